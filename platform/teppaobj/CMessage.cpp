@@ -1,0 +1,185 @@
+#include "teppaobj/CMessage.h"
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+namespace TObj {
+
+const CError ERR_BAD_ARCHIVE("ERR_BAD_ARCHIVE");
+const CError ERR_FILE("ERR_FILE");
+const CError ERR_INTERNAL("ERR_INTERNAL");
+const CError ERR_NO_MEMORY("ERR_NO_MEMORY");
+const CError ERR_UNKNOWN_OBJECT("ERR_UNKNOWN_OBJECT");
+const CError ERR_SYSTEM("ERR_SYSTEM");
+
+namespace {
+
+struct CResourceTable {
+    std::mutex lock;
+    std::vector<std::string> prefixes;
+    std::unordered_map<std::string, CUnicodeString> texts;
+};
+
+CResourceTable& table()
+{
+    static CResourceTable instance;
+    return instance;
+}
+
+// Texts the base library needs even when no resource module could be loaded.
+const std::pair<const char*, const char16_t*> builtInTexts[] = {
+    {"ERR_BAD_ARCHIVE", u"The data of \"%1\" is damaged or in an unknown format."},
+    {"ERR_FILE", u"Cannot access the file \"%1\": %2."},
+    {"ERR_INTERNAL", u"Internal error in %1, line %2."},
+    {"ERR_NO_MEMORY", u"There is not enough memory to complete the operation."},
+    {"ERR_UNKNOWN_OBJECT", u"The object \"%1\" is not available: its module is missing or cannot be loaded."},
+    {"ERR_SYSTEM", u"The operating system reported an error: %1."},
+};
+
+const CUnicodeString* lookup(const std::string& key)
+{
+    auto& t = table();
+    auto it = t.texts.find(key);
+    if (it != t.texts.end()) return &it->second;
+    for (const auto& [k, v] : builtInTexts) {
+        if (key == k) {
+            static thread_local CUnicodeString text;
+            text = v;
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
+// Undoes the escapes of the text-table format: \n, \t, \\.
+CUnicodeString unescape(const std::string& value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); i++) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            if (next == 'n') out += '\n';
+            else if (next == 't') out += '\t';
+            else out += next;
+        } else {
+            out += value[i];
+        }
+    }
+    return CUnicodeString::FromUtf8(out);
+}
+
+} // namespace
+
+CUnicodeString SubstituteParams(const CUnicodeString& text, const CUnicodeString* params, int count)
+{
+    const std::u16string& in = text.Str();
+    std::u16string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); i++) {
+        if (in[i] == u'%' && i + 1 < in.size()) {
+            const char16_t next = in[i + 1];
+            if (next >= u'1' && next <= u'9') {
+                const int index = next - u'1';
+                if (index < count) out += params[index].Str();
+                i++;
+                continue;
+            }
+            if (next == u'%') {
+                out += u'%';
+                i++;
+                continue;
+            }
+        }
+        out += in[i];
+    }
+    return CUnicodeString(std::move(out));
+}
+
+CUnicodeString CMessage::UnicodeStr() const
+{
+    std::lock_guard guard(table().lock);
+    const CUnicodeString* text = lookup(m_key);
+    return text ? *text : CUnicodeString(m_key);
+}
+
+CUnicodeString CMessage::SubstParam(const CUnicodeString& p1) const
+{
+    return SubstituteParams(UnicodeStr(), &p1, 1);
+}
+
+CUnicodeString CMessage::SubstParam(const CUnicodeString& p1, const CUnicodeString& p2) const
+{
+    const CUnicodeString params[] = {p1, p2};
+    return SubstituteParams(UnicodeStr(), params, 2);
+}
+
+CUnicodeString CMessage::SubstParam(const CUnicodeString& p1, const CUnicodeString& p2, const CUnicodeString& p3) const
+{
+    const CUnicodeString params[] = {p1, p2, p3};
+    return SubstituteParams(UnicodeStr(), params, 3);
+}
+
+CUnicodeString CMessage::SubstParam(const CUnicodeString& p1, const CUnicodeString& p2, const CUnicodeString& p3,
+    const CUnicodeString& p4) const
+{
+    const CUnicodeString params[] = {p1, p2, p3, p4};
+    return SubstituteParams(UnicodeStr(), params, 4);
+}
+
+bool CMessage::IsDefined() const
+{
+    std::lock_guard guard(table().lock);
+    return lookup(m_key) != nullptr;
+}
+
+void AddResourcePrefix(const char* prefix)
+{
+    std::lock_guard guard(table().lock);
+    table().prefixes.emplace_back(prefix ? prefix : "");
+}
+
+// The resource module is a UTF-8 text file of sections. The base library reads the
+// "[Texts]" sections: one "KEY<TAB>text" a line, with \n, \t and \\ escapes; lines starting
+// with '#' are comments. Other sections belong to the UI framework.
+bool AddResourceModule(const CUnicodeString& path)
+{
+    std::ifstream in(path.ToUtf8(), std::ios::binary);
+    if (!in) return false;
+    std::unordered_map<std::string, CUnicodeString> loaded;
+    std::string line;
+    bool inTexts = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            inTexts = line.rfind("[Texts]", 0) == 0;
+            continue;
+        }
+        if (!inTexts) continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0) continue;
+        loaded[line.substr(0, tab)] = unescape(line.substr(tab + 1));
+    }
+    std::lock_guard guard(table().lock);
+    for (auto& [key, text] : loaded) table().texts[key] = std::move(text);
+    return true;
+}
+
+void SetResourceText(const char* key, const CUnicodeString& text)
+{
+    std::lock_guard guard(table().lock);
+    table().texts[key] = text;
+}
+
+void ClearResources()
+{
+    std::lock_guard guard(table().lock);
+    table().texts.clear();
+    table().prefixes.clear();
+}
+
+} // namespace TObj
