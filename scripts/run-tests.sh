@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test: the unit label directly, the gui label on the current display or,
-# when there is none, under a virtual X server.
+# Runs every test, unit and gui labels in one pass so that one summary closes the run.
+# Without a display the whole run goes under a virtual X server (unit tests don't mind).
 set -euo pipefail
 BUILD_DIR=${1:-build}
 cd "$BUILD_DIR"
 JOBS=$(nproc)
-ctest -L unit --output-on-failure -j "$JOBS"
 if [ -n "${DISPLAY:-}" ]; then
-  ctest -L gui --output-on-failure -j "$JOBS"
+  ctest --output-on-failure -j "$JOBS"
 else
-  xvfb-run -a -s "-screen 0 1600x1000x24" ctest -L gui --output-on-failure -j "$JOBS"
+  xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j "$JOBS"
 fi
