@@ -44,11 +44,22 @@ CUnicodeString systemText(int errorCode) { return CUnicodeString(std::strerror(e
 
 // ---- The lock and the warnings found while it was held ----
 
-std::recursive_mutex g_lock;
-thread_local int t_lockDepth = 0;
-std::vector<CUnicodeString> g_pendingWarnings; // guarded by g_lock
+// Function statics: a global setting may be read while other globals are still being built.
+std::recursive_mutex& settingsLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
 
-void addWarning(const CUnicodeString& text) { g_pendingWarnings.push_back(text); }
+std::vector<CUnicodeString>& pendingWarnings() // guarded by the lock
+{
+    static std::vector<CUnicodeString> warnings;
+    return warnings;
+}
+
+thread_local int t_lockDepth = 0;
+
+void addWarning(const CUnicodeString& text) { pendingWarnings().push_back(text); }
 
 // ---- Keys ----
 
@@ -537,7 +548,11 @@ struct CRegistry::CHive {
         }
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
-            if (errno != ENOENT) block(errno);
+            if (errno == ENOENT) return;
+            const int openError = errno;
+            // Remember what was there, so that the problem is reported once and not on every read.
+            if (struct stat st; stat(path.c_str(), &st) == 0) identity = CFileIdentity::Of(st);
+            block(openError);
             return;
         }
         struct stat st;
@@ -758,16 +773,16 @@ CUnicodeString MakeRegistryKey(TSetupType type, const CUnicodeString& section)
 
 CSettingsCacheLock::CSettingsCacheLock()
 {
-    g_lock.lock();
+    settingsLock().lock();
     t_lockDepth++;
 }
 
 CSettingsCacheLock::~CSettingsCacheLock()
 {
     std::vector<CUnicodeString> warnings;
-    if (t_lockDepth == 1) warnings.swap(g_pendingWarnings);
+    if (t_lockDepth == 1) warnings.swap(pendingWarnings());
     t_lockDepth--;
-    g_lock.unlock();
+    settingsLock().unlock();
     for (const CUnicodeString& text : warnings) {
         try {
             Warning(text);
