@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "teppaobj/CException.h"
+#include "teppaobj/FileSystem.h"
 #include "teppaobj/Trace.h"
 
 namespace TObj {
@@ -25,8 +26,13 @@ CFactory& factory()
     return instance;
 }
 
-bool loadModuleLocked(CFactory& f, const std::string& path)
+bool loadModuleLocked(CFactory& f, const std::string& givenPath)
 {
+    // dlopen looks a name without a "/" up in the system's library folders, which could load a
+    // different library of the same name: a module path is always taken from the file system.
+    const std::string path = givenPath.find('/') == std::string::npos
+        ? FileSystem::MakeFullPath(CUnicodeString::FromUtf8(givenPath)).ToUtf8()
+        : givenPath;
     if (f.modules.count(path)) return f.modules[path] != nullptr;
     // RTLD_GLOBAL so that engine modules can share each other's symbols.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -43,6 +49,7 @@ bool loadModuleLocked(CFactory& f, const std::string& path)
 
 void RegisterObjectCreator(const char* name, TObjectCreator creator)
 {
+    if (!name || !creator) TOBJ_INTERNAL_ERROR();
     auto& f = factory();
     std::lock_guard guard(f.lock);
     f.creators[name] = creator;
@@ -50,6 +57,7 @@ void RegisterObjectCreator(const char* name, TObjectCreator creator)
 
 bool IsObjectRegistered(const char* name)
 {
+    if (!name) return false;
     auto& f = factory();
     std::lock_guard guard(f.lock);
     return f.creators.count(name) != 0 || f.delayLoaded.count(name) != 0;
@@ -57,6 +65,7 @@ bool IsObjectRegistered(const char* name)
 
 CPtr<IObject> DoCreateObject(const char* name)
 {
+    if (!name) TOBJ_INTERNAL_ERROR();
     auto& f = factory();
     TObjectCreator creator = nullptr;
     {
