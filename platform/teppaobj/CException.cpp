@@ -62,6 +62,18 @@ void ThrowMemoryException() { throw CMemoryException(); }
 
 void ThrowFileException(const CUnicodeString& path, int errorCode) { throw CFileException(path, errorCode); }
 
+int CMessageHandler::GetDefaultReturnValue(unsigned flags)
+{
+    static const int answers[][3] = {
+        {IDOK, IDOK, IDOK}, {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO}, {IDRETRY, IDCANCEL, IDCANCEL},
+    };
+    const unsigned type = flags & MB_TYPEMASK;
+    const unsigned button = (flags & MB_DEFMASK) >> 8;
+    if (type > 5 || button > 2) return IDOK;
+    return answers[type][button];
+}
+
 namespace {
 
 // Without a UI, messages go to standard error and questions take their default answer.
@@ -70,18 +82,7 @@ public:
     int ShowMessage(const CUnicodeString& text, unsigned flags) override
     {
         std::fprintf(stderr, "%s\n", text.ToUtf8().c_str());
-        return DefaultAnswer(flags);
-    }
-    static int DefaultAnswer(unsigned flags)
-    {
-        static const int answers[][3] = {
-            {IDOK, IDOK, IDOK}, {IDOK, IDCANCEL, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
-            {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, IDNO}, {IDRETRY, IDCANCEL, IDCANCEL},
-        };
-        const unsigned type = flags & MB_TYPEMASK;
-        const unsigned button = (flags & MB_DEFMASK) >> 8;
-        if (type > 5 || button > 2) return IDOK;
-        return answers[type][button];
+        return GetDefaultReturnValue(flags);
     }
 };
 
@@ -95,12 +96,32 @@ CMessageHandler* GetCurrentMessageHandler() { return t_currentHandler ? t_curren
 
 void SetDefaultMessageHandler(CMessageHandler* handler) { g_defaultHandler = handler ? handler : &g_standardHandler; }
 
-CMessageHandlerSwitcher::CMessageHandlerSwitcher(CMessageHandler* handler) : m_previous(t_currentHandler)
+CMessageHandlerSwitcher::CMessageHandlerSwitcher(CMessageHandler* handler) : CMessageHandlerSwitcher(handler, true) {}
+
+CMessageHandlerSwitcher::CMessageHandlerSwitcher(CMessageHandler* handler, bool beginNow) : m_handler(handler)
 {
-    t_currentHandler = handler;
+    if (beginNow) Begin();
 }
 
-CMessageHandlerSwitcher::~CMessageHandlerSwitcher() { t_currentHandler = m_previous; }
+CMessageHandlerSwitcher::~CMessageHandlerSwitcher()
+{
+    if (m_active) End();
+}
+
+void CMessageHandlerSwitcher::Begin()
+{
+    if (m_active) TOBJ_INTERNAL_ERROR();
+    m_previous = t_currentHandler;
+    t_currentHandler = m_handler;
+    m_active = true;
+}
+
+void CMessageHandlerSwitcher::End()
+{
+    if (!m_active) TOBJ_INTERNAL_ERROR();
+    t_currentHandler = m_previous;
+    m_active = false;
+}
 
 int ShowMessage(const CUnicodeString& text, unsigned flags) { return GetCurrentMessageHandler()->ShowMessage(text, flags); }
 

@@ -93,6 +93,8 @@ public:
     virtual ~CMessageHandler() = default;
     // Shows a message with MB_ flags; returns the IDOK/IDYES/... answer.
     virtual int ShowMessage(const CUnicodeString& text, unsigned flags) = 0;
+    // The answer a box of these MB_ flags gives without the user: its default button.
+    static int GetDefaultReturnValue(unsigned flags);
 };
 
 CMessageHandler* GetCurrentMessageHandler();
@@ -100,17 +102,31 @@ void SetDefaultMessageHandler(CMessageHandler* handler);
 
 class CMessageHandlerSwitcher {
 public:
+    // Makes `handler` current at once.
     explicit CMessageHandlerSwitcher(CMessageHandler* handler);
+    // Makes `handler` current at once or, with `beginNow` false, at Begin.
+    CMessageHandlerSwitcher(CMessageHandler* handler, bool beginNow);
+    // Ends the switch if it is active.
     ~CMessageHandlerSwitcher();
     CMessageHandlerSwitcher(const CMessageHandlerSwitcher&) = delete;
     CMessageHandlerSwitcher& operator=(const CMessageHandlerSwitcher&) = delete;
 
+    // Begin while active, or End while not, is an internal error.
+    void Begin();
+    // Restores the handler that was current at Begin.
+    void End();
+    bool IsActive() const { return m_active; }
+
 private:
-    CMessageHandler* m_previous;
+    CMessageHandler* m_handler;
+    CMessageHandler* m_previous = nullptr;
+    bool m_active = false;
 };
 
 // Shows a message through the current handler.
 int ShowMessage(const CUnicodeString& text, unsigned flags);
+// The same, in the name the studio code uses for a base-library message box.
+inline int MessageBoxW(const CUnicodeString& text, unsigned flags) { return ShowMessage(text, flags); }
 // Shows the exception's text as a warning (a user exception shows nothing).
 void Warning(const CException& e);
 void Warning(const CUnicodeString& text);

@@ -75,6 +75,10 @@ public:
     // Case-insensitive comparison by Unicode case folding.
     int CompareNoCase(const CUnicodeString& other) const;
     bool EqualsNoCase(const CUnicodeString& other) const { return CompareNoCase(other) == 0; }
+    // Comparison functions for sorting and hash tables.
+    static int Cmp(const CUnicodeString& a, const CUnicodeString& b) { return a.Compare(b); }
+    static int CmpNoCase(const CUnicodeString& a, const CUnicodeString& b) { return a.CompareNoCase(b); }
+    static size_t HashKey(const CUnicodeString& s) { return std::hash<std::u16string>()(s.m_text); }
 
     CUnicodeString& operator+=(const CUnicodeString& other) { m_text += other.m_text; return *this; }
     CUnicodeString& operator+=(char16_t ch) { m_text += ch; return *this; }

@@ -116,3 +116,12 @@ TEST(CMemoryFile, GrowsAndRefusesNegativePositions)
         EXPECT_EQ(e.Path(), CUnicodeString(u"clip"));
     }
 }
+
+TEST(CTextStream, WritesEightBitText)
+{
+    CMemoryFile file;
+    CTextStream stream(file);
+    stream << "\r\nRegion:\r\n" << "(L " << -5 << ",T " << 2147483647 << ") " << CUnicodeString(u"\u00FC") << 0.5;
+    const auto& data = file.Data();
+    EXPECT_EQ(std::string(data.begin(), data.end()), "\r\nRegion:\r\n(L -5,T 2147483647) \xC3\xBC" "0.5");
+}
