@@ -35,6 +35,7 @@ void CFile::Open(const CUnicodeString& path, unsigned flags)
     if (flags & OF_Create) mode |= O_CREAT;
     if (flags & OF_Truncate) mode |= O_TRUNC;
     if (flags & OF_Append) mode |= O_APPEND;
+    if (flags & OF_Exclusive) mode |= O_EXCL;
     m_path = path;
     int fd;
     do {

@@ -42,6 +42,7 @@ public:
         OF_Create = 0x100,   // create the file when it is missing
         OF_Truncate = 0x200, // empty the file
         OF_Append = 0x400,   // every write goes to the end
+        OF_Exclusive = 0x800, // with OF_Create: fail when the file exists
         // A new or emptied file for writing.
         OF_CreateNew = OF_Write | OF_Create | OF_Truncate,
     };

@@ -284,10 +284,14 @@ void CreateDirs(const CUnicodeString& path)
 void CopyFile(const CUnicodeString& from, const CUnicodeString& to, bool failIfExists)
 {
     CFile source(from, CFile::OF_Read);
-    struct stat info;
-    const mode_t mode = ::stat(native(from).c_str(), &info) == 0 ? (info.st_mode & 07777) : 0666;
-    if (failIfExists && ::access(native(to).c_str(), F_OK) == 0) ThrowFileException(to, EEXIST);
-    CFile target(to, CFile::OF_CreateNew);
+    struct stat info, targetInfo;
+    if (::stat(native(from).c_str(), &info) != 0) ThrowFileException(from, errno);
+    // Copying a file onto itself would empty it before reading it.
+    if (::stat(native(to).c_str(), &targetInfo) == 0 && targetInfo.st_dev == info.st_dev &&
+        targetInfo.st_ino == info.st_ino)
+        ThrowFileException(to, failIfExists ? EEXIST : EINVAL);
+    CFile target(to, CFile::OF_CreateNew | (failIfExists ? CFile::OF_Exclusive : 0u));
+    const mode_t mode = info.st_mode & 07777;
     char buffer[65536];
     for (;;) {
         const int n = source.Read(buffer, sizeof buffer);

@@ -122,6 +122,9 @@ TEST(FileSystem, FolderAndFileOperations)
     fs::CopyFile(file, copy);
     EXPECT_EQ(CFile::ReadText(copy), CUnicodeString(u"content"));
     EXPECT_THROW(fs::CopyFile(file, copy, true), CFileException);
+    // Onto itself, also by another name of the same folder: refused, the content stays.
+    EXPECT_THROW(fs::CopyFile(copy, temp / "one/../copy.txt"), CFileException);
+    EXPECT_EQ(CFile::ReadText(copy), CUnicodeString(u"content"));
 
     const CUnicodeString moved = temp / "moved.txt";
     fs::Rename(copy, moved);
