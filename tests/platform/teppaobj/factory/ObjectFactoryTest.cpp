@@ -23,7 +23,7 @@ void expectUnknownObject(const char* name)
 TEST(ObjectFactory, DelayLoadedModuleLoadsOnFirstUse)
 {
     ASSERT_TRUE(FileSystem::AccessFile(SAMPLE_MODULE_PATH));
-    // Nothing of the module is known before it is loaded.
+    // Nothing of the module is known before it is loaded (once per process: it stays loaded).
     EXPECT_FALSE(IsObjectRegistered("Test.SampleObject"));
     expectUnknownObject("Test.SampleObject");
 
@@ -45,11 +45,14 @@ TEST(ObjectFactory, DelayLoadedModuleLoadsOnFirstUse)
 TEST(ObjectFactory, BareModuleNameIsTakenFromTheCurrentFolder)
 {
     const CUnicodeString before = FileSystem::GetCurrentDir();
-    FileSystem::ChangeDir(FileSystem::GetDrivePath(SAMPLE_MODULE_PATH));
+    FileSystem::ChangeDir(FileSystem::GetDrivePath(BARE_NAME_MODULE_PATH));
     // Not looked up in the system's library folders, where it does not exist.
-    const bool loaded = LoadModule(FileSystem::GetNameExt(SAMPLE_MODULE_PATH));
+    RegisterDelayLoadedObjectModule(u"Test.BareNameObject", FileSystem::GetNameExt(BARE_NAME_MODULE_PATH));
+    CPtr<ISampleObject> object;
+    EXPECT_NO_THROW(object = CreateObject<ISampleObject>("Test.BareNameObject"));
     FileSystem::ChangeDir(before);
-    EXPECT_TRUE(loaded);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Answer(), 42);
 }
 
 TEST(ObjectFactory, UnknownNamesAndMissingModulesRaiseTheCheckError)

@@ -1,4 +1,4 @@
-// A loadable module that registers one object when it is loaded.
+// A loadable module that registers one object, named by the build, when it is loaded.
 #include "ISampleObject.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -11,4 +11,4 @@ public:
 
 } // namespace
 
-TOBJ_REGISTER_OBJECT("Test.SampleObject", CSampleObject);
+TOBJ_REGISTER_OBJECT(SAMPLE_OBJECT_NAME, CSampleObject);
