@@ -1,0 +1,255 @@
+#include "CImageDocument.h"
+
+#include <leptonica/allheaders.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+#include <tiffio.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "CImage.h"
+#include "CImageFormat.h"
+#include "ImageErrors.h"
+#include "teppaobj/CException.h"
+
+namespace Image {
+
+namespace {
+
+constexpr int MinRenderResolution = 10;
+constexpr int MaxRenderResolution = 2400;
+
+struct CTiffCloser {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using CTiffPtr = std::unique_ptr<TIFF, CTiffCloser>;
+
+TObj::CPtr<IImage> makeImage(CPixPtr pix, int code, const TObj::CUnicodeString& scannerInfo)
+{
+    FixResolution(pix.get());
+    TObj::CPtr<CPropertyContainer> properties(new CPropertyContainer);
+    properties->SetIntProperty(PROP_SOURCE_FILE_FORMAT, code);
+    if (!scannerInfo.IsEmpty())
+        properties->SetStringProperty(PROP_SCANNER_INFO, scannerInfo);
+    return TObj::CPtr<IImage>(new CImage(std::move(pix), properties));
+}
+
+bool fitsLimits(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= MaxImageSide && height <= MaxImageSide && width * height <= MaxImagePixels;
+}
+
+TObj::CUnicodeString tiffText(TIFF* tiff, uint32_t tag)
+{
+    char* text = nullptr;
+    if (TIFFGetField(tiff, tag, &text) == 1 && text)
+        return TObj::CUnicodeString(text).Trimmed();
+    return {};
+}
+
+} // namespace
+
+int SniffImageFormat(const uint8_t* data, size_t size)
+{
+    auto startsWith = [&](const char* magic, size_t length) { return size >= length && std::memcmp(data, magic, length) == 0; };
+    if (startsWith("II*\0", 4) || startsWith("MM\0*", 4))
+        return IFF_Tiff;
+    if (CPcxCodec::IsDcx(data, size))
+        return IFF_Dcx;
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return IFF_Png;
+    if (startsWith("\xFF\xD8\xFF", 3))
+        return IFF_Jpeg;
+    if (startsWith("BM", 2) && size >= 26)
+        return IFF_Bmp;
+    if (CPcxCodec::IsPcx(data, size))
+        return IFF_Pcx;
+    // The PDF header may follow a few bytes of other data.
+    const size_t window = std::min<size_t>(size, 1024);
+    for (size_t i = 0; i + 5 <= window; i++)
+        if (std::memcmp(data + i, "%PDF-", 5) == 0)
+            return IFF_Pdf;
+    return 0;
+}
+
+CRasterDocument::CRasterDocument(const TObj::CUnicodeString& path, int formatCode) : m_path(path), m_code(formatCode)
+{
+    if (m_code == IFF_Tiff) {
+        CTiffPtr tiff(TIFFOpen(path.ToUtf8().c_str(), "r"));
+        if (!tiff)
+            refuse();
+        m_pageCount = TIFFNumberOfDirectories(tiff.get());
+    } else if (m_code == IFF_Dcx) {
+        m_pageCount = static_cast<int>(CPcxCodec::ReadDcxTable(ReadFileBytes(path), path).size());
+    }
+    if (m_pageCount < 1)
+        refuse();
+}
+
+void CRasterDocument::refuse() const
+{
+    TObj::GenerateCheck(ERR_IMG_BAD_FILE, m_path, CImageFormats::Get()->NameOf(m_code));
+}
+
+void CRasterDocument::SetRenderResolution(int dotsPerInch)
+{
+    TOBJ_PRESUME(dotsPerInch >= MinRenderResolution && dotsPerInch <= MaxRenderResolution);
+    m_renderResolution = dotsPerInch;
+}
+
+TObj::CPtr<IImage> CRasterDocument::GetPage(int index) const
+{
+    TOBJ_PRESUME(index >= 0 && index < m_pageCount);
+    TObj::CUnicodeString scannerInfo;
+    CPixPtr pix;
+    switch (m_code) {
+    case IFF_Tiff:
+        pix = readTiffPage(index, scannerInfo);
+        break;
+    case IFF_Dcx:
+        pix = readDcxPage(index);
+        break;
+    case IFF_Pcx: {
+        const std::vector<uint8_t> bytes = ReadFileBytes(m_path);
+        pix = CPcxCodec::Decode(bytes.data(), bytes.size(), m_path, CImageFormats::Get()->NameOf(m_code));
+        break;
+    }
+    default:
+        pix = readLeptonicaFile();
+        break;
+    }
+    pix = NormalizePix(std::move(pix));
+    if (!pix)
+        refuse();
+    return makeImage(std::move(pix), m_code, scannerInfo);
+}
+
+CPixPtr CRasterDocument::readTiffPage(int index, TObj::CUnicodeString& scannerInfo) const
+{
+    {
+        // Size and scanner are checked first, so that a forged size is refused before decoding.
+        CTiffPtr tiff(TIFFOpen(m_path.ToUtf8().c_str(), "r"));
+        if (!tiff || !TIFFSetDirectory(tiff.get(), static_cast<tdir_t>(index)))
+            refuse();
+        uint32_t width = 0, height = 0;
+        TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+        if (!fitsLimits(width, height)) {
+            if (width == 0 || height == 0)
+                refuse();
+            TObj::GenerateCheck(ERR_IMG_TOO_LARGE, m_path);
+        }
+        scannerInfo = tiffText(tiff.get(), TIFFTAG_MAKE);
+        const TObj::CUnicodeString model = tiffText(tiff.get(), TIFFTAG_MODEL);
+        if (!model.IsEmpty())
+            scannerInfo = scannerInfo.IsEmpty() ? model : scannerInfo + u" " + model;
+    }
+    CPixPtr pix(pixReadTiff(m_path.ToUtf8().c_str(), index));
+    if (!pix)
+        refuse();
+    return pix;
+}
+
+CPixPtr CRasterDocument::readLeptonicaFile() const
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(m_path);
+    l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, mapped = 0;
+    if (pixReadHeaderMem(bytes.data(), bytes.size(), &format, &w, &h, &bps, &spp, &mapped))
+        refuse();
+    if (!fitsLimits(w, h))
+        TObj::GenerateCheck(ERR_IMG_TOO_LARGE, m_path);
+    CPixPtr pix(pixReadMem(bytes.data(), bytes.size()));
+    if (!pix)
+        refuse();
+    return pix;
+}
+
+CPixPtr CRasterDocument::readDcxPage(int index) const
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(m_path);
+    const auto pages = CPcxCodec::ReadDcxTable(bytes, m_path);
+    if (index >= static_cast<int>(pages.size()))
+        refuse();
+    const CPcxCodec::CDcxPage& page = pages[static_cast<size_t>(index)];
+    return CPcxCodec::Decode(bytes.data() + page.offset, page.size, m_path, CImageFormats::Get()->NameOf(m_code));
+}
+
+CPdfDocument::CPdfDocument(const TObj::CUnicodeString& path, IImagePasswordCallback* passwordCallback) : m_path(path)
+{
+    const std::string file = path.ToUtf8();
+    m_document.reset(poppler::document::load_from_file(file));
+    if (!m_document)
+        TObj::GenerateCheck(ERR_IMG_BAD_FILE, path, CImageFormats::Get()->NameOf(IFF_Pdf));
+    bool retry = false;
+    for (int attempt = 0; m_document->is_locked(); attempt++) {
+        if (!passwordCallback)
+            TObj::GenerateCheck(ERR_IMG_NEED_PASSWORD, path);
+        if (attempt == MaxPasswordAttempts)
+            TObj::GenerateCheck(ERR_IMG_WRONG_PASSWORD, path);
+        TObj::CUnicodeString password;
+        if (!passwordCallback->GetPassword(password, false, retry))
+            TObj::GenerateCheck(retry ? ERR_IMG_WRONG_PASSWORD : ERR_IMG_NEED_PASSWORD, path);
+        // Either password opens the document for reading.
+        const std::string text = password.ToUtf8();
+        std::unique_ptr<poppler::document> opened(poppler::document::load_from_file(file, text, text));
+        if (opened)
+            m_document = std::move(opened);
+        retry = true;
+    }
+}
+
+CPdfDocument::~CPdfDocument() = default;
+
+int CPdfDocument::GetPageCount() const
+{
+    return m_document->pages();
+}
+
+void CPdfDocument::SetRenderResolution(int dotsPerInch)
+{
+    TOBJ_PRESUME(dotsPerInch >= MinRenderResolution && dotsPerInch <= MaxRenderResolution);
+    m_renderResolution = dotsPerInch;
+}
+
+TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
+{
+    TOBJ_PRESUME(index >= 0 && index < GetPageCount());
+    auto renderFailed = [&]() { TObj::GenerateCheck(ERR_IMG_RENDER_FAILED, m_path, TObj::CUnicodeString::FromInt(index + 1)); };
+    std::unique_ptr<poppler::page> page(m_document->create_page(index));
+    if (!page)
+        renderFailed();
+    const poppler::rectf box = page->page_rect();
+    const double dpi = m_renderResolution;
+    if (!fitsLimits(static_cast<int64_t>(std::ceil(box.width() * dpi / 72.0)), static_cast<int64_t>(std::ceil(box.height() * dpi / 72.0))))
+        TObj::GenerateCheck(ERR_IMG_TOO_LARGE, m_path);
+
+    poppler::page_renderer renderer;
+    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+    renderer.set_image_format(poppler::image::format_argb32);
+    const poppler::image picture = renderer.render_page(page.get(), dpi, dpi);
+    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0)
+        renderFailed();
+
+    const int width = picture.width(), height = picture.height();
+    CPixPtr pix(pixCreate(width, height, 32));
+    if (!pix)
+        TObj::ThrowMemoryException();
+    uint32_t* data = pixGetData(pix.get());
+    const int wpl = pixGetWpl(pix.get());
+    for (int y = 0; y < height; y++) {
+        const auto* in = reinterpret_cast<const uint32_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        uint32_t* out = data + static_cast<size_t>(y) * wpl;
+        // Native 0xAARRGGBB over an opaque white paper.
+        for (int x = 0; x < width; x++)
+            out[x] = MakeRgb((in[x] >> 16) & 0xFF, (in[x] >> 8) & 0xFF, in[x] & 0xFF);
+    }
+    pixSetSpp(pix.get(), 3);
+    pixSetResolution(pix.get(), m_renderResolution, m_renderResolution);
+    return makeImage(std::move(pix), IFF_Pdf, {});
+}
+
+} // namespace Image

@@ -1,0 +1,63 @@
+#pragma once
+// Opened image files: raster files read through Leptonica or our PCX codec, and PDF documents
+// rendered through Poppler.
+#include <memory>
+#include <vector>
+
+#include "CPcxCodec.h"
+#include "Image/IImageServices.h"
+
+namespace poppler {
+class document;
+}
+
+namespace Image {
+
+// Which format a file's first bytes show; 0 when none.
+int SniffImageFormat(const uint8_t* data, size_t size);
+
+class CRasterDocument : public IImageDocument {
+public:
+    // Reads the page table (TIFF, DCX) and checks the file; malformed files raise check errors.
+    CRasterDocument(const TObj::CUnicodeString& path, int formatCode);
+
+    int GetPageCount() const override { return m_pageCount; }
+    TObj::CPtr<IImage> GetPage(int index) const override;
+    void SetRenderResolution(int dotsPerInch) override;
+    int GetRenderResolution() const override { return m_renderResolution; }
+    int GetFormatCode() const override { return m_code; }
+
+private:
+    TObj::CUnicodeString m_path;
+    int m_code;
+    int m_pageCount = 1;
+    int m_renderResolution = DefaultResolution;
+
+    [[noreturn]] void refuse() const;
+    CPixPtr readTiffPage(int index, TObj::CUnicodeString& scannerInfo) const;
+    CPixPtr readLeptonicaFile() const;
+    CPixPtr readDcxPage(int index) const;
+};
+
+class CPdfDocument : public IImageDocument {
+public:
+    // Opens the document, asking the callback for a password while one is needed.
+    CPdfDocument(const TObj::CUnicodeString& path, IImagePasswordCallback* passwordCallback);
+    ~CPdfDocument() override;
+
+    int GetPageCount() const override;
+    TObj::CPtr<IImage> GetPage(int index) const override;
+    void SetRenderResolution(int dotsPerInch) override;
+    int GetRenderResolution() const override { return m_renderResolution; }
+    int GetFormatCode() const override { return IFF_Pdf; }
+
+    // Wrong passwords are tried no more often than this.
+    static constexpr int MaxPasswordAttempts = 16;
+
+private:
+    TObj::CUnicodeString m_path;
+    std::unique_ptr<poppler::document> m_document;
+    int m_renderResolution = DefaultResolution;
+};
+
+} // namespace Image

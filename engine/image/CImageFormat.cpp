@@ -1,0 +1,193 @@
+#include "CImageFormat.h"
+
+#include <leptonica/allheaders.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "CImage.h"
+#include "CPcxCodec.h"
+#include "ImageErrors.h"
+#include "teppaobj/CException.h"
+
+namespace Image {
+
+namespace {
+
+const CImageFormat::CDescription formatTable[] = {
+    {IFF_Bmp, "BMP", {"bmp", "dib"}, true, false},
+    {IFF_Dcx, "DCX", {"dcx"}, true, true},
+    {IFF_Jpeg, "JPEG", {"jpg", "jpeg", "jpe"}, true, false},
+    {IFF_Pcx, "PCX", {"pcx"}, true, false},
+    {IFF_Png, "PNG", {"png"}, true, false},
+    {IFF_Tiff, "TIFF", {"tif", "tiff"}, true, true},
+    {IFF_Pdf, "PDF", {"pdf"}, false, true},
+};
+
+} // namespace
+
+void CImageFormat::GetExtensions(TObj::CArray<TObj::CUnicodeString>& extensions) const
+{
+    extensions.DeleteAll();
+    for (const char* extension : m_description.extensions)
+        extensions.Add(TObj::CUnicodeString(extension));
+}
+
+bool CImageFormat::HasCapability(int capability) const
+{
+    switch (capability) {
+    case IFC_Read:
+        return true;
+    case IFC_Write:
+        return m_description.canWrite;
+    case IFC_MultiPage:
+        return m_description.multiPage;
+    default:
+        return false;
+    }
+}
+
+TObj::CPtr<IImageWriter> CImageFormat::CreateWriter(const TObj::CUnicodeString& path) const
+{
+    TOBJ_PRESUME(m_description.canWrite);
+    return TObj::CPtr<IImageWriter>(new CImageWriter(m_description.code, path));
+}
+
+bool CImageFormat::HasExtension(const TObj::CUnicodeString& extension) const
+{
+    for (const char* own : m_description.extensions)
+        if (extension.EqualsNoCase(TObj::CUnicodeString(own)))
+            return true;
+    return false;
+}
+
+CImageFormats::CImageFormats()
+{
+    for (const auto& description : formatTable)
+        m_formats.emplace_back(new CImageFormat(description));
+}
+
+IImageFormat* CImageFormats::GetAt(int index) const
+{
+    TOBJ_PRESUME(index >= 0 && index < GetCount());
+    return m_formats[static_cast<size_t>(index)];
+}
+
+IImageFormat* CImageFormats::FindByCode(int code) const
+{
+    for (const auto& format : m_formats)
+        if (format->GetCode() == code)
+            return format;
+    return nullptr;
+}
+
+CImageFormat* CImageFormats::FindByExtension(const TObj::CUnicodeString& extension) const
+{
+    for (const auto& format : m_formats)
+        if (format->HasExtension(extension))
+            return format;
+    return nullptr;
+}
+
+TObj::CUnicodeString CImageFormats::NameOf(int code) const
+{
+    IImageFormat* format = FindByCode(code);
+    TOBJ_PRESUME(format);
+    return format->GetName();
+}
+
+CImageFormats* CImageFormats::Get()
+{
+    // Counted and never released: the table lives as long as the module.
+    static CImageFormats* formats = [] {
+        auto* table = new CImageFormats;
+        table->AddRef();
+        return table;
+    }();
+    return formats;
+}
+
+void CImageWriter::fail() const
+{
+    TObj::GenerateCheck(ERR_IMG_WRITE_FAILED, m_path, CImageFormats::Get()->NameOf(m_code));
+}
+
+void CImageWriter::WriteImage(IImage* image)
+{
+    Pix* pix = CImage::FromInterface(image)->GetPix();
+    const bool multiPage = CImageFormats::Get()->Find(m_code)->HasCapability(IFC_MultiPage);
+    TOBJ_PRESUME(m_pages == 0 || multiPage);
+    const std::string path = m_path.ToUtf8();
+    const int depth = pixGetDepth(pix);
+    switch (m_code) {
+    case IFF_Tiff:
+        // Group 4 for black and white, LZW for the rest; later pages are appended.
+        if (pixWriteTiff(path.c_str(), pix, depth == 1 ? IFF_TIFF_G4 : IFF_TIFF_LZW, m_pages == 0 ? "w" : "a"))
+            fail();
+        break;
+    case IFF_Bmp:
+    case IFF_Png:
+        if (pixWrite(path.c_str(), pix, m_code == IFF_Bmp ? IFF_BMP : IFF_PNG))
+            fail();
+        break;
+    case IFF_Jpeg: {
+        // JPEG holds no 1-bit pixels: black and white is written as grey.
+        CPixPtr grey(depth == 1 ? pixConvert1To8(nullptr, pix, 255, 0) : pixClone(pix));
+        if (depth == 1) {
+            l_int32 xres = 0, yres = 0;
+            pixGetResolution(pix, &xres, &yres);
+            pixSetResolution(grey.get(), xres, yres);
+        }
+        if (!grey || pixWrite(path.c_str(), grey.get(), IFF_JFIF_JPEG))
+            fail();
+        break;
+    }
+    case IFF_Pcx: {
+        const std::vector<uint8_t> bytes = CPcxCodec::Encode(pix);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush())
+            fail();
+        break;
+    }
+    case IFF_Dcx:
+        writeDcxPage(pix);
+        break;
+    default:
+        TOBJ_INTERNAL_ERROR();
+    }
+    m_pages++;
+}
+
+void CImageWriter::writeDcxPage(Pix* pix)
+{
+    if (m_pages == CPcxCodec::DcxMaxPages)
+        TObj::GenerateCheck(ERR_IMG_TOO_MANY_PAGES, m_path, TObj::CUnicodeString::FromInt(CPcxCodec::DcxMaxPages));
+    const std::vector<uint8_t> page = CPcxCodec::Encode(pix);
+    const std::string path = m_path.ToUtf8();
+    if (m_pages == 0) {
+        std::vector<uint8_t> header(CPcxCodec::DcxHeaderSize, 0);
+        for (int i = 0; i < 4; i++)
+            header[static_cast<size_t>(i)] = static_cast<uint8_t>(CPcxCodec::DcxMagic >> (8 * i));
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+        if (!out.flush())
+            fail();
+    }
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!file)
+        fail();
+    file.seekp(0, std::ios::end);
+    const auto offset = static_cast<uint32_t>(file.tellp());
+    file.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+    // The page goes into the table only after its data is there.
+    uint8_t entry[4];
+    for (int i = 0; i < 4; i++)
+        entry[i] = static_cast<uint8_t>(offset >> (8 * i));
+    file.seekp(static_cast<std::streamoff>(4 + 4 * m_pages));
+    file.write(reinterpret_cast<const char*>(entry), 4);
+    if (!file.flush())
+        fail();
+}
+
+} // namespace Image

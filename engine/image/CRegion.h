@@ -1,0 +1,46 @@
+#pragma once
+// "Image.Region": an exact set of pixels kept as horizontal bands, top to bottom. Each band is a
+// run of rows that share the same column intervals; touching bands with equal intervals are
+// merged, so the form of a set is unique.
+#include <vector>
+
+#include "Image/IRegion.h"
+
+namespace Image {
+
+class CRegion : public IRegion {
+public:
+    struct CBand {
+        int top;
+        int bottom;
+        std::vector<int> xs; // interval bounds: left0, right0, left1, right1, ... increasing
+        bool operator==(const CBand&) const = default;
+    };
+    using CBands = std::vector<CBand>;
+
+    void SetRect(const TObj::CRect& rect) override;
+    void SetRects(const TObj::CArray<TObj::CRect>& rects) override;
+    void Assign(const IRegion* source) override;
+    void AddRect(const TObj::CRect& rect) override;
+    TObj::CPtr<IRegion> Clone() const override;
+    void GetRects(TObj::CArray<TObj::CRect>& rects) const override;
+    TObj::CRect GetBoundingRect() const override;
+    bool IsEmpty() const override { return m_bands.empty(); }
+    void Offset(int dx, int dy) override;
+    void Scale(int xNumerator, int xDenominator, int yNumerator, int yDenominator) override;
+    void Unite(const IRegion* other) override;
+    void Subtract(const IRegion* other) override;
+
+    const CBands& Bands() const { return m_bands; }
+
+    enum TOperation { OP_Union, OP_Difference };
+    // The bands of a OP b.
+    static CBands Combine(const CBands& a, const CBands& b, TOperation operation);
+
+private:
+    CBands m_bands;
+
+    static const CBands& bandsOf(const IRegion* region);
+};
+
+} // namespace Image
