@@ -199,6 +199,8 @@ CPdfDocument::CPdfDocument(const TObj::CUnicodeString& path, IImagePasswordCallb
             m_document = std::move(opened);
         retry = true;
     }
+    if (m_document->pages() < 1)
+        TObj::GenerateCheck(ERR_IMG_BAD_FILE, path, CImageFormats::Get()->NameOf(IFF_Pdf));
 }
 
 CPdfDocument::~CPdfDocument() = default;

@@ -31,7 +31,7 @@ public:
         int pieceMode, IGetPictureCallback* callback) const override;
 
     // Rows of a piece: about this many pixels, and never fewer than MinPieceRows rows.
-    static constexpr int PiecePixels = 1 << 18;
+    static constexpr int PiecePixels = 1 << 17;
     static constexpr int MinPieceRows = 16;
 };
 

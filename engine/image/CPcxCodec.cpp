@@ -117,10 +117,12 @@ CPixPtr CPcxCodec::Decode(const uint8_t* data, size_t size, const TObj::CUnicode
     if (static_cast<int64_t>(width) * height > MaxImagePixels)
         TObj::GenerateCheck(ERR_IMG_TOO_LARGE, path);
 
-    // The 256-colour palette trails the body; without one the values are grey levels.
+    // An 8-bit image ends with its 256-colour palette; a file cut short has lost it.
     const uint8_t* palette = nullptr;
     size_t bodyEnd = size;
-    if (mapped && size >= HeaderSize + PaletteSize && data[size - PaletteSize] == 12) {
+    if (mapped) {
+        if (size < HeaderSize + PaletteSize || data[size - PaletteSize] != 12)
+            refuse();
         palette = data + size - PaletteSize + 1;
         bodyEnd = size - PaletteSize;
     }
@@ -165,7 +167,7 @@ CPixPtr CPcxCodec::Decode(const uint8_t* data, size_t size, const TObj::CUnicode
         } else {
             for (int x = 0; x < width; x++) {
                 const uint8_t v = line[static_cast<size_t>(x)];
-                SetPixByte(out, x, palette ? palette[3 * v] : v);
+                SetPixByte(out, x, palette[3 * v]);
             }
         }
     }
