@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libwxgtk3.2-dev
-  libleptonica-dev libpoppler-cpp-dev libtesseract-dev tesseract-ocr-eng
+  libleptonica-dev libpoppler-cpp-dev libtiff-dev libtesseract-dev tesseract-ocr-eng
   libzbar-dev libsqlite3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth qpdf imagemagick fonts-dejavu-core

@@ -63,6 +63,7 @@ bool CImageFormat::HasExtension(const TObj::CUnicodeString& extension) const
 
 CImageFormats::CImageFormats()
 {
+    PrepareImageLibraries();
     for (const auto& description : formatTable)
         m_formats.emplace_back(new CImageFormat(description));
 }

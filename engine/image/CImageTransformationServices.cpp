@@ -41,6 +41,11 @@ Pix* toGrey(Pix* pix)
 
 } // namespace
 
+CImageTransformationServices::CImageTransformationServices()
+{
+    PrepareImageLibraries();
+}
+
 TObj::CPtr<IImage> CImageTransformationServices::Binarize(IImage* image, int threshold) const
 {
     TOBJ_PRESUME(threshold >= 0 && threshold <= 255);

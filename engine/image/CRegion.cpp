@@ -94,10 +94,17 @@ CRegion::CBands CRegion::Combine(const CBands& a, const CBands& b, TOperation op
     return out;
 }
 
-const CRegion::CBands& CRegion::bandsOf(const IRegion* region)
+CRegion::CBands CRegion::bandsOf(const IRegion* region)
 {
     TOBJ_PRESUME(region);
-    return TObj::CheckedCast<const CRegion>(region)->m_bands;
+    if (const auto* own = dynamic_cast<const CRegion*>(region))
+        return own->m_bands;
+    // A region of another implementation is taken by its rectangles.
+    TObj::CArray<TObj::CRect> rects;
+    region->GetRects(rects);
+    CRegion copy;
+    copy.SetRects(rects);
+    return copy.m_bands;
 }
 
 void CRegion::SetRect(const TObj::CRect& rect)
@@ -209,15 +216,13 @@ void CRegion::Scale(int xNumerator, int xDenominator, int yNumerator, int yDenom
 
 void CRegion::Unite(const IRegion* other)
 {
-    const CBands& bands = bandsOf(other);
-    if (&bands != &m_bands)
-        m_bands = Combine(m_bands, bands, OP_Union);
+    if (other != this)
+        m_bands = Combine(m_bands, bandsOf(other), OP_Union);
 }
 
 void CRegion::Subtract(const IRegion* other)
 {
-    const CBands& bands = bandsOf(other);
-    m_bands = &bands == &m_bands ? CBands() : Combine(m_bands, bands, OP_Difference);
+    m_bands = other == this ? CBands() : Combine(m_bands, bandsOf(other), OP_Difference);
 }
 
 } // namespace Image

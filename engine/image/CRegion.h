@@ -40,7 +40,7 @@ public:
 private:
     CBands m_bands;
 
-    static const CBands& bandsOf(const IRegion* region);
+    static CBands bandsOf(const IRegion* region);
 };
 
 } // namespace Image

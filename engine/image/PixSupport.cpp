@@ -98,7 +98,9 @@ CPixPtr NormalizePix(CPixPtr pix)
         return CPixPtr(pixConvert16To8(pix.get(), L_MS_BYTE));
     case 24:
     case 32: {
-        CPixPtr colour(depth == 32 ? pixClone(pix.get()) : pixConvertTo32(pix.get()));
+        // Transparent pixels are laid over white paper.
+        CPixPtr colour(depth == 24 ? pixConvertTo32(pix.get())
+                : pixGetSpp(pix.get()) == 4 ? pixRemoveAlpha(pix.get()) : pixClone(pix.get()));
         if (colour)
             pixSetSpp(colour.get(), 3);
         return colour;
