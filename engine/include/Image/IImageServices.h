@@ -109,7 +109,8 @@ public:
     virtual int GetPageCount() const = 0;
     // Reads (or renders) a page; index from 0.
     virtual TObj::CPtr<IImage> GetPage(int index) const = 0;
-    // Resolution at which pages of vector documents (PDF) are rendered; 300 at first.
+    // Resolution at which pages of vector documents (PDF) are rendered: 10 to 2400 dots per
+    // inch, 300 at first. Raster files keep their own resolution.
     virtual void SetRenderResolution(int dotsPerInch) = 0;
     virtual int GetRenderResolution() const = 0;
     // Code of the file's format.

@@ -184,3 +184,20 @@ TEST(ImageFormatsTest, TiffScannerTagsBecomeTheScannerProperty)
     int64_t threshold = 0;
     EXPECT_FALSE(page->GetInfo()->GetProperties()->GetIntProperty(Image::PROP_SCAN_THRESHOLD, threshold));
 }
+
+TEST(ImageFormatsTest, FileWithoutResolutionGetsTheDefault)
+{
+    CScratchFolder folder;
+    auto services = Services();
+    const TObj::CUnicodeString path = folder.File("nodpi.pcx");
+    services->GetImageFormats()->FindByCode(Image::IFF_Pcx)->CreateWriter(path)->WriteImage(greyPage(services));
+    {
+        // Zero the resolution fields of the PCX header.
+        std::fstream file(path.ToUtf8(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(12);
+        file.write("\0\0\0\0", 4);
+    }
+    auto page = readPage(services, path);
+    EXPECT_EQ(page->GetInfo()->GetXResolution(), 300);
+    EXPECT_EQ(page->GetInfo()->GetYResolution(), 300);
+}
