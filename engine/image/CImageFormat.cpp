@@ -2,7 +2,12 @@
 
 #include <leptonica/allheaders.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include <unistd.h>
 #include <fstream>
 
 #include "CImage.h"
@@ -118,54 +123,71 @@ void CImageWriter::WriteImage(IImage* image)
     Pix* pix = CImage::FromInterface(image)->GetPix();
     const bool multiPage = CImageFormats::Get()->Find(m_code)->HasCapability(IFC_MultiPage);
     TOBJ_PRESUME(m_pages == 0 || multiPage);
+    if (m_code == IFF_Dcx && m_pages == CPcxCodec::DcxMaxPages)
+        TObj::GenerateCheck(ERR_IMG_TOO_MANY_PAGES, m_path, TObj::CUnicodeString::FromInt(CPcxCodec::DcxMaxPages));
+    // The first page goes to a temporary file that then replaces the target, so that a failed
+    // write never leaves a damaged file where an older one was. Later pages are appended.
     const std::string path = m_path.ToUtf8();
+    const std::string file = m_pages == 0 ? path + ".part" + std::to_string(::getpid()) : path;
+    try {
+        writePage(pix, file);
+        if (m_pages == 0 && std::rename(file.c_str(), path.c_str()) != 0)
+            fail();
+    } catch (...) {
+        if (m_pages == 0)
+            std::remove(file.c_str());
+        throw;
+    }
+    m_pages++;
+}
+
+void CImageWriter::writePage(Pix* pix, const std::string& file)
+{
     const int depth = pixGetDepth(pix);
     switch (m_code) {
     case IFF_Tiff:
-        // Group 4 for black and white, LZW for the rest; later pages are appended.
-        if (pixWriteTiff(path.c_str(), pix, depth == 1 ? IFF_TIFF_G4 : IFF_TIFF_LZW, m_pages == 0 ? "w" : "a"))
+        // Group 4 for black and white, LZW for the rest.
+        if (pixWriteTiff(file.c_str(), pix, depth == 1 ? IFF_TIFF_G4 : IFF_TIFF_LZW, m_pages == 0 ? "w" : "a"))
             fail();
         break;
     case IFF_Bmp:
     case IFF_Png:
-        if (pixWrite(path.c_str(), pix, m_code == IFF_Bmp ? IFF_BMP : IFF_PNG))
+        if (pixWrite(file.c_str(), pix, m_code == IFF_Bmp ? IFF_BMP : IFF_PNG))
             fail();
         break;
     case IFF_Jpeg: {
         // JPEG holds no 1-bit pixels: black and white is written as grey.
         CPixPtr grey(depth == 1 ? pixConvert1To8(nullptr, pix, 255, 0) : pixClone(pix));
+        if (!grey)
+            fail();
         if (depth == 1) {
             l_int32 xres = 0, yres = 0;
             pixGetResolution(pix, &xres, &yres);
             pixSetResolution(grey.get(), xres, yres);
         }
-        if (!grey || pixWrite(path.c_str(), grey.get(), IFF_JFIF_JPEG))
+        if (pixWrite(file.c_str(), grey.get(), IFF_JFIF_JPEG))
             fail();
         break;
     }
     case IFF_Pcx: {
         const std::vector<uint8_t> bytes = CPcxCodec::Encode(pix);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush())
             fail();
         break;
     }
     case IFF_Dcx:
-        writeDcxPage(pix);
+        writeDcxPage(pix, file);
         break;
     default:
         TOBJ_INTERNAL_ERROR();
     }
-    m_pages++;
 }
 
-void CImageWriter::writeDcxPage(Pix* pix)
+void CImageWriter::writeDcxPage(Pix* pix, const std::string& path)
 {
-    if (m_pages == CPcxCodec::DcxMaxPages)
-        TObj::GenerateCheck(ERR_IMG_TOO_MANY_PAGES, m_path, TObj::CUnicodeString::FromInt(CPcxCodec::DcxMaxPages));
     const std::vector<uint8_t> page = CPcxCodec::Encode(pix);
-    const std::string path = m_path.ToUtf8();
     if (m_pages == 0) {
         std::vector<uint8_t> header(CPcxCodec::DcxHeaderSize, 0);
         for (int i = 0; i < 4; i++)
@@ -179,7 +201,10 @@ void CImageWriter::writeDcxPage(Pix* pix)
     if (!file)
         fail();
     file.seekp(0, std::ios::end);
-    const auto offset = static_cast<uint32_t>(file.tellp());
+    const auto end = static_cast<int64_t>(file.tellp());
+    if (end < 0 || end > int64_t(UINT32_MAX) - int64_t(page.size()))
+        fail();
+    const auto offset = static_cast<uint32_t>(end);
     file.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
     // The page goes into the table only after its data is there.
     uint8_t entry[4];

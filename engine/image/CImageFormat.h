@@ -1,5 +1,6 @@
 #pragma once
 // The table of image formats and the writers they make.
+#include <string>
 #include <vector>
 
 #include "Image/IImageServices.h"
@@ -63,7 +64,8 @@ private:
     TObj::CUnicodeString m_path;
     int m_pages = 0;
 
-    void writeDcxPage(Pix* pix);
+    void writePage(Pix* pix, const std::string& file);
+    void writeDcxPage(Pix* pix, const std::string& path);
     [[noreturn]] void fail() const;
 };
 

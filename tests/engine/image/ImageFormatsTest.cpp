@@ -201,3 +201,29 @@ TEST(ImageFormatsTest, FileWithoutResolutionGetsTheDefault)
     EXPECT_EQ(page->GetInfo()->GetXResolution(), 300);
     EXPECT_EQ(page->GetInfo()->GetYResolution(), 300);
 }
+
+TEST(ImageFormatsTest, WritingReplacesAnOldFileAndReportsFailures)
+{
+    CScratchFolder folder;
+    auto services = Services();
+    Image::IImageFormats* formats = services->GetImageFormats();
+    long written = 0;
+    for (int i = 0; i < formats->GetCount(); i++) {
+        Image::IImageFormat* format = formats->GetAt(i);
+        if (!format->HasCapability(Image::IFC_Write))
+            continue;
+        written++;
+        const std::string name = format->GetName().ToUtf8();
+        const TObj::CUnicodeString missing = folder.File("no-such-folder/page." + format->GetExtensionText().ToUtf8());
+        EXPECT_EQ(CheckErrorKey([&] { format->CreateWriter(missing)->WriteImage(greyPage(services)); }), "ERR_IMG_WRITE_FAILED") << name;
+
+        const TObj::CUnicodeString path = folder.File("page." + format->GetExtensionText().ToUtf8());
+        format->CreateWriter(path)->WriteImage(colourPage(services));
+        format->CreateWriter(path)->WriteImage(greyPage(services));
+        auto document = services->OpenDocument(path, nullptr);
+        EXPECT_EQ(document->GetPageCount(), 1) << name;
+        EXPECT_EQ(document->GetPage(0)->GetInfo()->GetWidth(), greyPage(services)->GetInfo()->GetWidth()) << name;
+    }
+    // Nothing but the written files is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), written);
+}
