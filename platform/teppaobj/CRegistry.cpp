@@ -121,24 +121,6 @@ struct CSection {
 
 using CHiveData = std::map<CUnicodeString, CSection>; // by folded key
 
-void appendUtf8(std::string& out, uint32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
 
 void appendEscapedUnit(std::string& out, char16_t unit)
 {
@@ -166,12 +148,12 @@ void appendQuoted(std::string& out, const CUnicodeString& text)
         if (isControl(ch)) {
             appendEscapedUnit(out, ch);
         } else if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((static_cast<uint32_t>(ch) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
+            CUnicodeString::AppendUtf8(out, 0x10000 + ((static_cast<uint32_t>(ch) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
             i++;
         } else if (ch >= 0xD800 && ch <= 0xDFFF) {
             appendEscapedUnit(out, ch);
         } else {
-            appendUtf8(out, ch);
+            CUnicodeString::AppendUtf8(out, ch);
         }
     }
     out += '"';

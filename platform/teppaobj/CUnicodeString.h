@@ -23,6 +23,8 @@ public:
 
     static CUnicodeString FromUtf8(std::string_view utf8);
     std::string ToUtf8() const;
+    // Appends one code point in UTF-8.
+    static void AppendUtf8(std::string& out, char32_t codePoint);
 
     int Length() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }
