@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -61,6 +62,17 @@ bool IsObjectRegistered(const char* name)
     auto& f = factory();
     std::lock_guard guard(f.lock);
     return f.creators.count(name) != 0 || f.delayLoaded.count(name) != 0;
+}
+
+std::vector<std::string> GetRegisteredObjectNames()
+{
+    auto& f = factory();
+    std::lock_guard guard(f.lock);
+    std::vector<std::string> names;
+    names.reserve(f.creators.size());
+    for (const auto& [name, creator] : f.creators) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 CPtr<IObject> DoCreateObject(const char* name)

@@ -4,6 +4,9 @@
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/IObject.h"
 
+#include <string>
+#include <vector>
+
 namespace TObj {
 
 using TObjectCreator = IObject* (*)();
@@ -11,6 +14,9 @@ using TObjectCreator = IObject* (*)();
 // Registers a creator; a second registration of the same name replaces the first.
 void RegisterObjectCreator(const char* name, TObjectCreator creator);
 bool IsObjectRegistered(const char* name);
+// Names of every creator registered so far (not the delay-loaded ones), sorted; the profiler
+// lists what a module registered by comparing this before and after loading it.
+std::vector<std::string> GetRegisteredObjectNames();
 // Creates an object by name; an unknown name, a module that cannot load or a creator that
 // returns null raises ERR_UNKNOWN_OBJECT with the name.
 CPtr<IObject> DoCreateObject(const char* name);
