@@ -89,9 +89,10 @@ class ICompoundElement : public virtual TObj::IObject {
 public:
     virtual int GetMinSubElementsCount() const = 0;
     virtual void SetMinSubElementsCount(int count) = 0;
-    // Creates a sub-element at `index` of the items (an index past the end appends). An empty
-    // name gives the element a unique default name.
-    virtual IElement* CreateSubElement(int elementType, const TObj::CUnicodeString& name, int index) = 0;
+    // Creates a sub-element at `index` of the items (an index past the end appends). A labeled
+    // AND element is a key-value element (a key text and a value). An empty name gives the
+    // element a unique default name.
+    virtual IElement* CreateSubElement(int elementType, bool labeled, const TObj::CUnicodeString& name, int index) = 0;
     // Moves `element` (from anywhere in the same template) to `index` of this element's items,
     // the index counting the items as they stand before the move.
     virtual void MoveSubElement(IElement* element, int index) = 0;

@@ -35,7 +35,7 @@ enum TElementType {
     ET_Telephone = 14,
     ET_Logo = 16,
     ET_Repeatable = 17,
-    ET_Header = 18                   // header or footer element of a compound element
+    ET_Area = 18                     // a bare area of the page
 };
 
 // Kind of a block (IBlock::GetBlockType), 3 to 10.

@@ -1,0 +1,144 @@
+#pragma once
+// The classification tree of a classifier: classes (nodes, each holding a layout), the list of
+// layout names, the classification mode and the profiles of the automatic classifier.
+#include "CModelObject.h"
+#include "IGenericNotify.h"
+#include "MorvathStudio/IAutoClassification.h"
+#include "MorvathStudio/IClassification.h"
+
+class CPreRecognitionParams;
+class CTemplate;
+
+class CPraxelName : public CModelObject, public MorvathStudio::IClassificationPraxelName {
+public:
+    explicit CPraxelName(int id);
+    int GetId() const override { return m_id; }
+    TObj::CUnicodeString GetComment() const override { return m_comment; }
+    void SetComment(const TObj::CUnicodeString& comment) override { SetValue(m_comment, comment); }
+    bool GetCheckByTree() const override { return m_checkByTree; }
+    void SetCheckByTree(bool check) override { SetValue(m_checkByTree, check); }
+    bool GetAddSimilar() const override { return m_addSimilar; }
+    void SetAddSimilar(bool add) override { SetValue(m_addSimilar, add); }
+    void GetSimilarNames(TObj::CArray<TObj::CPtr<MorvathStudio::IClassificationPraxelName>>& names) const override;
+    void SetSimilarNames(const TObj::CArray<TObj::CPtr<MorvathStudio::IClassificationPraxelName>>& names) override;
+
+    TObj::CPtr<CModelObject> Clone() const override;
+    TObj::CUnicodeString GetDefaultName() const override { return u"DocumentType"; }
+    void SetId(int id) { m_id = id; }
+
+private:
+    int m_id;
+    TObj::CUnicodeString m_comment;
+    bool m_checkByTree = false;
+    bool m_addSimilar = false;
+    TObj::CArray<TObj::CPtr<MorvathStudio::IClassificationPraxelName>> m_similar;
+};
+
+class CPraxelNames : public CModelObject, public MorvathStudio::IClassificationPraxelNames {
+public:
+    CPraxelNames();
+    MorvathStudio::IClassificationPraxelName* CreateName(int index) override;
+    void MoveName(MorvathStudio::IClassificationPraxelName* name, int index) override;
+    MorvathStudio::IClassificationPraxelName* CopyName(MorvathStudio::IClassificationPraxelName* name, int index) override;
+    TObj::CPtr<CModelObject> Clone() const override;
+    bool IsInFullName() const override { return false; }
+    TObj::CUnicodeString GetDefaultName() const override { return u"DocumentTypes"; }
+
+private:
+    int nextId() const;
+};
+
+class CClassificationNode : public CModelObject, public MorvathStudio::IClassificationNode {
+public:
+    // A class with a layout of one alternative; the root node has none.
+    explicit CClassificationNode(bool root = false);
+
+    MorvathStudio::ITemplate* GetTemplate() const override;
+    void ReplaceTemplate(const MorvathStudio::ITemplate* source, bool keepName) override;
+    int GetUniqueness() const override { return m_uniqueness; }
+    void SetUniqueness(int uniqueness) override;
+    MorvathStudio::IClassificationPraxelName* GetPraxelName() const override;
+    void SetPraxelName(MorvathStudio::IClassificationPraxelName* name) override;
+    MorvathStudio::IClassificationNode* CreateChildNode(int index) override;
+    void MoveChildNode(MorvathStudio::IClassificationNode* node, int index) override;
+    MorvathStudio::IClassificationNode* CopyChildNode(MorvathStudio::IClassificationNode* node, int index) override;
+
+    TObj::CPtr<CModelObject> Clone() const override;
+    bool IsInFullName() const override { return !m_root; }
+    TObj::CUnicodeString GetDefaultName() const override { return u"Class"; }
+    // Index of the first child class among the items.
+    int FirstChild() const { return m_root ? 0 : 1; }
+
+private:
+    bool m_root;
+    int m_uniqueness = 0;
+    TObj::CPtr<CPraxelName> m_praxelName;
+};
+
+// The profiles chosen for training the automatic classifier.
+class CAutoClassifierProfileSettings : public MorvathStudio::IAutoClassifierProfileSettings {
+public:
+    MorvathStudio::IAutoClassificationProfile* GetFirstProfile() const override { return m_first; }
+    void SetFirstProfile(MorvathStudio::IAutoClassificationProfile* profile) override { m_first = profile; }
+    MorvathStudio::IAutoClassificationProfile* GetSecondProfile() const override { return m_second; }
+    void SetSecondProfile(MorvathStudio::IAutoClassificationProfile* profile) override { m_second = profile; }
+    // The classifier comes with the classification module; none is trained here.
+    MorvathStudio::IAutoClassifier* GetClassifier() const override { return m_classifier; }
+    void SetClassifier(MorvathStudio::IAutoClassifier* classifier) { m_classifier = classifier; }
+
+private:
+    TObj::CPtr<MorvathStudio::IAutoClassificationProfile> m_first;
+    TObj::CPtr<MorvathStudio::IAutoClassificationProfile> m_second;
+    TObj::CPtr<MorvathStudio::IAutoClassifier> m_classifier;
+};
+
+class CClassificationTree : public CModelObject,
+                            public CModelRoot,
+                            public MorvathStudio::IClassificationTree,
+                            public IGenericNotifySource {
+public:
+    CClassificationTree();
+
+    int GetClassificationMode() const override { return m_mode; }
+    void SetClassificationMode(int mode) override;
+    MorvathStudio::IAutoClassifier* GetAutoClassifier() const override;
+    MorvathStudio::IAutoClassifierProfileSettings* GetProfile() const override { return m_profile; }
+    MorvathStudio::IClassificationNode* GetRootNode() const override;
+    MorvathStudio::ITemplateObject* GetPraxelNames() const override;
+    TObj::CUnicodeString GetComment() const override { return m_comment; }
+    void SetComment(const TObj::CUnicodeString& comment) override { SetValue(m_comment, comment); }
+    int GetVersion() const override { return m_version; }
+    void SetVersion(int version) override;
+    void Build() override;
+    bool IsBuilt() const override { return m_built; }
+    bool PrepareBuild() override;
+    bool IsModified() const override { return IsModifiedFlag(); }
+    void SetModified() override;
+    MorvathStudio::IPreRecognitionParams* GetPreRecognitionParams() const override;
+    void SetPreRecognitionParams(const MorvathStudio::IPreRecognitionParams* params) override;
+    void Invalidate() override { m_built = false; }
+    MorvathStudio::IExportObject* GetExportObject() const override;
+
+    void Advise(IGenericNotifySink* sink, int cookie) override;
+    void Unadvise(IGenericNotifySink* sink) override;
+
+    TObj::CPtr<CModelObject> Clone() const override;
+    bool IsInFullName() const override { return false; }
+    TObj::CUnicodeString GetDefaultName() const override { return u"Classifier"; }
+
+protected:
+    void FireChanged() override;
+
+private:
+    struct CSinkEntry {
+        IGenericNotifySink* Sink;
+        int Cookie;
+    };
+    int m_mode = 0;
+    TObj::CUnicodeString m_comment;
+    int m_version = 1;
+    bool m_built = false;
+    TObj::CPtr<CPreRecognitionParams> m_preRecognition;
+    TObj::CPtr<CAutoClassifierProfileSettings> m_profile;
+    TObj::CArray<CSinkEntry> m_sinks;
+};

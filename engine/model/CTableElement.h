@@ -1,0 +1,120 @@
+#pragma once
+// The table element and its per-column settings.
+#include "CElement.h"
+#include "CStringList.h"
+#include "MorvathStudio/ITableElement.h"
+
+class CTableColumn;
+
+class CTableElementColumn : public MorvathStudio::ITableElementColumn {
+public:
+    explicit CTableElementColumn(CTableColumn* column);
+
+    MorvathStudio::ITableColumn* GetTableColumn() const override;
+    bool GetHeaderByElement() const override { return m_headerByElement; }
+    void SetHeaderByElement(bool byElement) override { m_headerByElement = byElement; }
+    CElementReference GetHeaderElement() const override { return m_headerElement; }
+    void SetHeaderElement(const CElementReference& element) override { m_headerElement = element; }
+    void GetHeaderKeywords(CStrings& keywords) const override { keywords = m_headerKeywords; }
+    void SetHeaderKeywords(const CStrings& keywords) override { m_headerKeywords = keywords; }
+    double GetMissingKeywordPenalty() const override { return m_missingKeywordPenalty; }
+    void SetMissingKeywordPenalty(double penalty) override { m_missingKeywordPenalty = penalty; }
+    bool GetWholeWords() const override { return m_wholeWords; }
+    void SetWholeWords(bool wholeWords) override { m_wholeWords = wholeWords; }
+    bool GetMultiline() const override { return m_multiline; }
+    void SetMultiline(bool multiline) override { m_multiline = multiline; }
+    bool GetCheckContent() const override { return m_checkContent; }
+    void SetCheckContent(bool check) override { m_checkContent = check; }
+    int GetContentType() const override { return m_contentType; }
+    void SetContentType(int type) override;
+    TObj::CUnicodeString GetRegularExpression() const override { return m_regularExpression; }
+    void SetRegularExpression(const TObj::CUnicodeString& expression) override { m_regularExpression = expression; }
+    bool IsRegularExpressionValid(const TObj::CUnicodeString& expression) const override;
+    double GetMissingContentPenalty() const override { return m_missingContentPenalty; }
+    void SetMissingContentPenalty(double penalty) override { m_missingContentPenalty = penalty; }
+    bool GetHasAbsoluteConstraints() const override { return m_hasAbsoluteConstraints; }
+    void SetHasAbsoluteConstraints(bool has) override { m_hasAbsoluteConstraints = has; }
+    int GetLowerBound() const override { return m_lowerBound; }
+    void SetLowerBound(int bound) override { m_lowerBound = bound; }
+    int GetUpperBound() const override { return m_upperBound; }
+    void SetUpperBound(int bound) override { m_upperBound = bound; }
+    bool GetIsDisabled() const override { return m_disabled; }
+    void SetIsDisabled(bool disabled) override { m_disabled = disabled; }
+
+    CTableColumn* Column() const { return m_column; }
+    CElementReference& HeaderElement() { return m_headerElement; }
+    TObj::CPtr<CTableElementColumn> Copy() const;
+
+private:
+    TObj::CPtr<CTableColumn> m_column;
+    bool m_headerByElement = false;
+    CElementReference m_headerElement;
+    CStrings m_headerKeywords;
+    double m_missingKeywordPenalty = 0.3;
+    bool m_wholeWords = true;
+    bool m_multiline = false;
+    bool m_checkContent = false;
+    int m_contentType = 0;
+    TObj::CUnicodeString m_regularExpression;
+    double m_missingContentPenalty = 0.3;
+    bool m_hasAbsoluteConstraints = false;
+    int m_lowerBound = 0;
+    int m_upperBound = 2147483647;
+    bool m_disabled = false;
+};
+
+class CTableElement : public CElement, public MorvathStudio::ITableElement {
+public:
+    CTableElement();
+
+    MorvathStudio::IBlock* GetTableBlock() const override;
+    void SetTableBlock(MorvathStudio::IBlock* block) override;
+    MODEL_PARAM(bool, GetSearchHeader, SetSearchHeader, P_SearchHeader)
+    MODEL_PARAM(bool, GetIsHeaderOptional, SetIsHeaderOptional, P_IsHeaderOptional)
+    MODEL_PARAM(double, GetNullHeaderHypothesisQuality, SetNullHeaderHypothesisQuality, P_NullHeaderHypothesisQuality)
+    MODEL_PARAM(int, GetMaxHeaderHypothesis, SetMaxHeaderHypothesis, P_MaxHeaderHypothesis)
+    MODEL_PARAM(bool, GetIsHeaderOnEachPage, SetIsHeaderOnEachPage, P_IsHeaderOnEachPage)
+    MODEL_PARAM(bool, GetHasHeaderSearchArea, SetHasHeaderSearchArea, P_HasHeaderSearchArea)
+    MODEL_PARAM_REF(TObj::CRect, GetHeaderSearchArea, SetHeaderSearchArea, P_HeaderSearchArea)
+    MODEL_PARAM(bool, GetSearchFooter, SetSearchFooter, P_SearchFooter)
+    MODEL_PARAM(bool, GetIsFooterOptional, SetIsFooterOptional, P_IsFooterOptional)
+    MODEL_PARAM(double, GetNullFooterHypothesisQuality, SetNullFooterHypothesisQuality, P_NullFooterHypothesisQuality)
+    MODEL_PARAM(bool, GetIsFooterElement, SetIsFooterElement, P_IsFooterElement)
+    MODEL_PARAM_REF(CElementReference, GetFooterElement, SetFooterElement, P_FooterElement)
+    MODEL_STRING_ARRAY(GetFooterKeywords, SetFooterKeywords, P_FooterKeywords)
+    MODEL_PARAM(bool, GetFooterWholeWordMode, SetFooterWholeWordMode, P_FooterWholeWordMode)
+    MODEL_PARAM(bool, GetHasFooterSearchArea, SetHasFooterSearchArea, P_HasFooterSearchArea)
+    MODEL_PARAM_REF(TObj::CRect, GetFooterSearchArea, SetFooterSearchArea, P_FooterSearchArea)
+    MODEL_PARAM(bool, GetIsFooterOnEachPage, SetIsFooterOnEachPage, P_IsFooterOnEachPage)
+    MODEL_PARAM(bool, GetDetectRowsByColumns, SetDetectRowsByColumns, P_DetectRowsByColumns)
+    MODEL_PARAM(bool, GetRowCorrespondsLine, SetRowCorrespondsLine, P_RowCorrespondsLine)
+    const MorvathStudio::CTableColumns* GetRowDetectionColumns() const override { return &m_rowDetectionColumns; }
+    void SetRowDetectionColumns(const MorvathStudio::CTableColumns& columns) override;
+    MODEL_PARAM(bool, GetRowCorrespondsLineByColumns, SetRowCorrespondsLineByColumns, P_RowCorrespondsLineByColumns)
+    MODEL_PARAM(int, GetMasterColumnTextAlignment, SetMasterColumnTextAlignment, P_MasterColumnTextAlignment)
+    MODEL_STRING_ARRAY(GetStopWords, SetStopWords, P_StopWords)
+    const MorvathStudio::CTableColumns* GetColumnParameters() const override;
+    void GetSelectableColumns(MorvathStudio::CTableColumns& columns) const override;
+    MODEL_PARAM(bool, GetIsFixedColumnOrder, SetIsFixedColumnOrder, P_IsFixedColumnOrder)
+    const TObj::CArray<MorvathStudio::CTableColumnSet>* GetFixedColumnSets() const override { return &m_fixedColumnSets; }
+    void SetFixedColumnSets(const TObj::CArray<MorvathStudio::CTableColumnSet>& sets) override;
+    const TObj::CArray<MorvathStudio::CTableColumns>* GetColumnOrderRules() const override { return &m_columnOrderRules; }
+    void SetColumnOrderRules(const TObj::CArray<MorvathStudio::CTableColumns>& rules) override;
+    MODEL_PARAM(bool, GetUsePreviousInstances, SetUsePreviousInstances, P_UsePreviousInstances)
+
+    MorvathStudio::ITemplateObjects* GetReferencedObjects() const override;
+    void CollectReferences(TObj::CArray<CElementReference*>& references) override;
+
+protected:
+    void CopyKindInto(CElement& copy) const override;
+
+private:
+    TObj::CPtr<MorvathStudio::IBlock> m_tableBlock;
+    // One setting per column of the table block, kept in the block's order.
+    mutable MorvathStudio::CTableColumns m_columns;
+    MorvathStudio::CTableColumns m_rowDetectionColumns;
+    TObj::CArray<MorvathStudio::CTableColumnSet> m_fixedColumnSets;
+    TObj::CArray<MorvathStudio::CTableColumns> m_columnOrderRules;
+
+    void syncColumns() const;
+};

@@ -1,0 +1,339 @@
+#include "CTemplate.h"
+
+#include "CBlock.h"
+#include "CConstants.h"
+#include "CElement.h"
+#include "CModelError.h"
+#include "CPreRecognitionParams.h"
+#include "MorvathStudio/ICodeSectionSupport.h"
+#include "MorvathStudio/IError.h"
+#include "MorvathStudio/ILayoutCompiler.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/ObjectFactory.h"
+
+#include <functional>
+
+using namespace MorvathStudio;
+using TObj::CUnicodeString;
+
+namespace {
+
+// The elements below `object` (inclusive), depth first.
+void forEachElement(CModelObject* object, const std::function<void(CElement*)>& visit)
+{
+    if (auto* element = dynamic_cast<CElement*>(object)) visit(element);
+    for (int i = 0; i < object->ItemList().Size(); i++) forEachElement(object->ItemList().At(i), visit);
+}
+
+void forEachObject(const CModelObject* object, const std::function<void(const CModelObject*)>& visit)
+{
+    visit(object);
+    for (int i = 0; i < object->ItemList().Size(); i++) forEachObject(object->ItemList().At(i), visit);
+}
+
+// Every code section of an object, by the interfaces that hand them out.
+void forEachSection(const CModelObject* object, const std::function<void(const ICodeSectionSupport*)>& visit)
+{
+    if (auto* element = dynamic_cast<const IElement*>(object)) {
+        visit(element->GetPreSearchCode());
+        visit(element->GetPostSearchCode());
+        visit(element->GetExternalVariablesCode());
+    }
+    if (auto* group = dynamic_cast<const IRepeatableElement*>(object)) {
+        visit(group->GetPreSearchCodeForAllInstances());
+        visit(group->GetPostSearchCodeForAllInstances());
+        visit(group->GetExternalVariablesCodeForAllInstances());
+    }
+}
+
+} // namespace
+
+CTemplate::CTemplate(bool empty)
+    : CModelObject(TOT_Template),
+      m_preRecognition(new CPreRecognitionParams),
+      m_constants(new CTemplateConstants(this))
+{
+    SetName(GetDefaultName());
+    InsertItem(0, TObj::CPtr<CBlocks>(new CBlocks));
+    if (!empty) CreateSubElement(ET_And, false, u"Layout", -1);
+    SetModifiedFlag(false);
+}
+
+CTemplate::~CTemplate()
+{
+    m_constants->Detach();
+    for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
+}
+
+CBlocks* CTemplate::BlocksContainer() const
+{
+    return dynamic_cast<CBlocks*>(ItemList().At(0));
+}
+
+ITemplateObject* CTemplate::GetBlocks() const
+{
+    return BlocksContainer();
+}
+
+void CTemplate::SetVersion(int version)
+{
+    TOBJ_PRESUME(version >= 0);
+    SetValue(m_version, version);
+}
+
+ITemplateConstants* CTemplate::GetConstants() const
+{
+    return m_constants;
+}
+
+IPreRecognitionParams* CTemplate::GetPreRecognitionParams() const
+{
+    return m_preRecognition;
+}
+
+void CTemplate::SetPreRecognitionParams(const IPreRecognitionParams* params)
+{
+    const auto* source = dynamic_cast<const CPreRecognitionParams*>(params);
+    TOBJ_PRESUME(source != nullptr);
+    if (source == m_preRecognition.Ptr() || m_preRecognition->SameAs(*source)) return;
+    m_preRecognition->CopyFrom(*source);
+    Changed();
+}
+
+ITemplateObject* CTemplate::FindElement(const CUnicodeString& fullName) const
+{
+    CElement* found = nullptr;
+    for (int i = 1; i < ItemList().Size() && !found; i++)
+        forEachElement(ItemList().At(i), [&](CElement* element) {
+            CUnicodeString name;
+            element->GetFullName(name);
+            if (!found && name == fullName) found = element;
+        });
+    return found;
+}
+
+void CTemplate::SetMinPages(int pages)
+{
+    TOBJ_PRESUME(pages >= 1);
+    SetValue(m_minPages, pages);
+}
+
+void CTemplate::SetMaxPages(int pages)
+{
+    TOBJ_PRESUME(pages >= 1);
+    SetValue(m_maxPages, pages);
+}
+
+ITemplateObject* CTemplate::GetAlternative(int index) const
+{
+    return index >= 0 && index < GetAlternativeCount() ? ItemList().At(index + 1) : nullptr;
+}
+
+int CTemplate::GetAlternativeCount() const
+{
+    return ItemList().Size() - 1;
+}
+
+void CTemplate::SelectAlternative(int index)
+{
+    TOBJ_PRESUME(index >= -1 && index < GetAlternativeCount());
+    m_built = false;
+}
+
+bool CTemplate::checkBuild(int alternative) const
+{
+    // Every object free of errors, every code section compiled.
+    bool valid = true;
+    auto check = [&](const CModelObject* object) {
+        if (object->IsDisabled()) return;
+        if (!object->IsValid()) valid = false;
+        forEachSection(object, [&](const ICodeSectionSupport* section) {
+            TObj::CArray<TObj::CPtr<ICompilationError>> errors;
+            if (!section->Compile(section->GetText(), errors)) valid = false;
+        });
+    };
+    forEachObject(BlocksContainer(), check);
+    for (int i = 0; i < GetAlternativeCount(); i++)
+        if (alternative < 0 || alternative == i) forEachObject(ItemList().At(i + 1), check);
+    return valid;
+}
+
+void CTemplate::Build(int alternative)
+{
+    TOBJ_PRESUME(alternative >= -1 && alternative < GetAlternativeCount());
+    m_built = checkBuild(alternative);
+}
+
+bool CTemplate::IsBuilt(int alternative) const
+{
+    TOBJ_PRESUME(alternative >= -1 && alternative < GetAlternativeCount());
+    return m_built;
+}
+
+bool CTemplate::PrepareBuild()
+{
+    // Nothing is derived from the layout before a build: the build checks it as it stands.
+    return false;
+}
+
+void CTemplate::SetModified(int alternative)
+{
+    TOBJ_PRESUME(alternative >= -1 && alternative < GetAlternativeCount());
+    SetModifiedFlag(true);
+    m_built = false;
+}
+
+IExportObject* CTemplate::GetExportObject() const
+{
+    if (!m_built) return nullptr;
+    return TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->Export(this);
+}
+
+bool CTemplate::GetExportWarnings(CUnicodeString& warnings) const
+{
+    // Switched-off alternatives are not exported.
+    warnings.Empty();
+    for (int i = 0; i < GetAlternativeCount(); i++)
+        if (ItemList().At(i + 1)->IsDisabled()) {
+            if (!warnings.IsEmpty()) warnings += u"\r\n";
+            warnings += TObj::CMessage("MSG_KVT_WARNING_DISABLED_ALTERNATIVE").SubstParam(ItemList().At(i + 1)->GetName());
+        }
+    return !warnings.IsEmpty();
+}
+
+CUnicodeString CTemplate::GetTextForm() const
+{
+    return TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->WriteText(this);
+}
+
+void CTemplate::LoadFromText(const CUnicodeString& text, bool replace, TObj::CArray<TObj::CPtr<IError>>& errors)
+{
+    CChangeScope scope(this);
+    TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->ReadText(this, text, replace, errors);
+}
+
+void CTemplate::LoadFromExportFile(const CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors)
+{
+    CChangeScope scope(this);
+    TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->ReadExport(this, path, errors);
+}
+
+bool CTemplate::ImportTemplate(const ITemplate* source, int alternative, CUnicodeString& message)
+{
+    const auto* from = dynamic_cast<const CTemplate*>(source);
+    TOBJ_PRESUME(from != nullptr && from != this && alternative >= -1 && alternative < GetAlternativeCount());
+    if (from->GetAlternativeCount() == 0) return false;
+    CChangeScope scope(this);
+    message.Empty();
+    // Blocks: those whose names are free here come over; the others are named in the message.
+    CBlocks* blocks = BlocksContainer();
+    for (int i = 0; i < from->BlocksContainer()->ItemList().Size(); i++) {
+        auto* block = dynamic_cast<CBlock*>(from->BlocksContainer()->ItemList().At(i));
+        CUnicodeString error;
+        TObj::CPtr<CModelObject> copy = block->Clone();
+        blocks->InsertItem(-1, copy);
+        if (!copy->CheckName(block->GetName(), error)) {
+            blocks->RemoveItem(copy);
+            if (!message.IsEmpty()) message += u"\r\n";
+            message += TObj::CMessage("MSG_KVT_IMPORT_BLOCK_EXISTS").SubstParam(block->GetName());
+        }
+    }
+    if (alternative < 0) {
+        for (int i = 0; i < from->GetAlternativeCount(); i++)
+            CopySubElement(dynamic_cast<IElement*>(from->ItemList().At(i + 1)), -1);
+    } else {
+        // The alternative takes the contents of the source's first alternative.
+        auto* target = dynamic_cast<CElement*>(ItemList().At(alternative + 1));
+        TObj::CPtr<CModelObject> copy = from->ItemList().At(1)->Clone();
+        RemapCopiedReferences(from->ItemList().At(1), copy);
+        while (target->ItemList().Size() > 0) target->ItemList().At(0)->Delete();
+        while (copy->ItemList().Size() > 0) target->InsertItem(-1, copy->ItemList().At(0));
+    }
+    return true;
+}
+
+ILogoDatabase* CTemplate::GetLogoDatabase() const
+{
+    // The database lives in its own module; an empty one is made when first asked for.
+    if (!m_logoDatabase) m_logoDatabase = TObj::CreateObject<ILogoDatabase>(ON_LogoDatabase);
+    return m_logoDatabase;
+}
+
+void CTemplate::SetLogoDatabase(const ILogoDatabase* database)
+{
+    TOBJ_PRESUME(database != nullptr);
+    m_logoDatabase = const_cast<ILogoDatabase*>(database);
+    Changed();
+}
+
+void CTemplate::SetMatchingAlternative(int index)
+{
+    TOBJ_PRESUME(index >= -1 && index < GetAlternativeCount());
+    SetValue(m_matchingAlternative, index);
+}
+
+void CTemplate::SetMinSubElementsCount(int count)
+{
+    // A layout always needs one of its alternatives.
+    TOBJ_PRESUME(count == 1);
+}
+
+IElement* CTemplate::CreateSubElement(int elementType, bool labeled, const CUnicodeString& name, int index)
+{
+    TOBJ_PRESUME(elementType == ET_And && !labeled);
+    return CreateSubElementOf(this, 1, elementType, labeled, name.IsEmpty() ? CUnicodeString(u"Layout") : name, index);
+}
+
+void CTemplate::MoveSubElement(IElement* element, int index)
+{
+    TOBJ_PRESUME(element != nullptr && element->GetElementType() == ET_And);
+    MoveSubElementTo(this, 1, element, index);
+}
+
+IElement* CTemplate::CopySubElement(IElement* element, int index)
+{
+    TOBJ_PRESUME(element != nullptr && element->GetElementType() == ET_And);
+    return CopySubElementTo(this, 1, element, index);
+}
+
+void CTemplate::Advise(IGenericNotifySink* sink, int cookie)
+{
+    TOBJ_PRESUME(sink != nullptr);
+    m_sinks.Add({sink, cookie});
+}
+
+void CTemplate::Unadvise(IGenericNotifySink* sink)
+{
+    for (int i = 0; i < m_sinks.Size(); i++)
+        if (m_sinks[i].Sink == sink) {
+            m_sinks.DeleteAt(i);
+            return;
+        }
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTemplate::FireChanged()
+{
+    m_built = false;
+    // A sink may unadvise itself while it is told.
+    const TObj::CArray<CSinkEntry> sinks = m_sinks;
+    for (const CSinkEntry& entry : sinks) entry.Sink->OnChanged(entry.Cookie);
+}
+
+TObj::CPtr<CModelObject> CTemplate::Clone() const
+{
+    TObj::CPtr<CTemplate> copy(new CTemplate(true));
+    copy->RemoveItem(copy->BlocksContainer());
+    copy->m_comment = m_comment;
+    copy->m_version = m_version;
+    copy->m_minPages = m_minPages;
+    copy->m_maxPages = m_maxPages;
+    copy->m_preRecognition->CopyFrom(*m_preRecognition);
+    copy->m_constants->SetConstants(&m_constants->List());
+    CloneBaseInto(*copy);
+    RemapCopiedReferences(this, copy);
+    copy->SetModifiedFlag(false);
+    return copy;
+}
