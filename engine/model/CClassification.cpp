@@ -113,7 +113,7 @@ CClassificationNode::CClassificationNode(bool root) : CModelObject(TOT_Classific
     if (!root) InsertItem(0, TObj::CPtr<CTemplate>(new CTemplate));
 }
 
-ITemplate* CClassificationNode::GetTemplate() const
+ITemplateObject* CClassificationNode::GetTemplate() const
 {
     return m_root ? nullptr : dynamic_cast<CTemplate*>(ItemList().At(0));
 }
@@ -156,7 +156,7 @@ IClassificationNode* CClassificationNode::CreateChildNode(int index)
     TObj::CPtr<CClassificationNode> node(new CClassificationNode);
     InsertItem(index < 0 ? -1 : FirstChild() + index, node);
     node->SetName(node->GetUniqueName(node->GetDefaultName()));
-    node->GetTemplate()->GetAlternative(0)->SetName(node->GetName());
+    dynamic_cast<CTemplate*>(node->GetTemplate())->GetAlternative(0)->SetName(node->GetName());
     return node;
 }
 

@@ -53,7 +53,7 @@ public:
     // A class with a layout of one alternative; the root node has none.
     explicit CClassificationNode(bool root = false);
 
-    MorvathStudio::ITemplate* GetTemplate() const override;
+    MorvathStudio::ITemplateObject* GetTemplate() const override;
     void ReplaceTemplate(const MorvathStudio::ITemplate* source, bool keepName) override;
     int GetUniqueness() const override { return m_uniqueness; }
     void SetUniqueness(int uniqueness) override;

@@ -1,6 +1,7 @@
 #include "CCodeSection.h"
 
 #include "CModelObject.h"
+#include "MorvathStudio/IError.h"
 #include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CMessage.h"

@@ -75,7 +75,8 @@ CTemplateConstants::CTemplateConstants(CModelObject* owner) : m_owner(owner), m_
 
 void CTemplateConstants::CopyConstants(TObj::CPtr<IConstantsList>& copy) const
 {
-    copy = TObj::CheckedCast<CConstantsList>(m_list->Clone());
+    TObj::CPtr<CConstantsList> list = TObj::CheckedCast<CConstantsList>(m_list->Clone());
+    copy = static_cast<IConstantsList*>(list.Ptr());
 }
 
 void CTemplateConstants::SetConstants(const IConstantsList* list)

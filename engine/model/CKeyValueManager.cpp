@@ -62,6 +62,9 @@ CKeyValueManager::CKeyValueManager(CElement* element)
     m_key.MaxErrorPart = 0.2;
     m_key.MaxGapInLine = 90;
     m_key.WholeWords = true;
+    m_date.MinDate = TObj::CTime(1900, 1, 1);
+    m_date.MaxDate = TObj::CTime(2099, 12, 31);
+    m_date.MaxGapInLine = 90;
 }
 
 CElement* CKeyValueManager::keyPart() const
@@ -203,6 +206,14 @@ void CKeyValueManager::writeParts()
         chain->SetNonAlphabetPart(m_number.MaxErrorPart);
         break;
     }
+    case VCT_Date: {
+        auto* date = dynamic_cast<IDateElement*>(value);
+        date->SetDateFormat(m_date.DateFormat);
+        if (!m_date.MinDate.IsZero()) date->SetMinDate(m_date.MinDate);
+        if (!m_date.MaxDate.IsZero()) date->SetMaxDate(m_date.MaxDate);
+        date->SetMaxGapInLine(m_date.MaxGapInLine);
+        break;
+    }
     case VCT_Currency: dynamic_cast<ICurrencyElement*>(value)->SetCurrencyNames(m_currencyNames); break;
     case VCT_Phone: {
         auto* phone = dynamic_cast<ITelephoneElement*>(value);
@@ -254,6 +265,7 @@ void CKeyValueManager::CopyStateFrom(const CKeyValueManager& other)
     m_contentType = other.m_contentType;
     m_fixedVariants = other.m_fixedVariants;
     m_number = other.m_number;
+    m_date = other.m_date;
     m_currencyNames = other.m_currencyNames;
     m_phone = other.m_phone;
     m_regularExpression = other.m_regularExpression;

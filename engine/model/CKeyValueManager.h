@@ -45,6 +45,8 @@ public:
     void SetFixedVariants(const CTextSearchParams& variants) override { m_fixedVariants = variants; }
     const CNumberValueParams* GetNumberParams() const override { return &m_number; }
     void SetNumberParams(const CNumberValueParams& params) override { m_number = params; }
+    const CDateValueParams* GetDateParams() const override { return &m_date; }
+    void SetDateParams(const CDateValueParams& params) override { m_date = params; }
     const TObj::CArray<TObj::CUnicodeString>* GetCurrencyNames() const override { return &m_currencyNames; }
     void SetCurrencyNames(const TObj::CArray<TObj::CUnicodeString>& names) override { m_currencyNames = names; }
     const CPhoneValueParams* GetPhoneParams() const override { return &m_phone; }
@@ -71,6 +73,7 @@ private:
     int m_contentType;
     CTextSearchParams m_fixedVariants;
     CNumberValueParams m_number;
+    CDateValueParams m_date;
     TObj::CArray<TObj::CUnicodeString> m_currencyNames;
     CPhoneValueParams m_phone;
     CRegularExpressionValueParams m_regularExpression;

@@ -5,6 +5,7 @@
 #include "teppaobj/CArray.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CRect.h"
+#include "teppaobj/CTime.h"
 #include "teppaobj/CUnicodeString.h"
 
 #include <initializer_list>
@@ -15,7 +16,7 @@
 using CStrings = TObj::CArray<TObj::CUnicodeString>;
 
 using CParamValue = std::variant<int, bool, double, TObj::CUnicodeString, CFuzzyInterval, TObj::CRect, CElementReference,
-    CStrings, TObj::CArray<CAlphabetPart>, TObj::CArray<TBracketPair>>;
+    CStrings, TObj::CArray<CAlphabetPart>, TObj::CArray<TBracketPair>, TObj::CTime>;
 
 enum TParam {
     // Every element.
@@ -103,6 +104,8 @@ enum TParam {
     P_YearFormat,
     P_DateLanguage,
     P_DateSeparators,
+    P_MinDate,
+    P_MaxDate,
     // Amounts.
     P_CurrencyNames,
     P_CurrencyPositionType,

@@ -15,6 +15,8 @@ CDateElement::CDateElement() : CElement(ET_Date)
         {P_YearFormat, int(YF_TwoDigits | YF_FourDigits)},
         {P_DateLanguage, 0x0409},       // English (United States)
         {P_DateSeparators, CUnicodeString(u"./-")},
+        {P_MinDate, TObj::CTime(1900, 1, 1)},
+        {P_MaxDate, TObj::CTime(2099, 12, 31)},
         {P_MaxGapInLine, 90},
     });
 }

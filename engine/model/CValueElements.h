@@ -14,6 +14,8 @@ public:
     MODEL_PARAM(int, GetYearFormat, SetYearFormat, P_YearFormat)
     MODEL_PARAM(int, GetDateLanguage, SetDateLanguage, P_DateLanguage)
     MODEL_PARAM_OUT(GetDateSeparators, SetDateSeparators, P_DateSeparators)
+    MODEL_PARAM_REF(TObj::CTime, GetMinDate, SetMinDate, P_MinDate)
+    MODEL_PARAM_REF(TObj::CTime, GetMaxDate, SetMaxDate, P_MaxDate)
     MODEL_PARAM(int, GetMaxGapInLine, SetMaxGapInLine, P_MaxGapInLine)
 };
 

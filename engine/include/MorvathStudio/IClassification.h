@@ -19,8 +19,9 @@ class IClassificationPraxelName;
 // A class of the tree. Its items are its layout's template followed by its child classes.
 class IClassificationNode : public virtual TObj::IObject {
 public:
-    // The layout pages of this class must match.
-    virtual ITemplate* GetTemplate() const = 0;                                      // slot 0
+    // The layout pages of this class must match (an ITemplate); the same operation as
+    // ITemplateObject::GetTemplate.
+    virtual ITemplateObject* GetTemplate() const = 0;                                // slot 0
     // Replaces the class's layout by a copy of `source`; with `keepName` the layout keeps the
     // class's name.
     virtual void ReplaceTemplate(const ITemplate* source, bool keepName) = 0;        // slot 1

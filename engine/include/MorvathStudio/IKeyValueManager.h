@@ -11,6 +11,7 @@
 struct CTextSearchParams;
 struct CNearestCondition;
 struct CNumberValueParams;
+struct CDateValueParams;
 struct CPhoneValueParams;
 struct CRegularExpressionValueParams;
 
@@ -47,12 +48,14 @@ public:
     virtual void SetFixedVariants(const CTextSearchParams& variants) = 0;                             // slot 22
     virtual const CNumberValueParams* GetNumberParams() const = 0;                                    // slot 23
     virtual void SetNumberParams(const CNumberValueParams& params) = 0;                               // slot 24
-    virtual const TObj::CArray<TObj::CUnicodeString>* GetCurrencyNames() const = 0;                   // slot 25
-    virtual void SetCurrencyNames(const TObj::CArray<TObj::CUnicodeString>& names) = 0;               // slot 26
-    virtual const CPhoneValueParams* GetPhoneParams() const = 0;                                      // slot 27
-    virtual void SetPhoneParams(const CPhoneValueParams& params) = 0;                                 // slot 28
-    virtual const CRegularExpressionValueParams* GetRegularExpressionParams() const = 0;              // slot 29
-    virtual void SetRegularExpressionParams(const CRegularExpressionValueParams& params) = 0;         // slot 30
+    virtual const CDateValueParams* GetDateParams() const = 0;
+    virtual void SetDateParams(const CDateValueParams& params) = 0;
+    virtual const TObj::CArray<TObj::CUnicodeString>* GetCurrencyNames() const = 0;                   // slot 27
+    virtual void SetCurrencyNames(const TObj::CArray<TObj::CUnicodeString>& names) = 0;               // slot 28
+    virtual const CPhoneValueParams* GetPhoneParams() const = 0;                                      // slot 29
+    virtual void SetPhoneParams(const CPhoneValueParams& params) = 0;                                 // slot 30
+    virtual const CRegularExpressionValueParams* GetRegularExpressionParams() const = 0;              // slot 31
+    virtual void SetRegularExpressionParams(const CRegularExpressionValueParams& params) = 0;         // slot 32
 };
 
 } // namespace MorvathStudio

@@ -3,6 +3,7 @@
 // follows its getter. Lengths are in dots; shares are 0..1; 2147483647 stands for unlimited.
 #include "MorvathStudio/LayoutRecords.h"
 #include "teppaobj/CArray.h"
+#include "teppaobj/CTime.h"
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/IObject.h"
 
@@ -27,6 +28,11 @@ public:
     virtual void SetDateLanguage(int language) = 0;
     virtual void GetDateSeparators(TObj::CUnicodeString& separators) const = 0;
     virtual void SetDateSeparators(const TObj::CUnicodeString& separators) = 0;
+    // The earliest and latest dates the element accepts.
+    virtual TObj::CTime GetMinDate() const = 0;
+    virtual void SetMinDate(const TObj::CTime& date) = 0;
+    virtual TObj::CTime GetMaxDate() const = 0;
+    virtual void SetMaxDate(const TObj::CTime& date) = 0;
     virtual int GetMaxGapInLine() const = 0;
     virtual void SetMaxGapInLine(int gap) = 0;
 };

@@ -4,6 +4,7 @@
 #include "MorvathStudio/ElementReference.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CRect.h"
+#include "teppaobj/CTime.h"
 #include "teppaobj/CUnicodeString.h"
 
 #include <cstdint>
@@ -108,6 +109,14 @@ struct CNumberValueParams {
     bool AllowSeparators = true;
     double MaxErrorPart = 0;
     friend bool operator==(const CNumberValueParams&, const CNumberValueParams&) = default;
+};
+
+struct CDateValueParams {
+    int DateFormat = 1;              // TDateFormat bits
+    TObj::CTime MinDate;
+    TObj::CTime MaxDate;
+    int MaxGapInLine = 0;            // dots
+    friend bool operator==(const CDateValueParams&, const CDateValueParams&) = default;
 };
 
 struct CPhoneValueParams {
