@@ -306,6 +306,28 @@ TEST_F(LayoutModel, KeyValuePresetHidesItsPartsUntilExpanded)
     EXPECT_EQ(manager->GetKeyText()->Text, u"Date");
 }
 
+TEST_F(LayoutModel, BrokenReferencesMakeTheLayoutUnbuildable)
+{
+    layout->Build(-1);
+    EXPECT_TRUE(layout->IsBuilt(-1));
+    IElement* gone = alternative->CreateSubElement(ET_StaticText, false, u"Gone", -1);
+    date->GetRelations()->InsertAt(0, CRelation{RT_Below, reference(gone), RP_Whole, 0, true});
+    CPtr<ITemplateObjects> referenced(object(date)->GetReferencedObjects());
+    ASSERT_EQ(referenced->GetCount(), 1);
+    EXPECT_EQ(referenced->GetItem(0), object(gone));
+    EXPECT_FALSE(layout->IsBuilt(-1)); // any change drops the compiled form
+    CPtr<IElement> kept(gone);
+    object(gone)->Delete();
+    EXPECT_FALSE(object(date)->IsValid());
+    EXPECT_EQ(CPtr<IErrors>(object(date)->GetErrors())->GetCount(), 1);
+    layout->Build(-1);
+    EXPECT_FALSE(layout->IsBuilt(-1));
+    // A switched-off element is not searched, so its errors do not stop the build.
+    object(date)->SetDisabled(true);
+    layout->Build(-1);
+    EXPECT_TRUE(layout->IsBuilt(-1));
+}
+
 TEST_F(LayoutModel, DeletedObjectsStayAliveAndReadOnly)
 {
     CPtr<ITemplateObject> kept(object(header));
