@@ -202,6 +202,12 @@ CClassificationTree::CClassificationTree()
     SetModifiedFlag(false);
 }
 
+CClassificationTree::~CClassificationTree()
+{
+    ReleaseReferences(this);
+    for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
+}
+
 void CClassificationTree::SetClassificationMode(int mode)
 {
     TOBJ_PRESUME(mode >= CM_Auto && mode <= CM_AutoAndTree);

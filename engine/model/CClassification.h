@@ -98,6 +98,7 @@ class CClassificationTree : public CModelObject,
                             public IGenericNotifySource {
 public:
     CClassificationTree();
+    ~CClassificationTree() override;
 
     int GetClassificationMode() const override { return m_mode; }
     void SetClassificationMode(int mode) override;

@@ -7,6 +7,8 @@
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
+#include <functional>
+
 using namespace MorvathStudio;
 using TObj::CUnicodeString;
 
@@ -345,6 +347,15 @@ CModelObject* counterpart(const CModelObject* originalTop, CModelObject* copyTop
 }
 
 } // namespace
+
+void ReleaseReferences(CModelObject* top)
+{
+    forEachObject(top, [](CModelObject* object) {
+        TObj::CArray<CElementReference*> references;
+        object->CollectReferences(references);
+        for (CElementReference* reference : references) reference->Element = nullptr;
+    });
+}
 
 void RetargetReferences(CModelObject* top, const CModelObject* from, CModelObject* to)
 {

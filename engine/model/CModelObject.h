@@ -131,6 +131,9 @@ private:
     bool m_modified = false;
 };
 
+// Empties every reference held below `top`. Roots do it when they go, since elements that
+// refer to each other would otherwise keep each other alive.
+void ReleaseReferences(CModelObject* top);
 // Rewrites every reference to `from` held below `top` to `to`.
 void RetargetReferences(CModelObject* top, const CModelObject* from, CModelObject* to);
 // Remaps references held inside `copy` that point into `original` to the matching objects of

@@ -63,6 +63,7 @@ CTemplate::CTemplate(bool empty)
 
 CTemplate::~CTemplate()
 {
+    ReleaseReferences(this);
     m_constants->Detach();
     for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
 }
