@@ -130,8 +130,7 @@ class IPresetManager : public virtual TObj::IObject {
 public:
     virtual void ExpandPreset() = 0;
     virtual void CollapsePreset() = 0;
-    // Whether the preset can be applied to its parts right now: true while it is expanded.
-    // Stands last among the manager's operations.
+    // True while the preset is expanded: its parts stand as sub-elements of their own.
     virtual bool IsPresetApplicable() const = 0;
 };
 
