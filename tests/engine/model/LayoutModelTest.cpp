@@ -4,6 +4,7 @@
 #include "CClassification.h"
 #include "CElement.h"
 #include "CTemplate.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IKeyValueManager.h"
@@ -364,6 +365,51 @@ TEST(BlockModel, BlocksMoveAndCopyWithinTheirLists)
     layout->CreateSubElement(ET_And, false, u"", 0); // before the first alternative
     EXPECT_TRUE(text->GetAlternativeSource(1)->IsSourceElementUsed());
     EXPECT_FALSE(text->GetAlternativeSource(0)->IsSourceElementUsed());
+}
+
+TEST_F(LayoutModel, ConstantsAreEditedAsAWorkingCopy)
+{
+    CPtr<IConstantsList> copy;
+    layout->GetConstants()->CopyConstants(copy);
+    INamedConstant* rate = copy->AddConstant(-1);
+    INamedConstant* limit = copy->AddConstant(-1);
+    INamedConstant* first = copy->AddConstant(0);
+    auto* list = dynamic_cast<ITemplateObject*>(copy.Ptr());
+    EXPECT_EQ(itemNames(list), u"Constant2,Constant,Constant1");
+    // Down by one is the position after the next constant.
+    copy->MoveConstant(first, 2);
+    EXPECT_EQ(itemNames(list), u"Constant,Constant2,Constant1");
+    rate->GetValue()->SetText(u"0.19");
+    EXPECT_EQ(sink.Changes, 0); // the template does not see the working copy
+    layout->GetConstants()->SetConstants(copy);
+    EXPECT_EQ(sink.Changes, 1);
+    CPtr<IConstantsList> again;
+    layout->GetConstants()->CopyConstants(again);
+    auto* stored = dynamic_cast<INamedConstant*>(item(dynamic_cast<ITemplateObject*>(again.Ptr()), 0));
+    EXPECT_EQ(stored->GetValue()->GetText(), u"0.19");
+    EXPECT_NE(stored, rate);
+    (void)limit;
+}
+
+TEST_F(LayoutModel, TableColumnSettingsFollowTheColumnsOfTheBlock)
+{
+    auto* table = dynamic_cast<ITableElement*>(alternative->CreateSubElement(ET_Table, false, u"", -1));
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    auto* columns = dynamic_cast<ITableBlock*>(block);
+    ITableColumn* name = columns->CreateColumn(BT_Text, -1);
+    ITableColumn* price = columns->CreateColumn(BT_Text, -1);
+    table->SetTableBlock(block);
+    ASSERT_EQ(table->GetColumnParameters()->Size(), 2);
+    (*table->GetColumnParameters())[1]->SetCheckContent(true);
+    columns->MoveColumn(price, 0);
+    const CTableColumns* settings = table->GetColumnParameters();
+    EXPECT_EQ((*settings)[0]->GetTableColumn(), price);
+    EXPECT_TRUE((*settings)[0]->GetCheckContent());
+    dynamic_cast<ITemplateObject*>(name)->Delete();
+    EXPECT_EQ(table->GetColumnParameters()->Size(), 1);
+    CUnicodeString error;
+    EXPECT_FALSE(columns->CheckColumnName(u"column1", error)); // the remaining column, in another case
+    EXPECT_TRUE(columns->CheckColumnName(u"Total", error));
 }
 
 TEST(ClassificationModel, NodesAndNamesTakeIndicesAmongTheirKind)
