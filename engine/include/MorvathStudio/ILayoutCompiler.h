@@ -2,6 +2,7 @@
 // The layout language between engine modules: the model keeps code texts and asks the compiler
 // (created by the name "Ellisar.LayoutCompiler") to compile and parse them, and to write and
 // read layouts in text and export form.
+#include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/IObject.h"
@@ -15,8 +16,6 @@ class IError;
 class IClassificationTree;
 class IExportObject;
 class ITemplate;
-
-inline constexpr const char* ON_LayoutCompiler = "Ellisar.LayoutCompiler";
 
 class ILayoutCompiler : public virtual TObj::IObject {
 public:

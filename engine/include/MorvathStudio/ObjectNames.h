@@ -24,5 +24,7 @@ inline constexpr const char* ON_Region = "Image.Region";                        
 // classification tree (each also an ITemplateObject and IGenericNotifySource).
 inline constexpr const char* ON_Template = "Ellisar.Template";                              // ITemplate
 inline constexpr const char* ON_ClassificationTree = "Ellisar.ClassificationTree";          // IClassificationTree
+// The layout-language compiler the model hands code and layout texts to.
+inline constexpr const char* ON_LayoutCompiler = "Ellisar.LayoutCompiler";                  // ILayoutCompiler
 
 } // namespace MorvathStudio
