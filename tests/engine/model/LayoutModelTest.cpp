@@ -3,6 +3,7 @@
 #include "CBlock.h"
 #include "CClassification.h"
 #include "CElement.h"
+#include "CPreRecognitionParams.h"
 #include "CTemplate.h"
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/IBlock.h"
@@ -410,6 +411,30 @@ TEST_F(LayoutModel, TableColumnSettingsFollowTheColumnsOfTheBlock)
     CUnicodeString error;
     EXPECT_FALSE(columns->CheckColumnName(u"column1", error)); // the remaining column, in another case
     EXPECT_TRUE(columns->CheckColumnName(u"Total", error));
+}
+
+TEST(PreRecognitionArea, SidesAreMeasuredFromTheirAnchors)
+{
+    using namespace VozeVuzeduva;
+    const TObj::CRect page(0, 0, 2550, 3300); // letter size at 300 dpi
+    CPtr<CRestrictionRect> area(new CRestrictionRect);
+    EXPECT_EQ(area->GetRect(page, 300), page);
+    area->SetLeftOffset(TObj::rational(1, 2));
+    area->SetTopAnchor(RA_PageBottom);
+    area->SetTopOffset(TObj::rational(2));
+    area->SetRightOffset(TObj::rational(1));
+    EXPECT_EQ(area->GetRect(page, 300), TObj::CRect(150, 2700, 2250, 3300));
+    EXPECT_EQ(area->GetRect(page, 200), TObj::CRect(100, 2900, 2350, 3300));
+    // Sides that cross leave nothing to recognise.
+    area->SetLeftAnchor(RA_PageRight);
+    EXPECT_TRUE(area->GetRect(page, 300).IsRectEmpty());
+
+    CPtr<CPreRecognitionParams> params(new CPreRecognitionParams), copy(new CPreRecognitionParams);
+    params->GetPrerecognitionArea()->SetBottomOffset(TObj::rational(3, 4));
+    params->SetTextLanguage({u"German", u"Digits"});
+    TObj::CopyObject(copy, params);
+    EXPECT_TRUE(copy->SameAs(*params));
+    EXPECT_NE(copy->GetPrerecognitionArea(), params->GetPrerecognitionArea());
 }
 
 TEST(ClassificationModel, NodesAndNamesTakeIndicesAmongTheirKind)
