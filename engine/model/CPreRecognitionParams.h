@@ -10,7 +10,8 @@ public:
     CRestrictionRect();
 
     TObj::CPtr<IRestrictionRect> Clone() const override;
-    void Assign(const IRestrictionRect* source) override;
+    // Takes over the sides of `source`.
+    void Assign(const IRestrictionRect* source);
     int GetLeftAnchor() const override { return m_sides[0].Anchor; }
     void SetLeftAnchor(int anchor) override { setAnchor(0, anchor); }
     TObj::rational GetLeftOffset() const override { return m_sides[0].Offset; }

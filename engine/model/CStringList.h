@@ -10,9 +10,6 @@ public:
 
     int GetCount() const override { return m_strings.Size(); }
     TObj::CUnicodeString GetString(int index) const override;
-    void Add(const TObj::CUnicodeString& text) override { m_strings.Add(text); }
-    void RemoveAt(int index) override { m_strings.DeleteAt(index); }
-    void RemoveAll() override { m_strings.DeleteAll(); }
 
     const TObj::CArray<TObj::CUnicodeString>& Strings() const { return m_strings; }
 

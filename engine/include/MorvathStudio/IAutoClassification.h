@@ -25,8 +25,7 @@ public:
 class IAutoClassificationProfile : public virtual TObj::IObject {
 public:
     virtual int GetId() const = 0;                                                   // slot 0
-    virtual IAutoClassificationTrainingParams* GetTrainingParams() const = 0;        // slot 1
-    virtual TObj::CUnicodeString GetName() const = 0;                                // slot 2
+    virtual TObj::CUnicodeString GetName() const = 0;
     // Whether the profile may be chosen first, or second.
     virtual bool CanBeFirst() const = 0;
     virtual bool CanBeSecond() const = 0;

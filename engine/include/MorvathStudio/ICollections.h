@@ -28,9 +28,6 @@ class IStringList : public virtual TObj::IObject {
 public:
     virtual int GetCount() const = 0;                                   // slot 0
     virtual TObj::CUnicodeString GetString(int index) const = 0;       // slot 1
-    virtual void Add(const TObj::CUnicodeString& text) = 0;             // slot 2
-    virtual void RemoveAt(int index) = 0;                               // slot 3
-    virtual void RemoveAll() = 0;                                       // slot 4
 };
 
 // Records held by an engine object, handed out in place: the pointer of GetAt addresses the

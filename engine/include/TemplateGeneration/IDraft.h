@@ -59,8 +59,7 @@ class IBox : public virtual TObj::IObject {
 public:
     virtual IDraftElement* GetDraftElement() const = 0;                              // slot 0
     virtual void Remove() = 0;                                                       // slot 1
-    virtual int GetPageNumber() const = 0;                                           // slot 2
-    virtual bool IsNotPresent() const = 0;                                           // slot 3
+    virtual bool IsNotPresent() const = 0;
 };
 
 // The draft boxes of one page.

@@ -18,10 +18,8 @@ enum TRestrictionAnchor {
 class IRestrictionRect : public virtual TObj::IObject {
 public:
     virtual TObj::CPtr<IRestrictionRect> Clone() const = 0;                          // slot 0
-    // Takes over the sides of `source`.
-    virtual void Assign(const IRestrictionRect* source) = 0;                         // slot 1
-    virtual int GetLeftAnchor() const = 0;                                           // slot 2
-    virtual void SetLeftAnchor(int anchor) = 0;                                      // slot 3
+    virtual int GetLeftAnchor() const = 0;
+    virtual void SetLeftAnchor(int anchor) = 0;
     virtual TObj::rational GetLeftOffset() const = 0;                                // inches
     virtual void SetLeftOffset(const TObj::rational& offset) = 0;                    
     virtual int GetTopAnchor() const = 0;
