@@ -1,0 +1,380 @@
+#include "CProjectFile.h"
+
+#include <cerrno>
+
+#include "ProjectErrors.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/FileSystem.h"
+
+namespace MorvathStudio {
+
+namespace {
+
+// Separates the names of a page's result objects in their column.
+const char16_t NameSeparator = u'\x1f';
+
+TObj::CUnicodeString joinNames(const TObj::CArray<TObj::CUnicodeString>& names)
+{
+    TObj::CUnicodeString joined;
+    for (int i = 0; i < names.Size(); i++) {
+        if (i > 0)
+            joined += NameSeparator;
+        joined += names[i];
+    }
+    return joined;
+}
+
+TObj::CArray<TObj::CUnicodeString> splitNames(const TObj::CUnicodeString& joined)
+{
+    TObj::CArray<TObj::CUnicodeString> names;
+    if (joined.IsEmpty())
+        return names;
+    int from = 0;
+    for (;;) {
+        const int at = joined.Find(NameSeparator, from);
+        if (at < 0) {
+            names.Add(joined.Mid(from));
+            return names;
+        }
+        names.Add(joined.Mid(from, at - from));
+        from = at + 1;
+    }
+}
+
+const char* const SchemaSql =
+    "CREATE TABLE project_info(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+    "CREATE TABLE objects(name TEXT PRIMARY KEY, content BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE pages("
+    " id INTEGER PRIMARY KEY, number INTEGER NOT NULL, image_file TEXT NOT NULL,"
+    " source_path TEXT NOT NULL, source_page INTEGER NOT NULL,"
+    " width INTEGER NOT NULL, height INTEGER NOT NULL, x_resolution INTEGER NOT NULL, y_resolution INTEGER NOT NULL,"
+    " source_document INTEGER NOT NULL, reference_document INTEGER NOT NULL, flags INTEGER NOT NULL,"
+    " data_kinds INTEGER NOT NULL, comment TEXT NOT NULL, error_text TEXT NOT NULL,"
+    " reference_object TEXT NOT NULL, result_objects TEXT NOT NULL);"
+    "CREATE INDEX pages_by_number ON pages(number);"
+    "CREATE TABLE page_data(page_id INTEGER NOT NULL, kind INTEGER NOT NULL, content BLOB NOT NULL,"
+    " PRIMARY KEY(page_id, kind)) WITHOUT ROWID;";
+
+const char* const PageColumns =
+    "id, number, image_file, source_path, source_page, width, height, x_resolution, y_resolution,"
+    " source_document, reference_document, flags, data_kinds, comment, error_text, reference_object, result_objects";
+
+void configure(CSqliteDatabase& database)
+{
+    // A rollback journal synced to disk: a save is whole or absent after a crash.
+    database.ExecuteFixed("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+}
+
+} // namespace
+
+TObj::CUnicodeString CProjectFile::GetDefaultImageFolder(const TObj::CUnicodeString& projectPath)
+{
+    const TObj::CUnicodeString folder = TObj::FileSystem::GetDrivePath(projectPath);
+    return TObj::FileSystem::MergePath(folder, TObj::FileSystem::GetName(projectPath) + u"_Images");
+}
+
+void CProjectFile::createSchema(CSqliteDatabase& database)
+{
+    database.ExecuteFixed(SchemaSql);
+    // PRAGMA values cannot be bound; both are constants of the program.
+    database.ExecuteFixed("PRAGMA application_id=1347570225; PRAGMA user_version=1;");
+    static_assert(ApplicationId == 1347570225 && FormatVersion == 1, "keep the PRAGMA text in step");
+}
+
+int CProjectFile::checkFile(CSqliteDatabase& database)
+{
+    int applicationId = 0;
+    int version = 0;
+    {
+        CSqliteStatement query(database, "PRAGMA application_id");
+        if (query.Step())
+            applicationId = query.GetInt(0);
+    }
+    if (applicationId != ApplicationId)
+        TObj::GenerateCheck(ERR_PRJ_NOT_A_PROJECT, database.GetPath());
+    {
+        CSqliteStatement query(database, "PRAGMA user_version");
+        if (query.Step())
+            version = query.GetInt(0);
+    }
+    if (version > FormatVersion)
+        TObj::GenerateCheck(ERR_PRJ_NEWER_FORMAT, database.GetPath(), TObj::CUnicodeString(std::to_string(version)));
+    if (version < 1)
+        TObj::GenerateCheck(ERR_PRJ_DAMAGED, database.GetPath(), u"format version");
+    // Every table must be there with its columns: preparing the reads proves it.
+    try {
+        CSqliteStatement info(database, "SELECT key, value FROM project_info LIMIT 0");
+        CSqliteStatement objects(database, "SELECT name, content FROM objects LIMIT 0");
+        CSqliteStatement pages(database, (std::string("SELECT ") + PageColumns + " FROM pages LIMIT 0").c_str());
+        CSqliteStatement data(database, "SELECT page_id, kind, content FROM page_data LIMIT 0");
+    } catch (const TObj::CCheckException& e) {
+        if (e.Error().Key() == ERR_PRJ_DATABASE.Key())
+            TObj::GenerateCheck(ERR_PRJ_DAMAGED, database.GetPath(), e.Param(1));
+        throw;
+    }
+    return version;
+}
+
+int CProjectFile::ReadFormatVersion(const TObj::CUnicodeString& path)
+{
+    CSqliteDatabase database;
+    database.Open(path, CSqliteDatabase::OM_ReadOnly);
+    return checkFile(database);
+}
+
+void CProjectFile::Create(const TObj::CUnicodeString& path, CProjectContent& content)
+{
+    Close();
+    try {
+        m_database.Open(path, CSqliteDatabase::OM_CreateNew);
+        configure(m_database);
+        CSqliteTransaction transaction(m_database);
+        createSchema(m_database);
+        write(m_database, content, true, nullptr, content.ImageFolder);
+        transaction.Commit();
+    } catch (const TObj::CCheckException& e) {
+        // Remove what was made of the new file, but never a file that was there before.
+        const bool created = m_database.IsOpen();
+        m_database.Close();
+        if (created && e.Error().Key() != ERR_PRJ_FILE_EXISTS.Key()) {
+            try {
+                TObj::FileSystem::DeleteFile(path);
+            } catch (const TObj::CException&) {
+            }
+        }
+        throw;
+    }
+    m_openedVersion = FormatVersion;
+    content.InfoDirty = false;
+    for (auto& [name, slot] : content.Objects)
+        slot.Dirty = false;
+}
+
+void CProjectFile::Open(const TObj::CUnicodeString& path, CProjectContent& content)
+{
+    Close();
+    try {
+        m_database.Open(path, CSqliteDatabase::OM_ReadWrite);
+        configure(m_database);
+        m_openedVersion = checkFile(m_database);
+        load(content);
+    } catch (...) {
+        m_database.Close();
+        throw;
+    }
+}
+
+void CProjectFile::Close()
+{
+    m_database.Close();
+    m_openedVersion = 0;
+}
+
+void CProjectFile::load(CProjectContent& content)
+{
+    const TObj::CUnicodeString& path = m_database.GetPath();
+    content.Texts.clear();
+    content.Objects.clear();
+    content.Pages.Clear();
+    content.ImageFolder.Empty();
+    bool typeRead = false;
+    {
+        CSqliteStatement query(m_database, "SELECT key, value FROM project_info");
+        while (query.Step()) {
+            const std::string key = query.GetString(0).ToUtf8();
+            if (key == "type") {
+                content.Type = query.GetInt(1);
+                typeRead = true;
+            } else if (key == "image_folder")
+                content.ImageFolder = query.GetString(1);
+            else if (key == "next_page_id")
+                content.Pages.NextPageId = query.GetInt64(1);
+            else if (key == "next_document_id")
+                content.Pages.NextDocumentId = query.GetInt(1);
+            else if (key.rfind("text.", 0) == 0)
+                content.Texts[key.substr(5)] = query.GetString(1);
+        }
+    }
+    if (!typeRead || (content.Type != PT_Layout && content.Type != PT_Classifier))
+        TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"project type");
+    {
+        CSqliteStatement query(m_database, "SELECT name, content FROM objects");
+        while (query.Step()) {
+            CProjectContent::CObjectSlot& slot = content.Objects[query.GetString(0).ToUtf8()];
+            slot.Content = query.GetBlob(1);
+            slot.Dirty = false;
+        }
+    }
+    {
+        CSqliteStatement query(m_database, (std::string("SELECT ") + PageColumns + " FROM pages ORDER BY number, id").c_str());
+        while (query.Step()) {
+            TObj::CPtr<CPageRecord> page(new CPageRecord);
+            page->Id = query.GetInt64(0);
+            page->Number = query.GetInt(1);
+            page->ImageFile = query.GetString(2);
+            page->SourcePath = query.GetString(3);
+            page->SourcePage = query.GetInt(4);
+            page->Width = query.GetInt(5);
+            page->Height = query.GetInt(6);
+            page->XResolution = query.GetInt(7);
+            page->YResolution = query.GetInt(8);
+            page->SourceDocument = query.GetInt(9);
+            page->ReferenceDocument = query.GetInt(10);
+            page->Flags = static_cast<unsigned>(query.GetInt(11));
+            page->DataKinds = static_cast<unsigned>(query.GetInt(12)) & PDK_All;
+            page->Comment = query.GetString(13);
+            page->ErrorText = query.GetString(14);
+            page->ReferenceObject = query.GetString(15);
+            page->ResultObjects = splitNames(query.GetString(16));
+            if (page->Id <= 0 || content.Pages.FindById(page->Id))
+                TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"page id");
+            page->Dirty = false;
+            content.Pages.Append(page);
+        }
+    }
+    // Numbers were made consecutive by the loading order; a file with gaps is written whole next time.
+    content.Pages.OrderChanged = false;
+    for (int i = 0; i < content.Pages.GetCount(); i++)
+        if (content.Pages.GetAt(i)->Dirty)
+            content.Pages.OrderChanged = true;
+    content.InfoDirty = m_openedVersion < FormatVersion;
+}
+
+void CProjectFile::writeInfo(CSqliteDatabase& database, const CProjectContent& content,
+    const TObj::CUnicodeString& imageFolder)
+{
+    database.ExecuteFixed("DELETE FROM project_info");
+    CSqliteStatement insert(database, "INSERT INTO project_info(key, value) VALUES(?, ?)");
+    insert.Bind(1, "type").Bind(2, content.Type).Execute();
+    insert.Bind(1, "image_folder").Bind(2, imageFolder).Execute();
+    insert.Bind(1, "next_page_id").Bind(2, content.Pages.NextPageId).Execute();
+    insert.Bind(1, "next_document_id").Bind(2, content.Pages.NextDocumentId).Execute();
+    for (const auto& [key, text] : content.Texts)
+        insert.Bind(1, ("text." + key).c_str()).Bind(2, text).Execute();
+}
+
+void CProjectFile::write(CSqliteDatabase& database, const CProjectContent& content, bool all, CProjectFile* dataSource,
+    const TObj::CUnicodeString& imageFolder)
+{
+    // A few rows: always written, so that the counters follow every page added.
+    writeInfo(database, content, imageFolder);
+    {
+        CSqliteStatement upsert(database,
+            "INSERT INTO objects(name, content) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET content = excluded.content");
+        for (const auto& [name, slot] : content.Objects)
+            if (all || slot.Dirty)
+                upsert.Bind(1, name.c_str()).BindBlob(2, slot.Content).Execute();
+    }
+    const CBatchPages& pages = content.Pages;
+    if (!all) {
+        CSqliteStatement deletePage(database, "DELETE FROM pages WHERE id = ?");
+        CSqliteStatement deleteData(database, "DELETE FROM page_data WHERE page_id = ?");
+        for (const auto& page : pages.Deleted) {
+            deletePage.Bind(1, page->Id).Execute();
+            deleteData.Bind(1, page->Id).Execute();
+        }
+    }
+    CSqliteStatement upsertPage(database,
+        (std::string("INSERT OR REPLACE INTO pages(") + PageColumns + ") VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)").c_str());
+    CSqliteStatement upsertData(database,
+        "INSERT INTO page_data(page_id, kind, content) VALUES(?, ?, ?)"
+        " ON CONFLICT(page_id, kind) DO UPDATE SET content = excluded.content");
+    CSqliteStatement deleteKind(database, "DELETE FROM page_data WHERE page_id = ? AND kind = ?");
+    for (int i = 0; i < pages.GetCount(); i++) {
+        const CPageRecord* page = pages.GetAt(i);
+        if (all || page->Dirty || pages.OrderChanged) {
+            upsertPage.Bind(1, page->Id).Bind(2, page->Number).Bind(3, page->ImageFile).Bind(4, page->SourcePath)
+                .Bind(5, page->SourcePage).Bind(6, page->Width).Bind(7, page->Height).Bind(8, page->XResolution)
+                .Bind(9, page->YResolution).Bind(10, page->SourceDocument).Bind(11, page->ReferenceDocument)
+                .Bind(12, static_cast<int64_t>(page->Flags)).Bind(13, static_cast<int64_t>(page->DataKinds))
+                .Bind(14, page->Comment).Bind(15, page->ErrorText).Bind(16, page->ReferenceObject)
+                .Bind(17, joinNames(page->ResultObjects));
+            upsertPage.Execute();
+        }
+        for (unsigned kind = 1; kind <= PDK_Drafts; kind <<= 1) {
+            if (!all && (page->RemovedKinds & kind) && !(page->DataKinds & kind))
+                deleteKind.Bind(1, page->Id).Bind(2, static_cast<int64_t>(kind)).Execute();
+            if (!(page->DataKinds & kind))
+                continue;
+            const auto slot = page->Data.find(kind);
+            if (slot != page->Data.end()) {
+                if (all || slot->second.Dirty)
+                    upsertData.Bind(1, page->Id).Bind(2, static_cast<int64_t>(kind)).BindBlob(3, slot->second.Content).Execute();
+            } else if (all) {
+                TOBJ_PRESUME(dataSource != nullptr);
+                upsertData.Bind(1, page->Id).Bind(2, static_cast<int64_t>(kind))
+                    .BindBlob(3, dataSource->ReadPageData(page->Id, kind)).Execute();
+            }
+        }
+    }
+}
+
+void CProjectFile::Save(CProjectContent& content)
+{
+    if (!m_database.IsOpen())
+        TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
+    CSqliteTransaction transaction(m_database);
+    write(m_database, content, false, this, content.ImageFolder);
+    if (m_openedVersion < FormatVersion)
+        m_database.ExecuteFixed("PRAGMA user_version=1;");
+    transaction.Commit();
+    m_openedVersion = FormatVersion;
+
+    content.InfoDirty = false;
+    for (auto& [name, slot] : content.Objects)
+        slot.Dirty = false;
+    CBatchPages& pages = content.Pages;
+    pages.OrderChanged = false;
+    pages.Deleted.DeleteAll();
+    for (int i = 0; i < pages.GetCount(); i++) {
+        CPageRecord* page = pages.GetAt(i);
+        page->Dirty = false;
+        page->RemovedKinds = 0;
+        for (auto& [kind, slot] : page->Data)
+            slot.Dirty = false;
+    }
+}
+
+void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content,
+    const TObj::CUnicodeString& imageFolder)
+{
+    if (!m_database.IsOpen())
+        TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
+    const TObj::CUnicodeString fullPath = TObj::FileSystem::MakeFullPath(path);
+    if (fullPath == TObj::FileSystem::MakeFullPath(m_database.GetPath()))
+        TObj::GenerateCheck(ERR_PRJ_SAME_FILE, path);
+    // The copy is built beside its place and moved there whole.
+    const TObj::CUnicodeString temporary = fullPath + u".saving";
+    if (TObj::FileSystem::AccessFile(temporary))
+        TObj::FileSystem::DeleteFile(temporary);
+    try {
+        CSqliteDatabase database;
+        database.Open(temporary, CSqliteDatabase::OM_CreateNew);
+        configure(database);
+        CSqliteTransaction transaction(database);
+        createSchema(database);
+        write(database, content, true, this, imageFolder);
+        transaction.Commit();
+        database.Close();
+    } catch (...) {
+        try {
+            TObj::FileSystem::DeleteFile(temporary);
+        } catch (const TObj::CException&) {
+        }
+        throw;
+    }
+    TObj::FileSystem::Rename(temporary, fullPath);
+}
+
+std::vector<uint8_t> CProjectFile::ReadPageData(int64_t pageId, unsigned kind)
+{
+    if (!m_database.IsOpen())
+        TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
+    CSqliteStatement query(m_database, "SELECT content FROM page_data WHERE page_id = ? AND kind = ?");
+    query.Bind(1, pageId).Bind(2, static_cast<int64_t>(kind));
+    if (query.Step())
+        return query.GetBlob(0);
+    return {};
+}
+
+} // namespace MorvathStudio

@@ -1,0 +1,57 @@
+#pragma once
+// The project file: one SQLite database. Opening reads the project's fields and its page rows;
+// page data is read on demand. Saving writes what changed in one transaction, so a process
+// killed during a save leaves the last saved project as it was (the database's journal rolls the
+// unfinished save back at the next open).
+#include "CProjectContent.h"
+#include "CSqliteDatabase.h"
+
+namespace MorvathStudio {
+
+class CProjectFile {
+public:
+    // The version of the file format this program writes; older files are read and upgraded
+    // by the next save, newer ones refused.
+    static constexpr int FormatVersion = 1;
+    // Marks our databases among all SQLite files.
+    static constexpr int ApplicationId = 0x50524A31;
+
+    // Creates a new project file (never over an existing file) holding `content`, and keeps it open.
+    void Create(const TObj::CUnicodeString& path, CProjectContent& content);
+    // Opens an existing project file and loads it into `content`. A foreign, damaged or newer
+    // file raises a check error saying so.
+    void Open(const TObj::CUnicodeString& path, CProjectContent& content);
+    void Close();
+    bool IsOpen() const { return m_database.IsOpen(); }
+    const TObj::CUnicodeString& GetPath() const { return m_database.GetPath(); }
+    // The format version the open file had when it was opened.
+    int GetOpenedVersion() const { return m_openedVersion; }
+
+    // Writes the changes of `content` in one transaction and clears its change marks.
+    void Save(CProjectContent& content);
+    // Writes all of `content` into a new file at `path` (replacing a file there only once the
+    // copy is complete). The page data not in memory is read from this file.
+    void SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content, const TObj::CUnicodeString& imageFolder);
+
+    // The stored page data of one kind of a page; empty when it has none.
+    std::vector<uint8_t> ReadPageData(int64_t pageId, unsigned kind);
+
+    // The format version of a project file, read without loading it (check errors as Open).
+    static int ReadFormatVersion(const TObj::CUnicodeString& path);
+    // The image folder that belongs to a project file path.
+    static TObj::CUnicodeString GetDefaultImageFolder(const TObj::CUnicodeString& projectPath);
+
+private:
+    CSqliteDatabase m_database;
+    int m_openedVersion = 0;
+
+    static void createSchema(CSqliteDatabase& database);
+    static int checkFile(CSqliteDatabase& database);
+    void load(CProjectContent& content);
+    // Writes the content; `all` writes every row whatever its change marks say.
+    void write(CSqliteDatabase& database, const CProjectContent& content, bool all, CProjectFile* dataSource,
+        const TObj::CUnicodeString& imageFolder);
+    static void writeInfo(CSqliteDatabase& database, const CProjectContent& content, const TObj::CUnicodeString& imageFolder);
+};
+
+} // namespace MorvathStudio

@@ -1,0 +1,17 @@
+#include "ProjectErrors.h"
+
+namespace MorvathStudio {
+
+const TObj::CError ERR_PRJ_FILE_EXISTS("ERR_PRJ_FILE_EXISTS");
+const TObj::CError ERR_PRJ_NOT_A_PROJECT("ERR_PRJ_NOT_A_PROJECT");
+const TObj::CError ERR_PRJ_DAMAGED("ERR_PRJ_DAMAGED");
+const TObj::CError ERR_PRJ_NEWER_FORMAT("ERR_PRJ_NEWER_FORMAT");
+const TObj::CError ERR_PRJ_DATABASE("ERR_PRJ_DATABASE");
+const TObj::CError ERR_PRJ_NOT_OPEN("ERR_PRJ_NOT_OPEN");
+const TObj::CError ERR_PRJ_WRONG_KIND("ERR_PRJ_WRONG_KIND");
+const TObj::CError ERR_PRJ_MISSING_IMAGE("ERR_PRJ_MISSING_IMAGE");
+const TObj::CError ERR_PRJ_NO_PAGES_ADDED("ERR_PRJ_NO_PAGES_ADDED");
+const TObj::CError ERR_PRJ_BAD_PAGE_NUMBER("ERR_PRJ_BAD_PAGE_NUMBER");
+const TObj::CError ERR_PRJ_SAME_FILE("ERR_PRJ_SAME_FILE");
+
+} // namespace MorvathStudio
