@@ -1,0 +1,44 @@
+#pragma once
+// Fixtures of the project tests: a scratch folder removed afterwards.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "teppaobj/CUnicodeString.h"
+
+namespace ProjectTest {
+
+class CScratchFolder {
+public:
+    CScratchFolder()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_path = std::filesystem::temp_directory_path() /
+            ("praxel-project-" + std::to_string(::getpid()) + "-" + (info ? std::string(info->name()) : "x"));
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~CScratchFolder() { std::filesystem::remove_all(m_path); }
+    TObj::CUnicodeString File(const std::string& name) const { return TObj::CUnicodeString((m_path / name).string()); }
+    std::string Path(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace ProjectTest
