@@ -6,23 +6,16 @@
 #include <map>
 #include <vector>
 
+#include "MorvathStudio/Types.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/IObject.h"
 
 namespace MorvathStudio {
 
-// Page-data kinds, a bit mask: image objects, reference layout (two parts), matching result
-// (two parts) and drafts.
-enum TPageDataKind : unsigned {
-    PDK_ImageObjects = 1,
-    PDK_ReferenceLayout = 2,
-    PDK_MatchingResult = 4,
-    PDK_ReferenceLayoutDetails = 8,
-    PDK_MatchingResultDetails = 16,
-    PDK_Drafts = 32,
-    PDK_All = 63
-};
+// Every page-data kind (TPageDataKind) at once.
+inline constexpr unsigned PageDataKindsAll = 63;
+inline constexpr unsigned PageDataKindLast = PDK_TrainingData;
 
 // Page marks.
 enum TPageFlags : unsigned {

@@ -9,8 +9,6 @@
 
 namespace MorvathStudio {
 
-enum TProjectType { PT_Layout = 0, PT_Classifier = 1 };
-
 class CProjectContent {
 public:
     int Type = PT_Layout;

@@ -221,7 +221,7 @@ void CProjectFile::load(CProjectContent& content)
             page->SourceDocument = query.GetInt(9);
             page->ReferenceDocument = query.GetInt(10);
             page->Flags = static_cast<unsigned>(query.GetInt(11));
-            page->DataKinds = static_cast<unsigned>(query.GetInt(12)) & PDK_All;
+            page->DataKinds = static_cast<unsigned>(query.GetInt(12)) & PageDataKindsAll;
             page->Comment = query.GetString(13);
             page->ErrorText = query.GetString(14);
             page->ReferenceObject = query.GetString(15);
@@ -291,7 +291,7 @@ void CProjectFile::write(CSqliteDatabase& database, const CProjectContent& conte
                 .Bind(17, joinNames(page->ResultObjects));
             upsertPage.Execute();
         }
-        for (unsigned kind = 1; kind <= PDK_Drafts; kind <<= 1) {
+        for (unsigned kind = 1; kind <= PageDataKindLast; kind <<= 1) {
             if (!all && (page->RemovedKinds & kind) && !(page->DataKinds & kind))
                 deleteKind.Bind(1, page->Id).Bind(2, static_cast<int64_t>(kind)).Execute();
             if (!(page->DataKinds & kind))

@@ -102,7 +102,7 @@ TEST(ProjectFile, SavedContentComesBackWhole)
     content.Pages.AssembleDocuments({content.Pages.GetAt(2), content.Pages.GetAt(3), content.Pages.GetAt(4)}, false, 3);
     SetData(content.Pages.GetAt(0), PDK_MatchingResult, {9, 8, 7});
     SetData(content.Pages.GetAt(0), PDK_ImageObjects, {});
-    SetData(content.Pages.GetAt(5), PDK_Drafts, std::vector<uint8_t>(100000, 0x5a));
+    SetData(content.Pages.GetAt(5), PDK_TrainingData, std::vector<uint8_t>(100000, 0x5a));
     file.Save(content);
 
     // Changes after the first save: a move, a deletion, page data removed and replaced.
@@ -111,7 +111,7 @@ TEST(ProjectFile, SavedContentComesBackWhole)
     content.Pages.GetAt(1)->DataKinds &= ~PDK_MatchingResult;
     content.Pages.GetAt(1)->RemovedKinds |= PDK_MatchingResult;
     content.Pages.GetAt(1)->Data.erase(PDK_MatchingResult);
-    SetData(content.Pages.GetAt(0), PDK_Drafts, {4, 4});
+    SetData(content.Pages.GetAt(0), PDK_TrainingData, {4, 4});
     content.SetObject("template", {3, 2, 1, 0});
     file.Save(content);
     file.Close();
@@ -125,7 +125,7 @@ TEST(ProjectFile, SavedContentComesBackWhole)
     ExpectSamePages(content.Pages, loaded.Pages);
     const int64_t first = loaded.Pages.GetAt(0)->Id;
     const int64_t second = loaded.Pages.GetAt(1)->Id;
-    EXPECT_EQ(reopened.ReadPageData(first, PDK_Drafts), (std::vector<uint8_t>{4, 4}));
+    EXPECT_EQ(reopened.ReadPageData(first, PDK_TrainingData), (std::vector<uint8_t>{4, 4}));
     EXPECT_TRUE(reopened.ReadPageData(second, PDK_MatchingResult).empty());
     EXPECT_EQ(reopened.ReadPageData(second, PDK_ImageObjects), std::vector<uint8_t>());
     EXPECT_TRUE(loaded.Pages.GetAt(1)->DataKinds & PDK_ImageObjects);
@@ -146,7 +146,7 @@ TEST(ProjectFile, SavedContentComesBackWhole)
     copy.Open(folder.File("copy.zqm"), copied);
     ExpectSamePages(loaded.Pages, copied.Pages);
     EXPECT_EQ(copied.ImageFolder, TObj::CUnicodeString(u"/elsewhere/images"));
-    EXPECT_EQ(copy.ReadPageData(first, PDK_Drafts), (std::vector<uint8_t>{4, 4}));
+    EXPECT_EQ(copy.ReadPageData(first, PDK_TrainingData), (std::vector<uint8_t>{4, 4}));
     EXPECT_EQ(CheckErrorOf([&] { reopened.SaveCopy(path, loaded, {}); }), ERR_PRJ_SAME_FILE.Key());
 }
 
