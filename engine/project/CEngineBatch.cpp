@@ -1,0 +1,584 @@
+#include "CEngineBatch.h"
+
+#include "CEnginePage.h"
+#include "CEngineProject.h"
+#include "PageImageOperations.h"
+#include "ProjectErrors.h"
+#include "Image/IImageServices.h"
+#include "Image/IImageTransformationServices.h"
+#include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IImagePreprocessingParams.h"
+#include "MorvathStudio/IProgressCallback.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/FileSystem.h"
+#include "teppaobj/ObjectFactory.h"
+
+namespace MorvathStudio {
+
+namespace {
+
+// The format page images are kept in: lossless, and it holds black-and-white pages as bits.
+const int PageImageFormat = Image::IFF_Png;
+
+} // namespace
+
+CEngineBatch::CEngineBatch(CEngineProject* project) : m_project(project)
+{
+    TOBJ_PRESUME(project != nullptr);
+}
+
+CEngineBatch::~CEngineBatch() = default;
+
+CProjectContent& CEngineBatch::content() const
+{
+    TOBJ_PRESUME(m_project != nullptr);
+    return m_project->Content();
+}
+
+int CEngineBatch::GetCount() const
+{
+    return m_project ? content().Pages.GetCount() : 0;
+}
+
+IPageItem* CEngineBatch::GetItem(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return static_cast<CEnginePageItem*>(content().Pages.GetAt(index));
+}
+
+TObj::CUnicodeString CEngineBatch::GetPath() const
+{
+    return m_project ? m_project->GetPageImageFolder() : TObj::CUnicodeString();
+}
+
+void CEngineBatch::AttachLoadedItems()
+{
+    for (int i = 0; i < GetCount(); i++)
+        static_cast<CEnginePageItem*>(content().Pages.GetAt(i))->SetBatch(this);
+}
+
+void CEngineBatch::Detach()
+{
+    if (!m_project)
+        return;
+    for (int i = 0; i < GetCount(); i++)
+        static_cast<CEnginePageItem*>(content().Pages.GetAt(i))->SetBatch(nullptr);
+    m_openedPages.clear();
+    m_openPage.Release();
+    m_project = nullptr;
+}
+
+CEnginePageItem* CEngineBatch::itemByNumber(int pageNumber) const
+{
+    CPageRecord* page = m_project ? content().Pages.FindByNumber(pageNumber) : nullptr;
+    if (!page)
+        TObj::GenerateCheck(ERR_PRJ_BAD_PAGE_NUMBER, TObj::CUnicodeString(std::to_string(pageNumber)));
+    return static_cast<CEnginePageItem*>(page);
+}
+
+IPageItem* CEngineBatch::GetPageItem(int pageNumber) const
+{
+    CPageRecord* page = m_project ? content().Pages.FindByNumber(pageNumber) : nullptr;
+    return page ? static_cast<CEnginePageItem*>(page) : nullptr;
+}
+
+CBatchPages::TPageList CEngineBatch::records(const CPageItems& pages) const
+{
+    CBatchPages::TPageList list;
+    for (const auto& item : pages) {
+        auto* engineItem = dynamic_cast<CEnginePageItem*>(item.Ptr());
+        TOBJ_PRESUME(engineItem != nullptr);
+        if (engineItem->Batch() == this)
+            list.Add(TObj::CPtr<CPageRecord>(engineItem));
+    }
+    return content().Pages.SortedInBatch(list);
+}
+
+CPageItems CEngineBatch::items(const CBatchPages::TPageList& pages) const
+{
+    CPageItems list;
+    for (const auto& page : pages)
+        list.Add(TObj::CPtr<IPageItem>(static_cast<CEnginePageItem*>(page.Ptr())));
+    return list;
+}
+
+bool CEngineBatch::proceed() const
+{
+    return !m_progress || m_progress->Continue();
+}
+
+void CEngineBatch::changed(CPageRecord* page) const
+{
+    if (m_progress)
+        m_progress->OnPageChanged(static_cast<CEnginePageItem*>(page));
+}
+
+Image::IImageServices* CEngineBatch::ImageServices() const
+{
+    if (!m_imageServices)
+        m_imageServices = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
+    return m_imageServices;
+}
+
+TObj::CUnicodeString CEngineBatch::GetImagePath(const CPageRecord* page) const
+{
+    return TObj::FileSystem::MergePath(m_project->GetPageImageFolder(), page->ImageFile);
+}
+
+TObj::CPtr<Image::IImage> CEngineBatch::ReadPageImage(const CPageRecord* page) const
+{
+    const TObj::CUnicodeString path = GetImagePath(page);
+    if (page->ImageFile.IsEmpty() || !TObj::FileSystem::AccessFile(path))
+        TObj::GenerateCheck(ERR_PRJ_MISSING_IMAGE, TObj::CUnicodeString(std::to_string(page->Number)), path);
+    TObj::CPtr<Image::IImageDocument> document = ImageServices()->OpenDocument(path, nullptr);
+    return document->GetPage(0);
+}
+
+IPage* CEngineBatch::GetPage(IPageItem* item)
+{
+    auto* engineItem = dynamic_cast<CEnginePageItem*>(item);
+    if (!engineItem || engineItem->Batch() != this)
+        return nullptr;
+    TObj::CPtr<CEnginePage>& page = m_openedPages[engineItem];
+    if (!page)
+        page = new CEnginePage(engineItem);
+    m_openPage = page;
+    return page;
+}
+
+void CEngineBatch::CloseOpenPage()
+{
+    if (!m_openPage)
+        return;
+    m_openPage->ReleasePageData();
+    m_openedPages.erase(static_cast<CEnginePageItem*>(m_openPage->GetPageItem()));
+    m_openPage.Release();
+}
+
+void CEngineBatch::forgetPage(const CPageRecord* page)
+{
+    const auto found = m_openedPages.find(page);
+    if (found == m_openedPages.end())
+        return;
+    if (m_openPage == found->second)
+        m_openPage.Release();
+    m_openedPages.erase(found);
+}
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+// Adding files
+
+void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPageItems& added,
+    Image::IImagePasswordCallback* passwords, const IImagePreprocessingParams* params)
+{
+    for (int i = 0; i < paths.Size(); i++) {
+        if (m_progress)
+            m_progress->SetProgress(i, paths.Size());
+        if (!proceed())
+            break;
+        addFile(paths[i], added, passwords, params);
+    }
+    if (m_progress)
+        m_progress->SetProgress(paths.Size(), paths.Size());
+}
+
+void CEngineBatch::addFile(const TObj::CUnicodeString& path, CPageItems& added, Image::IImagePasswordCallback* passwords,
+    const IImagePreprocessingParams* params)
+{
+    if (auto* named = dynamic_cast<IPDFPasswordCallback*>(passwords))
+        named->SetDocumentName(TObj::FileSystem::GetNameExt(path));
+    TObj::CPtr<Image::IImageDocument> document = ImageServices()->OpenDocument(path, passwords);
+    const int count = document->GetPageCount();
+    for (int index = 0; index < count; index++) {
+        if (index > 0 && !proceed())
+            break;
+        TObj::CPtr<Image::IImage> image = document->GetPage(index);
+        if (params && (params->GetSkipBlankPages() || params->GetRemoveNoise())) {
+            TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
+            if (params->GetRemoveNoise() && RemoveIsolatedPixels(*bitmap) > 0) {
+                const Image::IImageInfo* info = image->GetInfo();
+                image = ImageServices()->CreateImage(*bitmap, info->GetXResolution(), info->GetYResolution());
+            }
+            if (params->GetSkipBlankPages() && IsBlankPage(*bitmap))
+                continue;
+        }
+        TObj::CPtr<CEnginePageItem> item(new CEnginePageItem);
+        item->Id = content().Pages.NextPageId;
+        item->SourcePath = path;
+        item->SourcePage = index + 1;
+        storeImage(item, image);
+        content().Pages.Append(item);
+        item->SetBatch(this);
+        added.Add(TObj::CPtr<IPageItem>(item.Ptr()));
+    }
+}
+
+void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
+{
+    const TObj::CUnicodeString folder = m_project->GetPageImageFolder();
+    if (!TObj::FileSystem::AccessDir(folder))
+        TObj::FileSystem::CreateDirs(folder);
+    Image::IImageFormat* format = ImageServices()->GetImageFormats()->FindByCode(PageImageFormat);
+    TOBJ_PRESUME(format != nullptr);
+    // A new name every time: the file the last save refers to stays until the next save.
+    const TObj::CUnicodeString base = TObj::CUnicodeString(u"page") + TObj::CUnicodeString(std::to_string(page->Id));
+    TObj::CUnicodeString name = base + u"." + format->GetExtensionText();
+    for (int generation = 1; TObj::FileSystem::AccessFile(TObj::FileSystem::MergePath(folder, name)); generation++)
+        name = base + u"-" + TObj::CUnicodeString(std::to_string(generation)) + u"." + format->GetExtensionText();
+    {
+        TObj::CPtr<Image::IImageWriter> writer = format->CreateWriter(TObj::FileSystem::MergePath(folder, name));
+        writer->WriteImage(image);
+    }
+    const Image::IImageInfo* info = image->GetInfo();
+    if (!page->ImageFile.IsEmpty())
+        page->ReplacedImageFiles.Add(page->ImageFile);
+    page->ImageFile = name;
+    page->Width = info->GetWidth();
+    page->Height = info->GetHeight();
+    page->XResolution = info->GetXResolution();
+    page->YResolution = info->GetYResolution();
+    page->Dirty = true;
+}
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+// Pages, documents and marks
+
+void CEngineBatch::JoinIntoDocument(const CPageItems& pages, int first, int count)
+{
+    CPageItems part;
+    const int end = count > 0 ? std::min(pages.Size(), first + count) : pages.Size();
+    for (int i = std::max(first, 0); i < end; i++)
+        part.Add(pages[i]);
+    content().Pages.JoinIntoSourceDocument(records(part));
+}
+
+void CEngineBatch::AssignToPraxelName(const CPageItems& pages, IClassificationPraxelName* name)
+{
+    SetReferenceObject(pages, TObj::CheckedCast<ITemplateObject>(name));
+}
+
+void CEngineBatch::DeletePages(const CPageItems& pages)
+{
+    const CBatchPages::TPageList doomed = records(pages);
+    content().Pages.Delete(doomed, [this](CPageRecord* page) {
+        auto* item = static_cast<CEnginePageItem*>(page);
+        forgetPage(page);
+        item->SetBatch(nullptr);
+        if (m_progress)
+            m_progress->OnPageDeleted(item);
+    });
+}
+
+void CEngineBatch::MovePages(const CPageItems& pages, int position)
+{
+    content().Pages.Move(records(pages), position);
+}
+
+void CEngineBatch::SetComment(const CPageItems& pages, const TObj::CUnicodeString& comment)
+{
+    for (const auto& page : records(pages)) {
+        if (!(page->Comment == comment)) {
+            page->Comment = comment;
+            page->Dirty = true;
+            changed(page);
+        }
+    }
+}
+
+void CEngineBatch::ReportPageError(int pageNumber, const TObj::CUnicodeString& text)
+{
+    CEnginePageItem* page = itemByNumber(pageNumber);
+    page->ErrorText = text;
+    page->Dirty = true;
+}
+
+void CEngineBatch::SetReferenceObject(const CPageItems& pages, ITemplateObject* object)
+{
+    const TObj::CUnicodeString key = object ? CEngineProject::ReferenceKey(object) : TObj::CUnicodeString();
+    for (const auto& page : records(pages)) {
+        if (!(page->ReferenceObject == key)) {
+            page->ReferenceObject = key;
+            page->Dirty = true;
+            changed(page);
+        }
+    }
+}
+
+void CEngineBatch::AssembleDocuments(const CPageItems& pages, bool notFixedCount, int count)
+{
+    if (!notFixedCount && count < 1)
+        TOBJ_INTERNAL_ERROR();
+    content().Pages.AssembleDocuments(records(pages), notFixedCount, count);
+}
+
+void CEngineBatch::SetUsedForTraining(const CPageItems& pages, bool used)
+{
+    for (const auto& page : records(pages))
+        page->SetFlag(PF_Training, used);
+}
+
+void CEngineBatch::SetHeaderMarks(const CPageItems& pages, bool set)
+{
+    content().Pages.SetHeaderMarks(records(pages), set);
+}
+
+void CEngineBatch::SetFooterMarks(const CPageItems& pages, bool set)
+{
+    content().Pages.SetFooterMarks(records(pages), set);
+}
+
+void CEngineBatch::RemoveDocumentAssembling(const CPageItems& pages)
+{
+    content().Pages.RemoveDocumentAssembling(records(pages));
+}
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+// Page data
+
+const std::vector<uint8_t>& CEngineBatch::GetPageData(CEnginePageItem* item, unsigned kind)
+{
+    static const std::vector<uint8_t> none;
+    if (!(item->DataKinds & kind))
+        return none;
+    auto found = item->Data.find(kind);
+    if (found == item->Data.end())
+        found = item->Data.emplace(kind, CPageRecord::CDataSlot{m_project->File().ReadPageData(item->Id, kind), false}).first;
+    return found->second.Content;
+}
+
+void CEngineBatch::SetPageData(CEnginePageItem* item, unsigned kind, std::vector<uint8_t> content)
+{
+    item->Data[kind] = CPageRecord::CDataSlot{std::move(content), true};
+    if (!(item->DataKinds & kind)) {
+        item->DataKinds |= kind;
+        item->Dirty = true;
+    }
+}
+
+void CEngineBatch::DeletePageData(const CPageItems& pages, int kinds)
+{
+    const unsigned mask = static_cast<unsigned>(kinds) & PageDataKindsAll;
+    for (const auto& page : records(pages)) {
+        const unsigned present = page->DataKinds & mask;
+        if (!present)
+            continue;
+        page->DataKinds &= ~present;
+        page->RemovedKinds |= present;
+        for (unsigned kind = 1; kind <= PageDataKindLast; kind <<= 1)
+            if (present & kind)
+                page->Data.erase(kind);
+        page->Dirty = true;
+        changed(page);
+    }
+}
+
+void CEngineBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
+{
+    // The reference layout is kept in the same form as the matched layout it comes from.
+    const std::pair<unsigned, unsigned> copies[] = {{PDK_MatchingResult, PDK_ReferenceLayout},
+        {PDK_MatchingResultData, PDK_ReferenceLayoutData}};
+    for (const auto& page : records(pages)) {
+        auto* item = static_cast<CEnginePageItem*>(page.Ptr());
+        if (!(item->DataKinds & PDK_MatchingResult))
+            continue;
+        for (const auto& [from, to] : copies) {
+            if (item->DataKinds & from)
+                SetPageData(item, to, GetPageData(item, from));
+            else if (item->DataKinds & to) {
+                CPageItems one;
+                one.Add(TObj::CPtr<IPageItem>(item));
+                DeletePageData(one, static_cast<int>(to));
+            }
+        }
+        changed(item);
+    }
+}
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+// Images
+
+void CEngineBatch::ProcessImageOperation(const CPageItems& pages, int operation)
+{
+    TOBJ_PRESUME(operation >= 0 && operation < IO_Count);
+    const CBatchPages::TPageList list = records(pages);
+    for (int i = 0; i < list.Size(); i++) {
+        if (m_progress)
+            m_progress->SetProgress(i, list.Size());
+        if (!proceed())
+            break;
+        auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+        TObj::CPtr<Image::IImage> image = ReadPageImage(item);
+        const Image::IImageInfo* info = image->GetInfo();
+        TObj::CPtr<Image::IImage> result;
+        if (operation == IO_ConvertToBlackWhite || operation == IO_ConvertToGray) {
+            auto transform = TObj::CreateObject<Image::IImageTransformationServices>(ON_ImageTransformationServices);
+            result = operation == IO_ConvertToGray ? transform->ConvertToGray(image) : transform->Binarize(image, 128);
+        } else {
+            TObj::CPtr<Image::CBitmap> bitmap = TransformBitmap(*image->GetBitmap(), operation);
+            const bool swap = SwapsSides(operation);
+            result = ImageServices()->CreateImage(*bitmap, swap ? info->GetYResolution() : info->GetXResolution(),
+                swap ? info->GetXResolution() : info->GetYResolution());
+        }
+        storeImage(item, result);
+        // Everything placed on the page described the old image.
+        CPageItems one;
+        one.Add(TObj::CPtr<IPageItem>(item));
+        DeletePageData(one, static_cast<int>(PageDataKindsAll));
+        const auto opened = m_openedPages.find(item);
+        if (opened != m_openedPages.end())
+            opened->second->ReleasePageData();
+        changed(item);
+    }
+}
+
+TObj::CRect CEngineBatch::GetPageImageRect(int pageNumber) const
+{
+    const CEnginePageItem* page = itemByNumber(pageNumber);
+    return TObj::CRect(0, 0, std::max(page->Width, 0), std::max(page->Height, 0));
+}
+
+int CEngineBatch::GetPageResolution(int pageNumber) const
+{
+    return itemByNumber(pageNumber)->XResolution;
+}
+
+void CEngineBatch::UpdatePageImageInfo(int pageNumber)
+{
+    CEnginePageItem* page = itemByNumber(pageNumber);
+    TObj::CPtr<Image::IImage> image = ReadPageImage(page);
+    const Image::IImageInfo* info = image->GetInfo();
+    if (page->Width != info->GetWidth() || page->Height != info->GetHeight() ||
+        page->XResolution != info->GetXResolution() || page->YResolution != info->GetYResolution()) {
+        page->Width = info->GetWidth();
+        page->Height = info->GetHeight();
+        page->XResolution = info->GetXResolution();
+        page->YResolution = info->GetYResolution();
+        page->Dirty = true;
+    }
+    const auto opened = m_openedPages.find(page);
+    if (opened != m_openedPages.end())
+        opened->second->ReleasePageData();
+}
+
+// Idle work: recording the image size of pages whose size is not known yet (pages of files
+// written before the size was kept), so that later queries never open an image.
+bool CEngineBatch::HasIdleWork() const
+{
+    for (int i = 0; i < GetCount(); i++) {
+        const CPageRecord* page = content().Pages.GetAt(i);
+        if (page->Width <= 0 && page->ErrorText.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
+void CEngineBatch::DoIdleWork()
+{
+    for (int i = 0; i < GetCount(); i++) {
+        CPageRecord* page = content().Pages.GetAt(i);
+        if (page->Width > 0 || !page->ErrorText.IsEmpty())
+            continue;
+        try {
+            UpdatePageImageInfo(page->Number);
+        } catch (const TObj::CCheckException& e) {
+            page->ErrorText = e.GetText();
+            page->Dirty = true;
+        }
+        return;
+    }
+}
+
+bool CEngineBatch::HasPendingSave() const
+{
+    // Opened pages hand their changes to the page items at once; nothing waits in them.
+    return false;
+}
+
+bool CEngineBatch::IsModified() const
+{
+    if (!m_project)
+        return false;
+    const CBatchPages& pages = content().Pages;
+    if (pages.OrderChanged || !pages.Deleted.IsEmpty())
+        return true;
+    for (int i = 0; i < pages.GetCount(); i++) {
+        const CPageRecord* page = pages.GetAt(i);
+        if (page->Dirty || page->RemovedKinds)
+            return true;
+        for (const auto& [kind, slot] : page->Data)
+            if (slot.Dirty)
+                return true;
+    }
+    return false;
+}
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+// Requests served by the analysis, matching, classification and training modules
+
+void CEngineBatch::unavailable(const char* operation)
+{
+    TObj::GenerateCheck(ERR_PRJ_UNAVAILABLE, TObj::CUnicodeString(operation));
+}
+
+void CEngineBatch::ExtractImageObjects(const CPageItems&, const TObj::IObject*, const VozeVuzeduva::IRestrictionRect*, bool)
+{
+    unavailable("Extracting image objects");
+}
+
+void CEngineBatch::Match(const CPageItems&, ITemplate*, int, const FormLayout::IPageAnalysisParams*)
+{
+    unavailable("Matching");
+}
+
+void CEngineBatch::MatchElement(const CPageItems&, ITemplate*, IElement*, const FormLayout::IPageAnalysisParams*)
+{
+    unavailable("Matching an element");
+}
+
+void CEngineBatch::CorrectOrientation(const CPageItems&, const FormLayout::IPageAnalysisParams*)
+{
+    unavailable("Correcting the orientation");
+}
+
+void CEngineBatch::Classify(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*, IClassificationCallback*)
+{
+    unavailable("Classification");
+}
+
+void CEngineBatch::TrainAutoClassifier(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*,
+    const TObj::IObject*, bool, IClassificationCallback*)
+{
+    unavailable("Training the classifier");
+}
+
+void CEngineBatch::InitializeTree(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*,
+    const TObj::IObject*, bool, bool, IClassificationCallback*)
+{
+    unavailable("Initialising the classification tree");
+}
+
+// No page holds reference boxes of template objects or drafts until the editable reference
+// layout is kept: the lists stay empty.
+void CEngineBatch::GetPagesMarkedWithDrafts(const TObj::CArray<TObj::CPtr<TemplateGeneration::IDraftElement>>&,
+    CPageItems& marked, CPageItems& sources) const
+{
+    marked.DeleteAll();
+    sources.DeleteAll();
+}
+
+void CEngineBatch::GetPagesMarkedWithElement(const ITemplateObject*, CPageItems& pages) const
+{
+    pages.DeleteAll();
+}
+
+void CEngineBatch::GetPagesMarkedWithElements(const TObj::CArray<TObj::CPtr<ITemplateObject>>&, CPageItems& all,
+    CPageItems& some) const
+{
+    all.DeleteAll();
+    some.DeleteAll();
+}
+
+} // namespace MorvathStudio

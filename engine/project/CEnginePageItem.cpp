@@ -1,0 +1,62 @@
+#include "CEnginePageItem.h"
+
+#include "CEngineBatch.h"
+#include "CEngineProject.h"
+
+namespace MorvathStudio {
+
+IBatch* CEnginePageItem::GetBatch() const
+{
+    return m_batch;
+}
+
+IPage* CEnginePageItem::GetPage()
+{
+    return m_batch ? m_batch->GetPage(this) : nullptr;
+}
+
+void CEnginePageItem::GetResults(TObj::CArray<TObj::CPtr<ITemplateObject>>& results) const
+{
+    results.DeleteAll();
+    if (!m_batch)
+        return;
+    for (const auto& name : ResultObjects)
+        if (ITemplateObject* object = m_batch->Project()->FindReferenceObject(name))
+            results.Add(TObj::CPtr<ITemplateObject>(object));
+}
+
+ITemplateObject* CEnginePageItem::GetReferenceObject() const
+{
+    if (!m_batch || ReferenceObject.IsEmpty())
+        return nullptr;
+    return m_batch->Project()->FindReferenceObject(ReferenceObject);
+}
+
+int CEnginePageItem::GetReferencePageType() const
+{
+    return m_batch ? m_batch->Project()->Content().Pages.GetReferencePageType(this) : -1;
+}
+
+CPageDocument CEnginePageItem::GetReferenceDocument() const
+{
+    if (!m_batch)
+        return {};
+    const CDocumentSpan span = m_batch->Project()->Content().Pages.GetReferenceDocument(this);
+    return {span.Id, span.FirstPage, span.LastPage};
+}
+
+int CEnginePageItem::GetReferenceDocumentIndex() const
+{
+    const CPageDocument document = GetReferenceDocument();
+    return document.Document == -1 ? -1 : Number - document.FirstPage + 1;
+}
+
+Image::IImageHolder* CEnginePageItem::GetImageHolder() const
+{
+    if (!m_batch)
+        return nullptr;
+    IPage* page = m_batch->GetPage(const_cast<CEnginePageItem*>(this));
+    return page ? page->GetImageHolder() : nullptr;
+}
+
+} // namespace MorvathStudio

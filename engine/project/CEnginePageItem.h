@@ -1,0 +1,52 @@
+#pragma once
+// A page item of the batch: the page's row, always there while the page is in the batch. Its
+// data is the page record it derives from.
+#include "CPageRecord.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/ITemplateObject.h"
+
+namespace MorvathStudio {
+
+class CEngineBatch;
+
+class CEnginePageItem : public IPageItem, public CPageRecord {
+public:
+    // IPageItem
+    IBatch* GetBatch() const override;
+    IPage* GetPage() override;
+    int GetPageId() const override { return static_cast<int>(Id); }
+    void GetResults(TObj::CArray<TObj::CPtr<ITemplateObject>>& results) const override;
+    ITemplateObject* GetReferenceObject() const override;
+    int GetPageNumber() const override { return Number; }
+    bool HasPageData(int kind) const override { return (DataKinds & static_cast<unsigned>(kind)) != 0; }
+    int GetSourceDocument() const override { return SourceDocument; }
+    TObj::CUnicodeString GetSourcePath() const override { return SourcePath; }
+    int GetSourcePageNumber() const override { return SourcePage; }
+    // Matching writes no documents of its own yet: a page is never in a matched document.
+    int GetMatchedPageType() const override { return -1; }
+    bool IsMatchedHeaderPage() const override { return false; }
+    bool IsMatchedFooterPage() const override { return false; }
+    int GetReferencePageType() const override;
+    bool IsReferenceHeaderPage() const override { return HasFlag(PF_Header); }
+    bool IsReferenceFooterPage() const override { return HasFlag(PF_Footer); }
+    CPageDocument GetMatchedDocument() const override { return {}; }
+    CPageDocument GetReferenceDocument() const override;
+    int GetMatchedDocumentIndex() const override { return -1; }
+    int GetReferenceDocumentIndex() const override;
+    int GetAddedAreaCount() const override { return 0; }
+    int GetRemovedAreaCount() const override { return 0; }
+    TObj::CUnicodeString GetErrorText() const override { return ErrorText; }
+    TObj::CUnicodeString GetComment() const override { return Comment; }
+    Image::IImageHolder* GetImageHolder() const override;
+    bool IsDeleted() const override { return m_batch == nullptr; }
+    bool IsUsedForTraining() const override { return HasFlag(PF_Training); }
+
+    // The batch sets itself when the item joins it and clears it when the item leaves.
+    void SetBatch(CEngineBatch* batch) { m_batch = batch; }
+    CEngineBatch* Batch() const { return m_batch; }
+
+private:
+    CEngineBatch* m_batch = nullptr;
+};
+
+} // namespace MorvathStudio

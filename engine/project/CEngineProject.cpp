@@ -1,0 +1,338 @@
+#include "CEngineProject.h"
+
+#include "CEngineBatch.h"
+#include "CProjectError.h"
+#include "ProjectErrors.h"
+#include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IPersistentObject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CFile.h"
+#include "teppaobj/FileSystem.h"
+#include "teppaobj/ObjectFactory.h"
+
+namespace MorvathStudio {
+
+TOBJ_REGISTER_OBJECT(ON_Project, CEngineProject);
+
+namespace {
+
+// The first byte of a stored root tells its form.
+const uint8_t RootInArchive = 'A';
+const uint8_t RootAsText = 'T';
+
+} // namespace
+
+CEngineProject::CEngineProject() = default;
+
+CEngineProject::~CEngineProject()
+{
+    reset();
+}
+
+void CEngineProject::reset()
+{
+    if (m_batch)
+        m_batch->Detach();
+    m_batch.Release();
+    m_root.Release();
+    m_file.Close();
+    m_content.Pages.Clear();
+    m_content.Objects.clear();
+    m_content.Texts.clear();
+    m_content.ImageFolder.Empty();
+    m_content.Type = PT_Layout;
+    m_content.InfoDirty = true;
+    m_content.Pages.NextPageId = 1;
+    m_content.Pages.NextDocumentId = 1;
+}
+
+void CEngineProject::requireOpen() const
+{
+    if (!m_file.IsOpen())
+        TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
+}
+
+const char* CEngineProject::rootObjectName(int projectType)
+{
+    return projectType == PT_Classifier ? "classification_tree" : "template";
+}
+
+void CEngineProject::Create(const TObj::CUnicodeString& path, int projectType)
+{
+    TOBJ_PRESUME(projectType == PT_Layout || projectType == PT_Classifier);
+    reset();
+    m_content.Type = projectType;
+    m_file.Create(path, m_content);
+    m_batch = new CEngineBatch(this);
+    m_batch->SetProgressCallback(m_progress);
+}
+
+void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors)
+{
+    reset();
+    try {
+        m_file.Open(path, m_content);
+        const auto stored = m_content.Objects.find(rootObjectName(m_content.Type));
+        if (stored != m_content.Objects.end())
+            m_root = loadRoot(m_content.Type, stored->second.Content, errors);
+    } catch (...) {
+        reset();
+        throw;
+    }
+    m_batch = new CEngineBatch(this);
+    m_batch->SetProgressCallback(m_progress);
+    m_batch->AttachLoadedItems();
+    if (m_content.Pages.GetCount() > 0 && !TObj::FileSystem::AccessDir(GetPageImageFolder()))
+        errors.Add(TObj::CPtr<IError>(new CProjectError(
+            TObj::CMessage(ERR_PRJ_NO_IMAGE_FOLDER.Key().c_str()).SubstParam(GetPageImageFolder()), ES_Warning)));
+}
+
+void CEngineProject::Close(int /*flags*/)
+{
+    reset();
+}
+
+void CEngineProject::SetProgressCallback(IProgressCallback* callback)
+{
+    m_progress = callback;
+    if (m_batch)
+        m_batch->SetProgressCallback(callback);
+}
+
+IBatch* CEngineProject::GetBatch() const
+{
+    return m_batch;
+}
+
+TObj::CPtr<TObj::IObject> CEngineProject::loadRoot(int projectType, const std::vector<uint8_t>& stored,
+    TObj::CArray<TObj::CPtr<IError>>& errors) const
+{
+    TObj::CPtr<TObj::IObject> root = TObj::DoCreateObject(projectType == PT_Classifier ? ON_ClassificationTree : ON_Template);
+    if (stored.empty())
+        return root;
+    if (stored[0] == RootInArchive) {
+        auto* persistent = dynamic_cast<IPersistentObject*>(root.Ptr());
+        if (!persistent)
+            TObj::GenerateCheck(ERR_PRJ_CANT_STORE_ROOT, m_file.GetPath());
+        TObj::CMemoryFile memory(stored.data() + 1, static_cast<int64_t>(stored.size()) - 1, m_file.GetPath());
+        TObj::CArchive archive(memory, TObj::CArchive::Load);
+        persistent->Load(archive, errors);
+        persistent->SetSaved();
+    } else if (stored[0] == RootAsText && projectType == PT_Layout) {
+        const std::string text(stored.begin() + 1, stored.end());
+        TObj::CheckedCast<ITemplate>(root.Ptr())->LoadFromText(TObj::CUnicodeString::FromUtf8(text), true, errors);
+    } else {
+        TObj::GenerateCheck(ERR_PRJ_DAMAGED, m_file.GetPath(), u"layout");
+    }
+    return root;
+}
+
+std::vector<uint8_t> CEngineProject::saveRoot() const
+{
+    std::vector<uint8_t> stored;
+    if (auto* persistent = dynamic_cast<IPersistentObject*>(m_root.Ptr())) {
+        TObj::CMemoryFile memory;
+        {
+            TObj::CArchive archive(memory, TObj::CArchive::Store);
+            persistent->Save(archive);
+            archive.Close();
+        }
+        stored.push_back(RootInArchive);
+        stored.insert(stored.end(), memory.Data().begin(), memory.Data().end());
+    } else if (auto* layout = dynamic_cast<ITemplate*>(m_root.Ptr())) {
+        const std::string text = layout->GetTextForm().ToUtf8();
+        stored.push_back(RootAsText);
+        stored.insert(stored.end(), text.begin(), text.end());
+    } else {
+        TObj::GenerateCheck(ERR_PRJ_CANT_STORE_ROOT, m_file.GetPath());
+    }
+    return stored;
+}
+
+ITemplate* CEngineProject::GetTemplate() const
+{
+    if (m_content.Type != PT_Layout || !m_file.IsOpen())
+        return nullptr;
+    if (!m_root)
+        m_root = TObj::DoCreateObject(ON_Template);
+    return TObj::CheckedCast<ITemplate>(m_root.Ptr());
+}
+
+IClassificationTree* CEngineProject::GetClassificationTree() const
+{
+    if (m_content.Type != PT_Classifier || !m_file.IsOpen())
+        return nullptr;
+    if (!m_root)
+        m_root = TObj::DoCreateObject(ON_ClassificationTree);
+    return TObj::CheckedCast<IClassificationTree>(m_root.Ptr());
+}
+
+bool CEngineProject::IsModified() const
+{
+    if (!m_file.IsOpen())
+        return false;
+    if (m_content.InfoDirty || (m_batch && m_batch->IsModified()))
+        return true;
+    for (const auto& [name, slot] : m_content.Objects)
+        if (slot.Dirty)
+            return true;
+    if (auto* layout = dynamic_cast<ITemplate*>(m_root.Ptr())) {
+        if (dynamic_cast<IPersistentObject*>(m_root.Ptr()))
+            return layout->IsModified();
+        // A layout kept as text is changed when its text is.
+        const auto stored = m_content.Objects.find(rootObjectName(PT_Layout));
+        return stored == m_content.Objects.end() || saveRoot() != stored->second.Content;
+    }
+    if (auto* tree = dynamic_cast<IClassificationTree*>(m_root.Ptr()))
+        return tree->IsModified();
+    return false;
+}
+
+void CEngineProject::Save()
+{
+    requireOpen();
+    if (m_root)
+        m_content.SetObject(rootObjectName(m_content.Type), saveRoot());
+    // Image files the saved project no longer refers to; they go only after the commit.
+    TObj::CArray<TObj::CUnicodeString> dropped;
+    for (const auto& page : m_content.Pages.Deleted) {
+        dropped.Add(page->ReplacedImageFiles);
+        if (!page->ImageFile.IsEmpty())
+            dropped.Add(page->ImageFile);
+    }
+    for (int i = 0; i < m_content.Pages.GetCount(); i++)
+        dropped.Add(m_content.Pages.GetAt(i)->ReplacedImageFiles);
+
+    m_file.Save(m_content);
+
+    if (auto* persistent = dynamic_cast<IPersistentObject*>(m_root.Ptr()))
+        persistent->SetSaved();
+    for (int i = 0; i < m_content.Pages.GetCount(); i++)
+        m_content.Pages.GetAt(i)->ReplacedImageFiles.DeleteAll();
+    if (OwnsImageFolder())
+        deleteDroppedImages(dropped);
+}
+
+void CEngineProject::deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString>& files)
+{
+    const TObj::CUnicodeString folder = GetPageImageFolder();
+    for (const auto& name : files) {
+        const TObj::CUnicodeString path = TObj::FileSystem::MergePath(folder, name);
+        try {
+            if (TObj::FileSystem::AccessFile(path))
+                TObj::FileSystem::DeleteFile(path);
+        } catch (const TObj::CException&) {
+            // A file left behind is only wasted space; the saved project is complete.
+        }
+    }
+}
+
+void CEngineProject::SaveCopy(const TObj::CUnicodeString& path, bool withPages)
+{
+    requireOpen();
+    if (m_root)
+        m_content.SetObject(rootObjectName(m_content.Type), saveRoot());
+    TObj::CUnicodeString imageFolder;
+    if (withPages) {
+        const TObj::CUnicodeString from = GetPageImageFolder();
+        const TObj::CUnicodeString to = CProjectFile::GetDefaultImageFolder(TObj::FileSystem::MakeFullPath(path));
+        if (m_content.Pages.GetCount() > 0 && !(TObj::FileSystem::MakeFullPath(from) == TObj::FileSystem::MakeFullPath(to))) {
+            TObj::FileSystem::CreateDirs(to);
+            for (int i = 0; i < m_content.Pages.GetCount(); i++) {
+                const CPageRecord* page = m_content.Pages.GetAt(i);
+                if (!page->ImageFile.IsEmpty())
+                    TObj::FileSystem::CopyFile(TObj::FileSystem::MergePath(from, page->ImageFile),
+                        TObj::FileSystem::MergePath(to, page->ImageFile));
+            }
+        }
+    } else {
+        // The copy borrows this project's images where they are.
+        imageFolder = TObj::FileSystem::MakeFullPath(GetPageImageFolder());
+    }
+    m_file.SaveCopy(path, m_content, imageFolder);
+}
+
+ITemplate* CEngineProject::LoadTemplate(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors)
+{
+    CProjectContent other;
+    CProjectFile file;
+    file.Open(path, other);
+    const auto stored = other.Objects.find(rootObjectName(PT_Layout));
+    if (other.Type != PT_Layout || stored == other.Objects.end()) {
+        errors.Add(TObj::CPtr<IError>(new CProjectError(
+            TObj::CMessage(ERR_PRJ_NO_TEMPLATE.Key().c_str()).SubstParam(path), ES_Error)));
+        return nullptr;
+    }
+    TObj::CPtr<TObj::IObject> loaded = loadRoot(PT_Layout, stored->second.Content, errors);
+    ITemplate* layout = TObj::CheckedCast<ITemplate>(loaded.Ptr());
+    // The caller takes its own count; ours goes with the next load.
+    m_loadedTemplate = loaded;
+    return layout;
+}
+
+bool CEngineProject::IsOldFormat(const TObj::CUnicodeString& path)
+{
+    return CProjectFile::ReadFormatVersion(path) < CProjectFile::FormatVersion;
+}
+
+TObj::CUnicodeString CEngineProject::GetDescription() const
+{
+    return m_file.IsOpen() ? TObj::FileSystem::GetName(m_file.GetPath()) : TObj::CUnicodeString();
+}
+
+TObj::CUnicodeString CEngineProject::GetDetails() const
+{
+    const TObj::CError& key = m_content.Type == PT_Classifier ? MSG_PRJ_DETAILS_CLASSIFIER : MSG_PRJ_DETAILS_LAYOUT;
+    return key.SubstParam(TObj::CUnicodeString(std::to_string(m_content.Pages.GetCount())));
+}
+
+TObj::CUnicodeString CEngineProject::GetImageFolder(const TObj::CUnicodeString& projectPath) const
+{
+    return CProjectFile::GetDefaultImageFolder(projectPath);
+}
+
+TObj::CUnicodeString CEngineProject::GetProjectFolder() const
+{
+    return m_file.IsOpen() ? TObj::FileSystem::GetDrivePath(m_file.GetPath()) : TObj::CUnicodeString();
+}
+
+TObj::CUnicodeString CEngineProject::GetPageImageFolder() const
+{
+    if (!m_content.ImageFolder.IsEmpty())
+        return m_content.ImageFolder;
+    return CProjectFile::GetDefaultImageFolder(m_file.GetPath());
+}
+
+TObj::CUnicodeString CEngineProject::ReferenceKey(ITemplateObject* object)
+{
+    // Layout names are kept by their id (names may be renamed), alternatives by name.
+    if (auto* name = dynamic_cast<IClassificationPraxelName*>(object))
+        return TObj::CUnicodeString(u"#") + TObj::CUnicodeString(std::to_string(name->GetId()));
+    return object->GetName();
+}
+
+ITemplateObject* CEngineProject::FindReferenceObject(const TObj::CUnicodeString& key) const
+{
+    if (key.IsEmpty() || !m_file.IsOpen())
+        return nullptr;
+    if (m_content.Type == PT_Classifier) {
+        IClassificationTree* tree = GetClassificationTree();
+        ITemplateObject* names = tree ? tree->GetPraxelNames() : nullptr;
+        ITemplateObjects* items = names ? names->GetItems() : nullptr;
+        for (int i = 0; items && i < items->GetCount(); i++)
+            if (ITemplateObject* item = items->GetItem(i); item && ReferenceKey(item) == key)
+                return item;
+        return nullptr;
+    }
+    ITemplate* layout = GetTemplate();
+    for (int i = 0; layout && i < layout->GetAlternativeCount(); i++)
+        if (ITemplateObject* alternative = layout->GetAlternative(i); alternative && alternative->GetName() == key)
+            return alternative;
+    return nullptr;
+}
+
+} // namespace MorvathStudio

@@ -1,0 +1,76 @@
+#pragma once
+// "Project": a layout or classifier project kept in one project file, with its batch of pages.
+// The file is read at open and written only by Save, in one transaction; everything in between
+// lives in memory (page data is read from the file when first asked).
+#include "CProjectContent.h"
+#include "CProjectFile.h"
+#include "MorvathStudio/IProject.h"
+
+namespace MorvathStudio {
+
+class CEngineBatch;
+class ITemplateObject;
+
+class CEngineProject : public IProject {
+public:
+    CEngineProject();
+    ~CEngineProject() override;
+
+    int GetProjectType() const override { return m_content.Type; }
+    void Create(const TObj::CUnicodeString& path, int projectType) override;
+    void Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors) override;
+    bool IsOpen() const override { return m_file.IsOpen(); }
+    void Close(int flags) override;
+    void Save() override;
+    void SaveCopy(const TObj::CUnicodeString& path, bool withPages) override;
+    bool IsModified() const override;
+    TObj::CUnicodeString GetFilePath() const override { return m_file.GetPath(); }
+    void SetProgressCallback(IProgressCallback* callback) override;
+    IBatch* GetBatch() const override;
+    ITemplate* GetTemplate() const override;
+    IClassificationTree* GetClassificationTree() const override;
+    ITemplate* LoadTemplate(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors) override;
+    bool IsOldFormat(const TObj::CUnicodeString& path) override;
+    TObj::CUnicodeString GetDescription() const override;
+    TObj::CUnicodeString GetDetails() const override;
+    TObj::CUnicodeString GetComment() const override { return m_content.GetText("comment"); }
+    void SetComment(const TObj::CUnicodeString& comment) override { m_content.SetText("comment", comment); }
+    TemplateGeneration::ITemplateAdjuster* GetTemplateAdjuster() const override { return nullptr; }
+    ITemplate* GetCurrentTemplate() const override { return GetTemplate(); }
+    TemplateGeneration::IDraftSet* GetDraftSet() const override { return nullptr; }
+    TObj::CUnicodeString GetImageFolder(const TObj::CUnicodeString& projectPath) const override;
+    TObj::CUnicodeString GetProjectFolder() const override;
+
+    // Engine side.
+    CProjectContent& Content() { return m_content; }
+    const CProjectContent& Content() const { return m_content; }
+    CProjectFile& File() { return m_file; }
+    // The folder the pages' image files are in.
+    TObj::CUnicodeString GetPageImageFolder() const;
+    // Whether the image folder is this project's own (a copy saved without images borrows one).
+    bool OwnsImageFolder() const { return m_content.ImageFolder.IsEmpty(); }
+    IProgressCallback* ProgressCallback() const { return m_progress; }
+    // How a reference or result object is kept in a page item, and found again.
+    static TObj::CUnicodeString ReferenceKey(ITemplateObject* object);
+    ITemplateObject* FindReferenceObject(const TObj::CUnicodeString& key) const;
+
+private:
+    CProjectContent m_content;
+    CProjectFile m_file;
+    TObj::CPtr<CEngineBatch> m_batch;
+    mutable TObj::CPtr<TObj::IObject> m_root;
+    TObj::CPtr<TObj::IObject> m_loadedTemplate;
+    IProgressCallback* m_progress = nullptr;
+
+    void requireOpen() const;
+    // The stored form of the root (template or classification tree); empty when none is stored.
+    static const char* rootObjectName(int projectType);
+    TObj::CPtr<TObj::IObject> loadRoot(int projectType, const std::vector<uint8_t>& stored,
+        TObj::CArray<TObj::CPtr<IError>>& errors) const;
+    std::vector<uint8_t> saveRoot() const;
+    // Removes image files no saved project refers to any more.
+    void deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString>& files);
+    void reset();
+};
+
+} // namespace MorvathStudio
