@@ -26,7 +26,10 @@ const uint8_t RootAsText = 'T';
 
 } // namespace
 
-CEngineProject::CEngineProject() = default;
+CEngineProject::CEngineProject()
+{
+    m_content.MakePage = [] { return new CEnginePageItem; };
+}
 
 CEngineProject::~CEngineProject()
 {

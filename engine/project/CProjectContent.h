@@ -1,6 +1,7 @@
 #pragma once
 // Everything a project file holds, as the open project keeps it in memory: the kind, the texts,
 // the model objects in their saved form, and the pages. Page data stays in the file until asked.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     std::map<std::string, CObjectSlot> Objects;
 
     CBatchPages Pages;
+    // Makes the record of a page read from the file (the batch's own page item kind).
+    std::function<CPageRecord*()> MakePage = [] { return new CPageRecord; };
 
     // Project-level fields (type, texts, image folder, counters) changed since the last save.
     bool InfoDirty = true;

@@ -208,7 +208,7 @@ void CProjectFile::load(CProjectContent& content)
     {
         CSqliteStatement query(m_database, (std::string("SELECT ") + PageColumns + " FROM pages ORDER BY number, id").c_str());
         while (query.Step()) {
-            TObj::CPtr<CPageRecord> page(new CPageRecord);
+            TObj::CPtr<CPageRecord> page(content.MakePage());
             page->Id = query.GetInt64(0);
             page->Number = query.GetInt(1);
             page->ImageFile = query.GetString(2);

@@ -16,9 +16,11 @@ class CScratchFolder {
 public:
     CScratchFolder()
     {
+        // Several folders may live at once within one test.
+        static int made = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-            ("praxel-project-" + std::to_string(::getpid()) + "-" + (info ? std::string(info->name()) : "x"));
+        m_path = std::filesystem::temp_directory_path() / ("praxel-project-" + std::to_string(::getpid()) + "-" +
+            (info ? std::string(info->name()) : "x") + "-" + std::to_string(++made));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }

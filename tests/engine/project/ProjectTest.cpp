@@ -1,0 +1,445 @@
+// The project through its interfaces: pages added from image files, page operations with their
+// callbacks, page data by kind, and everything coming back after saving and opening again.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "CEngineBatch.h"
+#include "CEngineProject.h"
+#include "Image/IImageServices.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IError.h"
+#include "MorvathStudio/IImagePreprocessingParams.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IProgressCallback.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "ProjectErrors.h"
+#include "ProjectTestSupport.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/ObjectFactory.h"
+
+using namespace MorvathStudio;
+using ProjectTest::CScratchFolder;
+
+namespace {
+
+// Records what the engine reports; answers Continue with false once `stopAfter` files began.
+class CRecordingCallback : public IProgressCallback {
+public:
+    int StopAfter = -1;
+    int Continues = 0;
+    std::vector<int> Deleted;  // page ids
+    std::vector<int> Changed;  // page ids
+    std::vector<bool> DeletedWasGone;
+
+    bool Continue() override { return StopAfter < 0 || Continues++ < StopAfter; }
+    bool SetPercent(int) override { return true; }
+    bool SetProgress(int, int) override { return true; }
+    void OnPageProcessed(IPageItem*) override {}
+    void ReportPagesError(const CPageItems&, const TObj::CUnicodeString&, bool) override {}
+    void ReportPagesMessage(const CPageItems&, const TObj::CUnicodeString&) override {}
+    void OnPageChanged(IPageItem* page) override { Changed.push_back(page->GetPageId()); }
+    void OnPageDeleted(IPageItem* page) override
+    {
+        Deleted.push_back(page->GetPageId());
+        DeletedWasGone.push_back(page->IsDeleted());
+    }
+};
+
+TObj::CPtr<Image::IImageServices> Services()
+{
+    return TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
+}
+
+// A black-and-white page with ink in a corner square and a mark at (x, y), so that turns and
+// mirrors can be seen; `blank` leaves it empty.
+TObj::CPtr<Image::IImage> MakePage(int width, int height, int resolution, int markX, int markY, bool blank = false)
+{
+    Image::CBitmap bitmap(width, height, 1);
+    auto ink = [&](int x, int y) { bitmap.Row(y)[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8)); };
+    if (!blank) {
+        for (int y = 0; y < 10; y++)
+            for (int x = 0; x < 10; x++)
+                ink(x, y);
+        ink(markX, markY);
+        ink(markX + 1, markY);
+    }
+    return Services()->CreateImage(bitmap, resolution, resolution);
+}
+
+bool InkAt(Image::IImage* image, int x, int y)
+{
+    TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
+    if (bitmap->BitsPerPixel() == 1)
+        return (bitmap->Row(y)[x / 8] >> (7 - x % 8)) & 1;
+    return bitmap->Row(y)[x * (bitmap->BitsPerPixel() / 8)] < 128;
+}
+
+void WriteImages(const TObj::CUnicodeString& path, int format, const std::vector<TObj::CPtr<Image::IImage>>& pages)
+{
+    TObj::CPtr<Image::IImageWriter> writer = Services()->GetImageFormats()->FindByCode(format)->CreateWriter(path);
+    for (const auto& page : pages)
+        writer->WriteImage(page);
+}
+
+// A project with a three-page TIFF and a one-page PNG added, each file its own document.
+struct CProjectFixture {
+    CScratchFolder Folder;
+    TObj::CUnicodeString Path = Folder.File("batch.zqm");
+    TObj::CPtr<IProject> Project = TObj::CreateObject<IProject>(ON_Project);
+    CRecordingCallback Callback;
+
+    CProjectFixture()
+    {
+        WriteImages(Folder.File("three.tif"), Image::IFF_Tiff,
+            {MakePage(120, 80, 300, 50, 40), MakePage(100, 90, 200, 30, 30), MakePage(64, 64, 300, 20, 20)});
+        WriteImages(Folder.File("one.png"), Image::IFF_Png, {MakePage(200, 100, 150, 100, 50)});
+        Project->Create(Path, PT_Layout);
+        Project->SetProgressCallback(&Callback);
+    }
+    IBatch* Batch() const { return Project->GetBatch(); }
+    CPageItems AddFile(const char* name, const IImagePreprocessingParams* params = nullptr)
+    {
+        CPageItems added;
+        Batch()->AddFiles({Folder.File(name)}, added, nullptr, params);
+        Batch()->JoinIntoDocument(added, 0, 0);
+        return added;
+    }
+    CPageItems Pages(std::initializer_list<int> numbers) const
+    {
+        CPageItems pages;
+        for (int n : numbers)
+            pages.Add(TObj::CPtr<IPageItem>(Batch()->GetPageItem(n)));
+        return pages;
+    }
+    CEngineBatch* Engine() const { return dynamic_cast<CEngineBatch*>(Batch()); }
+    void Reopen()
+    {
+        Project->Close(0);
+        Project = TObj::CreateObject<IProject>(ON_Project);
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        Project->Open(Path, errors);
+        EXPECT_TRUE(errors.IsEmpty());
+        Project->SetProgressCallback(&Callback);
+    }
+    std::vector<int> Ids() const
+    {
+        std::vector<int> ids;
+        for (int i = 0; i < Batch()->GetPageItems()->GetCount(); i++) {
+            IPageItem* item = Batch()->GetPageItems()->GetItem(i);
+            EXPECT_EQ(item->GetPageNumber(), i + 1);
+            ids.push_back(item->GetPageId());
+        }
+        return ids;
+    }
+};
+
+std::string CheckErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const TObj::CCheckException& e) {
+        return e.Error().Key();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(Project, PagesAddedFromFilesComeBackAfterSaving)
+{
+    CProjectFixture f;
+    const CPageItems tiff = f.AddFile("three.tif");
+    const CPageItems png = f.AddFile("one.png");
+    ASSERT_EQ(tiff.Size(), 3);
+    ASSERT_EQ(png.Size(), 1);
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3, 4}));
+    // Size and resolution as recorded, without opening the image.
+    EXPECT_EQ(f.Batch()->GetPageImageRect(2), TObj::CRect(0, 0, 100, 90));
+    EXPECT_EQ(f.Batch()->GetPageResolution(2), 200);
+    EXPECT_EQ(f.Batch()->GetPageImageRect(4), TObj::CRect(0, 0, 200, 100));
+    EXPECT_EQ(tiff[2]->GetSourcePageNumber(), 3);
+    EXPECT_EQ(png[0]->GetSourcePath(), f.Folder.File("one.png"));
+    EXPECT_EQ(tiff[0]->GetSourceDocument(), tiff[2]->GetSourceDocument());
+    EXPECT_NE(tiff[0]->GetSourceDocument(), png[0]->GetSourceDocument());
+    EXPECT_NE(png[0]->GetSourceDocument(), -1);
+
+    f.Batch()->AssembleDocuments(f.Pages({1, 2, 3}), false, 2);
+    f.Batch()->SetFooterMarks(f.Pages({2}), false);
+    f.Batch()->SetComment(f.Pages({2, 4}), u"checked by hand");
+    f.Batch()->SetUsedForTraining(f.Pages({1, 4}), true);
+    f.Batch()->ReportPageError(3, u"cannot read");
+    f.Engine()->SetPageData(dynamic_cast<CEnginePageItem*>(tiff[0].Ptr()), PDK_MatchingResult, {1, 2, 3});
+    f.Engine()->SetPageData(dynamic_cast<CEnginePageItem*>(tiff[0].Ptr()), PDK_ImageObjects, {7});
+    f.Project->SetComment(u"first batch");
+    EXPECT_TRUE(f.Project->IsModified());
+    f.Project->Save();
+    EXPECT_FALSE(f.Project->IsModified());
+
+    f.Reopen();
+    EXPECT_EQ(f.Project->GetProjectType(), PT_Layout);
+    EXPECT_EQ(f.Project->GetComment(), TObj::CUnicodeString(u"first batch"));
+    EXPECT_FALSE(f.Project->IsModified());
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3, 4}));
+    IPageItem* first = f.Batch()->GetPageItem(1);
+    IPageItem* second = f.Batch()->GetPageItem(2);
+    IPageItem* fourth = f.Batch()->GetPageItem(4);
+    EXPECT_EQ(first->GetReferenceDocument().FirstPage, 1);
+    EXPECT_EQ(first->GetReferenceDocument().LastPage, 2);
+    EXPECT_EQ(f.Batch()->GetPageItem(3)->GetReferenceDocument().FirstPage, 3);
+    EXPECT_TRUE(first->IsReferenceHeaderPage());
+    EXPECT_FALSE(second->IsReferenceFooterPage());
+    EXPECT_EQ(second->GetReferenceDocumentIndex(), 2);
+    EXPECT_EQ(fourth->GetReferencePageType(), -1);
+    EXPECT_EQ(second->GetComment(), TObj::CUnicodeString(u"checked by hand"));
+    EXPECT_TRUE(first->IsUsedForTraining());
+    EXPECT_FALSE(second->IsUsedForTraining());
+    EXPECT_EQ(f.Batch()->GetPageItem(3)->GetErrorText(), TObj::CUnicodeString(u"cannot read"));
+    EXPECT_EQ(first->GetSourceDocument(), f.Batch()->GetPageItem(3)->GetSourceDocument());
+    EXPECT_TRUE(first->HasPageData(PDK_MatchingResult));
+    EXPECT_FALSE(first->HasPageData(PDK_ReferenceLayout));
+    EXPECT_EQ(f.Engine()->GetPageData(dynamic_cast<CEnginePageItem*>(first), PDK_MatchingResult), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(f.Batch()->GetPageImageRect(1), TObj::CRect(0, 0, 120, 80));
+
+    // The page image is the one of the source file.
+    IPage* page = first->GetPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetPageItem(), first);
+    Image::IImage* image = page->GetImageHolder()->GetSourceImage();
+    EXPECT_EQ(image->GetInfo()->GetWidth(), 120);
+    EXPECT_TRUE(InkAt(image, 50, 40));
+    EXPECT_FALSE(InkAt(image, 40, 50));
+    EXPECT_NE(page->GetImageHolder()->GetBlackWhiteImage(), nullptr);
+}
+
+TEST(Project, DeletingAndMovingPagesReportAndKeepNumbers)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.AddFile("one.png");
+    f.AddFile("three.tif");
+    f.Project->Save();
+    const std::filesystem::path images(f.Project->GetImageFolder(f.Path).ToUtf8());
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(images), {}), 7);
+
+    TObj::CPtr<IPageItem> doomed = f.Batch()->GetPageItem(2);
+    f.Batch()->DeletePages(f.Pages({6, 2}));
+    EXPECT_EQ(f.Callback.Deleted, (std::vector<int>{2, 6}));
+    EXPECT_EQ(f.Callback.DeletedWasGone, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(doomed->IsDeleted());
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 3, 4, 5, 7}));
+    // Deleting a page already gone does nothing.
+    CPageItems again;
+    again.Add(doomed);
+    f.Batch()->DeletePages(again);
+    EXPECT_EQ(f.Callback.Deleted.size(), 2u);
+
+    f.Batch()->MovePages(f.Pages({4, 5}), 0);
+    EXPECT_EQ(f.Ids(), (std::vector<int>{5, 7, 1, 3, 4}));
+    f.Batch()->MovePages(f.Pages({1}), 5);
+    EXPECT_EQ(f.Ids(), (std::vector<int>{7, 1, 3, 4, 5}));
+    // The images of deleted pages stay until the save that forgets them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(images), {}), 7);
+    f.Project->Save();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(images), {}), 5);
+    f.Reopen();
+    EXPECT_EQ(f.Ids(), (std::vector<int>{7, 1, 3, 4, 5}));
+    // New pages never take the id of a deleted one.
+    const CPageItems added = f.AddFile("one.png");
+    EXPECT_EQ(added[0]->GetPageId(), 8);
+}
+
+TEST(Project, ImageOperationsReplaceTheImageAndDropPlacedData)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Engine()->SetPageData(dynamic_cast<CEnginePageItem*>(f.Batch()->GetPageItem(1)), PDK_ReferenceLayout, {5});
+    f.Project->Save();
+    IPageItem* item = f.Batch()->GetPageItem(1);
+    ASSERT_TRUE(InkAt(item->GetPage()->GetImageHolder()->GetSourceImage(), 50, 40));
+
+    // The image is 120 x 80 with a mark at (50, 40): a clockwise turn puts it at (80 - 1 - 40, 50).
+    f.Batch()->ProcessImageOperation(f.Pages({1}), 0);
+    EXPECT_EQ(f.Batch()->GetPageImageRect(1), TObj::CRect(0, 0, 80, 120));
+    EXPECT_FALSE(item->HasPageData(PDK_ReferenceLayout));
+    EXPECT_EQ(f.Callback.Changed.back(), item->GetPageId());
+    Image::IImage* turned = item->GetPage()->GetImageHolder()->GetSourceImage();
+    EXPECT_TRUE(InkAt(turned, 39, 50));
+    EXPECT_TRUE(InkAt(turned, 39, 51));
+    EXPECT_TRUE(InkAt(turned, 79, 0));
+
+    // Where the mark of page 2 goes under the other turns and mirrors.
+    const struct {
+        int operation;
+        int x, y;  // where the mark of page 2 (100 x 90, mark at 30, 30) goes
+    } cases[] = {{2, 68, 59}, {3, 68, 30}, {4, 30, 59}, {1, 30, 68}};
+    for (const auto& c : cases) {
+        CProjectFixture g;
+        g.AddFile("three.tif");
+        g.Batch()->ProcessImageOperation(g.Pages({2}), c.operation);
+        Image::IImage* result = g.Batch()->GetPageItem(2)->GetPage()->GetImageHolder()->GetSourceImage();
+        EXPECT_TRUE(InkAt(result, c.x, c.y)) << "operation " << c.operation;
+    }
+
+    // Inverting and converting keep the size; the undone file of the last save stays readable.
+    f.Batch()->ProcessImageOperation(f.Pages({3}), 5);
+    EXPECT_FALSE(InkAt(f.Batch()->GetPageItem(3)->GetPage()->GetImageHolder()->GetSourceImage(), 5, 5));
+    f.Project->Close(0);
+    f.Reopen();
+    EXPECT_EQ(f.Batch()->GetPageImageRect(1), TObj::CRect(0, 0, 120, 80));
+    EXPECT_TRUE(InkAt(f.Batch()->GetPageItem(1)->GetPage()->GetImageHolder()->GetSourceImage(), 50, 40));
+    EXPECT_TRUE(f.Batch()->GetPageItem(1)->HasPageData(PDK_ReferenceLayout));
+}
+
+TEST(Project, PageDataIsDeletedByMask)
+{
+    const struct {
+        int mask;
+        unsigned left;
+    } cases[] = {
+        {PDK_ImageObjects, 2 | 4 | 8 | 16 | 32},
+        {PDK_MatchingResult | PDK_MatchingResultData, 1 | 2 | 8 | 32},
+        {PDK_ReferenceLayout | PDK_ReferenceLayoutData, 1 | 4 | 16 | 32},
+        {PDK_TrainingData, 1 | 2 | 4 | 8 | 16},
+        {0, 63},
+        {63, 0},
+    };
+    for (const auto& c : cases) {
+        CProjectFixture f;
+        f.AddFile("one.png");
+        auto* item = dynamic_cast<CEnginePageItem*>(f.Batch()->GetPageItem(1));
+        for (unsigned kind = 1; kind <= 32; kind <<= 1)
+            f.Engine()->SetPageData(item, kind, {static_cast<uint8_t>(kind)});
+        f.Project->Save();
+        f.Batch()->DeletePageData(f.Pages({1}), c.mask);
+        f.Project->Save();
+        f.Reopen();
+        IPageItem* reopened = f.Batch()->GetPageItem(1);
+        for (unsigned kind = 1; kind <= 32; kind <<= 1) {
+            EXPECT_EQ(reopened->HasPageData(static_cast<int>(kind)), (c.left & kind) != 0) << "mask " << c.mask << " kind " << kind;
+            const std::vector<uint8_t> expected = (c.left & kind) ? std::vector<uint8_t>{static_cast<uint8_t>(kind)} : std::vector<uint8_t>{};
+            EXPECT_EQ(f.Engine()->GetPageData(dynamic_cast<CEnginePageItem*>(reopened), kind), expected);
+        }
+    }
+}
+
+TEST(Project, SavingTheMatchedLayoutMakesItTheReference)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    auto* matched = dynamic_cast<CEnginePageItem*>(f.Batch()->GetPageItem(1));
+    auto* plain = dynamic_cast<CEnginePageItem*>(f.Batch()->GetPageItem(2));
+    f.Engine()->SetPageData(matched, PDK_MatchingResult, {4, 4});
+    f.Engine()->SetPageData(plain, PDK_ReferenceLayout, {2});
+    f.Batch()->SaveMatchedLayoutToReferenceLayout(f.Pages({1, 2}));
+    EXPECT_EQ(f.Engine()->GetPageData(matched, PDK_ReferenceLayout), (std::vector<uint8_t>{4, 4}));
+    EXPECT_TRUE(matched->HasPageData(PDK_MatchingResult));
+    // A page without a matched layout keeps its reference.
+    EXPECT_EQ(f.Engine()->GetPageData(plain, PDK_ReferenceLayout), (std::vector<uint8_t>{2}));
+}
+
+TEST(Project, AddingStopsWhenToldAndPreprocessingCleansPages)
+{
+    {
+        CProjectFixture f;
+        f.Callback.StopAfter = 2;  // the first file and its second page
+        CPageItems added;
+        f.Batch()->AddFiles({f.Folder.File("three.tif"), f.Folder.File("one.png")}, added, nullptr, nullptr);
+        EXPECT_EQ(added.Size(), 2);
+        EXPECT_EQ(f.Batch()->GetPageItems()->GetCount(), 2);
+    }
+    {
+        CProjectFixture f;
+        WriteImages(f.Folder.File("blank.tif"), Image::IFF_Tiff,
+            {MakePage(100, 100, 300, 50, 50), MakePage(100, 100, 300, 0, 0, true)});
+        auto params = TObj::CreateObject<IImagePreprocessingParams>(ON_ImagePreprocessingParams);
+        params->SetSkipBlankPages(true);
+        params->SetRemoveNoise(true);
+        const CPageItems added = f.AddFile("blank.tif", params);
+        ASSERT_EQ(added.Size(), 1);
+        EXPECT_EQ(added[0]->GetSourcePageNumber(), 1);
+        Image::IImage* image = added[0]->GetPage()->GetImageHolder()->GetSourceImage();
+        // The mark (two pixels) stays; a lone pixel would not. The square stays.
+        EXPECT_TRUE(InkAt(image, 50, 50));
+        EXPECT_TRUE(InkAt(image, 5, 5));
+    }
+    {
+        // A file that is no image is refused with the image services' error; nothing is added.
+        CProjectFixture f;
+        ProjectTest::WriteBytes(f.Folder.Path("notes.txt"), "plain text");
+        CPageItems added;
+        EXPECT_THROW(f.Batch()->AddFiles({f.Folder.File("notes.txt")}, added, nullptr, nullptr), TObj::CCheckException);
+        EXPECT_EQ(f.Batch()->GetPageItems()->GetCount(), 0);
+    }
+}
+
+TEST(Project, CopiesWithAndWithoutImagesOpenOnTheirOwn)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Batch()->SetComment(f.Pages({3}), u"unsaved change");
+    for (const bool withPages : {true, false}) {
+        const TObj::CUnicodeString copyPath = f.Folder.File(withPages ? "with.zqm" : "without.zqm");
+        f.Project->SaveCopy(copyPath, withPages);
+        EXPECT_EQ(std::filesystem::exists(f.Project->GetImageFolder(copyPath).ToUtf8()), withPages);
+        auto copy = TObj::CreateObject<IProject>(ON_Project);
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        copy->Open(copyPath, errors);
+        EXPECT_TRUE(errors.IsEmpty());
+        ASSERT_EQ(copy->GetBatch()->GetPageItems()->GetCount(), 3);
+        IPageItem* third = copy->GetBatch()->GetPageItem(3);
+        EXPECT_EQ(third->GetComment(), TObj::CUnicodeString(u"unsaved change"));
+        EXPECT_EQ(third->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 64);
+    }
+    // The project itself still has its change to save.
+    EXPECT_TRUE(f.Project->IsModified());
+}
+
+TEST(Project, FilesThatAreNotProjectsAreRefusedAndLeaveNoProjectOpen)
+{
+    CScratchFolder folder;
+    ProjectTest::WriteBytes(folder.Path("taken.zqm"), "precious");
+    auto project = TObj::CreateObject<IProject>(ON_Project);
+    EXPECT_EQ(CheckErrorOf([&] { project->Create(folder.File("taken.zqm"), PT_Classifier); }), ERR_PRJ_FILE_EXISTS.Key());
+    EXPECT_FALSE(project->IsOpen());
+    EXPECT_EQ(ProjectTest::ReadBytes(folder.Path("taken.zqm")), "precious");
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    EXPECT_EQ(CheckErrorOf([&] { project->Open(folder.File("taken.zqm"), errors); }), ERR_PRJ_NOT_A_PROJECT.Key());
+    EXPECT_FALSE(project->IsOpen());
+    EXPECT_EQ(project->GetBatch(), nullptr);
+    EXPECT_EQ(CheckErrorOf([&] { project->Save(); }), ERR_PRJ_NOT_OPEN.Key());
+    EXPECT_EQ(CheckErrorOf([&] { project->IsOldFormat(folder.File("taken.zqm")); }), ERR_PRJ_NOT_A_PROJECT.Key());
+
+    project->Create(folder.File("new.wvk"), PT_Classifier);
+    EXPECT_FALSE(project->IsOldFormat(folder.File("new.wvk")));
+    EXPECT_EQ(project->GetProjectType(), PT_Classifier);
+    EXPECT_EQ(project->GetTemplate(), nullptr);
+}
+
+TEST(Project, IdleWorkRecordsUnknownImageSizes)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    // Pages whose size was never recorded, as a copy from elsewhere might hold them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(f.Folder.Path("batch.zqm").c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE pages SET width = 0, height = 0 WHERE number IN (1, 3)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    f.Reopen();
+    EXPECT_EQ(f.Batch()->GetPageImageRect(1), TObj::CRect(0, 0, 0, 0));
+    int steps = 0;
+    while (f.Batch()->HasIdleWork() && steps < 10) {
+        f.Batch()->DoIdleWork();
+        steps++;
+    }
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(f.Batch()->GetPageImageRect(1), TObj::CRect(0, 0, 120, 80));
+    EXPECT_EQ(f.Batch()->GetPageImageRect(3), TObj::CRect(0, 0, 64, 64));
+    EXPECT_EQ(CheckErrorOf([&] { f.Batch()->GetPageImageRect(4); }), ERR_PRJ_BAD_PAGE_NUMBER.Key());
+}
