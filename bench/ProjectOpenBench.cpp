@@ -1,0 +1,132 @@
+// Opening a project of 10,000 pages and reading every page's number, documents and flags
+// through the engine's interfaces, against reading the same rows straight from SQLite in the
+// same run. The figures are the counter "ratio" (our time / SQLite's time), and the peak memory:
+// the heap the open project holds ("project_heap_mb") and the process's peak ("peak_rss_mb").
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "CProjectFile.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IError.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/TObj.h"
+
+namespace {
+
+using namespace MorvathStudio;
+
+constexpr int PageCount = 10000;
+
+struct CProjectPath {
+    std::string path = (std::filesystem::temp_directory_path() / ("praxel-bench-project-" + std::to_string(::getpid()) + ".zqm")).string();
+    ~CProjectPath() { std::filesystem::remove(path); }
+};
+
+// A saved project whose pages come from files of 4 pages and are assembled into documents of 5,
+// with comments, marks and a little page data, as a real batch would hold.
+std::string makeProject()
+{
+    static CProjectPath file;
+    CProjectContent content;
+    CProjectFile project;
+    project.Create(TObj::CUnicodeString(file.path), content);
+    for (int i = 0; i < PageCount; i++) {
+        TObj::CPtr<CPageRecord> page(new CPageRecord);
+        page->ImageFile = TObj::CUnicodeString("page" + std::to_string(i + 1) + ".png");
+        page->SourcePath = TObj::CUnicodeString("/scans/batch/file" + std::to_string(i / 4) + ".tif");
+        page->SourcePage = i % 4 + 1;
+        page->Width = 2480;
+        page->Height = 3508;
+        page->XResolution = page->YResolution = 300;
+        page->Comment = i % 10 == 0 ? TObj::CUnicodeString("checked") : TObj::CUnicodeString();
+        page->SetFlag(PF_Training, i % 3 == 0);
+        page->Data[PDK_MatchingResult] = {std::vector<uint8_t>(256, 1), true};
+        page->DataKinds = PDK_MatchingResult;
+        content.Pages.Append(page);
+    }
+    CBatchPages::TPageList run;
+    for (int i = 0; i < PageCount; i++) {
+        run.Add(TObj::CPtr<CPageRecord>(content.Pages.GetAt(i)));
+        if (run.Size() == 4 || i + 1 == PageCount) {
+            content.Pages.JoinIntoSourceDocument(run);
+            run.DeleteAll();
+        }
+        if (i % 5 == 4)
+            content.Pages.AssembleDocuments({content.Pages.GetAt(i - 4), content.Pages.GetAt(i - 3), content.Pages.GetAt(i - 2),
+                content.Pages.GetAt(i - 1), content.Pages.GetAt(i)}, false, 5);
+    }
+    project.Save(content);
+    return file.path;
+}
+
+using Clock = std::chrono::steady_clock;
+
+void BM_OpenProjectAndReadPages(benchmark::State& state)
+{
+    static const std::string path = makeProject();
+    double ours = 0, reference = 0;
+    double heapBytes = 0;
+    for (auto _ : state) {
+        const size_t heapBefore = mallinfo2().uordblks;
+        const auto start = Clock::now();
+        {
+            auto project = TObj::CreateObject<IProject>(ON_Project);
+            TObj::CArray<TObj::CPtr<IError>> errors;
+            project->Open(TObj::CUnicodeString(path), errors);
+            IPageItems* items = project->GetBatch()->GetPageItems();
+            int64_t sum = 0;
+            for (int i = 0; i < items->GetCount(); i++) {
+                IPageItem* item = items->GetItem(i);
+                const CPageDocument document = item->GetReferenceDocument();
+                sum += item->GetPageNumber() + item->GetSourceDocument() + document.Document + document.FirstPage +
+                    item->IsReferenceHeaderPage() + item->IsReferenceFooterPage() + item->IsUsedForTraining() +
+                    item->HasPageData(PDK_MatchingResult);
+            }
+            benchmark::DoNotOptimize(sum);
+            heapBytes = double(mallinfo2().uordblks - heapBefore);
+            project->Close(0);
+        }
+        const auto middle = Clock::now();
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt* query = nullptr;
+            sqlite3_prepare_v2(db,
+                "SELECT number, source_document, reference_document, flags, data_kinds FROM pages ORDER BY number",
+                -1, &query, nullptr);
+            int64_t sum = 0;
+            while (sqlite3_step(query) == SQLITE_ROW)
+                for (int c = 0; c < 5; c++)
+                    sum += sqlite3_column_int64(query, c);
+            benchmark::DoNotOptimize(sum);
+            sqlite3_finalize(query);
+            sqlite3_close(db);
+        }
+        const auto end = Clock::now();
+        ours += std::chrono::duration<double>(middle - start).count();
+        reference += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
+    state.counters["sqlite_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    state.counters["project_heap_mb"] = benchmark::Counter(heapBytes / (1024.0 * 1024.0));
+    state.counters["peak_rss_mb"] = benchmark::Counter(double(usage.ru_maxrss) / 1024.0);
+}
+
+BENCHMARK(BM_OpenProjectAndReadPages)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
