@@ -1,6 +1,8 @@
 #include "CEngineProject.h"
 
+#include "CDraftSet.h"
 #include "CEngineBatch.h"
+#include "CTemplateAdjuster.h"
 #include "CProjectError.h"
 #include "ProjectErrors.h"
 #include "MorvathStudio/IClassification.h"
@@ -42,6 +44,9 @@ void CEngineProject::reset()
         m_batch->Detach();
     m_batch.Release();
     m_root.Release();
+    m_loadedTemplate.Release();
+    m_drafts.Release();
+    m_adjuster.Release();
     m_file.Close();
     m_content.Pages.Clear();
     m_content.Objects.clear();
@@ -69,9 +74,39 @@ void CEngineProject::Create(const TObj::CUnicodeString& path, int projectType)
     TOBJ_PRESUME(projectType == PT_Layout || projectType == PT_Classifier);
     reset();
     m_content.Type = projectType;
+    if (projectType == PT_Layout)
+        m_content.SetObject("drafts", saveDrafts(CDraftSet()));
     m_file.Create(path, m_content);
+    makeParts();
+}
+
+void CEngineProject::makeParts()
+{
     m_batch = new CEngineBatch(this);
     m_batch->SetProgressCallback(m_progress);
+    m_adjuster = new CTemplateAdjuster;
+    m_adjuster->SetProgressCallback(m_progress);
+    if (m_content.Type == PT_Layout) {
+        m_drafts = new CDraftSet;
+        const auto stored = m_content.Objects.find("drafts");
+        if (stored != m_content.Objects.end()) {
+            TObj::CMemoryFile memory(stored->second.Content.data(), static_cast<int64_t>(stored->second.Content.size()),
+                m_file.GetPath());
+            TObj::CArchive archive(memory, TObj::CArchive::Load);
+            m_drafts->Load(archive);
+        }
+    }
+}
+
+std::vector<uint8_t> CEngineProject::saveDrafts(const CDraftSet& drafts)
+{
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive archive(memory, TObj::CArchive::Store);
+        drafts.Save(archive);
+        archive.Close();
+    }
+    return memory.Data();
 }
 
 void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors)
@@ -82,12 +117,11 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
         const auto stored = m_content.Objects.find(rootObjectName(m_content.Type));
         if (stored != m_content.Objects.end())
             m_root = loadRoot(m_content.Type, stored->second.Content, errors);
+        makeParts();
     } catch (...) {
         reset();
         throw;
     }
-    m_batch = new CEngineBatch(this);
-    m_batch->SetProgressCallback(m_progress);
     m_batch->AttachLoadedItems();
     if (m_content.Pages.GetCount() > 0 && !TObj::FileSystem::AccessDir(GetPageImageFolder()))
         errors.Add(TObj::CPtr<IError>(new CProjectError(
@@ -104,6 +138,8 @@ void CEngineProject::SetProgressCallback(IProgressCallback* callback)
     m_progress = callback;
     if (m_batch)
         m_batch->SetProgressCallback(callback);
+    if (m_adjuster)
+        m_adjuster->SetProgressCallback(callback);
 }
 
 IBatch* CEngineProject::GetBatch() const
@@ -178,7 +214,7 @@ bool CEngineProject::IsModified() const
 {
     if (!m_file.IsOpen())
         return false;
-    if (m_content.InfoDirty || (m_batch && m_batch->IsModified()))
+    if (m_content.InfoDirty || (m_batch && m_batch->IsModified()) || (m_drafts && m_drafts->IsModified()))
         return true;
     for (const auto& [name, slot] : m_content.Objects)
         if (slot.Dirty)
@@ -195,11 +231,18 @@ bool CEngineProject::IsModified() const
     return false;
 }
 
+void CEngineProject::storeObjects()
+{
+    if (m_root)
+        m_content.SetObject(rootObjectName(m_content.Type), saveRoot());
+    if (m_drafts && m_drafts->IsModified())
+        m_content.SetObject("drafts", saveDrafts(*m_drafts));
+}
+
 void CEngineProject::Save()
 {
     requireOpen();
-    if (m_root)
-        m_content.SetObject(rootObjectName(m_content.Type), saveRoot());
+    storeObjects();
     // Image files the saved project no longer refers to; they go only after the commit.
     TObj::CArray<TObj::CUnicodeString> dropped;
     for (const auto& page : m_content.Pages.Deleted) {
@@ -214,6 +257,8 @@ void CEngineProject::Save()
 
     if (auto* persistent = dynamic_cast<IPersistentObject*>(m_root.Ptr()))
         persistent->SetSaved();
+    if (m_drafts)
+        m_drafts->SetSaved();
     for (int i = 0; i < m_content.Pages.GetCount(); i++)
         m_content.Pages.GetAt(i)->ReplacedImageFiles.DeleteAll();
     if (OwnsImageFolder())
@@ -237,8 +282,7 @@ void CEngineProject::deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString
 void CEngineProject::SaveCopy(const TObj::CUnicodeString& path, bool withPages)
 {
     requireOpen();
-    if (m_root)
-        m_content.SetObject(rootObjectName(m_content.Type), saveRoot());
+    storeObjects();
     TObj::CUnicodeString imageFolder;
     if (withPages) {
         const TObj::CUnicodeString from = GetPageImageFolder();
@@ -291,6 +335,16 @@ TObj::CUnicodeString CEngineProject::GetDetails() const
 {
     const TObj::CError& key = m_content.Type == PT_Classifier ? MSG_PRJ_DETAILS_CLASSIFIER : MSG_PRJ_DETAILS_LAYOUT;
     return key.SubstParam(TObj::CUnicodeString(std::to_string(m_content.Pages.GetCount())));
+}
+
+TemplateGeneration::ITemplateAdjuster* CEngineProject::GetTemplateAdjuster() const
+{
+    return m_adjuster;
+}
+
+TemplateGeneration::IDraftSet* CEngineProject::GetDraftSet() const
+{
+    return m_drafts;
 }
 
 TObj::CUnicodeString CEngineProject::GetImageFolder(const TObj::CUnicodeString& projectPath) const

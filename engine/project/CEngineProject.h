@@ -8,7 +8,9 @@
 
 namespace MorvathStudio {
 
+class CDraftSet;
 class CEngineBatch;
+class CTemplateAdjuster;
 class ITemplateObject;
 
 class CEngineProject : public IProject {
@@ -35,9 +37,9 @@ public:
     TObj::CUnicodeString GetDetails() const override;
     TObj::CUnicodeString GetComment() const override { return m_content.GetText("comment"); }
     void SetComment(const TObj::CUnicodeString& comment) override { m_content.SetText("comment", comment); }
-    TemplateGeneration::ITemplateAdjuster* GetTemplateAdjuster() const override { return nullptr; }
+    TemplateGeneration::ITemplateAdjuster* GetTemplateAdjuster() const override;
     ITemplate* GetCurrentTemplate() const override { return GetTemplate(); }
-    TemplateGeneration::IDraftSet* GetDraftSet() const override { return nullptr; }
+    TemplateGeneration::IDraftSet* GetDraftSet() const override;
     TObj::CUnicodeString GetImageFolder(const TObj::CUnicodeString& projectPath) const override;
     TObj::CUnicodeString GetProjectFolder() const override;
 
@@ -60,6 +62,8 @@ private:
     TObj::CPtr<CEngineBatch> m_batch;
     mutable TObj::CPtr<TObj::IObject> m_root;
     TObj::CPtr<TObj::IObject> m_loadedTemplate;
+    TObj::CPtr<CDraftSet> m_drafts;
+    TObj::CPtr<CTemplateAdjuster> m_adjuster;
     IProgressCallback* m_progress = nullptr;
 
     void requireOpen() const;
@@ -71,6 +75,11 @@ private:
     // Removes image files no saved project refers to any more.
     void deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString>& files);
     void reset();
+    // Makes the objects every open project has (batch, adjuster, drafts of a layout project).
+    void makeParts();
+    static std::vector<uint8_t> saveDrafts(const CDraftSet& drafts);
+    // Puts the model objects' saved forms into the content.
+    void storeObjects();
 };
 
 } // namespace MorvathStudio

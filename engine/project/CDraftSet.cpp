@@ -1,0 +1,182 @@
+#include "CDraftSet.h"
+
+#include <algorithm>
+
+#include "teppaobj/CException.h"
+
+namespace MorvathStudio {
+
+using namespace TemplateGeneration;
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+// CDraftElement
+
+bool CDraftElement::CheckName(const TObj::CUnicodeString& name) const
+{
+    if (!m_set || name.Trimmed().IsEmpty())
+        return false;
+    for (int i = 0; i < name.Length(); i++)
+        if (name[i] < 0x20)
+            return false;
+    return !m_set->IsNameTaken(name, this);
+}
+
+void CDraftElement::Rename(const TObj::CUnicodeString& name)
+{
+    TOBJ_PRESUME(CheckName(name));
+    if (!(m_name == name)) {
+        m_name = name;
+        m_set->SetModified();
+    }
+}
+
+void CDraftElement::SetInitialName(const TObj::CUnicodeString& name)
+{
+    if (!m_set || name.Trimmed().IsEmpty())
+        return;
+    m_name = m_set->IsNameTaken(name, this) ? m_set->MakeUniqueName(name) : name;
+    m_set->SetModified();
+}
+
+void CDraftElement::Delete()
+{
+    if (m_set)
+        m_set->Remove(this);
+}
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+// CDraftSet
+
+CDraftSet::CDraftSet() : m_fields(new CDraftList), m_references(new CDraftList)
+{
+}
+
+CDraftSet::~CDraftSet()
+{
+    for (auto* list : {m_fields.Ptr(), m_references.Ptr()})
+        for (auto& draft : list->Items())
+            draft->Detach();
+}
+
+bool CDraftSet::IsNameTaken(const TObj::CUnicodeString& name, const CDraftElement* except) const
+{
+    for (auto* list : {m_fields.Ptr(), m_references.Ptr()})
+        for (const auto& draft : list->Items())
+            if (draft.Ptr() != except && draft->GetName().EqualsNoCase(name))
+                return true;
+    return false;
+}
+
+TObj::CUnicodeString CDraftSet::MakeUniqueName(const TObj::CUnicodeString& base) const
+{
+    for (int n = 1;; n++) {
+        TObj::CUnicodeString name = base + TObj::CUnicodeString(std::to_string(n));
+        if (!IsNameTaken(name, nullptr))
+            return name;
+    }
+}
+
+IDraftElement* CDraftSet::CreateFieldDraft()
+{
+    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, DK_Field));
+    draft->SetNameDirectly(MakeUniqueName(u"Field"));
+    m_fields->Items().Add(draft);
+    m_modified = true;
+    return draft;
+}
+
+IDraftElement* CDraftSet::CreateReferenceDraft(int kind)
+{
+    TOBJ_PRESUME(kind >= DK_StaticTextReference && kind <= DK_BarcodeReference);
+    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind));
+    draft->SetNameDirectly(MakeUniqueName(u"Reference"));
+    m_references->Items().Add(draft);
+    m_modified = true;
+    return draft;
+}
+
+CDraftList& CDraftSet::listOf(const IDraftElement* draft) const
+{
+    TOBJ_PRESUME(draft != nullptr && !draft->IsDeleted());
+    return draft->GetKind() == DK_Field ? *m_fields : *m_references;
+}
+
+void CDraftSet::move(CDraftList& list, IDraftElement* draft, int position)
+{
+    auto& items = list.Items();
+    int from = -1;
+    for (int i = 0; i < items.Size(); i++)
+        if (items[i].Ptr() == draft)
+            from = i;
+    TOBJ_PRESUME(from >= 0);
+    TObj::CPtr<CDraftElement> moving = items[from];
+    items.DeleteAt(from);
+    items.InsertAt(std::clamp(position, 0, items.Size()), moving);
+    m_modified = true;
+}
+
+void CDraftSet::MoveFieldDraft(IDraftElement* draft, int position)
+{
+    TOBJ_PRESUME(draft && draft->GetKind() == DK_Field);
+    move(*m_fields, draft, position);
+}
+
+void CDraftSet::MoveReferenceDraft(IDraftElement* draft, int position)
+{
+    TOBJ_PRESUME(draft && draft->GetKind() != DK_Field);
+    move(*m_references, draft, position);
+}
+
+void CDraftSet::Remove(CDraftElement* draft)
+{
+    auto& items = listOf(draft).Items();
+    for (int i = 0; i < items.Size(); i++) {
+        if (items[i].Ptr() == draft) {
+            TObj::CPtr<CDraftElement> keep = items[i];
+            items.DeleteAt(i);
+            keep->Detach();
+            m_modified = true;
+            return;
+        }
+    }
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CDraftSet::Save(TObj::CArchive& archive) const
+{
+    archive.SerializeVersion(1);
+    for (auto* list : {m_fields.Ptr(), m_references.Ptr()}) {
+        archive.WriteSmallValue(list->Items().Size());
+        for (const auto& draft : list->Items()) {
+            archive.WriteSmallValue(draft->GetKind());
+            archive.WriteString(draft->GetName());
+        }
+    }
+}
+
+void CDraftSet::Load(TObj::CArchive& archive)
+{
+    archive.SerializeVersion(1);
+    TObj::CPtr<CDraftList> lists[2] = {new CDraftList, new CDraftList};
+    for (int l = 0; l < 2; l++) {
+        const int count = archive.ReadSmallValue();
+        archive.CheckCount(count, 2);
+        for (int i = 0; i < count; i++) {
+            const int kind = archive.ReadSmallValue();
+            const bool field = kind == DK_Field;
+            if (field != (l == 0) || kind < DK_Field || kind > DK_BarcodeReference)
+                archive.ThrowBadArchive();
+            TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind));
+            draft->SetNameDirectly(archive.ReadString());
+            lists[l]->Items().Add(draft);
+        }
+    }
+    for (auto* list : {m_fields.Ptr(), m_references.Ptr()})
+        for (auto& draft : list->Items())
+            draft->Detach();
+    m_fields = lists[0];
+    m_references = lists[1];
+    m_modified = false;
+}
+
+} // namespace MorvathStudio
