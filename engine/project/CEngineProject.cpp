@@ -210,6 +210,15 @@ IClassificationTree* CEngineProject::GetClassificationTree() const
     return TObj::CheckedCast<IClassificationTree>(m_root.Ptr());
 }
 
+bool CEngineProject::rootIsModified() const
+{
+    if (auto* layout = dynamic_cast<ITemplate*>(m_root.Ptr()))
+        return layout->IsModified();
+    if (auto* tree = dynamic_cast<IClassificationTree*>(m_root.Ptr()))
+        return tree->IsModified();
+    return false;
+}
+
 bool CEngineProject::IsModified() const
 {
     if (!m_file.IsOpen())
@@ -219,21 +228,19 @@ bool CEngineProject::IsModified() const
     for (const auto& [name, slot] : m_content.Objects)
         if (slot.Dirty)
             return true;
-    if (auto* layout = dynamic_cast<ITemplate*>(m_root.Ptr())) {
-        if (dynamic_cast<IPersistentObject*>(m_root.Ptr()))
-            return layout->IsModified();
-        // A layout kept as text is changed when its text is.
-        const auto stored = m_content.Objects.find(rootObjectName(PT_Layout));
-        return stored == m_content.Objects.end() || saveRoot() != stored->second.Content;
-    }
-    if (auto* tree = dynamic_cast<IClassificationTree*>(m_root.Ptr()))
-        return tree->IsModified();
-    return false;
+    if (!rootIsModified())
+        return false;
+    if (dynamic_cast<IPersistentObject*>(m_root.Ptr()) || !dynamic_cast<ITemplate*>(m_root.Ptr()))
+        return true;
+    // A layout kept as text cannot be told it was saved: it is changed when its text is.
+    const auto stored = m_content.Objects.find(rootObjectName(PT_Layout));
+    return stored == m_content.Objects.end() || saveRoot() != stored->second.Content;
 }
 
 void CEngineProject::storeObjects()
 {
-    if (m_root)
+    // An untouched root keeps its stored form (or, new, needs none: opening makes it again).
+    if (m_root && rootIsModified())
         m_content.SetObject(rootObjectName(m_content.Type), saveRoot());
     if (m_drafts && m_drafts->IsModified())
         m_content.SetObject("drafts", saveDrafts(*m_drafts));

@@ -72,6 +72,7 @@ private:
     TObj::CPtr<TObj::IObject> loadRoot(int projectType, const std::vector<uint8_t>& stored,
         TObj::CArray<TObj::CPtr<IError>>& errors) const;
     std::vector<uint8_t> saveRoot() const;
+    bool rootIsModified() const;
     // Removes image files no saved project refers to any more.
     void deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString>& files);
     void reset();
