@@ -356,21 +356,40 @@ void CEngineBatch::SetPageData(CEnginePageItem* item, unsigned kind, std::vector
         item->DataKinds |= kind;
         item->Dirty = true;
     }
+    pageDataChanged(item);
+}
+
+void CEngineBatch::pageDataChanged(const CPageRecord* page)
+{
+    const auto opened = m_openedPages.find(page);
+    if (opened != m_openedPages.end() && !opened->second->HasReferenceLayoutChanges())
+        opened->second->ForgetLayouts();
+}
+
+void CEngineBatch::RemovePageData(CPageRecord* page, unsigned kinds)
+{
+    const unsigned present = page->DataKinds & kinds;
+    if (!present)
+        return;
+    page->DataKinds &= ~present;
+    page->RemovedKinds |= present;
+    for (unsigned kind = 1; kind <= PageDataKindLast; kind <<= 1)
+        if (present & kind)
+            page->Data.erase(kind);
+    page->Dirty = true;
 }
 
 void CEngineBatch::DeletePageData(const CPageItems& pages, int kinds)
 {
     const unsigned mask = static_cast<unsigned>(kinds) & PageDataKindsAll;
     for (const auto& page : records(pages)) {
-        const unsigned present = page->DataKinds & mask;
-        if (!present)
+        if (!(page->DataKinds & mask))
             continue;
-        page->DataKinds &= ~present;
-        page->RemovedKinds |= present;
-        for (unsigned kind = 1; kind <= PageDataKindLast; kind <<= 1)
-            if (present & kind)
-                page->Data.erase(kind);
-        page->Dirty = true;
+        RemovePageData(page, mask);
+        // Deleted data takes unsaved edits of it along.
+        const auto opened = m_openedPages.find(page);
+        if (opened != m_openedPages.end())
+            opened->second->ForgetLayouts();
         changed(page);
     }
 }
@@ -493,7 +512,9 @@ void CEngineBatch::DoIdleWork()
 
 bool CEngineBatch::HasPendingSave() const
 {
-    // Opened pages hand their changes to the page items at once; nothing waits in them.
+    for (const auto& [page, opened] : m_openedPages)
+        if (opened->HasReferenceLayoutChanges())
+            return true;
     return false;
 }
 
@@ -560,8 +581,8 @@ void CEngineBatch::InitializeTree(const CPageItems&, IClassificationTree*, const
     unavailable("Initialising the classification tree");
 }
 
-// No page holds reference boxes of template objects or drafts until the editable reference
-// layout is kept: the lists stay empty.
+// Draft boxes are kept by the training module's page draft layouts; until pages hold them no
+// page is marked with drafts.
 void CEngineBatch::GetPagesMarkedWithDrafts(const TObj::CArray<TObj::CPtr<TemplateGeneration::IDraftElement>>&,
     CPageItems& marked, CPageItems& sources) const
 {
@@ -569,16 +590,59 @@ void CEngineBatch::GetPagesMarkedWithDrafts(const TObj::CArray<TObj::CPtr<Templa
     sources.DeleteAll();
 }
 
-void CEngineBatch::GetPagesMarkedWithElement(const ITemplateObject*, CPageItems& pages) const
+int CEngineBatch::countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const
 {
-    pages.DeleteAll();
+    if (!item->HasPageData(PDK_ReferenceLayout)) {
+        const auto opened = m_openedPages.find(item);
+        if (opened == m_openedPages.end() || !opened->second->HasReferenceLayoutChanges())
+            return 0;
+    }
+    // An opened page answers with its edits; other pages with their saved reference layout.
+    const auto opened = m_openedPages.find(item);
+    const auto* layout = opened != m_openedPages.end()
+        ? static_cast<const CPageLayout*>(opened->second->GetReferenceLayout())
+        : nullptr;
+    TObj::CPtr<CPageLayout> loaded;
+    if (!layout) {
+        loaded = new CPageLayout(false);
+        CEngineProject* project = m_project;
+        loaded->Load(const_cast<CEngineBatch*>(this)->GetPageData(item, PDK_ReferenceLayout),
+            [project](const TObj::CUnicodeString& path) { return project->FindLayoutObject(path); });
+        layout = loaded;
+    }
+    int count = 0;
+    for (const ITemplateObject* object : objects)
+        count += layout->ContainsObject(object);
+    return count;
 }
 
-void CEngineBatch::GetPagesMarkedWithElements(const TObj::CArray<TObj::CPtr<ITemplateObject>>&, CPageItems& all,
+void CEngineBatch::GetPagesMarkedWithElement(const ITemplateObject* element, CPageItems& pages) const
+{
+    pages.DeleteAll();
+    const TObj::CArray<const ITemplateObject*> objects{element};
+    for (int i = 0; i < GetCount(); i++) {
+        auto* item = static_cast<CEnginePageItem*>(content().Pages.GetAt(i));
+        if (countMarked(item, objects) > 0)
+            pages.Add(TObj::CPtr<IPageItem>(item));
+    }
+}
+
+void CEngineBatch::GetPagesMarkedWithElements(const TObj::CArray<TObj::CPtr<ITemplateObject>>& elements, CPageItems& all,
     CPageItems& some) const
 {
     all.DeleteAll();
     some.DeleteAll();
+    TObj::CArray<const ITemplateObject*> objects;
+    for (const auto& element : elements)
+        objects.Add(element.Ptr());
+    for (int i = 0; i < GetCount() && !objects.IsEmpty(); i++) {
+        auto* item = static_cast<CEnginePageItem*>(content().Pages.GetAt(i));
+        const int marked = countMarked(item, objects);
+        if (marked == objects.Size())
+            all.Add(TObj::CPtr<IPageItem>(item));
+        else if (marked > 0)
+            some.Add(TObj::CPtr<IPageItem>(item));
+    }
 }
 
 } // namespace MorvathStudio

@@ -85,6 +85,9 @@ public:
     // The page's data of one kind: from memory, else read from the project file.
     const std::vector<uint8_t>& GetPageData(CEnginePageItem* item, unsigned kind);
     void SetPageData(CEnginePageItem* item, unsigned kind, std::vector<uint8_t> content);
+    // Removes one kind of a page's data without touching the opened page.
+    void RemovePageData(CPageRecord* page, unsigned kind);
+    IProgressCallback* ProgressCallback() const { return m_progress; }
     // Full path of a page's image file.
     TObj::CUnicodeString GetImagePath(const CPageRecord* page) const;
     // Reads a page's image from its file (the check error of the image services when it cannot).
@@ -113,6 +116,10 @@ private:
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
     void storeImage(CEnginePageItem* page, Image::IImage* image);
     void forgetPage(const CPageRecord* page);
+    // Opened pages read their layouts again after their page data changed.
+    void pageDataChanged(const CPageRecord* page);
+    // How many of `objects` have boxes in the page's reference layout.
+    int countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const;
     [[noreturn]] static void unavailable(const char* operation);
 };
 

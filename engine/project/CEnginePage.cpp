@@ -1,7 +1,9 @@
 #include "CEnginePage.h"
 
 #include "CEngineBatch.h"
+#include "CEngineProject.h"
 #include "Image/IImageTransformationServices.h"
+#include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -22,6 +24,71 @@ Image::IImageHolder* CEnginePage::GetImageHolder() const
         m_holder = holder;
     }
     return m_holder;
+}
+
+TObj::CPtr<CPageLayout> CEnginePage::loadLayout(unsigned kind, bool editable) const
+{
+    CEngineBatch* batch = m_item->Batch();
+    TObj::CPtr<CPageLayout> layout(new CPageLayout(editable));
+    if (batch && m_item->HasPageData(static_cast<int>(kind))) {
+        CEngineProject* project = batch->Project();
+        layout->Load(batch->GetPageData(m_item, kind),
+            [project](const TObj::CUnicodeString& path) { return project->FindLayoutObject(path); });
+    }
+    return layout;
+}
+
+IPageLayout* CEnginePage::GetMatchedLayout() const
+{
+    if (!m_item->HasPageData(PDK_MatchingResult))
+        return nullptr;
+    if (!m_matched)
+        m_matched = loadLayout(PDK_MatchingResult, false);
+    return m_matched;
+}
+
+bool CEnginePage::HasReferenceLayout() const
+{
+    return m_item->HasPageData(PDK_ReferenceLayout) || (m_reference && !m_reference->IsEmpty());
+}
+
+IPageLayout* CEnginePage::GetReferenceLayout() const
+{
+    CEngineBatch* batch = m_item->Batch();
+    if (!batch || batch->Project()->GetProjectType() != PT_Layout)
+        return nullptr;
+    if (!m_reference)
+        m_reference = loadLayout(PDK_ReferenceLayout, true);
+    return m_reference;
+}
+
+void CEnginePage::Save()
+{
+    CEngineBatch* batch = m_item->Batch();
+    if (!batch || !HasReferenceLayoutChanges())
+        return;
+    // The layout object stays the page's: the views keep working on it after the save.
+    if (m_reference->IsEmpty())
+        batch->RemovePageData(m_item, PDK_ReferenceLayout);
+    else
+        batch->SetPageData(m_item, PDK_ReferenceLayout, m_reference->Save());
+    m_reference->SetChanged(false);
+    if (batch->ProgressCallback())
+        batch->ProgressCallback()->OnPageChanged(m_item);
+}
+
+void CEnginePage::ReleasePageData()
+{
+    m_holder.Release();
+    m_matched.Release();
+    if (!HasReferenceLayoutChanges())
+        m_reference.Release();
+}
+
+void CEnginePage::ForgetLayouts()
+{
+    m_matched.Release();
+    m_reference.Release();
 }
 
 } // namespace MorvathStudio

@@ -1,7 +1,8 @@
 #pragma once
-// A page opened for display: its images are read from the image folder when first asked and
-// dropped again by ReleasePageData.
+// A page opened for display: its images are read from the image folder when first asked, its
+// layouts from its page data; ReleasePageData drops them again (unsaved reference edits stay).
 #include "CEnginePageItem.h"
+#include "CPageLayout.h"
 #include "Image/IImage.h"
 
 namespace MorvathStudio {
@@ -12,22 +13,33 @@ public:
 
     IPageItem* GetPageItem() const override { return m_item; }
     Image::IImageHolder* GetImageHolder() const override;
-    // The page's changes are kept in its page item as they are made: nothing waits here.
-    void Save() override {}
-    bool HasReferenceLayoutChanges() const override { return false; }
-    IPageLayout* GetMatchedLayout() const override { return nullptr; }
-    bool HasReferenceLayout() const override { return false; }
-    IPageLayout* GetReferenceLayout() const override { return nullptr; }
+    // Writes the edited reference layout into the page's data.
+    void Save() override;
+    bool HasReferenceLayoutChanges() const override { return m_reference && m_reference->IsChanged(); }
+    // Null when the page was not matched.
+    IPageLayout* GetMatchedLayout() const override;
+    bool HasReferenceLayout() const override;
+    // The editable reference layout of a page of a layout project (empty when the page has
+    // none yet); null in a classifier project.
+    IPageLayout* GetReferenceLayout() const override;
+    // Draft boxes, image objects and the pre-recognition area come from the training and
+    // page-analysis modules; a page holds none of them yet.
     TemplateGeneration::IPageDraftLayout* GetDraftLayout() const override { return nullptr; }
     IBoxes* GetImageObjects() const override { return nullptr; }
     IPrerecognitionAreaBox* GetPrerecognitionAreaBox() const override { return nullptr; }
-    void ReleasePageData() override { m_holder.Release(); }
+    void ReleasePageData() override;
 
     bool IsLoaded() const { return !m_holder.IsNull(); }
+    // The page data changed underneath: layouts are read again when next asked for.
+    void ForgetLayouts();
 
 private:
     TObj::CPtr<CEnginePageItem> m_item;
     mutable TObj::CPtr<Image::IImageHolder> m_holder;
+    mutable TObj::CPtr<CPageLayout> m_reference;
+    mutable TObj::CPtr<CPageLayout> m_matched;
+
+    TObj::CPtr<CPageLayout> loadLayout(unsigned kind, bool editable) const;
 };
 
 } // namespace MorvathStudio

@@ -2,6 +2,7 @@
 
 #include "CDraftSet.h"
 #include "CEngineBatch.h"
+#include "CPageLayout.h"
 #include "CTemplateAdjuster.h"
 #include "CProjectError.h"
 #include "ProjectErrors.h"
@@ -377,6 +378,12 @@ TObj::CUnicodeString CEngineProject::ReferenceKey(ITemplateObject* object)
     if (auto* name = dynamic_cast<IClassificationPraxelName*>(object))
         return TObj::CUnicodeString(u"#") + TObj::CUnicodeString(std::to_string(name->GetId()));
     return object->GetName();
+}
+
+ITemplateObject* CEngineProject::FindLayoutObject(const TObj::CUnicodeString& path) const
+{
+    ITemplate* layout = GetTemplate();
+    return layout ? CPageLayout::FindObject(TObj::CheckedCast<ITemplateObject>(layout), path) : nullptr;
 }
 
 ITemplateObject* CEngineProject::FindReferenceObject(const TObj::CUnicodeString& key) const

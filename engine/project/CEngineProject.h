@@ -55,6 +55,8 @@ public:
     // How a reference or result object is kept in a page item, and found again.
     static TObj::CUnicodeString ReferenceKey(ITemplateObject* object);
     ITemplateObject* FindReferenceObject(const TObj::CUnicodeString& key) const;
+    // The object of a layout box, found by its path below the layout (null when gone).
+    ITemplateObject* FindLayoutObject(const TObj::CUnicodeString& path) const;
 
 private:
     CProjectContent m_content;

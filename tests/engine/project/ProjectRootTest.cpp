@@ -2,10 +2,15 @@
 // its saved form only when changed, and the objects pages refer to found again after opening.
 #include <gtest/gtest.h>
 
+#include "CEngineBatch.h"
+#include "CPageLayout.h"
 #include "CTemplate.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IBox.h"
 #include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IElement.h"
+#include "Image/IRegion.h"
 #include "MorvathStudio/IError.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/IPersistentObject.h"
@@ -20,8 +25,8 @@ using namespace MorvathStudio;
 
 namespace {
 
-// A template that saves its comment and its alternatives' names, standing for the model's own
-// saved form.
+// A template that saves its comment, its alternatives' names and the names and types of their
+// sub-elements, standing for the model's own saved form.
 class CStorableTemplate : public CTemplate, public IPersistentObject {
 public:
     static int Loads;
@@ -29,8 +34,15 @@ public:
     {
         archive.WriteString(GetComment());
         archive.WriteSmallValue(GetAlternativeCount());
-        for (int i = 0; i < GetAlternativeCount(); i++)
+        for (int i = 0; i < GetAlternativeCount(); i++) {
             archive.WriteString(GetAlternative(i)->GetName());
+            ITemplateObjects* items = GetAlternative(i)->GetItems();
+            archive.WriteSmallValue(items->GetCount());
+            for (int j = 0; j < items->GetCount(); j++) {
+                archive.WriteSmallValue(dynamic_cast<IElement*>(items->GetItem(j))->GetElementType());
+                archive.WriteString(items->GetItem(j)->GetName());
+            }
+        }
     }
     void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<IError>>&) override
     {
@@ -41,6 +53,11 @@ public:
             if (i >= GetAlternativeCount())
                 dynamic_cast<ICompoundElement*>(this)->CreateSubElement(ET_And, false, u"", -1);
             GetAlternative(i)->SetName(archive.ReadString());
+            const int items = archive.ReadSmallValue();
+            for (int j = 0; j < items; j++) {
+                const int type = archive.ReadSmallValue();
+                dynamic_cast<ICompoundElement*>(GetAlternative(i))->CreateSubElement(type, false, archive.ReadString(), -1);
+            }
         }
         SetModifiedFlag(false);
     }
@@ -163,4 +180,128 @@ TEST(ProjectRoot, ClassifierPagesReferToLayoutNamesById)
     // Renaming the layout name keeps the page's reference.
     letterObject->SetName(u"Letters");
     EXPECT_EQ(added[1]->GetReferenceObject(), letterObject);
+}
+
+namespace {
+
+TObj::CPtr<Image::IRegion> Region(std::initializer_list<TObj::CRect> rects)
+{
+    auto region = TObj::CreateObject<Image::IRegion>(ON_Region);
+    region->SetRects(TObj::CArray<TObj::CRect>(rects));
+    return region;
+}
+
+std::string Describe(const IBoxes* boxes)
+{
+    std::string text;
+    for (int i = 0; i < boxes->GetSize(); i++) {
+        IBox* box = boxes->GetAt(i);
+        TObj::CArray<int> instances;
+        dynamic_cast<IInstantiatedBox*>(box)->GetInstanceNumbers(instances);
+        const TObj::CRect bounds = box->GetRegion()->GetBoundingRect();
+        text += box->GetTemplateObject()->GetName().ToUtf8();
+        const char* separator = "(";
+        for (int edge : {bounds.left, bounds.top, bounds.right, bounds.bottom}) {
+            text += separator;
+            text += std::to_string(edge);
+            separator = ",";
+        }
+        text += ")";
+        for (int n : instances) {
+            text += "#";
+            text += std::to_string(n);
+        }
+        text += box->IsNotPresent() ? "! " : " ";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(ProjectRoot, EditedReferenceLayoutIsKeptWithThePage)
+{
+    CStorableTemplates storable;
+    ProjectTest::CScratchFolder folder;
+    const TObj::CUnicodeString path = folder.File("marked.zqm");
+    auto project = TObj::CreateObject<IProject>(ON_Project);
+    project->Create(path, PT_Layout);
+    auto* alternative = dynamic_cast<ICompoundElement*>(project->GetTemplate()->GetAlternative(0));
+    auto* title = dynamic_cast<ITemplateObject*>(alternative->CreateSubElement(ET_StaticText, false, u"Title", -1));
+    auto* date = dynamic_cast<ITemplateObject*>(alternative->CreateSubElement(ET_Date, false, u"Date", -1));
+    auto* total = dynamic_cast<ITemplateObject*>(alternative->CreateSubElement(ET_Currency, false, u"Total", -1));
+    const TObj::CUnicodeString image = folder.File("page.png");
+    {
+        auto services = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
+        Image::CBitmap bits(200, 100, 1);
+        services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(image)->WriteImage(services->CreateImage(bits, 300, 300));
+    }
+    CPageItems added;
+    project->GetBatch()->AddFiles({image, image}, added, nullptr, nullptr);
+    IPage* page = added[0]->GetPage();
+    EXPECT_FALSE(page->HasReferenceLayout());
+    EXPECT_EQ(page->GetMatchedLayout(), nullptr);
+    auto* boxes = dynamic_cast<ITemplateObjectBoxes*>(page->GetReferenceLayout()->GetElementBoxes());
+    ASSERT_NE(boxes, nullptr);
+    boxes->AddBox(title, Region({TObj::CRect(10, 10, 50, 20)}), {}, 0);
+    boxes->AddBox(date, Region({TObj::CRect(60, 10, 90, 20), TObj::CRect(60, 20, 80, 30)}), {2, 3}, 1);
+    IBox* spare = boxes->AddBox(total, Region({TObj::CRect(0, 0, 5, 5)}), {}, 0);
+    spare->SetRegion(Region({TObj::CRect(100, 50, 150, 60)}));
+    EXPECT_TRUE(page->HasReferenceLayoutChanges());
+    EXPECT_TRUE(project->GetBatch()->HasPendingSave());
+    EXPECT_TRUE(boxes->ContainsObject(total));
+    const std::string drawn = "Title(10,10,50,20) Date(60,10,90,30)#2#3! Total(100,50,150,60) ";
+    EXPECT_EQ(Describe(page->GetReferenceLayout()->GetElementBoxes()), drawn);
+
+    page->Save();
+    EXPECT_FALSE(page->HasReferenceLayoutChanges());
+    EXPECT_FALSE(project->GetBatch()->HasPendingSave());
+    EXPECT_TRUE(added[0]->HasPageData(PDK_ReferenceLayout));
+    CPageItems marked, all, some;
+    project->GetBatch()->GetPagesMarkedWithElement(date, marked);
+    ASSERT_EQ(marked.Size(), 1);
+    EXPECT_EQ(marked[0].Ptr(), added[0].Ptr());
+    // Page 2 holds the title only.
+    auto* second = dynamic_cast<ITemplateObjectBoxes*>(added[1]->GetPage()->GetReferenceLayout()->GetElementBoxes());
+    second->AddBox(title, Region({TObj::CRect(1, 1, 9, 9)}), {}, 0);
+    added[1]->GetPage()->Save();
+    project->GetBatch()->GetPagesMarkedWithElements({TObj::CPtr<ITemplateObject>(title), TObj::CPtr<ITemplateObject>(date)}, all, some);
+    ASSERT_EQ(all.Size(), 1);
+    ASSERT_EQ(some.Size(), 1);
+    EXPECT_EQ(all[0].Ptr(), added[0].Ptr());
+    EXPECT_EQ(some[0].Ptr(), added[1].Ptr());
+
+    // The matched layout of page 2 becomes its reference.
+    {
+        CPageLayout matched(true);
+        dynamic_cast<ITemplateObjectBoxes*>(matched.GetElementBoxes())->AddBox(total, Region({TObj::CRect(5, 5, 25, 15)}), {}, 0);
+        dynamic_cast<CEngineBatch*>(project->GetBatch())->SetPageData(dynamic_cast<CEnginePageItem*>(added[1].Ptr()), PDK_MatchingResult, matched.Save());
+    }
+    CPageItems pageTwo;
+    pageTwo.Add(added[1]);
+    EXPECT_EQ(Describe(added[1]->GetPage()->GetMatchedLayout()->GetElementBoxes()), "Total(5,5,25,15) ");
+    project->GetBatch()->SaveMatchedLayoutToReferenceLayout(pageTwo);
+    EXPECT_EQ(Describe(added[1]->GetPage()->GetReferenceLayout()->GetElementBoxes()), "Total(5,5,25,15) ");
+
+    project->Save();
+    project->Close(0);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    project->Open(path, errors);
+    IPage* reopened = project->GetBatch()->GetPageItem(1)->GetPage();
+    EXPECT_TRUE(reopened->HasReferenceLayout());
+    EXPECT_EQ(Describe(reopened->GetReferenceLayout()->GetElementBoxes()), drawn);
+    EXPECT_EQ(reopened->GetReferenceLayout()->GetElementBoxes()->GetAt(0)->GetTemplateObject(),
+        project->GetTemplate()->FindElement(u"Title"));
+
+    // A box whose element is gone is not shown, and comes back with the element's name.
+    TObj::CPtr<ITemplateObject> gone = project->GetTemplate()->FindElement(u"Date");
+    ASSERT_TRUE(gone);
+    gone->Delete();
+    reopened->ReleasePageData();
+    EXPECT_EQ(Describe(reopened->GetReferenceLayout()->GetElementBoxes()), "Title(10,10,50,20) Total(100,50,150,60) ");
+    // Removing a box and saving keeps the box of the missing element in the data.
+    dynamic_cast<ITemplateObjectBoxes*>(reopened->GetReferenceLayout()->GetElementBoxes())->RemoveBox(0);
+    reopened->Save();
+    dynamic_cast<ICompoundElement*>(project->GetTemplate()->GetAlternative(0))->CreateSubElement(ET_Date, false, u"Date", -1);
+    reopened->ReleasePageData();
+    EXPECT_EQ(Describe(reopened->GetReferenceLayout()->GetElementBoxes()), "Total(100,50,150,60) Date(60,10,90,30)#2#3! ");
 }

@@ -1,0 +1,98 @@
+#pragma once
+// A page's layout as boxes: the block boxes and element boxes of a reference layout (editable)
+// or of a matched layout (read only). It is kept as page data in the form Save writes, where each
+// box names its template object by the object's path of names from the root; boxes whose object
+// is gone stay in the data but are not shown.
+#include <functional>
+#include <vector>
+
+#include "Image/IRegion.h"
+#include "MorvathStudio/IBox.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "teppaobj/CArchive.h"
+
+namespace MorvathStudio {
+
+class CPageLayout;
+
+class CLayoutBox : public IBox, public IInstantiatedBox {
+public:
+    CLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+        const TObj::CArray<int>& instances, bool notPresent);
+
+    Image::IRegion* GetRegion() const override { return m_region; }
+    // Takes a copy of the region; a read-only layout refuses (internal error).
+    void SetRegion(const Image::IRegion* region) override;
+    ITemplateObject* GetTemplateObject() const override { return m_object; }
+    bool IsNotPresent() const override { return m_notPresent; }
+    const TObj::CArray<CBoxProperty>* GetExtraProperties() const override { return nullptr; }
+    void GetInstanceNumbers(TObj::CArray<int>& numbers) const override { numbers = m_instances; }
+    const TObj::CArray<int>& InstanceNumbers() const override { return m_instances; }
+
+    void Detach() { m_layout = nullptr; }
+
+private:
+    CPageLayout* m_layout;
+    TObj::CPtr<ITemplateObject> m_object;
+    TObj::CPtr<Image::IRegion> m_region;
+    TObj::CArray<int> m_instances;
+    bool m_notPresent;
+};
+
+class CLayoutBoxes : public IBoxes, public ITemplateObjectBoxes {
+public:
+    explicit CLayoutBoxes(CPageLayout* layout) : m_layout(layout) {}
+
+    int GetSize() const override { return m_boxes.Size(); }
+    IBox* GetAt(int index) const override { return index >= 0 && index < m_boxes.Size() ? m_boxes[index].Ptr() : nullptr; }
+    // `flags` 1 adds the box as "not present on the page"; other flags add it plainly.
+    IBox* AddBox(ITemplateObject* object, const Image::IRegion* region, const TObj::CArray<int>& instanceNumbers, int flags) override;
+    void RemoveBox(int index) override;
+    bool ContainsObject(const ITemplateObject* object) const override;
+
+    TObj::CArray<TObj::CPtr<CLayoutBox>>& Boxes() { return m_boxes; }
+    const TObj::CArray<TObj::CPtr<CLayoutBox>>& Boxes() const { return m_boxes; }
+    void Detach();
+
+private:
+    CPageLayout* m_layout;
+    TObj::CArray<TObj::CPtr<CLayoutBox>> m_boxes;
+};
+
+class CPageLayout : public IPageLayout {
+public:
+    using TResolve = std::function<ITemplateObject*(const TObj::CUnicodeString& path)>;
+
+    explicit CPageLayout(bool editable);
+    ~CPageLayout() override;
+
+    IBoxes* GetBlockBoxes() const override { return m_blocks; }
+    IBoxes* GetElementBoxes() const override { return m_elements; }
+
+    bool IsEditable() const { return m_editable; }
+    bool IsChanged() const { return m_changed; }
+    void SetChanged(bool changed) { m_changed = changed; }
+    bool IsEmpty() const;
+    // Whether a box stands for `object` (in either list).
+    bool ContainsObject(const ITemplateObject* object) const;
+
+    // Replaces the boxes by those of stored page data; damaged data raises the bad-archive error.
+    void Load(const std::vector<uint8_t>& data, const TResolve& resolve);
+    std::vector<uint8_t> Save() const;
+
+    // The path of names from the root down to `object`, as boxes keep it.
+    static TObj::CUnicodeString ObjectPath(const ITemplateObject* object);
+    // The object at `path` below `root`, or null.
+    static ITemplateObject* FindObject(ITemplateObject* root, const TObj::CUnicodeString& path);
+
+private:
+    bool m_editable;
+    bool m_changed = false;
+    TObj::CPtr<CLayoutBoxes> m_blocks;
+    TObj::CPtr<CLayoutBoxes> m_elements;
+    // Boxes of objects that could not be found, kept as stored: list (0 blocks, 1 elements) and data.
+    std::vector<std::pair<int, std::vector<uint8_t>>> m_unresolved;
+};
+
+} // namespace MorvathStudio
