@@ -1,5 +1,6 @@
 #include "CProjectFile.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "ProjectErrors.h"
@@ -206,7 +207,9 @@ void CProjectFile::load(CProjectContent& content)
         }
     }
     {
-        CSqliteStatement query(m_database, (std::string("SELECT ") + PageColumns + " FROM pages ORDER BY number, id").c_str());
+        // Read in the table's own order and sorted here: cheaper than walking the number index.
+        std::vector<TObj::CPtr<CPageRecord>> loaded;
+        CSqliteStatement query(m_database, (std::string("SELECT ") + PageColumns + " FROM pages").c_str());
         while (query.Step()) {
             TObj::CPtr<CPageRecord> page(content.MakePage());
             page->Id = query.GetInt64(0);
@@ -226,11 +229,16 @@ void CProjectFile::load(CProjectContent& content)
             page->ErrorText = query.GetString(14);
             page->ReferenceObject = query.GetString(15);
             page->ResultObjects = splitNames(query.GetString(16));
-            if (page->Id <= 0 || content.Pages.FindById(page->Id))
+            if (page->Id <= 0)
                 TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"page id");
             page->Dirty = false;
-            content.Pages.Append(page);
+            loaded.push_back(std::move(page));
         }
+        std::sort(loaded.begin(), loaded.end(), [](const TObj::CPtr<CPageRecord>& a, const TObj::CPtr<CPageRecord>& b) {
+            return a->Number != b->Number ? a->Number < b->Number : a->Id < b->Id;
+        });
+        for (auto& page : loaded)
+            content.Pages.Append(page);
     }
     // Numbers were made consecutive by the loading order; a file with gaps is written whole next time.
     content.Pages.OrderChanged = false;

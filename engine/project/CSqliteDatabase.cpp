@@ -23,7 +23,8 @@ void CSqliteDatabase::Open(const TObj::CUnicodeString& path, TOpenMode mode)
 {
     Close();
     m_path = path;
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // A connection is used by one thread at a time (the UI thread): no locking inside SQLite.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case OM_ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
     case OM_ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
