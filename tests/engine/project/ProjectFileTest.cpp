@@ -240,8 +240,12 @@ TEST(ProjectFile, SaveKilledHalfWayLeavesTheLastSave)
         }
         file.Save(content);
     }
+    // Rounds 0 to 5 kill the saving process after a few milliseconds (a save of 40 MB takes far
+    // longer); the last round lets the save finish.
+    const int rounds = 7;
     int interrupted = 0;
-    for (int round = 0; round < 8; round++) {
+    for (int round = 0; round < rounds; round++) {
+        const bool last = round == rounds - 1;
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
@@ -255,7 +259,7 @@ TEST(ProjectFile, SaveKilledHalfWayLeavesTheLastSave)
                 for (int i = 0; i < content.Pages.GetCount(); i++) {
                     content.Pages.GetAt(i)->Comment = TObj::CUnicodeString("new " + std::to_string(round));
                     content.Pages.GetAt(i)->Dirty = true;
-                    SetData(content.Pages.GetAt(i), PDK_MatchingResult, std::vector<uint8_t>(20000, static_cast<uint8_t>(round)));
+                    SetData(content.Pages.GetAt(i), PDK_MatchingResult, std::vector<uint8_t>(100000, static_cast<uint8_t>(round)));
                 }
                 (void)!write(ready[1], "s", 1);
                 file.Save(content);
@@ -268,10 +272,15 @@ TEST(ProjectFile, SaveKilledHalfWayLeavesTheLastSave)
         char signal = 0;
         ASSERT_EQ(read(ready[0], &signal, 1), 1);
         close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2 + 6 * round));
-        kill(child, SIGKILL);
+        if (!last) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 + 4 * round));
+            kill(child, SIGKILL);
+        }
         int status = 0;
         waitpid(child, &status, 0);
+        if (last) {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
         if (WIFSIGNALED(status) && std::filesystem::exists(folder.Path("killed.zqm-journal")))
             interrupted++;
 
@@ -287,9 +296,12 @@ TEST(ProjectFile, SaveKilledHalfWayLeavesTheLastSave)
             ASSERT_EQ((page->DataKinds & PDK_MatchingResult) != 0, isNew);
         }
         if (isNew) {
-            EXPECT_EQ(file.ReadPageData(loaded.Pages.GetAt(pageCount - 1)->Id, PDK_MatchingResult).size(), 20000u);
+            EXPECT_EQ(file.ReadPageData(loaded.Pages.GetAt(pageCount - 1)->Id, PDK_MatchingResult).size(), 100000u);
+        }
+        // A killed save may have finished before the kill; the completed one must have.
+        if (last) {
+            EXPECT_TRUE(isNew);
         }
     }
-    // The rounds are timed so that most kills land inside a save.
     EXPECT_GT(interrupted, 0);
 }
