@@ -233,9 +233,14 @@ bool CEngineProject::IsModified() const
         return false;
     if (dynamic_cast<IPersistentObject*>(m_root.Ptr()) || !dynamic_cast<ITemplate*>(m_root.Ptr()))
         return true;
-    // A layout kept as text cannot be told it was saved: it is changed when its text is.
+    // A layout kept as text cannot be told it was saved: it is changed when its text is. When
+    // the text cannot be made, saving will say why; until then it counts as changed.
     const auto stored = m_content.Objects.find(rootObjectName(PT_Layout));
-    return stored == m_content.Objects.end() || saveRoot() != stored->second.Content;
+    try {
+        return stored == m_content.Objects.end() || saveRoot() != stored->second.Content;
+    } catch (const TObj::CException&) {
+        return true;
+    }
 }
 
 void CEngineProject::storeObjects()

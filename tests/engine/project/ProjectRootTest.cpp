@@ -19,6 +19,7 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "ProjectTestSupport.h"
+#include "teppaobj/CException.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace MorvathStudio;
@@ -304,4 +305,29 @@ TEST(ProjectRoot, EditedReferenceLayoutIsKeptWithThePage)
     dynamic_cast<ICompoundElement*>(project->GetTemplate()->GetAlternative(0))->CreateSubElement(ET_Date, false, u"Date", -1);
     reopened->ReleasePageData();
     EXPECT_EQ(Describe(reopened->GetReferenceLayout()->GetElementBoxes()), "Total(100,50,150,60) Date(60,10,90,30)#2#3! ");
+}
+
+// Without a saved form for a changed layout (no layout compiler in this engine yet), saving is
+// refused with the reason, and the file keeps its last save.
+TEST(ProjectRoot, LayoutThatCannotBeStoredLeavesTheFileAsItWas)
+{
+    ProjectTest::CScratchFolder folder;
+    const TObj::CUnicodeString path = folder.File("plain.zqm");
+    auto project = TObj::CreateObject<IProject>(ON_Project);
+    project->Create(path, PT_Layout);
+    project->SetComment(u"saved");
+    project->Save();
+    project->GetTemplate()->SetComment(u"changed");
+    project->SetComment(u"not saved");
+    EXPECT_TRUE(project->IsModified());
+    try {
+        project->Save();
+        ADD_FAILURE() << "saved a layout it cannot store";
+    } catch (const TObj::CCheckException& e) {
+        EXPECT_EQ(e.Error().Key(), TObj::ERR_UNKNOWN_OBJECT.Key());
+    }
+    auto again = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    again->Open(path, errors);
+    EXPECT_EQ(again->GetComment(), TObj::CUnicodeString(u"saved"));
 }
