@@ -31,6 +31,13 @@ CEngineBatch::CEngineBatch(CEngineProject* project) : m_project(project)
 
 CEngineBatch::~CEngineBatch() = default;
 
+IProgressCallback* CEngineBatch::ProgressCallback() const
+{
+    if (m_progress || !m_project)
+        return m_progress;
+    return m_project->ProgressCallback();
+}
+
 CProjectContent& CEngineBatch::content() const
 {
     TOBJ_PRESUME(m_project != nullptr);
@@ -107,13 +114,21 @@ CPageItems CEngineBatch::items(const CBatchPages::TPageList& pages) const
 
 bool CEngineBatch::proceed() const
 {
-    return !m_progress || m_progress->Continue();
+    IProgressCallback* callback = ProgressCallback();
+    return !callback || callback->Continue();
+}
+
+bool CEngineBatch::step(int done, int total) const
+{
+    if (IProgressCallback* callback = ProgressCallback())
+        callback->SetProgress(done, total);
+    return proceed();
 }
 
 void CEngineBatch::changed(CPageRecord* page) const
 {
-    if (m_progress)
-        m_progress->OnPageChanged(static_cast<CEnginePageItem*>(page));
+    if (IProgressCallback* callback = ProgressCallback())
+        callback->OnPageChanged(static_cast<CEnginePageItem*>(page));
 }
 
 Image::IImageServices* CEngineBatch::ImageServices() const
@@ -175,14 +190,12 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
     Image::IImagePasswordCallback* passwords, const IImagePreprocessingParams* params)
 {
     for (int i = 0; i < paths.Size(); i++) {
-        if (m_progress)
-            m_progress->SetProgress(i, paths.Size());
-        if (!proceed())
+        if (!step(i, paths.Size()))
             break;
         addFile(paths[i], added, passwords, params);
     }
-    if (m_progress)
-        m_progress->SetProgress(paths.Size(), paths.Size());
+    if (IProgressCallback* callback = ProgressCallback())
+        callback->SetProgress(paths.Size(), paths.Size());
 }
 
 void CEngineBatch::addFile(const TObj::CUnicodeString& path, CPageItems& added, Image::IImagePasswordCallback* passwords,
@@ -267,8 +280,8 @@ void CEngineBatch::DeletePages(const CPageItems& pages)
         auto* item = static_cast<CEnginePageItem*>(page);
         forgetPage(page);
         item->SetBatch(nullptr);
-        if (m_progress)
-            m_progress->OnPageDeleted(item);
+        if (IProgressCallback* callback = ProgressCallback())
+            callback->OnPageDeleted(item);
     });
 }
 
@@ -382,7 +395,11 @@ void CEngineBatch::RemovePageData(CPageRecord* page, unsigned kinds)
 void CEngineBatch::DeletePageData(const CPageItems& pages, int kinds)
 {
     const unsigned mask = static_cast<unsigned>(kinds) & PageDataKindsAll;
-    for (const auto& page : records(pages)) {
+    const CBatchPages::TPageList list = records(pages);
+    for (int i = 0; i < list.Size(); i++) {
+        if (!step(i, list.Size()))
+            break;
+        CPageRecord* page = list[i];
         if (!(page->DataKinds & mask))
             continue;
         RemovePageData(page, mask);
@@ -399,8 +416,11 @@ void CEngineBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
     // The reference layout is kept in the same form as the matched layout it comes from.
     const std::pair<unsigned, unsigned> copies[] = {{PDK_MatchingResult, PDK_ReferenceLayout},
         {PDK_MatchingResultData, PDK_ReferenceLayoutData}};
-    for (const auto& page : records(pages)) {
-        auto* item = static_cast<CEnginePageItem*>(page.Ptr());
+    const CBatchPages::TPageList list = records(pages);
+    for (int i = 0; i < list.Size(); i++) {
+        if (!step(i, list.Size()))
+            break;
+        auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
         if (!(item->DataKinds & PDK_MatchingResult))
             continue;
         for (const auto& [from, to] : copies) {
@@ -424,9 +444,7 @@ void CEngineBatch::ProcessImageOperation(const CPageItems& pages, int operation)
     TOBJ_PRESUME(operation >= 0 && operation < IO_Count);
     const CBatchPages::TPageList list = records(pages);
     for (int i = 0; i < list.Size(); i++) {
-        if (m_progress)
-            m_progress->SetProgress(i, list.Size());
-        if (!proceed())
+        if (!step(i, list.Size()))
             break;
         auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
         TObj::CPtr<Image::IImage> image = ReadPageImage(item);

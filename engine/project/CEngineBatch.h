@@ -87,7 +87,8 @@ public:
     void SetPageData(CEnginePageItem* item, unsigned kind, std::vector<uint8_t> content);
     // Removes one kind of a page's data without touching the opened page.
     void RemovePageData(CPageRecord* page, unsigned kind);
-    IProgressCallback* ProgressCallback() const { return m_progress; }
+    // The batch's own callback, else the project's.
+    IProgressCallback* ProgressCallback() const;
     // Full path of a page's image file.
     TObj::CUnicodeString GetImagePath(const CPageRecord* page) const;
     // Reads a page's image from its file (the check error of the image services when it cannot).
@@ -109,6 +110,8 @@ private:
     CPageItems items(const CBatchPages::TPageList& pages) const;
     // Asks the callback whether to go on; true without a callback.
     bool proceed() const;
+    // Reports the progress of a request over many items and asks whether to go on.
+    bool step(int done, int total) const;
     void changed(CPageRecord* page) const;
     // Adds the pages of one file; returns the new items.
     void addFile(const TObj::CUnicodeString& path, CPageItems& added, Image::IImagePasswordCallback* passwords,

@@ -84,9 +84,7 @@ void CEngineProject::Create(const TObj::CUnicodeString& path, int projectType)
 void CEngineProject::makeParts()
 {
     m_batch = new CEngineBatch(this);
-    m_batch->SetProgressCallback(m_progress);
     m_adjuster = new CTemplateAdjuster;
-    m_adjuster->SetProgressCallback(m_progress);
     if (m_content.Type == PT_Layout) {
         m_drafts = new CDraftSet;
         const auto stored = m_content.Objects.find("drafts");
@@ -136,11 +134,9 @@ void CEngineProject::Close(int /*flags*/)
 
 void CEngineProject::SetProgressCallback(IProgressCallback* callback)
 {
+    // The batch reports to its own callback when it has one (the studio's batch registers
+    // itself), else to the project's.
     m_progress = callback;
-    if (m_batch)
-        m_batch->SetProgressCallback(callback);
-    if (m_adjuster)
-        m_adjuster->SetProgressCallback(callback);
 }
 
 IBatch* CEngineProject::GetBatch() const
