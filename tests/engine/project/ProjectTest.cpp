@@ -251,6 +251,15 @@ TEST(Project, DeletingAndMovingPagesReportAndKeepNumbers)
     // New pages never take the id of a deleted one.
     const CPageItems added = f.AddFile("one.png");
     EXPECT_EQ(added[0]->GetPageId(), 8);
+
+    // A batch with a callback of its own reports there instead of to the project's.
+    CRecordingCallback own;
+    f.Batch()->SetProgressCallback(&own);
+    const size_t before = f.Callback.Deleted.size();
+    f.Batch()->DeletePages(added);
+    EXPECT_EQ(own.Deleted, (std::vector<int>{8}));
+    EXPECT_EQ(f.Callback.Deleted.size(), before);
+    f.Batch()->SetProgressCallback(nullptr);
 }
 
 TEST(Project, ImageOperationsReplaceTheImageAndDropPlacedData)
