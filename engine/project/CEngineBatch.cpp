@@ -205,10 +205,30 @@ void CEngineBatch::addFile(const TObj::CUnicodeString& path, CPageItems& added, 
         named->SetDocumentName(TObj::FileSystem::GetNameExt(path));
     TObj::CPtr<Image::IImageDocument> document = ImageServices()->OpenDocument(path, passwords);
     const int count = document->GetPageCount();
+    // A file that fails half-way contributes no pages: those taken from it already go again.
+    const int addedBefore = added.Size();
+    try {
+        addPages(path, *document, count, added, params);
+    } catch (...) {
+        CBatchPages::TPageList taken;
+        for (int i = addedBefore; i < added.Size(); i++) {
+            auto* item = static_cast<CEnginePageItem*>(added[i].Ptr());
+            item->SetBatch(nullptr);
+            taken.Add(TObj::CPtr<CPageRecord>(item));
+        }
+        content().Pages.Delete(taken);
+        added.DeleteAt(addedBefore, added.Size() - addedBefore);
+        throw;
+    }
+}
+
+void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocument& document, int count, CPageItems& added,
+    const IImagePreprocessingParams* params)
+{
     for (int index = 0; index < count; index++) {
         if (index > 0 && !proceed())
             break;
-        TObj::CPtr<Image::IImage> image = document->GetPage(index);
+        TObj::CPtr<Image::IImage> image = document.GetPage(index);
         if (params && (params->GetSkipBlankPages() || params->GetRemoveNoise())) {
             TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
             if (params->GetRemoveNoise() && RemoveIsolatedPixels(*bitmap) > 0) {

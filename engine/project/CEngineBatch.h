@@ -10,6 +10,7 @@
 
 namespace Image {
 class IImage;
+class IImageDocument;
 class IImageServices;
 }
 
@@ -115,6 +116,8 @@ private:
     void changed(CPageRecord* page) const;
     // Adds the pages of one file; returns the new items.
     void addFile(const TObj::CUnicodeString& path, CPageItems& added, Image::IImagePasswordCallback* passwords,
+        const IImagePreprocessingParams* params);
+    void addPages(const TObj::CUnicodeString& path, Image::IImageDocument& document, int count, CPageItems& added,
         const IImagePreprocessingParams* params);
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
     void storeImage(CEnginePageItem* page, Image::IImage* image);
