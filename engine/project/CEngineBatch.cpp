@@ -1,6 +1,7 @@
 #include "CEngineBatch.h"
 
 #include "CEnginePage.h"
+#include "CPageLayout.h"
 #include "CEngineProject.h"
 #include "PageImageOperations.h"
 #include "ProjectErrors.h"
@@ -394,6 +395,7 @@ void CEngineBatch::SetPageData(CEnginePageItem* item, unsigned kind, std::vector
 
 void CEngineBatch::pageDataChanged(const CPageRecord* page)
 {
+    static_cast<CEnginePageItem*>(const_cast<CPageRecord*>(page))->ForgetAreaCounts();
     const auto opened = m_openedPages.find(page);
     if (opened != m_openedPages.end() && !opened->second->HasReferenceLayoutChanges())
         opened->second->ForgetLayouts();
@@ -404,6 +406,7 @@ void CEngineBatch::RemovePageData(CPageRecord* page, unsigned kinds)
     const unsigned present = page->DataKinds & kinds;
     if (!present)
         return;
+    static_cast<CEnginePageItem*>(page)->ForgetAreaCounts();
     page->DataKinds &= ~present;
     page->RemovedKinds |= present;
     for (unsigned kind = 1; kind <= PageDataKindLast; kind <<= 1)
@@ -546,6 +549,37 @@ void CEngineBatch::DoIdleWork()
         }
         return;
     }
+}
+
+std::pair<int, int> CEngineBatch::CountAreaChanges(CEnginePageItem* item)
+{
+    CEngineProject* project = m_project;
+    const auto resolve = [project](const TObj::CUnicodeString& path) { return project->FindLayoutObject(path); };
+    CPageLayout matched(false);
+    CPageLayout reference(false);
+    matched.Load(GetPageData(item, PDK_MatchingResult), resolve);
+    reference.Load(GetPageData(item, PDK_ReferenceLayout), resolve);
+    // Boxes pair up by object and instance numbers; boxes marked not present stand for nothing.
+    const auto missingIn = [](const CPageLayout& from, const CPageLayout& in) {
+        int missing = 0;
+        for (const IBoxes* boxes : {from.GetBlockBoxes(), from.GetElementBoxes()}) {
+            for (int i = 0; i < boxes->GetSize(); i++) {
+                const auto* box = static_cast<const CLayoutBox*>(boxes->GetAt(i));
+                if (box->IsNotPresent())
+                    continue;
+                bool found = false;
+                for (const IBoxes* others : {in.GetBlockBoxes(), in.GetElementBoxes()})
+                    for (int j = 0; j < others->GetSize() && !found; j++) {
+                        const auto* other = static_cast<const CLayoutBox*>(others->GetAt(j));
+                        found = !other->IsNotPresent() && other->GetTemplateObject() == box->GetTemplateObject() &&
+                            other->InstanceNumbers() == box->InstanceNumbers();
+                    }
+                missing += !found;
+            }
+        }
+        return missing;
+    };
+    return {missingIn(matched, reference), missingIn(reference, matched)};
 }
 
 bool CEngineBatch::HasPendingSave() const

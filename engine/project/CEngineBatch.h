@@ -90,6 +90,8 @@ public:
     void RemovePageData(CPageRecord* page, unsigned kind);
     // The batch's own callback, else the project's.
     IProgressCallback* ProgressCallback() const;
+    // Boxes the matched layout adds to the reference layout, and boxes it leaves out.
+    std::pair<int, int> CountAreaChanges(CEnginePageItem* item);
     // Full path of a page's image file.
     TObj::CUnicodeString GetImagePath(const CPageRecord* page) const;
     // Reads a page's image from its file (the check error of the image services when it cannot).

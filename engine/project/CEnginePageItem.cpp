@@ -51,6 +51,26 @@ int CEnginePageItem::GetReferenceDocumentIndex() const
     return document.Document == -1 ? -1 : Number - document.FirstPage + 1;
 }
 
+const std::pair<int, int>& CEnginePageItem::areaCounts() const
+{
+    if (m_areaCounts.first < 0) {
+        m_areaCounts = {0, 0};
+        if (m_batch && HasPageData(PDK_MatchingResult) && HasPageData(PDK_ReferenceLayout))
+            m_areaCounts = m_batch->CountAreaChanges(const_cast<CEnginePageItem*>(this));
+    }
+    return m_areaCounts;
+}
+
+int CEnginePageItem::GetAddedAreaCount() const
+{
+    return areaCounts().first;
+}
+
+int CEnginePageItem::GetRemovedAreaCount() const
+{
+    return areaCounts().second;
+}
+
 Image::IImageHolder* CEnginePageItem::GetImageHolder() const
 {
     if (!m_batch)

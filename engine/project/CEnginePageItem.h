@@ -1,6 +1,8 @@
 #pragma once
 // A page item of the batch: the page's row, always there while the page is in the batch. Its
 // data is the page record it derives from.
+#include <utility>
+
 #include "CPageRecord.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -33,8 +35,10 @@ public:
     CPageDocument GetReferenceDocument() const override;
     int GetMatchedDocumentIndex() const override { return -1; }
     int GetReferenceDocumentIndex() const override;
-    int GetAddedAreaCount() const override { return 0; }
-    int GetRemovedAreaCount() const override { return 0; }
+    // Boxes of the matched layout with no box of the same object and instances in the
+    // reference layout, and the reverse; 0 unless the page has both layouts.
+    int GetAddedAreaCount() const override;
+    int GetRemovedAreaCount() const override;
     TObj::CUnicodeString GetErrorText() const override { return ErrorText; }
     TObj::CUnicodeString GetComment() const override { return Comment; }
     Image::IImageHolder* GetImageHolder() const override;
@@ -43,10 +47,15 @@ public:
 
     // The batch sets itself when the item joins it and clears it when the item leaves.
     void SetBatch(CEngineBatch* batch) { m_batch = batch; }
+    // The page's layouts changed: the area counts are made again when next asked for.
+    void ForgetAreaCounts() { m_areaCounts = {-1, -1}; }
     CEngineBatch* Batch() const { return m_batch; }
 
 private:
     CEngineBatch* m_batch = nullptr;
+    mutable std::pair<int, int> m_areaCounts{-1, -1};
+
+    const std::pair<int, int>& areaCounts() const;
 };
 
 } // namespace MorvathStudio

@@ -280,8 +280,14 @@ TEST(ProjectRoot, EditedReferenceLayoutIsKeptWithThePage)
     CPageItems pageTwo;
     pageTwo.Add(added[1]);
     EXPECT_EQ(Describe(added[1]->GetPage()->GetMatchedLayout()->GetElementBoxes()), "Total(5,5,25,15) ");
+    // The match found the total the reference lacks and missed the title it has.
+    EXPECT_EQ(added[1]->GetAddedAreaCount(), 1);
+    EXPECT_EQ(added[1]->GetRemovedAreaCount(), 1);
+    EXPECT_EQ(added[0]->GetAddedAreaCount(), 0);
     project->GetBatch()->SaveMatchedLayoutToReferenceLayout(pageTwo);
     EXPECT_EQ(Describe(added[1]->GetPage()->GetReferenceLayout()->GetElementBoxes()), "Total(5,5,25,15) ");
+    EXPECT_EQ(added[1]->GetAddedAreaCount(), 0);
+    EXPECT_EQ(added[1]->GetRemovedAreaCount(), 0);
 
     project->Save();
     project->Close(0);
