@@ -77,8 +77,13 @@ void CEngineProject::Create(const TObj::CUnicodeString& path, int projectType)
     m_content.Type = projectType;
     if (projectType == PT_Layout)
         m_content.SetObject("drafts", saveDrafts(CDraftSet()));
-    m_file.Create(path, m_content);
-    makeParts();
+    try {
+        m_file.Create(path, m_content);
+        makeParts();
+    } catch (...) {
+        reset();
+        throw;
+    }
 }
 
 void CEngineProject::makeParts()
