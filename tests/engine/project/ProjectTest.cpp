@@ -406,6 +406,15 @@ TEST(Project, CopiesWithAndWithoutImagesOpenOnTheirOwn)
     }
     // The project itself still has its change to save.
     EXPECT_TRUE(f.Project->IsModified());
+
+    // Without the images it borrows, the copy still opens, with a warning that says why.
+    std::filesystem::rename(f.Project->GetImageFolder(f.Path).ToUtf8(), f.Folder.Path("moved"));
+    auto copy = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    copy->Open(f.Folder.File("without.zqm"), errors);
+    ASSERT_EQ(errors.Size(), 1);
+    EXPECT_EQ(errors[0]->GetSeverity(), ES_Warning);
+    EXPECT_EQ(CheckErrorOf([&] { copy->GetBatch()->GetPageItem(1)->GetPage()->GetImageHolder(); }), ERR_PRJ_MISSING_IMAGE.Key());
 }
 
 TEST(Project, FilesThatAreNotProjectsAreRefusedAndLeaveNoProjectOpen)
