@@ -1,0 +1,41 @@
+#include "ostra/CCmdUI.h"
+
+namespace Ostra {
+
+void CCmdUI::Enable(bool on)
+{
+    m_enabled = on;
+    m_bEnableChanged = true;
+}
+
+void CCmdUI::SetCheck(int check)
+{
+    m_check = check;
+    m_radio = false;
+}
+
+void CCmdUI::SetRadio(bool on)
+{
+    m_check = on ? 1 : 0;
+    m_radio = true;
+}
+
+void CCmdUI::SetText(const TObj::CUnicodeString& text)
+{
+    m_text = text;
+    m_hasText = true;
+}
+
+bool CCmdUI::DoUpdate(CCmdTarget* target, bool disableIfNoHandler)
+{
+    if (target == nullptr) return false;
+    m_bEnableChanged = false;
+    const bool handled = target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
+    if (!handled && disableIfNoHandler && !m_bEnableChanged) {
+        CCmdHandlerInfo info;
+        Enable(target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
+    }
+    return handled;
+}
+
+} // namespace Ostra

@@ -1,0 +1,158 @@
+#include "ostra/CDataExchange.h"
+
+#include "ostra/CWindow.h"
+#include "ostra/internal/Native.h"
+#include "teppaobj/CException.h"
+
+namespace Ostra {
+
+const TObj::CMessage MSG_OSTRA_NEED_NOT_EMPTY_TEXT("MSG_OSTRA_NEED_NOT_EMPTY_TEXT");
+const TObj::CMessage MSG_OSTRA_INVALID_VALUE("MSG_OSTRA_INVALID_VALUE");
+const TObj::CMessage MSG_OSTRA_TEXT_TOO_LONG("MSG_OSTRA_TEXT_TOO_LONG");
+const TObj::CMessage MSG_OSTRA_TEXT_TOO_SHORT("MSG_OSTRA_TEXT_TOO_SHORT");
+
+namespace {
+
+wxItemContainer* itemsOf(CDataExchange* dx, UINT id)
+{
+    auto* items = dynamic_cast<wxItemContainer*>(Native(dx->GetControl(id)));
+    TOBJ_PRESUME(items != nullptr);
+    return items;
+}
+
+TObj::CUnicodeString trimmed(TObj::CUnicodeString text, int mode)
+{
+    if (mode & TM_Left) text.TrimLeft();
+    if (mode & TM_Right) text.TrimRight();
+    return text;
+}
+
+} // namespace
+
+CWindow* CDataExchange::GetControl(UINT id) const
+{
+    CWindow* control = m_window ? m_window->GetDlgItem(id) : nullptr;
+    TOBJ_PRESUME(control != nullptr);
+    return control;
+}
+
+void CDataExchange::Fail(const TObj::CUnicodeString& text, UINT controlId)
+{
+    if (!text.IsEmpty()) TObj::ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+    if (controlId != 0 && m_window) {
+        if (CWindow* control = m_window->GetDlgItem(controlId)) {
+            control->SetFocus();
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(Native(control))) edit->SelectAll();
+        }
+    }
+    TObj::ThrowUserException();
+}
+
+void DDX_Text(CDataExchange* dx, UINT id, TObj::CUnicodeString& value, int minLength, int maxLength, int trimMode)
+{
+    CWindow* control = dx->GetControl(id);
+    if (dx->IsFilling()) {
+        if (maxLength >= 0) {
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(Native(control))) edit->SetMaxLength(static_cast<unsigned long>(maxLength));
+        }
+        control->SetWindowText(value);
+        return;
+    }
+    const TObj::CUnicodeString text = trimmed(control->GetWindowText(), trimMode);
+    if (dx->GetStatus() == CDataExchange::Validate) {
+        if (text.Length() < minLength) {
+            dx->Fail(minLength == 1 ? MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr()
+                                    : MSG_OSTRA_TEXT_TOO_SHORT.SubstParam(TObj::CUnicodeString::FromInt(minLength)),
+                id);
+        }
+        if (maxLength >= 0 && text.Length() > maxLength)
+            dx->Fail(MSG_OSTRA_TEXT_TOO_LONG.SubstParam(TObj::CUnicodeString::FromInt(maxLength)), id);
+        return;
+    }
+    value = text;
+}
+
+void DDX_Int(CDataExchange* dx, UINT id, int& value)
+{
+    CWindow* control = dx->GetControl(id);
+    if (dx->IsFilling()) {
+        control->SetWindowText(TObj::CUnicodeString::FromInt(value));
+        return;
+    }
+    const TObj::CUnicodeString text = control->GetWindowText().Trimmed();
+    int parsed = 0;
+    if (dx->GetStatus() == CDataExchange::Validate) {
+        if (text.IsEmpty()) dx->Fail(MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr(), id);
+        if (!text.ToInt(parsed)) dx->Fail(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
+        return;
+    }
+    if (text.ToInt(parsed)) value = parsed;
+}
+
+void DDX_Check(CDataExchange* dx, UINT id, int& value)
+{
+    CWindow* control = dx->GetControl(id);
+    CWindow* parent = dx->GetWindow();
+    if (dx->IsFilling()) parent->CheckDlgButton(id, value);
+    else if (dx->GetStatus() == CDataExchange::Save) value = parent->IsDlgButtonChecked(id);
+    (void)control;
+}
+
+void DDX_Check(CDataExchange* dx, UINT id, bool& value)
+{
+    int check = value ? 1 : 0;
+    DDX_Check(dx, id, check);
+    value = check != 0;
+}
+
+void DDX_Radio(CDataExchange* dx, UINT firstId, int& index)
+{
+    auto* first = dynamic_cast<wxRadioButton*>(Native(dx->GetControl(firstId)));
+    TOBJ_PRESUME(first != nullptr);
+    // The group: the first button and the radio buttons after it up to the next group start.
+    std::vector<wxRadioButton*> group{first};
+    for (wxWindow* w = first->GetNextSibling(); w; w = w->GetNextSibling()) {
+        auto* radio = dynamic_cast<wxRadioButton*>(w);
+        if (radio == nullptr || (radio->GetWindowStyleFlag() & wxRB_GROUP)) break;
+        group.push_back(radio);
+    }
+    if (dx->IsFilling()) {
+        for (size_t i = 0; i < group.size(); i++) group[i]->SetValue(static_cast<int>(i) == index);
+    } else if (dx->GetStatus() == CDataExchange::Save) {
+        index = -1;
+        for (size_t i = 0; i < group.size(); i++)
+            if (group[i]->GetValue()) index = static_cast<int>(i);
+    }
+}
+
+void DDX_CBIndex(CDataExchange* dx, UINT id, int& index)
+{
+    wxItemContainer* items = itemsOf(dx, id);
+    if (dx->IsFilling()) items->SetSelection(index >= 0 && index < static_cast<int>(items->GetCount()) ? index : wxNOT_FOUND);
+    else if (dx->GetStatus() == CDataExchange::Save) index = items->GetSelection();
+}
+
+void DDX_CBItemData(CDataExchange* dx, UINT id, DWORD_PTR& data)
+{
+    wxItemContainer* items = itemsOf(dx, id);
+    if (dx->IsFilling()) {
+        int found = wxNOT_FOUND;
+        for (unsigned i = 0; i < items->GetCount() && found == wxNOT_FOUND; i++)
+            if (items->HasClientUntypedData() && reinterpret_cast<DWORD_PTR>(items->GetClientData(i)) == data)
+                found = static_cast<int>(i);
+        items->SetSelection(found);
+    } else if (dx->GetStatus() == CDataExchange::Save) {
+        const int selected = items->GetSelection();
+        if (selected != wxNOT_FOUND && items->HasClientUntypedData())
+            data = reinterpret_cast<DWORD_PTR>(items->GetClientData(static_cast<unsigned>(selected)));
+    }
+}
+
+void DDX_CBItemData(CDataExchange* dx, UINT id, int& data)
+{
+    DWORD_PTR value = static_cast<DWORD_PTR>(static_cast<intptr_t>(data));
+    DDX_CBItemData(dx, id, value);
+    data = static_cast<int>(static_cast<intptr_t>(value));
+}
+
+} // namespace Ostra

@@ -1,0 +1,183 @@
+#include "ostra/CDialog.h"
+
+#include "ostra/ResourceModule.h"
+#include "ostra/internal/ControlKinds.h"
+#include "ostra/internal/Native.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/Trace.h"
+
+namespace Ostra {
+
+namespace {
+
+class OstraDialog : public wxDialog {
+public:
+    OstraDialog(wxWindow* parent, const wxString& title, long style)
+        : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style) {}
+    ~OstraDialog() override { NativeWindowDestroyed(this); }
+};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDialog, CFrameWindow)
+    ON_COMMAND(IDOK, &CDialog::OnOK)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CDialog::CDialog(const char* templateKey, CWindow* parent) { SetTemplate(templateKey, parent); }
+
+CDialog::~CDialog()
+{
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+void CDialog::SetTemplate(const char* templateKey, CWindow* parent)
+{
+    m_templateKey = templateKey ? templateKey : "";
+    m_parent = parent;
+}
+
+HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString&)
+{
+    const CDialogTemplate* t = FindDialogTemplate(m_templateKey);
+    if (t == nullptr) {
+        TObj::Trace(TObj::CUnicodeString::FromUtf8("no dialog template " + m_templateKey));
+        return nullptr;
+    }
+    wxWindow* parent = ToWx(cs.hwndParent);
+    if (parent) parent = wxGetTopLevelParent(parent);
+    long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
+    if (t->HasFlag("resizable")) style |= wxRESIZE_BORDER;
+    auto* dialog = new OstraDialog(parent, ToWx(t->caption.Resolve()), style);
+    dialog->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    dialog->SetClientSize(dialog->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy)));
+    for (const CControlTemplate& c : t->controls) {
+        const wxPoint a = dialog->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
+        const wxPoint b = dialog->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
+        if (CreateTemplateControl(dialog, c, wxRect(a, b - a)) == nullptr)
+            TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + m_templateKey + ": unknown control kind " + c.kind));
+    }
+    BindTopLevelEvents(dialog);
+    // Escape is Cancel, whichever control has the focus.
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+            DispatchNative(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        e.Skip();
+    });
+    dialog->CentreOnParent();
+    return ToHandle(dialog);
+}
+
+bool CDialog::build(bool modal)
+{
+    m_modal = modal;
+    m_result = 0;
+    const CDialogTemplate* t = FindDialogTemplate(m_templateKey);
+    if (t == nullptr || !CreateEx(0, "OstraDialog", t->caption.Resolve(), WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(),
+            m_parent, 0)) {
+        m_modal = false;
+        return false;
+    }
+    try {
+        if (OnInitDialog() && GetSafeHwnd()) Native(this)->SetFocus();
+    } catch (...) {
+        if (GetSafeHwnd()) DestroyWindow();
+        m_modal = false;
+        throw;
+    }
+    return true;
+}
+
+int CDialog::DoModal()
+{
+    m_result = -1;
+    if (!build(true)) return -1;
+    auto* dialog = static_cast<wxDialog*>(Native(this));
+    // A dialog ended during its initialisation is not shown.
+    if (dialog && m_modal) dialog->ShowModal();
+    m_modal = false;
+    const int result = m_result;
+    if (GetSafeHwnd()) DestroyWindow();
+    return result;
+}
+
+bool CDialog::Create(const char* templateKey, CWindow* parent)
+{
+    SetTemplate(templateKey, parent);
+    if (!build(false)) return false;
+    if (GetSafeHwnd()) ShowWindow(SW_SHOW);
+    return GetSafeHwnd() != nullptr;
+}
+
+bool CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(true)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result)
+{
+    m_result = result;
+    auto* dialog = dynamic_cast<wxDialog*>(Native(this));
+    if (m_modal) {
+        m_modal = false;
+        if (dialog && dialog->IsModal()) dialog->EndModal(result);
+    } else if (dialog) {
+        dialog->Hide();
+    }
+}
+
+void CDialog::CloseDialog(int result)
+{
+    if (m_modal) EndDialog(result);
+    else DestroyWindow();
+}
+
+void CDialog::SetDefID(UINT id)
+{
+    if (auto* button = dynamic_cast<wxButton*>(Native(GetDlgItem(id)))) button->SetDefault();
+}
+
+UINT CDialog::GetDefID() const
+{
+    auto* dialog = dynamic_cast<wxTopLevelWindow*>(Native(this));
+    wxWindow* item = dialog ? dialog->GetDefaultItem() : nullptr;
+    return item && item->GetId() >= 0 ? static_cast<UINT>(item->GetId()) : 0;
+}
+
+void CDialog::GotoDlgCtrl(CWindow* control)
+{
+    if (control == nullptr) return;
+    control->SetFocus();
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(Native(control))) edit->SelectAll();
+}
+
+void CDialog::NextDlgCtrl()
+{
+    if (wxWindow* focus = wxWindow::FindFocus()) focus->Navigate(wxNavigationKeyEvent::IsForward);
+}
+
+void CDialog::PrevDlgCtrl()
+{
+    if (wxWindow* focus = wxWindow::FindFocus()) focus->Navigate(wxNavigationKeyEvent::IsBackward);
+}
+
+bool CDialog::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
+{
+    return CWindow::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CDialog::OnClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
+
+} // namespace Ostra

@@ -1,0 +1,60 @@
+#pragma once
+// Dialogs built from templates of the resource module ("IDD_SH_..."), with the numeric control
+// ids the program uses. DoModal runs a dialog until EndDialog and returns the result given
+// there (IDOK, IDCANCEL, or the id of another button); Create shows it modeless.
+#include <string>
+
+#include "ostra/CFrameWindow.h"
+
+namespace Ostra {
+
+class CDialog : public CFrameWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    CDialog() = default;
+    explicit CDialog(const char* templateKey, CWindow* parent = nullptr);
+    ~CDialog() override;
+
+    // Sets the template and parent used by DoModal and Create().
+    void SetTemplate(const char* templateKey, CWindow* parent = nullptr);
+    const std::string& GetTemplateKey() const { return m_templateKey; }
+
+    virtual int DoModal();
+    // Modeless: builds the dialog, initialises it and shows it.
+    bool Create(const char* templateKey, CWindow* parent = nullptr);
+    bool Create() { return Create(m_templateKey.c_str(), m_parent); }
+
+    // Called once the controls exist; the default fills them (UpdateData(false)). True lets the
+    // framework put the focus on the first control.
+    virtual bool OnInitDialog();
+    // OK validates and saves the data, then ends the dialog with IDOK; Cancel ends with IDCANCEL.
+    virtual void OnOK();
+    virtual void OnCancel();
+    void EndDialog(int result);
+    bool IsModal() const { return m_modal; }
+    int GetResult() const { return m_result; }
+    void CloseDialog(int result) override;
+
+    // The default push button.
+    void SetDefID(UINT id);
+    UINT GetDefID() const;
+    void GotoDlgCtrl(CWindow* control);
+    // Moves the focus to the next (or previous) control in tab order.
+    void NextDlgCtrl();
+    void PrevDlgCtrl();
+
+    bool OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo) override;
+    void OnClose();
+
+protected:
+    HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
+
+private:
+    bool build(bool modal);
+    std::string m_templateKey;
+    CWindow* m_parent = nullptr;
+    bool m_modal = false;
+    int m_result = 0;
+};
+
+} // namespace Ostra

@@ -1,0 +1,266 @@
+#include "ostra/CFrameWindow.h"
+
+#include "ostra/CDataExchange.h"
+#include "ostra/CDocking.h"
+#include "ostra/CMenu.h"
+#include "ostra/CStatusBar.h"
+#include "ostra/CWinApp.h"
+#include "ostra/internal/Native.h"
+#include "ostra/internal/NativeMenu.h"
+#include "teppaobj/CException.h"
+
+namespace Ostra {
+
+namespace {
+
+class OstraFrame : public wxFrame {
+public:
+    OstraFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size, long style)
+        : wxFrame(parent, id, title, pos, size, style) {}
+    ~OstraFrame() override { NativeWindowDestroyed(this); }
+};
+
+// Update-UI of one menu item.
+class CMenuItemCmdUI : public CCmdUI {
+public:
+    CMenuItemCmdUI(CMenu* menu, UINT id) : CCmdUI(id), m_menu(menu) {}
+    void Enable(bool on) override
+    {
+        CCmdUI::Enable(on);
+        m_menu->EnableItem(m_nID, on);
+    }
+    void SetCheck(int check) override
+    {
+        CCmdUI::SetCheck(check);
+        m_menu->CheckItem(m_nID, check != 0);
+    }
+    void SetRadio(bool on) override
+    {
+        CCmdUI::SetRadio(on);
+        m_menu->CheckItem(m_nID, on);
+    }
+    void SetText(const TObj::CUnicodeString& text) override
+    {
+        CCmdUI::SetText(text);
+        m_menu->SetItemText(m_nID, text);
+    }
+
+private:
+    CMenu* m_menu;
+};
+
+// Update-UI of one status pane: a disabled pane shows no text.
+class CStatusPaneCmdUI : public CCmdUI {
+public:
+    CStatusPaneCmdUI(CStatusBar* bar, int index) : CCmdUI(bar->GetItemID(index)), m_bar(bar) { m_nIndex = static_cast<UINT>(index); }
+    void Enable(bool on) override
+    {
+        CCmdUI::Enable(on);
+        if (!on) m_bar->SetPaneText(static_cast<int>(m_nIndex), {});
+    }
+    void SetText(const TObj::CUnicodeString& text) override
+    {
+        CCmdUI::SetText(text);
+        m_bar->SetPaneText(static_cast<int>(m_nIndex), IsEnabled() ? text : TObj::CUnicodeString());
+    }
+
+private:
+    CStatusBar* m_bar;
+};
+
+} // namespace
+
+void BindTopLevelEvents(wxTopLevelWindow* w)
+{
+    w->Bind(wxEVT_CLOSE_WINDOW, [w](wxCloseEvent& e) {
+        CWindow* window = LookupWindow(w);
+        if (window == nullptr) {
+            e.Skip();
+            return;
+        }
+        if (!DispatchNative(w, WM_CLOSE, 0, 0)) {
+            // The window's own work for WM_CLOSE: it goes.
+            if (LookupWindow(w) == window) window->DestroyWindow();
+            return;
+        }
+        if (LookupWindow(w) == window) {
+            if (e.CanVeto()) e.Veto();
+            else window->DestroyWindow();
+        }
+    });
+    w->Bind(wxEVT_MENU_OPEN, [w](wxMenuEvent& e) {
+        e.Skip();
+        auto* frame = dynamic_cast<CFrameWindow*>(LookupWindow(w));
+        if (frame == nullptr || e.GetMenu() == nullptr) return;
+        CMenu menu;
+        AttachMenu(menu, nullptr, e.GetMenu());
+        frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&menu), 0);
+        if (LookupWindow(w) == frame) frame->UpdateMenuUI(&menu);
+    });
+}
+
+const CRect CFrameWindow::rectDefault;
+
+BEGIN_MESSAGE_MAP(CFrameWindow, CWindow)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CFrameWindow::CFrameWindow() = default;
+
+CFrameWindow::~CFrameWindow()
+{
+    // The window goes before the members its handlers use.
+    if (GetSafeHwnd()) {
+        m_autoDelete = false;
+        DestroyWindow();
+    }
+}
+
+HWND CFrameWindow::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text)
+{
+    if (cs.style & WS_CHILD) return CWindow::CreateNativeWindow(cs, text);
+    long style = wxDEFAULT_FRAME_STYLE;
+    if (!(cs.style & WS_THICKFRAME)) style &= ~static_cast<long>(wxRESIZE_BORDER);
+    if (!(cs.style & WS_MAXIMIZEBOX)) style &= ~static_cast<long>(wxMAXIMIZE_BOX);
+    if (!(cs.style & WS_MINIMIZEBOX)) style &= ~static_cast<long>(wxMINIMIZE_BOX);
+    const bool defaultRect = cs.cx <= 0 || cs.cy <= 0;
+    auto* frame = new OstraFrame(ToWx(cs.hwndParent), WxId(cs.id), ToWx(text),
+        defaultRect ? wxDefaultPosition : wxPoint(cs.x, cs.y), defaultRect ? wxDefaultSize : wxSize(cs.cx, cs.cy), style);
+    BindTopLevelEvents(frame);
+    if (cs.style & WS_MAXIMIZE) frame->Maximize(true);
+    return ToHandle(frame);
+}
+
+bool CFrameWindow::CreateFrame(const TObj::CUnicodeString& title, DWORD style, const CRect& rect, CWindow* parent, UINT id,
+    DWORD exStyle)
+{
+    return CreateEx(exStyle, "OstraFrame", title, style, rect, parent, id);
+}
+
+bool CFrameWindow::LoadFrame(UINT resourceId, const TObj::CUnicodeString& title, DWORD style, CWindow* parent,
+    const CRect& rect, DWORD exStyle)
+{
+    const bool visible = style & WS_VISIBLE;
+    if (!CreateFrame(title, style & ~static_cast<DWORD>(WS_VISIBLE), rect, parent, 0, exStyle)) return false;
+    SetIcon(resourceId);
+    LoadAccelerators(resourceId);
+    LoadMenuBar(resourceId);
+    if (visible) ShowWindow(SW_SHOW);
+    return true;
+}
+
+bool CFrameWindow::LoadMenuBar(UINT resourceId)
+{
+    auto* frame = dynamic_cast<wxFrame*>(Native(this));
+    const CMenuTemplate* t = FindMenuTemplate(resourceId);
+    if (frame == nullptr || t == nullptr) return false;
+    wxMenuBar* bar = BuildMenuBar(*t, [this](UINT id) { return FindAccelName(id); });
+    frame->SetMenuBar(bar);
+    m_menu = std::make_unique<CMenu>();
+    AttachMenu(*m_menu, bar, nullptr);
+    return true;
+}
+
+CMenu* CFrameWindow::GetMenu() const { return m_menu.get(); }
+
+bool CFrameWindow::SetIcon(UINT iconResourceId)
+{
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(Native(this));
+    wxImage image;
+    if (tlw == nullptr || !LoadResourceImage("Icon", iconResourceId, image)) return false;
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(image));
+    tlw->SetIcon(icon);
+    return true;
+}
+
+TObj::CUnicodeString CFrameWindow::FindAccelName(UINT id) { return m_accelerators.FindAccelName(id); }
+
+void CFrameWindow::RecalcLayout()
+{
+    if (GetSafeHwnd() == nullptr) return;
+    if (auto* docking = dynamic_cast<CDocking*>(this)) docking->LayoutDocking(GetClientRect());
+}
+
+void CFrameWindow::OnSize(UINT, int, int)
+{
+    RecalcLayout();
+    Default();
+}
+
+void CFrameWindow::DoDataExchange(CDataExchange*) {}
+
+bool CFrameWindow::UpdateData(bool save)
+{
+    try {
+        if (!save) {
+            CDataExchange fill(this, CDataExchange::Fill);
+            DoDataExchange(&fill);
+            return true;
+        }
+        CDataExchange validate(this, CDataExchange::Validate);
+        DoDataExchange(&validate);
+        CDataExchange store(this, CDataExchange::Save);
+        DoDataExchange(&store);
+        return true;
+    } catch (const TObj::CUserException&) {
+        return false;
+    }
+}
+
+void CFrameWindow::CloseDialog(int) { DestroyWindow(); }
+
+bool CFrameWindow::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
+{
+    if (CWindow::OnCmdMsg(id, code, extra, handlerInfo)) return true;
+    // Commands that no window handles go to the application, from top-level frames.
+    if (!(GetStyle() & WS_CHILD)) {
+        if (CWinApp* app = GetApp()) return app->OnCmdMsg(id, code, extra, handlerInfo);
+    }
+    return false;
+}
+
+bool CFrameWindow::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return false;
+    return m_accelerators.TranslateAccelerator(this, msg);
+}
+
+void CFrameWindow::OnIdleUpdate()
+{
+    if (m_menu) UpdateMenuUI(m_menu.get());
+    UpdateStatusBarUI();
+}
+
+void CFrameWindow::UpdateMenuUI(CMenu* menu)
+{
+    if (menu == nullptr) return;
+    const int count = menu->GetMenuItemCount();
+    for (int i = 0; i < count && GetSafeHwnd(); i++) {
+        const int id = menu->GetMenuItemID(i);
+        if (id == -1) {
+            UpdateMenuUI(menu->GetSubMenu(i));
+        } else if (id > 0) {
+            CMenuItemCmdUI ui(menu, static_cast<UINT>(id));
+            ui.m_nIndex = static_cast<UINT>(i);
+            ui.DoUpdate(this, true);
+        }
+    }
+}
+
+void CFrameWindow::UpdateStatusBarUI()
+{
+    if (m_statusBar == nullptr || m_statusBar->GetSafeHwnd() == nullptr) return;
+    for (int i = 0; i < m_statusBar->GetCount() && GetSafeHwnd(); i++) {
+        if (m_statusBar->GetItemID(i) == 0) continue;
+        CStatusPaneCmdUI ui(m_statusBar, i);
+        ui.DoUpdate(this, false);
+    }
+}
+
+void CFrameWindow::PostNcDestroy()
+{
+    if (m_autoDelete) delete this;
+}
+
+} // namespace Ostra

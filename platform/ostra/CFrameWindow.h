@@ -1,0 +1,81 @@
+#pragma once
+// Frame windows: the top-level window with its menu bar, status bar and accelerators, and the
+// child frames the panes are made of. A frame routes commands to its own map and, for a
+// top-level frame, to the application; its idle turn runs the update-UI pass of its menu bar and
+// status bar.
+#include <memory>
+
+#include "ostra/CAccelTable.h"
+#include "ostra/CWindow.h"
+
+namespace Ostra {
+
+class CDataExchange;
+class CMenu;
+class CStatusBar;
+
+class CFrameWindow : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    CFrameWindow();
+    ~CFrameWindow() override;
+
+    // An empty rectangle lets the desktop choose.
+    static const CRect rectDefault;
+
+    // A top-level frame without WS_CHILD in the style, else a child frame of `parent`.
+    bool CreateFrame(const TObj::CUnicodeString& title, DWORD style, const CRect& rect = rectDefault,
+        CWindow* parent = nullptr, UINT id = 0, DWORD exStyle = 0);
+    // CreateFrame, then the icon, menu bar and main accelerator table of the resource id, each
+    // when the resource module has it.
+    bool LoadFrame(UINT resourceId, const TObj::CUnicodeString& title, DWORD style, CWindow* parent = nullptr,
+        const CRect& rect = rectDefault, DWORD exStyle = 0);
+    // The menu bar of a top-level frame from a menu resource; shortcut texts come from the main
+    // accelerator table (FindAccelName).
+    bool LoadMenuBar(UINT resourceId);
+    CMenu* GetMenu() const override;
+    bool SetIcon(UINT iconResourceId);
+
+    // The main accelerator table, offered every key pressed anywhere in the frame.
+    CAccelTable& GetAccelTable() { return m_accelerators; }
+    bool LoadAccelerators(UINT resourceId) { return m_accelerators.Add(resourceId); }
+    // The shortcut text shown beside a command in menus.
+    virtual TObj::CUnicodeString FindAccelName(UINT id);
+
+    CStatusBar* GetStatusBar() const { return m_statusBar; }
+    void SetStatusBar(CStatusBar* statusBar) { m_statusBar = statusBar; }
+
+    // Lays out the docked panes and the work area (frames that derive from CDocking).
+    virtual void RecalcLayout();
+    // The frame object is deleted when its window is destroyed.
+    void SetAutoDelete(bool autoDelete) { m_autoDelete = autoDelete; }
+
+    // Data exchange between the frame's state and its controls or settings (see CDataExchange).
+    virtual void DoDataExchange(CDataExchange* dx);
+    // save false: fill; save true: validate, then save. False when a check failed.
+    bool UpdateData(bool save = true);
+    // Ends a dialog-like frame with a result; a plain frame is destroyed.
+    virtual void CloseDialog(int result);
+
+    bool OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo) override;
+    bool PreTranslateMessage(MSG* msg) override;
+    void OnIdleUpdate() override;
+    // The update-UI pass over a menu (all its items, submenus included).
+    void UpdateMenuUI(CMenu* menu);
+    // The update-UI pass over the status bar's panes.
+    void UpdateStatusBarUI();
+
+    void OnSize(UINT type, int cx, int cy);
+
+protected:
+    HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
+    void PostNcDestroy() override;
+
+private:
+    CAccelTable m_accelerators;
+    CStatusBar* m_statusBar = nullptr;
+    std::unique_ptr<CMenu> m_menu;
+    bool m_autoDelete = false;
+};
+
+} // namespace Ostra

@@ -1,0 +1,14 @@
+#pragma once
+// The message pump for long operations that run on the UI thread: painting, timers and button
+// presses are dispatched while the operation goes on.
+namespace Ostra {
+
+class CMessageLoop {
+public:
+    // Dispatches every pending message and returns; false once the program is quitting.
+    static bool PumpMessages();
+    // Waits until a message arrives and dispatches it.
+    static void WaitMessage();
+};
+
+} // namespace Ostra

@@ -1,0 +1,175 @@
+#include "ostra/CSplitterWindow.h"
+
+#include <algorithm>
+
+#include "ostra/CDC.h"
+#include "ostra/internal/Native.h"
+#include "ostra/internal/NativeDC.h"
+#include "teppaobj/CException.h"
+
+namespace Ostra {
+
+BEGIN_MESSAGE_MAP(CSplitterWindow, CFrameWindow)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
+END_MESSAGE_MAP()
+
+int CSplitterWindow::GetSashSize() { return 5; }
+
+bool CSplitterWindow::CreateSplitter(CWindow* parent, UINT flags, DWORD style, const CRect& rect, UINT id)
+{
+    TOBJ_PRESUME(parent != nullptr);
+    if (!CreateFrame({}, style | WS_CHILD, rect, parent, id)) return false;
+    SetFlags(flags);
+    return true;
+}
+
+void CSplitterWindow::SetFlags(UINT flags)
+{
+    m_flags = flags;
+    // Only the sash shows of the splitter itself, so its own cursor is the sash's.
+    CWindow::SetCursor(LoadStandardCursor(IsSideBySide() ? IDC_SIZEWE : IDC_SIZENS));
+    RecalcLayout();
+}
+
+void CSplitterWindow::SetPanes(CWindow* first, CWindow* second)
+{
+    m_first = first;
+    m_second = second;
+    RecalcLayout();
+}
+
+void CSplitterWindow::SetFirstPane(CWindow* pane) { SetPanes(pane, m_second); }
+void CSplitterWindow::SetSecondPane(CWindow* pane) { SetPanes(m_first, pane); }
+
+void CSplitterWindow::Interchange()
+{
+    const CRect client = GetClientRect();
+    const int room = std::max(0, (IsSideBySide() ? client.Width() : client.Height()) - GetSashSize());
+    const int first = firstLength(room);
+    std::swap(m_first, m_second);
+    // The pane now second keeps the length it had.
+    if (room > 0) {
+        if (m_flags & SPLIT_FIXED_SECOND) m_secondSize = first;
+        else m_ratio = TObj::rational(room - first, room);
+    }
+    RecalcLayout();
+}
+
+void CSplitterWindow::SetSplitRatio(const TObj::rational& ratio)
+{
+    TOBJ_PRESUME(ratio >= TObj::rational(0) && ratio <= TObj::rational(1));
+    m_ratio = ratio;
+    RecalcLayout();
+}
+
+void CSplitterWindow::SetSecondSize(int size)
+{
+    TOBJ_PRESUME(size >= 0);
+    m_secondSize = size;
+    RecalcLayout();
+}
+
+void CSplitterWindow::SetActivePane(CWindow* pane)
+{
+    TOBJ_PRESUME(pane == nullptr || pane == m_first || pane == m_second);
+    m_active = pane;
+}
+
+bool CSplitterWindow::isShown(const CWindow* pane) const
+{
+    return pane && pane->GetSafeHwnd() && (pane->GetStyle() & WS_VISIBLE);
+}
+
+int CSplitterWindow::firstLength(int room) const
+{
+    int first = (m_flags & SPLIT_FIXED_SECOND) ? room - m_secondSize : static_cast<int>(m_ratio.Scale(room));
+    return std::clamp(first, 0, room);
+}
+
+CRect CSplitterWindow::sashRect() const
+{
+    const CRect client = GetClientRect();
+    if (!isShown(m_first) || !isShown(m_second)) return {};
+    const int length = IsSideBySide() ? client.Width() : client.Height();
+    const int first = firstLength(std::max(0, length - GetSashSize()));
+    return IsSideBySide() ? CRect(first, 0, first + GetSashSize(), client.bottom)
+                          : CRect(0, first, client.right, first + GetSashSize());
+}
+
+void CSplitterWindow::RecalcLayout()
+{
+    if (GetSafeHwnd() == nullptr) return;
+    const CRect client = GetClientRect();
+    m_firstShown = isShown(m_first);
+    m_secondShown = isShown(m_second);
+    if (m_firstShown && m_secondShown) {
+        const CRect sash = sashRect();
+        if (IsSideBySide()) {
+            m_first->MoveWindow(CRect(0, 0, sash.left, client.bottom));
+            m_second->MoveWindow(CRect(sash.right, 0, client.right, client.bottom));
+        } else {
+            m_first->MoveWindow(CRect(0, 0, client.right, sash.top));
+            m_second->MoveWindow(CRect(0, sash.bottom, client.right, client.bottom));
+        }
+    } else if (m_firstShown) {
+        m_first->MoveWindow(client);
+    } else if (m_secondShown) {
+        m_second->MoveWindow(client);
+    }
+    Invalidate(false);
+}
+
+void CSplitterWindow::OnIdleUpdate()
+{
+    CFrameWindow::OnIdleUpdate();
+    if (isShown(m_first) != m_firstShown || isShown(m_second) != m_secondShown) RecalcLayout();
+    CWindow* focus = GetFocus();
+    if (focus && m_first && IsDescendant(m_first, focus)) m_active = m_first;
+    else if (focus && m_second && IsDescendant(m_second, focus)) m_active = m_second;
+}
+
+void CSplitterWindow::OnPaint()
+{
+    CPaintDC dc(this);
+    if (!dc.IsValid()) return;
+    wxDC& native = *dc.State().dc;
+    native.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    native.Clear();
+}
+
+void CSplitterWindow::OnLButtonDown(UINT, CPoint point)
+{
+    const CRect sash = sashRect();
+    if (!sash.PtInRect(point)) return;
+    m_dragging = true;
+    m_dragOffset = IsSideBySide() ? point.x - sash.left : point.y - sash.top;
+    SetCapture();
+}
+
+void CSplitterWindow::OnMouseMove(UINT, CPoint point)
+{
+    if (!m_dragging) return;
+    const CRect client = GetClientRect();
+    const int room = std::max(0, (IsSideBySide() ? client.Width() : client.Height()) - GetSashSize());
+    if (room == 0) return;
+    const int first = std::clamp((IsSideBySide() ? point.x : point.y) - m_dragOffset, 0, room);
+    if (m_flags & SPLIT_FIXED_SECOND) m_secondSize = room - first;
+    else m_ratio = TObj::rational(first, room);
+    RecalcLayout();
+    UpdateWindow();
+}
+
+void CSplitterWindow::OnLButtonUp(UINT, CPoint)
+{
+    if (!m_dragging) return;
+    m_dragging = false;
+    ReleaseCapture();
+}
+
+void CSplitterWindow::OnCaptureChanged(CWindow*) { m_dragging = false; }
+
+} // namespace Ostra

@@ -1,0 +1,1080 @@
+#include "ostra/CWindow.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "ostra/CDC.h"
+#include "ostra/CScrolling.h"
+#include "ostra/internal/Native.h"
+#include "ostra/internal/NativeDC.h"
+#include "ostra/internal/KeyState.h"
+#include "teppaobj/CException.h"
+
+namespace Ostra {
+
+namespace {
+
+std::unordered_map<const wxWindow*, CWindow*>& windowMap()
+{
+    static std::unordered_map<const wxWindow*, CWindow*> map;
+    return map;
+}
+
+std::vector<CWindow*>& liveWindows()
+{
+    static std::vector<CWindow*> list;
+    return list;
+}
+
+CWindow* g_capture = nullptr;
+
+// Posted messages travel as this event to the window's handler.
+class CPostedMessageEvent : public wxEvent {
+public:
+    CPostedMessageEvent(UINT message, WPARAM wParam, LPARAM lParam)
+        : wxEvent(0, Type()), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
+    wxEvent* Clone() const override { return new CPostedMessageEvent(*this); }
+    static const wxEventTypeTag<CPostedMessageEvent>& Type()
+    {
+        static const wxEventTypeTag<CPostedMessageEvent> type(wxNewEventType());
+        return type;
+    }
+    UINT m_message;
+    WPARAM m_wParam;
+    LPARAM m_lParam;
+};
+
+// The timer of one window and id; fires WM_TIMER.
+class CWindowTimer : public wxTimer {
+public:
+    CWindowTimer(wxWindow* w, UINT_PTR id) : m_window(w), m_id(id) {}
+    void Notify() override { DispatchNative(m_window, WM_TIMER, m_id, 0); }
+
+private:
+    wxWindow* m_window;
+    UINT_PTR m_id;
+};
+
+UINT mouseFlags(const wxMouseState& m)
+{
+    UINT flags = 0;
+    if (m.LeftIsDown()) flags |= MK_LBUTTON;
+    if (m.RightIsDown()) flags |= MK_RBUTTON;
+    if (m.MiddleIsDown()) flags |= MK_MBUTTON;
+    if (m.ShiftDown()) flags |= MK_SHIFT;
+    if (m.ControlDown()) flags |= MK_CONTROL;
+    return flags;
+}
+
+LPARAM pointParam(int x, int y) { return MAKELPARAM(static_cast<unsigned>(x), static_cast<unsigned>(y)); }
+
+bool isTextControl(const wxWindow* w) { return dynamic_cast<const wxTextCtrl*>(w) != nullptr; }
+bool isComboControl(const wxWindow* w)
+{
+    return dynamic_cast<const wxComboBox*>(w) != nullptr || dynamic_cast<const wxChoice*>(w) != nullptr;
+}
+
+// WM_COMMAND from a child control to its parent window.
+void notifyParent(wxWindow* control, UINT code)
+{
+    wxWindow* parent = control->GetParent();
+    if (parent == nullptr || LookupWindow(parent) == nullptr) return;
+    const UINT id = static_cast<UINT>(control->GetId() < 0 ? 0xffff : control->GetId());
+    DispatchNative(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(ToHandle(control)));
+}
+
+// A command event that a child control sent; the parent it belongs to turns it into WM_COMMAND.
+void onControlCommand(wxWindow* w, wxCommandEvent& e, UINT code)
+{
+    auto* source = dynamic_cast<wxWindow*>(e.GetEventObject());
+    if (source == nullptr || source == w || source->GetParent() != w) {
+        e.Skip();
+        return;
+    }
+    const UINT id = static_cast<UINT>(e.GetId() < 0 ? 0xffff : e.GetId());
+    if (e.GetEventType() == wxEVT_TEXT) {
+        DispatchNative(w, WM_COMMAND, MAKEWPARAM(id, EN_UPDATE), reinterpret_cast<LPARAM>(ToHandle(source)));
+        if (LookupWindow(w) == nullptr) return;
+    }
+    if (!DispatchNative(w, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(ToHandle(source)))) e.Skip();
+}
+
+void bindMouse(wxWindow* w, const wxEventTypeTag<wxMouseEvent>& type, UINT message)
+{
+    w->Bind(type, [w, message](wxMouseEvent& e) {
+        if (!DispatchNative(w, message, mouseFlags(e), pointParam(e.GetX(), e.GetY()))) e.Skip();
+    });
+}
+
+} // namespace
+
+CWindow* LookupWindow(const wxWindow* w)
+{
+    auto it = windowMap().find(w);
+    return it == windowMap().end() ? nullptr : it->second;
+}
+
+const std::vector<CWindow*>& LiveWindows() { return liveWindows(); }
+
+wxWindowID WxId(UINT id) { return id == 0xffff || id == static_cast<UINT>(-1) ? wxID_ANY : static_cast<wxWindowID>(id); }
+
+long WxStyleFromWindowStyle(DWORD style, DWORD exStyle)
+{
+    long wx = wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE;
+    if (exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) wx |= wxBORDER_THEME;
+    else if (style & WS_BORDER) wx |= wxBORDER_SIMPLE;
+    else wx |= wxBORDER_NONE;
+    if (style & WS_VSCROLL) wx |= wxVSCROLL;
+    if (style & WS_HSCROLL) wx |= wxHSCROLL;
+    if (style & WS_TABSTOP) wx |= wxTAB_TRAVERSAL;
+    return wx;
+}
+
+bool DispatchNative(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    CWindow* window = LookupWindow(w);
+    if (window == nullptr) return false;
+    CNativeCall call{window, message, wParam, lParam, false};
+    auto& calls = window->State().calls;
+    calls.push_back(&call);
+    LRESULT r = 0;
+    try {
+        r = window->WindowProc(message, wParam, lParam);
+    } catch (const TObj::CException& ex) {
+        // An exception that reaches the message loop is shown once, where it would be lost.
+        if (LookupWindow(w) == window) {
+            auto& c = window->State().calls;
+            c.erase(std::remove(c.begin(), c.end(), &call), c.end());
+        }
+        TObj::Warning(ex);
+        return true;
+    }
+    if (LookupWindow(w) == window) {
+        auto& c = window->State().calls;
+        c.erase(std::remove(c.begin(), c.end(), &call), c.end());
+    }
+    if (result) *result = r;
+    return !call.defaultRequested;
+}
+
+void NativeWindowDestroyed(wxWindow* w)
+{
+    if (CWindow* window = LookupWindow(w)) window->OnNativeDestroyed();
+}
+
+void BindNativeEvents(wxWindow* w)
+{
+    w->Bind(wxEVT_PAINT, [w](wxPaintEvent& e) {
+        if (!DispatchNative(w, WM_PAINT, 0, 0)) e.Skip();
+    });
+    w->Bind(wxEVT_ERASE_BACKGROUND, [w](wxEraseEvent& e) {
+        CDC dc;
+        AttachDC(dc, e.GetDC());
+        if (!DispatchNative(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0)) e.Skip();
+    });
+    bindMouse(w, wxEVT_MOTION, WM_MOUSEMOVE);
+    bindMouse(w, wxEVT_LEFT_DOWN, WM_LBUTTONDOWN);
+    bindMouse(w, wxEVT_LEFT_UP, WM_LBUTTONUP);
+    bindMouse(w, wxEVT_LEFT_DCLICK, WM_LBUTTONDBLCLK);
+    bindMouse(w, wxEVT_RIGHT_DOWN, WM_RBUTTONDOWN);
+    bindMouse(w, wxEVT_RIGHT_UP, WM_RBUTTONUP);
+    bindMouse(w, wxEVT_RIGHT_DCLICK, WM_RBUTTONDBLCLK);
+    bindMouse(w, wxEVT_MIDDLE_DOWN, WM_MBUTTONDOWN);
+    bindMouse(w, wxEVT_MIDDLE_UP, WM_MBUTTONUP);
+    bindMouse(w, wxEVT_MIDDLE_DCLICK, WM_MBUTTONDBLCLK);
+    w->Bind(wxEVT_MOUSEWHEEL, [w](wxMouseEvent& e) {
+        const int delta = e.GetWheelDelta() ? e.GetWheelRotation() * WHEEL_DELTA / e.GetWheelDelta() : 0;
+        const wxPoint screen = w->ClientToScreen(e.GetPosition());
+        if (!DispatchNative(w, WM_MOUSEWHEEL, MAKEWPARAM(mouseFlags(e), static_cast<unsigned>(delta)),
+                pointParam(screen.x, screen.y)))
+            e.Skip();
+    });
+    w->Bind(wxEVT_ENTER_WINDOW, [w](wxMouseEvent& e) {
+        // The cursor question of WM_SETCURSOR; the default shows the window's own cursor.
+        DispatchNative(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(ToHandle(w)), MAKELPARAM(1, WM_MOUSEMOVE));
+        e.Skip();
+    });
+    w->Bind(wxEVT_KEY_DOWN, [w](wxKeyEvent& e) {
+        CKeyModifierScope modifiers({e.ControlDown(), e.ShiftDown(), e.AltDown()});
+        const UINT vk = VirtualKeyFromWx(e.GetKeyCode());
+        const UINT message = e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        if (vk == 0 || !DispatchNative(w, message, vk, MAKELPARAM(1, 0))) e.Skip();
+    });
+    w->Bind(wxEVT_KEY_UP, [w](wxKeyEvent& e) {
+        CKeyModifierScope modifiers({e.ControlDown(), e.ShiftDown(), e.AltDown()});
+        const UINT vk = VirtualKeyFromWx(e.GetKeyCode());
+        if (vk == 0 || !DispatchNative(w, WM_KEYUP, vk, MAKELPARAM(1, 0))) e.Skip();
+    });
+    w->Bind(wxEVT_CHAR, [w](wxKeyEvent& e) {
+        CKeyModifierScope modifiers({e.ControlDown(), e.ShiftDown(), e.AltDown()});
+        const wxChar ch = e.GetUnicodeKey();
+        if (ch == WXK_NONE || !DispatchNative(w, WM_CHAR, static_cast<WPARAM>(ch), MAKELPARAM(1, 0))) e.Skip();
+    });
+    w->Bind(wxEVT_SIZE, [w](wxSizeEvent& e) {
+        const wxSize size = w->GetClientSize();
+        UINT kind = SIZE_RESTORED;
+        if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w)) {
+            if (tlw->IsIconized()) kind = SIZE_MINIMIZED;
+            else if (tlw->IsMaximized()) kind = SIZE_MAXIMIZED;
+        }
+        DispatchNative(w, WM_SIZE, kind, MAKELPARAM(static_cast<unsigned>(size.x), static_cast<unsigned>(size.y)));
+        e.Skip();
+    });
+    w->Bind(wxEVT_MOVE, [w](wxMoveEvent& e) {
+        const wxPoint p = w->GetPosition();
+        DispatchNative(w, WM_MOVE, 0, pointParam(p.x, p.y));
+        e.Skip();
+    });
+    w->Bind(wxEVT_SHOW, [w](wxShowEvent& e) {
+        if (e.GetEventObject() == w) DispatchNative(w, WM_SHOWWINDOW, e.IsShown() ? 1 : 0, 0);
+        e.Skip();
+    });
+    w->Bind(wxEVT_SET_FOCUS, [w](wxFocusEvent& e) {
+        DispatchNative(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(ToHandle(e.GetWindow())), 0);
+        if (LookupWindow(w)) {
+            if (isTextControl(w)) notifyParent(w, EN_SETFOCUS);
+            else if (isComboControl(w)) notifyParent(w, CBN_SETFOCUS);
+        }
+        e.Skip();
+    });
+    w->Bind(wxEVT_KILL_FOCUS, [w](wxFocusEvent& e) {
+        DispatchNative(w, WM_KILLFOCUS, reinterpret_cast<WPARAM>(ToHandle(e.GetWindow())), 0);
+        if (LookupWindow(w)) {
+            if (isTextControl(w)) notifyParent(w, EN_KILLFOCUS);
+            else if (isComboControl(w)) notifyParent(w, CBN_KILLFOCUS);
+        }
+        e.Skip();
+    });
+    w->Bind(wxEVT_CONTEXT_MENU, [w](wxContextMenuEvent& e) {
+        wxPoint p = e.GetPosition();
+        if (p == wxDefaultPosition) p = wxPoint(-1, -1);
+        if (!DispatchNative(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(ToHandle(w)), pointParam(p.x, p.y))) e.Skip();
+    });
+    w->Bind(wxEVT_MOUSE_CAPTURE_LOST, [w](wxMouseCaptureLostEvent&) {
+        if (g_capture && Native(g_capture) == w) g_capture = nullptr;
+        DispatchNative(w, WM_CAPTURECHANGED, 0, 0);
+    });
+    auto scroll = [w](wxScrollWinEvent& e) {
+        UINT code = SB_ENDSCROLL;
+        const wxEventType t = e.GetEventType();
+        if (t == wxEVT_SCROLLWIN_LINEUP) code = SB_LINEUP;
+        else if (t == wxEVT_SCROLLWIN_LINEDOWN) code = SB_LINEDOWN;
+        else if (t == wxEVT_SCROLLWIN_PAGEUP) code = SB_PAGEUP;
+        else if (t == wxEVT_SCROLLWIN_PAGEDOWN) code = SB_PAGEDOWN;
+        else if (t == wxEVT_SCROLLWIN_THUMBTRACK) code = SB_THUMBTRACK;
+        else if (t == wxEVT_SCROLLWIN_THUMBRELEASE) code = SB_THUMBPOSITION;
+        else if (t == wxEVT_SCROLLWIN_TOP) code = SB_TOP;
+        else if (t == wxEVT_SCROLLWIN_BOTTOM) code = SB_BOTTOM;
+        const UINT message = e.GetOrientation() == wxHORIZONTAL ? WM_HSCROLL : WM_VSCROLL;
+        if (!DispatchNative(w, message, MAKEWPARAM(code, static_cast<unsigned>(e.GetPosition())), 0)) e.Skip();
+    };
+    for (auto type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+             wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK,
+             wxEVT_SCROLLWIN_THUMBRELEASE})
+        w->Bind(type, scroll);
+    w->Bind(CPostedMessageEvent::Type(), [w](CPostedMessageEvent& posted) {
+        DispatchNative(w, posted.m_message, posted.m_wParam, posted.m_lParam);
+    });
+    // Child controls report to their parent as WM_COMMAND.
+    w->Bind(wxEVT_BUTTON, [w](wxCommandEvent& e) { onControlCommand(w, e, BN_CLICKED); });
+    w->Bind(wxEVT_CHECKBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, BN_CLICKED); });
+    w->Bind(wxEVT_RADIOBUTTON, [w](wxCommandEvent& e) { onControlCommand(w, e, BN_CLICKED); });
+    w->Bind(wxEVT_TEXT, [w](wxCommandEvent& e) { onControlCommand(w, e, EN_CHANGE); });
+    w->Bind(wxEVT_COMBOBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, CBN_SELCHANGE); });
+    w->Bind(wxEVT_CHOICE, [w](wxCommandEvent& e) { onControlCommand(w, e, CBN_SELCHANGE); });
+    w->Bind(wxEVT_LISTBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, LBN_SELCHANGE); });
+    w->Bind(wxEVT_LISTBOX_DCLICK, [w](wxCommandEvent& e) { onControlCommand(w, e, LBN_DBLCLK); });
+    w->Bind(wxEVT_DESTROY, [w](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == w) NativeWindowDestroyed(w);
+        e.Skip();
+    });
+}
+
+namespace MapDetail {
+CWindow* WindowFromHandle(WPARAM handle) { return CWindow::FromHandle(reinterpret_cast<HWND>(handle)); }
+CDC* CallDC(const CMessageCall& call) { return reinterpret_cast<CDC*>(call.wParam); }
+} // namespace MapDetail
+
+BEGIN_MESSAGE_MAP(CWindow, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWindow::CWindow() : m_state(std::make_unique<CWindowState>()) {}
+
+CWindow::~CWindow()
+{
+    if (m_hWnd) CWindow::DestroyWindow();
+}
+
+void CWindow::AttachHandle(HWND hwnd, bool permanent)
+{
+    TOBJ_PRESUME(m_hWnd == nullptr && hwnd != nullptr);
+    wxWindow* w = ToWx(hwnd);
+    const bool known = windowMap().count(w) != 0;
+    m_hWnd = hwnd;
+    m_state->permanent = permanent;
+    windowMap()[w] = this;
+    liveWindows().push_back(this);
+    if (!known) BindNativeEvents(w);
+}
+
+void CWindow::OnNativeDestroyed()
+{
+    if (m_hWnd == nullptr || m_state->destroying) return;
+    m_state->destroying = true;
+    WindowProc(WM_DESTROY, 0, 0);
+    wxWindow* w = ToWx(m_hWnd);
+    for (auto& [id, timer] : m_state->timers) timer->Stop();
+    m_state->timers.clear();
+    if (g_capture == this) {
+        g_capture = nullptr;
+        if (w->HasCapture()) w->ReleaseMouse();
+    }
+    windowMap().erase(w);
+    auto& live = liveWindows();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    NoteWindowDestroyed(this);
+    m_hWnd = nullptr;
+    m_state->destroying = false;
+    if (!m_state->permanent) {
+        delete this;
+        return;
+    }
+    PostNcDestroy();
+}
+
+HWND CWindow::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text)
+{
+    wxWindow* parent = ToWx(cs.hwndParent);
+    if (parent == nullptr) return nullptr;
+    auto* panel = new OstraPanel(parent, WxId(cs.id), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy),
+        WxStyleFromWindowStyle(cs.style, cs.exStyle));
+    panel->SetLabel(ToWx(text));
+    panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    return ToHandle(panel);
+}
+
+bool CWindow::Create(const TObj::CUnicodeString& text, DWORD style, const CRect& rect, CWindow* parent, UINT id)
+{
+    return CreateEx(0, nullptr, text, style, rect, parent, id);
+}
+
+bool CWindow::CreateEx(DWORD exStyle, const char* className, const TObj::CUnicodeString& text, DWORD style,
+    const CRect& rect, CWindow* parent, UINT id)
+{
+    TOBJ_PRESUME(m_hWnd == nullptr);
+    CREATESTRUCT cs;
+    cs.hwndParent = parent ? parent->GetSafeHwnd() : nullptr;
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.Width();
+    cs.cy = rect.Height();
+    cs.style = style;
+    cs.exStyle = exStyle;
+    cs.id = id;
+    m_state->style = style;
+    m_state->exStyle = exStyle;
+    m_state->className = className ? className : "";
+    HWND hwnd = CreateNativeWindow(cs, text);
+    if (hwnd == nullptr) return false;
+    wxWindow* w = ToWx(hwnd);
+    if (!(style & WS_VISIBLE)) w->Hide();
+    if (style & WS_DISABLED) w->Disable();
+    AttachHandle(hwnd, true);
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow();
+        return false;
+    }
+    if (style & WS_VISIBLE) w->Show();
+    return true;
+}
+
+bool CWindow::DestroyWindow()
+{
+    if (m_hWnd == nullptr) return false;
+    wxWindow* w = ToWx(m_hWnd);
+    if (m_state->destroying) return true;
+    m_state->destroying = true;
+    WindowProc(WM_DESTROY, 0, 0);
+    // Children go before the parent is gone, as they do natively.
+    w->DestroyChildren();
+    for (auto& [id, timer] : m_state->timers) timer->Stop();
+    m_state->timers.clear();
+    if (g_capture == this) {
+        g_capture = nullptr;
+        if (w->HasCapture()) w->ReleaseMouse();
+    }
+    windowMap().erase(w);
+    auto& live = liveWindows();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    NoteWindowDestroyed(this);
+    m_hWnd = nullptr;
+    m_state->destroying = false;
+    const bool permanent = m_state->permanent;
+    w->Destroy();
+    if (!permanent) delete this;
+    else PostNcDestroy();
+    return true;
+}
+
+CWindow* CWindow::FromHandle(HWND hwnd)
+{
+    wxWindow* w = ToWx(hwnd);
+    if (w == nullptr) return nullptr;
+    if (CWindow* known = LookupWindow(w)) return known;
+    auto* wrapper = new CWindow;
+    wrapper->AttachHandle(hwnd, false);
+    return wrapper;
+}
+
+CWindow* CWindow::FromHandlePermanent(HWND hwnd)
+{
+    CWindow* w = LookupWindow(ToWx(hwnd));
+    return w && w->m_state->permanent ? w : nullptr;
+}
+
+bool CWindow::IsWindow(HWND hwnd) { return hwnd && LookupWindow(ToWx(hwnd)) != nullptr; }
+
+bool CWindow::SubclassWindow(HWND hwnd)
+{
+    TOBJ_PRESUME(m_hWnd == nullptr && hwnd != nullptr);
+    wxWindow* w = ToWx(hwnd);
+    if (CWindow* existing = LookupWindow(w)) {
+        if (existing->m_state->permanent) return false;
+        // Drop the wrapper; its event bindings stay and now reach this object.
+        windowMap().erase(w);
+        auto& live = liveWindows();
+        live.erase(std::remove(live.begin(), live.end(), existing), live.end());
+        existing->m_hWnd = nullptr;
+        delete existing;
+        m_hWnd = hwnd;
+        m_state->permanent = true;
+        windowMap()[w] = this;
+        live.push_back(this);
+        return true;
+    }
+    AttachHandle(hwnd, true);
+    return true;
+}
+
+bool CWindow::SubclassDlgItem(UINT id, CWindow* parent)
+{
+    TOBJ_PRESUME(parent != nullptr);
+    wxWindow* w = Native(parent) ? Native(parent)->FindWindow(WxId(id)) : nullptr;
+    return w != nullptr && SubclassWindow(ToHandle(w));
+}
+
+HWND CWindow::UnsubclassWindow()
+{
+    HWND h = m_hWnd;
+    if (h == nullptr) return nullptr;
+    windowMap().erase(ToWx(h));
+    auto& live = liveWindows();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    m_hWnd = nullptr;
+    return h;
+}
+
+LRESULT CWindow::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_hWnd == nullptr) return 0;
+    return WindowProc(message, wParam, lParam);
+}
+
+bool CWindow::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return false;
+    w->GetEventHandler()->QueueEvent(new CPostedMessageEvent(message, wParam, lParam));
+    wxWakeUpIdle();
+    return true;
+}
+
+void CWindow::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, bool deep)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return;
+    const wxWindowList children = w->GetChildren();
+    for (wxWindow* child : children) {
+        CWindow* c = LookupWindow(child);
+        if (c == nullptr) continue;
+        c->SendMessage(message, wParam, lParam);
+        if (deep && LookupWindow(child) == c) c->SendMessageToDescendants(message, wParam, lParam, true);
+    }
+}
+
+LRESULT CWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    const bool scrollMessage = message == WM_HSCROLL || message == WM_VSCROLL || message == WM_MOUSEWHEEL;
+    if (!OnWndMsg(message, wParam, lParam, &result)) {
+        auto* scrolling = scrollMessage ? dynamic_cast<CScrolling*>(this) : nullptr;
+        if (scrolling && scrolling->HandleScrollMessage(message, wParam, lParam)) result = 0;
+        else result = DefWindowProc(message, wParam, lParam);
+    }
+    if (message == WM_SIZE && m_hWnd) {
+        if (auto* scrolling = dynamic_cast<CScrolling*>(this)) scrolling->UpdateScrollBars();
+    }
+    return result;
+}
+
+bool CWindow::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_COMMAND) {
+        if (OnCommand(wParam, lParam)) {
+            *result = 1;
+            return true;
+        }
+        return false;
+    }
+    if (message == WM_NOTIFY) return OnNotify(wParam, lParam, result);
+    CMessageCall call;
+    call.message = message;
+    call.wParam = wParam;
+    call.lParam = lParam;
+    if (!DispatchMapMessage(call)) return false;
+    *result = call.result;
+    return true;
+}
+
+LRESULT CWindow::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto& calls = m_state->calls;
+    if (!calls.empty() && calls.back()->message == message && calls.back()->wParam == wParam &&
+        calls.back()->lParam == lParam) {
+        calls.back()->defaultRequested = true;
+        return 0;
+    }
+    // A message sent by the program: the window's own work for the few that have one.
+    switch (message) {
+    case WM_SETTEXT:
+        if (lParam) SetWindowText(*reinterpret_cast<const TObj::CUnicodeString*>(lParam));
+        return 1;
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    case WM_SETCURSOR:
+        if (m_state->cursor) Ostra::SetCursor(m_state->cursor);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CWindow::Default()
+{
+    auto& calls = m_state->calls;
+    if (calls.empty()) return 0;
+    const CNativeCall* c = calls.back();
+    return DefWindowProc(c->message, c->wParam, c->lParam);
+}
+
+bool CWindow::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    // Menu commands (0) and accelerators (1) come without a control and are both plain commands.
+    const int code = lParam == 0 ? static_cast<int>(CN_COMMAND) : static_cast<int>(HIWORD(wParam));
+    return OnCmdMsg(id, code, nullptr, nullptr);
+}
+
+bool CWindow::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr) return false;
+    for (const CMessageMap* map = GetMessageMap(); map; map = map->baseMap ? map->baseMap() : nullptr) {
+        for (const CMessageMapEntry* e = map->entries; e->kind != TMapEntryKind::End; e++) {
+            if (e->kind != TMapEntryKind::Notify || e->message != header->code) continue;
+            const UINT id = static_cast<UINT>(header->idFrom);
+            if (id < e->idFirst || id > e->idLast) continue;
+            CMessageCall call;
+            call.message = WM_NOTIFY;
+            call.id = id;
+            call.code = static_cast<int>(header->code);
+            call.extra = header;
+            e->thunk(this, call);
+            *result = call.result;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CWindow::PreTranslateMessage(MSG*) { return false; }
+
+CWindow* CWindow::GetParent() const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr || w->IsTopLevel() || w->GetParent() == nullptr) return nullptr;
+    return FromHandle(ToHandle(w->GetParent()));
+}
+
+CWindow* CWindow::SetParent(CWindow* newParent)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    CWindow* old = GetParent();
+    if (w && newParent && Native(newParent)) w->Reparent(Native(newParent));
+    return old;
+}
+
+CWindow* CWindow::GetTopLevelParent() const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    return w ? FromHandle(ToHandle(wxGetTopLevelParent(w))) : nullptr;
+}
+
+CWindow* CWindow::GetDlgItem(UINT id) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return nullptr;
+    for (wxWindow* child : w->GetChildren())
+        if (child->GetId() == WxId(id)) return FromHandle(ToHandle(child));
+    return nullptr;
+}
+
+UINT CWindow::GetDlgCtrlID() const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return 0;
+    return w->GetId() < 0 ? 0xffff : static_cast<UINT>(w->GetId());
+}
+
+void CWindow::SetDlgCtrlID(UINT id)
+{
+    if (wxWindow* w = ToWx(m_hWnd)) w->SetId(WxId(id));
+}
+
+bool CWindow::IsChild(const CWindow* window) const
+{
+    return window != this && IsDescendant(this, window);
+}
+
+CWindow* CWindow::GetWindow(bool firstChild) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return nullptr;
+    if (firstChild) return w->GetChildren().empty() ? nullptr : FromHandle(ToHandle(w->GetChildren().front()));
+    wxWindow* next = w->GetNextSibling();
+    return next ? FromHandle(ToHandle(next)) : nullptr;
+}
+
+int CWindow::GetChildCount() const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    return w ? static_cast<int>(w->GetChildren().size()) : 0;
+}
+
+CWindow* CWindow::GetChildAt(int index) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr || index < 0 || index >= static_cast<int>(w->GetChildren().size())) return nullptr;
+    return FromHandle(ToHandle(w->GetChildren()[static_cast<size_t>(index)]));
+}
+
+TObj::CUnicodeString CWindow::GetWindowText() const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return {};
+    if (auto* text = dynamic_cast<wxTextCtrl*>(w)) return FromWx(text->GetValue());
+    if (auto* combo = dynamic_cast<wxComboBox*>(w)) return FromWx(combo->GetValue());
+    if (auto* choice = dynamic_cast<wxChoice*>(w)) return FromWx(choice->GetStringSelection());
+    if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w)) return FromWx(tlw->GetTitle());
+    return FromWx(w->GetLabel());
+}
+
+void CWindow::SetWindowText(const TObj::CUnicodeString& text)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return;
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) edit->SetValue(ToWx(text));
+    else if (auto* combo = dynamic_cast<wxComboBox*>(w)) combo->SetValue(ToWx(text));
+    else if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w)) tlw->SetTitle(ToWx(text));
+    else if (dynamic_cast<wxControl*>(w)) w->SetLabel(ToWx(text));
+    else {
+        w->SetLabel(ToWx(text));
+        w->Refresh();
+    }
+}
+
+TObj::CUnicodeString CWindow::GetDlgItemText(UINT id) const
+{
+    CWindow* item = GetDlgItem(id);
+    return item ? item->GetWindowText() : TObj::CUnicodeString();
+}
+
+void CWindow::SetDlgItemText(UINT id, const TObj::CUnicodeString& text)
+{
+    if (CWindow* item = GetDlgItem(id)) item->SetWindowText(text);
+}
+
+void CWindow::CheckDlgButton(UINT id, int check)
+{
+    CWindow* item = GetDlgItem(id);
+    wxWindow* w = Native(item);
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+        if (box->Is3State()) box->Set3StateValue(check == 2 ? wxCHK_UNDETERMINED : check ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+        else box->SetValue(check != 0);
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+        radio->SetValue(check != 0);
+    }
+}
+
+int CWindow::IsDlgButtonChecked(UINT id) const
+{
+    CWindow* item = GetDlgItem(id);
+    wxWindow* w = Native(item);
+    if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+        if (box->Is3State()) {
+            const auto state = box->Get3StateValue();
+            return state == wxCHK_UNDETERMINED ? 2 : state == wxCHK_CHECKED ? 1 : 0;
+        }
+        return box->GetValue() ? 1 : 0;
+    }
+    if (auto* radio = dynamic_cast<wxRadioButton*>(w)) return radio->GetValue() ? 1 : 0;
+    return 0;
+}
+
+DWORD CWindow::GetStyle() const
+{
+    DWORD style = m_state->style;
+    wxWindow* w = ToWx(m_hWnd);
+    if (w) {
+        style = w->IsShown() ? (style | WS_VISIBLE) : (style & ~static_cast<DWORD>(WS_VISIBLE));
+        style = w->IsThisEnabled() ? (style & ~static_cast<DWORD>(WS_DISABLED)) : (style | WS_DISABLED);
+        if (!w->IsTopLevel()) style |= WS_CHILD;
+    }
+    return style;
+}
+
+DWORD CWindow::GetExStyle() const { return m_state->exStyle; }
+
+bool CWindow::ModifyStyle(DWORD remove, DWORD add)
+{
+    const DWORD old = GetStyle();
+    const DWORD now = (old & ~remove) | add;
+    m_state->style = now;
+    wxWindow* w = ToWx(m_hWnd);
+    if (w && ((old ^ now) & WS_THICKFRAME) && w->IsTopLevel()) {
+        long s = w->GetWindowStyleFlag();
+        w->SetWindowStyleFlag((now & WS_THICKFRAME) ? (s | wxRESIZE_BORDER) : (s & ~static_cast<long>(wxRESIZE_BORDER)));
+    }
+    return old != now;
+}
+
+bool CWindow::ModifyStyleEx(DWORD remove, DWORD add)
+{
+    const DWORD old = m_state->exStyle;
+    m_state->exStyle = (old & ~remove) | add;
+    return old != m_state->exStyle;
+}
+
+const char* CWindow::GetClassName() const { return m_state->className.c_str(); }
+
+bool CWindow::ShowWindow(int showCommand)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return false;
+    const bool wasVisible = w->IsShown();
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(w);
+    switch (showCommand) {
+    case SW_HIDE:
+        w->Hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        if (tlw) tlw->Maximize(true);
+        w->Show();
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        if (tlw) tlw->Iconize(true);
+        w->Show();
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        if (tlw) {
+            if (tlw->IsIconized()) tlw->Iconize(false);
+            if (tlw->IsMaximized()) tlw->Maximize(false);
+        }
+        w->Show();
+        break;
+    default:
+        w->Show();
+        break;
+    }
+    return wasVisible;
+}
+
+bool CWindow::IsWindowVisible() const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    return w && w->IsShownOnScreen();
+}
+
+bool CWindow::EnableWindow(bool enable)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return false;
+    const bool wasDisabled = !w->IsThisEnabled();
+    w->Enable(enable);
+    return wasDisabled;
+}
+
+bool CWindow::IsWindowEnabled() const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    return w && w->IsEnabled();
+}
+
+bool CWindow::IsIconic() const
+{
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(ToWx(m_hWnd));
+    return tlw && tlw->IsIconized();
+}
+
+bool CWindow::IsZoomed() const
+{
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(ToWx(m_hWnd));
+    return tlw && tlw->IsMaximized();
+}
+
+void CWindow::MoveWindow(const CRect& rect, bool repaint)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return;
+    w->SetSize(rect.left, rect.top, rect.Width(), rect.Height(), wxSIZE_ALLOW_MINUS_ONE);
+    if (repaint) w->Refresh();
+}
+
+bool CWindow::SetWindowPos(const CWindow* insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    (void)insertAfter;
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return false;
+    const wxPoint pos = w->GetPosition();
+    const wxSize size = w->GetSize();
+    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+        w->SetSize((flags & SWP_NOMOVE) ? pos.x : x, (flags & SWP_NOMOVE) ? pos.y : y,
+            (flags & SWP_NOSIZE) ? size.x : cx, (flags & SWP_NOSIZE) ? size.y : cy, wxSIZE_ALLOW_MINUS_ONE);
+    }
+    if (flags & SWP_SHOWWINDOW) w->Show();
+    if (flags & SWP_HIDEWINDOW) w->Hide();
+    if (!(flags & SWP_NOREDRAW)) w->Refresh();
+    return true;
+}
+
+void CWindow::GetWindowRect(CRect* rect) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) {
+        *rect = CRect();
+        return;
+    }
+    wxRect r = w->GetScreenRect();
+    *rect = FromWx(r);
+}
+
+void CWindow::GetClientRect(CRect* rect) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    const wxSize size = w ? w->GetClientSize() : wxSize(0, 0);
+    *rect = CRect(0, 0, size.x, size.y);
+}
+
+void CWindow::ClientToScreen(CPoint* point) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return;
+    const wxPoint p = w->ClientToScreen(wxPoint(point->x, point->y));
+    *point = CPoint(p.x, p.y);
+}
+
+void CWindow::ClientToScreen(CRect* rect) const
+{
+    CPoint a = rect->TopLeft(), b = rect->BottomRight();
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *rect = CRect(a, b);
+}
+
+void CWindow::ScreenToClient(CPoint* point) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return;
+    const wxPoint p = w->ScreenToClient(wxPoint(point->x, point->y));
+    *point = CPoint(p.x, p.y);
+}
+
+void CWindow::ScreenToClient(CRect* rect) const
+{
+    CPoint a = rect->TopLeft(), b = rect->BottomRight();
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *rect = CRect(a, b);
+}
+
+bool CWindow::GetWindowPlacement(WINDOWPLACEMENT* placement) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr || placement == nullptr) return false;
+    placement->showCmd = !w->IsShown() ? SW_HIDE : IsIconic() ? SW_SHOWMINIMIZED : IsZoomed() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    wxRect r = w->IsTopLevel() ? w->GetScreenRect() : w->GetRect();
+    if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w); tlw && tlw->IsMaximized()) {
+        // The restored rectangle is what a later start shows unmaximised.
+        wxPoint p = tlw->GetPosition();
+        r = wxRect(p, tlw->GetSize());
+    }
+    placement->rcNormalPosition = FromWx(r);
+    return true;
+}
+
+bool CWindow::SetWindowPlacement(const WINDOWPLACEMENT* placement)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr || placement == nullptr) return false;
+    MoveWindow(placement->rcNormalPosition, true);
+    ShowWindow(static_cast<int>(placement->showCmd));
+    return true;
+}
+
+CWindow* CWindow::WindowFromPoint(CPoint screenPoint)
+{
+    wxWindow* w = wxFindWindowAtPoint(wxPoint(screenPoint.x, screenPoint.y));
+    while (w && LookupWindow(w) == nullptr && !w->IsTopLevel()) w = w->GetParent();
+    return w ? FromHandle(ToHandle(w)) : nullptr;
+}
+
+CWindow* CWindow::SetFocus()
+{
+    CWindow* old = GetFocus();
+    if (wxWindow* w = ToWx(m_hWnd)) w->SetFocus();
+    return old;
+}
+
+CWindow* CWindow::GetFocus()
+{
+    wxWindow* w = wxWindow::FindFocus();
+    return w ? FromHandle(ToHandle(w)) : nullptr;
+}
+
+CWindow* CWindow::SetCapture()
+{
+    CWindow* old = g_capture;
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr || old == this) return old;
+    if (old && Native(old) && Native(old)->HasCapture()) {
+        g_capture = nullptr;
+        Native(old)->ReleaseMouse();
+        old->SendMessage(WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
+    }
+    w->CaptureMouse();
+    g_capture = this;
+    return old;
+}
+
+bool CWindow::ReleaseCapture()
+{
+    CWindow* old = g_capture;
+    if (old == nullptr) return true;
+    g_capture = nullptr;
+    if (wxWindow* w = Native(old); w && w->HasCapture()) w->ReleaseMouse();
+    old->SendMessage(WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+CWindow* CWindow::GetCapture() { return g_capture; }
+
+void CWindow::SetCursor(HCURSOR cursor)
+{
+    m_state->cursor = cursor;
+    if (wxWindow* w = ToWx(m_hWnd)) w->SetCursor(cursor ? *reinterpret_cast<wxCursor*>(cursor) : wxNullCursor);
+}
+
+UINT_PTR CWindow::SetTimer(UINT_PTR id, UINT elapse)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return 0;
+    auto& timer = m_state->timers[id];
+    if (!timer) timer = std::make_unique<CWindowTimer>(w, id);
+    timer->Start(static_cast<int>(std::max(1u, elapse)));
+    return id;
+}
+
+bool CWindow::KillTimer(UINT_PTR id)
+{
+    auto it = m_state->timers.find(id);
+    if (it == m_state->timers.end()) return false;
+    it->second->Stop();
+    m_state->timers.erase(it);
+    return true;
+}
+
+void CWindow::Invalidate(bool erase)
+{
+    if (wxWindow* w = ToWx(m_hWnd)) w->Refresh(erase);
+}
+
+void CWindow::InvalidateRect(const CRect* rect, bool erase)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return;
+    if (rect == nullptr) w->Refresh(erase);
+    else {
+        const wxRect r = ToWx(*rect);
+        w->Refresh(erase, &r);
+    }
+}
+
+void CWindow::UpdateWindow()
+{
+    if (wxWindow* w = ToWx(m_hWnd)) w->Update();
+}
+
+CRect CWindow::MapDialogRect(const CRect& rect) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return rect;
+    const wxPoint a = w->ConvertDialogToPixels(wxPoint(rect.left, rect.top));
+    const wxPoint b = w->ConvertDialogToPixels(wxPoint(rect.right, rect.bottom));
+    return CRect(a.x, a.y, b.x, b.y);
+}
+
+int CWindow::OnCreate(LPCREATESTRUCT) { return 0; }
+void CWindow::OnDestroy() { Default(); }
+void CWindow::OnClose() { Default(); }
+void CWindow::OnPaint() { Default(); }
+BOOL CWindow::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+void CWindow::OnSize(UINT, int, int) { Default(); }
+void CWindow::OnMove(int, int) { Default(); }
+void CWindow::OnShowWindow(bool, UINT) { Default(); }
+void CWindow::OnSetFocus(CWindow*) { Default(); }
+void CWindow::OnKillFocus(CWindow*) { Default(); }
+void CWindow::OnTimer(UINT_PTR) { Default(); }
+void CWindow::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWindow::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CWindow::OnChar(UINT, UINT, UINT) { Default(); }
+void CWindow::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
+void CWindow::OnMouseMove(UINT, CPoint) { Default(); }
+void CWindow::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWindow::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWindow::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWindow::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWindow::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWindow::OnRButtonDblClk(UINT, CPoint) { Default(); }
+void CWindow::OnMButtonDown(UINT, CPoint) { Default(); }
+void CWindow::OnMButtonUp(UINT, CPoint) { Default(); }
+BOOL CWindow::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
+void CWindow::OnContextMenu(CWindow*, CPoint) { Default(); }
+void CWindow::OnHScroll(UINT, UINT, CWindow*) { Default(); }
+void CWindow::OnVScroll(UINT, UINT, CWindow*) { Default(); }
+BOOL CWindow::OnSetCursor(CWindow*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+void CWindow::OnCaptureChanged(CWindow*) { Default(); }
+void CWindow::OnCancelMode() { Default(); }
+
+bool IsDescendant(const CWindow* ancestor, const CWindow* window)
+{
+    wxWindow* a = Native(ancestor);
+    for (wxWindow* w = Native(window); w && a; w = w->IsTopLevel() ? nullptr : w->GetParent())
+        if (w == a) return true;
+    return false;
+}
+
+} // namespace Ostra

@@ -1,0 +1,532 @@
+#include "ostra/ResourceModule.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "teppaobj/CMessage.h"
+#include "teppaobj/Trace.h"
+
+namespace Ostra {
+
+namespace {
+
+std::vector<std::string> splitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start <= line.size()) {
+        const size_t tab = line.find('\t', start);
+        std::string field = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        while (!field.empty() && field.back() == ' ') field.pop_back();
+        while (!field.empty() && field.front() == ' ') field.erase(field.begin());
+        if (!field.empty()) fields.push_back(field);
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return fields;
+}
+
+bool parseUInt(const std::string& text, UINT& value)
+{
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > 0xffffffffull) return false;
+    value = static_cast<UINT>(v);
+    return true;
+}
+
+bool parseInt(const std::string& text, int& value)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    UINT v = 0;
+    if (!parseUInt(negative ? text.substr(1) : text, v) || v > 0x7fffffffu) return false;
+    value = negative ? -static_cast<int>(v) : static_cast<int>(v);
+    return true;
+}
+
+// A control id: a number, or -1 for controls nobody addresses.
+bool parseId(const std::string& text, UINT& value)
+{
+    if (text == "-1") {
+        value = 0xffff;
+        return true;
+    }
+    return parseUInt(text, value);
+}
+
+std::string unescape(const std::string& value)
+{
+    std::string out;
+    for (size_t i = 0; i < value.size(); i++) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// "-" is no text, "..." a literal, anything else a text key.
+bool parseText(const std::string& field, CResourceText& text)
+{
+    text = {};
+    if (field == "-") return true;
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
+        text.value = unescape(field.substr(1, field.size() - 2));
+        text.literal = true;
+        return true;
+    }
+    for (char c : field)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    text.value = field;
+    return true;
+}
+
+std::vector<std::string> splitFlags(const std::string& field)
+{
+    std::vector<std::string> flags;
+    std::stringstream in(field);
+    std::string flag;
+    while (std::getline(in, flag, ',')) {
+        if (!flag.empty()) flags.push_back(flag);
+    }
+    return flags;
+}
+
+const std::pair<const char*, UINT> keyNames[] = {
+    {"Back", VK_BACK}, {"Backspace", VK_BACK}, {"Tab", VK_TAB}, {"Enter", VK_RETURN}, {"Return", VK_RETURN},
+    {"Pause", VK_PAUSE}, {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE}, {"Space", VK_SPACE},
+    {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}, {"End", VK_END}, {"Home", VK_HOME}, {"Left", VK_LEFT},
+    {"Up", VK_UP}, {"Right", VK_RIGHT}, {"Down", VK_DOWN}, {"Insert", VK_INSERT}, {"Ins", VK_INSERT},
+    {"Delete", VK_DELETE}, {"Del", VK_DELETE}, {"Apps", VK_APPS}, {"Num+", VK_ADD}, {"Num-", VK_SUBTRACT},
+    {"Num*", VK_MULTIPLY}, {"Num/", VK_DIVIDE}, {"Plus", VK_OEM_PLUS}, {"Minus", VK_OEM_MINUS},
+    {"Comma", VK_OEM_COMMA}, {"Period", VK_OEM_PERIOD},
+};
+
+struct CSectionHeader {
+    std::string kind;
+    std::string key;
+};
+
+bool parseHeader(const std::string& line, CSectionHeader& header)
+{
+    if (line.size() < 3 || line.back() != ']') return false;
+    const std::string inner = line.substr(1, line.size() - 2);
+    const size_t space = inner.find(' ');
+    header.kind = inner.substr(0, space);
+    header.key = space == std::string::npos ? std::string() : inner.substr(space + 1);
+    return true;
+}
+
+bool isUIntKey(const std::string& key)
+{
+    UINT v;
+    return parseUInt(key, v);
+}
+
+} // namespace
+
+bool CControlTemplate::HasFlag(const char* flag) const
+{
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+bool CDialogTemplate::HasFlag(const char* flag) const
+{
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+TObj::CUnicodeString CResourceText::Resolve() const
+{
+    if (value.empty()) return {};
+    if (literal) return TObj::CUnicodeString::FromUtf8(value);
+    return TObj::CMessage(value.c_str()).UnicodeStr();
+}
+
+bool ParseAccelKey(const std::string& text, CAccelEntry& entry)
+{
+    entry.ctrl = entry.shift = entry.alt = false;
+    std::string rest = text;
+    for (;;) {
+        if (rest.rfind("Ctrl+", 0) == 0) entry.ctrl = true, rest.erase(0, 5);
+        else if (rest.rfind("Shift+", 0) == 0) entry.shift = true, rest.erase(0, 6);
+        else if (rest.rfind("Alt+", 0) == 0) entry.alt = true, rest.erase(0, 4);
+        else break;
+    }
+    if (rest.size() == 1 && std::isalnum(static_cast<unsigned char>(rest[0]))) {
+        entry.key = static_cast<UINT>(std::toupper(static_cast<unsigned char>(rest[0])));
+        return true;
+    }
+    if (rest.size() >= 2 && rest[0] == 'F') {
+        UINT n = 0;
+        if (parseUInt(rest.substr(1), n) && n >= 1 && n <= 24) {
+            entry.key = VK_F1 + n - 1;
+            return true;
+        }
+    }
+    for (const auto& [name, vk] : keyNames) {
+        if (rest == name) {
+            entry.key = vk;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FormatAccelKey(const CAccelEntry& entry)
+{
+    std::string text;
+    if (entry.ctrl) text += "Ctrl+";
+    if (entry.shift) text += "Shift+";
+    if (entry.alt) text += "Alt+";
+    if ((entry.key >= 'A' && entry.key <= 'Z') || (entry.key >= '0' && entry.key <= '9'))
+        return text + static_cast<char>(entry.key);
+    if (entry.key >= VK_F1 && entry.key <= VK_F24) return text + "F" + std::to_string(entry.key - VK_F1 + 1);
+    for (const auto& [name, vk] : keyNames)
+        if (vk == entry.key) return text + name;
+    return text + "?";
+}
+
+std::string EncodeBase64(const std::string& bytes)
+{
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const uint32_t v = (static_cast<uint8_t>(bytes[i]) << 16) | (static_cast<uint8_t>(bytes[i + 1]) << 8) |
+            static_cast<uint8_t>(bytes[i + 2]);
+        out += alphabet[v >> 18];
+        out += alphabet[(v >> 12) & 63];
+        out += alphabet[(v >> 6) & 63];
+        out += alphabet[v & 63];
+    }
+    if (i < bytes.size()) {
+        uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        out += alphabet[v >> 18];
+        out += alphabet[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+bool DecodeBase64(const std::string& text, std::string& bytes)
+{
+    bytes.clear();
+    if (text.size() % 4 != 0) return false;
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    for (size_t i = 0; i < text.size(); i += 4) {
+        int v[4];
+        int padding = 0;
+        for (int k = 0; k < 4; k++) {
+            const char c = text[i + static_cast<size_t>(k)];
+            if (c == '=' && i + 4 == text.size() && k >= 2) {
+                v[k] = 0;
+                padding++;
+                continue;
+            }
+            if (padding > 0) return false;
+            v[k] = value(c);
+            if (v[k] < 0) return false;
+        }
+        const uint32_t n = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
+            (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
+        bytes += static_cast<char>(n >> 16);
+        if (padding < 2) bytes += static_cast<char>((n >> 8) & 0xff);
+        if (padding < 1) bytes += static_cast<char>(n & 0xff);
+    }
+    return true;
+}
+
+void ParseResourceText(const std::string& text, const std::string& sourceName, CResourceData& data,
+    std::vector<std::string>& errors, bool strict)
+{
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    CSectionHeader section;
+    bool sectionValid = false;
+    // Open popups of the menu being read.
+    std::vector<std::vector<CMenuItemTemplate>*> menuStack;
+    auto error = [&](const std::string& what) {
+        errors.push_back(sourceName + ":" + std::to_string(lineNumber) + ": " + what);
+    };
+    auto closeMenu = [&]() {
+        if (section.kind == "Menu" && menuStack.size() > 1) error("menu " + section.key + ": Popup without End");
+        menuStack.clear();
+    };
+    while (std::getline(in, line)) {
+        lineNumber++;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            closeMenu();
+            sectionValid = parseHeader(line, section);
+            if (!sectionValid) {
+                error("bad section header");
+                continue;
+            }
+            const std::string& kind = section.kind;
+            const std::string& key = section.key;
+            bool duplicate = false;
+            if (kind == "Texts") {
+                sectionValid = key.empty();
+            } else if (kind == "Dialog") {
+                duplicate = data.dialogs.count(key) != 0;
+                data.dialogs[key] = CDialogTemplate{key, {}, {}, {}, {}};
+            } else if (kind == "Menu") {
+                duplicate = data.menus.count(key) != 0;
+                data.menus[key] = CMenuTemplate{key, {}};
+                menuStack.push_back(&data.menus[key].items);
+            } else if (kind == "Accelerators") {
+                duplicate = data.accelerators.count(key) != 0;
+                data.accelerators[key] = CAccelTemplate{key, {}};
+            } else if (kind == "Toolbar") {
+                sectionValid = isUIntKey(key);
+                duplicate = data.toolbars.count(key) != 0;
+                data.toolbars[key] = CToolbarTemplate{key, 0, {}, {}};
+            } else if (kind == "Bitmap" || kind == "Icon" || kind == "Cursor") {
+                sectionValid = isUIntKey(key);
+                const std::string imageKey = kind + " " + key;
+                duplicate = data.images.count(imageKey) != 0;
+                data.images[imageKey] = CImageTemplate{kind, key, {}, {}, {}};
+            } else {
+                sectionValid = false;
+            }
+            if (!sectionValid) error("unknown section [" + kind + (key.empty() ? "" : " " + key) + "]");
+            else if (key.empty() && kind != "Texts") {
+                error("section [" + kind + "] needs a key");
+                sectionValid = false;
+            } else if (duplicate && strict) error("[" + kind + " " + key + "] is defined twice");
+            continue;
+        }
+        if (!sectionValid) continue;
+        const std::string& kind = section.kind;
+        if (kind == "Texts") {
+            const size_t tab = line.find('\t');
+            if (tab == std::string::npos || tab == 0) {
+                error("a text line is KEY<TAB>text");
+                continue;
+            }
+            const std::string key = line.substr(0, tab);
+            if (strict && data.texts.count(key)) error("text " + key + " is defined twice");
+            data.texts[key] = line.substr(tab + 1);
+            continue;
+        }
+        const std::vector<std::string> f = splitFields(line);
+        if (f.empty()) continue;
+        if (kind == "Dialog") {
+            CDialogTemplate& d = data.dialogs[section.key];
+            if (f[0] == "Caption" && f.size() == 2) {
+                if (!parseText(f[1], d.caption)) error("bad caption text");
+            } else if (f[0] == "Size" && f.size() == 3) {
+                if (!parseInt(f[1], d.size.cx) || !parseInt(f[2], d.size.cy)) error("bad dialog size");
+            } else if (f[0] == "Style" && f.size() == 2) {
+                d.flags = splitFlags(f[1]);
+            } else if (f[0] == "Control" && (f.size() == 8 || f.size() == 9)) {
+                CControlTemplate c;
+                c.kind = f[1];
+                int x, y, w, h;
+                if (!parseId(f[2], c.id)) error("bad control id " + f[2]);
+                if (!parseInt(f[3], x) || !parseInt(f[4], y) || !parseInt(f[5], w) || !parseInt(f[6], h) || w < 0 || h < 0)
+                    error("bad control rectangle");
+                else
+                    c.rect = CRect(x, y, x + w, y + h);
+                if (!parseText(f[7], c.text)) error("bad control text " + f[7]);
+                if (f.size() == 9) c.flags = splitFlags(f[8]);
+                if (c.id != 0xffff) {
+                    for (const auto& other : d.controls)
+                        if (other.id == c.id) error("control id " + f[2] + " is used twice");
+                }
+                d.controls.push_back(std::move(c));
+            } else {
+                error("unknown dialog line: " + f[0]);
+            }
+        } else if (kind == "Menu") {
+            if (menuStack.empty()) {
+                error("menu line after the menu's End");
+                continue;
+            }
+            auto& items = *menuStack.back();
+            if (f[0] == "Item" && (f.size() == 3 || f.size() == 4)) {
+                CMenuItemTemplate item;
+                if (f.size() == 4) {
+                    item.checkable = f[3] == "check";
+                    item.radio = f[3] == "radio";
+                    if (!item.checkable && !item.radio) error("unknown menu item style " + f[3]);
+                }
+                if (!parseUInt(f[1], item.id) || item.id == 0) error("bad menu command id " + f[1]);
+                if (!parseText(f[2], item.text) || item.text.IsEmpty()) error("bad menu item text " + f[2]);
+                items.push_back(std::move(item));
+            } else if (f[0] == "Separator" && f.size() == 1) {
+                CMenuItemTemplate item;
+                item.kind = CMenuItemTemplate::Separator;
+                items.push_back(std::move(item));
+            } else if (f[0] == "Popup" && f.size() == 2) {
+                CMenuItemTemplate item;
+                item.kind = CMenuItemTemplate::Popup;
+                if (!parseText(f[1], item.text) || item.text.IsEmpty()) error("bad popup text " + f[1]);
+                items.push_back(std::move(item));
+                menuStack.push_back(&items.back().children);
+            } else if (f[0] == "End" && f.size() == 1) {
+                if (menuStack.size() == 1) error("End without Popup");
+                else menuStack.pop_back();
+            } else {
+                error("unknown menu line: " + f[0]);
+            }
+        } else if (kind == "Accelerators") {
+            CAccelEntry entry;
+            if (f.size() != 2 || !ParseAccelKey(f[0], entry) || !parseUInt(f[1], entry.command) || entry.command == 0) {
+                error("an accelerator line is KEY<TAB>command id");
+                continue;
+            }
+            auto& entries = data.accelerators[section.key].entries;
+            for (const auto& other : entries)
+                if (other.key == entry.key && other.ctrl == entry.ctrl && other.shift == entry.shift && other.alt == entry.alt)
+                    error("key " + f[0] + " is bound twice");
+            entries.push_back(entry);
+        } else if (kind == "Toolbar") {
+            CToolbarTemplate& t = data.toolbars[section.key];
+            UINT id = 0;
+            if (f[0] == "Bitmap" && f.size() == 2 && parseUInt(f[1], t.bitmap)) {
+            } else if (f[0] == "Size" && f.size() == 3 && parseInt(f[1], t.buttonSize.cx) && parseInt(f[2], t.buttonSize.cy)) {
+            } else if (f[0] == "Button" && f.size() == 2 && parseUInt(f[1], id) && id != 0) {
+                t.buttons.push_back(id);
+            } else if (f[0] == "Separator" && f.size() == 1) {
+                t.buttons.push_back(0);
+            } else {
+                error("unknown toolbar line: " + f[0]);
+            }
+        } else {
+            CImageTemplate& image = data.images[kind + " " + section.key];
+            if (f[0] == "File" && f.size() == 2) {
+                image.file = f[1];
+            } else if (f[0] == "Data" && f.size() == 2) {
+                if (!DecodeBase64(f[1], image.data)) error("bad image data");
+            } else if (f[0] == "Hotspot" && f.size() == 3 && kind == "Cursor") {
+                if (!parseInt(f[1], image.hotspot.x) || !parseInt(f[2], image.hotspot.y)) error("bad hotspot");
+            } else {
+                error("unknown image line: " + f[0]);
+            }
+        }
+    }
+    closeMenu();
+}
+
+std::vector<std::string> FindMissingTextKeys(const CResourceData& data)
+{
+    std::set<std::string> missing;
+    auto check = [&](const CResourceText& t) {
+        if (!t.literal && !t.value.empty() && data.texts.count(t.value) == 0) missing.insert(t.value);
+    };
+    for (const auto& [key, d] : data.dialogs) {
+        check(d.caption);
+        for (const auto& c : d.controls) check(c.text);
+    }
+    std::vector<const std::vector<CMenuItemTemplate>*> pending;
+    for (const auto& [key, m] : data.menus) pending.push_back(&m.items);
+    while (!pending.empty()) {
+        const auto* items = pending.back();
+        pending.pop_back();
+        for (const auto& item : *items) {
+            check(item.text);
+            if (item.kind == CMenuItemTemplate::Popup) pending.push_back(&item.children);
+        }
+    }
+    return {missing.begin(), missing.end()};
+}
+
+namespace {
+
+struct CLoadedResources {
+    std::mutex lock;
+    CResourceData data;
+};
+
+CLoadedResources& loaded()
+{
+    static CLoadedResources instance;
+    return instance;
+}
+
+template <class Map>
+const typename Map::mapped_type* findIn(const Map& map, const std::string& key)
+{
+    std::lock_guard guard(loaded().lock);
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+bool LoadResourceModule(const TObj::CUnicodeString& path)
+{
+    const std::string file = path.ToUtf8();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    CResourceData data;
+    std::vector<std::string> errors;
+    ParseResourceText(buffer.str(), file, data, errors, false);
+    for (const auto& e : errors) TObj::Trace(TObj::CUnicodeString::FromUtf8("resource module: " + e));
+    // Images named by file (a module used straight from its sources) are read beside the module.
+    const size_t slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    for (auto& [key, image] : data.images) {
+        if (!image.data.empty() || image.file.empty()) continue;
+        std::ifstream imageFile(image.file.front() == '/' ? image.file : folder + image.file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << imageFile.rdbuf();
+        image.data = bytes.str();
+    }
+    TObj::AddResourceModule(path);
+    auto& target = loaded();
+    std::lock_guard guard(target.lock);
+    for (auto& [k, v] : data.texts) target.data.texts[k] = std::move(v);
+    for (auto& [k, v] : data.dialogs) target.data.dialogs[k] = std::move(v);
+    for (auto& [k, v] : data.menus) target.data.menus[k] = std::move(v);
+    for (auto& [k, v] : data.accelerators) target.data.accelerators[k] = std::move(v);
+    for (auto& [k, v] : data.toolbars) target.data.toolbars[k] = std::move(v);
+    for (auto& [k, v] : data.images) target.data.images[k] = std::move(v);
+    return true;
+}
+
+const CDialogTemplate* FindDialogTemplate(const std::string& key) { return findIn(loaded().data.dialogs, key); }
+const CMenuTemplate* FindMenuTemplate(const std::string& key) { return findIn(loaded().data.menus, key); }
+const CMenuTemplate* FindMenuTemplate(UINT id) { return FindMenuTemplate(std::to_string(id)); }
+const CAccelTemplate* FindAccelTemplate(const std::string& key) { return findIn(loaded().data.accelerators, key); }
+const CAccelTemplate* FindAccelTemplate(UINT id) { return FindAccelTemplate(std::to_string(id)); }
+const CToolbarTemplate* FindToolbarTemplate(UINT id) { return findIn(loaded().data.toolbars, std::to_string(id)); }
+
+const CImageTemplate* FindImage(const char* kind, UINT id)
+{
+    return findIn(loaded().data.images, std::string(kind) + " " + std::to_string(id));
+}
+
+void ClearResourceModules()
+{
+    std::lock_guard guard(loaded().lock);
+    loaded().data = CResourceData();
+}
+
+} // namespace Ostra

@@ -1,0 +1,19 @@
+#pragma once
+// The native controls a dialog template can name, by kind. Controls of later areas register
+// their kinds here (RegisterControlKind) from their own source file.
+#include <functional>
+#include <string>
+
+#include "ostra/ResourceModule.h"
+#include "ostra/internal/OstraWx.h"
+
+namespace Ostra {
+
+// Makes the native control for a template entry at `rect` (pixels) inside `parent`.
+using TControlFactory = std::function<wxWindow*(wxWindow* parent, const CControlTemplate& control, const wxRect& rect)>;
+
+void RegisterControlKind(const std::string& kind, TControlFactory factory);
+// Null for an unknown kind.
+wxWindow* CreateTemplateControl(wxWindow* parent, const CControlTemplate& control, const wxRect& rect);
+
+} // namespace Ostra

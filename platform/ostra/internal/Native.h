@@ -1,0 +1,89 @@
+#pragma once
+// The native side of the framework: handles are wx windows, text is converted at this edge.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ostra/CWindow.h"
+#include "ostra/internal/OstraWx.h"
+
+namespace Ostra {
+
+inline wxWindow* ToWx(HWND h) { return reinterpret_cast<wxWindow*>(h); }
+inline HWND ToHandle(const wxWindow* w) { return reinterpret_cast<HWND>(const_cast<wxWindow*>(w)); }
+inline wxWindow* Native(const CWindow* w) { return w ? ToWx(w->GetSafeHwnd()) : nullptr; }
+inline wxString ToWx(const TObj::CUnicodeString& s) { return wxString::FromUTF8(s.ToUtf8()); }
+inline TObj::CUnicodeString FromWx(const wxString& s) { return TObj::CUnicodeString::FromUtf8(s.utf8_string()); }
+inline wxRect ToWx(const CRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
+inline CRect FromWx(const wxRect& r) { return CRect(r.x, r.y, r.x + r.width, r.y + r.height); }
+inline wxColour ToWxColour(COLORREF c) { return wxColour(TObj::GetRValue(c), TObj::GetGValue(c), TObj::GetBValue(c)); }
+
+// The message a native event is being dispatched as; DefWindowProc of that message asks for the
+// native default processing (the event is skipped).
+struct CNativeCall {
+    CWindow* window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    bool defaultRequested = false;
+};
+
+struct CWindowState {
+    bool permanent = true;        // false: a wrapper made by FromHandle, deleted with the window
+    bool destroying = false;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string className;
+    std::map<UINT_PTR, std::unique_ptr<wxTimer>> timers;
+    HCURSOR cursor = nullptr;
+    std::vector<CNativeCall*> calls; // the messages being dispatched to this window, innermost last
+};
+
+// Registry of live windows, in creation order.
+CWindow* LookupWindow(const wxWindow* w);
+const std::vector<CWindow*>& LiveWindows();
+// Ties a native window to the framework: binds its events and notes its destruction.
+void BindNativeEvents(wxWindow* w);
+// Called by the native window classes of the framework when they are destroyed.
+void NativeWindowDestroyed(wxWindow* w);
+// Dispatches a native event as a message; true when the window consumed it.
+bool DispatchNative(wxWindow* w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+
+// Key codes.
+UINT VirtualKeyFromWx(int keyCode);
+int WxKeyFromVirtualKey(UINT vk);
+// Runs the pre-translation walk for a key event of `target`; true when consumed.
+bool PreTranslateKey(wxWindow* target, const wxKeyEvent& e, UINT message);
+
+// The panel every plain CWindow child is made of.
+class OstraPanel : public wxWindow {
+public:
+    OstraPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+        : wxWindow(parent, id, pos, size, style) {}
+    ~OstraPanel() override { NativeWindowDestroyed(this); }
+    bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
+};
+
+long WxStyleFromWindowStyle(DWORD style, DWORD exStyle);
+wxWindowID WxId(UINT id);
+
+// Images of the resource module.
+bool LoadResourceImage(const char* kind, UINT id, wxImage& image);
+
+} // namespace Ostra
+
+namespace Ostra {
+// Ends the program when the main window goes.
+void NoteWindowDestroyed(CWindow* window);
+}
+
+namespace Ostra {
+// Close and menu-opening events of frames and dialogs.
+void BindTopLevelEvents(wxTopLevelWindow* w);
+}
+
+namespace Ostra {
+// True between OstraQuitApp and the end of the message loop.
+bool IsQuitRequested();
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "ostra/CMenu.h"
+#include "ostra/internal/OstraWx.h"
+
+namespace Ostra {
+
+struct CMenuState {
+    wxMenuBar* bar = nullptr;
+    wxMenu* menu = nullptr;
+    bool owned = false;
+    mutable std::map<wxMenu*, std::unique_ptr<CMenu>> submenus;
+};
+
+// The shortcut text shown beside a command, empty for none.
+using TShortcutText = std::function<TObj::CUnicodeString(UINT)>;
+// Fills a native menu from resource items.
+void BuildMenu(wxMenu* menu, const std::vector<CMenuItemTemplate>& items, const TShortcutText& shortcut);
+wxMenuBar* BuildMenuBar(const CMenuTemplate& menu, const TShortcutText& shortcut);
+// Makes `menu` refer to a native bar or menu it does not own.
+void AttachMenu(CMenu& menu, wxMenuBar* bar, wxMenu* native);
+// The label a menu item shows: text, then the shortcut after a tab.
+wxString MenuLabel(const wxString& text, const TObj::CUnicodeString& shortcut);
+
+} // namespace Ostra

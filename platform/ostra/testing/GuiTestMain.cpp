@@ -1,0 +1,52 @@
+// The main of gui test binaries: starts the application once and runs every test inside its
+// message loop, so that windows, modal dialogs and idle turns behave as in the program.
+#include <gtest/gtest.h>
+
+#include "ostra/internal/OstraWx.h"
+
+#include "ostra/CWinApp.h"
+#include "ostra/MessageBox.h"
+#include "teppaobj/CException.h"
+
+namespace OstraTest {
+void RecordMessage(const TObj::CUnicodeString& text);
+}
+
+namespace {
+
+// Base-library messages are recorded for the tests instead of waiting for a click.
+class CRecordingHandler : public TObj::CMessageHandler {
+public:
+    int ShowMessage(const TObj::CUnicodeString& text, unsigned flags) override
+    {
+        OstraTest::RecordMessage(text);
+        switch (flags & MB_TYPEMASK) {
+        case MB_YESNO:
+        case MB_YESNOCANCEL: return IDYES;
+        case MB_RETRYCANCEL: return IDRETRY;
+        case MB_ABORTRETRYIGNORE: return IDABORT;
+        default: return IDOK;
+        }
+    }
+};
+
+CRecordingHandler g_handler;
+
+class CGuiTestApp : public Ostra::CWinApp {
+public:
+    bool InitInstance() override
+    {
+        TObj::SetDefaultMessageHandler(&g_handler);
+        wxTheApp->CallAfter([] { Ostra::OstraQuitApp(RUN_ALL_TESTS()); });
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    CGuiTestApp app;
+    return Ostra::OstraMain(u"Software\\Orvane\\PraxelStudio\\10.0", u"Software\\Orvane\\PraxelStudio\\10.0", argc, argv);
+}

@@ -1,0 +1,123 @@
+#include "ostra/testing/GuiTestSupport.h"
+
+#include <sys/stat.h>
+
+#include "ostra/CFrameWindow.h"
+#include "ostra/CWinApp.h"
+#include "ostra/internal/Native.h"
+#include "teppaobj/CException.h"
+
+namespace OstraTest {
+
+using namespace Ostra;
+
+namespace {
+std::vector<TObj::CUnicodeString> g_messages;
+}
+
+void RecordMessage(const TObj::CUnicodeString& text) { g_messages.push_back(text); }
+
+std::vector<TObj::CUnicodeString> TakeMessages()
+{
+    std::vector<TObj::CUnicodeString> taken;
+    taken.swap(g_messages);
+    return taken;
+}
+
+void ProcessEvents()
+{
+    for (int i = 0; i < 3; i++) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+            while (loop->Pending()) loop->Dispatch();
+        }
+        wxTheApp->ProcessPendingEvents();
+    }
+    if (CWinApp* app = GetApp()) app->OnIdle(0);
+}
+
+bool PressKey(CWindow* target, UINT virtualKey, bool ctrl, bool shift, bool alt)
+{
+    wxWindow* w = target ? Native(target) : wxWindow::FindFocus();
+    if (w == nullptr) return false;
+    const int code = WxKeyFromVirtualKey(virtualKey);
+    auto makeEvent = [&](wxEventType type) {
+        wxKeyEvent e(type);
+        e.m_keyCode = code;
+        e.m_rawCode = static_cast<wxUint32>(code);
+        e.SetControlDown(ctrl);
+        e.SetRawControlDown(ctrl);
+        e.SetShiftDown(shift);
+        e.SetAltDown(alt);
+        e.SetEventObject(w);
+        e.SetId(w->GetId());
+        return e;
+    };
+    wxKeyEvent hook = makeEvent(wxEVT_CHAR_HOOK);
+    if (w->GetEventHandler()->ProcessEvent(hook) && !hook.IsNextEventAllowed()) return true;
+    wxKeyEvent down = makeEvent(wxEVT_KEY_DOWN);
+    return w->GetEventHandler()->ProcessEvent(down);
+}
+
+void ChooseMenuCommand(CFrameWindow* frame, UINT id)
+{
+    auto* native = dynamic_cast<wxFrame*>(Native(frame));
+    TOBJ_PRESUME(native != nullptr && native->GetMenuBar() != nullptr);
+    wxMenuItem* item = native->GetMenuBar()->FindItem(static_cast<int>(id));
+    TOBJ_PRESUME(item != nullptr);
+    // A disabled item cannot be clicked.
+    if (!item->IsEnabled()) return;
+    if (item->IsCheckable()) item->Check(!item->IsChecked());
+    wxCommandEvent e(wxEVT_MENU, static_cast<int>(id));
+    e.SetEventObject(item->GetMenu());
+    native->GetEventHandler()->ProcessEvent(e);
+}
+
+void ClickButton(CWindow* parent, UINT id)
+{
+    wxWindow* w = Native(parent) ? Native(parent)->FindWindow(static_cast<int>(id)) : nullptr;
+    TOBJ_PRESUME(w != nullptr);
+    if (!w->IsEnabled()) return;
+    wxEventType type = wxEVT_BUTTON;
+    if (auto* check = dynamic_cast<wxCheckBox*>(w)) {
+        check->SetValue(!check->GetValue());
+        type = wxEVT_CHECKBOX;
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
+        radio->SetValue(true);
+        type = wxEVT_RADIOBUTTON;
+    }
+    wxCommandEvent e(type, w->GetId());
+    e.SetEventObject(w);
+    if (type != wxEVT_BUTTON) e.SetInt(1);
+    w->GetEventHandler()->ProcessEvent(e);
+}
+
+void RunSoon(std::function<void()> action)
+{
+    wxTheApp->CallAfter([action = std::move(action)]() {
+        try {
+            action();
+        } catch (const TObj::CException& e) {
+            TObj::Warning(e);
+        }
+    });
+}
+
+std::string SaveScreenshot(const std::string& name)
+{
+    for (int i = 0; i < 10; i++) {
+        ProcessEvents();
+        for (wxWindow* w : wxTopLevelWindows) w->Update();
+        wxMilliSleep(50);
+    }
+    const char* bin = getenv("PRAXEL_BIN_DIR");
+    std::string folder = bin && *bin ? std::string(bin) + "/../screenshots" : std::string("screenshots");
+    mkdir(folder.c_str(), 0755);
+    const std::string path = folder + "/" + name + ".png";
+    // Run without a shell: the path is one argument.
+    const char* argv[] = {"import", "-window", "root", path.c_str(), nullptr};
+    const long rc = wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    struct stat info;
+    return rc == 0 && stat(path.c_str(), &info) == 0 && info.st_size > 0 ? path : std::string();
+}
+
+} // namespace OstraTest

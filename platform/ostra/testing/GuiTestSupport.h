@@ -1,0 +1,37 @@
+#pragma once
+// Support for gui test binaries (link praxel_gui_test_main): the toolkit runs once per binary and
+// every test runs inside its message loop. These helpers drive windows as a user would, through
+// the same native events, without the test seeing the toolkit.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ostra/OstraDefs.h"
+#include "teppaobj/CUnicodeString.h"
+
+namespace Ostra {
+class CFrameWindow;
+class CWindow;
+} // namespace Ostra
+
+namespace OstraTest {
+
+// Dispatches everything pending, then runs one idle turn of the application.
+void ProcessEvents();
+// A key press delivered to `target` (the focused window when null) as the toolkit delivers it:
+// pre-translation first, then the window. True when something consumed it.
+bool PressKey(Ostra::CWindow* target, Ostra::UINT virtualKey, bool ctrl = false, bool shift = false, bool alt = false);
+// A menu item chosen with the mouse.
+void ChooseMenuCommand(Ostra::CFrameWindow* frame, Ostra::UINT id);
+// A click on a dialog's push button, check box or radio button.
+void ClickButton(Ostra::CWindow* parent, Ostra::UINT id);
+// Runs `action` from the message loop soon, for instance inside a modal dialog's loop.
+void RunSoon(std::function<void()> action);
+// The texts of base-library messages shown since the last call; while tests run they are
+// recorded (and answered with the box's default) instead of opening boxes.
+std::vector<TObj::CUnicodeString> TakeMessages();
+// Waits for pending painting and writes a screenshot of the whole screen into the build's
+// screenshots folder as <name>.png; returns the file's path (empty on failure).
+std::string SaveScreenshot(const std::string& name);
+
+} // namespace OstraTest
