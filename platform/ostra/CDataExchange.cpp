@@ -52,8 +52,11 @@ void DDX_Text(CDataExchange* dx, UINT id, TObj::CUnicodeString& value, int minLe
 {
     CWindow* control = dx->GetControl(id);
     if (dx->IsFilling()) {
-        if (maxLength >= 0) {
-            if (auto* edit = dynamic_cast<wxTextCtrl*>(Native(control))) edit->SetMaxLength(static_cast<unsigned long>(maxLength));
+        if (maxLength > 0) {
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(Native(control))) {
+                control->State().textLimit = maxLength;
+                edit->SetMaxLength(static_cast<unsigned long>(maxLength));
+            }
         }
         control->SetWindowText(value);
         return;

@@ -55,7 +55,7 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
     for (const CControlTemplate& c : t->controls) {
         const wxPoint a = dialog->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
         const wxPoint b = dialog->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
-        if (CreateTemplateControl(dialog, c, wxRect(a, b - a)) == nullptr)
+        if (CreateTemplateControl(dialog, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
             TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + m_templateKey + ": unknown control kind " + c.kind));
     }
     BindTopLevelEvents(dialog);

@@ -1,5 +1,7 @@
 #include "ostra/CMenu.h"
 
+#include <map>
+
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeMenu.h"
 
@@ -9,12 +11,41 @@ namespace {
 
 wxMenuItem* findItem(const CMenuState& s, UINT id)
 {
-    if (s.bar) return s.bar->FindItem(WxId(id));
-    if (s.menu) return s.menu->FindItem(WxId(id));
+    if (s.bar) return s.bar->FindItem(WxMenuId(id));
+    if (s.menu) return s.menu->FindItem(WxMenuId(id));
     return nullptr;
 }
 
+constexpr UINT firstMappedCommand = 0x6000;
+
+std::map<UINT, int>& mappedIds()
+{
+    static std::map<UINT, int> map;
+    return map;
+}
+
+std::map<int, UINT>& mappedCommands()
+{
+    static std::map<int, UINT> map;
+    return map;
+}
+
 } // namespace
+
+int WxMenuId(UINT command)
+{
+    if (command < firstMappedCommand) return static_cast<int>(command);
+    auto [it, added] = mappedIds().try_emplace(command, static_cast<int>(firstMappedCommand + mappedIds().size()));
+    if (added) mappedCommands()[it->second] = command;
+    return it->second;
+}
+
+UINT CommandFromWxMenuId(int id)
+{
+    if (id < 0) return 0xffff;
+    auto it = mappedCommands().find(id);
+    return it == mappedCommands().end() ? static_cast<UINT>(id) : it->second;
+}
 
 wxString MenuLabel(const wxString& text, const TObj::CUnicodeString& shortcut)
 {
@@ -35,7 +66,7 @@ void BuildMenu(wxMenu* menu, const std::vector<CMenuItemTemplate>& items, const 
             break;
         }
         case CMenuItemTemplate::Item:
-            menu->Append(WxId(item.id), MenuLabel(ToWx(item.text.Resolve()), shortcut ? shortcut(item.id) : TObj::CUnicodeString()), wxEmptyString,
+            menu->Append(WxMenuId(item.id), MenuLabel(ToWx(item.text.Resolve()), shortcut ? shortcut(item.id) : TObj::CUnicodeString()), wxEmptyString,
                 item.radio ? wxITEM_RADIO : item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
             break;
         }
@@ -97,7 +128,7 @@ int CMenu::GetMenuItemID(int index) const
     wxMenuItem* item = m_state->menu->FindItemByPosition(static_cast<size_t>(index));
     if (item->IsSubMenu()) return -1;
     if (item->IsSeparator()) return 0;
-    return item->GetId() < 0 ? 0xffff : item->GetId();
+    return static_cast<int>(CommandFromWxMenuId(item->GetId()));
 }
 
 CMenu* CMenu::GetSubMenu(int index) const
@@ -198,7 +229,7 @@ bool CMenu::RemoveItem(UINT id, bool withSeparator)
 
 void CMenu::AppendItem(UINT id, const TObj::CUnicodeString& text)
 {
-    if (m_state->menu) m_state->menu->Append(WxId(id), ToWx(text));
+    if (m_state->menu) m_state->menu->Append(WxMenuId(id), ToWx(text));
 }
 
 void CMenu::AppendSeparator()

@@ -31,7 +31,6 @@ bool CStatusBar::Create(CFrameWindow* frame, DWORD style, UINT id)
 HWND CStatusBar::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString&)
 {
     auto* bar = new OstraStatusBar(ToWx(cs.hwndParent), WxId(cs.id), wxSTB_SIZEGRIP | wxSTB_SHOW_TIPS | wxSTB_ELLIPSIZE_END);
-    bar->SetFieldsCount(0);
     return ToHandle(bar);
 }
 

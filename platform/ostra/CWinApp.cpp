@@ -8,6 +8,7 @@
 #include "ostra/MessageBox.h"
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/Trace.h"
 
 namespace Ostra {
 
@@ -175,6 +176,12 @@ int OstraMain(const TObj::CUnicodeString& registryRoot, const TObj::CUnicodeStri
         return -1;
     }
     TObj::SetDefaultMessageHandler(&g_messageHandler);
+    // A broken rule inside the toolkit is a program error: it is written to the trace instead of
+    // stopping the user with the toolkit's own dialog.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+        TObj::Trace(TObj::CUnicodeString::FromUtf8(
+            wxString::Format("toolkit check failed: %s:%d %s: %s %s", file, line, func, cond, msg).utf8_string()));
+    });
     struct CCleanup {
         ~CCleanup()
         {

@@ -79,7 +79,7 @@ void notifyParent(wxWindow* control, UINT code)
 {
     wxWindow* parent = control->GetParent();
     if (parent == nullptr || LookupWindow(parent) == nullptr) return;
-    const UINT id = static_cast<UINT>(control->GetId() < 0 ? 0xffff : control->GetId());
+    const UINT id = controlId(control);
     DispatchNative(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(ToHandle(control)));
 }
 
@@ -91,7 +91,7 @@ void onControlCommand(wxWindow* w, wxCommandEvent& e, UINT code)
         e.Skip();
         return;
     }
-    const UINT id = static_cast<UINT>(e.GetId() < 0 ? 0xffff : e.GetId());
+    const UINT id = controlId(source);
     if (e.GetEventType() == wxEVT_TEXT) {
         DispatchNative(w, WM_COMMAND, MAKEWPARAM(id, EN_UPDATE), reinterpret_cast<LPARAM>(ToHandle(source)));
         if (LookupWindow(w) == nullptr) return;
@@ -116,7 +116,13 @@ CWindow* LookupWindow(const wxWindow* w)
 
 const std::vector<CWindow*>& LiveWindows() { return liveWindows(); }
 
-wxWindowID WxId(UINT id) { return id == 0xffff || id == static_cast<UINT>(-1) ? wxID_ANY : static_cast<wxWindowID>(id); }
+wxWindowID WxId(UINT id) { return id >= 0x7fff ? wxID_ANY : static_cast<wxWindowID>(id); }
+
+UINT controlId(const wxWindow* w)
+{
+    if (CWindow* window = LookupWindow(w); window && window->State().highId) return window->State().highId;
+    return w->GetId() < 0 ? 0xffff : static_cast<UINT>(w->GetId());
+}
 
 long WxStyleFromWindowStyle(DWORD style, DWORD exStyle)
 {
@@ -284,6 +290,17 @@ void BindNativeEvents(wxWindow* w)
     w->Bind(wxEVT_CHOICE, [w](wxCommandEvent& e) { onControlCommand(w, e, CBN_SELCHANGE); });
     w->Bind(wxEVT_LISTBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, LBN_SELCHANGE); });
     w->Bind(wxEVT_LISTBOX_DCLICK, [w](wxCommandEvent& e) { onControlCommand(w, e, LBN_DBLCLK); });
+    // Menu commands (the frame's menu bar, popup menus shown by the window) and toolbar buttons.
+    w->Bind(wxEVT_MENU, [w](wxCommandEvent& e) {
+        wxObject* source = e.GetEventObject();
+        auto* tool = dynamic_cast<wxWindow*>(source);
+        if (source != nullptr && dynamic_cast<wxMenu*>(source) == nullptr && !(tool && tool->GetParent() == w)) {
+            e.Skip();
+            return;
+        }
+        const UINT command = CommandFromWxMenuId(e.GetId());
+        if (!DispatchNative(w, WM_COMMAND, MAKEWPARAM(command, 0), 0)) e.Skip();
+    });
     w->Bind(wxEVT_DESTROY, [w](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == w) NativeWindowDestroyed(w);
         e.Skip();
@@ -374,6 +391,7 @@ bool CWindow::CreateEx(DWORD exStyle, const char* className, const TObj::CUnicod
     m_state->style = style;
     m_state->exStyle = exStyle;
     m_state->className = className ? className : "";
+    m_state->highId = id >= 0x7fff && id != 0xffff ? id : 0;
     HWND hwnd = CreateNativeWindow(cs, text);
     if (hwnd == nullptr) return false;
     wxWindow* w = ToWx(hwnd);
@@ -626,19 +644,19 @@ CWindow* CWindow::GetDlgItem(UINT id) const
     wxWindow* w = ToWx(m_hWnd);
     if (w == nullptr) return nullptr;
     for (wxWindow* child : w->GetChildren())
-        if (child->GetId() == WxId(id)) return FromHandle(ToHandle(child));
+        if (controlId(child) == id) return FromHandle(ToHandle(child));
     return nullptr;
 }
 
 UINT CWindow::GetDlgCtrlID() const
 {
     wxWindow* w = ToWx(m_hWnd);
-    if (w == nullptr) return 0;
-    return w->GetId() < 0 ? 0xffff : static_cast<UINT>(w->GetId());
+    return w ? controlId(w) : 0;
 }
 
 void CWindow::SetDlgCtrlID(UINT id)
 {
+    m_state->highId = id >= 0x7fff && id != 0xffff ? id : 0;
     if (wxWindow* w = ToWx(m_hWnd)) w->SetId(WxId(id));
 }
 
@@ -684,7 +702,14 @@ void CWindow::SetWindowText(const TObj::CUnicodeString& text)
 {
     wxWindow* w = ToWx(m_hWnd);
     if (w == nullptr) return;
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) edit->SetValue(ToWx(text));
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+        // The native limit would cut a longer text (even when set afterwards): it applies again
+        // only while the text fits.
+        if (m_state->textLimit > 0) edit->SetMaxLength(0);
+        edit->SetValue(ToWx(text));
+        if (m_state->textLimit > 0 && text.Length() <= m_state->textLimit)
+            edit->SetMaxLength(static_cast<unsigned long>(m_state->textLimit));
+    }
     else if (auto* combo = dynamic_cast<wxComboBox*>(w)) combo->SetValue(ToWx(text));
     else if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w)) tlw->SetTitle(ToWx(text));
     else if (dynamic_cast<wxControl*>(w)) w->SetLabel(ToWx(text));

@@ -38,6 +38,11 @@ struct CWindowState {
     std::map<UINT_PTR, std::unique_ptr<wxTimer>> timers;
     HCURSOR cursor = nullptr;
     std::vector<CNativeCall*> calls; // the messages being dispatched to this window, innermost last
+    // An id the toolkit cannot carry (32767 and up) is kept here; the native id is then automatic.
+    UINT highId = 0;
+    // The most characters a user may type into an edit (0: no limit); text the program sets
+    // is not cut, as it would not be natively.
+    int textLimit = 0;
 };
 
 // Registry of live windows, in creation order.
@@ -67,6 +72,8 @@ public:
 
 long WxStyleFromWindowStyle(DWORD style, DWORD exStyle);
 wxWindowID WxId(UINT id);
+// The control id of a native window (0xffff for none).
+UINT controlId(const wxWindow* w);
 
 // Images of the resource module.
 bool LoadResourceImage(const char* kind, UINT id, wxImage& image);
@@ -86,4 +93,11 @@ void BindTopLevelEvents(wxTopLevelWindow* w);
 namespace Ostra {
 // True between OstraQuitApp and the end of the message loop.
 bool IsQuitRequested();
+}
+
+namespace Ostra {
+// Menu item ids of the toolkit stop below 0x7fff while command ids go up to 0xffff: high command
+// ids get a stand-in id of their own, the same for the whole run.
+int WxMenuId(UINT command);
+UINT CommandFromWxMenuId(int id);
 }

@@ -37,6 +37,11 @@ public:
     bool InitInstance() override
     {
         TObj::SetDefaultMessageHandler(&g_handler);
+        // A toolkit check that fails inside a test fails the test.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            ADD_FAILURE() << "toolkit check failed: " << file.utf8_string() << ":" << line << " " << func.utf8_string()
+                          << ": " << cond.utf8_string() << " " << msg.utf8_string();
+        });
         wxTheApp->CallAfter([] { Ostra::OstraQuitApp(RUN_ALL_TESTS()); });
         return true;
     }

@@ -62,12 +62,12 @@ void ChooseMenuCommand(CFrameWindow* frame, UINT id)
 {
     auto* native = dynamic_cast<wxFrame*>(Native(frame));
     TOBJ_PRESUME(native != nullptr && native->GetMenuBar() != nullptr);
-    wxMenuItem* item = native->GetMenuBar()->FindItem(static_cast<int>(id));
+    wxMenuItem* item = native->GetMenuBar()->FindItem(WxMenuId(id));
     TOBJ_PRESUME(item != nullptr);
     // A disabled item cannot be clicked.
     if (!item->IsEnabled()) return;
     if (item->IsCheckable()) item->Check(!item->IsChecked());
-    wxCommandEvent e(wxEVT_MENU, static_cast<int>(id));
+    wxCommandEvent e(wxEVT_MENU, WxMenuId(id));
     e.SetEventObject(item->GetMenu());
     native->GetEventHandler()->ProcessEvent(e);
 }

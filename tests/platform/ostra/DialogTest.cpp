@@ -1,0 +1,140 @@
+#include "DemoFixture.h"
+#include "ostra/CMessageLoop.h"
+#include "ostra/CModalState.h"
+#include "ostra/CWinApp.h"
+
+using namespace Ostra;
+
+namespace {
+TObj::CUnicodeString text(const char* key) { return TObj::CMessage(key).UnicodeStr(); }
+} // namespace
+
+TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
+{
+    CDemoDialog dialog(frame.get());
+    dialog.name = u"Invoices";
+    dialog.count = 12;
+    dialog.orientation = 1;
+    dialog.kind = 11;
+    std::vector<TObj::CUnicodeString> filled;
+    std::vector<UINT> focusAfterFail;
+    std::vector<std::vector<TObj::CUnicodeString>> messages;
+    bool openAfterFail = false;
+    dialog.script = [&](CDemoDialog& d) {
+        filled = {d.GetDlgItemText(1001), d.GetDlgItemText(1002), TObj::CUnicodeString::FromInt(d.IsDlgButtonChecked(1005)),
+            TObj::CUnicodeString::FromInt(d.kindCombo.GetCurSel())};
+
+        // Each bad entry keeps the dialog open with the focus on the control at fault.
+        const std::pair<UINT, const char16_t*> bad[] = {
+            {1002, u"twelve"}, {1002, u""}, {1001, u"   "}, {1001, u"a name much longer than twenty"}, {1001, u"quiet"}};
+        for (const auto& [id, value] : bad) {
+            d.SetDlgItemText(id, value);
+            OstraTest::ClickButton(&d, IDOK);
+            messages.push_back(OstraTest::TakeMessages());
+            CWindow* focus = CWindow::GetFocus();
+            focusAfterFail.push_back(focus ? focus->GetDlgCtrlID() : 0);
+            d.SetDlgItemText(id, id == 1002 ? u"12" : u"Invoices");
+        }
+        openAfterFail = d.GetSafeHwnd() && d.IsWindowVisible();
+
+        d.SetDlgItemText(1001, u"  Receipts 2024 ");
+        d.SetDlgItemText(1002, u" 42");
+        OstraTest::ClickButton(&d, 1004);
+        OstraTest::ClickButton(&d, 1003);
+        d.kindCombo.SetCurSel(0);
+        OstraTest::ClickButton(&d, IDOK);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+
+    EXPECT_EQ(filled, (std::vector<TObj::CUnicodeString>{u"Invoices", u"12", u"1", u"2"}));
+    EXPECT_TRUE(openAfterFail);
+    EXPECT_EQ(focusAfterFail, (std::vector<UINT>{1002, 1002, 1001, 1001, 1001}));
+    const std::vector<std::vector<TObj::CUnicodeString>> expectedMessages = {{text("MSG_OSTRA_INVALID_VALUE")},
+        {text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT")}, {text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT")},
+        {TObj::CMessage("MSG_OSTRA_TEXT_TOO_LONG").SubstParam(u"20")}, {}};
+    EXPECT_EQ(messages, expectedMessages);
+
+    EXPECT_EQ(dialog.name, TObj::CUnicodeString(u"Receipts 2024"));
+    EXPECT_EQ(dialog.count, 42);
+    EXPECT_EQ(dialog.orientation, 0);
+    EXPECT_TRUE(dialog.remember);
+    EXPECT_EQ(dialog.kind, 3);
+    EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(DemoFrameTest, ModalLoopEndsWithTheButtonPressed)
+{
+    struct CCase {
+        std::function<void(CDemoDialog&)> action;
+        int result;
+    };
+    const CCase cases[] = {
+        {[](CDemoDialog& d) { OstraTest::ClickButton(&d, 1007); }, 1007},
+        {[](CDemoDialog& d) { OstraTest::ClickButton(&d, IDCANCEL); }, IDCANCEL},
+        {[](CDemoDialog& d) { OstraTest::PressKey(d.GetDlgItem(1001), VK_ESCAPE); }, IDCANCEL},
+        {[](CDemoDialog& d) { d.SendMessage(WM_CLOSE); }, IDCANCEL},
+    };
+    for (const CCase& c : cases) {
+        CDemoDialog dialog(frame.get());
+        dialog.name = u"Kept";
+        dialog.script = [&](CDemoDialog& d) {
+            d.SetDlgItemText(1001, u"Changed");
+            c.action(d);
+        };
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        // Only OK saves.
+        EXPECT_EQ(dialog.name, TObj::CUnicodeString(u"Kept"));
+    }
+}
+
+TEST_F(DemoFrameTest, MissingTemplateFailsTheDialog)
+{
+    CDialog dialog("IDD_SH_NOT_IN_ANY_MODULE", frame.get());
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_FALSE(dialog.Create());
+}
+
+TEST_F(DemoFrameTest, ModelessDialogHoldsTheFrameInModalState)
+{
+    CDemoDialog dialog(frame.get());
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_FALSE(dialog.IsModal());
+    EXPECT_EQ(dialog.GetDlgItemText(1001), TObj::CUnicodeString(u"Invoices"));
+    {
+        CModalState state;
+        state.Begin(&dialog, frame.get());
+        EXPECT_FALSE(frame->IsWindowEnabled());
+        EXPECT_TRUE(dialog.IsWindowEnabled());
+        EXPECT_TRUE(CMessageLoop::PumpMessages());
+    }
+    EXPECT_TRUE(frame->IsWindowEnabled());
+
+    // A frame already disabled by someone else stays disabled.
+    frame->EnableWindow(false);
+    {
+        CModalState state;
+        state.Begin(&dialog, frame.get());
+    }
+    EXPECT_FALSE(frame->IsWindowEnabled());
+    frame->EnableWindow(true);
+
+    dialog.CloseDialog(IDOK);
+    EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(DemoFrameTest, ScreenshotShowsMenuBarDialogAndStatusBar)
+{
+    frame->recentFiles = {u"alpha.zqm"};
+    OstraTest::ChooseMenuCommand(frame.get(), ID_OPEN);
+    frame->paneA.inner.SetFocus();
+    std::string path;
+    CDemoDialog dialog(frame.get());
+    dialog.script = [&](CDemoDialog& d) {
+        path = OstraTest::SaveScreenshot("ostra-demo");
+        d.EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_FALSE(path.empty()) << "the screenshot could not be taken";
+    std::cout << "screenshot: " << path << "\n";
+}

@@ -1,0 +1,154 @@
+#include "DemoFixture.h"
+#include "ostra/CWaitCursor.h"
+#include "teppaobj/CException.h"
+#include "ostra/CWinApp.h"
+
+using namespace Ostra;
+
+TEST_F(DemoFrameTest, MenuCommandsReachTheirHandlers)
+{
+    OstraTest::ChooseMenuCommand(frame.get(), ID_OPEN);
+    EXPECT_EQ(frame->openCount, 1);
+
+    // A range entry gets the id that was chosen, from the menu or sent directly.
+    frame->recentFiles = {u"a.zqm", u"b.zqm", u"c.wvk"};
+    OstraTest::ProcessEvents();
+    OstraTest::ChooseMenuCommand(frame.get(), 40171);
+    frame->SendMessage(WM_COMMAND, ID_RECENT_LAST, 0);
+    EXPECT_EQ(frame->recentOpened, (std::vector<UINT>{40171, ID_RECENT_LAST}));
+
+    // A command the frame's map lacks travels through the virtual OnCmdMsg to the receiver pane.
+    EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_RECEIVER_COMMAND, 0), 1);
+    EXPECT_EQ(frame->paneB.commands, std::vector<UINT>{ID_RECEIVER_COMMAND});
+    EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_NO_HANDLER, 0), 0);
+}
+
+TEST_F(DemoFrameTest, UpdateUiEnablesChecksAndRenamesMenuItems)
+{
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(menu().IsItemEnabled(ID_CLOSE));
+    EXPECT_TRUE(menu().IsItemEnabled(ID_OPEN));
+    EXPECT_FALSE(menu().IsItemEnabled(ID_NO_HANDLER)); // nobody handles it
+    EXPECT_TRUE(menu().IsItemChecked(ID_STATUS_BAR));
+    EXPECT_FALSE(menu().IsItemEnabled(ID_TRAINING));
+    EXPECT_EQ(menu().GetItemText(ID_RECENT_FIRST), TObj::CUnicodeString(u"(no recent files)"));
+    EXPECT_FALSE(menu().IsItemEnabled(ID_RECENT_FIRST));
+
+    OstraTest::ChooseMenuCommand(frame.get(), ID_OPEN);
+    frame->training = true;
+    frame->recentFiles = {u"alpha.zqm"};
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(menu().IsItemEnabled(ID_CLOSE));
+    EXPECT_TRUE(menu().IsItemEnabled(ID_TRAINING));
+    EXPECT_TRUE(menu().IsItemChecked(ID_TRAINING));
+    EXPECT_EQ(menu().GetItemText(ID_RECENT_FIRST), TObj::CUnicodeString(u"1 alpha.zqm"));
+    EXPECT_TRUE(menu().IsItemEnabled(ID_RECENT_FIRST));
+    EXPECT_FALSE(menu().IsItemEnabled(40171));
+
+    OstraTest::ChooseMenuCommand(frame.get(), ID_STATUS_BAR);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(frame->statusBar.IsWindowVisible());
+    EXPECT_FALSE(menu().IsItemChecked(ID_STATUS_BAR));
+}
+
+TEST_F(DemoFrameTest, StatusPanesFollowTheUpdatePassAndTheWaitCursor)
+{
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(frame->statusBar.GetPaneText(frame->statusBar.CommandToIndex(ID_PANE_UNITS)), TObj::CUnicodeString(u"mm"));
+    EXPECT_EQ(frame->statusBar.GetPaneText(0), TObj::CUnicodeString(u"Ready"));
+    {
+        CWaitCursor wait(u"Opening the project...", frame.get());
+        EXPECT_EQ(frame->statusBar.GetPaneText(0), TObj::CUnicodeString(u"Opening the project..."));
+        EXPECT_EQ(CWaitCursor::GetActiveCount(), 1);
+    }
+    EXPECT_EQ(frame->statusBar.GetPaneText(0), TObj::CUnicodeString(u"Ready"));
+    EXPECT_EQ(CWaitCursor::GetActiveCount(), 0);
+}
+
+TEST_F(DemoFrameTest, RegisteredMessageClimbsFromTheFocusUntilAnswered)
+{
+    // Pane A answers for its inner child, which does not handle the message.
+    frame->paneA.inner.SetFocus();
+    frame->updateActiveCount = 0;
+    OstraTest::ProcessEvents();
+    EXPECT_GE(frame->paneA.updateActiveCount, 1);
+    EXPECT_EQ(frame->updateActiveCount, 0);
+
+    // Pane B answers 0, so the question goes on to the frame.
+    frame->paneB.inner.SetFocus();
+    const int before = frame->paneB.updateActiveCount;
+    OstraTest::ProcessEvents();
+    EXPECT_GT(frame->paneB.updateActiveCount, before);
+    EXPECT_GE(frame->updateActiveCount, 1);
+}
+
+TEST_F(DemoFrameTest, IdleTurnsReachEveryLiveWindow)
+{
+    const int frameBefore = frame->idleCount;
+    const int paneBefore = frame->paneB.idleCount;
+    OstraTest::ProcessEvents();
+    EXPECT_GT(frame->idleCount, frameBefore);
+    EXPECT_GT(frame->paneB.idleCount, paneBefore);
+}
+
+TEST_F(DemoFrameTest, LocalAcceleratorsFireOnlyInTheirWindow)
+{
+    frame->paneB.SetFocus();
+    EXPECT_FALSE(OstraTest::PressKey(nullptr, VK_DELETE));
+    EXPECT_TRUE(frame->paneA.commands.empty());
+
+    frame->paneA.SetFocus();
+    EXPECT_TRUE(OstraTest::PressKey(nullptr, VK_DELETE));
+    EXPECT_TRUE(OstraTest::PressKey(nullptr, 'L', true));
+    EXPECT_EQ(frame->paneA.commands, (std::vector<UINT>{ID_PANE_DELETE, ID_PANE_LOCATE}));
+    // Without Ctrl the letter is just a letter.
+    OstraTest::PressKey(nullptr, 'L');
+    EXPECT_EQ(frame->paneA.commands.size(), 2u);
+
+    // The frame's own shortcuts work from any pane; a disabled command eats its key and does nothing.
+    frame->paneB.SetFocus();
+    EXPECT_TRUE(OstraTest::PressKey(nullptr, 'W', true));
+    EXPECT_TRUE(frame->projectOpen == false);
+    EXPECT_TRUE(OstraTest::PressKey(nullptr, 'O', true));
+    EXPECT_EQ(frame->openCount, 1);
+    EXPECT_TRUE(OstraTest::PressKey(nullptr, 'W', true));
+    EXPECT_FALSE(frame->projectOpen);
+}
+
+TEST_F(DemoFrameTest, MenusShowTheMainShortcuts)
+{
+    EXPECT_EQ(frame->FindAccelName(ID_OPEN), TObj::CUnicodeString(u"Ctrl+O"));
+    EXPECT_EQ(frame->FindAccelName(ID_RECENT_FIRST), TObj::CUnicodeString());
+    // The update pass renames an item without losing its shortcut.
+    frame->recentFiles = {u"x.zqm"};
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(menu().GetItemText(ID_RECENT_FIRST), TObj::CUnicodeString(u"1 x.zqm"));
+}
+
+TEST_F(DemoFrameTest, SplitterKeepsRatioFixedSizeAndInterchanges)
+{
+    CSplitterWindow& s = frame->splitter;
+    s.MoveWindow(CRect(0, 0, 605, 300));
+    s.SetSplitRatio(TObj::rational(1, 3));
+    EXPECT_EQ(frame->paneA.GetClientRect().Width(), 200);
+    EXPECT_EQ(frame->paneB.GetClientRect().Width(), 400);
+
+    s.Interchange();
+    EXPECT_EQ(s.GetFirstPane(), &frame->paneB);
+    EXPECT_EQ(frame->paneB.GetClientRect().Width(), 400);
+    EXPECT_EQ(frame->paneA.GetClientRect().Width(), 200);
+
+    // One above the other with a fixed second pane: resizing gives the change to the first.
+    s.SetFlags(SPLIT_ONE_ABOVE_OTHER | SPLIT_FIXED_SECOND);
+    s.SetSecondSize(40);
+    s.MoveWindow(CRect(0, 0, 605, 405));
+    EXPECT_EQ(frame->paneA.GetClientRect().Height(), 40);
+    EXPECT_EQ(frame->paneB.GetClientRect().Height(), 360);
+
+    // A hidden pane leaves the whole area to the other.
+    frame->paneA.ShowWindow(SW_HIDE);
+    s.RecalcLayout();
+    EXPECT_EQ(frame->paneB.GetClientRect().Height(), 405);
+
+    EXPECT_THROW(s.SetSplitRatio(TObj::rational(3, 2)), TObj::CInternalException);
+}

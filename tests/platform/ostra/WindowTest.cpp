@@ -1,0 +1,135 @@
+#include <chrono>
+#include <thread>
+
+#include "DemoFixture.h"
+#include "ostra/CDC.h"
+#include "ostra/CHtmlHelp.h"
+#include "ostra/CMessageLoop.h"
+#include "ostra/CScrolling.h"
+
+using namespace Ostra;
+
+TEST_F(DemoFrameTest, PostedMessagesArriveLaterAndNotAfterTheWindowIsGone)
+{
+    CDemoPane& pane = frame->paneB;
+    ASSERT_TRUE(pane.PostMessage(WM_USER + 1, 5));
+    EXPECT_TRUE(pane.commands.empty());
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(pane.commands, std::vector<UINT>{5});
+
+    CDemoPane doomed(0, false);
+    ASSERT_TRUE(doomed.CreatePane(frame.get(), 50, "doomed"));
+    doomed.PostMessage(WM_USER + 1, 6);
+    doomed.DestroyWindow();
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(doomed.commands.empty());
+    EXPECT_FALSE(doomed.PostMessage(WM_USER + 1, 7));
+}
+
+TEST_F(DemoFrameTest, TimersFireUntilKilled)
+{
+    CDemoPane& pane = frame->paneB;
+    pane.SetTimer(42, 5);
+    for (int i = 0; i < 400 && pane.timers.size() < 2; i++) {
+        CMessageLoop::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GE(pane.timers.size(), 2u);
+    EXPECT_EQ(pane.timers.front(), 42u);
+    EXPECT_TRUE(pane.KillTimer(42));
+    EXPECT_FALSE(pane.KillTimer(42));
+    pane.timers.clear();
+    for (int i = 0; i < 20; i++) {
+        CMessageLoop::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(pane.timers.empty());
+}
+
+namespace {
+
+// A window destroyed with its parent: the object stays, empty; a self-deleting one goes.
+class CCountingWindow : public CWindow {
+public:
+    explicit CCountingWindow(int* deletions, bool autoDelete) : m_deletions(deletions), m_autoDelete(autoDelete) {}
+    ~CCountingWindow() override { (*m_deletions)++; }
+    void PostNcDestroy() override
+    {
+        if (m_autoDelete) delete this;
+    }
+
+private:
+    int* m_deletions;
+    bool m_autoDelete;
+};
+
+} // namespace
+
+TEST_F(DemoFrameTest, ChildObjectsOutliveOrFollowTheirWindows)
+{
+    int deletions = 0;
+    CWindow holder;
+    ASSERT_TRUE(holder.Create(u"holder", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 60));
+    CCountingWindow kept(&deletions, false);
+    ASSERT_TRUE(kept.Create(u"kept", WS_CHILD, CRect(0, 0, 10, 10), &holder, 61));
+    auto* gone = new CCountingWindow(&deletions, true);
+    ASSERT_TRUE(gone->Create(u"gone", WS_CHILD, CRect(0, 0, 10, 10), &holder, 62));
+    EXPECT_EQ(holder.GetDlgItem(61), &kept);
+    EXPECT_EQ(CWindow::FromHandlePermanent(kept.GetSafeHwnd()), &kept);
+
+    holder.DestroyWindow();
+    EXPECT_EQ(kept.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(deletions, 1);
+}
+
+TEST_F(DemoFrameTest, HelpReportsAMissingFileAsAWarning)
+{
+    CHtmlHelp outer;
+    EXPECT_EQ(CHtmlHelp::GetCurrentHelp(), &outer);
+    {
+        CHtmlHelp inner;
+        EXPECT_EQ(CHtmlHelp::GetCurrentHelp(), &inner);
+        inner.SetHelpFile(u"/no/such/folder/PraxelStudio0.chm");
+        EXPECT_FALSE(inner.DisplayTopic(frame.get(), u"Tutorial/tutorial_all"));
+        const auto messages = OstraTest::TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].Find(u"/no/such/folder/PraxelStudio0.chm"), -1);
+        EXPECT_FALSE(inner.DisplayContents(nullptr));
+    }
+    EXPECT_EQ(CHtmlHelp::GetCurrentHelp(), &outer);
+    OstraTest::TakeMessages();
+}
+
+namespace {
+
+class CScrolledPane : public CWindow, public CScrolling {};
+
+} // namespace
+
+TEST_F(DemoFrameTest, ScrollingKeepsThePositionInsideTheDocument)
+{
+    CScrolledPane pane;
+    ASSERT_TRUE(pane.Create(u"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, CRect(0, 0, 200, 100), frame.get(), 70));
+    pane.SetScrollSizes(CSize(1000, 2000), CSize(), CSize(7, 9));
+    OstraTest::ProcessEvents();
+    const CRect client = pane.GetClientRect();
+    EXPECT_EQ(pane.GetLineSize(), CSize(7, 9));
+
+    pane.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    pane.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0));
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(client.Width(), 9));
+
+    pane.ScrollToPosition(CPoint(5000, -3));
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(1000 - client.Width(), 0));
+    pane.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0));
+    EXPECT_EQ(pane.GetScrollPosition().y, 2000 - client.Height());
+    EXPECT_FALSE(pane.OnScrollBy(CSize(50, 50)));
+
+    CClientDC dc(&pane);
+    pane.PrepareDC(&dc);
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(-(1000 - client.Width()), -(2000 - client.Height())));
+
+    // A document smaller than the window does not scroll at all.
+    pane.SetScrollSizes(CSize(10, 10));
+    EXPECT_EQ(pane.GetScrollPosition(), CPoint(0, 0));
+}
