@@ -1,13 +1,12 @@
 #include "ostra/CWinApp.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "ostra/CWindow.h"
 #include "ostra/MessageBox.h"
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CRegistry.h"
 #include "teppaobj/Trace.h"
 
 namespace Ostra {
@@ -148,20 +147,12 @@ void OstraOleExit()
 
 bool IsOleInitialized() { return g_oleCount > 0; }
 
-TObj::CUnicodeString GetProgramFolder()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return {};
-    std::string p(path, static_cast<size_t>(n));
-    return TObj::CUnicodeString::FromUtf8(p.substr(0, p.find_last_of('/') + 1));
-}
-
 int OstraMain(const TObj::CUnicodeString& registryRoot, const TObj::CUnicodeString& profileRoot, int argc, char** argv)
 {
     CWinApp* app = GetApp();
     TOBJ_PRESUME(app != nullptr);
     app->m_registryRoot = registryRoot;
+    TObj::SetRegistryRoot(registryRoot);
     app->m_profileRoot = profileRoot;
     app->m_arguments.clear();
     for (int i = 0; i < argc; i++) app->m_arguments.push_back(TObj::CUnicodeString::FromUtf8(argv[i]));

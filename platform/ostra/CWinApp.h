@@ -34,6 +34,7 @@ public:
     virtual bool PreTranslateMessage(MSG* msg);
 
     CWindow* GetMainWindow() const { return m_mainWindow; }
+    // The root the settings store works below (handed to the base library by OstraMain).
     const TObj::CUnicodeString& GetRegistryRoot() const { return m_registryRoot; }
     const TObj::CUnicodeString& GetProfileRoot() const { return m_profileRoot; }
     // The program's arguments, the program's own path first.
@@ -70,7 +71,5 @@ void SetMainWindow(CWindow* window);
 bool OstraOleInit();
 void OstraOleExit();
 bool IsOleInitialized();
-// The folder of the running program, with a trailing '/'.
-TObj::CUnicodeString GetProgramFolder();
 
 } // namespace Ostra
