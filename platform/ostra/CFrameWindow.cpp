@@ -188,6 +188,21 @@ void CFrameWindow::OnSize(UINT, int, int)
     Default();
 }
 
+bool CFrameWindow::DestroyWindow()
+{
+    // The bars leave the native frame first, so that its children go one by one without the
+    // frame still counting on them.
+    if (auto* frame = dynamic_cast<wxFrame*>(Native(this))) {
+        if (wxMenuBar* bar = frame->GetMenuBar()) {
+            m_menu.reset();
+            frame->SetMenuBar(nullptr);
+            delete bar;
+        }
+        if (frame->GetStatusBar()) frame->SetStatusBar(nullptr);
+    }
+    return CWindow::DestroyWindow();
+}
+
 void CFrameWindow::DoDataExchange(CDataExchange*) {}
 
 bool CFrameWindow::UpdateData(bool save)
