@@ -93,25 +93,26 @@ TEST_F(DemoFrameTest, IdleTurnsReachEveryLiveWindow)
 
 TEST_F(DemoFrameTest, LocalAcceleratorsFireOnlyInTheirWindow)
 {
-    frame->paneB.SetFocus();
-    EXPECT_FALSE(OstraTest::PressKey(nullptr, VK_DELETE));
-    EXPECT_TRUE(frame->paneA.commands.empty());
+    CDemoPane& a = frame->paneA;
+    CDemoPane& b = frame->paneB;
+    EXPECT_FALSE(OstraTest::PressKey(&b, VK_DELETE));
+    EXPECT_FALSE(OstraTest::PressKey(&a.inner, VK_DELETE)); // a child of the pane is not the pane
+    EXPECT_TRUE(a.commands.empty());
 
-    frame->paneA.SetFocus();
-    EXPECT_TRUE(OstraTest::PressKey(nullptr, VK_DELETE));
-    EXPECT_TRUE(OstraTest::PressKey(nullptr, 'L', true));
-    EXPECT_EQ(frame->paneA.commands, (std::vector<UINT>{ID_PANE_DELETE, ID_PANE_LOCATE}));
+    EXPECT_TRUE(OstraTest::PressKey(&a, VK_DELETE));
+    EXPECT_TRUE(OstraTest::PressKey(&a, 'L', true));
+    EXPECT_EQ(a.commands, (std::vector<UINT>{ID_PANE_DELETE, ID_PANE_LOCATE}));
     // Without Ctrl the letter is just a letter.
-    OstraTest::PressKey(nullptr, 'L');
-    EXPECT_EQ(frame->paneA.commands.size(), 2u);
+    OstraTest::PressKey(&a, 'L');
+    EXPECT_EQ(a.commands.size(), 2u);
 
     // The frame's own shortcuts work from any pane; a disabled command eats its key and does nothing.
-    frame->paneB.SetFocus();
-    EXPECT_TRUE(OstraTest::PressKey(nullptr, 'W', true));
-    EXPECT_TRUE(frame->projectOpen == false);
-    EXPECT_TRUE(OstraTest::PressKey(nullptr, 'O', true));
+    EXPECT_TRUE(OstraTest::PressKey(&b, 'W', true));
+    EXPECT_EQ(frame->openCount, 0);
+    EXPECT_TRUE(OstraTest::PressKey(&a.inner, 'O', true));
     EXPECT_EQ(frame->openCount, 1);
-    EXPECT_TRUE(OstraTest::PressKey(nullptr, 'W', true));
+    EXPECT_TRUE(frame->projectOpen);
+    EXPECT_TRUE(OstraTest::PressKey(&b, 'W', true));
     EXPECT_FALSE(frame->projectOpen);
 }
 
