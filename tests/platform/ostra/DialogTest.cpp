@@ -20,7 +20,13 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
     std::vector<UINT> focusAfterFail;
     std::vector<std::vector<TObj::CUnicodeString>> messages;
     bool openAfterFail = false;
+    CRect countRect;
+    CRect countRectExpected;
     dialog.script = [&](CDemoDialog& d) {
+        // Controls sit where the template puts them, in dialog units.
+        countRect = d.GetDlgItem(1002)->GetWindowRect();
+        d.ScreenToClient(&countRect);
+        countRectExpected = d.MapDialogRect(CRect(62, 25, 122, 39));
         filled = {d.GetDlgItemText(1001), d.GetDlgItemText(1002), TObj::CUnicodeString::FromInt(d.IsDlgButtonChecked(1005)),
             TObj::CUnicodeString::FromInt(d.kindCombo.GetCurSel())};
 
@@ -46,6 +52,7 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
     };
     EXPECT_EQ(dialog.DoModal(), IDOK);
 
+    EXPECT_EQ(countRect, countRectExpected);
     EXPECT_EQ(filled, (std::vector<TObj::CUnicodeString>{u"Invoices", u"12", u"1", u"2"}));
     EXPECT_TRUE(openAfterFail);
     EXPECT_EQ(focusAfterFail, (std::vector<UINT>{1002, 1002, 1001, 1001, 1001}));

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "DemoFixture.h"
 #include "ostra/CWaitCursor.h"
 #include "teppaobj/CException.h"
@@ -45,10 +48,17 @@ TEST_F(DemoFrameTest, UpdateUiEnablesChecksAndRenamesMenuItems)
     EXPECT_TRUE(menu().IsItemEnabled(ID_RECENT_FIRST));
     EXPECT_FALSE(menu().IsItemEnabled(40171));
 
+    // Hiding the status bar gives its room to the work area.
+    const int workHeight = frame->splitter.GetClientRect().Height();
     OstraTest::ChooseMenuCommand(frame.get(), ID_STATUS_BAR);
-    OstraTest::ProcessEvents();
+    // The toolkit lays the frame out again at its next frame tick.
+    for (int i = 0; i < 50 && frame->splitter.GetClientRect().Height() == workHeight; i++) {
+        OstraTest::ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_FALSE(frame->statusBar.IsWindowVisible());
     EXPECT_FALSE(menu().IsItemChecked(ID_STATUS_BAR));
+    EXPECT_GT(frame->splitter.GetClientRect().Height(), workHeight);
 }
 
 TEST_F(DemoFrameTest, StatusPanesFollowTheUpdatePassAndTheWaitCursor)
