@@ -2,7 +2,8 @@
 // Frame windows: the top-level window with its menu bar, status bar and accelerators, and the
 // child frames the panes are made of. A frame routes commands to its own map and, for a
 // top-level frame, to the application; its idle turn runs the update-UI pass of its menu bar and
-// status bar.
+// status bar. Before a menu of its menu bar opens, the frame gets WM_INITMENUPOPUP (wParam: the
+// CMenu*) and may change the menu; the update-UI pass over that menu follows.
 #include <memory>
 
 #include "ostra/CAccelTable.h"

@@ -75,7 +75,7 @@ bool isComboControl(const wxWindow* w)
 }
 
 // WM_COMMAND from a child control to its parent window.
-void notifyParent(wxWindow* control, UINT code)
+void notifyParentOfControl(wxWindow* control, UINT code)
 {
     wxWindow* parent = control->GetParent();
     if (parent == nullptr || LookupWindow(parent) == nullptr) return;
@@ -238,16 +238,16 @@ void BindNativeEvents(wxWindow* w)
     w->Bind(wxEVT_SET_FOCUS, [w](wxFocusEvent& e) {
         DispatchNative(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(ToHandle(e.GetWindow())), 0);
         if (LookupWindow(w)) {
-            if (isTextControl(w)) notifyParent(w, EN_SETFOCUS);
-            else if (isComboControl(w)) notifyParent(w, CBN_SETFOCUS);
+            if (isTextControl(w)) notifyParentOfControl(w, EN_SETFOCUS);
+            else if (isComboControl(w)) notifyParentOfControl(w, CBN_SETFOCUS);
         }
         e.Skip();
     });
     w->Bind(wxEVT_KILL_FOCUS, [w](wxFocusEvent& e) {
         DispatchNative(w, WM_KILLFOCUS, reinterpret_cast<WPARAM>(ToHandle(e.GetWindow())), 0);
         if (LookupWindow(w)) {
-            if (isTextControl(w)) notifyParent(w, EN_KILLFOCUS);
-            else if (isComboControl(w)) notifyParent(w, CBN_KILLFOCUS);
+            if (isTextControl(w)) notifyParentOfControl(w, EN_KILLFOCUS);
+            else if (isComboControl(w)) notifyParentOfControl(w, CBN_KILLFOCUS);
         }
         e.Skip();
     });
@@ -337,6 +337,7 @@ void CWindow::AttachHandle(HWND hwnd, bool permanent)
 void CWindow::OnNativeDestroyed()
 {
     if (m_hWnd == nullptr || m_state->destroying) return;
+    notifyParent(WM_DESTROY);
     m_state->destroying = true;
     WindowProc(WM_DESTROY, 0, 0);
     wxWindow* w = ToWx(m_hWnd);
@@ -403,7 +404,18 @@ bool CWindow::CreateEx(DWORD exStyle, const char* className, const TObj::CUnicod
         return false;
     }
     if (style & WS_VISIBLE) w->Show();
+    notifyParent(WM_CREATE);
     return true;
+}
+
+void CWindow::notifyParent(UINT event)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr || w->IsTopLevel() || (m_state->exStyle & WS_EX_NOPARENTNOTIFY)) return;
+    CWindow* parent = LookupWindow(w->GetParent());
+    // A parent that is itself going is not told about the children that go with it.
+    if (parent == nullptr || parent->m_state->destroying) return;
+    parent->SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(event, GetDlgCtrlID()), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 bool CWindow::DestroyWindow()
@@ -411,6 +423,8 @@ bool CWindow::DestroyWindow()
     if (m_hWnd == nullptr) return false;
     wxWindow* w = ToWx(m_hWnd);
     if (m_state->destroying) return true;
+    notifyParent(WM_DESTROY);
+    if (m_hWnd == nullptr) return true;
     m_state->destroying = true;
     WindowProc(WM_DESTROY, 0, 0);
     // Children go before the parent is gone, as they do natively.
@@ -565,7 +579,7 @@ LRESULT CWindow::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // A message sent by the program: the window's own work for the few that have one.
     switch (message) {
     case WM_SETTEXT:
-        if (lParam) SetWindowText(*reinterpret_cast<const TObj::CUnicodeString*>(lParam));
+        if (lParam) setNativeText(*reinterpret_cast<const TObj::CUnicodeString*>(lParam));
         return 1;
     case WM_CLOSE:
         DestroyWindow();
@@ -699,6 +713,11 @@ TObj::CUnicodeString CWindow::GetWindowText() const
 }
 
 void CWindow::SetWindowText(const TObj::CUnicodeString& text)
+{
+    if (m_hWnd) SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&text));
+}
+
+void CWindow::setNativeText(const TObj::CUnicodeString& text)
 {
     wxWindow* w = ToWx(m_hWnd);
     if (w == nullptr) return;
@@ -1093,6 +1112,7 @@ void CWindow::OnVScroll(UINT, UINT, CWindow*) { Default(); }
 BOOL CWindow::OnSetCursor(CWindow*, UINT, UINT) { return static_cast<BOOL>(Default()); }
 void CWindow::OnCaptureChanged(CWindow*) { Default(); }
 void CWindow::OnCancelMode() { Default(); }
+void CWindow::OnParentNotify(UINT, LPARAM) { Default(); }
 
 bool IsDescendant(const CWindow* ancestor, const CWindow* window)
 {

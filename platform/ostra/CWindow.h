@@ -79,7 +79,8 @@ public:
     int GetChildCount() const;
     CWindow* GetChildAt(int index) const;
 
-    // Text.
+    // Text. SetWindowText sends WM_SETTEXT (lParam: a const TObj::CUnicodeString*), whose default
+    // sets the native text.
     TObj::CUnicodeString GetWindowText() const;
     void SetWindowText(const TObj::CUnicodeString& text);
     TObj::CUnicodeString GetDlgItemText(UINT id) const;
@@ -174,6 +175,9 @@ public:
     BOOL OnSetCursor(CWindow* window, UINT hitTest, UINT message);
     void OnCaptureChanged(CWindow* window);
     void OnCancelMode();
+    // WM_PARENTNOTIFY: a child was created or is being destroyed (message WM_CREATE or WM_DESTROY,
+    // lParam the child's handle), unless the child has WS_EX_NOPARENTNOTIFY.
+    void OnParentNotify(UINT message, LPARAM lParam);
 
     // Framework internals: the native window behind the handle, state kept beside it.
     CWindowState& State() const { return *m_state; }
@@ -190,6 +194,8 @@ public:
     void OnNativeDestroyed();
 
 private:
+    void setNativeText(const TObj::CUnicodeString& text);
+    void notifyParent(UINT event);
     HWND m_hWnd = nullptr;
     std::unique_ptr<CWindowState> m_state;
 };

@@ -148,4 +148,6 @@ private:
         ::Ostra::LOWORD(c_.lParam), ::Ostra::HIWORD(c_.lParam)))
 #define ON_WM_CAPTURECHANGED() OSTRA_ON_WM(WM_CAPTURECHANGED, \
     self_->OnCaptureChanged(::Ostra::MapDetail::WindowFromHandle(static_cast<::Ostra::WPARAM>(c_.lParam))))
+#define ON_WM_PARENTNOTIFY() OSTRA_ON_WM(WM_PARENTNOTIFY, \
+    self_->OnParentNotify(::Ostra::LOWORD(c_.wParam), c_.lParam))
 #define ON_WM_CANCELMODE() OSTRA_ON_WM(WM_CANCELMODE, self_->OnCancelMode())

@@ -65,10 +65,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// Records the children it is told about and the titles it is given.
+class CHolderWindow : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    std::vector<std::pair<UINT, UINT>> notes; // event, child id
+    std::vector<TObj::CUnicodeString> titles;
+    void OnParentNotify(UINT message, LPARAM lParam)
+    {
+        notes.push_back({message, CWindow::FromHandle(reinterpret_cast<HWND>(lParam))->GetDlgCtrlID()});
+    }
+    LRESULT OnSetText(WPARAM w, LPARAM l)
+    {
+        titles.push_back(*reinterpret_cast<const TObj::CUnicodeString*>(l));
+        return DefWindowProc(WM_SETTEXT, w, l);
+    }
+};
+
+BEGIN_MESSAGE_MAP(CHolderWindow, CWindow)
+    ON_WM_PARENTNOTIFY()
+    ON_MESSAGE(WM_SETTEXT, &CHolderWindow::OnSetText)
+END_MESSAGE_MAP()
+
+} // namespace
+
 TEST_F(DemoFrameTest, ChildObjectsOutliveOrFollowTheirWindows)
 {
     int deletions = 0;
-    CWindow holder;
+    CHolderWindow holder;
     ASSERT_TRUE(holder.Create(u"holder", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 60));
     CCountingWindow kept(&deletions, false);
     ASSERT_TRUE(kept.Create(u"kept", WS_CHILD, CRect(0, 0, 10, 10), &holder, 61));
@@ -77,6 +103,19 @@ TEST_F(DemoFrameTest, ChildObjectsOutliveOrFollowTheirWindows)
     EXPECT_EQ(holder.GetDlgItem(61), &kept);
     EXPECT_EQ(CWindow::FromHandlePermanent(kept.GetSafeHwnd()), &kept);
 
+    // Children report their creation and destruction to the parent, unless they ask not to.
+    CWindow quiet;
+    ASSERT_TRUE(quiet.CreateEx(WS_EX_NOPARENTNOTIFY, nullptr, u"", WS_CHILD, CRect(0, 0, 5, 5), &holder, 63));
+    quiet.DestroyWindow();
+    kept.DestroyWindow();
+    EXPECT_EQ(holder.notes, (std::vector<std::pair<UINT, UINT>>{{WM_CREATE, 61}, {WM_CREATE, 62}, {WM_DESTROY, 61}}));
+
+    // The window's own text goes through its WM_SETTEXT handler.
+    holder.SetWindowText(u"Renamed");
+    EXPECT_EQ(holder.titles, std::vector<TObj::CUnicodeString>{u"Renamed"});
+    EXPECT_EQ(holder.GetWindowText(), TObj::CUnicodeString(u"Renamed"));
+
+    ASSERT_TRUE(kept.Create(u"kept", WS_CHILD, CRect(0, 0, 10, 10), &holder, 61));
     holder.DestroyWindow();
     EXPECT_EQ(kept.GetSafeHwnd(), nullptr);
     EXPECT_EQ(deletions, 1);
