@@ -104,6 +104,12 @@ enum : unsigned {
     LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SETFOCUS = 4, LBN_KILLFOCUS = 5,
 };
 
+// WM_NOTIFY codes of the common controls (negative numbers as unsigned, as Windows has them).
+enum : unsigned {
+    NM_CLICK = 0u - 2u, NM_DBLCLK = 0u - 3u, NM_RETURN = 0u - 4u, NM_RCLICK = 0u - 5u,
+    TBN_DROPDOWN = 0u - 710u,
+};
+
 // Command routing codes of OnCmdMsg: a command, or the update-UI question for a command.
 enum : int { CN_COMMAND = 0, CN_UPDATE_COMMAND_UI = -1 };
 
