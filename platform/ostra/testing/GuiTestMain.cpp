@@ -31,6 +31,7 @@ public:
 };
 
 CRecordingHandler g_handler;
+bool g_testsRan = false;
 
 class CGuiTestApp : public Ostra::CWinApp {
 public:
@@ -42,7 +43,10 @@ public:
             ADD_FAILURE() << "toolkit check failed: " << file.utf8_string() << ":" << line << " " << func.utf8_string()
                           << ": " << cond.utf8_string() << " " << msg.utf8_string();
         });
-        wxTheApp->CallAfter([] { Ostra::OstraQuitApp(RUN_ALL_TESTS()); });
+        wxTheApp->CallAfter([] {
+            g_testsRan = true;
+            Ostra::OstraQuitApp(RUN_ALL_TESTS());
+        });
         return true;
     }
 };
@@ -53,5 +57,11 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     CGuiTestApp app;
-    return Ostra::OstraMain(u"Software\\Orvane\\PraxelStudio\\10.0", u"Software\\Orvane\\PraxelStudio\\10.0", argc, argv);
+    const int result =
+        Ostra::OstraMain(u"Software\\Orvane\\PraxelStudio\\10.0", u"Software\\Orvane\\PraxelStudio\\10.0", argc, argv);
+    if (!g_testsRan) {
+        fprintf(stderr, "The toolkit could not start, so no test ran: gui tests need a display (xvfb-run).\n");
+        return result == 0 ? 1 : result;
+    }
+    return result;
 }
