@@ -13,6 +13,11 @@ extern const TObj::CMessage MSG_OSTRA_NEED_NOT_EMPTY_TEXT;
 extern const TObj::CMessage MSG_OSTRA_INVALID_VALUE;
 extern const TObj::CMessage MSG_OSTRA_TEXT_TOO_LONG;  // %1 the longest length
 extern const TObj::CMessage MSG_OSTRA_TEXT_TOO_SHORT; // %1 the shortest length
+// Range checks of numeric exchanges: %1 the lower and %2 the upper bound; an open range names
+// only its one bound as %1.
+extern const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE;
+extern const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN;
+extern const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX;
 
 class CDataExchange {
 public:

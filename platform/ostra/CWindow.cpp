@@ -415,7 +415,7 @@ void CWindow::notifyParent(UINT event)
     CWindow* parent = LookupWindow(w->GetParent());
     // A parent that is itself going is not told about the children that go with it.
     if (parent == nullptr || parent->m_state->destroying) return;
-    parent->SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(event, GetDlgCtrlID()), reinterpret_cast<LPARAM>(m_hWnd));
+    parent->SendMessage(WM_PARENTNOTIFY, MAKEWPARAM(event, GetDlgCtrlId()), reinterpret_cast<LPARAM>(m_hWnd));
 }
 
 bool CWindow::DestroyWindow()
@@ -662,13 +662,13 @@ CWindow* CWindow::GetDlgItem(UINT id) const
     return nullptr;
 }
 
-UINT CWindow::GetDlgCtrlID() const
+UINT CWindow::GetDlgCtrlId() const
 {
     wxWindow* w = ToWx(m_hWnd);
     return w ? controlId(w) : 0;
 }
 
-void CWindow::SetDlgCtrlID(UINT id)
+void CWindow::SetDlgCtrlId(UINT id)
 {
     m_state->highId = id >= 0x7fff && id != 0xffff ? id : 0;
     if (wxWindow* w = ToWx(m_hWnd)) w->SetId(WxId(id));

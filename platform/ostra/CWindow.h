@@ -71,8 +71,8 @@ public:
     CWindow* SetParent(CWindow* newParent);
     CWindow* GetTopLevelParent() const;
     CWindow* GetDlgItem(UINT id) const;
-    UINT GetDlgCtrlID() const;
-    void SetDlgCtrlID(UINT id);
+    UINT GetDlgCtrlId() const;
+    void SetDlgCtrlId(UINT id);
     bool IsChild(const CWindow* window) const;
     CWindow* GetWindow(bool firstChild) const;
     // Children in z-order (creation order).

@@ -13,5 +13,11 @@ class CWindow;
 int MessageBox(CWindow* owner, const TObj::CUnicodeString& text, const TObj::CUnicodeString& caption = {},
     UINT flags = MB_OK);
 int MessageBox(const TObj::CUnicodeString& text, UINT flags = MB_OK);
+// The same box under its wide-character name.
+inline int MessageBoxW(CWindow* owner, const TObj::CUnicodeString& text, const TObj::CUnicodeString& caption = {},
+    UINT flags = MB_OK)
+{
+    return MessageBox(owner, text, caption, flags);
+}
 
 } // namespace Ostra

@@ -38,7 +38,7 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
             OstraTest::ClickButton(&d, IDOK);
             messages.push_back(OstraTest::TakeMessages());
             CWindow* focus = CWindow::GetFocus();
-            focusAfterFail.push_back(focus ? focus->GetDlgCtrlID() : 0);
+            focusAfterFail.push_back(focus ? focus->GetDlgCtrlId() : 0);
             d.SetDlgItemText(id, id == 1002 ? u"12" : u"Invoices");
         }
         openAfterFail = d.GetSafeHwnd() && d.IsWindowVisible();

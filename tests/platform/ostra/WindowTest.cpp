@@ -75,7 +75,7 @@ public:
     std::vector<TObj::CUnicodeString> titles;
     void OnParentNotify(UINT message, LPARAM lParam)
     {
-        notes.push_back({message, CWindow::FromHandle(reinterpret_cast<HWND>(lParam))->GetDlgCtrlID()});
+        notes.push_back({message, CWindow::FromHandle(reinterpret_cast<HWND>(lParam))->GetDlgCtrlId()});
     }
     LRESULT OnSetText(WPARAM w, LPARAM l)
     {
