@@ -1,6 +1,8 @@
 #include "ostra/CWindow.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 #include "ostra/CDC.h"
@@ -102,11 +104,66 @@ void onControlCommand(wxWindow* w, wxCommandEvent& e, UINT code)
 void bindMouse(wxWindow* w, const wxEventTypeTag<wxMouseEvent>& type, UINT message)
 {
     w->Bind(type, [w, message](wxMouseEvent& e) {
-        if (!DispatchNative(w, message, mouseFlags(e), pointParam(e.GetX(), e.GetY()))) e.Skip();
+        UINT m = message;
+        // A window whose class takes no double clicks sees a second press instead.
+        if (m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK) {
+            CWindow* window = LookupWindow(w);
+            if (window && !(window->State().classStyle & CS_DBLCLKS)) m -= 2;
+        }
+        if (!DispatchNative(w, m, mouseFlags(e), pointParam(e.GetX(), e.GetY()))) e.Skip();
     });
 }
 
+struct CWindowClass {
+    UINT style;
+    HCURSOR cursor;
+    int background;
+};
+
+std::map<std::string, CWindowClass>& windowClasses()
+{
+    static std::map<std::string, CWindowClass> classes;
+    return classes;
+}
+
+const std::pair<int, wxSystemColour> systemColours[] = {
+    {COLOR_SCROLLBAR, wxSYS_COLOUR_SCROLLBAR}, {COLOR_BACKGROUND, wxSYS_COLOUR_DESKTOP},
+    {COLOR_ACTIVECAPTION, wxSYS_COLOUR_ACTIVECAPTION}, {COLOR_INACTIVECAPTION, wxSYS_COLOUR_INACTIVECAPTION},
+    {COLOR_MENU, wxSYS_COLOUR_MENU}, {COLOR_WINDOW, wxSYS_COLOUR_WINDOW}, {COLOR_WINDOWFRAME, wxSYS_COLOUR_WINDOWFRAME},
+    {COLOR_MENUTEXT, wxSYS_COLOUR_MENUTEXT}, {COLOR_WINDOWTEXT, wxSYS_COLOUR_WINDOWTEXT},
+    {COLOR_CAPTIONTEXT, wxSYS_COLOUR_CAPTIONTEXT}, {COLOR_ACTIVEBORDER, wxSYS_COLOUR_ACTIVEBORDER},
+    {COLOR_INACTIVEBORDER, wxSYS_COLOUR_INACTIVEBORDER}, {COLOR_APPWORKSPACE, wxSYS_COLOUR_APPWORKSPACE},
+    {COLOR_HIGHLIGHT, wxSYS_COLOUR_HIGHLIGHT}, {COLOR_HIGHLIGHTTEXT, wxSYS_COLOUR_HIGHLIGHTTEXT},
+    {COLOR_BTNFACE, wxSYS_COLOUR_BTNFACE}, {COLOR_BTNSHADOW, wxSYS_COLOUR_BTNSHADOW},
+    {COLOR_GRAYTEXT, wxSYS_COLOUR_GRAYTEXT}, {COLOR_BTNTEXT, wxSYS_COLOUR_BTNTEXT},
+    {COLOR_INACTIVECAPTIONTEXT, wxSYS_COLOUR_INACTIVECAPTIONTEXT}, {COLOR_BTNHIGHLIGHT, wxSYS_COLOUR_BTNHIGHLIGHT},
+    {COLOR_3DDKSHADOW, wxSYS_COLOUR_3DDKSHADOW}, {COLOR_3DLIGHT, wxSYS_COLOUR_3DLIGHT},
+    {COLOR_INFOTEXT, wxSYS_COLOUR_INFOTEXT}, {COLOR_INFOBK, wxSYS_COLOUR_INFOBK}, {COLOR_HOTLIGHT, wxSYS_COLOUR_HOTLIGHT},
+    {COLOR_GRADIENTACTIVECAPTION, wxSYS_COLOUR_GRADIENTACTIVECAPTION},
+    {COLOR_GRADIENTINACTIVECAPTION, wxSYS_COLOUR_GRADIENTINACTIVECAPTION}, {COLOR_MENUHILIGHT, wxSYS_COLOUR_MENUHILIGHT},
+    {COLOR_MENUBAR, wxSYS_COLOUR_MENUBAR},
+};
+
 } // namespace
+
+const char* RegisterWindowClass(UINT classStyle, HCURSOR cursor, int backgroundColor, const char* name)
+{
+    std::string key = name ? name : "Ostra:" + std::to_string(windowClasses().size() + 1);
+    auto& classes = windowClasses();
+    classes[key] = {classStyle, cursor, backgroundColor};
+    return classes.find(key)->first.c_str();
+}
+
+COLORREF GetSysColor(int index)
+{
+    for (const auto& [i, colour] : systemColours) {
+        if (i == index) {
+            const wxColour c = wxSystemSettings::GetColour(colour);
+            return TObj::RGB(c.Red(), c.Green(), c.Blue());
+        }
+    }
+    return 0;
+}
 
 CWindow* LookupWindow(const wxWindow* w)
 {
@@ -399,6 +456,14 @@ bool CWindow::CreateEx(DWORD exStyle, const char* className, const TObj::CUnicod
     if (!(style & WS_VISIBLE)) w->Hide();
     if (style & WS_DISABLED) w->Disable();
     AttachHandle(hwnd, true);
+    if (auto it = windowClasses().find(m_state->className); it != windowClasses().end()) {
+        m_state->classStyle = it->second.style;
+        if (it->second.cursor) SetCursor(it->second.cursor);
+        if (it->second.background >= 0 && !w->IsTopLevel()) {
+            w->SetBackgroundStyle(wxBG_STYLE_ERASE);
+            w->SetBackgroundColour(ToWxColour(GetSysColor(it->second.background)));
+        }
+    }
     if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow();
         return false;

@@ -205,6 +205,16 @@ using CWnd = CWindow;
 // True when `window` is `ancestor` or lies below it.
 bool IsDescendant(const CWindow* ancestor, const CWindow* window);
 
+// Window classes: what windows created with the class name share. The class style's CS_DBLCLKS
+// lets double clicks arrive as WM_LBUTTONDBLCLK (without it a second press is a second
+// WM_LBUTTONDOWN); the cursor shows over the window (null: the arrow); the background colour
+// (a COLOR_ index, -1 for none) is painted before WM_PAINT. Returns the class name: `name`, or a
+// name made up for the class when null. Registering a name again replaces its class.
+const char* RegisterWindowClass(UINT classStyle, HCURSOR cursor = nullptr, int backgroundColor = -1,
+    const char* name = nullptr);
+// The colour of a system colour index (COLOR_), from the desktop's theme.
+COLORREF GetSysColor(int index);
+
 // Cursors: the standard ones (IDC_) and those of the resource module by id.
 HCURSOR LoadStandardCursor(UINT id);
 HCURSOR LoadCursor(UINT resourceId);

@@ -43,6 +43,7 @@ struct CWindowState {
     // The most characters a user may type into an edit (0: no limit); text the program sets
     // is not cut, as it would not be natively.
     int textLimit = 0;
+    UINT classStyle = CS_DBLCLKS;
 };
 
 // Registry of live windows, in creation order.

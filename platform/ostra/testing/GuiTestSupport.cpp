@@ -58,6 +58,36 @@ bool PressKey(CWindow* target, UINT virtualKey, bool ctrl, bool shift, bool alt)
     return w->GetEventHandler()->ProcessEvent(down);
 }
 
+bool SendMouse(CWindow* target, UINT message, CPoint point, UINT keys, int wheelDelta)
+{
+    wxWindow* w = Native(target);
+    TOBJ_PRESUME(w != nullptr);
+    const std::pair<UINT, wxEventType> types[] = {
+        {WM_MOUSEMOVE, wxEVT_MOTION}, {WM_LBUTTONDOWN, wxEVT_LEFT_DOWN}, {WM_LBUTTONUP, wxEVT_LEFT_UP},
+        {WM_LBUTTONDBLCLK, wxEVT_LEFT_DCLICK}, {WM_RBUTTONDOWN, wxEVT_RIGHT_DOWN}, {WM_RBUTTONUP, wxEVT_RIGHT_UP},
+        {WM_RBUTTONDBLCLK, wxEVT_RIGHT_DCLICK}, {WM_MBUTTONDOWN, wxEVT_MIDDLE_DOWN}, {WM_MBUTTONUP, wxEVT_MIDDLE_UP},
+        {WM_MOUSEWHEEL, wxEVT_MOUSEWHEEL},
+    };
+    wxEventType type = wxEVT_NULL;
+    for (const auto& [m, t] : types)
+        if (m == message) type = t;
+    TOBJ_PRESUME(type != wxEVT_NULL);
+    wxMouseEvent e(type);
+    e.SetEventObject(w);
+    e.SetPosition(wxPoint(point.x, point.y));
+    e.SetLeftDown((keys & MK_LBUTTON) != 0);
+    e.SetRightDown((keys & MK_RBUTTON) != 0);
+    e.SetMiddleDown((keys & MK_MBUTTON) != 0);
+    e.SetShiftDown((keys & MK_SHIFT) != 0);
+    e.SetControlDown((keys & MK_CONTROL) != 0);
+    if (type == wxEVT_MOUSEWHEEL) {
+        e.m_wheelRotation = wheelDelta;
+        e.m_wheelDelta = WHEEL_DELTA;
+        e.m_linesPerAction = 3;
+    }
+    return w->GetEventHandler()->ProcessEvent(e);
+}
+
 void ChooseMenuCommand(CFrameWindow* frame, UINT id)
 {
     auto* native = dynamic_cast<wxFrame*>(Native(frame));

@@ -21,6 +21,10 @@ void ProcessEvents();
 // A key press delivered to `target` (the focused window when null) as the toolkit delivers it:
 // pre-translation first, then the window. True when something consumed it.
 bool PressKey(Ostra::CWindow* target, Ostra::UINT virtualKey, bool ctrl = false, bool shift = false, bool alt = false);
+// A native mouse event at a client point of `target`, given as the message it turns into
+// (WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, the right and middle buttons,
+// WM_MOUSEWHEEL with `wheelDelta`); `keys` are MK_ flags. True when the window consumed it.
+bool SendMouse(Ostra::CWindow* target, Ostra::UINT message, Ostra::CPoint point, Ostra::UINT keys = 0, int wheelDelta = 0);
 // A menu item chosen with the mouse.
 void ChooseMenuCommand(Ostra::CFrameWindow* frame, Ostra::UINT id);
 // A click on a dialog's push button, check box or radio button.

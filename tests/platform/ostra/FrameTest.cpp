@@ -163,3 +163,23 @@ TEST_F(DemoFrameTest, SplitterKeepsRatioFixedSizeAndInterchanges)
 
     EXPECT_THROW(s.SetSplitRatio(TObj::rational(3, 2)), TObj::CInternalException);
 }
+
+TEST_F(DemoFrameTest, DraggingTheSashChangesTheRatio)
+{
+    CSplitterWindow& s = frame->splitter;
+    s.MoveWindow(CRect(0, 0, 605, 300));
+    s.SetSplitRatio(TObj::rational(1, 2));
+    // The sash lies at 300..305; a press beside it does nothing.
+    OstraTest::SendMouse(&s, WM_LBUTTONDOWN, CPoint(100, 50), MK_LBUTTON);
+    OstraTest::SendMouse(&s, WM_MOUSEMOVE, CPoint(150, 50), MK_LBUTTON);
+    EXPECT_EQ(s.GetSplitRatio(), TObj::rational(1, 2));
+    OstraTest::SendMouse(&s, WM_LBUTTONUP, CPoint(150, 50));
+
+    OstraTest::SendMouse(&s, WM_LBUTTONDOWN, CPoint(302, 50), MK_LBUTTON);
+    EXPECT_EQ(CWindow::GetCapture(), &s);
+    OstraTest::SendMouse(&s, WM_MOUSEMOVE, CPoint(122, 50), MK_LBUTTON);
+    OstraTest::SendMouse(&s, WM_LBUTTONUP, CPoint(122, 50));
+    EXPECT_EQ(CWindow::GetCapture(), nullptr);
+    EXPECT_EQ(s.GetSplitRatio(), TObj::rational(120, 600));
+    EXPECT_EQ(frame->paneA.GetClientRect().Width(), 120);
+}

@@ -172,3 +172,39 @@ TEST_F(DemoFrameTest, ScrollingKeepsThePositionInsideTheDocument)
     pane.SetScrollSizes(CSize(10, 10));
     EXPECT_EQ(pane.GetScrollPosition(), CPoint(0, 0));
 }
+
+namespace {
+
+class CClickCounter : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    std::vector<UINT> clicks;
+    void OnLButtonDown(UINT, CPoint) { clicks.push_back(WM_LBUTTONDOWN); }
+    void OnLButtonDblClk(UINT, CPoint) { clicks.push_back(WM_LBUTTONDBLCLK); }
+};
+
+BEGIN_MESSAGE_MAP(CClickCounter, CWindow)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(DemoFrameTest, WindowClassesDecideAboutDoubleClicks)
+{
+    const char* plain = RegisterWindowClass(0, LoadStandardCursor(IDC_CROSS), COLOR_BTNFACE);
+    const char* named = RegisterWindowClass(CS_DBLCLKS, nullptr, -1, "OstraTestDoubleClicks");
+    EXPECT_STREQ(named, "OstraTestDoubleClicks");
+    EXPECT_STRNE(plain, named);
+
+    CClickCounter single, twice;
+    ASSERT_TRUE(single.CreateEx(0, plain, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame.get(), 80));
+    ASSERT_TRUE(twice.CreateEx(0, named, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame.get(), 81));
+    for (CClickCounter* w : {&single, &twice}) {
+        OstraTest::SendMouse(w, WM_LBUTTONDOWN, CPoint(5, 5), MK_LBUTTON);
+        OstraTest::SendMouse(w, WM_LBUTTONDBLCLK, CPoint(5, 5), MK_LBUTTON);
+    }
+    EXPECT_EQ(single.clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+    EXPECT_EQ(twice.clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+    EXPECT_STREQ(single.GetClassName(), plain);
+}
