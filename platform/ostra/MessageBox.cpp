@@ -50,7 +50,8 @@ int MessageBox(CWindow* owner, const TObj::CUnicodeString& text, const TObj::CUn
     if (title.IsEmpty() && GetApp()) title = GetApp()->GetAppTitle();
     wxWindow* parent = owner ? Native(owner) : wxGetActiveWindow();
     if (parent) parent = wxGetTopLevelParent(parent);
-    wxMessageDialog box(parent, ToWx(text), ToWx(title), style);
+    // The toolkit's own box: a dialog of the program like the others, with the buttons the flags ask for.
+    wxGenericMessageDialog box(parent, ToWx(text), ToWx(title), style);
     if (kind->labels[0]) {
         if (style & wxYES_NO) box.SetYesNoCancelLabels(kind->labels[0], kind->labels[1], kind->labels[2]);
         else box.SetOKCancelLabels(kind->labels[0], kind->labels[1]);

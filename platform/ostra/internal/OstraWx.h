@@ -7,3 +7,4 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/dcbuffer.h>
+#include <wx/generic/msgdlgg.h>

@@ -7,6 +7,8 @@
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
 
+#include <gtest/gtest.h>
+
 namespace OstraTest {
 
 using namespace Ostra;
@@ -130,6 +132,44 @@ void RunSoon(std::function<void()> action)
             TObj::Warning(e);
         }
     });
+}
+
+namespace {
+
+void answerBox(const wxString& label, TObj::CUnicodeString* text, TObj::CUnicodeString* caption, int attempts)
+{
+    for (wxWindow* w : wxTopLevelWindows) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(w);
+        if (box == nullptr || !box->IsModal()) continue;
+        for (wxWindow* child : box->GetChildren()) {
+            auto* button = dynamic_cast<wxButton*>(child);
+            if (button == nullptr || button->GetLabelText() != label) continue;
+            if (text) *text = FromWx(box->GetMessage());
+            if (caption) *caption = FromWx(box->GetTitle());
+            wxCommandEvent e(wxEVT_BUTTON, button->GetId());
+            e.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(e);
+            return;
+        }
+        ADD_FAILURE() << "the message box has no button " << label.utf8_string();
+        box->EndModal(wxID_CANCEL);
+        return;
+    }
+    // The box is not up yet: look again soon, for a bounded while.
+    if (attempts > 0) {
+        wxTheApp->CallAfter([label, text, caption, attempts] { answerBox(label, text, caption, attempts - 1); });
+        wxMilliSleep(5);
+    } else {
+        ADD_FAILURE() << "no message box came up";
+    }
+}
+
+} // namespace
+
+void AnswerNextMessageBox(const TObj::CUnicodeString& button, TObj::CUnicodeString* text, TObj::CUnicodeString* caption)
+{
+    const wxString label = ToWx(button);
+    wxTheApp->CallAfter([label, text, caption] { answerBox(label, text, caption, 400); });
 }
 
 std::string SaveScreenshot(const std::string& name)

@@ -31,6 +31,10 @@ void ChooseMenuCommand(Ostra::CFrameWindow* frame, Ostra::UINT id);
 void ClickButton(Ostra::CWindow* parent, Ostra::UINT id);
 // Runs `action` from the message loop soon, for instance inside a modal dialog's loop.
 void RunSoon(std::function<void()> action);
+// Presses the button labelled `button` (without its mnemonic mark) of the next message box that
+// Ostra::MessageBox shows, once it is up; `text` and `caption` receive what the box showed.
+void AnswerNextMessageBox(const TObj::CUnicodeString& button, TObj::CUnicodeString* text = nullptr,
+    TObj::CUnicodeString* caption = nullptr);
 // The texts of base-library messages shown since the last call; while tests run they are
 // recorded (and answered with the box's default) instead of opening boxes.
 std::vector<TObj::CUnicodeString> TakeMessages();

@@ -2,6 +2,7 @@
 #include "ostra/CMessageLoop.h"
 #include "ostra/CModalState.h"
 #include "ostra/CWinApp.h"
+#include "ostra/MessageBox.h"
 
 using namespace Ostra;
 
@@ -144,4 +145,31 @@ TEST_F(DemoFrameTest, ScreenshotShowsMenuBarDialogAndStatusBar)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_FALSE(path.empty()) << "the screenshot could not be taken";
     std::cout << "screenshot: " << path << "\n";
+}
+
+TEST_F(DemoFrameTest, MessageBoxesAnswerWithTheWindowsCodes)
+{
+    OstraSetAppTitle(u"Ostra Demo");
+    const struct {
+        UINT flags;
+        const char16_t* button;
+        int answer;
+    } cases[] = {
+        {MB_OK | MB_ICONINFORMATION, u"OK", IDOK},
+        {MB_OKCANCEL, u"Cancel", IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, u"No", IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, u"Yes", IDYES},
+        {MB_YESNOCANCEL, u"Cancel", IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_ICONERROR, u"Abort", IDABORT},
+        {MB_ABORTRETRYIGNORE, u"Retry", IDRETRY},
+        {MB_ABORTRETRYIGNORE, u"Ignore", IDIGNORE},
+        {MB_RETRYCANCEL | MB_ICONWARNING, u"Retry", IDRETRY},
+    };
+    for (const auto& c : cases) {
+        TObj::CUnicodeString shown, caption;
+        OstraTest::AnswerNextMessageBox(c.button, &shown, &caption);
+        EXPECT_EQ(MessageBox(frame.get(), u"Replace the file \"a.tif\"?", {}, c.flags), c.answer) << c.flags;
+        EXPECT_EQ(shown, TObj::CUnicodeString(u"Replace the file \"a.tif\"?"));
+        EXPECT_EQ(caption, TObj::CUnicodeString(u"Ostra Demo"));
+    }
 }
