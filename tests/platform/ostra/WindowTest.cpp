@@ -5,6 +5,7 @@
 #include "ostra/CDC.h"
 #include "ostra/CHtmlHelp.h"
 #include "ostra/CMessageLoop.h"
+#include "ostra/CAccelTable.h"
 #include "ostra/CScrolling.h"
 
 using namespace Ostra;
@@ -207,4 +208,54 @@ TEST_F(DemoFrameTest, WindowClassesDecideAboutDoubleClicks)
     EXPECT_EQ(single.clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
     EXPECT_EQ(twice.clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
     EXPECT_STREQ(single.GetClassName(), plain);
+}
+
+namespace {
+
+// Writes down the native messages it gets, unpacked by the map's entries.
+class CRecorder : public CWindow, public CScrolling {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    std::vector<std::string> log;
+    void OnKeyDown(UINT key, UINT, UINT) { log.push_back("key " + std::to_string(key) + (GetKeyState(VK_SHIFT) < 0 ? " shift" : "")); }
+    void OnSize(UINT, int cx, int cy) { log.push_back("size " + std::to_string(cx) + "x" + std::to_string(cy)); }
+    void OnShowWindow(bool show, UINT) { log.push_back(show ? "show" : "hide"); }
+    void OnMouseMove(UINT flags, CPoint p)
+    {
+        log.push_back("move " + std::to_string(p.x) + "," + std::to_string(p.y) + ((flags & MK_CONTROL) ? " ctrl" : ""));
+    }
+    void OnRButtonUp(UINT, CPoint p) { log.push_back("right up " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+};
+
+BEGIN_MESSAGE_MAP(CRecorder, CWindow)
+    ON_WM_KEYDOWN()
+    ON_WM_SIZE()
+    ON_WM_SHOWWINDOW()
+    ON_WM_MOUSEMOVE()
+    ON_WM_RBUTTONUP()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(DemoFrameTest, NativeEventsArriveAsMessages)
+{
+    CRecorder w;
+    ASSERT_TRUE(w.Create(u"", WS_CHILD | WS_VSCROLL, CRect(0, 0, 120, 80), frame.get(), 90));
+    w.log.clear();
+    w.ShowWindow(SW_SHOW);
+    w.MoveWindow(CRect(10, 10, 210, 110));
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::PressKey(&w, VK_F5, false, true));
+    OstraTest::SendMouse(&w, WM_MOUSEMOVE, CPoint(7, -3), MK_CONTROL);
+    OstraTest::SendMouse(&w, WM_RBUTTONUP, CPoint(300, 4));
+    ASSERT_GE(w.log.size(), 5u);
+    EXPECT_EQ(w.log[0], "show");
+    EXPECT_EQ(w.log[1].rfind("size ", 0), 0u);
+    EXPECT_EQ(std::vector<std::string>(w.log.end() - 3, w.log.end()),
+        (std::vector<std::string>{"key " + std::to_string(VK_F5) + " shift", "move 7,-3 ctrl", "right up 300,4"}));
+
+    // The wheel scrolls a scrolling window by three lines a notch.
+    w.SetScrollSizes(CSize(100, 1000), CSize(), CSize(10, 10));
+    OstraTest::SendMouse(&w, WM_MOUSEWHEEL, CPoint(5, 5), 0, -WHEEL_DELTA);
+    EXPECT_EQ(w.GetScrollPosition(), CPoint(0, 30));
 }
