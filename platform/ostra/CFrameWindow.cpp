@@ -174,6 +174,13 @@ bool CFrameWindow::SetIcon(UINT iconResourceId)
     return true;
 }
 
+CStatusBar* CFrameWindow::GetStatusBar() const
+{
+    return dynamic_cast<CStatusBar*>(CWindow::FromHandlePermanent(m_statusBar));
+}
+
+void CFrameWindow::SetStatusBar(CStatusBar* statusBar) { m_statusBar = statusBar ? statusBar->GetSafeHwnd() : nullptr; }
+
 TObj::CUnicodeString CFrameWindow::FindAccelName(UINT id) { return m_accelerators.FindAccelName(id); }
 
 void CFrameWindow::RecalcLayout()
@@ -265,10 +272,11 @@ void CFrameWindow::UpdateMenuUI(CMenu* menu)
 
 void CFrameWindow::UpdateStatusBarUI()
 {
-    if (m_statusBar == nullptr || m_statusBar->GetSafeHwnd() == nullptr) return;
-    for (int i = 0; i < m_statusBar->GetCount() && GetSafeHwnd(); i++) {
-        if (m_statusBar->GetItemID(i) == 0) continue;
-        CStatusPaneCmdUI ui(m_statusBar, i);
+    for (int i = 0; GetSafeHwnd(); i++) {
+        CStatusBar* bar = GetStatusBar();
+        if (bar == nullptr || i >= bar->GetCount()) break;
+        if (bar->GetItemID(i) == 0) continue;
+        CStatusPaneCmdUI ui(bar, i);
         ui.DoUpdate(this, false);
     }
 }

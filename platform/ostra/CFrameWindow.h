@@ -43,8 +43,9 @@ public:
     // The shortcut text shown beside a command in menus.
     virtual TObj::CUnicodeString FindAccelName(UINT id);
 
-    CStatusBar* GetStatusBar() const { return m_statusBar; }
-    void SetStatusBar(CStatusBar* statusBar) { m_statusBar = statusBar; }
+    // The frame's status bar while its window exists.
+    CStatusBar* GetStatusBar() const;
+    void SetStatusBar(CStatusBar* statusBar);
 
     // Lays out the docked panes and the work area (frames that derive from CDocking).
     virtual void RecalcLayout();
@@ -75,7 +76,7 @@ protected:
 
 private:
     CAccelTable m_accelerators;
-    CStatusBar* m_statusBar = nullptr;
+    HWND m_statusBar = nullptr;
     std::unique_ptr<CMenu> m_menu;
     bool m_autoDelete = false;
 };
