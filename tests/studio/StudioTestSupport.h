@@ -1,0 +1,60 @@
+#pragma once
+// Test support: a scratch folder per test and a fresh settings registry inside it.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "teppaobj/CRegistry.h"
+#include "teppaobj/CUnicodeString.h"
+#include "teppaobj/FileSystem.h"
+
+class CScratchFolder {
+public:
+    CScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "studio-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        m_path = pattern;
+    }
+    ~CScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    CScratchFolder(const CScratchFolder&) = delete;
+    CScratchFolder& operator=(const CScratchFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+    // Writes a file, making its folders.
+    std::string Write(const std::string& name, const std::string& content = "x") const
+    {
+        const std::filesystem::path path = m_path + "/" + name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+private:
+    std::string m_path;
+};
+
+// Points every settings hive into a scratch folder of its own for the life of the object.
+class CScratchSettings {
+public:
+    CScratchSettings()
+    {
+        ::setenv("PRAXEL_SETTINGS_DIR", m_folder.Path().c_str(), 1);
+        TObj::SetRegistryRoot(u"Software\\Orvane\\PraxelStudio\\10.0");
+        TObj::ResetSettingsRegistry();
+    }
+    ~CScratchSettings() { TObj::ResetSettingsRegistry(); }
+    std::string HiveFile(const char* hive) const { return m_folder / (std::string(hive) + "/" + hive + ".settings"); }
+    const CScratchFolder& Folder() const { return m_folder; }
+
+private:
+    CScratchFolder m_folder;
+};
+
+inline TObj::CUnicodeString U(const std::string& utf8) { return TObj::CUnicodeString(utf8); }
