@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Starts what the build has produced so far.
+# Installs what the build has produced (as an installer would) and starts the studio.
 set -euo pipefail
 BUILD_DIR=${1:-build}
 BIN="$BUILD_DIR/bin"
 if [ -x "$BIN/PraxelStudio" ]; then
+  bash "$(dirname "$0")/install-studio.sh" "$BUILD_DIR"
   exec "$BIN/PraxelStudio" "${@:2}"
 fi
 echo "The studio's main window is not built yet; the base library and its tests are."
