@@ -34,6 +34,12 @@ public:
     const TObj::CUnicodeString& GetPlaceholderText() const { return m_placeholder; }
     void SetPlaceholderText(const TObj::CUnicodeString& text) { m_placeholder = text; }
 
+    // Rebuilds the recent-file items of the menu that holds item 40170 (searched through its
+    // submenus): the entries, or the placeholder while the list is empty.
+    void UpdateMenu(Ostra::CMenu& menu);
+    // While the list is empty the item shows the placeholder and is disabled.
+    void UpdateCommandUI(Ostra::CCmdUI* ui) const;
+
     // The menu text of entry number `number` (from 1): its mnemonic digit, then the display name
     // with every "&" doubled.
     static TObj::CUnicodeString FormatMenuText(int number, const TObj::CUnicodeString& displayName);

@@ -1,0 +1,385 @@
+#include "Frame/CMainFrame.h"
+
+#include "Frame/CShellSettings.h"
+#include "Frame/CTeppaApp.h"
+#include "ostra/CCmdUI.h"
+#include "ostra/CDataExchange.h"
+#include "ostra/CMenu.h"
+#include "ostra/CWinApp.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/CSetup.h"
+
+using namespace Ostra;
+using namespace TObj;
+
+namespace {
+
+const CCacheSetup<bool> StatusBarIsVisible(u"Shell", u"StatusBarIsVisible", true);
+
+// The local accelerator tables of the panes, offered to menus and tooltips as well.
+const char* const LocalAcceleratorTables[] = {"IDR_HYPOTHESES_LOCAL_ACCELERATORS", "IDR_BATCH_LOCAL_ACCELERATORS",
+    "IDR_IMAGE_LOCAL_ACCELERATORS", "IDR_ELEMENTS_VIEW_LOCAL_ACCELERATORS"};
+
+// The status bar panes in the order they are added: id, template text, flags.
+struct CPaneInfo {
+    UINT Id;
+    char16_t TemplateChar;
+    int TemplateLength;
+    UINT Flags;
+};
+const CPaneInfo StatusPanes[] = {
+    {0, u' ', 0, 0x10100},
+    {91, u'W', 24, 0x40000},
+    {92, u'W', 6, 0},
+    {90, u'0', 14, 0},
+    {93, u'W', 15, 0},
+};
+
+const char* const UserUnitsNames[] = {"MSG_SH_DOT", "MSG_SH_CM", "MSG_SH_MM", "MSG_SH_POINT", "MSG_SH_INCH"};
+
+// Menu items removed where they do not apply. A popup is pruned by each rule whose marker item
+// it holds; `stopUnlessTraining` ends the popup's rules after that one outside training mode.
+enum TMenuCondition { MC_NotTraining, MC_LayoutProject, MC_ClassifierOrTraining, MC_Training, MC_ClassifierProject, MC_NotClassifier };
+struct CPruneItem {
+    UINT Id;
+    bool WithSeparator;
+};
+struct CPruneRule {
+    UINT Marker;
+    TMenuCondition Condition;
+    std::initializer_list<CPruneItem> Items;
+    bool StopUnlessTraining;
+};
+const CPruneRule PruneRules[] = {
+    {40190, MC_NotTraining, {{40914, false}, {40942, false}, {40944, false}}, false},
+    {40190, MC_LayoutProject, {{40920, false}, {40952, false}}, true},
+    {40190, MC_ClassifierOrTraining,
+        {{40556, false}, {40918, false}, {40494, false}, {40426, false}, {40427, false}, {40435, true}, {40414, false},
+            {40415, true}},
+        false},
+    {40190, MC_Training, {{40919, true}}, false},
+    {40236, MC_LayoutProject, {{40579, false}}, false},
+    {40236, MC_Training, {{40239, false}}, false},
+    {40191, MC_NotTraining, {{40914, false}}, false},
+    {40191, MC_LayoutProject, {{40919, true}}, true},
+    {40191, MC_ClassifierOrTraining, {{40556, false}, {40918, false}, {40495, false}}, false},
+    {40191, MC_Training, {{40191, false}, {40390, true}, {40230, false}}, false},
+    {40203, MC_ClassifierOrTraining, {{40265, true}, {40266, false}, {40267, false}}, false},
+    {40203, MC_ClassifierProject, {{40205, false}, {40212, false}, {40213, false}, {40204, false}}, false},
+    {40564, MC_NotClassifier, {{40541, false}, {40580, true}}, false},
+};
+
+// Commands whose windows, dialogs or project belong to parts of the studio not built yet: they
+// stay in the menus, toolbars and accelerator tables and are disabled.
+const UINT LaterCommands[] = {40010, 40034, 40491, 40577, 40108, 40168, 40109, 40507, 40231, 40234, 40113, 40950,
+    40117, 40256, 41275, 40504, 40505, 41276, 40538, 40937, 40186, 40145};
+
+CMainFrame* theMainFrame = nullptr;
+
+} // namespace
+
+CMainFrame* GetMainFrame() { return theMainFrame; }
+
+CUnicodeString GetUserUnitsName(int type)
+{
+    if (type < 0 || type >= static_cast<int>(std::size(UserUnitsNames))) TOBJ_INTERNAL_ERROR();
+    return CMessage(UserUnitsNames[type]).UnicodeStr();
+}
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_INITMENUPOPUP, &CMainFrame::OnInitMenuPopup)
+    ON_COMMAND(40165, &CMainFrame::OnStatusBar)
+    ON_UPDATE_COMMAND_UI(40165, &CMainFrame::OnUpdateStatusBar)
+    ON_UPDATE_COMMAND_UI(90, &CMainFrame::OnUpdateEmptyPane)
+    ON_UPDATE_COMMAND_UI(91, &CMainFrame::OnUpdateEmptyPane)
+    ON_UPDATE_COMMAND_UI(92, &CMainFrame::OnUpdateUserUnitsPane)
+    ON_UPDATE_COMMAND_UI(93, &CMainFrame::OnUpdateToolPane)
+    ON_UPDATE_COMMAND_UI_RANGE(40236, 40240, &CMainFrame::OnUpdatePaneActivation)
+    ON_UPDATE_COMMAND_UI(40579, &CMainFrame::OnUpdatePaneActivation)
+    ON_UPDATE_COMMAND_UI(40919, &CMainFrame::OnUpdateReferenceItem)
+    ON_UPDATE_COMMAND_UI(40010, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40034, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40491, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40577, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40108, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40168, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40109, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40507, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40231, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40234, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40113, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40950, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40117, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40256, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(41275, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40504, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40505, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(41276, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40538, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40937, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40186, &CMainFrame::OnUpdateLaterCommand)
+    ON_UPDATE_COMMAND_UI(40145, &CMainFrame::OnUpdateLaterCommand)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+{
+    m_isLargeToolbars = GetShellSettings().ShouldUseLargeTollbars;
+    SetAutoDelete(true);
+    theMainFrame = this;
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (theMainFrame == this) theMainFrame = nullptr;
+}
+
+bool CMainFrame::Create()
+{
+    const CShellSettings& settings = GetShellSettings();
+    const CRect rect = settings.MainFrameRect.IsRectEmpty() ? rectDefault : settings.MainFrameRect;
+    if (!LoadFrame(101, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr,
+            rect, WS_EX_WINDOWEDGE))
+        return false;
+    for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
+    createStatusBar();
+    if (!m_emptyView.Create(this)) TOBJ_INTERNAL_ERROR();
+    SetWorkAreaWindow(&m_emptyView);
+    UpdateData(false);
+    RecalcLayout();
+    return true;
+}
+
+void CMainFrame::createStatusBar()
+{
+    if (!m_statusBar.Create(this)) TOBJ_INTERNAL_ERROR();
+    for (const CPaneInfo& pane : StatusPanes)
+        m_statusBar.AddPane(pane.Id, CUnicodeString(pane.TemplateChar, pane.TemplateLength), pane.Flags);
+    m_statusBar.SetDefaultMessage(CMessage("MSG_DEF_MESSAGE").UnicodeStr());
+}
+
+// ---- Command receivers ----
+
+void CMainFrame::RegisterCommandReceiver(CWindow* window, const UINT* ids)
+{
+    if (window == nullptr || ids == nullptr) TOBJ_INTERNAL_ERROR();
+    auto* receiver = new CReceiver{window, {}};
+    for (const UINT* id = ids; *id != 0; id++) receiver->Ids.Add(static_cast<int>(*id));
+    m_receivers.Add(receiver);
+}
+
+void CMainFrame::UnregisterCommandReceiver(CWindow* window)
+{
+    for (int i = 0; i < m_receivers.Size(); i++) {
+        if (m_receivers[i]->Window == window) {
+            m_receivers.DeleteAt(i);
+            return;
+        }
+    }
+}
+
+CWindow* CMainFrame::FindCommandReceiver(int id) const
+{
+    for (int i = 0; i < m_receivers.Size(); i++) {
+        const CReceiver* receiver = m_receivers[i];
+        CWindow* window = receiver->Window;
+        if (!CWindow::IsWindow(window->GetSafeHwnd()) || !window->IsWindowEnabled()) continue;
+        if (receiver->Ids.Has(id)) return window;
+    }
+    return nullptr;
+}
+
+bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
+{
+    if (CFrameWindow::OnCmdMsg(id, code, extra, handlerInfo)) return true;
+    int commandId = -1;
+    if (code == CN_UPDATE_COMMAND_UI) commandId = static_cast<int>(static_cast<CCmdUI*>(extra)->GetId());
+    else if (code == CN_COMMAND) commandId = static_cast<int>(id & 0xffff);
+    CWindow* receiver = FindCommandReceiver(commandId);
+    return receiver != nullptr && receiver->OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+CCommandReceiverRegistration::CCommandReceiverRegistration(CWindow* window, const UINT* ids) : m_window(window)
+{
+    if (window == nullptr) TOBJ_INTERNAL_ERROR();
+    CMainFrame* frame = GetMainFrame();
+    if (frame == nullptr) TOBJ_INTERNAL_ERROR();
+    frame->RegisterCommandReceiver(window, ids);
+}
+
+CCommandReceiverRegistration::~CCommandReceiverRegistration()
+{
+    if (CMainFrame* frame = GetMainFrame()) frame->UnregisterCommandReceiver(m_window);
+}
+
+// ---- Idle, title, training mode ----
+
+void CMainFrame::OnIdleUpdate()
+{
+    // The focused pane's selection becomes current through "WMF_UPDATEACTIVE" once a project
+    // is open; without a properties pane there is nothing to update.
+    UpdateTitle();
+    CFrameWindow::OnIdleUpdate();
+}
+
+CUnicodeString CMainFrame::FormatTitle(
+    bool hasProject, const CUnicodeString& projectName, bool isModified, const CUnicodeString& studioName)
+{
+    CUnicodeString title;
+    if (hasProject) {
+        title = projectName;
+        if (isModified) title += u"*";
+        title += u" - ";
+    }
+    return title + studioName;
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const CUnicodeString title = FormatTitle(false, {}, false, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
+    if (GetWindowText() != title) SetWindowText(title);
+}
+
+void CMainFrame::SetTrainingMode(bool on)
+{
+    if (on == m_isTrainingMode) return;
+    CShellSettings& settings = GetShellSettings();
+    if (on) settings.ShouldShowElementReferencesBrowser = IsElementBrowserShown();
+    // Training mode switches the panes of an open project; without them it cannot start.
+    if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
+    m_isTrainingMode = on;
+}
+
+// ---- Menus ----
+
+void CMainFrame::PruneMenu(CMenu& menu, bool isTraining, TProjectKind projectKind)
+{
+    const bool layout = projectKind == PK_Layout;
+    auto holds = [](const CMenu& m, UINT marker) {
+        for (int i = 0; i < m.GetMenuItemCount(); i++)
+            if (m.GetMenuItemID(i) == static_cast<int>(marker)) return true;
+        return false;
+    };
+    UINT stoppedMarker = 0;
+    for (const CPruneRule& rule : PruneRules) {
+        if (rule.Marker == stoppedMarker || !holds(menu, rule.Marker)) continue;
+        bool applies = false;
+        switch (rule.Condition) {
+        case MC_NotTraining: applies = !isTraining; break;
+        case MC_LayoutProject: applies = layout; break;
+        case MC_ClassifierOrTraining: applies = !layout || isTraining; break;
+        case MC_Training: applies = isTraining; break;
+        case MC_ClassifierProject: applies = !layout; break;
+        case MC_NotClassifier: applies = layout; break;
+        }
+        if (!applies) continue;
+        for (const CPruneItem& item : rule.Items) menu.RemoveItem(item.Id, item.WithSeparator);
+        if (rule.StopUnlessTraining && !isTraining) stoppedMarker = rule.Marker;
+    }
+}
+
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
+{
+    auto* menu = reinterpret_cast<CMenu*>(wParam);
+    if (menu == nullptr) TOBJ_INTERNAL_ERROR();
+    if (menu->ContainsItem(CFileList::FirstCommandId)) {
+        GetTeppaApp().GetRecentFiles().UpdateMenu(*menu);
+        return 0;
+    }
+    PruneMenu(*menu, m_isTrainingMode, GetProjectKind());
+    return 0;
+}
+
+TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
+{
+    CUnicodeString name = CFrameWindow::FindAccelName(id);
+    if (name.IsEmpty()) name = m_localAccelerators.FindAccelName(id);
+    return name;
+}
+
+// ---- Update-UI ----
+
+void CMainFrame::OnUpdateLaterCommand(CCmdUI* ui) { ui->Enable(false); }
+
+void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
+{
+    // Every pane lives in a project's pane tree.
+    if (ui->GetId() == 40237) {
+        const char* key = GetProjectKind() == PK_Classifier ? "MSG_SH_CLASSIFICATOR_VIEW_CAPTION"
+            : m_isTrainingMode                              ? "MSG_SH_TRAINING_CAPTION"
+                                                            : "MSG_SH_TEMPLATE_VIEW_CAPTION";
+        ui->SetText(CMessage(key).UnicodeStr());
+    }
+    ui->Enable(false);
+}
+
+void CMainFrame::OnUpdateReferenceItem(CCmdUI* ui)
+{
+    if (GetProjectKind() == PK_Classifier) ui->SetText(CMessage("MSG_SH_SET_REFERENCE_CLASS").UnicodeStr());
+    ui->Enable(false);
+}
+
+void CMainFrame::OnUpdateEmptyPane(CCmdUI* ui) { ui->SetText({}); }
+
+void CMainFrame::OnUpdateUserUnitsPane(CCmdUI* ui) { ui->SetText(GetUserUnitsName(GetShellSettings().UserUnitsType)); }
+
+void CMainFrame::OnUpdateToolPane(CCmdUI* ui)
+{
+    // The image view's current tool; no image view, no tool.
+    ui->SetText({});
+}
+
+void CMainFrame::OnStatusBar()
+{
+    m_statusBar.ShowWindow(m_statusBar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    RecalcLayout();
+}
+
+void CMainFrame::OnUpdateStatusBar(CCmdUI* ui) { ui->SetCheck(m_statusBar.IsWindowVisible() ? 1 : 0); }
+
+// ---- Closing ----
+
+void CMainFrame::DoDataExchange(CDataExchange* dx) { exchangeStatusBarVisibility(dx); }
+
+void CMainFrame::exchangeStatusBarVisibility(CDataExchange* dx)
+{
+    if (m_statusBar.GetSafeHwnd() == nullptr) TOBJ_INTERNAL_ERROR();
+    switch (dx->GetStatus()) {
+    case CDataExchange::Fill:
+        m_statusBar.ShowWindow(StatusBarIsVisible.Get() ? SW_SHOW : SW_HIDE);
+        break;
+    case CDataExchange::Validate:
+        break;
+    case CDataExchange::Save:
+        StatusBarIsVisible.Set(m_statusBar.IsWindowVisible());
+        break;
+    default:
+        TOBJ_INTERNAL_ERROR();
+    }
+}
+
+void CMainFrame::OnClose()
+{
+    // Closing the project (with its save question) comes with the project commands; a Cancel
+    // there leaves through the silent user exception and the window stays.
+    UpdateData(true);
+    CFrameWindow::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    // Read while the window is still whole; the settings reach the registry at exit.
+    storeWindowPlacement();
+    CFrameWindow::OnDestroy();
+}
+
+void CMainFrame::storeWindowPlacement()
+{
+    WINDOWPLACEMENT placement;
+    if (!GetWindowPlacement(&placement)) return;
+    CShellSettings& settings = GetShellSettings();
+    settings.MainFrameRect = placement.rcNormalPosition;
+    settings.IsMainFrameMaximized = placement.showCmd == SW_SHOWMAXIMIZED;
+}

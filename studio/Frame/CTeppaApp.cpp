@@ -1,0 +1,148 @@
+#include "Frame/CTeppaApp.h"
+
+#include "Frame/AppStartUp.h"
+#include "Frame/CMainFrame.h"
+#include "Frame/DelayLoad.h"
+#include "Image/IExtensionsManager.h"
+#include "Unsup/CLogFile.h"
+#include "ostra/CCmdUI.h"
+#include "ostra/ResourceModule.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/CRegistry.h"
+#include "teppaobj/DebugFlags.h"
+#include "teppaobj/FileSystem.h"
+#include "teppaobj/ObjectFactory.h"
+
+using namespace TObj;
+
+namespace {
+
+const char16_t* const RegistryRoot = u"Software\\Orvane\\PraxelStudio\\10.0";
+const char16_t* const ResourceModuleName = u"PraxelStudioRes.res";
+const char16_t* const TutorialTopic = u"Tutorial/tutorial_all";
+
+void writeLogLine(const CUnicodeString& text)
+{
+    CLogFile& log = GetLogFile();
+    log.Write(text);
+    log.WriteLineEnd();
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CTeppaApp, Ostra::CWinApp)
+    ON_COMMAND(40003, &CTeppaApp::OnAppExit)
+    ON_COMMAND(40084, &CTeppaApp::OnHelpFramework)
+    ON_COMMAND(40083, &CTeppaApp::OnHelpContents)
+    ON_COMMAND(40255, &CTeppaApp::OnHelpContents)
+    ON_COMMAND(40254, &CTeppaApp::OnHelpTutorial)
+    ON_UPDATE_COMMAND_UI_RANGE(40170, 40185, &CTeppaApp::OnUpdateRecentFile)
+END_MESSAGE_MAP()
+
+CTeppaApp::CTeppaApp() = default;
+
+CTeppaApp::~CTeppaApp() { SetShellSettings(nullptr); }
+
+CTeppaApp& GetTeppaApp()
+{
+    auto* app = dynamic_cast<CTeppaApp*>(Ostra::GetApp());
+    if (app == nullptr) TOBJ_INTERNAL_ERROR();
+    return *app;
+}
+
+bool CTeppaApp::InitInstance()
+{
+    SetRegistryRoot(GetRegistryRoot());
+    Ostra::OstraOleInit();
+    ClearDebugFlags(0x100);
+    AddResourcePrefix("PraxelStudio");
+    AddResourcePrefix("ZoroDiduvaved");
+    // Without its resource module the studio still starts and shows text keys.
+    Ostra::LoadResourceModule(FileSystem::MergePath(FileSystem::GetEXEDir(), ResourceModuleName));
+
+    m_isFirstRun = AppStartUp::DetectFirstRun();
+    const int language = AppStartUp::SetupInterfaceLanguage(m_isFirstRun);
+    m_help.SetHelpFile(FileSystem::MergePath(FileSystem::GetEXEDir(), AppStartUp::GetHelpFileName(language)));
+    if (m_isFirstRun) AppStartUp::FillRecentFilesWithSamples(m_recentFiles);
+
+    CUnicodeString commandLine;
+    for (const CUnicodeString& argument : GetArguments()) {
+        if (!commandLine.IsEmpty()) commandLine += u" ";
+        commandLine += argument;
+    }
+    writeLogLine(u"CommandLine=" + commandLine);
+
+    m_settings = new CShellSettings;
+    SetShellSettings(m_settings.Ptr());
+    m_settings->Load();
+
+    Ostra::OstraSetAppTitle(CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
+    DelayLoad::RegisterModules(false);
+
+    CPtr<Image::IExtensionsManager> extensions = CreateObject<Image::IExtensionsManager>("Image.ExtensionsManager");
+    extensions->Initialize();
+
+    m_recentFiles.Load();
+
+    m_mainFrame = new CMainFrame;
+    if (!m_mainFrame->Create()) TOBJ_INTERNAL_ERROR();
+    m_mainFrame->ShowWindow(m_settings->IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
+    m_mainFrame->UpdateWindow();
+    Ostra::SetMainWindow(m_mainFrame);
+
+    writeLogLine(u"<< CTeppaApp::InitInstance");
+    return true;
+}
+
+int CTeppaApp::ExitInstance()
+{
+    writeLogLine(u">> CTeppaApp::ExitInstance...");
+    if (m_settings) m_settings->Save();
+    Ostra::OstraOleExit();
+    return Ostra::CWinApp::ExitInstance();
+}
+
+void CTeppaApp::AddToRecentFiles(const CUnicodeString& path)
+{
+    if (path.IsEmpty()) TOBJ_INTERNAL_ERROR();
+    m_recentFiles.Add(path);
+    m_recentFiles.Save();
+}
+
+void CTeppaApp::OnAppExit()
+{
+    // Through the frame's own close, so that its placement and bars are stored as on any other
+    // close; a Cancel of the save question keeps the frame and the studio.
+    if (CMainFrame* frame = ::GetMainFrame()) frame->SendMessage(WM_CLOSE);
+    else Ostra::OstraQuitApp(0);
+}
+
+void CTeppaApp::OnHelpFramework()
+{
+    if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayKeyword(nullptr, u"Ostra");
+}
+
+void CTeppaApp::OnHelpContents()
+{
+    if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayContents(nullptr);
+}
+
+void CTeppaApp::OnHelpTutorial()
+{
+    if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayTopic(m_mainFrame, TutorialTopic);
+}
+
+void CTeppaApp::OnUpdateRecentFile(Ostra::CCmdUI* ui)
+{
+    m_recentFiles.UpdateCommandUI(ui);
+    // The entries open projects, which come with the project commands; until then they are shown
+    // and disabled.
+    ui->Enable(false);
+}
+
+int AppMain(int argc, char** argv)
+{
+    CTeppaApp app;
+    return Ostra::OstraMain(RegistryRoot, RegistryRoot, argc, argv);
+}

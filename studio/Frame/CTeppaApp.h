@@ -1,0 +1,47 @@
+#pragma once
+// The application object: it owns what lives as long as the process (the settings record, the
+// recent-files list, the help object and the main frame), brings the studio up in a fixed order
+// and takes it down, and handles the commands that need no window.
+#include "Frame/CShellSettings.h"
+#include "Unsup/CFileList.h"
+#include "ostra/CHtmlHelp.h"
+#include "ostra/CWinApp.h"
+#include "teppaobj/IObject.h"
+
+class CMainFrame;
+
+class CTeppaApp : public Ostra::CWinApp {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    CTeppaApp();
+    ~CTeppaApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+
+    // Adds a full project path to the recent files and saves the list at once.
+    void AddToRecentFiles(const TObj::CUnicodeString& path);
+    CFileList& GetRecentFiles() { return m_recentFiles; }
+    CMainFrame* GetMainFrame() const { return m_mainFrame; }
+    bool IsFirstRun() const { return m_isFirstRun; }
+    Ostra::CHtmlHelp& GetHelp() { return m_help; }
+
+private:
+    Ostra::CHtmlHelp m_help;
+    CMainFrame* m_mainFrame = nullptr;
+    TObj::CPtrOwner<CShellSettings> m_settings;
+    CFileList m_recentFiles;
+    bool m_isFirstRun = false;
+
+    void OnAppExit();
+    void OnHelpFramework();
+    void OnHelpContents();
+    void OnHelpTutorial();
+    void OnUpdateRecentFile(Ostra::CCmdUI* ui);
+};
+
+// The application object of the process.
+CTeppaApp& GetTeppaApp();
+
+// The application main: runs the studio on its registry root and returns the exit code.
+int AppMain(int argc, char** argv);

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../StudioTestSupport.h"
+#include "Frame/CMainFrame.h"
+#include "Frame/CShellSettings.h"
+#include "Unsup/CFileList.h"
+#include "ostra/CCmdUI.h"
+#include "ostra/CMenu.h"
+#include "ostra/ResourceModule.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/CSetup.h"
+#include "ostra/testing/GuiTestSupport.h"
+
+using namespace Ostra;
+using namespace TObj;
+
+namespace {
+
+// A pane that takes the tool commands and counts what reaches it.
+class CTestPane : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    int Commands = 0;
+    int Updates = 0;
+    void OnTool() { Commands++; }
+    void OnUpdateTool(CCmdUI* ui)
+    {
+        Updates++;
+        ui->Enable(true);
+    }
+};
+
+BEGIN_MESSAGE_MAP(CTestPane, CWindow)
+    ON_COMMAND(40203, &CTestPane::OnTool)
+    ON_UPDATE_COMMAND_UI(40203, &CTestPane::OnUpdateTool)
+    ON_COMMAND(40165, &CTestPane::OnTool)
+END_MESSAGE_MAP()
+
+const UINT PaneCommands[] = {40203, 40165, 0};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* bin = std::getenv("PRAXEL_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        ASSERT_TRUE(LoadResourceModule(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
+    }
+    void SetUp() override
+    {
+        SetShellSettings(&settings);
+        frame = new CMainFrame;
+        ASSERT_TRUE(frame->Create());
+        frame->ShowWindow(SW_SHOWNORMAL);
+        OstraTest::ProcessEvents();
+    }
+    void TearDown() override
+    {
+        if (GetMainFrame()) GetMainFrame()->DestroyWindow();
+        OstraTest::ProcessEvents();
+        SetShellSettings(nullptr);
+    }
+    CTestPane* addPane()
+    {
+        auto* pane = new CTestPane;
+        pane->Create({}, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 0);
+        return pane;
+    }
+    bool route(UINT id) { return frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+
+    CScratchSettings scratch;
+    CShellSettings settings;
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, CommandsReachTheFirstLiveEnabledReceiver)
+{
+    CTestPane* first = addPane();
+    CTestPane* second = addPane();
+    frame->RegisterCommandReceiver(first, PaneCommands);
+    frame->RegisterCommandReceiver(second, PaneCommands);
+
+    EXPECT_TRUE(route(40203));
+    EXPECT_EQ(first->Commands, 1);
+    EXPECT_EQ(second->Commands, 0);
+
+    first->EnableWindow(false);
+    EXPECT_TRUE(route(40203));
+    EXPECT_EQ(second->Commands, 1);
+
+    // Update-UI questions travel the same road.
+    CCmdUI ui(40203);
+    EXPECT_TRUE(ui.DoUpdate(frame, true));
+    EXPECT_EQ(second->Updates, 1);
+
+    // A command the frame handles itself never reaches a pane.
+    EXPECT_TRUE(route(40165));
+    EXPECT_EQ(first->Commands + second->Commands, 2);
+
+    second->DestroyWindow(); // gone but still registered: skipped
+    EXPECT_FALSE(route(40203));
+    first->EnableWindow(true);
+    EXPECT_TRUE(route(40203));
+    EXPECT_EQ(first->Commands, 2);
+
+    frame->UnregisterCommandReceiver(first);
+    EXPECT_EQ(frame->FindCommandReceiver(40203), nullptr);
+    EXPECT_FALSE(route(40203));
+    frame->UnregisterCommandReceiver(second);
+}
+
+TEST_F(MainFrameTest, RegistrationScopeAndBadArguments)
+{
+    CTestPane* pane = addPane();
+    {
+        CCommandReceiverRegistration registration(pane, PaneCommands);
+        EXPECT_EQ(frame->FindCommandReceiver(40203), pane);
+    }
+    EXPECT_EQ(frame->FindCommandReceiver(40203), nullptr);
+    EXPECT_THROW(frame->RegisterCommandReceiver(nullptr, PaneCommands), CInternalException);
+    EXPECT_THROW(frame->RegisterCommandReceiver(pane, nullptr), CInternalException);
+}
+
+TEST_F(MainFrameTest, TitleAndStatusPanes)
+{
+    EXPECT_EQ(frame->GetWindowText().ToUtf8(), "Praxel Studio");
+    EXPECT_EQ(CMainFrame::FormatTitle(true, u"Invoices", true, u"Praxel Studio").ToUtf8(), "Invoices* - Praxel Studio");
+    EXPECT_EQ(CMainFrame::FormatTitle(true, u"Invoices", false, u"Praxel Studio").ToUtf8(), "Invoices - Praxel Studio");
+    EXPECT_EQ(CMainFrame::FormatTitle(false, u"Invoices", true, u"Praxel Studio").ToUtf8(), "Praxel Studio");
+
+    settings.UserUnitsType = UUT_Millimeter;
+    OstraTest::ProcessEvents();
+    CStatusBar& bar = frame->GetStatusBarControl();
+    ASSERT_EQ(bar.GetCount(), 5);
+    EXPECT_EQ(bar.GetPaneText(bar.CommandToIndex(92)), CMessage("MSG_SH_MM").UnicodeStr());
+    EXPECT_TRUE(bar.GetPaneText(bar.CommandToIndex(90)).IsEmpty());
+    EXPECT_TRUE(bar.GetPaneText(bar.CommandToIndex(91)).IsEmpty());
+    EXPECT_THROW(GetUserUnitsName(5), CInternalException);
+
+    // Commands of parts not built yet are shown disabled; the status bar switch works.
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->IsItemEnabled(40108));
+    EXPECT_TRUE(menu->IsItemEnabled(40165));
+    EXPECT_TRUE(menu->IsItemChecked(40165));
+    OstraTest::ChooseMenuCommand(frame, 40165);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_FALSE(menu->IsItemChecked(40165));
+    OstraTest::ChooseMenuCommand(frame, 40165);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, MenusLoseTheItemsThatDoNotApply)
+{
+    // The popups of menu 101 as loaded from the resource module, pruned for one state.
+    auto pruned = [](bool training, TProjectKind kind, UINT marker) {
+        auto menu = std::make_unique<CMenu>();
+        EXPECT_TRUE(menu->LoadMenu(101));
+        for (int i = 0; i < menu->GetMenuItemCount(); i++) {
+            CMenu* popup = menu->GetSubMenu(i);
+            if (popup && popup->ContainsItem(marker)) CMainFrame::PruneMenu(*popup, training, kind);
+        }
+        return menu;
+    };
+    auto layout = pruned(false, PK_Layout, 40190);
+    EXPECT_FALSE(layout->ContainsItem(40914));
+    EXPECT_FALSE(layout->ContainsItem(40920));
+    EXPECT_TRUE(layout->ContainsItem(40556)); // the layout rule stops the popup's rules
+    EXPECT_TRUE(layout->ContainsItem(40426));
+
+    auto classifier = pruned(false, PK_Classifier, 40190);
+    EXPECT_TRUE(classifier->ContainsItem(40920));
+    EXPECT_FALSE(classifier->ContainsItem(40556));
+    EXPECT_FALSE(classifier->ContainsItem(40435));
+    EXPECT_TRUE(classifier->ContainsItem(40919));
+
+    auto training = pruned(true, PK_Layout, 40190);
+    EXPECT_TRUE(training->ContainsItem(40914));
+    EXPECT_FALSE(training->ContainsItem(40919));
+
+    auto tools = pruned(false, PK_Classifier, 40203);
+    EXPECT_FALSE(tools->ContainsItem(40265));
+    EXPECT_FALSE(tools->ContainsItem(40205));
+    EXPECT_TRUE(tools->ContainsItem(40404));
+    auto layoutTools = pruned(false, PK_Layout, 40203);
+    EXPECT_TRUE(layoutTools->ContainsItem(40265));
+
+    auto view = pruned(false, PK_Layout, 40236);
+    EXPECT_FALSE(view->ContainsItem(40579));
+    EXPECT_TRUE(view->ContainsItem(40239));
+}
+
+TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
+{
+    CFileList list;
+    list.SetLimits(10, 60);
+    list.Add(u"/forms/second & last.zqm");
+    list.Add(u"/forms/first.zqm");
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(101));
+    list.UpdateMenu(menu);
+    EXPECT_EQ(menu.GetItemText(40170).ToUtf8().substr(0, 3), "&1 ");
+    EXPECT_NE(menu.GetItemText(40170).ToUtf8().find("first.zqm"), std::string::npos);
+    EXPECT_NE(menu.GetItemText(40171).ToUtf8().find("second && last.zqm"), std::string::npos);
+    EXPECT_FALSE(menu.ContainsItem(40172));
+
+    // Emptied, the menu shows the placeholder the resource gave the item, disabled.
+    list.Remove(0);
+    list.Remove(0);
+    list.UpdateMenu(menu);
+    EXPECT_EQ(menu.GetItemText(40170), CMessage("MSG_SH_MENU_RECENT_FILES").UnicodeStr());
+    EXPECT_FALSE(menu.ContainsItem(40171));
+    CCmdUI ui(40170);
+    list.UpdateCommandUI(&ui);
+    EXPECT_FALSE(ui.IsEnabled());
+}
+
+TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
+{
+    frame->MoveWindow(CRect(40, 50, 840, 650));
+    OstraTest::ProcessEvents();
+    frame->SendMessage(WM_CLOSE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(GetMainFrame(), nullptr);
+    EXPECT_FALSE(settings.IsMainFrameMaximized);
+    EXPECT_EQ(settings.MainFrameRect.Width(), 800);
+    EXPECT_EQ(settings.MainFrameRect.Height(), 600);
+    EXPECT_EQ(CSetup<CUnicodeString>(u"Shell", u"StatusBarIsVisible", CUnicodeString()).Get().ToUtf8(), "true");
+}
+
+TEST_F(MainFrameTest, Screenshot)
+{
+    frame->ShowWindow(SW_MAXIMIZE);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("studio-main-frame").empty());
+}
+
+} // namespace
