@@ -4,6 +4,7 @@
 #include "Frame/CMainFrame.h"
 #include "Frame/DelayLoad.h"
 #include "Image/IExtensionsManager.h"
+#include "Project/EngineAccess.h"
 #include "Unsup/CLogFile.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/ResourceModule.h"
@@ -80,7 +81,8 @@ bool CTeppaApp::InitInstance()
     Ostra::OstraSetAppTitle(CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
     DelayLoad::RegisterModules(false);
 
-    CPtr<Image::IExtensionsManager> extensions = CreateObject<Image::IExtensionsManager>("Image.ExtensionsManager");
+    // Prepares the image libraries before any window exists; held until start-up ends.
+    CPtr<Image::IExtensionsManager> extensions = CreateEngineObject<Image::IExtensionsManager>(EngineObjects::ExtensionsManager);
     extensions->Initialize();
 
     m_recentFiles.Load();
@@ -92,6 +94,7 @@ bool CTeppaApp::InitInstance()
     Ostra::SetMainWindow(m_mainFrame);
 
     writeLogLine(u"<< CTeppaApp::InitInstance");
+    extensions.Release();
     return true;
 }
 
