@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Starts the studio twice on fresh settings, as after an installation, and checks what it keeps.
+# Screenshots of the main frame and of File's recent projects go to SCREENSHOT_DIR.
+#   program-test.sh BIN_DIR SCREENSHOT_DIR        (needs a display, xdotool and ImageMagick)
+set -euo pipefail
+BIN=$1
+SHOTS=$2
+: "${PRAXEL_SETTINGS_DIR:?}"
+[ -n "${DISPLAY:-}" ] || { echo "no display" >&2; exit 1; }
+rm -rf "$PRAXEL_SETTINGS_DIR"
+mkdir -p "$PRAXEL_SETTINGS_DIR"/{user,installation,machine} "$SHOTS"
+SAMPLES="$PRAXEL_SETTINGS_DIR/samples"
+mkdir -p "$SAMPLES/Invoices"
+: > "$SAMPLES/Invoices/invoices.zqm"
+USER_HIVE="$PRAXEL_SETTINGS_DIR/user/user.settings"
+
+cat > "$PRAXEL_SETTINGS_DIR/machine/machine.settings" <<HIVE
+[SOFTWARE\\Orvane\\Kestrum\\10.0\\InstallationInfo]
+"DateTime" = "2026-12-14 08:00:00"
+"ProductVersion" = "10.0.2417"
+HIVE
+cat > "$PRAXEL_SETTINGS_DIR/installation/installation.settings" <<HIVE
+[Software\\Orvane\\PraxelStudio\\10.0\\Shell]
+"DemoSamplesPath" = "$SAMPLES"
+HIVE
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+value() { # SECTION NAME: a value of the user hive
+  awk -v section="[Software\\\\Orvane\\\\PraxelStudio\\\\10.0\\\\$1]" -v name="\"$2\"" '
+    $0 == section { inside = 1; next } /^\[/ { inside = 0 }
+    inside && index($0, name) == 1 { sub(/^[^=]*= *"/, ""); sub(/"$/, ""); print }' "$USER_HIVE"
+}
+
+start() {
+  "$BIN/PraxelStudio" &
+  PID=$!
+  xdotool search --sync --onlyvisible --name "^Praxel Studio$" > /dev/null
+  sleep 1
+}
+quit() { # Exit from the keyboard, then the process must end by itself.
+  xdotool key --clearmodifiers ctrl+q
+  for _ in $(seq 50); do kill -0 "$PID" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$PID" 2>/dev/null && { kill "$PID"; fail "Exit did not end the studio"; }
+  wait "$PID" || fail "the studio ended with $?"
+}
+
+start
+import -window root "$SHOTS/studio-main-frame.png"
+xdotool key --clearmodifiers alt+f
+sleep 1
+xdotool key j
+sleep 1
+import -window root "$SHOTS/studio-recent-files.png"
+xdotool key Escape Escape
+sleep 0.5
+quit
+
+[ "$(value 'Shell\MRU_List' List)" = "$SAMPLES/Invoices/invoices.zqm" ] || fail "the sample is not in the recent files"
+[ "$(value 'Shell\Dialogs' OpenProjectPath)" = "$SAMPLES" ] || fail "the open-project folder is not the samples folder"
+[ "$(value 'Shell\StartUp' LastRunInstallationDateTime)" = "2026-12-14 08:00:00" ] || fail "the installation date is not kept"
+for key in 'Shell\Frames MainFrameRect' 'Shell\Frames IsMainFrameMaximized' 'Shell StatusBarIsVisible' \
+           'Shell\ImageView LayoutScale' 'Shell\Dialogs UserUnitsType' 'Shell\ColorScheme ElementsColor'; do
+  set -- $key
+  [ -n "$(value "$1" "$2")" ] || fail "$1 $2 was not saved at exit"
+done
+RECT=$(value 'Shell\Frames' MainFrameRect)
+
+# A second start of the same installation: no first run; what the first one saved comes back.
+rm "$SAMPLES/Invoices/invoices.zqm"
+: > "$SAMPLES/other.zqm"
+start
+quit
+[ "$(value 'Shell\MRU_List' List)" = "$SAMPLES/Invoices/invoices.zqm" ] || fail "a second start filled the recent files again"
+[ "$(value 'Shell\Frames' MainFrameRect)" = "$RECT" ] || fail "the window placement did not come back"
+echo "screenshots: $SHOTS/studio-main-frame.png $SHOTS/studio-recent-files.png"
