@@ -365,7 +365,8 @@ void CMainFrame::OnClose()
     // Closing the project (with its save question) comes with the project commands; a Cancel
     // there leaves through the silent user exception and the window stays.
     UpdateData(true);
-    CFrameWindow::OnClose();
+    // The window's own work for WM_CLOSE, also when the close was sent by the program (Exit).
+    DefWindowProc(WM_CLOSE, 0, 0);
 }
 
 void CMainFrame::OnDestroy()

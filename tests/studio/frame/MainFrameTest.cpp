@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <set>
 
 #include "../StudioTestSupport.h"
 #include "Frame/CMainFrame.h"
@@ -156,42 +158,53 @@ TEST_F(MainFrameTest, TitleAndStatusPanes)
 
 TEST_F(MainFrameTest, MenusLoseTheItemsThatDoNotApply)
 {
-    // The popups of menu 101 as loaded from the resource module, pruned for one state.
+    // The popup of menu 101 that holds the marker, as loaded from the resource module and pruned
+    // for one state of the studio.
     auto pruned = [](bool training, TProjectKind kind, UINT marker) {
         auto menu = std::make_unique<CMenu>();
         EXPECT_TRUE(menu->LoadMenu(101));
         for (int i = 0; i < menu->GetMenuItemCount(); i++) {
             CMenu* popup = menu->GetSubMenu(i);
-            if (popup && popup->ContainsItem(marker)) CMainFrame::PruneMenu(*popup, training, kind);
+            if (popup == nullptr || popup->GetMenuItemID(0) != static_cast<int>(marker)) continue;
+            CMainFrame::PruneMenu(*popup, training, kind);
+            std::set<int> ids;
+            for (int k = 0; k < popup->GetMenuItemCount(); k++) ids.insert(popup->GetMenuItemID(k));
+            return ids;
         }
-        return menu;
+        ADD_FAILURE() << "no popup begins with " << marker;
+        return std::set<int>();
     };
-    auto layout = pruned(false, PK_Layout, 40190);
-    EXPECT_FALSE(layout->ContainsItem(40914));
-    EXPECT_FALSE(layout->ContainsItem(40920));
-    EXPECT_TRUE(layout->ContainsItem(40556)); // the layout rule stops the popup's rules
-    EXPECT_TRUE(layout->ContainsItem(40426));
+    const std::set<int> layout = pruned(false, PK_Layout, 40190);
+    EXPECT_FALSE(layout.count(40914));
+    EXPECT_FALSE(layout.count(40920));
+    EXPECT_TRUE(layout.count(40556)); // the layout rule ends the popup's rules
+    EXPECT_TRUE(layout.count(40426));
 
-    auto classifier = pruned(false, PK_Classifier, 40190);
-    EXPECT_TRUE(classifier->ContainsItem(40920));
-    EXPECT_FALSE(classifier->ContainsItem(40556));
-    EXPECT_FALSE(classifier->ContainsItem(40435));
-    EXPECT_TRUE(classifier->ContainsItem(40919));
+    const std::set<int> classifier = pruned(false, PK_Classifier, 40190);
+    EXPECT_TRUE(classifier.count(40920));
+    EXPECT_FALSE(classifier.count(40556));
+    EXPECT_FALSE(classifier.count(40435));
+    EXPECT_TRUE(classifier.count(40919));
 
-    auto training = pruned(true, PK_Layout, 40190);
-    EXPECT_TRUE(training->ContainsItem(40914));
-    EXPECT_FALSE(training->ContainsItem(40919));
+    const std::set<int> training = pruned(true, PK_Layout, 40190);
+    EXPECT_TRUE(training.count(40914));
+    EXPECT_FALSE(training.count(40919));
+    EXPECT_FALSE(training.count(40556));
 
-    auto tools = pruned(false, PK_Classifier, 40203);
-    EXPECT_FALSE(tools->ContainsItem(40265));
-    EXPECT_FALSE(tools->ContainsItem(40205));
-    EXPECT_TRUE(tools->ContainsItem(40404));
-    auto layoutTools = pruned(false, PK_Layout, 40203);
-    EXPECT_TRUE(layoutTools->ContainsItem(40265));
+    const std::set<int> image = pruned(true, PK_Layout, 40191);
+    EXPECT_FALSE(image.count(40191));
+    EXPECT_FALSE(image.count(40390));
+    EXPECT_TRUE(image.count(40914));
 
-    auto view = pruned(false, PK_Layout, 40236);
-    EXPECT_FALSE(view->ContainsItem(40579));
-    EXPECT_TRUE(view->ContainsItem(40239));
+    EXPECT_FALSE(pruned(false, PK_Classifier, 40203).count(40265));
+    EXPECT_FALSE(pruned(false, PK_Classifier, 40203).count(40205));
+    EXPECT_TRUE(pruned(false, PK_Classifier, 40203).count(40404));
+    EXPECT_TRUE(pruned(false, PK_Layout, 40203).count(40265));
+    EXPECT_FALSE(pruned(true, PK_Layout, 40203).count(40265));
+
+    EXPECT_FALSE(pruned(false, PK_Layout, 40236).count(40579));
+    EXPECT_TRUE(pruned(false, PK_Layout, 40236).count(40239));
+    EXPECT_FALSE(pruned(true, PK_Classifier, 40236).count(40239));
 }
 
 TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
@@ -203,9 +216,9 @@ TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(101));
     list.UpdateMenu(menu);
-    EXPECT_EQ(menu.GetItemText(40170).ToUtf8().substr(0, 3), "&1 ");
-    EXPECT_NE(menu.GetItemText(40170).ToUtf8().find("first.zqm"), std::string::npos);
-    EXPECT_NE(menu.GetItemText(40171).ToUtf8().find("second && last.zqm"), std::string::npos);
+    // The menu shows the texts without their mnemonic marks.
+    EXPECT_EQ(menu.GetItemText(40170).ToUtf8(), "1 /forms/first.zqm");
+    EXPECT_EQ(menu.GetItemText(40171).ToUtf8(), "2 /forms/second & last.zqm");
     EXPECT_FALSE(menu.ContainsItem(40172));
 
     // Emptied, the menu shows the placeholder the resource gave the item, disabled.
@@ -234,7 +247,8 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
 
 TEST_F(MainFrameTest, Screenshot)
 {
-    frame->ShowWindow(SW_MAXIMIZE);
+    // A virtual screen has no window manager to maximise the frame: give it the screen.
+    frame->MoveWindow(CRect(0, 0, 1600, 1000));
     OstraTest::ProcessEvents();
     EXPECT_FALSE(OstraTest::SaveScreenshot("studio-main-frame").empty());
 }

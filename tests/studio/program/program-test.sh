@@ -34,7 +34,9 @@ value() { # SECTION NAME: a value of the user hive
 start() {
   "$BIN/PraxelStudio" &
   PID=$!
-  xdotool search --sync --onlyvisible --name "^Praxel Studio$" > /dev/null
+  WINDOW=$(xdotool search --sync --onlyvisible --name "^Praxel Studio$" | head -1)
+  # A virtual screen has no window manager to maximise the frame.
+  xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100%
   sleep 1
 }
 quit() { # Exit from the keyboard, then the process must end by itself.
