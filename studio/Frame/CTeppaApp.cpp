@@ -82,7 +82,7 @@ bool CTeppaApp::InitInstance()
     DelayLoad::RegisterModules(false);
 
     // Prepares the image libraries before any window exists; held until start-up ends.
-    CPtr<Image::IExtensionsManager> extensions = CreateEngineObject<Image::IExtensionsManager>(EngineObjects::ExtensionsManager);
+    CPtr<Image::IExtensionsManager> extensions = CreateEngineObject<Image::IExtensionsManager>(MorvathStudio::ON_ExtensionsManager);
     extensions->Initialize();
 
     m_recentFiles.Load();

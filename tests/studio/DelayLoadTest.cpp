@@ -160,3 +160,21 @@ TEST(DelayLoadTest, ProfilerGetsItsArgumentsAsTheyAre)
 }
 
 } // namespace
+
+namespace {
+
+// The profile the build writes beside the program reads with the studio's reader, and names a
+// module for every object the studio creates at start-up.
+TEST(DelayLoadTest, TheBuiltProfileReads)
+{
+    const char* bin = std::getenv("PRAXEL_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    CPtr<CProfile> profile = ReadProfile(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudio.dlp"));
+    const CRegistrationPlan plan = PlanRegistration(*profile, CUnicodeString(bin), false);
+    bool found = false;
+    for (const auto& name : plan.Names)
+        if (name.ObjectName == u"Image.ExtensionsManager") found = FileSystem::AccessFile(name.ModulePath);
+    EXPECT_TRUE(found);
+}
+
+} // namespace
