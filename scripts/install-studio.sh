@@ -42,7 +42,7 @@ write_hive "$BIN/installation.settings" "# Praxel Studio settings: the installat
 # The module profile: the studio cannot reach its engine without it.
 PROFILE="$BIN/PraxelStudio.dlp"
 PROFILER="$BIN/ZorivAvudIzorarez"
-if [ -x "$PROFILER" ]; then
+if [ ! -s "$PROFILE" ] && [ -x "$PROFILER" ]; then
   "$PROFILER" /NoLogo "$PROFILE" "/Create:$PROGRAM" /IfRoot
 fi
 if [ ! -s "$PROFILE" ]; then
