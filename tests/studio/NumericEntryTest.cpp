@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "Frame/NumericEntry.h"
+#include "teppaobj/CMessage.h"
+
+using namespace TObj;
+
+namespace {
+
+class NumericEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetResourceText("MSG_SH_INT_MAX", u"Infinity");
+        SetResourceText("MSG_OSTRA_VALUE_OUT_OF_RANGE", u"between %1 and %2");
+        SetResourceText("MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN", u"at least %1");
+        SetResourceText("MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX", u"at most %1");
+        SetResourceText("MSG_OSTRA_NEED_NOT_EMPTY_TEXT", u"empty");
+        SetResourceText("MSG_OSTRA_INVALID_VALUE", u"invalid");
+        settings.UserUnitsType = UUT_Millimeter;
+    }
+    std::string check(const char* text, int min, int max)
+    {
+        int dots = -1;
+        return CheckUserUnitsText(settings, CUnicodeString(text), min, max, dots).ToUtf8();
+    }
+    CShellSettings settings;
+};
+
+TEST_F(NumericEntryTest, LengthsOutsideTheirRangeNameTheBoundsThatExist)
+{
+    EXPECT_EQ(check("1", 0, 300), "");
+    EXPECT_EQ(check("30", INT_MIN, 100), "at most 8.47");
+    EXPECT_EQ(check("-1", 0, INT_MAX), "at least 0.00");
+    EXPECT_EQ(check("30", 0, 100), "between 0.00 and 8.47");
+    EXPECT_EQ(check("   ", 0, 100), "empty");
+    EXPECT_EQ(check("abc", 0, 100), "invalid");
+    EXPECT_EQ(check("-Infinity", INT_MIN, 100), "");
+    int dots = 0;
+    EXPECT_TRUE(CheckUserUnitsText(settings, u"25.4", 0, INT_MAX, dots).IsEmpty());
+    EXPECT_EQ(dots, 300);
+}
+
+TEST_F(NumericEntryTest, RectanglesQuadsAndNumbers)
+{
+    CRect rect(1, 2, 3, 4);
+    bool parsed = true;
+    EXPECT_TRUE(CheckUserUnitsRectText(settings, u"nonsense", false, rect, parsed).IsEmpty());
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(CheckUserUnitsRectText(settings, u"", true, rect, parsed).ToUtf8(), "empty");
+
+    CUserUnitsQuad quad;
+    EXPECT_EQ(CheckUserUnitsQuadText(settings, u"{ 1, 3, 2, 4 }", quad).ToUtf8(), "invalid");
+    EXPECT_TRUE(CheckUserUnitsQuadText(settings, u"{ 1, 2, 2, 3 }", quad).IsEmpty());
+
+    double value = 0;
+    EXPECT_EQ(CheckFloatText(u"5.5", -2147483648.0, 2.5, value).ToUtf8(), "at most 2.5");
+    EXPECT_EQ(CheckFloatText(u"0.5", 1.0, 2147483647.0, value).ToUtf8(), "at least 1");
+    EXPECT_EQ(CheckFloatText(u"0.5", 1.0, 2.0, value).ToUtf8(), "between 1 and 2");
+    EXPECT_TRUE(CheckFloatText(u"1.5", 1.0, 2.0, value).IsEmpty());
+    EXPECT_EQ(value, 1.5);
+    // Both bounds open and a value beyond them: refused, without an internal error.
+    EXPECT_EQ(CheckFloatText(u"1e300", -2147483648.0, 2147483647.0, value).ToUtf8(), "invalid");
+}
+
+TEST_F(NumericEntryTest, CharacterFilters)
+{
+    struct {
+        TNumericEditKind kind;
+        char16_t ch;
+        int repeat;
+        const char16_t* current;
+        CCharFilterResult::TAction action;
+        const char* text;
+    } const cases[] = {
+        {NEK_UserUnits, u'i', 1, u"", CCharFilterResult::Replace, "I"}, // the word's own case
+        {NEK_UserUnits, u'N', 2, u"", CCharFilterResult::Replace, "nn"},
+        {NEK_UserUnits, u'.', 3, u"1.5", CCharFilterResult::Replace, "."},
+        {NEK_UserUnits, u'-', 1, u"", CCharFilterResult::Replace, "-"},
+        {NEK_UserUnits, u'7', 1, u"", CCharFilterResult::Default, ""},
+        {NEK_PositiveInt, u'f', 1, u"", CCharFilterResult::Replace, "f"},
+        {NEK_PositiveInt, u'.', 1, u"", CCharFilterResult::Default, ""},
+        {NEK_PositiveInt, u'-', 1, u"", CCharFilterResult::Default, ""},
+        {NEK_PositiveNumber, u'.', 1, u"", CCharFilterResult::Replace, "."},
+        {NEK_PositiveNumber, u'-', 1, u"", CCharFilterResult::Default, ""},
+        {NEK_Float, u'.', 1, u"1", CCharFilterResult::Replace, "."},
+        {NEK_Float, u'.', 1, u"1.5", CCharFilterResult::Ignore, ""},
+        {NEK_Float, u'i', 1, u"", CCharFilterResult::Default, ""},
+    };
+    for (const auto& c : cases) {
+        const CCharFilterResult r = FilterNumericChar(c.kind, c.ch, c.repeat, c.current);
+        EXPECT_EQ(r.Action, c.action) << int(c.kind) << " " << char(c.ch);
+        EXPECT_EQ(r.Text.ToUtf8(), c.text) << int(c.kind) << " " << char(c.ch);
+    }
+}
+
+} // namespace
