@@ -250,7 +250,7 @@ TEST_F(MainFrameTest, Screenshot)
     // A virtual screen has no window manager to maximise the frame: give it the screen.
     frame->MoveWindow(CRect(0, 0, 1600, 1000));
     OstraTest::ProcessEvents();
-    EXPECT_FALSE(OstraTest::SaveScreenshot("studio-main-frame").empty());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("studio-main-frame-test").empty());
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Starts the studio twice on fresh settings, as after an installation, and checks what it keeps.
 # Screenshots of the main frame and of File's recent projects go to SCREENSHOT_DIR.
-#   program-test.sh BIN_DIR SCREENSHOT_DIR        (needs a display, xdotool and ImageMagick)
+# It runs on a virtual screen of its own, so that keys and screenshots meet no other test's windows.
+#   program-test.sh BIN_DIR SCREENSHOT_DIR        (needs Xvfb, xdotool and ImageMagick)
 set -euo pipefail
+if [ -z "${PROGRAM_TEST_SCREEN:-}" ]; then
+  PROGRAM_TEST_SCREEN=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
+fi
 BIN=$1
 SHOTS=$2
 : "${PRAXEL_SETTINGS_DIR:?}"
-[ -n "${DISPLAY:-}" ] || { echo "no display" >&2; exit 1; }
 rm -rf "$PRAXEL_SETTINGS_DIR"
 mkdir -p "$PRAXEL_SETTINGS_DIR"/{user,installation,machine} "$SHOTS"
 SAMPLES="$PRAXEL_SETTINGS_DIR/samples"
