@@ -10,7 +10,6 @@
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
-#include "teppaobj/CRegistry.h"
 #include "teppaobj/DebugFlags.h"
 #include "teppaobj/FileSystem.h"
 #include "teppaobj/ObjectFactory.h"
@@ -54,7 +53,6 @@ CTeppaApp& GetTeppaApp()
 
 bool CTeppaApp::InitInstance()
 {
-    SetRegistryRoot(GetRegistryRoot());
     Ostra::OstraOleInit();
     ClearDebugFlags(0x100);
     AddResourcePrefix("PraxelStudio");

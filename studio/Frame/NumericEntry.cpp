@@ -6,11 +6,12 @@
 
 using namespace TObj;
 
-const char* const MSG_OSTRA_VALUE_OUT_OF_RANGE = "MSG_OSTRA_VALUE_OUT_OF_RANGE";
-const char* const MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN = "MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN";
-const char* const MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX = "MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX";
-
 namespace {
+
+// The framework's texts of a failed range check (%1 min, %2 max).
+const char* const OutOfRange = "MSG_OSTRA_VALUE_OUT_OF_RANGE";
+const char* const OutOfRangeMin = "MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN";
+const char* const OutOfRangeMax = "MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX";
 
 CUnicodeString unreadable(const CUnicodeString& text)
 {
@@ -37,9 +38,9 @@ CUnicodeString CheckUserUnitsText(const CShellSettings& settings, const CUnicode
         dots = value;
         return {};
     }
-    if (min == INT_MIN) return CMessage(MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX).SubstParam(settings.FormatUserUnits(max, true));
-    if (max == INT_MAX) return CMessage(MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN).SubstParam(settings.FormatUserUnits(min, true));
-    return CMessage(MSG_OSTRA_VALUE_OUT_OF_RANGE)
+    if (min == INT_MIN) return CMessage(OutOfRangeMax).SubstParam(settings.FormatUserUnits(max, true));
+    if (max == INT_MAX) return CMessage(OutOfRangeMin).SubstParam(settings.FormatUserUnits(min, true));
+    return CMessage(OutOfRange)
         .SubstParam(settings.FormatUserUnits(min, true), settings.FormatUserUnits(max, true));
 }
 
@@ -70,9 +71,9 @@ CUnicodeString CheckFloatText(const CUnicodeString& text, double min, double max
     const bool noMin = min == -2147483648.0;
     const bool noMax = max == 2147483647.0;
     if (noMin && noMax) return CMessage("MSG_OSTRA_INVALID_VALUE").UnicodeStr();
-    if (noMin) return CMessage(MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX).SubstParam(CUnicodeString::FromDouble(max));
-    if (noMax) return CMessage(MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN).SubstParam(CUnicodeString::FromDouble(min));
-    return CMessage(MSG_OSTRA_VALUE_OUT_OF_RANGE).SubstParam(CUnicodeString::FromDouble(min), CUnicodeString::FromDouble(max));
+    if (noMin) return CMessage(OutOfRangeMax).SubstParam(CUnicodeString::FromDouble(max));
+    if (noMax) return CMessage(OutOfRangeMin).SubstParam(CUnicodeString::FromDouble(min));
+    return CMessage(OutOfRange).SubstParam(CUnicodeString::FromDouble(min), CUnicodeString::FromDouble(max));
 }
 
 CCharFilterResult FilterNumericChar(TNumericEditKind kind, char16_t ch, int repeat, const CUnicodeString& currentText)

@@ -4,11 +4,6 @@
 // a check answers the text to show when the entry fails, empty when it passes.
 #include "Frame/CShellSettings.h"
 
-// Messages of the framework that the checks report.
-extern const char* const MSG_OSTRA_VALUE_OUT_OF_RANGE;     // %1 min, %2 max
-extern const char* const MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN; // %1 min
-extern const char* const MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX; // %1 max
-
 // A length in user units within [min, max] (the no-limit values mean no bound on that side).
 TObj::CUnicodeString CheckUserUnitsText(const CShellSettings& settings, const TObj::CUnicodeString& text, int min,
     int max, int& dots);

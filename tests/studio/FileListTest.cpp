@@ -13,7 +13,10 @@ namespace {
 std::string names(const CFileList& list)
 {
     std::string text;
-    for (int i = 0; i < list.GetCount(); i++) text += (i ? "," : "") + FileSystem::GetName(list.GetPath(i)).ToUtf8();
+    for (int i = 0; i < list.GetCount(); i++) {
+        if (i > 0) text += ',';
+        text += FileSystem::GetName(list.GetPath(i)).ToUtf8();
+    }
     return text;
 }
 
