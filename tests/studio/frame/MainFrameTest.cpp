@@ -156,6 +156,14 @@ TEST_F(MainFrameTest, TitleAndStatusPanes)
     EXPECT_TRUE(bar.IsWindowVisible());
 }
 
+TEST_F(MainFrameTest, ShortcutsOfTheFrameAndOfThePanes)
+{
+    EXPECT_EQ(frame->FindAccelName(40108).ToUtf8(), "Ctrl+O");
+    // The panes' own tables answer where the frame's has none, so menus show them too.
+    EXPECT_EQ(frame->FindAccelName(40130).ToUtf8(), "Delete");
+    EXPECT_TRUE(frame->FindAccelName(40010).IsEmpty());
+}
+
 TEST_F(MainFrameTest, MenusLoseTheItemsThatDoNotApply)
 {
     // The popup of menu 101 that holds the marker, as loaded from the resource module and pruned
