@@ -70,7 +70,7 @@ const CPruneRule PruneRules[] = {
     {40564, MC_NotClassifier, {{40541, false}, {40580, true}}, false},
 };
 
-// Commands whose windows, dialogs or project belong to parts of the studio not built yet: they
+// Commands whose windows, dialogs or open project the studio does not have yet: they
 // stay in the menus, toolbars and accelerator tables and are disabled.
 const UINT LaterCommands[] = {40010, 40034, 40491, 40577, 40108, 40168, 40109, 40507, 40231, 40234, 40113, 40950,
     40117, 40256, 41275, 40504, 40505, 41276, 40538, 40937, 40186, 40145};
