@@ -70,10 +70,6 @@ const CPruneRule PruneRules[] = {
     {40564, MC_NotClassifier, {{40541, false}, {40580, true}}, false},
 };
 
-// Commands whose windows, dialogs or open project the studio does not have yet: they
-// stay in the menus, toolbars and accelerator tables and are disabled.
-const UINT LaterCommands[] = {40010, 40034, 40491, 40577, 40108, 40168, 40109, 40507, 40231, 40234, 40113, 40950,
-    40117, 40256, 41275, 40504, 40505, 41276, 40538, 40937, 40186, 40145};
 
 CMainFrame* theMainFrame = nullptr;
 
@@ -100,6 +96,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI_RANGE(40236, 40240, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(40579, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(40919, &CMainFrame::OnUpdateReferenceItem)
+    // Commands whose windows, dialogs or open project the studio does not have yet: they stay
+    // in the menus and accelerator tables, disabled.
     ON_UPDATE_COMMAND_UI(40010, &CMainFrame::OnUpdateLaterCommand)
     ON_UPDATE_COMMAND_UI(40034, &CMainFrame::OnUpdateLaterCommand)
     ON_UPDATE_COMMAND_UI(40491, &CMainFrame::OnUpdateLaterCommand)
