@@ -39,6 +39,8 @@ public:
     // Creates the window and everything in it.
     bool Create();
     bool IsTrainingMode() const { return m_isTrainingMode; }
+    // Large toolbar buttons: "ShouldUseLargeTollbars" as read when the frame was constructed.
+    bool IsLargeToolbars() const { return m_isLargeToolbars; }
 
     // Panes; each is null while it does not exist (no project is open).
     CTreeTabView* GetTreeTabView() const { return nullptr; }
