@@ -12,6 +12,8 @@ public:
     CBlockAlternativeSource(CBlock* block, int alternative);
 
     bool IsSourceElementUsed() const override { return m_sourceElementUsed; }
+    // Whether nothing was set: not used, no element, no region expression.
+    bool IsDefault() const { return !m_sourceElementUsed && m_sourceElement.IsEmpty() && m_regionExpression->GetText().IsEmpty(); }
     void SetSourceElementUsed(bool used) override;
     CElementReference GetSourceElement() const override { return m_sourceElement; }
     void SetSourceElement(const CElementReference& element) override;
@@ -50,6 +52,12 @@ public:
     void CollectReferences(TObj::CArray<CElementReference*>& references) override;
     TObj::CUnicodeString GetDefaultName() const override;
     void CollectErrors(CErrorList& errors) const override;
+    // The sources made so far, with the alternative each belongs to.
+    template <class F>
+    void ForEachSource(F visit) const
+    {
+        for (const CSourceEntry& entry : m_sources) visit(entry.Alternative.Ptr(), entry.Source.Ptr());
+    }
 
 private:
     struct CSourceEntry {

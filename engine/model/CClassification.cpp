@@ -1,8 +1,10 @@
 #include "CClassification.h"
 
+#include "CLayoutExport.h"
+#include "CLayoutTextReader.h"
+#include "CLayoutTextWriter.h"
 #include "CPreRecognitionParams.h"
 #include "CTemplate.h"
-#include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -279,7 +281,24 @@ void CClassificationTree::SetPreRecognitionParams(const IPreRecognitionParams* p
 IExportObject* CClassificationTree::GetExportObject() const
 {
     if (!m_built) return nullptr;
-    return TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->ExportClassifier(this);
+    return new CLayoutExport(this);
+}
+
+void CClassificationTree::Save(TObj::CArchive& archive) const
+{
+    archive.SerializeVersion(1);
+    archive.WriteString(CLayoutTextWriter::WriteClassifier(*this));
+}
+
+void CClassificationTree::Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<IError>>& errors)
+{
+    archive.SerializeVersion(1);
+    TObj::CArray<TObj::CPtr<IError>> textErrors;
+    TObj::CPtr<CClassificationTree> read = CLayoutTextReader::ReadClassifier(archive.ReadString(), textErrors);
+    if (!read) archive.ThrowBadArchive();
+    errors.Add(textErrors);
+    TakeContentsOf(*read);
+    SetModifiedFlag(false);
 }
 
 void CClassificationTree::Advise(IGenericNotifySink* sink, int cookie)
@@ -303,6 +322,26 @@ void CClassificationTree::FireChanged()
     m_built = false;
     const TObj::CArray<CSinkEntry> sinks = m_sinks;
     for (const CSinkEntry& entry : sinks) entry.Sink->OnChanged(entry.Cookie);
+}
+
+void CClassificationTree::TakeContentsOf(CClassificationTree& other)
+{
+    TOBJ_PRESUME(&other != this);
+    CChangeScope scope(this);
+    while (ItemList().Size() > 0) {
+        TObj::CPtr<CModelObject> old(ItemList().At(0));
+        RemoveItem(old);
+        ReleaseReferences(old);
+        old->MarkDeleted();
+    }
+    while (other.ItemList().Size() > 0) InsertItem(-1, other.ItemList().At(0));
+    SetName(other.GetName());
+    SetDisabled(other.IsDisabled());
+    m_mode = other.m_mode;
+    m_comment = other.m_comment;
+    m_version = other.m_version;
+    m_preRecognition->CopyFrom(*other.m_preRecognition);
+    Changed();
 }
 
 TObj::CPtr<CModelObject> CClassificationTree::Clone() const

@@ -5,6 +5,7 @@
 #include "IGenericNotify.h"
 #include "MorvathStudio/IAutoClassification.h"
 #include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IPersistentObject.h"
 
 class CPreRecognitionParams;
 class CTemplate;
@@ -66,6 +67,7 @@ public:
     TObj::CPtr<CModelObject> Clone() const override;
     bool IsInFullName() const override { return !m_root; }
     TObj::CUnicodeString GetDefaultName() const override { return u"Class"; }
+    bool IsRootNode() const { return m_root; }
     // Index of the first child class among the items.
     int FirstChild() const { return m_root ? 0 : 1; }
 
@@ -95,6 +97,7 @@ private:
 class CClassificationTree : public CModelObject,
                             public CModelRoot,
                             public MorvathStudio::IClassificationTree,
+                            public MorvathStudio::IPersistentObject,
                             public IGenericNotifySource {
 public:
     CClassificationTree();
@@ -120,12 +123,20 @@ public:
     void Invalidate() override { m_built = false; }
     MorvathStudio::IExportObject* GetExportObject() const override;
 
+    // IPersistentObject: a version mark and the text form.
+    void Save(TObj::CArchive& archive) const override;
+    void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
+    void SetSaved() override { SetModifiedFlag(false); }
+
     void Advise(IGenericNotifySink* sink, int cookie) override;
     void Unadvise(IGenericNotifySink* sink) override;
 
     TObj::CPtr<CModelObject> Clone() const override;
     bool IsInFullName() const override { return false; }
     TObj::CUnicodeString GetDefaultName() const override { return u"Classifier"; }
+    // Takes the names, classes and settings of `other` (read from text) in place of its own,
+    // which become deleted.
+    void TakeContentsOf(CClassificationTree& other);
 
 protected:
     void FireChanged() override;

@@ -303,6 +303,13 @@ void CElement::MakeKeyValuePreset()
     m_presetManager->CreateParts();
 }
 
+void CElement::AttachKeyValuePreset()
+{
+    TOBJ_PRESUME(m_elementType == ET_And && !m_presetManager);
+    m_baseElementType = 1;
+    m_presetManager = new CKeyValueManager(this);
+}
+
 TObj::CPtr<CElement> CreateSubElementOf(CModelObject* owner, int first, int elementType, bool labeled,
     const CUnicodeString& name, int index)
 {

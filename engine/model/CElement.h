@@ -71,6 +71,14 @@ public:
     // Makes this AND element a key-value element with its key and value parts.
     void MakeKeyValuePreset();
     const CParameters& Parameters() const { return m_params; }
+    // Sets a setting from the text form; false when this type has no such setting of that kind.
+    bool AssignParam(int id, const CParamValue& value) { return m_params.Assign(id, value); }
+    // Makes this AND element a key-value element whose parts are added afterwards (reading).
+    void AttachKeyValuePreset();
+    CRecordList<CRelation>& Relations() const { return *m_relations; }
+    CRecordList<CElementReference>& ExcludedElements() const { return *m_excluded; }
+    CRecordList<CAbsoluteSearchArea>& SearchAreas() const { return *m_areas; }
+    const CNearestCondition& Nearest() const { return m_nearest; }
 
     template <class T>
     const T& Param(int id) const

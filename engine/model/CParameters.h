@@ -195,6 +195,18 @@ public:
         }
     }
 
+    // Every declared setting with its value, by id (the text form walks them).
+    const std::map<int, CParamValue>& Values() const { return m_values; }
+    // Sets a declared setting to a value of its kind; false when the setting is not declared
+    // or the value is of another kind.
+    bool Assign(int id, const CParamValue& value)
+    {
+        auto it = m_values.find(id);
+        if (it == m_values.end() || it->second.index() != value.index()) return false;
+        it->second = value;
+        return true;
+    }
+
     void CollectReferences(TObj::CArray<CElementReference*>& references)
     {
         for (auto& [id, value] : m_values)

@@ -60,6 +60,7 @@ public:
 
     void CopyFrom(const TObj::IObject& source) override;
     bool SameAs(const CPreRecognitionParams& other) const;
+    const TObj::CArray<TObj::CUnicodeString>& Languages() const { return m_languages; }
 
 private:
     int m_recognitionMode;

@@ -3,14 +3,18 @@
 #include "CBlock.h"
 #include "CConstants.h"
 #include "CElement.h"
+#include "CLayoutExport.h"
+#include "CLayoutTextReader.h"
+#include "CLayoutTextWriter.h"
 #include "CModelError.h"
 #include "CPreRecognitionParams.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IError.h"
-#include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
+#include "teppaobj/CFile.h"
 #include "teppaobj/CMessage.h"
+#include "teppaobj/FileSystem.h"
 #include "teppaobj/ObjectFactory.h"
 
 #include <functional>
@@ -189,7 +193,7 @@ void CTemplate::SetModified(int alternative)
 IExportObject* CTemplate::GetExportObject() const
 {
     if (!m_built) return nullptr;
-    return TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->Export(this);
+    return new CLayoutExport(this);
 }
 
 bool CTemplate::GetExportWarnings(CUnicodeString& warnings) const
@@ -206,19 +210,62 @@ bool CTemplate::GetExportWarnings(CUnicodeString& warnings) const
 
 CUnicodeString CTemplate::GetTextForm() const
 {
-    return TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->WriteText(this);
+    return CLayoutTextWriter::WriteTemplate(*this);
 }
 
 void CTemplate::LoadFromText(const CUnicodeString& text, bool replace, TObj::CArray<TObj::CPtr<IError>>& errors)
 {
+    // Read into a new template first: a damaged text changes nothing here.
+    TObj::CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(text, errors);
+    if (!read) return;
     CChangeScope scope(this);
-    TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->ReadText(this, text, replace, errors);
+    if (replace) {
+        TakeContentsOf(*read);
+        return;
+    }
+    CUnicodeString message;
+    if (read->GetAlternativeCount() > 0) ImportTemplate(read, -1, message);
+    // Blocks whose names are taken here were left out; the caller hears of each.
+    for (int start = 0; start < message.Length();) {
+        int end = message.Find(u"\r\n", start);
+        if (end < 0) end = message.Length();
+        errors.Add(TObj::CPtr<IError>(new CModelError(message.Mid(start, end - start), ES_Warning)));
+        start = end + 2;
+    }
 }
 
 void CTemplate::LoadFromExportFile(const CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors)
 {
+    TObj::CArray<CUnicodeString> resources;
+    TObj::CPtr<CModelObject> read = CLayoutTextReader::ReadExport(TObj::CFile::ReadText(path), resources, errors);
+    if (!read) return;
+    auto* layout = dynamic_cast<CTemplate*>(read.Ptr());
+    if (!layout) {
+        errors.Add(TObj::CPtr<IError>(new CLayoutTextError(CTextFailure{1, ERR_TEXT_NOT_DESCRIPTION, CLayoutTextWriter::LayoutMark})));
+        return;
+    }
+    // The resource files lie beside the export file.
+    CLayoutTextReader::ResolveFileNames(*layout, TObj::FileSystem::GetDrivePath(TObj::FileSystem::MakeFullPath(path)));
     CChangeScope scope(this);
-    TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler)->ReadExport(this, path, errors);
+    TakeContentsOf(*layout);
+}
+
+void CTemplate::Save(TObj::CArchive& archive) const
+{
+    archive.SerializeVersion(1);
+    archive.WriteString(GetTextForm());
+}
+
+void CTemplate::Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<IError>>& errors)
+{
+    archive.SerializeVersion(1);
+    TObj::CArray<TObj::CPtr<IError>> textErrors;
+    TObj::CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(archive.ReadString(), textErrors);
+    // The stored text was written by Save: one that does not read is damaged data.
+    if (!read) archive.ThrowBadArchive();
+    errors.Add(textErrors);
+    TakeContentsOf(*read);
+    SetModifiedFlag(false);
 }
 
 bool CTemplate::ImportTemplate(const ITemplate* source, int alternative, CUnicodeString& message)
@@ -321,6 +368,30 @@ void CTemplate::FireChanged()
     // A sink may unadvise itself while it is told.
     const TObj::CArray<CSinkEntry> sinks = m_sinks;
     for (const CSinkEntry& entry : sinks) entry.Sink->OnChanged(entry.Cookie);
+}
+
+void CTemplate::TakeContentsOf(CTemplate& other)
+{
+    TOBJ_PRESUME(&other != this);
+    CChangeScope scope(this);
+    while (ItemList().Size() > 0) {
+        TObj::CPtr<CModelObject> old(ItemList().At(0));
+        RemoveItem(old);
+        // Elements that refer to each other would keep each other alive.
+        ReleaseReferences(old);
+        old->MarkDeleted();
+    }
+    while (other.ItemList().Size() > 0) InsertItem(-1, other.ItemList().At(0));
+    SetName(other.GetName());
+    SetDisabled(other.IsDisabled());
+    m_comment = other.m_comment;
+    m_version = other.m_version;
+    m_minPages = other.m_minPages;
+    m_maxPages = other.m_maxPages;
+    m_matchingAlternative = other.m_matchingAlternative;
+    m_preRecognition->CopyFrom(*other.m_preRecognition);
+    m_constants->SetConstants(&other.m_constants->List());
+    Changed();
 }
 
 TObj::CPtr<CModelObject> CTemplate::Clone() const

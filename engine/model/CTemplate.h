@@ -5,6 +5,7 @@
 #include "IGenericNotify.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ILogoDatabase.h"
+#include "MorvathStudio/IPersistentObject.h"
 #include "MorvathStudio/ITemplate.h"
 
 class CBlocks;
@@ -15,6 +16,7 @@ class CTemplate : public CModelObject,
                   public CModelRoot,
                   public MorvathStudio::ITemplate,
                   public MorvathStudio::ICompoundElement,
+                  public MorvathStudio::IPersistentObject,
                   public IGenericNotifySource {
 public:
     // A template with its blocks container and, unless `empty`, one alternative.
@@ -61,6 +63,11 @@ public:
     void MoveSubElement(MorvathStudio::IElement* element, int index) override;
     MorvathStudio::IElement* CopySubElement(MorvathStudio::IElement* element, int index) override;
 
+    // IPersistentObject: a version mark and the text form.
+    void Save(TObj::CArchive& archive) const override;
+    void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
+    void SetSaved() override { SetModifiedFlag(false); }
+
     // IGenericNotifySource
     void Advise(IGenericNotifySink* sink, int cookie) override;
     void Unadvise(IGenericNotifySink* sink) override;
@@ -70,6 +77,9 @@ public:
     bool IsInFullName() const override { return false; }
     TObj::CUnicodeString GetDefaultName() const override { return u"Template"; }
     CBlocks* BlocksContainer() const;
+    // Takes the blocks, alternatives and settings of `other` (read from text) in place of its
+    // own, which become deleted; the logo database stays.
+    void TakeContentsOf(CTemplate& other);
 
 protected:
     void FireChanged() override;

@@ -26,43 +26,15 @@ using namespace MorvathStudio;
 
 namespace {
 
-// A template that saves its comment, its alternatives' names and the names and types of their
-// sub-elements, standing for the model's own saved form.
-class CStorableTemplate : public CTemplate, public IPersistentObject {
+// The model's template, counting how often a stored one is loaded.
+class CStorableTemplate : public CTemplate {
 public:
     static int Loads;
-    void Save(TObj::CArchive& archive) const override
-    {
-        archive.WriteString(GetComment());
-        archive.WriteSmallValue(GetAlternativeCount());
-        for (int i = 0; i < GetAlternativeCount(); i++) {
-            archive.WriteString(GetAlternative(i)->GetName());
-            ITemplateObjects* items = GetAlternative(i)->GetItems();
-            archive.WriteSmallValue(items->GetCount());
-            for (int j = 0; j < items->GetCount(); j++) {
-                archive.WriteSmallValue(dynamic_cast<IElement*>(items->GetItem(j))->GetElementType());
-                archive.WriteString(items->GetItem(j)->GetName());
-            }
-        }
-    }
-    void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<IError>>&) override
+    void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<IError>>& errors) override
     {
         Loads++;
-        SetComment(archive.ReadString());
-        const int count = archive.ReadSmallValue();
-        for (int i = 0; i < count; i++) {
-            if (i >= GetAlternativeCount())
-                dynamic_cast<ICompoundElement*>(this)->CreateSubElement(ET_And, false, u"", -1);
-            GetAlternative(i)->SetName(archive.ReadString());
-            const int items = archive.ReadSmallValue();
-            for (int j = 0; j < items; j++) {
-                const int type = archive.ReadSmallValue();
-                dynamic_cast<ICompoundElement*>(GetAlternative(i))->CreateSubElement(type, false, archive.ReadString(), -1);
-            }
-        }
-        SetModifiedFlag(false);
+        CTemplate::Load(archive, errors);
     }
-    void SetSaved() override { SetModifiedFlag(false); }
 };
 int CStorableTemplate::Loads = 0;
 

@@ -1,0 +1,289 @@
+#include "CLayoutText.h"
+
+#include "MorvathStudio/Types.h"
+#include "teppaobj/CMessage.h"
+
+#include <charconv>
+#include <cmath>
+
+using TObj::CUnicodeString;
+
+const char* const ERR_TEXT_SYNTAX = "ERR_KVT_TEXT_SYNTAX";
+const char* const ERR_TEXT_UNKNOWN_KEYWORD = "ERR_KVT_TEXT_UNKNOWN_KEYWORD";
+const char* const ERR_TEXT_BAD_VALUE = "ERR_KVT_TEXT_BAD_VALUE";
+const char* const ERR_TEXT_UNKNOWN_REFERENCE = "ERR_KVT_TEXT_UNKNOWN_REFERENCE";
+const char* const ERR_TEXT_NOT_DESCRIPTION = "ERR_KVT_TEXT_NOT_DESCRIPTION";
+const char* const ERR_TEXT_NEWER_FORMAT = "ERR_KVT_TEXT_NEWER_FORMAT";
+
+CLayoutTextError::CLayoutTextError(const CTextFailure& failure)
+    : CModelError(TObj::CError(failure.Key).SubstParam(CUnicodeString::FromInt(failure.Line), failure.Detail),
+          MorvathStudio::ES_Error),
+      m_line(failure.Line)
+{
+}
+
+namespace {
+
+bool isSpace(char16_t ch)
+{
+    return ch == u' ' || ch == u'\t' || ch == u'\r';
+}
+
+bool isHighSurrogate(char16_t ch)
+{
+    return ch >= 0xD800 && ch <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t ch)
+{
+    return ch >= 0xDC00 && ch <= 0xDFFF;
+}
+
+int hexValue(char16_t ch)
+{
+    if (ch >= u'0' && ch <= u'9') return ch - u'0';
+    if (ch >= u'a' && ch <= u'f') return ch - u'a' + 10;
+    if (ch >= u'A' && ch <= u'F') return ch - u'A' + 10;
+    return -1;
+}
+
+// The tokens of one line; a brace is a bare word of its own.
+std::vector<CTextToken> splitLine(const std::u16string& line, int lineNumber)
+{
+    std::vector<CTextToken> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (isSpace(line[i])) {
+            i++;
+            continue;
+        }
+        CTextToken token;
+        if (line[i] == u'"') {
+            token.Quoted = true;
+            i++;
+            bool closed = false;
+            while (i < line.size()) {
+                char16_t ch = line[i++];
+                if (ch == u'"') {
+                    closed = true;
+                    break;
+                }
+                if (ch != u'\\') {
+                    token.Text += ch;
+                    continue;
+                }
+                if (i >= line.size()) break;
+                const char16_t escape = line[i++];
+                switch (escape) {
+                case u'\\': token.Text += u'\\'; break;
+                case u'"': token.Text += u'"'; break;
+                case u'n': token.Text += u'\n'; break;
+                case u'r': token.Text += u'\r'; break;
+                case u't': token.Text += u'\t'; break;
+                case u'u': {
+                    int value = 0;
+                    for (int k = 0; k < 4; k++) {
+                        const int digit = i < line.size() ? hexValue(line[i]) : -1;
+                        if (digit < 0) throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"\\u"};
+                        value = value * 16 + digit;
+                        i++;
+                    }
+                    token.Text += static_cast<char16_t>(value);
+                    break;
+                }
+                default: throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, CUnicodeString(u"\\") + escape};
+                }
+            }
+            if (!closed) throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"\""};
+        } else if (line[i] == u'{' || line[i] == u'}') {
+            token.Text = CUnicodeString(std::u16string(1, line[i++]));
+        } else {
+            while (i < line.size() && !isSpace(line[i]) && line[i] != u'"' && line[i] != u'{' && line[i] != u'}')
+                token.Text += line[i++];
+        }
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+bool isBrace(const CTextToken& token, char16_t brace)
+{
+    return !token.Quoted && token.Text.Length() == 1 && token.Text[0] == brace;
+}
+
+} // namespace
+
+std::vector<CTextNode> ParseLayoutText(const CUnicodeString& text)
+{
+    std::vector<CTextNode> top;
+    // The nodes whose braces are open, innermost last.
+    std::vector<CTextNode*> open;
+    std::vector<std::vector<CTextNode>*> containers{&top};
+    const std::u16string& all = text.Str();
+    size_t start = 0;
+    int lineNumber = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(u'\n', start);
+        if (end == std::u16string::npos) end = all.size();
+        const std::u16string line = all.substr(start, end - start);
+        start = end + 1;
+        lineNumber++;
+        std::vector<CTextToken> tokens = splitLine(line, lineNumber);
+        if (tokens.empty() || (!tokens[0].Quoted && tokens[0].Text.StartsWith(u"#"))) continue;
+        if (isBrace(tokens[0], u'}')) {
+            if (tokens.size() != 1 || open.empty()) throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"}"};
+            open.pop_back();
+            containers.pop_back();
+            continue;
+        }
+        if (tokens[0].Quoted || isBrace(tokens[0], u'{')) throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, tokens[0].Text};
+        CTextNode node;
+        node.Keyword = tokens[0].Text;
+        node.Line = lineNumber;
+        bool opens = false;
+        for (size_t k = 1; k < tokens.size(); k++) {
+            if (isBrace(tokens[k], u'{') && k + 1 == tokens.size()) {
+                opens = true;
+                break;
+            }
+            if (isBrace(tokens[k], u'{') || isBrace(tokens[k], u'}'))
+                throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, tokens[k].Text};
+            node.Values.push_back(tokens[k]);
+        }
+        containers.back()->push_back(node);
+        if (opens) {
+            open.push_back(&containers.back()->back());
+            containers.push_back(&open.back()->Children);
+        }
+        if (end == all.size()) break;
+    }
+    if (!open.empty()) throw CTextFailure{open.back()->Line, ERR_TEXT_SYNTAX, u"{"};
+    return top;
+}
+
+void CTextLines::Add(const char16_t* keyword, const std::vector<CUnicodeString>& values, bool open)
+{
+    for (int i = 0; i < m_depth; i++) m_text += u"  ";
+    m_text += keyword;
+    for (const CUnicodeString& value : values) m_text += u" " + value;
+    if (open) {
+        m_text += u" {";
+        m_depth++;
+    }
+    m_text += u"\n";
+}
+
+void CTextLines::Close()
+{
+    TOBJ_PRESUME(m_depth > 0);
+    m_depth--;
+    for (int i = 0; i < m_depth; i++) m_text += u"  ";
+    m_text += u"}\n";
+}
+
+CUnicodeString QuoteText(const CUnicodeString& text)
+{
+    static const char16_t Hex[] = u"0123456789ABCDEF";
+    CUnicodeString quoted(u"\"");
+    for (int i = 0; i < text.Length(); i++) {
+        const char16_t ch = text[i];
+        switch (ch) {
+        case u'\\': quoted += u"\\\\"; continue;
+        case u'"': quoted += u"\\\""; continue;
+        case u'\n': quoted += u"\\n"; continue;
+        case u'\r': quoted += u"\\r"; continue;
+        case u'\t': quoted += u"\\t"; continue;
+        default: break;
+        }
+        // Control characters and surrogates without their partner cannot stand in UTF-8 text.
+        const bool pairedHigh = isHighSurrogate(ch) && i + 1 < text.Length() && isLowSurrogate(text[i + 1]);
+        const bool pairedLow = isLowSurrogate(ch) && i > 0 && isHighSurrogate(text[i - 1]);
+        if (ch < 0x20 || ch == 0x7F || ch == 0x2028 || ch == 0x2029 ||
+            ((isHighSurrogate(ch) || isLowSurrogate(ch)) && !pairedHigh && !pairedLow)) {
+            quoted += u"\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) quoted += Hex[(ch >> shift) & 0xF];
+            continue;
+        }
+        quoted += ch;
+    }
+    return quoted + u"\"";
+}
+
+CUnicodeString FormatDouble(double value)
+{
+    // The shortest form that reads back to the same value.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return CUnicodeString::FromUtf8(std::string_view(buffer, result.ptr - buffer));
+}
+
+CUnicodeString FormatBool(bool value)
+{
+    return value ? u"true" : u"false";
+}
+
+const CTextToken& CValueReader::Peek() const
+{
+    if (AtEnd()) Fail();
+    return m_node.Values[m_index];
+}
+
+void CValueReader::Fail() const
+{
+    throw CTextFailure{m_node.Line, ERR_TEXT_BAD_VALUE, m_node.Keyword};
+}
+
+CUnicodeString CValueReader::Text()
+{
+    const CTextToken& token = Peek();
+    if (!token.Quoted) Fail();
+    m_index++;
+    return token.Text;
+}
+
+CUnicodeString CValueReader::Word()
+{
+    const CTextToken& token = Peek();
+    if (token.Quoted) Fail();
+    m_index++;
+    return token.Text;
+}
+
+int CValueReader::Int()
+{
+    const std::string text = Word().ToUtf8();
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) Fail();
+    return value;
+}
+
+double CValueReader::Double()
+{
+    const std::string text = Word().ToUtf8();
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) Fail();
+    return value;
+}
+
+bool CValueReader::Bool()
+{
+    const CUnicodeString word = Word();
+    if (word == u"true") return true;
+    if (word == u"false") return false;
+    Fail();
+}
+
+int CValueReader::Choice(const char16_t* const* names, int count)
+{
+    const CUnicodeString word = Word();
+    for (int i = 0; i < count; i++)
+        if (word == names[i]) return i;
+    Fail();
+}
+
+void CValueReader::End() const
+{
+    if (!AtEnd()) Fail();
+}

@@ -1,0 +1,279 @@
+// The text form of layouts and classifiers: everything written is read back the same, broken
+// texts are refused with the line of the fault and change nothing, and exports carry the
+// files the layout reads.
+#include "CLayoutExport.h"
+#include "CLayoutText.h"
+#include "CLayoutTextReader.h"
+#include "CLayoutTextWriter.h"
+#include "LayoutTextFixture.h"
+#include "LayoutTextNames.h"
+#include "MorvathStudio/IError.h"
+#include "MorvathStudio/ITextElements.h"
+#include "teppaobj/CArchive.h"
+#include "teppaobj/CFile.h"
+#include "teppaobj/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace MorvathStudio;
+using namespace LayoutText;
+using TObj::CPtr;
+
+namespace {
+
+using CErrors = TObj::CArray<CPtr<IError>>;
+
+CElement* element(CTemplate* layout, const char16_t* fullName)
+{
+    return dynamic_cast<CElement*>(layout->FindElement(fullName));
+}
+
+std::string errorsOf(const CErrors& errors)
+{
+    std::string text;
+    for (const auto& error : errors) text += error->GetText().ToUtf8() + "\n";
+    return text;
+}
+
+} // namespace
+
+TEST(LayoutText, EveryObjectAndSettingComesBackTheSame)
+{
+    CPtr<CTemplate> original = MakeFullTemplate();
+    const CUnicodeString text = original->GetTextForm();
+    // Every setting of every element type was changed, so every one must have been written
+    // (at the depth of the elements in the group "Items.Row").
+    for (int type : AllElementTypes) {
+        CPtr<CElement> fresh = CreateElement(type);
+        for (const auto& [id, value] : fresh->Parameters().Values())
+            EXPECT_GE(text.Find(CUnicodeString(u"\n          ") + ParamTextName(id) + u" "), 0)
+                << CUnicodeString(ParamTextName(id)).ToUtf8();
+    }
+
+    CErrors errors;
+    CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(text, errors);
+    ASSERT_TRUE(read) << errorsOf(errors);
+    EXPECT_TRUE(errors.IsEmpty());
+    EXPECT_EQ(read->GetTextForm().ToUtf8(), text.ToUtf8());
+    EXPECT_FALSE(read->IsModified());
+
+    // A few direct checks: texts with escapes, references pointing into the new layout,
+    // the key-value state, table column settings, block sources.
+    EXPECT_EQ(read->GetComment(), AwkwardText());
+    CElement* amount = element(read, u"Items.Row.E13");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->Param<CUnicodeString>(P_Comment), AwkwardText());
+    EXPECT_EQ(element(read, u"Items.Row.E11")->Param<TObj::CTime>(P_MinDate), TObj::CTime(1987, 2, 28, 13, 14, 15, 16, 17));
+    ASSERT_EQ(amount->Relations().GetCount(), 2);
+    EXPECT_EQ(amount->Relations().Records()[0].Reference.Element.Ptr(), read->FindElement(u"Anchor"));
+    EXPECT_EQ(amount->Relations().Records()[1].Reference.Instances, TObj::CArray<int>{IS_CurrentInstance});
+    EXPECT_EQ(amount->Nearest().Element.Element.Ptr(), read->FindElement(u"Items.Row.E4"));
+    EXPECT_TRUE(element(read, u"Anchor")->IsDisabled());
+    CKeyValueManager* manager = element(read, u"Invoice")->KeyValueManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->IsPresetApplicable());
+    EXPECT_EQ(manager->GetKeyText()->Text, u"Invoice no.");
+    EXPECT_EQ(manager->GetNearestCondition()->Element.Element.Ptr(), read->FindElement(u"Anchor"));
+    auto* table = dynamic_cast<CTableElement*>(element(read, u"Lines"));
+    EXPECT_EQ(table->GetTableBlock(), dynamic_cast<IBlock*>(read->BlocksContainer()->ItemList().At(BT_Table - BT_Text)));
+    EXPECT_EQ((*table->GetColumnParameters())[0]->GetUpperBound(), 20);
+    EXPECT_EQ((*table->GetFixedColumnSets())[0].Columns[1].Ptr(), (*table->GetColumnParameters())[1].Ptr());
+    auto* block = dynamic_cast<CBlock*>(read->BlocksContainer()->ItemList().At(2));
+    EXPECT_EQ(block->GetAlternativeSource(1)->GetSourceElement().Element.Ptr(), read->FindElement(u"Note"));
+    EXPECT_EQ(read->GetMatchingAlternative(), 1);
+}
+
+TEST(LayoutText, ClassifierWithItsLayoutsComesBackTheSame)
+{
+    CPtr<CClassificationTree> original = MakeFullClassifier();
+    const CUnicodeString text = CLayoutTextWriter::WriteClassifier(*original);
+    CErrors errors;
+    CPtr<CClassificationTree> read = CLayoutTextReader::ReadClassifier(text, errors);
+    ASSERT_TRUE(read) << errorsOf(errors);
+    EXPECT_EQ(CLayoutTextWriter::WriteClassifier(*read).ToUtf8(), text.ToUtf8());
+    auto* names = dynamic_cast<CModelObject*>(read->GetPraxelNames());
+    auto* invoice = dynamic_cast<CPraxelName*>(names->ItemList().At(0));
+    TObj::CArray<CPtr<IClassificationPraxelName>> similar;
+    invoice->GetSimilarNames(similar);
+    ASSERT_EQ(similar.Size(), 2);
+    EXPECT_EQ(similar[1].Ptr(), dynamic_cast<IClassificationPraxelName*>(names->ItemList().At(3)));
+    IClassificationNode* bills = dynamic_cast<IClassificationNode*>(dynamic_cast<CModelObject*>(read->GetRootNode())->ItemList().At(0));
+    EXPECT_EQ(bills->GetPraxelName(), similar[1].Ptr());
+    EXPECT_NE(dynamic_cast<CTemplate*>(bills->GetTemplate())->FindElement(u"Items.Row.E13"), nullptr);
+}
+
+TEST(LayoutText, BrokenTextsAreRefusedAtTheLineOfTheFault)
+{
+    const std::string head = "PraxelLayout 1\nTemplate \"T\" {\n  Blocks \"Blocks\" {\n  }\n  Alternative \"A\" {\n";
+    const std::string tail = "  }\n}\n";
+    const struct {
+        std::string Text;
+        int Line;
+    } cases[] = {
+        {"", 1},
+        {"PraxelClassifier 1\n", 1},
+        {"PraxelLayout 2\nTemplate \"T\" {\n}\n", 1},
+        {"PraxelLayout one\n", 1},
+        {head + "    Element StaticText \"S\" {\n      Text \"open\n    }\n" + tail, 7},
+        {head + "    Element StaticText \"S\" {\n      Text \"bad \\q escape\"\n    }\n" + tail, 7},
+        {head + "    Element StaticText \"S\" {\n      Colour \"red\"\n    }\n" + tail, 7},
+        {head + "    Element StaticText \"S\" {\n      MaxErrorPart much\n    }\n" + tail, 7},
+        {head + "    Element StaticText \"S\" {\n      DateFormat 3\n    }\n" + tail, 7}, // a setting of dates
+        {head + "    Element StaticText \"S\" {\n      Element Date \"D\" {\n      }\n    }\n" + tail, 7},
+        {head + "    Element Shape \"S\" {\n    }\n" + tail, 6},
+        {head + "    Element Date \"D\" {\n      Relation Below \"Nowhere\" - Top 5 true\n    }\n" + tail, 7},
+        {head + "    Element Date \"D\" {\n      MinDate 2001-02-30\n    }\n" + tail, 7},
+        {head + "    Element Date \"D\" {\n      Purpose 9\n    }\n" + tail, 7},
+        {head + "    Element Date \"D\" {\n" + tail, 2}, // the brace left open is the outermost one
+        {head + "  }\n}\n}\n", 8},
+        {"PraxelLayout 1\nTemplate \"T\" {\n  MatchingAlternative 3\n}\n", 3},
+        {"PraxelLayout 1\nTemplate \"T\" {\n  Blocks \"B\" {\n    Block CheckmarkGroup \"G\" {\n      Block Text \"X\" {\n      }\n    }\n  }\n}\n", 5},
+    };
+    for (const auto& test : cases) {
+        CErrors errors;
+        EXPECT_FALSE(CLayoutTextReader::ReadTemplate(CUnicodeString::FromUtf8(test.Text), errors)) << test.Text;
+        ASSERT_EQ(errors.Size(), 1) << test.Text;
+        EXPECT_EQ(errors[0]->GetSeverity(), ES_Error);
+        auto* error = dynamic_cast<CLayoutTextError*>(errors[0].Ptr());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->GetLine(), test.Line) << test.Text;
+    }
+    // The case without faults reads, so the faults above are what the reader refused.
+    CErrors errors;
+    EXPECT_TRUE(CLayoutTextReader::ReadTemplate(CUnicodeString::FromUtf8(head + "    Element Date \"D\" {\n      MinDate 2000-02-29\n    }\n" + tail), errors))
+        << errorsOf(errors);
+}
+
+TEST(LayoutText, LoadingReplacesOrAddsAndBrokenTextChangesNothing)
+{
+    CPtr<CTemplate> layout = MakeFullTemplate();
+    CPtr<ITemplateObject> oldAlternative(layout->GetAlternative(0));
+    const CUnicodeString before = layout->GetTextForm();
+    CErrors errors;
+    layout->LoadFromText(before.Left(before.Length() - 4), true, errors);
+    EXPECT_EQ(errors.Size(), 1);
+    EXPECT_EQ(layout->GetTextForm(), before);
+    EXPECT_FALSE(oldAlternative->IsDeleted());
+
+    // Replacing: the template stays the same object, its old parts are deleted.
+    const CUnicodeString small = CUnicodeString::FromUtf8(
+        "PraxelLayout 1\nTemplate \"Small\" {\n  Comment \"new\"\n  Blocks \"Blocks\" {\n    Block Text \"Anchor\" {\n    }\n  }\n"
+        "  Alternative \"Page\" {\n    Element Date \"When\" {\n    }\n  }\n}\n");
+    errors.DeleteAll();
+    layout->LoadFromText(small, true, errors);
+    EXPECT_TRUE(errors.IsEmpty()) << errorsOf(errors);
+    EXPECT_TRUE(layout->IsModified());
+    EXPECT_TRUE(oldAlternative->IsDeleted());
+    EXPECT_EQ(layout->GetComment(), u"new");
+    EXPECT_EQ(layout->GetAlternativeCount(), 1);
+    EXPECT_NE(layout->FindElement(u"When"), nullptr);
+
+    // Adding: the alternatives come in beside the existing one; a block whose name is taken
+    // stays out and is reported.
+    errors.DeleteAll();
+    layout->LoadFromText(small, false, errors);
+    EXPECT_EQ(layout->GetAlternativeCount(), 2);
+    EXPECT_EQ(layout->BlocksContainer()->ItemList().Size(), 1);
+    ASSERT_EQ(errors.Size(), 1);
+    EXPECT_EQ(errors[0]->GetSeverity(), ES_Warning);
+}
+
+TEST(LayoutText, RootsSaveIntoAnArchiveAndRefuseDamagedOnes)
+{
+    CPtr<CTemplate> original = MakeFullTemplate();
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive archive(memory, TObj::CArchive::Store);
+        static_cast<IPersistentObject*>(original.Ptr())->Save(archive);
+        archive.Close();
+    }
+    CPtr<CTemplate> loaded(new CTemplate);
+    {
+        TObj::CMemoryFile input(memory.Data().data(), static_cast<int64_t>(memory.Data().size()), u"saved");
+        TObj::CArchive archive(input, TObj::CArchive::Load);
+        CErrors errors;
+        static_cast<IPersistentObject*>(loaded.Ptr())->Load(archive, errors);
+        EXPECT_TRUE(errors.IsEmpty());
+    }
+    EXPECT_EQ(loaded->GetTextForm(), original->GetTextForm());
+    EXPECT_FALSE(loaded->IsModified());
+    original->SetComment(u"changed");
+    EXPECT_TRUE(original->IsModified());
+    static_cast<IPersistentObject*>(original.Ptr())->SetSaved();
+    EXPECT_FALSE(original->IsModified());
+
+    // A stored text that does not read is damaged data; the tree keeps what it had.
+    TObj::CMemoryFile damaged;
+    {
+        TObj::CArchive archive(damaged, TObj::CArchive::Store);
+        archive.SerializeVersion(1);
+        archive.WriteString(u"PraxelClassifier 1\nClassifier \"C\" {\n  Mode 7\n}\n");
+        archive.Close();
+    }
+    CPtr<CClassificationTree> tree = MakeFullClassifier();
+    const CUnicodeString treeBefore = CLayoutTextWriter::WriteClassifier(*tree);
+    TObj::CMemoryFile input(damaged.Data().data(), static_cast<int64_t>(damaged.Data().size()), u"damaged");
+    TObj::CArchive archive(input, TObj::CArchive::Load);
+    CErrors errors;
+    EXPECT_THROW(static_cast<IPersistentObject*>(tree.Ptr())->Load(archive, errors), TObj::CBadArchiveException);
+    EXPECT_EQ(CLayoutTextWriter::WriteClassifier(*tree), treeBefore);
+}
+
+TEST(LayoutText, ExportListsTheFilesItReadsAndReadsBackFromBesideIt)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("praxel-export-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const CUnicodeString words = CUnicodeString((folder / "words.txt").string());
+    CPtr<CTemplate> layout(new CTemplate);
+    CElement* title = Add(Group(dynamic_cast<CElement*>(layout->GetAlternative(0))), ET_StaticText, u"Title");
+    auto* text = dynamic_cast<IStaticTextElement*>(title);
+    text->SetSearchTextType(TST_File);
+    title->AssignParam(P_FileName, words);
+    // A file named by an element that does not read it is no resource.
+    CElement* manual = Add(Group(dynamic_cast<CElement*>(layout->GetAlternative(0))), ET_StaticText, u"Manual");
+    manual->AssignParam(P_FileName, CUnicodeString(u"/elsewhere/unused.txt"));
+    manual->AssignParam(P_Text, CUnicodeString(u"Total"));
+
+    EXPECT_EQ(layout->GetExportObject(), nullptr); // not built
+    layout->Build(-1);
+    ASSERT_TRUE(layout->IsBuilt(-1));
+    CPtr<IExportObject> exported(layout->GetExportObject());
+    ASSERT_TRUE(exported);
+    TObj::CArray<CExportResource> files;
+    exported->GetResourceFiles(files);
+    ASSERT_EQ(files.Size(), 1);
+    EXPECT_EQ(TObj::FileSystem::MergePath(exported->GetBaseFolder(), files[0].Path), words);
+
+    const CUnicodeString path = CUnicodeString((folder / "layout.bxr").string());
+    exported->SaveToPath(path);
+    const CUnicodeString saved = TObj::CFile::ReadText(path);
+    EXPECT_TRUE(saved.StartsWith(u"PraxelExport 1\nResource \"layoutRes/words.txt\"\n")) << saved.ToUtf8();
+
+    CPtr<CTemplate> loaded(new CTemplate);
+    CErrors errors;
+    loaded->LoadFromExportFile(path, errors);
+    EXPECT_TRUE(errors.IsEmpty()) << errorsOf(errors);
+    EXPECT_EQ(element(loaded, u"Title")->Param<CUnicodeString>(P_FileName),
+        CUnicodeString((folder / "layoutRes" / "words.txt").string()));
+    EXPECT_EQ(element(loaded, u"Manual")->Param<CUnicodeString>(P_FileName), u"/elsewhere/unused.txt");
+
+    // The classifier's export holds the tree with its layouts.
+    CPtr<CClassificationTree> tree = MakeFullClassifier();
+    dynamic_cast<CModelObject*>(tree->GetRootNode())->ItemList().At(0)->Delete();
+    tree->Build();
+    ASSERT_TRUE(tree->IsBuilt());
+    const CUnicodeString classes = CUnicodeString((folder / "classes.jdr").string());
+    CPtr<IExportObject>(tree->GetExportObject())->SaveToPath(classes);
+    TObj::CArray<CUnicodeString> resources;
+    CPtr<CModelObject> read = CLayoutTextReader::ReadExport(TObj::CFile::ReadText(classes), resources, errors);
+    ASSERT_TRUE(read) << errorsOf(errors);
+    EXPECT_EQ(CLayoutTextWriter::WriteClassifier(dynamic_cast<CClassificationTree&>(*read)), CLayoutTextWriter::WriteClassifier(*tree));
+    // A classifier's export is not a layout.
+    loaded->LoadFromExportFile(classes, errors);
+    EXPECT_EQ(errors.Size(), 1);
+    std::filesystem::remove_all(folder);
+}
