@@ -204,9 +204,8 @@ inline TObj::CPtr<CTemplate> MakeFullTemplate()
 
 // A classifier with names (one similar to another), a class tree two levels deep whose
 // classes hold full layouts, and changed settings of its own.
-inline TObj::CPtr<CClassificationTree> MakeFullClassifier()
+inline void FillClassifier(CClassificationTree* tree)
 {
-    TObj::CPtr<CClassificationTree> tree(new CClassificationTree);
     tree->SetComment(u"classes");
     tree->SetVersion(5);
     tree->SetClassificationMode(CM_AutoAndTree);
@@ -232,6 +231,12 @@ inline TObj::CPtr<CClassificationTree> MakeFullClassifier()
     inner->SetPraxelName(invoice);
     dynamic_cast<ITemplateObject*>(inner)->SetDisabled(true);
     root->CreateChildNode(-1);
+}
+
+inline TObj::CPtr<CClassificationTree> MakeFullClassifier()
+{
+    TObj::CPtr<CClassificationTree> tree(new CClassificationTree);
+    FillClassifier(tree);
     return tree;
 }
 

@@ -4,6 +4,8 @@
 
 #include "CEngineBatch.h"
 #include "CPageLayout.h"
+#include "../model/LayoutTextFixture.h"
+#include "CLayoutTextWriter.h"
 #include "CTemplate.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
@@ -285,27 +287,40 @@ TEST(ProjectRoot, EditedReferenceLayoutIsKeptWithThePage)
     EXPECT_EQ(Describe(reopened->GetReferenceLayout()->GetElementBoxes()), "Total(100,50,150,60) Date(60,10,90,30)#2#3! ");
 }
 
-// Without a saved form for a changed layout (no layout compiler in this engine yet), saving is
-// refused with the reason, and the file keeps its last save.
-TEST(ProjectRoot, LayoutThatCannotBeStoredLeavesTheFileAsItWas)
+// Every kind of object of a layout and of a classifier, with every setting, comes back the same
+// after saving and opening the project again.
+TEST(ProjectRoot, ChangedLayoutAndClassifierComeBackAfterReopening)
 {
     ProjectTest::CScratchFolder folder;
-    const TObj::CUnicodeString path = folder.File("plain.zqm");
-    auto project = TObj::CreateObject<IProject>(ON_Project);
-    project->Create(path, PT_Layout);
-    project->SetComment(u"saved");
-    project->Save();
-    project->GetTemplate()->SetComment(u"changed");
-    project->SetComment(u"not saved");
-    EXPECT_TRUE(project->IsModified());
-    try {
+    const struct {
+        const char* File;
+        int Type;
+    } kinds[] = {{"layout.zqm", PT_Layout}, {"classes.wvk", PT_Classifier}};
+    for (const auto& kind : kinds) {
+        const TObj::CUnicodeString path = folder.File(kind.File);
+        auto project = TObj::CreateObject<IProject>(ON_Project);
+        project->Create(path, kind.Type);
+        auto textOf = [&] {
+            if (kind.Type == PT_Layout) return project->GetTemplate()->GetTextForm();
+            return CLayoutTextWriter::WriteClassifier(*dynamic_cast<CClassificationTree*>(project->GetClassificationTree()));
+        };
+        const TObj::CUnicodeString empty = textOf();
+        if (kind.Type == PT_Layout)
+            LayoutText::FillTemplate(*dynamic_cast<CTemplate*>(project->GetTemplate()));
+        else
+            LayoutText::FillClassifier(dynamic_cast<CClassificationTree*>(project->GetClassificationTree()));
+        const TObj::CUnicodeString changed = textOf();
+        EXPECT_NE(changed, empty);
+        EXPECT_TRUE(project->IsModified());
         project->Save();
-        ADD_FAILURE() << "saved a layout it cannot store";
-    } catch (const TObj::CCheckException& e) {
-        EXPECT_EQ(e.Error().Key(), TObj::ERR_UNKNOWN_OBJECT.Key());
+        EXPECT_FALSE(project->IsModified()) << kind.File;
+        project->Close(0);
+
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        project->Open(path, errors);
+        EXPECT_TRUE(errors.IsEmpty());
+        EXPECT_EQ(textOf().ToUtf8(), changed.ToUtf8());
+        EXPECT_FALSE(project->IsModified()) << kind.File;
+        EXPECT_EQ(project->GetProjectType(), kind.Type);
     }
-    auto again = TObj::CreateObject<IProject>(ON_Project);
-    TObj::CArray<TObj::CPtr<IError>> errors;
-    again->Open(path, errors);
-    EXPECT_EQ(again->GetComment(), TObj::CUnicodeString(u"saved"));
 }
