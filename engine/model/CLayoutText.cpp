@@ -24,6 +24,8 @@ CLayoutTextError::CLayoutTextError(const CTextFailure& failure)
 
 namespace {
 
+const size_t MaxDepth = 200;
+
 bool isSpace(char16_t ch)
 {
     return ch == u' ' || ch == u'\t' || ch == u'\r';
@@ -152,6 +154,8 @@ std::vector<CTextNode> ParseLayoutText(const CUnicodeString& text)
         }
         containers.back()->push_back(node);
         if (opens) {
+            // Deeper nesting than any description has would only exhaust the stack later.
+            if (open.size() >= MaxDepth) throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"{"};
             open.push_back(&containers.back()->back());
             containers.push_back(&open.back()->Children);
         }

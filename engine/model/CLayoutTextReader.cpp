@@ -289,7 +289,7 @@ TObj::CPtr<CModelObject> CLayoutTextReader::readDocument(const CUnicodeString& t
         } catch (const TObj::CException&) {
             // A value the model refuses that the checks here let through: still a fault of
             // the text at the line being read.
-            throw CTextFailure{m_line, ERR_TEXT_BAD_VALUE, CUnicodeString()};
+            throw CTextFailure{m_line, ERR_TEXT_BAD_VALUE, m_keyword};
         }
     } catch (const CTextFailure& failure) {
         errors.Add(TObj::CPtr<IError>(new CLayoutTextError(failure)));

@@ -42,7 +42,9 @@ private:
     };
 
     std::vector<std::function<void()>> m_fixups;
+    // The line being read, for faults the model itself finds.
     int m_line = 0;
+    TObj::CUnicodeString m_keyword;
 
     TObj::CPtr<CModelObject> readDocument(const TObj::CUnicodeString& text, const char16_t* mark,
         TObj::CArray<TObj::CUnicodeString>* resources, CErrors& errors);
@@ -58,5 +60,9 @@ private:
 
     CPendingReference readReference(class CValueReader& values);
     CElementReference resolve(const CPendingReference& reference, const CElement* context) const;
-    void enter(const CTextNode& node) { m_line = node.Line; }
+    void enter(const CTextNode& node)
+    {
+        m_line = node.Line;
+        m_keyword = node.Keyword;
+    }
 };

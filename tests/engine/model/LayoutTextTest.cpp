@@ -131,6 +131,11 @@ TEST(LayoutText, BrokenTextsAreRefusedAtTheLineOfTheFault)
         {head + "    Element Date \"D\" {\n" + tail, 2}, // the brace left open is the outermost one
         {head + "  }\n}\n}\n", 8},
         {"PraxelLayout 1\nTemplate \"T\" {\n  MatchingAlternative 3\n}\n", 3},
+        {"PraxelLayout 1\nTemplate \"T\" {\n  Alternative \"A\" {\n" + [] {
+             std::string deep;
+             for (int i = 0; i < 300; i++) deep += "Element And \"G\" {\n";
+             return deep;
+         }(), 202}, // the 201st open brace
         {"PraxelLayout 1\nTemplate \"T\" {\n  Blocks \"B\" {\n    Block CheckmarkGroup \"G\" {\n      Block Text \"X\" {\n      }\n    }\n  }\n}\n", 5},
     };
     for (const auto& test : cases) {
