@@ -48,7 +48,8 @@ struct CExportResource {
     bool MustExist = false;      // copy it even when the source is missing
 };
 
-// An exported layout or classifier, ready to be saved.
+// An exported layout or classifier, ready to be saved. The caller copies the resource files
+// into the folder "<export name>Res" beside the export, where the saved export expects them.
 class IExportObject : public virtual TObj::IObject {
 public:
     virtual void GetResourceFiles(TObj::CArray<CExportResource>& files) const = 0;
@@ -92,12 +93,13 @@ public:
     // Warnings about the export (things that will not work in the capture product); answers
     // whether there are any.
     virtual bool GetExportWarnings(TObj::CUnicodeString& warnings) const = 0;
-    // The layout in the layout language's text form.
+    // The layout in its text form (every object and setting; docs/layout-description.md).
     virtual TObj::CUnicodeString GetTextForm() const = 0;
     // Reads a layout description in text form; with `replace` it replaces the layout,
-    // otherwise its alternatives are added.
+    // otherwise its alternatives (and blocks whose names are free) are added. A faulty text
+    // changes nothing and its fault, with the line, lands in `errors`.
     virtual void LoadFromText(const TObj::CUnicodeString& text, bool replace, TObj::CArray<TObj::CPtr<IError>>& errors) = 0;
-    // Reads an exported layout file, replacing the layout.
+    // Reads an exported layout file ("*.bxr"), replacing the layout.
     virtual void LoadFromExportFile(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors) = 0;
     // Imports the alternatives and blocks of `source` into alternative `alternative` (-1: as
     // new alternatives); `message` tells what could not be taken over.

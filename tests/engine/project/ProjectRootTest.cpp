@@ -2,6 +2,8 @@
 // its saved form only when changed, and the objects pages refer to found again after opening.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "CEngineBatch.h"
 #include "CPageLayout.h"
 #include "../model/LayoutTextFixture.h"
@@ -21,7 +23,9 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "ProjectTestSupport.h"
+#include "teppaobj/CArchive.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CFile.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace MorvathStudio;
@@ -324,3 +328,40 @@ TEST(ProjectRoot, ChangedLayoutAndClassifierComeBackAfterReopening)
         EXPECT_EQ(project->GetProjectType(), kind.Type);
     }
 }
+
+// A stored layout whose text does not read is damaged: opening is refused rather than going on
+// with an empty layout that the next save would store over it.
+TEST(ProjectRoot, StoredLayoutThatDoesNotReadRefusesTheOpen)
+{
+    ProjectTest::CScratchFolder folder;
+    const TObj::CUnicodeString path = folder.File("damaged.zqm");
+    auto project = TObj::CreateObject<IProject>(ON_Project);
+    project->Create(path, PT_Layout);
+    project->GetTemplate()->SetComment(u"stored");
+    project->Save();
+    project->Close(0);
+
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive archive(memory, TObj::CArchive::Store);
+        archive.SerializeVersion(1);
+        archive.WriteString(u"PraxelLayout 1\nTemplate \"T\" {\n  Pages 0 0\n}\n");
+        archive.Close();
+    }
+    std::vector<uint8_t> content{'A'};
+    content.insert(content.end(), memory.Data().begin(), memory.Data().end());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.Path("damaged.zqm").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE objects SET content = ? WHERE name = 'template'", -1, &update, nullptr);
+    sqlite3_bind_blob(update, 1, content.data(), static_cast<int>(content.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+    sqlite3_finalize(update);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    EXPECT_THROW(project->Open(path, errors), TObj::CBadArchiveException);
+    EXPECT_FALSE(project->IsOpen());
+}
+
