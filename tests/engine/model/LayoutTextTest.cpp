@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 using namespace MorvathStudio;
 using namespace LayoutText;
@@ -87,6 +88,144 @@ TEST(LayoutText, EveryObjectAndSettingComesBackTheSame)
     EXPECT_EQ(read->GetMatchingAlternative(), 1);
 }
 
+namespace {
+
+std::string str(const CUnicodeString& text)
+{
+    return text.ToUtf8();
+}
+
+std::string num(double value)
+{
+    return std::to_string(value);
+}
+
+CModelObject* blockAt(CTemplate& layout, int index)
+{
+    return layout.BlocksContainer()->ItemList().At(index);
+}
+
+std::string references(const TObj::CArray<CElementReference>& list)
+{
+    std::string text;
+    for (const CElementReference& reference : list) {
+        CUnicodeString name;
+        if (reference.Element) reference.Element->GetFullName(name);
+        text += str(name) + "/" + std::to_string(reference.Instances.Size()) + " ";
+    }
+    return text;
+}
+
+// Values read through the model's own getters, not through the text form, so that a part the
+// writer leaves out shows as a difference between the original and the layout read back.
+const struct {
+    const char* What;
+    std::function<std::string(CTemplate&)> Probe;
+} TemplateProbes[] = {
+    {"template", [](CTemplate& t) { return str(t.GetName()) + num(t.GetVersion()) + num(t.GetMinPages()) + num(t.GetMaxPages()) + num(t.GetMatchingAlternative()); }},
+    {"pre-recognition", [](CTemplate& t) {
+         auto* p = dynamic_cast<CPreRecognitionParams*>(t.GetPreRecognitionParams());
+         auto* area = p->GetPrerecognitionArea();
+         return num(p->GetRecognitionMode()) + num(p->GetTextType()) + str(p->Languages()[1]) + num(p->GetExtract2DBarcodes()) +
+                str(area->GetLeftOffset().ToString()) + num(area->GetBottomAnchor()) + str(area->GetBottomOffset().ToString());
+     }},
+    {"constants", [](CTemplate& t) {
+         CConstantsList& list = dynamic_cast<CTemplateConstants*>(t.GetConstants())->List();
+         std::string text;
+         for (int i = 0; i < list.ItemList().Size(); i++) {
+             auto* constant = dynamic_cast<CNamedConstant*>(list.ItemList().At(i));
+             text += str(constant->GetName()) + str(constant->GetValue()->GetText()) + num(constant->IsDisabled());
+         }
+         return text;
+     }},
+    {"blocks", [](CTemplate& t) {
+         std::string text;
+         std::function<void(CModelObject*)> visit = [&](CModelObject* object) {
+             text += str(object->GetName()) + num(object->IsDisabled()) + num(object->GetType());
+             if (auto* block = dynamic_cast<CBlock*>(object))
+                 text += num(block->GetBlockType()) + str(block->GetComment()) + num(block->GetReadingOrder()) + num(block->GetBlockOption(BO_Repeatable));
+             if (auto* column = dynamic_cast<CTableColumn*>(object)) text += num(column->GetColumnType());
+             for (int i = 0; i < object->ItemList().Size(); i++) visit(object->ItemList().At(i));
+         };
+         visit(t.BlocksContainer());
+         return text;
+     }},
+    {"block sources", [](CTemplate& t) {
+         auto* source = dynamic_cast<CBlock*>(blockAt(t, 1))->GetAlternativeSource(0);
+         return num(source->IsSourceElementUsed()) + references({source->GetSourceElement()}) + str(source->GetRegionExpression()->GetText());
+     }},
+    {"alternatives", [](CTemplate& t) { return str(t.GetAlternative(1)->GetName()) + num(t.GetAlternative(1)->IsDisabled()) + num(t.GetAlternativeCount()); }},
+    {"excluded", [](CTemplate& t) { return references(element(&t, u"Items.Row.E13")->ExcludedElements().Records()); }},
+    {"search areas", [](CTemplate& t) {
+         std::string text;
+         for (const CAbsoluteSearchArea& area : element(&t, u"Items.Row.E13")->SearchAreas().Records()) {
+             text += num(area.PageSet) + num(area.Pages.Size()) + num(area.Rects.Size());
+             for (const TObj::CRect& rect : area.Rects) text += num(rect.left) + num(rect.bottom);
+         }
+         return text;
+     }},
+    {"nearest point", [](CTemplate& t) {
+         const CNearestCondition& n = element(&t, u"Anchor")->Nearest();
+         return num(n.Kind) + num(n.X) + num(n.Y) + num(n.Enabled);
+     }},
+    {"relations", [](CTemplate& t) {
+         std::string text;
+         for (const CRelation& r : element(&t, u"Items.Row.E13")->Relations().Records())
+             text += num(r.Type) + num(r.Part) + num(r.Offset) + num(r.Enabled) + references({r.Reference});
+         return text;
+     }},
+    {"code sections", [](CTemplate& t) {
+         CElement* anchor = element(&t, u"Anchor");
+         auto* items = dynamic_cast<IRepeatableElement*>(element(&t, u"Items"));
+         return str(anchor->GetPreSearchCode()->GetText() + anchor->GetPostSearchCode()->GetText() + anchor->GetExternalVariablesCode()->GetText() +
+                    items->GetPreSearchCodeForAllInstances()->GetText() + items->GetPostSearchCodeForAllInstances()->GetText() +
+                    items->GetExternalVariablesCodeForAllInstances()->GetText());
+     }},
+    {"header and states", [](CTemplate& t) { return num(element(&t, u"Anchor")->IsHeaderElement()) + num(element(&t, u"Anchor")->IsDisabled()); }},
+    {"key-value", [](CTemplate& t) {
+         CKeyValueManager* m = element(&t, u"Invoice")->KeyValueManager();
+         const CTextSearchParams& key = *m->GetKeyText();
+         return str(key.Text) + num(key.MatchCase) + num(key.MaxErrorCount) + num(key.WordOmissionPenalty) + num(m->GetValuePosition()) +
+                num(m->GetValueAlignment()) + num(m->GetDetectIndent()) + num(m->GetMinValueIndent()) + num(m->GetSearchAreaSize().cx) +
+                num(m->GetValueContentType()) + str(m->GetFixedVariants()->Text) + num(m->GetNumberParams()->LowerLimit) +
+                num(m->GetDateParams()->MinDate.GetDay()) + num(m->GetDateParams()->MaxDate.IsZero()) + str((*m->GetCurrencyNames())[1]) +
+                num(m->GetPhoneParams()->MaximumDigits) + str(m->GetRegularExpressionParams()->Expression) + num(m->IsPresetApplicable()) +
+                references({m->GetNearestCondition()->Element}) + num(element(&t, u"Invoice")->GetBaseElementType());
+     }},
+    {"table columns", [](CTemplate& t) {
+         auto* table = dynamic_cast<CTableElement*>(element(&t, u"Lines"));
+         std::string text;
+         for (const auto& c : *table->GetColumnParameters()) {
+             CStrings keywords;
+             c->GetHeaderKeywords(keywords);
+             text += num(c->GetHeaderByElement()) + references({c->GetHeaderElement()}) + num(keywords.Size()) + num(c->GetMissingKeywordPenalty()) +
+                     num(c->GetWholeWords()) + num(c->GetMultiline()) + num(c->GetCheckContent()) + num(c->GetContentType()) +
+                     str(c->GetRegularExpression()) + num(c->GetMissingContentPenalty()) + num(c->GetHasAbsoluteConstraints()) +
+                     num(c->GetLowerBound()) + num(c->GetUpperBound()) + num(c->GetIsDisabled());
+         }
+         auto indexOf = [&](const CPtr<ITableElementColumn>& c) { return num(table->GetColumnParameters()->Find(c)); };
+         for (const auto& c : *table->GetRowDetectionColumns()) text += indexOf(c);
+         for (const auto& set : *table->GetFixedColumnSets()) {
+             text += str(set.Name);
+             for (const auto& c : set.Columns) text += indexOf(c);
+         }
+         for (const auto& rule : *table->GetColumnOrderRules())
+             for (const auto& c : rule) text += indexOf(c);
+         return text;
+     }},
+};
+
+} // namespace
+
+TEST(LayoutText, ReadLayoutAnswersTheGettersAsTheOriginal)
+{
+    CPtr<CTemplate> original = MakeFullTemplate();
+    CErrors errors;
+    CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(original->GetTextForm(), errors);
+    ASSERT_TRUE(read) << errorsOf(errors);
+    for (const auto& probe : TemplateProbes) EXPECT_EQ(probe.Probe(*read), probe.Probe(*original)) << probe.What;
+}
+
 TEST(LayoutText, ClassifierWithItsLayoutsComesBackTheSame)
 {
     CPtr<CClassificationTree> original = MakeFullClassifier();
@@ -104,6 +243,26 @@ TEST(LayoutText, ClassifierWithItsLayoutsComesBackTheSame)
     IClassificationNode* bills = dynamic_cast<IClassificationNode*>(dynamic_cast<CModelObject*>(read->GetRootNode())->ItemList().At(0));
     EXPECT_EQ(bills->GetPraxelName(), similar[1].Ptr());
     EXPECT_NE(dynamic_cast<CTemplate*>(bills->GetTemplate())->FindElement(u"Items.Row.E13"), nullptr);
+
+    // The tree's own settings and those of its names and classes, through the getters.
+    auto describe = [](CClassificationTree& tree) {
+        std::string text = str(tree.GetComment()) + num(tree.GetVersion()) + num(tree.GetClassificationMode()) +
+                           num(tree.GetPreRecognitionParams()->GetRecognitionMode());
+        std::function<void(CModelObject*)> visit = [&](CModelObject* object) {
+            text += str(object->GetName()) + num(object->IsDisabled());
+            if (auto* name = dynamic_cast<CPraxelName*>(object))
+                text += num(name->GetId()) + str(name->GetComment()) + num(name->GetCheckByTree()) + num(name->GetAddSimilar());
+            if (auto* node = dynamic_cast<CClassificationNode*>(object)) {
+                text += num(node->GetUniqueness());
+                if (node->GetPraxelName()) text += num(node->GetPraxelName()->GetId());
+            }
+            if (dynamic_cast<CTemplate*>(object)) return;
+            for (int i = 0; i < object->ItemList().Size(); i++) visit(object->ItemList().At(i));
+        };
+        visit(&tree);
+        return text;
+    };
+    EXPECT_EQ(describe(*read), describe(*original));
 }
 
 TEST(LayoutText, BrokenTextsAreRefusedAtTheLineOfTheFault)
