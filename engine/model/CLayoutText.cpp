@@ -59,6 +59,8 @@ std::vector<CTextToken> splitLine(const std::u16string& line, int lineNumber)
             i++;
             continue;
         }
+        // A comment runs to the end of the line.
+        if (line[i] == u'#') break;
         CTextToken token;
         if (line[i] == u'"') {
             token.Quoted = true;
@@ -131,7 +133,7 @@ std::vector<CTextNode> ParseLayoutText(const CUnicodeString& text)
         start = end + 1;
         lineNumber++;
         std::vector<CTextToken> tokens = splitLine(line, lineNumber);
-        if (tokens.empty() || (!tokens[0].Quoted && tokens[0].Text.StartsWith(u"#"))) continue;
+        if (tokens.empty()) continue;
         if (isBrace(tokens[0], u'}')) {
             if (tokens.size() != 1 || open.empty()) throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"}"};
             open.pop_back();

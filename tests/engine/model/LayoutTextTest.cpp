@@ -306,10 +306,13 @@ TEST(LayoutText, BrokenTextsAreRefusedAtTheLineOfTheFault)
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->GetLine(), test.Line) << test.Text;
     }
-    // The case without faults reads, so the faults above are what the reader refused.
+    // The case without faults reads, so the faults above are what the reader refused; a "#"
+    // outside quotes starts a comment.
     CErrors errors;
-    EXPECT_TRUE(CLayoutTextReader::ReadTemplate(CUnicodeString::FromUtf8(head + "    Element Date \"D\" {\n      MinDate 2000-02-29\n    }\n" + tail), errors))
-        << errorsOf(errors);
+    CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(
+        CUnicodeString::FromUtf8(head + "    # leap day\n    Element Date \"D\" {  # a date\n      MinDate 2000-02-29\n      Comment \"#1\"\n    }\n" + tail), errors);
+    ASSERT_TRUE(read) << errorsOf(errors);
+    EXPECT_EQ(element(read, u"D")->Param<CUnicodeString>(P_Comment), u"#1");
 }
 
 TEST(LayoutText, LoadingReplacesOrAddsAndBrokenTextChangesNothing)
