@@ -205,6 +205,16 @@ bool CTemplate::GetExportWarnings(CUnicodeString& warnings) const
             if (!warnings.IsEmpty()) warnings += u"\r\n";
             warnings += TObj::CMessage("MSG_KVT_WARNING_DISABLED_ALTERNATIVE").SubstParam(ItemList().At(i + 1)->GetName());
         }
+    // Resource files go into one folder by their names: files of the same name from
+    // different folders would overwrite each other there.
+    const TObj::CArray<CUnicodeString> files = CLayoutTextWriter::CollectResourceFiles(*this);
+    for (int i = 0; i < files.Size(); i++)
+        for (int j = 0; j < i; j++)
+            if (TObj::FileSystem::GetNameExt(files[i]) == TObj::FileSystem::GetNameExt(files[j])) {
+                if (!warnings.IsEmpty()) warnings += u"\r\n";
+                warnings += TObj::CMessage("MSG_KVT_WARNING_RESOURCE_NAME_CLASH").SubstParam(files[j], files[i]);
+                break;
+            }
     return !warnings.IsEmpty();
 }
 

@@ -406,6 +406,14 @@ TEST(LayoutText, ExportListsTheFilesItReadsAndReadsBackFromBesideIt)
     manual->AssignParam(P_Text, CUnicodeString(u"Total"));
 
     EXPECT_EQ(layout->GetExportObject(), nullptr); // not built
+    CUnicodeString warnings;
+    EXPECT_FALSE(layout->GetExportWarnings(warnings));
+    // Two files of one name would land on each other in the resource folder.
+    manual->AssignParam(P_SearchTextType, int(TST_File));
+    manual->AssignParam(P_FileName, CUnicodeString(u"/elsewhere/words.txt"));
+    EXPECT_TRUE(layout->GetExportWarnings(warnings));
+    manual->AssignParam(P_SearchTextType, int(TST_Manual));
+    manual->AssignParam(P_FileName, CUnicodeString(u"/elsewhere/unused.txt"));
     layout->Build(-1);
     ASSERT_TRUE(layout->IsBuilt(-1));
     CPtr<IExportObject> exported(layout->GetExportObject());
