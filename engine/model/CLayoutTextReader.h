@@ -58,7 +58,7 @@ private:
     bool readTableSetting(const CTextNode& node, CElement& element);
     void runFixups();
 
-    CPendingReference readReference(class CValueReader& values);
+    CPendingReference readReference(CValueReader& values);
     CElementReference resolve(const CPendingReference& reference, const CElement* context) const;
     void enter(const CTextNode& node)
     {
