@@ -38,7 +38,9 @@ public:
     // False when the data ends before the byte.
     bool Next(uint8_t& value)
     {
-        if (m_count == 0) {
+        // A run of length 0 holds nothing; a file may hold any number of them in a row, so
+        // they are skipped in a loop rather than by recursion.
+        while (m_count == 0) {
             if (m_p == m_end)
                 return false;
             const uint8_t c = *m_p++;
@@ -47,8 +49,6 @@ public:
                     return false;
                 m_count = c & 0x3F;
                 m_value = *m_p++;
-                if (m_count == 0)
-                    return Next(value);
             } else {
                 m_count = 1;
                 m_value = c;

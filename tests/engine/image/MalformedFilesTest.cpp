@@ -76,6 +76,16 @@ TEST(MalformedFilesTest, DamagedPcxIsRefused)
         {"forged size, tiny body", [](Bytes& b) { put16(b, 8, 10000); put16(b, 10, 10000); put16(b, 66, 10000); b.resize(400); },
             "ERR_IMG_BAD_FILE"},
         {"huge size", [](Bytes& b) { put16(b, 8, 60000); put16(b, 10, 65535); put16(b, 66, 60002); }, "ERR_IMG_TOO_LARGE"},
+        // Runs of length 0 yield no pixels; millions of them in a row must not exhaust the stack.
+        {"endless empty runs", [](Bytes& b) {
+            const Bytes palette(b.end() - 769, b.end());
+            b.resize(128);
+            for (int i = 0; i < 4000000; i++) {
+                b.push_back(0xC0);
+                b.push_back(0x00);
+            }
+            b.insert(b.end(), palette.begin(), palette.end());
+        }, "ERR_IMG_BAD_FILE"},
     };
     for (const auto& c : cases) {
         Bytes bad = good;
