@@ -55,7 +55,11 @@ bool numberText(const std::u16string& text, std::string& out)
         if (text[i] > 0x7F) return false;
         out += static_cast<char>(text[i]);
     }
-    if (out[0] == '+') out.erase(0, 1);
+    // One sign at most: "+-5" is not a number.
+    if (out[0] == '+') {
+        out.erase(0, 1);
+        if (!out.empty() && out[0] == '-') return false;
+    }
     return !out.empty();
 }
 

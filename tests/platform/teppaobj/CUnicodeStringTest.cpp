@@ -55,6 +55,7 @@ TEST(CUnicodeString, StrictNumberConversions)
         {u"2147483647", true, INT_MAX}, {u"-2147483648", true, INT_MIN},
         {u"2147483648", false, 0}, {u"-2147483649", false, 0},
         {u"", false, 0}, {u"  ", false, 0}, {u"12a", false, 0}, {u"1 2", false, 0}, {u"\uFF11", false, 0},
+        {u"+-5", false, 0}, {u"-+5", false, 0}, {u"++5", false, 0}, {u"+", false, 0},
     };
     for (const auto& c : cases) {
         int value = 0;
@@ -71,5 +72,6 @@ TEST(CUnicodeString, StrictNumberConversions)
     EXPECT_TRUE(CUnicodeString(u"2.5e3").ToDouble(d));
     EXPECT_EQ(d, 2500.0);
     EXPECT_FALSE(CUnicodeString(u"1e999").ToDouble(d));
+    EXPECT_FALSE(CUnicodeString(u"+-2.5").ToDouble(d));
     EXPECT_EQ(CUnicodeString::FromDouble(0.1), CUnicodeString(u"0.1"));
 }
