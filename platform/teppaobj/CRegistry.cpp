@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -627,6 +628,36 @@ struct CRegistry::CHive {
     }
 };
 
+namespace {
+
+// Held while a hive file is read, changed and written back: each write replaces the whole file,
+// so a write of another process that falls between our read and our rename would be lost.
+// The lock is an advisory lock on "<file>.lock" beside the hive file; it goes with the process.
+class CHiveFileLock {
+public:
+    CHiveFileLock(const std::string& path, bool isPrivate)
+    {
+        if (!makeDirectories(directoryOf(path), isPrivate ? 0700 : 0755)) ThrowFileException(CUnicodeString(path), errno);
+        const std::string lockPath = path + ".lock";
+        m_fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, isPrivate ? 0600 : 0644);
+        if (m_fd < 0) ThrowFileException(CUnicodeString(lockPath), errno);
+        while (flock(m_fd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            close(m_fd);
+            ThrowFileException(CUnicodeString(lockPath), error);
+        }
+    }
+    ~CHiveFileLock() { close(m_fd); }
+    CHiveFileLock(const CHiveFileLock&) = delete;
+    CHiveFileLock& operator=(const CHiveFileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace
+
 CRegistry::CRegistry(const CHiveFiles& files)
 {
     for (int i = 0; i < 3; i++) {
@@ -697,6 +728,10 @@ void CRegistry::SetValue(TSetupType type, const CUnicodeString& key, const CUnic
         const auto found = section->second.values.find(foldedName);
         if (found != section->second.values.end() && found->second.value == value) return;
     }
+    // Under the file lock, the file is read again when another process changed it meanwhile.
+    const CHiveFileLock fileLock(h.path, h.isPrivate);
+    h.Refresh();
+    if (h.blockedError) ThrowFileException(CUnicodeString(h.path), h.blockedError);
     CHiveData newData = h.data;
     CSection& section = newData[foldedKey];
     if (section.key.IsEmpty()) section.key = normalKey;

@@ -378,3 +378,38 @@ TEST_F(SettingsTest, CachedSettingsReadOnceAndOthersSeeOtherWriters)
     layout.SetDefault(sampleLayout());
     EXPECT_EQ(layout.Get(), sampleLayout());
 }
+
+TEST_F(SettingsTest, ProcessesWritingTogetherLoseNoValue)
+{
+    // Two studios writing their settings at the same moment: each rewrites the whole hive file,
+    // so every write must start from the other's last one.
+    const int processes = 4, writes = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < processes; p++) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int failed = 0;
+            for (int i = 0; i < writes; i++) {
+                try {
+                    CSetup<int>(u"Shell\\Concurrent", CUnicodeString::FromInt(p * 1000 + i), 0).Set(i + 1);
+                } catch (...) {
+                    failed = 1;
+                }
+            }
+            _exit(failed);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Restart();
+    int lost = 0;
+    for (int p = 0; p < processes; p++)
+        for (int i = 0; i < writes; i++)
+            lost += CSetup<int>(u"Shell\\Concurrent", CUnicodeString::FromInt(p * 1000 + i), 0).Get() != i + 1;
+    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(m_messages.texts.empty());
+}
