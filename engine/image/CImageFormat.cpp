@@ -144,6 +144,9 @@ void CImageWriter::WriteImage(IImage* image)
 void CImageWriter::writePage(Pix* pix, const std::string& file)
 {
     const int depth = pixGetDepth(pix);
+    // PCX keeps each side in 16 bits; a wider or taller page cannot be written.
+    if ((m_code == IFF_Pcx || m_code == IFF_Dcx) && (pixGetWidth(pix) > 65536 || pixGetHeight(pix) > 65536))
+        fail();
     switch (m_code) {
     case IFF_Tiff:
         // Group 4 for black and white, LZW for the rest.

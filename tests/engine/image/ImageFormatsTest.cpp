@@ -226,4 +226,10 @@ TEST(ImageFormatsTest, WritingReplacesAnOldFileAndReportsFailures)
     }
     // Nothing but the written files is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), written);
+
+    // A page wider than PCX can describe is refused, not written with a wrapped width.
+    auto wide = services->CreateImage(*MakeBitmap(65537, 1, 1, [](int, int) { return 0u; }), 300, 300);
+    for (const int code : {Image::IFF_Pcx, Image::IFF_Dcx})
+        EXPECT_EQ(CheckErrorKey([&] { formats->FindByCode(code)->CreateWriter(folder.File("wide"))->WriteImage(wide); }),
+            "ERR_IMG_WRITE_FAILED") << code;
 }
