@@ -168,6 +168,22 @@ void ChangeDir(const CUnicodeString& path)
     if (::chdir(native(path).c_str()) != 0) ThrowFileException(path, errno);
 }
 
+namespace {
+
+// A mask knows only "*" and "?"; brackets and backslashes are plain characters of a name, so
+// they are escaped before the mask becomes a pattern of fnmatch.
+std::string wildcardPattern(const CUnicodeString& mask)
+{
+    std::string pattern;
+    for (const char ch : native(mask)) {
+        if (ch == '[' || ch == ']' || ch == '\\') pattern += '\\';
+        pattern += ch;
+    }
+    return pattern;
+}
+
+} // namespace
+
 bool MatchesMask(const CUnicodeString& name, const CUnicodeString& masks)
 {
     const std::string n = native(name);
@@ -178,7 +194,7 @@ bool MatchesMask(const CUnicodeString& name, const CUnicodeString& masks)
         CUnicodeString mask = masks.Mid(from, end - from);
         mask.Trim();
         if (mask == u"*.*") mask = u"*";
-        if (!mask.IsEmpty() && ::fnmatch(native(mask).c_str(), n.c_str(), 0) == 0) return true;
+        if (!mask.IsEmpty() && ::fnmatch(wildcardPattern(mask).c_str(), n.c_str(), 0) == 0) return true;
         from = end + 1;
     }
     return false;

@@ -207,6 +207,22 @@ TEST_F(FileListing, MasksAndFlags)
             << CUnicodeString(c.masks).ToUtf8() << " flags " << c.flags;
 }
 
+TEST(FileSystem, MasksKnowOnlyStarAndQuestionMark)
+{
+    const struct {
+        const char* name;
+        const char16_t* masks;
+        bool matches;
+    } cases[] = {
+        {"scan[1].tif", u"scan[1].tif", true}, {"scan1.tif", u"scan[1].tif", false},
+        {"scan[1].tif", u"scan[?].*", true},   {"a\\b.tif", u"a\\b.tif", true},
+        {"ab.tif", u"a\\b.tif", false},       {"page.png", u"*.tif; *.png", true},
+        {"page.png", u";;", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::MatchesMask(CUnicodeString(c.name), c.masks), c.matches) << c.name << " ~ " << CUnicodeString(c.masks).ToUtf8();
+}
+
 TEST_F(FileListing, CallbackStopsAndMissingFolderFails)
 {
     int folders = 0;
