@@ -23,10 +23,14 @@ public:
     {
         if (width < 0 || height < 0 || (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32))
             TObj::GenerateInternalError(__FILE__, __LINE__);
+        // A row must be addressable with an int stride.
+        const int64_t stride = ((static_cast<int64_t>(width) * bitsPerPixel + 31) / 32) * 4;
+        if (stride > INT32_MAX)
+            TObj::GenerateInternalError(__FILE__, __LINE__);
         m_width = width;
         m_height = height;
         m_bpp = bitsPerPixel;
-        m_stride = static_cast<int>(((static_cast<int64_t>(width) * bitsPerPixel + 31) / 32) * 4);
+        m_stride = static_cast<int>(stride);
         // White: no ink in the 1-bit form, full value in the others.
         m_bits.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(height), bitsPerPixel == 1 ? 0 : 0xFF);
     }

@@ -123,3 +123,10 @@ TEST(RenderImageTest, AnAreaRendersOnlyThatPartOfTheScaledImage)
     const CRect outside(500, 0, 600, 10);
     EXPECT_FALSE(services->RenderImage(page, &outside, scale(1, 2), 0, nullptr));
 }
+
+TEST(RenderImageTest, BitmapRowsMustFitAnIntStride)
+{
+    EXPECT_THROW(Image::CBitmap(1000000000, 1, 24), TObj::CInternalException);
+    EXPECT_EQ(Image::CBitmap(33, 2, 1).Stride(), 8);
+    EXPECT_EQ(Image::CBitmap(5, 2, 24).Stride(), 16);
+}
