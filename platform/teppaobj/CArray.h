@@ -38,7 +38,7 @@ public:
     }
     void DeleteAt(int index, int count = 1)
     {
-        if (count < 0 || index < 0 || index + count > Size()) TOBJ_INTERNAL_ERROR();
+        if (count < 0 || index < 0 || index > Size() || count > Size() - index) TOBJ_INTERNAL_ERROR();
         m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
     }
     void DeleteLast() { DeleteAt(Size() - 1); }
@@ -103,7 +103,7 @@ public:
     }
     void DeleteAt(int index, int count = 1)
     {
-        if (count < 0 || index < 0 || index + count > Size()) TOBJ_INTERNAL_ERROR();
+        if (count < 0 || index < 0 || index > Size() || count > Size() - index) TOBJ_INTERNAL_ERROR();
         m_items.erase(m_items.begin() + index, m_items.begin() + index + count);
     }
     void DeleteAll() { m_items.clear(); }

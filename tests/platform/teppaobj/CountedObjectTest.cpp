@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,7 @@ TEST(CArray, GrowsByNeedHalfOrEight)
     EXPECT_EQ(array.Capacity(), 100); // the need when it is larger
     EXPECT_THROW(array[100], CInternalException);
     EXPECT_THROW(array.DeleteAt(99, 2), CInternalException);
+    EXPECT_THROW(array.DeleteAt(1, INT_MAX), CInternalException);
 
     CPointerArray<CSquare> owned;
     for (int i = 0; i < 3; i++) owned.Add(new CSquare);
