@@ -19,7 +19,7 @@ enum TColorType {
 // Names of the properties the image services fill in.
 // Integer: the code of the format the image was read from (see IImageFormat::GetCode).
 inline constexpr const char16_t* PROP_SOURCE_FILE_FORMAT = u"img/sourceFileFormat";
-// Text: the scanner that produced the image (maker, model, software), when the file says.
+// Text: the scanner that produced the image (its maker and model), when the file says.
 inline constexpr const char16_t* PROP_SCANNER_INFO = u"scannerInfo";
 // Integer: the scanner's brightness threshold in percent; -1 or absent when unknown.
 inline constexpr const char16_t* PROP_SCAN_THRESHOLD = u"scanThreshold";
