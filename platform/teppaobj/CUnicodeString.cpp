@@ -204,11 +204,15 @@ int CUnicodeString::Find(const CUnicodeString& what, int from) const
 
 int CUnicodeString::FindNoCase(const CUnicodeString& what, int from) const
 {
-    // Folding keeps lengths for the BMP letters that matter here; fall back to exact search otherwise.
-    const CUnicodeString hay = Lower();
-    const CUnicodeString needle = what.Lower();
-    if (hay.Length() != Length()) return Find(what, from);
-    return hay.Find(needle, from);
+    // Simple case folding maps each code unit to one code unit, so positions in the folded
+    // text are positions in this one.
+    auto folded = [](const std::u16string& text) {
+        std::u16string out(text);
+        for (char16_t& ch : out)
+            if (ch < 0xD800 || ch > 0xDFFF) ch = static_cast<char16_t>(u_foldCase(ch, U_FOLD_CASE_DEFAULT));
+        return CUnicodeString(std::move(out));
+    };
+    return folded(m_text).Find(folded(what.m_text), from);
 }
 
 int CUnicodeString::FindLast(char16_t ch) const

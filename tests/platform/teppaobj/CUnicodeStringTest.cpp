@@ -32,6 +32,9 @@ TEST(CUnicodeString, TrimFindReplace)
     EXPECT_EQ(s, CUnicodeString(u"Hello world, hello"));
     EXPECT_EQ(s.Find(u"hello"), 13);
     EXPECT_EQ(s.FindNoCase(u"HELLO", 1), 13);
+    // A letter whose lower case is longer does not shift the positions or spoil the search.
+    EXPECT_EQ(CUnicodeString(u"\u0130stanbul X").FindNoCase(u"x"), 9);
+    EXPECT_EQ(CUnicodeString(u"\u0130stanbul X").FindNoCase(u"STAN"), 1);
     EXPECT_EQ(s.FindLast(u'o'), 17);
     EXPECT_EQ(s.Replace(u"l", u"L"), 5);
     EXPECT_EQ(s, CUnicodeString(u"HeLLo worLd, heLLo"));
