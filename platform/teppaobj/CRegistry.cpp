@@ -640,12 +640,13 @@ public:
         if (!makeDirectories(directoryOf(path), isPrivate ? 0700 : 0755)) ThrowFileException(CUnicodeString(path), errno);
         const std::string lockPath = path + ".lock";
         m_fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, isPrivate ? 0600 : 0644);
-        if (m_fd < 0) ThrowFileException(CUnicodeString(lockPath), errno);
+        // Failures name the hive file: that is the file the user knows.
+        if (m_fd < 0) ThrowFileException(CUnicodeString(path), errno);
         while (flock(m_fd, LOCK_EX) != 0) {
             if (errno == EINTR) continue;
             const int error = errno;
             close(m_fd);
-            ThrowFileException(CUnicodeString(lockPath), error);
+            ThrowFileException(CUnicodeString(path), error);
         }
     }
     ~CHiveFileLock() { close(m_fd); }
