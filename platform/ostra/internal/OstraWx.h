@@ -8,3 +8,4 @@
 #include <wx/utils.h>
 #include <wx/dcbuffer.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/graphics.h>
