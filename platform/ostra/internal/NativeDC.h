@@ -5,7 +5,7 @@
 #include "ostra/CBrush.h"
 #include "ostra/CDC.h"
 #include "ostra/CPen.h"
-#include "ostra/internal/OstraWx.h"
+#include "ostra/internal/OstraWxMore.h"
 
 namespace Ostra {
 
