@@ -117,6 +117,7 @@ public:
     }
     ~OstraListWindow() override
     {
+        if (HasCapture()) ReleaseMouse();
         m_s.body = nullptr;
         m_s.header = nullptr;
         NativeWindowDestroyed(this);
