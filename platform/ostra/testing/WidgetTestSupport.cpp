@@ -2,6 +2,7 @@
 
 #include "ostra/CWindow.h"
 #include "ostra/internal/Native.h"
+#include "ostra/internal/NativeDataTransfer.h"
 #include "ostra/internal/OstraWxMore.h"
 
 namespace OstraTest {
@@ -43,6 +44,11 @@ bool ClickHeaderColumn(CWindow* header, int column)
     e.SetEventObject(h);
     e.SetColumn(column);
     return h->GetEventHandler()->ProcessEvent(e);
+}
+
+bool DropData(CWindow* target, COleDataSource& source, CPoint point, uint32_t effect)
+{
+    return SimulateDrop(target, source, point, effect);
 }
 
 } // namespace OstraTest

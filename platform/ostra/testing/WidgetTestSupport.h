@@ -3,8 +3,9 @@
 #include "ostra/OstraDefs.h"
 
 namespace Ostra {
+class COleDataSource;
 class CWindow;
-}
+} // namespace Ostra
 
 namespace OstraTest {
 
@@ -13,5 +14,8 @@ namespace OstraTest {
 bool SendMouse(Ostra::CWindow* target, Ostra::UINT message, Ostra::CPoint point, Ostra::UINT flags = 0);
 // A click on a column of a list's header.
 bool ClickHeaderColumn(Ostra::CWindow* header, int column);
+// Drags `source` onto a window with a drop target and drops it at a client point, through the
+// target's enter, over and drop steps; true when the target took the drop.
+bool DropData(Ostra::CWindow* target, Ostra::COleDataSource& source, Ostra::CPoint point, uint32_t effect);
 
 } // namespace OstraTest
