@@ -597,27 +597,4 @@ int CDC::GetClipBox(CRect* rect) const
     return regionKind(r);
 }
 
-COLORREF GetSysColor(int index)
-{
-    static const std::pair<int, wxSystemColour> table[] = {
-        {COLOR_SCROLLBAR, wxSYS_COLOUR_SCROLLBAR}, {COLOR_BACKGROUND, wxSYS_COLOUR_DESKTOP},
-        {COLOR_ACTIVECAPTION, wxSYS_COLOUR_ACTIVECAPTION}, {COLOR_INACTIVECAPTION, wxSYS_COLOUR_INACTIVECAPTION},
-        {COLOR_MENU, wxSYS_COLOUR_MENU}, {COLOR_WINDOW, wxSYS_COLOUR_WINDOW}, {COLOR_WINDOWFRAME, wxSYS_COLOUR_WINDOWFRAME},
-        {COLOR_MENUTEXT, wxSYS_COLOUR_MENUTEXT}, {COLOR_WINDOWTEXT, wxSYS_COLOUR_WINDOWTEXT},
-        {COLOR_CAPTIONTEXT, wxSYS_COLOUR_CAPTIONTEXT}, {COLOR_HIGHLIGHT, wxSYS_COLOUR_HIGHLIGHT},
-        {COLOR_HIGHLIGHTTEXT, wxSYS_COLOUR_HIGHLIGHTTEXT}, {COLOR_BTNFACE, wxSYS_COLOUR_BTNFACE},
-        {COLOR_BTNSHADOW, wxSYS_COLOUR_BTNSHADOW}, {COLOR_GRAYTEXT, wxSYS_COLOUR_GRAYTEXT},
-        {COLOR_BTNTEXT, wxSYS_COLOUR_BTNTEXT}, {COLOR_BTNHIGHLIGHT, wxSYS_COLOUR_BTNHIGHLIGHT},
-        {COLOR_3DDKSHADOW, wxSYS_COLOUR_3DDKSHADOW}, {COLOR_3DLIGHT, wxSYS_COLOUR_3DLIGHT},
-        {COLOR_INFOTEXT, wxSYS_COLOUR_INFOTEXT}, {COLOR_INFOBK, wxSYS_COLOUR_INFOBK},
-    };
-    for (const auto& [i, c] : table) {
-        if (i == index) {
-            const wxColour colour = wxSystemSettings::GetColour(c);
-            return RGB(colour.Red(), colour.Green(), colour.Blue());
-        }
-    }
-    return 0;
-}
-
 } // namespace Ostra

@@ -64,8 +64,8 @@ LRESULT ListNotify(CListCtrlState& s, UINT code, NMHDR& hdr)
     hdr.code = code;
     hdr.idFrom = OSTRA_REFLECT_ID;
     LRESULT result = 0;
-    if (list->OnNotify(list->GetDlgCtrlID(), reinterpret_cast<LPARAM>(&hdr), &result)) return result;
-    hdr.idFrom = list->GetDlgCtrlID();
+    if (list->OnNotify(list->GetDlgCtrlId(), reinterpret_cast<LPARAM>(&hdr), &result)) return result;
+    hdr.idFrom = list->GetDlgCtrlId();
     CWindow* parent = list->GetParent();
     if (parent == nullptr) return 0;
     return parent->SendMessage(WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr));
@@ -193,7 +193,7 @@ void OstraListWindow::drawRow(wxDC& dc, CDC& cdc, int row)
     const unsigned state = m.GetItemState(row, LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED);
     if (m_s.style() & LVS_OWNERDRAWFIXED) {
         DRAWITEMSTRUCT dis;
-        dis.CtlID = m_s.owner->GetDlgCtrlID();
+        dis.CtlID = m_s.owner->GetDlgCtrlId();
         dis.itemID = static_cast<unsigned>(row);
         dis.itemState = ((state & LVIS_SELECTED) ? ODS_SELECTED : 0u) | ((state & LVIS_FOCUSED) && HasFocus() ? ODS_FOCUS : 0u);
         dis.hwndItem = m_s.owner->GetSafeHwnd();

@@ -39,7 +39,7 @@ enum : int { HDF_SORTDOWN = 0x200, HDF_SORTUP = 0x400 };
 
 // Notification codes (negative numbers as unsigned).
 enum : unsigned {
-    NM_CLICK = 0u - 2u, NM_DBLCLK = 0u - 3u, NM_RETURN = 0u - 4u, NM_RCLICK = 0u - 5u, NM_RDBLCLK = 0u - 6u,
+    NM_RDBLCLK = 0u - 6u,
     NM_SETFOCUS = 0u - 7u, NM_KILLFOCUS = 0u - 8u, NM_CUSTOMDRAW = 0u - 12u,
     LVN_ITEMCHANGING = 0u - 100u, LVN_ITEMCHANGED = 0u - 101u, LVN_INSERTITEM = 0u - 102u,
     LVN_DELETEITEM = 0u - 103u, LVN_DELETEALLITEMS = 0u - 104u, LVN_COLUMNCLICK = 0u - 108u,

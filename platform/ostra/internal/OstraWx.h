@@ -8,4 +8,3 @@
 #include <wx/utils.h>
 #include <wx/dcbuffer.h>
 #include <wx/generic/msgdlgg.h>
-#include <wx/graphics.h>

@@ -1,5 +1,5 @@
 #pragma once
-// Mouse and header input for gui tests of controls, delivered as the toolkit delivers it.
+// Header clicks and drops for gui tests of controls, delivered as the toolkit delivers them.
 #include "ostra/OstraDefs.h"
 
 namespace Ostra {
@@ -9,9 +9,6 @@ class CWindow;
 
 namespace OstraTest {
 
-// A mouse message (WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
-// WM_MOUSEMOVE) at a client point of `target`, with MK_ flags for the keys and buttons held.
-bool SendMouse(Ostra::CWindow* target, Ostra::UINT message, Ostra::CPoint point, Ostra::UINT flags = 0);
 // A click on a column of a list's header.
 bool ClickHeaderColumn(Ostra::CWindow* header, int column);
 // Drags `source` onto a window with a drop target and drops it at a client point, through the
