@@ -41,8 +41,25 @@ bool CEdit::Create(DWORD style, const CRect& rect, CWindow* parent, UINT id)
 
 void CEdit::SetLimitText(int maxChars)
 {
-    if (wxTextCtrl* t = text(this)) t->SetMaxLength(maxChars > 0 ? static_cast<unsigned long>(maxChars) : 0);
+    // The limit applies to what the user types or pastes, not to texts the program sets, so it
+    // is kept here rather than in the native control.
     m_limit = maxChars > 0 ? maxChars : 0;
+    wxTextCtrl* t = text(this);
+    if (t == nullptr || m_pasteBound) return;
+    m_pasteBound = true;
+    t->Bind(wxEVT_TEXT_PASTE, [this, t](wxClipboardTextEvent& e) {
+        if (m_limit == 0 || LookupWindow(t) != this) {
+            e.Skip();
+            return;
+        }
+        wxString pasted;
+        if (wxTheClipboard->Open()) {
+            wxTextDataObject data;
+            if (wxTheClipboard->GetData(data)) pasted = data.GetText();
+            wxTheClipboard->Close();
+        }
+        ReplaceSel(FromWx(pasted));
+    });
 }
 
 int CEdit::GetLimitText() const { return m_limit; }
@@ -167,9 +184,14 @@ void CEdit::Paste()
 void CEdit::OnChar(UINT ch, UINT, UINT)
 {
     // Control characters (backspace, tab, return) are never filtered.
-    if ((GetStyle() & ES_NUMBER) && ch >= 0x20 && (ch < '0' || ch > '9')) {
-        wxBell();
-        return;
+    if (ch >= 0x20 && ch != 0x7f) {
+        int start = 0, end = 0;
+        GetSel(start, end);
+        const bool full = m_limit > 0 && GetWindowTextLength() - (end - start) >= m_limit;
+        if (full || ((GetStyle() & ES_NUMBER) && (ch < '0' || ch > '9'))) {
+            wxBell();
+            return;
+        }
     }
     Default();
 }

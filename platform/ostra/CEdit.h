@@ -45,6 +45,7 @@ protected:
 
 private:
     int m_limit = 0;
+    bool m_pasteBound = false;
     bool m_canUndo = false;
     TObj::CUnicodeString m_undoText;
     int m_undoStart = 0, m_undoEnd = 0;
