@@ -40,7 +40,7 @@ HWND CPropertyPage::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnic
     for (const CControlTemplate& c : t->controls) {
         const wxPoint a = page->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
         const wxPoint b = page->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
-        if (CreateTemplateControl(page, c, wxRect(a, b - a)) == nullptr)
+        if (CreateTemplateControl(page, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
             TObj::Trace(TObj::CUnicodeString::FromUtf8("page " + GetTemplateKey() + ": unknown control kind " + c.kind));
     }
     // The page fills its tab.

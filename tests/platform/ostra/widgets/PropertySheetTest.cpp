@@ -81,6 +81,10 @@ TEST_F(PropertySheetTest, ModelessSheetAppliesChangedPagesOnly)
     EXPECT_NE(general.GetSafeHwnd(), nullptr);
     EXPECT_EQ(advanced.GetSafeHwnd(), nullptr);
     EXPECT_FALSE(sheet.IsButtonEnabled(ID_APPLY_NOW));
+    // Controls sit where the page template puts them.
+    CRect edit = general.GetDlgItem(1101)->GetWindowRect();
+    general.ScreenToClient(&edit);
+    EXPECT_EQ(edit, general.MapDialogRect(CRect(60, 7, 190, 21)));
 
     type(general, 1101, u"Invoice");
     EXPECT_TRUE(general.IsModified());
