@@ -19,6 +19,23 @@ bool ClickHeaderColumn(CWindow* header, int column)
     return h->GetEventHandler()->ProcessEvent(e);
 }
 
+void TypeKeysSoon(std::vector<UINT> keys)
+{
+    // A timer rather than an idle call: a popup's loop may not let idle time come.
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, keys](wxTimerEvent&) {
+        wxUIActionSimulator sim;
+        for (UINT vk : keys) {
+            sim.Char(WxKeyFromVirtualKey(vk));
+            wxYield();
+            wxMilliSleep(30);
+        }
+        timer->Stop();
+        wxTheApp->CallAfter([timer] { delete timer; });
+    });
+    timer->StartOnce(300);
+}
+
 bool DropData(CWindow* target, COleDataSource& source, CPoint point, uint32_t effect)
 {
     return SimulateDrop(target, source, point, effect);
