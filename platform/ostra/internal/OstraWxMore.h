@@ -9,6 +9,8 @@
 #include <wx/dirdlg.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
+#include <wx/filedlgcustomize.h>
+#include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/headerctrl.h>
 #include <wx/imaglist.h>
