@@ -9,7 +9,9 @@
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDC.h"
 #include "ostra/internal/NativeDraw.h"
+#include "ostra/internal/ControlKinds.h"
 #include "ostra/internal/OstraWxMore.h"
+#include "teppaobj/CException.h"
 
 namespace Ostra {
 
@@ -47,7 +49,10 @@ struct CListCtrlState {
     bool deferredSelect = false;
     int tipColumn = -1;
 
-    DWORD style() const { return owner->GetStyle(); }
+    DWORD listStyle = 0;          // LVS_ bits given at creation or by the template
+    DWORD style() const { return listStyle | (owner ? owner->GetStyle() : 0); }
+    // The model follows the single-selection style, which callers may change at any time.
+    void syncStyle() { model.SetSingleSelection((style() & LVS_SINGLESEL) != 0); }
     int stateIconWidth() const
     {
         if (!(exStyle & LVS_EX_CHECKBOXES)) return 0;
@@ -109,9 +114,11 @@ wxBitmap headerBitmap(const CImageList* images, int index)
 // scrolling. Events first reach the list's message map; what it leaves comes here.
 class OstraListWindow : public wxWindow {
 public:
-    OstraListWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, CListCtrlState& s)
-        : wxWindow(parent, id, pos, size, style), m_s(s)
+    OstraListWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+        std::unique_ptr<CListCtrlState> state)
+        : wxWindow(parent, id, pos, size, style), m_own(std::move(state)), m_s(*m_own)
     {
+        m_s.body = this;
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     }
@@ -120,8 +127,12 @@ public:
         if (HasCapture()) ReleaseMouse();
         m_s.body = nullptr;
         m_s.header = nullptr;
+        // The list object gets a state of its own again: this one goes with the window.
+        if (m_s.owner) m_s.owner->ListDetached();
+        m_s.owner = nullptr;
         NativeWindowDestroyed(this);
     }
+    CListCtrlState& ListState() { return m_s; }
     bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
 
     void LayoutList();
@@ -137,6 +148,7 @@ public:
 private:
     void drawRow(wxDC& dc, CDC& cdc, int row);
     void moveFocus(int row, bool shift, bool ctrl);
+    std::unique_ptr<CListCtrlState> m_own;
     CListCtrlState& m_s;
     wxDECLARE_EVENT_TABLE();
 };
@@ -314,6 +326,7 @@ void OstraListWindow::moveFocus(int row, bool shift, bool ctrl)
 
 void OstraListWindow::OnMouse(wxMouseEvent& e)
 {
+    m_s.syncStyle();
     CListModel& m = m_s.model;
     const CPoint point(e.GetX(), e.GetY());
     if (e.GetEventType() == wxEVT_MOUSEWHEEL) {
@@ -400,6 +413,7 @@ void OstraListWindow::OnMouse(wxMouseEvent& e)
 
 void OstraListWindow::OnKey(wxKeyEvent& e)
 {
+    m_s.syncStyle();
     CListModel& m = m_s.model;
     NMLVKEYDOWN kd;
     kd.wVKey = static_cast<WORD>(VirtualKeyFromWx(e.GetKeyCode()));
@@ -461,15 +475,95 @@ void OstraListWindow::OnScroll(wxScrollWinEvent& e)
     else ScrollTo(m.GetTopIndex(), pos);
 }
 
+void bindHeader(CListCtrlState& s);
+
+wxWindow* CreateListBody(wxWindow* parent, wxWindowID id, const wxRect& rect, long style, std::unique_ptr<CListCtrlState> state)
+{
+    auto* body = new OstraListWindow(parent, id, rect.GetPosition(), rect.GetSize(), style, std::move(state));
+    CListCtrlState& s = body->ListState();
+    s.syncStyle();
+    if (!(s.listStyle & LVS_NOCOLUMNHEADER)) {
+        s.header = new wxHeaderCtrlSimple(body, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHD_ALLOW_REORDER | wxHD_ALLOW_HIDE);
+        bindHeader(s);
+    }
+    body->LayoutList();
+    return body;
+}
+
+namespace {
+// Report lists named by dialog templates ("listctrl"); a list object subclassing the control
+// takes its state over, until then a wrapper answers for it.
+const bool g_listKind = [] {
+    RegisterControlKind("listctrl", [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
+        static const std::pair<const char*, DWORD> flags[] = {
+            {"singlesel", LVS_SINGLESEL}, {"showselalways", LVS_SHOWSELALWAYS}, {"nocolumnheader", LVS_NOCOLUMNHEADER},
+            {"editlabels", LVS_EDITLABELS}, {"ownerdraw", LVS_OWNERDRAWFIXED}, {"nosortheader", LVS_NOSORTHEADER},
+        };
+        auto state = std::make_unique<CListCtrlState>();
+        state->listStyle = LVS_REPORT;
+        for (const auto& [flag, bit] : flags)
+            if (c.HasFlag(flag)) state->listStyle |= bit;
+        const long style = wxWANTS_CHARS | wxVSCROLL | wxHSCROLL | wxFULL_REPAINT_ON_RESIZE | wxALWAYS_SHOW_SB |
+            (c.HasFlag("noborder") ? wxBORDER_NONE : wxBORDER_THEME);
+        wxWindow* body = CreateListBody(parent, WxId(c.id), r, style, std::move(state));
+        auto* wrapper = new CListCtrl;
+        wrapper->AttachTemplateBody(ToHandle(body));
+        return body;
+    });
+    return true;
+}();
+} // namespace
+
+void CListCtrl::AttachTemplateBody(HWND hwnd)
+{
+    auto* body = static_cast<OstraListWindow*>(ToWx(hwnd));
+    AttachHandle(hwnd, false);
+    m_list = &body->ListState();
+    m_list->owner = this;
+}
+
 BEGIN_MESSAGE_MAP(CListCtrl, CWindow)
 END_MESSAGE_MAP()
 
-CListCtrl::CListCtrl() : m_list(std::make_unique<CListCtrlState>()) { m_list->owner = this; }
+CListCtrl::CListCtrl() : m_pending(std::make_unique<CListCtrlState>()), m_list(m_pending.get()) { m_list->owner = this; }
 
 CListCtrl::~CListCtrl()
 {
     m_list->edit.reset();
-    if (GetSafeHwnd()) DestroyWindow();
+    if (GetSafeHwnd() && m_list->owner == this) DestroyWindow();
+    if (m_list->owner == this) m_list->owner = nullptr;
+}
+
+void CListCtrl::ListDetached()
+{
+    m_pending = std::make_unique<CListCtrlState>();
+    m_list = m_pending.get();
+    m_list->owner = this;
+}
+
+bool CListCtrl::SubclassWindow(HWND hwnd)
+{
+    auto* body = dynamic_cast<OstraListWindow*>(ToWx(hwnd));
+    if (body == nullptr || !CWindow::SubclassWindow(hwnd)) return false;
+    // The list's rows and columns live with its window; this object takes them over.
+    m_list = &body->ListState();
+    m_list->owner = this;
+    return true;
+}
+
+bool CListCtrl::SubclassDlgItem(UINT id, CWindow* parent)
+{
+    wxWindow* w = Native(parent) ? Native(parent)->FindWindow(WxId(id)) : nullptr;
+    return w != nullptr && SubclassWindow(ToHandle(w));
+}
+
+HWND CListCtrl::UnsubclassWindow()
+{
+    if (m_list != m_pending.get()) {
+        m_list->owner = nullptr;
+        m_list = m_pending.get();
+    }
+    return CWindow::UnsubclassWindow();
 }
 
 namespace {
@@ -527,6 +621,8 @@ int widestText(CListCtrlState& s, int column)
         widest = std::max(widest, dc.GetTextExtent(ToWx(s.owner->GetItemText(row, column))).x);
     return widest;
 }
+
+} // namespace
 
 void bindHeader(CListCtrlState& s)
 {
@@ -595,32 +691,23 @@ void bindHeader(CListCtrlState& s)
     });
 }
 
-} // namespace
-
 HWND CListCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString&)
 {
     wxWindow* parent = ToWx(cs.hwndParent);
     if (parent == nullptr) return nullptr;
     long style = wxWANTS_CHARS | wxVSCROLL | wxHSCROLL | wxFULL_REPAINT_ON_RESIZE | wxALWAYS_SHOW_SB;
     style |= (cs.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) || (cs.style & WS_BORDER) ? wxBORDER_THEME : wxBORDER_NONE;
-    auto* body = new OstraListWindow(parent, WxId(cs.id), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy), style, *m_list);
-    m_list->body = body;
-    m_list->model.SetSingleSelection(cs.style & LVS_SINGLESEL);
-    if (!(cs.style & LVS_NOCOLUMNHEADER)) {
-        m_list->header = new wxHeaderCtrlSimple(body, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-            wxHD_ALLOW_REORDER | wxHD_ALLOW_HIDE);
-        bindHeader(*m_list);
-    }
-    body->LayoutList();
-    return ToHandle(body);
+    m_list->listStyle = cs.style;
+    return ToHandle(CreateListBody(parent, WxId(cs.id), wxRect(cs.x, cs.y, cs.cx, cs.cy), style, std::move(m_pending)));
 }
 
 bool CListCtrl::Create(DWORD style, const CRect& rect, CWindow* parent, UINT id) { return CreateEx(0, style, rect, parent, id); }
 
 bool CListCtrl::CreateEx(DWORD exStyle, DWORD style, const CRect& rect, CWindow* parent, UINT id)
 {
+    TOBJ_PRESUME(m_pending != nullptr);
     if (!CWindow::CreateEx(exStyle, "SysListView32", TObj::CUnicodeString(), style | WS_CHILD, rect, parent, id)) return false;
-    m_list->model.SetSingleSelection(style & LVS_SINGLESEL);
+    m_list->syncStyle();
     return true;
 }
 
@@ -860,6 +947,7 @@ int CListCtrl::FindItem(const LVFINDINFO* find, int start) const
 bool CListCtrl::SetItemState(int item, UINT state, UINT mask)
 {
     if (item != -1 && !m_list->model.IsValidRow(item)) return false;
+    m_list->syncStyle();
     const auto changes = m_list->model.SetItemState(item, state, mask);
     if (m_list->body && !changes.empty()) m_list->body->Refresh();
     if (item == -1 && !changes.empty()) {

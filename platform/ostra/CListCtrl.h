@@ -114,14 +114,23 @@ public:
 
     const CListModel& GetModel() const;
 
+    // A list control of a dialog template: the rows and columns live with the control, and
+    // this object takes them over.
+    bool SubclassWindow(HWND hwnd);
+    bool SubclassDlgItem(UINT id, CWindow* parent);
+    HWND UnsubclassWindow();
+
     // Framework internals.
     CListCtrlState& ListState() const { return *m_list; }
+    void ListDetached();
+    void AttachTemplateBody(HWND hwnd);
 
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
 
 private:
-    std::unique_ptr<CListCtrlState> m_list;
+    std::unique_ptr<CListCtrlState> m_pending; // the state while no window holds it
+    CListCtrlState* m_list;
 };
 
 } // namespace Ostra

@@ -5,7 +5,9 @@
 #include <memory>
 #include <random>
 
+#include "ostra/CDialog.h"
 #include "ostra/CEdit.h"
+#include "ostra/ResourceModule.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CHeaderCtrl.h"
 #include "ostra/CListCtrl.h"
@@ -262,4 +264,37 @@ TEST_F(ListCtrlTest, CheckBoxesToggleFromTheirImage)
     EXPECT_FALSE(list.GetCheck(1));
     ASSERT_FALSE(host.changed.empty());
     EXPECT_EQ(host.changed.back().uOldState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
+}
+
+TEST(ListCtrlInTemplate, SubclassedListTakesOverTheTemplatesControl)
+{
+    static const bool loaded = LoadResourceModule(TObj::CUnicodeString::FromUtf8(OSTRA_WIDGET_MODULE));
+    ASSERT_TRUE(loaded);
+    CFrameWindow frame;
+    ASSERT_TRUE(frame.CreateFrame(u"Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300)));
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create("IPP_SH_TEST_ADVANCED", &frame));
+    // Before a list object subclasses it, the control answers as a list through a wrapper.
+    auto* wrapper = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(1204));
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->InsertColumn(0, u"Name", LVCFMT_LEFT, 120);
+    wrapper->InsertItem(0, u"kept");
+
+    CListCtrl list;
+    ASSERT_TRUE(list.SubclassDlgItem(1204, &dialog));
+    EXPECT_EQ(list.GetColumnCount(), 1);
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemText(0, 0), TObj::CUnicodeString(u"kept"));
+    // The template's single selection holds.
+    list.InsertItem(1, u"second");
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+
+    // The window goes before the object: the object is left empty, not dangling.
+    dialog.DestroyWindow();
+    EXPECT_EQ(list.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(list.GetItemCount(), 0);
+    list.InsertColumn(0, u"again");
+    EXPECT_EQ(list.GetColumnCount(), 1);
 }
