@@ -41,7 +41,10 @@ void notifyParent(wxWindow* control, UINT code, NMHDR& hdr)
 
 wxSpinButton* makeSpin(wxWindow* parent, wxWindowID id, const wxRect& r, bool horizontal)
 {
-    auto* spin = new wxSpinButton(parent, id, r.GetPosition(), r.GetSize(), horizontal ? wxSP_HORIZONTAL : wxSP_VERTICAL);
+    auto* spin = new wxSpinButton(parent, id, r.GetPosition(), wxDefaultSize, horizontal ? wxSP_HORIZONTAL : wxSP_VERTICAL);
+    // The toolkit's arrows need their room; a smaller box makes it fail to lay them out.
+    const wxSize best = spin->GetBestSize();
+    spin->SetSize(std::max(r.width, best.x), std::max(r.height, best.y));
     spin->SetRange(-0x7fffffff, 0x7fffffff);
     // The framework keeps the range (it may run downwards): the native value only reports steps.
     spin->Bind(wxEVT_SPIN_UP, [spin](wxSpinEvent& e) {
