@@ -1,5 +1,6 @@
 // A demo window with a report list, a tree with icons and a modeless property sheet, kept as a
-// screenshot (build/screenshots/ostra-widgets-demo.png) for a person to look at.
+// screenshot (build/screenshots/ostra-widgets-demo.png, the lower right part of the screen) for a
+// person to look at.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -94,13 +95,15 @@ TEST_F(WidgetFixture, DemoWindowWithListTreeAndSheet)
     ASSERT_EQ(icons.GetImageCount(), 16);
 
     CFrameWindow frame;
-    ASSERT_TRUE(frame.CreateFrame(u"Ostra widgets", WS_OVERLAPPEDWINDOW, CRect(20, 20, 900, 560)));
+    // Bottom right of the screen: gui tests run side by side on one display, and the others
+    // open their windows at the top left.
+    ASSERT_TRUE(frame.CreateFrame(u"Ostra widgets", WS_OVERLAPPEDWINDOW, CRect(700, 575, 1590, 995)));
     CWindow host;
-    ASSERT_TRUE(host.Create(u"host", WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 520), &frame, 1));
+    ASSERT_TRUE(host.Create(u"host", WS_CHILD | WS_VISIBLE, CRect(0, 0, 890, 420), &frame, 1));
 
     CTreeCtrl tree;
     ASSERT_TRUE(tree.Create(static_cast<DWORD>(WS_VISIBLE) | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT,
-        CRect(8, 8, 260, 500), &host, 10));
+        CRect(8, 8, 260, 405), &host, 10));
     tree.SetImageList(&icons, TVSIL_NORMAL);
     HTREEITEM invoice = tree.InsertItem(u"Invoice layout", 0, 0);
     HTREEITEM header = tree.InsertItem(u"Header block", 3, 3, invoice);
@@ -119,7 +122,7 @@ TEST_F(WidgetFixture, DemoWindowWithListTreeAndSheet)
     tree.SelectItem(header);
 
     CListCtrl list;
-    ASSERT_TRUE(list.CreateEx(WS_EX_CLIENTEDGE, static_cast<DWORD>(WS_VISIBLE) | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(270, 8, 870, 500), &host, 11));
+    ASSERT_TRUE(list.CreateEx(WS_EX_CLIENTEDGE, static_cast<DWORD>(WS_VISIBLE) | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(270, 8, 880, 405), &host, 11));
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_CHECKBOXES);
     list.SetImageList(&icons, LVSIL_SMALL);
     list.InsertColumn(0, u"Page", LVCFMT_LEFT, 200);
@@ -155,7 +158,7 @@ TEST_F(WidgetFixture, DemoWindowWithListTreeAndSheet)
     sheet.SetPageImage(0, 3);
     sheet.SetPageImage(1, 2);
     ASSERT_TRUE(sheet.Create(&frame));
-    sheet.MoveWindow(930, 60, sheet.GetWindowRect().Width(), sheet.GetWindowRect().Height());
+    sheet.MoveWindow(1150, 20, sheet.GetWindowRect().Width(), sheet.GetWindowRect().Height());
     general.SetDlgItemText(1101, u"Header block");
     EXPECT_TRUE(sheet.IsButtonEnabled(ID_APPLY_NOW) || !general.IsModified());
 
