@@ -9,6 +9,7 @@
 #include "ostra/CDoubleBuffer.h"
 #include "ostra/CFeedbackOverlay.h"
 #include "ostra/CGraphics.h"
+#include "ostra/CImageList.h"
 #include "ostra/CPen.h"
 #include "ostra/CRgn.h"
 
@@ -299,4 +300,58 @@ TEST(Drawing, SmoothLinesBlendTheirAlphaAndEdges)
             grey = grey || (v > 10 && v < 245);
         }
     EXPECT_TRUE(grey);
+}
+
+TEST(Drawing, ImageListsCutRowsAndKeepMasksAndAlpha)
+{
+    // Two rows of two 4 x 4 icons: red, green / blue, (magenta background only).
+    CCanvas strip(8, 8);
+    strip.dc.FillSolidRect(CRect(0, 0, 8, 8), RGB(255, 0, 255));
+    strip.dc.FillSolidRect(CRect(0, 0, 3, 3), Red);
+    strip.dc.FillSolidRect(CRect(4, 0, 7, 3), RGB(0, 255, 0));
+    strip.dc.FillSolidRect(CRect(0, 4, 3, 7), Blue);
+    const CBitmap& bitmap = strip.Done();
+
+    CImageList images;
+    ASSERT_TRUE(images.Create(4, 4, ILC_COLOR24 | ILC_MASK, 0, 1));
+    EXPECT_EQ(images.Add(&bitmap, RGB(255, 0, 255)), 0);
+    EXPECT_EQ(images.GetImageCount(), 4);
+    EXPECT_EQ(images.GetImageSize(), CSize(4, 4));
+    EXPECT_EQ(images.Add(&bitmap, RGB(255, 0, 255)), 4); // a second add continues the list
+
+    CCanvas canvas(12, 4);
+    images.Draw(&canvas.dc, 2, CPoint(0, 0), ILD_TRANSPARENT); // first of the second row
+    images.Draw(&canvas.dc, 1, CPoint(4, 0), ILD_TRANSPARENT);
+    EXPECT_FALSE(images.Draw(&canvas.dc, 8, CPoint(8, 0), ILD_TRANSPARENT));
+    const CBitmap& out = canvas.Done();
+    EXPECT_EQ(out.GetPixel(1, 1), Blue);
+    EXPECT_EQ(out.GetPixel(3, 3), White); // the mask colour is transparent
+    EXPECT_EQ(out.GetPixel(5, 1), RGB(0, 255, 0));
+    EXPECT_EQ(out.GetPixel(9, 1), White);
+
+    EXPECT_TRUE(images.Remove(0));
+    EXPECT_EQ(images.GetImageCount(), 7);
+    EXPECT_FALSE(images.Remove(7));
+}
+
+TEST(Drawing, RotatedTextRunsUpwards)
+{
+    CCanvas canvas(80, 80);
+    {
+        CGraphics g(canvas.dc);
+        g.DrawString(u"WWWWWW", 30, 75, CColor::FromCOLORREF(Black), 90);
+    }
+    const CBitmap& b = canvas.Done();
+    int left = 80, right = -1, top = 80, bottom = -1;
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 80; x++)
+            if (GetRValue(b.GetPixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_GT(bottom - top, 2 * (right - left)); // taller than wide
+    EXPECT_LE(bottom, 75);                        // it runs up from its start
 }
