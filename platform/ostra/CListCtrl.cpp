@@ -771,6 +771,51 @@ int CListCtrl::InsertColumn(int column, const TObj::CUnicodeString& heading, int
     return index;
 }
 
+int CListCtrl::InsertColumn(int column, const LVCOLUMN& info)
+{
+    const int index = InsertColumn(column, (info.mask & LVCF_TEXT) ? info.text : TObj::CUnicodeString(),
+        (info.mask & LVCF_FMT) ? info.fmt : LVCFMT_LEFT, (info.mask & LVCF_WIDTH) ? info.cx : -1,
+        (info.mask & LVCF_SUBITEM) ? info.iSubItem : -1);
+    LVCOLUMN rest = info;
+    rest.mask &= LVCF_IMAGE | LVCF_ORDER;
+    if (rest.mask) SetColumn(index, rest);
+    return index;
+}
+
+bool CListCtrl::GetColumn(int column, LVCOLUMN* info) const
+{
+    if (info == nullptr || column < 0 || column >= GetColumnCount()) return false;
+    const CListColumn& c = m_list->model.GetColumn(column);
+    info->fmt = c.format | (c.image >= 0 ? LVCFMT_IMAGE : 0);
+    info->cx = c.width;
+    info->text = c.caption;
+    info->iSubItem = c.subItem;
+    info->iImage = c.image;
+    const auto& order = m_list->model.GetColumnOrder();
+    info->iOrder = static_cast<int>(std::find(order.begin(), order.end(), column) - order.begin());
+    return true;
+}
+
+bool CListCtrl::SetColumn(int column, const LVCOLUMN& info)
+{
+    if (column < 0 || column >= GetColumnCount()) return false;
+    CListColumn& c = m_list->model.Column(column);
+    if (info.mask & LVCF_TEXT) c.caption = info.text;
+    if (info.mask & LVCF_FMT) c.format = info.fmt & LVCFMT_JUSTIFYMASK;
+    if (info.mask & LVCF_WIDTH) c.width = std::max(0, info.cx);
+    if (info.mask & LVCF_SUBITEM) c.subItem = info.iSubItem;
+    if (info.mask & LVCF_IMAGE) c.image = info.iImage;
+    if (info.mask & LVCF_ORDER) {
+        std::vector<int> order = m_list->model.GetColumnOrder();
+        order.erase(std::find(order.begin(), order.end(), column));
+        order.insert(order.begin() + std::clamp(info.iOrder, 0, static_cast<int>(order.size())), column);
+        m_list->model.SetColumnOrder(order);
+    }
+    syncHeader(*m_list);
+    relayout(*m_list);
+    return true;
+}
+
 bool CListCtrl::DeleteColumn(int column)
 {
     if (!m_list->model.DeleteColumn(column)) return false;

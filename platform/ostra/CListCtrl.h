@@ -47,6 +47,11 @@ public:
     // Columns.
     int InsertColumn(int column, const TObj::CUnicodeString& heading, int format = LVCFMT_LEFT, int width = -1,
         int subItem = -1);
+    // A column with the members the mask names; LVCF_IMAGE shows an image in its header,
+    // LVCF_ORDER puts it at a display position.
+    int InsertColumn(int column, const LVCOLUMN& info);
+    bool GetColumn(int column, LVCOLUMN* info) const;
+    bool SetColumn(int column, const LVCOLUMN& info);
     bool DeleteColumn(int column);
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;

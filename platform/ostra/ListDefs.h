@@ -71,6 +71,19 @@ struct LVITEM {
     LPARAM lParam = 0;
 };
 
+enum : unsigned { LVCF_FMT = 0x1, LVCF_WIDTH = 0x2, LVCF_TEXT = 0x4, LVCF_SUBITEM = 0x8, LVCF_IMAGE = 0x10, LVCF_ORDER = 0x20 };
+
+// A column description; `mask` tells which members count.
+struct LVCOLUMN {
+    unsigned mask = 0;
+    int fmt = LVCFMT_LEFT;
+    int cx = 0;
+    TObj::CUnicodeString text;
+    int iSubItem = 0;
+    int iImage = -1;
+    int iOrder = 0;
+};
+
 struct NMLISTVIEW {
     NMHDR hdr;
     int iItem = -1;

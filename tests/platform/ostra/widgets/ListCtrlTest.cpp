@@ -215,6 +215,29 @@ TEST_F(ListCtrlTest, HeaderClicksAndColumnOrder)
     EXPECT_EQ(subItem, 1);
     const int bad[] = {0, 0};
     EXPECT_FALSE(list.SetColumnOrderArray(2, bad));
+
+    // A column described in full, with a header image and a display position.
+    LVCOLUMN state;
+    state.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_IMAGE | LVCF_ORDER;
+    state.text = u"State";
+    state.cx = 40;
+    state.fmt = LVCFMT_CENTER | LVCFMT_IMAGE;
+    state.iImage = 3;
+    state.iOrder = 0;
+    ASSERT_EQ(list.InsertColumn(2, state), 2);
+    LVCOLUMN described;
+    ASSERT_TRUE(list.GetColumn(2, &described));
+    EXPECT_EQ(described.text, TObj::CUnicodeString(u"State"));
+    EXPECT_EQ(described.iImage, 3);
+    EXPECT_EQ(described.iOrder, 0);
+    EXPECT_EQ(described.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_CENTER);
+    int three[3] = {};
+    list.GetColumnOrderArray(three, 3);
+    EXPECT_EQ(std::vector<int>(three, three + 3), (std::vector<int>{2, 1, 0}));
+    HDITEM item;
+    ASSERT_TRUE(header->GetItem(2, &item));
+    EXPECT_EQ(item.iImage, 3);
+    EXPECT_EQ(item.cxy, 40);
 }
 
 TEST_F(ListCtrlTest, LabelEditingHonoursTheLimitAndTheParentsAnswer)
