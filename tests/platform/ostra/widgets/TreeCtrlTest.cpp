@@ -20,6 +20,7 @@ public:
     bool accept = true;
     std::vector<TObj::CUnicodeString> ends;
     std::vector<DWORD_PTR> selections;
+    std::vector<DWORD_PTR> drags;
     void OnBeginEdit(NMHDR* hdr, LRESULT* result)
     {
         auto* tree = static_cast<CTreeCtrl*>(CWindow::FromHandle(hdr->hwndFrom));
@@ -32,6 +33,7 @@ public:
         ends.push_back(info->item.pszText ? TObj::CUnicodeString(info->item.pszText) : TObj::CUnicodeString(u"<cancelled>"));
         *result = accept;
     }
+    void OnBeginDrag(NMHDR* hdr, LRESULT*) { drags.push_back(static_cast<DWORD_PTR>(reinterpret_cast<NMTREEVIEW*>(hdr)->itemNew.lParam)); }
     void OnSelChanged(NMHDR* hdr, LRESULT*) { selections.push_back(static_cast<DWORD_PTR>(reinterpret_cast<NMTREEVIEW*>(hdr)->itemNew.lParam)); }
 };
 
@@ -39,6 +41,7 @@ BEGIN_MESSAGE_MAP(CTreeHost, CWindow)
     ON_NOTIFY(TVN_BEGINLABELEDIT, kTreeId, &CTreeHost::OnBeginEdit)
     ON_NOTIFY(TVN_ENDLABELEDIT, kTreeId, &CTreeHost::OnEndEdit)
     ON_NOTIFY(TVN_SELCHANGED, kTreeId, &CTreeHost::OnSelChanged)
+    ON_NOTIFY(TVN_BEGINDRAG, kTreeId, &CTreeHost::OnBeginDrag)
 END_MESSAGE_MAP()
 
 class TreeCtrlTest : public WidgetFixture {
@@ -131,6 +134,13 @@ TEST_F(TreeCtrlTest, StatesDataAndHitTests)
     EXPECT_TRUE(flags & TVHT_ONITEMLABEL);
     EXPECT_EQ(tree.HitTest(CPoint(label.left + 5, 330), &flags), nullptr);
     EXPECT_TRUE(flags & TVHT_NOWHERE);
+
+    // Pressing on an item and moving away starts a drag the parent hears of.
+    OstraTest::SendMouse(&tree, WM_LBUTTONDOWN, label.CenterPoint(), MK_LBUTTON);
+    for (int step = 1; step <= 3; step++)
+        OstraTest::SendMouse(&tree, WM_MOUSEMOVE, CPoint(label.CenterPoint().x + 10 * step, label.CenterPoint().y + 10 * step), MK_LBUTTON);
+    OstraTest::SendMouse(&tree, WM_LBUTTONUP, CPoint(label.CenterPoint().x + 30, label.CenterPoint().y + 30));
+    EXPECT_EQ(host.drags, std::vector<DWORD_PTR>{77});
 }
 
 TEST_F(TreeCtrlTest, LabelEditingHonoursTheLimitAndTheAnswer)
