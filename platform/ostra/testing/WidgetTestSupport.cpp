@@ -19,6 +19,18 @@ bool ClickHeaderColumn(CWindow* header, int column)
     return h->GetEventHandler()->ProcessEvent(e);
 }
 
+bool TypeCharRefused(CWindow* target, char16_t ch)
+{
+    wxWindow* w = Native(target);
+    if (w == nullptr) return false;
+    wxKeyEvent e(wxEVT_CHAR);
+    e.m_keyCode = ch < 0x80 ? static_cast<int>(ch) : static_cast<int>(WXK_NONE);
+    e.m_uniChar = ch;
+    e.SetEventObject(w);
+    e.SetId(w->GetId());
+    return w->GetEventHandler()->ProcessEvent(e);
+}
+
 void TypeKeysSoon(std::vector<UINT> keys)
 {
     // A timer rather than an idle call: a popup's loop may not let idle time come.

@@ -7,6 +7,7 @@
 #include "ostra/CDialog.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/Controls.h"
+#include "ostra/testing/WidgetTestSupport.h"
 
 using namespace Ostra;
 
@@ -157,4 +158,26 @@ TEST_F(ControlsTest, DatesAndRichTextRanges)
         rich.GetSelectionCharFormat(format);
         EXPECT_EQ(format.dwEffects & (CFE_BOLD | CFE_ITALIC), c.effects) << c.at;
     }
+}
+
+TEST_F(ControlsTest, EditsRefuseWhatTheirStyleAndLimitForbid)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(1408, &dialog));
+    edit.ModifyStyle(0, ES_NUMBER);
+    EXPECT_TRUE(OstraTest::TypeCharRefused(&edit, u'a'));
+    EXPECT_FALSE(OstraTest::TypeCharRefused(&edit, u'5'));
+    edit.SetLimitText(3);
+    edit.SetWindowText(u"123");
+    edit.SetSel(3, 3);
+    EXPECT_TRUE(OstraTest::TypeCharRefused(&edit, u'4'));
+    EXPECT_FALSE(OstraTest::TypeCharRefused(&edit, u'\b')); // backspace always goes through
+    edit.SetSel(0, 1);
+    EXPECT_FALSE(OstraTest::TypeCharRefused(&edit, u'9')); // replaces the selected digit
+    // The program's own texts are not cut by the limit; replacing the selection is.
+    edit.SetWindowText(u"123456");
+    EXPECT_EQ(edit.GetWindowText(), TObj::CUnicodeString(u"123456"));
+    edit.SetSel(0, 6);
+    edit.ReplaceSel(u"98765");
+    EXPECT_EQ(edit.GetWindowText(), TObj::CUnicodeString(u"987"));
 }
