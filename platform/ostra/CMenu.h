@@ -7,6 +7,13 @@
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CUnicodeString.h"
 
+// Flags of menu items and TrackPopupMenu.
+enum : unsigned {
+    MF_ENABLED = 0x0, MF_GRAYED = 0x1, MF_DISABLED = 0x2, MF_CHECKED = 0x8, MF_POPUP = 0x10, MFT_RADIOCHECK = 0x200,
+    MF_SEPARATOR = 0x800, MF_CHECKABLE = 0x10000,
+    TPM_LEFTALIGN = 0x0, TPM_RIGHTBUTTON = 0x2, TPM_NONOTIFY = 0x80, TPM_RETURNCMD = 0x100,
+};
+
 namespace Ostra {
 
 class CWindow;
@@ -45,6 +52,25 @@ public:
     bool RemoveItem(UINT id, bool withSeparator = false);
     void AppendItem(UINT id, const TObj::CUnicodeString& text);
     void AppendSeparator();
+
+    // An empty popup menu, owned by this object until it becomes a submenu.
+    bool CreatePopupMenu();
+    // An item at a position (-1 appends). MF_CHECKED makes a check item (checked),
+    // MF_CHECKABLE an unchecked one, MFT_RADIOCHECK a radio item; MF_GRAYED disables it.
+    bool InsertItem(int position, UINT id, const TObj::CUnicodeString& text, UINT flags = 0);
+    // Makes `sub` (made by LoadMenu or CreatePopupMenu) a submenu at a position (-1 appends);
+    // this menu takes its native menu over, and `sub` keeps referring to it.
+    bool InsertSubMenu(int position, CMenu* sub, const TObj::CUnicodeString& text);
+    bool AppendSubMenu(CMenu* sub, const TObj::CUnicodeString& text) { return InsertSubMenu(-1, sub, text); }
+    bool InsertSeparator(int position);
+    // Removes the item (or submenu) at a position.
+    bool RemoveAt(int position);
+    // Checks `id` and unchecks the other check or radio items with ids first..last.
+    bool CheckRadioItem(UINT first, UINT last, UINT id);
+    // Shows the popup at a screen point; WM_INITMENUPOPUP goes to the owner as each menu
+    // opens. With TPM_RETURNCMD the chosen command is returned (0 for none); otherwise it is
+    // sent to the owner as WM_COMMAND and the answer is nonzero when one was chosen.
+    UINT TrackPopupMenu(UINT flags, int x, int y, CWindow* owner);
 
     CMenuState& State() const { return *m_state; }
 

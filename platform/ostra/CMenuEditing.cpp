@@ -1,0 +1,136 @@
+// Popup menus made and changed at run time, radio items, and popups tracked at the mouse.
+#include "ostra/CFrameWindow.h"
+#include "ostra/CMenu.h"
+#include "ostra/internal/Native.h"
+#include "ostra/internal/NativeMenu.h"
+
+namespace Ostra {
+
+namespace {
+size_t positionFor(wxMenu* menu, int position)
+{
+    const size_t count = menu->GetMenuItemCount();
+    return position < 0 || static_cast<size_t>(position) > count ? count : static_cast<size_t>(position);
+}
+} // namespace
+
+bool CMenu::CreatePopupMenu()
+{
+    AttachMenu(*this, nullptr, new wxMenu);
+    m_state->owned = true;
+    return true;
+}
+
+bool CMenu::InsertItem(int position, UINT id, const TObj::CUnicodeString& text, UINT flags)
+{
+    wxMenu* menu = m_state->menu;
+    if (menu == nullptr || m_state->bar) return false;
+    if (flags & MF_SEPARATOR) return InsertSeparator(position);
+    const wxItemKind kind = (flags & MFT_RADIOCHECK) ? wxITEM_RADIO : (flags & (MF_CHECKED | MF_CHECKABLE)) ? wxITEM_CHECK : wxITEM_NORMAL;
+    wxMenuItem* item = menu->Insert(positionFor(menu, position), WxMenuId(id), ToWx(text), wxEmptyString, kind);
+    if (item == nullptr) return false;
+    if (kind != wxITEM_NORMAL) item->Check((flags & MF_CHECKED) != 0);
+    if (flags & (MF_GRAYED | MF_DISABLED)) item->Enable(false);
+    return true;
+}
+
+bool CMenu::InsertSubMenu(int position, CMenu* sub, const TObj::CUnicodeString& text)
+{
+    wxMenu* menu = m_state->menu;
+    if (sub == nullptr || sub == this || sub->m_state->menu == nullptr || sub->m_state->bar) return false;
+    wxMenu* native = sub->m_state->menu;
+    if (m_state->bar) {
+        if (!m_state->bar->Insert(positionFor(menu ? menu : native, position), native, ToWx(text))) return false;
+    } else if (menu) {
+        menu->Insert(positionFor(menu, position), wxID_ANY, ToWx(text), native);
+    } else {
+        return false;
+    }
+    // The parent owns the native submenu now.
+    sub->m_state->owned = false;
+    return true;
+}
+
+bool CMenu::InsertSeparator(int position)
+{
+    wxMenu* menu = m_state->menu;
+    if (menu == nullptr || m_state->bar) return false;
+    menu->InsertSeparator(positionFor(menu, position));
+    return true;
+}
+
+bool CMenu::RemoveAt(int position)
+{
+    if (position < 0 || position >= GetMenuItemCount()) return false;
+    if (m_state->bar) {
+        wxMenu* removed = m_state->bar->Remove(static_cast<size_t>(position));
+        m_state->submenus.erase(removed);
+        delete removed;
+        return true;
+    }
+    wxMenuItem* item = m_state->menu->FindItemByPosition(static_cast<size_t>(position));
+    if (item->IsSubMenu()) m_state->submenus.erase(item->GetSubMenu());
+    m_state->menu->Destroy(item);
+    return true;
+}
+
+bool CMenu::CheckRadioItem(UINT first, UINT last, UINT id)
+{
+    bool found = false;
+    for (UINT i = first; i <= last; i++) {
+        wxMenuItem* item = m_state->bar ? m_state->bar->FindItem(WxMenuId(i)) : m_state->menu ? m_state->menu->FindItem(WxMenuId(i)) : nullptr;
+        if (item == nullptr || !item->IsCheckable()) continue;
+        if (i == id) found = true;
+        if (item->IsChecked() != (i == id)) item->Check(i == id);
+    }
+    return found;
+}
+
+UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
+{
+    wxWindow* w = Native(owner);
+    wxMenu* menu = m_state->menu;
+    if (w == nullptr || menu == nullptr || m_state->bar) return 0;
+    // Each menu that opens (this one and its submenus) is announced to the owner first.
+    auto onOpen = [owner](wxMenuEvent& e) {
+        if (e.GetMenu() && owner->GetSafeHwnd()) {
+            CMenu opened;
+            AttachMenu(opened, nullptr, e.GetMenu());
+            owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&opened), 0);
+            if (auto* frame = dynamic_cast<CFrameWindow*>(owner)) frame->UpdateMenuUI(&opened);
+        }
+    };
+    // A submenu (the usual GetSubMenu(0) of a loaded menu) is lent out of its parent while it
+    // is shown: the toolkit pops up top-level menus only.
+    wxMenu* parent = menu->GetParent();
+    wxMenuItem* holder = nullptr;
+    size_t holderPosition = 0;
+    if (parent) {
+        for (wxMenuItem* item : parent->GetMenuItems()) {
+            if (item->GetSubMenu() == menu) {
+                holder = item;
+                break;
+            }
+            holderPosition++;
+        }
+        if (holder == nullptr) return 0;
+        parent->Remove(holder);
+        holder->SetSubMenu(nullptr);
+        menu->SetParent(nullptr);
+    }
+    menu->Bind(wxEVT_MENU_OPEN, onOpen);
+    const wxPoint at = w->ScreenToClient(wxPoint(x, y));
+    const int chosen = w->GetPopupMenuSelectionFromUser(*menu, at);
+    menu->Unbind(wxEVT_MENU_OPEN, onOpen);
+    if (parent) {
+        holder->SetSubMenu(menu);
+        parent->Insert(holderPosition, holder);
+    }
+    if (chosen == wxID_NONE || chosen == wxID_ANY) return 0;
+    const UINT command = CommandFromWxMenuId(chosen);
+    if (flags & TPM_RETURNCMD) return command;
+    if (owner->GetSafeHwnd()) owner->SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return 1;
+}
+
+} // namespace Ostra

@@ -1,0 +1,374 @@
+#include "ostra/CPropertySheet.h"
+
+#include <algorithm>
+
+#include "ostra/CImageList.h"
+#include "ostra/CPropertyPage.h"
+#include "ostra/ResourceModule.h"
+#include "ostra/internal/Native.h"
+#include "ostra/internal/NativeDraw.h"
+#include "ostra/internal/OstraWxMore.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+
+namespace Ostra {
+
+namespace {
+
+class OstraSheet : public wxDialog {
+public:
+    OstraSheet(wxWindow* parent, const wxString& title)
+        : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {}
+    ~OstraSheet() override { NativeWindowDestroyed(this); }
+};
+
+wxNotebook* notebookOf(const CWindow* sheet)
+{
+    wxWindow* w = Native(sheet);
+    return w ? dynamic_cast<wxNotebook*>(wxWindow::FindWindowByName("OstraSheetTabs", w)) : nullptr;
+}
+
+wxString text(const char* key) { return ToWx(TObj::CMessage(key).UnicodeStr()); }
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPropertySheet, CFrameWindow)
+    ON_COMMAND(IDOK, &CPropertySheet::OnOK)
+    ON_COMMAND(IDCANCEL, &CPropertySheet::OnCancel)
+    ON_COMMAND(ID_APPLY_NOW, &CPropertySheet::OnApplyNow)
+    ON_WM_CLOSE()
+    ON_MESSAGE(PSM_ISDIALOGMESSAGE, &CPropertySheet::OnIsDialogMessage)
+END_MESSAGE_MAP()
+
+CPropertySheet::CPropertySheet(const TObj::CUnicodeString& caption, CWindow* parent, UINT selectPage)
+    : m_title(caption), m_parent(parent)
+{
+    m_psh.nStartPage = selectPage;
+}
+
+CPropertySheet::~CPropertySheet()
+{
+    if (GetSafeHwnd()) DestroyWindow();
+    for (CPropertyPage* page : m_pages) page->AttachToSheet(nullptr);
+}
+
+void CPropertySheet::addTab(int index, CPropertyPage* page)
+{
+    wxNotebook* tabs = notebookOf(this);
+    if (tabs == nullptr) return;
+    auto* container = new wxPanel(tabs, wxID_ANY);
+    const int image = index < static_cast<int>(m_images.size()) ? m_images[index] : -1;
+    // The tab's title is the page template's caption.
+    const CDialogTemplate* t = FindDialogTemplate(page->GetTemplateKey());
+    tabs->InsertPage(static_cast<size_t>(index), container, t ? ToWx(t->caption.Resolve()) : wxString(), false, image);
+}
+
+void CPropertySheet::AddPage(CPropertyPage* page) { InsertPage(GetPageCount(), page); }
+
+void CPropertySheet::InsertPage(int index, CPropertyPage* page)
+{
+    TOBJ_PRESUME(page != nullptr && page->GetSheet() == nullptr);
+    index = std::clamp(index, 0, GetPageCount());
+    m_pages.insert(m_pages.begin() + index, page);
+    m_images.insert(m_images.begin() + std::min<int>(index, static_cast<int>(m_images.size())), -1);
+    page->AttachToSheet(this);
+    if (GetSafeHwnd()) {
+        const int active = m_active;
+        addTab(index, page);
+        if (active >= index) m_active = active + 1;
+        if (m_active < 0) activate(0);
+    }
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
+
+void CPropertySheet::RemovePage(int index)
+{
+    if (index < 0 || index >= GetPageCount()) return;
+    CPropertyPage* page = m_pages[index];
+    m_pages.erase(m_pages.begin() + index);
+    m_images.erase(m_images.begin() + index);
+    page->AttachToSheet(nullptr);
+    if (page->GetSafeHwnd()) page->DestroyWindow();
+    if (wxNotebook* tabs = notebookOf(this)) {
+        const bool wasActive = index == m_active;
+        if (m_active > index) m_active--;
+        else if (wasActive) m_active = -1;
+        tabs->DeletePage(static_cast<size_t>(index));
+        if (wasActive && GetPageCount() > 0) activate(std::min(index, GetPageCount() - 1));
+    }
+    UpdateApplyButton();
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const
+{
+    return index >= 0 && index < GetPageCount() ? m_pages[index] : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* page) const
+{
+    auto it = std::find(m_pages.begin(), m_pages.end(), page);
+    return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const
+{
+    return GetPage(GetSafeHwnd() ? m_active : static_cast<int>(m_psh.nStartPage));
+}
+
+int CPropertySheet::GetActiveIndex() const { return GetSafeHwnd() ? m_active : static_cast<int>(m_psh.nStartPage); }
+
+bool CPropertySheet::activate(int index)
+{
+    wxNotebook* tabs = notebookOf(this);
+    CPropertyPage* page = GetPage(index);
+    if (tabs == nullptr || page == nullptr) return false;
+    if (!page->GetSafeHwnd()) {
+        CWindow* container = CWindow::FromHandle(ToHandle(tabs->GetPage(static_cast<size_t>(index))));
+        if (!page->CreatePageWindow(container)) return false;
+    }
+    m_active = index;
+    if (tabs->GetSelection() != index) tabs->ChangeSelection(static_cast<size_t>(index));
+    page->OnSetActive();
+    return true;
+}
+
+bool CPropertySheet::SetActivePage(int index)
+{
+    if (index < 0 || index >= GetPageCount()) return false;
+    if (!GetSafeHwnd()) {
+        m_psh.nStartPage = static_cast<UINT>(index);
+        return true;
+    }
+    if (index == m_active) return true;
+    if (CPropertyPage* current = GetPage(m_active); current && current->GetSafeHwnd() && !current->OnKillActive()) return false;
+    return activate(index);
+}
+
+void CPropertySheet::SetTitle(const TObj::CUnicodeString& title)
+{
+    m_title = title;
+    if (GetSafeHwnd()) SetWindowText(title);
+}
+
+void CPropertySheet::SetImageList(CImageList* images)
+{
+    m_imageList = images;
+    if (wxNotebook* tabs = notebookOf(this)) tabs->SetImageList(images && images->IsValid() ? images->State().list.get() : nullptr);
+}
+
+void CPropertySheet::SetPageImage(int index, int image)
+{
+    if (index < 0 || index >= GetPageCount()) return;
+    m_images[index] = image;
+    if (wxNotebook* tabs = notebookOf(this)) tabs->SetPageImage(static_cast<size_t>(index), image);
+}
+
+int CPropertySheet::GetPageImage(int index) const
+{
+    return index >= 0 && index < GetPageCount() ? m_images[index] : -1;
+}
+
+CWindow* CPropertySheet::GetTabControl() const
+{
+    wxNotebook* tabs = notebookOf(this);
+    return tabs ? CWindow::FromHandle(ToHandle(tabs)) : nullptr;
+}
+
+HWND CPropertySheet::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& title)
+{
+    wxWindow* parent = ToWx(cs.hwndParent);
+    if (parent) parent = wxGetTopLevelParent(parent);
+    auto* sheet = new OstraSheet(parent, ToWx(title));
+    sheet->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    auto* tabs = new wxNotebook(sheet, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "OstraSheetTabs");
+    // The tabs are as large as the largest page template.
+    wxSize largest(0, 0);
+    for (CPropertyPage* page : m_pages) {
+        if (const CDialogTemplate* t = FindDialogTemplate(page->GetTemplateKey())) {
+            const wxSize s = sheet->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy));
+            largest.x = std::max(largest.x, s.x);
+            largest.y = std::max(largest.y, s.y);
+        }
+    }
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    auto addButton = [&](int id, const wxString& label) {
+        auto* b = new wxButton(sheet, id, label);
+        buttons->Add(b, 0, wxLEFT, 6);
+        return b;
+    };
+    addButton(IDOK, text("MSG_OSTRA_BTN_OK"))->SetDefault();
+    addButton(IDCANCEL, text("MSG_OSTRA_BTN_CANCEL"));
+    if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) addButton(ID_APPLY_NOW, text("MSG_OSTRA_BTN_APPLY"))->Disable();
+    if (m_psh.dwFlags & PSH_HASHELP) addButton(IDHELP, text("MSG_OSTRA_BTN_HELP"));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(tabs, 1, wxEXPAND | wxALL, 7);
+    column->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 7);
+    sheet->SetSizer(column);
+    tabs->SetMinSize(tabs->CalcSizeFromPage(largest.x > 0 ? largest : wxSize(200, 150)));
+    sheet->Fit();
+    BindTopLevelEvents(sheet);
+    sheet->Bind(wxEVT_CHAR_HOOK, [sheet](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+            DispatchNative(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        e.Skip();
+    });
+    tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& e) {
+        CPropertyPage* current = GetPage(m_active);
+        if (current && current->GetSafeHwnd() && !current->OnKillActive()) e.Veto();
+    });
+    tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+        if (e.GetEventObject() == notebookOf(this) && e.GetSelection() != m_active && e.GetSelection() >= 0) activate(e.GetSelection());
+    });
+    if (parent) sheet->CentreOnParent();
+    return ToHandle(sheet);
+}
+
+bool CPropertySheet::build()
+{
+    m_result = 0;
+    m_active = -1;
+    if (!CreateEx(0, "OstraPropertySheet", m_title, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(), m_parent, 0)) return false;
+    wxNotebook* tabs = notebookOf(this);
+    if (m_imageList && m_imageList->IsValid()) tabs->SetImageList(m_imageList->State().list.get());
+    for (int i = 0; i < GetPageCount(); i++) addTab(i, m_pages[i]);
+    if (GetPageCount() > 0) activate(std::min<int>(static_cast<int>(m_psh.nStartPage), GetPageCount() - 1));
+    OnInitialized();
+    UpdateApplyButton();
+    return GetSafeHwnd() != nullptr;
+}
+
+int CPropertySheet::DoModal()
+{
+    m_modal = true;
+    if (!build()) {
+        m_modal = false;
+        return -1;
+    }
+    auto* dialog = static_cast<wxDialog*>(Native(this));
+    if (m_modal) dialog->ShowModal();
+    m_modal = false;
+    const int result = m_result;
+    if (GetSafeHwnd()) DestroyWindow();
+    return result;
+}
+
+bool CPropertySheet::Create(CWindow* parent, DWORD, DWORD)
+{
+    if (parent) m_parent = parent;
+    m_modal = false;
+    if (!build()) return false;
+    ShowWindow(SW_SHOW);
+    return true;
+}
+
+void CPropertySheet::EndDialog(int result)
+{
+    m_result = result;
+    auto* dialog = dynamic_cast<wxDialog*>(Native(this));
+    if (m_modal) {
+        m_modal = false;
+        if (dialog && dialog->IsModal()) dialog->EndModal(result);
+    } else if (GetSafeHwnd()) {
+        DestroyWindow();
+    }
+}
+
+void CPropertySheet::CloseDialog(int result)
+{
+    if (result == IDOK) OnOK();
+    else OnCancel();
+}
+
+void CPropertySheet::PressButton(UINT id)
+{
+    if (!IsButtonEnabled(id)) return;
+    SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+bool CPropertySheet::IsButtonEnabled(UINT id) const
+{
+    wxWindow* w = Native(this);
+    wxWindow* button = w ? w->FindWindow(static_cast<int>(id)) : nullptr;
+    return button && button->IsEnabled();
+}
+
+LRESULT CPropertySheet::QuerySiblings(WPARAM wParam, LPARAM lParam, const CPropertyPage* except)
+{
+    for (CPropertyPage* page : std::vector<CPropertyPage*>(m_pages)) {
+        if (page == except || !page->GetSafeHwnd()) continue;
+        if (const LRESULT r = page->SendMessage(PSM_QUERYSIBLINGS, wParam, lParam)) return r;
+    }
+    return 0;
+}
+
+bool CPropertySheet::OnApply()
+{
+    CPropertyPage* active = GetPage(m_active);
+    if (active && active->GetSafeHwnd() && !active->OnKillActive()) return false;
+    for (int i = 0; i < GetPageCount(); i++) {
+        CPropertyPage* page = m_pages[i];
+        if (!page->GetSafeHwnd() || !page->IsModified()) continue;
+        if (!page->OnApply()) {
+            SetActivePage(i);
+            return false;
+        }
+        page->SetModified(false);
+    }
+    UpdateApplyButton();
+    return true;
+}
+
+void CPropertySheet::UpdateApplyButton()
+{
+    wxWindow* w = Native(this);
+    wxWindow* apply = w ? w->FindWindow(static_cast<int>(ID_APPLY_NOW)) : nullptr;
+    if (apply == nullptr) return;
+    apply->Enable(std::any_of(m_pages.begin(), m_pages.end(), [](const CPropertyPage* p) { return p->IsModified(); }));
+}
+
+void CPropertySheet::cancelPages()
+{
+    for (CPropertyPage* page : std::vector<CPropertyPage*>(m_pages))
+        if (page->GetSafeHwnd()) page->OnCancel();
+}
+
+void CPropertySheet::OnOK()
+{
+    if (!OnApply()) return;
+    EndDialog(IDOK);
+}
+
+void CPropertySheet::OnCancel()
+{
+    cancelPages();
+    EndDialog(IDCANCEL);
+}
+
+void CPropertySheet::OnApplyNow() { OnApply(); }
+
+void CPropertySheet::OnClose() { OnCancel(); }
+
+LRESULT CPropertySheet::OnIsDialogMessage(WPARAM, LPARAM lParam)
+{
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (msg == nullptr || msg->message != WM_KEYDOWN) return 0;
+    if (msg->wParam == VK_ESCAPE) {
+        OnCancel();
+        return 1;
+    }
+    if (msg->wParam == VK_RETURN) {
+        // Enter belongs to multi-line edits and to the button that has the focus.
+        wxWindow* focus = ToWx(msg->hwnd);
+        auto* edit = dynamic_cast<wxTextCtrl*>(focus);
+        if ((edit && edit->IsMultiLine()) || dynamic_cast<wxButton*>(focus)) return 0;
+        OnOK();
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace Ostra

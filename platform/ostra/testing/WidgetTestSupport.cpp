@@ -1,0 +1,56 @@
+#include "ostra/testing/WidgetTestSupport.h"
+
+#include "ostra/CWindow.h"
+#include "ostra/internal/Native.h"
+#include "ostra/internal/NativeDataTransfer.h"
+#include "ostra/internal/OstraWxMore.h"
+
+namespace OstraTest {
+
+using namespace Ostra;
+
+bool ClickHeaderColumn(CWindow* header, int column)
+{
+    auto* h = dynamic_cast<wxHeaderCtrl*>(Native(header));
+    if (h == nullptr) return false;
+    wxHeaderCtrlEvent e(wxEVT_HEADER_CLICK, h->GetId());
+    e.SetEventObject(h);
+    e.SetColumn(column);
+    return h->GetEventHandler()->ProcessEvent(e);
+}
+
+bool TypeCharRefused(CWindow* target, char16_t ch)
+{
+    wxWindow* w = Native(target);
+    if (w == nullptr) return false;
+    wxKeyEvent e(wxEVT_CHAR);
+    e.m_keyCode = ch < 0x80 ? static_cast<int>(ch) : static_cast<int>(WXK_NONE);
+    e.m_uniChar = ch;
+    e.SetEventObject(w);
+    e.SetId(w->GetId());
+    return w->GetEventHandler()->ProcessEvent(e);
+}
+
+void TypeKeysSoon(std::vector<UINT> keys)
+{
+    // A timer rather than an idle call: a popup's loop may not let idle time come.
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, keys](wxTimerEvent&) {
+        wxUIActionSimulator sim;
+        for (UINT vk : keys) {
+            sim.Char(WxKeyFromVirtualKey(vk));
+            wxYield();
+            wxMilliSleep(30);
+        }
+        timer->Stop();
+        wxTheApp->CallAfter([timer] { delete timer; });
+    });
+    timer->StartOnce(300);
+}
+
+bool DropData(CWindow* target, COleDataSource& source, CPoint point, uint32_t effect)
+{
+    return SimulateDrop(target, source, point, effect);
+}
+
+} // namespace OstraTest

@@ -1,0 +1,27 @@
+#pragma once
+// Header clicks and drops for gui tests of controls, delivered as the toolkit delivers them.
+#include <vector>
+
+#include "ostra/OstraDefs.h"
+
+namespace Ostra {
+class COleDataSource;
+class CWindow;
+} // namespace Ostra
+
+namespace OstraTest {
+
+// A click on a column of a list's header.
+bool ClickHeaderColumn(Ostra::CWindow* header, int column);
+// Drags `source` onto a window with a drop target and drops it at a client point, through the
+// target's enter, over and drop steps; true when the target took the drop.
+bool DropData(Ostra::CWindow* target, Ostra::COleDataSource& source, Ostra::CPoint point, uint32_t effect);
+
+// A typed character as the toolkit delivers it to a window before the control inserts it;
+// true when a handler refused it (the control then never inserts it).
+bool TypeCharRefused(Ostra::CWindow* target, char16_t ch);
+// Types virtual keys through the display server soon, as a person at the keyboard would
+// (for popups and other windows that grab the keyboard while the test waits on them).
+void TypeKeysSoon(std::vector<Ostra::UINT> keys);
+
+} // namespace OstraTest
