@@ -1,14 +1,18 @@
 #include "Frame/CMainFrame.h"
 
+#include "Frame/AppStartUp.h"
 #include "Frame/CShellSettings.h"
 #include "Frame/CTeppaApp.h"
+#include "Frame/CToolbarBands.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
+#include "ostra/CPopupWindow.h"
 #include "ostra/CWinApp.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
+#include "teppaobj/Trace.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -35,6 +39,12 @@ const CPaneInfo StatusPanes[] = {
     {90, u'0', 14, 0},
     {93, u'W', 15, 0},
 };
+
+// Styles of the bars, as their common-controls numbers.
+const DWORD ReBarStyle = 0x5600A748;
+const DWORD ToolBarStyle = 0x5600094C;
+const UINT ToolBandControlId = 40935;
+const UINT CreateElementButton = 40559;
 
 const char* const UserUnitsNames[] = {"MSG_SH_DOT", "MSG_SH_CM", "MSG_SH_MM", "MSG_SH_POINT", "MSG_SH_INCH"};
 
@@ -101,7 +111,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(40010, &CMainFrame::OnUpdateLaterCommand)
     ON_UPDATE_COMMAND_UI(40034, &CMainFrame::OnUpdateLaterCommand)
     ON_UPDATE_COMMAND_UI(40491, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40577, &CMainFrame::OnUpdateLaterCommand)
+    ON_COMMAND(40577, &CMainFrame::OnFeedback)
+    ON_NOTIFY(TBN_DROPDOWN, ToolBandControlId, &CMainFrame::OnToolbarDropDown)
     ON_UPDATE_COMMAND_UI(40108, &CMainFrame::OnUpdateLaterCommand)
     ON_UPDATE_COMMAND_UI(40168, &CMainFrame::OnUpdateLaterCommand)
     ON_UPDATE_COMMAND_UI(40109, &CMainFrame::OnUpdateLaterCommand)
@@ -143,6 +154,11 @@ bool CMainFrame::Create()
         return false;
     for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
     createStatusBar();
+    if (!m_rebar.Create(ReBarStyle, CRect(0, 0, rect.IsRectEmpty() ? 800 : rect.Width(), 0), this, 0xE81B))
+        TOBJ_INTERNAL_ERROR();
+    AddDockedPane(&m_rebar, DockTop);
+    CreateToolbars();
+    LoadToolbarBands();
     if (!m_emptyView.Create(this)) TOBJ_INTERNAL_ERROR();
     SetWorkAreaWindow(&m_emptyView);
     UpdateData(false);
@@ -156,6 +172,200 @@ void CMainFrame::createStatusBar()
     for (const CPaneInfo& pane : StatusPanes)
         m_statusBar.AddPane(pane.Id, CUnicodeString(pane.TemplateChar, pane.TemplateLength), pane.Flags);
     m_statusBar.SetDefaultMessage(CMessage("MSG_DEF_MESSAGE").UnicodeStr());
+}
+
+// ---- Toolbars and their bands ----
+
+CZemToolBar& CMainFrame::GetToolbar(int band)
+{
+    if (band < ToolbarBands::GeneralBand || band > ToolbarBands::LayoutModeBand) TOBJ_INTERNAL_ERROR();
+    return m_toolbars[band - ToolbarBands::GeneralBand];
+}
+
+CUnicodeString CMainFrame::buttonToolTip(UINT id)
+{
+    // The command's menu text, with its shortcut.
+    CUnicodeString text = GetMenu() != nullptr ? GetMenu()->GetItemText(id) : CUnicodeString();
+    const CUnicodeString shortcut = FindAccelName(id);
+    if (!text.IsEmpty() && !shortcut.IsEmpty()) text += u" (" + shortcut + u")";
+    return text;
+}
+
+void CMainFrame::CreateToolbars()
+{
+    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
+        CZemToolBar& toolbar = GetToolbar(band);
+        const bool toolBand = band == ToolbarBands::LayoutToolsBand || band == ToolbarBands::TrainingToolsBand;
+        const CToolbarResources resources = ToolbarBands::GetResources(band, m_isLargeToolbars, true);
+        if (!toolbar.CreateEx(&m_rebar, toolBand ? (TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_HIDECLIPPEDBUTTONS)
+                                                  : TBSTYLE_EX_HIDECLIPPEDBUTTONS,
+                ToolBarStyle, toolBand ? ToolBandControlId : 0))
+            TOBJ_INTERNAL_ERROR();
+        toolbar.SetOwner(this);
+        // Without the resource module the bars stay empty; the studio still starts.
+        toolbar.LoadToolBar(resources.Toolbar);
+        if (toolBand) {
+            const int index = toolbar.CommandToIndex(CreateElementButton);
+            if (index >= 0) toolbar.SetButtonStyle(index, toolbar.GetButtonStyle(index) | BTNS_DROPDOWN);
+        }
+        toolbar.LoadImages(resources.Images[0], resources.Images[1], resources.Images[2]);
+        for (int i = 0; i < toolbar.GetButtonCount(); i++)
+            if (const UINT id = toolbar.GetItemID(i)) toolbar.SetButtonToolTip(id, buttonToolTip(id));
+    }
+    UpdateCreateElementToolTip(false);
+
+    // Equal heights: every bar gets the button height of band 4.
+    CZemToolBar& tools = GetToolbar(ToolbarBands::LayoutToolsBand);
+    CZemToolBar& general = GetToolbar(ToolbarBands::GeneralBand);
+    tools.SetPadding(tools.GetPadding());
+    CSize padding = general.GetPadding();
+    padding.cy += tools.GetButtonSize().cy - general.GetButtonSize().cy;
+    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
+        GetToolbar(band).SetPadding(padding);
+        GetToolbar(band).Refresh();
+    }
+
+    if (!m_layoutModeCombo.Create(this, 40406) || !m_scaleCombo.Create(this, 40406)) TOBJ_INTERNAL_ERROR();
+    GetToolbar(ToolbarBands::LayoutModeBand).SetButtonControl(41266, &m_layoutModeCombo);
+    GetToolbar(ToolbarBands::ScaleBand).SetButtonControl(40406, &m_scaleCombo);
+    showComboSettings();
+}
+
+void CMainFrame::LoadToolbarBands()
+{
+    for (const CToolbarBandInfo& band : ToolbarBands::LoadBands())
+        m_rebar.InsertBand(-1, {static_cast<UINT>(band.Band), &GetToolbar(band.Band), band.Style, band.Width});
+    for (int band : {ToolbarBands::ClassifierToolsBand, ToolbarBands::TrainingToolsBand})
+        m_rebar.InsertBand(-1, {static_cast<UINT>(band), &GetToolbar(band), RBBS_BREAK | RBBS_GRIPPERALWAYS | RBBS_USECHEVRON | RBBS_HIDDEN, -1});
+    RecalcLayout();
+}
+
+void CMainFrame::SaveToolbarBands()
+{
+    CArray<CToolbarBandInfo> bands;
+    for (int band : {2, 3, 4, 7, 8}) {
+        const int index = m_rebar.IDToIndex(static_cast<UINT>(band));
+        CReBarBandInfo info;
+        if (!m_rebar.GetBandInfo(index, info)) continue;
+        // Positions count the menu band before the toolbars. A band hidden for the studio's
+        // state is stored as shown: the state it was hidden for is gone at the next start.
+        bands.Add({band, info.Style & ~static_cast<unsigned>(RBBS_HIDDEN), index + 1, info.Width});
+    }
+    ToolbarBands::SaveBands(bands);
+}
+
+void CMainFrame::SwitchToolbarBand(int mode)
+{
+    CToolbarBandSwitch bandSwitch;
+    if (!ToolbarBands::GetSwitch(mode, m_isTrainingMode, GetProjectKind() == PK_Classifier, bandSwitch)) return;
+    struct CRedrawOff {
+        CReBarCtrl& rebar;
+        explicit CRedrawOff(CReBarCtrl& r) : rebar(r) { rebar.SetRedraw(false); }
+        ~CRedrawOff() { rebar.SetRedraw(true); }
+    } redrawOff(m_rebar);
+    const int source = m_rebar.IDToIndex(static_cast<UINT>(bandSwitch.Source));
+    CReBarBandInfo sourceInfo;
+    if (!m_rebar.GetBandInfo(source, sourceInfo)) TOBJ_INTERNAL_ERROR();
+    const int target = m_rebar.IDToIndex(static_cast<UINT>(bandSwitch.Target));
+    m_rebar.SetBandInfo(target, sourceInfo.Style, sourceInfo.Width);
+    m_rebar.MoveBand(target, source);
+    m_rebar.ShowBand(m_rebar.IDToIndex(static_cast<UINT>(bandSwitch.Source)), false);
+    m_rebar.ShowBand(m_rebar.IDToIndex(static_cast<UINT>(bandSwitch.Target)), true);
+    showLayoutModeBand(ToolbarBands::IsLayoutModeBandShown(mode, m_isTrainingMode));
+}
+
+void CMainFrame::showLayoutModeBand(bool show)
+{
+    const int index = m_rebar.IDToIndex(ToolbarBands::LayoutModeBand);
+    CReBarBandInfo info;
+    if (!m_rebar.GetBandInfo(index, info)) TOBJ_INTERNAL_ERROR();
+    if (m_rebar.IsBandVisible(index) == show) return;
+    // A row that band 8 starts keeps starting with the band after it.
+    CReBarBandInfo next;
+    if (index + 1 < m_rebar.GetBandCount() && (info.Style & RBBS_BREAK) && m_rebar.GetBandInfo(index + 1, next)) {
+        if (!show) {
+            m_nextBandBreak = (next.Style & RBBS_BREAK) != 0;
+            m_rebar.SetBandInfo(index + 1, next.Style | RBBS_BREAK, next.Width);
+        } else if (!m_nextBandBreak) {
+            m_rebar.SetBandInfo(index + 1, next.Style & ~static_cast<UINT>(RBBS_BREAK), next.Width);
+        }
+    }
+    m_rebar.ShowBand(index, show);
+}
+
+void CMainFrame::UpdateToolbarImages(bool createElementSubMode)
+{
+    m_createElementSubMode = createElementSubMode;
+    for (int band : {ToolbarBands::LayoutToolsBand, ToolbarBands::TrainingToolsBand}) {
+        const CToolbarResources resources = ToolbarBands::GetResources(band, m_isLargeToolbars, createElementSubMode);
+        GetToolbar(band).LoadImages(resources.Images[0], resources.Images[1], resources.Images[2]);
+        GetToolbar(band).Invalidate();
+    }
+}
+
+void CMainFrame::UpdateCreateElementToolTip(bool active)
+{
+    GetToolbar(ToolbarBands::LayoutToolsBand)
+        .SetButtonToolTip(CreateElementButton,
+            CMessage(active ? "MSG_SH_TOOL_CREATE_ELEMENT_ACTIVE" : "MSG_SH_TOOL_CREATE_ELEMENT_INACTIVE").UnicodeStr());
+}
+
+void CMainFrame::UpdateToolbarButtons()
+{
+    for (int band : {ToolbarBands::LayoutModeBand, ToolbarBands::ScaleBand, ToolbarBands::LayoutToolsBand})
+        GetToolbar(band).UpdateButtons(this, true);
+}
+
+void CMainFrame::SetScaleText(const CUnicodeString& text) { m_scaleCombo.SetEditText(text); }
+
+void CMainFrame::SelectLayoutMode(int mode)
+{
+    m_layoutModeCombo.SetCurSel(m_layoutModeCombo.FindCommand(ToolbarBands::GetLayoutModeCommand(mode)));
+}
+
+void CMainFrame::showComboSettings()
+{
+    const CShellSettings& settings = GetShellSettings();
+    if (settings.LayoutShowMode <= 3) SelectLayoutMode(static_cast<int>(settings.LayoutShowMode));
+    // The preset the settings hold; a zoom of the view's own shows as its percent.
+    for (const ToolbarBands::CComboItem& item : ToolbarBands::GetScaleItems()) {
+        const ToolbarBands::CScalePreset preset = ToolbarBands::GetScalePreset(item.Command);
+        if (preset.ScaleType == settings.LayoutScaleType && (preset.ScaleType != LST_Normal || preset.Percent == settings.LayoutScale)) {
+            m_scaleCombo.SetCurSel(m_scaleCombo.FindCommand(item.Command));
+            return;
+        }
+    }
+    SetScaleText(CUnicodeString::FromInt(settings.LayoutScale) + u"%");
+}
+
+bool CMainFrame::applyComboCommand(UINT id)
+{
+    CShellSettings& settings = GetShellSettings();
+    if (id >= 40452 && id <= 40461) {
+        const ToolbarBands::CScalePreset preset = ToolbarBands::GetScalePreset(id);
+        settings.LayoutScaleType = static_cast<TLayoutScaleType>(preset.ScaleType);
+        settings.LayoutScale = preset.Percent;
+    } else if (id >= 40518 && id <= 40521) {
+        settings.LayoutShowMode = static_cast<unsigned long>(ToolbarBands::GetShowModeOfCommand(id));
+    } else {
+        return false;
+    }
+    showComboSettings();
+    return true;
+}
+
+void CMainFrame::OnToolbarDropDown(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    if (header == nullptr) TOBJ_INTERNAL_ERROR();
+    // The element kinds of the drop-down belong to the image view's create-element tool; without
+    // an image view the button has no menu.
+}
+
+void CMainFrame::OnFeedback()
+{
+    if (!Ostra::OpenWithDesktop(AppStartUp::BuildFeedbackUrl(u"QDR")))
+        TObj::Trace(u"The desktop's opener could not be started for the feedback page.");
 }
 
 // ---- Command receivers ----
@@ -196,7 +406,10 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     if (code == CN_UPDATE_COMMAND_UI) commandId = static_cast<int>(static_cast<CCmdUI*>(extra)->GetId());
     else if (code == CN_COMMAND) commandId = static_cast<int>(id & 0xffff);
     CWindow* receiver = FindCommandReceiver(commandId);
-    return receiver != nullptr && receiver->OnCmdMsg(id, code, extra, handlerInfo);
+    if (receiver != nullptr && receiver->OnCmdMsg(id, code, extra, handlerInfo)) return true;
+    // The combos' commands belong to the image view; while there is none, the frame keeps the
+    // choice for it.
+    return code == CN_COMMAND && handlerInfo == nullptr && applyComboCommand(static_cast<UINT>(commandId));
 }
 
 CCommandReceiverRegistration::CCommandReceiverRegistration(CWindow* window, const UINT* ids) : m_window(window)
@@ -220,6 +433,8 @@ void CMainFrame::OnIdleUpdate()
     // is open; without a properties pane there is nothing to update.
     UpdateTitle();
     CFrameWindow::OnIdleUpdate();
+    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand && GetSafeHwnd(); band++)
+        if (GetToolbar(band).IsWindowVisible()) GetToolbar(band).UpdateButtons(this, true);
 }
 
 CUnicodeString CMainFrame::FormatTitle(
@@ -370,6 +585,7 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     // Read while the window is still whole; the settings reach the registry at exit.
+    SaveToolbarBands();
     storeWindowPlacement();
     CFrameWindow::OnDestroy();
 }

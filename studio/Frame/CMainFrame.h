@@ -3,10 +3,13 @@
 // bar, routes every command its own table does not handle to the pane that registered for it,
 // runs the idle pass, keeps the title and switches training mode. While no project is open a
 // placeholder fills its work area.
+#include "Frame/CCommandComboBox.h"
 #include "Frame/CEmptyClientView.h"
+#include "Frame/CZemToolBar.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CDocking.h"
 #include "ostra/CFrameWindow.h"
+#include "ostra/CReBarCtrl.h"
 #include "ostra/CStatusBar.h"
 #include "teppaobj/CArray.h"
 
@@ -72,6 +75,30 @@ public:
     // Removes the menu items that do not apply in the studio's state (popup menus about to open).
     static void PruneMenu(Ostra::CMenu& menu, bool isTraining, TProjectKind projectKind);
 
+    // ---- Toolbars and their bands ----
+    // The seven toolbars of bands 2-8 with their images, and the two combo boxes.
+    void CreateToolbars();
+    // The band layout from the settings, and back (when the window goes).
+    void LoadToolbarBands();
+    void SaveToolbarBands();
+    // Swaps the tool band for the studio's state: 0 after training mode changed, 1 when a
+    // project closes, 2 when one has opened.
+    void SwitchToolbarBand(int mode);
+    // The images of bands 4 and 5 for the image view's create-element sub-mode.
+    void UpdateToolbarImages(bool createElementSubMode);
+    void UpdateCreateElementToolTip(bool active);
+    // Lets bands 8, 7 and 4 show their buttons' states at once.
+    void UpdateToolbarButtons();
+    // The zoom the image view reports, shown in the scale combo's edit field.
+    void SetScaleText(const TObj::CUnicodeString& text);
+    // Selects the layout-mode combo's item for an image-view show mode 0-3.
+    void SelectLayoutMode(int mode);
+    // The toolbar of a band 2-8; another band is an internal error.
+    CZemToolBar& GetToolbar(int band);
+    Ostra::CReBarCtrl& GetReBar() { return m_rebar; }
+    CScaleComboBox& GetScaleComboBox() { return m_scaleCombo; }
+    CLayoutModeComboBox& GetLayoutModeComboBox() { return m_layoutModeCombo; }
+
     Ostra::CStatusBar& GetStatusBarControl() { return m_statusBar; }
     Ostra::CAccelTable& GetLocalAccelTable() { return m_localAccelerators; }
 
@@ -93,14 +120,28 @@ private:
     TObj::CPointerArray<CReceiver> m_receivers;
     Ostra::CAccelTable m_localAccelerators;
     Ostra::CStatusBar m_statusBar;
+    Ostra::CReBarCtrl m_rebar;
+    CZemToolBar m_toolbars[7]; // bands 2 to 8
+    CLayoutModeComboBox m_layoutModeCombo;
+    CScaleComboBox m_scaleCombo;
     bool m_isTrainingMode = false;
     bool m_isLargeToolbars = true;
+    bool m_createElementSubMode = true;
+    // While the layout-mode band is hidden, the row-break bit the band after it had of its own.
+    bool m_nextBandBreak = false;
 
     void createStatusBar();
+    void showLayoutModeBand(bool show);
+    TObj::CUnicodeString buttonToolTip(Ostra::UINT id);
+    // Without an image view, the combos' commands keep their choice in the settings.
+    bool applyComboCommand(Ostra::UINT id);
+    void showComboSettings();
     void exchangeStatusBarVisibility(Ostra::CDataExchange* dx);
     void storeWindowPlacement();
 
     Ostra::LRESULT OnInitMenuPopup(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
+    void OnToolbarDropDown(Ostra::NMHDR* header, Ostra::LRESULT* result);
+    void OnFeedback();
     void OnStatusBar();
     void OnUpdateStatusBar(Ostra::CCmdUI* ui);
     void OnUpdateEmptyPane(Ostra::CCmdUI* ui);

@@ -30,8 +30,10 @@ const CBandResourceRow Resources[] = {
     {8, 237, 192, {441, 441}, {442, 442}, {432, 432}, {433, 433}},
 };
 
-const unsigned BreakGripperChevron = RBBS_BREAK | RBBS_GRIPPERALWAYS | RBBS_USECHEVRON; // 641
-const unsigned GripperChevron = RBBS_GRIPPERALWAYS | RBBS_USECHEVRON;                  // 640
+// The band styles of the rebar: a row break (0x1), the gripper always shown (0x80), a chevron
+// for buttons that do not fit (0x200).
+const unsigned BreakGripperChevron = 0x281;
+const unsigned GripperChevron = 0x280;
 
 CUnicodeString key(const char16_t* prefix, int band) { return CUnicodeString(prefix) + CUnicodeString::FromInt(band); }
 
@@ -121,6 +123,22 @@ const CArray<CComboItem>& GetScaleItems()
         {"MSG_SH_SCALE_25", 40457}, {"MSG_SH_SCALE_10", 40458}, {"MSG_SH_SCALE_FIT_WIDTH", 40459},
         {"MSG_SH_SCALE_FIT_HEIGHT", 40460}, {"MSG_SH_SCALE_BEST_FIT", 40461}};
     return items;
+}
+
+CScalePreset GetScalePreset(unsigned command)
+{
+    static const CScalePreset presets[] = {{40452, 0, 800}, {40453, 0, 400}, {40454, 0, 200}, {40455, 0, 100},
+        {40456, 0, 50}, {40457, 0, 25}, {40458, 0, 10}, {40459, 1, 0}, {40460, 2, 0}, {40461, 3, 0}};
+    for (const CScalePreset& preset : presets)
+        if (preset.Command == command) return preset;
+    TOBJ_INTERNAL_ERROR();
+}
+
+int GetShowModeOfCommand(unsigned command)
+{
+    for (int mode = 0; mode <= 3; mode++)
+        if (GetLayoutModeCommand(mode) == command) return mode;
+    TOBJ_INTERNAL_ERROR();
 }
 
 } // namespace ToolbarBands

@@ -6,14 +6,6 @@
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
 
-// Band styles, with their common-controls values.
-enum : unsigned {
-    RBBS_BREAK = 0x1,
-    RBBS_NOGRIPPER = 0x100,
-    RBBS_GRIPPERALWAYS = 0x80,
-    RBBS_USECHEVRON = 0x200,
-};
-
 struct CToolbarBandInfo {
     int Band = 0;
     unsigned Style = 0;
@@ -66,5 +58,16 @@ struct CComboItem {
 // The items of the layout-mode and scale combo boxes, in their order.
 const TObj::CArray<CComboItem>& GetLayoutModeItems();
 const TObj::CArray<CComboItem>& GetScaleItems();
+
+// A zoom preset of the scale combo: the fit type (TLayoutScaleType) and the percent it stores.
+struct CScalePreset {
+    unsigned Command;
+    int ScaleType;
+    int Percent;
+};
+// The preset of a command 40452-40461; another id is an internal error.
+CScalePreset GetScalePreset(unsigned command);
+// The show mode a layout-mode command 40518-40521 stands for; another id is an internal error.
+int GetShowModeOfCommand(unsigned command);
 
 } // namespace ToolbarBands

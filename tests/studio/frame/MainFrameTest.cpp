@@ -10,6 +10,7 @@
 #include "Unsup/CFileList.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
+#include "ostra/CReBarCtrl.h"
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
