@@ -227,8 +227,10 @@ void CReBarCtrl::DragBand(int index, CPoint to)
     }());
     m_bands.erase(m_bands.begin() + index);
     // The place: before the first band of the target row whose middle lies right of the point;
-    // below the last row, a new row at the end.
-    size_t at = m_bands.size();
+    // below the last row, a new row after the last band shown.
+    size_t at = 0;
+    for (size_t i = 0; i < m_bands.size(); i++)
+        if (m_bands[i].row >= 0) at = i + 1;
     bool startsRow = targetRow >= rows;
     if (!startsRow) {
         bool first = true;

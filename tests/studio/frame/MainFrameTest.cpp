@@ -14,6 +14,7 @@
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
+#include "ostra/testing/BarTestSupport.h"
 #include "ostra/testing/GuiTestSupport.h"
 
 using namespace Ostra;
@@ -42,6 +43,33 @@ BEGIN_MESSAGE_MAP(CTestPane, CWindow)
 END_MESSAGE_MAP()
 
 const UINT PaneCommands[] = {40203, 40165, 0};
+
+// A pane of the image view's kind: it takes the zoom presets.
+class CZoomPane : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    UINT Last = 0;
+    void OnZoom(UINT id) { Last = id; }
+};
+
+BEGIN_MESSAGE_MAP(CZoomPane, CWindow)
+    ON_COMMAND_RANGE(40452, 40461, &CZoomPane::OnZoom)
+END_MESSAGE_MAP()
+
+// The bands from left to right and top to bottom: their numbers, "|" before a band that starts
+// a row, hidden bands in brackets.
+std::string bandLayout(CReBarCtrl& rebar)
+{
+    std::string text;
+    for (int i = 0; i < rebar.GetBandCount(); i++) {
+        CReBarBandInfo info;
+        rebar.GetBandInfo(i, info);
+        const std::string band = std::to_string(info.Id);
+        if (!rebar.IsBandVisible(i)) text += "(" + band + ")";
+        else text += (i > 0 && (info.Style & RBBS_BREAK) ? "|" : "") + band;
+    }
+    return text;
+}
 
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -252,6 +280,109 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
     EXPECT_EQ(settings.MainFrameRect.Width(), 800);
     EXPECT_EQ(settings.MainFrameRect.Height(), 600);
     EXPECT_EQ(CSetup<CUnicodeString>(u"Shell", u"StatusBarIsVisible", CUnicodeString()).Get().ToUtf8(), "true");
+}
+
+TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
+{
+    CReBarCtrl& rebar = frame->GetReBar();
+    EXPECT_EQ(bandLayout(rebar), "247|38(6)(5)");
+    EXPECT_EQ(rebar.GetRowCount(), 2);
+    EXPECT_EQ(rebar.GetBandRow(rebar.IDToIndex(8)), 1);
+
+    // The user drags band 3 by its gripper to the front of the first row: band 8 starts the
+    // second row in its place.
+    const CRect first = rebar.GetBandRect(rebar.IDToIndex(2));
+    rebar.DragBand(rebar.IDToIndex(3), CPoint(first.left + 2, first.top + 2));
+    EXPECT_EQ(bandLayout(rebar), "3247|8(6)(5)");
+    frame->MoveWindow(CRect(30, 40, 930, 740));
+    OstraTest::ProcessEvents();
+    frame->SendMessage(WM_CLOSE);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(GetMainFrame(), nullptr);
+    EXPECT_EQ(CSetup<CUnicodeString>(u"Shell\\Frames\\Toolbar", u"Index 3", CUnicodeString()).Get().ToUtf8(), "1");
+
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->Create());
+    frame->ShowWindow(SW_SHOWNORMAL);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(bandLayout(frame->GetReBar()), "3247|8(6)(5)");
+    const CRect placed = frame->GetWindowRect();
+    EXPECT_EQ(placed.Width(), 900);
+    EXPECT_EQ(placed.Height(), 700);
+
+    // Dropped below the last row, a band starts a row of its own.
+    CReBarCtrl& again = frame->GetReBar();
+    again.DragBand(again.IDToIndex(7), CPoint(5, again.GetClientRect().bottom + 20));
+    EXPECT_EQ(bandLayout(again), "324|8|7(6)(5)");
+}
+
+TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
+{
+    CScaleComboBox& scale = frame->GetScaleComboBox();
+    CLayoutModeComboBox& mode = frame->GetLayoutModeComboBox();
+    // Both combos carry the id 40406; their items' data tell the commands apart.
+    EXPECT_EQ(scale.GetDlgCtrlId(), 40406u);
+    EXPECT_EQ(mode.GetDlgCtrlId(), 40406u);
+    EXPECT_EQ(scale.GetParent(), &frame->GetToolbar(7));
+    EXPECT_EQ(mode.GetParent(), &frame->GetToolbar(8));
+    // The settings' defaults: 50 % and the blocks.
+    EXPECT_EQ(scale.GetEditText().ToUtf8(), "50%");
+    EXPECT_EQ(mode.GetLBText(mode.GetCurSel()), CMessage("MSG_SH_LAYOUT_MODE_BLOCKS").UnicodeStr());
+
+    // Without an image view the frame keeps the choice in the settings.
+    ASSERT_TRUE(OstraTest::ChooseComboItem(&scale, scale.FindCommand(40459)));
+    EXPECT_EQ(settings.LayoutScaleType, LST_Width);
+    EXPECT_EQ(settings.LayoutScale, 0);
+    ASSERT_TRUE(OstraTest::ChooseComboItem(&scale, scale.FindCommand(40453)));
+    EXPECT_EQ(settings.LayoutScaleType, LST_Normal);
+    EXPECT_EQ(settings.LayoutScale, 400);
+    ASSERT_TRUE(OstraTest::ChooseComboItem(&mode, mode.FindCommand(40519)));
+    EXPECT_EQ(settings.LayoutShowMode, 2u);
+    ASSERT_TRUE(OstraTest::ChooseComboItem(&mode, mode.FindCommand(40521)));
+    EXPECT_EQ(settings.LayoutShowMode, 0u);
+
+    // A pane that takes the zoom commands gets them, and the settings stay.
+    auto* pane = new CZoomPane;
+    pane->Create({}, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 0);
+    const UINT zoomCommands[] = {40455, 0};
+    frame->RegisterCommandReceiver(pane, zoomCommands);
+    ASSERT_TRUE(OstraTest::ChooseComboItem(&scale, scale.FindCommand(40455)));
+    EXPECT_EQ(pane->Last, 40455u);
+    EXPECT_EQ(settings.LayoutScale, 400);
+    frame->UnregisterCommandReceiver(pane);
+    pane->DestroyWindow();
+    delete pane;
+
+    frame->SelectLayoutMode(3);
+    EXPECT_EQ(mode.GetItemData(mode.GetCurSel()), 40520u);
+    EXPECT_THROW(frame->SelectLayoutMode(4), CInternalException);
+    frame->SetScaleText(u"137%");
+    EXPECT_EQ(scale.GetEditText().ToUtf8(), "137%");
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsFollowUpdateAndReachReceivers)
+{
+    CZemToolBar& tools = frame->GetToolbar(4);
+    frame->OnIdleUpdate();
+    // Nobody takes the select tool yet: its button is disabled.
+    EXPECT_FALSE(tools.IsButtonEnabled(40203));
+    CTestPane* pane = addPane();
+    frame->RegisterCommandReceiver(pane, PaneCommands);
+    frame->UpdateToolbarButtons();
+    EXPECT_TRUE(tools.IsButtonEnabled(40203));
+    ASSERT_TRUE(OstraTest::ClickToolButton(&tools, 40203));
+    EXPECT_EQ(pane->Commands, 1);
+    frame->UnregisterCommandReceiver(pane);
+
+    // The create-element button has an arrow on the tool bands; its tooltip tells the state.
+    EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(40559)) & BTNS_DROPDOWN);
+    EXPECT_TRUE(frame->GetToolbar(5).GetButtonStyle(frame->GetToolbar(5).CommandToIndex(40559)) & BTNS_DROPDOWN);
+    EXPECT_FALSE(frame->GetToolbar(2).GetButtonStyle(0) & BTNS_DROPDOWN);
+    frame->UpdateCreateElementToolTip(true);
+    EXPECT_EQ(tools.GetButtonToolTip(40559), CMessage("MSG_SH_TOOL_CREATE_ELEMENT_ACTIVE").UnicodeStr());
+    EXPECT_NE(frame->GetToolbar(5).GetButtonToolTip(40559), tools.GetButtonToolTip(40559));
+    // Other buttons show their menu text with the shortcut.
+    EXPECT_EQ(frame->GetToolbar(2).GetButtonToolTip(40108).ToUtf8(), "Open Project... (Ctrl+O)");
 }
 
 TEST_F(MainFrameTest, Screenshot)
