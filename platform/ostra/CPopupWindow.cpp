@@ -37,7 +37,27 @@ HWND CPopupWindow::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnico
     auto* popup = new OstraPopup(ToWx(text), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy));
     popup->SetBackgroundStyle(wxBG_STYLE_PAINT);
     BindTopLevelEvents(popup);
+
     return ToHandle(popup);
+}
+
+LRESULT CPopupWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) m_painted = true;
+    return CWindow::WindowProc(message, wParam, lParam);
+}
+
+void CPopupWindow::ShowAndPaintNow()
+{
+    wxWindow* w = Native(this);
+    if (w == nullptr) return;
+    w->Show();
+    w->Raise();
+    w->Update();
+    for (int turn = 0; turn < 20 && !m_painted && wxTheApp; turn++) {
+        wxTheApp->Yield(true);
+        if (!m_painted) wxMilliSleep(10);
+    }
 }
 
 CSize GetScreenSize()

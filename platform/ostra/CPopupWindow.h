@@ -9,9 +9,17 @@ class CPopupWindow : public CWindow {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     ~CPopupWindow() override;
+    // Shows the window and lets it paint before the caller goes on, also before the message
+    // loop runs (start-up); waits at most a fifth of a second for the first paint.
+    void ShowAndPaintNow();
+    bool HasPainted() const { return m_painted; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
+
+private:
+    bool m_painted = false;
 };
 
 // The primary screen's size, and the part of the desktop that windows may cover (without

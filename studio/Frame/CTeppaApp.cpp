@@ -6,6 +6,7 @@
 #include "Image/IExtensionsManager.h"
 #include "Project/EngineAccess.h"
 #include "Unsup/CLogFile.h"
+#include "Unsup/CSplashWnd.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CException.h"
@@ -65,6 +66,10 @@ bool CTeppaApp::InitInstance()
     m_help.SetHelpFile(FileSystem::MergePath(FileSystem::GetEXEDir(), AppStartUp::GetHelpFileName(language)));
     if (m_isFirstRun) AppStartUp::FillRecentFilesWithSamples(m_recentFiles);
 
+    // Up until start-up ends, however it ends.
+    CSplashWnd splash;
+    splash.Show();
+
     CUnicodeString commandLine;
     for (const CUnicodeString& argument : GetArguments()) {
         if (!commandLine.IsEmpty()) commandLine += u" ";
@@ -93,6 +98,7 @@ bool CTeppaApp::InitInstance()
 
     writeLogLine(u"<< CTeppaApp::InitInstance");
     extensions.Release();
+    splash.Destroy();
     return true;
 }
 
