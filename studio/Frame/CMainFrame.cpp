@@ -497,10 +497,7 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
 {
     auto* menu = reinterpret_cast<CMenu*>(wParam);
     if (menu == nullptr) TOBJ_INTERNAL_ERROR();
-    if (menu->ContainsItem(CFileList::FirstCommandId)) {
-        GetTeppaApp().GetRecentFiles().UpdateMenu(*menu);
-        return 0;
-    }
+    if (menu->ContainsItem(CFileList::FirstCommandId)) GetTeppaApp().GetRecentFiles().UpdateMenu(*menu);
     PruneMenu(*menu, m_isTrainingMode, GetProjectKind());
     return 0;
 }

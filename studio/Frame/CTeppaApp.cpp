@@ -8,6 +8,7 @@
 #include "Unsup/CLogFile.h"
 #include "Unsup/CSplashWnd.h"
 #include "ostra/CCmdUI.h"
+#include "ostra/CMenu.h"
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -92,6 +93,10 @@ bool CTeppaApp::InitInstance()
 
     m_mainFrame = new CMainFrame;
     if (!m_mainFrame->Create()) TOBJ_INTERNAL_ERROR();
+    // The entries are in the menu before it first opens, so that it is measured with them; each
+    // opening rebuilds them.
+    if (Ostra::CMenu* menu = m_mainFrame->GetMenu(); menu && menu->ContainsItem(CFileList::FirstCommandId))
+        m_recentFiles.UpdateMenu(*menu);
     m_mainFrame->ShowWindow(m_settings->IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
     m_mainFrame->UpdateWindow();
     Ostra::SetMainWindow(m_mainFrame);

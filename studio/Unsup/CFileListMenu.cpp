@@ -1,5 +1,5 @@
-// The recent-files list in the File menu. The framework's menus add items at their end, so the
-// entries live in a submenu of their own whose only resource item is the placeholder 40170.
+// The recent-files list in the File menu: numbered items in the place of the resource item
+// 40170.
 #include "Unsup/CFileList.h"
 
 #include "ostra/CCmdUI.h"
@@ -35,15 +35,17 @@ void CFileList::UpdateMenu(Ostra::CMenu& menu)
     if (m_placeholder.IsEmpty()) m_placeholder = holder->GetItemText(FirstCommandId);
 
     for (unsigned id = FirstCommandId + 1; id <= LastCommandId; id++) holder->RemoveItem(id);
-    holder->RemoveItem(FirstCommandId);
+    int position = 0;
+    while (holder->GetMenuItemID(position) != static_cast<int>(FirstCommandId)) position++;
+    holder->RemoveAt(position);
 
     if (GetCount() == 0) {
-        holder->AppendItem(FirstCommandId, m_placeholder);
+        holder->InsertItem(position, FirstCommandId, m_placeholder);
         return;
     }
     for (int i = 1; i <= GetCount(); i++) {
         if (GetPath(i - 1).IsEmpty()) break;
-        holder->AppendItem(FirstCommandId - 1 + static_cast<unsigned>(i), FormatMenuText(i, GetDisplayName(i - 1)));
+        holder->InsertItem(position + i - 1, FirstCommandId - 1 + static_cast<unsigned>(i), FormatMenuText(i, GetDisplayName(i - 1)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "../StudioTestSupport.h"
 #include "Frame/CMainFrame.h"
@@ -257,6 +258,12 @@ TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
     EXPECT_EQ(menu.GetItemText(40170).ToUtf8(), "1 /forms/first.zqm");
     EXPECT_EQ(menu.GetItemText(40171).ToUtf8(), "2 /forms/second & last.zqm");
     EXPECT_FALSE(menu.ContainsItem(40172));
+    // The entries stand in File's own items, where the resource item was, before Exit.
+    CMenu* file = menu.GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    std::vector<int> tail;
+    for (int i = file->GetMenuItemCount() - 5; i < file->GetMenuItemCount(); i++) tail.push_back(file->GetMenuItemID(i));
+    EXPECT_EQ(tail, (std::vector<int>{0, 40170, 40171, 0, 40003}));
 
     // Emptied, the menu shows the placeholder the resource gave the item, disabled.
     list.Remove(0);

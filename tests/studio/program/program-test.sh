@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the studio twice on fresh settings, as after an installation, and checks what it keeps.
-# Screenshots of the main frame and of File's recent projects go to SCREENSHOT_DIR.
+# Screenshots of the main frame and of the File menu with the recent projects go to SCREENSHOT_DIR.
 # It runs on a virtual screen of its own, so that keys and screenshots meet no other test's windows.
 #   program-test.sh BIN_DIR SCREENSHOT_DIR        (needs Xvfb, xdotool and ImageMagick)
 set -euo pipefail
@@ -53,28 +53,32 @@ start
 import -window root "$SHOTS/studio-main-frame.png"
 xdotool key --clearmodifiers alt+f
 sleep 1
-xdotool key j
-sleep 1
 import -window root "$SHOTS/studio-recent-files.png"
-xdotool key Escape Escape
+xdotool key Escape
 sleep 0.5
 quit
 
 [ "$(value 'Shell\MRU_List' List)" = "$SAMPLES/Invoices/invoices.zqm" ] || fail "the sample is not in the recent files"
 [ "$(value 'Shell\Dialogs' OpenProjectPath)" = "$SAMPLES" ] || fail "the open-project folder is not the samples folder"
 [ "$(value 'Shell\StartUp' LastRunInstallationDateTime)" = "2026-12-14 08:00:00" ] || fail "the installation date is not kept"
-for key in 'Shell\Frames MainFrameRect' 'Shell\Frames IsMainFrameMaximized' 'Shell StatusBarIsVisible' \
-           'Shell\ImageView LayoutScale' 'Shell\Dialogs UserUnitsType' 'Shell\ColorScheme ElementsColor'; do
-  set -- $key
-  [ -n "$(value "$1" "$2")" ] || fail "$1 $2 was not saved at exit"
+for key in 'Shell\Frames|MainFrameRect' 'Shell\Frames|IsMainFrameMaximized' 'Shell|StatusBarIsVisible' \
+           'Shell\Frames\Toolbar|Index 2' 'Shell\Frames\Toolbar|Style 8' 'Shell\Frames\Toolbar|Size 3' \
+           'Shell\ImageView|LayoutScale' 'Shell\Dialogs|UserUnitsType' 'Shell\ColorScheme|ElementsColor'; do
+  [ -n "$(value "${key%%|*}" "${key#*|}")" ] || fail "${key/|/ } was not saved at exit"
 done
 RECT=$(value 'Shell\Frames' MainFrameRect)
+[ "$(for n in 2 4 7 3 8; do value 'Shell\Frames\Toolbar' "Index $n"; done | xargs)" = "1 2 3 4 5" ] ||
+  fail "the bands were not stored in their first order"
 
 # A second start of the same installation: no first run; what the first one saved comes back.
+# The user had moved band 3 to the front.
+sed -i 's/^"Index 3" = "4"$/"Index 3" = "0"/' "$USER_HIVE"
 rm "$SAMPLES/Invoices/invoices.zqm"
 : > "$SAMPLES/other.zqm"
 start
 quit
 [ "$(value 'Shell\MRU_List' List)" = "$SAMPLES/Invoices/invoices.zqm" ] || fail "a second start filled the recent files again"
 [ "$(value 'Shell\Frames' MainFrameRect)" = "$RECT" ] || fail "the window placement did not come back"
+[ "$(for n in 3 2 4 7 8; do value 'Shell\Frames\Toolbar' "Index $n"; done | xargs)" = "1 2 3 4 5" ] ||
+  fail "the moved band did not keep its place"
 echo "screenshots: $SHOTS/studio-main-frame.png $SHOTS/studio-recent-files.png"
