@@ -225,7 +225,11 @@ void CMainFrame::CreateToolbars()
         GetToolbar(band).Refresh();
     }
 
-    if (!m_layoutModeCombo.Create(this, 40406) || !m_scaleCombo.Create(this, 40406)) TOBJ_INTERNAL_ERROR();
+    // Made on their toolbars at once: moving a control onto a native toolbar later is not
+    // reliable with the toolkit.
+    if (!m_layoutModeCombo.Create(&GetToolbar(ToolbarBands::LayoutModeBand), 40406) ||
+        !m_scaleCombo.Create(&GetToolbar(ToolbarBands::ScaleBand), 40406))
+        TOBJ_INTERNAL_ERROR();
     GetToolbar(ToolbarBands::LayoutModeBand).SetButtonControl(41266, &m_layoutModeCombo);
     GetToolbar(ToolbarBands::ScaleBand).SetButtonControl(40406, &m_scaleCombo);
     showComboSettings();

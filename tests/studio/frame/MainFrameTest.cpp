@@ -299,7 +299,10 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
     // The user drags band 3 by its gripper to the front of the first row: band 8 starts the
     // second row in its place.
     const CRect first = rebar.GetBandRect(rebar.IDToIndex(2));
-    rebar.DragBand(rebar.IDToIndex(3), CPoint(first.left + 2, first.top + 2));
+    const CRect moved = rebar.GetBandRect(rebar.IDToIndex(3));
+    ASSERT_TRUE(OstraTest::SendMouse(&rebar, WM_LBUTTONDOWN, CPoint(moved.left + 3, moved.top + 5), MK_LBUTTON));
+    ASSERT_TRUE(OstraTest::SendMouse(&rebar, WM_MOUSEMOVE, CPoint(first.left + 20, first.top + 5), MK_LBUTTON));
+    ASSERT_TRUE(OstraTest::SendMouse(&rebar, WM_LBUTTONUP, CPoint(first.left + 2, first.top + 2)));
     EXPECT_EQ(bandLayout(rebar), "3247|8(6)(5)");
     frame->MoveWindow(CRect(30, 40, 930, 740));
     OstraTest::ProcessEvents();
