@@ -41,17 +41,18 @@ wxBitmap blank(CSize size)
     return wxBitmap(image);
 }
 
-// Update-UI of one toolbar button.
+// Update-UI of one toolbar button, or of the control in its place.
 class CButtonCmdUI : public CCmdUI {
 public:
-    CButtonCmdUI(CToolBar* bar, UINT id, bool* enabled, bool* checked, UINT* style)
-        : CCmdUI(id), m_bar(bar), m_enabled(enabled), m_checked(checked), m_style(style) {}
+    CButtonCmdUI(CToolBar* bar, UINT id, bool* enabled, bool* checked, UINT* style, CWindow* control)
+        : CCmdUI(id), m_bar(bar), m_enabled(enabled), m_checked(checked), m_style(style), m_control(control) {}
     void Enable(bool on) override
     {
         CCmdUI::Enable(on);
         if (*m_enabled == on) return;
         *m_enabled = on;
-        if (auto* bar = dynamic_cast<wxToolBar*>(Native(m_bar))) bar->EnableTool(WxMenuId(m_nID), on);
+        if (m_control) m_control->EnableWindow(on);
+        else if (auto* bar = dynamic_cast<wxToolBar*>(Native(m_bar))) bar->EnableTool(WxMenuId(m_nID), on);
     }
     void SetCheck(int check) override
     {
@@ -63,12 +64,11 @@ public:
         CCmdUI::SetRadio(on);
         setChecked(on);
     }
-    void SetText(const TObj::CUnicodeString& text) override { CCmdUI::SetText(text); }
 
 private:
     void setChecked(bool on)
     {
-        if (*m_checked == on && (!on || (*m_style & BTNS_CHECK))) return;
+        if (m_control || (*m_checked == on && (!on || (*m_style & BTNS_CHECK)))) return;
         *m_checked = on;
         // A button shows a pressed state only as a check tool; it becomes one the first time.
         if (on && !(*m_style & BTNS_CHECK)) {
@@ -82,6 +82,7 @@ private:
     bool* m_enabled;
     bool* m_checked;
     UINT* m_style;
+    CWindow* m_control;
 };
 
 } // namespace
@@ -327,14 +328,10 @@ void CToolBar::UpdateButtons(CCmdTarget* target, bool disableIfNoHandler)
     for (size_t i = 0; i < m_buttons.size() && GetSafeHwnd(); i++) {
         CButton& button = m_buttons[i];
         if (button.id == 0) continue;
-        CButtonCmdUI ui(this, button.id, &button.enabled, &button.checked, &button.style);
+        CButtonCmdUI ui(this, button.id, &button.enabled, &button.checked, &button.style, button.control);
         ui.m_nIndex = static_cast<UINT>(i);
-        // A control in a button's place updates itself.
-        if (button.control) {
-            ui.DoUpdate(target, false);
-            continue;
-        }
-        ui.DoUpdate(target, disableIfNoHandler);
+        // A control in a button's place that nobody updates stays usable.
+        ui.DoUpdate(target, disableIfNoHandler && button.control == nullptr);
     }
 }
 

@@ -51,10 +51,13 @@ class CZoomPane : public CWindow {
 public:
     UINT Last = 0;
     void OnZoom(UINT id) { Last = id; }
+    // No page to zoom.
+    void OnUpdateScale(CCmdUI* ui) { ui->Enable(false); }
 };
 
 BEGIN_MESSAGE_MAP(CZoomPane, CWindow)
     ON_COMMAND_RANGE(40452, 40461, &CZoomPane::OnZoom)
+    ON_UPDATE_COMMAND_UI(40406, &CZoomPane::OnUpdateScale)
 END_MESSAGE_MAP()
 
 // The bands from left to right and top to bottom: their numbers, "|" before a band that starts
@@ -354,11 +357,17 @@ TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
     // A pane that takes the zoom commands gets them, and the settings stay.
     auto* pane = new CZoomPane;
     pane->Create({}, WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), frame, 0);
-    const UINT zoomCommands[] = {40455, 0};
+    const UINT zoomCommands[] = {40455, 40406, 0};
     frame->RegisterCommandReceiver(pane, zoomCommands);
     ASSERT_TRUE(OstraTest::ChooseComboItem(&scale, scale.FindCommand(40455)));
     EXPECT_EQ(pane->Last, 40455u);
     EXPECT_EQ(settings.LayoutScale, 400);
+    // The combo in the button's place follows the pane's update; the layout-mode combo, whose
+    // button 41266 nobody updates, stays usable.
+    EXPECT_TRUE(scale.IsWindowEnabled());
+    frame->UpdateToolbarButtons();
+    EXPECT_FALSE(scale.IsWindowEnabled());
+    EXPECT_TRUE(mode.IsWindowEnabled());
     frame->UnregisterCommandReceiver(pane);
     pane->DestroyWindow();
     delete pane;
