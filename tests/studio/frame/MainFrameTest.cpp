@@ -323,10 +323,15 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
     EXPECT_EQ(placed.Width(), 900);
     EXPECT_EQ(placed.Height(), 700);
 
-    // Dropped below the last row, a band starts a row of its own.
+    // Dropped inside a row, a band goes before the band whose middle lies right of the point;
+    // below the last row, it starts a row of its own.
     CReBarCtrl& again = frame->GetReBar();
+    const CRect tools = again.GetBandRect(again.IDToIndex(4));
+    again.DragBand(again.IDToIndex(7), CPoint(tools.left + 5, tools.top + 5));
+    EXPECT_EQ(bandLayout(again), "3274|8(6)(5)");
     again.DragBand(again.IDToIndex(7), CPoint(5, again.GetClientRect().bottom + 20));
     EXPECT_EQ(bandLayout(again), "324|8|7(6)(5)");
+    EXPECT_EQ(again.GetRowCount(), 3);
 }
 
 TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
