@@ -407,6 +407,16 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowUpdateAndReachReceivers)
     EXPECT_NE(frame->GetToolbar(5).GetButtonToolTip(40559), tools.GetButtonToolTip(40559));
     // Other buttons show their menu text with the shortcut.
     EXPECT_EQ(frame->GetToolbar(2).GetButtonToolTip(40108).ToUtf8(), "Open Project... (Ctrl+O)");
+
+    // Small buttons when the user asked for them, read as the frame is made.
+    const int large = frame->GetToolbar(2).GetButtonSize().cy;
+    frame->DestroyWindow();
+    OstraTest::ProcessEvents();
+    settings.ShouldUseLargeTollbars = false;
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->Create());
+    EXPECT_FALSE(frame->IsLargeToolbars());
+    EXPECT_LT(frame->GetToolbar(2).GetButtonSize().cy, large);
 }
 
 TEST_F(MainFrameTest, Screenshot)
