@@ -222,17 +222,18 @@ CRect CToolBar::GetItemRect(int index) const
     if (bar == nullptr || index < 0 || index >= GetButtonCount()) return CRect();
     const CButton& button = m_buttons[static_cast<size_t>(index)];
     if (button.control) return Native(button.control) ? FromWx(Native(button.control)->GetRect()) : CRect();
-    // The toolkit tells which tool lies under a point, not where a tool lies: walk across.
-    const wxSize client = bar->GetClientSize();
-    int left = -1, right = -1;
-    for (int x = 0; x < client.x; x++) {
-        wxToolBarToolBase* tool = bar->FindToolForPosition(x, client.y / 2);
-        if (tool && tool->GetId() == WxMenuId(button.id)) {
-            if (left < 0) left = x;
-            right = x + 1;
-        }
-    }
-    return left < 0 ? CRect() : CRect(left, 0, right, client.y);
+    // The toolkit does not tell where a tool lies: the place is reckoned from the sizes of the
+    // items before it.
+    const wxSize tool = bar->GetToolSize();
+    const int height = bar->GetClientSize().y;
+    auto widthOf = [&](const CButton& b) {
+        if (b.style & BTNS_SEP) return std::max(bar->GetToolSeparation(), 1) + 2;
+        if (b.control && Native(b.control)) return Native(b.control)->GetSize().x;
+        return tool.x + ((b.style & BTNS_DROPDOWN) ? tool.x / 2 : 0);
+    };
+    int left = 0;
+    for (int i = 0; i < index; i++) left += widthOf(m_buttons[static_cast<size_t>(i)]);
+    return CRect(left, 0, left + widthOf(button), height);
 }
 
 void CToolBar::SetPadding(CSize padding)

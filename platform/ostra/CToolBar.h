@@ -53,7 +53,7 @@ public:
     TObj::CUnicodeString GetButtonToolTip(UINT id) const;
     bool IsButtonEnabled(UINT id) const;
     bool IsButtonChecked(UINT id) const;
-    // The button's rectangle in client coordinates; empty when it is not shown.
+    // The button's rectangle in client coordinates, reckoned from the sizes of the items before it.
     CRect GetItemRect(int index) const;
 
     // The window that receives the commands and notifications; the parent by default.

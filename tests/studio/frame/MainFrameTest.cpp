@@ -402,6 +402,11 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowUpdateAndReachReceivers)
     EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(40559)) & BTNS_DROPDOWN);
     EXPECT_TRUE(frame->GetToolbar(5).GetButtonStyle(frame->GetToolbar(5).CommandToIndex(40559)) & BTNS_DROPDOWN);
     EXPECT_FALSE(frame->GetToolbar(2).GetButtonStyle(0) & BTNS_DROPDOWN);
+    // The drop-down menu opens under the button: its place in the bar is known.
+    const CRect select = tools.GetItemRect(tools.CommandToIndex(40203));
+    const CRect create = tools.GetItemRect(tools.CommandToIndex(40559));
+    EXPECT_FALSE(create.IsRectEmpty());
+    EXPECT_GT(create.left, select.right - 1);
     frame->UpdateCreateElementToolTip(true);
     EXPECT_EQ(tools.GetButtonToolTip(40559), CMessage("MSG_SH_TOOL_CREATE_ELEMENT_ACTIVE").UnicodeStr());
     EXPECT_NE(frame->GetToolbar(5).GetButtonToolTip(40559), tools.GetButtonToolTip(40559));
