@@ -262,39 +262,40 @@ void CMainFrame::SwitchToolbarBand(int mode)
 {
     CToolbarBandSwitch bandSwitch;
     if (!ToolbarBands::GetSwitch(mode, m_isTrainingMode, GetProjectKind() == PK_Classifier, bandSwitch)) return;
+    ApplyBandSwitch(m_rebar, bandSwitch, ToolbarBands::IsLayoutModeBandShown(mode, m_isTrainingMode), m_nextBandBreak);
+}
+
+void CMainFrame::ApplyBandSwitch(CReBarCtrl& rebar, const CToolbarBandSwitch& bandSwitch, bool showLayoutModeBand,
+    bool& nextBandBreak)
+{
     struct CRedrawOff {
         CReBarCtrl& rebar;
         explicit CRedrawOff(CReBarCtrl& r) : rebar(r) { rebar.SetRedraw(false); }
         ~CRedrawOff() { rebar.SetRedraw(true); }
-    } redrawOff(m_rebar);
-    const int source = m_rebar.IDToIndex(static_cast<UINT>(bandSwitch.Source));
+    } redrawOff(rebar);
+    const int source = rebar.IDToIndex(static_cast<UINT>(bandSwitch.Source));
     CReBarBandInfo sourceInfo;
-    if (!m_rebar.GetBandInfo(source, sourceInfo)) TOBJ_INTERNAL_ERROR();
-    const int target = m_rebar.IDToIndex(static_cast<UINT>(bandSwitch.Target));
-    m_rebar.SetBandInfo(target, sourceInfo.Style, sourceInfo.Width);
-    m_rebar.MoveBand(target, source);
-    m_rebar.ShowBand(m_rebar.IDToIndex(static_cast<UINT>(bandSwitch.Source)), false);
-    m_rebar.ShowBand(m_rebar.IDToIndex(static_cast<UINT>(bandSwitch.Target)), true);
-    showLayoutModeBand(ToolbarBands::IsLayoutModeBandShown(mode, m_isTrainingMode));
-}
+    if (!rebar.GetBandInfo(source, sourceInfo)) TOBJ_INTERNAL_ERROR();
+    const int target = rebar.IDToIndex(static_cast<UINT>(bandSwitch.Target));
+    if (!rebar.SetBandInfo(target, sourceInfo.Style, sourceInfo.Width)) TOBJ_INTERNAL_ERROR();
+    rebar.MoveBand(target, source);
+    rebar.ShowBand(rebar.IDToIndex(static_cast<UINT>(bandSwitch.Source)), false);
+    rebar.ShowBand(rebar.IDToIndex(static_cast<UINT>(bandSwitch.Target)), true);
 
-void CMainFrame::showLayoutModeBand(bool show)
-{
-    const int index = m_rebar.IDToIndex(ToolbarBands::LayoutModeBand);
+    const int index = rebar.IDToIndex(ToolbarBands::LayoutModeBand);
     CReBarBandInfo info;
-    if (!m_rebar.GetBandInfo(index, info)) TOBJ_INTERNAL_ERROR();
-    if (m_rebar.IsBandVisible(index) == show) return;
-    // A row that band 8 starts keeps starting with the band after it.
+    if (!rebar.GetBandInfo(index, info)) TOBJ_INTERNAL_ERROR();
+    if (rebar.IsBandVisible(index) == showLayoutModeBand) return;
     CReBarBandInfo next;
-    if (index + 1 < m_rebar.GetBandCount() && (info.Style & RBBS_BREAK) && m_rebar.GetBandInfo(index + 1, next)) {
-        if (!show) {
-            m_nextBandBreak = (next.Style & RBBS_BREAK) != 0;
-            m_rebar.SetBandInfo(index + 1, next.Style | RBBS_BREAK, next.Width);
-        } else if (!m_nextBandBreak) {
-            m_rebar.SetBandInfo(index + 1, next.Style & ~static_cast<UINT>(RBBS_BREAK), next.Width);
+    if (index + 1 < rebar.GetBandCount() && (info.Style & RBBS_BREAK) && rebar.GetBandInfo(index + 1, next)) {
+        if (!showLayoutModeBand) {
+            nextBandBreak = (next.Style & RBBS_BREAK) != 0;
+            rebar.SetBandInfo(index + 1, next.Style | RBBS_BREAK, next.Width);
+        } else if (!nextBandBreak) {
+            rebar.SetBandInfo(index + 1, next.Style & ~static_cast<UINT>(RBBS_BREAK), next.Width);
         }
     }
-    m_rebar.ShowBand(index, show);
+    rebar.ShowBand(index, showLayoutModeBand);
 }
 
 void CMainFrame::UpdateToolbarImages(bool createElementSubMode)

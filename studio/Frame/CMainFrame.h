@@ -84,6 +84,12 @@ public:
     // Swaps the tool band for the studio's state: 0 after training mode changed, 1 when a
     // project closes, 2 when one has opened.
     void SwitchToolbarBand(int mode);
+    // The rebar's part of a switch: the target band takes the source's style, width and place
+    // and shows while the source hides; then the layout-mode band shows or hides. A row that
+    // band starts is started by the band after it while it is hidden; `nextBandBreak` keeps that
+    // band's own row-start bit meanwhile.
+    static void ApplyBandSwitch(Ostra::CReBarCtrl& rebar, const CToolbarBandSwitch& bandSwitch, bool showLayoutModeBand,
+        bool& nextBandBreak);
     // The images of bands 4 and 5 for the image view's create-element sub-mode.
     void UpdateToolbarImages(bool createElementSubMode);
     void UpdateCreateElementToolTip(bool active);
@@ -131,7 +137,6 @@ private:
     bool m_nextBandBreak = false;
 
     void createStatusBar();
-    void showLayoutModeBand(bool show);
     TObj::CUnicodeString buttonToolTip(Ostra::UINT id);
     // Without an image view, the combos' commands keep their choice in the settings.
     bool applyComboCommand(Ostra::UINT id);

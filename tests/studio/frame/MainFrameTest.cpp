@@ -334,6 +334,39 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
     EXPECT_EQ(again.GetRowCount(), 3);
 }
 
+TEST_F(MainFrameTest, ToolBandsSwapForTheStudiosState)
+{
+    CReBarCtrl& rebar = frame->GetReBar();
+    auto widthOf = [&](UINT band) {
+        CReBarBandInfo info;
+        rebar.GetBandInfo(rebar.IDToIndex(band), info);
+        return info.Width;
+    };
+    bool nextBreak = false;
+    // Training mode on: band 5 takes band 4's place; the layout-mode band goes.
+    CMainFrame::ApplyBandSwitch(rebar, {4, 5}, false, nextBreak);
+    EXPECT_EQ(bandLayout(rebar), "25(4)7|3(8)(6)");
+    CReBarBandInfo training;
+    rebar.GetBandInfo(rebar.IDToIndex(5), training);
+    rebar.SetBandInfo(rebar.IDToIndex(5), training.Style, 150); // the user widened it
+    // Off again: band 4 comes back with band 5's width.
+    CMainFrame::ApplyBandSwitch(rebar, {5, 4}, true, nextBreak);
+    EXPECT_EQ(bandLayout(rebar), "24(5)7|38(6)");
+    EXPECT_EQ(widthOf(4), 150);
+
+    // The layout-mode band starts the second row, band 3 after it.
+    rebar.MoveBand(rebar.IDToIndex(8), rebar.IDToIndex(3));
+    rebar.SetBandInfo(rebar.IDToIndex(8), RBBS_BREAK | RBBS_GRIPPERALWAYS, -1);
+    rebar.SetBandInfo(rebar.IDToIndex(3), RBBS_GRIPPERALWAYS, -1);
+    EXPECT_EQ(bandLayout(rebar), "24(5)7|83(6)");
+    // A classifier project: band 6 for band 4, and band 3 starts the row band 8 leaves.
+    CMainFrame::ApplyBandSwitch(rebar, {4, 6}, false, nextBreak);
+    EXPECT_EQ(bandLayout(rebar), "26(4)(5)7(8)|3");
+    // Closed again: both rows as before.
+    CMainFrame::ApplyBandSwitch(rebar, {6, 4}, true, nextBreak);
+    EXPECT_EQ(bandLayout(rebar), "24(6)(5)7|83");
+}
+
 TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
 {
     CScaleComboBox& scale = frame->GetScaleComboBox();
