@@ -39,14 +39,20 @@ write_hive "$BIN/installation.settings" "# Praxel Studio settings: the installat
 [Software\\Orvane\\PraxelStudio\\10.0\\Teppa Objects]
 \"InterfaceLanguage\" = \"0\""
 
-# The module profile: the studio cannot reach its engine without it.
+# The module profile: the studio cannot reach its engine without it. It is written afresh on
+# every installation, so that a profile left by an earlier build never names modules that are
+# gone or misses new ones; the old one is replaced only once the new one is made.
 PROFILE="$BIN/PraxelStudio.dlp"
 PROFILER="$BIN/ZorivAvudIzorarez"
-if [ ! -s "$PROFILE" ] && [ -x "$PROFILER" ]; then
-  "$PROFILER" /NoLogo "$PROFILE" "/Create:$PROGRAM" /IfRoot
+NEW_PROFILE="$PROFILE.new-$$"
+rm -f "$NEW_PROFILE"
+if [ -x "$PROFILER" ]; then
+  "$PROFILER" /NoLogo "$NEW_PROFILE" "/Create:$PROGRAM" /IfRoot || true
 fi
-if [ ! -s "$PROFILE" ]; then
+if [ ! -s "$NEW_PROFILE" ]; then
+  rm -f "$NEW_PROFILE"
   echo "install-studio: the module profile $PROFILE could not be made (is $PROFILER built?)" >&2
   exit 1
 fi
+mv -f "$NEW_PROFILE" "$PROFILE"
 echo "install-studio: installed in $BIN"
