@@ -4,6 +4,7 @@
 #include "Frame/CShellSettings.h"
 #include "Frame/CTeppaApp.h"
 #include "Frame/CToolbarBands.h"
+#include "Unsup/WindowPositionCorrection.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
@@ -45,6 +46,8 @@ const DWORD ReBarStyle = 0x5600A748;
 const DWORD ToolBarStyle = 0x5600094C;
 const UINT ToolBandControlId = 40935;
 const UINT CreateElementButton = 40559;
+// The smallest frame a stored placement is brought back to.
+const CSize MinimumSize(320, 240);
 
 const char* const UserUnitsNames[] = {"MSG_SH_DOT", "MSG_SH_CM", "MSG_SH_MM", "MSG_SH_POINT", "MSG_SH_INCH"};
 
@@ -147,8 +150,7 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
-    const CShellSettings& settings = GetShellSettings();
-    const CRect rect = settings.MainFrameRect.IsRectEmpty() ? rectDefault : settings.MainFrameRect;
+    const CRect rect = GetInitialRect(GetShellSettings().MainFrameRect, GetDesktopWorkArea());
     if (!LoadFrame(101, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr,
             rect, WS_EX_WINDOWEDGE))
         return false;
@@ -164,6 +166,19 @@ bool CMainFrame::Create()
     UpdateData(false);
     RecalcLayout();
     return true;
+}
+
+CRect CMainFrame::GetInitialRect(const CRect& stored, const CRect& workArea)
+{
+    if (workArea.IsRectEmpty()) return stored;
+    if (stored.IsRectEmpty()) {
+        const CSize size(workArea.Width() * 3 / 4, workArea.Height() * 3 / 4);
+        const CPoint topLeft(workArea.left + (workArea.Width() - size.cx) / 2, workArea.top + (workArea.Height() - size.cy) / 2);
+        return CRect(topLeft, size);
+    }
+    CRect rect = stored;
+    WindowPositionCorrection::CorrectWindowRect(rect, MinimumSize, workArea);
+    return rect;
 }
 
 void CMainFrame::createStatusBar()

@@ -72,6 +72,10 @@ public:
     // then the studio's name; just the studio's name without a project.
     static TObj::CUnicodeString FormatTitle(bool hasProject, const TObj::CUnicodeString& projectName, bool isModified,
         const TObj::CUnicodeString& studioName);
+    // The frame's normal rectangle at creation: the stored one brought back onto the work area
+    // (a monitor it lay on may be gone), or, when none is stored, three quarters of the work
+    // area in its middle.
+    static TObj::CRect GetInitialRect(const TObj::CRect& stored, const TObj::CRect& workArea);
     // Removes the menu items that do not apply in the studio's state (popup menus about to open).
     static void PruneMenu(Ostra::CMenu& menu, bool isTraining, TProjectKind projectKind);
 

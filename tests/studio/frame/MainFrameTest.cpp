@@ -292,6 +292,26 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
     EXPECT_EQ(CSetup<CUnicodeString>(u"Shell", u"StatusBarIsVisible", CUnicodeString()).Get().ToUtf8(), "true");
 }
 
+TEST_F(MainFrameTest, StoredPlacementIsBroughtOntoTheWorkArea)
+{
+    const CRect workArea(0, 30, 1600, 1000);
+    struct {
+        CRect Stored;
+        CRect Expected;
+    } const cases[] = {
+        {CRect(), CRect(200, 151, 1400, 878)},                       // nothing stored: a usable size, centred
+        {CRect(100, 100, 900, 700), CRect(100, 100, 900, 700)},      // inside: kept
+        {CRect(2000, 200, 2800, 800), CRect(800, 200, 1600, 800)},   // on a monitor that is gone
+        {CRect(-900, -500, -100, 100), CRect(0, 30, 800, 630)},      // left of and above the desktop
+        {CRect(10, 40, 3010, 2040), CRect(0, 30, 1600, 1000)},       // larger than the work area
+        {CRect(500, 500, 510, 505), CRect(500, 500, 820, 740)},      // too small to use
+    };
+    for (const auto& c : cases) {
+        const CRect rect = CMainFrame::GetInitialRect(c.Stored, workArea);
+        EXPECT_EQ(rect, c.Expected) << c.Stored.left << "," << c.Stored.top;
+    }
+}
+
 TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
 {
     CReBarCtrl& rebar = frame->GetReBar();
