@@ -155,6 +155,9 @@ bool CMainFrame::Create()
             rect, WS_EX_WINDOWEDGE))
         return false;
     for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
+    // A popup is measured before the notice of its opening prunes it, so the first opening would
+    // show a gap where removed items were: the menus are pruned for the starting state now.
+    if (CMenu* menu = GetMenu()) pruneMenuTree(*menu);
     createStatusBar();
     if (!m_rebar.Create(ReBarStyle, CRect(0, 0, rect.IsRectEmpty() ? 800 : rect.Width(), 0), this, 0xE81B))
         TOBJ_INTERNAL_ERROR();
@@ -511,6 +514,13 @@ void CMainFrame::PruneMenu(CMenu& menu, bool isTraining, TProjectKind projectKin
         for (const CPruneItem& item : rule.Items) menu.RemoveItem(item.Id, item.WithSeparator);
         if (rule.StopUnlessTraining && !isTraining) stoppedMarker = rule.Marker;
     }
+}
+
+void CMainFrame::pruneMenuTree(CMenu& menu)
+{
+    for (int i = 0; i < menu.GetMenuItemCount(); i++)
+        if (CMenu* popup = menu.GetSubMenu(i)) pruneMenuTree(*popup);
+    if (!menu.IsMenuBar()) PruneMenu(menu, m_isTrainingMode, GetProjectKind());
 }
 
 LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)

@@ -140,6 +140,7 @@ private:
     // While the layout-mode band is hidden, the row-break bit the band after it had of its own.
     bool m_nextBandBreak = false;
 
+    void pruneMenuTree(Ostra::CMenu& menu);
     void createStatusBar();
     TObj::CUnicodeString buttonToolTip(Ostra::UINT id);
     // Without an image view, the combos' commands keep their choice in the settings.

@@ -246,6 +246,13 @@ TEST_F(MainFrameTest, MenusLoseTheItemsThatDoNotApply)
     EXPECT_FALSE(pruned(false, PK_Layout, 40236).count(40579));
     EXPECT_TRUE(pruned(false, PK_Layout, 40236).count(40239));
     EXPECT_FALSE(pruned(true, PK_Classifier, 40236).count(40239));
+
+    // The frame's own menus are pruned before they first open, so no popup is measured with
+    // items it then loses.
+    CMenu* bar = frame->GetMenu();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->ContainsItem(40236));
+    EXPECT_FALSE(bar->ContainsItem(40579));
 }
 
 TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
