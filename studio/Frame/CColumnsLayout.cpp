@@ -98,6 +98,19 @@ void CColumnsLayout::saveColumns(const CKeys& keys) const
     }
 }
 
+void CColumnsLayout::loadWithSortKey(const CKeys& keys)
+{
+    m_sortColumn = CSetup<int>(keys.Section, keys.SortBy, 0).Get();
+    SetDefaultColumns();
+    loadColumns(keys);
+}
+
+void CColumnsLayout::saveWithSortKey(const CKeys& keys) const
+{
+    CSetup<int>(keys.Section, keys.SortBy, 0).Set(m_sortColumn);
+    saveColumns(keys);
+}
+
 // ---- Batch view ----
 
 CUnicodeString CBatchColumnsLayout::GetSection() const
@@ -159,20 +172,9 @@ void CDraftColumnsLayout::SetDefaultColumns()
     AddColumn(makeColumn(1, "MSG_SH_TRAINING_COL_NUMBER", -1, 30, LCT_Text));
 }
 
-void CDraftColumnsLayout::Load()
-{
-    const CKeys k = keys();
-    m_sortColumn = CSetup<int>(k.Section, k.SortBy, 0).Get();
-    SetDefaultColumns();
-    loadColumns(k);
-}
+void CDraftColumnsLayout::Load() { loadWithSortKey(keys()); }
 
-void CDraftColumnsLayout::Save() const
-{
-    const CKeys k = keys();
-    CSetup<int>(k.Section, k.SortBy, 0).Set(m_sortColumn);
-    saveColumns(k);
-}
+void CDraftColumnsLayout::Save() const { saveWithSortKey(keys()); }
 
 // ---- Template alternatives ----
 
@@ -189,17 +191,6 @@ void CTemplateChoiceColumnsLayout::SetDefaultColumns()
     AddColumn(makeColumn(1, "MSG_SH_TEMPLATE_NAME_CHOICE_COMMENT", -1, 100, LCT_Text));
 }
 
-void CTemplateChoiceColumnsLayout::Load()
-{
-    const CKeys k = keys();
-    m_sortColumn = CSetup<int>(k.Section, k.SortBy, 0).Get();
-    SetDefaultColumns();
-    loadColumns(k);
-}
+void CTemplateChoiceColumnsLayout::Load() { loadWithSortKey(keys()); }
 
-void CTemplateChoiceColumnsLayout::Save() const
-{
-    const CKeys k = keys();
-    CSetup<int>(k.Section, k.SortBy, 0).Set(m_sortColumn);
-    saveColumns(k);
-}
+void CTemplateChoiceColumnsLayout::Save() const { saveWithSortKey(keys()); }

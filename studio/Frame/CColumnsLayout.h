@@ -53,6 +53,11 @@ protected:
     };
     void loadColumns(const CKeys& keys);
     void saveColumns(const CKeys& keys) const;
+    // The same with the sort column under its plain (not cached) key: the sort column, the
+    // defaults, then the stored columns over them.
+    void loadWithSortKey(const CKeys& keys);
+    void saveWithSortKey(const CKeys& keys) const;
+    virtual void SetDefaultColumns() = 0;
 
     TObj::CArray<CListColumnInfo> m_columns;
     int m_sortColumn = 0;
@@ -64,7 +69,7 @@ class CBatchColumnsLayout : public CColumnsLayout {
 public:
     using CColumnsLayout::CColumnsLayout;
     TObj::CUnicodeString GetSection() const;
-    void SetDefaultColumns();
+    void SetDefaultColumns() override;
     void Load() override;
     void Save() const override;
 
@@ -77,7 +82,7 @@ class CDraftColumnsLayout : public CColumnsLayout {
 public:
     using CColumnsLayout::CColumnsLayout;
     TObj::CUnicodeString GetKeyPrefix() const;
-    void SetDefaultColumns();
+    void SetDefaultColumns() override;
     void Load() override;
     void Save() const override;
 
@@ -89,7 +94,7 @@ private:
 class CTemplateChoiceColumnsLayout : public CColumnsLayout {
 public:
     CTemplateChoiceColumnsLayout() : CColumnsLayout(false) {}
-    void SetDefaultColumns();
+    void SetDefaultColumns() override;
     void Load() override;
     void Save() const override;
 
