@@ -367,7 +367,8 @@ bool CMainFrame::applyComboCommand(UINT id)
     if (id >= 40452 && id <= 40461) {
         const ToolbarBands::CScalePreset preset = ToolbarBands::GetScalePreset(id);
         settings.LayoutScaleType = static_cast<TLayoutScaleType>(preset.ScaleType);
-        settings.LayoutScale = preset.Percent;
+        // A fit mode has no percent of its own: the last zoom stays for the next plain zoom.
+        if (preset.ScaleType == LST_Normal) settings.LayoutScale = preset.Percent;
     } else if (id >= 40518 && id <= 40521) {
         settings.LayoutShowMode = static_cast<unsigned long>(ToolbarBands::GetShowModeOfCommand(id));
     } else {

@@ -410,7 +410,7 @@ TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
     // Without an image view the frame keeps the choice in the settings.
     ASSERT_TRUE(OstraTest::ChooseComboItem(&scale, scale.FindCommand(40459)));
     EXPECT_EQ(settings.LayoutScaleType, LST_Width);
-    EXPECT_EQ(settings.LayoutScale, 0);
+    EXPECT_EQ(settings.LayoutScale, 50); // a fit mode keeps the last percent, never 0
     ASSERT_TRUE(OstraTest::ChooseComboItem(&scale, scale.FindCommand(40453)));
     EXPECT_EQ(settings.LayoutScaleType, LST_Normal);
     EXPECT_EQ(settings.LayoutScale, 400);
