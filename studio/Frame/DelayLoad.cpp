@@ -164,7 +164,7 @@ CPtr<CProfile> ReadProfile(const CUnicodeString& profilePath)
         file.Open(profilePath, CFile::OF_Read);
     } catch (const CFileException&) {
         // Without its profile the studio cannot reach the engine; say how to make one.
-        GenerateCheck(ERR_SH_MODULE_PROFILE_MISSING, profilePath);
+        GenerateCheck(ERR_SH_MODULE_PROFILE_MISSING, profilePath, FileSystem::GetEXEPath());
     }
     CPtr<CProfile> profile(new CProfile);
     CArchive ar(file, CArchive::Load, 4096);

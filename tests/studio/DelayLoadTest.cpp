@@ -136,6 +136,8 @@ TEST(DelayLoadTest, MissingProfileSaysWhatToDo)
     } catch (const CCheckException& e) {
         EXPECT_EQ(e.Error().Key(), "ERR_SH_MODULE_PROFILE_MISSING");
         EXPECT_EQ(e.Param(0).ToUtf8(), folder / "PraxelStudio.dlp");
+        // The program the profiler is to be started for, so the message gives a command to run.
+        EXPECT_EQ(e.Param(1), FileSystem::GetEXEPath());
     }
 }
 
