@@ -1,5 +1,7 @@
 #include "Frame/CMainFrame.h"
 
+#include <algorithm>
+
 #include "Frame/AppStartUp.h"
 #include "Frame/CShellSettings.h"
 #include "Frame/CTeppaApp.h"
@@ -179,7 +181,8 @@ CRect CMainFrame::GetInitialRect(const CRect& stored, const CRect& workArea)
         const CPoint topLeft(workArea.left + (workArea.Width() - size.cx) / 2, workArea.top + (workArea.Height() - size.cy) / 2);
         return CRect(topLeft, size);
     }
-    CRect rect = stored;
+    // The correction takes sizes up to 9999; a desktop of several large monitors can hold more.
+    CRect rect(stored.TopLeft(), CSize(std::min(stored.Width(), 9999), std::min(stored.Height(), 9999)));
     WindowPositionCorrection::CorrectWindowRect(rect, MinimumSize, workArea);
     return rect;
 }

@@ -317,6 +317,8 @@ TEST_F(MainFrameTest, StoredPlacementIsBroughtOntoTheWorkArea)
         const CRect rect = CMainFrame::GetInitialRect(c.Stored, workArea);
         EXPECT_EQ(rect, c.Expected) << c.Stored.left << "," << c.Stored.top;
     }
+    // A frame stretched over a desktop of several large monitors.
+    EXPECT_EQ(CMainFrame::GetInitialRect(CRect(0, 0, 11000, 2100), CRect(0, 0, 11520, 2160)), CRect(0, 0, 9999, 2100));
 }
 
 TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
