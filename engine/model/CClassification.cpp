@@ -206,7 +206,7 @@ CClassificationTree::CClassificationTree()
 
 CClassificationTree::~CClassificationTree()
 {
-    ReleaseReferences(this);
+    ReleaseAllReferences(this);
     for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
 }
 

@@ -141,6 +141,7 @@ IElement* CElement::ConvertTo(int elementType)
     parent->InsertItem(index, converted);
     RetargetReferences(converted->TopObject(), this, converted);
     MarkDeleted();
+    if (CModelRoot* root = converted->ModelRoot()) root->KeepDeleted(this);
     return converted;
 }
 

@@ -236,10 +236,10 @@ void CModelObject::Delete()
     TOBJ_PRESUME(!m_deleted && m_parent != nullptr);
     CChangeScope scope(this);
     TObj::CPtr<CModelObject> keep(this);
-    CModelObject* parent = m_parent;
-    parent->Changed();
-    parent->RemoveItem(this);
+    CModelRoot* root = ModelRoot();
+    m_parent->RemoveItem(this);
     MarkDeleted();
+    if (root) root->KeepDeleted(this);
 }
 
 void CModelObject::MarkDeleted()
@@ -316,6 +316,13 @@ void CModelRoot::EndChange()
         m_pending = false;
         FireChanged();
     }
+}
+
+void CModelRoot::ReleaseAllReferences(CModelObject* top)
+{
+    ReleaseReferences(top);
+    for (const TObj::CPtr<CModelObject>& part : m_deletedParts) ReleaseReferences(part);
+    m_deletedParts.DeleteAll();
 }
 
 void CModelRoot::NoteChange()

@@ -120,12 +120,19 @@ public:
     void NoteChange();
     bool IsModifiedFlag() const { return m_modified; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
+    // Keeps a part deleted from this description until the root goes.
+    void KeepDeleted(CModelObject* part) { m_deletedParts.Add(TObj::CPtr<CModelObject>(part)); }
 
 protected:
     // Tell the sinks; the compiled form no longer holds.
     virtual void FireChanged() = 0;
+    // Empties the references held below `top` (the root) and in its deleted parts, for the
+    // root's destructor: elements that refer to each other, deleted or not, would otherwise
+    // keep each other alive.
+    void ReleaseAllReferences(CModelObject* top);
 
 private:
+    TObj::CArray<TObj::CPtr<CModelObject>> m_deletedParts;
     int m_depth = 0;
     bool m_pending = false;
     bool m_modified = false;

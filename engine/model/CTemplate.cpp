@@ -67,7 +67,7 @@ CTemplate::CTemplate(bool empty)
 
 CTemplate::~CTemplate()
 {
-    ReleaseReferences(this);
+    ReleaseAllReferences(this);
     m_constants->Detach();
     for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
 }

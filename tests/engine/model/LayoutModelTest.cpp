@@ -341,6 +341,31 @@ TEST_F(LayoutModel, DeletedObjectsStayAliveAndReadOnly)
     EXPECT_EQ(itemNames(layout->GetAlternative(0)), u"Items,Date");
 }
 
+// Elements that refer to each other keep each other alive; when the layout goes, the parts
+// deleted from it must let go of their references too, or they are never freed.
+TEST(LayoutModelLifetime, DeletedPartsLetGoOfTheirReferencesWithTheLayout)
+{
+    CPtr<CTemplate> layout(new CTemplate);
+    auto* alternative = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* group = alternative->CreateSubElement(ET_And, false, u"Group", -1);
+    IElement* first = dynamic_cast<ICompoundElement*>(group)->CreateSubElement(ET_StaticText, false, u"", -1);
+    IElement* second = dynamic_cast<ICompoundElement*>(group)->CreateSubElement(ET_StaticText, false, u"", -1);
+    first->GetRelations()->InsertAt(0, CRelation{RT_Above, CElementReference(dynamic_cast<ITemplateObject*>(second), {}), RP_Top, 0, true});
+    second->GetRelations()->InsertAt(0, CRelation{RT_Below, CElementReference(dynamic_cast<ITemplateObject*>(first), {}), RP_Bottom, 0, true});
+    IElement* converted = alternative->CreateSubElement(ET_And, false, u"Converted", -1);
+    IElement* inner = dynamic_cast<ICompoundElement*>(converted)->CreateSubElement(ET_StaticText, false, u"", -1);
+    inner->GetRelations()->InsertAt(0, CRelation{RT_Above, CElementReference(dynamic_cast<ITemplateObject*>(inner), {}), RP_Top, 0, true});
+
+    CPtr<IElement> deleted(first);
+    CPtr<IElement> innerOfConverted(inner);
+    dynamic_cast<ITemplateObject*>(group)->Delete();
+    converted->ConvertTo(ET_Date); // a date holds no sub-elements: the old group keeps them, deleted
+    EXPECT_EQ(deleted->GetRelations()->GetAt(0)->Reference.Element.Ptr(), dynamic_cast<ITemplateObject*>(second));
+    layout.Release();
+    EXPECT_TRUE(deleted->GetRelations()->GetAt(0)->Reference.IsEmpty());
+    EXPECT_TRUE(innerOfConverted->GetRelations()->GetAt(0)->Reference.IsEmpty());
+}
+
 TEST(BlockModel, BlocksMoveAndCopyWithinTheirLists)
 {
     CPtr<CTemplate> layout(new CTemplate);
