@@ -422,16 +422,21 @@ void CEngineBatch::DeletePageData(const CPageItems& pages, int kinds)
     for (int i = 0; i < list.Size(); i++) {
         if (!step(i, list.Size()))
             break;
-        CPageRecord* page = list[i];
-        if (!(page->DataKinds & mask))
-            continue;
-        RemovePageData(page, mask);
-        // Deleted data takes unsaved edits of it along.
-        const auto opened = m_openedPages.find(page);
-        if (opened != m_openedPages.end())
-            opened->second->ForgetLayouts();
-        changed(page);
+        if (dropPageData(list[i], mask))
+            changed(list[i]);
     }
+}
+
+bool CEngineBatch::dropPageData(CPageRecord* page, unsigned kinds)
+{
+    if (!(page->DataKinds & kinds))
+        return false;
+    RemovePageData(page, kinds);
+    // Deleted data takes unsaved edits of it along.
+    const auto opened = m_openedPages.find(page);
+    if (opened != m_openedPages.end())
+        opened->second->ForgetLayouts();
+    return true;
 }
 
 void CEngineBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
@@ -449,11 +454,8 @@ void CEngineBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
         for (const auto& [from, to] : copies) {
             if (item->DataKinds & from)
                 SetPageData(item, to, GetPageData(item, from));
-            else if (item->DataKinds & to) {
-                CPageItems one;
-                one.Add(TObj::CPtr<IPageItem>(item));
-                DeletePageData(one, static_cast<int>(to));
-            }
+            else
+                dropPageData(item, to);
         }
         changed(item);
     }
@@ -484,9 +486,7 @@ void CEngineBatch::ProcessImageOperation(const CPageItems& pages, int operation)
         }
         storeImage(item, result);
         // Everything placed on the page described the old image.
-        CPageItems one;
-        one.Add(TObj::CPtr<IPageItem>(item));
-        DeletePageData(one, static_cast<int>(PageDataKindsAll));
+        dropPageData(item, PageDataKindsAll);
         const auto opened = m_openedPages.find(item);
         if (opened != m_openedPages.end())
             opened->second->ReleasePageData();

@@ -126,6 +126,9 @@ private:
     void forgetPage(const CPageRecord* page);
     // Opened pages read their layouts again after their page data changed.
     void pageDataChanged(const CPageRecord* page);
+    // Removes the page's data of `kinds` with unsaved edits of it, outside any progress of its
+    // own (a step of a larger operation must not be stopped half-way); false when it had none.
+    bool dropPageData(CPageRecord* page, unsigned kinds);
     // How many of `objects` have boxes in the page's reference layout.
     int countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const;
     [[noreturn]] static void unavailable(const char* operation);

@@ -281,6 +281,15 @@ TEST(Project, ImageOperationsReplaceTheImageAndDropPlacedData)
     EXPECT_TRUE(InkAt(turned, 39, 51));
     EXPECT_TRUE(InkAt(turned, 79, 0));
 
+    // A page once turned has lost its placed data, even when the user stops right after it.
+    f.Engine()->SetPageData(dynamic_cast<CEnginePageItem*>(f.Batch()->GetPageItem(2)), PDK_MatchingResult, {6});
+    f.Callback.StopAfter = 1;
+    f.Callback.Continues = 0;
+    f.Batch()->ProcessImageOperation(f.Pages({2}), 0);
+    f.Callback.StopAfter = -1;
+    EXPECT_EQ(f.Batch()->GetPageImageRect(2), TObj::CRect(0, 0, 90, 100));
+    EXPECT_FALSE(f.Batch()->GetPageItem(2)->HasPageData(PDK_MatchingResult));
+
     // Where the mark of page 2 goes under the other turns and mirrors.
     const struct {
         int operation;
