@@ -207,7 +207,6 @@ CClassificationTree::CClassificationTree()
 CClassificationTree::~CClassificationTree()
 {
     ReleaseAllReferences(this);
-    for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
 }
 
 void CClassificationTree::SetClassificationMode(int mode)
@@ -303,25 +302,12 @@ void CClassificationTree::Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<
 
 void CClassificationTree::Advise(IGenericNotifySink* sink, int cookie)
 {
-    TOBJ_PRESUME(sink != nullptr);
-    m_sinks.Add({sink, cookie});
+    AdviseSink(sink, cookie);
 }
 
 void CClassificationTree::Unadvise(IGenericNotifySink* sink)
 {
-    for (int i = 0; i < m_sinks.Size(); i++)
-        if (m_sinks[i].Sink == sink) {
-            m_sinks.DeleteAt(i);
-            return;
-        }
-    TOBJ_INTERNAL_ERROR();
-}
-
-void CClassificationTree::FireChanged()
-{
-    m_built = false;
-    const TObj::CArray<CSinkEntry> sinks = m_sinks;
-    for (const CSinkEntry& entry : sinks) entry.Sink->OnChanged(entry.Cookie);
+    UnadviseSink(sink);
 }
 
 void CClassificationTree::TakeContentsOf(CClassificationTree& other)

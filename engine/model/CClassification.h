@@ -139,18 +139,13 @@ public:
     void TakeContentsOf(CClassificationTree& other);
 
 protected:
-    void FireChanged() override;
+    void ForgetBuild() override { m_built = false; }
 
 private:
-    struct CSinkEntry {
-        IGenericNotifySink* Sink;
-        int Cookie;
-    };
     int m_mode = 0;
     TObj::CUnicodeString m_comment;
     int m_version = 1;
     bool m_built = false;
     TObj::CPtr<CPreRecognitionParams> m_preRecognition;
     TObj::CPtr<CAutoClassifierProfileSettings> m_profile;
-    TObj::CArray<CSinkEntry> m_sinks;
 };

@@ -310,6 +310,39 @@ CChangeScope::~CChangeScope()
     if (m_root) m_root->EndChange();
 }
 
+CModelRoot::~CModelRoot()
+{
+    for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
+}
+
+void CModelRoot::AdviseSink(IGenericNotifySink* sink, int cookie)
+{
+    TOBJ_PRESUME(sink != nullptr);
+    m_sinks.Add({sink, cookie});
+}
+
+void CModelRoot::UnadviseSink(IGenericNotifySink* sink)
+{
+    for (int i = 0; i < m_sinks.Size(); i++)
+        if (m_sinks[i].Sink == sink) {
+            m_sinks.DeleteAt(i);
+            return;
+        }
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CModelRoot::FireChanged()
+{
+    ForgetBuild();
+    // A sink may unadvise itself, or another, while it is told: the one gone hears no more.
+    const TObj::CArray<CSinkEntry> sinks = m_sinks;
+    for (const CSinkEntry& entry : sinks) {
+        bool advised = false;
+        for (const CSinkEntry& current : m_sinks) advised = advised || current.Sink == entry.Sink;
+        if (advised) entry.Sink->OnChanged(entry.Cookie);
+    }
+}
+
 void CModelRoot::EndChange()
 {
     if (--m_depth == 0 && m_pending) {

@@ -2,6 +2,7 @@
 // Base of every object of the layout model: name, parent, items, switched-off and deleted
 // states, names and full names, reference rules and change notification through the root.
 #include "CObjectList.h"
+#include "IGenericNotify.h"
 #include "MorvathStudio/ElementReference.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "teppaobj/CArray.h"
@@ -114,7 +115,10 @@ private:
 // notifies advised sinks once per change.
 class CModelRoot {
 public:
-    virtual ~CModelRoot() = default;
+    // Tells the sinks still advised that the source goes.
+    virtual ~CModelRoot();
+    void AdviseSink(IGenericNotifySink* sink, int cookie);
+    void UnadviseSink(IGenericNotifySink* sink);
     void BeginChange() { m_depth++; }
     void EndChange();
     void NoteChange();
@@ -124,14 +128,21 @@ public:
     void KeepDeleted(CModelObject* part) { m_deletedParts.Add(TObj::CPtr<CModelObject>(part)); }
 
 protected:
-    // Tell the sinks; the compiled form no longer holds.
-    virtual void FireChanged() = 0;
+    // Called on every change before the sinks hear of it: the compiled form no longer holds.
+    virtual void ForgetBuild() = 0;
     // Empties the references held below `top` (the root) and in its deleted parts, for the
     // root's destructor: elements that refer to each other, deleted or not, would otherwise
     // keep each other alive.
     void ReleaseAllReferences(CModelObject* top);
 
 private:
+    void FireChanged();
+
+    struct CSinkEntry {
+        IGenericNotifySink* Sink;
+        int Cookie;
+    };
+    TObj::CArray<CSinkEntry> m_sinks;
     TObj::CArray<TObj::CPtr<CModelObject>> m_deletedParts;
     int m_depth = 0;
     bool m_pending = false;

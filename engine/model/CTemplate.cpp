@@ -69,7 +69,6 @@ CTemplate::~CTemplate()
 {
     ReleaseAllReferences(this);
     m_constants->Detach();
-    for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
 }
 
 CBlocks* CTemplate::BlocksContainer() const
@@ -358,26 +357,12 @@ IElement* CTemplate::CopySubElement(IElement* element, int index)
 
 void CTemplate::Advise(IGenericNotifySink* sink, int cookie)
 {
-    TOBJ_PRESUME(sink != nullptr);
-    m_sinks.Add({sink, cookie});
+    AdviseSink(sink, cookie);
 }
 
 void CTemplate::Unadvise(IGenericNotifySink* sink)
 {
-    for (int i = 0; i < m_sinks.Size(); i++)
-        if (m_sinks[i].Sink == sink) {
-            m_sinks.DeleteAt(i);
-            return;
-        }
-    TOBJ_INTERNAL_ERROR();
-}
-
-void CTemplate::FireChanged()
-{
-    m_built = false;
-    // A sink may unadvise itself while it is told.
-    const TObj::CArray<CSinkEntry> sinks = m_sinks;
-    for (const CSinkEntry& entry : sinks) entry.Sink->OnChanged(entry.Cookie);
+    UnadviseSink(sink);
 }
 
 void CTemplate::TakeContentsOf(CTemplate& other)

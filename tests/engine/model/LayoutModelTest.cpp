@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace MorvathStudio;
 using TObj::CPtr;
 using TObj::CUnicodeString;
@@ -274,6 +276,26 @@ TEST_F(LayoutModel, SinksHearOncePerChange)
         EXPECT_EQ(sink.Changes, test.Expected) << test.What;
     }
     EXPECT_TRUE(layout->IsModified());
+
+    // A sink that unadvises another while it is told: the other, perhaps gone, hears nothing.
+    struct CUnadvisingSink : CCountingSink {
+        CTemplate* Source = nullptr;
+        IGenericNotifySink* Other = nullptr;
+        void OnChanged(int cookie) override
+        {
+            CCountingSink::OnChanged(cookie);
+            if (Other) Source->Unadvise(std::exchange(Other, nullptr));
+        }
+    } first;
+    CCountingSink second;
+    first.Source = layout;
+    first.Other = &second;
+    layout->Advise(&first, 1);
+    layout->Advise(&second, 2);
+    object(date)->SetName(u"Due");
+    layout->Unadvise(&first);
+    EXPECT_EQ(first.Changes, 1);
+    EXPECT_EQ(second.Changes, 0);
 }
 
 TEST_F(LayoutModel, KeyValuePresetHidesItsPartsUntilExpanded)
