@@ -25,6 +25,12 @@ public:
 
     TObj::CPtr<CModelObject> Clone() const override;
     TObj::CUnicodeString GetDefaultName() const override { return u"DocumentType"; }
+    // Names similar to each other would keep each other alive.
+    void DropReferences() override
+    {
+        CModelObject::DropReferences();
+        m_similar.DeleteAll();
+    }
     void SetId(int id) { m_id = id; }
 
 private:

@@ -388,13 +388,16 @@ CModelObject* counterpart(const CModelObject* originalTop, CModelObject* copyTop
 
 } // namespace
 
+void CModelObject::DropReferences()
+{
+    TObj::CArray<CElementReference*> references;
+    CollectReferences(references);
+    for (CElementReference* reference : references) reference->Element = nullptr;
+}
+
 void ReleaseReferences(CModelObject* top)
 {
-    forEachObject(top, [](CModelObject* object) {
-        TObj::CArray<CElementReference*> references;
-        object->CollectReferences(references);
-        for (CElementReference* reference : references) reference->Element = nullptr;
-    });
+    forEachObject(top, [](CModelObject* object) { object->DropReferences(); });
 }
 
 void RetargetReferences(CModelObject* top, const CModelObject* from, CModelObject* to)

@@ -75,6 +75,9 @@ public:
     // The references this object holds (relations, conditions, excludes, sources), for
     // retargeting and for GetReferencedObjects.
     virtual void CollectReferences(TObj::CArray<CElementReference*>& references);
+    // Lets go of the other objects of the description this one holds (its references), when
+    // the root goes.
+    virtual void DropReferences();
     // Whether this object's name is part of its descendants' full names.
     virtual bool IsInFullName() const { return true; }
     // The name a new object of this kind gets.

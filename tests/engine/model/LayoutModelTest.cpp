@@ -510,6 +510,16 @@ TEST(ClassificationModel, NodesAndNamesTakeIndicesAmongTheirKind)
     a->SetPraxelName(invoice);
     dynamic_cast<ITemplateObject*>(invoice)->Delete();
     EXPECT_EQ(a->GetPraxelName(), nullptr);
+
+    // Names similar to each other let go of each other when the tree goes.
+    IClassificationPraxelName* receipt = names->CreateName(-1);
+    receipt->SetSimilarNames({CPtr<IClassificationPraxelName>(letter)});
+    letter->SetSimilarNames({CPtr<IClassificationPraxelName>(receipt)});
+    CPtr<IClassificationPraxelName> kept(letter);
+    tree.Release();
+    TObj::CArray<CPtr<IClassificationPraxelName>> similar;
+    kept->GetSimilarNames(similar);
+    EXPECT_TRUE(similar.IsEmpty());
 }
 
 } // namespace
