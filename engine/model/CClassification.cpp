@@ -68,17 +68,23 @@ CPraxelNames::CPraxelNames() : CModelObject(TOT_PraxelNames)
     SetName(GetDefaultName());
 }
 
-int CPraxelNames::nextId() const
+int CPraxelNames::NextId() const
 {
-    int id = 0;
+    int id = m_nextId;
     for (int i = 0; i < ItemList().Size(); i++) id = std::max(id, dynamic_cast<CPraxelName*>(ItemList().At(i))->GetId() + 1);
     return id;
+}
+
+int CPraxelNames::takeId()
+{
+    m_nextId = NextId() + 1;
+    return m_nextId - 1;
 }
 
 IClassificationPraxelName* CPraxelNames::CreateName(int index)
 {
     CChangeScope scope(this);
-    TObj::CPtr<CPraxelName> name(new CPraxelName(nextId()));
+    TObj::CPtr<CPraxelName> name(new CPraxelName(takeId()));
     InsertItem(index, name);
     name->SetName(name->GetUniqueName(name->GetDefaultName()));
     return name;
@@ -97,7 +103,7 @@ IClassificationPraxelName* CPraxelNames::CopyName(IClassificationPraxelName* nam
     TOBJ_PRESUME(original != nullptr && !original->IsDeleted());
     CChangeScope scope(this);
     TObj::CPtr<CPraxelName> copy = TObj::CheckedCast<CPraxelName>(original->Clone());
-    copy->SetId(nextId());
+    copy->SetId(takeId());
     InsertItem(index, copy);
     copy->SetName(copy->GetUniqueName(copy->GetName()));
     return copy;
@@ -106,6 +112,7 @@ IClassificationPraxelName* CPraxelNames::CopyName(IClassificationPraxelName* nam
 TObj::CPtr<CModelObject> CPraxelNames::Clone() const
 {
     TObj::CPtr<CPraxelNames> copy(new CPraxelNames);
+    copy->m_nextId = m_nextId;
     CloneBaseInto(*copy);
     return copy;
 }

@@ -50,9 +50,14 @@ public:
     TObj::CPtr<CModelObject> Clone() const override;
     bool IsInFullName() const override { return false; }
     TObj::CUnicodeString GetDefaultName() const override { return u"DocumentTypes"; }
+    // The id the next new name gets. Ids are never given twice, not even those of deleted
+    // names: pages refer to document types by id.
+    int NextId() const;
+    void SetNextId(int id) { m_nextId = id; }
 
 private:
-    int nextId() const;
+    int m_nextId = 0;
+    int takeId();
 };
 
 class CClassificationNode : public CModelObject, public MorvathStudio::IClassificationNode {

@@ -848,6 +848,12 @@ TObj::CPtr<CClassificationTree> CLayoutTextReader::readClassifier(const CTextNod
                     names->SetDisabled(true);
                     continue;
                 }
+                if (item.Keyword == u"NextId") {
+                    noChildren(item);
+                    names->SetNextId(ranged(itemValues, 0, Unlimited));
+                    itemValues.End();
+                    continue;
+                }
                 if (item.Keyword != u"DocumentType") unknownKeyword(item);
                 const int id = ranged(itemValues, 0, Unlimited);
                 if (byId.count(id)) itemValues.Fail();

@@ -263,6 +263,13 @@ TEST(LayoutText, ClassifierWithItsLayoutsComesBackTheSame)
         return text;
     };
     EXPECT_EQ(describe(*read), describe(*original));
+
+    // Pages refer to document types by id: an id, even of a deleted name, is never given
+    // again, also once the classifier was read back.
+    const int highest = similar[1]->GetId();
+    EXPECT_EQ(highest, 4); // the fourth name was deleted before it was made
+    dynamic_cast<ITemplateObject*>(similar[1].Ptr())->Delete();
+    EXPECT_EQ(dynamic_cast<IClassificationPraxelNames*>(names)->CreateName(-1)->GetId(), highest + 1);
 }
 
 TEST(LayoutText, BrokenTextsAreRefusedAtTheLineOfTheFault)
