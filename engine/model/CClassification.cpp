@@ -27,11 +27,7 @@ bool allValid(const CModelObject* object)
 void moveWithin(CModelObject* owner, CModelObject* object, int index)
 {
     CChangeScope scope(owner);
-    TObj::CPtr<CModelObject> keep(object);
-    int target = index < 0 ? owner->ItemList().Size() : index;
-    const int oldIndex = owner->ItemList().Find(object);
-    if (oldIndex >= 0 && oldIndex < target) target--;
-    owner->InsertItem(target, object);
+    owner->MoveItem(index, object);
     object->SetName(object->GetUniqueName(object->GetName()));
 }
 

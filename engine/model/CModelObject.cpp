@@ -264,6 +264,15 @@ void CModelObject::InsertItem(int index, CModelObject* child)
     Changed();
 }
 
+void CModelObject::MoveItem(int index, CModelObject* child)
+{
+    CChangeScope scope(this);
+    if (index < 0 || index > m_items->Size()) index = m_items->Size();
+    const int oldIndex = m_items->Find(child);
+    if (oldIndex >= 0 && oldIndex < index) index--;
+    InsertItem(index, child);
+}
+
 void CModelObject::RemoveItem(CModelObject* child)
 {
     const int index = m_items->Find(child);

@@ -56,6 +56,9 @@ public:
     // Puts `child` at `index` of the items (the count or more appends), taking it from its
     // old parent first.
     void InsertItem(int index, CModelObject* child);
+    // Puts `child` at `index` counted among the items as they stand before the move (-1 or
+    // past the end appends), taking it from its old parent first.
+    void MoveItem(int index, CModelObject* child);
     void RemoveItem(CModelObject* child);
 
     // A change was made: the root marks itself modified and, outside a change scope,
