@@ -76,6 +76,7 @@ void CEngineBatch::Detach()
         static_cast<CEnginePageItem*>(content().Pages.GetAt(i))->SetBatch(nullptr);
     m_openedPages.clear();
     m_openPage.Release();
+    m_imagePage.Release();
     m_project = nullptr;
 }
 
@@ -165,6 +166,16 @@ IPage* CEngineBatch::GetPage(IPageItem* item)
     return page;
 }
 
+Image::IImageHolder* CEngineBatch::ImageHolderOf(CEnginePageItem* item)
+{
+    const auto opened = m_openedPages.find(item);
+    if (opened != m_openedPages.end())
+        return opened->second->GetImageHolder();
+    if (!m_imagePage || m_imagePage->GetPageItem() != item)
+        m_imagePage = new CEnginePage(item);
+    return m_imagePage->GetImageHolder();
+}
+
 void CEngineBatch::CloseOpenPage()
 {
     if (!m_openPage)
@@ -176,6 +187,8 @@ void CEngineBatch::CloseOpenPage()
 
 void CEngineBatch::forgetPage(const CPageRecord* page)
 {
+    if (m_imagePage && m_imagePage->GetPageItem() == static_cast<const CEnginePageItem*>(page))
+        m_imagePage.Release();
     const auto found = m_openedPages.find(page);
     if (found == m_openedPages.end())
         return;
@@ -267,6 +280,8 @@ void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
         writer->WriteImage(image);
     }
     const Image::IImageInfo* info = image->GetInfo();
+    if (m_imagePage && m_imagePage->GetPageItem() == page)
+        m_imagePage.Release();
     if (!page->ImageFile.IsEmpty())
         page->ReplacedImageFiles.Add(page->ImageFile);
     page->ImageFile = name;

@@ -214,6 +214,13 @@ TEST(Project, PagesAddedFromFilesComeBackAfterSaving)
     EXPECT_TRUE(InkAt(image, 50, 40));
     EXPECT_FALSE(InkAt(image, 40, 50));
     EXPECT_NE(page->GetImageHolder()->GetBlackWhiteImage(), nullptr);
+
+    // Reading another item's image does not make its page the one open for display.
+    TObj::CPtr<IPage> open(page);
+    ASSERT_NE(second->GetImageHolder(), nullptr);
+    EXPECT_EQ(second->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 100);
+    f.Batch()->CloseOpenPage();
+    EXPECT_NE(first->GetPage(), open.Ptr());
 }
 
 TEST(Project, DeletingAndMovingPagesReportAndKeepNumbers)
