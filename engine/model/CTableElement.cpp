@@ -7,7 +7,7 @@
 using namespace MorvathStudio;
 using TObj::CUnicodeString;
 
-CTableElementColumn::CTableElementColumn(CTableColumn* column) : m_column(column)
+CTableElementColumn::CTableElementColumn(CTableColumn* column, const CModelObject* owner) : m_column(column), m_owner(owner)
 {
     TOBJ_PRESUME(column != nullptr);
 }
@@ -20,7 +20,7 @@ ITableColumn* CTableElementColumn::GetTableColumn() const
 void CTableElementColumn::SetContentType(int type)
 {
     TOBJ_PRESUME(type >= TCCT_Text && type <= TCCT_Number);
-    m_contentType = type;
+    set(m_contentType, type);
 }
 
 bool CTableElementColumn::IsRegularExpressionValid(const CUnicodeString& expression) const
@@ -28,9 +28,11 @@ bool CTableElementColumn::IsRegularExpressionValid(const CUnicodeString& express
     return IsValidRegularExpression(expression);
 }
 
-TObj::CPtr<CTableElementColumn> CTableElementColumn::Copy() const
+TObj::CPtr<CTableElementColumn> CTableElementColumn::Copy(const CModelObject* owner) const
 {
-    return TObj::CPtr<CTableElementColumn>(new CTableElementColumn(*this));
+    TObj::CPtr<CTableElementColumn> copy(new CTableElementColumn(*this));
+    copy->m_owner = owner;
+    return copy;
 }
 
 CTableElement::CTableElement() : CElement(ET_Table)
@@ -63,6 +65,11 @@ CTableElement::CTableElement() : CElement(ET_Table)
     });
 }
 
+CTableElement::~CTableElement()
+{
+    for (const auto& column : m_columns) static_cast<CTableElementColumn*>(column.Ptr())->Detach();
+}
+
 IBlock* CTableElement::GetTableBlock() const
 {
     auto* block = dynamic_cast<CBlock*>(m_tableBlock.Ptr());
@@ -77,6 +84,7 @@ void CTableElement::SetTableBlock(IBlock* block)
     CChangeScope scope(this);
     m_tableBlock = block;
     // Settings made for the columns of another block no longer apply.
+    for (const auto& column : m_columns) static_cast<CTableElementColumn*>(column.Ptr())->Detach();
     m_columns.DeleteAll();
     m_rowDetectionColumns.DeleteAll();
     m_fixedColumnSets.DeleteAll();
@@ -95,10 +103,12 @@ void CTableElement::syncColumns() const
             TObj::CPtr<ITableElementColumn> setting;
             for (const auto& existing : m_columns)
                 if (static_cast<CTableElementColumn*>(existing.Ptr())->Column() == column) setting = existing;
-            if (!setting) setting = new CTableElementColumn(column);
+            if (!setting) setting = new CTableElementColumn(column, this);
             columns.Add(setting);
         }
     }
+    for (const auto& old : m_columns)
+        if (columns.Find(old) < 0) static_cast<CTableElementColumn*>(old.Ptr())->Detach();
     m_columns = columns;
 }
 
@@ -163,7 +173,7 @@ void CTableElement::CopyKindInto(CElement& copy) const
         const int index = m_columns.Find(column);
         return index >= 0 ? target.m_columns[index] : column;
     };
-    for (const auto& column : m_columns) target.m_columns.Add(static_cast<CTableElementColumn*>(column.Ptr())->Copy());
+    for (const auto& column : m_columns) target.m_columns.Add(static_cast<CTableElementColumn*>(column.Ptr())->Copy(&target));
     for (const auto& column : m_rowDetectionColumns) target.m_rowDetectionColumns.Add(copyOf(column));
     for (const CTableColumnSet& set : m_fixedColumnSets) {
         CTableColumnSet copied{set.Name, {}};

@@ -448,7 +448,13 @@ TEST_F(LayoutModel, TableColumnSettingsFollowTheColumnsOfTheBlock)
     ITableColumn* price = columns->CreateColumn(BT_Text, -1);
     table->SetTableBlock(block);
     ASSERT_EQ(table->GetColumnParameters()->Size(), 2);
+    // A column's setting is a change of the layout like any other.
+    layout->SetSaved();
+    sink.Changes = 0;
     (*table->GetColumnParameters())[1]->SetCheckContent(true);
+    (*table->GetColumnParameters())[1]->SetCheckContent(true);
+    EXPECT_EQ(sink.Changes, 1);
+    EXPECT_TRUE(layout->IsModified());
     columns->MoveColumn(price, 0);
     const CTableColumns* settings = table->GetColumnParameters();
     EXPECT_EQ((*settings)[0]->GetTableColumn(), price);
