@@ -107,9 +107,39 @@ void CTableElement::syncColumns() const
             columns.Add(setting);
         }
     }
+    // Settings of columns that are gone leave the lists that name them; a rule that no longer
+    // orders anything goes too.
     for (const auto& old : m_columns)
         if (columns.Find(old) < 0) static_cast<CTableElementColumn*>(old.Ptr())->Detach();
+    auto keepKnown = [&columns](CTableColumns& list) {
+        for (int i = list.Size() - 1; i >= 0; i--)
+            if (columns.Find(list[i]) < 0) list.DeleteAt(i);
+    };
+    keepKnown(m_rowDetectionColumns);
+    for (CTableColumnSet& set : m_fixedColumnSets) keepKnown(set.Columns);
+    for (int i = m_columnOrderRules.Size() - 1; i >= 0; i--) {
+        keepKnown(m_columnOrderRules[i]);
+        if (m_columnOrderRules[i].IsEmpty()) m_columnOrderRules.DeleteAt(i);
+    }
     m_columns = columns;
+}
+
+const CTableColumns* CTableElement::GetRowDetectionColumns() const
+{
+    syncColumns();
+    return &m_rowDetectionColumns;
+}
+
+const TObj::CArray<CTableColumnSet>* CTableElement::GetFixedColumnSets() const
+{
+    syncColumns();
+    return &m_fixedColumnSets;
+}
+
+const TObj::CArray<CTableColumns>* CTableElement::GetColumnOrderRules() const
+{
+    syncColumns();
+    return &m_columnOrderRules;
 }
 
 const CTableColumns* CTableElement::GetColumnParameters() const
@@ -166,6 +196,7 @@ void CTableElement::CollectReferences(TObj::CArray<CElementReference*>& referenc
 void CTableElement::CopyKindInto(CElement& copy) const
 {
     CElement::CopyKindInto(copy);
+    syncColumns();
     auto& target = static_cast<CTableElement&>(copy);
     target.m_tableBlock = m_tableBlock;
     // Column settings are copied; the sets and rules refer to the copies.

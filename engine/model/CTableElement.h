@@ -101,7 +101,7 @@ public:
     MODEL_PARAM(bool, GetIsFooterOnEachPage, SetIsFooterOnEachPage, P_IsFooterOnEachPage)
     MODEL_PARAM(bool, GetDetectRowsByColumns, SetDetectRowsByColumns, P_DetectRowsByColumns)
     MODEL_PARAM(bool, GetRowCorrespondsLine, SetRowCorrespondsLine, P_RowCorrespondsLine)
-    const MorvathStudio::CTableColumns* GetRowDetectionColumns() const override { return &m_rowDetectionColumns; }
+    const MorvathStudio::CTableColumns* GetRowDetectionColumns() const override;
     void SetRowDetectionColumns(const MorvathStudio::CTableColumns& columns) override;
     MODEL_PARAM(bool, GetRowCorrespondsLineByColumns, SetRowCorrespondsLineByColumns, P_RowCorrespondsLineByColumns)
     MODEL_PARAM(int, GetMasterColumnTextAlignment, SetMasterColumnTextAlignment, P_MasterColumnTextAlignment)
@@ -109,9 +109,9 @@ public:
     const MorvathStudio::CTableColumns* GetColumnParameters() const override;
     void GetSelectableColumns(MorvathStudio::CTableColumns& columns) const override;
     MODEL_PARAM(bool, GetIsFixedColumnOrder, SetIsFixedColumnOrder, P_IsFixedColumnOrder)
-    const TObj::CArray<MorvathStudio::CTableColumnSet>* GetFixedColumnSets() const override { return &m_fixedColumnSets; }
+    const TObj::CArray<MorvathStudio::CTableColumnSet>* GetFixedColumnSets() const override;
     void SetFixedColumnSets(const TObj::CArray<MorvathStudio::CTableColumnSet>& sets) override;
-    const TObj::CArray<MorvathStudio::CTableColumns>* GetColumnOrderRules() const override { return &m_columnOrderRules; }
+    const TObj::CArray<MorvathStudio::CTableColumns>* GetColumnOrderRules() const override;
     void SetColumnOrderRules(const TObj::CArray<MorvathStudio::CTableColumns>& rules) override;
     MODEL_PARAM(bool, GetUsePreviousInstances, SetUsePreviousInstances, P_UsePreviousInstances)
 
@@ -123,11 +123,12 @@ protected:
 
 private:
     TObj::CPtr<MorvathStudio::IBlock> m_tableBlock;
-    // One setting per column of the table block, kept in the block's order.
+    // One setting per column of the table block, kept in the block's order; the lists below
+    // name settings of this list and follow it when columns go.
     mutable MorvathStudio::CTableColumns m_columns;
-    MorvathStudio::CTableColumns m_rowDetectionColumns;
-    TObj::CArray<MorvathStudio::CTableColumnSet> m_fixedColumnSets;
-    TObj::CArray<MorvathStudio::CTableColumns> m_columnOrderRules;
+    mutable MorvathStudio::CTableColumns m_rowDetectionColumns;
+    mutable TObj::CArray<MorvathStudio::CTableColumnSet> m_fixedColumnSets;
+    mutable TObj::CArray<MorvathStudio::CTableColumns> m_columnOrderRules;
 
     void syncColumns() const;
 };

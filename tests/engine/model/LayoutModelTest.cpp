@@ -8,6 +8,7 @@
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IError.h"
 #include "MorvathStudio/IKeyValueManager.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/Types.h"
@@ -459,8 +460,20 @@ TEST_F(LayoutModel, TableColumnSettingsFollowTheColumnsOfTheBlock)
     const CTableColumns* settings = table->GetColumnParameters();
     EXPECT_EQ((*settings)[0]->GetTableColumn(), price);
     EXPECT_TRUE((*settings)[0]->GetCheckContent());
+    // The lists that name settings lose those of a deleted column, and the text still reads.
+    const CTableColumns both = *settings;
+    table->SetRowDetectionColumns(both);
+    table->SetFixedColumnSets({CTableColumnSet{u"Both", both}});
+    table->SetColumnOrderRules({both, CTableColumns{both[1]}});
     dynamic_cast<ITemplateObject*>(name)->Delete();
     EXPECT_EQ(table->GetColumnParameters()->Size(), 1);
+    EXPECT_EQ(table->GetRowDetectionColumns()->Size(), 1);
+    EXPECT_EQ((*table->GetFixedColumnSets())[0].Columns.Size(), 1);
+    EXPECT_EQ(table->GetColumnOrderRules()->Size(), 1);
+    CPtr<CTemplate> read(new CTemplate);
+    TObj::CArray<CPtr<IError>> errors;
+    read->LoadFromText(layout->GetTextForm(), true, errors);
+    EXPECT_TRUE(errors.IsEmpty()) << errors[0]->GetText().ToUtf8();
     CUnicodeString error;
     EXPECT_FALSE(columns->CheckColumnName(u"column1", error)); // the remaining column, in another case
     EXPECT_TRUE(columns->CheckColumnName(u"Total", error));
