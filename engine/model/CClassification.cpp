@@ -315,17 +315,8 @@ void CClassificationTree::Unadvise(IGenericNotifySink* sink)
 
 void CClassificationTree::TakeContentsOf(CClassificationTree& other)
 {
-    TOBJ_PRESUME(&other != this);
     CChangeScope scope(this);
-    while (ItemList().Size() > 0) {
-        TObj::CPtr<CModelObject> old(ItemList().At(0));
-        RemoveItem(old);
-        ReleaseReferences(old);
-        old->MarkDeleted();
-    }
-    while (other.ItemList().Size() > 0) InsertItem(-1, other.ItemList().At(0));
-    SetName(other.GetName());
-    SetDisabled(other.IsDisabled());
+    TakeBaseOf(other);
     m_mode = other.m_mode;
     m_comment = other.m_comment;
     m_version = other.m_version;

@@ -309,6 +309,22 @@ void CModelObject::CloneBaseInto(CModelObject& copy) const
     }
 }
 
+void CModelObject::TakeBaseOf(CModelObject& other)
+{
+    TOBJ_PRESUME(&other != this);
+    CChangeScope scope(this);
+    while (m_items->Size() > 0) {
+        TObj::CPtr<CModelObject> old(m_items->At(0));
+        RemoveItem(old);
+        // Elements that refer to each other would keep each other alive.
+        ReleaseReferences(old);
+        old->MarkDeleted();
+    }
+    while (other.m_items->Size() > 0) InsertItem(-1, other.m_items->At(0));
+    SetName(other.m_name);
+    SetDisabled(other.m_disabled);
+}
+
 CChangeScope::CChangeScope(const CModelObject* object) : m_root(object ? object->ModelRoot() : nullptr)
 {
     if (m_root) m_root->BeginChange();

@@ -93,6 +93,9 @@ public:
 protected:
     // Copies name, states and deep copies of the items into `copy`.
     void CloneBaseInto(CModelObject& copy) const;
+    // Takes the items, name and switched-off state of `other` in place of its own; the old
+    // items become deleted and let go of their references.
+    void TakeBaseOf(CModelObject& other);
     // Called on the old parent after `child` left its items.
     virtual void OnItemRemoved(CModelObject* child);
 

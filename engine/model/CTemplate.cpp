@@ -367,18 +367,8 @@ void CTemplate::Unadvise(IGenericNotifySink* sink)
 
 void CTemplate::TakeContentsOf(CTemplate& other)
 {
-    TOBJ_PRESUME(&other != this);
     CChangeScope scope(this);
-    while (ItemList().Size() > 0) {
-        TObj::CPtr<CModelObject> old(ItemList().At(0));
-        RemoveItem(old);
-        // Elements that refer to each other would keep each other alive.
-        ReleaseReferences(old);
-        old->MarkDeleted();
-    }
-    while (other.ItemList().Size() > 0) InsertItem(-1, other.ItemList().At(0));
-    SetName(other.GetName());
-    SetDisabled(other.IsDisabled());
+    TakeBaseOf(other);
     m_comment = other.m_comment;
     m_version = other.m_version;
     m_minPages = other.m_minPages;
