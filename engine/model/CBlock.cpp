@@ -186,6 +186,12 @@ void CBlock::CollectReferences(TObj::CArray<CElementReference*>& references)
     for (CSourceEntry& entry : m_sources) references.Add(&entry.Source->SourceElement());
 }
 
+void CBlock::DropReferences()
+{
+    CModelObject::DropReferences();
+    for (CSourceEntry& entry : m_sources) entry.Alternative = nullptr;
+}
+
 CUnicodeString CBlock::GetDefaultName() const
 {
     if (m_blockType == BT_Group && m_repeatable) return u"RepeatableGroup";

@@ -117,6 +117,8 @@ public:
 
     MorvathStudio::ITemplateObjects* GetReferencedObjects() const override;
     void CollectReferences(TObj::CArray<CElementReference*>& references) override;
+    // The table block too: a block keeps the alternatives it has sources for.
+    void DropReferences() override;
 
 protected:
     void CopyKindInto(CElement& copy) const override;

@@ -379,6 +379,14 @@ TEST(LayoutModelLifetime, DeletedPartsLetGoOfTheirReferencesWithTheLayout)
     IElement* inner = dynamic_cast<ICompoundElement*>(converted)->CreateSubElement(ET_StaticText, false, u"", -1);
     inner->GetRelations()->InsertAt(0, CRelation{RT_Above, CElementReference(dynamic_cast<ITemplateObject*>(inner), {}), RP_Top, 0, true});
 
+    // A block keeps the alternatives it has sources for; a table element there keeps its block.
+    auto* blocks = dynamic_cast<IBlocks*>(layout->GetBlocks());
+    IBlock* block = blocks->CreateBlock(BT_Table, false, -1);
+    dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    block->GetAlternativeSource(0);
+    CPtr<ITableElement> table(dynamic_cast<ITableElement*>(alternative->CreateSubElement(ET_Table, false, u"", -1)));
+    table->SetTableBlock(block);
+
     CPtr<IElement> deleted(first);
     CPtr<IElement> innerOfConverted(inner);
     dynamic_cast<ITemplateObject*>(group)->Delete();
@@ -387,6 +395,7 @@ TEST(LayoutModelLifetime, DeletedPartsLetGoOfTheirReferencesWithTheLayout)
     layout.Release();
     EXPECT_TRUE(deleted->GetRelations()->GetAt(0)->Reference.IsEmpty());
     EXPECT_TRUE(innerOfConverted->GetRelations()->GetAt(0)->Reference.IsEmpty());
+    EXPECT_EQ(table->GetTableBlock(), nullptr);
 }
 
 TEST(BlockModel, BlocksMoveAndCopyWithinTheirLists)
