@@ -192,6 +192,13 @@ void CBlock::DropReferences()
     for (CSourceEntry& entry : m_sources) entry.Alternative = nullptr;
 }
 
+void CBlock::RemapHeld(const TObjectMap& map)
+{
+    CModelObject::RemapHeld(map);
+    for (CSourceEntry& entry : m_sources)
+        if (auto* alternative = dynamic_cast<CModelObject*>(entry.Alternative.Ptr())) entry.Alternative = map(alternative);
+}
+
 CUnicodeString CBlock::GetDefaultName() const
 {
     if (m_blockType == BT_Group && m_repeatable) return u"RepeatableGroup";

@@ -52,6 +52,8 @@ public:
     void CollectReferences(TObj::CArray<CElementReference*>& references) override;
     // The alternatives of the sources too: a table element in one may keep this block.
     void DropReferences() override;
+    // The alternatives of the sources too.
+    void RemapHeld(const TObjectMap& map) override;
     TObj::CUnicodeString GetDefaultName() const override;
     void CollectErrors(CErrorList& errors) const override;
     // The sources made so far, with the alternative each belongs to.

@@ -413,6 +413,14 @@ CModelObject* counterpart(const CModelObject* originalTop, CModelObject* copyTop
 
 } // namespace
 
+void CModelObject::RemapHeld(const TObjectMap& map)
+{
+    TObj::CArray<CElementReference*> references;
+    CollectReferences(references);
+    for (CElementReference* reference : references)
+        if (auto* target = dynamic_cast<CModelObject*>(reference->Element.Ptr())) reference->Element = map(target);
+}
+
 void CModelObject::DropReferences()
 {
     TObj::CArray<CElementReference*> references;
@@ -437,12 +445,8 @@ void RetargetReferences(CModelObject* top, const CModelObject* from, CModelObjec
 
 void RemapCopiedReferences(const CModelObject* original, CModelObject* copy)
 {
-    forEachObject(copy, [&](CModelObject* object) {
-        TObj::CArray<CElementReference*> references;
-        object->CollectReferences(references);
-        for (CElementReference* reference : references) {
-            auto* target = dynamic_cast<CModelObject*>(reference->Element.Ptr());
-            if (target && target->IsWithin(original)) reference->Element = counterpart(original, copy, target);
-        }
-    });
+    const CModelObject::TObjectMap map = [&](CModelObject* target) {
+        return target->IsWithin(original) ? counterpart(original, copy, target) : target;
+    };
+    forEachObject(copy, [&](CModelObject* object) { object->RemapHeld(map); });
 }

@@ -7,6 +7,8 @@
 #include "MorvathStudio/ITemplateObject.h"
 #include "teppaobj/CArray.h"
 
+#include <functional>
+
 class CErrorList;
 class CModelRoot;
 class CTemplate;
@@ -81,6 +83,10 @@ public:
     // Lets go of the other objects of the description this one holds (its references), when
     // the root goes.
     virtual void DropReferences();
+    // Replaces every other object of the description this one holds (references, and what
+    // kinds of objects hold besides) by `map` of it; null empties a reference.
+    using TObjectMap = std::function<CModelObject*(CModelObject*)>;
+    virtual void RemapHeld(const TObjectMap& map);
     // Whether this object's name is part of its descendants' full names.
     virtual bool IsInFullName() const { return true; }
     // The name a new object of this kind gets.

@@ -12,6 +12,12 @@ CTableElementColumn::CTableElementColumn(CTableColumn* column, const CModelObjec
     TOBJ_PRESUME(column != nullptr);
 }
 
+void CTableElementColumn::SetColumn(CTableColumn* column)
+{
+    TOBJ_PRESUME(column != nullptr);
+    m_column = column;
+}
+
 ITableColumn* CTableElementColumn::GetTableColumn() const
 {
     return m_column.Ptr();
@@ -197,6 +203,22 @@ void CTableElement::DropReferences()
 {
     CElement::DropReferences();
     m_tableBlock = nullptr;
+}
+
+void CTableElement::RemapHeld(const TObjectMap& map)
+{
+    CElement::RemapHeld(map);
+    auto* block = dynamic_cast<CModelObject*>(m_tableBlock.Ptr());
+    if (!block) return;
+    auto* mapped = dynamic_cast<CTableBlock*>(map(block));
+    m_tableBlock = mapped;
+    for (const auto& setting : m_columns) {
+        auto* column = static_cast<CTableElementColumn*>(setting.Ptr());
+        if (auto* mappedColumn = mapped ? dynamic_cast<CTableColumn*>(map(column->Column())) : nullptr)
+            column->SetColumn(mappedColumn);
+    }
+    // Settings of columns the block does not have go now.
+    syncColumns();
 }
 
 void CTableElement::CopyKindInto(CElement& copy) const

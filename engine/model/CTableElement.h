@@ -43,6 +43,7 @@ public:
     void SetIsDisabled(bool disabled) override { set(m_disabled, disabled); }
 
     CTableColumn* Column() const { return m_column; }
+    void SetColumn(CTableColumn* column);
     CElementReference& HeaderElement() { return m_headerElement; }
     TObj::CPtr<CTableElementColumn> Copy(const CModelObject* owner) const;
     // The element lets go of settings it no longer keeps.
@@ -119,6 +120,8 @@ public:
     void CollectReferences(TObj::CArray<CElementReference*>& references) override;
     // The table block too: a block keeps the alternatives it has sources for.
     void DropReferences() override;
+    // The table block and the columns of the settings too.
+    void RemapHeld(const TObjectMap& map) override;
 
 protected:
     void CopyKindInto(CElement& copy) const override;
