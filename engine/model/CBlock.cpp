@@ -186,12 +186,6 @@ void CBlock::CollectReferences(TObj::CArray<CElementReference*>& references)
     for (CSourceEntry& entry : m_sources) references.Add(&entry.Source->SourceElement());
 }
 
-void CBlock::DropReferences()
-{
-    CModelObject::DropReferences();
-    for (CSourceEntry& entry : m_sources) entry.Alternative = nullptr;
-}
-
 void CBlock::RemapHeld(const TObjectMap& map)
 {
     CModelObject::RemapHeld(map);

@@ -59,6 +59,15 @@ TObj::CPtr<CModelObject> CPraxelName::Clone() const
     return copy;
 }
 
+void CPraxelName::RemapHeld(const TObjectMap& map)
+{
+    CModelObject::RemapHeld(map);
+    TObj::CArray<TObj::CPtr<IClassificationPraxelName>> similar;
+    for (const auto& name : m_similar)
+        if (auto* mapped = dynamic_cast<CPraxelName*>(map(dynamic_cast<CModelObject*>(name.Ptr())))) similar.Add(mapped);
+    m_similar = similar;
+}
+
 CPraxelNames::CPraxelNames() : CModelObject(TOT_PraxelNames)
 {
     SetName(GetDefaultName());

@@ -25,12 +25,8 @@ public:
 
     TObj::CPtr<CModelObject> Clone() const override;
     TObj::CUnicodeString GetDefaultName() const override { return u"DocumentType"; }
-    // Names similar to each other would keep each other alive.
-    void DropReferences() override
-    {
-        CModelObject::DropReferences();
-        m_similar.DeleteAll();
-    }
+    // The similar names too (names similar to each other would keep each other alive).
+    void RemapHeld(const TObjectMap& map) override;
     void SetId(int id) { m_id = id; }
 
 private:

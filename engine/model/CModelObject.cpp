@@ -421,26 +421,15 @@ void CModelObject::RemapHeld(const TObjectMap& map)
         if (auto* target = dynamic_cast<CModelObject*>(reference->Element.Ptr())) reference->Element = map(target);
 }
 
-void CModelObject::DropReferences()
-{
-    TObj::CArray<CElementReference*> references;
-    CollectReferences(references);
-    for (CElementReference* reference : references) reference->Element = nullptr;
-}
-
 void ReleaseReferences(CModelObject* top)
 {
-    forEachObject(top, [](CModelObject* object) { object->DropReferences(); });
+    forEachObject(top, [](CModelObject* object) { object->RemapHeld([](CModelObject*) -> CModelObject* { return nullptr; }); });
 }
 
 void RetargetReferences(CModelObject* top, const CModelObject* from, CModelObject* to)
 {
-    forEachObject(top, [&](CModelObject* object) {
-        TObj::CArray<CElementReference*> references;
-        object->CollectReferences(references);
-        for (CElementReference* reference : references)
-            if (reference->Element.Ptr() == from) reference->Element = to;
-    });
+    const CModelObject::TObjectMap map = [&](CModelObject* object) { return object == from ? to : object; };
+    forEachObject(top, [&](CModelObject* object) { object->RemapHeld(map); });
 }
 
 void RemapCopiedReferences(const CModelObject* original, CModelObject* copy)

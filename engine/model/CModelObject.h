@@ -80,9 +80,6 @@ public:
     // The references this object holds (relations, conditions, excludes, sources), for
     // retargeting and for GetReferencedObjects.
     virtual void CollectReferences(TObj::CArray<CElementReference*>& references);
-    // Lets go of the other objects of the description this one holds (its references), when
-    // the root goes.
-    virtual void DropReferences();
     // Replaces every other object of the description this one holds (references, and what
     // kinds of objects hold besides) by `map` of it; null empties a reference.
     using TObjectMap = std::function<CModelObject*(CModelObject*)>;

@@ -199,12 +199,6 @@ void CTableElement::CollectReferences(TObj::CArray<CElementReference*>& referenc
     for (auto& column : m_columns) references.Add(&static_cast<CTableElementColumn*>(column.Ptr())->HeaderElement());
 }
 
-void CTableElement::DropReferences()
-{
-    CElement::DropReferences();
-    m_tableBlock = nullptr;
-}
-
 void CTableElement::RemapHeld(const TObjectMap& map)
 {
     CElement::RemapHeld(map);

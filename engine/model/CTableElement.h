@@ -118,9 +118,8 @@ public:
 
     MorvathStudio::ITemplateObjects* GetReferencedObjects() const override;
     void CollectReferences(TObj::CArray<CElementReference*>& references) override;
-    // The table block too: a block keeps the alternatives it has sources for.
-    void DropReferences() override;
-    // The table block and the columns of the settings too.
+    // The table block and the columns of the settings too (a block keeps the alternatives it
+    // has sources for).
     void RemapHeld(const TObjectMap& map) override;
 
 protected:
