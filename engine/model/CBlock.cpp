@@ -46,11 +46,7 @@ void moveBlockTo(CModelObject* owner, IBlock* block, int index)
     const auto* group = dynamic_cast<const CBlock*>(owner);
     TOBJ_PRESUME(!group || group->GetBlockType() != BT_CheckmarkGroup || moved->GetBlockType() == BT_Checkmark);
     CChangeScope scope(owner);
-    TObj::CPtr<CBlock> keep(moved);
-    int target = index < 0 ? owner->ItemList().Size() : index;
-    const int oldIndex = owner->ItemList().Find(moved);
-    if (oldIndex >= 0 && oldIndex < target) target--;
-    owner->InsertItem(target, moved);
+    owner->MoveItem(index, moved);
     moved->SetName(moved->GetUniqueName(moved->GetName()));
 }
 
@@ -190,6 +186,13 @@ void CBlock::CollectReferences(TObj::CArray<CElementReference*>& references)
     for (CSourceEntry& entry : m_sources) references.Add(&entry.Source->SourceElement());
 }
 
+void CBlock::RemapHeld(const TObjectMap& map)
+{
+    CModelObject::RemapHeld(map);
+    for (CSourceEntry& entry : m_sources)
+        if (auto* alternative = dynamic_cast<CModelObject*>(entry.Alternative.Ptr())) entry.Alternative = map(alternative);
+}
+
 CUnicodeString CBlock::GetDefaultName() const
 {
     if (m_blockType == BT_Group && m_repeatable) return u"RepeatableGroup";
@@ -320,11 +323,6 @@ ITableColumn* CTableBlock::CreateColumn(int columnType, int index)
 void CTableBlock::MoveColumn(ITableColumn* column, int index)
 {
     auto* moved = dynamic_cast<CTableColumn*>(column);
-    const int oldIndex = ItemList().Find(moved);
-    TOBJ_PRESUME(moved != nullptr && oldIndex >= 0);
-    CChangeScope scope(this);
-    TObj::CPtr<CTableColumn> keep(moved);
-    int target = index < 0 ? ItemList().Size() : index;
-    if (oldIndex < target) target--;
-    InsertItem(target, moved);
+    TOBJ_PRESUME(moved != nullptr && ItemList().Find(moved) >= 0);
+    MoveItem(index, moved);
 }

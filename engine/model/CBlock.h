@@ -50,6 +50,8 @@ public:
 
     TObj::CPtr<CModelObject> Clone() const override;
     void CollectReferences(TObj::CArray<CElementReference*>& references) override;
+    // The alternatives of the sources too (a table element in one may keep this block).
+    void RemapHeld(const TObjectMap& map) override;
     TObj::CUnicodeString GetDefaultName() const override;
     void CollectErrors(CErrorList& errors) const override;
     // The sources made so far, with the alternative each belongs to.

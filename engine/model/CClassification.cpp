@@ -27,11 +27,7 @@ bool allValid(const CModelObject* object)
 void moveWithin(CModelObject* owner, CModelObject* object, int index)
 {
     CChangeScope scope(owner);
-    TObj::CPtr<CModelObject> keep(object);
-    int target = index < 0 ? owner->ItemList().Size() : index;
-    const int oldIndex = owner->ItemList().Find(object);
-    if (oldIndex >= 0 && oldIndex < target) target--;
-    owner->InsertItem(target, object);
+    owner->MoveItem(index, object);
     object->SetName(object->GetUniqueName(object->GetName()));
 }
 
@@ -63,22 +59,37 @@ TObj::CPtr<CModelObject> CPraxelName::Clone() const
     return copy;
 }
 
+void CPraxelName::RemapHeld(const TObjectMap& map)
+{
+    CModelObject::RemapHeld(map);
+    TObj::CArray<TObj::CPtr<IClassificationPraxelName>> similar;
+    for (const auto& name : m_similar)
+        if (auto* mapped = dynamic_cast<CPraxelName*>(map(dynamic_cast<CModelObject*>(name.Ptr())))) similar.Add(mapped);
+    m_similar = similar;
+}
+
 CPraxelNames::CPraxelNames() : CModelObject(TOT_PraxelNames)
 {
     SetName(GetDefaultName());
 }
 
-int CPraxelNames::nextId() const
+int CPraxelNames::NextId() const
 {
-    int id = 0;
+    int id = m_nextId;
     for (int i = 0; i < ItemList().Size(); i++) id = std::max(id, dynamic_cast<CPraxelName*>(ItemList().At(i))->GetId() + 1);
     return id;
+}
+
+int CPraxelNames::takeId()
+{
+    m_nextId = NextId() + 1;
+    return m_nextId - 1;
 }
 
 IClassificationPraxelName* CPraxelNames::CreateName(int index)
 {
     CChangeScope scope(this);
-    TObj::CPtr<CPraxelName> name(new CPraxelName(nextId()));
+    TObj::CPtr<CPraxelName> name(new CPraxelName(takeId()));
     InsertItem(index, name);
     name->SetName(name->GetUniqueName(name->GetDefaultName()));
     return name;
@@ -97,7 +108,7 @@ IClassificationPraxelName* CPraxelNames::CopyName(IClassificationPraxelName* nam
     TOBJ_PRESUME(original != nullptr && !original->IsDeleted());
     CChangeScope scope(this);
     TObj::CPtr<CPraxelName> copy = TObj::CheckedCast<CPraxelName>(original->Clone());
-    copy->SetId(nextId());
+    copy->SetId(takeId());
     InsertItem(index, copy);
     copy->SetName(copy->GetUniqueName(copy->GetName()));
     return copy;
@@ -106,6 +117,7 @@ IClassificationPraxelName* CPraxelNames::CopyName(IClassificationPraxelName* nam
 TObj::CPtr<CModelObject> CPraxelNames::Clone() const
 {
     TObj::CPtr<CPraxelNames> copy(new CPraxelNames);
+    copy->m_nextId = m_nextId;
     CloneBaseInto(*copy);
     return copy;
 }
@@ -206,8 +218,7 @@ CClassificationTree::CClassificationTree()
 
 CClassificationTree::~CClassificationTree()
 {
-    ReleaseReferences(this);
-    for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
+    ReleaseAllReferences(this);
 }
 
 void CClassificationTree::SetClassificationMode(int mode)
@@ -303,40 +314,18 @@ void CClassificationTree::Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<
 
 void CClassificationTree::Advise(IGenericNotifySink* sink, int cookie)
 {
-    TOBJ_PRESUME(sink != nullptr);
-    m_sinks.Add({sink, cookie});
+    AdviseSink(sink, cookie);
 }
 
 void CClassificationTree::Unadvise(IGenericNotifySink* sink)
 {
-    for (int i = 0; i < m_sinks.Size(); i++)
-        if (m_sinks[i].Sink == sink) {
-            m_sinks.DeleteAt(i);
-            return;
-        }
-    TOBJ_INTERNAL_ERROR();
-}
-
-void CClassificationTree::FireChanged()
-{
-    m_built = false;
-    const TObj::CArray<CSinkEntry> sinks = m_sinks;
-    for (const CSinkEntry& entry : sinks) entry.Sink->OnChanged(entry.Cookie);
+    UnadviseSink(sink);
 }
 
 void CClassificationTree::TakeContentsOf(CClassificationTree& other)
 {
-    TOBJ_PRESUME(&other != this);
     CChangeScope scope(this);
-    while (ItemList().Size() > 0) {
-        TObj::CPtr<CModelObject> old(ItemList().At(0));
-        RemoveItem(old);
-        ReleaseReferences(old);
-        old->MarkDeleted();
-    }
-    while (other.ItemList().Size() > 0) InsertItem(-1, other.ItemList().At(0));
-    SetName(other.GetName());
-    SetDisabled(other.IsDisabled());
+    TakeBaseOf(other);
     m_mode = other.m_mode;
     m_comment = other.m_comment;
     m_version = other.m_version;

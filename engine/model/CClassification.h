@@ -25,6 +25,8 @@ public:
 
     TObj::CPtr<CModelObject> Clone() const override;
     TObj::CUnicodeString GetDefaultName() const override { return u"DocumentType"; }
+    // The similar names too (names similar to each other would keep each other alive).
+    void RemapHeld(const TObjectMap& map) override;
     void SetId(int id) { m_id = id; }
 
 private:
@@ -44,9 +46,14 @@ public:
     TObj::CPtr<CModelObject> Clone() const override;
     bool IsInFullName() const override { return false; }
     TObj::CUnicodeString GetDefaultName() const override { return u"DocumentTypes"; }
+    // The id the next new name gets. Ids are never given twice, not even those of deleted
+    // names: pages refer to document types by id.
+    int NextId() const;
+    void SetNextId(int id) { m_nextId = id; }
 
 private:
-    int nextId() const;
+    int m_nextId = 0;
+    int takeId();
 };
 
 class CClassificationNode : public CModelObject, public MorvathStudio::IClassificationNode {
@@ -139,18 +146,13 @@ public:
     void TakeContentsOf(CClassificationTree& other);
 
 protected:
-    void FireChanged() override;
+    void ForgetBuild() override { m_built = false; }
 
 private:
-    struct CSinkEntry {
-        IGenericNotifySink* Sink;
-        int Cookie;
-    };
     int m_mode = 0;
     TObj::CUnicodeString m_comment;
     int m_version = 1;
     bool m_built = false;
     TObj::CPtr<CPreRecognitionParams> m_preRecognition;
     TObj::CPtr<CAutoClassifierProfileSettings> m_profile;
-    TObj::CArray<CSinkEntry> m_sinks;
 };

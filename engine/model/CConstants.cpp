@@ -42,13 +42,8 @@ INamedConstant* CConstantsList::AddConstant(int position)
 void CConstantsList::MoveConstant(INamedConstant* constant, int position)
 {
     auto* moved = dynamic_cast<CNamedConstant*>(constant);
-    const int oldIndex = ItemList().Find(moved);
-    TOBJ_PRESUME(moved != nullptr && oldIndex >= 0);
-    CChangeScope scope(this);
-    TObj::CPtr<CNamedConstant> keep(moved);
-    int target = position < 0 ? ItemList().Size() : position;
-    if (oldIndex < target) target--;
-    InsertItem(target, moved);
+    TOBJ_PRESUME(moved != nullptr && ItemList().Find(moved) >= 0);
+    MoveItem(position, moved);
 }
 
 bool CConstantsList::Compile(TObj::CArray<TObj::CPtr<ICompilationError>>& errors) const

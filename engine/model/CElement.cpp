@@ -141,6 +141,7 @@ IElement* CElement::ConvertTo(int elementType)
     parent->InsertItem(index, converted);
     RetargetReferences(converted->TopObject(), this, converted);
     MarkDeleted();
+    if (CModelRoot* root = converted->ModelRoot()) root->KeepDeleted(this);
     return converted;
 }
 
@@ -333,12 +334,7 @@ void MoveSubElementTo(CModelObject* owner, int first, IElement* element, int ind
     TOBJ_PRESUME(owner != nullptr && moved != nullptr && !moved->IsDeleted());
     TOBJ_PRESUME(moved->OwningTemplate() == owner->OwningTemplate() && !owner->IsWithin(moved));
     CChangeScope scope(owner);
-    TObj::CPtr<CElement> keep(moved);
-    int target = index < 0 ? owner->ItemList().Size() : first + index;
-    // The index counts the items as they stand before the move.
-    const int oldIndex = owner->ItemList().Find(moved);
-    if (oldIndex >= 0 && oldIndex < target) target--;
-    owner->InsertItem(target, moved);
+    owner->MoveItem(index < 0 ? -1 : first + index, moved);
     moved->SetName(moved->GetUniqueName(moved->GetName()));
 }
 

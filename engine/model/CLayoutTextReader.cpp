@@ -623,19 +623,7 @@ void CLayoutTextReader::readElement(const CTextNode& node, int elementType, CMod
             }
             element->SearchAreas().Records().Add(area);
         } else if (child.Keyword == u"Nearest") {
-            CNearestCondition nearest;
-            nearest.Kind = NearestKindNames.ValueOf(values.Word());
-            if (nearest.Kind < 0) values.Fail();
-            const CPendingReference reference = readReference(values);
-            nearest.X = values.Int();
-            nearest.Y = values.Int();
-            nearest.Enabled = values.Bool();
-            element->SetNearestCondition(nearest);
-            m_fixups.push_back([this, self, nearest, reference] {
-                CNearestCondition resolved = nearest;
-                resolved.Element = resolve(reference, self);
-                self->SetNearestCondition(resolved);
-            });
+            readNearest(values, self, [self](const CNearestCondition& nearest) { self->SetNearestCondition(nearest); });
         } else if (ICodeSectionSupport* section = sectionNamed(*element, child.Keyword)) {
             section->SetText(values.Text());
         } else if (elementType == ET_Table && readTableSetting(child, *element)) {
@@ -717,24 +705,32 @@ void CLayoutTextReader::readKeyValue(const CTextNode& node, CElement& element)
             expression.MaximumLength = values.Int();
             manager->SetRegularExpressionParams(expression);
         } else if (child.Keyword == u"Nearest") {
-            CNearestCondition nearest;
-            nearest.Kind = NearestKindNames.ValueOf(values.Word());
-            if (nearest.Kind < 0) values.Fail();
-            const CPendingReference reference = readReference(values);
-            nearest.X = values.Int();
-            nearest.Y = values.Int();
-            nearest.Enabled = values.Bool();
-            manager->SetNearestCondition(nearest);
-            m_fixups.push_back([this, self, nearest, reference] {
-                CNearestCondition resolved = nearest;
-                resolved.Element = resolve(reference, self);
-                self->KeyValueManager()->SetNearestCondition(resolved);
+            readNearest(values, self, [self](const CNearestCondition& nearest) {
+                self->KeyValueManager()->SetNearestCondition(nearest);
             });
         } else {
             unknownKeyword(child);
         }
         values.End();
     }
+}
+
+void CLayoutTextReader::readNearest(CValueReader& values, const CElement* self,
+    const std::function<void(const CNearestCondition&)>& set)
+{
+    CNearestCondition nearest;
+    nearest.Kind = NearestKindNames.ValueOf(values.Word());
+    if (nearest.Kind < 0) values.Fail();
+    const CPendingReference reference = readReference(values);
+    nearest.X = values.Int();
+    nearest.Y = values.Int();
+    nearest.Enabled = values.Bool();
+    set(nearest);
+    m_fixups.push_back([this, self, nearest, reference, set] {
+        CNearestCondition resolved = nearest;
+        resolved.Element = resolve(reference, self);
+        set(resolved);
+    });
 }
 
 bool CLayoutTextReader::readTableSetting(const CTextNode& node, CElement& element)
@@ -850,6 +846,12 @@ TObj::CPtr<CClassificationTree> CLayoutTextReader::readClassifier(const CTextNod
                 if (item.Keyword == u"Disabled") {
                     flagLine(item);
                     names->SetDisabled(true);
+                    continue;
+                }
+                if (item.Keyword == u"NextId") {
+                    noChildren(item);
+                    names->SetNextId(ranged(itemValues, 0, Unlimited));
+                    itemValues.End();
                     continue;
                 }
                 if (item.Keyword != u"DocumentType") unknownKeyword(item);

@@ -58,6 +58,8 @@ private:
     bool readTableSetting(const CTextNode& node, CElement& element);
     void runFixups();
 
+    // Reads a nearest condition and hands it to `set`, and again once its element is resolved.
+    void readNearest(CValueReader& values, const CElement* self, const std::function<void(const CNearestCondition&)>& set);
     CPendingReference readReference(CValueReader& values);
     CElementReference resolve(const CPendingReference& reference, const CElement* context) const;
     void enter(const CTextNode& node)

@@ -449,6 +449,7 @@ void CLayoutTextWriter::writeClassifier(const CClassificationTree& tree)
     const auto* names = dynamic_cast<const CModelObject*>(tree.GetPraxelNames());
     m_lines.Add(u"DocumentTypes", {QuoteText(names->GetName())}, true);
     writeDisabled(*names);
+    m_lines.Add(u"NextId", {num(dynamic_cast<const CPraxelNames*>(names)->NextId())});
     for (int i = 0; i < names->ItemList().Size(); i++) {
         const auto* name = dynamic_cast<const CPraxelName*>(names->ItemList().At(i));
         m_lines.Add(u"DocumentType", {num(name->GetId()), QuoteText(name->GetName())}, true);

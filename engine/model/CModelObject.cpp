@@ -236,10 +236,10 @@ void CModelObject::Delete()
     TOBJ_PRESUME(!m_deleted && m_parent != nullptr);
     CChangeScope scope(this);
     TObj::CPtr<CModelObject> keep(this);
-    CModelObject* parent = m_parent;
-    parent->Changed();
-    parent->RemoveItem(this);
+    CModelRoot* root = ModelRoot();
+    m_parent->RemoveItem(this);
     MarkDeleted();
+    if (root) root->KeepDeleted(this);
 }
 
 void CModelObject::MarkDeleted()
@@ -262,6 +262,15 @@ void CModelObject::InsertItem(int index, CModelObject* child)
     m_items->Insert(index, child);
     child->m_parent = this;
     Changed();
+}
+
+void CModelObject::MoveItem(int index, CModelObject* child)
+{
+    CChangeScope scope(this);
+    if (index < 0 || index > m_items->Size()) index = m_items->Size();
+    const int oldIndex = m_items->Find(child);
+    if (oldIndex >= 0 && oldIndex < index) index--;
+    InsertItem(index, child);
 }
 
 void CModelObject::RemoveItem(CModelObject* child)
@@ -300,6 +309,22 @@ void CModelObject::CloneBaseInto(CModelObject& copy) const
     }
 }
 
+void CModelObject::TakeBaseOf(CModelObject& other)
+{
+    TOBJ_PRESUME(&other != this);
+    CChangeScope scope(this);
+    while (m_items->Size() > 0) {
+        TObj::CPtr<CModelObject> old(m_items->At(0));
+        RemoveItem(old);
+        // Elements that refer to each other would keep each other alive.
+        ReleaseReferences(old);
+        old->MarkDeleted();
+    }
+    while (other.m_items->Size() > 0) InsertItem(-1, other.m_items->At(0));
+    SetName(other.m_name);
+    SetDisabled(other.m_disabled);
+}
+
 CChangeScope::CChangeScope(const CModelObject* object) : m_root(object ? object->ModelRoot() : nullptr)
 {
     if (m_root) m_root->BeginChange();
@@ -310,12 +335,52 @@ CChangeScope::~CChangeScope()
     if (m_root) m_root->EndChange();
 }
 
+CModelRoot::~CModelRoot()
+{
+    for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
+}
+
+void CModelRoot::AdviseSink(IGenericNotifySink* sink, int cookie)
+{
+    TOBJ_PRESUME(sink != nullptr);
+    m_sinks.Add({sink, cookie});
+}
+
+void CModelRoot::UnadviseSink(IGenericNotifySink* sink)
+{
+    for (int i = 0; i < m_sinks.Size(); i++)
+        if (m_sinks[i].Sink == sink) {
+            m_sinks.DeleteAt(i);
+            return;
+        }
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CModelRoot::FireChanged()
+{
+    ForgetBuild();
+    // A sink may unadvise itself, or another, while it is told: the one gone hears no more.
+    const TObj::CArray<CSinkEntry> sinks = m_sinks;
+    for (const CSinkEntry& entry : sinks) {
+        bool advised = false;
+        for (const CSinkEntry& current : m_sinks) advised = advised || current.Sink == entry.Sink;
+        if (advised) entry.Sink->OnChanged(entry.Cookie);
+    }
+}
+
 void CModelRoot::EndChange()
 {
     if (--m_depth == 0 && m_pending) {
         m_pending = false;
         FireChanged();
     }
+}
+
+void CModelRoot::ReleaseAllReferences(CModelObject* top)
+{
+    ReleaseReferences(top);
+    for (const TObj::CPtr<CModelObject>& part : m_deletedParts) ReleaseReferences(part);
+    m_deletedParts.DeleteAll();
 }
 
 void CModelRoot::NoteChange()
@@ -348,33 +413,29 @@ CModelObject* counterpart(const CModelObject* originalTop, CModelObject* copyTop
 
 } // namespace
 
+void CModelObject::RemapHeld(const TObjectMap& map)
+{
+    TObj::CArray<CElementReference*> references;
+    CollectReferences(references);
+    for (CElementReference* reference : references)
+        if (auto* target = dynamic_cast<CModelObject*>(reference->Element.Ptr())) reference->Element = map(target);
+}
+
 void ReleaseReferences(CModelObject* top)
 {
-    forEachObject(top, [](CModelObject* object) {
-        TObj::CArray<CElementReference*> references;
-        object->CollectReferences(references);
-        for (CElementReference* reference : references) reference->Element = nullptr;
-    });
+    forEachObject(top, [](CModelObject* object) { object->RemapHeld([](CModelObject*) -> CModelObject* { return nullptr; }); });
 }
 
 void RetargetReferences(CModelObject* top, const CModelObject* from, CModelObject* to)
 {
-    forEachObject(top, [&](CModelObject* object) {
-        TObj::CArray<CElementReference*> references;
-        object->CollectReferences(references);
-        for (CElementReference* reference : references)
-            if (reference->Element.Ptr() == from) reference->Element = to;
-    });
+    const CModelObject::TObjectMap map = [&](CModelObject* object) { return object == from ? to : object; };
+    forEachObject(top, [&](CModelObject* object) { object->RemapHeld(map); });
 }
 
 void RemapCopiedReferences(const CModelObject* original, CModelObject* copy)
 {
-    forEachObject(copy, [&](CModelObject* object) {
-        TObj::CArray<CElementReference*> references;
-        object->CollectReferences(references);
-        for (CElementReference* reference : references) {
-            auto* target = dynamic_cast<CModelObject*>(reference->Element.Ptr());
-            if (target && target->IsWithin(original)) reference->Element = counterpart(original, copy, target);
-        }
-    });
+    const CModelObject::TObjectMap map = [&](CModelObject* target) {
+        return target->IsWithin(original) ? counterpart(original, copy, target) : target;
+    };
+    forEachObject(copy, [&](CModelObject* object) { object->RemapHeld(map); });
 }

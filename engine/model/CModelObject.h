@@ -2,9 +2,12 @@
 // Base of every object of the layout model: name, parent, items, switched-off and deleted
 // states, names and full names, reference rules and change notification through the root.
 #include "CObjectList.h"
+#include "IGenericNotify.h"
 #include "MorvathStudio/ElementReference.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "teppaobj/CArray.h"
+
+#include <functional>
 
 class CErrorList;
 class CModelRoot;
@@ -55,6 +58,9 @@ public:
     // Puts `child` at `index` of the items (the count or more appends), taking it from its
     // old parent first.
     void InsertItem(int index, CModelObject* child);
+    // Puts `child` at `index` counted among the items as they stand before the move (-1 or
+    // past the end appends), taking it from its old parent first.
+    void MoveItem(int index, CModelObject* child);
     void RemoveItem(CModelObject* child);
 
     // A change was made: the root marks itself modified and, outside a change scope,
@@ -74,6 +80,10 @@ public:
     // The references this object holds (relations, conditions, excludes, sources), for
     // retargeting and for GetReferencedObjects.
     virtual void CollectReferences(TObj::CArray<CElementReference*>& references);
+    // Replaces every other object of the description this one holds (references, and what
+    // kinds of objects hold besides) by `map` of it; null empties a reference.
+    using TObjectMap = std::function<CModelObject*(CModelObject*)>;
+    virtual void RemapHeld(const TObjectMap& map);
     // Whether this object's name is part of its descendants' full names.
     virtual bool IsInFullName() const { return true; }
     // The name a new object of this kind gets.
@@ -86,6 +96,9 @@ public:
 protected:
     // Copies name, states and deep copies of the items into `copy`.
     void CloneBaseInto(CModelObject& copy) const;
+    // Takes the items, name and switched-off state of `other` in place of its own; the old
+    // items become deleted and let go of their references.
+    void TakeBaseOf(CModelObject& other);
     // Called on the old parent after `child` left its items.
     virtual void OnItemRemoved(CModelObject* child);
 
@@ -114,18 +127,35 @@ private:
 // notifies advised sinks once per change.
 class CModelRoot {
 public:
-    virtual ~CModelRoot() = default;
+    // Tells the sinks still advised that the source goes.
+    virtual ~CModelRoot();
+    void AdviseSink(IGenericNotifySink* sink, int cookie);
+    void UnadviseSink(IGenericNotifySink* sink);
     void BeginChange() { m_depth++; }
     void EndChange();
     void NoteChange();
     bool IsModifiedFlag() const { return m_modified; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
+    // Keeps a part deleted from this description until the root goes.
+    void KeepDeleted(CModelObject* part) { m_deletedParts.Add(TObj::CPtr<CModelObject>(part)); }
 
 protected:
-    // Tell the sinks; the compiled form no longer holds.
-    virtual void FireChanged() = 0;
+    // Called on every change before the sinks hear of it: the compiled form no longer holds.
+    virtual void ForgetBuild() = 0;
+    // Empties the references held below `top` (the root) and in its deleted parts, for the
+    // root's destructor: elements that refer to each other, deleted or not, would otherwise
+    // keep each other alive.
+    void ReleaseAllReferences(CModelObject* top);
 
 private:
+    void FireChanged();
+
+    struct CSinkEntry {
+        IGenericNotifySink* Sink;
+        int Cookie;
+    };
+    TObj::CArray<CSinkEntry> m_sinks;
+    TObj::CArray<TObj::CPtr<CModelObject>> m_deletedParts;
     int m_depth = 0;
     bool m_pending = false;
     bool m_modified = false;

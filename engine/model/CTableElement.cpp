@@ -7,9 +7,15 @@
 using namespace MorvathStudio;
 using TObj::CUnicodeString;
 
-CTableElementColumn::CTableElementColumn(CTableColumn* column) : m_column(column)
+CTableElementColumn::CTableElementColumn(CTableColumn* column, const CModelObject* owner) : m_column(column), m_owner(owner)
 {
     TOBJ_PRESUME(column != nullptr);
+}
+
+void CTableElementColumn::SetColumn(CTableColumn* column)
+{
+    TOBJ_PRESUME(column != nullptr);
+    m_column = column;
 }
 
 ITableColumn* CTableElementColumn::GetTableColumn() const
@@ -20,7 +26,7 @@ ITableColumn* CTableElementColumn::GetTableColumn() const
 void CTableElementColumn::SetContentType(int type)
 {
     TOBJ_PRESUME(type >= TCCT_Text && type <= TCCT_Number);
-    m_contentType = type;
+    set(m_contentType, type);
 }
 
 bool CTableElementColumn::IsRegularExpressionValid(const CUnicodeString& expression) const
@@ -28,9 +34,11 @@ bool CTableElementColumn::IsRegularExpressionValid(const CUnicodeString& express
     return IsValidRegularExpression(expression);
 }
 
-TObj::CPtr<CTableElementColumn> CTableElementColumn::Copy() const
+TObj::CPtr<CTableElementColumn> CTableElementColumn::Copy(const CModelObject* owner) const
 {
-    return TObj::CPtr<CTableElementColumn>(new CTableElementColumn(*this));
+    TObj::CPtr<CTableElementColumn> copy(new CTableElementColumn(*this));
+    copy->m_owner = owner;
+    return copy;
 }
 
 CTableElement::CTableElement() : CElement(ET_Table)
@@ -63,6 +71,11 @@ CTableElement::CTableElement() : CElement(ET_Table)
     });
 }
 
+CTableElement::~CTableElement()
+{
+    for (const auto& column : m_columns) static_cast<CTableElementColumn*>(column.Ptr())->Detach();
+}
+
 IBlock* CTableElement::GetTableBlock() const
 {
     auto* block = dynamic_cast<CBlock*>(m_tableBlock.Ptr());
@@ -77,6 +90,7 @@ void CTableElement::SetTableBlock(IBlock* block)
     CChangeScope scope(this);
     m_tableBlock = block;
     // Settings made for the columns of another block no longer apply.
+    for (const auto& column : m_columns) static_cast<CTableElementColumn*>(column.Ptr())->Detach();
     m_columns.DeleteAll();
     m_rowDetectionColumns.DeleteAll();
     m_fixedColumnSets.DeleteAll();
@@ -95,11 +109,43 @@ void CTableElement::syncColumns() const
             TObj::CPtr<ITableElementColumn> setting;
             for (const auto& existing : m_columns)
                 if (static_cast<CTableElementColumn*>(existing.Ptr())->Column() == column) setting = existing;
-            if (!setting) setting = new CTableElementColumn(column);
+            if (!setting) setting = new CTableElementColumn(column, this);
             columns.Add(setting);
         }
     }
+    // Settings of columns that are gone leave the lists that name them; a rule that no longer
+    // orders anything goes too.
+    for (const auto& old : m_columns)
+        if (columns.Find(old) < 0) static_cast<CTableElementColumn*>(old.Ptr())->Detach();
+    auto keepKnown = [&columns](CTableColumns& list) {
+        for (int i = list.Size() - 1; i >= 0; i--)
+            if (columns.Find(list[i]) < 0) list.DeleteAt(i);
+    };
+    keepKnown(m_rowDetectionColumns);
+    for (CTableColumnSet& set : m_fixedColumnSets) keepKnown(set.Columns);
+    for (int i = m_columnOrderRules.Size() - 1; i >= 0; i--) {
+        keepKnown(m_columnOrderRules[i]);
+        if (m_columnOrderRules[i].IsEmpty()) m_columnOrderRules.DeleteAt(i);
+    }
     m_columns = columns;
+}
+
+const CTableColumns* CTableElement::GetRowDetectionColumns() const
+{
+    syncColumns();
+    return &m_rowDetectionColumns;
+}
+
+const TObj::CArray<CTableColumnSet>* CTableElement::GetFixedColumnSets() const
+{
+    syncColumns();
+    return &m_fixedColumnSets;
+}
+
+const TObj::CArray<CTableColumns>* CTableElement::GetColumnOrderRules() const
+{
+    syncColumns();
+    return &m_columnOrderRules;
 }
 
 const CTableColumns* CTableElement::GetColumnParameters() const
@@ -153,9 +199,26 @@ void CTableElement::CollectReferences(TObj::CArray<CElementReference*>& referenc
     for (auto& column : m_columns) references.Add(&static_cast<CTableElementColumn*>(column.Ptr())->HeaderElement());
 }
 
+void CTableElement::RemapHeld(const TObjectMap& map)
+{
+    CElement::RemapHeld(map);
+    auto* block = dynamic_cast<CModelObject*>(m_tableBlock.Ptr());
+    if (!block) return;
+    auto* mapped = dynamic_cast<CTableBlock*>(map(block));
+    m_tableBlock = mapped;
+    for (const auto& setting : m_columns) {
+        auto* column = static_cast<CTableElementColumn*>(setting.Ptr());
+        if (auto* mappedColumn = mapped ? dynamic_cast<CTableColumn*>(map(column->Column())) : nullptr)
+            column->SetColumn(mappedColumn);
+    }
+    // Settings of columns the block does not have go now.
+    syncColumns();
+}
+
 void CTableElement::CopyKindInto(CElement& copy) const
 {
     CElement::CopyKindInto(copy);
+    syncColumns();
     auto& target = static_cast<CTableElement&>(copy);
     target.m_tableBlock = m_tableBlock;
     // Column settings are copied; the sets and rules refer to the copies.
@@ -163,7 +226,7 @@ void CTableElement::CopyKindInto(CElement& copy) const
         const int index = m_columns.Find(column);
         return index >= 0 ? target.m_columns[index] : column;
     };
-    for (const auto& column : m_columns) target.m_columns.Add(static_cast<CTableElementColumn*>(column.Ptr())->Copy());
+    for (const auto& column : m_columns) target.m_columns.Add(static_cast<CTableElementColumn*>(column.Ptr())->Copy(&target));
     for (const auto& column : m_rowDetectionColumns) target.m_rowDetectionColumns.Add(copyOf(column));
     for (const CTableColumnSet& set : m_fixedColumnSets) {
         CTableColumnSet copied{set.Name, {}};

@@ -31,7 +31,7 @@ void forEachElement(CModelObject* object, const std::function<void(CElement*)>& 
     for (int i = 0; i < object->ItemList().Size(); i++) forEachElement(object->ItemList().At(i), visit);
 }
 
-void forEachObject(const CModelObject* object, const std::function<void(const CModelObject*)>& visit)
+void forEachObject(CModelObject* object, const std::function<void(CModelObject*)>& visit)
 {
     visit(object);
     for (int i = 0; i < object->ItemList().Size(); i++) forEachObject(object->ItemList().At(i), visit);
@@ -67,9 +67,8 @@ CTemplate::CTemplate(bool empty)
 
 CTemplate::~CTemplate()
 {
-    ReleaseReferences(this);
+    ReleaseAllReferences(this);
     m_constants->Detach();
-    for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
 }
 
 CBlocks* CTemplate::BlocksContainer() const
@@ -285,30 +284,39 @@ bool CTemplate::ImportTemplate(const ITemplate* source, int alternative, CUnicod
     if (from->GetAlternativeCount() == 0) return false;
     CChangeScope scope(this);
     message.Empty();
+    // A whole copy of the source, whose parts refer to each other, gives its parts over.
+    TObj::CPtr<CTemplate> copy = TObj::CheckedCast<CTemplate>(from->Clone());
     // Blocks: those whose names are free here come over; the others are named in the message.
-    CBlocks* blocks = BlocksContainer();
-    for (int i = 0; i < from->BlocksContainer()->ItemList().Size(); i++) {
-        auto* block = dynamic_cast<CBlock*>(from->BlocksContainer()->ItemList().At(i));
+    CBlocks* copiedBlocks = copy->BlocksContainer();
+    TObj::CArray<TObj::CPtr<CModelObject>> offered;
+    for (int i = 0; i < copiedBlocks->ItemList().Size(); i++) offered.Add(TObj::CPtr<CModelObject>(copiedBlocks->ItemList().At(i)));
+    for (const TObj::CPtr<CModelObject>& block : offered) {
+        BlocksContainer()->InsertItem(-1, block);
         CUnicodeString error;
-        TObj::CPtr<CModelObject> copy = block->Clone();
-        blocks->InsertItem(-1, copy);
-        if (!copy->CheckName(block->GetName(), error)) {
-            blocks->RemoveItem(copy);
-            if (!message.IsEmpty()) message += u"\r\n";
-            message += TObj::CMessage("MSG_KVT_IMPORT_BLOCK_EXISTS").SubstParam(block->GetName());
-        }
+        if (block->CheckName(block->GetName(), error)) continue;
+        copiedBlocks->InsertItem(-1, block); // stays behind
+        if (!message.IsEmpty()) message += u"\r\n";
+        message += TObj::CMessage("MSG_KVT_IMPORT_BLOCK_EXISTS").SubstParam(block->GetName());
     }
-    if (alternative < 0) {
-        for (int i = 0; i < from->GetAlternativeCount(); i++)
-            CopySubElement(dynamic_cast<IElement*>(from->ItemList().At(i + 1)), -1);
+    CModelObject* copiedFirst = copy->ItemList().At(1);
+    CModelObject* target = alternative < 0 ? nullptr : ItemList().At(alternative + 1);
+    if (!target) {
+        while (copy->ItemList().Size() > 1) {
+            TObj::CPtr<CModelObject> part(copy->ItemList().At(1));
+            InsertItem(-1, part);
+            part->SetName(part->GetUniqueName(part->GetName()));
+        }
     } else {
         // The alternative takes the contents of the source's first alternative.
-        auto* target = dynamic_cast<CElement*>(ItemList().At(alternative + 1));
-        TObj::CPtr<CModelObject> copy = from->ItemList().At(1)->Clone();
-        RemapCopiedReferences(from->ItemList().At(1), copy);
         while (target->ItemList().Size() > 0) target->ItemList().At(0)->Delete();
-        while (copy->ItemList().Size() > 0) target->InsertItem(-1, copy->ItemList().At(0));
+        while (copiedFirst->ItemList().Size() > 0) target->InsertItem(-1, copiedFirst->ItemList().At(0));
     }
+    // What stayed behind is not part of this layout: what refers to it refers to nothing now.
+    const CModelObject::TObjectMap map = [&](CModelObject* object) -> CModelObject* {
+        if (object == copiedFirst && target) return target;
+        return object->OwningTemplate() == this ? object : nullptr;
+    };
+    forEachObject(this, [&](CModelObject* object) { object->RemapHeld(map); });
     return true;
 }
 
@@ -358,42 +366,18 @@ IElement* CTemplate::CopySubElement(IElement* element, int index)
 
 void CTemplate::Advise(IGenericNotifySink* sink, int cookie)
 {
-    TOBJ_PRESUME(sink != nullptr);
-    m_sinks.Add({sink, cookie});
+    AdviseSink(sink, cookie);
 }
 
 void CTemplate::Unadvise(IGenericNotifySink* sink)
 {
-    for (int i = 0; i < m_sinks.Size(); i++)
-        if (m_sinks[i].Sink == sink) {
-            m_sinks.DeleteAt(i);
-            return;
-        }
-    TOBJ_INTERNAL_ERROR();
-}
-
-void CTemplate::FireChanged()
-{
-    m_built = false;
-    // A sink may unadvise itself while it is told.
-    const TObj::CArray<CSinkEntry> sinks = m_sinks;
-    for (const CSinkEntry& entry : sinks) entry.Sink->OnChanged(entry.Cookie);
+    UnadviseSink(sink);
 }
 
 void CTemplate::TakeContentsOf(CTemplate& other)
 {
-    TOBJ_PRESUME(&other != this);
     CChangeScope scope(this);
-    while (ItemList().Size() > 0) {
-        TObj::CPtr<CModelObject> old(ItemList().At(0));
-        RemoveItem(old);
-        // Elements that refer to each other would keep each other alive.
-        ReleaseReferences(old);
-        old->MarkDeleted();
-    }
-    while (other.ItemList().Size() > 0) InsertItem(-1, other.ItemList().At(0));
-    SetName(other.GetName());
-    SetDisabled(other.IsDisabled());
+    TakeBaseOf(other);
     m_comment = other.m_comment;
     m_version = other.m_version;
     m_minPages = other.m_minPages;
@@ -412,6 +396,7 @@ TObj::CPtr<CModelObject> CTemplate::Clone() const
     copy->m_version = m_version;
     copy->m_minPages = m_minPages;
     copy->m_maxPages = m_maxPages;
+    copy->m_matchingAlternative = m_matchingAlternative;
     copy->m_preRecognition->CopyFrom(*m_preRecognition);
     copy->m_constants->SetConstants(&m_constants->List());
     CloneBaseInto(*copy);

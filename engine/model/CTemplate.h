@@ -82,13 +82,9 @@ public:
     void TakeContentsOf(CTemplate& other);
 
 protected:
-    void FireChanged() override;
+    void ForgetBuild() override { m_built = false; }
 
 private:
-    struct CSinkEntry {
-        IGenericNotifySink* Sink;
-        int Cookie;
-    };
     TObj::CUnicodeString m_comment;
     int m_version = 1;
     int m_minPages = 1;
@@ -98,7 +94,6 @@ private:
     TObj::CPtr<CPreRecognitionParams> m_preRecognition;
     TObj::CPtr<CTemplateConstants> m_constants;
     mutable TObj::CPtr<MorvathStudio::ILogoDatabase> m_logoDatabase;
-    TObj::CArray<CSinkEntry> m_sinks;
 
     bool checkBuild(int alternative) const;
 };

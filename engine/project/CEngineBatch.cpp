@@ -76,6 +76,7 @@ void CEngineBatch::Detach()
         static_cast<CEnginePageItem*>(content().Pages.GetAt(i))->SetBatch(nullptr);
     m_openedPages.clear();
     m_openPage.Release();
+    m_imagePage.Release();
     m_project = nullptr;
 }
 
@@ -165,6 +166,16 @@ IPage* CEngineBatch::GetPage(IPageItem* item)
     return page;
 }
 
+Image::IImageHolder* CEngineBatch::ImageHolderOf(CEnginePageItem* item)
+{
+    const auto opened = m_openedPages.find(item);
+    if (opened != m_openedPages.end())
+        return opened->second->GetImageHolder();
+    if (!m_imagePage || m_imagePage->GetPageItem() != item)
+        m_imagePage = new CEnginePage(item);
+    return m_imagePage->GetImageHolder();
+}
+
 void CEngineBatch::CloseOpenPage()
 {
     if (!m_openPage)
@@ -176,6 +187,8 @@ void CEngineBatch::CloseOpenPage()
 
 void CEngineBatch::forgetPage(const CPageRecord* page)
 {
+    if (m_imagePage && m_imagePage->GetPageItem() == static_cast<const CEnginePageItem*>(page))
+        m_imagePage.Release();
     const auto found = m_openedPages.find(page);
     if (found == m_openedPages.end())
         return;
@@ -267,6 +280,8 @@ void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
         writer->WriteImage(image);
     }
     const Image::IImageInfo* info = image->GetInfo();
+    if (m_imagePage && m_imagePage->GetPageItem() == page)
+        m_imagePage.Release();
     if (!page->ImageFile.IsEmpty())
         page->ReplacedImageFiles.Add(page->ImageFile);
     page->ImageFile = name;
@@ -422,16 +437,21 @@ void CEngineBatch::DeletePageData(const CPageItems& pages, int kinds)
     for (int i = 0; i < list.Size(); i++) {
         if (!step(i, list.Size()))
             break;
-        CPageRecord* page = list[i];
-        if (!(page->DataKinds & mask))
-            continue;
-        RemovePageData(page, mask);
-        // Deleted data takes unsaved edits of it along.
-        const auto opened = m_openedPages.find(page);
-        if (opened != m_openedPages.end())
-            opened->second->ForgetLayouts();
-        changed(page);
+        if (dropPageData(list[i], mask))
+            changed(list[i]);
     }
+}
+
+bool CEngineBatch::dropPageData(CPageRecord* page, unsigned kinds)
+{
+    if (!(page->DataKinds & kinds))
+        return false;
+    RemovePageData(page, kinds);
+    // Deleted data takes unsaved edits of it along.
+    const auto opened = m_openedPages.find(page);
+    if (opened != m_openedPages.end())
+        opened->second->ForgetLayouts();
+    return true;
 }
 
 void CEngineBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
@@ -449,11 +469,8 @@ void CEngineBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
         for (const auto& [from, to] : copies) {
             if (item->DataKinds & from)
                 SetPageData(item, to, GetPageData(item, from));
-            else if (item->DataKinds & to) {
-                CPageItems one;
-                one.Add(TObj::CPtr<IPageItem>(item));
-                DeletePageData(one, static_cast<int>(to));
-            }
+            else
+                dropPageData(item, to);
         }
         changed(item);
     }
@@ -484,9 +501,7 @@ void CEngineBatch::ProcessImageOperation(const CPageItems& pages, int operation)
         }
         storeImage(item, result);
         // Everything placed on the page described the old image.
-        CPageItems one;
-        one.Add(TObj::CPtr<IPageItem>(item));
-        DeletePageData(one, static_cast<int>(PageDataKindsAll));
+        dropPageData(item, PageDataKindsAll);
         const auto opened = m_openedPages.find(item);
         if (opened != m_openedPages.end())
             opened->second->ReleasePageData();

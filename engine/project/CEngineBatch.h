@@ -85,6 +85,9 @@ public:
     void Detach();
     // The page's data of one kind: from memory, else read from the project file.
     const std::vector<uint8_t>& GetPageData(CEnginePageItem* item, unsigned kind);
+    // The image of a page item: an opened page's, else that of a page kept for this alone, so
+    // that reading images neither changes the page open for display nor keeps every image.
+    Image::IImageHolder* ImageHolderOf(CEnginePageItem* item);
     void SetPageData(CEnginePageItem* item, unsigned kind, std::vector<uint8_t> content);
     // Removes one kind of a page's data without touching the opened page.
     void RemovePageData(CPageRecord* page, unsigned kind);
@@ -106,6 +109,8 @@ private:
     mutable TObj::CPtr<Image::IImageServices> m_imageServices;
     std::unordered_map<const CPageRecord*, TObj::CPtr<CEnginePage>> m_openedPages;
     TObj::CPtr<CEnginePage> m_openPage;
+    // The page that lends its image to a page item not opened (see ImageHolderOf).
+    TObj::CPtr<CEnginePage> m_imagePage;
 
     CProjectContent& content() const;
     CEnginePageItem* itemByNumber(int pageNumber) const;
@@ -126,6 +131,9 @@ private:
     void forgetPage(const CPageRecord* page);
     // Opened pages read their layouts again after their page data changed.
     void pageDataChanged(const CPageRecord* page);
+    // Removes the page's data of `kinds` with unsaved edits of it, outside any progress of its
+    // own (a step of a larger operation must not be stopped half-way); false when it had none.
+    bool dropPageData(CPageRecord* page, unsigned kinds);
     // How many of `objects` have boxes in the page's reference layout.
     int countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const;
     [[noreturn]] static void unavailable(const char* operation);

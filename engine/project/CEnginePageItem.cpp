@@ -73,10 +73,7 @@ int CEnginePageItem::GetRemovedAreaCount() const
 
 Image::IImageHolder* CEnginePageItem::GetImageHolder() const
 {
-    if (!m_batch)
-        return nullptr;
-    IPage* page = m_batch->GetPage(const_cast<CEnginePageItem*>(this));
-    return page ? page->GetImageHolder() : nullptr;
+    return m_batch ? m_batch->ImageHolderOf(const_cast<CEnginePageItem*>(this)) : nullptr;
 }
 
 } // namespace MorvathStudio

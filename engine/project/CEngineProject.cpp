@@ -1,5 +1,7 @@
 #include "CEngineProject.h"
 
+#include <algorithm>
+
 #include "CDraftSet.h"
 #include "CEngineBatch.h"
 #include "CPageLayout.h"
@@ -25,7 +27,6 @@ namespace {
 
 // The first byte of a stored root tells its form.
 const uint8_t RootInArchive = 'A';
-const uint8_t RootAsText = 'T';
 
 } // namespace
 
@@ -155,42 +156,32 @@ TObj::CPtr<TObj::IObject> CEngineProject::loadRoot(int projectType, const std::v
     TObj::CPtr<TObj::IObject> root = TObj::DoCreateObject(projectType == PT_Classifier ? ON_ClassificationTree : ON_Template);
     if (stored.empty())
         return root;
-    if (stored[0] == RootInArchive) {
-        auto* persistent = dynamic_cast<IPersistentObject*>(root.Ptr());
-        if (!persistent)
-            TObj::GenerateCheck(ERR_PRJ_CANT_STORE_ROOT, m_file.GetPath());
-        TObj::CMemoryFile memory(stored.data() + 1, static_cast<int64_t>(stored.size()) - 1, m_file.GetPath());
-        TObj::CArchive archive(memory, TObj::CArchive::Load);
-        persistent->Load(archive, errors);
-        persistent->SetSaved();
-    } else if (stored[0] == RootAsText && projectType == PT_Layout) {
-        const std::string text(stored.begin() + 1, stored.end());
-        TObj::CheckedCast<ITemplate>(root.Ptr())->LoadFromText(TObj::CUnicodeString::FromUtf8(text), true, errors);
-    } else {
+    if (stored[0] != RootInArchive)
         TObj::GenerateCheck(ERR_PRJ_DAMAGED, m_file.GetPath(), u"layout");
-    }
+    auto* persistent = dynamic_cast<IPersistentObject*>(root.Ptr());
+    if (!persistent)
+        TObj::GenerateCheck(ERR_PRJ_CANT_STORE_ROOT, m_file.GetPath());
+    TObj::CMemoryFile memory(stored.data() + 1, static_cast<int64_t>(stored.size()) - 1, m_file.GetPath());
+    TObj::CArchive archive(memory, TObj::CArchive::Load);
+    persistent->Load(archive, errors);
+    persistent->SetSaved();
     return root;
 }
 
 std::vector<uint8_t> CEngineProject::saveRoot() const
 {
-    std::vector<uint8_t> stored;
-    if (auto* persistent = dynamic_cast<IPersistentObject*>(m_root.Ptr())) {
-        TObj::CMemoryFile memory;
-        {
-            TObj::CArchive archive(memory, TObj::CArchive::Store);
-            persistent->Save(archive);
-            archive.Close();
-        }
-        stored.push_back(RootInArchive);
-        stored.insert(stored.end(), memory.Data().begin(), memory.Data().end());
-    } else if (auto* layout = dynamic_cast<ITemplate*>(m_root.Ptr())) {
-        const std::string text = layout->GetTextForm().ToUtf8();
-        stored.push_back(RootAsText);
-        stored.insert(stored.end(), text.begin(), text.end());
-    } else {
+    auto* persistent = dynamic_cast<IPersistentObject*>(m_root.Ptr());
+    if (!persistent)
         TObj::GenerateCheck(ERR_PRJ_CANT_STORE_ROOT, m_file.GetPath());
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive archive(memory, TObj::CArchive::Store);
+        persistent->Save(archive);
+        archive.Close();
     }
+    const std::vector<uint8_t>& data = memory.Data();
+    std::vector<uint8_t> stored(data.size() + 1, RootInArchive);
+    std::copy(data.begin(), data.end(), stored.begin() + 1);
     return stored;
 }
 
@@ -230,18 +221,7 @@ bool CEngineProject::IsModified() const
     for (const auto& [name, slot] : m_content.Objects)
         if (slot.Dirty)
             return true;
-    if (!rootIsModified())
-        return false;
-    if (dynamic_cast<IPersistentObject*>(m_root.Ptr()) || !dynamic_cast<ITemplate*>(m_root.Ptr()))
-        return true;
-    // A layout kept as text cannot be told it was saved: it is changed when its text is. When
-    // the text cannot be made, saving will say why; until then it counts as changed.
-    const auto stored = m_content.Objects.find(rootObjectName(PT_Layout));
-    try {
-        return stored == m_content.Objects.end() || saveRoot() != stored->second.Content;
-    } catch (const TObj::CException&) {
-        return true;
-    }
+    return rootIsModified();
 }
 
 void CEngineProject::storeObjects()

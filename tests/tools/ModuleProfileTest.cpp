@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using TObj::CUnicodeString;
@@ -66,6 +67,39 @@ TEST(ModuleProfile, ModulesReadBackAsWritten)
     EXPECT_EQ(read.Modules[0]->ObjectNames, (TObj::CArray<CUnicodeString>{u"Ellisar.Template", u"PreRecognitionParams"}));
     EXPECT_EQ(read.Modules[1]->Flags, MF_Optional | MF_LoadAtStart);
     EXPECT_EQ(read.Modules[1]->OtherNames, TObj::CArray<CUnicodeString>{u"kept"});
+}
+
+// The bytes as the program reads them, field by field: the magic, version mark 1, the reserved
+// value and the count as raw 4-byte values, then each module record.
+TEST(ModuleProfile, FileLayoutIsFieldByField)
+{
+    CModuleProfile profile;
+    profile.Reserved = 5;
+    profile.Modules.Add(module("A.so", MF_Optional, {u"X", u"Y"}));
+    profile.Modules.Last()->OtherNames.Add(u"Z");
+
+    auto archived = [](const std::function<void(TObj::CArchive&)>& write) {
+        TObj::CMemoryFile file;
+        TObj::CArchive archive(file, TObj::CArchive::Store);
+        write(archive);
+        archive.Close();
+        return file.Data();
+    };
+    auto append = [](std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); };
+    auto text = [&](const char16_t* value) { return archived([&](TObj::CArchive& a) { a.WriteString(value); }); };
+    std::vector<uint8_t> expected{'D', 'L', 'P', 'F'};
+    append(expected, archived([](TObj::CArchive& a) { a.SerializeVersion(1); }));
+    putInt(expected, 5);
+    putInt(expected, 1);
+    append(expected, archived([](TObj::CArchive& a) { a.SerializeVersion(0); }));
+    append(expected, text(u"A.so"));
+    putInt(expected, MF_Optional);
+    putInt(expected, 2);
+    append(expected, text(u"X"));
+    append(expected, text(u"Y"));
+    putInt(expected, 1);
+    append(expected, text(u"Z"));
+    EXPECT_EQ(store(profile), expected);
 }
 
 TEST(ModuleProfile, VersionZeroHasNoReservedValue)

@@ -8,11 +8,14 @@
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IError.h"
 #include "MorvathStudio/IKeyValueManager.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/Types.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace MorvathStudio;
 using TObj::CPtr;
@@ -274,6 +277,26 @@ TEST_F(LayoutModel, SinksHearOncePerChange)
         EXPECT_EQ(sink.Changes, test.Expected) << test.What;
     }
     EXPECT_TRUE(layout->IsModified());
+
+    // A sink that unadvises another while it is told: the other, perhaps gone, hears nothing.
+    struct CUnadvisingSink : CCountingSink {
+        CTemplate* Source = nullptr;
+        IGenericNotifySink* Other = nullptr;
+        void OnChanged(int cookie) override
+        {
+            CCountingSink::OnChanged(cookie);
+            if (Other) Source->Unadvise(std::exchange(Other, nullptr));
+        }
+    } first;
+    CCountingSink second;
+    first.Source = layout;
+    first.Other = &second;
+    layout->Advise(&first, 1);
+    layout->Advise(&second, 2);
+    object(date)->SetName(u"Due");
+    layout->Unadvise(&first);
+    EXPECT_EQ(first.Changes, 1);
+    EXPECT_EQ(second.Changes, 0);
 }
 
 TEST_F(LayoutModel, KeyValuePresetHidesItsPartsUntilExpanded)
@@ -341,6 +364,40 @@ TEST_F(LayoutModel, DeletedObjectsStayAliveAndReadOnly)
     EXPECT_EQ(itemNames(layout->GetAlternative(0)), u"Items,Date");
 }
 
+// Elements that refer to each other keep each other alive; when the layout goes, the parts
+// deleted from it must let go of their references too, or they are never freed.
+TEST(LayoutModelLifetime, DeletedPartsLetGoOfTheirReferencesWithTheLayout)
+{
+    CPtr<CTemplate> layout(new CTemplate);
+    auto* alternative = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* group = alternative->CreateSubElement(ET_And, false, u"Group", -1);
+    IElement* first = dynamic_cast<ICompoundElement*>(group)->CreateSubElement(ET_StaticText, false, u"", -1);
+    IElement* second = dynamic_cast<ICompoundElement*>(group)->CreateSubElement(ET_StaticText, false, u"", -1);
+    first->GetRelations()->InsertAt(0, CRelation{RT_Above, CElementReference(dynamic_cast<ITemplateObject*>(second), {}), RP_Top, 0, true});
+    second->GetRelations()->InsertAt(0, CRelation{RT_Below, CElementReference(dynamic_cast<ITemplateObject*>(first), {}), RP_Bottom, 0, true});
+    IElement* converted = alternative->CreateSubElement(ET_And, false, u"Converted", -1);
+    IElement* inner = dynamic_cast<ICompoundElement*>(converted)->CreateSubElement(ET_StaticText, false, u"", -1);
+    inner->GetRelations()->InsertAt(0, CRelation{RT_Above, CElementReference(dynamic_cast<ITemplateObject*>(inner), {}), RP_Top, 0, true});
+
+    // A block keeps the alternatives it has sources for; a table element there keeps its block.
+    auto* blocks = dynamic_cast<IBlocks*>(layout->GetBlocks());
+    IBlock* block = blocks->CreateBlock(BT_Table, false, -1);
+    dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    block->GetAlternativeSource(0);
+    CPtr<ITableElement> table(dynamic_cast<ITableElement*>(alternative->CreateSubElement(ET_Table, false, u"", -1)));
+    table->SetTableBlock(block);
+
+    CPtr<IElement> deleted(first);
+    CPtr<IElement> innerOfConverted(inner);
+    dynamic_cast<ITemplateObject*>(group)->Delete();
+    converted->ConvertTo(ET_Date); // a date holds no sub-elements: the old group keeps them, deleted
+    EXPECT_EQ(deleted->GetRelations()->GetAt(0)->Reference.Element.Ptr(), dynamic_cast<ITemplateObject*>(second));
+    layout.Release();
+    EXPECT_TRUE(deleted->GetRelations()->GetAt(0)->Reference.IsEmpty());
+    EXPECT_TRUE(innerOfConverted->GetRelations()->GetAt(0)->Reference.IsEmpty());
+    EXPECT_EQ(table->GetTableBlock(), nullptr);
+}
+
 TEST(BlockModel, BlocksMoveAndCopyWithinTheirLists)
 {
     CPtr<CTemplate> layout(new CTemplate);
@@ -401,13 +458,31 @@ TEST_F(LayoutModel, TableColumnSettingsFollowTheColumnsOfTheBlock)
     ITableColumn* price = columns->CreateColumn(BT_Text, -1);
     table->SetTableBlock(block);
     ASSERT_EQ(table->GetColumnParameters()->Size(), 2);
+    // A column's setting is a change of the layout like any other.
+    layout->SetSaved();
+    sink.Changes = 0;
     (*table->GetColumnParameters())[1]->SetCheckContent(true);
+    (*table->GetColumnParameters())[1]->SetCheckContent(true);
+    EXPECT_EQ(sink.Changes, 1);
+    EXPECT_TRUE(layout->IsModified());
     columns->MoveColumn(price, 0);
     const CTableColumns* settings = table->GetColumnParameters();
     EXPECT_EQ((*settings)[0]->GetTableColumn(), price);
     EXPECT_TRUE((*settings)[0]->GetCheckContent());
+    // The lists that name settings lose those of a deleted column, and the text still reads.
+    const CTableColumns both = *settings;
+    table->SetRowDetectionColumns(both);
+    table->SetFixedColumnSets({CTableColumnSet{u"Both", both}});
+    table->SetColumnOrderRules({both, CTableColumns{both[1]}});
     dynamic_cast<ITemplateObject*>(name)->Delete();
     EXPECT_EQ(table->GetColumnParameters()->Size(), 1);
+    EXPECT_EQ(table->GetRowDetectionColumns()->Size(), 1);
+    EXPECT_EQ((*table->GetFixedColumnSets())[0].Columns.Size(), 1);
+    EXPECT_EQ(table->GetColumnOrderRules()->Size(), 1);
+    CPtr<CTemplate> read(new CTemplate);
+    TObj::CArray<CPtr<IError>> errors;
+    read->LoadFromText(layout->GetTextForm(), true, errors);
+    EXPECT_TRUE(errors.IsEmpty()) << errors[0]->GetText().ToUtf8();
     CUnicodeString error;
     EXPECT_FALSE(columns->CheckColumnName(u"column1", error)); // the remaining column, in another case
     EXPECT_TRUE(columns->CheckColumnName(u"Total", error));
@@ -463,6 +538,16 @@ TEST(ClassificationModel, NodesAndNamesTakeIndicesAmongTheirKind)
     a->SetPraxelName(invoice);
     dynamic_cast<ITemplateObject*>(invoice)->Delete();
     EXPECT_EQ(a->GetPraxelName(), nullptr);
+
+    // Names similar to each other let go of each other when the tree goes.
+    IClassificationPraxelName* receipt = names->CreateName(-1);
+    receipt->SetSimilarNames({CPtr<IClassificationPraxelName>(letter)});
+    letter->SetSimilarNames({CPtr<IClassificationPraxelName>(receipt)});
+    CPtr<IClassificationPraxelName> kept(letter);
+    tree.Release();
+    TObj::CArray<CPtr<IClassificationPraxelName>> similar;
+    kept->GetSimilarNames(similar);
+    EXPECT_TRUE(similar.IsEmpty());
 }
 
 } // namespace

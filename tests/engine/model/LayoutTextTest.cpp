@@ -263,6 +263,13 @@ TEST(LayoutText, ClassifierWithItsLayoutsComesBackTheSame)
         return text;
     };
     EXPECT_EQ(describe(*read), describe(*original));
+
+    // Pages refer to document types by id: an id, even of a deleted name, is never given
+    // again, also once the classifier was read back.
+    const int highest = similar[1]->GetId();
+    EXPECT_EQ(highest, 4); // the fourth name was deleted before it was made
+    dynamic_cast<ITemplateObject*>(similar[1].Ptr())->Delete();
+    EXPECT_EQ(dynamic_cast<IClassificationPraxelNames*>(names)->CreateName(-1)->GetId(), highest + 1);
 }
 
 TEST(LayoutText, BrokenTextsAreRefusedAtTheLineOfTheFault)
@@ -451,4 +458,36 @@ TEST(LayoutText, ExportListsTheFilesItReadsAndReadsBackFromBesideIt)
     loaded->LoadFromExportFile(classes, errors);
     EXPECT_EQ(errors.Size(), 1);
     std::filesystem::remove_all(folder);
+}
+
+// A whole copy of a layout, and layouts another one was imported into, are descriptions of their
+// own: nothing in them refers into the original, and their texts read back.
+TEST(LayoutText, CopiesAndImportsReferToThemselvesOnly)
+{
+    CPtr<CTemplate> source = MakeFullTemplate();
+    CPtr<CTemplate> copy = TObj::CheckedCast<CTemplate>(source->Clone());
+    EXPECT_EQ(copy->GetTextForm().ToUtf8(), source->GetTextForm().ToUtf8());
+    CPtr<CTemplate> added(new CTemplate);
+    CUnicodeString message;
+    ASSERT_TRUE(added->ImportTemplate(source, -1, message));
+    EXPECT_EQ(added->GetAlternativeCount(), 3);
+    CPtr<CTemplate> replaced = MakeFullTemplate(); // its blocks clash: they stay its own
+    ASSERT_TRUE(replaced->ImportTemplate(source, 1, message));
+    EXPECT_FALSE(message.IsEmpty());
+
+    for (CTemplate* layout : {copy.Ptr(), added.Ptr(), replaced.Ptr()}) {
+        int foreign = 0;
+        const CModelObject::TObjectMap count = [&](CModelObject* object) {
+            foreign += object->OwningTemplate() != layout;
+            return object;
+        };
+        std::function<void(CModelObject*)> visit = [&](CModelObject* object) {
+            object->RemapHeld(count);
+            for (int i = 0; i < object->ItemList().Size(); i++) visit(object->ItemList().At(i));
+        };
+        visit(layout);
+        EXPECT_EQ(foreign, 0);
+        CErrors errors;
+        EXPECT_TRUE(CLayoutTextReader::ReadTemplate(layout->GetTextForm(), errors)) << errorsOf(errors);
+    }
 }

@@ -214,6 +214,13 @@ TEST(Project, PagesAddedFromFilesComeBackAfterSaving)
     EXPECT_TRUE(InkAt(image, 50, 40));
     EXPECT_FALSE(InkAt(image, 40, 50));
     EXPECT_NE(page->GetImageHolder()->GetBlackWhiteImage(), nullptr);
+
+    // Reading another item's image does not make its page the one open for display.
+    TObj::CPtr<IPage> open(page);
+    ASSERT_NE(second->GetImageHolder(), nullptr);
+    EXPECT_EQ(second->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 100);
+    f.Batch()->CloseOpenPage();
+    EXPECT_NE(first->GetPage(), open.Ptr());
 }
 
 TEST(Project, DeletingAndMovingPagesReportAndKeepNumbers)
@@ -280,6 +287,15 @@ TEST(Project, ImageOperationsReplaceTheImageAndDropPlacedData)
     EXPECT_TRUE(InkAt(turned, 39, 50));
     EXPECT_TRUE(InkAt(turned, 39, 51));
     EXPECT_TRUE(InkAt(turned, 79, 0));
+
+    // A page once turned has lost its placed data, even when the user stops right after it.
+    f.Engine()->SetPageData(dynamic_cast<CEnginePageItem*>(f.Batch()->GetPageItem(2)), PDK_MatchingResult, {6});
+    f.Callback.StopAfter = 1;
+    f.Callback.Continues = 0;
+    f.Batch()->ProcessImageOperation(f.Pages({2}), 0);
+    f.Callback.StopAfter = -1;
+    EXPECT_EQ(f.Batch()->GetPageImageRect(2), TObj::CRect(0, 0, 90, 100));
+    EXPECT_FALSE(f.Batch()->GetPageItem(2)->HasPageData(PDK_MatchingResult));
 
     // Where the mark of page 2 goes under the other turns and mirrors.
     const struct {
