@@ -197,16 +197,8 @@ void CFrameWindow::OnSize(UINT, int, int)
 
 bool CFrameWindow::DestroyWindow()
 {
-    // The bars leave the native frame first, so that its children go one by one without the
-    // frame still counting on them.
-    if (auto* frame = dynamic_cast<wxFrame*>(Native(this))) {
-        if (wxMenuBar* bar = frame->GetMenuBar()) {
-            m_menu.reset();
-            frame->SetMenuBar(nullptr);
-            delete bar;
-        }
-        if (frame->GetStatusBar()) frame->SetStatusBar(nullptr);
-    }
+    // The native frame goes later, with its menu bar; the frame object lets go of the bar now.
+    m_menu.reset();
     return CWindow::DestroyWindow();
 }
 
