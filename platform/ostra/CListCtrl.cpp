@@ -125,12 +125,11 @@ public:
     ~OstraListWindow() override
     {
         if (HasCapture()) ReleaseMouse();
+        // The list object lets go of this state (the rows and columns are still there for its
+        // WM_DESTROY) and gets one of its own again.
+        NativeWindowDestroyed(this);
         m_s.body = nullptr;
         m_s.header = nullptr;
-        // The list object gets a state of its own again: this one goes with the window.
-        if (m_s.owner) m_s.owner->ListDetached();
-        m_s.owner = nullptr;
-        NativeWindowDestroyed(this);
     }
     CListCtrlState& ListState() { return m_s; }
     bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
@@ -559,9 +558,10 @@ bool CListCtrl::SubclassDlgItem(UINT id, CWindow* parent)
 
 HWND CListCtrl::UnsubclassWindow()
 {
+    // The rows and columns stay with the window; the object starts afresh.
     if (m_list != m_pending.get()) {
         m_list->owner = nullptr;
-        m_list = m_pending.get();
+        ListDetached();
     }
     return CWindow::UnsubclassWindow();
 }

@@ -558,20 +558,6 @@ int CSliderCtrl::SetLineSize(int size)
 
 // ---- date
 
-CDateTimeCtrl::~CDateTimeCtrl()
-{
-    if (GetSafeHwnd()) DestroyWindow();
-}
-
-bool CDateTimeCtrl::DestroyWindow()
-{
-    if (GetSafeHwnd() == nullptr) return false;
-    SendMessage(WM_DESTROY);
-    wxWindow* w = ToWx(UnsubclassWindow());
-    if (w) w->Destroy();
-    return true;
-}
-
 bool CDateTimeCtrl::GetDate(CDate& date) const
 {
     auto* d = native<wxDatePickerCtrl>(this);

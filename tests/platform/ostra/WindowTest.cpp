@@ -1,4 +1,5 @@
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "DemoFixture.h"
@@ -120,6 +121,56 @@ TEST_F(DemoFrameTest, ChildObjectsOutliveOrFollowTheirWindows)
     holder.DestroyWindow();
     EXPECT_EQ(kept.GetSafeHwnd(), nullptr);
     EXPECT_EQ(deletions, 1);
+}
+
+namespace {
+
+// Writes down what it is told while its window goes, and what it still sees of it then.
+class CDestroyLog : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    CDestroyLog(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    void OnDestroy()
+    {
+        // The native window and its parent are still there while WM_DESTROY is handled.
+        const bool whole = GetWindowText() == TObj::CUnicodeString(m_name.c_str()) && GetParent() != nullptr;
+        m_log->push_back("destroy " + m_name + (whole ? "" : " (gone already)"));
+        Default();
+    }
+    void PostNcDestroy() override { m_log->push_back("after " + m_name); }
+
+private:
+    std::vector<std::string>* m_log;
+    std::string m_name;
+};
+
+BEGIN_MESSAGE_MAP(CDestroyLog, CWindow)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(DemoFrameTest, DestroyingAWindowTakesItsDescendantsAlong)
+{
+    std::vector<std::string> log;
+    CDestroyLog parent(&log, "parent"), child(&log, "child"), grandchild(&log, "grandchild");
+    ASSERT_TRUE(parent.Create(u"parent", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 70));
+    ASSERT_TRUE(child.Create(u"child", WS_CHILD, CRect(0, 0, 20, 20), &parent, 71));
+    ASSERT_TRUE(grandchild.Create(u"grandchild", WS_CHILD, CRect(0, 0, 5, 5), &child, 72));
+    const HWND handles[] = {parent.GetSafeHwnd(), child.GetSafeHwnd(), grandchild.GetSafeHwnd()};
+
+    // WM_DESTROY goes down the tree, the after-destruction call comes up it.
+    EXPECT_TRUE(parent.DestroyWindow());
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy parent", "destroy child", "destroy grandchild",
+                       "after grandchild", "after child", "after parent"}));
+    for (HWND h : handles) EXPECT_FALSE(CWindow::IsWindow(h));
+    EXPECT_EQ(child.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(grandchild.DestroyWindow());
+
+    // The objects can make new windows afterwards.
+    ASSERT_TRUE(parent.Create(u"parent", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 70));
+    ASSERT_TRUE(child.Create(u"child", WS_CHILD, CRect(0, 0, 20, 20), &parent, 71));
+    EXPECT_EQ(parent.GetDlgItem(71), &child);
 }
 
 TEST_F(DemoFrameTest, HelpReportsAMissingFileAsAWarning)
