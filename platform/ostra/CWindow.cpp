@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ostra/CDC.h"
 #include "ostra/CScrolling.h"
@@ -26,6 +27,14 @@ std::vector<CWindow*>& liveWindows()
 {
     static std::vector<CWindow*> list;
     return list;
+}
+
+// The native windows whose events are bound to the framework. The bindings reach whichever
+// object the window has at the time, so they are made once per native window.
+std::unordered_set<const wxWindow*>& boundWindows()
+{
+    static std::unordered_set<const wxWindow*> set;
+    return set;
 }
 
 CWindow* g_capture = nullptr;
@@ -359,7 +368,10 @@ void BindNativeEvents(wxWindow* w)
         if (!DispatchNative(w, WM_COMMAND, MAKEWPARAM(command, 0), 0)) e.Skip();
     });
     w->Bind(wxEVT_DESTROY, [w](wxWindowDestroyEvent& e) {
-        if (e.GetEventObject() == w) NativeWindowDestroyed(w);
+        if (e.GetEventObject() == w) {
+            NativeWindowDestroyed(w);
+            boundWindows().erase(w);
+        }
         e.Skip();
     });
 }
@@ -393,12 +405,12 @@ void CWindow::AttachHandle(HWND hwnd, bool permanent)
 {
     TOBJ_PRESUME(m_hWnd == nullptr && hwnd != nullptr);
     wxWindow* w = ToWx(hwnd);
-    const bool known = windowMap().count(w) != 0;
+    TOBJ_PRESUME(windowMap().count(w) == 0);
     m_hWnd = hwnd;
     m_state->permanent = permanent;
     windowMap()[w] = this;
     liveWindows().push_back(this);
-    if (!known) BindNativeEvents(w);
+    if (boundWindows().insert(w).second) BindNativeEvents(w);
 }
 
 void CWindow::OnNativeDestroyed()
@@ -570,17 +582,9 @@ bool CWindow::SubclassWindow(HWND hwnd)
     wxWindow* w = ToWx(hwnd);
     if (CWindow* existing = LookupWindow(w)) {
         if (existing->m_state->permanent) return false;
-        // Drop the wrapper; its event bindings stay and now reach this object.
-        windowMap().erase(w);
-        auto& live = liveWindows();
-        live.erase(std::remove(live.begin(), live.end(), existing), live.end());
-        existing->m_hWnd = nullptr;
+        // A passing wrapper makes way.
+        existing->UnsubclassWindow();
         delete existing;
-        m_hWnd = hwnd;
-        m_state->permanent = true;
-        windowMap()[w] = this;
-        live.push_back(this);
-        return true;
     }
     AttachHandle(hwnd, true);
     return true;

@@ -263,6 +263,46 @@ TEST_F(DemoFrameTest, WindowClassesDecideAboutDoubleClicks)
 
 namespace {
 
+// Counts presses and lets the window do its normal work with them too.
+class CPassingClicks : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    int presses = 0;
+    void OnLButtonDown(UINT, CPoint)
+    {
+        presses++;
+        Default();
+    }
+};
+
+BEGIN_MESSAGE_MAP(CPassingClicks, CWindow)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(DemoFrameTest, AWindowTakenOverAgainGetsEachEventOnce)
+{
+    CWindow pane;
+    ASSERT_TRUE(pane.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame.get(), 82));
+    const HWND handle = pane.GetSafeHwnd();
+    // A passing wrapper, then two objects one after the other.
+    ASSERT_EQ(pane.UnsubclassWindow(), handle);
+    ASSERT_NE(CWindow::FromHandle(handle), nullptr);
+    {
+        CPassingClicks first;
+        ASSERT_TRUE(first.SubclassWindow(handle));
+        EXPECT_EQ(first.UnsubclassWindow(), handle);
+    }
+    CPassingClicks second;
+    ASSERT_TRUE(second.SubclassWindow(handle));
+    OstraTest::SendMouse(&second, WM_LBUTTONDOWN, CPoint(5, 5), MK_LBUTTON);
+    EXPECT_EQ(second.presses, 1);
+    second.DestroyWindow();
+}
+
+namespace {
+
 // Writes down the native messages it gets, unpacked by the map's entries.
 class CRecorder : public CWindow, public CScrolling {
     OSTRA_DECLARE_MESSAGE_MAP()
