@@ -476,6 +476,17 @@ void OstraListWindow::OnScroll(wxScrollWinEvent& e)
 
 void bindHeader(CListCtrlState& s);
 
+// The header's object: the program's own when it attached one, otherwise a wrapper that lives as
+// long as the header (made at once, so that no plain window wrapper takes its place). Null when
+// the program attached an object of another kind.
+static CHeaderCtrl* headerObject(wxWindow* header)
+{
+    if (CWindow* known = LookupWindow(header)) return dynamic_cast<CHeaderCtrl*>(known);
+    auto* wrapper = new CHeaderCtrl;
+    wrapper->AttachHandle(ToHandle(header), false);
+    return wrapper;
+}
+
 wxWindow* CreateListBody(wxWindow* parent, wxWindowID id, const wxRect& rect, long style, std::unique_ptr<CListCtrlState> state)
 {
     auto* body = new OstraListWindow(parent, id, rect.GetPosition(), rect.GetSize(), style, std::move(state));
@@ -484,6 +495,7 @@ wxWindow* CreateListBody(wxWindow* parent, wxWindowID id, const wxRect& rect, lo
     if (!(s.listStyle & LVS_NOCOLUMNHEADER)) {
         s.header = new wxHeaderCtrlSimple(body, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHD_ALLOW_REORDER | wxHD_ALLOW_HIDE);
         bindHeader(s);
+        headerObject(s.header);
     }
     body->LayoutList();
     return body;
@@ -753,8 +765,7 @@ CImageList* CListCtrl::GetImageList(int kind) const
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
 {
-    // Like a native wrapper: a CHeaderCtrl adds no data, so the window's object serves.
-    return m_list->header ? static_cast<CHeaderCtrl*>(CWindow::FromHandle(ToHandle(m_list->header))) : nullptr;
+    return m_list->header ? headerObject(m_list->header) : nullptr;
 }
 
 int CListCtrl::InsertColumn(int column, const TObj::CUnicodeString& heading, int format, int width, int subItem)
