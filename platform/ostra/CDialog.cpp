@@ -97,11 +97,42 @@ int CDialog::DoModal()
     if (!build(true)) return -1;
     auto* dialog = static_cast<wxDialog*>(Native(this));
     // A dialog ended during its initialisation is not shown.
-    if (dialog && m_modal) dialog->ShowModal();
+    if (dialog && m_modal) {
+        m_inModalLoop = true;
+        dialog->ShowModal();
+        m_inModalLoop = false;
+    }
     m_modal = false;
     const int result = m_result;
     if (GetSafeHwnd()) DestroyWindow();
+    if (m_orphan) {
+        ToWx(m_orphan)->Destroy();
+        m_orphan = nullptr;
+    }
     return result;
+}
+
+bool CDialog::DestroyWindow()
+{
+    // The loop still works with the native dialog: it goes when DoModal is back from the loop.
+    if (m_inModalLoop && GetSafeHwnd()) {
+        if (m_modal) EndDialog(-1);
+        return true;
+    }
+    return CFrameWindow::DestroyWindow();
+}
+
+HWND CDialog::UnsubclassWindow()
+{
+    // The window goes with its owner while the modal loop runs: the loop ends, and the native
+    // dialog leaves the owner, whose destruction would take it along under the loop.
+    auto* dialog = dynamic_cast<wxDialog*>(Native(this));
+    if (m_inModalLoop && dialog) {
+        if (m_modal) EndDialog(-1);
+        dialog->Reparent(nullptr);
+        m_orphan = ToHandle(dialog);
+    }
+    return CFrameWindow::UnsubclassWindow();
 }
 
 bool CDialog::Create(const char* templateKey, CWindow* parent)

@@ -34,6 +34,10 @@ public:
     bool IsModal() const { return m_modal; }
     int GetResult() const { return m_result; }
     void CloseDialog(int result) override;
+    // While the modal loop runs, destroying the dialog ends the loop (with -1 unless it had an
+    // answer) and the window goes once the loop has returned.
+    bool DestroyWindow() override;
+    HWND UnsubclassWindow() override;
 
     // The default push button.
     void SetDefID(UINT id);
@@ -54,6 +58,9 @@ private:
     std::string m_templateKey;
     CWindow* m_parent = nullptr;
     bool m_modal = false;
+    bool m_inModalLoop = false;
+    // The native dialog whose object let go of it during the modal loop (its owner went).
+    HWND m_orphan = nullptr;
     int m_result = 0;
 };
 

@@ -450,7 +450,9 @@ void CWindow::sendDestroyToTree()
 void CWindow::detachTree(std::vector<CWindow*>& gone)
 {
     wxWindow* w = ToWx(m_hWnd);
-    for (wxWindow* child : w->GetChildren())
+    // A copy: an object may move its window out of the tree as it lets go of it.
+    const wxWindowList children = w->GetChildren();
+    for (wxWindow* child : children)
         if (CWindow* c = LookupWindow(child)) c->detachTree(gone);
     for (auto& [id, timer] : m_state->timers) timer->Stop();
     m_state->timers.clear();
