@@ -19,6 +19,18 @@ public:
 
 } // namespace
 
+void BindEscapeToCancel(wxTopLevelWindow* w)
+{
+    // Whichever control has the focus.
+    w->Bind(wxEVT_CHAR_HOOK, [w](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+            DispatchNative(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        e.Skip();
+    });
+}
+
 BEGIN_MESSAGE_MAP(CDialog, CFrameWindow)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
@@ -59,14 +71,7 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
             TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + m_templateKey + ": unknown control kind " + c.kind));
     }
     BindTopLevelEvents(dialog);
-    // Escape is Cancel, whichever control has the focus.
-    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
-            DispatchNative(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return;
-        }
-        e.Skip();
-    });
+    BindEscapeToCancel(dialog);
     dialog->CentreOnParent();
     return ToHandle(dialog);
 }

@@ -209,13 +209,7 @@ HWND CPropertySheet::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUni
     tabs->SetMinSize(tabs->CalcSizeFromPage(largest.x > 0 ? largest : wxSize(200, 150)));
     sheet->Fit();
     BindTopLevelEvents(sheet);
-    sheet->Bind(wxEVT_CHAR_HOOK, [sheet](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
-            DispatchNative(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return;
-        }
-        e.Skip();
-    });
+    BindEscapeToCancel(sheet);
     tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& e) {
         CPropertyPage* current = GetPage(m_active);
         if (current && current->GetSafeHwnd() && !current->OnKillActive()) e.Veto();

@@ -104,6 +104,8 @@ void NoteWindowDestroyed(CWindow* window);
 namespace Ostra {
 // Close and menu-opening events of frames and dialogs.
 void BindTopLevelEvents(wxTopLevelWindow* w);
+// Escape in a dialog-like window is its Cancel button.
+void BindEscapeToCancel(wxTopLevelWindow* w);
 }
 
 namespace Ostra {
