@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -135,8 +136,10 @@ public:
         // The native window and its parent are still there while WM_DESTROY is handled.
         const bool whole = GetWindowText() == TObj::CUnicodeString(m_name.c_str()) && GetParent() != nullptr;
         m_log->push_back("destroy " + m_name + (whole ? "" : " (gone already)"));
+        if (onDestroy) onDestroy();
         Default();
     }
+    std::function<void()> onDestroy;
     void PostNcDestroy() override { m_log->push_back("after " + m_name); }
 
 private:
@@ -171,6 +174,20 @@ TEST_F(DemoFrameTest, DestroyingAWindowTakesItsDescendantsAlong)
     ASSERT_TRUE(parent.Create(u"parent", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 70));
     ASSERT_TRUE(child.Create(u"child", WS_CHILD, CRect(0, 0, 20, 20), &parent, 71));
     EXPECT_EQ(parent.GetDlgItem(71), &child);
+
+    // An object deleted by a later handler while the tree goes lets go of its window at once.
+    parent.DestroyWindow();
+    ASSERT_TRUE(parent.Create(u"parent", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 70));
+    auto* early = new CDestroyLog(&log, "early");
+    ASSERT_TRUE(early->Create(u"early", WS_CHILD, CRect(0, 0, 5, 5), &parent, 73));
+    const HWND earlyHandle = early->GetSafeHwnd();
+    ASSERT_TRUE(child.Create(u"child", WS_CHILD, CRect(0, 0, 20, 20), &parent, 71));
+    child.onDestroy = [&] { delete early; };
+    log.clear();
+    parent.DestroyWindow();
+    EXPECT_FALSE(CWindow::IsWindow(earlyHandle));
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy parent", "destroy early", "destroy child", "after child",
+                       "after parent"}));
 }
 
 TEST_F(DemoFrameTest, HelpReportsAMissingFileAsAWarning)
