@@ -31,6 +31,29 @@ void BindEscapeToCancel(wxTopLevelWindow* w)
     });
 }
 
+void RunModalLoop(CWindow* window, CModalLoopState& loop)
+{
+    auto* dialog = dynamic_cast<wxDialog*>(Native(window));
+    if (dialog == nullptr) return;
+    loop.running = true;
+    dialog->ShowModal();
+    loop.running = false;
+}
+
+void LeaveOwnerInModalLoop(CWindow* window, CModalLoopState& loop)
+{
+    wxWindow* w = Native(window);
+    if (!loop.running || w == nullptr) return;
+    w->Reparent(nullptr);
+    loop.orphan = ToHandle(w);
+}
+
+void FinishModalLoop(CModalLoopState& loop)
+{
+    if (loop.orphan) ToWx(loop.orphan)->Destroy();
+    loop.orphan = nullptr;
+}
+
 BEGIN_MESSAGE_MAP(CDialog, CFrameWindow)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
@@ -102,25 +125,21 @@ int CDialog::DoModal()
     if (!build(true)) return -1;
     auto* dialog = static_cast<wxDialog*>(Native(this));
     // A dialog ended during its initialisation is not shown.
-    if (dialog && m_modal) {
-        m_inModalLoop = true;
-        dialog->ShowModal();
-        m_inModalLoop = false;
-    }
+    CModalLoopState loop;
+    m_loop = &loop;
+    if (dialog && m_modal) RunModalLoop(this, loop);
+    m_loop = nullptr;
     m_modal = false;
     const int result = m_result;
     if (GetSafeHwnd()) DestroyWindow();
-    if (m_orphan) {
-        ToWx(m_orphan)->Destroy();
-        m_orphan = nullptr;
-    }
+    FinishModalLoop(loop);
     return result;
 }
 
 bool CDialog::DestroyWindow()
 {
     // The loop still works with the native dialog: it goes when DoModal is back from the loop.
-    if (m_inModalLoop && GetSafeHwnd()) {
+    if (m_loop && m_loop->running && GetSafeHwnd()) {
         if (m_modal) EndDialog(-1);
         return true;
     }
@@ -129,13 +148,10 @@ bool CDialog::DestroyWindow()
 
 HWND CDialog::UnsubclassWindow()
 {
-    // The window goes with its owner while the modal loop runs: the loop ends, and the native
-    // dialog leaves the owner, whose destruction would take it along under the loop.
-    auto* dialog = dynamic_cast<wxDialog*>(Native(this));
-    if (m_inModalLoop && dialog) {
+    // The window goes with its owner while the modal loop runs: the loop ends.
+    if (m_loop && m_loop->running) {
         if (m_modal) EndDialog(-1);
-        dialog->Reparent(nullptr);
-        m_orphan = ToHandle(dialog);
+        LeaveOwnerInModalLoop(this, *m_loop);
     }
     return CFrameWindow::UnsubclassWindow();
 }

@@ -8,6 +8,8 @@
 
 namespace Ostra {
 
+struct CModalLoopState;
+
 class CDialog : public CFrameWindow {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
@@ -58,9 +60,7 @@ private:
     std::string m_templateKey;
     CWindow* m_parent = nullptr;
     bool m_modal = false;
-    bool m_inModalLoop = false;
-    // The native dialog whose object let go of it during the modal loop (its owner went).
-    HWND m_orphan = nullptr;
+    CModalLoopState* m_loop = nullptr; // while DoModal runs
     int m_result = 0;
 };
 

@@ -106,6 +106,17 @@ namespace Ostra {
 void BindTopLevelEvents(wxTopLevelWindow* w);
 // Escape in a dialog-like window is its Cancel button.
 void BindEscapeToCancel(wxTopLevelWindow* w);
+// The modal loop of a dialog-like window (dialogs, property sheets). The loop works with the
+// native dialog until it returns, so the window must outlive it: destroying the window during the
+// loop only ends the loop (the window goes once it has returned), and a window whose owner goes
+// leaves the owner (LeaveOwnerInModalLoop) and is destroyed by FinishModalLoop.
+struct CModalLoopState {
+    bool running = false;
+    HWND orphan = nullptr;
+};
+void RunModalLoop(CWindow* window, CModalLoopState& loop);
+void LeaveOwnerInModalLoop(CWindow* window, CModalLoopState& loop);
+void FinishModalLoop(CModalLoopState& loop);
 }
 
 namespace Ostra {
