@@ -19,6 +19,41 @@ public:
 
 } // namespace
 
+void BindEscapeToCancel(wxTopLevelWindow* w)
+{
+    // Whichever control has the focus.
+    w->Bind(wxEVT_CHAR_HOOK, [w](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+            DispatchNative(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
+        e.Skip();
+    });
+}
+
+void RunModalLoop(CWindow* window, CModalLoopState& loop)
+{
+    auto* dialog = dynamic_cast<wxDialog*>(Native(window));
+    if (dialog == nullptr) return;
+    loop.running = true;
+    dialog->ShowModal();
+    loop.running = false;
+}
+
+void LeaveOwnerInModalLoop(CWindow* window, CModalLoopState& loop)
+{
+    wxWindow* w = Native(window);
+    if (!loop.running || w == nullptr) return;
+    w->Reparent(nullptr);
+    loop.orphan = ToHandle(w);
+}
+
+void FinishModalLoop(CModalLoopState& loop)
+{
+    if (loop.orphan) ToWx(loop.orphan)->Destroy();
+    loop.orphan = nullptr;
+}
+
 BEGIN_MESSAGE_MAP(CDialog, CFrameWindow)
     ON_COMMAND(IDOK, &CDialog::OnOK)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
@@ -59,14 +94,7 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
             TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + m_templateKey + ": unknown control kind " + c.kind));
     }
     BindTopLevelEvents(dialog);
-    // Escape is Cancel, whichever control has the focus.
-    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
-            DispatchNative(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return;
-        }
-        e.Skip();
-    });
+    BindEscapeToCancel(dialog);
     dialog->CentreOnParent();
     return ToHandle(dialog);
 }
@@ -97,11 +125,35 @@ int CDialog::DoModal()
     if (!build(true)) return -1;
     auto* dialog = static_cast<wxDialog*>(Native(this));
     // A dialog ended during its initialisation is not shown.
-    if (dialog && m_modal) dialog->ShowModal();
+    CModalLoopState loop;
+    m_loop = &loop;
+    if (dialog && m_modal) RunModalLoop(this, loop);
+    m_loop = nullptr;
     m_modal = false;
     const int result = m_result;
     if (GetSafeHwnd()) DestroyWindow();
+    FinishModalLoop(loop);
     return result;
+}
+
+bool CDialog::DestroyWindow()
+{
+    // The loop still works with the native dialog: it goes when DoModal is back from the loop.
+    if (m_loop && m_loop->running && GetSafeHwnd()) {
+        if (m_modal) EndDialog(-1);
+        return true;
+    }
+    return CFrameWindow::DestroyWindow();
+}
+
+HWND CDialog::UnsubclassWindow()
+{
+    // The window goes with its owner while the modal loop runs: the loop ends.
+    if (m_loop && m_loop->running) {
+        if (m_modal) EndDialog(-1);
+        LeaveOwnerInModalLoop(this, *m_loop);
+    }
+    return CFrameWindow::UnsubclassWindow();
 }
 
 bool CDialog::Create(const char* templateKey, CWindow* parent)

@@ -8,6 +8,8 @@
 
 namespace Ostra {
 
+struct CModalLoopState;
+
 class CDialog : public CFrameWindow {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
@@ -34,6 +36,10 @@ public:
     bool IsModal() const { return m_modal; }
     int GetResult() const { return m_result; }
     void CloseDialog(int result) override;
+    // While the modal loop runs, destroying the dialog ends the loop (with -1 unless it had an
+    // answer) and the window goes once the loop has returned.
+    bool DestroyWindow() override;
+    HWND UnsubclassWindow() override;
 
     // The default push button.
     void SetDefID(UINT id);
@@ -54,6 +60,7 @@ private:
     std::string m_templateKey;
     CWindow* m_parent = nullptr;
     bool m_modal = false;
+    CModalLoopState* m_loop = nullptr; // while DoModal runs
     int m_result = 0;
 };
 

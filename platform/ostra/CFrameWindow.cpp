@@ -195,11 +195,11 @@ void CFrameWindow::OnSize(UINT, int, int)
     Default();
 }
 
-bool CFrameWindow::DestroyWindow()
+HWND CFrameWindow::UnsubclassWindow()
 {
-    // The native frame goes later, with its menu bar; the frame object lets go of the bar now.
+    // The menu bar stays with the native frame, which the toolkit destroys later with its bars.
     m_menu.reset();
-    return CWindow::DestroyWindow();
+    return CWindow::UnsubclassWindow();
 }
 
 void CFrameWindow::DoDataExchange(CDataExchange*) {}

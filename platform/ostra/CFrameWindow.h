@@ -59,7 +59,7 @@ public:
     // Ends a dialog-like frame with a result; a plain frame is destroyed.
     virtual void CloseDialog(int result);
 
-    bool DestroyWindow() override;
+    HWND UnsubclassWindow() override;
     bool OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo) override;
     bool PreTranslateMessage(MSG* msg) override;
     void OnIdleUpdate() override;

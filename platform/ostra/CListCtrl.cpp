@@ -125,12 +125,11 @@ public:
     ~OstraListWindow() override
     {
         if (HasCapture()) ReleaseMouse();
+        // The list object lets go of this state (the rows and columns are still there for its
+        // WM_DESTROY) and gets one of its own again.
+        NativeWindowDestroyed(this);
         m_s.body = nullptr;
         m_s.header = nullptr;
-        // The list object gets a state of its own again: this one goes with the window.
-        if (m_s.owner) m_s.owner->ListDetached();
-        m_s.owner = nullptr;
-        NativeWindowDestroyed(this);
     }
     CListCtrlState& ListState() { return m_s; }
     bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
@@ -477,6 +476,17 @@ void OstraListWindow::OnScroll(wxScrollWinEvent& e)
 
 void bindHeader(CListCtrlState& s);
 
+// The header's object: the program's own when it attached one, otherwise a wrapper that lives as
+// long as the header (made at once, so that no plain window wrapper takes its place). Null when
+// the program attached an object of another kind.
+static CHeaderCtrl* headerObject(wxWindow* header)
+{
+    if (CWindow* known = LookupWindow(header)) return dynamic_cast<CHeaderCtrl*>(known);
+    auto* wrapper = new CHeaderCtrl;
+    wrapper->AttachHandle(ToHandle(header), false);
+    return wrapper;
+}
+
 wxWindow* CreateListBody(wxWindow* parent, wxWindowID id, const wxRect& rect, long style, std::unique_ptr<CListCtrlState> state)
 {
     auto* body = new OstraListWindow(parent, id, rect.GetPosition(), rect.GetSize(), style, std::move(state));
@@ -485,6 +495,7 @@ wxWindow* CreateListBody(wxWindow* parent, wxWindowID id, const wxRect& rect, lo
     if (!(s.listStyle & LVS_NOCOLUMNHEADER)) {
         s.header = new wxHeaderCtrlSimple(body, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHD_ALLOW_REORDER | wxHD_ALLOW_HIDE);
         bindHeader(s);
+        headerObject(s.header);
     }
     body->LayoutList();
     return body;
@@ -559,9 +570,10 @@ bool CListCtrl::SubclassDlgItem(UINT id, CWindow* parent)
 
 HWND CListCtrl::UnsubclassWindow()
 {
+    // The rows and columns stay with the window; the object starts afresh.
     if (m_list != m_pending.get()) {
         m_list->owner = nullptr;
-        m_list = m_pending.get();
+        ListDetached();
     }
     return CWindow::UnsubclassWindow();
 }
@@ -753,8 +765,7 @@ CImageList* CListCtrl::GetImageList(int kind) const
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
 {
-    // Like a native wrapper: a CHeaderCtrl adds no data, so the window's object serves.
-    return m_list->header ? static_cast<CHeaderCtrl*>(CWindow::FromHandle(ToHandle(m_list->header))) : nullptr;
+    return m_list->header ? headerObject(m_list->header) : nullptr;
 }
 
 int CListCtrl::InsertColumn(int column, const TObj::CUnicodeString& heading, int format, int width, int subItem)

@@ -123,7 +123,7 @@ public:
     // this object takes them over.
     bool SubclassWindow(HWND hwnd);
     bool SubclassDlgItem(UINT id, CWindow* parent);
-    HWND UnsubclassWindow();
+    HWND UnsubclassWindow() override;
 
     // Framework internals.
     CListCtrlState& ListState() const { return *m_list; }

@@ -209,13 +209,7 @@ HWND CPropertySheet::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUni
     tabs->SetMinSize(tabs->CalcSizeFromPage(largest.x > 0 ? largest : wxSize(200, 150)));
     sheet->Fit();
     BindTopLevelEvents(sheet);
-    sheet->Bind(wxEVT_CHAR_HOOK, [sheet](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
-            DispatchNative(sheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return;
-        }
-        e.Skip();
-    });
+    BindEscapeToCancel(sheet);
     tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& e) {
         CPropertyPage* current = GetPage(m_active);
         if (current && current->GetSafeHwnd() && !current->OnKillActive()) e.Veto();
@@ -248,12 +242,33 @@ int CPropertySheet::DoModal()
         m_modal = false;
         return -1;
     }
-    auto* dialog = static_cast<wxDialog*>(Native(this));
-    if (m_modal) dialog->ShowModal();
+    CModalLoopState loop;
+    m_loop = &loop;
+    if (m_modal) RunModalLoop(this, loop);
+    m_loop = nullptr;
     m_modal = false;
     const int result = m_result;
     if (GetSafeHwnd()) DestroyWindow();
+    FinishModalLoop(loop);
     return result;
+}
+
+bool CPropertySheet::DestroyWindow()
+{
+    if (m_loop && m_loop->running && GetSafeHwnd()) {
+        if (m_modal) EndDialog(-1);
+        return true;
+    }
+    return CFrameWindow::DestroyWindow();
+}
+
+HWND CPropertySheet::UnsubclassWindow()
+{
+    if (m_loop && m_loop->running) {
+        if (m_modal) EndDialog(-1);
+        LeaveOwnerInModalLoop(this, *m_loop);
+    }
+    return CFrameWindow::UnsubclassWindow();
 }
 
 bool CPropertySheet::Create(CWindow* parent, DWORD, DWORD)

@@ -14,6 +14,7 @@ namespace Ostra {
 
 class CImageList;
 class CPropertyPage;
+struct CModalLoopState;
 
 struct PROPSHEETHEADER {
     DWORD dwFlags = PSH_DEFAULT;
@@ -54,6 +55,10 @@ public:
     void EndDialog(int result);
     bool IsModal() const { return m_modal; }
     int GetResult() const { return m_result; }
+    // While the modal loop runs, destroying the sheet (or its owner) ends the loop with -1
+    // (unless it had an answer); the window goes once the loop has returned.
+    bool DestroyWindow() override;
+    HWND UnsubclassWindow() override;
     // Acts as if the button was clicked: IDOK, IDCANCEL or ID_APPLY_NOW.
     void PressButton(UINT id);
     bool IsButtonEnabled(UINT id) const;
@@ -94,6 +99,7 @@ private:
     CImageList* m_imageList = nullptr;
     int m_active = -1;
     bool m_modal = false;
+    CModalLoopState* m_loop = nullptr; // while DoModal runs
     int m_result = 0;
 };
 

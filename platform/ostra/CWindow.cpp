@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ostra/CDC.h"
 #include "ostra/CScrolling.h"
@@ -26,6 +27,14 @@ std::vector<CWindow*>& liveWindows()
 {
     static std::vector<CWindow*> list;
     return list;
+}
+
+// The native windows whose events are bound to the framework. The bindings reach whichever
+// object the window has at the time, so they are made once per native window.
+std::unordered_set<const wxWindow*>& boundWindows()
+{
+    static std::unordered_set<const wxWindow*> set;
+    return set;
 }
 
 CWindow* g_capture = nullptr;
@@ -359,7 +368,10 @@ void BindNativeEvents(wxWindow* w)
         if (!DispatchNative(w, WM_COMMAND, MAKEWPARAM(command, 0), 0)) e.Skip();
     });
     w->Bind(wxEVT_DESTROY, [w](wxWindowDestroyEvent& e) {
-        if (e.GetEventObject() == w) NativeWindowDestroyed(w);
+        if (e.GetEventObject() == w) {
+            NativeWindowDestroyed(w);
+            boundWindows().erase(w);
+        }
         e.Skip();
     });
 }
@@ -376,45 +388,91 @@ CWindow::CWindow() : m_state(std::make_unique<CWindowState>()) {}
 
 CWindow::~CWindow()
 {
-    if (m_hWnd) CWindow::DestroyWindow();
+    if (m_hWnd == nullptr) return;
+    if (!m_state->destroying) {
+        CWindow::DestroyWindow();
+        return;
+    }
+    // Deleted by a WM_DESTROY handler while its window goes with a parent: the object lets go
+    // now, the native window goes with the parent's.
+    std::vector<CWindow*> gone;
+    detachTree(gone);
+    gone.pop_back();
+    finishDestroy(gone);
 }
 
 void CWindow::AttachHandle(HWND hwnd, bool permanent)
 {
     TOBJ_PRESUME(m_hWnd == nullptr && hwnd != nullptr);
     wxWindow* w = ToWx(hwnd);
-    const bool known = windowMap().count(w) != 0;
+    TOBJ_PRESUME(windowMap().count(w) == 0);
     m_hWnd = hwnd;
     m_state->permanent = permanent;
     windowMap()[w] = this;
     liveWindows().push_back(this);
-    if (!known) BindNativeEvents(w);
+    if (boundWindows().insert(w).second) BindNativeEvents(w);
 }
 
 void CWindow::OnNativeDestroyed()
 {
     if (m_hWnd == nullptr || m_state->destroying) return;
     notifyParent(WM_DESTROY);
+    if (m_hWnd == nullptr || m_state->destroying) return;
+    sendDestroyToTree();
+    if (m_hWnd == nullptr) return;
+    std::vector<CWindow*> gone;
+    detachTree(gone);
+    finishDestroy(gone);
+}
+
+void CWindow::sendDestroyToTree()
+{
+    // Parent first, then the children, all while every native window is still there. A handler
+    // may destroy or make children meanwhile: the children are looked at afresh each turn.
     m_state->destroying = true;
     WindowProc(WM_DESTROY, 0, 0);
+    for (;;) {
+        wxWindow* w = ToWx(m_hWnd);
+        if (w == nullptr) return;
+        CWindow* next = nullptr;
+        for (wxWindow* child : w->GetChildren()) {
+            CWindow* c = LookupWindow(child);
+            if (c && !c->m_state->destroying) {
+                next = c;
+                break;
+            }
+        }
+        if (next == nullptr) return;
+        next->sendDestroyToTree();
+    }
+}
+
+void CWindow::detachTree(std::vector<CWindow*>& gone)
+{
     wxWindow* w = ToWx(m_hWnd);
+    // A copy: an object may move its window out of the tree as it lets go of it.
+    const wxWindowList children = w->GetChildren();
+    for (wxWindow* child : children)
+        if (CWindow* c = LookupWindow(child)) c->detachTree(gone);
     for (auto& [id, timer] : m_state->timers) timer->Stop();
     m_state->timers.clear();
     if (g_capture == this) {
         g_capture = nullptr;
         if (w->HasCapture()) w->ReleaseMouse();
     }
-    windowMap().erase(w);
-    auto& live = liveWindows();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    NoteWindowDestroyed(this);
-    m_hWnd = nullptr;
+    UnsubclassWindow();
     m_state->destroying = false;
-    if (!m_state->permanent) {
-        delete this;
-        return;
+    NoteWindowDestroyed(this);
+    gone.push_back(this);
+}
+
+void CWindow::finishDestroy(const std::vector<CWindow*>& gone)
+{
+    // Children before their parents: a parent deleting itself takes its member windows along.
+    for (CWindow* window : gone) {
+        if (window->m_state->permanent) window->PostNcDestroy();
+        else delete window;
     }
-    PostNcDestroy();
 }
 
 HWND CWindow::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text)
@@ -486,30 +544,19 @@ void CWindow::notifyParent(UINT event)
 bool CWindow::DestroyWindow()
 {
     if (m_hWnd == nullptr) return false;
-    wxWindow* w = ToWx(m_hWnd);
     if (m_state->destroying) return true;
     notifyParent(WM_DESTROY);
+    if (m_hWnd == nullptr || m_state->destroying) return true;
+    wxWindow* w = ToWx(m_hWnd);
+    sendDestroyToTree();
     if (m_hWnd == nullptr) return true;
-    m_state->destroying = true;
-    WindowProc(WM_DESTROY, 0, 0);
-    // Children go before the parent is gone, as they do natively.
-    w->DestroyChildren();
-    for (auto& [id, timer] : m_state->timers) timer->Stop();
-    m_state->timers.clear();
-    if (g_capture == this) {
-        g_capture = nullptr;
-        if (w->HasCapture()) w->ReleaseMouse();
-    }
-    windowMap().erase(w);
-    auto& live = liveWindows();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    NoteWindowDestroyed(this);
-    m_hWnd = nullptr;
-    m_state->destroying = false;
-    const bool permanent = m_state->permanent;
+    // The objects let go of the whole tree before the native windows go, so that nothing native
+    // reaches them any more; the toolkit then destroys the native children with their parent, in
+    // the order that composite controls rely on.
+    std::vector<CWindow*> gone;
+    detachTree(gone);
     w->Destroy();
-    if (!permanent) delete this;
-    else PostNcDestroy();
+    finishDestroy(gone);
     return true;
 }
 
@@ -537,17 +584,9 @@ bool CWindow::SubclassWindow(HWND hwnd)
     wxWindow* w = ToWx(hwnd);
     if (CWindow* existing = LookupWindow(w)) {
         if (existing->m_state->permanent) return false;
-        // Drop the wrapper; its event bindings stay and now reach this object.
-        windowMap().erase(w);
-        auto& live = liveWindows();
-        live.erase(std::remove(live.begin(), live.end(), existing), live.end());
-        existing->m_hWnd = nullptr;
+        // A passing wrapper makes way.
+        existing->UnsubclassWindow();
         delete existing;
-        m_hWnd = hwnd;
-        m_state->permanent = true;
-        windowMap()[w] = this;
-        live.push_back(this);
-        return true;
     }
     AttachHandle(hwnd, true);
     return true;

@@ -5,6 +5,7 @@
 // live separately: destroying the object destroys the window; a window destroyed first (with its
 // parent, for instance) leaves the object empty, and PostNcDestroy may delete it then.
 #include <memory>
+#include <vector>
 
 #include "ostra/CCmdTarget.h"
 #include "ostra/MessageMap.h"
@@ -43,7 +44,9 @@ public:
     // Makes this object the window's object (subclassing a dialog control).
     bool SubclassWindow(HWND hwnd);
     bool SubclassDlgItem(UINT id, CWindow* parent);
-    HWND UnsubclassWindow();
+    // The object lets go of its window, which stays. Also how an object lets go of a window that
+    // is being destroyed: classes keeping state with the native window take theirs back here.
+    virtual HWND UnsubclassWindow();
 
     // Messages. SendMessage dispatches at once through WindowProc; PostMessage queues the message
     // for the window and returns; a window gone by then gets nothing.
@@ -196,6 +199,11 @@ public:
 private:
     void setNativeText(const TObj::CUnicodeString& text);
     void notifyParent(UINT event);
+    // Destruction of a window and the windows below it: WM_DESTROY to all, then the objects let
+    // go of their native windows (collected in `gone`, children first), then PostNcDestroy.
+    void sendDestroyToTree();
+    void detachTree(std::vector<CWindow*>& gone);
+    static void finishDestroy(const std::vector<CWindow*>& gone);
     HWND m_hWnd = nullptr;
     std::unique_ptr<CWindowState> m_state;
 };

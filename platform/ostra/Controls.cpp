@@ -250,77 +250,16 @@ bool validIndex(const wxListBox* l, int index) { return l && index >= 0 && index
 constexpr int LB_ERR = -1;
 } // namespace
 
-int CListBox::AddString(const TObj::CUnicodeString& text)
-{
-    wxListBox* l = listBox(this);
-    return l ? l->Append(ToWx(text)) : LB_ERR;
-}
-
-int CListBox::InsertString(int index, const TObj::CUnicodeString& text)
-{
-    wxListBox* l = listBox(this);
-    if (l == nullptr) return LB_ERR;
-    if (index < 0 || index > static_cast<int>(l->GetCount())) return l->Append(ToWx(text));
-    return l->Insert(ToWx(text), static_cast<unsigned>(index));
-}
-
-int CListBox::DeleteString(int index)
-{
-    wxListBox* l = listBox(this);
-    if (!validIndex(l, index)) return LB_ERR;
-    l->Delete(static_cast<unsigned>(index));
-    return static_cast<int>(l->GetCount());
-}
-
-void CListBox::ResetContent()
-{
-    if (wxListBox* l = listBox(this)) l->Clear();
-}
-
-int CListBox::GetCount() const
-{
-    wxListBox* l = listBox(this);
-    return l ? static_cast<int>(l->GetCount()) : 0;
-}
-
-TObj::CUnicodeString CListBox::GetText(int index) const
-{
-    wxListBox* l = listBox(this);
-    return validIndex(l, index) ? FromWx(l->GetString(static_cast<unsigned>(index))) : TObj::CUnicodeString();
-}
-
-DWORD_PTR CListBox::GetItemData(int index) const
-{
-    wxListBox* l = listBox(this);
-    if (!validIndex(l, index) || !l->HasClientUntypedData()) return 0;
-    return reinterpret_cast<DWORD_PTR>(l->GetClientData(static_cast<unsigned>(index)));
-}
-
-int CListBox::SetItemData(int index, DWORD_PTR data)
-{
-    wxListBox* l = listBox(this);
-    if (!validIndex(l, index)) return LB_ERR;
-    l->SetClientData(static_cast<unsigned>(index), reinterpret_cast<void*>(data));
-    return 0;
-}
-
-int CListBox::GetCurSel() const
-{
-    wxListBox* l = listBox(this);
-    return l ? l->GetSelection() : LB_ERR;
-}
-
-int CListBox::SetCurSel(int index)
-{
-    wxListBox* l = listBox(this);
-    if (l == nullptr) return LB_ERR;
-    if (!validIndex(l, index)) {
-        l->SetSelection(wxNOT_FOUND);
-        return LB_ERR;
-    }
-    l->SetSelection(index);
-    return index;
-}
+int CListBox::AddString(const TObj::CUnicodeString& text) { return Items::Add(this, text); }
+int CListBox::InsertString(int index, const TObj::CUnicodeString& text) { return Items::Insert(this, index, text); }
+int CListBox::DeleteString(int index) { return Items::Delete(this, index); }
+void CListBox::ResetContent() { Items::Reset(this); }
+int CListBox::GetCount() const { return Items::Count(this); }
+TObj::CUnicodeString CListBox::GetText(int index) const { return Items::Text(this, index); }
+DWORD_PTR CListBox::GetItemData(int index) const { return Items::Data(this, index); }
+int CListBox::SetItemData(int index, DWORD_PTR data) { return Items::SetData(this, index, data); }
+int CListBox::GetCurSel() const { return Items::Selection(this); }
+int CListBox::SetCurSel(int index) { return Items::Select(this, index); }
 
 int CListBox::GetSel(int index) const
 {
@@ -364,12 +303,7 @@ std::vector<int> CListBox::GetSelItems() const
 
 int CListBox::FindStringExact(int start, const TObj::CUnicodeString& text) const
 {
-    const int count = GetCount();
-    for (int k = 1; k <= count; k++) {
-        const int i = (start + k + count) % count;
-        if (GetText(i).EqualsNoCase(text)) return i;
-    }
-    return LB_ERR;
+    return Items::FindExact(this, start, text);
 }
 
 int CCheckListBox::GetCheck(int index) const
@@ -557,20 +491,6 @@ int CSliderCtrl::SetLineSize(int size)
 }
 
 // ---- date
-
-CDateTimeCtrl::~CDateTimeCtrl()
-{
-    if (GetSafeHwnd()) DestroyWindow();
-}
-
-bool CDateTimeCtrl::DestroyWindow()
-{
-    if (GetSafeHwnd() == nullptr) return false;
-    SendMessage(WM_DESTROY);
-    wxWindow* w = ToWx(UnsubclassWindow());
-    if (w) w->Destroy();
-    return true;
-}
 
 bool CDateTimeCtrl::GetDate(CDate& date) const
 {

@@ -135,11 +135,8 @@ struct CDate {
 
 class CDateTimeCtrl : public CWindow {
 public:
-    ~CDateTimeCtrl() override;
     bool GetDate(CDate& date) const;
     bool SetDate(const CDate& date);
-    // The picker is made of inner windows that it destroys itself.
-    bool DestroyWindow() override;
 };
 
 struct CHARFORMAT {

@@ -76,6 +76,21 @@ wxWindowID WxId(UINT id);
 // The control id of a native window (0xffff for none).
 UINT controlId(const wxWindow* w);
 
+// The items of a list or combo box; -1 where the window has none or the index is out of range.
+namespace Items {
+int Add(const CWindow* w, const TObj::CUnicodeString& text);
+int Insert(const CWindow* w, int index, const TObj::CUnicodeString& text);
+int Delete(const CWindow* w, int index);
+void Reset(const CWindow* w);
+int Count(const CWindow* w);
+TObj::CUnicodeString Text(const CWindow* w, int index);
+DWORD_PTR Data(const CWindow* w, int index);
+int SetData(const CWindow* w, int index, DWORD_PTR data);
+int Selection(const CWindow* w);
+int Select(const CWindow* w, int index);
+int FindExact(const CWindow* w, int start, const TObj::CUnicodeString& text);
+} // namespace Items
+
 // Images of the resource module.
 bool LoadResourceImage(const char* kind, UINT id, wxImage& image);
 
@@ -89,6 +104,19 @@ void NoteWindowDestroyed(CWindow* window);
 namespace Ostra {
 // Close and menu-opening events of frames and dialogs.
 void BindTopLevelEvents(wxTopLevelWindow* w);
+// Escape in a dialog-like window is its Cancel button.
+void BindEscapeToCancel(wxTopLevelWindow* w);
+// The modal loop of a dialog-like window (dialogs, property sheets). The loop works with the
+// native dialog until it returns, so the window must outlive it: destroying the window during the
+// loop only ends the loop (the window goes once it has returned), and a window whose owner goes
+// leaves the owner (LeaveOwnerInModalLoop) and is destroyed by FinishModalLoop.
+struct CModalLoopState {
+    bool running = false;
+    HWND orphan = nullptr;
+};
+void RunModalLoop(CWindow* window, CModalLoopState& loop);
+void LeaveOwnerInModalLoop(CWindow* window, CModalLoopState& loop);
+void FinishModalLoop(CModalLoopState& loop);
 }
 
 namespace Ostra {

@@ -1,5 +1,6 @@
-# Fails when a wx header is included outside the framework's own sources: studio, engine, tools
-# and tests see the toolkit only through Ostra, and Ostra's public headers never include it.
+# Fails when a wx header (or a framework header that brings it along) is included outside the
+# framework's own sources: studio, engine, tools and tests see the toolkit only through Ostra,
+# and Ostra's public headers never include it.
 set(offenders)
 set(patterns)
 foreach(area platform engine studio tools tests bench samples)
@@ -14,7 +15,8 @@ foreach(src ${sources})
   if(rel MATCHES "^platform/ostra/" AND (rel MATCHES "\\.cpp$" OR rel MATCHES "^platform/ostra/internal/"))
     continue()
   endif()
-  file(STRINGS ${src} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]wx/")
+  # The framework's internal headers bring wx along.
+  file(STRINGS ${src} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](wx/|ostra/internal/)")
   if(hits)
     list(APPEND offenders ${rel})
   endif()

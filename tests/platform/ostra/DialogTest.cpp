@@ -95,6 +95,24 @@ TEST_F(DemoFrameTest, ModalLoopEndsWithTheButtonPressed)
     }
 }
 
+TEST_F(DemoFrameTest, ModalLoopEndsWhenTheDialogGoesWithoutAnAnswer)
+{
+    // The dialog itself, or the frame that owns it, destroyed while the dialog is up.
+    CFrameWindow owner;
+    ASSERT_TRUE(owner.CreateFrame(u"Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100)));
+    std::function<void(CDemoDialog&)> ends[] = {
+        [](CDemoDialog& d) { d.DestroyWindow(); },
+        [&owner](CDemoDialog&) { owner.DestroyWindow(); },
+    };
+    for (auto& end : ends) {
+        CDemoDialog dialog(&owner);
+        dialog.script = end;
+        EXPECT_EQ(dialog.DoModal(), -1);
+        EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+    }
+    OstraTest::ProcessEvents();
+}
+
 TEST_F(DemoFrameTest, MissingTemplateFailsTheDialog)
 {
     CDialog dialog("IDD_SH_NOT_IN_ANY_MODULE", frame.get());

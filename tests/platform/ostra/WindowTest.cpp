@@ -1,4 +1,6 @@
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "DemoFixture.h"
@@ -122,6 +124,72 @@ TEST_F(DemoFrameTest, ChildObjectsOutliveOrFollowTheirWindows)
     EXPECT_EQ(deletions, 1);
 }
 
+namespace {
+
+// Writes down what it is told while its window goes, and what it still sees of it then.
+class CDestroyLog : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    CDestroyLog(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    void OnDestroy()
+    {
+        // The native window and its parent are still there while WM_DESTROY is handled.
+        const bool whole = GetWindowText() == TObj::CUnicodeString(m_name.c_str()) && GetParent() != nullptr;
+        m_log->push_back("destroy " + m_name + (whole ? "" : " (gone already)"));
+        if (onDestroy) onDestroy();
+        Default();
+    }
+    std::function<void()> onDestroy;
+    void PostNcDestroy() override { m_log->push_back("after " + m_name); }
+
+private:
+    std::vector<std::string>* m_log;
+    std::string m_name;
+};
+
+BEGIN_MESSAGE_MAP(CDestroyLog, CWindow)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(DemoFrameTest, DestroyingAWindowTakesItsDescendantsAlong)
+{
+    std::vector<std::string> log;
+    CDestroyLog parent(&log, "parent"), child(&log, "child"), grandchild(&log, "grandchild");
+    ASSERT_TRUE(parent.Create(u"parent", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 70));
+    ASSERT_TRUE(child.Create(u"child", WS_CHILD, CRect(0, 0, 20, 20), &parent, 71));
+    ASSERT_TRUE(grandchild.Create(u"grandchild", WS_CHILD, CRect(0, 0, 5, 5), &child, 72));
+    const HWND handles[] = {parent.GetSafeHwnd(), child.GetSafeHwnd(), grandchild.GetSafeHwnd()};
+
+    // WM_DESTROY goes down the tree, the after-destruction call comes up it.
+    EXPECT_TRUE(parent.DestroyWindow());
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy parent", "destroy child", "destroy grandchild",
+                       "after grandchild", "after child", "after parent"}));
+    for (HWND h : handles) EXPECT_FALSE(CWindow::IsWindow(h));
+    EXPECT_EQ(child.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(grandchild.DestroyWindow());
+
+    // The objects can make new windows afterwards.
+    ASSERT_TRUE(parent.Create(u"parent", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 70));
+    ASSERT_TRUE(child.Create(u"child", WS_CHILD, CRect(0, 0, 20, 20), &parent, 71));
+    EXPECT_EQ(parent.GetDlgItem(71), &child);
+
+    // An object deleted by a later handler while the tree goes lets go of its window at once.
+    parent.DestroyWindow();
+    ASSERT_TRUE(parent.Create(u"parent", WS_CHILD, CRect(0, 0, 50, 50), frame.get(), 70));
+    auto* early = new CDestroyLog(&log, "early");
+    ASSERT_TRUE(early->Create(u"early", WS_CHILD, CRect(0, 0, 5, 5), &parent, 73));
+    const HWND earlyHandle = early->GetSafeHwnd();
+    ASSERT_TRUE(child.Create(u"child", WS_CHILD, CRect(0, 0, 20, 20), &parent, 71));
+    child.onDestroy = [&] { delete early; };
+    log.clear();
+    parent.DestroyWindow();
+    EXPECT_FALSE(CWindow::IsWindow(earlyHandle));
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy parent", "destroy early", "destroy child", "after child",
+                       "after parent"}));
+}
+
 TEST_F(DemoFrameTest, HelpReportsAMissingFileAsAWarning)
 {
     CHtmlHelp outer;
@@ -208,6 +276,46 @@ TEST_F(DemoFrameTest, WindowClassesDecideAboutDoubleClicks)
     EXPECT_EQ(single.clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
     EXPECT_EQ(twice.clicks, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
     EXPECT_STREQ(single.GetClassName(), plain);
+}
+
+namespace {
+
+// Counts presses and lets the window do its normal work with them too.
+class CPassingClicks : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    int presses = 0;
+    void OnLButtonDown(UINT, CPoint)
+    {
+        presses++;
+        Default();
+    }
+};
+
+BEGIN_MESSAGE_MAP(CPassingClicks, CWindow)
+    ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(DemoFrameTest, AWindowTakenOverAgainGetsEachEventOnce)
+{
+    CWindow pane;
+    ASSERT_TRUE(pane.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame.get(), 82));
+    const HWND handle = pane.GetSafeHwnd();
+    // A passing wrapper, then two objects one after the other.
+    ASSERT_EQ(pane.UnsubclassWindow(), handle);
+    ASSERT_NE(CWindow::FromHandle(handle), nullptr);
+    {
+        CPassingClicks first;
+        ASSERT_TRUE(first.SubclassWindow(handle));
+        EXPECT_EQ(first.UnsubclassWindow(), handle);
+    }
+    CPassingClicks second;
+    ASSERT_TRUE(second.SubclassWindow(handle));
+    OstraTest::SendMouse(&second, WM_LBUTTONDOWN, CPoint(5, 5), MK_LBUTTON);
+    EXPECT_EQ(second.presses, 1);
+    second.DestroyWindow();
 }
 
 namespace {

@@ -141,6 +141,11 @@ TEST_F(ControlsTest, DatesAndRichTextRanges)
     ASSERT_TRUE(date.GetDate(read));
     EXPECT_EQ(read, (CDate{2024, 2, 29}));
 
+    // The picker is made of inner windows that it destroys itself: destroying it leaves them to it.
+    EXPECT_TRUE(date.DestroyWindow());
+    EXPECT_EQ(date.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(1411), nullptr);
+
     CRichEditCtrl rich;
     ASSERT_TRUE(rich.SubclassDlgItem(1412, &dialog));
     rich.SetWindowText(u"Total amount due");

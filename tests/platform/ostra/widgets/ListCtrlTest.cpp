@@ -198,6 +198,8 @@ TEST_F(ListCtrlTest, HeaderClicksAndColumnOrder)
     fill(3);
     CHeaderCtrl* header = list.GetHeaderCtrl();
     ASSERT_NE(header, nullptr);
+    // The header's object is a header wherever it is looked up from.
+    EXPECT_EQ(dynamic_cast<CHeaderCtrl*>(CWindow::FromHandle(header->GetSafeHwnd())), header);
     EXPECT_EQ(header->GetItemCount(), 2);
     OstraTest::ClickHeaderColumn(header, 1);
     EXPECT_EQ(host.columnClicks, std::vector<int>{1});

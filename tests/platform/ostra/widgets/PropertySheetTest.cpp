@@ -176,6 +176,20 @@ TEST_F(PropertySheetTest, SiblingPagesAnswerQueries)
     sheet.DestroyWindow();
 }
 
+TEST_F(PropertySheetTest, ModalSheetEndsWhenItOrItsOwnerIsDestroyed)
+{
+    OstraTest::RunSoon([this] { sheet.DestroyWindow(); });
+    EXPECT_EQ(sheet.DoModal(), -1);
+    EXPECT_EQ(sheet.GetSafeHwnd(), nullptr);
+    CTestPage page{"IPP_SH_TEST_GENERAL"};
+    CPropertySheet owned(u"Owned", &frame);
+    owned.AddPage(&page);
+    OstraTest::RunSoon([this] { frame.DestroyWindow(); });
+    EXPECT_EQ(owned.DoModal(), -1);
+    EXPECT_EQ(owned.GetSafeHwnd(), nullptr);
+    OstraTest::ProcessEvents();
+}
+
 TEST_F(PropertySheetTest, ModalSheetReturnsOkAfterApplying)
 {
     OstraTest::RunSoon([this] {
