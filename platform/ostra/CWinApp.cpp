@@ -167,6 +167,8 @@ int OstraMain(const TObj::CUnicodeString& registryRoot, const TObj::CUnicodeStri
         return -1;
     }
     TObj::SetDefaultMessageHandler(&g_messageHandler);
+    // The toolkit's debug messages are for developers: they are shown only with the trace on.
+    if (!TObj::IsTraceEnabled()) wxLog::SetLogLevel(wxLOG_Info);
     // A broken rule inside the toolkit is a program error: it is written to the trace instead of
     // stopping the user with the toolkit's own dialog.
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
