@@ -123,37 +123,8 @@ int CDialog::DoModal()
 {
     m_result = -1;
     if (!build(true)) return -1;
-    auto* dialog = static_cast<wxDialog*>(Native(this));
     // A dialog ended during its initialisation is not shown.
-    CModalLoopState loop;
-    m_loop = &loop;
-    if (dialog && m_modal) RunModalLoop(this, loop);
-    m_loop = nullptr;
-    m_modal = false;
-    const int result = m_result;
-    if (GetSafeHwnd()) DestroyWindow();
-    FinishModalLoop(loop);
-    return result;
-}
-
-bool CDialog::DestroyWindow()
-{
-    // The loop still works with the native dialog: it goes when DoModal is back from the loop.
-    if (m_loop && m_loop->running && GetSafeHwnd()) {
-        if (m_modal) EndDialog(-1);
-        return true;
-    }
-    return CFrameWindow::DestroyWindow();
-}
-
-HWND CDialog::UnsubclassWindow()
-{
-    // The window goes with its owner while the modal loop runs: the loop ends.
-    if (m_loop && m_loop->running) {
-        if (m_modal) EndDialog(-1);
-        LeaveOwnerInModalLoop(this, *m_loop);
-    }
-    return CFrameWindow::UnsubclassWindow();
+    return RunModal();
 }
 
 bool CDialog::Create(const char* templateKey, CWindow* parent)

@@ -4,13 +4,11 @@
 // there (IDOK, IDCANCEL, or the id of another button); Create shows it modeless.
 #include <string>
 
-#include "ostra/CFrameWindow.h"
+#include "ostra/CModalFrame.h"
 
 namespace Ostra {
 
-struct CModalLoopState;
-
-class CDialog : public CFrameWindow {
+class CDialog : public CModalFrame {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CDialog() = default;
@@ -32,14 +30,8 @@ public:
     // OK validates and saves the data, then ends the dialog with IDOK; Cancel ends with IDCANCEL.
     virtual void OnOK();
     virtual void OnCancel();
-    void EndDialog(int result);
-    bool IsModal() const { return m_modal; }
-    int GetResult() const { return m_result; }
+    void EndDialog(int result) override;
     void CloseDialog(int result) override;
-    // While the modal loop runs, destroying the dialog ends the loop (with -1 unless it had an
-    // answer) and the window goes once the loop has returned.
-    bool DestroyWindow() override;
-    HWND UnsubclassWindow() override;
 
     // The default push button.
     void SetDefID(UINT id);
@@ -59,9 +51,6 @@ private:
     bool build(bool modal);
     std::string m_templateKey;
     CWindow* m_parent = nullptr;
-    bool m_modal = false;
-    CModalLoopState* m_loop = nullptr; // while DoModal runs
-    int m_result = 0;
 };
 
 } // namespace Ostra

@@ -242,33 +242,7 @@ int CPropertySheet::DoModal()
         m_modal = false;
         return -1;
     }
-    CModalLoopState loop;
-    m_loop = &loop;
-    if (m_modal) RunModalLoop(this, loop);
-    m_loop = nullptr;
-    m_modal = false;
-    const int result = m_result;
-    if (GetSafeHwnd()) DestroyWindow();
-    FinishModalLoop(loop);
-    return result;
-}
-
-bool CPropertySheet::DestroyWindow()
-{
-    if (m_loop && m_loop->running && GetSafeHwnd()) {
-        if (m_modal) EndDialog(-1);
-        return true;
-    }
-    return CFrameWindow::DestroyWindow();
-}
-
-HWND CPropertySheet::UnsubclassWindow()
-{
-    if (m_loop && m_loop->running) {
-        if (m_modal) EndDialog(-1);
-        LeaveOwnerInModalLoop(this, *m_loop);
-    }
-    return CFrameWindow::UnsubclassWindow();
+    return RunModal();
 }
 
 bool CPropertySheet::Create(CWindow* parent, DWORD, DWORD)

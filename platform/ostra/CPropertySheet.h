@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ostra/CFrameWindow.h"
+#include "ostra/CModalFrame.h"
 
 // Sheet header flags.
 enum : uint32_t { PSH_DEFAULT = 0x0, PSH_NOAPPLYNOW = 0x80, PSH_HASHELP = 0x200, PSH_MODELESS = 0x400 };
@@ -14,14 +14,13 @@ namespace Ostra {
 
 class CImageList;
 class CPropertyPage;
-struct CModalLoopState;
 
 struct PROPSHEETHEADER {
     DWORD dwFlags = PSH_DEFAULT;
     UINT nStartPage = 0;
 };
 
-class CPropertySheet : public CFrameWindow {
+class CPropertySheet : public CModalFrame {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     explicit CPropertySheet(const TObj::CUnicodeString& caption = TObj::CUnicodeString(), CWindow* parent = nullptr,
@@ -52,13 +51,7 @@ public:
 
     int DoModal();
     bool Create(CWindow* parent = nullptr, DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU, DWORD exStyle = 0);
-    void EndDialog(int result);
-    bool IsModal() const { return m_modal; }
-    int GetResult() const { return m_result; }
-    // While the modal loop runs, destroying the sheet (or its owner) ends the loop with -1
-    // (unless it had an answer); the window goes once the loop has returned.
-    bool DestroyWindow() override;
-    HWND UnsubclassWindow() override;
+    void EndDialog(int result) override;
     // Acts as if the button was clicked: IDOK, IDCANCEL or ID_APPLY_NOW.
     void PressButton(UINT id);
     bool IsButtonEnabled(UINT id) const;
@@ -98,9 +91,6 @@ private:
     std::vector<int> m_images;
     CImageList* m_imageList = nullptr;
     int m_active = -1;
-    bool m_modal = false;
-    CModalLoopState* m_loop = nullptr; // while DoModal runs
-    int m_result = 0;
 };
 
 } // namespace Ostra
