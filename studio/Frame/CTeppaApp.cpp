@@ -1,12 +1,14 @@
 #include "Frame/CTeppaApp.h"
 
-#include "Frame/AppStartUp.h"
+#include "CommandIds.h"
+#include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
-#include "Frame/DelayLoad.h"
+#include "Frame/CSplashWnd.h"
 #include "Image/IExtensionsManager.h"
 #include "Project/EngineAccess.h"
-#include "Unsup/CLogFile.h"
-#include "Unsup/CSplashWnd.h"
+#include "Shared/AppStartUp.h"
+#include "Shared/CLogFile.h"
+#include "Shared/DelayLoad.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
 #include "ostra/ResourceModule.h"
@@ -34,12 +36,12 @@ void writeLogLine(const CUnicodeString& text)
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTeppaApp, Ostra::CWinApp)
-    ON_COMMAND(40003, &CTeppaApp::OnAppExit)
-    ON_COMMAND(40084, &CTeppaApp::OnHelpFramework)
-    ON_COMMAND(40083, &CTeppaApp::OnHelpContents)
-    ON_COMMAND(40255, &CTeppaApp::OnHelpContents)
-    ON_COMMAND(40254, &CTeppaApp::OnHelpTutorial)
-    ON_UPDATE_COMMAND_UI_RANGE(40170, 40185, &CTeppaApp::OnUpdateRecentFile)
+    ON_COMMAND(ID_EXIT, &CTeppaApp::OnAppExit)
+    ON_COMMAND(ID_HELP_FRAMEWORK, &CTeppaApp::OnHelpFramework)
+    ON_COMMAND(ID_HELP_CONTENTS, &CTeppaApp::OnHelpContents)
+    ON_COMMAND(ID_HELP_INDEX, &CTeppaApp::OnHelpContents)
+    ON_COMMAND(ID_HELP_TUTORIAL, &CTeppaApp::OnHelpTutorial)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CTeppaApp::OnUpdateRecentFile)
 END_MESSAGE_MAP()
 
 CTeppaApp::CTeppaApp() = default;
@@ -96,7 +98,7 @@ bool CTeppaApp::InitInstance()
     // The entries are in the menu before it first opens, so that it is measured with them; each
     // opening rebuilds them.
     if (Ostra::CMenu* menu = m_mainFrame->GetMenu(); menu && menu->ContainsItem(CFileList::FirstCommandId))
-        m_recentFiles.UpdateMenu(*menu);
+        CFileListMenu::UpdateMenu(m_recentFiles, *menu);
     m_mainFrame->ShowWindow(m_settings->IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
     m_mainFrame->UpdateWindow();
     Ostra::SetMainWindow(m_mainFrame);
@@ -147,7 +149,7 @@ void CTeppaApp::OnHelpTutorial()
 
 void CTeppaApp::OnUpdateRecentFile(Ostra::CCmdUI* ui)
 {
-    m_recentFiles.UpdateCommandUI(ui);
+    CFileListMenu::UpdateCommandUI(m_recentFiles, ui);
     // The entries open projects, which come with the project commands; until then they are shown
     // and disabled.
     ui->Enable(false);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Frame/AppStartUp.h"
-#include "Frame/CShellSettings.h"
+#include "Shared/AppStartUp.h"
+#include "Shared/CFileList.h"
+#include "Shared/CShellSettings.h"
 #include "StudioTestSupport.h"
-#include "Unsup/CFileList.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
 #include "teppaobj/Language.h"

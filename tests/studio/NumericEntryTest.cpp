@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "Frame/NumericEntry.h"
+#include "Shared/NumericEntry.h"
 #include "teppaobj/CMessage.h"
 
 using namespace TObj;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "Frame/CShellSettings.h"
-#include "Frame/UserUnitsExchange.h"
+#include "Dialogs/UserUnitsExchange.h"
+#include "Shared/CShellSettings.h"
 #include "ostra/CDialog.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"

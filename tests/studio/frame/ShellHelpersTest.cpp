@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "Unsup/CAlphaImageList.h"
-#include "Unsup/CSplashWnd.h"
-#include "Unsup/WindowPositionCorrection.h"
+#include "Frame/CAlphaImageList.h"
+#include "Frame/CSplashWnd.h"
+#include "Frame/WindowPositionOnDesktop.h"
 #include "ostra/CPopupWindow.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"

@@ -2,7 +2,7 @@
 // Dialog data exchange of lengths in user units, rectangles, fuzzy intervals and decimal
 // numbers with edit controls: fill writes the text, validate checks it (failing on the control
 // with the reason), save reads it into the value.
-#include "Frame/CShellSettings.h"
+#include "Shared/CShellSettings.h"
 #include "ostra/CDataExchange.h"
 
 void DDX_UserUnits(Ostra::CDataExchange* dx, Ostra::UINT id, int& value, int min, int max);

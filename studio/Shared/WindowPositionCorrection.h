@@ -11,9 +11,4 @@ void correctSize(const TObj::CSize& minSize, TObj::CSize& size, const TObj::CRec
 void CorrectPosition(TObj::CPoint& topLeft, const TObj::CSize& size, const TObj::CRect& workArea);
 void CorrectWindowRect(TObj::CRect& rect, const TObj::CSize& minSize, const TObj::CRect& workArea);
 
-// The same against the desktop's work area (with the windows of the program).
-void correctSize(const TObj::CSize& minSize, TObj::CSize& size);
-void CorrectPosition(TObj::CPoint& topLeft, const TObj::CSize& size);
-void CorrectWindowRect(TObj::CRect& rect, const TObj::CSize& minSize);
-
 } // namespace WindowPositionCorrection

@@ -1,6 +1,6 @@
-#include "Frame/UserUnitsExchange.h"
+#include "Dialogs/UserUnitsExchange.h"
 
-#include "Frame/NumericEntry.h"
+#include "Shared/NumericEntry.h"
 #include "ostra/CWindow.h"
 
 using namespace Ostra;

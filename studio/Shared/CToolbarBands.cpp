@@ -1,7 +1,8 @@
-#include "Frame/CToolbarBands.h"
+#include "Shared/CToolbarBands.h"
 
 #include <algorithm>
 
+#include "CommandIds.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CSetup.h"
 
@@ -103,32 +104,32 @@ bool IsLayoutModeBandShown(int mode, bool isTraining)
 
 unsigned GetLayoutModeCommand(int showMode)
 {
-    static const unsigned commands[] = {40521, 40518, 40519, 40520};
+    static const unsigned commands[] = {ID_LAYOUT_MODE_SELECTED, ID_LAYOUT_MODE_BLOCKS, ID_LAYOUT_MODE_ELEMENTS, ID_LAYOUT_MODE_ALL_BOXES};
     if (showMode < 0 || showMode > 3) TOBJ_INTERNAL_ERROR();
     return commands[showMode];
 }
 
 const CArray<CComboItem>& GetLayoutModeItems()
 {
-    static const CArray<CComboItem> items = {{"MSG_SH_LAYOUT_MODE_ALL_BOXES", 40520},
-        {"MSG_SH_LAYOUT_MODE_BLOCKS", 40518}, {"MSG_SH_LAYOUT_MODE_ELEMENTS", 40519},
-        {"MSG_SH_LAYOUT_MODE_SELECTED", 40521}};
+    static const CArray<CComboItem> items = {{"MSG_SH_LAYOUT_MODE_ALL_BOXES", ID_LAYOUT_MODE_ALL_BOXES},
+        {"MSG_SH_LAYOUT_MODE_BLOCKS", ID_LAYOUT_MODE_BLOCKS}, {"MSG_SH_LAYOUT_MODE_ELEMENTS", ID_LAYOUT_MODE_ELEMENTS},
+        {"MSG_SH_LAYOUT_MODE_SELECTED", ID_LAYOUT_MODE_SELECTED}};
     return items;
 }
 
 const CArray<CComboItem>& GetScaleItems()
 {
-    static const CArray<CComboItem> items = {{"MSG_SH_SCALE_800", 40452}, {"MSG_SH_SCALE_400", 40453},
-        {"MSG_SH_SCALE_200", 40454}, {"MSG_SH_SCALE_100", 40455}, {"MSG_SH_SCALE_50", 40456},
-        {"MSG_SH_SCALE_25", 40457}, {"MSG_SH_SCALE_10", 40458}, {"MSG_SH_SCALE_FIT_WIDTH", 40459},
-        {"MSG_SH_SCALE_FIT_HEIGHT", 40460}, {"MSG_SH_SCALE_BEST_FIT", 40461}};
+    static const CArray<CComboItem> items = {{"MSG_SH_SCALE_800", ID_SCALE_800}, {"MSG_SH_SCALE_400", ID_SCALE_400},
+        {"MSG_SH_SCALE_200", ID_SCALE_200}, {"MSG_SH_SCALE_100", ID_SCALE_100}, {"MSG_SH_SCALE_50", ID_SCALE_50},
+        {"MSG_SH_SCALE_25", ID_SCALE_25}, {"MSG_SH_SCALE_10", ID_SCALE_10}, {"MSG_SH_SCALE_FIT_WIDTH", ID_SCALE_FIT_WIDTH},
+        {"MSG_SH_SCALE_FIT_HEIGHT", ID_SCALE_FIT_HEIGHT}, {"MSG_SH_SCALE_BEST_FIT", ID_SCALE_BEST_FIT}};
     return items;
 }
 
 CScalePreset GetScalePreset(unsigned command)
 {
-    static const CScalePreset presets[] = {{40452, 0, 800}, {40453, 0, 400}, {40454, 0, 200}, {40455, 0, 100},
-        {40456, 0, 50}, {40457, 0, 25}, {40458, 0, 10}, {40459, 1, 0}, {40460, 2, 0}, {40461, 3, 0}};
+    static const CScalePreset presets[] = {{ID_SCALE_800, 0, 800}, {ID_SCALE_400, 0, 400}, {ID_SCALE_200, 0, 200}, {ID_SCALE_100, 0, 100},
+        {ID_SCALE_50, 0, 50}, {ID_SCALE_25, 0, 25}, {ID_SCALE_10, 0, 10}, {ID_SCALE_FIT_WIDTH, 1, 0}, {ID_SCALE_FIT_HEIGHT, 2, 0}, {ID_SCALE_BEST_FIT, 3, 0}};
     for (const CScalePreset& preset : presets)
         if (preset.Command == command) return preset;
     TOBJ_INTERNAL_ERROR();

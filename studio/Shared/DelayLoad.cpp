@@ -1,4 +1,4 @@
-#include "Frame/DelayLoad.h"
+#include "Shared/DelayLoad.h"
 
 #include <fcntl.h>
 #include <spawn.h>

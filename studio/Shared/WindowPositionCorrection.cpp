@@ -1,4 +1,4 @@
-#include "Unsup/WindowPositionCorrection.h"
+#include "Shared/WindowPositionCorrection.h"
 
 #include <algorithm>
 

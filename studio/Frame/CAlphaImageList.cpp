@@ -1,4 +1,4 @@
-#include "Unsup/CAlphaImageList.h"
+#include "Frame/CAlphaImageList.h"
 
 #include "ostra/CBitmap.h"
 #include "teppaobj/CException.h"

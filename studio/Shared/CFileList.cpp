@@ -1,4 +1,4 @@
-#include "Unsup/CFileList.h"
+#include "Shared/CFileList.h"
 
 #include "teppaobj/CException.h"
 #include "teppaobj/CSetup.h"

@@ -1,4 +1,4 @@
-#include "Frame/CEmptyClientView.h"
+#include "Views/CEmptyClientView.h"
 
 using namespace Ostra;
 

@@ -1,17 +1,14 @@
 #pragma once
 // The recent-files list: full paths of the projects opened last, newest first, kept in the
-// settings and shown as numbered items of the File menu (commands 40170 to 40185).
+// settings and shown as numbered items of the File menu (commands 40170 to 40185) by
+// CFileListMenu.
+#include "CommandIds.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
 
-namespace Ostra {
-class CMenu;
-class CCmdUI;
-} // namespace Ostra
-
 class CFileList {
 public:
-    enum : unsigned { FirstCommandId = 40170, LastCommandId = 40185 };
+    enum : unsigned { FirstCommandId = ID_FILE_MRU_FIRST, LastCommandId = ID_FILE_MRU_LAST };
 
     // Reads the list size, the display length and the paths from the settings.
     void Load();
@@ -33,12 +30,6 @@ public:
     int GetMaxDisplayLength() const { return m_maxDisplayLength; }
     const TObj::CUnicodeString& GetPlaceholderText() const { return m_placeholder; }
     void SetPlaceholderText(const TObj::CUnicodeString& text) { m_placeholder = text; }
-
-    // Rebuilds the recent-file items of the menu that holds item 40170 (searched through its
-    // submenus): the entries, or the placeholder while the list is empty.
-    void UpdateMenu(Ostra::CMenu& menu);
-    // While the list is empty the item shows the placeholder and is disabled.
-    void UpdateCommandUI(Ostra::CCmdUI* ui) const;
 
     // The menu text of entry number `number` (from 1): its mnemonic digit, then the display name
     // with every "&" doubled.

@@ -1,4 +1,4 @@
-#include "Unsup/CLogFile.h"
+#include "Shared/CLogFile.h"
 
 #include "teppaobj/CException.h"
 #include "teppaobj/Trace.h"

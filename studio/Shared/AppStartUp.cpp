@@ -1,8 +1,8 @@
-#include "Frame/AppStartUp.h"
+#include "Shared/AppStartUp.h"
 
-#include "Frame/CShellSettings.h"
-#include "Unsup/CFileList.h"
-#include "Unsup/CLogFile.h"
+#include "Shared/CFileList.h"
+#include "Shared/CLogFile.h"
+#include "Shared/CShellSettings.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
 #include "teppaobj/CVerInfo.h"

@@ -2,7 +2,7 @@
 // Checks of typed lengths and numbers, and the character filters of the edit controls that take
 // them. The dialog data exchange (DDX_UserUnits and its kin) and the edit controls apply these;
 // a check answers the text to show when the entry fails, empty when it passes.
-#include "Frame/CShellSettings.h"
+#include "Shared/CShellSettings.h"
 
 // A length in user units within [min, max] (the no-limit values mean no bound on that side).
 TObj::CUnicodeString CheckUserUnitsText(const CShellSettings& settings, const TObj::CUnicodeString& text, int min,

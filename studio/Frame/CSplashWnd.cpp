@@ -1,4 +1,4 @@
-#include "Unsup/CSplashWnd.h"
+#include "Frame/CSplashWnd.h"
 
 #include "ostra/CDC.h"
 #include "teppaobj/CMessage.h"

@@ -1,6 +1,6 @@
 // The recent-files list in the File menu: numbered items in the place of the resource item
 // 40170.
-#include "Unsup/CFileList.h"
+#include "Shared/CFileList.h"
 
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
@@ -26,32 +26,39 @@ Ostra::CMenu* findHolder(Ostra::CMenu& menu, unsigned id)
 
 } // namespace
 
-void CFileList::UpdateMenu(Ostra::CMenu& menu)
+namespace CFileListMenu {
+
+void UpdateMenu(CFileList& list, Ostra::CMenu& menu)
 {
+    const unsigned FirstCommandId = CFileList::FirstCommandId;
+    const unsigned LastCommandId = CFileList::LastCommandId;
     Ostra::CMenu* holder = findHolder(menu, FirstCommandId);
     if (holder == nullptr) TOBJ_INTERNAL_ERROR();
-    if (GetCount() > m_listSize || m_listSize > 16) TOBJ_INTERNAL_ERROR();
-    if (m_listSize == 0) return;
-    if (m_placeholder.IsEmpty()) m_placeholder = holder->GetItemText(FirstCommandId);
+    if (list.GetCount() > list.GetListSize() || list.GetListSize() > 16) TOBJ_INTERNAL_ERROR();
+    if (list.GetListSize() == 0) return;
+    if (list.GetPlaceholderText().IsEmpty()) list.SetPlaceholderText(holder->GetItemText(FirstCommandId));
 
     for (unsigned id = FirstCommandId + 1; id <= LastCommandId; id++) holder->RemoveItem(id);
     int position = 0;
     while (holder->GetMenuItemID(position) != static_cast<int>(FirstCommandId)) position++;
     holder->RemoveAt(position);
 
-    if (GetCount() == 0) {
-        holder->InsertItem(position, FirstCommandId, m_placeholder);
+    if (list.GetCount() == 0) {
+        holder->InsertItem(position, FirstCommandId, list.GetPlaceholderText());
         return;
     }
-    for (int i = 1; i <= GetCount(); i++) {
-        if (GetPath(i - 1).IsEmpty()) break;
-        holder->InsertItem(position + i - 1, FirstCommandId - 1 + static_cast<unsigned>(i), FormatMenuText(i, GetDisplayName(i - 1)));
+    for (int i = 1; i <= list.GetCount(); i++) {
+        if (list.GetPath(i - 1).IsEmpty()) break;
+        holder->InsertItem(position + i - 1, FirstCommandId - 1 + static_cast<unsigned>(i),
+            CFileList::FormatMenuText(i, list.GetDisplayName(i - 1)));
     }
 }
 
-void CFileList::UpdateCommandUI(Ostra::CCmdUI* ui) const
+void UpdateCommandUI(const CFileList& list, Ostra::CCmdUI* ui)
 {
-    if (GetCount() > 0) return;
-    if (!m_placeholder.IsEmpty()) ui->SetText(m_placeholder);
+    if (list.GetCount() > 0) return;
+    if (!list.GetPlaceholderText().IsEmpty()) ui->SetText(list.GetPlaceholderText());
     ui->Enable(false);
 }
+
+} // namespace CFileListMenu

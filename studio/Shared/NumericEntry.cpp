@@ -1,4 +1,4 @@
-#include "Frame/NumericEntry.h"
+#include "Shared/NumericEntry.h"
 
 #include <climits>
 

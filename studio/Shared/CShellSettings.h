@@ -3,35 +3,23 @@
 // application loads them all at start and saves them all at exit, and between the two the
 // studio reads and changes the fields in memory. The record also converts lengths between
 // layout dots and the user's units.
-#include "Frame/CColumnsLayout.h"
+#include "Shared/CColumnsLayout.h"
+#include "Shared/UserUnits.h"
 #include "teppaobj/CArray.h"
-#include "teppaobj/CSetup.h"
 #include "teppaobj/CRect.h"
+#include "teppaobj/CSetup.h"
 #include "teppaobj/CTabFrameInfo.h"
 #include "teppaobj/Rational.h"
 #include "teppaobj/WinDefs.h"
 
 enum TLayoutScaleType { LST_Normal = 0, LST_Width = 1, LST_Height = 2, LST_Whole = 3 };
-enum TUserUnitsType { UUT_Dot = 0, UUT_Centimeter = 1, UUT_Millimeter = 2, UUT_Point = 3, UUT_Inch = 4 };
 enum TTrainingNavigationMode { TNM_All = 0, TNM_Fields = 1, TNM_References = 2, TNM_Selected = 3 };
 enum TExportFileSuffixMode { EFSM_AsPageNumber = 0, EFSM_Continiously = 1 };
 enum TExportImageFormat { EIF_Bmp = 1, EIF_Dcx = 2, EIF_Pcx = 7, EIF_Png = 9, EIF_Tif = 10 };
 enum TExportImageColor { EIC_BlackAndWhite = 0, EIC_Gray = 1, EIC_Color = 2 };
 
-// Four lengths in dots, in order (a fuzzy interval of distances).
-struct CUserUnitsQuad {
-    int Values[4] = {0, 0, 0, 0};
-    friend bool operator==(const CUserUnitsQuad&, const CUserUnitsQuad&) = default;
-};
-
 // The file extension of exported page images; another value is an internal error.
 TObj::CUnicodeString GetImageFormatExtension(TExportImageFormat format);
-
-// Dots per step, steps per unit and decimals of a user-units type; another type is an internal
-// error.
-TObj::rational GetUserUnitsRatio(TUserUnitsType type);
-int GetUserUnitsScale(TUserUnitsType type);
-int GetUserUnitsDecimals(TUserUnitsType type);
 
 class CShellSettings {
 public:

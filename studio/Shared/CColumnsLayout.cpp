@@ -1,4 +1,4 @@
-#include "Frame/CColumnsLayout.h"
+#include "Shared/CColumnsLayout.h"
 
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"

@@ -1,4 +1,4 @@
-#include "Frame/CShellSettings.h"
+#include "Shared/CShellSettings.h"
 
 #include "teppaobj/CException.h"
 #include "teppaobj/CSetup.h"

@@ -1,9 +1,12 @@
 // Lengths in the user's units: exact integer conversion between layout dots (1/300 inch) and
 // steps of the unit, nearest value with halves away from zero, in 64 bits throughout.
+#include "Shared/UserUnits.h"
+
 #include <climits>
 #include <cstdint>
+#include <iterator>
 
-#include "Frame/CShellSettings.h"
+#include "Shared/CShellSettings.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -72,6 +75,13 @@ rational GetUserUnitsRatio(TUserUnitsType type)
 
 int GetUserUnitsScale(TUserUnitsType type) { return unitInfo(type).Scale; }
 int GetUserUnitsDecimals(TUserUnitsType type) { return unitInfo(type).Decimals; }
+
+CUnicodeString GetUserUnitsName(int type)
+{
+    static const char* const names[] = {"MSG_SH_DOT", "MSG_SH_CM", "MSG_SH_MM", "MSG_SH_POINT", "MSG_SH_INCH"};
+    if (type < 0 || type >= static_cast<int>(std::size(names))) TOBJ_INTERNAL_ERROR();
+    return CMessage(names[type]).UnicodeStr();
+}
 
 CUnicodeString CShellSettings::FormatUserUnitsValue(int dots, TUserUnitsType type, bool allowInfinity)
 {

@@ -1,5 +1,5 @@
 // Window-position correction against the desktop the program runs on.
-#include "Unsup/WindowPositionCorrection.h"
+#include "Shared/WindowPositionCorrection.h"
 
 #include "ostra/CPopupWindow.h"
 
