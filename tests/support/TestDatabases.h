@@ -22,7 +22,16 @@
 #include <thread>
 #include <vector>
 
+#include "teppaobj/CMessage.h"
+
 namespace PraxelTest {
+
+// The texts of the data-access layer and the database wrappers, from the sources.
+inline void LoadDatabaseTexts()
+{
+    const char* source = std::getenv("PRAXEL_SOURCE_DIR");
+    TObj::AddResourceModule(TObj::CUnicodeString(std::string(source ? source : ".") + "/resources/texts/database.rsrc"));
+}
 
 inline std::string SqliteConnectionString(const std::string& path)
 {

@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override
     {
-        TObj::AddResourceModule(CUnicodeString(std::string(std::getenv("PRAXEL_SOURCE_DIR")) + "/resources/texts/database.rsrc"));
+        PraxelTest::LoadDatabaseTexts();
         m_folder = std::filesystem::temp_directory_path() /
             ("praxel-ado-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
