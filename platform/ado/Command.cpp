@@ -210,7 +210,16 @@ void PrepareValue(CBoundValue& bound, long type, const CVariant& value, bool lon
         break;
     }
     }
-    if (null) bound.indicator = SQL_NULL_DATA;
+    if (null) {
+        // NULL goes as an untyped text, which every data source takes for a column or an
+        // argument of any type; a typed NULL (a small integer, say) is refused by some.
+        bound.cType = SQL_C_WCHAR;
+        bound.sqlType = SQL_WVARCHAR;
+        bound.columnSize = 1;
+        bound.digits = 0;
+        bound.data.clear();
+        bound.indicator = SQL_NULL_DATA;
+    }
 }
 
 void BindInput(CStatement& stmt, SQLUSMALLINT number, CBoundValue& bound)
