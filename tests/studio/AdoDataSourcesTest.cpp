@@ -83,6 +83,13 @@ TEST_P(AdoDataSourceTest, OpensTellsTheSystemAndLoadsTheDataSourceRules)
     EXPECT_TRUE(m_db.FindVarCharType(type, 40));
     EXPECT_EQ(m_db.FindTypeByName(u"bytea", type), IsPostgres());
 
+    // Opening again lets the first connection go and loads the new data source's types.
+    CAdoConnection reopened;
+    reopened.Open(CUnicodeString(PraxelTest::SqliteConnectionString(m_folder / "other.db")), ADODB::adUseServer);
+    EXPECT_FALSE(reopened.FindTypeByName(u"bytea", type));
+    reopened.Open(ConnectionString(), ADODB::adUseServer);
+    EXPECT_EQ(reopened.FindTypeByName(u"bytea", type), IsPostgres());
+
     m_db.Close();
     EXPECT_FALSE(m_db.IsOpen());
     EXPECT_TRUE(m_db.GetProviderTypes().IsEmpty());
@@ -344,6 +351,55 @@ TEST_P(AdoDataSourceTest, RecordsetsReadNullsSearchWriteBackAndWalkResults)
         EXPECT_EQ(text, CUnicodeString(u";2,B\u00e9la;3,c;"));
         EXPECT_TRUE(batch.IsNullRecordset() || !batch.GetRecordset()->State());
     }
+}
+
+TEST(AdoProcedureLettersTest, EachLetterMakesItsParameter)
+{
+    CScratchFolder folder;
+    CAdoConnection db;
+    db.Open(CUnicodeString(PraxelTest::SqliteConnectionString(folder / "test.db")), ADODB::adUseClient);
+    const std::string file = folder.Write("f.bin", std::string(10, 'x'));
+    const CUnicodeString fileName(file);
+    const TObj::CTime when(2000, 1, 1, 18, 0, 0);
+    CAdoArgs args(u"text", -1, 2.5, -1, -1, u"after", nullptr, "narrow", static_cast<const char*>(nullptr), when, TObj::ZeroTime,
+        fileName.Ptr());
+    TObj::CPtr<ADODB::Command> command = db.CreateProcedureCommand(u"proc", "WIDiINWwCcTtB", args);
+    EXPECT_EQ(command->CommandType, ADODB::adCmdStoredProc);
+    EXPECT_EQ(command->CommandTimeout, 600);
+    const struct {
+        long type;
+        long size;
+        CVariant value;
+    } expected[] = {
+        {ADODB::adVarWChar, 5, CVariant(u"text")},
+        {ADODB::adTinyInt, 0, CVariant::Null()},
+        {ADODB::adDouble, 8, CVariant(2.5)},
+        {ADODB::adInteger, 0, CVariant(-1)},
+        {ADODB::adTinyInt, 0, CVariant::Null()},
+        {ADODB::adTinyInt, 0, CVariant::Null()}, // N takes no value
+        {ADODB::adVarWChar, 6, CVariant(u"after")},
+        {ADODB::adTinyInt, 0, CVariant::Null()},
+        {ADODB::adChar, 0, CVariant(u"narrow")},
+        {ADODB::adTinyInt, 0, CVariant::Null()},
+        {ADODB::adDate, 0, CVariant::FromDate(36526.75)},
+        {ADODB::adTinyInt, 0, CVariant::Null()},
+        {ADODB::adLongVarBinary, 10, CVariant::FromBytes(std::vector<uint8_t>(10, 'x'))},
+    };
+    ASSERT_EQ(command->GetParameters().Count(), static_cast<long>(std::size(expected)));
+    for (long i = 0; i < command->GetParameters().Count(); i++) {
+        const TObj::CPtr<ADODB::Parameter> p = command->GetParameters().Item(i);
+        EXPECT_EQ(p->Type, expected[i].type) << i;
+        EXPECT_EQ(p->Size, expected[i].size) << i;
+        EXPECT_EQ(p->Value(), expected[i].value) << i;
+        EXPECT_EQ(p->Direction, ADODB::adParamInput);
+    }
+    CAdoArgs wrongKind(1.0);
+    EXPECT_THROW(db.CreateProcedureCommand(u"proc", "i", wrongKind), TObj::CInternalException);
+    CAdoArgs none;
+    EXPECT_THROW(db.CreateProcedureCommand(u"proc", "NZ", none), TObj::CInternalException);
+    EXPECT_THROW(db.ExecuteSql({}), TObj::CInternalException);
+    // Without a connection there is nothing to ask.
+    EXPECT_THROW(CAdoConnection().GetDbmsType(), ADODB::CCallException);
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSources, AdoDataSourceTest, ::testing::Values(SRC_SQLite, SRC_PostgreSQL),
