@@ -26,8 +26,9 @@ std::set<std::string> keysNamedInSources(const std::filesystem::path& folder)
         std::stringstream text;
         text << file.rdbuf();
         const std::string source = text.str();
+        // A name ending in "_" is the prefix of a family of keys built at run time, not a key.
         for (std::sregex_iterator it(source.begin(), source.end(), keyPattern), end; it != end; ++it)
-            keys.insert((*it)[1].str());
+            if ((*it)[1].str().back() != '_') keys.insert((*it)[1].str());
     }
     return keys;
 }
