@@ -13,31 +13,7 @@ namespace {
 const std::vector<uint8_t> noBytes;
 const std::vector<CVariant> noItems;
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-int64_t daysFromCivil(int64_t y, int m, int d)
-{
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civilFromDays(int64_t z, int& y, int& m, int& d)
-{
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-const int64_t oleEpochDays = daysFromCivil(1899, 12, 30);
+const TObj::CTime oleEpoch(1899, 12, 30);
 constexpr int64_t msPerDay = 86400000;
 
 // The range of OLE dates: years 100 to 9999.
@@ -52,44 +28,39 @@ bool parseInt(const TObj::CUnicodeString& text, int64_t& value) { return text.To
 bool parseDate(const TObj::CUnicodeString& text, double& value)
 {
     const std::string s = TObj::CUnicodeString(text).Trim().ToUtf8();
-    CDateFields f;
-    int consumed = 0;
-    char sep = 0;
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &f.year, &f.month, &f.day, &consumed) == 3) {
+    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, consumed = 0;
+    double seconds = 0;
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &year, &month, &day, &consumed) == 3) {
         const char* rest = s.c_str() + consumed;
         if (*rest) {
-            sep = *rest;
-            if (sep != ' ' && sep != 'T') return false;
+            if (*rest != ' ' && *rest != 'T') return false;
             rest++;
             int n = 0;
-            double seconds = 0;
-            const int got = std::sscanf(rest, "%2d:%2d%n:%lf%n", &f.hour, &f.minute, &n, &seconds, &n);
-            if (got < 2 || rest[n] != 0) return false;
-            f.second = static_cast<int>(seconds);
-            f.millisecond = static_cast<int>(std::lround((seconds - f.second) * 1000));
-            if (f.millisecond == 1000) { f.second++; f.millisecond = 0; }
+            if (std::sscanf(rest, "%2d:%2d%n:%lf%n", &hour, &minute, &n, &seconds, &n) < 2 || rest[n] != 0) return false;
         }
     } else {
         int n = 0;
-        if (std::sscanf(s.c_str(), "%2d:%2d:%2d%n", &f.hour, &f.minute, &f.second, &n) != 3 || s[n] != 0) return false;
+        if (std::sscanf(s.c_str(), "%2d:%2d%n:%lf%n", &hour, &minute, &n, &seconds, &n) < 2 || s[static_cast<size_t>(n)] != 0)
+            return false;
     }
-    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.hour > 23 || f.minute > 59 || f.second > 59)
+    if (!(seconds >= 0 && seconds < 60)) return false;
+    try {
+        const int64_t us = std::llround(seconds * 1e6);
+        value = TimeToOleDate(CheckedTime(year, month, day, hour, minute, 0, 0) + TObj::CTimeSpan::FromMicroseconds(us));
+    } catch (const CCallException&) {
         return false;
-    value = DateFieldsToOleDate(f);
+    }
     return isValidOleDate(value);
 }
 
 TObj::CUnicodeString formatDate(double value)
 {
-    const CDateFields f = OleDateToDateFields(value);
+    const TObj::CTime t = OleDateToTime(value);
+    const char* format = t.GetMillisecond() ? "%04d-%02d-%02d %02d:%02d:%02d.%03d"
+        : t.GetHour() || t.GetMinute() || t.GetSecond() ? "%04d-%02d-%02d %02d:%02d:%02d" : "%04d-%02d-%02d";
     char buffer[48];
-    if (f.hour == 0 && f.minute == 0 && f.second == 0 && f.millisecond == 0)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", f.year, f.month, f.day);
-    else if (f.millisecond == 0)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
-    else
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", f.year, f.month, f.day, f.hour, f.minute,
-            f.second, f.millisecond);
+    std::snprintf(buffer, sizeof buffer, format, t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute(), t.GetSecond(),
+        t.GetMillisecond());
     return TObj::CUnicodeString(buffer);
 }
 
@@ -97,15 +68,16 @@ TObj::CUnicodeString formatDate(double value)
 
 } // namespace
 
-double DateFieldsToOleDate(const CDateFields& f)
+double TimeToOleDate(const TObj::CTime& time)
 {
-    const int64_t days = daysFromCivil(f.year, f.month, f.day) - oleEpochDays;
-    const int64_t ms = ((static_cast<int64_t>(f.hour) * 60 + f.minute) * 60 + f.second) * 1000 + f.millisecond;
-    const double fraction = static_cast<double>(ms) / msPerDay;
-    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
+    const int64_t us = (time - oleEpoch).GetTotalMicroseconds();
+    const int64_t dayUs = TObj::CTimeSpan::DayUs;
+    const int64_t days = us >= 0 ? us / dayUs : -((-us + dayUs - 1) / dayUs);
+    const double timeOfDay = static_cast<double>(us - days * dayUs) / static_cast<double>(dayUs);
+    return days >= 0 ? static_cast<double>(days) + timeOfDay : static_cast<double>(days) - timeOfDay;
 }
 
-CDateFields OleDateToDateFields(double oleDate)
+TObj::CTime OleDateToTime(double oleDate)
 {
     if (!isValidOleDate(oleDate)) ThrowCallException(CE_Overflow);
     int64_t days = static_cast<int64_t>(std::trunc(oleDate));
@@ -114,13 +86,18 @@ CDateFields OleDateToDateFields(double oleDate)
         days++;
         ms -= msPerDay;
     }
-    CDateFields f;
-    civilFromDays(days + oleEpochDays, f.year, f.month, f.day);
-    f.millisecond = static_cast<int>(ms % 1000);
-    f.second = static_cast<int>(ms / 1000 % 60);
-    f.minute = static_cast<int>(ms / 60000 % 60);
-    f.hour = static_cast<int>(ms / 3600000);
-    return f;
+    return oleEpoch + TObj::CTimeSpan::FromMicroseconds(days * TObj::CTimeSpan::DayUs + ms * 1000);
+}
+
+TObj::CTime CheckedTime(int year, int month, int day, int hour, int minute, int second, int microsecond)
+{
+    static const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > monthDays[month - 1] ||
+        (month == 2 && day == 29 && !leap) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+        microsecond < 0 || microsecond > 999999)
+        ThrowCallException(CE_Overflow);
+    return TObj::CTime(year, month, day, hour, minute, second, microsecond / 1000, microsecond % 1000);
 }
 
 CVariant CVariant::Null()

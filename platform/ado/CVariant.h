@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "teppaobj/CTime.h"
 #include "teppaobj/CUnicodeString.h"
 
 namespace ADODB {
@@ -75,12 +76,14 @@ private:
     std::shared_ptr<std::vector<CVariant>> m_items;
 };
 
-// OLE dates and calendar fields. The fraction of a day is kept to the millisecond; dates
-// before 1899-12-30 count their time of day forward from midnight as OLE dates do.
-struct CDateFields {
-    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0, millisecond = 0;
-};
-double DateFieldsToOleDate(const CDateFields& fields);
-CDateFields OleDateToDateFields(double oleDate);
+// OLE dates: days since 30 December 1899 plus the fraction of the day; dates before it count
+// their time of day forward from midnight. Nothing of a time is dropped on the way to an OLE
+// date; the way back rounds to the millisecond (the precision a double keeps for any date of
+// years 100 to 9999, the range of OLE dates; others raise CE_Overflow).
+double TimeToOleDate(const TObj::CTime& time);
+TObj::CTime OleDateToTime(double oleDate);
+// A time from calendar fields that may be out of range (from text or a driver): CE_Overflow
+// instead of an invalid time.
+TObj::CTime CheckedTime(int year, int month, int day, int hour, int minute, int second, int microsecond);
 
 } // namespace ADODB

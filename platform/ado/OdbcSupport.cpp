@@ -198,11 +198,7 @@ CVariant ReadColumn(CStatement& stmt, SQLUSMALLINT column, SQLSMALLINT sqlType, 
     case SQL_TYPE_TIME: {
         SQL_TIME_STRUCT value{};
         if (!fixed(SQL_C_TYPE_TIME, &value, sizeof value)) return CVariant::Null();
-        CDateFields f;
-        f.hour = value.hour;
-        f.minute = value.minute;
-        f.second = value.second;
-        return CVariant::FromDate(DateFieldsToOleDate(f));
+        return CVariant::FromDate(TimeToOleDate(CheckedTime(1899, 12, 30, value.hour, value.minute, value.second, 0)));
     }
     case SQL_BINARY:
     case SQL_VARBINARY:
@@ -241,34 +237,23 @@ SQLUINTEGER InfoNumber(SQLHDBC dbc, Errors& errors, SQLUSMALLINT infoType, bool 
 
 SQL_TIMESTAMP_STRUCT TimestampOfDate(double oleDate)
 {
-    const CDateFields f = OleDateToDateFields(oleDate);
+    const TObj::CTime t = OleDateToTime(oleDate);
     SQL_TIMESTAMP_STRUCT ts{};
-    ts.year = static_cast<SQLSMALLINT>(f.year);
-    ts.month = static_cast<SQLUSMALLINT>(f.month);
-    ts.day = static_cast<SQLUSMALLINT>(f.day);
-    ts.hour = static_cast<SQLUSMALLINT>(f.hour);
-    ts.minute = static_cast<SQLUSMALLINT>(f.minute);
-    ts.second = static_cast<SQLUSMALLINT>(f.second);
-    ts.fraction = static_cast<SQLUINTEGER>(f.millisecond) * 1000000u;
+    ts.year = static_cast<SQLSMALLINT>(t.GetYear());
+    ts.month = static_cast<SQLUSMALLINT>(t.GetMonth());
+    ts.day = static_cast<SQLUSMALLINT>(t.GetDay());
+    ts.hour = static_cast<SQLUSMALLINT>(t.GetHour());
+    ts.minute = static_cast<SQLUSMALLINT>(t.GetMinute());
+    ts.second = static_cast<SQLUSMALLINT>(t.GetSecond());
+    ts.fraction = static_cast<SQLUINTEGER>(t.GetMillisecond()) * 1000000u;
     return ts;
 }
 
 double DateOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts)
 {
-    CDateFields f;
-    f.year = ts.year;
-    f.month = ts.month;
-    f.day = ts.day;
-    f.hour = ts.hour;
-    f.minute = ts.minute;
-    f.second = ts.second;
-    // Nanoseconds to the nearest millisecond.
-    f.millisecond = static_cast<int>((ts.fraction + 500000u) / 1000000u);
-    if (f.millisecond == 1000) {
-        f.millisecond = 0;
-        return DateFieldsToOleDate(f) + 1.0 / 86400.0 * (DateFieldsToOleDate(f) >= 0 ? 1 : -1);
-    }
-    return DateFieldsToOleDate(f);
+    // Nanoseconds to the nearest microsecond, which the time keeps.
+    const int64_t us = (static_cast<int64_t>(ts.fraction) + 500) / 1000;
+    return TimeToOleDate(CheckedTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second, 0) + TObj::CTimeSpan::FromMicroseconds(us));
 }
 
 } // namespace ADODB::Odbc

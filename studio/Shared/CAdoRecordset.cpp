@@ -11,8 +11,6 @@ namespace {
 // Long binary fields are read in chunks of this many bytes.
 constexpr long binaryChunkBytes = 8192;
 
-const TObj::CTime oleEpoch(1899, 12, 30, 0, 0, 0, 0, 0);
-
 } // namespace
 
 template <class TBody>
@@ -122,7 +120,7 @@ CUnicodeString CAdoRecordset::GetString(const CVariant& index) const
 
 TObj::CTime CAdoRecordset::GetTime(const CVariant& index) const
 {
-    return scoped([&](ADODB::Recordset& rs) { return OleDateToTime(value(rs, index).ToDate()); });
+    return scoped([&](ADODB::Recordset& rs) { return ADODB::OleDateToTime(value(rs, index).ToDate()); });
 }
 
 bool CAdoRecordset::IsAutoIncrement(const CVariant& index) const
@@ -217,19 +215,7 @@ void CAdoRecordset::GetAllText(CUnicodeString& output, const CUnicodeString& col
 CVariant TimeToVariant(const TObj::CTime& time)
 {
     if (time.IsZero()) return CVariant::Null();
-    // Whole days counted from the epoch, and the time of day within that day (OLE dates
-    // before the epoch count their time of day forward too). Nothing below a day is dropped.
-    const int64_t us = (time - oleEpoch).GetTotalMicroseconds();
-    const int64_t dayUs = TObj::CTimeSpan::DayUs;
-    const int64_t days = us >= 0 ? us / dayUs : -((-us + dayUs - 1) / dayUs);
-    const double timeOfDay = static_cast<double>(us - days * dayUs) / static_cast<double>(dayUs);
-    return CVariant::FromDate(days >= 0 ? static_cast<double>(days) + timeOfDay : static_cast<double>(days) - timeOfDay);
-}
-
-TObj::CTime OleDateToTime(double oleDate)
-{
-    const ADODB::CDateFields f = ADODB::OleDateToDateFields(oleDate);
-    return TObj::CTime(f.year, f.month, f.day, f.hour, f.minute, f.second, f.millisecond);
+    return CVariant::FromDate(ADODB::TimeToOleDate(time));
 }
 
 CVariant CreateNullVariant() { return CVariant::Null(); }

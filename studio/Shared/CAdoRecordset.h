@@ -77,9 +77,8 @@ private:
     ADODB::CVariant value(ADODB::Recordset& rs, const ADODB::CVariant& index) const;
 };
 
-// The times of the base library as OLE dates and back, to the millisecond.
+// A time as an OLE date; the empty time is NULL.
 ADODB::CVariant TimeToVariant(const TObj::CTime& time);
-TObj::CTime OleDateToTime(double oleDate);
 ADODB::CVariant CreateNullVariant();
 ADODB::CVariant CreateByteArrayVariant(long count);
 

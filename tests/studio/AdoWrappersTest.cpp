@@ -246,14 +246,14 @@ TEST(AdoLiteralInfoTest, QuoteSeparatorAndNameRulesAreReadByName)
 TEST(AdoConversionTest, TimesKeepTheirSecondsAndFractionsBothWays)
 {
     EXPECT_EQ(TimeToVariant(TObj::CTime(2000, 1, 1, 18, 0, 0)), CVariant::FromDate(36526.75));
-    EXPECT_EQ(OleDateToTime(36526.75), TObj::CTime(2000, 1, 1, 18, 0, 0));
+    EXPECT_EQ(ADODB::OleDateToTime(36526.75), TObj::CTime(2000, 1, 1, 18, 0, 0));
     EXPECT_TRUE(TimeToVariant(TObj::ZeroTime).IsNull());
     // Times whose day fraction is not exact in binary come back whole, not a second short.
     for (const TObj::CTime& time : {TObj::CTime(2019, 3, 1, 10, 0, 1), TObj::CTime(2023, 12, 31, 23, 59, 59, 999),
              TObj::CTime(1999, 6, 5, 7, 8, 9, 10), TObj::CTime(1899, 12, 29, 6, 0, 0), TObj::CTime(1850, 2, 3, 4, 5, 6, 7)})
-        EXPECT_EQ(OleDateToTime(TimeToVariant(time).ToDate()), time) << time.UnicodeFormat(u"%Y-%m-%d %H:%M:%S").ToUtf8();
+        EXPECT_EQ(ADODB::OleDateToTime(TimeToVariant(time).ToDate()), time) << time.UnicodeFormat(u"%Y-%m-%d %H:%M:%S").ToUtf8();
     EXPECT_DOUBLE_EQ(TimeToVariant(TObj::CTime(1899, 12, 29, 6, 0, 0)).ToDate(), -1.25);
-    EXPECT_EQ(OleDateToTime(1.0 / 3.0), TObj::CTime(1899, 12, 30, 8, 0, 0));
+    EXPECT_EQ(ADODB::OleDateToTime(1.0 / 3.0), TObj::CTime(1899, 12, 30, 8, 0, 0));
 }
 
 TEST(AdoConversionTest, IntegerListsAsSlashedText)

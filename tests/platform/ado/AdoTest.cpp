@@ -85,30 +85,30 @@ TEST(AdoVariantTest, ConversionsRefuseWhatDoesNotConvert)
 
 TEST(AdoVariantTest, OleDatesKeepMillisecondsAndCountBackwardDatesForward)
 {
+    using TObj::CTime;
     const struct {
-        CDateFields fields;
+        CTime time;
         double ole;
     } cases[] = {
-        {{2000, 1, 1, 18, 0, 0, 0}, 36526.75},
-        {{1899, 12, 30, 0, 0, 0, 0}, 0.0},
-        {{1899, 12, 29, 6, 0, 0, 0}, -1.25}, // the day before the epoch, 06:00
-        {{1900, 1, 1, 0, 0, 0, 0}, 2.0},
+        {CTime(2000, 1, 1, 18), 36526.75},
+        {CTime(1899, 12, 30), 0.0},
+        {CTime(1899, 12, 29, 6), -1.25}, // the day before the epoch, 06:00
+        {CTime(1900, 1, 1), 2.0},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(DateFieldsToOleDate(c.fields), c.ole);
-        const CDateFields back = OleDateToDateFields(c.ole);
-        EXPECT_EQ(back.year, c.fields.year);
-        EXPECT_EQ(back.day, c.fields.day);
-        EXPECT_EQ(back.hour, c.fields.hour);
+        EXPECT_DOUBLE_EQ(TimeToOleDate(c.time), c.ole);
+        EXPECT_EQ(OleDateToTime(c.ole), c.time);
     }
     // Every millisecond of a day survives the round trip through a double.
-    for (int ms = 0; ms < 86400000; ms += 86399 * 7) {
-        CDateFields f{2024, 2, 29, ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000};
-        const CDateFields back = OleDateToDateFields(DateFieldsToOleDate(f));
-        ASSERT_EQ(back.hour * 3600000 + back.minute * 60000 + back.second * 1000 + back.millisecond, ms);
+    for (int64_t ms = 0; ms < 86400000; ms += 86399 * 7) {
+        const CTime t = CTime(2024, 2, 29) + TObj::CTimeSpan::FromMicroseconds(ms * 1000);
+        ASSERT_EQ(OleDateToTime(TimeToOleDate(t)), t);
     }
     EXPECT_EQ(CVariant::FromDate(36526.75).ToText(), CUnicodeString(u"2000-01-01 18:00:00"));
     EXPECT_DOUBLE_EQ(CVariant(u"2000-01-01 18:00").ToDate(), 36526.75);
+    EXPECT_EQ(CVariant::FromDate(CVariant(u"2000-01-01 18:00:00.5").ToDate()).ToText(), CUnicodeString(u"2000-01-01 18:00:00.500"));
+    EXPECT_THROW(CVariant(u"2023-02-29").ToDate(), CCallException);
+    EXPECT_THROW(OleDateToTime(1e9), CCallException);
 }
 
 TEST_F(AdoTest, ConnectionStringsAreCheckedAndReportedWithoutPasswords)
@@ -145,7 +145,7 @@ TEST_F(AdoTest, ParametersOfEachTypeTravelBoundAndComeBackUnchanged)
     std::vector<uint8_t> blob(100000);
     for (size_t i = 0; i < blob.size(); i++) blob[i] = static_cast<uint8_t>(i * 7 + i / 300);
     const CUnicodeString hostile = u"O'Brien\"; drop table Items; -- \u00e9\u4e2d";
-    const double when = DateFieldsToOleDate({2023, 7, 14, 9, 30, 15, 250});
+    const double when = TimeToOleDate(TObj::CTime(2023, 7, 14, 9, 30, 15, 250));
     Run(u"insert into Items(Id, Name, Amount, At, Data, Note) values (?, ?, ?, ?, ?, ?)",
         {{adInteger, CVariant(7)}, {adVarWChar, CVariant(hostile)}, {adDouble, CVariant(0.1)}, {adDate, CVariant::FromDate(when)},
             {adLongVarBinary, CVariant::FromBytes(blob)}, {adLongVarWChar, CVariant::Null()}});
