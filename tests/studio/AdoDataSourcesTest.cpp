@@ -305,6 +305,11 @@ TEST_P(AdoDataSourceTest, RecordsetsReadNullsSearchWriteBackAndWalkResults)
     EXPECT_THROW(rs.GetTime(CVariant(u"Placed")), CAdoException); // NULL is no time
     EXPECT_THROW(rs.GetInt(CVariant(u"Nope")), CAdoException);
     EXPECT_FALSE(rs.IsAutoIncrement(CVariant(u"Nope")));
+    m_db.ExecuteSql(IsPostgres() ? u"create table Seq(Id serial primary key, N integer)"
+                                 : u"create table Seq(Id integer primary key autoincrement, N integer)");
+    CAdoRecordset seq = m_db.ExecuteSql(u"select Id, N from Seq");
+    EXPECT_TRUE(seq.IsAutoIncrement(CVariant(u"Id")));
+    EXPECT_FALSE(seq.IsAutoIncrement(CVariant(1)));
     EXPECT_EQ(rs.GetFieldKind(u"Id"), 0);
     EXPECT_EQ(rs.GetFieldKind(u"Placed"), 2);
     EXPECT_TRUE(rs.HasField(IsPostgres() ? u"customer" : u"Customer"));
@@ -350,6 +355,11 @@ TEST_P(AdoDataSourceTest, RecordsetsReadNullsSearchWriteBackAndWalkResults)
         batch.GetAllText(text, u",", u";");
         EXPECT_EQ(text, CUnicodeString(u";2,B\u00e9la;3,c;"));
         EXPECT_TRUE(batch.IsNullRecordset() || !batch.GetRecordset()->State());
+        CAdoRecordset skipped = m_db.ExecuteSql(u"select 1; select 2; select 3");
+        CAdoRecordset copy = skipped;
+        skipped.SkipRecordsets();
+        EXPECT_FALSE(copy.IsOpen()); // every holder sees the results used up
+        EXPECT_TRUE(copy.NextRecordset().IsNullRecordset());
     }
 }
 
