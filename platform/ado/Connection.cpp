@@ -147,6 +147,7 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
         m_completedString += item.key + u"=" + item.value + u";";
     }
     m_transactionLevel = 0;
+    m_dbmsName = Odbc::InfoText(m_dbc, m_errors, SQL_DBMS_NAME);
 }
 
 void Connection::Close()
@@ -160,6 +161,7 @@ void Connection::Close()
     SQLDisconnect(dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     m_completedString.Empty();
+    m_dbmsName.Empty();
 }
 
 TObj::CUnicodeString Connection::ConnectionString() const
@@ -192,6 +194,7 @@ CVariant Connection::GetProperty(const TObj::CUnicodeString& name) const
     for (const auto& [propertyName, info] : properties) {
         if (!name.EqualsNoCase(propertyName)) continue;
         if (!m_dbc) ThrowCallException(CE_ObjectClosed);
+        if (info == SQL_DBMS_NAME) return CVariant(m_dbmsName);
         return CVariant(Odbc::InfoText(m_dbc, const_cast<Errors&>(m_errors), info));
     }
     ThrowCallException(CE_ItemNotFound, name);

@@ -74,6 +74,7 @@ public:
 private:
     void* m_dbc = nullptr;
     TObj::CUnicodeString m_completedString;
+    TObj::CUnicodeString m_dbmsName; // asked once, so that reading it never disturbs Errors
     long m_cursorLocation = adUseServer;
     long m_commandTimeout = 30;
     long m_transactionLevel = 0;

@@ -61,10 +61,11 @@ TDbmsType dbmsOf(ADODB::Connection* connection)
 CAdoException::CAdoException(ADODB::Connection* connection, const TObj::CException& caught)
 {
     if (!connection) ADODB::ThrowCallException(ADODB::CE_InvalidPointer);
+    // The errors are taken before anything else is asked of the connection.
+    std::vector<ADODB::Error> errors;
+    for (long i = 0; i < connection->GetErrors().Count(); i++) errors.push_back(connection->GetErrors().Item(i));
     const TDbmsType dbms = dbmsOf(connection);
-    ADODB::Errors& errors = connection->GetErrors();
-    for (long i = 0; i < errors.Count(); i++) {
-        const ADODB::Error& error = errors.Item(i);
+    for (const ADODB::Error& error : errors) {
         TObj::CUnicodeString text = TranslateErrorText(error.NativeError, error.Description, dbms);
         if (!text.IsEmpty()) m_texts.Add(std::move(text));
     }
