@@ -138,6 +138,12 @@ TEST_F(AdoTest, ConnectionStringsAreCheckedAndReportedWithoutPasswords)
     EXPECT_NE(other->ConnectionString().Find(path), -1);
     EXPECT_EQ(other->ConnectionString().Find(u"secret"), -1);
     EXPECT_EQ(other->GetProperty(u"DBMS Name").ToText(), CUnicodeString(u"SQLite"));
+
+    // The errors are those of the last call: a later call that succeeds leaves none behind.
+    EXPECT_THROW(Run(u"select * from Missing"), CCallException);
+    EXPECT_GE(m_connection->GetErrors().Count(), 1);
+    Run(u"select 1");
+    EXPECT_EQ(m_connection->GetErrors().Count(), 0);
 }
 
 TEST_F(AdoTest, ParametersOfEachTypeTravelBoundAndComeBackUnchanged)
