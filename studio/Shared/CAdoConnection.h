@@ -214,6 +214,11 @@ private:
     template <class TBody>
     auto scoped(TBody&& body) -> decltype(body()) { return AdoScope(m_connection, std::forward<TBody>(body)); }
     CAdoRecordset openSchema(long schema, const ADODB::CVariant& restrictions);
+    // A schema of a named object (a table's columns, a procedure's parameters), restricted
+    // by the schema only when one is given.
+    // Runs a schema query: `open` makes the result, `row` reads each of its rows.
+    void readSchema(const std::function<CAdoRecordset()>& open, const std::function<void(CAdoRecordset&)>& row);
+    CAdoRecordset openObjectSchema(long schema, const TObj::CUnicodeString& object, const TObj::CUnicodeString& schemaName);
     CAdoRecordset execute(const TObj::CUnicodeString& sql, const TObj::CArray<TObj::CUnicodeString>* fileNames);
     CAdoRecordset openProcedureResult(const TObj::CUnicodeString& name, long lockType, const char* letters, CAdoArgs& args);
     void checkNoTransaction();

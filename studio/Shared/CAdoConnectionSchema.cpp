@@ -244,6 +244,21 @@ CAdoRecordset CAdoConnection::openSchema(long schema, const CVariant& restrictio
     return CAdoRecordset(m_connection, m_connection->OpenSchema(schema, restrictions));
 }
 
+CAdoRecordset CAdoConnection::openObjectSchema(long schema, const CUnicodeString& object, const CUnicodeString& schemaName)
+{
+    const CArray<CUnicodeString> texts{{}, schemaName, object, {}};
+    return openSchema(schema, MakeSchemaRestrictions(texts, schemaName.IsEmpty() ? u"nnwn" : u"nwwn"));
+}
+
+void CAdoConnection::readSchema(const std::function<CAdoRecordset()>& open, const std::function<void(CAdoRecordset&)>& row)
+{
+    if (!m_connection) TOBJ_INTERNAL_ERROR();
+    scoped([&] {
+        BeforeQuery();
+        for (CAdoRecordset rs = open(); !rs.IsEOF(); rs.MoveNext()) row(rs);
+    });
+}
+
 void CAdoConnection::LoadProviderTypes(CArray<CAdoTypeInfo>& types)
 {
     if (!IsOpen()) TOBJ_INTERNAL_ERROR();
@@ -296,110 +311,76 @@ bool CAdoConnection::GetSchemaSeparator(CUnicodeString& separator) const
 
 void CAdoConnection::GetSchemaNames(CArray<CUnicodeString>& names)
 {
-    if (!m_connection) TOBJ_INTERNAL_ERROR();
     names.DeleteAll();
-    scoped([&] {
-        BeforeQuery();
-        for (CAdoRecordset rs = openSchema(ADODB::adSchemaSchemata, CVariant::Missing()); !rs.IsEOF(); rs.MoveNext()) {
+    readSchema([&] { return openSchema(ADODB::adSchemaSchemata, CVariant::Missing()); },
+        [&](CAdoRecordset& rs) {
             const CUnicodeString name = rs.GetString(CVariant(u"SCHEMA_NAME"));
             if (!names.Has(name)) names.Add(name);
-        }
-    });
+        });
 }
 
 void CAdoConnection::GetTableNames(CArray<CUnicodeString>& names, const CUnicodeString& schema, const CUnicodeString& table)
 {
-    if (!m_connection) TOBJ_INTERNAL_ERROR();
     names.DeleteAll();
-    scoped([&] {
-        BeforeQuery();
-        const CArray<CUnicodeString> texts{{}, schema, table, u"TABLE"};
-        for (CAdoRecordset rs = openSchema(ADODB::adSchemaTables, MakeSchemaRestrictions(texts, lettersOfTexts(texts))); !rs.IsEOF();
-             rs.MoveNext())
-            names.Add(rs.GetString(CVariant(u"TABLE_NAME")));
-    });
+    const CArray<CUnicodeString> texts{{}, schema, table, u"TABLE"};
+    readSchema([&] { return openSchema(ADODB::adSchemaTables, MakeSchemaRestrictions(texts, lettersOfTexts(texts))); },
+        [&](CAdoRecordset& rs) { names.Add(rs.GetString(CVariant(u"TABLE_NAME"))); });
 }
 
 void CAdoConnection::GetColumnNames(const CUnicodeString& table, CArray<CUnicodeString>& names, const CUnicodeString& schema)
 {
-    if (!m_connection) TOBJ_INTERNAL_ERROR();
     names.DeleteAll();
-    scoped([&] {
-        BeforeQuery();
-        const CArray<CUnicodeString> texts{{}, schema, table, {}};
-        for (CAdoRecordset rs = openSchema(ADODB::adSchemaColumns, MakeSchemaRestrictions(texts, schema.IsEmpty() ? u"nnwn" : u"nwwn"));
-             !rs.IsEOF(); rs.MoveNext())
-            names.Add(rs.GetString(CVariant(u"COLUMN_NAME")));
-    });
+    readSchema([&] { return openObjectSchema(ADODB::adSchemaColumns, table, schema); },
+        [&](CAdoRecordset& rs) { names.Add(rs.GetString(CVariant(u"COLUMN_NAME"))); });
 }
 
 void CAdoConnection::GetColumns(const CUnicodeString& table, CArray<CAdoColumnInfo>& columns, const CUnicodeString& schema)
 {
-    if (!m_connection) TOBJ_INTERNAL_ERROR();
     columns.DeleteAll();
-    scoped([&] {
-        BeforeQuery();
-        const CArray<CUnicodeString> texts{{}, schema, table, {}};
-        for (CAdoRecordset rs = openSchema(ADODB::adSchemaColumns, MakeSchemaRestrictions(texts, schema.IsEmpty() ? u"nnwn" : u"nwwn"));
-             !rs.IsEOF(); rs.MoveNext()) {
+    readSchema([&] { return openObjectSchema(ADODB::adSchemaColumns, table, schema); },
+        [&](CAdoRecordset& rs) {
             CAdoColumnInfo column;
             column.name = rs.GetString(CVariant(u"COLUMN_NAME"));
             column.dataType = rs.GetInt(CVariant(u"DATA_TYPE"));
             column.typeNames = GetTypeNamesOfDataType(column.dataType);
             column.isLong = (rs.GetInt(CVariant(u"COLUMN_FLAGS")) & ADODB::DBCOLUMNFLAGS_ISLONG) != 0;
             columns.Add(std::move(column));
-        }
-    });
+        });
 }
 
 void CAdoConnection::GetProcedureNames(CArray<CUnicodeString>& names, const CUnicodeString& schema, const CUnicodeString& procedure)
 {
-    if (!m_connection) TOBJ_INTERNAL_ERROR();
     names.DeleteAll();
-    scoped([&] {
-        BeforeQuery();
-        const int semicolon = procedure.Find(u';');
-        const CArray<CUnicodeString> texts{{}, schema, semicolon < 0 ? procedure : procedure.Left(semicolon), {}};
-        for (CAdoRecordset rs = openSchema(ADODB::adSchemaProcedures, MakeSchemaRestrictions(texts, lettersOfTexts(texts)));
-             !rs.IsEOF(); rs.MoveNext())
-            names.Add(rs.GetString(CVariant(u"PROCEDURE_NAME")));
-    });
+    // A group number after ";" is not part of the name the data source lists.
+    const int semicolon = procedure.Find(u';');
+    const CArray<CUnicodeString> texts{{}, schema, semicolon < 0 ? procedure : procedure.Left(semicolon), {}};
+    readSchema([&] { return openSchema(ADODB::adSchemaProcedures, MakeSchemaRestrictions(texts, lettersOfTexts(texts))); },
+        [&](CAdoRecordset& rs) { names.Add(rs.GetString(CVariant(u"PROCEDURE_NAME"))); });
 }
 
 void CAdoConnection::GetProcedureInputParameterNames(const CUnicodeString& procedure, CArray<CUnicodeString>& names,
     const CUnicodeString& schema)
 {
-    if (!m_connection) TOBJ_INTERNAL_ERROR();
     names.DeleteAll();
-    scoped([&] {
-        BeforeQuery();
-        const CArray<CUnicodeString> texts{{}, schema, procedure, {}};
-        for (CAdoRecordset rs = openSchema(ADODB::adSchemaProcedureParameters,
-                 MakeSchemaRestrictions(texts, schema.IsEmpty() ? u"nnwn" : u"nwwn"));
-             !rs.IsEOF(); rs.MoveNext())
+    readSchema([&] { return openObjectSchema(ADODB::adSchemaProcedureParameters, procedure, schema); },
+        [&](CAdoRecordset& rs) {
             if (rs.GetInt(CVariant(u"PARAMETER_TYPE")) == ADODB::DBPARAMTYPE_INPUT) names.Add(rs.GetString(CVariant(u"PARAMETER_NAME")));
-    });
+        });
 }
 
 void CAdoConnection::GetProcedureParameters(const CUnicodeString& procedure, CArray<CAdoParameterInfo>& parameters,
     const CUnicodeString& schema)
 {
-    if (!m_connection) TOBJ_INTERNAL_ERROR();
     parameters.DeleteAll();
-    scoped([&] {
-        BeforeQuery();
-        const CArray<CUnicodeString> texts{{}, schema, procedure, {}};
-        for (CAdoRecordset rs = openSchema(ADODB::adSchemaProcedureParameters,
-                 MakeSchemaRestrictions(texts, schema.IsEmpty() ? u"nnwn" : u"nwwn"));
-             !rs.IsEOF(); rs.MoveNext()) {
+    readSchema([&] { return openObjectSchema(ADODB::adSchemaProcedureParameters, procedure, schema); },
+        [&](CAdoRecordset& rs) {
             CAdoParameterInfo parameter;
             parameter.name = rs.GetString(CVariant(u"PARAMETER_NAME"));
             parameter.dataType = rs.GetInt(CVariant(u"DATA_TYPE"));
             parameter.typeNames = GetTypeNamesOfDataType(parameter.dataType);
             parameter.parameterType = rs.GetInt(CVariant(u"PARAMETER_TYPE"));
             parameters.Add(std::move(parameter));
-        }
-    });
+        });
 }
 
 CAdoRecordset CAdoConnection::OpenSchemaRecordset(long schema)
