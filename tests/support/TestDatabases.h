@@ -105,7 +105,7 @@ private:
         const std::string data = m_folder + "/data";
         const std::string log = m_folder + "/initdb.log";
         const int initdb = run({bin + "/initdb", "-D", data, "-U", "praxel", "-A", "trust", "-E", "UTF8", "--locale=C", "--no-sync"},
-            log, false);
+            log);
         if (initdb != 0) {
             m_error = "initdb failed: " + readFile(log);
             return;
@@ -171,7 +171,6 @@ private:
         if (devnull >= 0) dup2(devnull, 0);
         if (geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(m_gid) != 0 || setuid(m_uid) != 0) _exit(126);
-            if (chown(log.c_str(), m_uid, m_gid) != 0) { /* the log stays root's; it is only read */ }
         }
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir(m_folder.c_str()) != 0) _exit(126);
@@ -182,7 +181,7 @@ private:
         _exit(127);
     }
 
-    int run(const std::vector<std::string>& args, const std::string& log, bool)
+    int run(const std::vector<std::string>& args, const std::string& log)
     {
         const pid_t pid = start(args, log);
         if (pid < 0) return -1;
