@@ -5,7 +5,7 @@
 #   program-test.sh BIN_DIR SCREENSHOT_DIR        (needs Xvfb, xdotool and ImageMagick)
 set -euo pipefail
 if [ -z "${PROGRAM_TEST_SCREEN:-}" ]; then
-  PROGRAM_TEST_SCREEN=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
+  PROGRAM_TEST_SCREEN=1 exec bash "$(dirname "$0")/../../support/run-on-own-display.sh" bash "$0" "$@"
 fi
 BIN=$1
 SHOTS=$2
