@@ -9,7 +9,7 @@ PACKAGES=(
   libleptonica-dev libpoppler-cpp-dev libtiff-dev libtesseract-dev tesseract-ocr-eng
   libzbar-dev libsqlite3-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core
+  xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
 )
 
 missing=()
