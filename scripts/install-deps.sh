@@ -10,7 +10,7 @@ PACKAGES=(
   libzbar-dev libsqlite3-dev libicu-dev
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core
+  xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
 )
 
 missing=()
