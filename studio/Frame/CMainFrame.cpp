@@ -143,8 +143,9 @@ bool CMainFrame::Create()
         return false;
     for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
     // A popup is measured before the notice of its opening prunes it, so the first opening would
-    // show a gap where removed items were: the menus are pruned for the starting state now.
-    RebuildMenus();
+    // show a gap where removed items were: the menus are pruned for the starting state now (the
+    // bar the frame was made with is still the full menu).
+    prepareMenus();
     createStatusBar();
     m_bars.Create(rect.IsRectEmpty() ? 800 : rect.Width());
     if (!m_emptyView.Create(this)) TOBJ_INTERNAL_ERROR();
@@ -311,7 +312,11 @@ void CMainFrame::SetProjectKind(TProjectKind kind)
 void CMainFrame::RebuildMenus()
 {
     // Without the menu resource the frame keeps the bar it has.
-    if (!LoadMenuBar(IDR_MAINFRAME)) return;
+    if (LoadMenuBar(IDR_MAINFRAME)) prepareMenus();
+}
+
+void CMainFrame::prepareMenus()
+{
     CMenu* menu = GetMenu();
     if (menu == nullptr) return;
     pruneMenuTree(*menu);
