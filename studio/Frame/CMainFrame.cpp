@@ -5,11 +5,10 @@
 #include "CommandIds.h"
 #include "Dialogs/CAboutDialog.h"
 #include "Frame/CFileListMenu.h"
-#include "Frame/NotAvailable.h"
 #include "Frame/CTeppaApp.h"
+#include "Frame/NotAvailable.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
-#include "Shared/CToolbarBands.h"
 #include "Shared/SettingsWrites.h"
 #include "Shared/WindowPositionCorrection.h"
 #include "ostra/CCmdUI.h"
@@ -49,11 +48,6 @@ const CPaneInfo StatusPanes[] = {
     {ID_INDICATOR_TOOL, u'W', 15, 0},
 };
 
-// Styles of the bars, as their common-controls numbers.
-const DWORD ReBarStyle = 0x5600A748;
-const DWORD ToolBarStyle = 0x5600094C;
-const UINT ToolBandControlId = 40935;
-const UINT CreateElementButton = ID_TOOL_CREATE_ELEMENT;
 // The smallest frame a stored placement is brought back to.
 const CSize MinimumSize(320, 240);
 
