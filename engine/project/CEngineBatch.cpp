@@ -8,6 +8,10 @@
 #include "Image/IImageServices.h"
 #include "Image/IImageTransformationServices.h"
 #include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IHypothesis.h"
+#include "MorvathStudio/ILayoutMatcher.h"
+#include "MorvathStudio/ITemplate.h"
+#include "Image/IImage.h"
 #include "MorvathStudio/IImagePreprocessingParams.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -636,15 +640,94 @@ void CEngineBatch::ExtractImageObjects(const CPageItems&, const TObj::IObject*, 
     unavailable("Extracting image objects");
 }
 
-void CEngineBatch::Match(const CPageItems&, ITemplate*, int, const FormLayout::IPageAnalysisParams*)
+void CEngineBatch::Match(const CPageItems& pages, ITemplate* layout, int alternative, const FormLayout::IPageAnalysisParams*)
 {
-    unavailable("Matching");
+    matchPages(pages, layout, alternative, nullptr);
 }
 
-void CEngineBatch::MatchElement(const CPageItems&, ITemplate*, IElement*, const FormLayout::IPageAnalysisParams*)
+void CEngineBatch::MatchElement(const CPageItems& pages, ITemplate* layout, IElement* element, const FormLayout::IPageAnalysisParams*)
 {
-    unavailable("Matching an element");
+    TOBJ_PRESUME(element);
+    matchPages(pages, layout, -1, element);
 }
+
+void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int alternative, IElement* element)
+{
+    TOBJ_PRESUME(layout);
+    const CBatchPages::TPageList list = records(pages);
+    TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
+    for (int first = 0; first < list.Size();) {
+        int last = first;
+        while (last + 1 < list.Size() && list[first]->SourceDocument >= 0 &&
+            list[last + 1]->SourceDocument == list[first]->SourceDocument && list[last + 1]->Number == list[last]->Number + 1)
+            last++;
+        if (!step(first, list.Size()))
+            return;
+        std::vector<CMatchPage> group;
+        for (int i = first; i <= last; i++) {
+            auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+            CMatchPage page;
+            page.Item = item;
+            page.PageNumber = item->Number;
+            Image::IImageHolder* holder = ImageHolderOf(item);
+            page.Image = holder ? holder->GetSourceImage() : nullptr;
+            if (!page.Image)
+                TObj::GenerateCheck(ERR_PRJ_MISSING_IMAGE, TObj::CUnicodeString(std::to_string(item->Number)), GetImagePath(item));
+            page.Analysis = GetPageData(item, PDK_ImageObjects);
+            group.push_back(std::move(page));
+        }
+        std::vector<CMatchedPage> results;
+        try {
+            matcher->Match(group, layout, alternative, element, nullptr, ProgressCallback(), results);
+        } catch (const TObj::CUserException&) {
+            return;
+        }
+        for (const CMatchedPage& result : results) {
+            auto* item = static_cast<CEnginePageItem*>(list[first + (result.PageNumber - list[first]->Number)].Ptr());
+            TOBJ_PRESUME(item->Number == result.PageNumber);
+            std::vector<CPageLayout::CFoundBox> blocks, elements;
+            for (const CMatchedLayoutBox& b : result.Boxes) {
+                CPageLayout::CFoundBox box;
+                box.Object = b.Object;
+                box.Rects.Add(b.Box);
+                box.Extras.Properties = b.Properties;
+                box.Extras.SearchArea = b.SearchArea;
+                (b.Block ? blocks : elements).push_back(std::move(box));
+            }
+            dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);
+            SetPageData(item, PDK_MatchingResult, CPageLayout::Compose(blocks, elements));
+            SetPageData(item, PDK_MatchingResultData, result.Hypotheses);
+            item->ResultObjects.DeleteAll();
+            if (result.Alternative)
+                item->ResultObjects.Add(CEngineProject::ReferenceKey(result.Alternative));
+            item->Dirty = true;
+            changed(item);
+            if (IProgressCallback* callback = ProgressCallback())
+                callback->OnPageProcessed(item);
+        }
+        first = last + 1;
+    }
+    step(list.Size(), list.Size());
+}
+
+IHypothesisSet* CEngineBatch::GetMatchingResult() const
+{
+    auto* item = m_openPage ? static_cast<CEnginePageItem*>(m_openPage->GetPageItem()) : nullptr;
+    if (!item || !(item->DataKinds & PDK_MatchingResultData)) {
+        m_matchingResult.Release();
+        m_matchingResultPage = nullptr;
+        return nullptr;
+    }
+    const std::vector<uint8_t>& data = const_cast<CEngineBatch*>(this)->GetPageData(item, PDK_MatchingResultData);
+    if (!m_matchingResult || m_matchingResultPage != item || m_matchingResultData != data.data()) {
+        TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
+        m_matchingResult = matcher->LoadHypotheses(data, m_project->GetTemplate());
+        m_matchingResultPage = item;
+        m_matchingResultData = data.data();
+    }
+    return m_matchingResult;
+}
+
 
 void CEngineBatch::CorrectOrientation(const CPageItems&, const FormLayout::IPageAnalysisParams*)
 {

@@ -36,7 +36,8 @@ public:
     IPage* GetPage(IPageItem* item) override;
     void CloseOpenPage() override;
     IPageItem* GetPageItem(int pageNumber) const override;
-    IHypothesisSet* GetMatchingResult() const override { return nullptr; }
+    // The hypotheses stored for the open page, read once per change of its page data.
+    IHypothesisSet* GetMatchingResult() const override;
     void AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPageItems& added,
         Image::IImagePasswordCallback* passwords, const IImagePreprocessingParams* params) override;
     void JoinIntoDocument(const CPageItems& pages, int first, int count) override;
@@ -137,6 +138,12 @@ private:
     // How many of `objects` have boxes in the page's reference layout.
     int countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const;
     [[noreturn]] static void unavailable(const char* operation);
+    // Matches the pages document by document: consecutive pages of one source document go
+    // together, a page of none goes alone. A cancel keeps what was matched before it.
+    void matchPages(const CPageItems& pages, ITemplate* layout, int alternative, IElement* element);
+    mutable TObj::CPtr<IHypothesisSet> m_matchingResult;
+    mutable const CPageRecord* m_matchingResultPage = nullptr;
+    mutable const void* m_matchingResultData = nullptr;
 };
 
 } // namespace MorvathStudio

@@ -1,0 +1,59 @@
+#include "AnalysisAdapter.h"
+
+#include "MorvathStudio/Types.h"
+
+namespace MorvathStudio::Matching {
+
+unsigned BarcodeTypeBit(const std::u16string& symbology)
+{
+    static const struct {
+        const char16_t* Name;
+        unsigned Bit;
+    } table[] = {{u"CODE-39", 0x1}, {u"I2/5", 0x4}, {u"EAN-13", 0x10}, {u"ISBN-13", 0x10}, {u"CODE-128", 0x20}, {u"EAN-8", 0x40},
+        {u"PDF417", 0x80}, {u"CODABAR", 0x100}, {u"UPC-A", 0x400}, {u"UPC-E", 0x800}, {u"DataMatrix", 0x200000}, {u"QR-Code", 0x400000}};
+    for (const auto& row : table)
+        if (symbology == row.Name)
+            return row.Bit;
+    return 0;
+}
+
+int BarcodeOrientationBit(int degrees)
+{
+    switch (((degrees % 360) + 360) % 360) {
+    case 90: return BO_TopToDown;
+    case 180: return BO_RightToLeft;
+    case 270: return BO_DownToTop;
+    default: return BO_LeftToRight;
+    }
+}
+
+CPageContent ContentOf(const FormLayout::CPageAnalysis& analysis, int pageNumber)
+{
+    CPageContent page;
+    page.PageNumber = pageNumber;
+    page.Page = TObj::CRect(0, 0, analysis.PageSize.cx, analysis.PageSize.cy);
+    page.Resolution = analysis.XResolution > 0 ? analysis.XResolution : 300;
+    page.SkewDegrees = -analysis.Skew;     // the analysis counts lines rising to the right
+    for (const FormLayout::CAnalysisWord& w : analysis.Words)
+        page.Words.push_back({w.Text.Str(), w.Box, w.Confidence / 100.0});
+    for (const FormLayout::CAnalysisLine& l : analysis.Lines) {
+        CTextLine line;
+        line.Box = l.Box;
+        for (int i = l.FirstWord; i < l.FirstWord + l.WordCount && i < int(page.Words.size()); i++)
+            if (i >= 0)
+                line.Words.push_back(i);
+        if (!line.Words.empty())
+            page.Lines.push_back(std::move(line));
+    }
+    page.BuildLines();
+    for (const FormLayout::CAnalysisSeparator& s : analysis.Separators)
+        page.Separators.push_back({s.Box, s.Vertical ? D_Vertical : D_Horizontal});
+    for (const FormLayout::CAnalysisBarcode& b : analysis.Barcodes)
+        page.Barcodes.push_back({BarcodeTypeBit(b.Type.Str()), BarcodeOrientationBit(b.Orientation), b.Text.Str(), b.Box});
+    static const int kinds[] = {IOT_Text, IOT_PunctuationMark, IOT_Picture, IOT_Inverted, IOT_Checkmark};
+    for (const FormLayout::CAnalysisComponent& c : analysis.Components)
+        page.ImageObjects.push_back({c.Box, c.Class >= 0 && c.Class < 5 ? kinds[c.Class] : IOT_Picture});
+    return page;
+}
+
+} // namespace MorvathStudio::Matching
