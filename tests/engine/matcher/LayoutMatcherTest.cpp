@@ -88,8 +88,8 @@ void relate(IElement* e, const CRelation& r)
 void rightOf(IElement* e, IElement* label)
 {
     relate(e, relation(RT_RightOf, label, RP_Whole, 0));
-    relate(e, relation(RT_Below, label, RP_Top, 20));
-    relate(e, relation(RT_Above, label, RP_Bottom, 20));
+    relate(e, relation(RT_Below, label, RP_Top, -20));
+    relate(e, relation(RT_Above, label, RP_Bottom, -20));
 }
 
 class LayoutMatcher : public testing::Test {
@@ -184,7 +184,7 @@ TEST_F(LayoutMatcher, EachKindIsFoundWhereItIsPrintedWithItsValue)
         }
     }
     // An area is what its relations leave of the page: right of the label, on its line.
-    EXPECT_EQ(found(r, area), TObj::CRect(word(u"No:").right, 520, 2550, 520));
+    EXPECT_EQ(found(r, area), TObj::CRect(word(u"No:").right, 480, 2550, 560));
     EXPECT_GT(r.Quality, 0.8);
     bool blockFound = false;
     for (const CMatchedBox& b : r.Boxes)
@@ -235,6 +235,7 @@ TEST_F(LayoutMatcher, RelationsAreasAndExclusionsRemoveWhatTheyShould)
     ASSERT_EQ(looseSet->GetElement(), loose);
     EXPECT_GE(looseSet->GetCount(), 4);
     for (int i = 0; i < set->GetCount(); i++) {
+        ASSERT_FALSE(set->GetHypothesis(i)->IsNullHypothesis());
         EXPECT_GE(set->GetHypothesis(i)->GetPageBoxes()->operator[](0).Box->GetRegion()->GetBoundingRect().left, word(u"Total").right);
     }
     // The excluding element's hypotheses never cover the excluded one's box.
@@ -277,7 +278,7 @@ TEST_F(LayoutMatcher, GroupsShapeTheTreeAndTheBestPath)
     EXPECT_EQ(first->GetInnerSet()->GetHypothesis(0)->GetNextSet()->GetElement(), title);
     EXPECT_EQ(first->GetInnerSet()->GetHypothesis(0)->GetNextSet()->GetHypothesis(0)->GetNextSet(), nullptr);
     // The group's box spans its parts.
-    EXPECT_EQ(found(r, header), word(u"ACME") | word(u"No:"));
+    EXPECT_EQ(found(r, header), word(u"ACME") | word(u"Trading") | word(u"No:"));
     IHypothesisSet* orSet = h->GetNextSet();
     ASSERT_EQ(orSet->GetElement(), either);
     EXPECT_TRUE(found(r, missing).IsRectEmpty());
