@@ -13,6 +13,18 @@ class ICodeSectionSupport;
 class ICompilationError;
 class ILayoutProgram;
 
+// What the compiler needs to know of a section besides its owner; the model's sections give it
+// (a section without it is compiled as pre-search code of its owner).
+class ICodeSectionContext : public virtual TObj::IObject {
+public:
+    // TSearchSectionKind, or CodeSectionConstantValue for a constant's value.
+    virtual int GetSectionKind() const = 0;
+    // The layout alternative of a block's region expression; -1 for other sections.
+    virtual int GetAlternativeIndex() const = 0;
+};
+
+inline constexpr int CodeSectionConstantValue = 7;
+
 class ILayoutCompiler : public virtual TObj::IObject {
 public:
     // Compiles `text` as the code of `section`; fills `errors` and answers false on errors.
