@@ -485,11 +485,38 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
     double quality = FuzzyMembership(format.Length, double(letters.size())) * FuzzyMembership(format.Words, double(wordCount));
     if (quality <= 0)
         return result;
+    std::u16string value(text);
     if (format.UseExpression) {
         try {
             std::wregex re(std::wstring(format.Expression.begin(), format.Expression.end()), std::regex::ECMAScript);
-            if (!std::regex_match(std::wstring(text.begin(), text.end()), re))
-                return result;
+            std::wstring w(text.begin(), text.end());
+            if (!std::regex_match(w, re)) {
+                // Recognition may have read one character as its look-alike: try each swap.
+                static const std::wstring groups[] = {L"0OoQD", L"1lI|i", L"5Ss", L"8B", L"2Zz", L"6G", L"9g"};
+                bool repaired = false;
+                for (size_t i = 0; i < w.size() && !repaired && w.size() <= 40; i++)
+                    for (const std::wstring& g : groups) {
+                        if (g.find(w[i]) == std::wstring::npos)
+                            continue;
+                        const wchar_t original = w[i];
+                        for (wchar_t alternative : g) {
+                            if (alternative == original)
+                                continue;
+                            w[i] = alternative;
+                            if (std::regex_match(w, re)) {
+                                repaired = true;
+                                break;
+                            }
+                        }
+                        if (!repaired)
+                            w[i] = original;
+                        break;
+                    }
+                if (!repaired)
+                    return result;
+                quality *= 0.85;
+                value.assign(w.begin(), w.end());
+            }
         } catch (const std::regex_error&) {
             return result;
         }
@@ -519,7 +546,7 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
     if (quality <= 0)
         return result;
     result.Found = true;
-    result.Value = std::u16string(text);
+    result.Value = value;
     result.Quality = quality;
     return result;
 }

@@ -163,3 +163,16 @@ TEST(Recognisers, CharacterStrings)
     invoiceNumber.Expression = u"INV-[0-9";
     EXPECT_FALSE(ReadString(u"INV-2039", 1, invoiceNumber).Found);
 }
+
+TEST(Recognisers, ExpressionsForgiveOneLookAlike)
+{
+    CStringFormat f;
+    f.UseExpression = true;
+    f.Expression = u"INV-[0-9]{4,6}";
+    const CValue repaired = ReadString(u"1NV-2O260", 1, f);
+    EXPECT_FALSE(repaired.Found);               // two look-alikes are too many
+    const CValue one = ReadString(u"1NV-20260", 1, f);
+    ASSERT_TRUE(one.Found);
+    EXPECT_EQ(one.Value, u"INV-20260");
+    EXPECT_LT(one.Quality, ReadString(u"INV-20260", 1, f).Quality);
+}
