@@ -8,6 +8,7 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IGraphicElements.h"
+#include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
@@ -375,4 +376,22 @@ TEST_F(LayoutMatcher, CodeSectionsWithoutEvaluatorAreReportedAndCancelStops)
     EXPECT_FALSE(found(r, label).IsRectEmpty());   // the settings still drive the search
     report.StopAfter = 0;
     EXPECT_THROW(match(), TObj::CUserException);
+}
+
+TEST_F(LayoutMatcher, CodeSectionsRunThroughTheLayoutLanguage)
+{
+    IElement* amount = add(root, ET_Currency, u"Amount");
+    amount->GetPreSearchCode()->SetText(u"SearchArea.Inside(Rect(0, 1070, 2550, 1130));\r\nPrint(\"tax line\");");
+    amount->GetPostSearchCode()->SetText(u"Quality(0.5);");
+    IElement* refused = add(root, ET_Currency, u"Refused");
+    refused->GetPostSearchCode()->SetText(u"Require(false);");
+    CLayoutMatcher matcher(layout, {&page}, &report);
+    matcher.SetCompiler(TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler));
+    const CMatchResult r = matcher.MatchAlternative(0);
+    EXPECT_EQ(found(r, amount), word(u"134.56"));
+    IHypothesis* h = r.Result->GetInnerSet()->GetHypothesis(0);
+    EXPECT_EQ(h->GetSearchArea()->GetPreSearchPrint(), u"tax line");
+    EXPECT_DOUBLE_EQ(h->GetParametersQuality(), 0.5 * (1 - 0.2));   // halved; no currency name
+    EXPECT_TRUE(found(r, refused).IsRectEmpty());
+    EXPECT_FALSE(report.Has("MSG_MTC_CODE_NOT_EVALUATED"));
 }
