@@ -27,6 +27,26 @@ int BarcodeOrientationBit(int degrees)
     }
 }
 
+TObj::CRect InkBox(const TObj::CRect& word, const std::vector<FormLayout::CAnalysisComponent>& components)
+{
+    // The letters: components of text size whose centre lies in the word's box.
+    TObj::CRect letters;
+    for (const FormLayout::CAnalysisComponent& c : components)
+        if (c.Class == FormLayout::IOC_Text && word.PtInRect(c.Box.CenterPoint()))
+            letters = letters.IsRectEmpty() ? c.Box : (letters | c.Box);
+    if (letters.IsRectEmpty())
+        return word;
+    // Small marks count where they stand beside the letters (points, commas, hyphens), not
+    // where they float above or below them (specks).
+    TObj::CRect ink = letters;
+    for (const FormLayout::CAnalysisComponent& c : components)
+        if (c.Class == FormLayout::IOC_Punctuation && word.PtInRect(c.Box.CenterPoint()) &&
+            c.Box.bottom > letters.top && c.Box.top < letters.bottom)
+            ink |= c.Box;
+    ink &= word;
+    return ink.IsRectEmpty() ? word : ink;
+}
+
 CPageContent ContentOf(const FormLayout::CPageAnalysis& analysis, int pageNumber)
 {
     CPageContent page;
@@ -34,14 +54,24 @@ CPageContent ContentOf(const FormLayout::CPageAnalysis& analysis, int pageNumber
     page.Page = TObj::CRect(0, 0, analysis.PageSize.cx, analysis.PageSize.cy);
     page.Resolution = analysis.XResolution > 0 ? analysis.XResolution : 300;
     page.SkewDegrees = -analysis.Skew;     // the analysis counts lines rising to the right
-    for (const FormLayout::CAnalysisWord& w : analysis.Words)
-        page.Words.push_back({w.Text.Str(), w.Box, w.Confidence / 100.0});
+    // Words keep their place in the analysis (lines refer to them by index); blank ones are
+    // left out of the lines.
+    std::vector<int> indexOf(analysis.Words.size(), -1);
+    for (size_t i = 0; i < analysis.Words.size(); i++) {
+        const FormLayout::CAnalysisWord& w = analysis.Words[i];
+        const std::u16string text = w.Text.Trimmed().Str();
+        if (text.empty())
+            continue;
+        indexOf[i] = int(page.Words.size());
+        page.Words.push_back({text, InkBox(w.Box, analysis.Components), w.Confidence / 100.0});
+    }
     for (const FormLayout::CAnalysisLine& l : analysis.Lines) {
         CTextLine line;
-        line.Box = l.Box;
-        for (int i = l.FirstWord; i < l.FirstWord + l.WordCount && i < int(page.Words.size()); i++)
-            if (i >= 0)
-                line.Words.push_back(i);
+        for (int i = l.FirstWord; i < l.FirstWord + l.WordCount && i < int(indexOf.size()); i++)
+            if (i >= 0 && indexOf[i] >= 0) {
+                line.Words.push_back(indexOf[i]);
+                line.Box = line.Words.size() == 1 ? page.Words[indexOf[i]].Box : (line.Box | page.Words[indexOf[i]].Box);
+            }
         if (!line.Words.empty())
             page.Lines.push_back(std::move(line));
     }

@@ -348,6 +348,13 @@ CValue ReadAmount(std::u16string_view text, const CAmountFormat& format)
         number += toInt(fraction) / 100.0;
     if (negative)
         number = -number;
+    if (negative && -number >= format.MinValue && format.MinValue >= 0) {
+        // A minus where no negative amount is allowed is taken for a speck.
+        negative = false;
+        number = -number;
+        value.erase(0, 1);
+        quality *= 0.9;
+    }
     if (number < format.MinValue || number > format.MaxValue)
         return result;
     if (result.Currency.empty())

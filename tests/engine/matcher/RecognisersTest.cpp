@@ -80,7 +80,8 @@ TEST(Recognisers, AmountsWithSeparatorsAndNames)
         {u"1.234.56", nullptr, nullptr},      // the same separator twice
         {u"12O.5O", u"120.50", u""},          // letters for digits
         {u"Total", nullptr, nullptr},
-        {u"-5.00", nullptr, nullptr},         // below the least value
+        {u"-5.00", u"5.00", u""},             // no negative amounts: the minus is a speck
+        {u"1e5", nullptr, nullptr},
     };
     for (const auto& c : cases) {
         const CValue v = ReadAmount(c.Text, f);
@@ -95,8 +96,10 @@ TEST(Recognisers, AmountsWithSeparatorsAndNames)
     EXPECT_GT(ReadAmount(u"12.50", f).Quality, ReadAmount(u"12", f).Quality);
     f.CanOmitFractionalPart = false;
     EXPECT_FALSE(ReadAmount(u"1,234", f).Found);
+    EXPECT_LT(ReadAmount(u"-5.00", f).Quality, ReadAmount(u"5.00", f).Quality);
     f.MinValue = -100;
     EXPECT_EQ(ReadAmount(u"-5.00", f).Value, u"-5.00");
+    EXPECT_FALSE(ReadAmount(u"-500.00", f).Found);      // below the least value
     f.CanOmitSeparator = true;
     EXPECT_EQ(ReadAmount(u"125 50", f).Value, u"125.50");
 }
