@@ -297,6 +297,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // The recogniser reads the page without rules (they cut through table text) and specks.
         const int speck = std::max(1, DotsToPixels(2, resolution));
         CPix text(Checked(pixSelectBySize(clean.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+        // Pictures and barcodes hold no words, and their thousands of dots and bars cost the
+        // recogniser's layout analysis dearly.
+        for (const CAnalysisBarcode& b : barcodes)
+            pixRasterop(text.get(), b.Box.left, b.Box.top, b.Box.Width(), b.Box.Height(), PIX_CLR, nullptr, 0, 0);
+        for (const CAnalysisComponent& c : components)
+            if (c.Class == IOC_Picture)
+                pixRasterop(text.get(), c.Box.left, c.Box.top, c.Box.Width(), c.Box.Height(), PIX_CLR, nullptr, 0, 0);
         if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
             text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
         CRecognizedText recognized = RecognizeText(text.get(), resolution, area, languages, request.RecognitionMode,

@@ -170,7 +170,9 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
     CMonitorContext context{&progress, &monitor};
     monitor.cancel = cancelRecognition;
     monitor.cancel_this = &context;
-    // One thread: the same words whatever the machine, and pages go side by side instead.
+    // One thread: the same words whatever the machine, and pages go side by side instead. The
+    // recogniser asks for its thread counts explicitly, which only inactive levels overrule.
+    omp_set_max_active_levels(0);
     omp_set_num_threads(1);
     const int failed = api->Recognize(&monitor);
     if (context.Stopped)

@@ -85,7 +85,7 @@ bool isThinAcross(PIX* binary, const TObj::CRect& run, bool vertical, int slack)
         while (end < high + limit && ink(a, end + 1)) end++;
         thin += end - start + 1 <= limit;
     }
-    return inked > 0 && thin >= inked * 0.75;
+    return inked > 0 && thin >= inked * 0.9;
 }
 
 // Separators of one direction: runs of ink at least a dot or so long are bridged over small

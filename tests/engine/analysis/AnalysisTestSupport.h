@@ -39,6 +39,21 @@ inline const PageGen::CSamplePage& SamplePage(const CPageKey& key)
     return found->second;
 }
 
+// A 1-bit page turned a quarter clockwise.
+inline TObj::CPtr<Image::CBitmap> TurnClockwise(const Image::CBitmap& page)
+{
+    TObj::CPtr<Image::CBitmap> turned(new Image::CBitmap(page.Height(), page.Width(), 1));
+    for (int y = 0; y < page.Height(); y++) {
+        const uint8_t* row = page.Row(y);
+        for (int x = 0; x < page.Width(); x++)
+            if (row[x >> 3] & (0x80 >> (x & 7))) {
+                const int tx = page.Height() - 1 - y, ty = x;
+                turned->Row(ty)[tx >> 3] |= static_cast<uint8_t>(0x80 >> (tx & 7));
+            }
+    }
+    return turned;
+}
+
 // Overlap of two boxes as a share of the smaller one.
 inline double Coverage(const TObj::CRect& a, const TObj::CRect& b)
 {
