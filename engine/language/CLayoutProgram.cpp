@@ -339,7 +339,9 @@ private:
             reference(object, ignored, given);
             for (size_t g = 0; g < given.size() && g < specifiers.size(); g++) specifiers[g] = given[g];
         }
-        if (node.Symbol == TSymbol::Specifier && node.Builtin == M_Instance && node.Children[0]->Kind != TNode::Number) {
+        if (node.Symbol != TSymbol::Specifier) return;
+        specifiers[static_cast<size_t>(node.Slot)] = node.Specifiers[static_cast<size_t>(node.Slot)];
+        if (node.Builtin == M_Instance && node.Children[0]->Kind != TNode::Number) {
             const double n = numberOf(*node.Children[0], Evaluate(*node.Children[0]));
             if (n < 1 || n != std::floor(n) || n > 1e9) fail(*node.Children[0], CodeFaultText("ERR_KVT_CODE_BAD_INSTANCE"));
             specifiers[static_cast<size_t>(node.Slot)] = static_cast<int>(n);

@@ -16,6 +16,7 @@ CCodeSymbols::CCodeSymbols(CCodeContext& context)
     : Context(context),
       ConstantState(context.Constants.size(), 0),
       ConstantTypes(context.Constants.size(), TType::Error),
+      Cyclic(context.Constants.size(), false),
       ExternalState(context.Externals.size(), 0),
       ExternalTypes(context.Externals.size(), TType::Any)
 {
@@ -51,10 +52,15 @@ public:
                 fault(0, 0, CodeFaultText("ERR_KVT_CODE_EMPTY_EXPRESSION"));
             return;
         }
-        if (m_code.Tree->Kind == TNode::Block && !expressionSection())
+        if (m_kind == CodeSectionConstantValue && m_context.OwnConstant >= 0)
+            m_symbols.ConstantState[static_cast<size_t>(m_context.OwnConstant)] = 1;
+        if (m_code.Tree->Kind == TNode::Block && !expressionSection()) {
             statement(*m_code.Tree);
-        else
+        } else {
+            m_quiet += m_code.Tree->Broken;
             checkValue(*m_code.Tree);
+            m_quiet -= m_code.Tree->Broken;
+        }
         for (const CNode* node : m_elementNodes)
             if (!node->Continued && node->Element) m_facts.References.push_back(node->Element);
     }
@@ -68,6 +74,7 @@ private:
 
     void fault(int begin, int end, const std::u16string& text, int severity = ES_Error)
     {
+        if (m_quiet > 0) return;
         AddCodeFault(m_code.Faults, begin, end, severity, text);
     }
     void fault(const CNode& node, const std::u16string& text, int severity = ES_Error)
@@ -97,6 +104,14 @@ private:
 
     void statement(CNode& node)
     {
+        // A statement the parser found broken is still resolved (for colours and member
+        // lists), but what it lacks is not reported twice.
+        struct CQuiet {
+            int& quiet;
+            bool on;
+            CQuiet(int& q, bool broken) : quiet(q), on(broken) { quiet += on; }
+            ~CQuiet() { quiet -= on; }
+        } quiet(m_quiet, node.Broken);
         switch (node.Kind) {
         case TNode::Block:
             for (PNode& child : node.Children)
@@ -341,7 +356,9 @@ private:
     {
         int& state = m_symbols.ConstantState[static_cast<size_t>(index)];
         if (state == 1) {
-            fault(node.NameBegin, node.NameEnd, CodeFaultText("ERR_KVT_CODE_CONSTANT_CYCLE", node.Name));
+            // Every constant being checked now lies on the cycle's way.
+            for (size_t i = 0; i < m_symbols.ConstantState.size(); i++)
+                if (m_symbols.ConstantState[i] == 1) m_symbols.Cyclic[i] = true;
             return TType::Error;
         }
         if (state == 0) {
@@ -361,6 +378,10 @@ private:
             }
             m_symbols.ConstantTypes[static_cast<size_t>(index)] = type == TType::Element ? TType::Error : type;
             state = 2;
+        }
+        if (m_symbols.Cyclic[static_cast<size_t>(index)]) {
+            fault(node.NameBegin, node.NameEnd, CodeFaultText("ERR_KVT_CODE_CONSTANT_CYCLE", node.Name));
+            return TType::Error;
         }
         return m_symbols.ConstantTypes[static_cast<size_t>(index)];
     }
@@ -566,6 +587,7 @@ private:
     std::vector<CLocal> m_locals;
     std::vector<std::u16string> m_declared;
     std::vector<CNode*> m_elementNodes;
+    int m_quiet = 0;
 };
 
 } // namespace
