@@ -293,37 +293,32 @@ private:
     CValue constant(int slot)
     {
         const CCodeConstant& constant = m_context.Constants[static_cast<size_t>(slot)];
-        for (const CCodeVariable& given : m_input.Constants)
-            if (SameCodeName(given.Name.View(), constant.Name)) return fromOutside(given.Value);
-        int& state = m_constantState[static_cast<size_t>(slot)];
-        if (state == 2) return m_constants[static_cast<size_t>(slot)];
-        if (state == 1 || !constant.Value->Tree) return missing(TType::Any, nullptr);
-        state = 1;
-        m_foreign++;
-        CValue value = stored(Evaluate(*constant.Value->Tree));
-        m_foreign--;
-        m_constants[static_cast<size_t>(slot)] = value;
-        state = 2;
-        return value;
+        return named(constant.Name, m_input.Constants, m_constantState[static_cast<size_t>(slot)], m_constants[static_cast<size_t>(slot)],
+            constant.Value->Tree.get());
     }
 
     CValue external(int slot)
     {
         const CCodeExternal& external = m_context.Externals[static_cast<size_t>(slot)];
-        for (const CCodeVariable& given : m_input.ExternalVariables)
-            if (SameCodeName(given.Name.View(), external.Name)) return fromOutside(given.Value);
-        int& state = m_externalState[static_cast<size_t>(slot)];
-        if (state == 2) return m_externals[static_cast<size_t>(slot)];
         const CNode* declaration = external.Declaration;
-        if (state == 1 || !declaration || declaration->Children.empty() || !declaration->Children[0])
-            return missing(TType::Any, nullptr);
+        const CNode* value = declaration && !declaration->Children.empty() ? declaration->Children[0].get() : nullptr;
+        return named(external.Name, m_input.ExternalVariables, m_externalState[static_cast<size_t>(slot)], m_externals[static_cast<size_t>(slot)], value);
+    }
+
+    // A constant or external variable: the value given from outside, or its own expression,
+    // worked out once a run; one that needs itself is missing.
+    CValue named(const std::u16string& name, const TObj::CArray<CCodeVariable>& given, int& state, CValue& cache, const CNode* expression)
+    {
+        for (const CCodeVariable& variable : given)
+            if (SameCodeName(variable.Name.View(), name)) return fromOutside(variable.Value);
+        if (state == 2) return cache;
+        if (state == 1 || !expression) return missing(TType::Any, nullptr);
         state = 1;
         m_foreign++;
-        CValue value = stored(Evaluate(*declaration->Children[0]));
+        cache = stored(Evaluate(*expression));
         m_foreign--;
-        m_externals[static_cast<size_t>(slot)] = value;
         state = 2;
-        return value;
+        return cache;
     }
 
     // The element a reference chain ends at, with the instance specifiers as they run.

@@ -358,20 +358,20 @@ PNode CCodeParser::join(const std::u16string& op, PNode left, PNode right)
 
 PNode CCodeParser::disjunction()
 {
-    PNode left = conjunction();
-    while (isKeyword(u"or") || isSymbol(u"||")) {
-        take();
-        left = join(u"or", std::move(left), conjunction());
-    }
-    return left;
+    return logical(u"or", u"||", &CCodeParser::conjunction);
 }
 
 PNode CCodeParser::conjunction()
 {
-    PNode left = negation();
-    while (isKeyword(u"and") || isSymbol(u"&&")) {
+    return logical(u"and", u"&&", &CCodeParser::negation);
+}
+
+PNode CCodeParser::logical(const char16_t* word, const char16_t* symbol, PNode (CCodeParser::*operand)())
+{
+    PNode left = (this->*operand)();
+    while (isKeyword(word) || isSymbol(symbol)) {
         take();
-        left = join(u"and", std::move(left), negation());
+        left = join(word, std::move(left), (this->*operand)());
     }
     return left;
 }

@@ -30,6 +30,7 @@ private:
     PNode expression();
     PNode disjunction();
     PNode conjunction();
+    PNode logical(const char16_t* word, const char16_t* symbol, PNode (CCodeParser::*operand)());
     PNode negation();
     PNode comparison();
     PNode sum();
