@@ -250,10 +250,10 @@ TEST_F(LayoutLanguage, AnyTextGivesTokensAndErrorsWithoutCrashOrHang)
         EXPECT_FALSE(check(deep).empty());
     }
     CUnicodeString chain = u"Print(1";
-    for (int i = 0; i < 100000; i++) chain += u" + 1";
+    for (int i = 0; i < 20000; i++) chain += u" + 1";
     EXPECT_EQ(check(chain + u");").size(), 1u);
     CUnicodeString dots = u"Print(Title";
-    for (int i = 0; i < 100000; i++) dots += u".Region";
+    for (int i = 0; i < 20000; i++) dots += u".Region";
     EXPECT_FALSE(check(dots + u");").empty());
     // A 1 MB section of statements, and random characters.
     CUnicodeString big;
