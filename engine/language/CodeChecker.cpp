@@ -102,6 +102,12 @@ private:
         return false;
     }
 
+    // Both operands of an operation; only the first wrong one is reported.
+    bool both(const CNode& left, TType a, const CNode& right, TType b, unsigned allowed, TType wanted)
+    {
+        return expect(left, a, allowed, wanted) && expect(right, b, allowed, wanted);
+    }
+
     void statement(CNode& node)
     {
         // A statement the parser found broken is still resolved (for colours and member
@@ -248,7 +254,7 @@ private:
         const TType b = expression(right);
         const std::u16string& op = node.Name;
         if (op == u"and" || op == u"or") {
-            const bool ok = expect(left, a, TypeBit(TType::Bool), TType::Bool) & expect(right, b, TypeBit(TType::Bool), TType::Bool);
+            const bool ok = both(left, a, right, b, TypeBit(TType::Bool), TType::Bool);
             return ok ? TType::Bool : TType::Error;
         }
         if (a == TType::Error || b == TType::Error) return TType::Error;
@@ -261,18 +267,18 @@ private:
             return TType::Error;
         }
         if (comparison) {
-            const bool ok = expect(left, a, TypeBit(TType::Number), TType::Number) & expect(right, b, TypeBit(TType::Number), TType::Number);
+            const bool ok = both(left, a, right, b, TypeBit(TType::Number), TType::Number);
             return ok ? TType::Bool : TType::Error;
         }
         if (op == u"+" && (a == TType::Text || b == TType::Text)) {
             const unsigned joinable = TypeBit(TType::Number) | TypeBit(TType::Text) | TypeBit(TType::Bool);
-            const bool ok = expect(left, a, joinable, TType::Text) & expect(right, b, joinable, TType::Text);
+            const bool ok = both(left, a, right, b, joinable, TType::Text);
             return ok ? TType::Text : TType::Error;
         }
         if ((op == u"+" || op == u"-" || op == u"*") && (RegionLike & TypeBit(a))) {
             return expect(right, b, RegionLike, TType::Region) ? TType::Region : TType::Error;
         }
-        const bool ok = expect(left, a, TypeBit(TType::Number), TType::Number) & expect(right, b, TypeBit(TType::Number), TType::Number);
+        const bool ok = both(left, a, right, b, TypeBit(TType::Number), TType::Number);
         if (ok && (op == u"/" || op == u"%") && right.Kind == TNode::Number && right.Number == 0) {
             fault(right, CodeFaultText("ERR_KVT_CODE_DIVISION_BY_ZERO"));
             return TType::Error;
@@ -308,7 +314,8 @@ private:
                 fault(node.NameBegin, node.NameEnd, CodeFaultText("ERR_KVT_CODE_NEEDS_ARGUMENTS", info.Name));
                 return TType::Error;
             }
-            if (element)
+            // Layout is the way to such an element; an element called Layout is Layout.Layout.
+            if (element && builtin != BI_Layout)
                 fault(node.NameBegin, node.NameEnd, CodeFaultText("ERR_KVT_CODE_SHADOWED_ELEMENT", info.Name), ES_Warning);
             node.Symbol = TSymbol::Builtin;
             node.Builtin = builtin;

@@ -3,6 +3,9 @@
 // expressions, constants and external variables, and the step limit.
 #include "LayoutLanguageFixture.h"
 
+#include "AutoSearchText.h"
+#include "CodeBuiltins.h"
+
 #include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/ILayoutProgram.h"
 #include "MorvathStudio/LayoutRecords.h"
@@ -123,6 +126,24 @@ TEST_F(LayoutEvaluation, AutomaticTextOfEveryElementKindGivesTheSearchAreaOfItsS
             if (!totalFound) found(total, {}, CRect(1500, 2800, 2000, 2900), u"12.50");
         }
         object(subject)->Delete();
+    }
+}
+
+TEST_F(LayoutEvaluation, ElementsNamedLikeWordsOfTheLanguageAreStillReached)
+{
+    // The model writes references; the language decides what its words are: they must agree.
+    for (int id = 0; id < BI_Count; id++) EXPECT_TRUE(IsLayoutLanguageWord(GetBuiltin(id).Name)) << CUnicodeString(GetBuiltin(id).Name).ToUtf8();
+    for (const char16_t* keyword : {u"var", u"if", u"else", u"and", u"or", u"not"}) EXPECT_TRUE(IsLayoutLanguageWord(keyword));
+
+    for (const char16_t* name : {u"Page", u"if", u"PRINT", u"Layout"}) {
+        IElement* named = alternative->CreateSubElement(ET_StaticText, false, name, -1);
+        found(named, {}, CRect(0, 500, 100, 600), u"");
+        CRelation below{RT_Below, CElementReference(object(named)), RP_Bottom, 10, true};
+        total->GetRelations()->RemoveAll();
+        total->GetRelations()->InsertAt(0, below);
+        const CUnicodeString text = total->GetAutoPreSearchText();
+        EXPECT_TRUE(SameRegion(run(total->GetPreSearchCode(), text).SearchArea, {CRect(0, 610, 2550, 3300)})) << text.ToUtf8();
+        object(named)->Delete();
     }
 }
 

@@ -142,9 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CPtr<ITemplateObjects> named(parsed->GetReferencedObjects());
     for (int i = 0; i < named->GetCount(); i++) require(named->GetItem(i) != nullptr);
 
+    // The section leaves a blank text alone; the compiler itself judges it.
+    TObj::CArray<CPtr<ICompilationError>> compilerErrors;
+    const bool compilerCompiled = layout->Compiler->Compile(section, text, compilerErrors);
+    require(compilerCompiled == compiled || (compiled && text.Trimmed().IsEmpty()));
     TObj::CArray<CPtr<ICompilationError>> prepareErrors;
     CPtr<ILayoutProgram> program(layout->Compiler->Prepare(section, text, prepareErrors));
-    require((program != nullptr) == compiled);
+    require((program != nullptr) == compilerCompiled && prepareErrors.Size() == compilerErrors.Size());
     if (program) {
         CCodeHypothesis checked = layout->Input.Hypotheses[1];
         CCodeEvaluationInput input = layout->Input;
