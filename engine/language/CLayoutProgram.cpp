@@ -204,6 +204,7 @@ private:
     CValue stored(CValue value)
     {
         if (value.Type == TType::SearchArea) return region(m_result.SearchArea);
+        if (value.Type == TType::This) return region(m_input.This ? m_input.This->Region : CRegionRects());
         if (value.Type == TType::Element) {
             CValue kept = region(elementRegion(value));
             return kept;

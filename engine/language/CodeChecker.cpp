@@ -161,12 +161,13 @@ private:
         TType type = TType::Any;
         if (!node.Children.empty() && node.Children[0]) {
             type = expression(*node.Children[0]);
-            if (type == TType::Void || type == TType::Page || type == TType::Instances || type == TType::Layout ||
-                type == TType::SearchArea || type == TType::This) {
+            if (type == TType::Void || type == TType::Page || type == TType::Instances || type == TType::Layout) {
                 fault(*node.Children[0], CodeFaultText("ERR_KVT_CODE_NOT_A_VALUE"));
                 type = TType::Error;
             }
-            if (type == TType::Element) type = TType::Region; // a variable keeps where it was found
+            // A variable keeps the region as it is now: where an element was found, what the
+            // search area is at this point.
+            if (type == TType::Element || type == TType::SearchArea || type == TType::This) type = TType::Region;
         }
         if (variablesSection()) {
             // External variables are not visible to each other's defaults.

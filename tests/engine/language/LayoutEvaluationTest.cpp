@@ -233,12 +233,15 @@ TEST_F(LayoutEvaluation, SearchAreaStatementsCombineRegions)
         u"SearchArea.Inside(band + Title.Region.Inflate(10));\r\n"
         u"SearchArea.Remove(Items.AllInstances.Row.Amount);\r\n"
         u"if (Page.IsFirst) SearchArea.Add(Rect(0, 0, 10, 10)); else SearchArea = Region();\r\n"
-        u"SearchArea.Below(Title.Top, 1);");
+        u"var before = SearchArea;\r\n"
+        u"SearchArea.Below(Title.Top, 1);\r\n"
+        u"Print(before.Bottom - SearchArea.Top);");
     CRegionRects expected = RegionUnion({CRect(0, 1000, 2550, 2000)}, {CRect(90, 90, 910, 210)});
     for (int i = 1; i <= 3; i++) expected = RegionDifference(expected, {CRect(1800, 1000 + 100 * i, 2100, 1080 + 100 * i)});
     expected = RegionUnion(expected, {CRect(0, 0, 10, 10)});
     expected = RegionIntersection(expected, {CRect(0, 101, 2550, 3300)});
     EXPECT_TRUE(SameRegion(result.SearchArea, expected));
+    EXPECT_EQ(result.Print.ToUtf8(), "1899"); // a variable keeps the area as it was: 2000 - 101
     input.PageNumber = 2;
     input.PageCount = 2;
     EXPECT_TRUE(run(total->GetPreSearchCode(), u"if (Page.IsFirst) SearchArea.Add(Rect(0, 0, 10, 10)); else SearchArea = Region();").SearchArea.IsEmpty());
