@@ -6,6 +6,7 @@
 #include "AutoSearchText.h"
 #include "CodeBuiltins.h"
 
+#include "MorvathStudio/IGraphicElements.h"
 #include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/ILayoutProgram.h"
 #include "MorvathStudio/LayoutRecords.h"
@@ -144,6 +145,30 @@ TEST_F(LayoutEvaluation, ElementsNamedLikeWordsOfTheLanguageAreStillReached)
         const CUnicodeString text = total->GetAutoPreSearchText();
         EXPECT_TRUE(SameRegion(run(total->GetPreSearchCode(), text).SearchArea, {CRect(0, 610, 2550, 3300)})) << text.ToUtf8();
         object(named)->Delete();
+    }
+}
+
+TEST_F(LayoutEvaluation, PostSearchTextKeepsTheSizeLimitsOfImageObjects)
+{
+    IElement* picture = alternative->CreateSubElement(ET_ImageObject, false, u"Picture", -1);
+    EXPECT_TRUE(picture->GetAutoPostSearchText().IsEmpty());
+    EXPECT_TRUE(total->GetAutoPostSearchText().IsEmpty());
+    auto* limits = dynamic_cast<IImageObjectElement*>(picture);
+    limits->SetMinObjHeight(20);
+    limits->SetMaxObjWidth(500);
+    const CUnicodeString text = picture->GetAutoPostSearchText();
+    CCodeHypothesis candidate;
+    candidate.Element = object(picture);
+    input.This = &candidate;
+    struct {
+        CRect Box;
+        bool Accepted;
+    } cases[] = {
+        {CRect(0, 0, 500, 20), true}, {CRect(0, 0, 500, 19), false}, {CRect(0, 0, 501, 100), false}, {CRect(0, 0, 1, 1000), true},
+    };
+    for (const auto& example : cases) {
+        candidate.Region = {example.Box};
+        EXPECT_EQ(run(picture->GetPostSearchCode(), text).Accepted, example.Accepted) << text.ToUtf8() << example.Box.Width();
     }
 }
 
