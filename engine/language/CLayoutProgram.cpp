@@ -36,8 +36,9 @@ CLayoutProgram::CLayoutProgram(std::shared_ptr<CParsedCode> code, std::shared_pt
 
 namespace {
 
-// Regions with more rectangles than this are merged; what stays larger is refused.
-const int MaxRegionRects = 1000;
+// Regions with more rectangles than this are merged; what stays larger is refused, and so is
+// an operation whose result would grow beyond four times as many.
+const int MaxRegionRects = 4000;
 
 struct CValue {
     TType Type = TType::Void;
@@ -214,9 +215,26 @@ private:
 
     CRegionRects checkedRegion(const CNode& node, CRegionRects rects)
     {
+        if (rects.Size() > 4 * MaxRegionRects) fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
         if (rects.Size() > MaxRegionRects) rects = NormalizedRegion(rects);
         if (rects.Size() > MaxRegionRects) fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
         return rects;
+    }
+
+    CRegionRects intersection(const CNode& node, const CRegionRects& a, const CRegionRects& b)
+    {
+        CRegionRects result;
+        if (!RegionIntersection(checkedRegion(node, a), checkedRegion(node, b), 4 * MaxRegionRects, result))
+            fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
+        return checkedRegion(node, result);
+    }
+
+    CRegionRects difference(const CNode& node, const CRegionRects& a, const CRegionRects& b)
+    {
+        CRegionRects result;
+        if (!RegionDifference(checkedRegion(node, a), checkedRegion(node, b), 4 * MaxRegionRects, result))
+            fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
+        return checkedRegion(node, result);
     }
 
     static bool truth(const CValue& value) { return value.Type == TType::Bool && !value.Missing && value.Bool; }
@@ -410,8 +428,8 @@ private:
         }
         case BI_Region: {
             CRegionRects rects;
-            for (size_t i = 0; i < node.Children.size(); i++) rects = checkedRegion(node, RegionUnion(rects, regionOf(*node.Children[i], argument(i))));
-            return region(rects);
+            for (size_t i = 0; i < node.Children.size(); i++) rects = RegionUnion(rects, regionOf(*node.Children[i], argument(i)));
+            return region(checkedRegion(node, rects));
         }
         case BI_Min: case BI_Max: {
             double best = 0;
@@ -533,7 +551,7 @@ private:
             part = RP_Left;
         }
         const CRect allowed = RelationRect(m_input.Page, reference, type, part, offset);
-        m_result.SearchArea = RegionIntersection(m_result.SearchArea, {allowed});
+        m_result.SearchArea = intersection(node, m_result.SearchArea, {allowed});
     }
 
     CValue member(const CNode& node)
@@ -569,13 +587,13 @@ private:
         case M_Above: relation(node, RT_Above); return {};
         case M_Below: relation(node, RT_Below); return {};
         case M_Inside:
-            m_result.SearchArea = checkedRegion(node, RegionIntersection(m_result.SearchArea, regionOf(*node.Children[0], argument(0))));
+            m_result.SearchArea = intersection(node, m_result.SearchArea, regionOf(*node.Children[0], argument(0)));
             return {};
         case M_Add:
             m_result.SearchArea = checkedRegion(node, RegionUnion(m_result.SearchArea, regionOf(*node.Children[0], argument(0))));
             return {};
         case M_Remove:
-            m_result.SearchArea = checkedRegion(node, RegionDifference(m_result.SearchArea, regionOf(*node.Children[0], argument(0))));
+            m_result.SearchArea = difference(node, m_result.SearchArea, regionOf(*node.Children[0], argument(0)));
             return {};
         case M_InstancesCount: case M_InstancesPerPage: {
             const double low = numberArgument(0, absent), high = numberArgument(1, absent);
@@ -736,8 +754,8 @@ private:
         if ((regionLike & TypeBit(left.Type)) && (op == u"+" || op == u"-" || op == u"*")) {
             const CRegionRects a = regionOf(leftNode, left), b = regionOf(rightNode, right);
             if (op == u"+") return region(checkedRegion(node, RegionUnion(a, b)));
-            if (op == u"-") return region(checkedRegion(node, RegionDifference(a, b)));
-            return region(checkedRegion(node, RegionIntersection(a, b)));
+            if (op == u"-") return region(difference(node, a, b));
+            return region(intersection(node, a, b));
         }
         if (left.Missing) return left;
         if (right.Missing) return right;

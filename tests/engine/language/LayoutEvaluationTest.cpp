@@ -315,7 +315,7 @@ TEST_F(LayoutEvaluation, ConstantsAndExternalVariablesTakeTheirValues)
     EXPECT_NE(result.Error.ToUtf8().find("a number is needed here"), std::string::npos) << result.Error.ToUtf8();
 }
 
-TEST_F(LayoutEvaluation, TheStepLimitStopsARunWithAClearError)
+TEST_F(LayoutEvaluation, RunsAreBoundedAndStopWithAClearError)
 {
     CUnicodeString text;
     for (int i = 0; i < 100; i++) text += u"Print(1);\r\n";
@@ -331,6 +331,19 @@ TEST_F(LayoutEvaluation, TheStepLimitStopsARunWithAClearError)
     TObj::CArray<CPtr<ICompilationError>> errors;
     EXPECT_EQ(compiler->Prepare(total->GetPreSearchCode(), u"Print(", errors), nullptr);
     EXPECT_EQ(errors.Size(), 1);
+
+    // A region of more parts than a search area needs is refused, not ground through: 70
+    // columns crossed with 70 rows.
+    CUnicodeString columns = u"var columns = Region(Rect(0, 0, 1, 3300)", rows = u"var rows = Region(Rect(0, 0, 2550, 1)";
+    for (int i = 1; i < 70; i++) {
+        columns += u", Rect(" + CUnicodeString::FromInt(2 * i) + u", 0, " + CUnicodeString::FromInt(2 * i + 1) + u", 3300)";
+        rows += u", Rect(0, " + CUnicodeString::FromInt(2 * i) + u", 2550, " + CUnicodeString::FromInt(2 * i + 1) + u")";
+    }
+    const CUnicodeString grid = columns + u");\r\n" + rows + u");\r\nSearchArea.Inside(columns * rows);";
+    const CCodeEvaluationResult tooComplex = run(total->GetPreSearchCode(), grid);
+    EXPECT_FALSE(tooComplex.Succeeded);
+    EXPECT_EQ(tooComplex.Error.ToUtf8(), "The region has too many parts.");
+    EXPECT_EQ(tooComplex.ErrorPosition, grid.Find(u"columns * rows"));
 }
 
 } // namespace
