@@ -7,6 +7,8 @@
 #include "MorvathStudio/Types.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include <set>
+
 using namespace MorvathStudio;
 
 TOBJ_REGISTER_OBJECT(MorvathStudio::ON_LayoutCompiler, CLayoutCompiler);
@@ -130,9 +132,13 @@ void CCodeParseResult::GetTokens(TObj::CArray<TObj::CPtr<ICodeToken>>& tokens) c
         }
         tokens.Add(TObj::CPtr<ICodeToken>(new CCodeToken(word.Begin, word.End, kind)));
     }
-    // Errors lie over the words they concern; their rank puts them above any colour.
+    // Errors lie over the words they concern; their rank puts them above any colour. A
+    // character that cannot be read is an error token already.
+    std::set<std::pair<int, int>> marked;
+    for (const CLexeme& word : m_checked.Code->Words)
+        if (word.Kind == TLexeme::Invalid) marked.emplace(word.Begin, word.End);
     for (const CCodeFault& fault : m_checked.Code->Faults)
-        if (fault.Severity != ES_Warning && fault.End > fault.Begin)
+        if (fault.Severity != ES_Warning && fault.End > fault.Begin && marked.emplace(fault.Begin, fault.End).second)
             tokens.Add(TObj::CPtr<ICodeToken>(new CCodeToken(fault.Begin, fault.End, STK_Error)));
 }
 

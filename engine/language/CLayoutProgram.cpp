@@ -36,8 +36,9 @@ CLayoutProgram::CLayoutProgram(std::shared_ptr<CParsedCode> code, std::shared_pt
 
 namespace {
 
-// Regions with more rectangles than this are merged; what stays larger is refused.
-const int MaxRegionRects = 1000;
+// Regions with more rectangles than this are merged; what stays larger is refused, and so is
+// an operation whose result would grow beyond four times as many.
+const int MaxRegionRects = 4000;
 
 struct CValue {
     TType Type = TType::Void;
@@ -204,6 +205,7 @@ private:
     CValue stored(CValue value)
     {
         if (value.Type == TType::SearchArea) return region(m_result.SearchArea);
+        if (value.Type == TType::This) return region(m_input.This ? m_input.This->Region : CRegionRects());
         if (value.Type == TType::Element) {
             CValue kept = region(elementRegion(value));
             return kept;
@@ -213,9 +215,26 @@ private:
 
     CRegionRects checkedRegion(const CNode& node, CRegionRects rects)
     {
+        if (rects.Size() > 4 * MaxRegionRects) fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
         if (rects.Size() > MaxRegionRects) rects = NormalizedRegion(rects);
         if (rects.Size() > MaxRegionRects) fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
         return rects;
+    }
+
+    CRegionRects intersection(const CNode& node, const CRegionRects& a, const CRegionRects& b)
+    {
+        CRegionRects result;
+        if (!RegionIntersection(checkedRegion(node, a), checkedRegion(node, b), 4 * MaxRegionRects, result))
+            fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
+        return checkedRegion(node, result);
+    }
+
+    CRegionRects difference(const CNode& node, const CRegionRects& a, const CRegionRects& b)
+    {
+        CRegionRects result;
+        if (!RegionDifference(checkedRegion(node, a), checkedRegion(node, b), 4 * MaxRegionRects, result))
+            fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
+        return checkedRegion(node, result);
     }
 
     static bool truth(const CValue& value) { return value.Type == TType::Bool && !value.Missing && value.Bool; }
@@ -293,37 +312,32 @@ private:
     CValue constant(int slot)
     {
         const CCodeConstant& constant = m_context.Constants[static_cast<size_t>(slot)];
-        for (const CCodeVariable& given : m_input.Constants)
-            if (SameCodeName(given.Name.View(), constant.Name)) return fromOutside(given.Value);
-        int& state = m_constantState[static_cast<size_t>(slot)];
-        if (state == 2) return m_constants[static_cast<size_t>(slot)];
-        if (state == 1 || !constant.Value->Tree) return missing(TType::Any, nullptr);
-        state = 1;
-        m_foreign++;
-        CValue value = stored(Evaluate(*constant.Value->Tree));
-        m_foreign--;
-        m_constants[static_cast<size_t>(slot)] = value;
-        state = 2;
-        return value;
+        return named(constant.Name, m_input.Constants, m_constantState[static_cast<size_t>(slot)], m_constants[static_cast<size_t>(slot)],
+            constant.Value->Tree.get());
     }
 
     CValue external(int slot)
     {
         const CCodeExternal& external = m_context.Externals[static_cast<size_t>(slot)];
-        for (const CCodeVariable& given : m_input.ExternalVariables)
-            if (SameCodeName(given.Name.View(), external.Name)) return fromOutside(given.Value);
-        int& state = m_externalState[static_cast<size_t>(slot)];
-        if (state == 2) return m_externals[static_cast<size_t>(slot)];
         const CNode* declaration = external.Declaration;
-        if (state == 1 || !declaration || declaration->Children.empty() || !declaration->Children[0])
-            return missing(TType::Any, nullptr);
+        const CNode* value = declaration && !declaration->Children.empty() ? declaration->Children[0].get() : nullptr;
+        return named(external.Name, m_input.ExternalVariables, m_externalState[static_cast<size_t>(slot)], m_externals[static_cast<size_t>(slot)], value);
+    }
+
+    // A constant or external variable: the value given from outside, or its own expression,
+    // worked out once a run; one that needs itself is missing.
+    CValue named(const std::u16string& name, const TObj::CArray<CCodeVariable>& given, int& state, CValue& cache, const CNode* expression)
+    {
+        for (const CCodeVariable& variable : given)
+            if (SameCodeName(variable.Name.View(), name)) return fromOutside(variable.Value);
+        if (state == 2) return cache;
+        if (state == 1 || !expression) return missing(TType::Any, nullptr);
         state = 1;
         m_foreign++;
-        CValue value = stored(Evaluate(*declaration->Children[0]));
+        cache = stored(Evaluate(*expression));
         m_foreign--;
-        m_externals[static_cast<size_t>(slot)] = value;
         state = 2;
-        return value;
+        return cache;
     }
 
     // The element a reference chain ends at, with the instance specifiers as they run.
@@ -339,7 +353,9 @@ private:
             reference(object, ignored, given);
             for (size_t g = 0; g < given.size() && g < specifiers.size(); g++) specifiers[g] = given[g];
         }
-        if (node.Symbol == TSymbol::Specifier && node.Builtin == M_Instance && node.Children[0]->Kind != TNode::Number) {
+        if (node.Symbol != TSymbol::Specifier) return;
+        specifiers[static_cast<size_t>(node.Slot)] = node.Specifiers[static_cast<size_t>(node.Slot)];
+        if (node.Builtin == M_Instance && node.Children[0]->Kind != TNode::Number) {
             const double n = numberOf(*node.Children[0], Evaluate(*node.Children[0]));
             if (n < 1 || n != std::floor(n) || n > 1e9) fail(*node.Children[0], CodeFaultText("ERR_KVT_CODE_BAD_INSTANCE"));
             specifiers[static_cast<size_t>(node.Slot)] = static_cast<int>(n);
@@ -412,8 +428,8 @@ private:
         }
         case BI_Region: {
             CRegionRects rects;
-            for (size_t i = 0; i < node.Children.size(); i++) rects = checkedRegion(node, RegionUnion(rects, regionOf(*node.Children[i], argument(i))));
-            return region(rects);
+            for (size_t i = 0; i < node.Children.size(); i++) rects = RegionUnion(rects, regionOf(*node.Children[i], argument(i)));
+            return region(checkedRegion(node, rects));
         }
         case BI_Min: case BI_Max: {
             double best = 0;
@@ -535,7 +551,7 @@ private:
             part = RP_Left;
         }
         const CRect allowed = RelationRect(m_input.Page, reference, type, part, offset);
-        m_result.SearchArea = RegionIntersection(m_result.SearchArea, {allowed});
+        m_result.SearchArea = intersection(node, m_result.SearchArea, {allowed});
     }
 
     CValue member(const CNode& node)
@@ -571,13 +587,13 @@ private:
         case M_Above: relation(node, RT_Above); return {};
         case M_Below: relation(node, RT_Below); return {};
         case M_Inside:
-            m_result.SearchArea = checkedRegion(node, RegionIntersection(m_result.SearchArea, regionOf(*node.Children[0], argument(0))));
+            m_result.SearchArea = intersection(node, m_result.SearchArea, regionOf(*node.Children[0], argument(0)));
             return {};
         case M_Add:
             m_result.SearchArea = checkedRegion(node, RegionUnion(m_result.SearchArea, regionOf(*node.Children[0], argument(0))));
             return {};
         case M_Remove:
-            m_result.SearchArea = checkedRegion(node, RegionDifference(m_result.SearchArea, regionOf(*node.Children[0], argument(0))));
+            m_result.SearchArea = difference(node, m_result.SearchArea, regionOf(*node.Children[0], argument(0)));
             return {};
         case M_InstancesCount: case M_InstancesPerPage: {
             const double low = numberArgument(0, absent), high = numberArgument(1, absent);
@@ -738,8 +754,8 @@ private:
         if ((regionLike & TypeBit(left.Type)) && (op == u"+" || op == u"-" || op == u"*")) {
             const CRegionRects a = regionOf(leftNode, left), b = regionOf(rightNode, right);
             if (op == u"+") return region(checkedRegion(node, RegionUnion(a, b)));
-            if (op == u"-") return region(checkedRegion(node, RegionDifference(a, b)));
-            return region(checkedRegion(node, RegionIntersection(a, b)));
+            if (op == u"-") return region(difference(node, a, b));
+            return region(intersection(node, a, b));
         }
         if (left.Missing) return left;
         if (right.Missing) return right;

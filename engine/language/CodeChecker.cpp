@@ -16,6 +16,7 @@ CCodeSymbols::CCodeSymbols(CCodeContext& context)
     : Context(context),
       ConstantState(context.Constants.size(), 0),
       ConstantTypes(context.Constants.size(), TType::Error),
+      Cyclic(context.Constants.size(), false),
       ExternalState(context.Externals.size(), 0),
       ExternalTypes(context.Externals.size(), TType::Any)
 {
@@ -51,10 +52,15 @@ public:
                 fault(0, 0, CodeFaultText("ERR_KVT_CODE_EMPTY_EXPRESSION"));
             return;
         }
-        if (m_code.Tree->Kind == TNode::Block && !expressionSection())
+        if (m_kind == CodeSectionConstantValue && m_context.OwnConstant >= 0)
+            m_symbols.ConstantState[static_cast<size_t>(m_context.OwnConstant)] = 1;
+        if (m_code.Tree->Kind == TNode::Block && !expressionSection()) {
             statement(*m_code.Tree);
-        else
+        } else {
+            m_quiet += m_code.Tree->Broken;
             checkValue(*m_code.Tree);
+            m_quiet -= m_code.Tree->Broken;
+        }
         for (const CNode* node : m_elementNodes)
             if (!node->Continued && node->Element) m_facts.References.push_back(node->Element);
     }
@@ -68,6 +74,7 @@ private:
 
     void fault(int begin, int end, const std::u16string& text, int severity = ES_Error)
     {
+        if (m_quiet > 0) return;
         AddCodeFault(m_code.Faults, begin, end, severity, text);
     }
     void fault(const CNode& node, const std::u16string& text, int severity = ES_Error)
@@ -95,8 +102,22 @@ private:
         return false;
     }
 
+    // Both operands of an operation; only the first wrong one is reported.
+    bool both(const CNode& left, TType a, const CNode& right, TType b, unsigned allowed, TType wanted)
+    {
+        return expect(left, a, allowed, wanted) && expect(right, b, allowed, wanted);
+    }
+
     void statement(CNode& node)
     {
+        // A statement the parser found broken is still resolved (for colours and member
+        // lists), but what it lacks is not reported twice.
+        struct CQuiet {
+            int& quiet;
+            bool on;
+            CQuiet(int& q, bool broken) : quiet(q), on(broken) { quiet += on; }
+            ~CQuiet() { quiet -= on; }
+        } quiet(m_quiet, node.Broken);
         switch (node.Kind) {
         case TNode::Block:
             for (PNode& child : node.Children)
@@ -140,12 +161,13 @@ private:
         TType type = TType::Any;
         if (!node.Children.empty() && node.Children[0]) {
             type = expression(*node.Children[0]);
-            if (type == TType::Void || type == TType::Page || type == TType::Instances || type == TType::Layout ||
-                type == TType::SearchArea || type == TType::This) {
+            if (type == TType::Void || type == TType::Page || type == TType::Instances || type == TType::Layout) {
                 fault(*node.Children[0], CodeFaultText("ERR_KVT_CODE_NOT_A_VALUE"));
                 type = TType::Error;
             }
-            if (type == TType::Element) type = TType::Region; // a variable keeps where it was found
+            // A variable keeps the region as it is now: where an element was found, what the
+            // search area is at this point.
+            if (type == TType::Element || type == TType::SearchArea || type == TType::This) type = TType::Region;
         }
         if (variablesSection()) {
             // External variables are not visible to each other's defaults.
@@ -233,7 +255,7 @@ private:
         const TType b = expression(right);
         const std::u16string& op = node.Name;
         if (op == u"and" || op == u"or") {
-            const bool ok = expect(left, a, TypeBit(TType::Bool), TType::Bool) & expect(right, b, TypeBit(TType::Bool), TType::Bool);
+            const bool ok = both(left, a, right, b, TypeBit(TType::Bool), TType::Bool);
             return ok ? TType::Bool : TType::Error;
         }
         if (a == TType::Error || b == TType::Error) return TType::Error;
@@ -246,18 +268,18 @@ private:
             return TType::Error;
         }
         if (comparison) {
-            const bool ok = expect(left, a, TypeBit(TType::Number), TType::Number) & expect(right, b, TypeBit(TType::Number), TType::Number);
+            const bool ok = both(left, a, right, b, TypeBit(TType::Number), TType::Number);
             return ok ? TType::Bool : TType::Error;
         }
         if (op == u"+" && (a == TType::Text || b == TType::Text)) {
             const unsigned joinable = TypeBit(TType::Number) | TypeBit(TType::Text) | TypeBit(TType::Bool);
-            const bool ok = expect(left, a, joinable, TType::Text) & expect(right, b, joinable, TType::Text);
+            const bool ok = both(left, a, right, b, joinable, TType::Text);
             return ok ? TType::Text : TType::Error;
         }
         if ((op == u"+" || op == u"-" || op == u"*") && (RegionLike & TypeBit(a))) {
             return expect(right, b, RegionLike, TType::Region) ? TType::Region : TType::Error;
         }
-        const bool ok = expect(left, a, TypeBit(TType::Number), TType::Number) & expect(right, b, TypeBit(TType::Number), TType::Number);
+        const bool ok = both(left, a, right, b, TypeBit(TType::Number), TType::Number);
         if (ok && (op == u"/" || op == u"%") && right.Kind == TNode::Number && right.Number == 0) {
             fault(right, CodeFaultText("ERR_KVT_CODE_DIVISION_BY_ZERO"));
             return TType::Error;
@@ -293,7 +315,8 @@ private:
                 fault(node.NameBegin, node.NameEnd, CodeFaultText("ERR_KVT_CODE_NEEDS_ARGUMENTS", info.Name));
                 return TType::Error;
             }
-            if (element)
+            // Layout is the way to such an element; an element called Layout is Layout.Layout.
+            if (element && builtin != BI_Layout)
                 fault(node.NameBegin, node.NameEnd, CodeFaultText("ERR_KVT_CODE_SHADOWED_ELEMENT", info.Name), ES_Warning);
             node.Symbol = TSymbol::Builtin;
             node.Builtin = builtin;
@@ -341,7 +364,9 @@ private:
     {
         int& state = m_symbols.ConstantState[static_cast<size_t>(index)];
         if (state == 1) {
-            fault(node.NameBegin, node.NameEnd, CodeFaultText("ERR_KVT_CODE_CONSTANT_CYCLE", node.Name));
+            // Every constant being checked now lies on the cycle's way.
+            for (size_t i = 0; i < m_symbols.ConstantState.size(); i++)
+                if (m_symbols.ConstantState[i] == 1) m_symbols.Cyclic[i] = true;
             return TType::Error;
         }
         if (state == 0) {
@@ -361,6 +386,10 @@ private:
             }
             m_symbols.ConstantTypes[static_cast<size_t>(index)] = type == TType::Element ? TType::Error : type;
             state = 2;
+        }
+        if (m_symbols.Cyclic[static_cast<size_t>(index)]) {
+            fault(node.NameBegin, node.NameEnd, CodeFaultText("ERR_KVT_CODE_CONSTANT_CYCLE", node.Name));
+            return TType::Error;
         }
         return m_symbols.ConstantTypes[static_cast<size_t>(index)];
     }
@@ -566,6 +595,7 @@ private:
     std::vector<CLocal> m_locals;
     std::vector<std::u16string> m_declared;
     std::vector<CNode*> m_elementNodes;
+    int m_quiet = 0;
 };
 
 } // namespace

@@ -27,6 +27,7 @@ struct CCodeSymbols {
     CCodeContext& Context;
     std::vector<int> ConstantState;   // 0 not checked, 1 being checked, 2 checked
     std::vector<TType> ConstantTypes;
+    std::vector<bool> Cyclic;         // constants that depend on themselves
     std::vector<int> ExternalState;
     std::vector<TType> ExternalTypes;
 };

@@ -54,6 +54,7 @@ bool SameCodeName(std::u16string_view a, std::u16string_view b)
 std::vector<CLexeme> LexCode(std::u16string_view text)
 {
     std::vector<CLexeme> words;
+    words.reserve(text.size() / 4 + 1);
     const int length = static_cast<int>(text.size());
     int i = 0;
     auto at = [&](int k) -> char16_t { return k < length ? text[static_cast<size_t>(k)] : u'\0'; };

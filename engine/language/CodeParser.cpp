@@ -83,10 +83,24 @@ int CCodeParser::nextBegin() const
     return atEnd() ? static_cast<int>(m_text.size()) : peek()->Begin;
 }
 
+void CCodeParser::startStatement()
+{
+    m_statementFailed = false;
+    m_statementWord = m_next;
+    m_resumeAt = -1;
+}
+
 void CCodeParser::fail(int begin, int end, const std::u16string& text)
 {
     if (m_statementFailed) return;
     m_statementFailed = true;
+    // A badly written word already has its fault; what it confuses after it is no news.
+    const int last = std::min(m_next, static_cast<int>(m_words.size()) - 1);
+    for (int i = m_statementWord; i <= last; i++) {
+        const CLexeme& word = *m_words[static_cast<size_t>(i)];
+        if (word.Fault == TLexFault::UnclosedString) m_resumeAt = word.End;
+        if (word.Fault != TLexFault::None) return;
+    }
     AddCodeFault(m_faults, begin, end, MorvathStudio::ES_Error, text);
 }
 
@@ -125,8 +139,9 @@ PNode CCodeParser::ParseStatements()
     PNode block = node(TNode::Block, 0);
     while (!atEnd()) {
         const int before = m_next;
-        m_statementFailed = false;
+        startStatement();
         block->Children.push_back(statement());
+        block->Children.back()->Broken = m_statementFailed;
         if (m_next == before) m_next++; // a word no statement can start with was reported; pass it
     }
     block->End = static_cast<int>(m_text.size());
@@ -136,13 +151,15 @@ PNode CCodeParser::ParseStatements()
 PNode CCodeParser::ParseExpressionSection()
 {
     if (atEnd()) return nullptr;
-    m_statementFailed = false;
+    startStatement();
     PNode value = expression();
     if (isSymbol(u";")) take();
     if (!atEnd() && !m_statementFailed) {
         const CLexeme& word = *peek();
         fail(word.Begin, word.End, CodeFaultText("ERR_KVT_CODE_ONE_EXPRESSION"));
+        m_statementFailed = false; // the expression itself is sound
     }
+    value->Broken = m_statementFailed;
     return value;
 }
 
@@ -150,6 +167,7 @@ void CCodeParser::skipStatement()
 {
     int nesting = 0;
     while (!atEnd()) {
+        if (m_resumeAt >= 0 && peek()->Begin >= m_resumeAt) return;
         if (isSymbol(u"{")) nesting++;
         if (isSymbol(u"}")) {
             if (nesting == 0) return;
@@ -202,14 +220,15 @@ PNode CCodeParser::statement()
         PNode block = node(TNode::Block, begin);
         while (!atEnd() && !isSymbol(u"}")) {
             const int before = m_next;
-            m_statementFailed = false;
+            startStatement();
             block->Children.push_back(statement());
+            block->Children.back()->Broken = m_statementFailed;
             if (m_next == before) take();
         }
         if (isSymbol(u"}"))
             take();
         else {
-            m_statementFailed = false;
+            startStatement();
             failExpected("MSG_KVT_CODE_WORD_CLOSING_BRACE");
         }
         block->End = previousEnd();
@@ -261,8 +280,11 @@ PNode CCodeParser::statement()
         branch->Children.push_back(statement());
         if (isKeyword(u"else")) {
             take();
-            m_statementFailed = false;
+            const bool failed = m_statementFailed;
+            startStatement();
             branch->Children.push_back(statement());
+            branch->Children.back()->Broken = m_statementFailed;
+            m_statementFailed = m_statementFailed || failed;
         } else {
             branch->Children.push_back(nullptr);
         }
@@ -336,20 +358,20 @@ PNode CCodeParser::join(const std::u16string& op, PNode left, PNode right)
 
 PNode CCodeParser::disjunction()
 {
-    PNode left = conjunction();
-    while (isKeyword(u"or") || isSymbol(u"||")) {
-        take();
-        left = join(u"or", std::move(left), conjunction());
-    }
-    return left;
+    return logical(u"or", u"||", &CCodeParser::conjunction);
 }
 
 PNode CCodeParser::conjunction()
 {
-    PNode left = negation();
-    while (isKeyword(u"and") || isSymbol(u"&&")) {
+    return logical(u"and", u"&&", &CCodeParser::negation);
+}
+
+PNode CCodeParser::logical(const char16_t* word, const char16_t* symbol, PNode (CCodeParser::*operand)())
+{
+    PNode left = (this->*operand)();
+    while (isKeyword(word) || isSymbol(symbol)) {
         take();
-        left = join(u"and", std::move(left), negation());
+        left = join(word, std::move(left), (this->*operand)());
     }
     return left;
 }

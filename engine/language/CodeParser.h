@@ -30,6 +30,7 @@ private:
     PNode expression();
     PNode disjunction();
     PNode conjunction();
+    PNode logical(const char16_t* word, const char16_t* symbol, PNode (CCodeParser::*operand)());
     PNode negation();
     PNode comparison();
     PNode sum();
@@ -40,6 +41,7 @@ private:
     void arguments(CNode& call);
     void expectSemicolon();
     void skipStatement();
+    void startStatement();
 
     bool atEnd() const { return m_next >= static_cast<int>(m_words.size()); }
     const CLexeme* peek(int ahead = 0) const;
@@ -61,6 +63,8 @@ private:
     int m_next = 0;
     int m_depth = 0;
     bool m_statementFailed = false;      // one syntax fault per statement
+    int m_statementWord = 0;             // where the statement being read starts
+    int m_resumeAt = -1;                 // after an unclosed text: the next line starts anew
 };
 
 // The text of a fault key with its parameters.

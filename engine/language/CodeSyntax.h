@@ -60,6 +60,7 @@ struct CNode {
     std::u16string Text;
     double Number = 0;
     bool HasArgs = false;
+    bool Broken = false;      // a statement with a syntax fault: checked without further faults
     std::unique_ptr<CNode> Object;
     std::vector<std::unique_ptr<CNode>> Children; // arguments, operands, statements
 

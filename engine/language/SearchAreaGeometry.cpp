@@ -70,12 +70,21 @@ CRegionRects RegionUnion(const CRegionRects& a, const CRegionRects& b)
 CRegionRects RegionIntersection(const CRegionRects& a, const CRegionRects& b)
 {
     CRegionRects result;
+    RegionIntersection(a, b, INT_MAX, result);
+    return result;
+}
+
+bool RegionIntersection(const CRegionRects& a, const CRegionRects& b, int limit, CRegionRects& result)
+{
+    result.DeleteAll();
     for (const CRect& x : a)
         for (const CRect& y : b) {
             CRect common;
-            if (common.IntersectRect(x, y)) result.Add(common);
+            if (!common.IntersectRect(x, y)) continue;
+            if (result.Size() >= limit) return false;
+            result.Add(common);
         }
-    return result;
+    return true;
 }
 
 namespace {
@@ -98,14 +107,24 @@ void subtract(const CRect& a, const CRect& b, CRegionRects& out)
 
 CRegionRects RegionDifference(const CRegionRects& a, const CRegionRects& b)
 {
-    CRegionRects rest = RegionWithoutEmpty(a);
+    CRegionRects result;
+    RegionDifference(a, b, INT_MAX, result);
+    return result;
+}
+
+bool RegionDifference(const CRegionRects& a, const CRegionRects& b, int limit, CRegionRects& result)
+{
+    result = RegionWithoutEmpty(a);
     for (const CRect& cut : b) {
         if (cut.IsRectEmpty()) continue;
         CRegionRects next;
-        for (const CRect& r : rest) subtract(r, cut, next);
-        rest = next;
+        for (const CRect& r : result) {
+            subtract(r, cut, next);
+            if (next.Size() > limit) return false;
+        }
+        result = next;
     }
-    return rest;
+    return true;
 }
 
 CRect RegionBounds(const CRegionRects& region)
@@ -117,7 +136,8 @@ CRect RegionBounds(const CRegionRects& region)
 
 CRegionRects NormalizedRegion(const CRegionRects& region)
 {
-    const CRegionRects rects = RegionWithoutEmpty(region);
+    CRegionRects rects = RegionWithoutEmpty(region);
+    rects.QuickSort([](const CRect& a, const CRect& b) { return a.top < b.top; });
     std::vector<int> ys;
     for (const CRect& r : rects) {
         ys.push_back(r.top);
@@ -126,15 +146,19 @@ CRegionRects NormalizedRegion(const CRegionRects& region)
     std::sort(ys.begin(), ys.end());
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
 
+    // A sweep from the top: the rectangles that cover each band between two edges.
     CRegionRects result;
+    std::vector<CRect> active;
+    int added = 0;
     std::vector<std::pair<int, int>> previous; // spans of the band above, when it touches
     int previousBottom = INT_MIN;
     int previousFirst = -1;                    // index in result of the band above
     for (size_t i = 0; i + 1 < ys.size(); i++) {
         const int top = ys[i], bottom = ys[i + 1];
+        while (added < rects.Size() && rects[added].top <= top) active.push_back(rects[added++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [top](const CRect& r) { return r.bottom <= top; }), active.end());
         std::vector<std::pair<int, int>> spans;
-        for (const CRect& r : rects)
-            if (r.top <= top && r.bottom >= bottom) spans.emplace_back(r.left, r.right);
+        for (const CRect& r : active) spans.emplace_back(r.left, r.right);
         std::sort(spans.begin(), spans.end());
         std::vector<std::pair<int, int>> merged;
         for (const auto& span : spans) {

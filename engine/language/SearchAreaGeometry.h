@@ -24,6 +24,9 @@ CRegionRects RegionWithoutEmpty(const CRegionRects& region);
 CRegionRects RegionUnion(const CRegionRects& a, const CRegionRects& b);
 CRegionRects RegionIntersection(const CRegionRects& a, const CRegionRects& b);
 CRegionRects RegionDifference(const CRegionRects& a, const CRegionRects& b);
+// The same, giving up (false) once the result would hold more than `limit` rectangles.
+bool RegionIntersection(const CRegionRects& a, const CRegionRects& b, int limit, CRegionRects& result);
+bool RegionDifference(const CRegionRects& a, const CRegionRects& b, int limit, CRegionRects& result);
 // The smallest rectangle holding the region; empty for an empty region.
 TObj::CRect RegionBounds(const CRegionRects& region);
 // The region as disjoint rectangles in horizontal bands, top to bottom and left to right

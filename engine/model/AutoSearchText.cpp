@@ -1,6 +1,8 @@
 #include "AutoSearchText.h"
 
 #include "CElement.h"
+#include "CParameters.h"
+#include "MorvathStudio/IGraphicElements.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/Types.h"
 
@@ -133,5 +135,28 @@ CUnicodeString AutoPreSearchText(const CElement& element)
         const CUnicodeString target = CodeReferenceText(*excluded->GetAt(i));
         if (!target.IsEmpty()) text += u"Exclude(" + target + u");\r\n";
     }
+    return text;
+}
+
+CUnicodeString AutoPostSearchText(const CElement& element)
+{
+    // The size limits of an image object, each bound that limits anything.
+    auto* image = dynamic_cast<const IImageObjectElement*>(&element);
+    if (!image) return CUnicodeString();
+    const struct {
+        const char16_t* Measure;
+        const char16_t* Compare;
+        int Bound;
+        int None;
+    } limits[] = {
+        {u"Height", u" >= ", image->GetMinObjHeight(), 0},
+        {u"Height", u" <= ", image->GetMaxObjHeight(), Unlimited},
+        {u"Width", u" >= ", image->GetMinObjWidth(), 0},
+        {u"Width", u" <= ", image->GetMaxObjWidth(), Unlimited},
+    };
+    CUnicodeString text;
+    for (const auto& limit : limits)
+        if (limit.Bound != limit.None)
+            text += CUnicodeString(u"Require(This.") + limit.Measure + limit.Compare + number(limit.Bound) + u");\r\n";
     return text;
 }

@@ -16,3 +16,6 @@ bool IsLayoutLanguageWord(const TObj::CUnicodeString& name);
 // The absolute search areas (while in force), relations, nearest condition and excluded
 // elements of `element`, one statement a line.
 TObj::CUnicodeString AutoPreSearchText(const CElement& element);
+// What the settings of `element` require of a hypothesis found: the size limits of image
+// objects.
+TObj::CUnicodeString AutoPostSearchText(const CElement& element);

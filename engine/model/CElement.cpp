@@ -100,8 +100,7 @@ TObj::CUnicodeString CElement::GetAutoPreSearchText() const
 
 TObj::CUnicodeString CElement::GetAutoPostSearchText() const
 {
-    // Nothing of the settings is checked after the search yet.
-    return CUnicodeString();
+    return AutoPostSearchText(*this);
 }
 
 IElement* CElement::ConvertTo(int elementType)
