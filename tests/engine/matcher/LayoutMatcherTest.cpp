@@ -346,7 +346,7 @@ TEST_F(LayoutMatcher, BadInputGivesAClearResult)
     IElement* anyWord = add(root, ET_LetterChain, u"AnyWord");
     anyWord->SetMaxHypothesesCount(1);
     for (int i = 0; i < 3000; i++)
-        MatcherTest::AddLine(page, 100 + (i % 20) * 120, 1400 + (i / 20) * 12, u"w" + std::u16string(1, char16_t(u'a' + i % 26)));
+        MatcherTest::AddLine(page, 100 + (i % 20) * 120, 1400 + (i / 20) * 12, std::u16string{u'w', char16_t(u'a' + i % 26)});
     page.Lines.clear();
     page.BuildLines();
     const CMatchResult r = match();
