@@ -988,6 +988,18 @@ struct CLayoutMatcher::TImpl {
                     CCodeEvaluationInput in;
                     in.Page = Pages.front()->Page;
                     in.PageCount = int(Pages.size());
+                    // What the best path found, for the expression to refer to.
+                    for (const CMatchedBox& b : boxes)
+                        if (!b.Block && b.Page == firstPage()) {
+                            CCodeHypothesis h;
+                            h.Element = b.Object;
+                            h.Region.Add(b.Box);
+                            h.Quality = 1;
+                            for (const CBoxProperty& p : b.Properties)
+                                if (p.Name == u"Value")
+                                    h.Value = p.Value;
+                            in.Hypotheses.Add(h);
+                        }
                     CCodeEvaluationResult out;
                     if (!code.IsEmpty() && runCode(source->GetRegionExpression(), item, "MSG_MTC_REGION_EXPRESSION", in, out)) {
                         TObj::CRect u;

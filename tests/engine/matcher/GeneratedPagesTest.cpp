@@ -133,3 +133,92 @@ TEST(GeneratedPages, InvoiceFieldsFoundOnAnalysedScans)
     // Every field of every page, where the bar is 95% on pages never seen.
     EXPECT_EQ(fieldsFound, fieldsTotal);
 }
+
+namespace {
+
+// The printed box of a run of words (punctuation after a word ignored), empty when not printed.
+TObj::CRect printedRun(const PageGen::CSamplePage& page, const std::vector<std::string>& words)
+{
+    std::vector<const PageGen::CTruthItem*> printed;
+    for (const PageGen::CTruthItem& item : page.Truth)
+        if (item.Kind == PageGen::TItemKind::Word)
+            printed.push_back(&item);
+    auto bare = [](std::string w) {
+        while (!w.empty() && std::string(",.:;").find(w.back()) != std::string::npos)
+            w.pop_back();
+        return w;
+    };
+    for (size_t start = 0; start + words.size() <= printed.size(); start++) {
+        size_t k = 0;
+        while (k < words.size() && bare(printed[start + k]->Text) == words[k])
+            k++;
+        if (k == words.size()) {
+            TObj::CRect box = printed[start]->Box;
+            for (k = 1; k < words.size(); k++)
+                box |= printed[start + k]->Box;
+            return box;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(GeneratedPages, LetterPartsFoundOnAnalysedScans)
+{
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    auto text = [&](const char16_t* name, const char16_t* search, bool multiline) {
+        IElement* e = root->CreateSubElement(ET_StaticText, false, name, -1);
+        dynamic_cast<IStaticTextElement*>(e)->SetText(search);
+        dynamic_cast<IStaticTextElement*>(e)->SetMultilineAllowed(multiline);
+        return e;
+    };
+    const struct {
+        IElement* Element;
+        std::vector<std::string> Words;
+    } parts[] = {
+        {text(u"Greeting", u"Dear Sir or Madam", false), {"Dear", "Sir", "or", "Madam"}},
+        {text(u"Request", u"we would like to agree on a few details", true), {"we", "would", "like", "to", "agree", "on", "a", "few", "details"}},
+        {text(u"Closing", u"Yours faithfully", false), {"Yours", "faithfully"}},
+    };
+    IElement* date = root->CreateSubElement(ET_Date, false, u"Date", -1);
+    dynamic_cast<IDateElement*>(date)->SetMonthFormat(MF_Word);
+    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    for (const auto& scan : {std::make_pair(200, -1.5), std::make_pair(300, 1.0)}) {
+        PageGen::CScanSettings settings;
+        settings.Resolution = scan.first;
+        settings.Skew = scan.second;
+        settings.Noise = 0.3;
+        settings.Seed = 5;
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Letter, settings, 3);
+        const FormLayout::CPageAnalysis analysis =
+            analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr);
+        const CPageContent content = ContentOf(analysis, 1);
+        CQuietReport report;
+        CLayoutMatcher matcher(layout, {&content}, &report);
+        const CMatchResult result = matcher.MatchAlternative(0);
+        auto foundBox = [&](IElement* e, std::string* value) {
+            for (const CMatchedBox& b : result.Boxes)
+                if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(e)) {
+                    for (const CBoxProperty& p : b.Properties)
+                        if (p.Name == u"Value")
+                            *value = p.Value.ToUtf8();
+                    return b.Box;
+                }
+            return TObj::CRect();
+        };
+        for (const auto& part : parts) {
+            const TObj::CRect printed = printedRun(page, part.Words);
+            ASSERT_FALSE(printed.IsRectEmpty());
+            std::string value;
+            const TObj::CRect box = foundBox(part.Element, &value);
+            EXPECT_TRUE(near(box, printed)) << dynamic_cast<ITemplateObject*>(part.Element)->GetName().ToUtf8() << " at " << scan.first
+                                            << " dpi: " << box.left << "," << box.top << "," << box.right << "," << box.bottom << " for "
+                                            << printed.left << "," << printed.top << "," << printed.right << "," << printed.bottom;
+        }
+        std::string value;
+        EXPECT_TRUE(near(foundBox(date, &value), MatcherTest::TruthBox(page, "Date"))) << scan.first;
+        EXPECT_EQ(value, "2026-03-" + std::to_string(10 + 3 % 18));
+    }
+}
