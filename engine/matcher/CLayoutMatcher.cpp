@@ -440,6 +440,120 @@ struct CLayoutMatcher::TImpl {
         return found;
     }
 
+    // Paragraphs: pieces of lines inside the area, stacked with small line spacing and aligned
+    // as the element asks; each paragraph with an allowed number of lines is a candidate.
+    std::vector<TCandidate> textChainCandidates(IElement* e, const CPageContent& pc, const std::vector<TObj::CRect>& areas)
+    {
+        auto* t = dynamic_cast<ITextChainElement*>(e);
+        const int maxGap = t->GetMaxGapInLine();
+        struct TPiece {
+            std::vector<int> Words;
+            TObj::CRect Box;
+            int Height = 0;          // the middle height of its words: skew leaves it alone
+            double Middle = 0;       // the middle of its words' centres
+            std::u16string Text;
+        };
+        std::vector<TPiece> pieces;
+        auto close = [&](TPiece& piece) {
+            if (piece.Words.empty())
+                return;
+            std::vector<int> heights;
+            double middle = 0;
+            for (int w : piece.Words) {
+                heights.push_back(pc.Words[w].Box.Height());
+                middle += pc.Words[w].Box.CenterPoint().y;
+            }
+            std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+            piece.Height = heights[heights.size() / 2];
+            piece.Middle = middle / piece.Words.size();
+            const bool heightFits = piece.Height >= t->GetMinLineHeight() && piece.Height <= t->GetMaxLineHeight();
+            const bool widthFits = piece.Box.Width() >= t->GetMinLineWidth() &&
+                (t->GetMaxLineWidth() == 2147483647 || piece.Box.Width() <= t->GetMaxLineWidth());
+            if (heightFits && widthFits)
+                pieces.push_back(piece);
+            piece = TPiece();
+        };
+        for (const CTextLine& line : pc.Lines) {
+            TPiece piece;
+            for (int w : line.Words) {
+                const CWord& word = pc.Words[w];
+                if (!LiesIn(word.Box, areas)) {
+                    close(piece);
+                    continue;
+                }
+                if (!piece.Words.empty() && maxGap > 0 && word.Box.left - pc.Words[piece.Words.back()].Box.right > maxGap)
+                    close(piece);
+                piece.Box = piece.Words.empty() ? word.Box : (piece.Box | word.Box);
+                piece.Text += (piece.Words.empty() ? u"" : u" ") + word.Text;
+                piece.Words.push_back(w);
+            }
+            close(piece);
+        }
+        std::stable_sort(pieces.begin(), pieces.end(), [](const TPiece& a, const TPiece& b) {
+            return a.Middle != b.Middle ? a.Middle < b.Middle : a.Box.left < b.Box.left;
+        });
+        const int alignment = t->GetAlignment();
+        const int alignError = t->GetMaxAlignmentError();
+        struct TBlock {
+            std::vector<const TPiece*> Lines;
+        };
+        std::vector<TBlock> blocks;
+        for (const TPiece& piece : pieces) {
+            TBlock* target = nullptr;
+            for (TBlock& block : blocks) {
+                const TPiece& last = *block.Lines.back();
+                const double spacing = piece.Middle - last.Middle - std::max(piece.Height, last.Height);
+                const double allowed = std::min<double>(t->GetMaxInterlineSpace(), t->GetMaxRelInterlineSpace() * last.Height);
+                if (piece.Middle - last.Middle < last.Height / 2.0 || spacing > allowed)
+                    continue;
+                if (std::min(piece.Box.right, last.Box.right) <= std::max(piece.Box.left, last.Box.left))
+                    continue;
+                // The first line may be indented, the last may hang short.
+                const bool afterFirst = block.Lines.size() == 1;
+                const int indent = afterFirst && t->GetAllowIndent() ? t->GetAlignmentIndent() : 0;
+                const bool leftFits = std::abs(piece.Box.left - (last.Box.left - indent)) <= alignError;
+                const bool rightFits = std::abs(piece.Box.right - last.Box.right) <= alignError || t->GetAllowHangingLine();
+                const bool centreFits = std::abs(piece.Box.CenterPoint().x - last.Box.CenterPoint().x) <= alignError;
+                bool fits = true;
+                switch (alignment) {
+                case TA_Left: fits = leftFits; break;
+                case TA_Right: fits = std::abs(piece.Box.right - last.Box.right) <= alignError; break;
+                case TA_Justified: fits = leftFits && rightFits; break;
+                case TA_Center: fits = centreFits; break;
+                default: break;
+                }
+                if (fits) {
+                    target = &block;
+                    break;
+                }
+            }
+            if (!target) {
+                blocks.push_back(TBlock());
+                target = &blocks.back();
+            }
+            target->Lines.push_back(&piece);
+        }
+        std::vector<TCandidate> found;
+        for (const TBlock& block : blocks) {
+            const int count = int(block.Lines.size());
+            if (count < t->GetMinLineCount() || (t->GetMaxLineCount() != 2147483647 && count > t->GetMaxLineCount()))
+                continue;
+            TCandidate c;
+            c.Page = pc.PageNumber;
+            c.Quality = 1;
+            std::u16string text;
+            for (const TPiece* line : block.Lines) {
+                c.Box = c.Box.IsRectEmpty() ? line->Box : (c.Box | line->Box);
+                text += (text.empty() ? u"" : u"\n") + line->Text;
+                c.Words.insert(c.Words.end(), line->Words.begin(), line->Words.end());
+            }
+            c.Properties = {{u"Text", text}, {u"Value", text}};
+            found.push_back(std::move(c));
+        }
+        std::stable_sort(found.begin(), found.end(), betterCandidate);
+        return found;
+    }
+
     //////////////////////////////////////////////////////////////////////////////////////////
     // Search areas
 
@@ -613,7 +727,8 @@ struct CLayoutMatcher::TImpl {
     {
         const ITemplateObject* self = asObject(e);
         const int type = e->GetElementType();
-        static const int searchable[] = {ET_StaticText, ET_LetterChain, ET_Separator, ET_Barcode, ET_Date, ET_Currency, ET_Telephone, ET_Area};
+        static const int searchable[] = {ET_StaticText, ET_LetterChain, ET_TextChain, ET_Separator, ET_Barcode, ET_Date, ET_Currency,
+            ET_Telephone, ET_Area};
         if (std::find(std::begin(searchable), std::end(searchable), type) == std::end(searchable)) {
             report(text("MSG_MTC_KIND_NOT_SEARCHED", nameOf(self)));
             return {};
@@ -662,6 +777,8 @@ struct CLayoutMatcher::TImpl {
             std::vector<TCandidate> candidates;
             if (type == ET_Separator) {
                 candidates = separatorCandidates(e, pc, areas);
+            } else if (type == ET_TextChain) {
+                candidates = textChainCandidates(e, pc, areas);
             } else if (type == ET_Area) {
                 TObj::CRect box;
                 for (const TObj::CRect& a : areas)

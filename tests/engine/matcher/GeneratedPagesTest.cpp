@@ -157,6 +157,28 @@ TEST(GeneratedPages, LetterPartsFoundOnAnalysedScans)
     };
     IElement* date = root->CreateSubElement(ET_Date, false, u"Date", -1);
     dynamic_cast<IDateElement*>(date)->SetMonthFormat(MF_Word);
+    // Blocks of lines: the recipient's address above the greeting and well left of the date
+    // (not the sender's address), the signature below the closing.
+    auto block = [&](const char16_t* name, int lines, IElement* target, int type) {
+        IElement* e = root->CreateSubElement(ET_TextChain, false, name, -1);
+        auto* chain = dynamic_cast<ITextChainElement*>(e);
+        chain->SetMinLineCount(lines);
+        chain->SetMaxLineCount(lines);
+        chain->SetAlignment(TA_Left);
+        chain->SetMaxInterlineSpace(60);
+        CRelation r;
+        r.Type = type;
+        r.Reference = CElementReference(dynamic_cast<ITemplateObject*>(target));
+        e->GetRelations()->InsertAt(0, r);
+        return e;
+    };
+    IElement* recipient = block(u"Recipient", 3, parts[0].Element, RT_Above);
+    CRelation leftOfDate;
+    leftOfDate.Type = RT_LeftOf;
+    leftOfDate.Reference = CElementReference(dynamic_cast<ITemplateObject*>(date));
+    leftOfDate.Offset = 300;
+    recipient->GetRelations()->InsertAt(1, leftOfDate);
+    IElement* signature = block(u"Signature", 2, parts[2].Element, RT_Below);
     TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
     for (const auto& scan : {std::make_pair(200, -1.5), std::make_pair(300, 1.0)}) {
         PageGen::CScanSettings settings;
@@ -191,6 +213,12 @@ TEST(GeneratedPages, LetterPartsFoundOnAnalysedScans)
                                             << printed.left << "," << printed.top << "," << printed.right << "," << printed.bottom;
         }
         std::string value;
+        for (const auto& [element, field] : {std::make_pair(recipient, "Recipient"), std::make_pair(signature, "Signature")}) {
+            const TObj::CRect box = foundBox(element, &value);
+            EXPECT_TRUE(near(box, MatcherTest::TruthBox(page, field))) << field << " at " << scan.first << " dpi: " << boxText(box)
+                                                                       << " for " << boxText(MatcherTest::TruthBox(page, field));
+        }
+        EXPECT_EQ(std::count(value.begin(), value.end(), '\n'), 1);   // the signature's two lines
         EXPECT_TRUE(near(foundBox(date, &value), MatcherTest::TruthBox(page, "Date"))) << scan.first;
         EXPECT_EQ(value, "2026-03-" + std::to_string(10 + 3 % 18));
     }

@@ -395,3 +395,39 @@ TEST_F(LayoutMatcher, CodeSectionsRunThroughTheLayoutLanguage)
     EXPECT_TRUE(found(r, refused).IsRectEmpty());
     EXPECT_FALSE(report.Has("MSG_MTC_CODE_NOT_EVALUATED"));
 }
+
+TEST_F(LayoutMatcher, TextChainsStackLinesAsTheirSettingsSay)
+{
+    page = MatcherTest::EmptyPage();
+    MatcherTest::AddLine(page, 200, 1500, u"alpha beta gamma delta");
+    MatcherTest::AddLine(page, 200, 1560, u"epsilon zeta");
+    MatcherTest::AddLine(page, 200, 1620, u"eta theta iota omega rho");
+    MatcherTest::AddLine(page, 600, 1800, u"kappa lambda");       // centred on x = 720
+    MatcherTest::AddLine(page, 560, 1860, u"mu nu xi omicron");
+    page.BuildLines();
+    IElement* chain = add(root, ET_TextChain, u"Chain");
+    auto* t = dynamic_cast<ITextChainElement*>(chain);
+    const TObj::CRect first = word(u"alpha") | word(u"delta") | word(u"rho");
+    const TObj::CRect second = word(u"kappa") | word(u"mu") | word(u"omicron");
+    const struct {
+        int Alignment, MinLines, MaxLines, Interline;
+        TObj::CRect Expected;   // empty: not found
+    } cases[] = {
+        {TA_None, 1, INT_MAX, 90, first},       // the upper paragraph first
+        {TA_Left, 2, 2, 90, TObj::CRect()},     // the centred lines do not line up on the left
+        {TA_Center, 2, 2, 90, second},
+        {TA_Left, 3, 3, 90, first},
+        {TA_None, 3, 3, 10, TObj::CRect()},     // lines 20 apart are two paragraphs at 10
+    };
+    for (const auto& c : cases) {
+        t->SetAlignment(c.Alignment);
+        t->SetMinLineCount(c.MinLines);
+        t->SetMaxLineCount(c.MaxLines);
+        t->SetMaxInterlineSpace(c.Interline);
+        TObj::CUnicodeString value;
+        EXPECT_EQ(found(match(), chain, &value), c.Expected) << c.Alignment << "/" << c.MinLines << "/" << c.Interline;
+        if (c.Expected == first) {
+            EXPECT_EQ(value, u"alpha beta gamma delta\nepsilon zeta\neta theta iota omega rho");
+        }
+    }
+}
