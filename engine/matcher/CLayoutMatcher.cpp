@@ -155,6 +155,7 @@ struct CLayoutMatcher::TImpl {
     std::set<std::u16string> Reported;
     // Found places of an element on a page that depend on nothing else (texts and values).
     std::map<std::pair<const IElement*, int>, std::vector<TCandidate>> Cache;
+    std::map<const ICodeSectionSupport*, TObj::CPtr<ILayoutProgram>> Programs;
     int AlternativeIndex = 0;
 
     void report(const std::u16string& text)
@@ -637,8 +638,13 @@ struct CLayoutMatcher::TImpl {
             result.Print = text("MSG_MTC_CODE_NOT_EVALUATED_PRINT");
             return false;
         }
-        TObj::CArray<TObj::CPtr<ICompilationError>> errors;
-        TObj::CPtr<ILayoutProgram> program = Compiler->Prepare(section, code, errors);
+        // A section is compiled once per match.
+        auto cached = Programs.find(section);
+        if (cached == Programs.end()) {
+            TObj::CArray<TObj::CPtr<ICompilationError>> errors;
+            cached = Programs.emplace(section, TObj::CPtr<ILayoutProgram>(Compiler->Prepare(section, code, errors))).first;
+        }
+        const TObj::CPtr<ILayoutProgram>& program = cached->second;
         if (!program) {
             report(text("MSG_MTC_CODE_ERRORS", text(what), nameOf(owner)));
             result.Print = text("MSG_MTC_CODE_ERRORS_PRINT");
