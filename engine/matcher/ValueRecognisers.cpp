@@ -33,7 +33,7 @@ std::u16string_view trimSpaces(std::u16string_view s)
 // Drops what commonly sticks to a value on a page: a colon or comma after it, brackets.
 std::u16string_view trimValue(std::u16string_view s, std::u16string_view keep = {})
 {
-    const std::u16string_view strip(u" \u00a0:;,*\"'");
+    const std::u16string_view strip(u" \u00a0:;,*\"'\u2018\u2019\u201c\u201d`\u00b4\u00ab\u00bb~^\u00b0");
     auto stripped = [&](char16_t c) { return strip.find(c) != strip.npos && keep.find(c) == keep.npos; };
     while (!s.empty() && stripped(s.front()))
         s.remove_prefix(1);
@@ -61,6 +61,7 @@ bool repairDigits(std::u16string& token, int& repairs, bool strict = false)
         case u'S': case u's': d = strict ? 0 : u'5'; break;
         case u'B': d = strict ? 0 : u'8'; break;
         case u'Z': case u'z': d = strict ? 0 : u'2'; break;
+        case u'A': d = strict ? 0 : u'4'; break;
         default: break;
         }
         if (!d)
@@ -498,8 +499,16 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
             std::wregex re(std::wstring(format.Expression.begin(), format.Expression.end()), std::regex::ECMAScript);
             std::wstring w(text.begin(), text.end());
             if (!std::regex_match(w, re)) {
+                // Marks recognition put at either end (quotes, points, specks) are dropped first.
+                const std::u16string_view trimmed = trimValue(text);
+                if (trimmed.size() != text.size() && !trimmed.empty()) {
+                    w.assign(trimmed.begin(), trimmed.end());
+                    quality *= 0.9;
+                }
+            }
+            if (!std::regex_match(w, re)) {
                 // Recognition may have read one character as its look-alike: try each swap.
-                static const std::wstring groups[] = {L"0OoQD", L"1lI|i", L"5Ss", L"8B", L"2Zz", L"6G", L"9g"};
+                static const std::wstring groups[] = {L"0OoQD", L"1lI|i", L"5Ss", L"8B", L"2Zz", L"6G", L"9g", L"4A"};
                 bool repaired = false;
                 for (size_t i = 0; i < w.size() && !repaired && w.size() <= 40; i++)
                     for (const std::wstring& g : groups) {
@@ -522,8 +531,8 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
                 if (!repaired)
                     return result;
                 quality *= 0.85;
-                value.assign(w.begin(), w.end());
             }
+            value.assign(w.begin(), w.end());
         } catch (const std::regex_error&) {
             return result;
         }

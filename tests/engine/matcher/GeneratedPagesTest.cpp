@@ -44,7 +44,7 @@ std::string boxText(const TObj::CRect& r)
 // Matches the sample invoice layout on generated invoices and counts the fields found within a
 // millimetre of where they are printed with a value read. `analysed`: the pages go through the
 // page analysis; otherwise the matcher reads their ground truth with recognition errors put in.
-void checkInvoices(bool analysed, std::initializer_list<std::tuple<int, double, int>> scans)
+void checkInvoices(bool analysed, double noise, std::initializer_list<std::tuple<int, double, int>> scans)
 {
     TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
     const std::map<std::string, IElement*> fields = MatcherTest::BuildSampleInvoiceLayout(layout);
@@ -55,7 +55,7 @@ void checkInvoices(bool analysed, std::initializer_list<std::tuple<int, double, 
         PageGen::CScanSettings settings;
         settings.Resolution = resolution;
         settings.Skew = skew;
-        settings.Noise = 0.3;
+        settings.Noise = noise;
         settings.Seed = 7 + variant;
         const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, variant);
         const CPageContent content = analysed
@@ -97,14 +97,15 @@ void checkInvoices(bool analysed, std::initializer_list<std::tuple<int, double, 
 
 TEST(GeneratedPages, InvoiceFieldsAreFoundWithinAMillimetre)
 {
-    checkInvoices(false, {{300, 0.0, 0}, {200, 1.5, 1}, {300, -2.0, 2}, {200, -1.0, 3}, {300, 2.0, 4}});
+    checkInvoices(false, 0.3, {{300, 0.0, 0}, {200, 1.5, 1}, {300, -2.0, 2}, {200, -1.0, 3}, {300, 2.0, 4}});
 }
 
 TEST(GeneratedPages, InvoiceFieldsFoundOnAnalysedScans)
 {
     // The whole road: a scanned page analysed (binarisation, recognition, barcodes), then
-    // matched. Noise and skew as from an office scanner.
-    checkInvoices(true, {{300, 1.2, 5}, {200, -1.8, 6}, {200, 0.7, 7}, {300, -0.5, 8}});
+    // matched. Skew up to two degrees and heavy noise: specks read as quotes, points after
+    // numbers, A for 4.
+    checkInvoices(true, 0.5, {{300, 1.2, 5}, {200, -1.8, 6}, {200, 1.9, 12}, {300, -2.0, 19}, {200, -0.9, 16}});
 }
 
 namespace {

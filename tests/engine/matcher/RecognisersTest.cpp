@@ -179,3 +179,21 @@ TEST(Recognisers, ExpressionsForgiveOneLookAlike)
     EXPECT_EQ(one.Value, u"INV-20260");
     EXPECT_LT(one.Quality, ReadString(u"INV-20260", 1, f).Quality);
 }
+
+TEST(Recognisers, MarksAtTheEndsOfAValueAreSpecks)
+{
+    CStringFormat id;
+    id.UseExpression = true;
+    id.Expression = u"C[0-9]{3,6}";
+    const struct {
+        const char16_t* Text;
+        const char16_t* Value;
+    } strings[] = {{u"\u2018C4723", u"C4723"}, {u"C4727.", u"C4727"}, {u"CA725", u"C4725"}, {u"C4725", u"C4725"}};
+    for (const auto& c : strings) {
+        const CValue v = ReadString(c.Text, 1, id);
+        ASSERT_TRUE(v.Found) << utf8(c.Text);
+        EXPECT_EQ(v.Value, c.Value) << utf8(c.Text);
+    }
+    EXPECT_EQ(ReadAmount(u"\u2018498.78", CAmountFormat()).Value, u"498.78");
+    EXPECT_EQ(ReadDate(u"\u00ab12.03.2024\u00bb", CDateFormat()).Value, u"2024-03-12");
+}
