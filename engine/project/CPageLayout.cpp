@@ -78,9 +78,13 @@ CSearchAreaLayoutBox::CSearchAreaLayoutBox(CPageLayout* layout, ITemplateObject*
     m_searchArea->SetRects(extras.SearchArea);
 }
 
-void CSearchAreaLayoutBox::SetSearchArea(const Image::IRegion*)
+void CSearchAreaLayoutBox::SetSearchArea(const Image::IRegion* area)
 {
-    TOBJ_INTERNAL_ERROR();
+    TOBJ_PRESUME(Layout() && Layout()->IsEditable() && area);
+    m_searchArea->Assign(area);
+    MutableExtras().SearchArea.DeleteAll();
+    area->GetRects(MutableExtras().SearchArea);
+    Layout()->SetChanged(true);
 }
 
 void CSearchAreaLayoutBox::SetDirection(int)

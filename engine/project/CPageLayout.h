@@ -39,6 +39,12 @@ public:
         return m_extras.Properties.IsEmpty() ? nullptr : &m_extras.Properties;
     }
     const CBoxExtras& Extras() const { return m_extras; }
+
+protected:
+    CPageLayout* Layout() const { return m_layout; }
+    CBoxExtras& MutableExtras() { return m_extras; }
+
+public:
     void GetInstanceNumbers(TObj::CArray<int>& numbers) const override { numbers = m_instances; }
     const TObj::CArray<int>& InstanceNumbers() const override { return m_instances; }
 
@@ -60,9 +66,10 @@ public:
         const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras);
 
     Image::IRegion* GetSearchArea() const override { return m_searchArea; }
-    // Found search areas are results: changing them is an internal error.
+    // Kept with the box; a read-only layout refuses (internal error).
     void SetSearchArea(const Image::IRegion* area) override;
     int GetDirection() const override { return 1; }
+    // Boxes of found objects have no direction of their own to change (internal error).
     void SetDirection(int direction) override;
 
 private:

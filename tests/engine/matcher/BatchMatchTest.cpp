@@ -1,6 +1,7 @@
 // Matching through the batch of a project: pages grouped by document, results kept as page
 // data that survive save and reopen, the matching result of the open page, cancel. A stand-in
 // page analyser gives each page known words, so the test sees the batch's part alone.
+#include "CPageLayout.h"
 #include "FormLayout/PageAnalysis.h"
 #include "Image/CBitmap.h"
 #include "Image/IImage.h"
@@ -20,6 +21,8 @@
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/Types.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/CArchive.h"
+#include "teppaobj/CFile.h"
 #include "teppaobj/ObjectFactory.h"
 
 #include "engine/project/ProjectTestSupport.h"
@@ -223,4 +226,52 @@ TEST_F(BatchMatch, OneElementAloneAndCancel)
     EXPECT_EQ(CStandInAnalyzer::Calls, 2);       // the third page was never analysed
     EXPECT_TRUE(batch()->GetPageItem(1)->HasPageData(PDK_MatchingResult));
     EXPECT_FALSE(batch()->GetPageItem(3)->HasPageData(PDK_MatchingResult));
+}
+
+TEST(PageLayoutData, LayoutsStoredBeforeValuesAndAreasStillRead)
+{
+    CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    ITemplateObject* amount = dynamic_cast<ITemplateObject*>(root->CreateSubElement(ET_Currency, false, u"Amount", -1));
+    const auto resolve = [&](const TObj::CUnicodeString& path) { return CPageLayout::FindObject(dynamic_cast<ITemplateObject*>(layout.Ptr()), path); };
+    // A matched layout as stored before boxes kept values and search areas.
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive ar(memory, TObj::CArchive::Store);
+        ar.SerializeVersion(1);
+        ar.WriteSmallValue(0);
+        ar.WriteSmallValue(1);
+        ar.WriteString(CPageLayout::ObjectPath(amount));
+        ar.WriteSmallValue(1);
+        ar << int32_t(10) << int32_t(20) << int32_t(110) << int32_t(40);
+        ar.WriteSmallValue(0);
+        ar << false;
+        ar.Close();
+    }
+    CPtr<CPageLayout> old(new CPageLayout(false));
+    old->Load(memory.Data(), resolve);
+    ASSERT_EQ(old->GetElementBoxes()->GetSize(), 1);
+    EXPECT_EQ(old->GetElementBoxes()->GetAt(0)->GetRegion()->GetBoundingRect(), TObj::CRect(10, 20, 110, 40));
+    EXPECT_EQ(old->GetElementBoxes()->GetAt(0)->GetExtraProperties(), nullptr);
+    EXPECT_EQ(dynamic_cast<IBoxWithSearchArea*>(old->GetElementBoxes()->GetAt(0)), nullptr);
+    // Found boxes keep both through their page data, also once copied into an editable layout.
+    CPageLayout::CFoundBox found;
+    found.Object = amount;
+    found.Rects.Add(TObj::CRect(10, 20, 110, 40));
+    found.Extras.Properties.Add(CBoxProperty{u"Value", u"12.50"});
+    found.Extras.SearchArea.Add(TObj::CRect(0, 0, 500, 100));
+    CPtr<CPageLayout> editable(new CPageLayout(true));
+    editable->Load(CPageLayout::Compose({}, {found}), resolve);
+    IBox* box = editable->GetElementBoxes()->GetAt(0);
+    ASSERT_TRUE(box->GetExtraProperties());
+    EXPECT_EQ((*box->GetExtraProperties())[0].Value, u"12.50");
+    auto* withArea = dynamic_cast<IBoxWithSearchArea*>(box);
+    ASSERT_TRUE(withArea);
+    CPtr<Image::IRegion> area = TObj::CreateObject<Image::IRegion>(ON_Region);
+    area->SetRect(TObj::CRect(0, 0, 300, 60));
+    withArea->SetSearchArea(area);
+    CPtr<CPageLayout> again(new CPageLayout(false));
+    again->Load(editable->Save(), resolve);
+    EXPECT_EQ(dynamic_cast<IBoxWithSearchArea*>(again->GetElementBoxes()->GetAt(0))->GetSearchArea()->GetBoundingRect(), TObj::CRect(0, 0, 300, 60));
+    EXPECT_EQ((*again->GetElementBoxes()->GetAt(0)->GetExtraProperties())[0].Value, u"12.50");
 }
