@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "AnalysisErrors.h"
+#include "PixHandle.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CException.h"
 
@@ -162,9 +163,15 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
     api->SetPageSegMode(tesseract::PSM_AUTO);
     // Inverted text (white on black) costs a second pass per line: done in the thorough modes.
     api->SetVariable("tessedit_do_invert", recognitionMode >= MorvathStudio::RM_Balanced ? "1" : "0");
-    api->SetImage(image);
+    // The recogniser is given the area as an image of its own: its own rectangle mode garbles
+    // binary images.
+    BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
+    CPix part(pixClipRectangle(image, box, nullptr));
+    boxDestroy(&box);
+    if (!part)
+        return result;
+    api->SetImage(part.get());
     api->SetSourceResolution(resolution);
-    api->SetRectangle(area.left, area.top, area.Width(), area.Height());
 
     tesseract::ETEXT_DESC monitor;
     CMonitorContext context{&progress, &monitor};
@@ -191,7 +198,7 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
             line.FirstWord = static_cast<int>(result.Words.size());
             int l, t, r, b;
             if (it->BoundingBox(tesseract::RIL_TEXTLINE, &l, &t, &r, &b))
-                line.Box = TObj::CRect(l, t, r, b);
+                line.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
             result.Lines.push_back(line);
         }
         CAnalysisWord word;
@@ -200,7 +207,7 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
             continue;
         int l, t, r, b;
         it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b);
-        word.Box = TObj::CRect(l, t, r, b);
+        word.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
         word.Confidence = std::clamp(static_cast<int>(it->Confidence(tesseract::RIL_WORD) + 0.5f), 0, 100);
         word.Line = static_cast<int>(result.Lines.size()) - 1;
         CAnalysisLine& line = result.Lines.back();

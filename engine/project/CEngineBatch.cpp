@@ -5,6 +5,8 @@
 #include "CEngineProject.h"
 #include "PageImageOperations.h"
 #include "ProjectErrors.h"
+#include "FormLayout/IPageAnalysisParams.h"
+#include "FormLayout/PageAnalysis.h"
 #include "Image/IImageServices.h"
 #include "Image/IImageTransformationServices.h"
 #include "MorvathStudio/IClassification.h"
@@ -13,7 +15,10 @@
 #include "MorvathStudio/ITemplate.h"
 #include "Image/IImage.h"
 #include "MorvathStudio/IImagePreprocessingParams.h"
+#include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/IProgressCallback.h"
+#include "MorvathStudio/ICollections.h"
+#include "VozeVuzeduva/IRestrictionRect.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/CException.h"
@@ -247,6 +252,8 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
         if (index > 0 && !proceed())
             break;
         TObj::CPtr<Image::IImage> image = document.GetPage(index);
+        if (params && (params->GetDeskew() || params->GetCorrectOrientation()))
+            image = straightened(image, params->GetCorrectOrientation(), params->GetCorrectOrientation(), params->GetDeskew());
         if (params && (params->GetSkipBlankPages() || params->GetRemoveNoise())) {
             TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
             if (params->GetRemoveNoise() && RemoveIsolatedPixels(*bitmap) > 0) {
@@ -416,7 +423,10 @@ void CEngineBatch::pageDataChanged(const CPageRecord* page)
 {
     static_cast<CEnginePageItem*>(const_cast<CPageRecord*>(page))->ForgetAreaCounts();
     const auto opened = m_openedPages.find(page);
-    if (opened != m_openedPages.end() && !opened->second->HasReferenceLayoutChanges())
+    if (opened == m_openedPages.end())
+        return;
+    opened->second->ForgetImageObjects();
+    if (!opened->second->HasReferenceLayoutChanges())
         opened->second->ForgetLayouts();
 }
 
@@ -635,9 +645,81 @@ void CEngineBatch::unavailable(const char* operation)
     TObj::GenerateCheck(ERR_PRJ_UNAVAILABLE, TObj::CUnicodeString(operation));
 }
 
-void CEngineBatch::ExtractImageObjects(const CPageItems&, const TObj::IObject*, const VozeVuzeduva::IRestrictionRect*, bool)
+namespace {
+
+// A batch request's progress as the analysis of one page asks for it.
+class CPageProgress : public FormLayout::IPageAnalysisProgress {
+public:
+    explicit CPageProgress(IProgressCallback* callback) : m_callback(callback) {}
+    bool Continue(int percent) override { return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue()); }
+
+private:
+    IProgressCallback* m_callback;
+};
+
+FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
+    bool extract2DBarcodes, const CPageRecord* page)
 {
-    unavailable("Extracting image objects");
+    FormLayout::CPageAnalysisRequest request;
+    if (params) {
+        if (TObj::CPtr<IStringList> languages(params->GetTextLanguage()); languages)
+            for (int i = 0; i < languages->GetCount(); i++)
+                request.Languages.push_back(languages->GetString(i));
+        request.TextTypes = params->GetTextType();
+        request.RecognitionMode = params->GetRecognitionMode();
+    }
+    if (area && page->XResolution > 0 && page->YResolution > 0) {
+        const TObj::CRect pageDots(0, 0, FormLayout::PixelsToDots(page->Width, page->XResolution),
+            FormLayout::PixelsToDots(page->Height, page->YResolution));
+        request.Area = area->GetRect(pageDots, FormLayout::AnalysisDotsPerInch);
+        // The whole page is the empty area; an area that holds nothing recognises nothing.
+        if (request.Area == pageDots)
+            request.Area = TObj::CRect();
+        else if (request.Area.IsRectEmpty())
+            request.Recognize = false;
+    }
+    request.Extract2DBarcodes = extract2DBarcodes;
+    return request;
+}
+
+} // namespace
+
+void CEngineBatch::ExtractImageObjects(const CPageItems& pages, const TObj::IObject* recognition,
+    const VozeVuzeduva::IRestrictionRect* area, bool extract2DBarcodes)
+{
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    const auto* params = dynamic_cast<const IPreRecognitionParams*>(recognition);
+    const CBatchPages::TPageList list = records(pages);
+    for (int i = 0; i < list.Size(); i++) {
+        if (!step(i, list.Size()))
+            break;
+        auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+        const FormLayout::CPageAnalysisRequest request = requestFor(params, area, extract2DBarcodes, item);
+        // A page analysed for the same request keeps its objects.
+        if (item->HasPageData(PDK_ImageObjects) && analyzer->Load(GetPageData(item, PDK_ImageObjects)).Request == request)
+            continue;
+        FormLayout::CPageAnalysis analysis;
+        try {
+            TObj::CPtr<Image::IImage> image = ReadPageImage(item);
+            const Image::IImageInfo* info = image->GetInfo();
+            CPageProgress progress(ProgressCallback());
+            analysis = analyzer->Analyze(*image->GetBitmap(), info->GetXResolution(), info->GetYResolution(), request, &progress);
+        } catch (const TObj::CUserException&) {
+            break;
+        } catch (const TObj::CException& error) {
+            // One page that cannot be analysed does not stop the others.
+            if (IProgressCallback* callback = ProgressCallback())
+                callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, error.GetText(), false);
+            continue;
+        }
+        if (IProgressCallback* callback = ProgressCallback())
+            for (const TObj::CUnicodeString& warning : analysis.Warnings)
+                callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, warning, true);
+        SetPageData(item, PDK_ImageObjects, analyzer->Save(analysis));
+        changed(item);
+    }
+    if (IProgressCallback* callback = ProgressCallback())
+        callback->SetProgress(list.Size(), list.Size());
 }
 
 void CEngineBatch::Match(const CPageItems& pages, ITemplate* layout, int alternative, const FormLayout::IPageAnalysisParams*)
@@ -729,9 +811,50 @@ IHypothesisSet* CEngineBatch::GetMatchingResult() const
 }
 
 
-void CEngineBatch::CorrectOrientation(const CPageItems&, const FormLayout::IPageAnalysisParams*)
+void CEngineBatch::CorrectOrientation(const CPageItems& pages, const FormLayout::IPageAnalysisParams* params)
 {
-    unavailable("Correcting the orientation");
+    TOBJ_PRESUME(params != nullptr);
+    const CBatchPages::TPageList list = records(pages);
+    for (int i = 0; i < list.Size(); i++) {
+        if (!step(i, list.Size()))
+            break;
+        auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+        if (straighten(item, params->GetDetectRotation(), params->GetDetectUpsideDown(), params->GetDeskew()))
+            changed(item);
+    }
+}
+
+bool CEngineBatch::straighten(CEnginePageItem* item, bool rotation, bool upsideDown, bool deskew)
+{
+    TObj::CPtr<Image::IImage> image = ReadPageImage(item);
+    TObj::CPtr<Image::IImage> straight = straightened(image, rotation, upsideDown, deskew);
+    if (straight == image)
+        return false;
+    storeImage(item, straight);
+    // Everything placed on the page described the old image.
+    dropPageData(item, PageDataKindsAll);
+    const auto opened = m_openedPages.find(item);
+    if (opened != m_openedPages.end())
+        opened->second->ReleasePageData();
+    return true;
+}
+
+TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImage* image, bool rotation, bool upsideDown, bool deskew) const
+{
+    if (!rotation && !upsideDown && !deskew)
+        return TObj::CPtr<Image::IImage>(image);
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    const Image::IImageInfo* info = image->GetInfo();
+    TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
+    int turns = 0;
+    double skew = 0;
+    TObj::CPtr<Image::CBitmap> straight = analyzer->Straighten(*bitmap, info->GetXResolution(), info->GetYResolution(), rotation,
+        upsideDown, deskew, &turns, &skew);
+    if (straight.Ptr() == bitmap.Ptr())
+        return TObj::CPtr<Image::IImage>(image);
+    // A quarter turn swaps the sides; the analyser gives square pixels at the larger resolution.
+    const int resolution = std::max(info->GetXResolution(), info->GetYResolution());
+    return ImageServices()->CreateImage(*straight, resolution, resolution);
 }
 
 void CEngineBatch::Classify(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*, IClassificationCallback*)

@@ -130,6 +130,11 @@ private:
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
     void storeImage(CEnginePageItem* page, Image::IImage* image);
     void forgetPage(const CPageRecord* page);
+    // Turns the page's image upright and straight as the switches say, dropping what was placed
+    // on the old image; false when nothing changed.
+    bool straighten(CEnginePageItem* item, bool rotation, bool upsideDown, bool deskew);
+    // The image upright and straight, or `image` itself when nothing had to change.
+    TObj::CPtr<Image::IImage> straightened(Image::IImage* image, bool rotation, bool upsideDown, bool deskew) const;
     // Opened pages read their layouts again after their page data changed.
     void pageDataChanged(const CPageRecord* page);
     // Removes the page's data of `kinds` with unsaved edits of it, outside any progress of its

@@ -297,6 +297,11 @@ TEST(PageAnalysisTest, FollowsTheRequest)
     ASSERT_GT(analysis.Words.size(), 20u);
     for (const CAnalysisWord& word : analysis.Words)
         EXPECT_TRUE(Coverage(word.Box, request.Area) > 0.99) << word.Text.ToUtf8();
+    std::vector<PageGen::CTruthItem> table;
+    for (const PageGen::CTruthItem& item : page.Truth)
+        if (item.Kind == TItemKind::Word && Coverage(item.Box, request.Area) > 0.99)
+            table.push_back(item);
+    EXPECT_GT(AnalysisTest::WordAccuracy(table, analysis), 0.98);
     EXPECT_EQ(analysis.RecognizedArea, request.Area);
     ASSERT_EQ(analysis.Warnings.size(), 2u);
     // (The texts are keys here: the tests load no resource module.)
