@@ -85,6 +85,7 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
     }
     const FormLayout::CPageAnalysisRequest request = requestFor(layout);
     std::vector<CPageContent> contents;
+    std::vector<std::vector<uint8_t>> made;
     for (const CMatchPage& p : pages) {
         FormLayout::CPageAnalysis analysis;
         bool have = false;
@@ -98,6 +99,7 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
             const Image::IImageInfo* info = p.Image->GetInfo();
             analysis = analyzer->Analyze(*bitmap, info->GetXResolution(), info->GetYResolution(), request, &report);
         }
+        made.push_back(have ? std::vector<uint8_t>() : analyzer->Save(analysis));
         for (const TObj::CUnicodeString& warning : analysis.Warnings)
             report.Message(warning.Str());
         contents.push_back(ContentOf(analysis, p.PageNumber));
@@ -115,9 +117,11 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
     }
     const CMatchResult result = element ? matcher.MatchElement(element) : matcher.MatchAlternative(alternative);
     const std::vector<uint8_t> hypotheses = SaveHypotheses(result.Result, dynamic_cast<ITemplateObject*>(layout));
-    for (const CPageContent& c : contents) {
+    for (size_t i = 0; i < contents.size(); i++) {
+        const CPageContent& c = contents[i];
         CMatchedPage page;
         page.PageNumber = c.PageNumber;
+        page.Analysis = std::move(made[i]);
         page.Hypotheses = hypotheses;
         page.Alternative = result.Alternative;
         for (const CMatchedBox& b : result.Boxes) {

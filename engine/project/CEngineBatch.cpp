@@ -779,6 +779,10 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
             dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);
             SetPageData(item, PDK_MatchingResult, CPageLayout::Compose(blocks, elements));
             SetPageData(item, PDK_MatchingResultData, result.Hypotheses);
+            // The analysis made for the match serves the next match and shows the page's
+            // image objects.
+            if (!result.Analysis.empty())
+                SetPageData(item, PDK_ImageObjects, result.Analysis);
             item->ResultObjects.DeleteAll();
             if (result.Alternative)
                 item->ResultObjects.Add(CEngineProject::ReferenceKey(result.Alternative));

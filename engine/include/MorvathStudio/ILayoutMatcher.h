@@ -48,6 +48,8 @@ struct CMatchedPage {
     int PageNumber = 0;
     std::vector<CMatchedLayoutBox> Boxes;
     std::vector<uint8_t> Hypotheses;     // the document's hypotheses, for LoadHypotheses
+    std::vector<uint8_t> Analysis;       // the page analysis made for this match (to keep as
+                                         // page data of kind 1); empty when the stored one served
     TObj::CPtr<ITemplateObject> Alternative; // the alternative matched; null for one element
 };
 

@@ -44,11 +44,34 @@ public:
         const FormLayout::CPageAnalysisRequest& request, FormLayout::IPageAnalysisProgress*) const override
     {
         Calls++;
-        FormLayout::CPageAnalysis a;
+        FormLayout::CPageAnalysis a = made(page.Width(), page.Height(), xResolution);
         a.Request = request;
-        a.XResolution = xResolution;
-        a.YResolution = yResolution;
-        a.PageSize = TObj::CSize(FormLayout::PixelsToDots(page.Width(), xResolution), FormLayout::PixelsToDots(page.Height(), yResolution));
+        return a;
+    }
+    // Kept as the page's width, height and resolution.
+    std::vector<uint8_t> Save(const FormLayout::CPageAnalysis& a) const override
+    {
+        return {uint8_t(a.ImageSize.cx), uint8_t(a.ImageSize.cy), uint8_t(a.XResolution)};
+    }
+    FormLayout::CPageAnalysis Load(const std::vector<uint8_t>& bytes) const override
+    {
+        FormLayout::CPageAnalysis a = made(bytes.at(0), bytes.at(1), bytes.at(2));
+        a.Request.Recognize = true;
+        return a;
+    }
+    TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap&, int, int, bool, bool, bool, int*, double*) const override
+    {
+        return nullptr;
+    }
+
+private:
+    static FormLayout::CPageAnalysis made(int width, int height, int resolution)
+    {
+        FormLayout::CPageAnalysis a;
+        a.ImageSize = TObj::CSize(width, height);
+        a.XResolution = resolution;
+        a.YResolution = resolution;
+        a.PageSize = TObj::CSize(FormLayout::PixelsToDots(width, resolution), FormLayout::PixelsToDots(height, resolution));
         auto word = [&](const char16_t* text, int left) {
             FormLayout::CAnalysisWord w;
             w.Text = text;
@@ -57,14 +80,8 @@ public:
             a.Words.push_back(w);
         };
         word(u"Total", 10);
-        word(page.Width() == 120 ? u"12.50" : page.Width() == 100 ? u"7.25" : u"99.00", 60);
+        word(width == 120 ? u"12.50" : width == 100 ? u"7.25" : u"99.00", 60);
         return a;
-    }
-    std::vector<uint8_t> Save(const FormLayout::CPageAnalysis&) const override { return {}; }
-    FormLayout::CPageAnalysis Load(const std::vector<uint8_t>&) const override { return {}; }
-    TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap&, int, int, bool, bool, bool, int*, double*) const override
-    {
-        return nullptr;
     }
 };
 
@@ -202,7 +219,13 @@ TEST_F(BatchMatch, ResultsArePageDataThatSurviveSaveAndReopen)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->GetElement(), dynamic_cast<IElement*>(project->GetTemplate()->FindElement(u"Label")));
     EXPECT_EQ(first->GetHypothesis(0)->GetNextSet()->GetElement(), amount);
-    // Matching again replaces the results; deleting them removes both kinds.
+    // The analyses made for the match are kept: matching again reads them instead.
+    EXPECT_TRUE(batch()->GetPageItem(1)->HasPageData(PDK_ImageObjects));
+    CStandInAnalyzer::Calls = 0;
+    batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+    EXPECT_EQ(CStandInAnalyzer::Calls, 0);
+    EXPECT_EQ(amountOn(3), "99.00");
+    // Deleting the results removes both kinds.
     batch()->DeletePageData(all(), PDK_MatchingResult | PDK_MatchingResultData);
     EXPECT_FALSE(batch()->GetPageItem(1)->HasPageData(PDK_MatchingResultData));
     EXPECT_EQ(batch()->GetMatchingResult(), nullptr);
@@ -217,7 +240,7 @@ TEST_F(BatchMatch, OneElementAloneAndCancel)
     EXPECT_EQ(amountOn(3), "99.00");
 
     // A cancel during the second document keeps the first one's results.
-    batch()->DeletePageData(all(), PDK_MatchingResult | PDK_MatchingResultData);
+    batch()->DeletePageData(all(), PDK_MatchingResult | PDK_MatchingResultData | PDK_ImageObjects);
     progress.Processed.clear();
     CStandInAnalyzer::Calls = 0;
     progress.StopAfterPage = 2;
