@@ -51,7 +51,7 @@ struct CMatchResult {
 
 // How many chains stay alive at each step, and how many hypotheses a group hands on.
 struct CMatchLimits {
-    int Beam = 6;
+    int Beam = 10;
     int GroupHypotheses = 3;
 };
 

@@ -510,7 +510,8 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
                 // Recognition may have read one character as its look-alike: try each swap.
                 static const std::wstring groups[] = {L"0OoQD", L"1lI|i", L"5Ss", L"8B", L"2Zz", L"6G", L"9g", L"4A"};
                 bool repaired = false;
-                for (size_t i = 0; i < w.size() && !repaired && w.size() <= 40; i++)
+                // Only short texts of one or two words: identifiers, not sentences.
+                for (size_t i = 0; i < w.size() && !repaired && w.size() <= 24 && wordCount <= 2; i++)
                     for (const std::wstring& g : groups) {
                         if (g.find(w[i]) == std::wstring::npos)
                             continue;
