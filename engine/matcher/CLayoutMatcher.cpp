@@ -47,6 +47,21 @@ std::u16string nameOf(const ITemplateObject* object)
     return name.Str();
 }
 
+// The words as printed, a space between two words of one line, a line break between lines.
+std::u16string wordsText(const CPageContent& page, const std::vector<int>& words)
+{
+    std::u16string text;
+    for (size_t k = 0; k < words.size(); k++) {
+        if (k) {
+            const TObj::CRect& a = page.Words[words[k - 1]].Box;
+            const TObj::CRect& b = page.Words[words[k]].Box;
+            text += b.top >= a.CenterPoint().y && b.left < a.left ? u"\n" : u" ";
+        }
+        text += page.Words[words[k]].Text;
+    }
+    return text;
+}
+
 ITemplateObject* asObject(IElement* e)
 {
     return dynamic_cast<ITemplateObject*>(e);
@@ -248,8 +263,10 @@ struct CLayoutMatcher::TImpl {
             o.LineBreakPenalty = t->GetLineBreakPenalty();
             o.WordOmissionAllowed = t->IsWordOmissionAllowed();
             o.WordOmissionPenalty = t->GetWordOmissionPenalty();
-            for (CTextMatch& m : FindText(pc, o, [](const TObj::CRect&) { return true; }))
-                found.push_back({pc.PageNumber, m.Run.Box, m.Quality, {{u"Text", m.Run.Text}}, m.Run.Words});
+            for (CTextMatch& m : FindText(pc, o, [](const TObj::CRect&) { return true; })) {
+                const std::u16string read = wordsText(pc, m.Run.Words);
+                found.push_back({pc.PageNumber, m.Run.Box, m.Quality, {{u"Text", read}, {u"Value", read}}, m.Run.Words});
+            }
         }
         return found;
     }
@@ -789,8 +806,16 @@ struct CLayoutMatcher::TImpl {
                 TObj::CRect box;
                 for (const TObj::CRect& a : areas)
                     box = box.IsRectEmpty() ? (a & pc.Page) : (box | (a & pc.Page));
-                if (!box.IsRectEmpty())
-                    candidates.push_back({pageNumber, box, 1.0, {}, {}});
+                if (!box.IsRectEmpty()) {
+                    // Its value is the text printed in it.
+                    std::vector<int> inside;
+                    for (const CTextLine& line : pc.Lines)
+                        for (int w : line.Words)
+                            if (LiesIn(pc.Words[w].Box, areas))
+                                inside.push_back(w);
+                    const std::u16string read = wordsText(pc, inside);
+                    candidates.push_back({pageNumber, box, 1.0, {{u"Text", read}, {u"Value", read}}, {}});
+                }
             } else {
                 for (const TCandidate& c : cachedCandidates(e, pc))
                     if (LiesIn(c.Box, areas))
@@ -870,7 +895,7 @@ struct CLayoutMatcher::TImpl {
                     least = d;
             for (size_t k = 0; k < all.size(); k++)
                 if (distance[k] >= 0)
-                    relationQuality[k] *= 1.0 / (1.0 + (distance[k] - least) / 300.0);
+                    relationQuality[k] *= 1.0 / (1.0 + (distance[k] - least) / 150.0);
         }
         std::vector<size_t> order(all.size());
         for (size_t k = 0; k < order.size(); k++)

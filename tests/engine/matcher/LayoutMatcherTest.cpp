@@ -431,3 +431,39 @@ TEST_F(LayoutMatcher, TextChainsStackLinesAsTheirSettingsSay)
         }
     }
 }
+
+TEST_F(LayoutMatcher, TheNearestConditionPrefersTheNearest)
+{
+    IElement* label = text(root, u"Label", u"Tax");
+    IElement* amount = add(root, ET_Currency, u"Amount");
+    const TObj::CRect tax = word(u"134.56");
+    const struct {
+        int Kind;
+        int X, Y;
+        TObj::CRect Expected;
+    } cases[] = {
+        {NK_Top, 0, 0, word(u"4711")},                   // the highest amount on the page
+        {NK_Bottom, 0, 0, word(u"EUR") | word(u"1,234.56")},
+        {NK_Element, 0, 0, tax},                         // the one by the label
+        {NK_Point, tax.CenterPoint().x, tax.CenterPoint().y, tax},
+    };
+    for (const auto& c : cases) {
+        CNearestCondition condition;
+        condition.Kind = c.Kind;
+        condition.Element = CElementReference(object(label));
+        condition.X = c.X;
+        condition.Y = c.Y;
+        condition.Enabled = true;
+        amount->SetNearestCondition(condition);
+        EXPECT_EQ(found(match(), amount), c.Expected) << c.Kind;
+    }
+    // Switched off, the best amount wins whatever is nearest.
+    CNearestCondition off = *amount->GetNearestCondition();
+    off.Enabled = false;
+    amount->SetNearestCondition(off);
+    EXPECT_EQ(found(match(), amount), word(u"EUR") | word(u"1,234.56"));
+    // A static text's value is the words as printed.
+    TObj::CUnicodeString value;
+    found(match(), label, &value);
+    EXPECT_EQ(value, u"Tax");
+}
