@@ -90,8 +90,13 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
         FormLayout::CPageAnalysis analysis;
         bool have = false;
         if (!p.Analysis.empty()) {
-            analysis = analyzer->Load(p.Analysis);
-            have = usable(analysis);
+            // A kept analysis that does not read is made again.
+            try {
+                analysis = analyzer->Load(p.Analysis);
+                have = usable(analysis);
+            } catch (const TObj::CCheckException&) {
+                have = false;
+            }
         }
         if (!have) {
             TOBJ_PRESUME(p.Image);

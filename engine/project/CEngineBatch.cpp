@@ -805,11 +805,11 @@ IHypothesisSet* CEngineBatch::GetMatchingResult() const
         return nullptr;
     }
     const std::vector<uint8_t>& data = const_cast<CEngineBatch*>(this)->GetPageData(item, PDK_MatchingResultData);
-    if (!m_matchingResult || m_matchingResultPage != item || m_matchingResultData != data.data()) {
+    if (!m_matchingResult || m_matchingResultPage != item || m_matchingResultData != data) {
         TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
         m_matchingResult = matcher->LoadHypotheses(data, m_project->GetTemplate());
         m_matchingResultPage = item;
-        m_matchingResultData = data.data();
+        m_matchingResultData = data;
     }
     return m_matchingResult;
 }

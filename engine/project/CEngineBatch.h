@@ -148,7 +148,7 @@ private:
     void matchPages(const CPageItems& pages, ITemplate* layout, int alternative, IElement* element);
     mutable TObj::CPtr<IHypothesisSet> m_matchingResult;
     mutable const CPageRecord* m_matchingResultPage = nullptr;
-    mutable const void* m_matchingResultData = nullptr;
+    mutable std::vector<uint8_t> m_matchingResultData;   // what m_matchingResult was read from
 };
 
 } // namespace MorvathStudio
