@@ -467,3 +467,52 @@ TEST_F(LayoutMatcher, TheNearestConditionPrefersTheNearest)
     found(match(), label, &value);
     EXPECT_EQ(value, u"Tax");
 }
+
+TEST_F(LayoutMatcher, DocumentsOfSeveralPages)
+{
+    // Page 1 opens the document, page 2 closes it; both show an amount.
+    CPageContent first = MatcherTest::EmptyPage(7);
+    MatcherTest::AddLine(first, 200, 200, u"INVOICE");
+    MatcherTest::AddLine(first, 200, 800, u"Carried forward 50.00");
+    first.BuildLines();
+    CPageContent last = MatcherTest::EmptyPage(8);
+    MatcherTest::AddLine(last, 200, 700, u"Amount 75.00");
+    MatcherTest::AddLine(last, 200, 900, u"Amount 99.00");
+    MatcherTest::AddLine(last, 200, 1000, u"End of invoice");
+    last.BuildLines();
+    IElement* header = text(root, u"Title", u"INVOICE");
+    header->SetHeaderElement(true);
+    IElement* onLast = add(root, ET_Currency, u"OnLastPage");
+    onLast->SetUseAbsoluteSearchArea(true);
+    CAbsoluteSearchArea lastPage;
+    lastPage.PageSet = PS_Last;
+    onLast->SetAbsoluteSearchAreas({lastPage});
+    // Right above the closing line, which is searched after it but found first.
+    IElement* footer = text(root, u"Closing", u"End of invoice");
+    relate(onLast, relation(RT_Above, footer, RP_Top, 0));
+    relate(onLast, relation(RT_Below, footer, RP_Top, -150));
+    footer->SetFooterElement(true);
+    ASSERT_TRUE(header->IsHeaderElement());
+    ASSERT_TRUE(footer->IsFooterElement());
+    CLayoutMatcher matcher(layout, {&first, &last}, &report);
+    const CMatchResult r = matcher.MatchAlternative(0);
+    auto pageOf = [&](IElement* e) {
+        for (const CMatchedBox& b : r.Boxes)
+            if (b.Object.Ptr() == object(e))
+                return b.Page;
+        return -1;
+    };
+    EXPECT_EQ(pageOf(header), 7);
+    EXPECT_EQ(pageOf(footer), 8);
+    EXPECT_EQ(pageOf(onLast), 8);
+    TObj::CUnicodeString value;
+    for (const CMatchedBox& b : r.Boxes)
+        if (b.Object.Ptr() == object(onLast))
+            for (const CBoxProperty& p : b.Properties)
+                if (p.Name == u"Value")
+                    value = p.Value;
+    EXPECT_EQ(value, u"99.00");
+    IHypothesis* best = r.Result->GetHypothesis(0);
+    EXPECT_EQ(best->GetFirstPage(), 7);
+    EXPECT_EQ(best->GetLastPage(), 8);
+}
