@@ -155,10 +155,32 @@ CValue ReadDate(std::u16string_view text, const CDateFormat& format)
             size_t j = i;
             while (j < text.size() && (isDigit(text[j]) || isLetter(text[j]) || text[j] == u'|'))
                 j++;
-            if (!parts.empty())
-                separators.push_back(std::u16string(trimSpaces(sep)));
-            sep.clear();
-            parts.push_back({std::u16string(text.substr(i, j - i))});
+            // A month name run together with its digits ("3March") is split off; a single letter
+            // among digits stays, for recognition errors ("2O26").
+            const std::u16string run(text.substr(i, j - i));
+            std::vector<std::u16string> pieces{u""};
+            for (size_t k = 0; k < run.size(); k++) {
+                size_t letters = 0;
+                while (k + letters < run.size() && isLetter(run[k + letters]))
+                    letters++;
+                if (letters >= 3) {
+                    if (!pieces.back().empty())
+                        pieces.push_back(u"");
+                    pieces.back() = run.substr(k, letters);
+                    pieces.push_back(u"");
+                    k += letters - 1;
+                } else {
+                    pieces.back() += run[k];
+                }
+            }
+            if (pieces.back().empty())
+                pieces.pop_back();
+            for (const std::u16string& piece : pieces) {
+                if (!parts.empty())
+                    separators.push_back(std::u16string(trimSpaces(sep)));
+                sep.clear();
+                parts.push_back({piece});
+            }
             i = j;
         } else {
             sep += text[i++];

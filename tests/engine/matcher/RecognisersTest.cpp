@@ -39,6 +39,8 @@ TEST(Recognisers, DatesInTheirFormats)
         {u"14 December 2026", &all, u"2026-12-14"},
         {u"Dec 14, 2026", &all, u"2026-12-14"},
         {u"14 Decmber 2026", &all, u"2026-12-14"},       // one letter wrong in a long name
+        {u"3March 2O26", &all, u"2026-03-03"},           // run together, O for 0
+        {u"December14,2026", &all, u"2026-12-14"},
         {u"l2.O3.2024", &all, u"2024-03-12"},            // l for 1, O for 0
         {u"12.03-2024", &all, nullptr},                  // two different separators
         {u"12 03 2024", &all, nullptr},                  // spaces only between a month name
