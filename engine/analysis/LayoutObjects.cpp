@@ -177,6 +177,9 @@ bool isFramedBox(PIX* component)
 std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask)
 {
     std::vector<CAnalysisSeparator> separators;
+    lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
+    if (pixGetWidth(binary) < 8 || pixGetHeight(binary) < 8)
+        return separators;
     findRuns(binary, resolution, false, separators);
     findRuns(binary, resolution, true, separators);
     std::stable_sort(separators.begin(), separators.end(), [](const CAnalysisSeparator& a, const CAnalysisSeparator& b) {
@@ -184,7 +187,6 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
             return !a.Vertical;
         return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
     });
-    lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
     // The rule and the grey fringe around it.
     const int margin = px(2, resolution);
     for (const CAnalysisSeparator& s : separators)
