@@ -94,10 +94,14 @@ void findRuns(PIX* binary, int resolution, bool vertical, std::vector<CAnalysisS
 {
     const int piece = px(12, resolution), bridge = px(30, resolution), minLength = px(150, resolution);
     const int maxThickness = px(40, resolution);
-    CPix runs(Checked(vertical ? pixOpenBrick(nullptr, binary, 1, piece) : pixOpenBrick(nullptr, binary, piece, 1)));
-    CPix bridged(Checked(vertical ? pixCloseBrick(nullptr, runs.get(), 1, bridge) : pixCloseBrick(nullptr, runs.get(), bridge, 1)));
-    CPix longRuns(Checked(vertical ? pixOpenBrick(nullptr, bridged.get(), 1, minLength)
-                                   : pixOpenBrick(nullptr, bridged.get(), minLength, 1)));
+    // Long linear bricks through the decomposed destination-word tables: many times faster than
+    // shifting the page once per pixel of the brick.
+    CPix runs(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, binary, 1, piece)
+                               : pixOpenCompBrickExtendDwa(nullptr, binary, piece, 1)));
+    CPix bridged(Checked(vertical ? pixCloseCompBrickExtendDwa(nullptr, runs.get(), 1, bridge)
+                                  : pixCloseCompBrickExtendDwa(nullptr, runs.get(), bridge, 1)));
+    CPix longRuns(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, bridged.get(), 1, minLength)
+                                   : pixOpenCompBrickExtendDwa(nullptr, bridged.get(), minLength, 1)));
     CBoxa boxes(pixConnCompBB(longRuns.get(), 8));
     if (!boxes)
         return;
