@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 #include "AnalysisErrors.h"
@@ -208,7 +209,17 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     result.XResolution = xResolution;
     result.YResolution = yResolution;
 
-    auto [grey, resolution] = squareGrey(page, xResolution, yResolution);
+    // A black-and-white page is used as it is; the grey form serves the barcode reader.
+    const bool binaryPage = page.BitsPerPixel() == 1;
+    CPix grey, binary;
+    int resolution = xResolution;
+    if (binaryPage && xResolution == yResolution) {
+        binary = BinaryPixOf(page);
+        grey = CPix(Checked(pixConvert1To8(nullptr, binary.get(), 255, 0)));
+    } else {
+        std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
+        binary = binarise(grey.get(), binaryPage);
+    }
     auto toDots = [resolution](const TObj::CRect& r) {
         return TObj::CRect(PixelsToDots(r.left, resolution), PixelsToDots(r.top, resolution), PixelsToDots(r.right, resolution),
             PixelsToDots(r.bottom, resolution));
@@ -216,7 +227,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     CFrames frames;
     frames.SourceWidth = pixGetWidth(grey.get());
     frames.SourceHeight = pixGetHeight(grey.get());
-    CPix binary = binarise(grey.get(), page.BitsPerPixel() == 1);
     steps.At(5);
 
     // Orientation and skew: estimated always, applied to the working image so that lines run
@@ -230,23 +240,26 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     steps.At(10);
     result.Skew = findSkew(binary.get());
     if (std::fabs(result.Skew) >= MinSkewToCorrect) {
+        // Turned in grey and binarised again: sharper than turning the black and white page.
         frames.Skew = result.Skew;
         grey = rotate(grey.get(), frames.Skew);
-        binary = binarise(grey.get(), page.BitsPerPixel() == 1);
+        binary = binarise(grey.get(), binaryPage);
     }
+    // The barcode reader needs nothing else: it reads the straightened page beside the rest.
+    std::future<std::vector<CAnalysisBarcode>> reading = std::async(std::launch::async,
+        [&grey, &request] { return ReadBarcodes(grey.get(), request.Extract2DBarcodes); });
     result.AppliedQuarterTurns = frames.Turns;
     result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
     steps.At(15);
 
     const TObj::CRect pageRect(0, 0, frames.Width(), frames.Height());
-    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey.get(), request.Extract2DBarcodes);
-    steps.At(25);
     CPix lineMask;
     std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask);
     CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
     steps.At(30);
     CPix pictureMask = FindPictureMask(clean.get(), resolution);
     std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictureMask.get(), resolution);
+    std::vector<CAnalysisBarcode> barcodes = reading.get();
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {

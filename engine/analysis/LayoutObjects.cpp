@@ -94,10 +94,14 @@ void findRuns(PIX* binary, int resolution, bool vertical, std::vector<CAnalysisS
 {
     const int piece = px(12, resolution), bridge = px(30, resolution), minLength = px(150, resolution);
     const int maxThickness = px(40, resolution);
-    CPix runs(Checked(vertical ? pixOpenBrick(nullptr, binary, 1, piece) : pixOpenBrick(nullptr, binary, piece, 1)));
-    CPix bridged(Checked(vertical ? pixCloseBrick(nullptr, runs.get(), 1, bridge) : pixCloseBrick(nullptr, runs.get(), bridge, 1)));
-    CPix longRuns(Checked(vertical ? pixOpenBrick(nullptr, bridged.get(), 1, minLength)
-                                   : pixOpenBrick(nullptr, bridged.get(), minLength, 1)));
+    // Long linear bricks through the decomposed destination-word tables: many times faster than
+    // shifting the page once per pixel of the brick.
+    CPix runs(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, binary, 1, piece)
+                               : pixOpenCompBrickExtendDwa(nullptr, binary, piece, 1)));
+    CPix bridged(Checked(vertical ? pixCloseCompBrickExtendDwa(nullptr, runs.get(), 1, bridge)
+                                  : pixCloseCompBrickExtendDwa(nullptr, runs.get(), bridge, 1)));
+    CPix longRuns(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, bridged.get(), 1, minLength)
+                                   : pixOpenCompBrickExtendDwa(nullptr, bridged.get(), minLength, 1)));
     CBoxa boxes(pixConnCompBB(longRuns.get(), 8));
     if (!boxes)
         return;
@@ -177,6 +181,9 @@ bool isFramedBox(PIX* component)
 std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask)
 {
     std::vector<CAnalysisSeparator> separators;
+    lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
+    if (pixGetWidth(binary) < 8 || pixGetHeight(binary) < 8)
+        return separators;
     findRuns(binary, resolution, false, separators);
     findRuns(binary, resolution, true, separators);
     std::stable_sort(separators.begin(), separators.end(), [](const CAnalysisSeparator& a, const CAnalysisSeparator& b) {
@@ -184,7 +191,6 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
             return !a.Vertical;
         return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
     });
-    lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
     // The rule and the grey fringe around it.
     const int margin = px(2, resolution);
     for (const CAnalysisSeparator& s : separators)

@@ -40,6 +40,26 @@ CPix GreyPixOf(const Image::CBitmap& bitmap)
     return pix;
 }
 
+CPix BinaryPixOf(const Image::CBitmap& bitmap)
+{
+    TOBJ_PRESUME(bitmap.BitsPerPixel() == 1);
+    CPix pix(Checked(pixCreate(bitmap.Width(), bitmap.Height(), 1)));
+    // Both keep rows of 1-bit pixels, most significant bit first; Leptonica in 32-bit words.
+    l_uint32* data = pixGetData(pix.get());
+    const int wpl = pixGetWpl(pix.get());
+    const size_t bytes = (static_cast<size_t>(bitmap.Width()) + 7) / 8;
+    for (int y = 0; y < bitmap.Height(); y++) {
+        l_uint32* line = data + static_cast<size_t>(y) * wpl;
+        const uint8_t* row = bitmap.Row(y);
+        for (size_t i = 0; i < bytes; i++)
+            SET_DATA_BYTE(line, static_cast<int>(i), row[i]);
+    }
+    // Bits past the width in the last byte are not ink.
+    if (bitmap.Width() % 8)
+        pixSetOrClearBorder(pix.get(), 0, 0, 0, 0, PIX_CLR);
+    return pix;
+}
+
 TObj::CPtr<Image::CBitmap> BitmapOf(PIX* pix)
 {
     const int depth = pixGetDepth(pix);

@@ -46,6 +46,8 @@ using CPixa = CLeptHandle<PIXA, pixaDestroy>;
 
 // An 8-bit grey PIX of any bitmap (1-bit ink is black).
 CPix GreyPixOf(const Image::CBitmap& bitmap);
+// A 1-bit PIX of a 1-bit bitmap.
+CPix BinaryPixOf(const Image::CBitmap& bitmap);
 // A bitmap of a 1 or 8-bit PIX.
 TObj::CPtr<Image::CBitmap> BitmapOf(PIX* pix);
 // Raises an out-of-memory error when Leptonica gave nothing back.

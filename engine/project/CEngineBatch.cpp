@@ -684,26 +684,41 @@ FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params,
 
 } // namespace
 
+FormLayout::CPageAnalysis CEngineBatch::AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
+    bool* analysed)
+{
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    if (analysed)
+        *analysed = false;
+    if (item->HasPageData(PDK_ImageObjects)) {
+        FormLayout::CPageAnalysis stored = analyzer->Load(GetPageData(item, PDK_ImageObjects));
+        if (stored.Request == request)
+            return stored;
+    }
+    TObj::CPtr<Image::IImage> image = ReadPageImage(item);
+    const Image::IImageInfo* info = image->GetInfo();
+    CPageProgress progress(ProgressCallback());
+    FormLayout::CPageAnalysis analysis =
+        analyzer->Analyze(*image->GetBitmap(), info->GetXResolution(), info->GetYResolution(), request, &progress);
+    SetPageData(item, PDK_ImageObjects, analyzer->Save(analysis));
+    if (analysed)
+        *analysed = true;
+    return analysis;
+}
+
 void CEngineBatch::ExtractImageObjects(const CPageItems& pages, const TObj::IObject* recognition,
     const VozeVuzeduva::IRestrictionRect* area, bool extract2DBarcodes)
 {
-    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
     const auto* params = dynamic_cast<const IPreRecognitionParams*>(recognition);
     const CBatchPages::TPageList list = records(pages);
     for (int i = 0; i < list.Size(); i++) {
         if (!step(i, list.Size()))
             break;
         auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
-        const FormLayout::CPageAnalysisRequest request = requestFor(params, area, extract2DBarcodes, item);
-        // A page analysed for the same request keeps its objects.
-        if (item->HasPageData(PDK_ImageObjects) && analyzer->Load(GetPageData(item, PDK_ImageObjects)).Request == request)
-            continue;
+        bool analysed = false;
         FormLayout::CPageAnalysis analysis;
         try {
-            TObj::CPtr<Image::IImage> image = ReadPageImage(item);
-            const Image::IImageInfo* info = image->GetInfo();
-            CPageProgress progress(ProgressCallback());
-            analysis = analyzer->Analyze(*image->GetBitmap(), info->GetXResolution(), info->GetYResolution(), request, &progress);
+            analysis = AnalysePage(item, requestFor(params, area, extract2DBarcodes, item), &analysed);
         } catch (const TObj::CUserException&) {
             break;
         } catch (const TObj::CException& error) {
@@ -712,10 +727,11 @@ void CEngineBatch::ExtractImageObjects(const CPageItems& pages, const TObj::IObj
                 callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, error.GetText(), false);
             continue;
         }
+        if (!analysed)
+            continue;
         if (IProgressCallback* callback = ProgressCallback())
             for (const TObj::CUnicodeString& warning : analysis.Warnings)
                 callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, warning, true);
-        SetPageData(item, PDK_ImageObjects, analyzer->Save(analysis));
         changed(item);
     }
     if (IProgressCallback* callback = ProgressCallback())

@@ -6,6 +6,7 @@
 
 #include "CBatchPages.h"
 #include "CEnginePageItem.h"
+#include "FormLayout/PageAnalysis.h"
 #include "MorvathStudio/IBatch.h"
 
 namespace Image {
@@ -103,6 +104,11 @@ public:
     Image::IImageServices* ImageServices() const;
     // Whether anything of the pages changed since the last save.
     bool IsModified() const;
+    // The page's analysis for `request`: the stored one (page data of kind 1) while it answers
+    // the same request, else a new one, which is stored. `analysed` tells which. Raises the
+    // analysis' errors, and the silent user exception when the progress callback stops it.
+    FormLayout::CPageAnalysis AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
+        bool* analysed = nullptr);
 
 private:
     CEngineProject* m_project;
