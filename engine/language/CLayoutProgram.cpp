@@ -36,6 +36,9 @@ CLayoutProgram::CLayoutProgram(std::shared_ptr<CParsedCode> code, std::shared_pt
 
 namespace {
 
+// Texts and the prints of a run stay below this many characters.
+const int MaxTextLength = 1 << 20;
+
 // Regions with more rectangles than this are merged; what stays larger is refused, and so is
 // an operation whose result would grow beyond four times as many.
 const int MaxRegionRects = 4000;
@@ -219,6 +222,17 @@ private:
         if (rects.Size() > MaxRegionRects) rects = NormalizedRegion(rects);
         if (rects.Size() > MaxRegionRects) fail(node, CodeFaultText("ERR_KVT_CODE_REGION_TOO_COMPLEX"));
         return rects;
+    }
+
+    std::u16string checkedText(const CNode& node, std::u16string value)
+    {
+        if (static_cast<int>(value.size()) > MaxTextLength) tooLong(node);
+        return value;
+    }
+
+    [[noreturn]] void tooLong(const CNode& node)
+    {
+        fail(node, CodeFaultText("ERR_KVT_CODE_TEXT_TOO_LONG", TObj::CUnicodeString::FromInt(MaxTextLength).Str()));
     }
 
     CRegionRects intersection(const CNode& node, const CRegionRects& a, const CRegionRects& b)
@@ -465,7 +479,11 @@ private:
         }
         case BI_Print: {
             std::u16string line;
-            for (size_t i = 0; i < node.Children.size(); i++) line += textOf(argument(i));
+            for (size_t i = 0; i < node.Children.size(); i++) {
+                line += textOf(argument(i));
+                if (static_cast<int>(line.size()) > MaxTextLength) tooLong(node);
+            }
+            if (m_result.Print.Length() + 2 + static_cast<int>(line.size()) > MaxTextLength) tooLong(node);
             if (!m_result.Print.IsEmpty()) m_result.Print += u"\r\n";
             m_result.Print += TObj::CUnicodeString(line);
             return {};
@@ -749,7 +767,7 @@ private:
             if (op == u">") return boolean(a > b);
             return boolean(a >= b);
         }
-        if (op == u"+" && (left.Type == TType::Text || right.Type == TType::Text)) return text(textOf(left) + textOf(right));
+        if (op == u"+" && (left.Type == TType::Text || right.Type == TType::Text)) return text(checkedText(node, textOf(left) + textOf(right)));
         const unsigned regionLike = TypeBit(TType::Region) | TypeBit(TType::Element) | TypeBit(TType::SearchArea) | TypeBit(TType::This);
         if ((regionLike & TypeBit(left.Type)) && (op == u"+" || op == u"-" || op == u"*")) {
             const CRegionRects a = regionOf(leftNode, left), b = regionOf(rightNode, right);

@@ -11,6 +11,8 @@ const struct {
     int Set;
 } Names[] = {{u"all", PS_All}, {u"even", PS_Even}, {u"odd", PS_Odd}, {u"last", PS_Last}};
 
+const int MaxListedPages = 100000;
+
 std::u16string_view trimmed(std::u16string_view text)
 {
     while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
@@ -47,6 +49,7 @@ bool ParsePageSetText(std::u16string_view text, CAbsoluteSearchArea* area)
     read.PageSet = PS_Range;
     if (text.empty()) return false;
     std::set<int> seen;
+    int listed = 0;
     while (true) {
         const size_t comma = text.find(u',');
         const std::u16string_view item = text.substr(0, comma);
@@ -55,10 +58,12 @@ bool ParsePageSetText(std::u16string_view text, CAbsoluteSearchArea* area)
         if (dash == std::u16string_view::npos) {
             if (!number(item, first)) return false;
             last = first;
-        } else if (!number(item.substr(0, dash), first) || !number(item.substr(dash + 1), last) || first > last ||
-                   last - first > 10000) {
+        } else if (!number(item.substr(0, dash), first) || !number(item.substr(dash + 1), last) || first > last) {
             return false;
         }
+        // No document has that many pages; a set that names them is a slip, not a page set.
+        listed += last - first + 1;
+        if (listed > MaxListedPages) return false;
         for (int page = first; page <= last; page++)
             if (seen.insert(page).second) read.Pages.Add(page);
         if (comma == std::u16string_view::npos) break;

@@ -332,6 +332,17 @@ TEST_F(LayoutEvaluation, RunsAreBoundedAndStopWithAClearError)
     EXPECT_EQ(compiler->Prepare(total->GetPreSearchCode(), u"Print(", errors), nullptr);
     EXPECT_EQ(errors.Size(), 1);
 
+    // Texts cannot double their way through memory, in values or in prints.
+    CUnicodeString doublings = u"var s = \"ab\";";
+    for (int i = 0; i < 25; i++) doublings += u"\r\ns = s + s;";
+    const CCodeEvaluationResult doubling = run(total->GetPreSearchCode(), doublings);
+    EXPECT_FALSE(doubling.Succeeded);
+    EXPECT_EQ(doubling.Error.ToUtf8(), "The text grows beyond 1048576 characters.");
+    EXPECT_EQ(doubling.ErrorPosition, 13 + 19 * 12 + 2 + 4); // the 20th doubling passes 2^20
+    CUnicodeString prints = u"var s = \"" + CUnicodeString(u'x', 1000) + u"\";";
+    for (int i = 0; i < 2000; i++) prints += u" Print(s);";
+    EXPECT_FALSE(run(total->GetPreSearchCode(), prints).Succeeded);
+
     // A region of more parts than a search area needs is refused, not ground through: 70
     // columns crossed with 70 rows.
     CUnicodeString columns = u"var columns = Region(Rect(0, 0, 1, 3300)", rows = u"var rows = Region(Rect(0, 0, 2550, 1)";
