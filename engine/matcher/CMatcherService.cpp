@@ -25,7 +25,7 @@ namespace MorvathStudio::Matching {
 
 namespace {
 
-class CReportToProgress : public IMatchReport, public FormLayout::IPageAnalysisProgress {
+class CReportToProgress : public IMatchReport {
 public:
     CReportToProgress(IProgressCallback* progress, const std::vector<CMatchPage>& pages) : m_progress(progress)
     {
@@ -39,20 +39,15 @@ public:
             m_progress->ReportPagesMessage(m_items, text);
     }
     bool Continue() override { return !m_progress || m_progress->Continue(); }
-    bool Continue(int) override { return Continue(); }
 
 private:
     IProgressCallback* m_progress;
     TObj::CArray<TObj::CPtr<IPageItem>> m_items;
 };
 
-// A stored analysis serves when it holds words and its boxes are those of the image as kept.
-bool usable(const FormLayout::CPageAnalysis& a)
-{
-    return a.Request.Recognize && a.AppliedQuarterTurns == 0 && a.AppliedDeskew == 0.0;
-}
+} // namespace
 
-FormLayout::CPageAnalysisRequest requestFor(ITemplate* layout)
+FormLayout::CPageAnalysisRequest CMatcherService::AnalysisRequest(ITemplate* layout) const
 {
     FormLayout::CPageAnalysisRequest request;
     if (IPreRecognitionParams* params = layout->GetPreRecognitionParams()) {
@@ -69,47 +64,17 @@ FormLayout::CPageAnalysisRequest requestFor(ITemplate* layout)
     return request;
 }
 
-} // namespace
-
 void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* layout, int alternative, IElement* element,
     const FormLayout::IPageAnalysisParams*, IProgressCallback* progress, std::vector<CMatchedPage>& results)
 {
     TOBJ_PRESUME(layout && !pages.empty());
     results.clear();
     CReportToProgress report(progress, pages);
-    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer;
-    try {
-        analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
-    } catch (const TObj::CCheckException&) {
-        TObj::GenerateCheck(TObj::CError("ERR_MTC_NO_ANALYZER"));
-    }
-    const FormLayout::CPageAnalysisRequest request = requestFor(layout);
     std::vector<CPageContent> contents;
-    std::vector<std::vector<uint8_t>> made;
     for (const CMatchPage& p : pages) {
-        FormLayout::CPageAnalysis analysis;
-        bool have = false;
-        if (!p.Analysis.empty()) {
-            // A kept analysis that does not read is made again.
-            try {
-                analysis = analyzer->Load(p.Analysis);
-                have = usable(analysis);
-            } catch (const TObj::CCheckException&) {
-                have = false;
-            }
-        }
-        if (!have) {
-            TOBJ_PRESUME(p.Image);
-            TObj::CPtr<Image::CBitmap> bitmap = p.Image->GetBitmap();
-            const Image::IImageInfo* info = p.Image->GetInfo();
-            analysis = analyzer->Analyze(*bitmap, info->GetXResolution(), info->GetYResolution(), request, &report);
-        }
-        made.push_back(have ? std::vector<uint8_t>() : analyzer->Save(analysis));
-        for (const TObj::CUnicodeString& warning : analysis.Warnings)
+        for (const TObj::CUnicodeString& warning : p.Analysis.Warnings)
             report.Message(warning.Str());
-        contents.push_back(ContentOf(analysis, p.PageNumber));
-        if (!report.Continue())
-            TObj::ThrowUserException();
+        contents.push_back(ContentOf(p.Analysis, p.PageNumber));
     }
     std::vector<const CPageContent*> pointers;
     for (const CPageContent& c : contents)
@@ -122,11 +87,9 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
     }
     const CMatchResult result = element ? matcher.MatchElement(element) : matcher.MatchAlternative(alternative);
     const std::vector<uint8_t> hypotheses = SaveHypotheses(result.Result, dynamic_cast<ITemplateObject*>(layout));
-    for (size_t i = 0; i < contents.size(); i++) {
-        const CPageContent& c = contents[i];
+    for (const CPageContent& c : contents) {
         CMatchedPage page;
         page.PageNumber = c.PageNumber;
-        page.Analysis = std::move(made[i]);
         page.Hypotheses = hypotheses;
         page.Alternative = result.Alternative;
         for (const CMatchedBox& b : result.Boxes) {

@@ -7,6 +7,7 @@ namespace MorvathStudio::Matching {
 
 class CMatcherService : public ILayoutMatcher {
 public:
+    FormLayout::CPageAnalysisRequest AnalysisRequest(ITemplate* layout) const override;
     void Match(const std::vector<CMatchPage>& pages, ITemplate* layout, int alternative, IElement* element,
         const FormLayout::IPageAnalysisParams* params, IProgressCallback* progress, std::vector<CMatchedPage>& results) override;
     TObj::CPtr<IHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout) override;

@@ -754,6 +754,8 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
     TOBJ_PRESUME(layout);
     const CBatchPages::TPageList list = records(pages);
     TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
+    // The pages are analysed as the matcher needs, and the analyses kept for the next match.
+    const FormLayout::CPageAnalysisRequest request = matcher->AnalysisRequest(layout);
     for (int first = 0; first < list.Size();) {
         int last = first;
         while (last + 1 < list.Size() && list[first]->SourceDocument >= 0 &&
@@ -762,20 +764,16 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
         if (!step(first, list.Size()))
             return;
         std::vector<CMatchPage> group;
-        for (int i = first; i <= last; i++) {
-            auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
-            CMatchPage page;
-            page.Item = item;
-            page.PageNumber = item->Number;
-            Image::IImageHolder* holder = ImageHolderOf(item);
-            page.Image = holder ? holder->GetSourceImage() : nullptr;
-            if (!page.Image)
-                TObj::GenerateCheck(ERR_PRJ_MISSING_IMAGE, TObj::CUnicodeString(std::to_string(item->Number)), GetImagePath(item));
-            page.Analysis = GetPageData(item, PDK_ImageObjects);
-            group.push_back(std::move(page));
-        }
         std::vector<CMatchedPage> results;
         try {
+            for (int i = first; i <= last; i++) {
+                auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+                CMatchPage page;
+                page.Item = item;
+                page.PageNumber = item->Number;
+                page.Analysis = AnalysePage(item, request);
+                group.push_back(std::move(page));
+            }
             matcher->Match(group, layout, alternative, element, nullptr, ProgressCallback(), results);
         } catch (const TObj::CUserException&) {
             return;
@@ -795,10 +793,6 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
             dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);
             SetPageData(item, PDK_MatchingResult, CPageLayout::Compose(blocks, elements));
             SetPageData(item, PDK_MatchingResultData, result.Hypotheses);
-            // The analysis made for the match serves the next match and shows the page's
-            // image objects.
-            if (!result.Analysis.empty())
-                SetPageData(item, PDK_ImageObjects, result.Analysis);
             item->ResultObjects.DeleteAll();
             if (result.Alternative)
                 item->ResultObjects.Add(CEngineProject::ReferenceKey(result.Alternative));

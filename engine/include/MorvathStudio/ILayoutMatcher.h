@@ -1,19 +1,17 @@
 #pragma once
-// Engine-internal: the matcher as the batch calls it. The batch hands over the pages of one
-// document with their images (and the page analysis it keeps, when it has one with words),
-// the layout and what to match; it gets back, per page, the boxes of the matched layout and the
-// hypotheses as page data. Boxes are in image pixels of their page.
+// Engine-internal: the matcher as the batch calls it. The batch analyses the pages of one
+// document as the matcher asks (and keeps the analyses), hands them over with the layout and
+// what to match, and gets back, per page, the boxes of the matched layout and the hypotheses
+// as page data. Boxes are in image pixels of their page.
 #include <cstdint>
 #include <vector>
 
+#include "FormLayout/PageAnalysis.h"
 #include "MorvathStudio/IBox.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CRect.h"
 #include "teppaobj/IObject.h"
 
-namespace Image {
-class IImage;
-}
 namespace FormLayout {
 class IPageAnalysisParams;
 }
@@ -32,8 +30,7 @@ inline constexpr const char* ON_LayoutMatcher = "Ellisar.LayoutMatcher";        
 struct CMatchPage {
     TObj::CPtr<IPageItem> Item;
     int PageNumber = 0;
-    TObj::CPtr<Image::IImage> Image;
-    std::vector<uint8_t> Analysis;       // a stored page analysis, empty when none
+    FormLayout::CPageAnalysis Analysis;  // made for the request AnalysisRequest gives
 };
 
 struct CMatchedLayoutBox {
@@ -48,13 +45,14 @@ struct CMatchedPage {
     int PageNumber = 0;
     std::vector<CMatchedLayoutBox> Boxes;
     std::vector<uint8_t> Hypotheses;     // the document's hypotheses, for LoadHypotheses
-    std::vector<uint8_t> Analysis;       // the page analysis made for this match (to keep as
-                                         // page data of kind 1); empty when the stored one served
     TObj::CPtr<ITemplateObject> Alternative; // the alternative matched; null for one element
 };
 
 class ILayoutMatcher : public virtual TObj::IObject {
 public:
+    // What the pages must be analysed for to match `layout`: words recognised in its languages,
+    // and no turning or straightening, so that every box stays in the frame of the stored image.
+    virtual FormLayout::CPageAnalysisRequest AnalysisRequest(ITemplate* layout) const = 0;
     // Matches alternative `alternative` (-1: the best of those switched on), or `element` alone
     // when it is given, on the pages of one document. Messages and progress go to `progress`;
     // a cancel there raises the silent user exception.

@@ -48,23 +48,24 @@ public:
         a.Request = request;
         return a;
     }
-    // Kept as the page's width, height and resolution.
+    // Kept by number: the bytes name the analysis this process made.
     std::vector<uint8_t> Save(const FormLayout::CPageAnalysis& a) const override
     {
-        return {uint8_t(a.ImageSize.cx), uint8_t(a.ImageSize.cy), uint8_t(a.XResolution)};
+        Kept().push_back(a);
+        return {uint8_t(Kept().size() - 1)};
     }
-    FormLayout::CPageAnalysis Load(const std::vector<uint8_t>& bytes) const override
-    {
-        FormLayout::CPageAnalysis a = made(bytes.at(0), bytes.at(1), bytes.at(2));
-        a.Request.Recognize = true;
-        return a;
-    }
+    FormLayout::CPageAnalysis Load(const std::vector<uint8_t>& bytes) const override { return Kept().at(bytes.at(0)); }
     TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap&, int, int, bool, bool, bool, int*, double*) const override
     {
         return nullptr;
     }
 
 private:
+    static std::vector<FormLayout::CPageAnalysis>& Kept()
+    {
+        static std::vector<FormLayout::CPageAnalysis> kept;
+        return kept;
+    }
     static FormLayout::CPageAnalysis made(int width, int height, int resolution)
     {
         FormLayout::CPageAnalysis a;
