@@ -202,6 +202,9 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
 CPix FindPictureMask(PIX* binary, int resolution)
 {
     l_int32 found = 0;
+    // Too small a page to hold a picture (the halftone search needs some room).
+    if (pixGetWidth(binary) < px(300, resolution) || pixGetHeight(binary) < px(300, resolution))
+        return {};
     CPix halftone(pixGenerateHalftoneMask(binary, nullptr, &found, nullptr));
     if (!halftone || !found)
         return {};
