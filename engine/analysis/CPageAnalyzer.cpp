@@ -215,7 +215,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     int resolution = xResolution;
     if (binaryPage && xResolution == yResolution) {
         binary = BinaryPixOf(page);
-        grey = CPix(Checked(pixConvert1To8(nullptr, binary.get(), 255, 0)));
     } else {
         std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
         binary = binarise(grey.get(), binaryPage);
@@ -225,8 +224,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             PixelsToDots(r.bottom, resolution));
     };
     CFrames frames;
-    frames.SourceWidth = pixGetWidth(grey.get());
-    frames.SourceHeight = pixGetHeight(grey.get());
+    frames.SourceWidth = pixGetWidth(binary.get());
+    frames.SourceHeight = pixGetHeight(binary.get());
     steps.At(5);
 
     // Orientation and skew: estimated always, applied to the working image so that lines run
@@ -234,20 +233,31 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     std::tie(result.Orientation, result.OrientationConfidence) = findOrientation(binary.get());
     if (turnAllowed(result.Orientation, request.DetectRotation, request.DetectUpsideDown) && result.Orientation != 0) {
         frames.Turns = result.Orientation;
-        grey = CPix(Checked(pixRotateOrth(grey.get(), frames.Turns)));
+        if (grey)
+            grey = CPix(Checked(pixRotateOrth(grey.get(), frames.Turns)));
         binary = CPix(Checked(pixRotateOrth(binary.get(), frames.Turns)));
     }
     steps.At(10);
     result.Skew = findSkew(binary.get());
     if (std::fabs(result.Skew) >= MinSkewToCorrect) {
-        // Turned in grey and binarised again: sharper than turning the black and white page.
         frames.Skew = result.Skew;
-        grey = rotate(grey.get(), frames.Skew);
-        binary = binarise(grey.get(), binaryPage);
+        if (grey) {
+            // Turned in grey and binarised again: sharper than turning black and white.
+            grey = rotate(grey.get(), frames.Skew);
+            binary = binarise(grey.get(), binaryPage);
+        } else {
+            binary = rotate(binary.get(), frames.Skew);
+        }
     }
     // The barcode reader needs nothing else: it reads the straightened page beside the rest.
-    std::future<std::vector<CAnalysisBarcode>> reading = std::async(std::launch::async,
-        [&grey, &request] { return ReadBarcodes(grey.get(), request.Extract2DBarcodes); });
+    PIX* page8 = grey.get();
+    PIX* page1 = binary.get();
+    std::future<std::vector<CAnalysisBarcode>> reading = std::async(std::launch::async, [page8, page1, &request] {
+        CPix converted;
+        if (!page8)
+            converted = CPix(Checked(pixConvert1To8(nullptr, page1, 255, 0)));
+        return ReadBarcodes(page8 ? page8 : converted.get(), request.Extract2DBarcodes);
+    });
     result.AppliedQuarterTurns = frames.Turns;
     result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
     steps.At(15);

@@ -145,9 +145,15 @@ void findRuns(PIX* binary, int resolution, bool vertical, std::vector<CAnalysisS
     }
 }
 
-// Whether a component is a box drawn as a frame: ink along all four sides, little inside.
-bool isFramedBox(PIX* component)
+// Whether the ink in `r` is a box drawn as a frame: ink along all four sides, little inside.
+bool isFramedBox(PIX* page, const TObj::CRect& r)
 {
+    BOX* box = boxCreate(r.left, r.top, r.Width(), r.Height());
+    CPix clipped(pixClipRectangle(page, box, nullptr));
+    boxDestroy(&box);
+    if (!clipped)
+        return false;
+    PIX* component = clipped.get();
     const int w = pixGetWidth(component), h = pixGetHeight(component);
     const int band = std::max(2, std::min(w, h) / 8);
     const l_uint32* data = pixGetData(component);
@@ -202,6 +208,9 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
 CPix FindPictureMask(PIX* binary, int resolution)
 {
     l_int32 found = 0;
+    // Too small a page to hold a picture (the halftone search needs some room).
+    if (pixGetWidth(binary) < px(300, resolution) || pixGetHeight(binary) < px(300, resolution))
+        return {};
     CPix halftone(pixGenerateHalftoneMask(binary, nullptr, &found, nullptr));
     if (!halftone || !found)
         return {};
@@ -237,12 +246,11 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
             components.push_back(picture);
         }
     }
-    PIXA* pixaRaw = nullptr;
-    CBoxa boxes(pixConnComp(binary, &pixaRaw, 8));
-    CPixa pixa(pixaRaw);
-    if (!boxes || !pixa)
+    // Boxes only: a page holds thousands of components, and an image of each costs more than
+    // counting ink inside its box.
+    CBoxa boxes(pixConnCompBB(binary, 8));
+    if (!boxes)
         return components;
-    l_int32* tab = makePixelSumTab8();
     const int count = boxaGetCount(boxes.get());
     for (int i = 0; i < count; i++) {
         const TObj::CRect box = rectOf(boxes.get(), i);
@@ -256,29 +264,24 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
         // Specks smaller than any printed dot.
         if (wd <= 3 && hd <= 3)
             continue;
-        PIX* pix = pixaGetPix(pixa.get(), i, L_CLONE);
-        l_int32 ink = 0;
-        pixCountPixels(pix, &ink, tab);
         CAnalysisComponent component;
         component.Box = box;
-        component.Ink = ink;
-        const double density = static_cast<double>(ink) / std::max(1, box.Width() * box.Height());
+        component.Ink = countInk(binary, box);
+        const double density = static_cast<double>(component.Ink) / std::max(1, box.Width() * box.Height());
         const double aspect = static_cast<double>(box.Width()) / std::max(1, box.Height());
         if (hd > 150 || wd > 400 || static_cast<long>(wd) * hd > 150L * 150L) {
             // A dark area with light shapes in it is inverted print; anything else this big is
             // a picture (logo, signature, stamp).
             component.Class = density > 0.55 && density < 0.97 && hd < 400 ? IOC_Inverted : IOC_Picture;
-        } else if (hd >= 30 && hd <= 110 && aspect > 0.7 && aspect < 1.4 && isFramedBox(pix)) {
+        } else if (hd >= 30 && hd <= 110 && aspect > 0.7 && aspect < 1.4 && isFramedBox(binary, box)) {
             component.Class = IOC_CheckMark;
         } else if ((hd <= 12 && wd <= 45) || (hd <= 20 && wd <= 8 && density > 0.5)) {
             component.Class = IOC_Punctuation;
         } else {
             component.Class = IOC_Text;
         }
-        pixDestroy(&pix);
         components.push_back(component);
     }
-    LEPT_FREE(tab);
     std::stable_sort(components.begin(), components.end(), [](const CAnalysisComponent& a, const CAnalysisComponent& b) {
         return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
     });

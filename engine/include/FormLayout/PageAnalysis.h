@@ -81,7 +81,7 @@ enum TImageObjectClass {
     IOC_Punctuation = 1,         // small marks: dots, commas, hyphens
     IOC_Picture = 2,             // large or dense ink: logos, photos, stamps
     IOC_Inverted = 3,            // a filled area with light content (white text on black)
-    IOC_CheckMark = 4            // a small box, filled or ticked, or a tick on its own
+    IOC_CheckMark = 4            // a small framed box, empty or ticked
 };
 
 struct CAnalysisComponent {
@@ -90,7 +90,7 @@ struct CAnalysisComponent {
     int Ink = 0;                 // ink pixels of the binarised image inside the component
 };
 
-// A band of the page holding no ink between printed parts.
+// A band of the page holding no ink (rules count as ink) between printed parts.
 struct CAnalysisWhiteGap {
     TObj::CRect Box;
     bool Vertical = false;       // false: a horizontal band between text above and below
