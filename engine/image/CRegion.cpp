@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ImageErrors.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -74,6 +75,7 @@ CRegion::CBands CRegion::Combine(const CBands& a, const CBands& b, TOperation op
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     static const std::vector<int> none;
     CBands out;
+    size_t intervals = 0;
     size_t ia = 0, ib = 0;
     for (size_t k = 0; k + 1 < ys.size(); k++) {
         const int y0 = ys[k], y1 = ys[k + 1];
@@ -86,10 +88,14 @@ CRegion::CBands CRegion::Combine(const CBands& a, const CBands& b, TOperation op
         std::vector<int> xs = combineIntervals(xa, xb, operation);
         if (xs.empty())
             continue;
-        if (!out.empty() && out.back().bottom == y0 && out.back().xs == xs)
+        if (!out.empty() && out.back().bottom == y0 && out.back().xs == xs) {
             out.back().bottom = y1;
-        else
-            out.push_back({y0, y1, std::move(xs)});
+            continue;
+        }
+        intervals += xs.size() / 2;
+        if (intervals > MaxIntervals)
+            TObj::GenerateCheck(ERR_IMG_REGION_TOO_COMPLEX, TObj::CUnicodeString(std::to_string(MaxIntervals)));
+        out.push_back({y0, y1, std::move(xs)});
     }
     return out;
 }
