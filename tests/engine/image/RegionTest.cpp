@@ -140,27 +140,28 @@ TEST(RegionTest, OffsetMovesAndSaturatesAtTheEndsOfTheRange)
 
 // Rectangles laid as a staircase make about n*n/2 band intervals. A staircase that stays below
 // the bound is built exactly; one far above it is refused at once with a clear error, instead
-// of seconds of work and gigabytes of memory.
+// of seconds of work and gigabytes of memory, and the region keeps what it held.
 TEST(RegionTest, StaircasesAreBuiltUpToTheBoundAndRefusedBeyond)
 {
     auto staircase = [](int steps) {
         TObj::CArray<CRect> rects;
         for (int i = 0; i < steps; i++)
             rects.Add(CRect(2 * i, i, 2 * i + 1, steps));
-        auto r = TObj::CreateObject<Image::IRegion>("Image.Region");
-        r->SetRects(rects);
-        return r;
+        return rects;
     };
-    const auto built = staircase(600);
+    auto built = TObj::CreateObject<Image::IRegion>("Image.Region");
+    built->SetRects(staircase(300));
     const std::vector<CRect> rects = rectsOf(built);
-    ASSERT_EQ(rects.size(), 600u * 601u / 2u);
-    EXPECT_EQ(rects.back(), CRect(2 * 599, 599, 2 * 599 + 1, 600));
-    EXPECT_EQ(built->GetBoundingRect(), CRect(0, 0, 2 * 599 + 1, 600));
+    ASSERT_EQ(rects.size(), 300u * 301u / 2u);
+    EXPECT_EQ(rects.front(), CRect(0, 0, 1, 1));
+    EXPECT_EQ(rects.back(), CRect(2 * 299, 299, 2 * 299 + 1, 300));
+    EXPECT_EQ(built->GetBoundingRect(), CRect(0, 0, 2 * 299 + 1, 300));
 
     try {
-        staircase(8000);
+        built->SetRects(staircase(8000));
         ADD_FAILURE() << "an 8000-step staircase was built";
     } catch (const TObj::CCheckException& e) {
         EXPECT_EQ(e.Error().Key(), "ERR_IMG_REGION_TOO_COMPLEX");
     }
+    EXPECT_EQ(rectsOf(built), rects);
 }
