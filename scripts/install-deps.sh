@@ -8,7 +8,7 @@ PACKAGES=(
   libwxgtk3.2-dev
   libleptonica-dev libpoppler-cpp-dev libtiff-dev libtesseract-dev tesseract-ocr-eng
   libzbar-dev libsqlite3-dev libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core
 )
 
