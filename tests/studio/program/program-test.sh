@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the studio twice on fresh settings, as after an installation, and checks what it keeps.
-# Screenshots of the main frame and of the File menu with the recent projects go to SCREENSHOT_DIR.
+# Starts the studio twice on fresh settings, as after an installation, and checks what it keeps;
+# then once more over a damaged settings file. Screenshots of the main frame, of the File menu
+# with the recent projects and of the damage report go to SCREENSHOT_DIR.
 # It runs on a virtual screen of its own, so that keys and screenshots meet no other test's windows.
 #   program-test.sh BIN_DIR SCREENSHOT_DIR        (needs Xvfb, xdotool and ImageMagick)
 set -euo pipefail
@@ -34,13 +35,24 @@ value() { # SECTION NAME: a value of the user hive
     inside && index($0, name) == 1 { sub(/^[^=]*= *"/, ""); sub(/"$/, ""); print }' "$USER_HIVE"
 }
 
+frame() { # waits for the main frame and fills the screen with it
+  # The splash (480 x 280) and a start-up report (a box some 150 high) share the frame's title:
+  # the frame is the one window of that title at least 400 high. A virtual screen has no window
+  # manager to maximise it.
+  for _ in $(seq 100); do
+    sleep 0.2
+    for WINDOW in $(xdotool search --onlyvisible --name "^Praxel Studio$" 2>/dev/null || true); do
+      HEIGHT=$(xdotool getwindowgeometry --shell "$WINDOW" 2>/dev/null | sed -n 's/^HEIGHT=//p')
+      [ "${HEIGHT:-0}" -ge 400 ] || continue
+      xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100% 2>/dev/null && { sleep 1; return; }
+    done
+  done
+  fail "the main frame did not appear"
+}
 start() {
   "$BIN/PraxelStudio" &
   PID=$!
-  WINDOW=$(xdotool search --sync --onlyvisible --name "^Praxel Studio$" | head -1)
-  # A virtual screen has no window manager to maximise the frame.
-  xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100%
-  sleep 1
+  frame
 }
 quit() { # Exit from the keyboard, then the process must end by itself.
   xdotool key --clearmodifiers ctrl+q
@@ -81,4 +93,20 @@ quit
 [ "$(value 'Shell\Frames' MainFrameRect)" = "$RECT" ] || fail "the window placement did not come back"
 [ "$(for n in 3 2 4 7 8; do value 'Shell\Frames\Toolbar' "Index $n"; done | xargs)" = "1 2 3 4 5" ] ||
   fail "the moved band did not keep its place"
-echo "screenshots: $SHOTS/studio-main-frame.png $SHOTS/studio-recent-files.png"
+# A third start over a damaged settings file (a key deeper than any registry key can be): the
+# damage is reported once, the file is kept aside as it was, and the studio starts and saves anew.
+printf '[Software\\Orvane\\PraxelStudio\\10.0\\Shell%s]\n"LayoutScale" = "75"\n' "$(printf '\\k%.0s' $(seq 600))" > "$USER_HIVE"
+cp "$USER_HIVE" "$PRAXEL_SETTINGS_DIR/damaged-copy"
+"$BIN/PraxelStudio" &
+PID=$!
+xdotool search --sync --onlyvisible --pid "$PID" >/dev/null
+sleep 1
+import -window root "$SHOTS/studio-damaged-settings.png"
+xdotool key --clearmodifiers Return
+frame
+quit
+ASIDE=$(ls "$USER_HIVE".damaged-* 2>/dev/null || true)
+[ "$(echo "$ASIDE" | grep -c .)" = 1 ] || fail "the damaged settings file was not set aside once"
+cmp -s "$ASIDE" "$PRAXEL_SETTINGS_DIR/damaged-copy" || fail "the damaged settings file was not kept as it was"
+[ -n "$(value 'Shell\Frames' MainFrameRect)" ] || fail "the studio did not save its settings anew after a damaged file"
+echo "screenshots: $SHOTS/studio-main-frame.png $SHOTS/studio-recent-files.png $SHOTS/studio-damaged-settings.png"
