@@ -14,11 +14,12 @@
 #include "CTemplate.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/Types.h"
+#include "RatioTimes.h"
 
 namespace {
 
 using namespace MorvathStudio;
-using Clock = std::chrono::steady_clock;
+using Clock = CRatioTimes::Clock;
 
 TObj::CUnicodeString layoutWithReferences(int count)
 {
@@ -38,7 +39,7 @@ void BM_ReadLayoutWithReferences(benchmark::State& state)
 {
     const int count = int(state.range(0));
     const TObj::CUnicodeString text = layoutWithReferences(count);
-    double ours = 0, reference = 0;
+    CRatioTimes times;
     for (auto _ : state) {
         const auto start = Clock::now();
         CLayoutTextReader::CErrors errors;
@@ -48,14 +49,10 @@ void BM_ReadLayoutWithReferences(benchmark::State& state)
         const auto middle = Clock::now();
         benchmark::DoNotOptimize(ParseLayoutText(text).size());
         const auto end = Clock::now();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        times.Add(state, start, middle, end);
     }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["tokenise_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
-    state.counters["us_per_reference"] = benchmark::Counter(ours * 1e6 / double(state.iterations()) / count);
+    times.Report(state, "tokenise");
+    state.counters["us_per_reference"] = benchmark::Counter(times.Ours() * 1e6 / double(state.iterations()) / count);
 }
 
 BENCHMARK(BM_ReadLayoutWithReferences)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -20,6 +20,7 @@
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/TObj.h"
+#include "RatioTimes.h"
 
 namespace {
 
@@ -69,12 +70,12 @@ std::string makeProject()
     return file.path;
 }
 
-using Clock = std::chrono::steady_clock;
+using Clock = CRatioTimes::Clock;
 
 void BM_OpenProjectAndReadPages(benchmark::State& state)
 {
     static const std::string path = makeProject();
-    double ours = 0, reference = 0;
+    CRatioTimes times;
     double heapBytes = 0;
     for (auto _ : state) {
         const size_t heapBefore = mallinfo2().uordblks;
@@ -126,15 +127,11 @@ void BM_OpenProjectAndReadPages(benchmark::State& state)
             sqlite3_close(db);
         }
         const auto end = Clock::now();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        times.Add(state, start, middle, end);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["sqlite_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    times.Report(state, "sqlite");
     state.counters["project_heap_mb"] = benchmark::Counter(heapBytes / (1024.0 * 1024.0));
     state.counters["peak_rss_mb"] = benchmark::Counter(double(usage.ru_maxrss) / 1024.0);
 }

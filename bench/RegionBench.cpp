@@ -12,10 +12,11 @@
 
 #include "Image/IRegion.h"
 #include "teppaobj/TObj.h"
+#include "RatioTimes.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = CRatioTimes::Clock;
 
 TObj::CArray<TObj::CRect> wordBoxes(int count)
 {
@@ -49,7 +50,7 @@ void compareWithPixman(benchmark::State& state, const TObj::CArray<TObj::CRect>&
     std::vector<pixman_box32_t> boxes;
     for (const TObj::CRect& r : rects)
         boxes.push_back({r.left, r.top, r.right, r.bottom});
-    double ours = 0, reference = 0;
+    CRatioTimes times;
     for (auto _ : state) {
         const auto start = Clock::now();
         auto region = TObj::CreateObject<Image::IRegion>("Image.Region");
@@ -62,13 +63,9 @@ void compareWithPixman(benchmark::State& state, const TObj::CArray<TObj::CRect>&
         benchmark::DoNotOptimize(pixman_region32_rectangles(&other, &count));
         pixman_region32_fini(&other);
         const auto end = Clock::now();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        times.Add(state, start, middle, end);
     }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["pixman_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    times.Report(state, "pixman");
 }
 
 void BM_RegionFrom8000WordBoxes(benchmark::State& state)

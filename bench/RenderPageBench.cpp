@@ -16,6 +16,7 @@
 
 #include "Image/IImageServices.h"
 #include "teppaobj/TObj.h"
+#include "RatioTimes.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ public:
     void OnPicturePiece(const TObj::CRect&, Image::CBitmap* piece) override { benchmark::DoNotOptimize(piece->Bits()); }
 };
 
-using Clock = std::chrono::steady_clock;
+using Clock = CRatioTimes::Clock;
 
 void BM_RenderA4ToViewWidth(benchmark::State& state)
 {
@@ -67,7 +68,7 @@ void BM_RenderA4ToViewWidth(benchmark::State& state)
     modification->SetScale(ViewWidth, PageWidth);
     modification->SetOption(Image::IImageModification::RO_Smooth);
     CDropPieces pieces;
-    double ours = 0, reference = 0;
+    CRatioTimes times;
     for (auto _ : state) {
         const auto start = Clock::now();
         auto page = services->OpenDocument(TObj::CUnicodeString(path), nullptr)->GetPage(0);
@@ -80,13 +81,9 @@ void BM_RenderA4ToViewWidth(benchmark::State& state)
         pixDestroy(&grey);
         pixDestroy(&pix);
         const auto end = Clock::now();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        times.Add(state, start, middle, end);
     }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["leptonica_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    times.Report(state, "leptonica");
 }
 
 BENCHMARK(BM_RenderA4ToViewWidth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
