@@ -2,7 +2,7 @@
 // The combo boxes on the main frame's toolbars: each item stands for a command (its data), which
 // the combo sends to its parent when the user chooses the item. The image view handles the
 // commands; the frame keeps them in the settings while there is none.
-#include "Frame/CToolbarBands.h"
+#include "Shared/CToolbarBands.h"
 #include "ostra/CUnicodeComboBox.h"
 
 class CCommandComboBox : public Ostra::CUnicodeComboBox {

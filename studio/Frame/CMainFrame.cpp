@@ -2,15 +2,21 @@
 
 #include <algorithm>
 
-#include "Frame/AppStartUp.h"
-#include "Frame/CShellSettings.h"
+#include "CommandIds.h"
+#include "Dialogs/CAboutDialog.h"
+#include "Frame/CFileListMenu.h"
+#include "Frame/NotAvailable.h"
 #include "Frame/CTeppaApp.h"
-#include "Frame/CToolbarBands.h"
-#include "Unsup/WindowPositionCorrection.h"
+#include "Shared/AppStartUp.h"
+#include "Shared/CShellSettings.h"
+#include "Shared/CToolbarBands.h"
+#include "Shared/SettingsWrites.h"
+#include "Shared/WindowPositionCorrection.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
 #include "ostra/CPopupWindow.h"
+#include "ostra/CWaitCursor.h"
 #include "ostra/CWinApp.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -37,21 +43,19 @@ struct CPaneInfo {
 };
 const CPaneInfo StatusPanes[] = {
     {0, u' ', 0, 0x10100},
-    {91, u'W', 24, 0x40000},
-    {92, u'W', 6, 0},
-    {90, u'0', 14, 0},
-    {93, u'W', 15, 0},
+    {ID_INDICATOR_WIDE, u'W', 24, 0x40000},
+    {ID_INDICATOR_USER_UNITS, u'W', 6, 0},
+    {ID_INDICATOR_DIGITS, u'0', 14, 0},
+    {ID_INDICATOR_TOOL, u'W', 15, 0},
 };
 
 // Styles of the bars, as their common-controls numbers.
 const DWORD ReBarStyle = 0x5600A748;
 const DWORD ToolBarStyle = 0x5600094C;
 const UINT ToolBandControlId = 40935;
-const UINT CreateElementButton = 40559;
+const UINT CreateElementButton = ID_TOOL_CREATE_ELEMENT;
 // The smallest frame a stored placement is brought back to.
 const CSize MinimumSize(320, 240);
-
-const char* const UserUnitsNames[] = {"MSG_SH_DOT", "MSG_SH_CM", "MSG_SH_MM", "MSG_SH_POINT", "MSG_SH_INCH"};
 
 // Menu items removed where they do not apply. A popup is pruned by each rule whose marker item
 // it holds; `stopUnlessTraining` ends the popup's rules after that one outside training mode.
@@ -67,24 +71,34 @@ struct CPruneRule {
     bool StopUnlessTraining;
 };
 const CPruneRule PruneRules[] = {
-    {40190, MC_NotTraining, {{40914, false}, {40942, false}, {40944, false}}, false},
-    {40190, MC_LayoutProject, {{40920, false}, {40952, false}}, true},
-    {40190, MC_ClassifierOrTraining,
-        {{40556, false}, {40918, false}, {40494, false}, {40426, false}, {40427, false}, {40435, true}, {40414, false},
-            {40415, true}},
+    {ID_PROCESS_PAGES, MC_NotTraining, {{ID_PREDICT_TEMPLATE, false}, {ID_CHECK_FIRST_DRAFT_PAGES, false}, {ID_CHECK_ALL_DRAFT_PAGES, false}}, false},
+    {ID_PROCESS_PAGES, MC_LayoutProject, {{ID_TRAIN_CLASSIFIER, false}, {ID_CREATE_LAYOUT_NAMES, false}}, true},
+    {ID_PROCESS_PAGES, MC_ClassifierOrTraining,
+        {{ID_MATCH_LAYOUT, false}, {ID_MATCH_DOCUMENTS, false}, {ID_SAVE_AS_REFERENCE, false}, {ID_ASSEMBLE, false}, {ID_DISASSEMBLE, false}, {ID_HEADER_FOOTER, true}, {ID_MATCH_HEADER, false},
+            {ID_MATCH_FOOTER, true}},
         false},
-    {40190, MC_Training, {{40919, true}}, false},
-    {40236, MC_LayoutProject, {{40579, false}}, false},
-    {40236, MC_Training, {{40239, false}}, false},
-    {40191, MC_NotTraining, {{40914, false}}, false},
-    {40191, MC_LayoutProject, {{40919, true}}, true},
-    {40191, MC_ClassifierOrTraining, {{40556, false}, {40918, false}, {40495, false}}, false},
-    {40191, MC_Training, {{40191, false}, {40390, true}, {40230, false}}, false},
-    {40203, MC_ClassifierOrTraining, {{40265, true}, {40266, false}, {40267, false}}, false},
-    {40203, MC_ClassifierProject, {{40205, false}, {40212, false}, {40213, false}, {40204, false}}, false},
-    {40564, MC_NotClassifier, {{40541, false}, {40580, true}}, false},
+    {ID_PROCESS_PAGES, MC_Training, {{ID_SET_REFERENCE, true}}, false},
+    {ID_VIEW_BATCH, MC_LayoutProject, {{ID_VIEW_CLASSIFICATION_LOG, false}}, false},
+    {ID_VIEW_BATCH, MC_Training, {{ID_VIEW_HYPOTHESES, false}}, false},
+    {ID_MATCH_PAGE, MC_NotTraining, {{ID_PREDICT_TEMPLATE, false}}, false},
+    {ID_MATCH_PAGE, MC_LayoutProject, {{ID_SET_REFERENCE, true}}, true},
+    {ID_MATCH_PAGE, MC_ClassifierOrTraining, {{ID_MATCH_LAYOUT, false}, {ID_MATCH_DOCUMENTS, false}, {ID_SAVE_PAGE_AS_REFERENCE, false}}, false},
+    {ID_MATCH_PAGE, MC_Training, {{ID_MATCH_PAGE, false}, {ID_MATCH_ELEMENT, true}, {ID_SHOW_SEARCH_AREAS, false}}, false},
+    {ID_TOOL_SELECT, MC_ClassifierOrTraining, {{ID_TOOL_VERTICAL_SPLITTER, true}, {ID_TOOL_HORIZONTAL_SPLITTER, false}, {ID_TOOL_DELETE_SPLITTER, false}}, false},
+    {ID_TOOL_SELECT, MC_ClassifierProject, {{ID_TOOL_CREATE_BOX, false}, {ID_TOOL_ADD_PART, false}, {ID_TOOL_REMOVE_PART, false}, {ID_TOOL_DELETE_BOX, false}}, false},
+    {ID_IMPORT_TEMPLATE, MC_NotClassifier, {{ID_ADD_CLASS, false}, {ID_IMPORT_LAYOUT_TO_CLASS, true}}, false},
 };
 
+// Commands that are enabled whatever the studio's state but whose windows the studio does not
+// have yet: they say so when chosen instead of being greyed.
+const UINT NotYetBuiltCommands[] = {ID_OPTIONS, ID_FUZZY_EDITOR, ID_OPEN_PROJECT, ID_NEW_PROJECT,
+    ID_CLOSE_PROJECT_WITHOUT_ASKING, ID_LOAD_FROM_TEXT, ID_EXPORT_CLASSES};
+// Commands that need an open project (or training mode, which needs one): disabled while none is.
+const UINT ProjectCommands[] = {ID_OBJECT_PROPERTIES, ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
+    ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
+    ID_PROJECT_PROPERTIES, ID_LAYOUT_PROPERTIES};
+
+bool listed(const UINT* first, const UINT* last, int id) { return std::find(first, last, static_cast<UINT>(id)) != last; }
 
 CMainFrame* theMainFrame = nullptr;
 
@@ -92,55 +106,26 @@ CMainFrame* theMainFrame = nullptr;
 
 CMainFrame* GetMainFrame() { return theMainFrame; }
 
-CUnicodeString GetUserUnitsName(int type)
-{
-    if (type < 0 || type >= static_cast<int>(std::size(UserUnitsNames))) TOBJ_INTERNAL_ERROR();
-    return CMessage(UserUnitsNames[type]).UnicodeStr();
-}
-
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_INITMENUPOPUP, &CMainFrame::OnInitMenuPopup)
-    ON_COMMAND(40165, &CMainFrame::OnStatusBar)
-    ON_UPDATE_COMMAND_UI(40165, &CMainFrame::OnUpdateStatusBar)
-    ON_UPDATE_COMMAND_UI(90, &CMainFrame::OnUpdateEmptyPane)
-    ON_UPDATE_COMMAND_UI(91, &CMainFrame::OnUpdateEmptyPane)
-    ON_UPDATE_COMMAND_UI(92, &CMainFrame::OnUpdateUserUnitsPane)
-    ON_UPDATE_COMMAND_UI(93, &CMainFrame::OnUpdateToolPane)
-    ON_UPDATE_COMMAND_UI_RANGE(40236, 40240, &CMainFrame::OnUpdatePaneActivation)
-    ON_UPDATE_COMMAND_UI(40579, &CMainFrame::OnUpdatePaneActivation)
-    ON_UPDATE_COMMAND_UI(40919, &CMainFrame::OnUpdateReferenceItem)
-    // Commands whose windows, dialogs or open project the studio does not have yet: they stay
-    // in the menus and accelerator tables, disabled.
-    ON_UPDATE_COMMAND_UI(40010, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40034, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40491, &CMainFrame::OnUpdateLaterCommand)
-    ON_COMMAND(40577, &CMainFrame::OnFeedback)
-    ON_NOTIFY(TBN_DROPDOWN, ToolBandControlId, &CMainFrame::OnToolbarDropDown)
-    ON_UPDATE_COMMAND_UI(40108, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40168, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40109, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40507, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40231, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40234, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40113, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40950, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40117, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40256, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(41275, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40504, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40505, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(41276, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40538, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40937, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40186, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(40145, &CMainFrame::OnUpdateLaterCommand)
+    ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnStatusBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateStatusBar)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_DIGITS, &CMainFrame::OnUpdateEmptyPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_WIDE, &CMainFrame::OnUpdateEmptyPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_USER_UNITS, &CMainFrame::OnUpdateUserUnitsPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_TOOL, &CMainFrame::OnUpdateToolPane)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_BATCH, ID_VIEW_PROPERTIES, &CMainFrame::OnUpdatePaneActivation)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
+    ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
+    ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
+    ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
+    ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame()
+CMainFrame::CMainFrame() : m_bars(*this)
 {
-    m_isLargeToolbars = GetShellSettings().ShouldUseLargeTollbars;
     SetAutoDelete(true);
     theMainFrame = this;
 }
@@ -152,20 +137,16 @@ CMainFrame::~CMainFrame()
 
 bool CMainFrame::Create()
 {
-    const CRect rect = GetInitialRect(GetShellSettings().MainFrameRect, GetDesktopWorkArea());
-    if (!LoadFrame(101, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr,
+    const CRect rect = GetInitialRect(GetShellSettings().MainFrameRect, GetMonitorWorkAreas());
+    if (!LoadFrame(IDR_MAINFRAME, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr,
             rect, WS_EX_WINDOWEDGE))
         return false;
     for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
     // A popup is measured before the notice of its opening prunes it, so the first opening would
     // show a gap where removed items were: the menus are pruned for the starting state now.
-    if (CMenu* menu = GetMenu()) pruneMenuTree(*menu);
+    RebuildMenus();
     createStatusBar();
-    if (!m_rebar.Create(ReBarStyle, CRect(0, 0, rect.IsRectEmpty() ? 800 : rect.Width(), 0), this, 0xE81B))
-        TOBJ_INTERNAL_ERROR();
-    AddDockedPane(&m_rebar, DockTop);
-    CreateToolbars();
-    LoadToolbarBands();
+    m_bars.Create(rect.IsRectEmpty() ? 800 : rect.Width());
     if (!m_emptyView.Create(this)) TOBJ_INTERNAL_ERROR();
     SetWorkAreaWindow(&m_emptyView);
     UpdateData(false);
@@ -173,18 +154,16 @@ bool CMainFrame::Create()
     return true;
 }
 
-CRect CMainFrame::GetInitialRect(const CRect& stored, const CRect& workArea)
+CRect CMainFrame::GetInitialRect(const CRect& stored, const std::vector<CRect>& workAreas)
 {
-    if (workArea.IsRectEmpty()) return stored;
+    if (workAreas.empty()) return stored;
     if (stored.IsRectEmpty()) {
-        const CSize size(workArea.Width() * 3 / 4, workArea.Height() * 3 / 4);
-        const CPoint topLeft(workArea.left + (workArea.Width() - size.cx) / 2, workArea.top + (workArea.Height() - size.cy) / 2);
+        const CRect& primary = workAreas.front();
+        const CSize size(primary.Width() * 3 / 4, primary.Height() * 3 / 4);
+        const CPoint topLeft(primary.left + (primary.Width() - size.cx) / 2, primary.top + (primary.Height() - size.cy) / 2);
         return CRect(topLeft, size);
     }
-    // The correction takes sizes up to 9999; a desktop of several large monitors can hold more.
-    CRect rect(stored.TopLeft(), CSize(std::min(stored.Width(), 9999), std::min(stored.Height(), 9999)));
-    WindowPositionCorrection::CorrectWindowRect(rect, MinimumSize, workArea);
-    return rect;
+    return WindowPositionCorrection::PlaceOnDesktop(stored, MinimumSize, workAreas);
 }
 
 void CMainFrame::createStatusBar()
@@ -195,198 +174,19 @@ void CMainFrame::createStatusBar()
     m_statusBar.SetDefaultMessage(CMessage("MSG_DEF_MESSAGE").UnicodeStr());
 }
 
-// ---- Toolbars and their bands ----
-
-CZemToolBar& CMainFrame::GetToolbar(int band)
-{
-    if (band < ToolbarBands::GeneralBand || band > ToolbarBands::LayoutModeBand) TOBJ_INTERNAL_ERROR();
-    return m_toolbars[band - ToolbarBands::GeneralBand];
-}
-
-CUnicodeString CMainFrame::buttonToolTip(UINT id)
-{
-    // The command's menu text, with its shortcut.
-    CUnicodeString text = GetMenu() != nullptr ? GetMenu()->GetItemText(id) : CUnicodeString();
-    const CUnicodeString shortcut = FindAccelName(id);
-    if (!text.IsEmpty() && !shortcut.IsEmpty()) text += u" (" + shortcut + u")";
-    return text;
-}
-
-void CMainFrame::CreateToolbars()
-{
-    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
-        CZemToolBar& toolbar = GetToolbar(band);
-        const bool toolBand = band == ToolbarBands::LayoutToolsBand || band == ToolbarBands::TrainingToolsBand;
-        const CToolbarResources resources = ToolbarBands::GetResources(band, m_isLargeToolbars, true);
-        if (!toolbar.CreateEx(&m_rebar, toolBand ? (TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_HIDECLIPPEDBUTTONS)
-                                                  : TBSTYLE_EX_HIDECLIPPEDBUTTONS,
-                ToolBarStyle, toolBand ? ToolBandControlId : 0))
-            TOBJ_INTERNAL_ERROR();
-        toolbar.SetOwner(this);
-        // Without the resource module the bars stay empty; the studio still starts.
-        toolbar.LoadToolBar(resources.Toolbar);
-        if (toolBand) {
-            const int index = toolbar.CommandToIndex(CreateElementButton);
-            if (index >= 0) toolbar.SetButtonStyle(index, toolbar.GetButtonStyle(index) | BTNS_DROPDOWN);
-        }
-        toolbar.LoadImages(resources.Images[0], resources.Images[1], resources.Images[2]);
-        for (int i = 0; i < toolbar.GetButtonCount(); i++)
-            if (const UINT id = toolbar.GetItemID(i)) toolbar.SetButtonToolTip(id, buttonToolTip(id));
-    }
-    UpdateCreateElementToolTip(false);
-
-    // Equal heights: every bar gets the button height of band 4.
-    CZemToolBar& tools = GetToolbar(ToolbarBands::LayoutToolsBand);
-    CZemToolBar& general = GetToolbar(ToolbarBands::GeneralBand);
-    tools.SetPadding(tools.GetPadding());
-    CSize padding = general.GetPadding();
-    padding.cy += tools.GetButtonSize().cy - general.GetButtonSize().cy;
-    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
-        GetToolbar(band).SetPadding(padding);
-        GetToolbar(band).Refresh();
-    }
-
-    // Made on their toolbars at once: moving a control onto a native toolbar later is not
-    // reliable with the toolkit.
-    if (!m_layoutModeCombo.Create(&GetToolbar(ToolbarBands::LayoutModeBand), 40406) ||
-        !m_scaleCombo.Create(&GetToolbar(ToolbarBands::ScaleBand), 40406))
-        TOBJ_INTERNAL_ERROR();
-    GetToolbar(ToolbarBands::LayoutModeBand).SetButtonControl(41266, &m_layoutModeCombo);
-    GetToolbar(ToolbarBands::ScaleBand).SetButtonControl(40406, &m_scaleCombo);
-    showComboSettings();
-}
-
-void CMainFrame::LoadToolbarBands()
-{
-    for (const CToolbarBandInfo& band : ToolbarBands::LoadBands())
-        m_rebar.InsertBand(-1, {static_cast<UINT>(band.Band), &GetToolbar(band.Band), band.Style, band.Width});
-    for (int band : {ToolbarBands::ClassifierToolsBand, ToolbarBands::TrainingToolsBand})
-        m_rebar.InsertBand(-1, {static_cast<UINT>(band), &GetToolbar(band), RBBS_BREAK | RBBS_GRIPPERALWAYS | RBBS_USECHEVRON | RBBS_HIDDEN, -1});
-    RecalcLayout();
-}
-
-void CMainFrame::SaveToolbarBands()
-{
-    CArray<CToolbarBandInfo> bands;
-    for (int band : {2, 3, 4, 7, 8}) {
-        const int index = m_rebar.IDToIndex(static_cast<UINT>(band));
-        CReBarBandInfo info;
-        if (!m_rebar.GetBandInfo(index, info)) continue;
-        // Positions count the menu band before the toolbars. A band hidden for the studio's
-        // state is stored as shown: the state it was hidden for is gone at the next start.
-        bands.Add({band, info.Style & ~static_cast<unsigned>(RBBS_HIDDEN), index + 1, info.Width});
-    }
-    ToolbarBands::SaveBands(bands);
-}
-
-void CMainFrame::SwitchToolbarBand(int mode)
-{
-    CToolbarBandSwitch bandSwitch;
-    if (!ToolbarBands::GetSwitch(mode, m_isTrainingMode, GetProjectKind() == PK_Classifier, bandSwitch)) return;
-    ApplyBandSwitch(m_rebar, bandSwitch, ToolbarBands::IsLayoutModeBandShown(mode, m_isTrainingMode), m_nextBandBreak);
-}
-
-void CMainFrame::ApplyBandSwitch(CReBarCtrl& rebar, const CToolbarBandSwitch& bandSwitch, bool showLayoutModeBand,
-    bool& nextBandBreak)
-{
-    struct CRedrawOff {
-        CReBarCtrl& rebar;
-        explicit CRedrawOff(CReBarCtrl& r) : rebar(r) { rebar.SetRedraw(false); }
-        ~CRedrawOff() { rebar.SetRedraw(true); }
-    } redrawOff(rebar);
-    const int source = rebar.IDToIndex(static_cast<UINT>(bandSwitch.Source));
-    CReBarBandInfo sourceInfo;
-    if (!rebar.GetBandInfo(source, sourceInfo)) TOBJ_INTERNAL_ERROR();
-    const int target = rebar.IDToIndex(static_cast<UINT>(bandSwitch.Target));
-    if (!rebar.SetBandInfo(target, sourceInfo.Style, sourceInfo.Width)) TOBJ_INTERNAL_ERROR();
-    rebar.MoveBand(target, source);
-    rebar.ShowBand(rebar.IDToIndex(static_cast<UINT>(bandSwitch.Source)), false);
-    rebar.ShowBand(rebar.IDToIndex(static_cast<UINT>(bandSwitch.Target)), true);
-
-    const int index = rebar.IDToIndex(ToolbarBands::LayoutModeBand);
-    CReBarBandInfo info;
-    if (!rebar.GetBandInfo(index, info)) TOBJ_INTERNAL_ERROR();
-    if (rebar.IsBandVisible(index) == showLayoutModeBand) return;
-    CReBarBandInfo next;
-    if (index + 1 < rebar.GetBandCount() && (info.Style & RBBS_BREAK) && rebar.GetBandInfo(index + 1, next)) {
-        if (!showLayoutModeBand) {
-            nextBandBreak = (next.Style & RBBS_BREAK) != 0;
-            rebar.SetBandInfo(index + 1, next.Style | RBBS_BREAK, next.Width);
-        } else if (!nextBandBreak) {
-            rebar.SetBandInfo(index + 1, next.Style & ~static_cast<UINT>(RBBS_BREAK), next.Width);
-        }
-    }
-    rebar.ShowBand(index, showLayoutModeBand);
-}
-
-void CMainFrame::UpdateToolbarImages(bool createElementSubMode)
-{
-    m_createElementSubMode = createElementSubMode;
-    for (int band : {ToolbarBands::LayoutToolsBand, ToolbarBands::TrainingToolsBand}) {
-        const CToolbarResources resources = ToolbarBands::GetResources(band, m_isLargeToolbars, createElementSubMode);
-        GetToolbar(band).LoadImages(resources.Images[0], resources.Images[1], resources.Images[2]);
-        GetToolbar(band).Invalidate();
-    }
-}
-
-void CMainFrame::UpdateCreateElementToolTip(bool active)
-{
-    GetToolbar(ToolbarBands::LayoutToolsBand)
-        .SetButtonToolTip(CreateElementButton,
-            CMessage(active ? "MSG_SH_TOOL_CREATE_ELEMENT_ACTIVE" : "MSG_SH_TOOL_CREATE_ELEMENT_INACTIVE").UnicodeStr());
-}
-
-void CMainFrame::UpdateToolbarButtons()
-{
-    for (int band : {ToolbarBands::LayoutModeBand, ToolbarBands::ScaleBand, ToolbarBands::LayoutToolsBand})
-        GetToolbar(band).UpdateButtons(this, true);
-}
-
-void CMainFrame::SetScaleText(const CUnicodeString& text) { m_scaleCombo.SetEditText(text); }
-
-void CMainFrame::SelectLayoutMode(int mode)
-{
-    m_layoutModeCombo.SetCurSel(m_layoutModeCombo.FindCommand(ToolbarBands::GetLayoutModeCommand(mode)));
-}
-
-void CMainFrame::showComboSettings()
-{
-    const CShellSettings& settings = GetShellSettings();
-    if (settings.LayoutShowMode <= 3) SelectLayoutMode(static_cast<int>(settings.LayoutShowMode));
-    // The preset the settings hold; a zoom of the view's own shows as its percent.
-    for (const ToolbarBands::CComboItem& item : ToolbarBands::GetScaleItems()) {
-        const ToolbarBands::CScalePreset preset = ToolbarBands::GetScalePreset(item.Command);
-        if (preset.ScaleType == settings.LayoutScaleType && (preset.ScaleType != LST_Normal || preset.Percent == settings.LayoutScale)) {
-            m_scaleCombo.SetCurSel(m_scaleCombo.FindCommand(item.Command));
-            return;
-        }
-    }
-    SetScaleText(CUnicodeString::FromInt(settings.LayoutScale) + u"%");
-}
-
-bool CMainFrame::applyComboCommand(UINT id)
-{
-    CShellSettings& settings = GetShellSettings();
-    if (id >= 40452 && id <= 40461) {
-        const ToolbarBands::CScalePreset preset = ToolbarBands::GetScalePreset(id);
-        settings.LayoutScaleType = static_cast<TLayoutScaleType>(preset.ScaleType);
-        // A fit mode has no percent of its own: the last zoom stays for the next plain zoom.
-        if (preset.ScaleType == LST_Normal) settings.LayoutScale = preset.Percent;
-    } else if (id >= 40518 && id <= 40521) {
-        settings.LayoutShowMode = static_cast<unsigned long>(ToolbarBands::GetShowModeOfCommand(id));
-    } else {
-        return false;
-    }
-    showComboSettings();
-    return true;
-}
-
 void CMainFrame::OnToolbarDropDown(NMHDR* header, LRESULT* result)
 {
     *result = 0;
     if (header == nullptr) TOBJ_INTERNAL_ERROR();
     // The element kinds of the drop-down belong to the image view's create-element tool; without
     // an image view the button has no menu.
+}
+
+void CMainFrame::OnAbout()
+{
+    CWaitCursor wait(CMessage("MSG_ABOUT_DIALOG").UnicodeStr(), this);
+    CAboutDialog dialog(this);
+    dialog.DoModal();
 }
 
 void CMainFrame::OnFeedback()
@@ -434,9 +234,18 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     else if (code == CN_COMMAND) commandId = static_cast<int>(id & 0xffff);
     CWindow* receiver = FindCommandReceiver(commandId);
     if (receiver != nullptr && receiver->OnCmdMsg(id, code, extra, handlerInfo)) return true;
+    if (code == CN_UPDATE_COMMAND_UI && listed(std::begin(ProjectCommands), std::end(ProjectCommands), commandId)) {
+        static_cast<CCmdUI*>(extra)->Enable(false);
+        return true;
+    }
+    if (listed(std::begin(NotYetBuiltCommands), std::end(NotYetBuiltCommands), commandId)) {
+        if (code == CN_UPDATE_COMMAND_UI) static_cast<CCmdUI*>(extra)->Enable(true);
+        else if (code == CN_COMMAND && handlerInfo == nullptr) ReportNotAvailable(GetCommandName(GetMenu(), static_cast<UINT>(commandId)));
+        return code == CN_UPDATE_COMMAND_UI || code == CN_COMMAND;
+    }
     // The combos' commands belong to the image view; while there is none, the frame keeps the
     // choice for it.
-    return code == CN_COMMAND && handlerInfo == nullptr && applyComboCommand(static_cast<UINT>(commandId));
+    return code == CN_COMMAND && handlerInfo == nullptr && m_bars.ApplyComboCommand(static_cast<UINT>(commandId));
 }
 
 CCommandReceiverRegistration::CCommandReceiverRegistration(CWindow* window, const UINT* ids) : m_window(window)
@@ -460,8 +269,7 @@ void CMainFrame::OnIdleUpdate()
     // is open; without a properties pane there is nothing to update.
     UpdateTitle();
     CFrameWindow::OnIdleUpdate();
-    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand && GetSafeHwnd(); band++)
-        if (GetToolbar(band).IsWindowVisible()) GetToolbar(band).UpdateButtons(this, true);
+    m_bars.UpdateVisibleToolbars();
 }
 
 CUnicodeString CMainFrame::FormatTitle(
@@ -490,6 +298,27 @@ void CMainFrame::SetTrainingMode(bool on)
     // Training mode switches the panes of an open project; without them it cannot start.
     if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
     m_isTrainingMode = on;
+    RebuildMenus();
+}
+
+void CMainFrame::SetProjectKind(TProjectKind kind)
+{
+    if (kind == m_projectKind) return;
+    m_projectKind = kind;
+    RebuildMenus();
+}
+
+void CMainFrame::RebuildMenus()
+{
+    // Without the menu resource the frame keeps the bar it has.
+    if (!LoadMenuBar(IDR_MAINFRAME)) return;
+    CMenu* menu = GetMenu();
+    if (menu == nullptr) return;
+    pruneMenuTree(*menu);
+    // The recent-file entries are in the menu before it first opens, so that it is measured
+    // with them; each opening rebuilds them.
+    if (CTeppaApp* app = dynamic_cast<CTeppaApp*>(Ostra::GetApp()); app && menu->ContainsItem(CFileList::FirstCommandId))
+        CFileListMenu::UpdateMenu(app->GetRecentFiles(), *menu);
 }
 
 // ---- Menus ----
@@ -531,7 +360,7 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
 {
     auto* menu = reinterpret_cast<CMenu*>(wParam);
     if (menu == nullptr) TOBJ_INTERNAL_ERROR();
-    if (menu->ContainsItem(CFileList::FirstCommandId)) GetTeppaApp().GetRecentFiles().UpdateMenu(*menu);
+    if (menu->ContainsItem(CFileList::FirstCommandId)) CFileListMenu::UpdateMenu(GetTeppaApp().GetRecentFiles(), *menu);
     PruneMenu(*menu, m_isTrainingMode, GetProjectKind());
     return 0;
 }
@@ -545,12 +374,10 @@ TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
 
 // ---- Update-UI ----
 
-void CMainFrame::OnUpdateLaterCommand(CCmdUI* ui) { ui->Enable(false); }
-
 void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
 {
     // Every pane lives in a project's pane tree.
-    if (ui->GetId() == 40237) {
+    if (ui->GetId() == ID_VIEW_TEMPLATE) {
         const char* key = GetProjectKind() == PK_Classifier ? "MSG_SH_CLASSIFICATOR_VIEW_CAPTION"
             : m_isTrainingMode                              ? "MSG_SH_TRAINING_CAPTION"
                                                             : "MSG_SH_TEMPLATE_VIEW_CAPTION";
@@ -608,7 +435,8 @@ void CMainFrame::OnClose()
 {
     // Closing the project (with its save question) comes with the project commands; a Cancel
     // there leaves through the silent user exception and the window stays.
-    UpdateData(true);
+    // A settings file that cannot be written must not keep the window open.
+    SettingsWrites::TryWrite([&] { UpdateData(true); });
     // The window's own work for WM_CLOSE, also when the close was sent by the program (Exit).
     DefWindowProc(WM_CLOSE, 0, 0);
 }
@@ -616,7 +444,7 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     // Read while the window is still whole; the settings reach the registry at exit.
-    SaveToolbarBands();
+    SettingsWrites::TryWrite([&] { m_bars.SaveToolbarBands(); });
     storeWindowPlacement();
     CFrameWindow::OnDestroy();
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The studio's one top-level window. It carries the menu bar, the accelerators and the status
 // bar, routes every command its own table does not handle to the pane that registered for it,
-// runs the idle pass, keeps the title and switches training mode. While no project is open a
+// runs the idle pass, keeps the title and switches training mode. Its bars under the menu are
+// a CMainFrameBars of their own. While no project is open a
 // placeholder fills its work area.
-#include "Frame/CCommandComboBox.h"
-#include "Frame/CEmptyClientView.h"
-#include "Frame/CZemToolBar.h"
+#include <vector>
+
+#include "Frame/CMainFrameBars.h"
+#include "Views/CEmptyClientView.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CDocking.h"
 #include "ostra/CFrameWindow.h"
-#include "ostra/CReBarCtrl.h"
 #include "ostra/CStatusBar.h"
 #include "teppaobj/CArray.h"
 
@@ -42,8 +43,6 @@ public:
     // Creates the window and everything in it.
     bool Create();
     bool IsTrainingMode() const { return m_isTrainingMode; }
-    // Large toolbar buttons: "ShouldUseLargeTollbars" as read when the frame was constructed.
-    bool IsLargeToolbars() const { return m_isLargeToolbars; }
 
     // Panes; each is null while it does not exist (no project is open).
     CTreeTabView* GetTreeTabView() const { return nullptr; }
@@ -58,7 +57,9 @@ public:
     CClassificationLogView* GetClassificationLogView() const { return nullptr; }
     bool IsElementBrowserShown() const { return false; }
     // The kind of the open project; a layout project while none is open.
-    TProjectKind GetProjectKind() const { return PK_Layout; }
+    TProjectKind GetProjectKind() const { return m_projectKind; }
+    // Set as a project opens or closes: the menus are built again for the new kind.
+    void SetProjectKind(TProjectKind kind);
 
     // Command receivers: a pane lists the commands it takes (ids ended by 0) while it exists.
     void RegisterCommandReceiver(Ostra::CWindow* window, const Ostra::UINT* ids);
@@ -72,42 +73,19 @@ public:
     // then the studio's name; just the studio's name without a project.
     static TObj::CUnicodeString FormatTitle(bool hasProject, const TObj::CUnicodeString& projectName, bool isModified,
         const TObj::CUnicodeString& studioName);
-    // The frame's normal rectangle at creation: the stored one brought back onto the work area
-    // (a monitor it lay on may be gone), or, when none is stored, three quarters of the work
-    // area in its middle.
-    static TObj::CRect GetInitialRect(const TObj::CRect& stored, const TObj::CRect& workArea);
+    // The frame's normal rectangle at creation from the stored one and the monitors' work areas
+    // (the primary first): where it was while any part of it is on a monitor, else moved onto
+    // the nearest monitor (the one it lay on may be gone); when none is stored, three quarters
+    // of the primary work area in its middle.
+    static TObj::CRect GetInitialRect(const TObj::CRect& stored, const std::vector<TObj::CRect>& workAreas);
     // Removes the menu items that do not apply in the studio's state (popup menus about to open).
     static void PruneMenu(Ostra::CMenu& menu, bool isTraining, TProjectKind projectKind);
+    // The menu bar as a view of the full menu resource: built from it afresh and pruned for the
+    // training mode and project kind, so that items removed for one state come back in another.
+    void RebuildMenus();
 
-    // ---- Toolbars and their bands ----
-    // The seven toolbars of bands 2-8 with their images, and the two combo boxes.
-    void CreateToolbars();
-    // The band layout from the settings, and back (when the window goes).
-    void LoadToolbarBands();
-    void SaveToolbarBands();
-    // Swaps the tool band for the studio's state: 0 after training mode changed, 1 when a
-    // project closes, 2 when one has opened.
-    void SwitchToolbarBand(int mode);
-    // The rebar's part of a switch: the target band takes the source's style, width and place
-    // and shows while the source hides; then the layout-mode band shows or hides. A row that
-    // band starts is started by the band after it while it is hidden; `nextBandBreak` keeps that
-    // band's own row-start bit meanwhile.
-    static void ApplyBandSwitch(Ostra::CReBarCtrl& rebar, const CToolbarBandSwitch& bandSwitch, bool showLayoutModeBand,
-        bool& nextBandBreak);
-    // The images of bands 4 and 5 for the image view's create-element sub-mode.
-    void UpdateToolbarImages(bool createElementSubMode);
-    void UpdateCreateElementToolTip(bool active);
-    // Lets bands 8, 7 and 4 show their buttons' states at once.
-    void UpdateToolbarButtons();
-    // The zoom the image view reports, shown in the scale combo's edit field.
-    void SetScaleText(const TObj::CUnicodeString& text);
-    // Selects the layout-mode combo's item for an image-view show mode 0-3.
-    void SelectLayoutMode(int mode);
-    // The toolbar of a band 2-8; another band is an internal error.
-    CZemToolBar& GetToolbar(int band);
-    Ostra::CReBarCtrl& GetReBar() { return m_rebar; }
-    CScaleComboBox& GetScaleComboBox() { return m_scaleCombo; }
-    CLayoutModeComboBox& GetLayoutModeComboBox() { return m_layoutModeCombo; }
+    // The rebar with its toolbars, bands and combo boxes.
+    CMainFrameBars& GetBars() { return m_bars; }
 
     Ostra::CStatusBar& GetStatusBarControl() { return m_statusBar; }
     Ostra::CAccelTable& GetLocalAccelTable() { return m_localAccelerators; }
@@ -130,34 +108,24 @@ private:
     TObj::CPointerArray<CReceiver> m_receivers;
     Ostra::CAccelTable m_localAccelerators;
     Ostra::CStatusBar m_statusBar;
-    Ostra::CReBarCtrl m_rebar;
-    CZemToolBar m_toolbars[7]; // bands 2 to 8
-    CLayoutModeComboBox m_layoutModeCombo;
-    CScaleComboBox m_scaleCombo;
+    CMainFrameBars m_bars;
+    TProjectKind m_projectKind = PK_Layout;
     bool m_isTrainingMode = false;
-    bool m_isLargeToolbars = true;
-    bool m_createElementSubMode = true;
-    // While the layout-mode band is hidden, the row-break bit the band after it had of its own.
-    bool m_nextBandBreak = false;
 
     void pruneMenuTree(Ostra::CMenu& menu);
     void createStatusBar();
-    TObj::CUnicodeString buttonToolTip(Ostra::UINT id);
-    // Without an image view, the combos' commands keep their choice in the settings.
-    bool applyComboCommand(Ostra::UINT id);
-    void showComboSettings();
     void exchangeStatusBarVisibility(Ostra::CDataExchange* dx);
     void storeWindowPlacement();
 
     Ostra::LRESULT OnInitMenuPopup(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
     void OnToolbarDropDown(Ostra::NMHDR* header, Ostra::LRESULT* result);
+    void OnAbout();
     void OnFeedback();
     void OnStatusBar();
     void OnUpdateStatusBar(Ostra::CCmdUI* ui);
     void OnUpdateEmptyPane(Ostra::CCmdUI* ui);
     void OnUpdateUserUnitsPane(Ostra::CCmdUI* ui);
     void OnUpdateToolPane(Ostra::CCmdUI* ui);
-    void OnUpdateLaterCommand(Ostra::CCmdUI* ui);
     void OnUpdatePaneActivation(Ostra::CCmdUI* ui);
     void OnUpdateReferenceItem(Ostra::CCmdUI* ui);
 };
@@ -176,6 +144,3 @@ public:
 private:
     Ostra::CWindow* m_window;
 };
-
-// "MSG_SH_DOT" ... "MSG_SH_INCH" for the user-units types 0 to 4.
-TObj::CUnicodeString GetUserUnitsName(int type);

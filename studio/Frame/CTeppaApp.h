@@ -2,8 +2,8 @@
 // The application object: it owns what lives as long as the process (the settings record, the
 // recent-files list, the help object and the main frame), brings the studio up in a fixed order
 // and takes it down, and handles the commands that need no window.
-#include "Frame/CShellSettings.h"
-#include "Unsup/CFileList.h"
+#include "Shared/CFileList.h"
+#include "Shared/CShellSettings.h"
 #include "ostra/CHtmlHelp.h"
 #include "ostra/CWinApp.h"
 #include "teppaobj/IObject.h"
@@ -38,6 +38,7 @@ private:
     void OnHelpContents();
     void OnHelpTutorial();
     void OnUpdateRecentFile(Ostra::CCmdUI* ui);
+    void OnOpenRecentFile(Ostra::UINT id);
 };
 
 // The application object of the process.

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Frame/DelayLoad.h"
+#include "Shared/DelayLoad.h"
 #include "StudioTestSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Shared/CFileList.h"
 #include "StudioTestSupport.h"
-#include "Unsup/CFileList.h"
 #include "teppaobj/CException.h"
 
 using namespace TObj;

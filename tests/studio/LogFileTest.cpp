@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Shared/CLogFile.h"
 #include "StudioTestSupport.h"
-#include "Unsup/CLogFile.h"
 #include "teppaobj/CException.h"
 
 using namespace TObj;

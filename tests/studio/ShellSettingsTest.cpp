@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Frame/CShellSettings.h"
+#include "Shared/CShellSettings.h"
 #include "StudioTestSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CRegistry.h"

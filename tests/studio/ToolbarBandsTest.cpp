@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Frame/CToolbarBands.h"
+#include "Shared/CToolbarBands.h"
 #include "StudioTestSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CSetup.h"

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "Frame/CShellSettings.h"
+#include "Shared/CShellSettings.h"
 #include "teppaobj/CMessage.h"
 
 using namespace TObj;

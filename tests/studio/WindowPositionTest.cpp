@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Unsup/WindowPositionCorrection.h"
+#include "Shared/WindowPositionCorrection.h"
 #include "teppaobj/CException.h"
 
 using namespace TObj;

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "../StudioTestSupport.h"
+#include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
-#include "Frame/CShellSettings.h"
-#include "Unsup/CFileList.h"
+#include "Shared/CShellSettings.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
 #include "ostra/CReBarCtrl.h"
 #include "ostra/ResourceModule.h"
-#include "teppaobj/CMessage.h"
-#include "teppaobj/CSetup.h"
 #include "ostra/testing/BarTestSupport.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/CSetup.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -174,10 +174,10 @@ TEST_F(MainFrameTest, TitleAndStatusPanes)
     EXPECT_TRUE(bar.GetPaneText(bar.CommandToIndex(91)).IsEmpty());
     EXPECT_THROW(GetUserUnitsName(5), CInternalException);
 
-    // Commands of parts not built yet are shown disabled; the status bar switch works.
+    // Commands that need a project are disabled without one; the status bar switch works.
     CMenu* menu = frame->GetMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsItemEnabled(40108));
+    EXPECT_FALSE(menu->IsItemEnabled(40231));
     EXPECT_TRUE(menu->IsItemEnabled(40165));
     EXPECT_TRUE(menu->IsItemChecked(40165));
     OstraTest::ChooseMenuCommand(frame, 40165);
@@ -187,6 +187,37 @@ TEST_F(MainFrameTest, TitleAndStatusPanes)
     OstraTest::ChooseMenuCommand(frame, 40165);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+// Commands kept enabled whatever the state: the About box opens; those whose windows do not
+// exist yet say so instead of doing nothing; those that need a project stay disabled.
+TEST_F(MainFrameTest, AlwaysEnabledCommandsAnswer)
+{
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    OstraTest::ProcessEvents();
+    for (UINT id : {40010u, 40491u, 40505u, 40108u, 40168u, 40256u, 41275u}) EXPECT_TRUE(menu->IsItemEnabled(id)) << id;
+    for (UINT id : {40034u, 40109u, 40231u, 40113u, 40504u, 40538u, 40937u, 40186u, 40145u})
+        EXPECT_FALSE(menu->IsItemEnabled(id)) << id;
+
+    OstraTest::TakeMessages();
+    OstraTest::ChooseMenuCommand(frame, 40108);
+    OstraTest::ChooseMenuCommand(frame, 40505);
+    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(u"\u201COpen Project\u201D"));
+    EXPECT_NE(messages[1].Find(u"\u201C"), -1);
+    EXPECT_EQ(messages[1].Find(u"&"), -1);
+
+    // The About box runs modally over the frame and closes with OK.
+    bool opened = false;
+    OstraTest::RunSoon([&] {
+        CWindow* focus = CWindow::GetFocus();
+        opened = focus != nullptr && focus->GetDlgCtrlId() == IDOK;
+        if (focus) OstraTest::ClickButton(focus->GetParent(), IDOK);
+    });
+    OstraTest::ChooseMenuCommand(frame, 40010);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MainFrameTest, ShortcutsOfTheFrameAndOfThePanes)
@@ -255,6 +286,39 @@ TEST_F(MainFrameTest, MenusLoseTheItemsThatDoNotApply)
     EXPECT_FALSE(bar->ContainsItem(40579));
 }
 
+// Creating the frame builds each toolbar's native buttons once, however many changes the bar
+// takes on the way (resource, styles, pictures, tooltips, padding, combos).
+TEST_F(MainFrameTest, EachToolbarIsBuiltOnce)
+{
+    for (int band = 2; band <= 8; band++) EXPECT_EQ(frame->GetBars().GetToolbar(band).GetRebuildCount(), 1) << band;
+    // Later changes outside a batch rebuild as before.
+    frame->GetBars().UpdateToolbarImages(false);
+    EXPECT_EQ(frame->GetBars().GetToolbar(4).GetRebuildCount(), 2);
+}
+
+// The menu bar is a view of the full menu: what one project kind removes comes back with the
+// other, and back again.
+TEST_F(MainFrameTest, PrunedItemsComeBackWhenTheStateChanges)
+{
+    struct {
+        TProjectKind Kind;
+        std::vector<UINT> Shown;
+        std::vector<UINT> Hidden;
+    } const steps[] = {
+        {PK_Layout, {40556, 40236, 40564, 40918}, {40920, 40952, 40579, 40541}},
+        {PK_Classifier, {40920, 40952, 40579, 40541, 40580}, {40918, 40205, 40212}},
+        {PK_Layout, {40556, 40918, 40205}, {40920, 40952, 40579, 40541}},
+    };
+    for (const auto& step : steps) {
+        frame->SetProjectKind(step.Kind);
+        EXPECT_EQ(frame->GetProjectKind(), step.Kind);
+        CMenu* bar = frame->GetMenu();
+        ASSERT_NE(bar, nullptr);
+        for (UINT id : step.Shown) EXPECT_TRUE(bar->ContainsItem(id)) << step.Kind << " " << id;
+        for (UINT id : step.Hidden) EXPECT_FALSE(bar->ContainsItem(id)) << step.Kind << " " << id;
+    }
+}
+
 TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
 {
     CFileList list;
@@ -263,7 +327,7 @@ TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
     list.Add(u"/forms/first.zqm");
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(101));
-    list.UpdateMenu(menu);
+    CFileListMenu::UpdateMenu(list, menu);
     // The menu shows the texts without their mnemonic marks.
     EXPECT_EQ(menu.GetItemText(40170).ToUtf8(), "1 /forms/first.zqm");
     EXPECT_EQ(menu.GetItemText(40171).ToUtf8(), "2 /forms/second & last.zqm");
@@ -278,11 +342,11 @@ TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
     // Emptied, the menu shows the placeholder the resource gave the item, disabled.
     list.Remove(0);
     list.Remove(0);
-    list.UpdateMenu(menu);
+    CFileListMenu::UpdateMenu(list, menu);
     EXPECT_EQ(menu.GetItemText(40170), CMessage("MSG_SH_MENU_RECENT_FILES").UnicodeStr());
     EXPECT_FALSE(menu.ContainsItem(40171));
     CCmdUI ui(40170);
-    list.UpdateCommandUI(&ui);
+    CFileListMenu::UpdateCommandUI(list, &ui);
     EXPECT_FALSE(ui.IsEnabled());
 }
 
@@ -299,31 +363,35 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
     EXPECT_EQ(CSetup<CUnicodeString>(u"Shell", u"StatusBarIsVisible", CUnicodeString()).Get().ToUtf8(), "true");
 }
 
-TEST_F(MainFrameTest, StoredPlacementIsBroughtOntoTheWorkArea)
+// Two monitors side by side: the primary with a panel at its top, a taller secondary right of it.
+TEST_F(MainFrameTest, StoredPlacementStaysOnItsMonitorUnlessItIsOffTheDesktop)
 {
-    const CRect workArea(0, 30, 1600, 1000);
+    const std::vector<CRect> monitors = {CRect(0, 30, 1600, 1000), CRect(1600, 0, 3520, 1080)};
     struct {
         CRect Stored;
         CRect Expected;
     } const cases[] = {
-        {CRect(), CRect(200, 151, 1400, 878)},                       // nothing stored: a usable size, centred
-        {CRect(100, 100, 900, 700), CRect(100, 100, 900, 700)},      // inside: kept
-        {CRect(2000, 200, 2800, 800), CRect(800, 200, 1600, 800)},   // on a monitor that is gone
-        {CRect(-900, -500, -100, 100), CRect(0, 30, 800, 630)},      // left of and above the desktop
-        {CRect(10, 40, 3010, 2040), CRect(0, 30, 1600, 1000)},       // larger than the work area
-        {CRect(500, 500, 510, 505), CRect(500, 500, 820, 740)},      // too small to use
+        {CRect(), CRect(200, 151, 1400, 878)},                        // nothing stored: centred on the primary
+        {CRect(100, 100, 900, 700), CRect(100, 100, 900, 700)},       // on the primary: kept
+        {CRect(2000, 200, 2800, 800), CRect(2000, 200, 2800, 800)},   // on the secondary: kept, not cut
+        {CRect(1200, 100, 2200, 700), CRect(1200, 100, 2200, 700)},   // across both
+        {CRect(3000, 100, 4000, 700), CRect(3000, 100, 4000, 700)},   // partly off the desktop
+        {CRect(4000, 200, 4800, 800), CRect(2720, 200, 3520, 800)},   // a monitor right of the secondary is gone
+        {CRect(-900, -500, -100, 100), CRect(0, 30, 800, 630)},       // left of and above the primary
+        {CRect(-5000, 0, -1000, 3000), CRect(0, 30, 1600, 1000)},     // off and larger than its nearest monitor
     };
     for (const auto& c : cases) {
-        const CRect rect = CMainFrame::GetInitialRect(c.Stored, workArea);
+        const CRect rect = CMainFrame::GetInitialRect(c.Stored, monitors);
         EXPECT_EQ(rect, c.Expected) << c.Stored.left << "," << c.Stored.top;
     }
-    // A frame stretched over a desktop of several large monitors.
-    EXPECT_EQ(CMainFrame::GetInitialRect(CRect(0, 0, 11000, 2100), CRect(0, 0, 11520, 2160)), CRect(0, 0, 9999, 2100));
+    // With the secondary monitor gone, a frame stored on it comes back onto the primary.
+    EXPECT_EQ(CMainFrame::GetInitialRect(CRect(2000, 200, 2800, 800), {monitors[0]}), CRect(800, 200, 1600, 800));
+    EXPECT_EQ(CMainFrame::GetInitialRect(CRect(5, 5, 50, 50), {}), CRect(5, 5, 50, 50));
 }
 
 TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
 {
-    CReBarCtrl& rebar = frame->GetReBar();
+    CReBarCtrl& rebar = frame->GetBars().GetReBar();
     EXPECT_EQ(bandLayout(rebar), "247|38(6)(5)");
     EXPECT_EQ(rebar.GetRowCount(), 2);
     EXPECT_EQ(rebar.GetBandRow(rebar.IDToIndex(8)), 1);
@@ -347,14 +415,14 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
     ASSERT_TRUE(frame->Create());
     frame->ShowWindow(SW_SHOWNORMAL);
     OstraTest::ProcessEvents();
-    EXPECT_EQ(bandLayout(frame->GetReBar()), "3247|8(6)(5)");
+    EXPECT_EQ(bandLayout(frame->GetBars().GetReBar()), "3247|8(6)(5)");
     const CRect placed = frame->GetWindowRect();
     EXPECT_EQ(placed.Width(), 900);
     EXPECT_EQ(placed.Height(), 700);
 
     // Dropped inside a row, a band goes before the band whose middle lies right of the point;
     // below the last row, it starts a row of its own.
-    CReBarCtrl& again = frame->GetReBar();
+    CReBarCtrl& again = frame->GetBars().GetReBar();
     const CRect tools = again.GetBandRect(again.IDToIndex(4));
     again.DragBand(again.IDToIndex(7), CPoint(tools.left + 5, tools.top + 5));
     EXPECT_EQ(bandLayout(again), "3274|8(6)(5)");
@@ -365,7 +433,7 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
 
 TEST_F(MainFrameTest, ToolBandsSwapForTheStudiosState)
 {
-    CReBarCtrl& rebar = frame->GetReBar();
+    CReBarCtrl& rebar = frame->GetBars().GetReBar();
     auto widthOf = [&](UINT band) {
         CReBarBandInfo info;
         rebar.GetBandInfo(rebar.IDToIndex(band), info);
@@ -373,13 +441,13 @@ TEST_F(MainFrameTest, ToolBandsSwapForTheStudiosState)
     };
     bool nextBreak = false;
     // Training mode on: band 5 takes band 4's place; the layout-mode band goes.
-    CMainFrame::ApplyBandSwitch(rebar, {4, 5}, false, nextBreak);
+    CMainFrameBars::ApplyBandSwitch(rebar, {4, 5}, false, nextBreak);
     EXPECT_EQ(bandLayout(rebar), "25(4)7|3(8)(6)");
     CReBarBandInfo training;
     rebar.GetBandInfo(rebar.IDToIndex(5), training);
     rebar.SetBandInfo(rebar.IDToIndex(5), training.Style, 150); // the user widened it
     // Off again: band 4 comes back with band 5's width.
-    CMainFrame::ApplyBandSwitch(rebar, {5, 4}, true, nextBreak);
+    CMainFrameBars::ApplyBandSwitch(rebar, {5, 4}, true, nextBreak);
     EXPECT_EQ(bandLayout(rebar), "24(5)7|38(6)");
     EXPECT_EQ(widthOf(4), 150);
 
@@ -389,22 +457,22 @@ TEST_F(MainFrameTest, ToolBandsSwapForTheStudiosState)
     rebar.SetBandInfo(rebar.IDToIndex(3), RBBS_GRIPPERALWAYS, -1);
     EXPECT_EQ(bandLayout(rebar), "24(5)7|83(6)");
     // A classifier project: band 6 for band 4, and band 3 starts the row band 8 leaves.
-    CMainFrame::ApplyBandSwitch(rebar, {4, 6}, false, nextBreak);
+    CMainFrameBars::ApplyBandSwitch(rebar, {4, 6}, false, nextBreak);
     EXPECT_EQ(bandLayout(rebar), "26(4)(5)7(8)|3");
     // Closed again: both rows as before.
-    CMainFrame::ApplyBandSwitch(rebar, {6, 4}, true, nextBreak);
+    CMainFrameBars::ApplyBandSwitch(rebar, {6, 4}, true, nextBreak);
     EXPECT_EQ(bandLayout(rebar), "24(6)(5)7|83");
 }
 
 TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
 {
-    CScaleComboBox& scale = frame->GetScaleComboBox();
-    CLayoutModeComboBox& mode = frame->GetLayoutModeComboBox();
+    CScaleComboBox& scale = frame->GetBars().GetScaleComboBox();
+    CLayoutModeComboBox& mode = frame->GetBars().GetLayoutModeComboBox();
     // Both combos carry the id 40406; their items' data tell the commands apart.
     EXPECT_EQ(scale.GetDlgCtrlId(), 40406u);
     EXPECT_EQ(mode.GetDlgCtrlId(), 40406u);
-    EXPECT_EQ(scale.GetParent(), &frame->GetToolbar(7));
-    EXPECT_EQ(mode.GetParent(), &frame->GetToolbar(8));
+    EXPECT_EQ(scale.GetParent(), &frame->GetBars().GetToolbar(7));
+    EXPECT_EQ(mode.GetParent(), &frame->GetBars().GetToolbar(8));
     // The settings' defaults: 50 % and the blocks.
     EXPECT_EQ(scale.GetEditText().ToUtf8(), "50%");
     EXPECT_EQ(mode.GetLBText(mode.GetCurSel()), CMessage("MSG_SH_LAYOUT_MODE_BLOCKS").UnicodeStr());
@@ -432,29 +500,29 @@ TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
     // The combo in the button's place follows the pane's update; the layout-mode combo, whose
     // button 41266 nobody updates, stays usable.
     EXPECT_TRUE(scale.IsWindowEnabled());
-    frame->UpdateToolbarButtons();
+    frame->GetBars().UpdateToolbarButtons();
     EXPECT_FALSE(scale.IsWindowEnabled());
     EXPECT_TRUE(mode.IsWindowEnabled());
     frame->UnregisterCommandReceiver(pane);
     pane->DestroyWindow();
     delete pane;
 
-    frame->SelectLayoutMode(3);
+    frame->GetBars().SelectLayoutMode(3);
     EXPECT_EQ(mode.GetItemData(mode.GetCurSel()), 40520u);
-    EXPECT_THROW(frame->SelectLayoutMode(4), CInternalException);
-    frame->SetScaleText(u"137%");
+    EXPECT_THROW(frame->GetBars().SelectLayoutMode(4), CInternalException);
+    frame->GetBars().SetScaleText(u"137%");
     EXPECT_EQ(scale.GetEditText().ToUtf8(), "137%");
 }
 
 TEST_F(MainFrameTest, ToolbarButtonsFollowUpdateAndReachReceivers)
 {
-    CZemToolBar& tools = frame->GetToolbar(4);
+    CZemToolBar& tools = frame->GetBars().GetToolbar(4);
     frame->OnIdleUpdate();
     // Nobody takes the select tool yet: its button is disabled.
     EXPECT_FALSE(tools.IsButtonEnabled(40203));
     CTestPane* pane = addPane();
     frame->RegisterCommandReceiver(pane, PaneCommands);
-    frame->UpdateToolbarButtons();
+    frame->GetBars().UpdateToolbarButtons();
     EXPECT_TRUE(tools.IsButtonEnabled(40203));
     ASSERT_TRUE(OstraTest::ClickToolButton(&tools, 40203));
     EXPECT_EQ(pane->Commands, 1);
@@ -462,28 +530,28 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowUpdateAndReachReceivers)
 
     // The create-element button has an arrow on the tool bands; its tooltip tells the state.
     EXPECT_TRUE(tools.GetButtonStyle(tools.CommandToIndex(40559)) & BTNS_DROPDOWN);
-    EXPECT_TRUE(frame->GetToolbar(5).GetButtonStyle(frame->GetToolbar(5).CommandToIndex(40559)) & BTNS_DROPDOWN);
-    EXPECT_FALSE(frame->GetToolbar(2).GetButtonStyle(0) & BTNS_DROPDOWN);
+    EXPECT_TRUE(frame->GetBars().GetToolbar(5).GetButtonStyle(frame->GetBars().GetToolbar(5).CommandToIndex(40559)) & BTNS_DROPDOWN);
+    EXPECT_FALSE(frame->GetBars().GetToolbar(2).GetButtonStyle(0) & BTNS_DROPDOWN);
     // The drop-down menu opens under the button: its place in the bar is known.
     const CRect select = tools.GetItemRect(tools.CommandToIndex(40203));
     const CRect create = tools.GetItemRect(tools.CommandToIndex(40559));
     EXPECT_FALSE(create.IsRectEmpty());
     EXPECT_GT(create.left, select.right - 1);
-    frame->UpdateCreateElementToolTip(true);
+    frame->GetBars().UpdateCreateElementToolTip(true);
     EXPECT_EQ(tools.GetButtonToolTip(40559), CMessage("MSG_SH_TOOL_CREATE_ELEMENT_ACTIVE").UnicodeStr());
-    EXPECT_NE(frame->GetToolbar(5).GetButtonToolTip(40559), tools.GetButtonToolTip(40559));
+    EXPECT_NE(frame->GetBars().GetToolbar(5).GetButtonToolTip(40559), tools.GetButtonToolTip(40559));
     // Other buttons show their menu text with the shortcut.
-    EXPECT_EQ(frame->GetToolbar(2).GetButtonToolTip(40108).ToUtf8(), "Open Project... (Ctrl+O)");
+    EXPECT_EQ(frame->GetBars().GetToolbar(2).GetButtonToolTip(40108).ToUtf8(), "Open Project... (Ctrl+O)");
 
     // Small buttons when the user asked for them, read as the frame is made.
-    const int large = frame->GetToolbar(2).GetButtonSize().cy;
+    const int large = frame->GetBars().GetToolbar(2).GetButtonSize().cy;
     frame->DestroyWindow();
     OstraTest::ProcessEvents();
     settings.ShouldUseLargeTollbars = false;
     frame = new CMainFrame;
     ASSERT_TRUE(frame->Create());
-    EXPECT_FALSE(frame->IsLargeToolbars());
-    EXPECT_LT(frame->GetToolbar(2).GetButtonSize().cy, large);
+    EXPECT_FALSE(frame->GetBars().IsLargeToolbars());
+    EXPECT_LT(frame->GetBars().GetToolbar(2).GetButtonSize().cy, large);
 }
 
 TEST_F(MainFrameTest, Screenshot)

@@ -1,0 +1,96 @@
+#include "Shared/NumericEntry.h"
+
+#include <climits>
+
+#include "teppaobj/CMessage.h"
+
+using namespace TObj;
+
+namespace {
+
+// The framework's texts of a failed range check (%1 min, %2 max).
+const char* const OutOfRange = "MSG_OSTRA_VALUE_OUT_OF_RANGE";
+const char* const OutOfRangeMin = "MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN";
+const char* const OutOfRangeMax = "MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX";
+
+CUnicodeString unreadable(const CUnicodeString& text)
+{
+    return CMessage(text.Trimmed().IsEmpty() ? "MSG_OSTRA_NEED_NOT_EMPTY_TEXT" : "MSG_OSTRA_INVALID_VALUE").UnicodeStr();
+}
+
+// The first character of the infinity word that is the same letter as `ch`, or 0.
+char16_t infinityLetter(char16_t ch)
+{
+    const CUnicodeString word = CMessage("MSG_SH_INT_MAX").UnicodeStr();
+    const CUnicodeString typed = CUnicodeString(ch, 1).Lower();
+    for (char16_t letter : word.Str())
+        if (CUnicodeString(letter, 1).Lower() == typed) return letter;
+    return 0;
+}
+
+} // namespace
+
+CUnicodeString CheckUserUnitsText(const CShellSettings& settings, const CUnicodeString& text, int min, int max, int& dots)
+{
+    int value = 0;
+    if (!settings.ParseUserUnits(text, value)) return unreadable(text);
+    if (value >= min && value <= max) {
+        dots = value;
+        return {};
+    }
+    if (min == INT_MIN) return CMessage(OutOfRangeMax).SubstParam(settings.FormatUserUnits(max, true));
+    if (max == INT_MAX) return CMessage(OutOfRangeMin).SubstParam(settings.FormatUserUnits(min, true));
+    return CMessage(OutOfRange)
+        .SubstParam(settings.FormatUserUnits(min, true), settings.FormatUserUnits(max, true));
+}
+
+CUnicodeString CheckUserUnitsRectText(
+    const CShellSettings& settings, const CUnicodeString& text, bool strict, CRect& rect, bool& parsed)
+{
+    parsed = settings.ParseUserUnitsRect(text, rect);
+    if (parsed || !strict) return {};
+    return unreadable(text);
+}
+
+CUnicodeString CheckUserUnitsQuadText(const CShellSettings& settings, const CUnicodeString& text, CUserUnitsQuad& quad)
+{
+    CUserUnitsQuad read = quad;
+    if (!settings.ParseUserUnitsQuad(text, read)) return unreadable(text);
+    quad = read;
+    return {};
+}
+
+CUnicodeString CheckFloatText(const CUnicodeString& text, double min, double max, double& value)
+{
+    double read = 0;
+    if (!text.ToDouble(read)) return unreadable(text);
+    if (read >= min && read <= max) {
+        value = read;
+        return {};
+    }
+    const bool noMin = min == -2147483648.0;
+    const bool noMax = max == 2147483647.0;
+    if (noMin && noMax) return CMessage("MSG_OSTRA_INVALID_VALUE").UnicodeStr();
+    if (noMin) return CMessage(OutOfRangeMax).SubstParam(CUnicodeString::FromDouble(max));
+    if (noMax) return CMessage(OutOfRangeMin).SubstParam(CUnicodeString::FromDouble(min));
+    return CMessage(OutOfRange).SubstParam(CUnicodeString::FromDouble(min), CUnicodeString::FromDouble(max));
+}
+
+CCharFilterResult FilterNumericChar(
+    TNumericEditKind kind, char16_t ch, int repeat, const CUnicodeString& currentText, char16_t decimalSeparator)
+{
+    CCharFilterResult result;
+    if (kind == NEK_Float) {
+        if (ch != u'.' && ch != decimalSeparator) return result;
+        if (currentText.Find(u'.') >= 0) result.Action = CCharFilterResult::Ignore;
+        else result = {CCharFilterResult::Replace, u"."};
+        return result;
+    }
+    if (const char16_t letter = infinityLetter(ch)) {
+        result = {CCharFilterResult::Replace, CUnicodeString(letter, repeat > 0 ? repeat : 1)};
+        return result;
+    }
+    const bool takesPoint = kind == NEK_UserUnits || kind == NEK_PositiveNumber;
+    if ((ch == u'.' && takesPoint) || (ch == u'-' && kind == NEK_UserUnits)) result = {CCharFilterResult::Replace, CUnicodeString(ch, 1)};
+    return result;
+}

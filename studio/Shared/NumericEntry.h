@@ -1,0 +1,30 @@
+#pragma once
+// Checks of typed lengths and numbers, and the character filters of the edit controls that take
+// them. The dialog data exchange (DDX_UserUnits and its kin) and the edit controls apply these;
+// a check answers the text to show when the entry fails, empty when it passes.
+#include "Shared/CShellSettings.h"
+
+// A length in user units within [min, max] (the no-limit values mean no bound on that side).
+TObj::CUnicodeString CheckUserUnitsText(const CShellSettings& settings, const TObj::CUnicodeString& text, int min,
+    int max, int& dots);
+// A rectangle text; with `strict` false a text that does not read passes (the caller puts the
+// current rectangle back).
+TObj::CUnicodeString CheckUserUnitsRectText(
+    const CShellSettings& settings, const TObj::CUnicodeString& text, bool strict, TObj::CRect& rect, bool& parsed);
+// A fuzzy interval text whose values do not decrease.
+TObj::CUnicodeString CheckUserUnitsQuadText(const CShellSettings& settings, const TObj::CUnicodeString& text, CUserUnitsQuad& quad);
+// A decimal number within [min, max]; -2147483648.0 and 2147483647.0 mean no bound.
+TObj::CUnicodeString CheckFloatText(const TObj::CUnicodeString& text, double min, double max, double& value);
+
+// What an edit control does with a typed character.
+struct CCharFilterResult {
+    enum TAction { Default, Replace, Ignore } Action = Default;
+    TObj::CUnicodeString Text; // the replacement of the selection
+};
+enum TNumericEditKind { NEK_UserUnits, NEK_PositiveInt, NEK_PositiveNumber, NEK_Float };
+// `currentText` is the control's text (the float edit takes one "." only); `repeat` is the
+// key's repeat count. Letters of the infinity word, in either case, are written as the word has
+// them. The float edit also takes the locale's `decimalSeparator` as its point: the numbers are
+// read with ".", whatever key the user's keyboard has for it.
+CCharFilterResult FilterNumericChar(TNumericEditKind kind, char16_t ch, int repeat, const TObj::CUnicodeString& currentText,
+    char16_t decimalSeparator = u'.');
