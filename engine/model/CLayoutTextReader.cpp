@@ -353,21 +353,22 @@ CElement* CLayoutTextReader::findElement(CElement* alternative, const CUnicodeSt
 {
     // While reading, later elements are still missing: no index can be kept yet.
     if (!m_allRead) return findInAlternative(alternative, fullName);
-    auto [at, made] = m_elementsByName.try_emplace(alternative);
-    if (made) {
+    const auto made = m_elementsByName.try_emplace(alternative);
+    auto& byName = made.first->second;
+    if (made.second) {
         // The same walk as findInAlternative: of two elements of one name the first one wins.
         std::function<void(CModelObject*)> visit = [&](CModelObject* object) {
             if (auto* element = dynamic_cast<CElement*>(object)) {
                 CUnicodeString name;
                 element->GetFullName(name);
-                at->second.try_emplace(name.Str(), element);
+                byName.try_emplace(name.Str(), element);
             }
             for (int i = 0; i < object->ItemList().Size(); i++) visit(object->ItemList().At(i));
         };
         visit(alternative);
     }
-    const auto found = at->second.find(fullName.Str());
-    return found == at->second.end() ? nullptr : found->second;
+    const auto found = byName.find(fullName.Str());
+    return found == byName.end() ? nullptr : found->second;
 }
 
 void CLayoutTextReader::readPreRecognition(const CTextNode& node, CPreRecognitionParams& params)
