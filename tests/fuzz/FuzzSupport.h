@@ -15,15 +15,26 @@
 
 namespace Fuzz {
 
-inline const std::string& ScratchFolder()
-{
-    static const std::string folder = [] {
+// A folder for the run's files, removed when the program ends.
+struct CScratchFolder {
+    std::string Path;
+    CScratchFolder()
+    {
         const auto path = std::filesystem::temp_directory_path() / ("praxel-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
-        std::atexit([] { std::filesystem::remove_all(ScratchFolder()); });
-        return path.string();
-    }();
-    return folder;
+        Path = path.string();
+    }
+    ~CScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+};
+
+inline const std::string& ScratchFolder()
+{
+    static const CScratchFolder folder;
+    return folder.Path;
 }
 
 inline std::string WriteInput(const std::string& name, const uint8_t* data, size_t size)
