@@ -11,7 +11,7 @@ PACKAGES=(
   libcairo2-dev libqrencode-dev fonts-liberation2
   libzbar-dev libsqlite3-dev libicu-dev
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
 )
 

@@ -277,6 +277,9 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
 void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
 {
     const TObj::CUnicodeString folder = m_project->GetPageImageFolder();
+    // A copy saved without its images only reads the folder of the project it came from.
+    if (!m_project->OwnsImageFolder())
+        TObj::GenerateCheck(ERR_PRJ_BORROWED_IMAGES, folder);
     if (!TObj::FileSystem::AccessDir(folder))
         TObj::FileSystem::CreateDirs(folder);
     Image::IImageFormat* format = ImageServices()->GetImageFormats()->FindByCode(PageImageFormat);
