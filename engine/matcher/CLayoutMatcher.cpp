@@ -16,11 +16,13 @@
 #include "MorvathStudio/IGraphicElements.h"
 #include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/ILayoutProgram.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "SearchGeometry.h"
+#include "TableSearch.h"
 #include "TextSearch.h"
 #include "ValueRecognisers.h"
 #include "teppaobj/CException.h"
@@ -572,6 +574,101 @@ struct CLayoutMatcher::TImpl {
         return found;
     }
 
+    // The table in each rectangle of the area: header by the columns' keywords, footer by its
+    // keywords or element, rows as the element asks. Its value is one line per row, the cells
+    // of a row parted by tabs.
+    std::vector<TCandidate> tableCandidates(IElement* e, const CPageContent& pc, const std::vector<TObj::CRect>& areas, const PPath& ctx)
+    {
+        auto* table = dynamic_cast<ITableElement*>(e);
+        const ITemplateObject* self = asObject(e);
+        const CTableColumns* columns = table ? table->GetColumnParameters() : nullptr;
+        if (!table || !table->GetTableBlock() || !columns || columns->Size() == 0) {
+            report(text("MSG_MTC_TABLE_NO_COLUMNS", nameOf(self)));
+            return {};
+        }
+        if (!table->GetSearchHeader()) {
+            report(text("MSG_MTC_TABLE_HEADER_NOT_SEARCHED", nameOf(self)));
+            return {};
+        }
+        CTableSearchOptions o;
+        std::vector<const ITableElementColumn*> order;
+        for (int i = 0; i < columns->Size(); i++) {
+            const ITableElementColumn* c = (*columns)[i];
+            order.push_back(c);
+            CTableColumnSearch search;
+            if (c && !c->GetIsDisabled()) {
+                if (c->GetHeaderByElement()) {
+                    report(text("MSG_MTC_TABLE_HEADER_BY_ELEMENT", nameOf(self)));
+                } else {
+                    TObj::CArray<TObj::CUnicodeString> keywords;
+                    c->GetHeaderKeywords(keywords);
+                    for (const TObj::CUnicodeString& k : keywords)
+                        search.Keywords.push_back(k.Str());
+                }
+                search.WholeWords = c->GetWholeWords();
+                search.MissingKeywordPenalty = c->GetMissingKeywordPenalty();
+                search.HasBounds = c->GetHasAbsoluteConstraints();
+                search.Lower = c->GetLowerBound();
+                search.Upper = c->GetUpperBound();
+            }
+            o.Columns.push_back(std::move(search));
+        }
+        if (table->GetSearchFooter()) {
+            if (table->GetIsFooterElement()) {
+                const CElementReference ref = table->GetFooterElement();
+                if (usable(self, ref, "MSG_MTC_TABLE_FOOTER"))
+                    if (const TEntry* t = findOnPath(ctx, ref.Element); t && !t->Null && t->Page == pc.PageNumber) {
+                        o.HasFooterBox = true;
+                        o.FooterBox = t->Box;
+                    }
+            } else {
+                TObj::CArray<TObj::CUnicodeString> keywords;
+                table->GetFooterKeywords(keywords);
+                for (const TObj::CUnicodeString& k : keywords)
+                    o.FooterKeywords.push_back(k.Str());
+                o.FooterWholeWords = table->GetFooterWholeWordMode();
+            }
+        }
+        TObj::CArray<TObj::CUnicodeString> stopWords;
+        table->GetStopWords(stopWords);
+        for (const TObj::CUnicodeString& w : stopWords)
+            o.StopWords.push_back(w.Str());
+        if (table->GetDetectRowsByColumns()) {
+            if (const CTableColumns* detection = table->GetRowDetectionColumns())
+                for (int i = 0; i < detection->Size(); i++) {
+                    auto at = std::find(order.begin(), order.end(), (*detection)[i].Ptr());
+                    if (at != order.end())
+                        o.MasterColumns.push_back(int(at - order.begin()));
+                }
+            o.Rows = table->GetRowCorrespondsLineByColumns() ? TRowMode::DetectionOnly : TRowMode::ByMasterColumn;
+            o.MasterAtBottom = table->GetMasterColumnTextAlignment() == MCTA_Bottom;
+        } else {
+            o.Rows = table->GetRowCorrespondsLine() ? TRowMode::EachLine : TRowMode::ByMasterColumn;
+        }
+
+        std::vector<TCandidate> found;
+        for (const TObj::CRect& area : areas) {
+            const CFoundTable t = FindTable(pc, o, area & pc.Page);
+            if (t.Result == CFoundTable::NoRows)
+                report(text("MSG_MTC_TABLE_NO_ROWS", nameOf(self)));
+            if (t.Result != CFoundTable::Found)
+                continue;
+            std::u16string value;
+            for (const CTableRow& row : t.Rows) {
+                std::u16string line;
+                for (size_t c = 0; c < row.Cells.size(); c++)
+                    line += (c ? u"\t" : u"") + row.Cells[c].Text;
+                value += (value.empty() ? u"" : u"\n") + line;
+            }
+            std::u16string rows;
+            for (char ch : std::to_string(t.Rows.size()))
+                rows.push_back(char16_t(ch));
+            found.push_back({pc.PageNumber, t.Box, t.Quality, {{u"Text", value}, {u"Value", value}, {u"Rows", rows}}, {}});
+        }
+        std::stable_sort(found.begin(), found.end(), betterCandidate);
+        return found;
+    }
+
     //////////////////////////////////////////////////////////////////////////////////////////
     // Search areas
 
@@ -751,7 +848,7 @@ struct CLayoutMatcher::TImpl {
         const ITemplateObject* self = asObject(e);
         const int type = e->GetElementType();
         static const int searchable[] = {ET_StaticText, ET_LetterChain, ET_TextChain, ET_Separator, ET_Barcode, ET_Date, ET_Currency,
-            ET_Telephone, ET_Area};
+            ET_Telephone, ET_Area, ET_Table};
         if (std::find(std::begin(searchable), std::end(searchable), type) == std::end(searchable)) {
             report(text("MSG_MTC_KIND_NOT_SEARCHED", nameOf(self)));
             return {};
@@ -802,6 +899,8 @@ struct CLayoutMatcher::TImpl {
                 candidates = separatorCandidates(e, pc, areas);
             } else if (type == ET_TextChain) {
                 candidates = textChainCandidates(e, pc, areas);
+            } else if (type == ET_Table) {
+                candidates = tableCandidates(e, pc, areas, ctx);
             } else if (type == ET_Area) {
                 TObj::CRect box;
                 for (const TObj::CRect& a : areas)

@@ -3,6 +3,12 @@
 // Also what it gives when the header or the rows are missing.
 #include "TableSearch.h"
 
+#include "CLayoutMatcher.h"
+#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ITableElement.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/ObjectFactory.h"
+
 #include "engine/matcher/SampleInvoiceLayout.h"
 
 #include <gtest/gtest.h>
@@ -184,4 +190,78 @@ TEST(TableSearch, MissingHeaderOrRowsGiveAClearResult)
     EXPECT_EQ(partial.ColumnLeft[4], -1);
     EXPECT_TRUE(partial.Rows[0].Cells[4].Text.empty());
     EXPECT_LT(partial.Quality, 0.61);
+}
+
+namespace {
+
+class CReport : public IMatchReport {
+public:
+    std::vector<std::u16string> Messages;
+    void Message(const std::u16string& text) override { Messages.push_back(text); }
+    bool Continue() override { return true; }
+};
+
+} // namespace
+
+TEST(TableSearch, TheMatcherFindsATableElementWithItsRowsAsValue)
+{
+    using namespace MorvathStudio;
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* element = root->CreateSubElement(ET_Table, false, u"Items", -1);
+    auto* table = dynamic_cast<ITableElement*>(element);
+    CReport report;
+    PageGen::CScanSettings scan;
+    scan.Skew = 1.0;
+    scan.Noise = 0.2;
+    const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 2, {10, false})[0];
+    const CPageContent content = MatcherTest::ContentFromTruth(page);
+    auto itemsBox = [&] {
+        CLayoutMatcher matcher(layout, {&content}, &report);
+        const CMatchResult result = matcher.MatchAlternative(0);
+        for (const CMatchedBox& b : result.Boxes)
+            if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(element))
+                return b;
+        return CMatchedBox();
+    };
+
+    // Without a table block there is nothing to search: said so, and not found.
+    EXPECT_FALSE(itemsBox().Object);
+    ASSERT_FALSE(report.Messages.empty());
+    EXPECT_NE(TObj::CUnicodeString(report.Messages.back()).ToUtf8().find("TABLE_NO_COLUMNS"), std::string::npos)
+        << TObj::CUnicodeString(report.Messages.back()).ToUtf8();
+
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    for (int c = 0; c < 4; c++)
+        dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    table->SetTableBlock(block);
+    table->SetSearchHeader(true);
+    const char16_t* keywords[] = {u"Description", u"Quantity", u"Unit Price", u"Amount"};
+    for (int c = 0; c < 4; c++)
+        (*table->GetColumnParameters())[c]->SetHeaderKeywords({TObj::CUnicodeString(keywords[c])});
+    table->SetSearchFooter(true);
+    table->SetIsFooterElement(false);
+    table->SetFooterKeywords({TObj::CUnicodeString(u"Total due")});
+    // Rows by the amount column: every item has one.
+    table->SetDetectRowsByColumns(true);
+    table->SetRowDetectionColumns({(*table->GetColumnParameters())[3]});
+
+    const CMatchedBox found = itemsBox();
+    ASSERT_TRUE(found.Object);
+    std::u16string rows, value;
+    for (const CBoxProperty& p : found.Properties) {
+        if (p.Name == u"Rows") rows = p.Value.Str();
+        if (p.Name == u"Value") value = p.Value.Str();
+    }
+    EXPECT_EQ(TObj::CUnicodeString(rows).ToUtf8(), "10");
+    const auto expected = truthRows(page, content);
+    const std::u16string firstLine = value.substr(0, value.find(u'\n'));
+    EXPECT_EQ(utf8(firstLine), utf8(expected[0][0] + u"\t" + expected[0][1] + u"\t" + expected[0][2] + u"\t" + expected[0][3]));
+    // The box holds the header, every row and the footer line, and nothing below.
+    EXPECT_LT(found.Box.top, MatcherTest::TruthBox(page, "ItemDescription").top);
+    int below = 0;
+    for (const CWord& w : content.Words)
+        if (w.Text == u"Paid")
+            EXPECT_LT(found.Box.bottom, w.Box.top), below++;
+    EXPECT_EQ(below, 1);
 }
