@@ -260,8 +260,10 @@ TEST(TableSearch, TheMatcherFindsATableElementWithItsRowsAsValue)
     // The box holds the header, every row and the footer line, and nothing below.
     EXPECT_LT(found.Box.top, MatcherTest::TruthBox(page, "ItemDescription").top);
     int below = 0;
-    for (const CWord& w : content.Words)
-        if (w.Text == u"Paid")
-            EXPECT_LT(found.Box.bottom, w.Box.top), below++;
+    for (const PageGen::CTruthItem& item : page.Truth)
+        if (item.Text == "Paid") {
+            EXPECT_LT(found.Box.bottom, item.Box.top);
+            below++;
+        }
     EXPECT_EQ(below, 1);
 }
