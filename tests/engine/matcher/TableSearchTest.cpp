@@ -3,7 +3,10 @@
 // Also what it gives when the header or the rows are missing.
 #include "TableSearch.h"
 
+#include "AnalysisAdapter.h"
+#include "FormLayout/PageAnalysis.h"
 #include "CLayoutMatcher.h"
+#include "TextSearch.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -37,8 +40,8 @@ CTableSearchOptions invoiceTable()
 }
 
 // The rows printed on a page: per row (top to bottom) the text of each item field, read from the
-// matcher's words (which carry the recognition errors put in).
-std::vector<std::vector<std::u16string>> truthRows(const PageGen::CSamplePage& page, const CPageContent& content)
+// matcher's words made from the truth (which carry the recognition errors put in), or as printed.
+std::vector<std::vector<std::u16string>> truthRows(const PageGen::CSamplePage& page, const CPageContent* fromTruth)
 {
     struct CPlaced { int Column; double X, Y; std::u16string Text; };
     std::vector<CPlaced> placed;
@@ -50,7 +53,8 @@ std::vector<std::vector<std::u16string>> truthRows(const PageGen::CSamplePage& p
         for (int c = 0; c < 4; c++)
             if (item.Field == ItemFields[c])
                 placed.push_back({c, (item.UprightBox.left + item.UprightBox.right) / 2.0,
-                    (item.UprightBox.top + item.UprightBox.bottom) / 2.0, content.Words[index].Text});
+                    (item.UprightBox.top + item.UprightBox.bottom) / 2.0,
+                    fromTruth ? fromTruth->Words[index].Text : TObj::CUnicodeString::FromUtf8(item.Text).Str()});
     }
     std::vector<double> rowY;
     for (const CPlaced& p : placed)
@@ -101,7 +105,7 @@ TEST(TableSearch, InvoiceRowsAndCellsMatchWhatWasPrinted)
                 (t.Ruled ? ", ruled" : ", bare"));
             const CPageContent content = MatcherTest::ContentFromTruth(pages[p], static_cast<int>(p) + 1);
             const CFoundTable table = FindTable(content, invoiceTable(), content.Page);
-            const auto expected = truthRows(pages[p], content);
+            const auto expected = truthRows(pages[p], &content);
             ASSERT_EQ(table.Result, CFoundTable::Found);
             EXPECT_GT(table.Quality, 0.7);
             ASSERT_EQ(table.Rows.size(), expected.size());
@@ -254,7 +258,7 @@ TEST(TableSearch, TheMatcherFindsATableElementWithItsRowsAsValue)
         if (p.Name == u"Value") value = p.Value.Str();
     }
     EXPECT_EQ(TObj::CUnicodeString(rows).ToUtf8(), "10");
-    const auto expected = truthRows(page, content);
+    const auto expected = truthRows(page, &content);
     const std::u16string firstLine = value.substr(0, value.find(u'\n'));
     EXPECT_EQ(utf8(firstLine), utf8(expected[0][0] + u"\t" + expected[0][1] + u"\t" + expected[0][2] + u"\t" + expected[0][3]));
     // The box holds the header, every row and the footer line, and nothing below.
@@ -266,4 +270,42 @@ TEST(TableSearch, TheMatcherFindsATableElementWithItsRowsAsValue)
             below++;
         }
     EXPECT_EQ(below, 1);
+}
+
+TEST(TableSearch, TablesOfAnalysedScansKeepTheirRows)
+{
+    // The whole road: scanned, noisy, skewed pages through binarisation and recognition. Every
+    // row is found; a cell may differ from the print by what recognition misread.
+    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    struct CCase { int Rows; bool Ruled; double Skew; int Resolution; };
+    const CCase cases[] = {{8, true, 1.5, 300}, {11, false, -2.0, 200}};
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(std::to_string(t.Rows) + " rows, skew " + std::to_string(t.Skew));
+        PageGen::CScanSettings scan;
+        scan.Skew = t.Skew;
+        scan.Noise = 0.4;
+        scan.Resolution = t.Resolution;
+        scan.Seed = 3;
+        const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 1, {t.Rows, t.Ruled})[0];
+        const CPageContent content =
+            ContentOf(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr), 1);
+        const CFoundTable table = FindTable(content, invoiceTable(), content.Page);
+        const auto expected = truthRows(page, nullptr);
+        ASSERT_EQ(table.Result, CFoundTable::Found);
+        ASSERT_EQ(table.Rows.size(), expected.size());
+        int close = 0;
+        std::string misread;
+        for (size_t r = 0; r < expected.size(); r++)
+            for (int c = 0; c < 4; c++) {
+                const std::u16string read = FoldText(table.Rows[r].Cells[c].Text, false);
+                const std::u16string printed = FoldText(expected[r][c], false);
+                if (EditDistance(read, printed) <= 0.15 * printed.size() + 0.5)
+                    close++;
+                else
+                    misread += " row " + std::to_string(r) + " column " + std::to_string(c) + ": \"" + utf8(read) + "\" for \"" +
+                        utf8(printed) + "\";";
+            }
+        // A digit misread by recognition is no fault of the table; a cell from a wrong column or row is.
+        EXPECT_GE(close, 4 * t.Rows - 1) << misread;
+    }
 }
