@@ -591,6 +591,13 @@ struct CLayoutMatcher::TImpl {
             return {};
         }
         CTableSearchOptions o;
+        TObj::CArray<TObj::CUnicodeString> list;
+        auto plain = [](const TObj::CArray<TObj::CUnicodeString>& texts) {
+            std::vector<std::u16string> out;
+            for (const TObj::CUnicodeString& t : texts)
+                out.push_back(t.Str());
+            return out;
+        };
         std::vector<const ITableElementColumn*> order;
         for (int i = 0; i < columns->Size(); i++) {
             const ITableElementColumn* c = (*columns)[i];
@@ -600,10 +607,8 @@ struct CLayoutMatcher::TImpl {
                 if (c->GetHeaderByElement()) {
                     report(text("MSG_MTC_TABLE_HEADER_BY_ELEMENT", nameOf(self)));
                 } else {
-                    TObj::CArray<TObj::CUnicodeString> keywords;
-                    c->GetHeaderKeywords(keywords);
-                    for (const TObj::CUnicodeString& k : keywords)
-                        search.Keywords.push_back(k.Str());
+                    c->GetHeaderKeywords(list);
+                    search.Keywords = plain(list);
                 }
                 search.WholeWords = c->GetWholeWords();
                 search.MissingKeywordPenalty = c->GetMissingKeywordPenalty();
@@ -622,17 +627,13 @@ struct CLayoutMatcher::TImpl {
                         o.FooterBox = t->Box;
                     }
             } else {
-                TObj::CArray<TObj::CUnicodeString> keywords;
-                table->GetFooterKeywords(keywords);
-                for (const TObj::CUnicodeString& k : keywords)
-                    o.FooterKeywords.push_back(k.Str());
+                table->GetFooterKeywords(list);
+                o.FooterKeywords = plain(list);
                 o.FooterWholeWords = table->GetFooterWholeWordMode();
             }
         }
-        TObj::CArray<TObj::CUnicodeString> stopWords;
-        table->GetStopWords(stopWords);
-        for (const TObj::CUnicodeString& w : stopWords)
-            o.StopWords.push_back(w.Str());
+        table->GetStopWords(list);
+        o.StopWords = plain(list);
         if (table->GetDetectRowsByColumns()) {
             if (const CTableColumns* detection = table->GetRowDetectionColumns())
                 for (int i = 0; i < detection->Size(); i++) {
