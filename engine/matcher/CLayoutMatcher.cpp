@@ -615,6 +615,10 @@ struct CLayoutMatcher::TImpl {
                 search.HasBounds = c->GetHasAbsoluteConstraints();
                 search.Lower = c->GetLowerBound();
                 search.Upper = c->GetUpperBound();
+                search.CheckContent = c->GetCheckContent();
+                search.ContentType = c->GetContentType();
+                search.Expression = c->GetRegularExpression().Str();
+                search.MissingContentPenalty = c->GetMissingContentPenalty();
             }
             o.Columns.push_back(std::move(search));
         }

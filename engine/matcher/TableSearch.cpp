@@ -6,6 +6,7 @@
 
 #include "SearchGeometry.h"
 #include "TextSearch.h"
+#include "ValueRecognisers.h"
 
 namespace MorvathStudio::Matching {
 
@@ -110,6 +111,55 @@ bool startsWithStopWord(const std::u16string& line, const std::vector<std::u16st
             return true;
     }
     return false;
+}
+
+// Reads a cell as its column asks; an empty cell never fits.
+void checkContent(CTableCell& cell, const CTableColumnSearch& column)
+{
+    cell.Value = cell.Text;
+    if (!column.CheckContent)
+        return;
+    int words = cell.Text.empty() ? 0 : 1;
+    for (char16_t ch : cell.Text)
+        words += ch == u' ';
+    CValue value;
+    switch (column.ContentType) {
+    case TCCT_Currency:
+        value = ReadAmount(cell.Text, CAmountFormat());
+        break;
+    case TCCT_Date: {
+        CDateFormat format;
+        format.Orders = DF_DayMonthYear | DF_MonthDayYear | DF_YearMonthDay;
+        format.Months = MF_NoLeadingZero | MF_LeadingZero | MF_Word;
+        value = ReadDate(cell.Text, format);
+        break;
+    }
+    case TCCT_RegularExpression: {
+        CStringFormat format;
+        format.UseExpression = true;
+        format.Expression = column.Expression;
+        format.Length = {1, 1, 2147483647, 2147483647};
+        format.Words = {1, 1, 2147483647, 2147483647};
+        value = ReadString(cell.Text, words, format);
+        break;
+    }
+    case TCCT_Number: {
+        CAmountFormat format;
+        format.Names.clear();
+        format.MissingNamePenalty = 0;
+        format.MinValue = -1e15;
+        format.MaxValue = 1e15;
+        value = ReadAmount(cell.Text, format);
+        break;
+    }
+    default:
+        value.Found = !cell.Text.empty();
+        value.Value = cell.Text;
+        break;
+    }
+    cell.Fits = value.Found;
+    if (value.Found)
+        cell.Value = value.Value;
 }
 
 } // namespace
@@ -347,6 +397,17 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         rowsBottom = std::max(rowsBottom, bottom);
         table.Body = unite(table.Body, out.Box);
         table.Rows.push_back(std::move(out));
+    }
+    // Content checks: each column loses its penalty times the share of its cells that do not fit.
+    for (int c : order) {
+        const CTableColumnSearch& column = options.Columns[c];
+        int misfits = 0;
+        for (CTableRow& row : table.Rows) {
+            checkContent(row.Cells[c], column);
+            misfits += !row.Cells[c].Fits;
+        }
+        if (column.CheckContent && !table.Rows.empty())
+            quality *= 1 - std::clamp(column.MissingContentPenalty, 0.0, 1.0) * misfits / double(table.Rows.size());
     }
     if (table.Rows.empty()) {
         table.Result = CFoundTable::NoRows;

@@ -18,6 +18,10 @@ struct CTableColumnSearch {
     bool HasBounds = false;                // the column must lie within Lower..Upper (dots)
     int Lower = 0;
     int Upper = 0;
+    bool CheckContent = false;             // each cell must read as ContentType
+    int ContentType = 0;                   // TTableColumnContentType
+    std::u16string Expression;             // for TCCT_RegularExpression: the whole cell must match
+    double MissingContentPenalty = 0.3;    // the table loses it times the share of cells that do not fit
 };
 
 enum class TRowMode {
@@ -41,6 +45,9 @@ struct CTableSearchOptions {
 struct CTableCell {
     TObj::CRect Box;                       // empty when the cell holds no word
     std::u16string Text;                   // lines joined by a space
+    std::u16string Value;                  // when the content is checked: the value read (amounts
+                                           // "1234.50", dates "YYYY-MM-DD"); else the text
+    bool Fits = true;                      // the content is what the column asks
 };
 
 struct CTableRow {

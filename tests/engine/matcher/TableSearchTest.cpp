@@ -196,6 +196,35 @@ TEST(TableSearch, MissingHeaderOrRowsGiveAClearResult)
     EXPECT_LT(partial.Quality, 0.61);
 }
 
+TEST(TableSearch, ContentChecksReadValuesAndCostTheirPenalty)
+{
+    PageGen::CScanSettings scan;
+    const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 0, {5, true})[0];
+    const CPageContent content = MatcherTest::ContentFromTruth(page);
+    const double plain = FindTable(content, invoiceTable(), content.Page).Quality;
+
+    struct CCase { int Column; int Type; const char16_t* Expression; double Quality; const char* FirstValue; bool Fits; };
+    const CCase cases[] = {
+        {1, MorvathStudio::TCCT_Number, u"", 1.0, "12", true},
+        {2, MorvathStudio::TCCT_Currency, u"", 1.0, "6.49", true},
+        {3, MorvathStudio::TCCT_RegularExpression, u"[0-9,]+\\.[0-9]{2}", 1.0, "77.88", true},
+        {3, MorvathStudio::TCCT_Date, u"", 0.6, "77.88", false},
+        {0, MorvathStudio::TCCT_Number, u"", 0.6, "Printer paper, whit\u00e9, 500 sheets", false}, // as read, a letter swapped
+    };
+    for (const CCase& t : cases) {
+        CTableSearchOptions o = invoiceTable();
+        o.Columns[t.Column].CheckContent = true;
+        o.Columns[t.Column].ContentType = t.Type;
+        o.Columns[t.Column].Expression = t.Expression;
+        o.Columns[t.Column].MissingContentPenalty = 0.4;
+        const CFoundTable table = FindTable(content, o, content.Page);
+        ASSERT_EQ(table.Rows.size(), 5u);
+        EXPECT_NEAR(table.Quality, plain * t.Quality, 1e-9) << t.Column << " " << t.Type;
+        EXPECT_EQ(utf8(table.Rows[0].Cells[t.Column].Value), t.FirstValue) << t.Column << " " << t.Type;
+        EXPECT_EQ(table.Rows[0].Cells[t.Column].Fits, t.Fits);
+    }
+}
+
 namespace {
 
 class CReport : public IMatchReport {
