@@ -591,6 +591,8 @@ struct CLayoutMatcher::TImpl {
             return {};
         }
         CTableSearchOptions o;
+        o.HasHeaderArea = table->GetHasHeaderSearchArea();
+        o.HeaderArea = table->GetHeaderSearchArea();
         TObj::CArray<TObj::CUnicodeString> list;
         auto plain = [](const TObj::CArray<TObj::CUnicodeString>& texts) {
             std::vector<std::u16string> out;
@@ -634,6 +636,8 @@ struct CLayoutMatcher::TImpl {
                 table->GetFooterKeywords(list);
                 o.FooterKeywords = plain(list);
                 o.FooterWholeWords = table->GetFooterWholeWordMode();
+                o.HasFooterArea = table->GetHasFooterSearchArea();
+                o.FooterArea = table->GetFooterSearchArea();
             }
         }
         table->GetStopWords(list);

@@ -174,7 +174,8 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
     if (columnCount == 0)
         return table;
 
-    const std::vector<CHeaderFind> header = bestHeader(headerCandidates(page, options, area), columnCount);
+    const std::vector<CHeaderFind> header =
+        bestHeader(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), columnCount);
     double quality = 1, keywordQuality = 0;
     int found = 0;
     for (size_t c = 0; c < header.size(); c++) {
@@ -224,7 +225,8 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         search.Text = keyword;
         search.WholeWords = options.FooterWholeWords;
         search.MaxErrorPart = 0.25;
-        for (const CTextMatch& m : FindText(page, search, [&](const TObj::CRect& box) { return LiesIn(box, area); })) {
+        const TObj::CRect footerArea = options.HasFooterArea ? (area & options.FooterArea) : area;
+        for (const CTextMatch& m : FindText(page, search, [&](const TObj::CRect& box) { return LiesIn(box, footerArea); })) {
             const TObj::CPoint p = m.Run.Box.CenterPoint();
             const double top = frame.Y(p.x, m.Run.Box.top);
             if (top > headerBottom && top < bodyBottom) {

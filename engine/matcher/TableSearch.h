@@ -32,7 +32,11 @@ enum class TRowMode {
 
 struct CTableSearchOptions {
     std::vector<CTableColumnSearch> Columns;
+    bool HasHeaderArea = false;            // the header lies within this part of the page too
+    TObj::CRect HeaderArea;
     std::vector<std::u16string> FooterKeywords;
+    bool HasFooterArea = false;            // footer keywords count only within this part of the page
+    TObj::CRect FooterArea;
     bool FooterWholeWords = true;
     bool HasFooterBox = false;             // the footer is an element found before
     TObj::CRect FooterBox;

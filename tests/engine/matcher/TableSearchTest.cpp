@@ -225,6 +225,35 @@ TEST(TableSearch, ContentChecksReadValuesAndCostTheirPenalty)
     }
 }
 
+TEST(TableSearch, HeaderAndFooterKeepToTheirAreas)
+{
+    PageGen::CScanSettings scan;
+    const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 0, {5, true})[0];
+    const CPageContent content = MatcherTest::ContentFromTruth(page);
+    const CFoundTable plain = FindTable(content, invoiceTable(), content.Page);
+    ASSERT_EQ(plain.Rows.size(), 5u);
+    const int below = plain.Footer.bottom + 20;
+    struct CCase { TObj::CRect HeaderArea, FooterArea; CFoundTable::TResult Result; bool MoreRows; };
+    const CCase cases[] = {
+        {TObj::CRect(0, 0, 2480, plain.Header.top - 50), {}, CFoundTable::NoHeader, false},
+        {TObj::CRect(0, plain.Header.top - 50, 2480, plain.Header.bottom + 50), {}, CFoundTable::Found, false},
+        {{}, TObj::CRect(0, below, 2480, 3508), CFoundTable::Found, true},   // the total is not the footer then
+        {{}, TObj::CRect(0, plain.Footer.top - 30, 2480, below), CFoundTable::Found, false},
+    };
+    for (const CCase& t : cases) {
+        CTableSearchOptions o = invoiceTable();
+        o.StopWords.clear();
+        o.HasHeaderArea = !t.HeaderArea.IsRectEmpty();
+        o.HeaderArea = t.HeaderArea;
+        o.HasFooterArea = !t.FooterArea.IsRectEmpty();
+        o.FooterArea = t.FooterArea;
+        const CFoundTable table = FindTable(content, o, content.Page);
+        EXPECT_EQ(table.Result, t.Result);
+        if (t.Result == CFoundTable::Found)
+            EXPECT_EQ(table.Rows.size() > 5, t.MoreRows) << table.Rows.size();
+    }
+}
+
 namespace {
 
 class CReport : public IMatchReport {
