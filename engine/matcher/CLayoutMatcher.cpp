@@ -642,13 +642,25 @@ struct CLayoutMatcher::TImpl {
         }
         table->GetStopWords(list);
         o.StopWords = plain(list);
+        // Column objects as indices into the element's columns.
+        auto indices = [&](const CTableColumns& list) {
+            std::vector<int> out;
+            for (int i = 0; i < list.Size(); i++)
+                if (auto at = std::find(order.begin(), order.end(), list[i].Ptr()); at != order.end())
+                    out.push_back(int(at - order.begin()));
+            return out;
+        };
+        if (table->GetIsFixedColumnOrder()) {
+            if (const auto* sets = table->GetFixedColumnSets())
+                for (int i = 0; i < sets->Size(); i++)
+                    o.FixedSets.push_back(indices((*sets)[i].Columns));
+        } else if (const auto* rules = table->GetColumnOrderRules()) {
+            for (int i = 0; i < rules->Size(); i++)
+                o.OrderRules.push_back(indices((*rules)[i]));
+        }
         if (table->GetDetectRowsByColumns()) {
             if (const CTableColumns* detection = table->GetRowDetectionColumns())
-                for (int i = 0; i < detection->Size(); i++) {
-                    auto at = std::find(order.begin(), order.end(), (*detection)[i].Ptr());
-                    if (at != order.end())
-                        o.MasterColumns.push_back(int(at - order.begin()));
-                }
+                o.MasterColumns = indices(*detection);
             o.Rows = table->GetRowCorrespondsLineByColumns() ? TRowMode::DetectionOnly : TRowMode::ByMasterColumn;
             o.MasterAtBottom = table->GetMasterColumnTextAlignment() == MCTA_Bottom;
         } else {

@@ -53,14 +53,42 @@ std::vector<CHeaderFind> headerCandidates(const CPageContent& page, const CTable
     return finds;
 }
 
+// Whether the columns of a header band stand as the order rules and fixed sets say.
+bool orderAllowed(const std::vector<CHeaderFind>& band, const CTableSearchOptions& options)
+{
+    std::vector<std::pair<int, int>> placed;   // x, column
+    for (const CHeaderFind& f : band)
+        if (f.Quality > 0)
+            placed.push_back({f.Box.left, f.Column});
+    std::sort(placed.begin(), placed.end());
+    std::vector<int> sequence;
+    for (const auto& p : placed)
+        sequence.push_back(p.second);
+    for (const std::vector<int>& rule : options.OrderRules) {
+        int last = -1;
+        for (int column : rule) {
+            const auto at = std::find(sequence.begin(), sequence.end(), column);
+            if (at == sequence.end())
+                continue;
+            const int position = static_cast<int>(at - sequence.begin());
+            if (position < last)
+                return false;
+            last = position;
+        }
+    }
+    if (options.FixedSets.empty())
+        return true;
+    return std::find(options.FixedSets.begin(), options.FixedSets.end(), sequence) != options.FixedSets.end();
+}
+
 // The header line: the band, around one of the finds, that holds the best finds of most columns.
 // Parts may drift vertically by the slope of a page skewed up to a little over two degrees.
-std::vector<CHeaderFind> bestHeader(const std::vector<CHeaderFind>& finds, size_t columns)
+std::vector<CHeaderFind> bestHeader(const std::vector<CHeaderFind>& finds, const CTableSearchOptions& options)
 {
     std::vector<CHeaderFind> best;
     double bestScore = 0;
     for (const CHeaderFind& anchor : finds) {
-        std::vector<CHeaderFind> band(columns);
+        std::vector<CHeaderFind> band(options.Columns.size());
         const TObj::CPoint a = anchor.Box.CenterPoint();
         for (const CHeaderFind& f : finds) {
             const TObj::CPoint p = f.Box.CenterPoint();
@@ -71,6 +99,8 @@ std::vector<CHeaderFind> bestHeader(const std::vector<CHeaderFind>& finds, size_
             if (f.Quality > slot.Quality)
                 slot = f;
         }
+        if (!orderAllowed(band, options))
+            continue;
         double score = 0;
         for (const CHeaderFind& f : band)
             score += f.Quality;
@@ -175,9 +205,11 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         return table;
 
     const std::vector<CHeaderFind> header =
-        bestHeader(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), columnCount);
+        bestHeader(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), options);
     double quality = 1, keywordQuality = 0;
     int found = 0;
+    if (header.empty())
+        return table;
     for (size_t c = 0; c < header.size(); c++) {
         if (header[c].Quality > 0) {
             table.HeaderParts[c] = header[c].Box;

@@ -44,6 +44,10 @@ struct CTableSearchOptions {
     std::vector<int> MasterColumns;        // the detection columns; empty: the first column found
     bool MasterAtBottom = false;
     std::vector<std::u16string> StopWords; // a line starting with one ends the table
+    // Column indices that must stand left to right in the order given (of those found).
+    std::vector<std::vector<int>> OrderRules;
+    // When not empty: the columns found, left to right, must be exactly one of these sets.
+    std::vector<std::vector<int>> FixedSets;
 };
 
 struct CTableCell {

@@ -241,6 +241,7 @@ TEST(TableSearch, HeaderAndFooterKeepToTheirAreas)
         {{}, TObj::CRect(0, plain.Footer.top - 30, 2480, below), CFoundTable::Found, false},
     };
     for (const CCase& t : cases) {
+        SCOPED_TRACE(&t - cases);
         CTableSearchOptions o = invoiceTable();
         o.StopWords.clear();
         o.HasHeaderArea = !t.HeaderArea.IsRectEmpty();
@@ -251,6 +252,28 @@ TEST(TableSearch, HeaderAndFooterKeepToTheirAreas)
         EXPECT_EQ(table.Result, t.Result);
         if (t.Result == CFoundTable::Found)
             EXPECT_EQ(table.Rows.size() > 5, t.MoreRows) << table.Rows.size();
+    }
+}
+
+TEST(TableSearch, ColumnOrderRulesAndFixedSetsChooseTheHeader)
+{
+    PageGen::CScanSettings scan;
+    const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 0, {5, true})[0];
+    const CPageContent content = MatcherTest::ContentFromTruth(page);
+    struct CCase { std::vector<std::vector<int>> Rules, Sets; CFoundTable::TResult Result; };
+    const CCase cases[] = {
+        {{{0, 1, 2, 3}}, {}, CFoundTable::Found},
+        {{{0, 3}, {1, 2}}, {}, CFoundTable::Found},
+        {{{3, 0}}, {}, CFoundTable::NoHeader},
+        {{}, {{0, 1, 3}, {0, 1, 2, 3}}, CFoundTable::Found},
+        {{}, {{0, 1, 3}, {1, 0, 2, 3}}, CFoundTable::NoHeader},
+    };
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(&t - cases);
+        CTableSearchOptions o = invoiceTable();
+        o.OrderRules = t.Rules;
+        o.FixedSets = t.Sets;
+        EXPECT_EQ(FindTable(content, o, content.Page).Result, t.Result);
     }
 }
 
