@@ -16,11 +16,13 @@
 #include "MorvathStudio/IGraphicElements.h"
 #include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/ILayoutProgram.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "SearchGeometry.h"
+#include "TableSearch.h"
 #include "TextSearch.h"
 #include "ValueRecognisers.h"
 #include "teppaobj/CException.h"
@@ -572,6 +574,122 @@ struct CLayoutMatcher::TImpl {
         return found;
     }
 
+    // The table in each rectangle of the area: header by the columns' keywords, footer by its
+    // keywords or element, rows as the element asks. Its value is one line per row, the cells
+    // of a row parted by tabs.
+    std::vector<TCandidate> tableCandidates(IElement* e, const CPageContent& pc, const std::vector<TObj::CRect>& areas, const PPath& ctx)
+    {
+        auto* table = dynamic_cast<ITableElement*>(e);
+        const ITemplateObject* self = asObject(e);
+        const CTableColumns* columns = table ? table->GetColumnParameters() : nullptr;
+        if (!table || !table->GetTableBlock() || !columns || columns->Size() == 0) {
+            report(text("MSG_MTC_TABLE_NO_COLUMNS", nameOf(self)));
+            return {};
+        }
+        if (!table->GetSearchHeader()) {
+            report(text("MSG_MTC_TABLE_HEADER_NOT_SEARCHED", nameOf(self)));
+            return {};
+        }
+        CTableSearchOptions o;
+        o.HasHeaderArea = table->GetHasHeaderSearchArea();
+        o.HeaderArea = table->GetHeaderSearchArea();
+        TObj::CArray<TObj::CUnicodeString> list;
+        auto plain = [](const TObj::CArray<TObj::CUnicodeString>& texts) {
+            std::vector<std::u16string> out;
+            for (const TObj::CUnicodeString& t : texts)
+                out.push_back(t.Str());
+            return out;
+        };
+        std::vector<const ITableElementColumn*> order;
+        for (int i = 0; i < columns->Size(); i++) {
+            const ITableElementColumn* c = (*columns)[i];
+            order.push_back(c);
+            CTableColumnSearch search;
+            if (c && !c->GetIsDisabled()) {
+                if (c->GetHeaderByElement()) {
+                    report(text("MSG_MTC_TABLE_HEADER_BY_ELEMENT", nameOf(self)));
+                } else {
+                    c->GetHeaderKeywords(list);
+                    search.Keywords = plain(list);
+                }
+                search.WholeWords = c->GetWholeWords();
+                search.MissingKeywordPenalty = c->GetMissingKeywordPenalty();
+                search.HasBounds = c->GetHasAbsoluteConstraints();
+                search.Lower = c->GetLowerBound();
+                search.Upper = c->GetUpperBound();
+                search.CheckContent = c->GetCheckContent();
+                search.ContentType = c->GetContentType();
+                search.Expression = c->GetRegularExpression().Str();
+                search.MissingContentPenalty = c->GetMissingContentPenalty();
+            }
+            o.Columns.push_back(std::move(search));
+        }
+        if (table->GetSearchFooter()) {
+            if (table->GetIsFooterElement()) {
+                const CElementReference ref = table->GetFooterElement();
+                if (usable(self, ref, "MSG_MTC_TABLE_FOOTER"))
+                    if (const TEntry* t = findOnPath(ctx, ref.Element); t && !t->Null && t->Page == pc.PageNumber) {
+                        o.HasFooterBox = true;
+                        o.FooterBox = t->Box;
+                    }
+            } else {
+                table->GetFooterKeywords(list);
+                o.FooterKeywords = plain(list);
+                o.FooterWholeWords = table->GetFooterWholeWordMode();
+                o.HasFooterArea = table->GetHasFooterSearchArea();
+                o.FooterArea = table->GetFooterSearchArea();
+            }
+        }
+        table->GetStopWords(list);
+        o.StopWords = plain(list);
+        // Column objects as indices into the element's columns.
+        auto indices = [&](const CTableColumns& list) {
+            std::vector<int> out;
+            for (int i = 0; i < list.Size(); i++)
+                if (auto at = std::find(order.begin(), order.end(), list[i].Ptr()); at != order.end())
+                    out.push_back(int(at - order.begin()));
+            return out;
+        };
+        if (table->GetIsFixedColumnOrder()) {
+            if (const auto* sets = table->GetFixedColumnSets())
+                for (int i = 0; i < sets->Size(); i++)
+                    o.FixedSets.push_back(indices((*sets)[i].Columns));
+        } else if (const auto* rules = table->GetColumnOrderRules()) {
+            for (int i = 0; i < rules->Size(); i++)
+                o.OrderRules.push_back(indices((*rules)[i]));
+        }
+        if (table->GetDetectRowsByColumns()) {
+            if (const CTableColumns* detection = table->GetRowDetectionColumns())
+                o.MasterColumns = indices(*detection);
+            o.Rows = table->GetRowCorrespondsLineByColumns() ? TRowMode::DetectionOnly : TRowMode::ByMasterColumn;
+            o.MasterAtBottom = table->GetMasterColumnTextAlignment() == MCTA_Bottom;
+        } else {
+            o.Rows = table->GetRowCorrespondsLine() ? TRowMode::EachLine : TRowMode::ByMasterColumn;
+        }
+
+        std::vector<TCandidate> found;
+        for (const TObj::CRect& area : areas) {
+            const CFoundTable t = FindTable(pc, o, area & pc.Page);
+            if (t.Result == CFoundTable::NoRows)
+                report(text("MSG_MTC_TABLE_NO_ROWS", nameOf(self)));
+            if (t.Result != CFoundTable::Found)
+                continue;
+            std::u16string value;
+            for (const CTableRow& row : t.Rows) {
+                std::u16string line;
+                for (size_t c = 0; c < row.Cells.size(); c++)
+                    line += (c ? u"\t" : u"") + row.Cells[c].Text;
+                value += (value.empty() ? u"" : u"\n") + line;
+            }
+            std::u16string rows;
+            for (char ch : std::to_string(t.Rows.size()))
+                rows.push_back(char16_t(ch));
+            found.push_back({pc.PageNumber, t.Box, t.Quality, {{u"Text", value}, {u"Value", value}, {u"Rows", rows}}, {}});
+        }
+        std::stable_sort(found.begin(), found.end(), betterCandidate);
+        return found;
+    }
+
     //////////////////////////////////////////////////////////////////////////////////////////
     // Search areas
 
@@ -751,7 +869,7 @@ struct CLayoutMatcher::TImpl {
         const ITemplateObject* self = asObject(e);
         const int type = e->GetElementType();
         static const int searchable[] = {ET_StaticText, ET_LetterChain, ET_TextChain, ET_Separator, ET_Barcode, ET_Date, ET_Currency,
-            ET_Telephone, ET_Area};
+            ET_Telephone, ET_Area, ET_Table};
         if (std::find(std::begin(searchable), std::end(searchable), type) == std::end(searchable)) {
             report(text("MSG_MTC_KIND_NOT_SEARCHED", nameOf(self)));
             return {};
@@ -802,6 +920,8 @@ struct CLayoutMatcher::TImpl {
                 candidates = separatorCandidates(e, pc, areas);
             } else if (type == ET_TextChain) {
                 candidates = textChainCandidates(e, pc, areas);
+            } else if (type == ET_Table) {
+                candidates = tableCandidates(e, pc, areas, ctx);
             } else if (type == ET_Area) {
                 TObj::CRect box;
                 for (const TObj::CRect& a : areas)

@@ -1,6 +1,8 @@
 #include "SamplePages.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 
 namespace PageGen {
@@ -67,7 +69,42 @@ void rightAligned(CPageCanvas& page, int right, int baseline, const std::string&
     page.Text(right - page.TextWidth(text, font, points, bold), baseline, text, font, points, bold, field);
 }
 
-void invoice(CPageCanvas& page, int variant)
+const int TableColumns[] = {150, 1250, 1550, 1950, 2330};
+
+// Items `from`..`to` (exclusive) of the invoice under a header row whose top is `top`; returns
+// the table's bottom.
+int itemTable(CPageCanvas& page, int top, int from, int to, int variant, bool ruled)
+{
+    const int* columns = TableColumns;
+    const int row = 90;
+    const int bottom = top + row * (to - from + 1);
+    if (ruled) {
+        page.Rule(columns[0], top, columns[4] - columns[0], false, 5);
+        page.Rule(columns[0], top + row, columns[4] - columns[0], false, 4);
+        page.Rule(columns[0], bottom, columns[4] - columns[0], false, 5);
+        for (int c = 0; c < 5; c++)
+            page.Rule(columns[c] - (c == 4 ? 4 : 0), top, bottom - top + 5, true, 4);
+    }
+    const char* headers[] = {"Description", "Quantity", "Unit Price", "Amount"};
+    page.Text(columns[0] + 30, top + 62, headers[0], Sans, 11, true);
+    for (int c = 1; c < 4; c++)
+        rightAligned(page, columns[c + 1] - 30, top + 62, headers[c], Sans, 11, true, {});
+    for (int i = from; i < to; i++) {
+        const CItem& item = Items[(variant * 3 + i) % 10];
+        const int baseline = top + row * (i - from + 1) + 62;
+        const long amount = static_cast<long>(item.Quantity) * item.PriceCents;
+        page.Text(columns[0] + 30, baseline, item.Description, Serif, 11, false, "ItemDescription");
+        rightAligned(page, columns[2] - 30, baseline, std::to_string(item.Quantity), Serif, 11, false, "ItemQuantity");
+        rightAligned(page, columns[3] - 30, baseline, money(item.PriceCents), Serif, 11, false, "ItemPrice");
+        rightAligned(page, columns[4] - 30, baseline, money(amount), Serif, 11, false, "ItemAmount");
+    }
+    return bottom;
+}
+
+void footer(CPageCanvas& page);
+
+void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanSettings& scan, int variant,
+    const CInvoiceOptions& options)
 {
     const CInvoiceData& data = Companies[variant % 3];
     const std::string number = numbered("INV-", 20260 + variant * 37);
@@ -93,44 +130,46 @@ void invoice(CPageCanvas& page, int variant)
     page.Text(labels, 800, "Customer ID:", Sans, 11, true);
     page.Text(values, 800, numbered("C", 4711 + variant), Sans, 11, false, "CustomerId");
 
-    // The table: a ruled grid.
-    const int columns[] = {150, 1250, 1550, 1950, 2330};
-    const int top = 1050, row = 90;
-    const int count = 5 + variant % 3;
-    const int bottom = top + row * (count + 1);
-    page.Rule(columns[0], top, columns[4] - columns[0], false, 5);
-    page.Rule(columns[0], top + row, columns[4] - columns[0], false, 4);
-    page.Rule(columns[0], bottom, columns[4] - columns[0], false, 5);
-    for (int c = 0; c < 5; c++)
-        page.Rule(columns[c] - (c == 4 ? 4 : 0), top, bottom - top + 5, true, 4);
-    const char* headers[] = {"Description", "Quantity", "Unit Price", "Amount"};
-    page.Text(columns[0] + 30, top + 62, headers[0], Sans, 11, true);
-    for (int c = 1; c < 4; c++)
-        rightAligned(page, columns[c + 1] - 30, top + 62, headers[c], Sans, 11, true, {});
+    // The table: a ruled grid (or bare columns), continued on a second page when it is long.
+    const int count = options.Rows > 0 ? options.Rows : 5 + variant % 3;
+    const int fitsWithTotals = 12, fitsOnFirst = 21;
+    const int first = count <= fitsWithTotals ? count : std::min(count, fitsOnFirst);
+    int bottom = itemTable(page, 1050, 0, first, variant, options.Ruled);
+    if (first < count) {
+        page.Text(150, 3110, "Continued on the next page", Sans, 10, false);
+        footer(page);
+        CScanSettings second = scan;
+        second.Seed = scan.Seed + 1;
+        next = std::make_unique<CPageCanvas>(A4Width, A4Height, second);
+        next->Text(150, 240, data.Company, Sans, 12, true);
+        next->Text(1500, 240, "Invoice No:", Sans, 11, true);
+        next->Text(1900, 240, number, Sans, 11, false);
+        bottom = itemTable(*next, 400, first, count, variant, options.Ruled);
+    }
+    CPageCanvas& last = next ? *next : page;
     long total = 0;
     for (int i = 0; i < count; i++) {
         const CItem& item = Items[(variant * 3 + i) % 10];
-        const int baseline = top + row * (i + 1) + 62;
-        const long amount = static_cast<long>(item.Quantity) * item.PriceCents;
-        total += amount;
-        page.Text(columns[0] + 30, baseline, item.Description, Serif, 11, false, "ItemDescription");
-        rightAligned(page, columns[2] - 30, baseline, std::to_string(item.Quantity), Serif, 11, false, "ItemQuantity");
-        rightAligned(page, columns[3] - 30, baseline, money(item.PriceCents), Serif, 11, false, "ItemPrice");
-        rightAligned(page, columns[4] - 30, baseline, money(amount), Serif, 11, false, "ItemAmount");
+        total += static_cast<long>(item.Quantity) * item.PriceCents;
     }
     const int totals = bottom + 110;
-    page.Text(1550, totals, "Total due:", Sans, 12, true);
-    rightAligned(page, columns[4] - 30, totals, money(total), Sans, 12, true, "Total");
+    last.Text(1550, totals, "Total due:", Sans, 12, true);
+    rightAligned(last, TableColumns[4] - 30, totals, money(total), Sans, 12, true, "Total");
 
-    page.CheckBox(150, totals + 150, 60, true);
-    page.Text(240, totals + 200, "Paid by bank transfer", Sans, 11);
-    page.CheckBox(150, totals + 250, 60, false);
-    page.Text(240, totals + 300, "Payment outstanding", Sans, 11);
+    last.CheckBox(150, totals + 150, 60, true);
+    last.Text(240, totals + 200, "Paid by bank transfer", Sans, 11);
+    last.CheckBox(150, totals + 250, 60, false);
+    last.Text(240, totals + 300, "Payment outstanding", Sans, 11);
 
-    page.LinearBarcode(150, 2750, "CODE-128", number, 5, 180);
-    page.LinearBarcode(1000, 2750, "EAN-13", numbered("40", 1234567890 + variant), 5, 180);
-    page.QrCode(1950, 2700, "Invoice " + number + " total " + money(total), 10);
+    last.LinearBarcode(150, 2750, "CODE-128", number, 5, 180);
+    last.LinearBarcode(1000, 2750, "EAN-13", numbered("40", 1234567890 + variant), 5, 180);
+    last.QrCode(1950, 2700, "Invoice " + number + " total " + money(total), 10);
 
+    footer(last);
+}
+
+void footer(CPageCanvas& page)
+{
     page.DashedRule(150, 3200, 2180, false, 3, 24, 12);
     page.Text(150, 3290, "Please pay within 30 days. Bank: Harbour Savings, account 0532013000, sort code 37-04-00.", Serif, 9,
         false, "Footer");
@@ -189,18 +228,40 @@ void letter(CPageCanvas& page, int variant)
 
 } // namespace
 
-CSamplePage MakeSamplePage(TSampleKind kind, const CScanSettings& scan, int variant)
+namespace {
+
+CSamplePage scanned(CPageCanvas& page, const CScanSettings& scan)
 {
-    CPageCanvas page(A4Width, A4Height, scan);
-    if (kind == TSampleKind::Invoice)
-        invoice(page, variant);
-    else
-        letter(page, variant);
     CSamplePage sample;
     sample.Image = page.Scan();
     sample.Resolution = scan.Resolution;
     sample.Truth = page.Truth();
     return sample;
+}
+
+} // namespace
+
+CSamplePage MakeSamplePage(TSampleKind kind, const CScanSettings& scan, int variant)
+{
+    CPageCanvas page(A4Width, A4Height, scan);
+    std::unique_ptr<CPageCanvas> next;
+    if (kind == TSampleKind::Invoice)
+        invoice(page, next, scan, variant, {});
+    else
+        letter(page, variant);
+    return scanned(page, scan);
+}
+
+std::vector<CSamplePage> MakeInvoicePages(const CScanSettings& scan, int variant, const CInvoiceOptions& options)
+{
+    CPageCanvas page(A4Width, A4Height, scan);
+    std::unique_ptr<CPageCanvas> next;
+    invoice(page, next, scan, variant, options);
+    std::vector<CSamplePage> pages;
+    pages.push_back(scanned(page, scan));
+    if (next)
+        pages.push_back(scanned(*next, scan));
+    return pages;
 }
 
 std::string TruthToText(const std::vector<CTruthItem>& truth)

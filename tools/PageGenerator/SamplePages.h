@@ -22,6 +22,16 @@ inline constexpr int A4Height = 3508;
 // page).
 CSamplePage MakeSamplePage(TSampleKind kind, const CScanSettings& scan, int variant = 0);
 
+// How the item table of an invoice is printed.
+struct CInvoiceOptions {
+    int Rows = 0;        // items; 0: five to seven by the variant. Over twelve continue on a second page.
+    bool Ruled = true;   // a grid of ruling lines, or bare columns
+};
+
+// An invoice of one or two pages; its items carry the fields "ItemDescription", "ItemQuantity",
+// "ItemPrice" and "ItemAmount" in the truth, one baseline per row.
+std::vector<CSamplePage> MakeInvoicePages(const CScanSettings& scan, int variant, const CInvoiceOptions& options);
+
 // The truth as tab-separated lines: kind, field, symbology, box (left top right bottom, dots),
 // upright box, text.
 std::string TruthToText(const std::vector<CTruthItem>& truth);

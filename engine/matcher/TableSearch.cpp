@@ -1,0 +1,462 @@
+#include "TableSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "SearchGeometry.h"
+#include "TextSearch.h"
+#include "ValueRecognisers.h"
+
+namespace MorvathStudio::Matching {
+
+namespace {
+
+// A point turned into the frame of the header line (small angles: a shear is close enough).
+struct CFrame {
+    double Slope = 0;
+    double X(double x, double y) const { return x + Slope * y; }
+    double Y(double x, double y) const { return y - Slope * x; }
+};
+
+struct CUprightWord {
+    int Index = 0;
+    double X = 0, Y = 0;       // centre in the header's frame
+    double Left = 0, Right = 0, Height = 0;
+};
+
+struct CHeaderFind {
+    int Column = 0;
+    TObj::CRect Box;
+    double Quality = 0;
+};
+
+TObj::CRect unite(const TObj::CRect& a, const TObj::CRect& b)
+{
+    return a.IsRectEmpty() ? b : (b.IsRectEmpty() ? a : (a | b));
+}
+
+std::vector<CHeaderFind> headerCandidates(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area)
+{
+    std::vector<CHeaderFind> finds;
+    for (size_t c = 0; c < options.Columns.size(); c++)
+        for (const std::u16string& keyword : options.Columns[c].Keywords) {
+            if (FoldText(keyword, false).find_first_not_of(u' ') == std::u16string::npos)
+                continue;
+            CTextSearchOptions search;
+            search.Text = keyword;
+            search.WholeWords = options.Columns[c].WholeWords;
+            search.MaxErrorPart = 0.25;
+            for (const CTextMatch& m : FindText(page, search, [&](const TObj::CRect& box) { return LiesIn(box, area); }))
+                finds.push_back({static_cast<int>(c), m.Run.Box, m.Quality});
+        }
+    return finds;
+}
+
+// Whether the columns of a header band stand as the order rules and fixed sets say.
+bool orderAllowed(const std::vector<CHeaderFind>& band, const CTableSearchOptions& options)
+{
+    std::vector<std::pair<int, int>> placed;   // x, column
+    for (const CHeaderFind& f : band)
+        if (f.Quality > 0)
+            placed.push_back({f.Box.left, f.Column});
+    std::sort(placed.begin(), placed.end());
+    std::vector<int> sequence;
+    for (const auto& p : placed)
+        sequence.push_back(p.second);
+    for (const std::vector<int>& rule : options.OrderRules) {
+        int last = -1;
+        for (int column : rule) {
+            const auto at = std::find(sequence.begin(), sequence.end(), column);
+            if (at == sequence.end())
+                continue;
+            const int position = static_cast<int>(at - sequence.begin());
+            if (position < last)
+                return false;
+            last = position;
+        }
+    }
+    if (options.FixedSets.empty())
+        return true;
+    return std::find(options.FixedSets.begin(), options.FixedSets.end(), sequence) != options.FixedSets.end();
+}
+
+// The header line: the band, around one of the finds, that holds the best finds of most columns.
+// Parts may drift vertically by the slope of a page skewed up to a little over two degrees.
+std::vector<CHeaderFind> bestHeader(const std::vector<CHeaderFind>& finds, const CTableSearchOptions& options)
+{
+    std::vector<CHeaderFind> best;
+    double bestScore = 0;
+    for (const CHeaderFind& anchor : finds) {
+        std::vector<CHeaderFind> band(options.Columns.size());
+        const TObj::CPoint a = anchor.Box.CenterPoint();
+        for (const CHeaderFind& f : finds) {
+            const TObj::CPoint p = f.Box.CenterPoint();
+            const double tolerance = std::max<double>(anchor.Box.Height(), 0.042 * std::abs(p.x - a.x));
+            if (std::abs(p.y - a.y) > tolerance)
+                continue;
+            CHeaderFind& slot = band[f.Column];
+            if (f.Quality > slot.Quality)
+                slot = f;
+        }
+        if (!orderAllowed(band, options))
+            continue;
+        double score = 0;
+        for (const CHeaderFind& f : band)
+            score += f.Quality;
+        const bool higher = !best.empty() && score == bestScore && a.y < [&] {
+            for (const CHeaderFind& f : best)
+                if (f.Quality > 0) return f.Box.CenterPoint().y;
+            return 0;
+        }();
+        if (score > bestScore + 1e-9 || higher) {
+            bestScore = score;
+            best = band;
+        }
+    }
+    return best;
+}
+
+double fitSlope(const std::vector<CHeaderFind>& parts, double fallback)
+{
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, minX = 1e18, maxX = -1e18;
+    for (const CHeaderFind& f : parts) {
+        if (f.Quality <= 0)
+            continue;
+        const double x = (f.Box.left + f.Box.right) / 2.0, y = f.Box.bottom;
+        n++, sx += x, sy += y, sxx += x * x, sxy += x * y;
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+    }
+    if (n < 2 || maxX - minX < 300)
+        return fallback;
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+bool startsWithStopWord(const std::u16string& line, const std::vector<std::u16string>& stopWords)
+{
+    const std::u16string folded = FoldText(line, false);
+    for (const std::u16string& word : stopWords) {
+        const std::u16string w = FoldText(word, false);
+        if (!w.empty() && w != u" " && folded.compare(0, w.size(), w) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Reads a cell as its column asks; an empty cell never fits.
+void checkContent(CTableCell& cell, const CTableColumnSearch& column)
+{
+    cell.Value = cell.Text;
+    if (!column.CheckContent)
+        return;
+    int words = cell.Text.empty() ? 0 : 1;
+    for (char16_t ch : cell.Text)
+        words += ch == u' ';
+    CValue value;
+    switch (column.ContentType) {
+    case TCCT_Currency:
+        value = ReadAmount(cell.Text, CAmountFormat());
+        break;
+    case TCCT_Date: {
+        CDateFormat format;
+        format.Orders = DF_DayMonthYear | DF_MonthDayYear | DF_YearMonthDay;
+        format.Months = MF_NoLeadingZero | MF_LeadingZero | MF_Word;
+        value = ReadDate(cell.Text, format);
+        break;
+    }
+    case TCCT_RegularExpression: {
+        CStringFormat format;
+        format.UseExpression = true;
+        format.Expression = column.Expression;
+        format.Length = {1, 1, 2147483647, 2147483647};
+        format.Words = {1, 1, 2147483647, 2147483647};
+        value = ReadString(cell.Text, words, format);
+        break;
+    }
+    case TCCT_Number: {
+        CAmountFormat format;
+        format.Names.clear();
+        format.MissingNamePenalty = 0;
+        format.MinValue = -1e15;
+        format.MaxValue = 1e15;
+        value = ReadAmount(cell.Text, format);
+        break;
+    }
+    default:
+        value.Found = !cell.Text.empty();
+        value.Value = cell.Text;
+        break;
+    }
+    cell.Fits = value.Found;
+    if (value.Found)
+        cell.Value = value.Value;
+}
+
+} // namespace
+
+CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area)
+{
+    CFoundTable table;
+    const size_t columnCount = options.Columns.size();
+    table.HeaderParts.assign(columnCount, TObj::CRect());
+    table.ColumnLeft.assign(columnCount, -1);
+    table.ColumnRight.assign(columnCount, -1);
+    if (columnCount == 0)
+        return table;
+
+    const std::vector<CHeaderFind> header =
+        bestHeader(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), options);
+    double quality = 1, keywordQuality = 0;
+    int found = 0;
+    if (header.empty())
+        return table;
+    for (size_t c = 0; c < header.size(); c++) {
+        if (header[c].Quality > 0) {
+            table.HeaderParts[c] = header[c].Box;
+            table.Header = unite(table.Header, header[c].Box);
+            keywordQuality += header[c].Quality;
+            found++;
+        } else {
+            quality *= 1 - std::clamp(options.Columns[c].MissingKeywordPenalty, 0.0, 1.0);
+        }
+    }
+    if (found == 0)
+        return table;
+    quality *= keywordQuality / found;
+
+    CFrame frame;
+    frame.Slope = fitSlope(header, std::tan(page.SkewDegrees * 3.14159265358979 / 180));
+    table.SkewSlope = frame.Slope;
+
+    // The columns found, left to right in the header's frame.
+    std::vector<int> order;
+    double headerBottom = -1e18;
+    for (size_t c = 0; c < columnCount; c++)
+        if (!table.HeaderParts[c].IsRectEmpty()) {
+            order.push_back(static_cast<int>(c));
+            const TObj::CRect& b = table.HeaderParts[c];
+            headerBottom = std::max(headerBottom, frame.Y((b.left + b.right) / 2.0, b.bottom));
+        }
+    auto partLeft = [&](int c) { const TObj::CRect& b = table.HeaderParts[c]; return frame.X(b.left, (b.top + b.bottom) / 2.0); };
+    auto partRight = [&](int c) { const TObj::CRect& b = table.HeaderParts[c]; return frame.X(b.right, (b.top + b.bottom) / 2.0); };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return partLeft(a) < partLeft(b); });
+
+    // Where the table ends: the footer below the header, else the end of the area.
+    double bodyBottom = frame.Y((area.left + area.right) / 2.0, area.bottom);
+    if (options.HasFooterBox && !options.FooterBox.IsRectEmpty()) {
+        const TObj::CPoint p = options.FooterBox.CenterPoint();
+        if (frame.Y(p.x, options.FooterBox.top) > headerBottom) {
+            table.Footer = options.FooterBox;
+            bodyBottom = std::min(bodyBottom, frame.Y(p.x, options.FooterBox.top));
+        }
+    }
+    for (const std::u16string& keyword : options.FooterKeywords) {
+        if (FoldText(keyword, false).find_first_not_of(u' ') == std::u16string::npos)
+            continue;
+        CTextSearchOptions search;
+        search.Text = keyword;
+        search.WholeWords = options.FooterWholeWords;
+        search.MaxErrorPart = 0.25;
+        const TObj::CRect footerArea = options.HasFooterArea ? (area & options.FooterArea) : area;
+        for (const CTextMatch& m : FindText(page, search, [&](const TObj::CRect& box) { return LiesIn(box, footerArea); })) {
+            const TObj::CPoint p = m.Run.Box.CenterPoint();
+            const double top = frame.Y(p.x, m.Run.Box.top);
+            if (top > headerBottom && top < bodyBottom) {
+                bodyBottom = top;
+                table.Footer = m.Run.Box;
+            }
+        }
+    }
+
+    // The words of the body in the header's frame, grouped into lines.
+    std::vector<CUprightWord> words;
+    for (size_t i = 0; i < page.Words.size(); i++) {
+        const CWord& w = page.Words[i];
+        if (!LiesIn(w.Box, area))
+            continue;
+        const TObj::CPoint p = w.Box.CenterPoint();
+        CUprightWord u{static_cast<int>(i), frame.X(p.x, p.y), frame.Y(p.x, p.y), frame.X(w.Box.left, p.y), frame.X(w.Box.right, p.y),
+            static_cast<double>(w.Box.Height())};
+        if (u.Y - u.Height / 2 >= headerBottom - 2 && u.Y + u.Height / 2 <= bodyBottom + 2)
+            words.push_back(u);
+    }
+    std::sort(words.begin(), words.end(), [](const CUprightWord& a, const CUprightWord& b) { return a.Y < b.Y || (a.Y == b.Y && a.X < b.X); });
+    std::vector<std::vector<CUprightWord>> lines;
+    double lineY = 0, lineHeight = 0;
+    for (const CUprightWord& w : words) {
+        if (lines.empty() || std::abs(w.Y - lineY) > 0.5 * std::max(lineHeight, w.Height)) {
+            lines.push_back({});
+            lineY = w.Y, lineHeight = w.Height;
+        }
+        lines.back().push_back(w);
+        const double n = static_cast<double>(lines.back().size());
+        lineY += (w.Y - lineY) / n;
+        lineHeight += (w.Height - lineHeight) / n;
+    }
+    for (auto& line : lines)
+        std::sort(line.begin(), line.end(), [](const CUprightWord& a, const CUprightWord& b) { return a.X < b.X; });
+    for (size_t l = 0; l < lines.size(); l++) {
+        std::u16string text;
+        for (const CUprightWord& w : lines[l])
+            text += (text.empty() ? u"" : u" ") + page.Words[w.Index].Text;
+        if (startsWithStopWord(text, options.StopWords)) {
+            const TObj::CRect& first = page.Words[lines[l].front().Index].Box;
+            table.Footer = first;
+            lines.resize(l);
+            break;
+        }
+    }
+
+    // Column bounds: a ruling line between two header parts, else the run of x covered by the
+    // fewest body words in the gap between them.
+    const double inf = 1e18;
+    std::vector<double> left(columnCount, inf), right(columnCount, -inf);
+    for (size_t k = 0; k < order.size(); k++) {
+        const int c = order[k];
+        left[c] = k == 0 ? -inf : left[c];
+        if (k + 1 == order.size()) {
+            right[c] = inf;
+            break;
+        }
+        const int d = order[k + 1];
+        const double from = partRight(c), to = partLeft(d);
+        double split = (from + to) / 2;
+        bool ruled = false;
+        for (const CSeparatorLine& s : page.Separators) {
+            if (s.Direction != 0)
+                continue;
+            const TObj::CPoint p = s.Box.CenterPoint();
+            const double x = frame.X(p.x, p.y);
+            if (x >= from - 10 && x <= to + 10 && frame.Y(p.x, s.Box.bottom) > headerBottom) {
+                split = x;
+                ruled = true;
+                break;
+            }
+        }
+        if (!ruled && to - from > 4) {
+            const int steps = static_cast<int>(to - from);
+            std::vector<int> cover(steps, 0);
+            for (const auto& line : lines)
+                for (const CUprightWord& w : line)
+                    for (int x = std::max(0, static_cast<int>(w.Left - from)); x < std::min(steps, static_cast<int>(w.Right - from) + 1); x++)
+                        cover[x]++;
+            const int least = *std::min_element(cover.begin(), cover.end());
+            int bestStart = 0, bestLength = 0;
+            for (int x = 0; x < steps;) {
+                if (cover[x] != least) { x++; continue; }
+                int end = x;
+                while (end < steps && cover[end] == least) end++;
+                if (end - x > bestLength) bestStart = x, bestLength = end - x;
+                x = end;
+            }
+            split = from + bestStart + bestLength / 2.0;
+        }
+        right[c] = split;
+        left[d] = split;
+    }
+    for (int c : order) {
+        const CTableColumnSearch& col = options.Columns[c];
+        if (col.HasBounds) {
+            left[c] = std::max(left[c], static_cast<double>(col.Lower));
+            right[c] = std::min(right[c], static_cast<double>(col.Upper));
+        }
+        const double y = (table.Header.top + table.Header.bottom) / 2.0;
+        table.ColumnLeft[c] = static_cast<int>(std::lround(std::max<double>(left[c], frame.X(area.left, y)) - frame.Slope * y));
+        table.ColumnRight[c] = static_cast<int>(std::lround(std::min<double>(right[c], frame.X(area.right, y)) - frame.Slope * y));
+    }
+    auto columnOf = [&](const CUprightWord& w) {
+        for (int c : order)
+            if (w.X >= left[c] && w.X < right[c])
+                return c;
+        return -1;
+    };
+
+    // Rows: each line, or lines gathered around the lines that carry text in the master columns.
+    std::vector<int> masters;
+    for (int c : options.MasterColumns)
+        if (c >= 0 && static_cast<size_t>(c) < columnCount && !table.HeaderParts[c].IsRectEmpty())
+            masters.push_back(c);
+    if (masters.empty())
+        masters.push_back(order.front());
+    std::vector<std::vector<const std::vector<CUprightWord>*>> rows, pending(1);
+    for (const auto& line : lines) {
+        bool inColumns = false;
+        std::vector<bool> has(columnCount, false);
+        for (const CUprightWord& w : line) {
+            const int c = columnOf(w);
+            if (c >= 0) has[c] = true, inColumns = true;
+        }
+        if (!inColumns)
+            continue;
+        bool anchor = true;
+        for (int c : masters)
+            anchor = anchor && has[c];
+        if (options.Rows == TRowMode::EachLine || (options.Rows == TRowMode::DetectionOnly && anchor)) {
+            rows.push_back({&line});
+        } else if (options.Rows == TRowMode::ByMasterColumn) {
+            if (options.MasterAtBottom) {
+                pending.back().push_back(&line);
+                if (anchor) {
+                    rows.push_back(pending.back());
+                    pending.back().clear();
+                }
+            } else if (anchor) {
+                rows.push_back({&line});
+            } else if (!rows.empty()) {
+                rows.back().push_back(&line);
+            }
+        }
+    }
+
+    double rowsBottom = -inf;
+    std::vector<std::pair<double, double>> extents;
+    for (const auto& row : rows) {
+        CTableRow out;
+        out.Cells.resize(columnCount);
+        double top = inf, bottom = -inf;
+        for (const auto* line : row)
+            for (const CUprightWord& w : *line) {
+                top = std::min(top, w.Y - w.Height / 2);
+                bottom = std::max(bottom, w.Y + w.Height / 2);
+                const TObj::CRect& box = page.Words[w.Index].Box;
+                out.Box = unite(out.Box, box);
+                const int c = columnOf(w);
+                if (c < 0)
+                    continue;
+                CTableCell& cell = out.Cells[c];
+                cell.Box = unite(cell.Box, box);
+                cell.Text += (cell.Text.empty() ? u"" : u" ") + page.Words[w.Index].Text;
+            }
+        extents.push_back({top, bottom});
+        rowsBottom = std::max(rowsBottom, bottom);
+        table.Body = unite(table.Body, out.Box);
+        table.Rows.push_back(std::move(out));
+    }
+    // Content checks: each column loses its penalty times the share of its cells that do not fit.
+    for (int c : order) {
+        const CTableColumnSearch& column = options.Columns[c];
+        int misfits = 0;
+        for (CTableRow& row : table.Rows) {
+            checkContent(row.Cells[c], column);
+            misfits += !row.Cells[c].Fits;
+        }
+        if (column.CheckContent && !table.Rows.empty())
+            quality *= 1 - std::clamp(column.MissingContentPenalty, 0.0, 1.0) * misfits / double(table.Rows.size());
+    }
+    if (table.Rows.empty()) {
+        table.Result = CFoundTable::NoRows;
+        table.Box = table.Header;
+        return table;
+    }
+    const double bodyLeft = table.Body.left;
+    for (size_t r = 1; r < extents.size(); r++) {
+        const double y = (extents[r - 1].second + extents[r].first) / 2;
+        table.RowSeparators.push_back(static_cast<int>(std::lround(y + frame.Slope * bodyLeft)));
+    }
+    table.Result = CFoundTable::Found;
+    table.Quality = quality;
+    table.Box = unite(unite(table.Header, table.Body), table.Footer);
+    return table;
+}
+
+} // namespace MorvathStudio::Matching
