@@ -247,7 +247,8 @@ bool CTabFrameNode::IsOnActiveBranch() const
 {
     const CTabFrameNode* node = this;
     while (!node->IsTop()) {
-        if (!node->m_parent || node->m_parent->GetActivePane() != node) return false;
+        // A sub-frame being merged away is no longer below a split.
+        if (!node->m_parent || !node->m_parent->IsSplit() || node->m_parent->GetActivePane() != node) return false;
         node = node->m_parent;
     }
     return true;

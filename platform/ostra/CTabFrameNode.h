@@ -82,6 +82,10 @@ public:
     bool IsSplitSideBySide() const;
     TObj::rational GetSplitRatio() const;
     UINT GetSplitterFlags() const;
+    // The ratio and active pane as the node holds them, without asking the site: what a site
+    // hands on to its splitter.
+    TObj::rational PeekSplitRatio() const { return m_ratio; }
+    int PeekActivePane() const { return m_activePane; }
     CTabFrameNode* GetFirstPane() const;
     CTabFrameNode* GetSecondPane() const;
     CTabFrameNode* GetActivePane() const;
@@ -94,6 +98,8 @@ public:
     CWindow* GetChild(int index) const;
     int GetTabCount() const { return m_tabs.Size(); }
     int FindTab(const CWindow* window) const;
+    // The tab list as it stands, also while a split is moving it out (for the strip).
+    CWindow* TabAt(int index) const { return m_tabs[index]; }
     // The leaf's current window and its index (-1 when none).
     int GetCurrentIndex() const { return m_current; }
     CWindow* GetCurrentWindow() const;
