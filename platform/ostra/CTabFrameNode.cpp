@@ -314,6 +314,14 @@ bool CTabFrameNode::MergeIfCollapsed()
     return true;
 }
 
+void CTabFrameNode::MergeCollapsedTree()
+{
+    if (!IsSplit()) return;
+    m_first->MergeCollapsedTree();
+    m_second->MergeCollapsedTree();
+    MergeIfCollapsed();
+}
+
 void CTabFrameNode::Merge()
 {
     TOBJ_PRESUME(IsSplit());

@@ -126,6 +126,9 @@ public:
     bool MergeIfCollapsed();
     // Merges the sub-frames back into this node (one level).
     void Merge();
+    // MergeIfCollapsed over the whole subtree, deepest first: what idle would do, done now by an
+    // owner that rearranges the tree at once.
+    void MergeCollapsedTree();
 
     // The caption of a frame: the base title, then " - " and the active child's text.
     static TObj::CUnicodeString ComposeCaption(const TObj::CUnicodeString& baseTitle, bool hasActiveChild,

@@ -145,9 +145,12 @@ void CTabbedMdiHeader::prepareLayout()
 {
     wxWindow* self = Native(this);
     TOBJ_PRESUME(m_native->normal.IsOk() && m_native->bold.IsOk());
-    wxClientDC dc(self);
-    dc.SetFont(m_native->normal);
-    const wxFontMetrics fm = dc.GetFontMetrics();
+    wxFontMetrics fm;
+    {
+        wxClientDC dc(self);
+        dc.SetFont(m_native->normal);
+        fm = dc.GetFontMetrics();
+    }
     CTabStripLayout::CMetrics metrics;
     metrics.charHeight = fm.height;
     metrics.aveCharWidth = std::max(1, fm.averageWidth);
@@ -165,11 +168,14 @@ void CTabbedMdiHeader::prepareLayout()
     // The strip is as high as a caption; the frame lays out its work area below it.
     const CRect client = GetClientRect();
     const int height = m_layout.GetHeight();
-    if (client.Height() != height) {
+    if (client.Height() != height && !m_resizing) {
+        // The move sends WM_SIZE, which would lay the strip out again inside this layout.
+        m_resizing = true;
         CRect window = GetWindowRect();
         GetParent()->ScreenToClient(&window);
         MoveWindow(CRect(window.left, window.top, window.right, window.top + window.Height() - client.Height() + height));
         frame()->RecalcLayout();
+        m_resizing = false;
     }
     m_layout.SetClientWidth(GetClientRect().Width());
 }
@@ -575,7 +581,7 @@ int CTabbedMdiHeader::OnCreate(LPCREATESTRUCT cs)
 void CTabbedMdiHeader::OnSize(UINT type, int cx, int cy)
 {
     CWindow::OnSize(type, cx, cy);
-    ensureSelectedVisible();
+    if (!m_resizing) ensureSelectedVisible();
 }
 
 LRESULT CTabbedMdiHeader::OnSettingChange(WPARAM, LPARAM)

@@ -79,6 +79,7 @@ private:
     int m_paintDepth = 0;
     int m_hot = -1;
     int m_pushed = -1;
+    bool m_resizing = false;
     // Shared with the handlers on the stack: false once the strip is gone, so that a handler
     // whose message destroyed it touches nothing more.
     std::shared_ptr<bool> m_alive;

@@ -988,7 +988,8 @@ void CWindow::MoveWindow(const CRect& rect, bool repaint)
 {
     wxWindow* w = ToWx(m_hWnd);
     if (w == nullptr) return;
-    w->SetSize(rect.left, rect.top, rect.Width(), rect.Height(), wxSIZE_ALLOW_MINUS_ONE);
+    // A layout squeezed below nothing (a pane smaller than its docked strip) gives no size at all.
+    w->SetSize(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()), wxSIZE_ALLOW_MINUS_ONE);
     if (repaint) w->Refresh();
 }
 
