@@ -525,7 +525,11 @@ void CTabbedMdiHeader::paint(CDC& dc)
         const bool enabled = m_layout.IsEnabled(CTabStripLayout::HitClose, !(frame()->GetFrameStyle() & TMF_NO_CLOSE));
         if (m_pushed == CTabStripLayout::HitClose) dc.FillSolidRect(close, GetSysColor(COLOR_BTNSHADOW));
         else if (m_hot == CTabStripLayout::HitClose && enabled) dc.FillSolidRect(close, GetSysColor(COLOR_BTNFACE));
-        native.SetPen(wxPen(ToWxColour(GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT)), 2));
+        // A disabled button is drawn faint: half way between the grey text and the strip.
+        const COLORREF grey = GetSysColor(COLOR_GRAYTEXT), face = GetSysColor(COLOR_WINDOW);
+        const COLORREF faint = RGB((TObj::GetRValue(grey) + TObj::GetRValue(face)) / 2,
+            (TObj::GetGValue(grey) + TObj::GetGValue(face)) / 2, (TObj::GetBValue(grey) + TObj::GetBValue(face)) / 2);
+        native.SetPen(wxPen(ToWxColour(enabled ? GetSysColor(COLOR_BTNTEXT) : faint), 2));
         const int inset = std::max(3, close.Width() / 4);
         native.DrawLine(close.left + inset, close.top + inset, close.right - inset, close.bottom - inset);
         native.DrawLine(close.left + inset, close.bottom - inset, close.right - inset, close.top + inset);

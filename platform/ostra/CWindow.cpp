@@ -747,7 +747,11 @@ CWindow* CWindow::SetParent(CWindow* newParent)
 {
     wxWindow* w = ToWx(m_hWnd);
     CWindow* old = GetParent();
-    if (w && newParent && Native(newParent)) w->Reparent(Native(newParent));
+    if (w && newParent && Native(newParent)) {
+        w->Reparent(Native(newParent));
+        // The toolkit hides a moved window until its next idle turn; it shows where it is now.
+        w->GTKShowFromOnIdle();
+    }
     return old;
 }
 
@@ -948,6 +952,8 @@ bool CWindow::ShowWindow(int showCommand)
         w->Show();
         break;
     }
+    // A window the toolkit moved to another parent waits for an idle turn to show; it shows now.
+    if (w->IsShown()) w->GTKShowFromOnIdle();
     return wasVisible;
 }
 
