@@ -188,3 +188,25 @@ TEST_F(PaneTreeTest, SmallImageShareStillLeavesAFifth)
     EXPECT_EQ(image().GetSecondPane()->GetChild(0), &image().GetClassificationLogView());
     EXPECT_FALSE(image().IsElementBrowserShown());
 }
+
+TEST_F(PaneTreeTest, ActiveTabIsBoldOnlyInThePaneWithTheFocus)
+{
+    open();
+    frame->ShowImageView(true);
+    CTabbedMdiHeader* batchStrip = leafOf(&tree().GetBatchView())->GetHeader();
+    CTabbedMdiHeader* imageStrip = image().GetHeader();
+    tree().ActivateChild(&tree().GetBatchView());
+    tree().GetBatchView().SetFocus();
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(batchStrip->GetLayout().emphasis);
+    EXPECT_FALSE(imageStrip->GetLayout().emphasis);
+
+    image().GetImageView().SetFocus();
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(batchStrip->GetLayout().emphasis);
+    EXPECT_TRUE(imageStrip->GetLayout().emphasis);
+    // The focus leaves every pane: the one that had it last stays bold.
+    frame->GetBars().GetReBar().SetFocus();
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(imageStrip->GetLayout().emphasis);
+}
