@@ -15,6 +15,7 @@
 #include "Frame/CMainFrame.h"
 #include "Frame/CMainSplitter.h"
 #include "Shared/CShellSettings.h"
+#include "ostra/CDocking.h"
 #include "ostra/CTabbedMdiHeader.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
@@ -147,4 +148,47 @@ TEST_F(PaneDragTest, StoredArrangementComesBackAtTheNextStart)
     EXPECT_EQ(upper->GetFirstPane()->GetChild(0), &tree().GetObjectsTreeView());
     EXPECT_EQ(upper->GetSecondPane()->GetChild(0), &tree().GetBatchView());
     EXPECT_EQ(tree().GetSecondPane()->GetChild(0), &tree().GetPropertiesPane());
+}
+
+TEST(TabStripMouse, HoldingAScrollAreaRepeats)
+{
+    struct CHost : CFrameWindow, CDocking {};
+    CHost host;
+    ASSERT_TRUE(host.CreateFrame(u"Tabs", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 200)));
+    CTabbedMdiFrame frame;
+    ASSERT_TRUE(frame.CreateFrame({}, WS_CHILD | WS_VISIBLE, CRect(0, 0, 420, 200), &host));
+    host.SetWorkAreaWindow(&frame);
+    std::vector<std::unique_ptr<CWindow>> pages;
+    for (int i = 1; i <= 12; i++) {
+        pages.push_back(std::make_unique<CWindow>());
+        ASSERT_TRUE(pages.back()->Create(CUnicodeString(u"Page ") + CUnicodeString::FromInt(i), WS_CHILD, CRect(), &frame, 0));
+        frame.AddChild(pages.back().get());
+    }
+    host.ShowWindow(SW_SHOW);
+    for (int i = 0; i < 10; i++) {
+        OstraTest::ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    CTabbedMdiHeader* strip = frame.GetHeader();
+    ASSERT_TRUE(strip->GetLayout().IsEnabled(CTabStripLayout::HitScrollRight, true));
+    CPoint over = strip->GetLayout().GetItemRect(CTabStripLayout::HitScrollRight).CenterPoint();
+    strip->ClientToScreen(&over);
+    const auto first = [&] { return strip->GetLayout().GetFirstVisible(); };
+    int soonest = -1;
+    // Held over the area: nothing at once, then a step after half a second and more every 125 ms.
+    ASSERT_TRUE(runXdotool({"mousemove", str(over.x), str(over.y), "sleep", "0.2", "mousedown", "1", "sleep", "0.3"},
+        [&] { if (soonest < 0) soonest = first(); }));
+    EXPECT_EQ(soonest, 0);
+    EXPECT_EQ(first(), 0);
+    ASSERT_TRUE(runXdotool({"sleep", "0.7"}, [] {}));
+    const int held = first();
+    EXPECT_GE(held, 2);
+    // Off the area the timer keeps running but does not scroll.
+    ASSERT_TRUE(runXdotool({"mousemove", str(over.x), str(over.y + 80), "sleep", "0.5"}, [] {}));
+    EXPECT_EQ(first(), held);
+    // Released over it: one step more.
+    ASSERT_TRUE(runXdotool({"mousemove", str(over.x), str(over.y), "sleep", "0.05", "mouseup", "1"}, [] {}));
+    EXPECT_GT(first(), held);
+    EXPECT_EQ(strip->GetPressedItem(), -1);
+    pages.clear();
 }
