@@ -226,44 +226,34 @@ void CImageTabView::lockTabs()
 
 // The public changes.
 
+void CImageTabView::change(bool show, bool shown, void (CImageTabView::*add)(), void (CImageTabView::*remove)())
+{
+    if (show == shown) return;
+    TOBJ_PRESUME(m_owner->GetImageTabView() == this);
+    (this->*(show ? add : remove))();
+    lockTabs();
+}
+
 void CImageTabView::ShowImageView(bool show)
 {
-    if (show == IsImageViewShown()) return;
-    TOBJ_PRESUME(m_owner->GetImageTabView() == this);
-    if (show) {
-        TOBJ_PRESUME(!IsHypothesisViewShown());
-        addImage();
-    } else {
-        removeImage();
-    }
-    lockTabs();
+    // The hypotheses show only with the page they belong to.
+    TOBJ_PRESUME(!show || IsImageViewShown() || !IsHypothesisViewShown());
+    change(show, IsImageViewShown(), &CImageTabView::addImage, &CImageTabView::removeImage);
 }
 
 void CImageTabView::ShowHypothesisView(bool show)
 {
-    if (show == IsHypothesisViewShown()) return;
-    TOBJ_PRESUME(m_owner->GetImageTabView() == this);
-    if (show) addHypotheses();
-    else removeHypotheses();
-    lockTabs();
+    change(show, IsHypothesisViewShown(), &CImageTabView::addHypotheses, &CImageTabView::removeHypotheses);
 }
 
 void CImageTabView::ShowClassificationLogView(bool show)
 {
-    if (show == IsClassificationLogShown()) return;
-    TOBJ_PRESUME(m_owner->GetImageTabView() == this);
-    if (show) addLog();
-    else removeLog();
-    lockTabs();
+    change(show, IsClassificationLogShown(), &CImageTabView::addLog, &CImageTabView::removeLog);
 }
 
 void CImageTabView::ShowElementBrowser(bool show)
 {
-    if (show == IsElementBrowserShown()) return;
-    TOBJ_PRESUME(m_owner->GetImageTabView() == this);
-    if (show) addBrowser();
-    else removeBrowser();
-    lockTabs();
+    change(show, IsElementBrowserShown(), &CImageTabView::addBrowser, &CImageTabView::removeBrowser);
 }
 
 // Messages.

@@ -54,6 +54,9 @@ private:
     void removeBrowser();
     void rearrangeBrowser();
     void lockTabs();
+    // A show operation: nothing when the state matches, else the add or the remove, then no tab
+    // of the pane can be dragged.
+    void change(bool show, bool shown, void (CImageTabView::*add)(), void (CImageTabView::*remove)());
 
     CMainSplitter* m_owner = nullptr;
     CImageView m_imageView;

@@ -47,25 +47,24 @@ void CMainSplitter::setRightPane(CWindow* pane)
 
 void CMainSplitter::ShowImageView(bool show)
 {
-    if (show == IsImageViewShown()) return;
-    const bool browserShown = IsElementBrowserShown();
-    if (!GetImageTabView()) {
-        TOBJ_PRESUME(show);
-        setRightPane(&m_imageTabView);
-    }
-    m_imageTabView.ShowImageView(show);
-    ShowElementBrowser(browserShown);
+    showInImageTab(show, IsImageViewShown(), &CImageTabView::ShowImageView);
 }
 
 void CMainSplitter::ShowClassificationLogView(bool show)
 {
-    if (show == IsClassificationLogShown()) return;
+    showInImageTab(show, IsClassificationLogShown(), &CImageTabView::ShowClassificationLogView);
+}
+
+void CMainSplitter::showInImageTab(bool show, bool shown, void (CImageTabView::*change)(bool))
+{
+    if (show == shown) return;
+    // The browser stays as it was, wherever the change puts it.
     const bool browserShown = IsElementBrowserShown();
     if (!GetImageTabView()) {
         TOBJ_PRESUME(show);
         setRightPane(&m_imageTabView);
     }
-    m_imageTabView.ShowClassificationLogView(show);
+    (m_imageTabView.*change)(show);
     ShowElementBrowser(browserShown);
 }
 

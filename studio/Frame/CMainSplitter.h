@@ -34,6 +34,8 @@ public:
 private:
     // Makes `pane` the right pane, the old one hidden first.
     void setRightPane(Ostra::CWindow* pane);
+    // Shows or hides a view of the image pane, which becomes the right pane for it.
+    void showInImageTab(bool show, bool shown, void (CImageTabView::*change)(bool));
 
     CImageTabView m_imageTabView;
     CTreeTabView m_treeTabView;

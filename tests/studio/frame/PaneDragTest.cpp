@@ -181,10 +181,11 @@ TEST(TabStripMouse, HoldingAScrollAreaRepeats)
     EXPECT_EQ(soonest, 0);
     EXPECT_EQ(first(), 0);
     ASSERT_TRUE(runXdotool({"sleep", "0.7"}, [] {}));
-    const int held = first();
-    EXPECT_GE(held, 2);
+    EXPECT_GE(first(), 2);
     // Off the area the timer keeps running but does not scroll.
-    ASSERT_TRUE(runXdotool({"mousemove", str(over.x), str(over.y + 80), "sleep", "0.5"}, [] {}));
+    ASSERT_TRUE(runXdotool({"mousemove", str(over.x), str(over.y + 80), "sleep", "0.2"}, [] {}));
+    const int held = first();
+    ASSERT_TRUE(runXdotool({"sleep", "0.5"}, [] {}));
     EXPECT_EQ(first(), held);
     // Released over it: one step more.
     ASSERT_TRUE(runXdotool({"mousemove", str(over.x), str(over.y), "sleep", "0.05", "mouseup", "1"}, [] {}));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../StudioTestSupport.h"
+#include "MainFrameFixture.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/CMainSplitter.h"
 #include "Shared/CShellSettings.h"
@@ -14,28 +14,8 @@ using namespace TObj;
 
 namespace {
 
-class PaneTreeTest : public ::testing::Test {
+class PaneTreeTest : public MainFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
-    }
-    void SetUp() override
-    {
-        SetShellSettings(&settings);
-        frame = new CMainFrame;
-        ASSERT_TRUE(frame->Create());
-        frame->ShowWindow(SW_SHOWNORMAL);
-        OstraTest::ProcessEvents();
-    }
-    void TearDown() override
-    {
-        if (GetMainFrame()) GetMainFrame()->DestroyWindow();
-        OstraTest::ProcessEvents();
-        SetShellSettings(nullptr);
-    }
     void open()
     {
         frame->CreateMainSplitter(PK_Layout);
@@ -47,10 +27,6 @@ protected:
     CWindow* browser() { return &splitter().GetElementBrowserFrame().GetView(); }
     // The leaf of the tree tab view that holds a pane.
     CTabbedMdiFrame* leafOf(CWindow* window) { return tree().FindFrameOfWindow(window); }
-
-    CScratchSettings scratch;
-    CShellSettings settings;
-    CMainFrame* frame = nullptr;
 };
 
 } // namespace
