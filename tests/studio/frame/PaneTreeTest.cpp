@@ -127,6 +127,18 @@ TEST_F(PaneTreeTest, ImagePaneArrangements)
     EXPECT_TRUE(middle->GetFirstPane()->GetFrameStyle() & TMF_NO_DRAG);
     OstraTest::SaveScreenshot("panes");
 
+    // The close button of the hypotheses' own strip: the strip's frame goes with the view, after
+    // the click has been handled.
+    CTabbedMdiHeader* hypothesesStrip = middle->GetSecondPane()->GetHeader();
+    const CPoint close = hypothesesStrip->GetLayout().GetCloseRect().CenterPoint();
+    OstraTest::SendMouse(hypothesesStrip, WM_LBUTTONDOWN, close, MK_LBUTTON);
+    OstraTest::SendMouse(hypothesesStrip, WM_LBUTTONUP, close, 0);
+    EXPECT_TRUE(image().IsHypothesisViewShown());
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(image().IsHypothesisViewShown());
+    EXPECT_FALSE(image().GetSecondPane()->GetFirstPane()->IsSplit());
+    frame->ShowHypothesisView(true);
+
     // Closing the log's tab clears and hides it, after the strip has returned.
     static const UINT closeTab = RegisterWindowMessage("WMF_CLOSETAB");
     EXPECT_EQ(image().SendMessage(closeTab, reinterpret_cast<WPARAM>(&image().GetClassificationLogView()), 0), 1);
