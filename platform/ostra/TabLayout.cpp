@@ -8,7 +8,8 @@ void Build(CTabFrameNode& node, const TObj::CTabFrameInfo& record, const std::fu
 {
     for (const int id : record.GetWindowIds()) {
         CWindow* window = windowOf(id);
-        if (!window) TObj::ThrowUserException();
+        // An id without a window, or named twice: the layout does not fit these windows.
+        if (!window || node.GetTop()->ContainsChild(window)) TObj::ThrowUserException();
         node.InsertChild(window, -1);
     }
     switch (record.GetKind()) {
@@ -27,6 +28,12 @@ void Attach(CTabFrameNode& node, const TObj::CArray<CWindow*>& windows)
         node.RemoveChild(window);
         node.AddChild(window);
     }
+}
+
+void AddMissing(CTabFrameNode& node, const TObj::CArray<CWindow*>& windows)
+{
+    for (CWindow* window : windows)
+        if (!node.ContainsChild(window)) node.AddChild(window);
 }
 
 void Store(const CTabFrameNode& node, TObj::CTabFrameInfo& record, const std::function<int(CWindow*)>& idOf)

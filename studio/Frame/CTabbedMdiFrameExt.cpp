@@ -26,6 +26,8 @@ void CTabbedMdiFrameExt::applyTabLayout()
                 if (static_cast<int>(window->GetDlgCtrlId()) == id) return window;
             return nullptr;
         });
+        // A window the stored layout does not name is appended, never left out.
+        TabLayout::AddMissing(GetNode(), m_windows);
     } catch (const TObj::CException& e) {
         TObj::Warning(e);
         AttachTabWindows();

@@ -67,7 +67,26 @@ TEST(TabLayout, LayoutThatDoesNotFitLeavesWindowsToAttach)
     EXPECT_EQ(top.GetChildCount(), 3);
     for (int id = 0; id <= 2; id++) EXPECT_TRUE(top.ContainsChild(W(id))) << id;
 
+    // A layout that names a window twice does not fit either.
+    CTabFrameNode twice;
+    EXPECT_THROW(TabLayout::Build(twice, CTabFrameInfo::Split(CTabFrameInfo::K_SplitRows, rational(1, 2),
+                                      CTabFrameInfo::Leaf({0}), CTabFrameInfo::Leaf({0, 1})), windowOf),
+        TObj::CUserException);
+
     CTabFrameNode other;
     EXPECT_THROW(TabLayout::Build(other, CTabFrameInfo::Split(5, rational(1, 2), CTabFrameInfo(), CTabFrameInfo()), windowOf),
         TObj::CInternalException);
+}
+
+TEST(TabLayout, WindowsTheLayoutOmitsAreAppended)
+{
+    // Stored before the properties pane existed: batch and objects tree side by side.
+    const CTabFrameInfo stored = CTabFrameInfo::Split(CTabFrameInfo::K_SplitColumns, rational(1, 2),
+        CTabFrameInfo::Leaf({0}), CTabFrameInfo::Leaf({1}));
+    CTabFrameNode top;
+    TabLayout::Build(top, stored, windowOf);
+    TabLayout::AddMissing(top, {W(0), W(1), W(2)});
+    EXPECT_EQ(top.GetChildCount(), 3);
+    EXPECT_EQ(top.GetFirstPane()->GetTabCount(), 2);
+    EXPECT_EQ(top.GetFirstPane()->GetChild(1), W(2));
 }
