@@ -106,6 +106,8 @@ public:
 
     TBatchProcessKind GetKind() const { return m_kind; }
     bool HasDisplay() const;
+    // The progress dialog, null without windows.
+    IProcessDisplay* GetDisplay() const { return m_display.get(); }
 
 private:
     TBatchProcessKind m_kind;
