@@ -42,7 +42,7 @@ END_MESSAGE_MAP()
 
 CProcessDialog::CProcessDialog(const TObj::CUnicodeString& caption, const TObj::CUnicodeString& comment,
     bool twoLevel, CWindow* parent)
-    : m_caption(caption), m_comment(comment), m_parentWindow(parent), m_twoLevel(twoLevel)
+    : m_caption(caption), m_parentWindow(parent), m_comment(comment), m_twoLevel(twoLevel)
 {
     if (!Create("IDD_SH_PROCESS", parent)) TOBJ_INTERNAL_ERROR();
     // Showing the window gives it its template size again.

@@ -1,5 +1,7 @@
 #include "Frame/CMainFrame.h"
 
+#include "Views/CPropertiesView.h"
+
 #include <algorithm>
 
 #include "CommandIds.h"
@@ -9,6 +11,7 @@
 #include "Shared/CShellSettings.h"
 #include "Shared/CToolbarBands.h"
 #include "Shared/WindowPositionCorrection.h"
+#include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
@@ -135,11 +138,42 @@ CMainFrame::CMainFrame() : m_bars(*this)
 {
     SetAutoDelete(true);
     theMainFrame = this;
+    SetPropertiesPaneRefresh([] {
+        if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
+    });
 }
 
 CMainFrame::~CMainFrame()
 {
-    if (theMainFrame == this) theMainFrame = nullptr;
+    if (theMainFrame == this) {
+        theMainFrame = nullptr;
+        SetPropertiesPaneRefresh(nullptr);
+    }
+}
+
+void CMainFrame::UpdatePropertiesView()
+{
+    CPropertiesView* view = GetPropertiesView();
+    ICurrentPresentationOwner* project = GetCurrentPresentationOwner();
+    if (view == nullptr || project == nullptr) return;
+    CPropertyPresentation* current = project->GetCurrentPresentation();
+    if (current == nullptr) {
+        view->Clear();
+        return;
+    }
+    CPropertyRowList rows;
+    current->FillPropertyList(rows);
+    view->SetProperties(rows);
+}
+
+Ostra::CPropertySheet* CMainFrame::ShowPropertiesDialog(CPropertyPresentation* presentation)
+{
+    return m_propertySheets.ShowPropertiesDialog(presentation);
+}
+
+void CMainFrame::ShowFocusedObjectProperties()
+{
+    if (CPropertyPresentation* presentation = GetFocusedPresentation()) ShowPropertiesDialog(presentation);
 }
 
 bool CMainFrame::Create()
@@ -261,6 +295,7 @@ void CMainFrame::OnIdleUpdate()
     // The focused pane's selection becomes current through "WMF_UPDATEACTIVE" once a project
     // is open; without a properties pane there is nothing to update.
     UpdateTitle();
+    UpdatePropertiesView();
     CFrameWindow::OnIdleUpdate();
     m_bars.UpdateVisibleToolbars();
 }

@@ -5,6 +5,7 @@
 // a CMainFrameBars of their own. While no project is open a
 // placeholder fills its work area.
 #include "Frame/CMainFrameBars.h"
+#include "Frame/CPropertySheetHost.h"
 #include "Views/CEmptyClientView.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CDocking.h"
@@ -76,6 +77,16 @@ public:
     // Removes the menu items that do not apply in the studio's state (popup menus about to open).
     static void PruneMenu(Ostra::CMenu& menu, bool isTraining, TProjectKind projectKind);
 
+    // ---- Properties pane and property sheets ----
+    // Refills the properties pane from the project's current presentation (clears it when
+    // there is none); nothing while the pane or the project does not exist.
+    void UpdatePropertiesView();
+    // Opens (or focuses) the modeless sheet of a presentation; null when it makes no page.
+    Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation);
+    // The sheet of the presentation the focused pane names, if any.
+    void ShowFocusedObjectProperties();
+    CPropertySheetHost& GetPropertySheets() { return m_propertySheets; }
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -101,6 +112,7 @@ private:
     Ostra::CAccelTable m_localAccelerators;
     Ostra::CStatusBar m_statusBar;
     CMainFrameBars m_bars;
+    CPropertySheetHost m_propertySheets{this};
     bool m_isTrainingMode = false;
 
     void pruneMenuTree(Ostra::CMenu& menu);

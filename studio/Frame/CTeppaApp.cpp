@@ -1,5 +1,7 @@
 #include "Frame/CTeppaApp.h"
 
+#include "Project/CBatchProcess.h"
+
 #include "CommandIds.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
@@ -102,6 +104,8 @@ bool CTeppaApp::InitInstance()
     m_mainFrame->ShowWindow(m_settings->IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
     m_mainFrame->UpdateWindow();
     Ostra::SetMainWindow(m_mainFrame);
+    // Long operations show their progress dialog over the frame from now on.
+    SetBatchProcessWindows(&m_batchProcessWindows);
 
     writeLogLine(u"<< CTeppaApp::InitInstance");
     extensions.Release();
@@ -112,6 +116,7 @@ bool CTeppaApp::InitInstance()
 int CTeppaApp::ExitInstance()
 {
     writeLogLine(u">> CTeppaApp::ExitInstance...");
+    SetBatchProcessWindows(nullptr);
     if (m_settings) m_settings->Save();
     Ostra::OstraOleExit();
     return Ostra::CWinApp::ExitInstance();

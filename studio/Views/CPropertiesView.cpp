@@ -1,5 +1,6 @@
 #include "Views/CPropertiesView.h"
 
+#include "CommandIds.h"
 #include "Frame/CMainFrame.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
@@ -15,8 +16,6 @@ const TObj::CMessage MSG_SH_VALUE("MSG_SH_VALUE");
 const TObj::CMessage MSG_SH_PROPERTY("MSG_SH_PROPERTY");
 const TObj::CMessage MSG_SH_CANT_COPY_TO_CLIPBOARD("MSG_SH_CANT_COPY_TO_CLIPBOARD");
 
-constexpr UINT ID_EDIT_COPY = 57634;
-constexpr UINT PropertiesMenu = 403;
 const UINT ViewCommands[] = {ID_EDIT_COPY, 0};
 // Sets the value column after the size change or divider drag that asked for it is over.
 constexpr UINT WM_FIT_VALUE_COLUMN = WM_APP + 0x105;
@@ -257,7 +256,7 @@ LRESULT CPropertiesView::OnFitValueColumn(WPARAM wParam, LPARAM)
 void CPropertiesView::OnContextMenu(CWindow*, CPoint point)
 {
     CMenu menu;
-    if (!menu.LoadMenu(PropertiesMenu)) return;
+    if (!menu.LoadMenu(IDR_PROPERTIES_MENU)) return;
     CMenu* popup = menu.GetSubMenu(0);
     if (popup != nullptr) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "CommandIds.h"
 #include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CFrameWindow.h"
@@ -14,8 +15,6 @@ using namespace Ostra;
 using TObj::CUnicodeString;
 
 namespace {
-
-constexpr UINT ID_EDIT_COPY = 57634;
 
 // Until the pane tree hosts it, the pane lives in a plain frame: the list above the hint.
 class CPaneFrame : public CFrameWindow {

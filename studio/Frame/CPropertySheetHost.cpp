@@ -1,0 +1,58 @@
+#include "Frame/CPropertySheetHost.h"
+
+#include <memory>
+
+#include "Dialogs/CPresentationPropertySheet.h"
+#include "ostra/CCmdTarget.h"
+
+using namespace Ostra;
+
+CPropertySheet* CPropertySheetHost::ShowPropertiesDialog(CPropertyPresentation* presentation)
+{
+    if (presentation == nullptr) TOBJ_INTERNAL_ERROR();
+    if (CPropertySheet* open = m_registry.Find(presentation)) {
+        open->SetFocus();
+        return open;
+    }
+    auto sheet = std::make_unique<CPresentationPropertySheet>(presentation, this);
+    if (!sheet->HasPages()) return nullptr;
+    if (!sheet->CreateModeless(m_frame)) TOBJ_INTERNAL_ERROR();
+    CPresentationPropertySheet* created = sheet.release(); // the window owns it now
+    const CRect placed = created->GetWindowRect();
+    if (m_registry.GetCount() > 1 && m_frame != nullptr) {
+        const auto cascaded = CascadeSheetPosition(m_frame->GetWindowRect(), GetSystemMetrics(SM_CYCAPTION),
+            placed.Size(), m_registry.LastPosition);
+        if (cascaded) created->SetWindowPos(nullptr, cascaded->x, cascaded->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    m_registry.LastPosition = created->GetWindowRect().TopLeft();
+    return created;
+}
+
+void CPropertySheetHost::RegisterPropertySheet(const TObj::IObject* object, CPropertySheet* sheet)
+{
+    m_registry.Register(object, sheet);
+}
+
+void CPropertySheetHost::UnregisterPropertySheet(const TObj::IObject* object) { m_registry.Unregister(object); }
+
+void CPropertySheetHost::OnPropertySheetDestroyed(const CPropertySheet* sheet) { m_registry.OnSheetDestroyed(sheet); }
+
+CPropertySheet* CPropertySheetHost::FindPropertySheet(const TObj::IObject* object) const { return m_registry.Find(object); }
+
+void CPropertySheetHost::CloseAllPropertySheets(const std::function<bool(const TObj::IObject*)>& filter)
+{
+    for (CPropertySheet* sheet : m_registry.Collect(filter)) sheet->CloseDialog(IDCANCEL);
+}
+
+CPropertyPresentation* GetFocusedPresentation()
+{
+    static const UINT getPropPages = RegisterWindowMessage("WMF_GETPROPPAGES");
+    CPropertyPresentation* presentation = nullptr;
+    for (CWindow* window = CWindow::GetFocus(); window != nullptr; window = window->GetParent()) {
+        window->SendMessage(getPropPages, reinterpret_cast<WPARAM>(&presentation), 0);
+        if (presentation != nullptr) break;
+        // Past the top-level window lie other windows' owners, not this window's panes.
+        if (window == window->GetTopLevelParent()) break;
+    }
+    return presentation;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The main frame's modeless property sheets: at most one per presentation, opened cascaded over
+// the frame, found, and closed together (collected first, since closing removes the entry).
+#include <functional>
+
+#include "Project/CPropertyPresentation.h"
+#include "Project/CPropertySheetRegistry.h"
+#include "ostra/CPropertySheet.h"
+
+class CPropertySheetHost {
+public:
+    explicit CPropertySheetHost(Ostra::CWindow* frame) : m_frame(frame) {}
+
+    // Focuses the presentation's open sheet, or opens a new one; null when the presentation
+    // makes no page.
+    Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation);
+    void RegisterPropertySheet(const TObj::IObject* object, Ostra::CPropertySheet* sheet);
+    void UnregisterPropertySheet(const TObj::IObject* object);
+    void OnPropertySheetDestroyed(const Ostra::CPropertySheet* sheet);
+    Ostra::CPropertySheet* FindPropertySheet(const TObj::IObject* object) const;
+    int GetOpenPropertySheetCount() const { return m_registry.GetCount(); }
+    // Closes, as Cancel would, every sheet whose object passes `filter` (all without one).
+    void CloseAllPropertySheets(const std::function<bool(const TObj::IObject*)>& filter = {});
+    const CPropertySheetRegistry<Ostra::CPropertySheet>& GetRegistry() const { return m_registry; }
+
+private:
+    Ostra::CWindow* m_frame;
+    CPropertySheetRegistry<Ostra::CPropertySheet> m_registry;
+};
+
+// Asks the focused window, then each parent up to its top-level window, for the presentation
+// whose sheet is to open ("WMF_GETPROPPAGES"); null when none answers.
+CPropertyPresentation* GetFocusedPresentation();
