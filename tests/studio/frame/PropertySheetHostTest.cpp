@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Dialogs/CPresentationPropertySheet.h"
+#include "Frame/CPropertySheetHost.h"
+#include "Project/CPropertyRowList.h"
+#include "ostra/CFrameWindow.h"
+#include "ostra/ResourceModule.h"
+#include "ostra/testing/GuiTestSupport.h"
+#include "teppaobj/FileSystem.h"
+
+using namespace Ostra;
+using TObj::CUnicodeString;
+
+namespace {
+
+class CSheetPresentation : public CPropertyPresentation {
+public:
+    CSheetPresentation(CUnicodeString name, int pages) : m_name(std::move(name)), m_pages(pages) {}
+    void CreatePropertyPages(TObj::CPointerArray<CPropertyPage>& pages) override
+    {
+        for (int i = 0; i < m_pages; i++) pages.Add(new CPropertyPage("IPP_SH_TEST_PRESENTATION"));
+    }
+    void FillPropertyList(CPropertyRowList&) override {}
+    CUnicodeString GetDescription() const override { return m_name; }
+    void Update() override { Updates++; }
+    int Updates = 0;
+
+private:
+    CUnicodeString m_name;
+    int m_pages;
+};
+
+// Answers "WMF_GETPROPPAGES" with its presentation, as a pane does.
+class CAnsweringPane : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    CPropertyPresentation* Presentation = nullptr;
+    int Asked = 0;
+    LRESULT OnGetPropPages(WPARAM wParam, LPARAM)
+    {
+        Asked++;
+        *reinterpret_cast<CPropertyPresentation**>(wParam) = Presentation;
+        return 0;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CAnsweringPane, CWindow)
+    ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CAnsweringPane::OnGetPropPages)
+END_MESSAGE_MAP()
+
+class PropertySheetHostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* bin = std::getenv("PRAXEL_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        ASSERT_TRUE(LoadResourceModule(TObj::FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
+        ASSERT_TRUE(LoadResourceModule(CUnicodeString(STUDIO_PANES_TEST_MODULE)));
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 900)));
+        m_frame.ShowWindow(SW_SHOW);
+        OstraTest::ProcessEvents();
+    }
+    void TearDown() override
+    {
+        m_host.CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+        m_frame.DestroyWindow();
+    }
+    CFrameWindow m_frame;
+    CPropertySheetHost m_host{&m_frame};
+};
+
+} // namespace
+
+TEST_F(PropertySheetHostTest, OneSheetPerPresentationCascadedAndAPresentationWithoutPagesGetsNone)
+{
+    TObj::CPtr<CSheetPresentation> a = new CSheetPresentation(u"InvoiceTotal", 2);
+    TObj::CPtr<CSheetPresentation> b = new CSheetPresentation(u"", 1);
+    TObj::CPtr<CSheetPresentation> empty = new CSheetPresentation(u"Nothing", 0);
+
+    EXPECT_EQ(m_host.ShowPropertiesDialog(empty), nullptr);
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 0);
+
+    CPropertySheet* first = m_host.ShowPropertiesDialog(a);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetPageCount(), 2);
+    EXPECT_EQ(first->GetWindowText(), TObj::CMessage("MSG_SH_PROPERTIES_DIALOG_CAPTION").UnicodeStr() + u"InvoiceTotal");
+    EXPECT_EQ(m_host.ShowPropertiesDialog(a), first); // focused again, not opened twice
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 1);
+    EXPECT_EQ(a->RefCount(), 2); // the sheet holds its presentation
+
+    const CRect firstRect = first->GetWindowRect();
+    CPropertySheet* second = m_host.ShowPropertiesDialog(b);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetWindowText(), TObj::CMessage("MSG_SH_EMPTY_PROPERTIES_DIALOG_CAPTION").UnicodeStr());
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_EQ(second->GetWindowRect().TopLeft(), CPoint(firstRect.left + caption, firstRect.top + caption));
+
+    // Closing all of them collects them first: every sheet closes and the registry empties.
+    m_host.CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 0);
+    EXPECT_EQ(a->RefCount(), 1);
+    EXPECT_EQ(b->RefCount(), 1);
+}
+
+TEST_F(PropertySheetHostTest, ApplyingASheetUpdatesItsPresentation)
+{
+    TObj::CPtr<CSheetPresentation> a = new CSheetPresentation(u"Date", 1);
+    CPropertySheet* sheet = m_host.ShowPropertiesDialog(a);
+    ASSERT_NE(sheet, nullptr);
+    OstraTest::ProcessEvents();
+    sheet->GetPage(0)->SetModified(true);
+    sheet->PressButton(ID_APPLY_NOW);
+    EXPECT_EQ(a->Updates, 1);
+}
+
+TEST_F(PropertySheetHostTest, TheFocusedPresentationIsAskedUpToTheTopWindowOnly)
+{
+    TObj::CPtr<CSheetPresentation> a = new CSheetPresentation(u"Block", 1);
+    CAnsweringPane pane, inner;
+    ASSERT_TRUE(pane.Create({}, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &m_frame, 10));
+    ASSERT_TRUE(inner.Create({}, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 100, 100), &pane, 11));
+    pane.Presentation = a;
+    inner.SetFocus();
+    OstraTest::ProcessEvents();
+    if (CWindow::GetFocus() != &inner) GTEST_SKIP() << "the display gives no keyboard focus";
+    EXPECT_EQ(GetFocusedPresentation(), a.Ptr());
+    EXPECT_EQ(inner.Asked, 1);
+    EXPECT_EQ(pane.Asked, 1);
+    pane.Presentation = nullptr;
+    EXPECT_EQ(GetFocusedPresentation(), nullptr);
+}
