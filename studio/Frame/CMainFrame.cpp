@@ -110,7 +110,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     // Commands whose windows, dialogs or open project the studio does not have yet: they stay
     // in the menus and accelerator tables, disabled.
     ON_UPDATE_COMMAND_UI(ID_ABOUT, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateLaterCommand)
+    ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
     ON_UPDATE_COMMAND_UI(ID_OPTIONS, &CMainFrame::OnUpdateLaterCommand)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
@@ -382,6 +383,9 @@ TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
 // ---- Update-UI ----
 
 void CMainFrame::OnUpdateLaterCommand(CCmdUI* ui) { ui->Enable(false); }
+
+// While a project is open.
+void CMainFrame::OnUpdateObjectProperties(CCmdUI* ui) { ui->Enable(GetCurrentPresentationOwner() != nullptr); }
 
 void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
 {

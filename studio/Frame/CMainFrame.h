@@ -6,6 +6,7 @@
 // placeholder fills its work area.
 #include "Frame/CMainFrameBars.h"
 #include "Frame/CPropertySheetHost.h"
+#include "Project/CProgressListener.h"
 #include "Views/CEmptyClientView.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CDocking.h"
@@ -33,7 +34,7 @@ class CClassificationLogView;
 // The project kinds as the frame tells menus and bands apart.
 enum TProjectKind { PK_Layout = 0, PK_Classifier = 1 };
 
-class CMainFrame : public Ostra::CFrameWindow, public Ostra::CDocking {
+class CMainFrame : public Ostra::CFrameWindow, public Ostra::CDocking, public CProgressListener {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CMainFrame();
@@ -86,6 +87,27 @@ public:
     // The sheet of the presentation the focused pane names, if any.
     void ShowFocusedObjectProperties();
     CPropertySheetHost& GetPropertySheets() { return m_propertySheets; }
+    // The registry of modeless sheets: one per object; registering twice or unregistering an
+    // object without a sheet is an internal error.
+    void RegisterPropertySheet(const TObj::IObject* object, Ostra::CPropertySheet* sheet)
+    {
+        m_propertySheets.RegisterPropertySheet(object, sheet);
+    }
+    void UnregisterPropertySheet(const TObj::IObject* object) { m_propertySheets.UnregisterPropertySheet(object); }
+    void OnPropertySheetDestroyed(const Ostra::CPropertySheet* sheet) { m_propertySheets.OnPropertySheetDestroyed(sheet); }
+    Ostra::CPropertySheet* FindPropertySheet(const TObj::IObject* object) const
+    {
+        return m_propertySheets.FindPropertySheet(object);
+    }
+    int GetOpenPropertySheetCount() const { return m_propertySheets.GetOpenPropertySheetCount(); }
+    // Closes every open sheet as Cancel would (a project closes, training mode changes).
+    void CloseAllPropertySheets() { m_propertySheets.CloseAllPropertySheets(); }
+
+    // Engine progress reaches the running long operation; the frame has nothing to do when a
+    // page was processed, changed or deleted.
+    void OnPageProcessed(MorvathStudio::IPageItem*) override {}
+    void OnPageChanged(MorvathStudio::IPageItem*) override {}
+    void OnPageDeleted(MorvathStudio::IPageItem*) override {}
 
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
@@ -129,6 +151,7 @@ private:
     void OnUpdateUserUnitsPane(Ostra::CCmdUI* ui);
     void OnUpdateToolPane(Ostra::CCmdUI* ui);
     void OnUpdateLaterCommand(Ostra::CCmdUI* ui);
+    void OnUpdateObjectProperties(Ostra::CCmdUI* ui);
     void OnUpdatePaneActivation(Ostra::CCmdUI* ui);
     void OnUpdateReferenceItem(Ostra::CCmdUI* ui);
 };

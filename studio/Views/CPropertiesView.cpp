@@ -21,6 +21,14 @@ const UINT ViewCommands[] = {ID_EDIT_COPY, 0};
 constexpr UINT WM_FIT_VALUE_COLUMN = WM_APP + 0x105;
 enum : int { ValueColumn = 0, NameColumn = 1 };
 
+// The clipboard is closed again on every path inside SetClipboard.
+bool putOnClipboard(const TObj::CUnicodeString& text)
+{
+    COleDataSource data;
+    data.CacheText(text);
+    return data.SetClipboard();
+}
+
 // The list's cells as the refill sees them.
 class CListCells : public IPropertyListCells {
 public:
@@ -208,10 +216,10 @@ void CPropertiesView::OnEditCopy()
     if (GetSelectedCount() != 1) return;
     const int item = GetNextItem(-1, LVNI_SELECTED);
     if (item < 0 || item >= m_rows.Size()) return;
-    COleDataSource data;
-    data.CacheText(GetPropertyDisplayValue(m_rows[item].Value));
-    // The clipboard is closed again on every path inside SetClipboard; a refusal is told.
-    if (!data.SetClipboard()) TObj::Warning(MSG_SH_CANT_COPY_TO_CLIPBOARD.UnicodeStr());
+    const TObj::CUnicodeString value = GetPropertyDisplayValue(m_rows[item].Value);
+    // A clipboard that cannot be opened or written is told, never passed over in silence.
+    if (!(m_clipboardWriter ? m_clipboardWriter(value) : putOnClipboard(value)))
+        TObj::Warning(MSG_SH_CANT_COPY_TO_CLIPBOARD.UnicodeStr());
 }
 
 void CPropertiesView::OnUpdateEditCopy(CCmdUI* ui) { ui->Enable(GetEditControl() != nullptr || GetSelectedCount() == 1); }

@@ -4,6 +4,7 @@
 // it at idle, so rows are brought up to date in place and selection, focus and scrolling
 // survive. Values are read-only; a value opens in a read-only editor to copy part of it, and the
 // copy command copies a whole value.
+#include <functional>
 #include <memory>
 
 #include "Project/CPropertyRowList.h"
@@ -44,6 +45,10 @@ public:
     void Clear();
     void ShowFocusedHint();
     const CPropertyRowList& GetShownRows() const { return m_rows; }
+    // Where copied values go: the system clipboard unless another writer is given; a writer
+    // answers false when the text could not be placed.
+    using TClipboardWriter = std::function<bool(const TObj::CUnicodeString&)>;
+    void SetClipboardWriter(TClipboardWriter writer) { m_clipboardWriter = std::move(writer); }
 
     // Puts the selected row's value (or the open editor's selection) on the clipboard; a
     // clipboard that cannot be opened or written is reported.
@@ -65,4 +70,5 @@ private:
     CHintRichEdit* m_hintPane = nullptr;
     bool m_resynchronising = false;
     std::unique_ptr<CCommandReceiverRegistration> m_commands;
+    TClipboardWriter m_clipboardWriter;
 };

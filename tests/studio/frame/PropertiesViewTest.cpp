@@ -9,6 +9,7 @@
 #include "ostra/DataTransfer.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
 
 using namespace Ostra;
@@ -117,7 +118,6 @@ TEST_F(PropertiesViewTest, CopyPutsTheSelectedValueOnTheClipboardAndNothingWitho
         marker.CacheText(u"before");
         ASSERT_TRUE(marker.SetClipboard());
     }
-    CCmdUI ui;
     m_pane.View.SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
     COleDataObject clipboard;
     CUnicodeString text;
@@ -131,6 +131,28 @@ TEST_F(PropertiesViewTest, CopyPutsTheSelectedValueOnTheClipboardAndNothingWitho
     ASSERT_TRUE(clipboard.AttachClipboard());
     ASSERT_TRUE(clipboard.GetText(text));
     EXPECT_EQ(text, CUnicodeString("[Page.Left, Page.Top + 120,  Page.Right, Page.Bottom]"));
+    clipboard.Release();
+
+    // Inside the value's editor (read-only) only its selection is copied.
+    CEdit* editor = m_pane.View.EditLabel(2);
+    ASSERT_NE(editor, nullptr);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(editor->IsReadOnly());
+    editor->SetSel(1, 10);
+    m_pane.View.SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+    ASSERT_TRUE(clipboard.AttachClipboard());
+    ASSERT_TRUE(clipboard.GetText(text));
+    EXPECT_EQ(text, CUnicodeString("Page.Left"));
+    clipboard.Release();
+    m_pane.View.CancelEditLabel();
+
+    // A clipboard that refuses the text is reported, not passed over.
+    OstraTest::TakeMessages();
+    m_pane.View.SetClipboardWriter([](const CUnicodeString&) { return false; });
+    m_pane.View.SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+    const std::vector<CUnicodeString> shown = OstraTest::TakeMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], TObj::CMessage("MSG_SH_CANT_COPY_TO_CLIPBOARD").UnicodeStr());
 }
 
 TEST_F(PropertiesViewTest, TheHintWheelScrollsWithinTheTextAndIgnoresShiftAndCtrl)
