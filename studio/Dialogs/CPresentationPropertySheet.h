@@ -10,17 +10,24 @@ class CPropertySheetHost;
 
 class CPresentationPropertySheet : public Ostra::CPropertySheet {
 public:
-    CPresentationPropertySheet(CPropertyPresentation* presentation, CPropertySheetHost* host);
+    CPresentationPropertySheet(CPropertyPresentation* presentation, CPropertySheetHost* host,
+        Ostra::CWindow* parent = nullptr);
     ~CPresentationPropertySheet() override;
 
     // False when the presentation makes no page: such a presentation gets no sheet.
     bool HasPages() const { return !m_pages.IsEmpty(); }
     // Creates the window modeless over `parent` and registers the sheet.
     bool CreateModeless(Ostra::CWindow* parent);
+    // Runs the sheet modally, never registered (the global options); the end code.
+    int RunModal();
     CPropertyPresentation* GetPresentation() const { return m_presentation; }
+    // Some page has changes not yet applied.
+    bool HasPendingChanges() const;
+    // Every page whose window exists shows its data again.
+    void ReloadPages();
 
     bool OnApply() override;
-    // The window is gone: the entry goes, and so does the object.
+    // The window is gone: the entry goes, and so does a modeless sheet's object.
     void PostNcDestroy() override;
 
 private:
@@ -28,4 +35,5 @@ private:
     TObj::CPointerArray<Ostra::CPropertyPage> m_pages;
     CPropertySheetHost* m_host;
     bool m_registered = false;
+    bool m_modeless = false;
 };

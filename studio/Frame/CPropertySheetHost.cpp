@@ -4,6 +4,8 @@
 
 #include "Dialogs/CPresentationPropertySheet.h"
 #include "ostra/CCmdTarget.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/WinDefs.h"
 
 using namespace Ostra;
 
@@ -42,6 +44,56 @@ CPropertySheet* CPropertySheetHost::FindPropertySheet(const TObj::IObject* objec
 void CPropertySheetHost::CloseAllPropertySheets(const std::function<bool(const TObj::IObject*)>& filter)
 {
     for (CPropertySheet* sheet : m_registry.Collect(filter)) sheet->CloseDialog(IDCANCEL);
+}
+
+namespace {
+
+const TObj::CMessage MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST("MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST");
+const TObj::CMessage MSG_SH_GLOBAL_OPTIONS_CAPTION("MSG_SH_GLOBAL_OPTIONS_CAPTION");
+
+CPresentationPropertySheet* presentationSheet(CPropertySheet* sheet)
+{
+    return dynamic_cast<CPresentationPropertySheet*>(sheet);
+}
+
+} // namespace
+
+bool CPropertySheetHost::HasSheetWithPendingChanges(const std::function<bool(const TObj::IObject*)>& filter) const
+{
+    for (CPropertySheet* sheet : m_registry.Collect(filter)) {
+        CPresentationPropertySheet* own = presentationSheet(sheet);
+        if (own != nullptr && own->HasPendingChanges()) return true;
+    }
+    return false;
+}
+
+bool CPropertySheetHost::QueryCloseSheets(const std::function<bool(const TObj::IObject*)>& filter)
+{
+    if (HasSheetWithPendingChanges(filter) &&
+        TObj::ShowMessage(MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST.UnicodeStr(), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    CloseAllPropertySheets(filter);
+    return true;
+}
+
+void CPropertySheetHost::ReloadAllPropertySheets()
+{
+    for (CPropertySheet* sheet : m_registry.Collect())
+        if (CPresentationPropertySheet* own = presentationSheet(sheet)) own->ReloadPages();
+}
+
+int CPropertySheetHost::RunGlobalOptions(CPropertyPresentation* options)
+{
+    if (options == nullptr) TOBJ_INTERNAL_ERROR();
+    CPresentationPropertySheet sheet(options, this, m_frame);
+    if (!sheet.HasPages()) TOBJ_INTERNAL_ERROR();
+    sheet.SetTitle(MSG_SH_GLOBAL_OPTIONS_CAPTION.UnicodeStr());
+    const int result = sheet.RunModal();
+    if (result != IDCANCEL) {
+        RefreshPropertiesPane();
+        ReloadAllPropertySheets();
+    }
+    return result;
 }
 
 CPropertyPresentation* GetFocusedPresentation()

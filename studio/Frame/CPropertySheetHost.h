@@ -21,6 +21,18 @@ public:
     int GetOpenPropertySheetCount() const { return m_registry.GetCount(); }
     // Closes, as Cancel would, every sheet whose object passes `filter` (all without one).
     void CloseAllPropertySheets(const std::function<bool(const TObj::IObject*)>& filter = {});
+    // Some sheet whose object passes `filter` has changes not yet applied.
+    bool HasSheetWithPendingChanges(const std::function<bool(const TObj::IObject*)>& filter) const;
+    // When such a sheet has pending changes, asks whether to close them and lose the changes
+    // (No is the default); No answers false and closes nothing. Otherwise, and after Yes, closes
+    // the sheets whose object passes `filter` and answers true.
+    bool QueryCloseSheets(const std::function<bool(const TObj::IObject*)>& filter);
+    // Every open sheet shows its data again.
+    void ReloadAllPropertySheets();
+    // The global options: the presentation's sheet run modally and never registered, so
+    // closing all sheets leaves it alone. Unless it ended with Cancel, the properties pane is
+    // refilled and every open sheet reloads. The end code.
+    int RunGlobalOptions(CPropertyPresentation* options);
     const CPropertySheetRegistry<Ostra::CPropertySheet>& GetRegistry() const { return m_registry; }
 
 private:

@@ -9,6 +9,7 @@
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/FileSystem.h"
+#include "teppaobj/WinDefs.h"
 
 using namespace Ostra;
 using TObj::CUnicodeString;
@@ -49,6 +50,24 @@ public:
 BEGIN_MESSAGE_MAP(CAnsweringPane, CWindow)
     ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CAnsweringPane::OnGetPropPages)
 END_MESSAGE_MAP()
+
+// Answers questions as the user would, and remembers how they were asked.
+class CAnswer : public TObj::CMessageHandler {
+public:
+    explicit CAnswer(int answer) : Answer(answer), m_switch(this) {}
+    int ShowMessage(const CUnicodeString&, unsigned flags) override
+    {
+        Asked++;
+        Flags = flags;
+        return Answer;
+    }
+    int Answer;
+    int Asked = 0;
+    unsigned Flags = 0;
+
+private:
+    TObj::CMessageHandlerSwitcher m_switch;
+};
 
 class PropertySheetHostTest : public ::testing::Test {
 protected:
@@ -118,6 +137,59 @@ TEST_F(PropertySheetHostTest, ApplyingASheetUpdatesItsPresentation)
     sheet->GetPage(0)->SetModified(true);
     sheet->PressButton(ID_APPLY_NOW);
     EXPECT_EQ(a->Updates, 1);
+}
+
+TEST_F(PropertySheetHostTest, SheetsWithPendingChangesCloseOnlyWhenTheUserAgrees)
+{
+    TObj::CPtr<CSheetPresentation> block = new CSheetPresentation(u"Header", 1);
+    TObj::CPtr<CSheetPresentation> other = new CSheetPresentation(u"Total", 1);
+    CPropertySheet* blockSheet = m_host.ShowPropertiesDialog(block);
+    ASSERT_NE(m_host.ShowPropertiesDialog(other), nullptr);
+    OstraTest::ProcessEvents();
+    const auto isBlock = [&](const TObj::IObject* object) { return object == block.Ptr(); };
+
+    // Pending changes are those of the pages of the sheets the filter picks.
+    EXPECT_FALSE(m_host.HasSheetWithPendingChanges(isBlock));
+    blockSheet->GetPage(0)->SetModified(true);
+    EXPECT_TRUE(m_host.HasSheetWithPendingChanges(isBlock));
+
+    // No keeps every sheet open; the question offers No as its default.
+    CAnswer answer(IDNO);
+    EXPECT_FALSE(m_host.QueryCloseSheets(isBlock));
+    EXPECT_EQ(answer.Asked, 1);
+    EXPECT_EQ(answer.Flags, unsigned(MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 2);
+
+    // Yes closes the block's sheet only.
+    answer.Answer = IDYES;
+    EXPECT_TRUE(m_host.QueryCloseSheets(isBlock));
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 1);
+    EXPECT_EQ(m_host.FindPropertySheet(block), nullptr);
+}
+
+TEST_F(PropertySheetHostTest, TheGlobalOptionsSheetRunsModallyAndIsNeverRegistered)
+{
+    TObj::CPtr<CSheetPresentation> options = new CSheetPresentation(u"", 2);
+    TObj::CPtr<CSheetPresentation> open = new CSheetPresentation(u"Total", 1);
+    ASSERT_NE(m_host.ShowPropertiesDialog(open), nullptr);
+    int countInside = -1;
+    CUnicodeString caption;
+    OstraTest::RunSoon([&] {
+        countInside = m_host.GetOpenPropertySheetCount();
+        // Closing every registered sheet leaves the options alone.
+        m_host.CloseAllPropertySheets();
+        CWindow* active = CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr;
+        auto* sheet = dynamic_cast<CPropertySheet*>(active);
+        if (sheet != nullptr) {
+            caption = sheet->GetWindowText();
+            sheet->PressButton(IDOK);
+        }
+    });
+    EXPECT_EQ(m_host.RunGlobalOptions(options), IDOK);
+    EXPECT_EQ(countInside, 1);
+    EXPECT_EQ(caption, TObj::CMessage("MSG_SH_GLOBAL_OPTIONS_CAPTION").UnicodeStr());
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 0);
 }
 
 TEST_F(PropertySheetHostTest, TheFocusedPresentationIsAskedUpToTheTopWindowOnly)
