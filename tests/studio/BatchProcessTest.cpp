@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Project/CBatchProcess.h"
-#include "Project/CProgressListener.h"
+#include "TestProgressListener.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
 
@@ -98,13 +98,6 @@ public:
         shown++;
         return IDYES;
     }
-};
-
-class CListener : public CProgressListener {
-public:
-    void OnPageProcessed(MorvathStudio::IPageItem*) override {}
-    void OnPageChanged(MorvathStudio::IPageItem*) override {}
-    void OnPageDeleted(MorvathStudio::IPageItem*) override {}
 };
 
 class BatchProcessTest : public ::testing::Test {
@@ -232,7 +225,7 @@ TEST_F(BatchProcessTest, AFailureWhileFinishingIsShownAndDoesNotEscapeTheScope)
 
 TEST_F(BatchProcessTest, EngineReportsReachTheScopeAndOutOfRangeValuesAreClampedOrIgnored)
 {
-    CListener listener;
+    CTestProgressListener listener;
     // Without an operation a report only pumps the loop.
     EXPECT_TRUE(listener.SetProgress(5, 0));
     EXPECT_TRUE(listener.SetPercent(250));

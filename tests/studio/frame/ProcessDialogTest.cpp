@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "Dialogs/CProcessDialog.h"
+#include "../TestProgressListener.h"
 #include "Project/CBatchProcess.h"
-#include "MorvathStudio/IPage.h"
-#include "Project/CProgressListener.h"
+#include "StudioResources.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CWinApp.h"
 #include "ostra/ResourceModule.h"
@@ -22,21 +22,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The engine's side of a long operation: it reports progress and asks whether to go on.
-class CEngineCallback : public CProgressListener {
-public:
-    void OnPageProcessed(MorvathStudio::IPageItem*) override {}
-    void OnPageChanged(MorvathStudio::IPageItem*) override {}
-    void OnPageDeleted(MorvathStudio::IPageItem*) override {}
-};
-
 class ProcessDialogTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(TObj::FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
+        LoadStudioResources();
     }
     void SetUp() override
     {
@@ -59,7 +49,7 @@ protected:
 
     CFrameWindow m_frame;
     CBatchProcessWindows m_windows;
-    CEngineCallback m_engine;
+    CTestProgressListener m_engine;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CommandIds.h"
 #include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
+#include "StudioResources.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/DataTransfer.h"
 #include "ostra/ResourceModule.h"
@@ -50,9 +51,7 @@ class PropertiesViewTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(TObj::FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
+        LoadStudioResources();
     }
     void SetUp() override
     {

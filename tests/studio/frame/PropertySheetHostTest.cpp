@@ -5,6 +5,7 @@
 #include "Dialogs/CPresentationPropertySheet.h"
 #include "Frame/CPropertySheetHost.h"
 #include "Project/CPropertyRowList.h"
+#include "StudioResources.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
@@ -73,9 +74,7 @@ class PropertySheetHostTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(TObj::FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
+        LoadStudioResources();
         ASSERT_TRUE(LoadResourceModule(CUnicodeString(STUDIO_PANES_TEST_MODULE)));
     }
     void SetUp() override
