@@ -76,6 +76,8 @@ TEST_F(ProcessDialogTest, CancelStopsTheEngineLoopWithinASecondAndTheDialogWaits
                 TObj::CArray<TObj::CPtr<MorvathStudio::IPageItem>> none;
                 m_engine.ReportPagesMessage(none, u"Page 3: the barcode could not be read");
             }
+            // The operation's own loop over groups of pages feeds the first line.
+            if (turn % 50 == 0) process.SetItemProgress(turn / 50 % 8, 8, true, u"Pages 1-3");
             if (!m_engine.SetProgress(turn % 50, 50) || !m_engine.SetPercent(turn % 101)) break;
             if (!m_engine.Continue()) break;
             // The log shows after the flush timer's first tick (3 s).

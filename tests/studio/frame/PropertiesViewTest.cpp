@@ -132,8 +132,11 @@ TEST_F(PropertiesViewTest, CopyPutsTheSelectedValueOnTheClipboardAndNothingWitho
     EXPECT_EQ(text, CUnicodeString("[Page.Left, Page.Top + 120,  Page.Right, Page.Bottom]"));
     clipboard.Release();
 
-    // Inside the value's editor (read-only) only its selection is copied.
-    CEdit* editor = m_pane.View.EditLabel(2);
+    // Enter opens the value in its editor (read-only); inside it only its selection is copied.
+    m_pane.View.SetFocus();
+    OstraTest::PressKey(&m_pane.View, VK_RETURN);
+    OstraTest::ProcessEvents();
+    CEdit* editor = m_pane.View.GetEditControl();
     ASSERT_NE(editor, nullptr);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(editor->IsReadOnly());
