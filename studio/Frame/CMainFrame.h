@@ -102,6 +102,13 @@ public:
     int GetOpenPropertySheetCount() const { return m_propertySheets.GetOpenPropertySheetCount(); }
     // Closes every open sheet as Cancel would (a project closes, training mode changes).
     void CloseAllPropertySheets() { m_propertySheets.CloseAllPropertySheets(); }
+    // Closes the sheets whose object is a T: the pages' sheets before pages are renumbered or
+    // deleted, the blocks' sheets before the blocks are restructured.
+    template <class T>
+    void ClosePropertySheetsOf()
+    {
+        m_propertySheets.CloseAllPropertySheets([](const TObj::IObject* object) { return dynamic_cast<const T*>(object) != nullptr; });
+    }
 
     // Engine progress reaches the running long operation; the frame has nothing to do when a
     // page was processed, changed or deleted.

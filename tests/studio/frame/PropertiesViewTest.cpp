@@ -157,6 +157,31 @@ TEST_F(PropertiesViewTest, CopyPutsTheSelectedValueOnTheClipboardAndNothingWitho
     EXPECT_EQ(shown[0], TObj::CMessage("MSG_SH_CANT_COPY_TO_CLIPBOARD").UnicodeStr());
 }
 
+TEST_F(PropertiesViewTest, OnlyTheNameColumnIsSizedByTheUserAndTheValueFillsTheRest)
+{
+    CPropertiesView& view = m_pane.View;
+    view.SetProperties(invoiceRows());
+    OstraTest::ProcessEvents();
+    // The divider between the columns is dragged: the name grows and the value follows.
+    const auto dragged = [&](int column, int newWidth) {
+        view.SetColumnWidth(column, newWidth);
+        HDITEM item;
+        item.mask = HDI_WIDTH;
+        item.cxy = newWidth;
+        NMHEADER change;
+        change.hdr.code = HDN_ITEMCHANGED;
+        change.iItem = column;
+        change.pitem = &item;
+        view.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
+        OstraTest::ProcessEvents();
+    };
+    dragged(1, 200);
+    EXPECT_EQ(view.GetColumnWidth(0), view.GetClientRect().Width() - 200);
+    // Sizing the value column snaps it back.
+    dragged(0, 50);
+    EXPECT_EQ(view.GetColumnWidth(0), view.GetClientRect().Width() - 200);
+}
+
 TEST_F(PropertiesViewTest, TheHintWheelScrollsWithinTheTextAndIgnoresShiftAndCtrl)
 {
     CPropertyRowList rows;
