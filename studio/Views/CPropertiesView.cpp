@@ -173,8 +173,7 @@ void CPropertiesView::syncRows()
         if (parent->GetWindowText() != caption) parent->SetWindowText(caption);
     }
     m_resynchronising = false;
-    if (GetItemCount() > 0 && GetNextItem(-1, LVNI_SELECTED) < 0 && GetNextItem(-1, LVNI_FOCUSED) < 0)
-        SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (GetItemCount() > 0 && GetNextItem(-1, LVNI_SELECTED) < 0) SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
     ShowFocusedHint();
 }
 
