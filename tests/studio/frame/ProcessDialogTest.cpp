@@ -6,7 +6,14 @@
 
 #include "Dialogs/CProcessDialog.h"
 #include "../TestProgressListener.h"
+#include "Image/IImageServices.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
+#include "Project/EngineAccess.h"
+#include "Shared/DelayLoad.h"
+#include "../StudioTestSupport.h"
 #include "StudioResources.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CWinApp.h"
@@ -21,6 +28,31 @@ using TObj::CUnicodeString;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Presses a button of a dialog once a delay has passed, from the message loop, as a user would
+// while the operation runs.
+class CDelayedClick : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    CWindow* Dialog = nullptr;
+    Clock::time_point Clicked{};
+    bool Start(CWindow* parent, UINT delay)
+    {
+        if (!Create({}, WS_CHILD, CRect(0, 0, 1, 1), parent, 77)) return false;
+        SetTimer(1, delay);
+        return true;
+    }
+    void OnTimer(UINT_PTR)
+    {
+        KillTimer(1);
+        Clicked = Clock::now();
+        OstraTest::ClickButton(Dialog, IDCANCEL);
+    }
+};
+
+BEGIN_MESSAGE_MAP(CDelayedClick, CWindow)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
 
 class ProcessDialogTest : public ::testing::Test {
 protected:
@@ -147,4 +179,48 @@ TEST_F(ProcessDialogTest, AQuestionDuringTheOperationIsLoggedAnsweredNoAndKeepsT
     EXPECT_NE(log.Find(u"Replace the existing  image?"), -1);
     EXPECT_EQ(endText, TObj::CMessage("MSG_SH_COMPLETE").UnicodeStr());
     EXPECT_TRUE(OstraTest::TakeMessages().empty()); // no box was shown
+}
+
+TEST_F(ProcessDialogTest, CancelStopsTheEngineAddingImagesWithinASecond)
+{
+    const char* bin = std::getenv("PRAXEL_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const CUnicodeString binFolder(bin);
+    DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(binFolder, u"PraxelStudio.dlp")),
+        binFolder, false);
+
+    CScratchFolder folder;
+    auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+    project->Create(CUnicodeString(folder / "cancel.zqm"), MorvathStudio::PT_Layout);
+    const CUnicodeString image(folder / "page.png");
+    {
+        auto services = CreateEngineObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
+        Image::CBitmap bits(40, 30, 1);
+        services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(image)->WriteImage(
+            services->CreateImage(bits, 300, 300));
+    }
+    // Far more images than the engine adds before the click.
+    TObj::CArray<CUnicodeString> paths;
+    for (int i = 0; i < 20000; i++) paths.Add(image);
+    MorvathStudio::IBatch* batch = project->GetBatch();
+    batch->SetProgressCallback(&m_engine);
+
+    MorvathStudio::CPageItems added;
+    CDelayedClick click;
+    Clock::time_point stopped{};
+    {
+        CBatchProcess process(u"Adding images", TBatchProcessKind::Files);
+        click.Dialog = dialogOf(process);
+        ASSERT_NE(click.Dialog, nullptr);
+        ASSERT_TRUE(click.Start(&m_frame, 300));
+        batch->AddFiles(paths, added, nullptr, nullptr);
+        stopped = Clock::now();
+        OstraTest::RunSoon([&] { OstraTest::ClickButton(click.Dialog, IDCANCEL); });
+    }
+    batch->SetProgressCallback(nullptr);
+    project->Close(0);
+    ASSERT_NE(click.Clicked, Clock::time_point{});
+    EXPECT_LT(stopped - click.Clicked, std::chrono::seconds(1));
+    EXPECT_GT(added.Size(), 0);
+    EXPECT_LT(added.Size(), paths.Size());
 }
