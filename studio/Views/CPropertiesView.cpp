@@ -159,18 +159,20 @@ void CPropertiesView::Clear()
     syncRows();
 }
 
-
 void CPropertiesView::syncRows()
 {
-    if (!GetSafeHwnd()) {
+    try {
+        if (!GetSafeHwnd()) TOBJ_INTERNAL_ERROR();
+        CListCells cells(*this);
+        SyncPropertyCells(m_rows.GetRows(), cells);
+        if (CWindow* parent = GetParent()) {
+            const TObj::CUnicodeString caption = GetPropertiesViewCaption(m_rows.Title);
+            if (parent->GetWindowText() != caption) parent->SetWindowText(caption);
+        }
+    } catch (...) {
+        // The hint pane must follow the rows again after a failed refill.
         m_resynchronising = false;
-        TOBJ_INTERNAL_ERROR();
-    }
-    CListCells cells(*this);
-    SyncPropertyCells(m_rows.GetRows(), cells);
-    if (CWindow* parent = GetParent()) {
-        const TObj::CUnicodeString caption = GetPropertiesViewCaption(m_rows.Title);
-        if (parent->GetWindowText() != caption) parent->SetWindowText(caption);
+        throw;
     }
     m_resynchronising = false;
     if (GetItemCount() > 0 && GetNextItem(-1, LVNI_SELECTED) < 0) SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);

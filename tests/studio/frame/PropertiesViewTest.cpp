@@ -102,9 +102,11 @@ TEST_F(PropertiesViewTest, RowsShowNameAndOneLineValueAndTheHintExplainsTheFocus
     fewer.AddRow(CPropertyRow(u"Name", u"Other"));
     view.SetProperties(fewer);
     EXPECT_EQ(view.GetItemCount(), 1);
+    EXPECT_EQ(m_pane.GetWindowText(), CUnicodeString("Properties"));
+    view.SetProperties(invoiceRows());
     view.Clear();
     EXPECT_EQ(view.GetItemCount(), 0);
-    EXPECT_EQ(m_pane.GetWindowText(), CUnicodeString("Properties"));
+    EXPECT_EQ(m_pane.GetWindowText(), CUnicodeString("Properties - InvoiceTotal"));
     EXPECT_EQ(m_pane.Hint.GetShownText(), CUnicodeString());
 }
 
