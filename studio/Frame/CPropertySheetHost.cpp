@@ -76,6 +76,18 @@ bool CPropertySheetHost::QueryCloseSheets(const std::function<bool(const TObj::I
     return true;
 }
 
+void CPropertySheetHost::RefuseWhileEdited(const std::function<bool(const TObj::IObject*)>& filter,
+    const TObj::CMessage& text, unsigned flags, bool onlyPending)
+{
+    for (CPropertySheet* sheet : m_registry.Collect(filter)) {
+        CPresentationPropertySheet* own = presentationSheet(sheet);
+        if (onlyPending && (own == nullptr || !own->HasPendingChanges())) continue;
+        TObj::ShowMessage(text.UnicodeStr(), flags);
+        sheet->SetFocus();
+        TObj::ThrowUserException();
+    }
+}
+
 void CPropertySheetHost::ReloadAllPropertySheets()
 {
     for (CPropertySheet* sheet : m_registry.Collect())

@@ -6,6 +6,7 @@
 #include "Project/CPropertyPresentation.h"
 #include "Project/CPropertySheetRegistry.h"
 #include "ostra/CPropertySheet.h"
+#include "teppaobj/CMessage.h"
 
 class CPropertySheetHost {
 public:
@@ -27,6 +28,11 @@ public:
     // (No is the default); No answers false and closes nothing. Otherwise, and after Yes, closes
     // the sheets whose object passes `filter` and answers true.
     bool QueryCloseSheets(const std::function<bool(const TObj::IObject*)>& filter);
+    // Refuses a change while a sheet edits what it would touch: for the first sheet whose
+    // object passes `filter` (and, with `onlyPending`, that has unapplied changes) shows `text`
+    // with the box `flags`, brings that sheet up and aborts the command silently.
+    void RefuseWhileEdited(const std::function<bool(const TObj::IObject*)>& filter, const TObj::CMessage& text,
+        unsigned flags, bool onlyPending);
     // Every open sheet shows its data again.
     void ReloadAllPropertySheets();
     // The global options: the presentation's sheet run modally and never registered, so

@@ -167,6 +167,30 @@ TEST_F(PropertySheetHostTest, SheetsWithPendingChangesCloseOnlyWhenTheUserAgrees
     EXPECT_EQ(m_host.FindPropertySheet(block), nullptr);
 }
 
+TEST_F(PropertySheetHostTest, AChangeIsRefusedWhileASheetEditsWhatItWouldTouch)
+{
+    TObj::CPtr<CSheetPresentation> table = new CSheetPresentation(u"Items", 1);
+    CPropertySheet* sheet = m_host.ShowPropertiesDialog(table);
+    ASSERT_NE(sheet, nullptr);
+    OstraTest::ProcessEvents();
+    const auto isTable = [&](const TObj::IObject* object) { return object == table.Ptr(); };
+    const TObj::CMessage text("MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT");
+
+    CAnswer answer(IDOK);
+    // Only pending changes count: an untouched sheet lets the change go ahead.
+    EXPECT_NO_THROW(m_host.RefuseWhileEdited(isTable, text, MB_ICONEXCLAMATION, true));
+    EXPECT_EQ(answer.Asked, 0);
+    sheet->GetPage(0)->SetModified(true);
+    EXPECT_THROW(m_host.RefuseWhileEdited(isTable, text, MB_ICONEXCLAMATION, true), TObj::CUserException);
+    EXPECT_EQ(answer.Asked, 1);
+    EXPECT_EQ(answer.Flags, unsigned(MB_ICONEXCLAMATION));
+    // Any open sheet counts when asked so; a filter that picks none refuses nothing.
+    sheet->GetPage(0)->SetModified(false);
+    EXPECT_THROW(m_host.RefuseWhileEdited(isTable, text, 0, false), TObj::CUserException);
+    EXPECT_NO_THROW(m_host.RefuseWhileEdited([](const TObj::IObject*) { return false; }, text, 0, false));
+    EXPECT_EQ(answer.Asked, 2);
+}
+
 TEST_F(PropertySheetHostTest, TheGlobalOptionsSheetRunsModallyAndIsNeverRegistered)
 {
     TObj::CPtr<CSheetPresentation> options = new CSheetPresentation(u"", 2);
