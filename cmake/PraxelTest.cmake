@@ -1,5 +1,6 @@
 # praxel_add_test(<name> LABEL unit|gui SOURCES ... [LIBS ...])
-# One test binary is one CTest test: gui binaries start wx once for all their cases.
+# One test binary is one CTest test: gui binaries start wx once for all their cases, each on a
+# virtual screen of its own.
 find_package(GTest REQUIRED)
 
 function(praxel_add_test name)
@@ -14,7 +15,13 @@ function(praxel_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(T_LABEL STREQUAL "gui")
+    # Each gui binary gets a virtual screen of its own: parallel tests never see each other's windows.
+    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh
+      $<TARGET_FILE:${name}> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   # Every test gets its own settings folder so it never touches the user's real settings.
   set_tests_properties(${name} PROPERTIES
     LABELS ${T_LABEL}

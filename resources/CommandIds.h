@@ -115,3 +115,13 @@ inline constexpr unsigned IDR_CREATE_ELEMENT_MENU = 390;
 inline constexpr unsigned IDR_PROPERTIES_MENU = 403;
 inline constexpr unsigned IDC_TOOL_BAND = 40935;
 inline constexpr unsigned IDC_REBAR = 0xE81B;
+
+// Controls of the About box and the credits box.
+inline constexpr unsigned IDC_ABOUT_ICON = 1200;
+inline constexpr unsigned IDC_ABOUT_VERSION = 1201;
+inline constexpr unsigned IDC_ABOUT_USER = 1202;
+inline constexpr unsigned IDC_ABOUT_COMPANY = 1203;
+inline constexpr unsigned IDC_ABOUT_NOTICES = 1204;
+inline constexpr unsigned IDC_ABOUT_SUPPORT = 1205;
+inline constexpr unsigned IDC_AUTHORS_ICON = 1210;
+inline constexpr unsigned IDC_AUTHORS_LIST = 1211;

@@ -8,8 +8,9 @@ PACKAGES=(
   libwxgtk3.2-dev
   libleptonica-dev libpoppler-cpp-dev libtiff-dev libtesseract-dev tesseract-ocr-eng
   libzbar-dev libsqlite3-dev libicu-dev
+  unixodbc-dev libsqliteodbc odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core
+  xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
 )
 
 missing=()

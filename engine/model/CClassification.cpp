@@ -295,31 +295,13 @@ IExportObject* CClassificationTree::GetExportObject() const
     return new CLayoutExport(this);
 }
 
-void CClassificationTree::Save(TObj::CArchive& archive) const
-{
-    archive.SerializeVersion(1);
-    archive.WriteString(CLayoutTextWriter::WriteClassifier(*this));
-}
+CUnicodeString CClassificationTree::WriteTextForm() const { return CLayoutTextWriter::WriteClassifier(*this); }
 
-void CClassificationTree::Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<IError>>& errors)
+bool CClassificationTree::ReadTextForm(const CUnicodeString& text, TObj::CArray<TObj::CPtr<IError>>& errors)
 {
-    archive.SerializeVersion(1);
-    TObj::CArray<TObj::CPtr<IError>> textErrors;
-    TObj::CPtr<CClassificationTree> read = CLayoutTextReader::ReadClassifier(archive.ReadString(), textErrors);
-    if (!read) archive.ThrowBadArchive();
-    errors.Add(textErrors);
-    TakeContentsOf(*read);
-    SetModifiedFlag(false);
-}
-
-void CClassificationTree::Advise(IGenericNotifySink* sink, int cookie)
-{
-    AdviseSink(sink, cookie);
-}
-
-void CClassificationTree::Unadvise(IGenericNotifySink* sink)
-{
-    UnadviseSink(sink);
+    TObj::CPtr<CClassificationTree> read = CLayoutTextReader::ReadClassifier(text, errors);
+    if (read) TakeContentsOf(*read);
+    return read != nullptr;
 }
 
 void CClassificationTree::TakeContentsOf(CClassificationTree& other)

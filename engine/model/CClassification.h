@@ -103,9 +103,7 @@ private:
 
 class CClassificationTree : public CModelObject,
                             public CModelRoot,
-                            public MorvathStudio::IClassificationTree,
-                            public MorvathStudio::IPersistentObject,
-                            public IGenericNotifySource {
+                            public MorvathStudio::IClassificationTree {
 public:
     CClassificationTree();
     ~CClassificationTree() override;
@@ -130,14 +128,6 @@ public:
     void Invalidate() override { m_built = false; }
     MorvathStudio::IExportObject* GetExportObject() const override;
 
-    // IPersistentObject: a version mark and the text form.
-    void Save(TObj::CArchive& archive) const override;
-    void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
-    void SetSaved() override { SetModifiedFlag(false); }
-
-    void Advise(IGenericNotifySink* sink, int cookie) override;
-    void Unadvise(IGenericNotifySink* sink) override;
-
     TObj::CPtr<CModelObject> Clone() const override;
     bool IsInFullName() const override { return false; }
     TObj::CUnicodeString GetDefaultName() const override { return u"Classifier"; }
@@ -147,6 +137,8 @@ public:
 
 protected:
     void ForgetBuild() override { m_built = false; }
+    TObj::CUnicodeString WriteTextForm() const override;
+    bool ReadTextForm(const TObj::CUnicodeString& text, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
 
 private:
     int m_mode = 0;

@@ -31,24 +31,6 @@ bool isSpace(char16_t ch)
     return ch == u' ' || ch == u'\t' || ch == u'\r';
 }
 
-bool isHighSurrogate(char16_t ch)
-{
-    return ch >= 0xD800 && ch <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t ch)
-{
-    return ch >= 0xDC00 && ch <= 0xDFFF;
-}
-
-int hexValue(char16_t ch)
-{
-    if (ch >= u'0' && ch <= u'9') return ch - u'0';
-    if (ch >= u'a' && ch <= u'f') return ch - u'a' + 10;
-    if (ch >= u'A' && ch <= u'F') return ch - u'A' + 10;
-    return -1;
-}
-
 // The tokens of one line; a brace is a bare word of its own.
 std::vector<CTextToken> splitLine(const std::u16string& line, int lineNumber)
 {
@@ -64,41 +46,12 @@ std::vector<CTextToken> splitLine(const std::u16string& line, int lineNumber)
         CTextToken token;
         if (line[i] == u'"') {
             token.Quoted = true;
-            i++;
-            bool closed = false;
-            while (i < line.size()) {
-                char16_t ch = line[i++];
-                if (ch == u'"') {
-                    closed = true;
-                    break;
-                }
-                if (ch != u'\\') {
-                    token.Text += ch;
-                    continue;
-                }
-                if (i >= line.size()) break;
-                const char16_t escape = line[i++];
-                switch (escape) {
-                case u'\\': token.Text += u'\\'; break;
-                case u'"': token.Text += u'"'; break;
-                case u'n': token.Text += u'\n'; break;
-                case u'r': token.Text += u'\r'; break;
-                case u't': token.Text += u'\t'; break;
-                case u'u': {
-                    int value = 0;
-                    for (int k = 0; k < 4; k++) {
-                        const int digit = i < line.size() ? hexValue(line[i]) : -1;
-                        if (digit < 0) throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"\\u"};
-                        value = value * 16 + digit;
-                        i++;
-                    }
-                    token.Text += static_cast<char16_t>(value);
-                    break;
-                }
-                default: throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, CUnicodeString(u"\\") + escape};
-                }
+            switch (TObj::ReadQuotedText(line, i, token.Text, true)) {
+            case TObj::QTE_None: break;
+            case TObj::QTE_BadUnicodeEscape: throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"\\u"};
+            case TObj::QTE_UnknownEscape: throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, CUnicodeString(u"\\") + line[i]};
+            default: throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"\""};
             }
-            if (!closed) throw CTextFailure{lineNumber, ERR_TEXT_SYNTAX, u"\""};
         } else if (line[i] == u'{' || line[i] == u'}') {
             token.Text = CUnicodeString(std::u16string(1, line[i++]));
         } else {
@@ -187,33 +140,6 @@ void CTextLines::Close()
     m_text += u"}\n";
 }
 
-CUnicodeString QuoteText(const CUnicodeString& text)
-{
-    static const char16_t Hex[] = u"0123456789ABCDEF";
-    CUnicodeString quoted(u"\"");
-    for (int i = 0; i < text.Length(); i++) {
-        const char16_t ch = text[i];
-        switch (ch) {
-        case u'\\': quoted += u"\\\\"; continue;
-        case u'"': quoted += u"\\\""; continue;
-        case u'\n': quoted += u"\\n"; continue;
-        case u'\r': quoted += u"\\r"; continue;
-        case u'\t': quoted += u"\\t"; continue;
-        default: break;
-        }
-        // Control characters and surrogates without their partner cannot stand in UTF-8 text.
-        const bool pairedHigh = isHighSurrogate(ch) && i + 1 < text.Length() && isLowSurrogate(text[i + 1]);
-        const bool pairedLow = isLowSurrogate(ch) && i > 0 && isHighSurrogate(text[i - 1]);
-        if (ch < 0x20 || ch == 0x7F || ch == 0x2028 || ch == 0x2029 ||
-            ((isHighSurrogate(ch) || isLowSurrogate(ch)) && !pairedHigh && !pairedLow)) {
-            quoted += u"\\u";
-            for (int shift = 12; shift >= 0; shift -= 4) quoted += Hex[(ch >> shift) & 0xF];
-            continue;
-        }
-        quoted += ch;
-    }
-    return quoted + u"\"";
-}
 
 CUnicodeString FormatDouble(double value)
 {

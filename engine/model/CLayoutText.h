@@ -6,6 +6,7 @@
 #include "CModelError.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
+#include "teppaobj/QuotedText.h"
 
 #include <string>
 #include <vector>
@@ -66,8 +67,8 @@ private:
     int m_depth = 0;
 };
 
-// Value forms.
-TObj::CUnicodeString QuoteText(const TObj::CUnicodeString& text);
+// Value forms. Texts are quoted as every text file of the studio quotes them.
+using TObj::QuoteText;
 TObj::CUnicodeString FormatDouble(double value);
 TObj::CUnicodeString FormatBool(bool value);
 

@@ -4,6 +4,7 @@
 #include "CModelError.h"
 #include "CTemplate.h"
 #include "MorvathStudio/Types.h"
+#include "teppaobj/CArchive.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -338,6 +339,22 @@ CChangeScope::~CChangeScope()
 CModelRoot::~CModelRoot()
 {
     for (const CSinkEntry& entry : TObj::CArray<CSinkEntry>(m_sinks)) entry.Sink->OnSourceClosed(entry.Cookie);
+}
+
+void CModelRoot::Save(TObj::CArchive& archive) const
+{
+    archive.SerializeVersion(1);
+    archive.WriteString(WriteTextForm());
+}
+
+void CModelRoot::Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors)
+{
+    archive.SerializeVersion(1);
+    TObj::CArray<TObj::CPtr<MorvathStudio::IError>> textErrors;
+    // The stored text was written by Save: one that does not read is damaged data.
+    if (!ReadTextForm(archive.ReadString(), textErrors)) archive.ThrowBadArchive();
+    errors.Add(textErrors);
+    SetModifiedFlag(false);
 }
 
 void CModelRoot::AdviseSink(IGenericNotifySink* sink, int cookie)

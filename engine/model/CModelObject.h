@@ -4,6 +4,7 @@
 #include "CObjectList.h"
 #include "IGenericNotify.h"
 #include "MorvathStudio/ElementReference.h"
+#include "MorvathStudio/IPersistentObject.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "teppaobj/CArray.h"
 
@@ -125,10 +126,22 @@ private:
 
 // The root of a description (template, classification tree): keeps the modified state and
 // notifies advised sinks once per change.
-class CModelRoot {
+// The root of a layout or classifier description: it keeps the change sinks and the deleted
+// parts, and is stored as a version mark and its text form.
+class CModelRoot : public MorvathStudio::IPersistentObject, public IGenericNotifySource {
 public:
     // Tells the sinks still advised that the source goes.
-    virtual ~CModelRoot();
+    ~CModelRoot() override;
+
+    // IPersistentObject: a version mark and the root's text form. Text that does not read back
+    // is damaged data.
+    void Save(TObj::CArchive& archive) const override;
+    void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
+    void SetSaved() override { SetModifiedFlag(false); }
+    // IGenericNotifySource
+    void Advise(IGenericNotifySink* sink, int cookie) override { AdviseSink(sink, cookie); }
+    void Unadvise(IGenericNotifySink* sink) override { UnadviseSink(sink); }
+
     void AdviseSink(IGenericNotifySink* sink, int cookie);
     void UnadviseSink(IGenericNotifySink* sink);
     void BeginChange() { m_depth++; }
@@ -142,6 +155,10 @@ public:
 protected:
     // Called on every change before the sinks hear of it: the compiled form no longer holds.
     virtual void ForgetBuild() = 0;
+    // The text form the root is stored as, and reading one back in place of the contents;
+    // false when the text does not read.
+    virtual TObj::CUnicodeString WriteTextForm() const = 0;
+    virtual bool ReadTextForm(const TObj::CUnicodeString& text, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) = 0;
     // Empties the references held below `top` (the root) and in its deleted parts, for the
     // root's destructor: elements that refer to each other, deleted or not, would otherwise
     // keep each other alive.

@@ -259,22 +259,11 @@ void CTemplate::LoadFromExportFile(const CUnicodeString& path, TObj::CArray<TObj
     TakeContentsOf(*layout);
 }
 
-void CTemplate::Save(TObj::CArchive& archive) const
+bool CTemplate::ReadTextForm(const CUnicodeString& text, TObj::CArray<TObj::CPtr<IError>>& errors)
 {
-    archive.SerializeVersion(1);
-    archive.WriteString(GetTextForm());
-}
-
-void CTemplate::Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<IError>>& errors)
-{
-    archive.SerializeVersion(1);
-    TObj::CArray<TObj::CPtr<IError>> textErrors;
-    TObj::CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(archive.ReadString(), textErrors);
-    // The stored text was written by Save: one that does not read is damaged data.
-    if (!read) archive.ThrowBadArchive();
-    errors.Add(textErrors);
-    TakeContentsOf(*read);
-    SetModifiedFlag(false);
+    TObj::CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(text, errors);
+    if (read) TakeContentsOf(*read);
+    return read != nullptr;
 }
 
 bool CTemplate::ImportTemplate(const ITemplate* source, int alternative, CUnicodeString& message)
@@ -362,16 +351,6 @@ IElement* CTemplate::CopySubElement(IElement* element, int index)
 {
     TOBJ_PRESUME(element != nullptr && element->GetElementType() == ET_And);
     return CopySubElementTo(this, 1, element, index);
-}
-
-void CTemplate::Advise(IGenericNotifySink* sink, int cookie)
-{
-    AdviseSink(sink, cookie);
-}
-
-void CTemplate::Unadvise(IGenericNotifySink* sink)
-{
-    UnadviseSink(sink);
 }
 
 void CTemplate::TakeContentsOf(CTemplate& other)

@@ -15,9 +15,7 @@ class CTemplateConstants;
 class CTemplate : public CModelObject,
                   public CModelRoot,
                   public MorvathStudio::ITemplate,
-                  public MorvathStudio::ICompoundElement,
-                  public MorvathStudio::IPersistentObject,
-                  public IGenericNotifySource {
+                  public MorvathStudio::ICompoundElement {
 public:
     // A template with its blocks container and, unless `empty`, one alternative.
     explicit CTemplate(bool empty = false);
@@ -63,15 +61,6 @@ public:
     void MoveSubElement(MorvathStudio::IElement* element, int index) override;
     MorvathStudio::IElement* CopySubElement(MorvathStudio::IElement* element, int index) override;
 
-    // IPersistentObject: a version mark and the text form.
-    void Save(TObj::CArchive& archive) const override;
-    void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
-    void SetSaved() override { SetModifiedFlag(false); }
-
-    // IGenericNotifySource
-    void Advise(IGenericNotifySink* sink, int cookie) override;
-    void Unadvise(IGenericNotifySink* sink) override;
-
     // Model side.
     TObj::CPtr<CModelObject> Clone() const override;
     bool IsInFullName() const override { return false; }
@@ -83,6 +72,8 @@ public:
 
 protected:
     void ForgetBuild() override { m_built = false; }
+    TObj::CUnicodeString WriteTextForm() const override { return GetTextForm(); }
+    bool ReadTextForm(const TObj::CUnicodeString& text, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
 
 private:
     TObj::CUnicodeString m_comment;

@@ -11,6 +11,7 @@ namespace Ostra {
 
 class CBitmap;
 class CBrush;
+class CFont;
 class CPen;
 class CRgn;
 class CWindow;
@@ -44,6 +45,8 @@ public:
     CBitmap* SelectObject(CBitmap* bitmap);
     CPen* SelectObject(CPen* pen);
     CBrush* SelectObject(CBrush* brush);
+    // Text is drawn and measured in the font; null (or the initial font) is the window's own.
+    CFont* SelectObject(CFont* font);
     // WHITE_BRUSH .. NULL_PEN.
     void SelectStockObject(int object);
 

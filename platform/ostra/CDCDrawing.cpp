@@ -5,6 +5,7 @@
 #include "ostra/CBitmap.h"
 #include "ostra/CBrush.h"
 #include "ostra/CDC.h"
+#include "ostra/CFont.h"
 #include "ostra/CPen.h"
 #include "ostra/CRgn.h"
 #include "ostra/internal/Native.h"
@@ -249,6 +250,16 @@ CBrush* CDC::SelectObject(CBrush* brush)
     CBrush* old = m_state->brushObject;
     m_state->brushObject = brush;
     m_state->brush = brush ? *brush : CBrush(RGB(255, 255, 255));
+    return old;
+}
+
+CFont* CDC::SelectObject(CFont* font)
+{
+    CFont* old = m_state->fontObject;
+    if (!IsValid()) return old;
+    if (old == nullptr) m_state->initialFont = m_state->dc->GetFont();
+    m_state->fontObject = font;
+    m_state->dc->SetFont(font && font->IsValid() ? font->State().font : m_state->initialFont);
     return old;
 }
 

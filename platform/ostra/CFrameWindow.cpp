@@ -155,7 +155,11 @@ bool CFrameWindow::LoadMenuBar(UINT resourceId)
     const CMenuTemplate* t = FindMenuTemplate(resourceId);
     if (frame == nullptr || t == nullptr) return false;
     wxMenuBar* bar = BuildMenuBar(*t, [this](UINT id) { return FindAccelName(id); });
+    // A bar built again replaces the one before, which the frame gives back to be deleted.
+    wxMenuBar* previous = frame->GetMenuBar();
+    m_menu.reset();
     frame->SetMenuBar(bar);
+    delete previous;
     m_menu = std::make_unique<CMenu>();
     AttachMenu(*m_menu, bar, nullptr);
     return true;

@@ -32,7 +32,7 @@ public:
     bool LoadFrame(UINT resourceId, const TObj::CUnicodeString& title, DWORD style, CWindow* parent = nullptr,
         const CRect& rect = rectDefault, DWORD exStyle = 0);
     // The menu bar of a top-level frame from a menu resource; shortcut texts come from the main
-    // accelerator table (FindAccelName).
+    // accelerator table (FindAccelName). Loading again replaces the bar (and its CMenu) with a new one.
     bool LoadMenuBar(UINT resourceId);
     CMenu* GetMenu() const override;
     bool SetIcon(UINT iconResourceId);

@@ -2,6 +2,7 @@
 
 #include "ostra/CBitmap.h"
 #include "ostra/CDC.h"
+#include "ostra/CIcon.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDC.h"
 #include "ostra/internal/NativeDraw.h"
@@ -129,6 +130,15 @@ bool CImageList::Draw(CDC* dc, int index, CPoint point, UINT) const
     const bool ok = m_state->list->Draw(index, *dc->State().dc, point.x, point.y, wxIMAGELIST_DRAW_TRANSPARENT);
     if (dc->State().bitmap) dc->State().bitmap->State().pixels.reset();
     return ok;
+}
+
+bool CImageList::GetIcon(int index, CIcon& icon) const
+{
+    if (!m_state->list || index < 0 || index >= GetImageCount()) return false;
+    const wxBitmap bitmap = m_state->list->GetBitmap(index);
+    if (!bitmap.IsOk()) return false;
+    icon.State().image = bitmap.ConvertToImage();
+    return icon.IsValid();
 }
 
 } // namespace Ostra

@@ -10,6 +10,7 @@ namespace Ostra {
 
 class CBitmap;
 class CDC;
+class CIcon;
 struct CImageListState;
 
 // Creation flags.
@@ -47,6 +48,8 @@ public:
     CSize GetImageSize() const;
     bool HasAlpha() const;
     bool Draw(CDC* dc, int index, CPoint point, UINT style) const;
+    // The image at `index` as an icon the caller owns; false for an index outside the list.
+    bool GetIcon(int index, CIcon& icon) const;
 
     CImageListState& State() const { return *m_state; }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <thread>
+#include <unistd.h>
 
 #include <wx/display.h>
 
@@ -68,21 +69,47 @@ CSize GetScreenSize()
 
 CRect GetDesktopWorkArea() { return FromWx(wxDisplay(0u).GetClientArea()); }
 
-bool OpenWithDesktop(const TObj::CUnicodeString& target)
+std::vector<CRect> GetMonitorWorkAreas()
 {
-    // No shell: the text reaches the opener as one argument whatever characters it holds.
-    std::string program = "xdg-open";
-    std::string argument = target.ToUtf8();
-    char* argv[] = {program.data(), argument.data(), nullptr};
+    std::vector<CRect> areas;
+    const unsigned count = wxDisplay::GetCount();
+    for (unsigned i = 0; i < count; i++) {
+        const wxDisplay display(i);
+        if (display.IsPrimary()) areas.insert(areas.begin(), FromWx(display.GetClientArea()));
+        else areas.push_back(FromWx(display.GetClientArea()));
+    }
+    return areas;
+}
+
+namespace {
+
+// Starts a program without a shell, so that no character of the arguments is interpreted, and
+// reaps it aside so that the studio neither waits nor keeps a finished child.
+bool spawnDetached(const std::string& program, std::vector<std::string> arguments, bool searchPath)
+{
+    std::vector<char*> argv;
+    std::string name = program;
+    argv.push_back(name.data());
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    // The opener hands the address to the desktop and ends; it is reaped aside so that the
-    // program neither waits nor keeps a finished child.
+    const int failed = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                                  : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (failed != 0) return false;
     std::thread([pid] {
         int status = 0;
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+} // namespace
+
+bool OpenWithDesktop(const TObj::CUnicodeString& target) { return spawnDetached("xdg-open", {target.ToUtf8()}, true); }
+
+bool StartProgram(const TObj::CUnicodeString& path)
+{
+    return !path.IsEmpty() && access(path.ToUtf8().c_str(), X_OK) == 0 && spawnDetached(path.ToUtf8(), {}, false);
 }
 
 } // namespace Ostra

@@ -1,6 +1,8 @@
 #pragma once
 // A top-level window without frame, caption or task-bar entry (a splash picture, a floating
 // note). Created with CreateEx and a null parent; it paints through its own WM_PAINT.
+#include <vector>
+
 #include "ostra/CWindow.h"
 
 namespace Ostra {
@@ -26,8 +28,13 @@ private:
 // panels and docks).
 CSize GetScreenSize();
 CRect GetDesktopWorkArea();
+// The work area of every monitor, the primary one first.
+std::vector<CRect> GetMonitorWorkAreas();
 // Opens a web address or a file with the desktop's opener, the text passed as one argument;
 // false when the opener could not be started.
 bool OpenWithDesktop(const TObj::CUnicodeString& target);
+// Starts the program file with no arguments, in the background; false when it is not an
+// executable file or cannot be started.
+bool StartProgram(const TObj::CUnicodeString& path);
 
 } // namespace Ostra

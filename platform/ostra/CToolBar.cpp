@@ -239,7 +239,17 @@ CRect CToolBar::GetItemRect(int index) const
 void CToolBar::SetPadding(CSize padding)
 {
     m_padding = padding;
-    fitToIdealSize();
+    if (m_updateDepth > 0) m_rebuildPending = true;
+    else fitToIdealSize();
+}
+
+CSize CToolBar::GetBitmapSize() const { return m_images->size; }
+
+void CToolBar::EndUpdate()
+{
+    if (m_updateDepth <= 0) TOBJ_INTERNAL_ERROR();
+    if (--m_updateDepth > 0 || !m_rebuildPending) return;
+    rebuild();
 }
 
 CSize CToolBar::GetButtonSize() const
@@ -289,6 +299,12 @@ void CToolBar::rebuild()
 {
     auto* bar = dynamic_cast<wxToolBar*>(Native(this));
     if (bar == nullptr) return;
+    if (m_updateDepth > 0) {
+        m_rebuildPending = true;
+        return;
+    }
+    m_rebuildPending = false;
+    m_rebuildCount++;
     // Every tool but the controls goes and comes again in order; deleting a control's tool would
     // destroy the control.
     for (int pos = static_cast<int>(bar->GetToolsCount()) - 1; pos >= 0; pos--)

@@ -67,6 +67,26 @@ public:
     CSize GetIdealSize() const;
     // Rebuilds the native buttons after changes and fits the window to its ideal size.
     void Refresh();
+    // Between BeginUpdate and EndUpdate (nested as often as needed) the changes to the buttons,
+    // pictures, styles, controls and padding reach the native bar in one rebuild at the end:
+    // each rebuild deletes and inserts every tool and asks the toolkit for the bar's size.
+    // Sizes read meanwhile are those of the bar as last built.
+    void BeginUpdate() { m_updateDepth++; }
+    void EndUpdate();
+    class CUpdateScope {
+    public:
+        explicit CUpdateScope(CToolBar& bar) : m_bar(bar) { m_bar.BeginUpdate(); }
+        ~CUpdateScope() { m_bar.EndUpdate(); }
+        CUpdateScope(const CUpdateScope&) = delete;
+        CUpdateScope& operator=(const CUpdateScope&) = delete;
+
+    private:
+        CToolBar& m_bar;
+    };
+    // How often the native bar was rebuilt (tests, benchmarks).
+    int GetRebuildCount() const { return m_rebuildCount; }
+    // The size of the buttons' pictures, as the toolbar resource gives it.
+    CSize GetBitmapSize() const;
 
     // The update-UI pass over the buttons, asking `target`.
     void UpdateButtons(CCmdTarget* target, bool disableIfNoHandler);
@@ -97,6 +117,9 @@ private:
     std::unique_ptr<CImages> m_images;
     CSize m_padding;
     DWORD m_exStyle = 0;
+    int m_updateDepth = 0;
+    bool m_rebuildPending = false;
+    int m_rebuildCount = 0;
     CWindow* m_owner = nullptr;
 };
 

@@ -186,8 +186,27 @@ int OstraMain(const TObj::CUnicodeString& registryRoot, const TObj::CUnicodeStri
             wxEntryCleanup();
         }
     } cleanup;
-    if (!app->InitInstance()) return app->ExitInstance();
-    return app->Run();
+    // An error that ends the program is shown while the toolkit can still show it: a program
+    // started from a desktop launcher has no terminal to report to.
+    try {
+        if (!app->InitInstance()) return app->ExitInstance();
+        return app->Run();
+    } catch (const TObj::CUserException&) {
+        return 1;
+    } catch (const TObj::CException& e) {
+        ShowFatalError(e.GetText());
+        return 1;
+    } catch (const std::exception& e) {
+        ShowFatalError(TObj::CUnicodeString::FromUtf8(e.what()));
+        return 1;
+    }
+}
+
+void ShowFatalError(const TObj::CUnicodeString& text)
+{
+    TObj::Trace(u"Fatal error: " + text);
+    // A plain box: it needs neither the resource module nor the application's title.
+    if (wxTheApp) MessageBox(nullptr, text, {}, MB_OK | MB_ICONERROR);
 }
 
 } // namespace Ostra

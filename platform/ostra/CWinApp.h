@@ -56,11 +56,16 @@ private:
 };
 
 // Starts the toolkit, runs the application and returns its exit code. The registry root names
-// the settings of the program (below it the sections of the settings store); exceptions of the
-// base library thrown by InitInstance or ExitInstance pass to the caller.
+// the settings of the program (below it the sections of the settings store). An error that
+// escapes InitInstance, the loop or ExitInstance is shown in a plain message box (ShowFatalError)
+// and ends the program with exit code 1; a silent abort ends it with 1 and no box.
 int OstraMain(const TObj::CUnicodeString& registryRoot, const TObj::CUnicodeString& profileRoot, int argc = 0,
     char** argv = nullptr);
 CWinApp* GetApp();
+// Shows an error that ends the program: a plain box with an error icon (captioned with the
+// application's title, or the program's name before it has one) and a trace line. No box when
+// the toolkit is not running.
+void ShowFatalError(const TObj::CUnicodeString& text);
 // Ends the message loop; Run returns after the current message with this code.
 void OstraQuitApp(int exitCode);
 // The title of message boxes and of the main window.

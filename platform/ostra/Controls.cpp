@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ostra/CBitmap.h"
+#include "ostra/CIcon.h"
 #include "ostra/internal/ControlKinds.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDraw.h"
@@ -240,6 +241,16 @@ bool CStatic::SetBitmap(const CBitmap* bitmap)
     const HWND old = UnsubclassWindow();
     ToWx(old)->Destroy();
     return SubclassWindow(ToHandle(picture));
+}
+
+bool CStatic::SetIcon(const CIcon* icon)
+{
+    if (icon == nullptr || !icon->IsValid()) return false;
+    CBitmap picture;
+    picture.State().bitmap = wxBitmap(icon->State().image);
+    if (!SetBitmap(&picture)) return false;
+    if (wxWindow* w = Native(this)) w->SetSize(wxSize(icon->GetSize().cx, icon->GetSize().cy));
+    return true;
 }
 
 // ---- list boxes

@@ -29,6 +29,7 @@ enum : uint32_t { CFM_BOLD = 0x1, CFM_ITALIC = 0x2, CFM_UNDERLINE = 0x4, CFE_BOL
 namespace Ostra {
 
 class CBitmap;
+class CIcon;
 
 class CButton : public CWindow {
 public:
@@ -48,6 +49,8 @@ class CStatic : public CWindow {
 public:
     bool Create(const TObj::CUnicodeString& text, DWORD style, const CRect& rect, CWindow* parent, UINT id = 0xffff);
     bool SetBitmap(const CBitmap* bitmap);
+    // Shows the icon (transparent where it is) in the control's place, sized to the icon.
+    bool SetIcon(const CIcon* icon);
 
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;

@@ -26,6 +26,32 @@ const CBoxKind boxKinds[] = {
     {MB_RETRYCANCEL, wxOK | wxCANCEL, {"&Retry", "Cancel", ""}, 0, 0, IDCANCEL, IDRETRY},
 };
 
+// Long lines broken at blanks: the box does not wrap its text itself and would grow as wide as
+// the longest line (beyond the screen for a long path).
+TObj::CUnicodeString wrapLines(const TObj::CUnicodeString& text, size_t width)
+{
+    const std::u16string& in = text.Str();
+    std::u16string out;
+    size_t lineStart = 0;
+    size_t lastBlank = std::u16string::npos;
+    for (size_t i = 0; i < in.size(); i++) {
+        const char16_t ch = in[i];
+        out += ch;
+        if (ch == u'\n') {
+            lineStart = out.size();
+            lastBlank = std::u16string::npos;
+            continue;
+        }
+        if (ch == u' ') lastBlank = out.size() - 1;
+        if (out.size() - lineStart > width && lastBlank != std::u16string::npos && lastBlank >= lineStart) {
+            out[lastBlank] = u'\n';
+            lineStart = lastBlank + 1;
+            lastBlank = std::u16string::npos;
+        }
+    }
+    return TObj::CUnicodeString(std::move(out));
+}
+
 } // namespace
 
 int MessageBox(CWindow* owner, const TObj::CUnicodeString& text, const TObj::CUnicodeString& caption, UINT flags)
@@ -48,10 +74,12 @@ int MessageBox(CWindow* owner, const TObj::CUnicodeString& text, const TObj::CUn
 
     TObj::CUnicodeString title = caption;
     if (title.IsEmpty() && GetApp()) title = GetApp()->GetAppTitle();
+    // Before the application has a title (early in its start) the box bears the program's name.
+    if (title.IsEmpty() && wxTheApp) title = TObj::CUnicodeString::FromUtf8(wxTheApp->GetAppName().utf8_string());
     wxWindow* parent = owner ? Native(owner) : wxGetActiveWindow();
     if (parent) parent = wxGetTopLevelParent(parent);
     // The toolkit's own box: a dialog of the program like the others, with the buttons the flags ask for.
-    wxGenericMessageDialog box(parent, ToWx(text), ToWx(title), style);
+    wxGenericMessageDialog box(parent, ToWx(wrapLines(text, 90)), ToWx(title), style);
     if (kind->labels[0]) {
         if (style & wxYES_NO) box.SetYesNoCancelLabels(kind->labels[0], kind->labels[1], kind->labels[2]);
         else box.SetOKCancelLabels(kind->labels[0], kind->labels[1]);

@@ -9,7 +9,7 @@ namespace Ostra {
 class CWindow;
 
 // Shows a modal box over `owner` (the active window when null); an empty caption is the
-// application's title.
+// application's title, or the program's name while it has none. Long lines are wrapped.
 int MessageBox(CWindow* owner, const TObj::CUnicodeString& text, const TObj::CUnicodeString& caption = {},
     UINT flags = MB_OK);
 int MessageBox(const TObj::CUnicodeString& text, UINT flags = MB_OK);

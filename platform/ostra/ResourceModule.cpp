@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "teppaobj/CMessage.h"
+#include "teppaobj/QuotedText.h"
+#include "teppaobj/ResourceFile.h"
 #include "teppaobj/Trace.h"
 
 namespace Ostra {
@@ -62,19 +64,6 @@ bool parseId(const std::string& text, UINT& value)
     return parseUInt(text, value);
 }
 
-std::string unescape(const std::string& value)
-{
-    std::string out;
-    for (size_t i = 0; i < value.size(); i++) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            const char next = value[++i];
-            out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
 
 // "-" is no text, "..." a literal, anything else a text key.
 bool parseText(const std::string& field, CResourceText& text)
@@ -82,7 +71,7 @@ bool parseText(const std::string& field, CResourceText& text)
     text = {};
     if (field == "-") return true;
     if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-        text.value = unescape(field.substr(1, field.size() - 2));
+        text.value = TObj::UnescapeText(TObj::CUnicodeString::FromUtf8(field.substr(1, field.size() - 2))).ToUtf8();
         text.literal = true;
         return true;
     }
@@ -260,8 +249,6 @@ bool DecodeBase64(const std::string& text, std::string& bytes)
 void ParseResourceText(const std::string& text, const std::string& sourceName, CResourceData& data,
     std::vector<std::string>& errors, bool strict)
 {
-    std::istringstream in(text);
-    std::string line;
     int lineNumber = 0;
     CSectionHeader section;
     bool sectionValid = false;
@@ -274,10 +261,9 @@ void ParseResourceText(const std::string& text, const std::string& sourceName, C
         if (section.kind == "Menu" && menuStack.size() > 1) error("menu " + section.key + ": Popup without End");
         menuStack.clear();
     };
-    while (std::getline(in, line)) {
-        lineNumber++;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    for (const TObj::CResourceLine& read : TObj::ReadResourceLines(text)) {
+        lineNumber = read.Number;
+        const std::string& line = read.Text;
         if (line[0] == '[') {
             closeMenu();
             sectionValid = parseHeader(line, section);
@@ -322,14 +308,14 @@ void ParseResourceText(const std::string& text, const std::string& sourceName, C
         if (!sectionValid) continue;
         const std::string& kind = section.kind;
         if (kind == "Texts") {
-            const size_t tab = line.find('\t');
-            if (tab == std::string::npos || tab == 0) {
+            std::string key;
+            TObj::CUnicodeString value;
+            if (!TObj::ParseTextLine(line, key, value)) {
                 error("a text line is KEY<TAB>text");
                 continue;
             }
-            const std::string key = line.substr(0, tab);
             if (strict && data.texts.count(key)) error("text " + key + " is defined twice");
-            data.texts[key] = line.substr(tab + 1);
+            data.texts[key] = value.ToUtf8();
             continue;
         }
         const std::vector<std::string> f = splitFields(line);
@@ -499,7 +485,10 @@ bool LoadResourceModule(const TObj::CUnicodeString& path)
         bytes << imageFile.rdbuf();
         image.data = bytes.str();
     }
-    TObj::AddResourceModule(path);
+    // The texts go to the base library's table as read here: the file is read once.
+    std::map<std::string, TObj::CUnicodeString> texts;
+    for (const auto& [key, value] : data.texts) texts[key] = TObj::CUnicodeString::FromUtf8(value);
+    TObj::AddResourceTexts(texts);
     auto& target = loaded();
     std::lock_guard guard(target.lock);
     for (auto& [k, v] : data.texts) target.data.texts[k] = std::move(v);

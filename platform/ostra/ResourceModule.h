@@ -85,7 +85,7 @@ struct CImageTemplate {
 
 // Everything one or more module files define, keyed by section name.
 struct CResourceData {
-    std::map<std::string, std::string> texts;
+    std::map<std::string, std::string> texts; // UTF-8, escapes undone
     std::map<std::string, CDialogTemplate> dialogs;
     std::map<std::string, CMenuTemplate> menus;
     std::map<std::string, CAccelTemplate> accelerators;

@@ -2,6 +2,7 @@
 // Growable arrays. Growth is by the larger of the need, half the capacity and 8, so that
 // appending stays amortised constant and small arrays don't reallocate on every add.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,14 +28,43 @@ public:
     const T* GetPtr() const { return m_items.data(); }
     T* GetPtr() { return m_items.data(); }
 
-    void Add(const T& item) { grow(Size() + 1); m_items.push_back(item); }
-    void Add(T&& item) { grow(Size() + 1); m_items.push_back(std::move(item)); }
-    void Add(const CArray& other) { grow(Size() + other.Size()); m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end()); }
+    // An item of this very array (or the array itself) is copied before the array grows: growing
+    // moves the items and frees the old storage the argument lives in.
+    void Add(const T& item)
+    {
+        if (isOwnItem(item) && Size() == Capacity()) return Add(T(item));
+        grow(Size() + 1);
+        m_items.push_back(item);
+    }
+    void Add(T&& item)
+    {
+        if (isOwnItem(item) && Size() == Capacity()) return Add(T(std::move(item)));
+        grow(Size() + 1);
+        m_items.push_back(std::move(item));
+    }
+    void Add(const CArray& other)
+    {
+        if (&other == this) return Add(CArray(other));
+        grow(Size() + other.Size());
+        m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+    }
     void InsertAt(int index, const T& item)
     {
         if (index < 0 || index > Size()) TOBJ_INTERNAL_ERROR();
+        // Inserting shifts the items even without growing: an own item is always copied first.
+        if (isOwnItem(item)) return InsertAt(index, T(item));
         grow(Size() + 1);
         m_items.insert(m_items.begin() + index, item);
+    }
+    void InsertAt(int index, T&& item)
+    {
+        if (index < 0 || index > Size()) TOBJ_INTERNAL_ERROR();
+        if (isOwnItem(item)) {
+            T copy(std::move(item));
+            return InsertAt(index, std::move(copy));
+        }
+        grow(Size() + 1);
+        m_items.insert(m_items.begin() + index, std::move(item));
     }
     void DeleteAt(int index, int count = 1)
     {
@@ -71,6 +101,12 @@ private:
     std::vector<T> m_items;
 
     void checkIndex(int i) const { if (i < 0 || i >= Size()) TOBJ_INTERNAL_ERROR(); }
+    bool isOwnItem(const T& item) const
+    {
+        const std::less<const T*> before;
+        const T* p = std::addressof(item);
+        return !m_items.empty() && !before(p, m_items.data()) && before(p, m_items.data() + m_items.size());
+    }
     void grow(int need)
     {
         const int capacity = Capacity();

@@ -1,10 +1,13 @@
 #include "teppaobj/CMessage.h"
 
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <unordered_map>
 #include <vector>
+
+#include "teppaobj/ResourceFile.h"
 
 namespace TObj {
 
@@ -52,24 +55,6 @@ const CUnicodeString* lookup(const std::string& key)
         }
     }
     return nullptr;
-}
-
-// Undoes the escapes of the text-table format: \n, \t, \\.
-CUnicodeString unescape(const std::string& value)
-{
-    std::string out;
-    out.reserve(value.size());
-    for (size_t i = 0; i < value.size(); i++) {
-        if (value[i] == '\\' && i + 1 < value.size()) {
-            const char next = value[++i];
-            if (next == 'n') out += '\n';
-            else if (next == 't') out += '\t';
-            else out += next;
-        } else {
-            out += value[i];
-        }
-    }
-    return CUnicodeString::FromUtf8(out);
 }
 
 } // namespace
@@ -142,31 +127,33 @@ void AddResourcePrefix(const char* prefix)
     table().prefixes.emplace_back(prefix ? prefix : "");
 }
 
-// The resource module is a UTF-8 text file of sections. The base library reads the
-// "[Texts]" sections: one "KEY<TAB>text" a line, with \n, \t and \\ escapes; lines starting
-// with '#' are comments. Other sections belong to the UI framework.
+// The base library reads the "[Texts]" sections of a module file; other sections belong to
+// the UI framework (ResourceFile.h tells the format).
 bool AddResourceModule(const CUnicodeString& path)
 {
     std::ifstream in(path.ToUtf8(), std::ios::binary);
     if (!in) return false;
-    std::unordered_map<std::string, CUnicodeString> loaded;
-    std::string line;
+    std::stringstream content;
+    content << in.rdbuf();
+    std::map<std::string, CUnicodeString> loaded;
     bool inTexts = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        if (line[0] == '[') {
-            inTexts = line.rfind("[Texts]", 0) == 0;
+    for (const CResourceLine& line : ReadResourceLines(content.str())) {
+        if (line.Text[0] == '[') {
+            inTexts = IsTextsSection(line.Text);
             continue;
         }
-        if (!inTexts) continue;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos || tab == 0) continue;
-        loaded[line.substr(0, tab)] = unescape(line.substr(tab + 1));
+        std::string key;
+        CUnicodeString text;
+        if (inTexts && ParseTextLine(line.Text, key, text)) loaded[key] = std::move(text);
     }
-    std::lock_guard guard(table().lock);
-    for (auto& [key, text] : loaded) table().texts[key] = std::move(text);
+    AddResourceTexts(loaded);
     return true;
+}
+
+void AddResourceTexts(const std::map<std::string, CUnicodeString>& texts)
+{
+    std::lock_guard guard(table().lock);
+    for (const auto& [key, text] : texts) table().texts[key] = text;
 }
 
 void SetResourceText(const char* key, const CUnicodeString& text)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "teppaobj/CException.h"
+#include "teppaobj/QuotedText.h"
 
 namespace TObj {
 
@@ -123,42 +124,9 @@ struct CSection {
 using CHiveData = std::map<CUnicodeString, CSection>; // by folded key
 
 
-void appendEscapedUnit(std::string& out, char16_t unit)
-{
-    static const char hex[] = "0123456789ABCDEF";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 0xF];
-}
-
 // A quoted string; control characters and unpaired surrogates are escaped so that every UTF-16
 // text comes back unchanged.
-void appendQuoted(std::string& out, const CUnicodeString& text)
-{
-    out += '"';
-    const std::u16string& s = text.Str();
-    for (size_t i = 0; i < s.size(); i++) {
-        const char16_t ch = s[i];
-        switch (ch) {
-        case u'"': out += "\\\""; continue;
-        case u'\\': out += "\\\\"; continue;
-        case u'\n': out += "\\n"; continue;
-        case u'\r': out += "\\r"; continue;
-        case u'\t': out += "\\t"; continue;
-        default: break;
-        }
-        if (isControl(ch)) {
-            appendEscapedUnit(out, ch);
-        } else if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            CUnicodeString::AppendUtf8(out, 0x10000 + ((static_cast<uint32_t>(ch) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
-            i++;
-        } else if (ch >= 0xD800 && ch <= 0xDFFF) {
-            appendEscapedUnit(out, ch);
-        } else {
-            CUnicodeString::AppendUtf8(out, ch);
-        }
-    }
-    out += '"';
-}
+void appendQuoted(std::string& out, const CUnicodeString& text) { out += QuoteText(text).ToUtf8(); }
 
 std::string serialize(const CHiveData& data, const char* hiveName)
 {
@@ -294,45 +262,17 @@ private:
 
     bool parseQuoted(CUnicodeString& out)
     {
-        m_pos++; // opening quote
-        std::u16string text;
-        while (true) {
-            if (m_pos >= m_line.Length()) return fail(u"unterminated quoted text");
-            const char16_t ch = m_line[m_pos++];
-            if (ch == u'"') break;
-            if (isControl(ch) && ch != u'\t') return fail(u"control character in quoted text");
-            if (ch != u'\\') {
-                text += ch;
-                continue;
-            }
-            if (m_pos >= m_line.Length()) return fail(u"unterminated quoted text");
-            const char16_t escaped = m_line[m_pos++];
-            switch (escaped) {
-            case u'"': text += u'"'; break;
-            case u'\\': text += u'\\'; break;
-            case u'n': text += u'\n'; break;
-            case u'r': text += u'\r'; break;
-            case u't': text += u'\t'; break;
-            case u'u': {
-                if (m_pos + 4 > m_line.Length()) return fail(u"bad \\u escape");
-                char16_t unit = 0;
-                for (int k = 0; k < 4; k++) {
-                    const char16_t h = m_line[m_pos++];
-                    int digit;
-                    if (h >= u'0' && h <= u'9') digit = h - u'0';
-                    else if (h >= u'a' && h <= u'f') digit = h - u'a' + 10;
-                    else if (h >= u'A' && h <= u'F') digit = h - u'A' + 10;
-                    else return fail(u"bad \\u escape");
-                    unit = static_cast<char16_t>((unit << 4) | digit);
-                }
-                text += unit;
-                break;
-            }
-            default: return fail(u"unknown escape");
-            }
+        size_t pos = static_cast<size_t>(m_pos);
+        const TQuotedTextError error = ReadQuotedText(m_line.Str(), pos, out, false);
+        m_pos = static_cast<int>(pos);
+        switch (error) {
+        case QTE_None: return true;
+        case QTE_Unterminated: return fail(u"unterminated quoted text");
+        case QTE_ControlCharacter: return fail(u"control character in quoted text");
+        case QTE_BadUnicodeEscape: return fail(u"bad \\u escape");
+        case QTE_UnknownEscape: return fail(u"unknown escape");
         }
-        out = CUnicodeString(std::move(text));
-        return true;
+        return fail(u"unknown escape");
     }
 };
 

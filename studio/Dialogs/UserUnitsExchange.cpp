@@ -1,7 +1,9 @@
 #include "Dialogs/UserUnitsExchange.h"
 
+#include "Dialogs/NumericEdits.h"
 #include "Shared/NumericEntry.h"
 #include "ostra/CWindow.h"
+#include "teppaobj/CException.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -59,6 +61,8 @@ void DDX_UserUnitsQuad(CDataExchange* dx, UINT id, CUserUnitsQuad& quad)
 
 void DDX_Float(CDataExchange* dx, UINT id, double& value, double min, double max)
 {
+    // The float edit keeps the text to one point that reads back; another control would not.
+    if (dynamic_cast<CFloatEdit*>(dx->GetControl(id)) == nullptr) TOBJ_INTERNAL_ERROR();
     if (dx->IsFilling()) {
         setControlText(dx, id, CUnicodeString::FromDouble(value));
         return;

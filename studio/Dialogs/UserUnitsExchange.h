@@ -8,4 +8,5 @@
 void DDX_UserUnits(Ostra::CDataExchange* dx, Ostra::UINT id, int& value, int min, int max);
 void DDX_UserUnitsRect(Ostra::CDataExchange* dx, Ostra::UINT id, TObj::CRect& rect, bool strict);
 void DDX_UserUnitsQuad(Ostra::CDataExchange* dx, Ostra::UINT id, CUserUnitsQuad& quad);
+// The control must be a CFloatEdit (an internal error otherwise).
 void DDX_Float(Ostra::CDataExchange* dx, Ostra::UINT id, double& value, double min, double max);

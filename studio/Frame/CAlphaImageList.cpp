@@ -15,3 +15,11 @@ void CAlphaImageList::AddBitmap(Ostra::UINT bitmapId)
     if (!bitmap.LoadAlphaBitmap(bitmapId)) TOBJ_INTERNAL_ERROR();
     if (m_images.AddAlpha(&bitmap) < 0) TOBJ_INTERNAL_ERROR();
 }
+
+Ostra::CIcon CAlphaImageList::GetIcon(int index) const
+{
+    if (!m_images.IsValid() || index < 0 || index >= m_images.GetImageCount()) TOBJ_INTERNAL_ERROR();
+    Ostra::CIcon icon;
+    if (!m_images.GetIcon(index, icon)) TOBJ_INTERNAL_ERROR();
+    return icon;
+}

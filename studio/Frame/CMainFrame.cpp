@@ -5,17 +5,21 @@
 #include <algorithm>
 
 #include "CommandIds.h"
+#include "Dialogs/CAboutDialog.h"
 #include "Frame/CFileListMenu.h"
+#include "Frame/NotAvailable.h"
 #include "Frame/CTeppaApp.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "Shared/CToolbarBands.h"
+#include "Shared/SettingsWrites.h"
 #include "Shared/WindowPositionCorrection.h"
 #include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
 #include "ostra/CPopupWindow.h"
+#include "ostra/CWaitCursor.h"
 #include "ostra/CWinApp.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -88,6 +92,17 @@ const CPruneRule PruneRules[] = {
     {ID_IMPORT_TEMPLATE, MC_NotClassifier, {{ID_ADD_CLASS, false}, {ID_IMPORT_LAYOUT_TO_CLASS, true}}, false},
 };
 
+// Commands that are enabled whatever the studio's state but whose windows the studio does not
+// have yet: they say so when chosen instead of being greyed.
+const UINT NotYetBuiltCommands[] = {ID_OPTIONS, ID_FUZZY_EDITOR, ID_OPEN_PROJECT, ID_NEW_PROJECT,
+    ID_CLOSE_PROJECT_WITHOUT_ASKING, ID_LOAD_FROM_TEXT, ID_EXPORT_CLASSES};
+// Commands that need an open project (or training mode, which needs one): disabled while none is.
+const UINT ProjectCommands[] = {ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
+    ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
+    ID_PROJECT_PROPERTIES, ID_LAYOUT_PROPERTIES};
+
+bool listed(const UINT* first, const UINT* last, int id) { return std::find(first, last, static_cast<UINT>(id)) != last; }
+
 CMainFrame* theMainFrame = nullptr;
 
 } // namespace
@@ -107,32 +122,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_BATCH, ID_VIEW_PROPERTIES, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
-    // Commands whose windows, dialogs or open project the studio does not have yet: they stay
-    // in the menus and accelerator tables, disabled.
-    ON_UPDATE_COMMAND_UI(ID_ABOUT, &CMainFrame::OnUpdateLaterCommand)
+    ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
     ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
-    ON_UPDATE_COMMAND_UI(ID_OPTIONS, &CMainFrame::OnUpdateLaterCommand)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
-    ON_UPDATE_COMMAND_UI(ID_OPEN_PROJECT, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_NEW_PROJECT, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT_WITHOUT_ASKING, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_SAVE_PROJECT, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_SAVE_COPY, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_ADD_IMAGES, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_ADD_IMAGES_FOLDER, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_EXPORT, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_LOAD_FROM_TEXT, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_EXPORT_CLASSES, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_FIND_REPLACE, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_FUZZY_EDITOR, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_LOGO_DATABASE, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_TRAINING_MODE, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_PROJECT_PROPERTIES, &CMainFrame::OnUpdateLaterCommand)
-    ON_UPDATE_COMMAND_UI(ID_LAYOUT_PROPERTIES, &CMainFrame::OnUpdateLaterCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_bars(*this)
@@ -179,14 +173,14 @@ void CMainFrame::ShowFocusedObjectProperties()
 
 bool CMainFrame::Create()
 {
-    const CRect rect = GetInitialRect(GetShellSettings().MainFrameRect, GetDesktopWorkArea());
+    const CRect rect = GetInitialRect(GetShellSettings().MainFrameRect, GetMonitorWorkAreas());
     if (!LoadFrame(IDR_MAINFRAME, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, nullptr,
             rect, WS_EX_WINDOWEDGE))
         return false;
     for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
     // A popup is measured before the notice of its opening prunes it, so the first opening would
     // show a gap where removed items were: the menus are pruned for the starting state now.
-    if (CMenu* menu = GetMenu()) pruneMenuTree(*menu);
+    RebuildMenus();
     createStatusBar();
     m_bars.Create(rect.IsRectEmpty() ? 800 : rect.Width());
     if (!m_emptyView.Create(this)) TOBJ_INTERNAL_ERROR();
@@ -196,18 +190,16 @@ bool CMainFrame::Create()
     return true;
 }
 
-CRect CMainFrame::GetInitialRect(const CRect& stored, const CRect& workArea)
+CRect CMainFrame::GetInitialRect(const CRect& stored, const std::vector<CRect>& workAreas)
 {
-    if (workArea.IsRectEmpty()) return stored;
+    if (workAreas.empty()) return stored;
     if (stored.IsRectEmpty()) {
-        const CSize size(workArea.Width() * 3 / 4, workArea.Height() * 3 / 4);
-        const CPoint topLeft(workArea.left + (workArea.Width() - size.cx) / 2, workArea.top + (workArea.Height() - size.cy) / 2);
+        const CRect& primary = workAreas.front();
+        const CSize size(primary.Width() * 3 / 4, primary.Height() * 3 / 4);
+        const CPoint topLeft(primary.left + (primary.Width() - size.cx) / 2, primary.top + (primary.Height() - size.cy) / 2);
         return CRect(topLeft, size);
     }
-    // The correction takes sizes up to 9999; a desktop of several large monitors can hold more.
-    CRect rect(stored.TopLeft(), CSize(std::min(stored.Width(), 9999), std::min(stored.Height(), 9999)));
-    WindowPositionCorrection::CorrectWindowRect(rect, MinimumSize, workArea);
-    return rect;
+    return WindowPositionCorrection::PlaceOnDesktop(stored, MinimumSize, workAreas);
 }
 
 void CMainFrame::createStatusBar()
@@ -224,6 +216,13 @@ void CMainFrame::OnToolbarDropDown(NMHDR* header, LRESULT* result)
     if (header == nullptr) TOBJ_INTERNAL_ERROR();
     // The element kinds of the drop-down belong to the image view's create-element tool; without
     // an image view the button has no menu.
+}
+
+void CMainFrame::OnAbout()
+{
+    CWaitCursor wait(CMessage("MSG_ABOUT_DIALOG").UnicodeStr(), this);
+    CAboutDialog dialog(this);
+    dialog.DoModal();
 }
 
 void CMainFrame::OnFeedback()
@@ -271,6 +270,15 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     else if (code == CN_COMMAND) commandId = static_cast<int>(id & 0xffff);
     CWindow* receiver = FindCommandReceiver(commandId);
     if (receiver != nullptr && receiver->OnCmdMsg(id, code, extra, handlerInfo)) return true;
+    if (code == CN_UPDATE_COMMAND_UI && listed(std::begin(ProjectCommands), std::end(ProjectCommands), commandId)) {
+        static_cast<CCmdUI*>(extra)->Enable(false);
+        return true;
+    }
+    if (listed(std::begin(NotYetBuiltCommands), std::end(NotYetBuiltCommands), commandId)) {
+        if (code == CN_UPDATE_COMMAND_UI) static_cast<CCmdUI*>(extra)->Enable(true);
+        else if (code == CN_COMMAND && handlerInfo == nullptr) ReportNotAvailable(GetCommandName(GetMenu(), static_cast<UINT>(commandId)));
+        return code == CN_UPDATE_COMMAND_UI || code == CN_COMMAND;
+    }
     // The combos' commands belong to the image view; while there is none, the frame keeps the
     // choice for it.
     return code == CN_COMMAND && handlerInfo == nullptr && m_bars.ApplyComboCommand(static_cast<UINT>(commandId));
@@ -327,6 +335,27 @@ void CMainFrame::SetTrainingMode(bool on)
     // Training mode switches the panes of an open project; without them it cannot start.
     if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
     m_isTrainingMode = on;
+    RebuildMenus();
+}
+
+void CMainFrame::SetProjectKind(TProjectKind kind)
+{
+    if (kind == m_projectKind) return;
+    m_projectKind = kind;
+    RebuildMenus();
+}
+
+void CMainFrame::RebuildMenus()
+{
+    // Without the menu resource the frame keeps the bar it has.
+    if (!LoadMenuBar(IDR_MAINFRAME)) return;
+    CMenu* menu = GetMenu();
+    if (menu == nullptr) return;
+    pruneMenuTree(*menu);
+    // The recent-file entries are in the menu before it first opens, so that it is measured
+    // with them; each opening rebuilds them.
+    if (CTeppaApp* app = dynamic_cast<CTeppaApp*>(Ostra::GetApp()); app && menu->ContainsItem(CFileList::FirstCommandId))
+        CFileListMenu::UpdateMenu(app->GetRecentFiles(), *menu);
 }
 
 // ---- Menus ----
@@ -381,8 +410,6 @@ TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
 }
 
 // ---- Update-UI ----
-
-void CMainFrame::OnUpdateLaterCommand(CCmdUI* ui) { ui->Enable(false); }
 
 // While a project is open.
 void CMainFrame::OnUpdateObjectProperties(CCmdUI* ui) { ui->Enable(GetCurrentPresentationOwner() != nullptr); }
@@ -448,7 +475,8 @@ void CMainFrame::OnClose()
 {
     // Closing the project (with its save question) comes with the project commands; a Cancel
     // there leaves through the silent user exception and the window stays.
-    UpdateData(true);
+    // A settings file that cannot be written must not keep the window open.
+    SettingsWrites::TryWrite([&] { UpdateData(true); });
     // The window's own work for WM_CLOSE, also when the close was sent by the program (Exit).
     DefWindowProc(WM_CLOSE, 0, 0);
 }
@@ -456,7 +484,7 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     // Read while the window is still whole; the settings reach the registry at exit.
-    m_bars.SaveToolbarBands();
+    SettingsWrites::TryWrite([&] { m_bars.SaveToolbarBands(); });
     storeWindowPlacement();
     CFrameWindow::OnDestroy();
 }

@@ -4,6 +4,8 @@
 // runs the idle pass, keeps the title and switches training mode. Its bars under the menu are
 // a CMainFrameBars of their own. While no project is open a
 // placeholder fills its work area.
+#include <vector>
+
 #include "Frame/CMainFrameBars.h"
 #include "Frame/CPropertySheetHost.h"
 #include "Project/CProgressListener.h"
@@ -57,7 +59,9 @@ public:
     CClassificationLogView* GetClassificationLogView() const { return nullptr; }
     bool IsElementBrowserShown() const { return false; }
     // The kind of the open project; a layout project while none is open.
-    TProjectKind GetProjectKind() const { return PK_Layout; }
+    TProjectKind GetProjectKind() const { return m_projectKind; }
+    // Set as a project opens or closes: the menus are built again for the new kind.
+    void SetProjectKind(TProjectKind kind);
 
     // Command receivers: a pane lists the commands it takes (ids ended by 0) while it exists.
     void RegisterCommandReceiver(Ostra::CWindow* window, const Ostra::UINT* ids);
@@ -71,12 +75,16 @@ public:
     // then the studio's name; just the studio's name without a project.
     static TObj::CUnicodeString FormatTitle(bool hasProject, const TObj::CUnicodeString& projectName, bool isModified,
         const TObj::CUnicodeString& studioName);
-    // The frame's normal rectangle at creation: the stored one brought back onto the work area
-    // (a monitor it lay on may be gone), or, when none is stored, three quarters of the work
-    // area in its middle.
-    static TObj::CRect GetInitialRect(const TObj::CRect& stored, const TObj::CRect& workArea);
+    // The frame's normal rectangle at creation from the stored one and the monitors' work areas
+    // (the primary first): where it was while any part of it is on a monitor, else moved onto
+    // the nearest monitor (the one it lay on may be gone); when none is stored, three quarters
+    // of the primary work area in its middle.
+    static TObj::CRect GetInitialRect(const TObj::CRect& stored, const std::vector<TObj::CRect>& workAreas);
     // Removes the menu items that do not apply in the studio's state (popup menus about to open).
     static void PruneMenu(Ostra::CMenu& menu, bool isTraining, TProjectKind projectKind);
+    // The menu bar as a view of the full menu resource: built from it afresh and pruned for the
+    // training mode and project kind, so that items removed for one state come back in another.
+    void RebuildMenus();
 
     // ---- Properties pane and property sheets ----
     // Refills the properties pane from the project's current presentation (clears it when
@@ -142,6 +150,7 @@ private:
     Ostra::CStatusBar m_statusBar;
     CMainFrameBars m_bars;
     CPropertySheetHost m_propertySheets{this};
+    TProjectKind m_projectKind = PK_Layout;
     bool m_isTrainingMode = false;
 
     void pruneMenuTree(Ostra::CMenu& menu);
@@ -151,13 +160,13 @@ private:
 
     Ostra::LRESULT OnInitMenuPopup(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
     void OnToolbarDropDown(Ostra::NMHDR* header, Ostra::LRESULT* result);
+    void OnAbout();
     void OnFeedback();
     void OnStatusBar();
     void OnUpdateStatusBar(Ostra::CCmdUI* ui);
     void OnUpdateEmptyPane(Ostra::CCmdUI* ui);
     void OnUpdateUserUnitsPane(Ostra::CCmdUI* ui);
     void OnUpdateToolPane(Ostra::CCmdUI* ui);
-    void OnUpdateLaterCommand(Ostra::CCmdUI* ui);
     void OnUpdateObjectProperties(Ostra::CCmdUI* ui);
     void OnUpdatePaneActivation(Ostra::CCmdUI* ui);
     void OnUpdateReferenceItem(Ostra::CCmdUI* ui);

@@ -54,15 +54,21 @@ CUnicodeString CMainFrameBars::buttonToolTip(UINT id)
 
 void CMainFrameBars::CreateToolbars()
 {
+    // Every bar takes all its changes in one rebuild of its native buttons, at the end.
     for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
         CZemToolBar& toolbar = GetToolbar(band);
         const bool toolBand = band == ToolbarBands::LayoutToolsBand || band == ToolbarBands::TrainingToolsBand;
-        const CToolbarResources resources = ToolbarBands::GetResources(band, m_isLargeToolbars, true);
         if (!toolbar.CreateEx(&m_rebar, toolBand ? (TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_HIDECLIPPEDBUTTONS)
                                                   : TBSTYLE_EX_HIDECLIPPEDBUTTONS,
                 ToolBarStyle, toolBand ? IDC_TOOL_BAND : 0))
             TOBJ_INTERNAL_ERROR();
         toolbar.SetOwner(&m_frame);
+        toolbar.BeginUpdate();
+    }
+    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
+        CZemToolBar& toolbar = GetToolbar(band);
+        const bool toolBand = band == ToolbarBands::LayoutToolsBand || band == ToolbarBands::TrainingToolsBand;
+        const CToolbarResources resources = ToolbarBands::GetResources(band, m_isLargeToolbars, true);
         // Without the resource module the bars stay empty; the studio still starts.
         toolbar.LoadToolBar(resources.Toolbar);
         if (toolBand) {
@@ -76,15 +82,11 @@ void CMainFrameBars::CreateToolbars()
     UpdateCreateElementToolTip(false);
 
     // Equal heights: every bar gets the button height of band 4.
-    CZemToolBar& tools = GetToolbar(ToolbarBands::LayoutToolsBand);
-    CZemToolBar& general = GetToolbar(ToolbarBands::GeneralBand);
-    tools.SetPadding(tools.GetPadding());
-    CSize padding = general.GetPadding();
-    padding.cy += tools.GetButtonSize().cy - general.GetButtonSize().cy;
-    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
+    CSize padding = GetToolbar(ToolbarBands::GeneralBand).GetPadding();
+    padding.cy += GetToolbar(ToolbarBands::LayoutToolsBand).GetBitmapSize().cy -
+        GetToolbar(ToolbarBands::GeneralBand).GetBitmapSize().cy;
+    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++)
         GetToolbar(band).SetPadding(padding);
-        GetToolbar(band).Refresh();
-    }
 
     // Made on their toolbars at once: moving a control onto a native toolbar later is not
     // reliable with the toolkit.
@@ -93,6 +95,7 @@ void CMainFrameBars::CreateToolbars()
         TOBJ_INTERNAL_ERROR();
     GetToolbar(ToolbarBands::LayoutModeBand).SetButtonControl(ID_LAYOUT_MODE_COMBO, &m_layoutModeCombo);
     GetToolbar(ToolbarBands::ScaleBand).SetButtonControl(ID_SCALE_COMBO, &m_scaleCombo);
+    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) GetToolbar(band).EndUpdate();
     showComboSettings();
 }
 

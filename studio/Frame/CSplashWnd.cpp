@@ -1,5 +1,6 @@
 #include "Frame/CSplashWnd.h"
 
+#include "CommandIds.h"
 #include "ostra/CDC.h"
 #include "teppaobj/CMessage.h"
 
@@ -7,7 +8,7 @@ using namespace Ostra;
 using namespace TObj;
 
 namespace {
-const UINT SplashBitmap = 262;
+const UINT SplashBitmap = IDB_SPLASH;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSplashWnd, CPopupWindow)
@@ -24,7 +25,9 @@ void CSplashWnd::Show()
     const CSize size = m_picture.IsValid() ? m_picture.GetSize() : CSize(1, 1);
     const CSize screen = GetScreenSize();
     const CPoint topLeft((screen.cx - size.cx) / 2, (screen.cy - size.cy) / 2);
-    if (!CreateEx(0, windowClass, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr(), WS_POPUP, CRect(topLeft, size), nullptr, 0))
+    // Its own title: the desktop's window lists and tools that look for the main window by its
+    // title must not take the splash for it.
+    if (!CreateEx(0, windowClass, CMessage("MSG_SH_SPLASH_TITLE").UnicodeStr(), WS_POPUP, CRect(topLeft, size), nullptr, 0))
         return;
     ShowAndPaintNow();
 }

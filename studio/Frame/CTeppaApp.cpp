@@ -5,12 +5,14 @@
 #include "CommandIds.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
+#include "Frame/NotAvailable.h"
 #include "Frame/CSplashWnd.h"
 #include "Image/IExtensionsManager.h"
 #include "Project/EngineAccess.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CLogFile.h"
 #include "Shared/DelayLoad.h"
+#include "Shared/SettingsWrites.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
 #include "ostra/ResourceModule.h"
@@ -43,6 +45,7 @@ BEGIN_MESSAGE_MAP(CTeppaApp, Ostra::CWinApp)
     ON_COMMAND(ID_HELP_CONTENTS, &CTeppaApp::OnHelpContents)
     ON_COMMAND(ID_HELP_INDEX, &CTeppaApp::OnHelpContents)
     ON_COMMAND(ID_HELP_TUTORIAL, &CTeppaApp::OnHelpTutorial)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CTeppaApp::OnOpenRecentFile)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CTeppaApp::OnUpdateRecentFile)
 END_MESSAGE_MAP()
 
@@ -63,8 +66,10 @@ bool CTeppaApp::InitInstance()
     ClearDebugFlags(0x100);
     AddResourcePrefix("PraxelStudio");
     AddResourcePrefix("ZoroDiduvaved");
-    // Without its resource module the studio still starts and shows text keys.
-    Ostra::LoadResourceModule(FileSystem::MergePath(FileSystem::GetEXEDir(), ResourceModuleName));
+    // Without its resource module the studio has no texts, menus or windows to show: the error
+    // that ends the start-up is worded without it.
+    const CUnicodeString resourceModule = FileSystem::MergePath(FileSystem::GetEXEDir(), ResourceModuleName);
+    if (!Ostra::LoadResourceModule(resourceModule)) throw AppStartUp::MissingResourceModule(resourceModule);
 
     m_isFirstRun = AppStartUp::DetectFirstRun();
     const int language = AppStartUp::SetupInterfaceLanguage(m_isFirstRun);
@@ -97,10 +102,6 @@ bool CTeppaApp::InitInstance()
 
     m_mainFrame = new CMainFrame;
     if (!m_mainFrame->Create()) TOBJ_INTERNAL_ERROR();
-    // The entries are in the menu before it first opens, so that it is measured with them; each
-    // opening rebuilds them.
-    if (Ostra::CMenu* menu = m_mainFrame->GetMenu(); menu && menu->ContainsItem(CFileList::FirstCommandId))
-        CFileListMenu::UpdateMenu(m_recentFiles, *menu);
     m_mainFrame->ShowWindow(m_settings->IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
     m_mainFrame->UpdateWindow();
     Ostra::SetMainWindow(m_mainFrame);
@@ -110,6 +111,10 @@ bool CTeppaApp::InitInstance()
     writeLogLine(u"<< CTeppaApp::InitInstance");
     extensions.Release();
     splash.Destroy();
+    // Projects open with the project commands; until then a project named on the command line
+    // is answered, not dropped without a word.
+    const CUnicodeString project = AppStartUp::GetCommandLineProject(GetArguments());
+    if (!project.IsEmpty()) ShowNotAvailable(CMessage("MSG_SH_OPEN_PROJECT_NOT_AVAILABLE").SubstParam(project));
     return true;
 }
 
@@ -117,7 +122,8 @@ int CTeppaApp::ExitInstance()
 {
     writeLogLine(u">> CTeppaApp::ExitInstance...");
     SetBatchProcessWindows(nullptr);
-    if (m_settings) m_settings->Save();
+    // The studio closes with what it has when the settings cannot be written.
+    if (m_settings) SettingsWrites::TryWrite([&] { m_settings->Save(); });
     Ostra::OstraOleExit();
     return Ostra::CWinApp::ExitInstance();
 }
@@ -152,12 +158,14 @@ void CTeppaApp::OnHelpTutorial()
     if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayTopic(m_mainFrame, TutorialTopic);
 }
 
-void CTeppaApp::OnUpdateRecentFile(Ostra::CCmdUI* ui)
+void CTeppaApp::OnUpdateRecentFile(Ostra::CCmdUI* ui) { CFileListMenu::UpdateCommandUI(m_recentFiles, ui); }
+
+void CTeppaApp::OnOpenRecentFile(Ostra::UINT id)
 {
-    CFileListMenu::UpdateCommandUI(m_recentFiles, ui);
-    // The entries open projects, which come with the project commands; until then they are shown
-    // and disabled.
-    ui->Enable(false);
+    const int index = static_cast<int>(id) - static_cast<int>(ID_FILE_MRU_FIRST);
+    if (index < 0 || index >= m_recentFiles.GetCount() || m_recentFiles.GetPath(index).IsEmpty()) TOBJ_INTERNAL_ERROR();
+    // Projects open with the project commands; until then the entry says so.
+    ShowNotAvailable(CMessage("MSG_SH_OPEN_PROJECT_NOT_AVAILABLE").SubstParam(m_recentFiles.GetPath(index)));
 }
 
 int AppMain(int argc, char** argv)

@@ -40,6 +40,7 @@ private:
     void OnHelpContents();
     void OnHelpTutorial();
     void OnUpdateRecentFile(Ostra::CCmdUI* ui);
+    void OnOpenRecentFile(Ostra::UINT id);
 };
 
 // The application object of the process.

@@ -3,6 +3,7 @@
 #include "Shared/CFileList.h"
 #include "Shared/CLogFile.h"
 #include "Shared/CShellSettings.h"
+#include "Shared/SettingsWrites.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
 #include "teppaobj/CVerInfo.h"
@@ -29,11 +30,24 @@ const char16_t* const ProjectFilePattern = u"*.zqm;*.wvk";
 
 } // namespace
 
+CStartUpError MissingResourceModule(const CUnicodeString& path)
+{
+    return CStartUpError(u"The studio cannot start: its texts and windows are kept in the file \"" + path +
+        u"\", which is missing or cannot be read. Installing the studio again puts it back.");
+}
+
+CUnicodeString GetCommandLineProject(const std::vector<CUnicodeString>& arguments)
+{
+    for (size_t i = 1; i < arguments.size(); i++)
+        if (!arguments[i].IsEmpty() && arguments[i][0] != u'-') return arguments[i];
+    return {};
+}
+
 bool DetectFirstRun()
 {
     const CUnicodeString installed = InstallationDateTime.Get();
     if (LastRunInstallationDateTime.Get() == installed) return false;
-    LastRunInstallationDateTime.Set(installed);
+    SettingsWrites::TryWrite([&] { LastRunInstallationDateTime.Set(installed); });
     return true;
 }
 
@@ -42,7 +56,7 @@ int SetupInterfaceLanguage(bool firstRun)
     int language = UserInterfaceLanguage.Get();
     if (language == -1 || firstRun) {
         language = InstallationInterfaceLanguage.Get();
-        UserInterfaceLanguage.Set(language);
+        SettingsWrites::TryWrite([&] { UserInterfaceLanguage.Set(language); });
     }
     SetCurrentLanguageCode(FindLanguageIndex(language) >= 0 ? language : 0);
     return language;
@@ -64,7 +78,7 @@ CUnicodeString GetSamplesFolder()
 void FillRecentFilesWithSamples(CFileList& recentFiles)
 {
     const CUnicodeString folder = GetSamplesFolder();
-    GetOpenProjectPathSetup().Set(folder);
+    SettingsWrites::TryWrite([&] { GetOpenProjectPathSetup().Set(folder); });
     if (!FileSystem::AccessDir(folder)) {
         CLogFile& log = GetLogFile();
         log.Write(u"Can't access samples directory '" + folder + u"'.");
@@ -74,10 +88,8 @@ void FillRecentFilesWithSamples(CFileList& recentFiles)
     const CArray<CUnicodeString> files = FileSystem::GetFilesInDirEx(
         folder, ProjectFilePattern, FileSystem::LF_Recursive | FileSystem::LF_Files);
     recentFiles.Load();
-    for (int i = files.Size() - 1; i >= 0; i--) {
-        recentFiles.Add(files[i]);
-        recentFiles.Save();
-    }
+    for (int i = files.Size() - 1; i >= 0; i--) recentFiles.Add(files[i]);
+    SettingsWrites::TryWrite([&] { recentFiles.Save(); });
 }
 
 CUnicodeString GetInstalledBuild(const CUnicodeString& productVersion)

@@ -2,11 +2,32 @@
 // The rules of start-up that need no window: first-run detection against the installation's
 // date, the interface language and help file, the sample projects offered on a first run and
 // the address of the feedback page. The application object runs them in its start-up order.
+#include <vector>
+
+#include "teppaobj/CException.h"
 #include "teppaobj/CUnicodeString.h"
 
 class CFileList;
 
 namespace AppStartUp {
+
+// An error that ends the start-up. Its text is written without the resource module, which may
+// be what is missing.
+class CStartUpError : public TObj::CException {
+public:
+    explicit CStartUpError(const TObj::CUnicodeString& text) : m_text(text) {}
+    TObj::CUnicodeString GetText() const override { return m_text; }
+
+private:
+    TObj::CUnicodeString m_text;
+};
+
+// The start-up error for a resource module that is missing or cannot be read.
+CStartUpError MissingResourceModule(const TObj::CUnicodeString& path);
+
+// The project a command line names (the first argument after the program's own name that is
+// not an option); empty when it names none.
+TObj::CUnicodeString GetCommandLineProject(const std::vector<TObj::CUnicodeString>& arguments);
 
 // The installation's key, written by the installer (a full machine key).
 extern const char16_t* const InstallationInfoKey;

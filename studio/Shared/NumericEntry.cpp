@@ -76,11 +76,12 @@ CUnicodeString CheckFloatText(const CUnicodeString& text, double min, double max
     return CMessage(OutOfRange).SubstParam(CUnicodeString::FromDouble(min), CUnicodeString::FromDouble(max));
 }
 
-CCharFilterResult FilterNumericChar(TNumericEditKind kind, char16_t ch, int repeat, const CUnicodeString& currentText)
+CCharFilterResult FilterNumericChar(
+    TNumericEditKind kind, char16_t ch, int repeat, const CUnicodeString& currentText, char16_t decimalSeparator)
 {
     CCharFilterResult result;
     if (kind == NEK_Float) {
-        if (ch != u'.') return result;
+        if (ch != u'.' && ch != decimalSeparator) return result;
         if (currentText.Find(u'.') >= 0) result.Action = CCharFilterResult::Ignore;
         else result = {CCharFilterResult::Replace, u"."};
         return result;

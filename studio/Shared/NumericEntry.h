@@ -24,5 +24,7 @@ struct CCharFilterResult {
 enum TNumericEditKind { NEK_UserUnits, NEK_PositiveInt, NEK_PositiveNumber, NEK_Float };
 // `currentText` is the control's text (the float edit takes one "." only); `repeat` is the
 // key's repeat count. Letters of the infinity word, in either case, are written as the word has
-// them.
-CCharFilterResult FilterNumericChar(TNumericEditKind kind, char16_t ch, int repeat, const TObj::CUnicodeString& currentText);
+// them. The float edit also takes the locale's `decimalSeparator` as its point: the numbers are
+// read with ".", whatever key the user's keyboard has for it.
+CCharFilterResult FilterNumericChar(TNumericEditKind kind, char16_t ch, int repeat, const TObj::CUnicodeString& currentText,
+    char16_t decimalSeparator = u'.');

@@ -40,4 +40,45 @@ void CorrectWindowRect(CRect& rect, const CSize& minSize, const CRect& workArea)
     rect = CRect(topLeft, size);
 }
 
+int FindNearestWorkArea(const CRect& rect, const std::vector<CRect>& workAreas)
+{
+    int nearest = -1;
+    long long bestOverlap = 0;
+    long long bestDistance = 0;
+    for (size_t i = 0; i < workAreas.size(); i++) {
+        CRect overlap;
+        if (overlap.IntersectRect(rect, workAreas[i])) {
+            const long long area = static_cast<long long>(overlap.Width()) * overlap.Height();
+            if (bestOverlap == 0 || area > bestOverlap) {
+                bestOverlap = area;
+                nearest = static_cast<int>(i);
+            }
+            continue;
+        }
+        if (bestOverlap > 0) continue;
+        // The gap between the two rectangles along each axis (0 where they face each other).
+        const CRect& a = workAreas[i];
+        const long long dx = std::max({0, a.left - rect.right, rect.left - a.right});
+        const long long dy = std::max({0, a.top - rect.bottom, rect.top - a.bottom});
+        const long long distance = dx * dx + dy * dy;
+        if (nearest < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            nearest = static_cast<int>(i);
+        }
+    }
+    return nearest;
+}
+
+CRect PlaceOnDesktop(const CRect& rect, const CSize& minSize, const std::vector<CRect>& workAreas)
+{
+    const int nearest = FindNearestWorkArea(rect, workAreas);
+    if (nearest < 0) return rect;
+    CRect overlap;
+    if (overlap.IntersectRect(rect, workAreas[static_cast<size_t>(nearest)])) return rect;
+    // The correction takes sizes up to 9999; a desktop of several large monitors can hold more.
+    CRect placed(rect.TopLeft(), CSize(std::clamp(rect.Width(), 1, 9999), std::clamp(rect.Height(), 1, 9999)));
+    CorrectWindowRect(placed, minSize, workAreas[static_cast<size_t>(nearest)]);
+    return placed;
+}
+
 } // namespace WindowPositionCorrection

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 #include "Shared/AppStartUp.h"
 #include "Shared/CFileList.h"
 #include "Shared/CShellSettings.h"
+#include "Shared/SettingsWrites.h"
 #include "StudioTestSupport.h"
+#include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
 #include "teppaobj/Language.h"
@@ -90,6 +96,73 @@ TEST(AppStartUpTest, SamplesFillTheRecentFilesFirstFoundOnTop)
     EXPECT_NO_THROW(AppStartUp::FillRecentFilesWithSamples(none));
     EXPECT_EQ(none.GetCount(), 0);
     EXPECT_EQ(GetOpenProjectPathSetup().Get().ToUtf8(), samples / "gone");
+}
+
+// Collects the messages the base library shows.
+class CMessageLog : public CMessageHandler {
+public:
+    std::vector<std::string> Texts;
+    int ShowMessage(const CUnicodeString& text, unsigned) override
+    {
+        Texts.push_back(text.ToUtf8());
+        return IDOK;
+    }
+};
+
+// A user settings file that cannot be written (here a folder stands where the file should be):
+// the start-up steps go on with what they have, and the failed writes bring up one warning.
+TEST(AppStartUpTest, SettingsThatCannotBeWrittenWarnOnce)
+{
+    CScratchSettings settings;
+    CScratchFolder samples;
+    samples.Write("Invoices/invoices.zqm");
+    SamplesPath.Set(U(samples.Path()));
+    InstallationLanguage.Set(1);
+    std::filesystem::create_directories(settings.HiveFile("user"));
+    CMessageLog log;
+    CMessageHandlerSwitcher switcher(&log);
+    SettingsWrites::Reset();
+
+    bool firstRun = false;
+    ASSERT_NO_THROW(firstRun = AppStartUp::DetectFirstRun());
+    EXPECT_TRUE(firstRun);
+    EXPECT_EQ(AppStartUp::SetupInterfaceLanguage(firstRun), 1);
+    EXPECT_EQ(GetCurrentLanguageCode(), 1);
+    CFileList recent;
+    ASSERT_NO_THROW(AppStartUp::FillRecentFilesWithSamples(recent));
+    // The list read from the cached setting may hold earlier entries: the sample is on top.
+    ASSERT_GE(recent.GetCount(), 1);
+    EXPECT_EQ(recent.GetPath(0).ToUtf8(), samples / "Invoices/invoices.zqm");
+    CShellSettings record;
+    EXPECT_FALSE(SettingsWrites::TryWrite([&] { record.Save(); }));
+
+    EXPECT_TRUE(SettingsWrites::HasFailed());
+    const auto writeWarnings = std::count_if(log.Texts.begin(), log.Texts.end(),
+        [&](const std::string& text) { return text.find(settings.HiveFile("user")) != std::string::npos; });
+    // The store's own notice that the file cannot be read, and one for the failed writes.
+    EXPECT_EQ(writeWarnings, 2) << ::testing::PrintToString(log.Texts);
+    SetCurrentLanguageCode(0);
+    SettingsWrites::Reset();
+}
+
+// Internal errors are not settings failures: they pass.
+TEST(AppStartUpTest, OnlySettingsFailuresBecomeWarnings)
+{
+    SettingsWrites::Reset();
+    EXPECT_THROW(SettingsWrites::TryWrite([] { TOBJ_INTERNAL_ERROR(); }), CInternalException);
+    EXPECT_TRUE(SettingsWrites::TryWrite([] {}));
+    EXPECT_FALSE(SettingsWrites::HasFailed());
+}
+
+TEST(AppStartUpTest, ProjectNamedOnTheCommandLine)
+{
+    using Args = std::vector<CUnicodeString>;
+    EXPECT_TRUE(AppStartUp::GetCommandLineProject(Args{u"PraxelStudio"}).IsEmpty());
+    EXPECT_TRUE(AppStartUp::GetCommandLineProject(Args{}).IsEmpty());
+    EXPECT_EQ(AppStartUp::GetCommandLineProject(Args{u"PraxelStudio", u"/data/invoices.zqm"}).ToUtf8(), "/data/invoices.zqm");
+    // Options are not projects; the first project counts.
+    EXPECT_EQ(AppStartUp::GetCommandLineProject(Args{u"PraxelStudio", u"--sync", u"a b.wvk", u"c.zqm"}).ToUtf8(), "a b.wvk");
+    EXPECT_TRUE(AppStartUp::GetCommandLineProject(Args{u"PraxelStudio", u"-x", u""}).IsEmpty());
 }
 
 TEST(AppStartUpTest, FeedbackAddress)

@@ -88,9 +88,13 @@ TEST_F(NumericEntryTest, CharacterFilters)
         {NEK_Float, u'.', 1, u"1", CCharFilterResult::Replace, "."},
         {NEK_Float, u'.', 1, u"1.5", CCharFilterResult::Ignore, ""},
         {NEK_Float, u'i', 1, u"", CCharFilterResult::Default, ""},
+        // The locale's separator (a comma here) is written as the point the numbers are read with.
+        {NEK_Float, u',', 1, u"1", CCharFilterResult::Replace, "."},
+        {NEK_Float, u',', 1, u"1.5", CCharFilterResult::Ignore, ""},
+        {NEK_UserUnits, u',', 1, u"", CCharFilterResult::Default, ""},
     };
     for (const auto& c : cases) {
-        const CCharFilterResult r = FilterNumericChar(c.kind, c.ch, c.repeat, c.current);
+        const CCharFilterResult r = FilterNumericChar(c.kind, c.ch, c.repeat, c.current, u',');
         EXPECT_EQ(r.Action, c.action) << int(c.kind) << " " << char(c.ch);
         EXPECT_EQ(r.Text.ToUtf8(), c.text) << int(c.kind) << " " << char(c.ch);
     }

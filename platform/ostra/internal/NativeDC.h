@@ -21,6 +21,8 @@ struct CDCState {
     CBrush brush{RGB(255, 255, 255)};
     CPen* penObject = nullptr;
     CBrush* brushObject = nullptr;
+    CFont* fontObject = nullptr;
+    wxFont initialFont;              // the font before the first SelectObject of a font
     CBitmap* bitmap = nullptr;       // memory DCs
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;

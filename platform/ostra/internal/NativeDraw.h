@@ -24,6 +24,14 @@ struct CBitmapState {
 
 namespace Ostra {
 
+struct CFontState {
+    wxFont font;
+};
+
+struct CIconState {
+    wxImage image;
+};
+
 struct CImageListState {
     std::unique_ptr<wxImageList> list;
     bool alpha = false;

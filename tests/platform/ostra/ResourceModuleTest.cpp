@@ -52,7 +52,7 @@ TEST(ResourceModule, ReadsEverySectionKind)
         "Hotspot\t3\t4\n",
         errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
-    EXPECT_EQ(data.texts.at("MSG_A"), "First line\\nsecond"); // escapes are the text table's business
+    EXPECT_EQ(data.texts.at("MSG_A"), "First line\nsecond"); // read once, as the text table reads it
 
     const CDialogTemplate& d = data.dialogs.at("IDD_SH_X");
     EXPECT_EQ(d.caption.value, "MSG_A");

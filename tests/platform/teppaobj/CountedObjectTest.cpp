@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,6 +104,45 @@ TEST(CArray, GrowsByNeedHalfOrEight)
     EXPECT_EQ(CSquare::Alive, 2);
     owned.DeleteAll();
     EXPECT_EQ(CSquare::Alive, 1);
+}
+
+// Adding or inserting an item of the same array, or the array to itself, while the array is
+// full: growing frees the storage the argument lives in, so it must be copied first.
+TEST(CArray, AddsItsOwnItemsWhileGrowing)
+{
+    // Long texts live outside the string object: a read of a freed or moved-from one comes back
+    // empty or garbled.
+    const std::string a(100, 'a'), b(100, 'b');
+    struct CCase {
+        const char* name;
+        std::function<void(CArray<std::string>&)> act;
+        std::vector<std::string> expected;
+    };
+    const CCase cases[] = {
+        {"Add(a[0])", [](CArray<std::string>& x) { x.Add(x[0]); }, {a, b, b, b, b, b, b, b, a}},
+        {"Add(a.Last())", [](CArray<std::string>& x) { x.Add(x.Last()); }, {a, b, b, b, b, b, b, b, b}},
+        {"Add(move(a[0]))", [](CArray<std::string>& x) { x.Add(std::move(x[0])); }, {"", b, b, b, b, b, b, b, a}},
+        {"InsertAt(0, a[7])", [](CArray<std::string>& x) { x.InsertAt(0, x[7]); }, {b, a, b, b, b, b, b, b, b}},
+        {"InsertAt(8, a[0])", [](CArray<std::string>& x) { x.InsertAt(8, x[0]); }, {a, b, b, b, b, b, b, b, a}},
+        {"Add(a)", [](CArray<std::string>& x) { x.Add(x); },
+            {a, b, b, b, b, b, b, b, a, b, b, b, b, b, b, b}},
+    };
+    for (const CCase& c : cases) {
+        CArray<std::string> array;
+        array.Add(a);
+        for (int i = 1; i < 8; i++) array.Add(b);
+        ASSERT_EQ(array.Size(), array.Capacity());
+        c.act(array);
+        EXPECT_EQ(array.Vector(), c.expected) << c.name;
+    }
+
+    // Inserting an own item moves the items after the place even without growing.
+    CArray<std::string> roomy;
+    roomy.SetBufferSize(16);
+    roomy.Add(a);
+    roomy.Add(b);
+    roomy.InsertAt(0, roomy[0]);
+    EXPECT_EQ(roomy.Vector(), (std::vector<std::string>{a, a, b}));
 }
 
 TEST(CMap, LookupsAnswerNullWhenAbsent)

@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <functional>
 
+#include "Dialogs/NumericEdits.h"
 #include "Dialogs/UserUnitsExchange.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CDialog.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
+#include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
 
@@ -26,8 +29,13 @@ public:
     double number = 1.5;
     std::function<void(CLengthsDialog&)> script;
 
+    CUserUnitsEdit lengthEdit;
+    CFloatEdit numberEdit;
+
     bool OnInitDialog() override
     {
+        lengthEdit.SubclassDlgItem(1001, this);
+        numberEdit.SubclassDlgItem(1004, this);
         CDialog::OnInitDialog();
         if (script) {
             auto run = script;
@@ -89,6 +97,64 @@ TEST(LengthExchangeTest, EditsShowUserUnitsAndRefuseBadEntries)
     EXPECT_EQ(dialog.rect, CRect(0, 0, 300, 600));
     EXPECT_EQ(dialog.quad, (CUserUnitsQuad{{0, 12, 12, 30}}));
     EXPECT_EQ(dialog.number, 2.25);
+}
+
+// Typed characters in the four edits: what each one writes itself, and what it leaves to the
+// edit control (the test delivers the character as the toolkit does; a character the filter
+// leaves alone is not refused).
+TEST(LengthExchangeTest, NumericEditsFilterTypedCharacters)
+{
+    ASSERT_TRUE(LoadResourceModule(CUnicodeString(STUDIO_TEST_MODULE)));
+    SetResourceText("MSG_SH_INT_MAX", u"Unlimited");
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create("IDD_SH_TEST_LENGTHS"));
+    CUserUnitsEdit length;
+    CPosIntEdit count;
+    CPosNumberEdit amount;
+    CFloatEdit number;
+    ASSERT_TRUE(length.SubclassDlgItem(1001, &dialog));
+    ASSERT_TRUE(count.SubclassDlgItem(1002, &dialog));
+    ASSERT_TRUE(amount.SubclassDlgItem(1003, &dialog));
+    ASSERT_TRUE(number.SubclassDlgItem(1004, &dialog));
+
+    struct {
+        CEdit* edit;
+        const char16_t* before;
+        char16_t typed;
+        bool refused;
+        const char* after;
+    } const cases[] = {
+        {&length, u"", u'U', true, "U"},    // a letter of the word, in the word's case
+        {&length, u"", u'l', true, "l"},
+        {&length, u"12", u'-', true, "-"},  // written over the selection
+        {&length, u"", u'7', false, ""},    // digits go to the control itself
+        {&count, u"", u'N', true, "n"},
+        {&count, u"", u'.', false, ""},
+        {&amount, u"", u'.', true, "."},
+        {&amount, u"", u'-', false, ""},
+        {&number, u"12", u'.', true, "."},
+        {&number, u"1.5", u'.', true, "1.5"}, // a second point is dropped
+        {&number, u"", u'x', false, ""},
+    };
+    for (const auto& c : cases) {
+        c.edit->SetWindowText(c.before);
+        c.edit->SetSel(0, -1);
+        EXPECT_EQ(OstraTest::TypeCharRefused(c.edit, c.typed), c.refused) << char(c.typed);
+        EXPECT_EQ(c.edit->GetWindowText().ToUtf8(), c.after) << char(c.typed);
+    }
+    // A read-only edit filters nothing.
+    length.SetReadOnly(true);
+    length.SetWindowText(u"");
+    EXPECT_FALSE(OstraTest::TypeCharRefused(&length, u'U'));
+    EXPECT_TRUE(length.GetWindowText().IsEmpty());
+
+    // The float exchange takes its number only from a float edit.
+    double value = 2.5;
+    CDataExchange fill(&dialog, CDataExchange::Fill);
+    DDX_Float(&fill, 1004, value, 0.0, 10.0);
+    EXPECT_EQ(number.GetWindowText().ToUtf8(), "2.5");
+    EXPECT_THROW(DDX_Float(&fill, 1001, value, 0.0, 10.0), CInternalException);
+    dialog.DestroyWindow();
 }
 
 } // namespace

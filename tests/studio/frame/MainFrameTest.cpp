@@ -174,10 +174,10 @@ TEST_F(MainFrameTest, TitleAndStatusPanes)
     EXPECT_TRUE(bar.GetPaneText(bar.CommandToIndex(91)).IsEmpty());
     EXPECT_THROW(GetUserUnitsName(5), CInternalException);
 
-    // Commands of parts not built yet are shown disabled; the status bar switch works.
+    // Commands that need a project are disabled without one; the status bar switch works.
     CMenu* menu = frame->GetMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsItemEnabled(40108));
+    EXPECT_FALSE(menu->IsItemEnabled(40231));
     EXPECT_TRUE(menu->IsItemEnabled(40165));
     EXPECT_TRUE(menu->IsItemChecked(40165));
     OstraTest::ChooseMenuCommand(frame, 40165);
@@ -187,6 +187,37 @@ TEST_F(MainFrameTest, TitleAndStatusPanes)
     OstraTest::ChooseMenuCommand(frame, 40165);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+// Commands kept enabled whatever the state: the About box opens; those whose windows do not
+// exist yet say so instead of doing nothing; those that need a project stay disabled.
+TEST_F(MainFrameTest, AlwaysEnabledCommandsAnswer)
+{
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    OstraTest::ProcessEvents();
+    for (UINT id : {40010u, 40491u, 40505u, 40108u, 40168u, 40256u, 41275u}) EXPECT_TRUE(menu->IsItemEnabled(id)) << id;
+    for (UINT id : {40034u, 40109u, 40231u, 40113u, 40504u, 40538u, 40937u, 40186u, 40145u})
+        EXPECT_FALSE(menu->IsItemEnabled(id)) << id;
+
+    OstraTest::TakeMessages();
+    OstraTest::ChooseMenuCommand(frame, 40108);
+    OstraTest::ChooseMenuCommand(frame, 40505);
+    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(u"\u201COpen Project\u201D"));
+    EXPECT_NE(messages[1].Find(u"\u201C"), -1);
+    EXPECT_EQ(messages[1].Find(u"&"), -1);
+
+    // The About box runs modally over the frame and closes with OK.
+    bool opened = false;
+    OstraTest::RunSoon([&] {
+        CWindow* focus = CWindow::GetFocus();
+        opened = focus != nullptr && focus->GetDlgCtrlId() == IDOK;
+        if (focus) OstraTest::ClickButton(focus->GetParent(), IDOK);
+    });
+    OstraTest::ChooseMenuCommand(frame, 40010);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MainFrameTest, ShortcutsOfTheFrameAndOfThePanes)
@@ -255,6 +286,39 @@ TEST_F(MainFrameTest, MenusLoseTheItemsThatDoNotApply)
     EXPECT_FALSE(bar->ContainsItem(40579));
 }
 
+// Creating the frame builds each toolbar's native buttons once, however many changes the bar
+// takes on the way (resource, styles, pictures, tooltips, padding, combos).
+TEST_F(MainFrameTest, EachToolbarIsBuiltOnce)
+{
+    for (int band = 2; band <= 8; band++) EXPECT_EQ(frame->GetBars().GetToolbar(band).GetRebuildCount(), 1) << band;
+    // Later changes outside a batch rebuild as before.
+    frame->GetBars().UpdateToolbarImages(false);
+    EXPECT_EQ(frame->GetBars().GetToolbar(4).GetRebuildCount(), 2);
+}
+
+// The menu bar is a view of the full menu: what one project kind removes comes back with the
+// other, and back again.
+TEST_F(MainFrameTest, PrunedItemsComeBackWhenTheStateChanges)
+{
+    struct {
+        TProjectKind Kind;
+        std::vector<UINT> Shown;
+        std::vector<UINT> Hidden;
+    } const steps[] = {
+        {PK_Layout, {40556, 40236, 40564, 40918}, {40920, 40952, 40579, 40541}},
+        {PK_Classifier, {40920, 40952, 40579, 40541, 40580}, {40918, 40205, 40212}},
+        {PK_Layout, {40556, 40918, 40205}, {40920, 40952, 40579, 40541}},
+    };
+    for (const auto& step : steps) {
+        frame->SetProjectKind(step.Kind);
+        EXPECT_EQ(frame->GetProjectKind(), step.Kind);
+        CMenu* bar = frame->GetMenu();
+        ASSERT_NE(bar, nullptr);
+        for (UINT id : step.Shown) EXPECT_TRUE(bar->ContainsItem(id)) << step.Kind << " " << id;
+        for (UINT id : step.Hidden) EXPECT_FALSE(bar->ContainsItem(id)) << step.Kind << " " << id;
+    }
+}
+
 TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
 {
     CFileList list;
@@ -299,26 +363,30 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
     EXPECT_EQ(CSetup<CUnicodeString>(u"Shell", u"StatusBarIsVisible", CUnicodeString()).Get().ToUtf8(), "true");
 }
 
-TEST_F(MainFrameTest, StoredPlacementIsBroughtOntoTheWorkArea)
+// Two monitors side by side: the primary with a panel at its top, a taller secondary right of it.
+TEST_F(MainFrameTest, StoredPlacementStaysOnItsMonitorUnlessItIsOffTheDesktop)
 {
-    const CRect workArea(0, 30, 1600, 1000);
+    const std::vector<CRect> monitors = {CRect(0, 30, 1600, 1000), CRect(1600, 0, 3520, 1080)};
     struct {
         CRect Stored;
         CRect Expected;
     } const cases[] = {
-        {CRect(), CRect(200, 151, 1400, 878)},                       // nothing stored: a usable size, centred
-        {CRect(100, 100, 900, 700), CRect(100, 100, 900, 700)},      // inside: kept
-        {CRect(2000, 200, 2800, 800), CRect(800, 200, 1600, 800)},   // on a monitor that is gone
-        {CRect(-900, -500, -100, 100), CRect(0, 30, 800, 630)},      // left of and above the desktop
-        {CRect(10, 40, 3010, 2040), CRect(0, 30, 1600, 1000)},       // larger than the work area
-        {CRect(500, 500, 510, 505), CRect(500, 500, 820, 740)},      // too small to use
+        {CRect(), CRect(200, 151, 1400, 878)},                        // nothing stored: centred on the primary
+        {CRect(100, 100, 900, 700), CRect(100, 100, 900, 700)},       // on the primary: kept
+        {CRect(2000, 200, 2800, 800), CRect(2000, 200, 2800, 800)},   // on the secondary: kept, not cut
+        {CRect(1200, 100, 2200, 700), CRect(1200, 100, 2200, 700)},   // across both
+        {CRect(3000, 100, 4000, 700), CRect(3000, 100, 4000, 700)},   // partly off the desktop
+        {CRect(4000, 200, 4800, 800), CRect(2720, 200, 3520, 800)},   // a monitor right of the secondary is gone
+        {CRect(-900, -500, -100, 100), CRect(0, 30, 800, 630)},       // left of and above the primary
+        {CRect(-5000, 0, -1000, 3000), CRect(0, 30, 1600, 1000)},     // off and larger than its nearest monitor
     };
     for (const auto& c : cases) {
-        const CRect rect = CMainFrame::GetInitialRect(c.Stored, workArea);
+        const CRect rect = CMainFrame::GetInitialRect(c.Stored, monitors);
         EXPECT_EQ(rect, c.Expected) << c.Stored.left << "," << c.Stored.top;
     }
-    // A frame stretched over a desktop of several large monitors.
-    EXPECT_EQ(CMainFrame::GetInitialRect(CRect(0, 0, 11000, 2100), CRect(0, 0, 11520, 2160)), CRect(0, 0, 9999, 2100));
+    // With the secondary monitor gone, a frame stored on it comes back onto the primary.
+    EXPECT_EQ(CMainFrame::GetInitialRect(CRect(2000, 200, 2800, 800), {monitors[0]}), CRect(800, 200, 1600, 800));
+    EXPECT_EQ(CMainFrame::GetInitialRect(CRect(5, 5, 50, 50), {}), CRect(5, 5, 50, 50));
 }
 
 TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)

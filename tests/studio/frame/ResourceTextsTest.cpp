@@ -26,8 +26,9 @@ std::set<std::string> keysNamedInSources(const std::filesystem::path& folder)
         std::stringstream text;
         text << file.rdbuf();
         const std::string source = text.str();
+        // A name ending in "_" is the prefix of a family of keys built at run time, not a key.
         for (std::sregex_iterator it(source.begin(), source.end(), keyPattern), end; it != end; ++it)
-            keys.insert((*it)[1].str());
+            if ((*it)[1].str().back() != '_') keys.insert((*it)[1].str());
     }
     return keys;
 }
@@ -45,7 +46,7 @@ TEST(ResourceTextsTest, EveryKeyTheStudioNamesHasItsText)
     // The scan itself must see the sources: the title and the profile message are always named.
     ASSERT_TRUE(keys.count("MSG_SH_MORVATH_STUDIO"));
     ASSERT_TRUE(keys.count("ERR_SH_MODULE_PROFILE_MISSING"));
-    // Dialog keys name templates, the others texts.
+    // Dialog templates are keys of the module too.
     for (const std::string& key : keys) {
         if (key.rfind("IDD_", 0) == 0) EXPECT_NE(Ostra::FindDialogTemplate(key), nullptr) << key;
         else EXPECT_TRUE(TObj::CMessage(key.c_str()).IsDefined()) << key;

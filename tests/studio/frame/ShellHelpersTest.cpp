@@ -9,6 +9,7 @@
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
 
 using namespace Ostra;
@@ -38,6 +39,9 @@ TEST_F(ShellHelpersTest, SplashPictureCentredOnTheScreenUntilDestroyed)
     EXPECT_EQ(rect.Size(), picture);
     EXPECT_EQ(rect.left, (screen.cx - picture.cx) / 2);
     EXPECT_EQ(rect.top, (screen.cy - picture.cy) / 2);
+    // Told apart from the main window, which has the studio's name as its title.
+    EXPECT_FALSE(splash.GetWindowText().IsEmpty());
+    EXPECT_NE(splash.GetWindowText(), CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
     EXPECT_FALSE(OstraTest::SaveScreenshot("studio-splash-test").empty());
     splash.Destroy();
     EXPECT_EQ(splash.GetSafeHwnd(), nullptr);
@@ -55,6 +59,38 @@ TEST_F(ShellHelpersTest, AlphaImageListKeepsTheStripsPictures)
     EXPECT_TRUE(list.GetImageList().HasAlpha());
     EXPECT_EQ(list.GetImageList().GetImageSize(), CSize(16, 16));
     EXPECT_THROW(list.AddBitmap(9999), CInternalException);
+}
+
+TEST_F(ShellHelpersTest, AlphaImageListGivesItsPicturesAsIcons)
+{
+    CAlphaImageList list;
+    EXPECT_THROW(list.GetIcon(0), CInternalException); // not created yet
+    list.Create(16, 16, 0, 4);
+    list.AddBitmap(193);
+    for (int index : {0, 4}) {
+        const CIcon icon = list.GetIcon(index);
+        ASSERT_TRUE(icon.IsValid());
+        EXPECT_EQ(icon.GetSize(), CSize(16, 16));
+        // The picture keeps its transparency: clear pixels around it, opaque ones in it.
+        int clear = 0, opaque = 0;
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 16; x++) {
+                clear += icon.GetAlpha(x, y) == 0;
+                opaque += icon.GetAlpha(x, y) == 255;
+            }
+        EXPECT_GT(clear, 0) << index;
+        EXPECT_GT(opaque, 0) << index;
+    }
+    // Each icon is the caller's: it outlives the list.
+    CIcon kept = list.GetIcon(1);
+    list.GetImageList().DeleteImageList();
+    EXPECT_TRUE(kept.IsValid());
+    EXPECT_THROW(list.GetIcon(0), CInternalException);
+    CAlphaImageList five;
+    five.Create(16, 16, 0, 4);
+    five.AddBitmap(193);
+    EXPECT_THROW(five.GetIcon(5), CInternalException);
+    EXPECT_THROW(five.GetIcon(-1), CInternalException);
 }
 
 TEST_F(ShellHelpersTest, RectanglesComeBackOntoTheDesktop)

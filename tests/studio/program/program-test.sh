@@ -5,7 +5,7 @@
 #   program-test.sh BIN_DIR SCREENSHOT_DIR        (needs Xvfb, xdotool and ImageMagick)
 set -euo pipefail
 if [ -z "${PROGRAM_TEST_SCREEN:-}" ]; then
-  PROGRAM_TEST_SCREEN=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
+  PROGRAM_TEST_SCREEN=1 exec bash "$(dirname "$0")/../../support/run-on-own-display.sh" bash "$0" "$@"
 fi
 BIN=$1
 SHOTS=$2
@@ -34,10 +34,22 @@ value() { # SECTION NAME: a value of the user hive
     inside && index($0, name) == 1 { sub(/^[^=]*= *"/, ""); sub(/"$/, ""); print }' "$USER_HIVE"
 }
 
+# The first visible window whose title matches, waited for up to 30 seconds. A search that meets
+# a window going away (the splash) fails with an X error: it is simply tried again.
+find_window() { # TITLE-PATTERN
+  local found
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 start() {
   "$BIN/PraxelStudio" &
   PID=$!
-  WINDOW=$(xdotool search --sync --onlyvisible --name "^Praxel Studio$" | head -1)
+  WINDOW=$(find_window "^Praxel Studio$") || fail "the main window did not come up"
   # A virtual screen has no window manager to maximise the frame.
   xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100%
   sleep 1
@@ -81,4 +93,54 @@ quit
 [ "$(value 'Shell\Frames' MainFrameRect)" = "$RECT" ] || fail "the window placement did not come back"
 [ "$(for n in 3 2 4 7 8; do value 'Shell\Frames\Toolbar' "Index $n"; done | xargs)" = "1 2 3 4 5" ] ||
   fail "the moved band did not keep its place"
+
+# Starts as from a desktop launcher, with no terminal to read: what goes wrong must show in a
+# box. The box is screenshotted and closed with Return.
+close_box() { # NAME TITLE: the box of that title must come up
+  local box
+  box=$(find_window "^$2\$") || fail "$1: no box came up"
+  sleep 0.5
+  import -window root "$SHOTS/studio-$1.png"
+  xdotool windowfocus --sync "$box" key --clearmodifiers Return
+  # Gone before the next box is looked for.
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | grep -qx "$box" || return 0
+    sleep 0.1
+  done
+  fail "$1: the box did not close"
+}
+wait_end() { # NAME PID: the studio must end by itself; its exit code goes to END_RC
+  for _ in $(seq 50); do kill -0 "$2" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$2" 2>/dev/null && { kill "$2"; fail "$1: the studio did not end"; }
+  END_RC=0
+  wait "$2" || END_RC=$?
+}
+
+# A studio installed without its resource module cannot start: a plain box says why, and the
+# process ends with a failure code. (A missing module profile is made again by the profiler.)
+COPY="$PRAXEL_SETTINGS_DIR/installed"
+rm -rf "$COPY" && cp -a "$BIN" "$COPY" && rm "$COPY/PraxelStudioRes.res"
+"$COPY/PraxelStudio" &
+PID=$!
+close_box "missing-resources" "PraxelStudio"
+wait_end "missing resources" "$PID"
+[ "$END_RC" != 0 ] || fail "without its resource module the studio ended with 0"
+rm -rf "$COPY"
+
+# A user settings file that cannot be read or written: the studio warns and still starts, and
+# Exit still ends it.
+mv "$USER_HIVE" "$USER_HIVE.kept"
+mkdir "$USER_HIVE"
+"$BIN/PraxelStudio" &
+PID=$!
+close_box "settings-unreadable" "PraxelStudio"
+close_box "settings-not-saved" "PraxelStudio"
+WINDOW=$(find_window "^Praxel Studio$") || fail "the studio did not start with settings it cannot write"
+sleep 1
+xdotool key --clearmodifiers ctrl+q
+wait_end "unwritable settings" "$PID"
+[ "$END_RC" = 0 ] || fail "with settings it cannot write the studio ended with $END_RC"
+rmdir "$USER_HIVE"
+mv "$USER_HIVE.kept" "$USER_HIVE"
+
 echo "screenshots: $SHOTS/studio-main-frame.png $SHOTS/studio-recent-files.png"

@@ -1,0 +1,38 @@
+#pragma once
+// The failure of a call into the data-access object model. Failures the driver reports also
+// leave their diagnostic records in the connection's Errors collection.
+#include "teppaobj/CException.h"
+
+namespace ADODB {
+
+enum TCallError {
+    CE_Failed,             // the driver refused the call; see the connection's Errors
+    CE_InvalidPointer,     // a call through an object that does not exist
+    CE_TypeMismatch,       // a value cannot be converted to the type asked for
+    CE_Overflow,           // a value does not fit the type asked for
+    CE_ItemNotFound,       // no field, parameter, error or property of that name or number
+    CE_NotSupported,       // the object or data source cannot do this
+    CE_InvalidArgument,    // an argument is out of range or of the wrong kind
+    CE_NoCurrentRecord,    // BOF or EOF is true: there is no current row
+    CE_ObjectClosed,       // the object is not open
+    CE_NotUpdatable,       // the recordset was opened read-only
+    CE_RowChanged,         // a row to be updated was changed or deleted by someone else
+    CE_NoProvider,         // the provider named in a connection string is not available
+};
+
+class CCallException : public TObj::CException {
+public:
+    // `detail` fills the %1 of the error's text; for CE_Failed it is the driver's message.
+    explicit CCallException(TCallError error, const TObj::CUnicodeString& detail = {});
+    TObj::CUnicodeString GetText() const override;
+    TCallError Error() const { return m_error; }
+    const TObj::CUnicodeString& Detail() const { return m_detail; }
+
+private:
+    TCallError m_error;
+    TObj::CUnicodeString m_detail;
+};
+
+[[noreturn]] void ThrowCallException(TCallError error, const TObj::CUnicodeString& detail = {});
+
+} // namespace ADODB

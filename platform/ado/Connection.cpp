@@ -1,0 +1,228 @@
+#include "ado/Connection.h"
+
+#include "ado/OdbcSupport.h"
+#include "ado/Recordset.h"
+
+namespace ADODB {
+
+namespace {
+
+struct CStringItem {
+    TObj::CUnicodeString key;
+    TObj::CUnicodeString value; // as written, braces or quotes included
+};
+
+// Splits "key=value;key={va;lue};key=\"va;lue\"" into its items.
+std::vector<CStringItem> splitConnectionString(const TObj::CUnicodeString& text)
+{
+    std::vector<CStringItem> items;
+    const std::u16string& s = text.Str();
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t equals = s.find(u'=', i);
+        const size_t semicolon = s.find(u';', i);
+        if (equals == std::u16string::npos || (semicolon != std::u16string::npos && semicolon < equals)) {
+            // An item without a value is kept as a key alone.
+            const size_t end = semicolon == std::u16string::npos ? s.size() : semicolon;
+            TObj::CUnicodeString key(s.substr(i, end - i));
+            if (!key.Trim().IsEmpty()) items.push_back({key, {}});
+            i = end + 1;
+            continue;
+        }
+        CStringItem item;
+        item.key = TObj::CUnicodeString(s.substr(i, equals - i));
+        item.key.Trim();
+        size_t j = equals + 1;
+        while (j < s.size() && s[j] == u' ') j++;
+        size_t end = j;
+        if (j < s.size() && (s[j] == u'{' || s[j] == u'"' || s[j] == u'\'')) {
+            const char16_t close = s[j] == u'{' ? u'}' : s[j];
+            end = j + 1;
+            while (end < s.size()) {
+                if (s[end] == close) {
+                    // A doubled closing character stands for itself.
+                    if (end + 1 < s.size() && s[end + 1] == close) { end += 2; continue; }
+                    end++;
+                    break;
+                }
+                end++;
+            }
+            while (end < s.size() && s[end] != u';') end++;
+        } else {
+            end = s.find(u';', j);
+            if (end == std::u16string::npos) end = s.size();
+        }
+        item.value = TObj::CUnicodeString(s.substr(j, end - j));
+        item.value.TrimRight();
+        if (!item.key.IsEmpty()) items.push_back(std::move(item));
+        i = end + 1;
+    }
+    return items;
+}
+
+TObj::CUnicodeString unquote(const TObj::CUnicodeString& value)
+{
+    if (value.Length() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.Last() == value[0]) {
+        TObj::CUnicodeString inner = value.Mid(1, value.Length() - 2);
+        inner.Replace(TObj::CUnicodeString(value[0], 2), TObj::CUnicodeString(value[0], 1));
+        return inner;
+    }
+    return value;
+}
+
+// A value in the braces ODBC takes for values with special characters.
+TObj::CUnicodeString braced(const TObj::CUnicodeString& value)
+{
+    TObj::CUnicodeString inner = value;
+    inner.Replace(u"}", u"}}");
+    return u"{" + inner + u"}";
+}
+
+bool isSecretKey(const TObj::CUnicodeString& key) { return key.EqualsNoCase(u"PWD") || key.EqualsNoCase(u"Password"); }
+
+} // namespace
+
+const Error& Errors::Item(long index) const
+{
+    if (index < 0 || index >= Count()) ThrowCallException(CE_ItemNotFound, TObj::CUnicodeString::FromInt(index));
+    return m_items[static_cast<size_t>(index)];
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    if (m_dbc) Close();
+}
+
+void* Connection::Handle() const { return m_dbc; }
+
+void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::CUnicodeString& user,
+    const TObj::CUnicodeString& password, long)
+{
+    m_errors.Clear();
+    if (m_dbc) ThrowCallException(CE_InvalidArgument, u"The connection is already open.");
+    // The provider items are ours; everything else goes to the driver manager.
+    TObj::CUnicodeString odbcString;
+    for (const CStringItem& item : splitConnectionString(connectionString)) {
+        if (item.key.EqualsNoCase(u"Provider")) {
+            const TObj::CUnicodeString provider = unquote(item.value);
+            if (!provider.Upper().StartsWith(u"MSDASQL")) ThrowCallException(CE_NoProvider, provider);
+            continue;
+        }
+        if (item.key.EqualsNoCase(u"Extended Properties")) {
+            odbcString += unquote(item.value) + u";";
+            continue;
+        }
+        if ((!user.IsEmpty() && (item.key.EqualsNoCase(u"UID") || item.key.EqualsNoCase(u"User ID"))) ||
+            (!password.IsEmpty() && isSecretKey(item.key)))
+            continue;
+        odbcString += item.key + u"=" + item.value + u";";
+    }
+    if (!user.IsEmpty()) odbcString += u"UID=" + braced(user) + u";";
+    if (!password.IsEmpty()) odbcString += u"PWD=" + braced(password) + u";";
+
+    SQLHENV env = Odbc::Environment();
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    Odbc::Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), m_errors, SQL_HANDLE_ENV, env);
+    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(30)), 0);
+    std::u16string completed(4096, u'\0');
+    SQLSMALLINT completedLength = 0;
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, Odbc::Wide(odbcString), SQL_NTS,
+        reinterpret_cast<SQLWCHAR*>(completed.data()), static_cast<SQLSMALLINT>(completed.size()), &completedLength,
+        SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        Odbc::CollectDiagnostics(m_errors, SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        TObj::CUnicodeString text;
+        for (long i = 0; i < m_errors.Count(); i++) text += (i ? u"\n" : u"") + m_errors.Item(i).Description;
+        ThrowCallException(CE_Failed, text);
+    }
+    m_dbc = dbc;
+    completed.resize(static_cast<size_t>(std::clamp<SQLSMALLINT>(completedLength, 0, static_cast<SQLSMALLINT>(completed.size() - 1))));
+    // The reported string never carries a password.
+    m_completedString.Empty();
+    for (const CStringItem& item : splitConnectionString(TObj::CUnicodeString(completed))) {
+        if (isSecretKey(item.key)) continue;
+        m_completedString += item.key + u"=" + item.value + u";";
+    }
+    m_transactionLevel = 0;
+    m_dbmsName = Odbc::InfoText(m_dbc, m_errors, SQL_DBMS_NAME);
+}
+
+void Connection::Close()
+{
+    m_errors.Clear();
+    if (!m_dbc) ThrowCallException(CE_ObjectClosed);
+    SQLHDBC dbc = std::exchange(m_dbc, nullptr);
+    // Nothing left open is committed on the way out.
+    if (m_transactionLevel) SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+    m_transactionLevel = 0;
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    m_completedString.Empty();
+    m_dbmsName.Empty();
+}
+
+TObj::CUnicodeString Connection::ConnectionString() const
+{
+    if (!m_dbc) return {};
+    TObj::CUnicodeString quoted = m_completedString;
+    quoted.Replace(u"\"", u"\"\"");
+    return u"Provider=MSDASQL.1;Extended Properties=\"" + quoted + u"\"";
+}
+
+void Connection::PutCursorLocation(long location)
+{
+    if (location != adUseServer && location != adUseClient) ThrowCallException(CE_InvalidArgument, TObj::CUnicodeString::FromInt(location));
+    m_cursorLocation = location;
+}
+
+void Connection::PutCommandTimeout(long seconds)
+{
+    if (seconds < 0) ThrowCallException(CE_InvalidArgument, TObj::CUnicodeString::FromInt(seconds));
+    m_commandTimeout = seconds;
+}
+
+CVariant Connection::GetProperty(const TObj::CUnicodeString& name) const
+{
+    static const std::pair<const char16_t*, SQLUSMALLINT> properties[] = {
+        {u"DBMS Name", SQL_DBMS_NAME},
+        {u"DBMS Version", SQL_DBMS_VER},
+        {u"Driver Name", SQL_DRIVER_NAME},
+    };
+    for (const auto& [propertyName, info] : properties) {
+        if (!name.EqualsNoCase(propertyName)) continue;
+        if (!m_dbc) ThrowCallException(CE_ObjectClosed);
+        if (info == SQL_DBMS_NAME) return CVariant(m_dbmsName);
+        return CVariant(Odbc::InfoText(m_dbc, const_cast<Errors&>(m_errors), info));
+    }
+    ThrowCallException(CE_ItemNotFound, name);
+}
+
+long Connection::BeginTrans()
+{
+    m_errors.Clear();
+    if (!m_dbc) ThrowCallException(CE_ObjectClosed);
+    if (m_transactionLevel) ThrowCallException(CE_NotSupported, u"Transactions cannot be nested.");
+    Odbc::Check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0), m_errors,
+        SQL_HANDLE_DBC, m_dbc);
+    return m_transactionLevel = 1;
+}
+
+void Connection::CommitTrans() { endTransaction(true); }
+
+void Connection::RollbackTrans() { endTransaction(false); }
+
+void Connection::endTransaction(bool commit)
+{
+    m_errors.Clear();
+    if (!m_dbc) ThrowCallException(CE_ObjectClosed);
+    if (!m_transactionLevel) ThrowCallException(CE_InvalidArgument, u"No transaction is active.");
+    Odbc::Check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, commit ? SQL_COMMIT : SQL_ROLLBACK), m_errors, SQL_HANDLE_DBC, m_dbc);
+    m_transactionLevel = 0;
+    Odbc::Check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0), m_errors,
+        SQL_HANDLE_DBC, m_dbc);
+}
+
+} // namespace ADODB

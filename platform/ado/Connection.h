@@ -1,0 +1,86 @@
+#pragma once
+// A connection to a data source through its ODBC driver. The connection string is the
+// driver's ("Driver={SQLite3};Database=…" or a DSN); a "Provider=" item may name the ODBC
+// provider (MSDASQL) and nothing else, as every data source is reached through ODBC here.
+#include <vector>
+
+#include "ado/AdoDefs.h"
+#include "ado/CVariant.h"
+#include "teppaobj/IObject.h"
+
+namespace ADODB {
+
+class Recordset;
+
+// One diagnostic record of the driver.
+struct Error {
+    TObj::CUnicodeString Description;
+    TObj::CUnicodeString SQLState;
+    long NativeError = 0;
+};
+
+// The diagnostic records of the last failed call on a connection or on an object of it.
+class Errors {
+public:
+    long Count() const { return static_cast<long>(m_items.size()); }
+    // Raises CE_ItemNotFound for a number out of range.
+    const Error& Item(long index) const;
+    void Clear() { m_items.clear(); }
+    void Add(Error error) { m_items.push_back(std::move(error)); }
+
+private:
+    std::vector<Error> m_items;
+};
+
+class Connection : public TObj::IObject {
+public:
+    Connection();
+    ~Connection() override;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Connects; the user name and password, when given, fill the string's UID and PWD.
+    void Open(const TObj::CUnicodeString& connectionString, const TObj::CUnicodeString& user = {},
+        const TObj::CUnicodeString& password = {}, long options = adOptionUnspecified);
+    void Close();
+    long State() const { return m_dbc ? adStateOpen : adStateClosed; }
+
+    // The connection string as the provider reports it: the ODBC provider's name followed by
+    // the string the driver completed (passwords left out).
+    TObj::CUnicodeString ConnectionString() const;
+    long CursorLocation() const { return m_cursorLocation; }
+    void PutCursorLocation(long location);
+    long CommandTimeout() const { return m_commandTimeout; }
+    void PutCommandTimeout(long seconds);
+
+    Errors& GetErrors() { return m_errors; }
+
+    // Dynamic properties: "DBMS Name", "DBMS Version", "Driver Name", "Identifier Quote Char".
+    CVariant GetProperty(const TObj::CUnicodeString& name) const;
+
+    // The schema rowsets of AdoDefs.h; restrictions are the missing-argument marker or an
+    // array of values (text to restrict by, empty for no restriction).
+    TObj::CPtr<Recordset> OpenSchema(long schema, const CVariant& restrictions = CVariant::Missing());
+
+    // Transactions; BeginTrans answers the nesting level (only one level is supported).
+    long BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    long TransactionLevel() const { return m_transactionLevel; }
+
+    // The ODBC connection handle, for the objects of this model.
+    void* Handle() const;
+
+private:
+    void* m_dbc = nullptr;
+    TObj::CUnicodeString m_completedString;
+    TObj::CUnicodeString m_dbmsName; // asked once, so that reading it never disturbs Errors
+    long m_cursorLocation = adUseServer;
+    long m_commandTimeout = 30;
+    long m_transactionLevel = 0;
+    Errors m_errors;
+
+    void endTransaction(bool commit);
+};
+
+} // namespace ADODB

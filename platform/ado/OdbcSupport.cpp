@@ -1,0 +1,259 @@
+#include "ado/OdbcSupport.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace ADODB::Odbc {
+
+namespace {
+
+// Long values are read in pieces of this many bytes.
+constexpr SQLLEN pieceBytes = 32768;
+
+} // namespace
+
+SQLHENV Environment()
+{
+    static SQLHENV env = [] {
+        SQLHENV handle = SQL_NULL_HENV;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle)))
+            ThrowCallException(CE_Failed, u"The ODBC driver manager cannot be initialised.");
+        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return handle;
+    }();
+    return env;
+}
+
+void CollectDiagnostics(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    errors.Clear();
+    for (SQLSMALLINT record = 1;; record++) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, record, state, &native, nullptr, 0, &length))) break;
+        std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+        SQLGetDiagRecW(handleType, handle, record, state, &native, reinterpret_cast<SQLWCHAR*>(text.data()),
+            static_cast<SQLSMALLINT>(text.size()), &length);
+        text.resize(static_cast<size_t>(std::min<SQLSMALLINT>(length, static_cast<SQLSMALLINT>(text.size() - 1))));
+        Error error;
+        error.Description = TObj::CUnicodeString(std::move(text)).TrimRight();
+        error.SQLState = TObj::CUnicodeString(reinterpret_cast<const char16_t*>(state));
+        error.NativeError = native;
+        errors.Add(std::move(error));
+    }
+}
+
+void Fail(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    CollectDiagnostics(errors, handleType, handle);
+    TObj::CUnicodeString text;
+    for (long i = 0; i < errors.Count(); i++) {
+        if (i) text += u'\n';
+        text += errors.Item(i).Description;
+    }
+    if (text.IsEmpty()) text = u"The ODBC driver reported a failure without a description.";
+    ThrowCallException(CE_Failed, text);
+}
+
+CStatement::CStatement(Connection& connection) : m_errors(connection.GetErrors())
+{
+    SQLHDBC dbc = connection.Handle();
+    if (!dbc) ThrowCallException(CE_ObjectClosed);
+    Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt), m_errors, SQL_HANDLE_DBC, dbc);
+}
+
+CStatement::~CStatement()
+{
+    if (m_stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+}
+
+void CStatement::SetTimeout(long seconds)
+{
+    SQLSetStmtAttr(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
+}
+
+long DataTypeOfSqlType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_CHAR: return adChar;
+    case SQL_VARCHAR: return adVarChar;
+    case SQL_LONGVARCHAR: return adLongVarChar;
+    case SQL_WCHAR: return adWChar;
+    case SQL_WVARCHAR: return adVarWChar;
+    case SQL_WLONGVARCHAR: return adLongVarWChar;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: return adNumeric;
+    case SQL_SMALLINT: return adSmallInt;
+    case SQL_INTEGER: return adInteger;
+    case SQL_REAL: return adSingle;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return adDouble;
+    case SQL_BIT: return adBoolean;
+    case SQL_TINYINT: return adTinyInt;
+    case SQL_BIGINT: return adBigInt;
+    case SQL_BINARY: return adBinary;
+    case SQL_VARBINARY: return adVarBinary;
+    case SQL_LONGVARBINARY: return adLongVarBinary;
+    case SQL_DATE:
+    case SQL_TYPE_DATE: return adDBDate;
+    case SQL_TIME:
+    case SQL_TYPE_TIME: return adDBTime;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP: return adDBTimeStamp;
+    case SQL_GUID: return adGUID;
+    default: return adVarWChar;
+    }
+}
+
+bool IsLongSqlType(SQLSMALLINT sqlType)
+{
+    return sqlType == SQL_LONGVARCHAR || sqlType == SQL_WLONGVARCHAR || sqlType == SQL_LONGVARBINARY;
+}
+
+bool IsFixedLengthSqlType(SQLSMALLINT sqlType)
+{
+    switch (sqlType) {
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return false;
+    default: return true;
+    }
+}
+
+namespace {
+
+// Reads a character or binary value piece by piece, growing by what each piece delivered.
+CVariant readPieces(CStatement& stmt, SQLUSMALLINT column, bool binary, int64_t& reportedSize)
+{
+    std::vector<uint8_t> data;
+    std::vector<uint8_t> piece(static_cast<size_t>(pieceBytes));
+    const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
+    // A wide text piece ends with a terminating character that is not part of the data.
+    const SQLLEN usable = binary ? pieceBytes : pieceBytes - static_cast<SQLLEN>(sizeof(SQLWCHAR));
+    reportedSize = -1;
+    for (bool first = true;; first = false) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(stmt.Handle(), column, cType, piece.data(), pieceBytes, &indicator);
+        if (rc == SQL_NO_DATA) break;
+        stmt.Check(rc);
+        if (indicator == SQL_NULL_DATA) return CVariant::Null();
+        if (first && indicator >= 0) reportedSize = indicator;
+        const SQLLEN got = indicator == SQL_NO_TOTAL || indicator > usable ? usable : indicator;
+        data.insert(data.end(), piece.begin(), piece.begin() + got);
+        if (rc == SQL_SUCCESS) break; // the last piece
+        if (got == 0) break;          // a driver that stops delivering ends the value
+    }
+    if (binary) return CVariant::FromBytes(std::move(data));
+    std::u16string text(data.size() / 2, u'\0');
+    if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * 2);
+    return CVariant(TObj::CUnicodeString(std::move(text)));
+}
+
+} // namespace
+
+CVariant ReadColumn(CStatement& stmt, SQLUSMALLINT column, SQLSMALLINT sqlType, int64_t& reportedSize)
+{
+    reportedSize = -1;
+    SQLLEN indicator = 0;
+    auto fixed = [&](SQLSMALLINT cType, void* target, SQLLEN size) {
+        stmt.Check(SQLGetData(stmt.Handle(), column, cType, target, size, &indicator));
+        if (indicator != SQL_NULL_DATA) reportedSize = size;
+        return indicator != SQL_NULL_DATA;
+    };
+    switch (sqlType) {
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_TINYINT: {
+        SQLINTEGER value = 0;
+        return fixed(SQL_C_SLONG, &value, sizeof value) ? CVariant(static_cast<int>(value)) : CVariant::Null();
+    }
+    case SQL_BIGINT: {
+        SQLBIGINT value = 0;
+        return fixed(SQL_C_SBIGINT, &value, sizeof value) ? CVariant::FromInt64(value) : CVariant::Null();
+    }
+    case SQL_BIT: {
+        unsigned char value = 0;
+        return fixed(SQL_C_BIT, &value, sizeof value) ? CVariant(value != 0) : CVariant::Null();
+    }
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: {
+        double value = 0;
+        return fixed(SQL_C_DOUBLE, &value, sizeof value) ? CVariant(value) : CVariant::Null();
+    }
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP: {
+        SQL_TIMESTAMP_STRUCT value{};
+        return fixed(SQL_C_TYPE_TIMESTAMP, &value, sizeof value) ? CVariant::FromDate(DateOfTimestamp(value)) : CVariant::Null();
+    }
+    case SQL_TIME:
+    case SQL_TYPE_TIME: {
+        SQL_TIME_STRUCT value{};
+        if (!fixed(SQL_C_TYPE_TIME, &value, sizeof value)) return CVariant::Null();
+        return CVariant::FromDate(TimeToOleDate(CheckedTime(1899, 12, 30, value.hour, value.minute, value.second, 0)));
+    }
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return readPieces(stmt, column, true, reportedSize);
+    default: return readPieces(stmt, column, false, reportedSize);
+    }
+}
+
+TObj::CUnicodeString ColumnAttributeText(CStatement& stmt, SQLUSMALLINT column, SQLUSMALLINT field)
+{
+    SQLWCHAR buffer[512] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt.Handle(), column, field, buffer, sizeof buffer, &length, nullptr))) return {};
+    return TObj::CUnicodeString(reinterpret_cast<const char16_t*>(buffer));
+}
+
+TObj::CUnicodeString InfoText(SQLHDBC dbc, Errors& errors, SQLUSMALLINT infoType)
+{
+    SQLWCHAR buffer[512] = {};
+    SQLSMALLINT length = 0;
+    Check(SQLGetInfoW(dbc, infoType, buffer, sizeof buffer, &length), errors, SQL_HANDLE_DBC, dbc);
+    return TObj::CUnicodeString(reinterpret_cast<const char16_t*>(buffer));
+}
+
+SQLUINTEGER InfoNumber(SQLHDBC dbc, Errors& errors, SQLUSMALLINT infoType, bool smallInt)
+{
+    if (smallInt) {
+        SQLUSMALLINT value = 0;
+        Check(SQLGetInfoW(dbc, infoType, &value, sizeof value, nullptr), errors, SQL_HANDLE_DBC, dbc);
+        return value;
+    }
+    SQLUINTEGER value = 0;
+    Check(SQLGetInfoW(dbc, infoType, &value, sizeof value, nullptr), errors, SQL_HANDLE_DBC, dbc);
+    return value;
+}
+
+SQL_TIMESTAMP_STRUCT TimestampOfDate(double oleDate)
+{
+    const TObj::CTime t = OleDateToTime(oleDate);
+    SQL_TIMESTAMP_STRUCT ts{};
+    ts.year = static_cast<SQLSMALLINT>(t.GetYear());
+    ts.month = static_cast<SQLUSMALLINT>(t.GetMonth());
+    ts.day = static_cast<SQLUSMALLINT>(t.GetDay());
+    ts.hour = static_cast<SQLUSMALLINT>(t.GetHour());
+    ts.minute = static_cast<SQLUSMALLINT>(t.GetMinute());
+    ts.second = static_cast<SQLUSMALLINT>(t.GetSecond());
+    ts.fraction = static_cast<SQLUINTEGER>(t.GetMillisecond()) * 1000000u;
+    return ts;
+}
+
+double DateOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts)
+{
+    // Nanoseconds to the nearest microsecond, which the time keeps.
+    const int64_t us = (static_cast<int64_t>(ts.fraction) + 500) / 1000;
+    return TimeToOleDate(CheckedTime(ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second, 0) + TObj::CTimeSpan::FromMicroseconds(us));
+}
+
+} // namespace ADODB::Odbc

@@ -1,0 +1,31 @@
+#include "ostra/CFont.h"
+
+#include "ostra/internal/NativeDraw.h"
+
+namespace Ostra {
+
+CFont::CFont() : m_state(std::make_unique<CFontState>()) {}
+CFont::~CFont() = default;
+
+bool CFont::CreateDefaultGuiFont()
+{
+    m_state->font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    return IsValid();
+}
+
+bool CFont::CreateWeightCopy(const CFont& font, int weight)
+{
+    if (!font.IsValid()) return false;
+    wxFont copy = font.State().font;
+    copy.SetNumericWeight(weight);
+    m_state->font = copy;
+    return IsValid();
+}
+
+bool CFont::IsValid() const { return m_state->font.IsOk(); }
+
+int CFont::GetWeight() const { return IsValid() ? m_state->font.GetNumericWeight() : 0; }
+
+void CFont::DeleteObject() { m_state->font = wxFont(); }
+
+} // namespace Ostra

@@ -1,0 +1,35 @@
+#pragma once
+// A font to draw text with: the desktop's default font for windows, or a copy of a font in
+// another weight. A CDC draws its text in the font selected into it.
+#include <memory>
+
+#include "ostra/DrawingDefs.h"
+
+enum : int { FW_NORMAL = 400, FW_BOLD = 700 };
+
+namespace Ostra {
+
+struct CFontState;
+
+class CFont {
+public:
+    CFont();
+    ~CFont();
+    CFont(const CFont&) = delete;
+    CFont& operator=(const CFont&) = delete;
+
+    // The font the desktop gives windows and dialogs (the stock default GUI font).
+    bool CreateDefaultGuiFont();
+    // `font` in the weight (FW_NORMAL, FW_BOLD, ...); false when `font` is not valid.
+    bool CreateWeightCopy(const CFont& font, int weight);
+    bool IsValid() const;
+    int GetWeight() const;
+    void DeleteObject();
+
+    CFontState& State() const { return *m_state; }
+
+private:
+    std::unique_ptr<CFontState> m_state;
+};
+
+} // namespace Ostra
