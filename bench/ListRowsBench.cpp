@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ostra/CListModel.h"
+#include "RatioTimes.h"
 
 using namespace Ostra;
 
@@ -46,13 +47,13 @@ CListModel makeModel(const std::vector<DWORD_PTR>& keys)
     return m;
 }
 
-using Clock = std::chrono::steady_clock;
+using Clock = CRatioTimes::Clock;
 
 void BM_SortTenThousandRows(benchmark::State& state)
 {
     const std::vector<DWORD_PTR> keys = makeKeys();
     const CListModel original = makeModel(keys);
-    double ours = 0, reference = 0;
+    CRatioTimes times;
     bool descending = false;
     for (auto _ : state) {
         state.PauseTiming();
@@ -71,13 +72,9 @@ void BM_SortTenThousandRows(benchmark::State& state)
         const auto end = Clock::now();
         benchmark::DoNotOptimize(m.GetItemData(0));
         benchmark::DoNotOptimize(bare.front());
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        times.Add(state, start, middle, end);
     }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["reference_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    times.Report(state, "reference");
 }
 
 void BM_ScrollTenThousandRows(benchmark::State& state)
@@ -87,7 +84,7 @@ void BM_ScrollTenThousandRows(benchmark::State& state)
     std::vector<std::vector<TObj::CUnicodeString>> plain(kRows);
     for (int i = 0; i < kRows; i++)
         for (int c = 0; c < 3; c++) plain[i].push_back(m.GetItemText(i, c));
-    double ours = 0, reference = 0;
+    CRatioTimes times;
     for (auto _ : state) {
         size_t sum = 0, check = 0;
         const auto start = Clock::now();
@@ -109,13 +106,9 @@ void BM_ScrollTenThousandRows(benchmark::State& state)
         const auto end = Clock::now();
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(check);
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        times.Add(state, start, middle, end);
     }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["reference_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    times.Report(state, "reference");
 }
 
 } // namespace

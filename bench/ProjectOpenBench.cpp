@@ -1,6 +1,7 @@
 // Opening a project of 10,000 pages and reading every page's number, documents and flags
-// through the engine's interfaces, against reading the same rows straight from SQLite in the
-// same run. The figures are the counter "ratio" (our time / SQLite's time), and the peak memory:
+// through the engine's interfaces, against reading what opening reads straight from SQLite in
+// the same run: the project's fields, its stored objects and every column of every page row
+// (opening keeps them all), in page order. The figures are the counter "ratio" (our time / SQLite's time), and the peak memory:
 // the heap the open project holds ("project_heap_mb") and the process's peak ("peak_rss_mb").
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -19,6 +20,7 @@
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/TObj.h"
+#include "RatioTimes.h"
 
 namespace {
 
@@ -68,12 +70,12 @@ std::string makeProject()
     return file.path;
 }
 
-using Clock = std::chrono::steady_clock;
+using Clock = CRatioTimes::Clock;
 
 void BM_OpenProjectAndReadPages(benchmark::State& state)
 {
     static const std::string path = makeProject();
-    double ours = 0, reference = 0;
+    CRatioTimes times;
     double heapBytes = 0;
     for (auto _ : state) {
         const size_t heapBefore = mallinfo2().uordblks;
@@ -98,29 +100,38 @@ void BM_OpenProjectAndReadPages(benchmark::State& state)
         const auto middle = Clock::now();
         {
             sqlite3* db = nullptr;
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-            sqlite3_stmt* query = nullptr;
-            sqlite3_prepare_v2(db,
-                "SELECT number, source_document, reference_document, flags, data_kinds FROM pages ORDER BY number",
-                -1, &query, nullptr);
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
             int64_t sum = 0;
-            while (sqlite3_step(query) == SQLITE_ROW)
-                for (int c = 0; c < 5; c++)
-                    sum += sqlite3_column_int64(query, c);
+            // Integers are summed, texts and blobs are read whole (their bytes touched by length).
+            auto readAll = [&](const char* sql) {
+                sqlite3_stmt* query = nullptr;
+                sqlite3_prepare_v2(db, sql, -1, &query, nullptr);
+                const int columns = sqlite3_column_count(query);
+                while (sqlite3_step(query) == SQLITE_ROW)
+                    for (int c = 0; c < columns; c++) {
+                        if (sqlite3_column_type(query, c) == SQLITE_INTEGER) {
+                            sum += sqlite3_column_int64(query, c);
+                        } else {
+                            benchmark::DoNotOptimize(sqlite3_column_blob(query, c));
+                            sum += sqlite3_column_bytes(query, c);
+                        }
+                    }
+                sqlite3_finalize(query);
+            };
+            readAll("SELECT key, value FROM project_info");
+            readAll("SELECT name, content FROM objects");
+            readAll("SELECT id, number, image_file, source_path, source_page, width, height, x_resolution, y_resolution,"
+                " source_document, reference_document, flags, data_kinds, comment, error_text, reference_object,"
+                " result_objects FROM pages ORDER BY number");
             benchmark::DoNotOptimize(sum);
-            sqlite3_finalize(query);
             sqlite3_close(db);
         }
         const auto end = Clock::now();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        times.Add(state, start, middle, end);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["sqlite_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    times.Report(state, "sqlite");
     state.counters["project_heap_mb"] = benchmark::Counter(heapBytes / (1024.0 * 1024.0));
     state.counters["peak_rss_mb"] = benchmark::Counter(double(usage.ru_maxrss) / 1024.0);
 }

@@ -1,6 +1,8 @@
 // Rendering a 300-dpi A4 black-and-white page to fit a 1000-pixel-wide view, against decoding
-// and scaling the same file with Leptonica alone in the same run. The figure is the counter
-// "ratio" (our time / Leptonica's time).
+// the same file with Leptonica and scaling it to grey with Leptonica's fast area scaling in the
+// same run: both read the file and average each output pixel over the page pixels it covers.
+// The page is stored as PNG, as a project stores its pages. The figure is the counter "ratio"
+// (our time / Leptonica's time).
 #include <benchmark/benchmark.h>
 #include <leptonica/allheaders.h>
 
@@ -14,6 +16,7 @@
 
 #include "Image/IImageServices.h"
 #include "teppaobj/TObj.h"
+#include "RatioTimes.h"
 
 namespace {
 
@@ -21,10 +24,10 @@ constexpr int PageWidth = 2480;  // A4 at 300 dpi
 constexpr int PageHeight = 3508;
 constexpr int ViewWidth = 1000;
 
-// A page of text-like ink: lines of word-sized blocks with ragged letters, written as G4 TIFF.
+// A page of text-like ink: lines of word-sized blocks with ragged letters, written as PNG.
 // The file is removed when the program ends.
 struct CPageFile {
-    std::string path = (std::filesystem::temp_directory_path() / ("praxel-bench-a4-" + std::to_string(::getpid()) + ".tif")).string();
+    std::string path = (std::filesystem::temp_directory_path() / ("praxel-bench-a4-" + std::to_string(::getpid()) + ".png")).string();
     ~CPageFile() { std::filesystem::remove(path); }
 };
 
@@ -46,7 +49,7 @@ std::string makePage()
     }
     auto services = TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
     auto page = services->CreateImage(bits, 300, 300);
-    services->GetImageFormats()->FindByCode(Image::IFF_Tiff)->CreateWriter(TObj::CUnicodeString(path))->WriteImage(page);
+    services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(TObj::CUnicodeString(path))->WriteImage(page);
     return path;
 }
 
@@ -55,7 +58,7 @@ public:
     void OnPicturePiece(const TObj::CRect&, Image::CBitmap* piece) override { benchmark::DoNotOptimize(piece->Bits()); }
 };
 
-using Clock = std::chrono::steady_clock;
+using Clock = CRatioTimes::Clock;
 
 void BM_RenderA4ToViewWidth(benchmark::State& state)
 {
@@ -65,7 +68,7 @@ void BM_RenderA4ToViewWidth(benchmark::State& state)
     modification->SetScale(ViewWidth, PageWidth);
     modification->SetOption(Image::IImageModification::RO_Smooth);
     CDropPieces pieces;
-    double ours = 0, reference = 0;
+    CRatioTimes times;
     for (auto _ : state) {
         const auto start = Clock::now();
         auto page = services->OpenDocument(TObj::CUnicodeString(path), nullptr)->GetPage(0);
@@ -73,18 +76,14 @@ void BM_RenderA4ToViewWidth(benchmark::State& state)
         benchmark::DoNotOptimize(view->Bits());
         const auto middle = Clock::now();
         PIX* pix = pixRead(path.c_str());
-        PIX* grey = pixScaleToGray(pix, float(ViewWidth) / PageWidth);
+        PIX* grey = pixScaleToGrayFast(pix, float(ViewWidth) / PageWidth);
         benchmark::DoNotOptimize(pixGetData(grey));
         pixDestroy(&grey);
         pixDestroy(&pix);
         const auto end = Clock::now();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        times.Add(state, start, middle, end);
     }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["leptonica_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    times.Report(state, "leptonica");
 }
 
 BENCHMARK(BM_RenderA4ToViewWidth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -6,10 +6,12 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libwxgtk3.2-dev
-  libleptonica-dev libpoppler-cpp-dev libtiff-dev libtesseract-dev tesseract-ocr-eng
+  libleptonica-dev libpoppler-cpp-dev libtiff-dev libtesseract-dev
+  tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-rus
+  libcairo2-dev libqrencode-dev fonts-liberation2
   libzbar-dev libsqlite3-dev libicu-dev
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
 )
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
+#include "ImageErrors.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -74,6 +76,7 @@ CRegion::CBands CRegion::Combine(const CBands& a, const CBands& b, TOperation op
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     static const std::vector<int> none;
     CBands out;
+    size_t intervals = 0;
     size_t ia = 0, ib = 0;
     for (size_t k = 0; k + 1 < ys.size(); k++) {
         const int y0 = ys[k], y1 = ys[k + 1];
@@ -86,10 +89,14 @@ CRegion::CBands CRegion::Combine(const CBands& a, const CBands& b, TOperation op
         std::vector<int> xs = combineIntervals(xa, xb, operation);
         if (xs.empty())
             continue;
-        if (!out.empty() && out.back().bottom == y0 && out.back().xs == xs)
+        if (!out.empty() && out.back().bottom == y0 && out.back().xs == xs) {
             out.back().bottom = y1;
-        else
-            out.push_back({y0, y1, std::move(xs)});
+            continue;
+        }
+        intervals += xs.size() / 2;
+        if (intervals > MaxIntervals)
+            TObj::GenerateCheck(ERR_IMG_REGION_TOO_COMPLEX, TObj::CUnicodeString(std::to_string(MaxIntervals)));
+        out.push_back({y0, y1, std::move(xs)});
     }
     return out;
 }
@@ -114,20 +121,94 @@ void CRegion::SetRect(const TObj::CRect& rect)
 
 void CRegion::SetRects(const TObj::CArray<TObj::CRect>& rects)
 {
-    // Pairwise merging keeps the work near n log n for long lists.
-    std::vector<CBands> parts;
-    for (const TObj::CRect& rect : rects)
-        if (!rect.IsRectEmpty())
-            parts.push_back(bandsOfRect(rect));
-    while (parts.size() > 1) {
-        std::vector<CBands> merged;
-        for (size_t i = 0; i + 1 < parts.size(); i += 2)
-            merged.push_back(Combine(parts[i], parts[i + 1], OP_Union));
-        if (parts.size() % 2)
-            merged.push_back(std::move(parts.back()));
-        parts = std::move(merged);
+    // One sweep from top to bottom over the rectangles' edges. A tree over the distinct column
+    // edges counts how often each column stretch is covered and hands out the covered runs of
+    // a row range in order, so the work is n log n plus the size of the result, and a result
+    // past the bound is refused as soon as it grows past it.
+    struct CEdge {
+        int y;
+        int change; // +1 where a rectangle starts, -1 where it ends
+        int left, right;
+    };
+    std::vector<CEdge> edges;
+    std::vector<int> columns;
+    for (const TObj::CRect& rect : rects) {
+        if (rect.IsRectEmpty())
+            continue;
+        edges.push_back({rect.top, +1, rect.left, rect.right});
+        edges.push_back({rect.bottom, -1, rect.left, rect.right});
+        columns.push_back(rect.left);
+        columns.push_back(rect.right);
     }
-    m_bands = parts.empty() ? CBands() : std::move(parts.front());
+    if (edges.empty()) {
+        m_bands.clear();
+        return;
+    }
+    std::sort(edges.begin(), edges.end(), [](const CEdge& a, const CEdge& b) { return a.y < b.y; });
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    const auto column = [&](int x) { return int(std::lower_bound(columns.begin(), columns.end(), x) - columns.begin()); };
+
+    // Node n covers the column stretches [from, to): `cover` counts the rectangles that cover all
+    // of it and were not handed down, `any` tells whether anything below it is covered.
+    const int stretches = int(columns.size()) - 1;
+    std::vector<int> cover(size_t(4 * stretches), 0);
+    std::vector<char> any(size_t(4 * stretches), 0);
+    const std::function<void(int, int, int, int, int, int)> update = [&](int node, int from, int to, int l, int r, int change) {
+        if (r <= from || to <= l)
+            return;
+        if (l <= from && to <= r) {
+            cover[size_t(node)] += change;
+        } else {
+            const int middle = (from + to) / 2;
+            update(2 * node, from, middle, l, r, change);
+            update(2 * node + 1, middle, to, l, r, change);
+        }
+        any[size_t(node)] = cover[size_t(node)] > 0 ||
+            (to - from > 1 && (any[size_t(2 * node)] || any[size_t(2 * node + 1)]));
+    };
+    std::vector<int> runs;
+    const std::function<void(int, int, int)> collect = [&](int node, int from, int to) {
+        if (!any[size_t(node)])
+            return;
+        if (cover[size_t(node)] > 0) {
+            if (!runs.empty() && runs.back() == columns[size_t(from)])
+                runs.back() = columns[size_t(to)];
+            else {
+                runs.push_back(columns[size_t(from)]);
+                runs.push_back(columns[size_t(to)]);
+            }
+            return;
+        }
+        const int middle = (from + to) / 2;
+        collect(2 * node, from, middle);
+        collect(2 * node + 1, middle, to);
+    };
+
+    // Built apart: a refused region keeps what it held.
+    CBands bands;
+    size_t intervals = 0;
+    for (size_t i = 0; i < edges.size();) {
+        const int y = edges[i].y;
+        for (; i < edges.size() && edges[i].y == y; i++)
+            update(1, 0, stretches, column(edges[i].left), column(edges[i].right), edges[i].change);
+        if (i == edges.size())
+            break;
+        runs.clear();
+        collect(1, 0, stretches);
+        if (runs.empty())
+            continue;
+        const int next = edges[i].y;
+        if (!bands.empty() && bands.back().bottom == y && bands.back().xs == runs) {
+            bands.back().bottom = next;
+            continue;
+        }
+        intervals += runs.size() / 2;
+        if (intervals > MaxIntervals)
+            TObj::GenerateCheck(ERR_IMG_REGION_TOO_COMPLEX, TObj::CUnicodeString(std::to_string(MaxIntervals)));
+        bands.push_back({y, next, runs});
+    }
+    m_bands = std::move(bands);
 }
 
 void CRegion::Assign(const IRegion* source)

@@ -34,7 +34,11 @@ public:
     const CBands& Bands() const { return m_bands; }
 
     enum TOperation { OP_Union, OP_Difference };
-    // The bands of a OP b.
+    // The most rectangles (band intervals) a region may take. Rectangles laid as a staircase
+    // make about n*n/2 of them; past this bound a region is refused (and keeps what it held)
+    // rather than built for seconds in gigabytes. Real content of a page stays far below it.
+    static constexpr size_t MaxIntervals = size_t(1) << 20;
+    // The bands of a OP b; a result of more than MaxIntervals intervals raises ERR_IMG_REGION_TOO_COMPLEX.
     static CBands Combine(const CBands& a, const CBands& b, TOperation operation);
 
 private:

@@ -1,10 +1,11 @@
 #pragma once
 // The text of one code section and its owner; compiling and parsing go to the layout compiler.
 #include "MorvathStudio/ICodeSectionSupport.h"
+#include "MorvathStudio/ILayoutCompiler.h"
 
 class CModelObject;
 
-class CCodeSection : public MorvathStudio::ICodeSectionSupport {
+class CCodeSection : public MorvathStudio::ICodeSectionSupport, public MorvathStudio::ICodeSectionContext {
 public:
     CCodeSection(CModelObject* owner, int kind, int alternative = -1);
 
@@ -14,6 +15,8 @@ public:
     MorvathStudio::ICodeParseResult* Parse(const TObj::CUnicodeString& text) const override;
     MorvathStudio::ITemplateObject* GetOwner() const override;
     TObj::CUnicodeString GetCaption() const override;
+    int GetSectionKind() const override { return m_kind; }
+    int GetAlternativeIndex() const override { return m_alternative; }
 
     int GetKind() const { return m_kind; }
     // Sets the text without announcing a change (copies, conversions).

@@ -7,7 +7,7 @@
 using namespace MorvathStudio;
 
 namespace {
-const int ConstantValueSection = 7;
+const int ConstantValueSection = CodeSectionConstantValue;
 }
 
 CNamedConstant::CNamedConstant() : CModelObject(TOT_Hidden), m_value(new CCodeSection(this, ConstantValueSection)) {}

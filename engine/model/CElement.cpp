@@ -1,5 +1,7 @@
 #include "CElement.h"
 
+#include "AutoSearchText.h"
+
 #include "CKeyValueManager.h"
 #include "CModelError.h"
 #include "CTemplate.h"
@@ -23,16 +25,6 @@ const struct {
     {ET_Currency, u"Amount"},    {ET_Telephone, u"Phone"},      {ET_Logo, u"Logo"},
     {ET_Repeatable, u"RepeatableGroup"}, {ET_Area, u"Area"},
 };
-
-const char16_t* const RelationTypeNames[] = {u"LeftOf", u"RightOf", u"Above", u"Below"};
-const char16_t* const RelationPartNames[] = {u"", u"Left", u"Right", u"Top", u"Bottom", u"XCenter", u"YCenter"};
-
-CUnicodeString referenceText(const CElementReference& reference)
-{
-    CUnicodeString text;
-    if (reference.Element) reference.Element->GetFullName(text);
-    return text;
-}
 
 } // namespace
 
@@ -103,25 +95,12 @@ void CElement::SetNearestCondition(const CNearestCondition& condition)
 
 TObj::CUnicodeString CElement::GetAutoPreSearchText() const
 {
-    // The relations and the nearest condition, one statement a line.
-    CUnicodeString text;
-    for (const CRelation& relation : m_relations->Records()) {
-        if (!relation.Enabled || relation.Reference.IsEmpty()) continue;
-        if (relation.Type < 0 || relation.Type > 3 || relation.Part < 0 || relation.Part > 6) continue;
-        CUnicodeString target = referenceText(relation.Reference);
-        if (relation.Part != RP_Whole) target += CUnicodeString(u".") + RelationPartNames[relation.Part];
-        text += CUnicodeString(u"SearchArea.") + RelationTypeNames[relation.Type] + u"(" + target + u", " +
-                CUnicodeString::FromInt(relation.Offset) + u");\r\n";
-    }
-    if (m_nearest.Enabled && m_nearest.Kind == NK_Element && !m_nearest.Element.IsEmpty())
-        text += u"NearestTo(" + referenceText(m_nearest.Element) + u");\r\n";
-    return text;
+    return AutoPreSearchText(*this);
 }
 
 TObj::CUnicodeString CElement::GetAutoPostSearchText() const
 {
-    // Nothing of the settings is checked after the search yet.
-    return CUnicodeString();
+    return AutoPostSearchText(*this);
 }
 
 IElement* CElement::ConvertTo(int elementType)

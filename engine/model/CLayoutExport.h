@@ -19,4 +19,7 @@ public:
 private:
     TObj::CPtr<CModelObject> m_root;
     TObj::CArray<TObj::CUnicodeString> m_files;
+
+    // Two resource files of one name raise ERR_EXPORT_RESOURCE_NAME_CLASH naming both.
+    void refuseNameClashes() const;
 };

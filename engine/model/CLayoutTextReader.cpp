@@ -299,6 +299,7 @@ TObj::CPtr<CModelObject> CLayoutTextReader::readDocument(const CUnicodeString& t
 
 void CLayoutTextReader::runFixups()
 {
+    m_allRead = true;
     // Fixups may add fixups (none do now); run in order of reading.
     for (size_t i = 0; i < m_fixups.size(); i++) m_fixups[i]();
 }
@@ -343,9 +344,31 @@ CElementReference CLayoutTextReader::resolve(const CPendingReference& reference,
         alternative = index >= 0 ? dynamic_cast<CElement*>(layout->GetAlternative(index)) : nullptr;
         name = name.Mid(split + 2);
     }
-    CElement* target = alternative ? findInAlternative(alternative, name) : nullptr;
+    CElement* target = alternative ? findElement(alternative, name) : nullptr;
     if (!target) throw CTextFailure{reference.Line, ERR_TEXT_UNKNOWN_REFERENCE, reference.Name};
     return CElementReference(target, reference.Instances);
+}
+
+CElement* CLayoutTextReader::findElement(CElement* alternative, const CUnicodeString& fullName) const
+{
+    // While reading, later elements are still missing: no index can be kept yet.
+    if (!m_allRead) return findInAlternative(alternative, fullName);
+    const auto made = m_elementsByName.try_emplace(alternative);
+    auto& byName = made.first->second;
+    if (made.second) {
+        // The same walk as findInAlternative: of two elements of one name the first one wins.
+        std::function<void(CModelObject*)> visit = [&](CModelObject* object) {
+            if (auto* element = dynamic_cast<CElement*>(object)) {
+                CUnicodeString name;
+                element->GetFullName(name);
+                byName.try_emplace(name.Str(), element);
+            }
+            for (int i = 0; i < object->ItemList().Size(); i++) visit(object->ItemList().At(i));
+        };
+        visit(alternative);
+    }
+    const auto found = byName.find(fullName.Str());
+    return found == byName.end() ? nullptr : found->second;
 }
 
 void CLayoutTextReader::readPreRecognition(const CTextNode& node, CPreRecognitionParams& params)

@@ -7,6 +7,8 @@
 #include "MorvathStudio/LayoutRecords.h"
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class CBlock;
@@ -42,6 +44,10 @@ private:
     };
 
     std::vector<std::function<void()>> m_fixups;
+    // Once every object is read, the elements of each alternative by full name, so that each
+    // reference is found in constant time rather than by a walk over the alternative.
+    bool m_allRead = false;
+    mutable std::unordered_map<const CElement*, std::unordered_map<std::u16string, CElement*>> m_elementsByName;
     // The line being read, for faults the model itself finds.
     int m_line = 0;
     TObj::CUnicodeString m_keyword;
@@ -62,6 +68,7 @@ private:
     void readNearest(CValueReader& values, const CElement* self, const std::function<void(const CNearestCondition&)>& set);
     CPendingReference readReference(CValueReader& values);
     CElementReference resolve(const CPendingReference& reference, const CElement* context) const;
+    CElement* findElement(CElement* alternative, const TObj::CUnicodeString& fullName) const;
     void enter(const CTextNode& node)
     {
         m_line = node.Line;

@@ -5,11 +5,20 @@
 #include "CEngineProject.h"
 #include "PageImageOperations.h"
 #include "ProjectErrors.h"
+#include "FormLayout/IPageAnalysisParams.h"
+#include "FormLayout/PageAnalysis.h"
 #include "Image/IImageServices.h"
 #include "Image/IImageTransformationServices.h"
 #include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IHypothesis.h"
+#include "MorvathStudio/ILayoutMatcher.h"
+#include "MorvathStudio/ITemplate.h"
+#include "Image/IImage.h"
 #include "MorvathStudio/IImagePreprocessingParams.h"
+#include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/IProgressCallback.h"
+#include "MorvathStudio/ICollections.h"
+#include "VozeVuzeduva/IRestrictionRect.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/CException.h"
@@ -243,6 +252,8 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
         if (index > 0 && !proceed())
             break;
         TObj::CPtr<Image::IImage> image = document.GetPage(index);
+        if (params && (params->GetDeskew() || params->GetCorrectOrientation()))
+            image = straightened(image, params->GetCorrectOrientation(), params->GetCorrectOrientation(), params->GetDeskew());
         if (params && (params->GetSkipBlankPages() || params->GetRemoveNoise())) {
             TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
             if (params->GetRemoveNoise() && RemoveIsolatedPixels(*bitmap) > 0) {
@@ -266,6 +277,9 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
 void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
 {
     const TObj::CUnicodeString folder = m_project->GetPageImageFolder();
+    // A copy saved without its images only reads the folder of the project it came from.
+    if (!m_project->OwnsImageFolder())
+        TObj::GenerateCheck(ERR_PRJ_BORROWED_IMAGES, folder);
     if (!TObj::FileSystem::AccessDir(folder))
         TObj::FileSystem::CreateDirs(folder);
     Image::IImageFormat* format = ImageServices()->GetImageFormats()->FindByCode(PageImageFormat);
@@ -412,7 +426,10 @@ void CEngineBatch::pageDataChanged(const CPageRecord* page)
 {
     static_cast<CEnginePageItem*>(const_cast<CPageRecord*>(page))->ForgetAreaCounts();
     const auto opened = m_openedPages.find(page);
-    if (opened != m_openedPages.end() && !opened->second->HasReferenceLayoutChanges())
+    if (opened == m_openedPages.end())
+        return;
+    opened->second->ForgetImageObjects();
+    if (!opened->second->HasReferenceLayoutChanges())
         opened->second->ForgetLayouts();
 }
 
@@ -631,24 +648,230 @@ void CEngineBatch::unavailable(const char* operation)
     TObj::GenerateCheck(ERR_PRJ_UNAVAILABLE, TObj::CUnicodeString(operation));
 }
 
-void CEngineBatch::ExtractImageObjects(const CPageItems&, const TObj::IObject*, const VozeVuzeduva::IRestrictionRect*, bool)
+namespace {
+
+// A batch request's progress as the analysis of one page asks for it.
+class CPageProgress : public FormLayout::IPageAnalysisProgress {
+public:
+    explicit CPageProgress(IProgressCallback* callback) : m_callback(callback) {}
+    bool Continue(int percent) override { return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue()); }
+
+private:
+    IProgressCallback* m_callback;
+};
+
+FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
+    bool extract2DBarcodes, const CPageRecord* page)
 {
-    unavailable("Extracting image objects");
+    FormLayout::CPageAnalysisRequest request;
+    if (params) {
+        if (TObj::CPtr<IStringList> languages(params->GetTextLanguage()); languages)
+            for (int i = 0; i < languages->GetCount(); i++)
+                request.Languages.push_back(languages->GetString(i));
+        request.TextTypes = params->GetTextType();
+        request.RecognitionMode = params->GetRecognitionMode();
+    }
+    if (area && page->XResolution > 0 && page->YResolution > 0) {
+        const TObj::CRect pageDots(0, 0, FormLayout::PixelsToDots(page->Width, page->XResolution),
+            FormLayout::PixelsToDots(page->Height, page->YResolution));
+        request.Area = area->GetRect(pageDots, FormLayout::AnalysisDotsPerInch);
+        // The whole page is the empty area; an area that holds nothing recognises nothing.
+        if (request.Area == pageDots)
+            request.Area = TObj::CRect();
+        else if (request.Area.IsRectEmpty())
+            request.Recognize = false;
+    }
+    request.Extract2DBarcodes = extract2DBarcodes;
+    return request;
 }
 
-void CEngineBatch::Match(const CPageItems&, ITemplate*, int, const FormLayout::IPageAnalysisParams*)
+} // namespace
+
+FormLayout::CPageAnalysis CEngineBatch::AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
+    bool* analysed)
 {
-    unavailable("Matching");
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    if (analysed)
+        *analysed = false;
+    if (item->HasPageData(PDK_ImageObjects)) {
+        FormLayout::CPageAnalysis stored = analyzer->Load(GetPageData(item, PDK_ImageObjects));
+        if (stored.Request == request)
+            return stored;
+    }
+    TObj::CPtr<Image::IImage> image = ReadPageImage(item);
+    const Image::IImageInfo* info = image->GetInfo();
+    CPageProgress progress(ProgressCallback());
+    FormLayout::CPageAnalysis analysis =
+        analyzer->Analyze(*image->GetBitmap(), info->GetXResolution(), info->GetYResolution(), request, &progress);
+    SetPageData(item, PDK_ImageObjects, analyzer->Save(analysis));
+    if (analysed)
+        *analysed = true;
+    return analysis;
 }
 
-void CEngineBatch::MatchElement(const CPageItems&, ITemplate*, IElement*, const FormLayout::IPageAnalysisParams*)
+void CEngineBatch::ExtractImageObjects(const CPageItems& pages, const TObj::IObject* recognition,
+    const VozeVuzeduva::IRestrictionRect* area, bool extract2DBarcodes)
 {
-    unavailable("Matching an element");
+    const auto* params = dynamic_cast<const IPreRecognitionParams*>(recognition);
+    const CBatchPages::TPageList list = records(pages);
+    for (int i = 0; i < list.Size(); i++) {
+        if (!step(i, list.Size()))
+            break;
+        auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+        bool analysed = false;
+        FormLayout::CPageAnalysis analysis;
+        try {
+            analysis = AnalysePage(item, requestFor(params, area, extract2DBarcodes, item), &analysed);
+        } catch (const TObj::CUserException&) {
+            break;
+        } catch (const TObj::CException& error) {
+            // One page that cannot be analysed does not stop the others.
+            if (IProgressCallback* callback = ProgressCallback())
+                callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, error.GetText(), false);
+            continue;
+        }
+        if (!analysed)
+            continue;
+        if (IProgressCallback* callback = ProgressCallback())
+            for (const TObj::CUnicodeString& warning : analysis.Warnings)
+                callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, warning, true);
+        changed(item);
+    }
+    if (IProgressCallback* callback = ProgressCallback())
+        callback->SetProgress(list.Size(), list.Size());
 }
 
-void CEngineBatch::CorrectOrientation(const CPageItems&, const FormLayout::IPageAnalysisParams*)
+void CEngineBatch::Match(const CPageItems& pages, ITemplate* layout, int alternative, const FormLayout::IPageAnalysisParams*)
 {
-    unavailable("Correcting the orientation");
+    matchPages(pages, layout, alternative, nullptr);
+}
+
+void CEngineBatch::MatchElement(const CPageItems& pages, ITemplate* layout, IElement* element, const FormLayout::IPageAnalysisParams*)
+{
+    TOBJ_PRESUME(element);
+    matchPages(pages, layout, -1, element);
+}
+
+void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int alternative, IElement* element)
+{
+    TOBJ_PRESUME(layout);
+    const CBatchPages::TPageList list = records(pages);
+    TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
+    // The pages are analysed as the matcher needs, and the analyses kept for the next match.
+    const FormLayout::CPageAnalysisRequest request = matcher->AnalysisRequest(layout);
+    for (int first = 0; first < list.Size();) {
+        int last = first;
+        while (last + 1 < list.Size() && list[first]->SourceDocument >= 0 &&
+            list[last + 1]->SourceDocument == list[first]->SourceDocument && list[last + 1]->Number == list[last]->Number + 1)
+            last++;
+        if (!step(first, list.Size()))
+            return;
+        std::vector<CMatchPage> group;
+        std::vector<CMatchedPage> results;
+        try {
+            for (int i = first; i <= last; i++) {
+                auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+                CMatchPage page;
+                page.Item = item;
+                page.PageNumber = item->Number;
+                page.Analysis = AnalysePage(item, request);
+                group.push_back(std::move(page));
+            }
+            matcher->Match(group, layout, alternative, element, nullptr, ProgressCallback(), results);
+        } catch (const TObj::CUserException&) {
+            return;
+        }
+        for (const CMatchedPage& result : results) {
+            auto* item = static_cast<CEnginePageItem*>(list[first + (result.PageNumber - list[first]->Number)].Ptr());
+            TOBJ_PRESUME(item->Number == result.PageNumber);
+            std::vector<CPageLayout::CFoundBox> blocks, elements;
+            for (const CMatchedLayoutBox& b : result.Boxes) {
+                CPageLayout::CFoundBox box;
+                box.Object = b.Object;
+                box.Rects.Add(b.Box);
+                box.Extras.Properties = b.Properties;
+                box.Extras.SearchArea = b.SearchArea;
+                (b.Block ? blocks : elements).push_back(std::move(box));
+            }
+            dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);
+            SetPageData(item, PDK_MatchingResult, CPageLayout::Compose(blocks, elements));
+            SetPageData(item, PDK_MatchingResultData, result.Hypotheses);
+            item->ResultObjects.DeleteAll();
+            if (result.Alternative)
+                item->ResultObjects.Add(CEngineProject::ReferenceKey(result.Alternative));
+            item->Dirty = true;
+            changed(item);
+            if (IProgressCallback* callback = ProgressCallback())
+                callback->OnPageProcessed(item);
+        }
+        first = last + 1;
+    }
+    step(list.Size(), list.Size());
+}
+
+IHypothesisSet* CEngineBatch::GetMatchingResult() const
+{
+    auto* item = m_openPage ? static_cast<CEnginePageItem*>(m_openPage->GetPageItem()) : nullptr;
+    if (!item || !(item->DataKinds & PDK_MatchingResultData)) {
+        m_matchingResult.Release();
+        m_matchingResultPage = nullptr;
+        return nullptr;
+    }
+    const std::vector<uint8_t>& data = const_cast<CEngineBatch*>(this)->GetPageData(item, PDK_MatchingResultData);
+    if (!m_matchingResult || m_matchingResultPage != item || m_matchingResultData != data) {
+        TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
+        m_matchingResult = matcher->LoadHypotheses(data, m_project->GetTemplate());
+        m_matchingResultPage = item;
+        m_matchingResultData = data;
+    }
+    return m_matchingResult;
+}
+
+
+void CEngineBatch::CorrectOrientation(const CPageItems& pages, const FormLayout::IPageAnalysisParams* params)
+{
+    TOBJ_PRESUME(params != nullptr);
+    const CBatchPages::TPageList list = records(pages);
+    for (int i = 0; i < list.Size(); i++) {
+        if (!step(i, list.Size()))
+            break;
+        auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+        if (straighten(item, params->GetDetectRotation(), params->GetDetectUpsideDown(), params->GetDeskew()))
+            changed(item);
+    }
+}
+
+bool CEngineBatch::straighten(CEnginePageItem* item, bool rotation, bool upsideDown, bool deskew)
+{
+    TObj::CPtr<Image::IImage> image = ReadPageImage(item);
+    TObj::CPtr<Image::IImage> straight = straightened(image, rotation, upsideDown, deskew);
+    if (straight == image)
+        return false;
+    storeImage(item, straight);
+    // Everything placed on the page described the old image.
+    dropPageData(item, PageDataKindsAll);
+    const auto opened = m_openedPages.find(item);
+    if (opened != m_openedPages.end())
+        opened->second->ReleasePageData();
+    return true;
+}
+
+TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImage* image, bool rotation, bool upsideDown, bool deskew) const
+{
+    if (!rotation && !upsideDown && !deskew)
+        return TObj::CPtr<Image::IImage>(image);
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    const Image::IImageInfo* info = image->GetInfo();
+    TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
+    int turns = 0;
+    double skew = 0;
+    TObj::CPtr<Image::CBitmap> straight = analyzer->Straighten(*bitmap, info->GetXResolution(), info->GetYResolution(), rotation,
+        upsideDown, deskew, &turns, &skew);
+    if (straight.Ptr() == bitmap.Ptr())
+        return TObj::CPtr<Image::IImage>(image);
+    // A quarter turn swaps the sides; the analyser gives square pixels at the larger resolution.
+    const int resolution = std::max(info->GetXResolution(), info->GetYResolution());
+    return ImageServices()->CreateImage(*straight, resolution, resolution);
 }
 
 void CEngineBatch::Classify(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*, IClassificationCallback*)

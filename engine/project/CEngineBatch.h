@@ -6,6 +6,7 @@
 
 #include "CBatchPages.h"
 #include "CEnginePageItem.h"
+#include "FormLayout/PageAnalysis.h"
 #include "MorvathStudio/IBatch.h"
 
 namespace Image {
@@ -36,7 +37,8 @@ public:
     IPage* GetPage(IPageItem* item) override;
     void CloseOpenPage() override;
     IPageItem* GetPageItem(int pageNumber) const override;
-    IHypothesisSet* GetMatchingResult() const override { return nullptr; }
+    // The hypotheses stored for the open page, read once per change of its page data.
+    IHypothesisSet* GetMatchingResult() const override;
     void AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPageItems& added,
         Image::IImagePasswordCallback* passwords, const IImagePreprocessingParams* params) override;
     void JoinIntoDocument(const CPageItems& pages, int first, int count) override;
@@ -102,6 +104,11 @@ public:
     Image::IImageServices* ImageServices() const;
     // Whether anything of the pages changed since the last save.
     bool IsModified() const;
+    // The page's analysis for `request`: the stored one (page data of kind 1) while it answers
+    // the same request, else a new one, which is stored. `analysed` tells which. Raises the
+    // analysis' errors, and the silent user exception when the progress callback stops it.
+    FormLayout::CPageAnalysis AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
+        bool* analysed = nullptr);
 
 private:
     CEngineProject* m_project;
@@ -129,6 +136,11 @@ private:
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
     void storeImage(CEnginePageItem* page, Image::IImage* image);
     void forgetPage(const CPageRecord* page);
+    // Turns the page's image upright and straight as the switches say, dropping what was placed
+    // on the old image; false when nothing changed.
+    bool straighten(CEnginePageItem* item, bool rotation, bool upsideDown, bool deskew);
+    // The image upright and straight, or `image` itself when nothing had to change.
+    TObj::CPtr<Image::IImage> straightened(Image::IImage* image, bool rotation, bool upsideDown, bool deskew) const;
     // Opened pages read their layouts again after their page data changed.
     void pageDataChanged(const CPageRecord* page);
     // Removes the page's data of `kinds` with unsaved edits of it, outside any progress of its
@@ -137,6 +149,12 @@ private:
     // How many of `objects` have boxes in the page's reference layout.
     int countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const;
     [[noreturn]] static void unavailable(const char* operation);
+    // Matches the pages document by document: consecutive pages of one source document go
+    // together, a page of none goes alone. A cancel keeps what was matched before it.
+    void matchPages(const CPageItems& pages, ITemplate* layout, int alternative, IElement* element);
+    mutable TObj::CPtr<IHypothesisSet> m_matchingResult;
+    mutable const CPageRecord* m_matchingResultPage = nullptr;
+    mutable std::vector<uint8_t> m_matchingResultData;   // what m_matchingResult was read from
 };
 
 } // namespace MorvathStudio

@@ -77,10 +77,51 @@ void CEnginePage::Save()
         batch->ProgressCallback()->OnPageChanged(m_item);
 }
 
+bool CEnginePage::loadAnalysis(FormLayout::CPageAnalysis& analysis) const
+{
+    CEngineBatch* batch = m_item->Batch();
+    if (!batch || !m_item->HasPageData(PDK_ImageObjects))
+        return false;
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    analysis = analyzer->Load(batch->GetPageData(m_item, PDK_ImageObjects));
+    return true;
+}
+
+IBoxes* CEnginePage::GetImageObjects() const
+{
+    if (!m_imageObjects) {
+        FormLayout::CPageAnalysis analysis;
+        if (!loadAnalysis(analysis))
+            return nullptr;
+        m_imageObjects = new CExtractedImageObjects(analysis, m_item->XResolution, m_item->YResolution);
+    }
+    return m_imageObjects;
+}
+
+IPrerecognitionAreaBox* CEnginePage::GetPrerecognitionAreaBox() const
+{
+    if (!m_prerecognitionArea) {
+        FormLayout::CPageAnalysis analysis;
+        TObj::CPtr<Image::IRegion> recognized = TObj::CreateObject<Image::IRegion>(ON_Region);
+        if (loadAnalysis(analysis) && !analysis.RecognizedArea.IsRectEmpty())
+            recognized->SetRect(AnalysisToImage(analysis.RecognizedArea, m_item->XResolution, m_item->YResolution));
+        // The matcher's own recognition is not kept with the page: that area stays empty.
+        m_prerecognitionArea = new CPrerecognitionArea(recognized, TObj::CreateObject<Image::IRegion>(ON_Region));
+    }
+    return m_prerecognitionArea;
+}
+
+void CEnginePage::ForgetImageObjects()
+{
+    m_imageObjects.Release();
+    m_prerecognitionArea.Release();
+}
+
 void CEnginePage::ReleasePageData()
 {
     m_holder.Release();
     m_matched.Release();
+    ForgetImageObjects();
     if (!HasReferenceLayoutChanges())
         m_reference.Release();
 }

@@ -2,6 +2,7 @@
 // A page opened for display: its images are read from the image folder when first asked, its
 // layouts from its page data; ReleasePageData drops them again (unsaved reference edits stay).
 #include "CEnginePageItem.h"
+#include "CExtractedImageObjects.h"
 #include "CPageLayout.h"
 #include "Image/IImage.h"
 
@@ -22,24 +23,31 @@ public:
     // The editable reference layout of a page of a layout project (empty when the page has
     // none yet); null in a classifier project.
     IPageLayout* GetReferenceLayout() const override;
-    // Draft boxes, image objects and the pre-recognition area come from the training and
-    // page-analysis modules; a page holds none of them yet.
+    // Draft boxes come from the training module; a page holds none of them yet.
     TemplateGeneration::IPageDraftLayout* GetDraftLayout() const override { return nullptr; }
-    IBoxes* GetImageObjects() const override { return nullptr; }
-    IPrerecognitionAreaBox* GetPrerecognitionAreaBox() const override { return nullptr; }
+    // The objects of the page's analysis (page data of kind 1); null when it has none.
+    IBoxes* GetImageObjects() const override;
+    // Always a box: its areas are empty while nothing of the page was recognised.
+    IPrerecognitionAreaBox* GetPrerecognitionAreaBox() const override;
     void ReleasePageData() override;
 
     bool IsLoaded() const { return !m_holder.IsNull(); }
     // The page data changed underneath: layouts are read again when next asked for.
     void ForgetLayouts();
+    // The page's analysis changed: its objects are read again when next asked for.
+    void ForgetImageObjects();
 
 private:
     TObj::CPtr<CEnginePageItem> m_item;
     mutable TObj::CPtr<Image::IImageHolder> m_holder;
     mutable TObj::CPtr<CPageLayout> m_reference;
     mutable TObj::CPtr<CPageLayout> m_matched;
+    mutable TObj::CPtr<CExtractedImageObjects> m_imageObjects;
+    mutable TObj::CPtr<CPrerecognitionArea> m_prerecognitionArea;
 
     TObj::CPtr<CPageLayout> loadLayout(unsigned kind, bool editable) const;
+    // The stored analysis; false when the page has none.
+    bool loadAnalysis(FormLayout::CPageAnalysis& analysis) const;
 };
 
 } // namespace MorvathStudio

@@ -1,6 +1,7 @@
 #include "CEngineProject.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "CDraftSet.h"
 #include "CEngineBatch.h"
@@ -255,8 +256,58 @@ void CEngineProject::Save()
         m_drafts->SetSaved();
     for (int i = 0; i < m_content.Pages.GetCount(); i++)
         m_content.Pages.GetAt(i)->ReplacedImageFiles.DeleteAll();
-    if (OwnsImageFolder())
+    if (OwnsImageFolder()) {
         deleteDroppedImages(dropped);
+        deleteStrayImages();
+    }
+}
+
+bool CEngineProject::IsPageImageName(const TObj::CUnicodeString& name)
+{
+    // "page<id>.<ext>" or "page<id>-<generation>.<ext>", as the batch names the images it writes.
+    const std::u16string& text = name.Str();
+    size_t at = 4;
+    if (text.compare(0, at, u"page") != 0)
+        return false;
+    auto digits = [&] {
+        const size_t from = at;
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9')
+            at++;
+        return at > from;
+    };
+    if (!digits())
+        return false;
+    if (at < text.size() && text[at] == u'-' && (++at, !digits()))
+        return false;
+    if (at >= text.size() || text[at] != u'.' || ++at == text.size())
+        return false;
+    for (; at < text.size(); at++)
+        if (!((text[at] >= u'a' && text[at] <= u'z') || (text[at] >= u'0' && text[at] <= u'9')))
+            return false;
+    return true;
+}
+
+void CEngineProject::deleteStrayImages()
+{
+    // Images written for pages that no saved project refers to: a save that was interrupted,
+    // or pages added and then closed without saving. Only names of our own making are touched.
+    const TObj::CUnicodeString folder = GetPageImageFolder();
+    if (!TObj::FileSystem::AccessDir(folder))
+        return;
+    std::unordered_set<std::u16string> kept;
+    for (int i = 0; i < m_content.Pages.GetCount(); i++)
+        kept.insert(m_content.Pages.GetAt(i)->ImageFile.Str());
+    TObj::CArray<TObj::CUnicodeString> stray;
+    try {
+        for (const TObj::CUnicodeString& path : TObj::FileSystem::GetFilesInDirEx(folder, u"page*", TObj::FileSystem::LF_Files)) {
+            const TObj::CUnicodeString name = TObj::FileSystem::GetNameExt(path);
+            if (IsPageImageName(name) && !kept.count(name.Str()))
+                stray.Add(name);
+        }
+    } catch (const TObj::CException&) {
+        return; // an unreadable folder keeps its files; the saved project is complete
+    }
+    deleteDroppedImages(stray);
 }
 
 void CEngineProject::deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString>& files)

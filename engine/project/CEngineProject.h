@@ -51,6 +51,8 @@ public:
     TObj::CUnicodeString GetPageImageFolder() const;
     // Whether the image folder is this project's own (a copy saved without images borrows one).
     bool OwnsImageFolder() const { return m_content.ImageFolder.IsEmpty(); }
+    // Whether a file name has the form the batch gives the page images it writes.
+    static bool IsPageImageName(const TObj::CUnicodeString& name);
     IProgressCallback* ProgressCallback() const { return m_progress; }
     // How a reference or result object is kept in a page item, and found again.
     static TObj::CUnicodeString ReferenceKey(ITemplateObject* object);
@@ -77,6 +79,8 @@ private:
     bool rootIsModified() const;
     // Removes image files no saved project refers to any more.
     void deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString>& files);
+    // Removes page images of our naming in the own image folder that no page refers to.
+    void deleteStrayImages();
     void reset();
     // Makes the objects every open project has (batch, adjuster, drafts of a layout project).
     void makeParts();

@@ -18,12 +18,10 @@ TObj::CPtr<Image::IRegion> newRegion()
     return TObj::CreateObject<Image::IRegion>(ON_Region);
 }
 
-void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const Image::IRegion* region,
-    const TObj::CArray<int>& instances, bool notPresent)
+void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const TObj::CArray<TObj::CRect>& rects,
+    const TObj::CArray<int>& instances, bool notPresent, const CBoxExtras& extras)
 {
     archive.WriteString(path);
-    TObj::CArray<TObj::CRect> rects;
-    region->GetRects(rects);
     archive.WriteSmallValue(rects.Size());
     for (const auto& rect : rects)
         archive << int32_t(rect.left) << int32_t(rect.top) << int32_t(rect.right) << int32_t(rect.bottom);
@@ -31,6 +29,33 @@ void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const I
     for (int instance : instances)
         archive << int32_t(instance);
     archive << notPresent;
+    archive.WriteSmallValue(extras.Properties.Size());
+    for (const CBoxProperty& p : extras.Properties)
+        archive << p.Name << p.Value;
+    archive.WriteSmallValue(extras.SearchArea.Size());
+    for (const auto& rect : extras.SearchArea)
+        archive << int32_t(rect.left) << int32_t(rect.top) << int32_t(rect.right) << int32_t(rect.bottom);
+}
+
+void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const Image::IRegion* region,
+    const TObj::CArray<int>& instances, bool notPresent, const CBoxExtras& extras)
+{
+    TObj::CArray<TObj::CRect> rects;
+    region->GetRects(rects);
+    writeBox(archive, path, rects, instances, notPresent, extras);
+}
+
+TObj::CArray<TObj::CRect> readRects(TObj::CArchive& archive)
+{
+    const int count = archive.ReadSmallValue();
+    archive.CheckCount(count, 16);
+    TObj::CArray<TObj::CRect> rects;
+    for (int r = 0; r < count; r++) {
+        int32_t left, top, right, bottom;
+        archive >> left >> top >> right >> bottom;
+        rects.Add(TObj::CRect(left, top, right, bottom));
+    }
+    return rects;
 }
 
 } // namespace
@@ -39,10 +64,32 @@ void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const I
 // CLayoutBox
 
 CLayoutBox::CLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
-    const TObj::CArray<int>& instances, bool notPresent)
-    : m_layout(layout), m_object(object), m_region(std::move(region)), m_instances(instances), m_notPresent(notPresent)
+    const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras)
+    : m_layout(layout), m_object(object), m_region(std::move(region)), m_instances(instances), m_notPresent(notPresent),
+      m_extras(std::move(extras))
 {
     TOBJ_PRESUME(m_object && m_region);
+}
+
+CSearchAreaLayoutBox::CSearchAreaLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+    const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras)
+    : CLayoutBox(layout, object, std::move(region), instances, notPresent, extras), m_searchArea(newRegion())
+{
+    m_searchArea->SetRects(extras.SearchArea);
+}
+
+void CSearchAreaLayoutBox::SetSearchArea(const Image::IRegion* area)
+{
+    TOBJ_PRESUME(Layout() && Layout()->IsEditable() && area);
+    m_searchArea->Assign(area);
+    MutableExtras().SearchArea.DeleteAll();
+    area->GetRects(MutableExtras().SearchArea);
+    Layout()->SetChanged(true);
+}
+
+void CSearchAreaLayoutBox::SetDirection(int)
+{
+    TOBJ_INTERNAL_ERROR();
 }
 
 void CLayoutBox::SetRegion(const Image::IRegion* region)
@@ -140,12 +187,28 @@ ITemplateObject* CPageLayout::FindObject(ITemplateObject* root, const TObj::CUni
     return object;
 }
 
+std::vector<uint8_t> CPageLayout::Compose(const std::vector<CFoundBox>& blocks, const std::vector<CFoundBox>& elements)
+{
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive archive(memory, TObj::CArchive::Store);
+        archive.SerializeVersion(2);
+        for (const auto* list : {&blocks, &elements}) {
+            archive.WriteSmallValue(static_cast<int>(list->size()));
+            for (const CFoundBox& box : *list)
+                writeBox(archive, ObjectPath(box.Object), box.Rects, {}, false, box.Extras);
+        }
+        archive.Close();
+    }
+    return memory.Data();
+}
+
 std::vector<uint8_t> CPageLayout::Save() const
 {
     TObj::CMemoryFile memory;
     {
         TObj::CArchive archive(memory, TObj::CArchive::Store);
-        archive.SerializeVersion(1);
+        archive.SerializeVersion(2);
         for (int list = 0; list < 2; list++) {
             const CLayoutBoxes& boxes = list == 0 ? *m_blocks : *m_elements;
             int unresolved = 0;
@@ -153,7 +216,8 @@ std::vector<uint8_t> CPageLayout::Save() const
                 unresolved += where == list;
             archive.WriteSmallValue(boxes.GetSize() + unresolved);
             for (const auto& box : boxes.Boxes())
-                writeBox(archive, ObjectPath(box->GetTemplateObject()), box->GetRegion(), box->InstanceNumbers(), box->IsNotPresent());
+                writeBox(archive, ObjectPath(box->GetTemplateObject()), box->GetRegion(), box->InstanceNumbers(), box->IsNotPresent(),
+                    box->Extras());
             for (const auto& [where, data] : m_unresolved)
                 if (where == list)
                     archive.Write(data.data(), static_cast<int>(data.size()));
@@ -175,20 +239,13 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
         return;
     TObj::CMemoryFile memory(data.data(), static_cast<int64_t>(data.size()), u"page layout");
     TObj::CArchive archive(memory, TObj::CArchive::Load);
-    archive.SerializeVersion(1);
+    const int version = archive.SerializeVersion(2);
     for (int list = 0; list < 2; list++) {
         const int count = archive.ReadSmallValue();
         archive.CheckCount(count, 4);
         for (int i = 0; i < count; i++) {
             const TObj::CUnicodeString path = archive.ReadString();
-            const int rectCount = archive.ReadSmallValue();
-            archive.CheckCount(rectCount, 16);
-            TObj::CArray<TObj::CRect> rects;
-            for (int r = 0; r < rectCount; r++) {
-                int32_t left, top, right, bottom;
-                archive >> left >> top >> right >> bottom;
-                rects.Add(TObj::CRect(left, top, right, bottom));
-            }
+            const TObj::CArray<TObj::CRect> rects = readRects(archive);
             const int instanceCount = archive.ReadSmallValue();
             archive.CheckCount(instanceCount, 4);
             TObj::CArray<int> instances;
@@ -199,16 +256,29 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
             }
             bool notPresent = false;
             archive >> notPresent;
+            CBoxExtras extras;
+            if (version >= 2) {
+                const int propertyCount = archive.ReadSmallValue();
+                archive.CheckCount(propertyCount, 2);
+                for (int n = 0; n < propertyCount; n++) {
+                    CBoxProperty property;
+                    archive >> property.Name >> property.Value;
+                    extras.Properties.Add(property);
+                }
+                extras.SearchArea = readRects(archive);
+            }
             TObj::CPtr<Image::IRegion> region = newRegion();
             region->SetRects(rects);
             if (ITemplateObject* object = resolve ? resolve(path) : nullptr) {
                 CLayoutBoxes& boxes = list == 0 ? *m_blocks : *m_elements;
-                boxes.Boxes().Add(TObj::CPtr<CLayoutBox>(new CLayoutBox(this, object, region, instances, notPresent)));
+                boxes.Boxes().Add(extras.SearchArea.IsEmpty()
+                        ? TObj::CPtr<CLayoutBox>(new CLayoutBox(this, object, region, instances, notPresent, extras))
+                        : TObj::CPtr<CLayoutBox>(new CSearchAreaLayoutBox(this, object, region, instances, notPresent, extras)));
             } else {
                 TObj::CMemoryFile kept;
                 {
                     TObj::CArchive keep(kept, TObj::CArchive::Store);
-                    writeBox(keep, path, region, instances, notPresent);
+                    writeBox(keep, path, region, instances, notPresent, extras);
                     keep.Close();
                 }
                 m_unresolved.emplace_back(list, kept.Data());

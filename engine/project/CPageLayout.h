@@ -16,17 +16,35 @@ namespace MorvathStudio {
 
 class CPageLayout;
 
+// What the matcher adds to a box of a matched layout: the values it read there and the search
+// area it found the object in (image pixels). Boxes copied from a matched layout keep them.
+struct CBoxExtras {
+    TObj::CArray<CBoxProperty> Properties;
+    TObj::CArray<TObj::CRect> SearchArea;
+    bool IsEmpty() const { return Properties.IsEmpty() && SearchArea.IsEmpty(); }
+};
+
 class CLayoutBox : public IBox, public IInstantiatedBox {
 public:
     CLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
-        const TObj::CArray<int>& instances, bool notPresent);
+        const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras = {});
 
     Image::IRegion* GetRegion() const override { return m_region; }
     // Takes a copy of the region; a read-only layout refuses (internal error).
     void SetRegion(const Image::IRegion* region) override;
     ITemplateObject* GetTemplateObject() const override { return m_object; }
     bool IsNotPresent() const override { return m_notPresent; }
-    const TObj::CArray<CBoxProperty>* GetExtraProperties() const override { return nullptr; }
+    const TObj::CArray<CBoxProperty>* GetExtraProperties() const override
+    {
+        return m_extras.Properties.IsEmpty() ? nullptr : &m_extras.Properties;
+    }
+    const CBoxExtras& Extras() const { return m_extras; }
+
+protected:
+    CPageLayout* Layout() const { return m_layout; }
+    CBoxExtras& MutableExtras() { return m_extras; }
+
+public:
     void GetInstanceNumbers(TObj::CArray<int>& numbers) const override { numbers = m_instances; }
     const TObj::CArray<int>& InstanceNumbers() const override { return m_instances; }
 
@@ -38,6 +56,24 @@ private:
     TObj::CPtr<Image::IRegion> m_region;
     TObj::CArray<int> m_instances;
     bool m_notPresent;
+    CBoxExtras m_extras;
+};
+
+// A box that keeps the search area its object was found in.
+class CSearchAreaLayoutBox : public CLayoutBox, public IBoxWithSearchArea {
+public:
+    CSearchAreaLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+        const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras);
+
+    Image::IRegion* GetSearchArea() const override { return m_searchArea; }
+    // Kept with the box; a read-only layout refuses (internal error).
+    void SetSearchArea(const Image::IRegion* area) override;
+    int GetDirection() const override { return 1; }
+    // Boxes of found objects have no direction of their own to change (internal error).
+    void SetDirection(int direction) override;
+
+private:
+    TObj::CPtr<Image::IRegion> m_searchArea;
 };
 
 class CLayoutBoxes : public IBoxes, public ITemplateObjectBoxes {
@@ -80,6 +116,14 @@ public:
     // Replaces the boxes by those of stored page data; damaged data raises the bad-archive error.
     void Load(const std::vector<uint8_t>& data, const TResolve& resolve);
     std::vector<uint8_t> Save() const;
+    // Page data of a layout made of found boxes: (object, region, extras) for the block boxes
+    // and the element boxes.
+    struct CFoundBox {
+        const ITemplateObject* Object = nullptr;
+        TObj::CArray<TObj::CRect> Rects;
+        CBoxExtras Extras;
+    };
+    static std::vector<uint8_t> Compose(const std::vector<CFoundBox>& blocks, const std::vector<CFoundBox>& elements);
 
     // The path of names from the root down to `object`, as boxes keep it.
     static TObj::CUnicodeString ObjectPath(const ITemplateObject* object);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <unordered_set>
 
 #include "ProjectErrors.h"
 #include "teppaobj/CException.h"
@@ -74,6 +76,41 @@ TObj::CUnicodeString CProjectFile::GetDefaultImageFolder(const TObj::CUnicodeStr
     return TObj::FileSystem::MergePath(folder, TObj::FileSystem::GetName(projectPath) + u"_Images");
 }
 
+bool CProjectFile::IsPlainFileName(const TObj::CUnicodeString& name)
+{
+    if (name == u"." || name == u"..")
+        return false;
+    for (int i = 0; i < name.Length(); i++)
+        if (name[i] == u'/' || name[i] < 0x20 || name[i] == 0x7f)
+            return false;
+    return true;
+}
+
+namespace {
+
+// A borrowed image folder is stored as a full path of its own form; anything else could lead
+// somewhere the project was never given.
+bool isSoundImageFolder(const TObj::CUnicodeString& folder)
+{
+    if (folder.IsEmpty())
+        return true;
+    for (int i = 0; i < folder.Length(); i++)
+        if (folder[i] < 0x20 || folder[i] == 0x7f)
+            return false;
+    return !TObj::FileSystem::GetRoot(folder).IsEmpty() && TObj::FileSystem::MakeFullPath(folder) == folder;
+}
+
+// A counter the next page or document takes its id from: a whole number from 1 up.
+bool readCounter(const CSqliteStatement& query, int column, int64_t maximum, int64_t& value)
+{
+    if (!query.IsInteger(column))
+        return false;
+    value = query.GetInt64(column);
+    return value >= 1 && value <= maximum;
+}
+
+} // namespace
+
 void CProjectFile::createSchema(CSqliteDatabase& database)
 {
     database.ExecuteFixed(SchemaSql);
@@ -118,8 +155,11 @@ int CProjectFile::checkFile(CSqliteDatabase& database)
 
 int CProjectFile::ReadFormatVersion(const TObj::CUnicodeString& path)
 {
+    // Opened as Open opens it: a journal left by an interrupted save is rolled back first, which
+    // a read-only connection cannot do. A file we may not write holds no journal of our saves.
     CSqliteDatabase database;
-    database.Open(path, CSqliteDatabase::OM_ReadOnly);
+    const bool writable = TObj::FileSystem::AccessFile(path, TObj::FileSystem::AM_ReadWrite);
+    database.Open(path, writable ? CSqliteDatabase::OM_ReadWrite : CSqliteDatabase::OM_ReadOnly);
     return checkFile(database);
 }
 
@@ -186,12 +226,20 @@ void CProjectFile::load(CProjectContent& content)
             if (key == "type") {
                 content.Type = query.GetInt(1);
                 typeRead = true;
-            } else if (key == "image_folder")
+            } else if (key == "image_folder") {
                 content.ImageFolder = query.GetString(1);
-            else if (key == "next_page_id")
-                content.Pages.NextPageId = query.GetInt64(1);
-            else if (key == "next_document_id")
-                content.Pages.NextDocumentId = query.GetInt(1);
+                if (!isSoundImageFolder(content.ImageFolder))
+                    TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"image folder");
+            } else if (key == "next_page_id") {
+                // A page id of 0 or below would be saved and then refused at every later open.
+                if (!readCounter(query, 1, INT64_MAX - 1, content.Pages.NextPageId))
+                    TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"next page id");
+            } else if (key == "next_document_id") {
+                int64_t next = 0;
+                if (!readCounter(query, 1, INT_MAX - 1, next))
+                    TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"next document id");
+                content.Pages.NextDocumentId = static_cast<int>(next);
+            }
             else if (key.rfind("text.", 0) == 0)
                 content.Texts[key.substr(5)] = query.GetString(1);
         }
@@ -209,6 +257,7 @@ void CProjectFile::load(CProjectContent& content)
     {
         // Read in the table's own order and sorted here: cheaper than walking the number index.
         std::vector<TObj::CPtr<CPageRecord>> loaded;
+        std::unordered_set<int64_t> ids;
         CSqliteStatement query(m_database, (std::string("SELECT ") + PageColumns + " FROM pages").c_str());
         while (query.Step()) {
             TObj::CPtr<CPageRecord> page(content.MakePage());
@@ -229,8 +278,10 @@ void CProjectFile::load(CProjectContent& content)
             page->ErrorText = query.GetString(14);
             page->ReferenceObject = query.GetString(15);
             page->ResultObjects = splitNames(query.GetString(16));
-            if (page->Id <= 0)
+            if (page->Id <= 0 || !ids.insert(page->Id).second)
                 TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"page id");
+            if (!IsPlainFileName(page->ImageFile))
+                TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"page image name");
             page->Dirty = false;
             loaded.push_back(std::move(page));
         }

@@ -40,6 +40,9 @@ public:
     static int ReadFormatVersion(const TObj::CUnicodeString& path);
     // The image folder that belongs to a project file path.
     static TObj::CUnicodeString GetDefaultImageFolder(const TObj::CUnicodeString& projectPath);
+    // A page image's name is a plain file name inside the image folder (or empty for none):
+    // nothing that could lead out of the folder.
+    static bool IsPlainFileName(const TObj::CUnicodeString& name);
 
 private:
     CSqliteDatabase m_database;

@@ -189,6 +189,11 @@ int64_t CSqliteStatement::GetInt64(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+bool CSqliteStatement::IsInteger(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER;
+}
+
 int CSqliteStatement::GetInt(int column) const
 {
     return sqlite3_column_int(m_statement, column);

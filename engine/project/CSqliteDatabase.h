@@ -38,6 +38,8 @@ public:
     void Reset();
 
     int64_t GetInt64(int column) const;
+    // Whether the column holds an integer (not text or a real that would be converted).
+    bool IsInteger(int column) const;
     int GetInt(int column) const;
     double GetDouble(int column) const;
     TObj::CUnicodeString GetString(int column) const;

@@ -19,6 +19,7 @@ extern const TObj::CError ERR_PRJ_UNAVAILABLE;     // %1 the operation
 extern const TObj::CError ERR_PRJ_CANT_STORE_ROOT;  // %1 path
 extern const TObj::CError ERR_PRJ_NO_TEMPLATE;      // %1 path
 extern const TObj::CError ERR_PRJ_NO_IMAGE_FOLDER;  // %1 folder
+extern const TObj::CError ERR_PRJ_BORROWED_IMAGES;  // %1 folder
 extern const TObj::CError MSG_PRJ_DETAILS_LAYOUT;   // %1 number of pages
 extern const TObj::CError MSG_PRJ_DETAILS_CLASSIFIER; // %1 number of pages
 

@@ -55,9 +55,11 @@ void CPopupWindow::ShowAndPaintNow()
     w->Show();
     w->Raise();
     w->Update();
-    for (int turn = 0; turn < 20 && !m_painted && wxTheApp; turn++) {
+    // Short naps: the paint comes as soon as the server has mapped the window, and every
+    // millisecond waited here delays the start (at most 200 ms in all).
+    for (int turn = 0; turn < 200 && !m_painted && wxTheApp; turn++) {
         wxTheApp->Yield(true);
-        if (!m_painted) wxMilliSleep(10);
+        if (!m_painted) wxMilliSleep(1);
     }
 }
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <string>
 #include <cstring>
 
 #include "teppaobj/CException.h"
@@ -155,15 +157,30 @@ std::vector<uint8_t> CFile::ReadBytes(const CUnicodeString& path)
 
 void CFile::WriteBytes(const CUnicodeString& path, const void* data, int64_t size)
 {
-    CFile file(path, OF_CreateNew);
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const int n = static_cast<int>(size > (1 << 30) ? (1 << 30) : size);
-        file.Write(p, n);
-        p += n;
-        size -= n;
+    // Written beside the target, flushed and renamed over it: a write that fails or is killed
+    // half-way leaves the old file whole, never a truncated one.
+    static std::atomic<unsigned> counter{0};
+    const std::string target = path.ToUtf8();
+    const std::string temporary = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    try {
+        CFile file(CUnicodeString(temporary), OF_Write | OF_Create | OF_Exclusive);
+        // A replaced file keeps its permissions.
+        if (struct stat st; ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            (void)::fchmod(file.m_fd, st.st_mode & 07777);
+        const auto* p = static_cast<const uint8_t*>(data);
+        while (size > 0) {
+            const int n = static_cast<int>(size > (1 << 30) ? (1 << 30) : size);
+            file.Write(p, n);
+            p += n;
+            size -= n;
+        }
+        file.Flush();
+        file.Close();
+        if (::rename(temporary.c_str(), target.c_str()) != 0) ThrowFileException(path, errno);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
     }
-    file.Close();
 }
 
 CUnicodeString CFile::ReadText(const CUnicodeString& path)

@@ -72,12 +72,14 @@ public:
     CUnicodeString GetName() const override { return m_path; }
 
     // Whole-file text. Reading accepts UTF-8 (with or without its byte-order mark) and UTF-16
-    // with a byte-order mark; writing gives UTF-8 without a mark and replaces the file.
+    // with a byte-order mark; writing gives UTF-8 without a mark and replaces the file as
+    // WriteBytes does.
     static CUnicodeString ReadText(const CUnicodeString& path);
     static void WriteText(const CUnicodeString& path, const CUnicodeString& text);
     // Each line is followed by a line feed.
     static void WriteText(const CUnicodeString& path, const CArray<CUnicodeString>& lines);
-    // Whole-file bytes.
+    // Whole-file bytes. Writing goes to a temporary file beside the target that then replaces
+    // it, so that a failed or interrupted write leaves the old file as it was.
     static std::vector<uint8_t> ReadBytes(const CUnicodeString& path);
     static void WriteBytes(const CUnicodeString& path, const void* data, int64_t size);
 

@@ -67,19 +67,25 @@ void addWarning(const CUnicodeString& text) { pendingWarnings().push_back(text);
 
 bool isControl(char16_t ch) { return ch < 0x20 || ch == 0x7f; }
 
-// Splits a key at its backslashes, dropping empty components.
-void appendKeyComponents(const CUnicodeString& key, std::vector<CUnicodeString>& components)
+// Splits a key at its backslashes, dropping empty components. Checks nothing: a file's keys are
+// judged by the parser, the program's own by appendKeyComponents.
+void splitKey(const CUnicodeString& key, std::vector<CUnicodeString>& components)
 {
     int start = 0;
     const int length = key.Length();
     for (int i = 0; i <= length; i++) {
-        if (i < length && key[i] != u'\\') {
-            if (isControl(key[i])) TOBJ_INTERNAL_ERROR();
-            continue;
-        }
+        if (i < length && key[i] != u'\\') continue;
         if (i > start) components.push_back(key.Mid(start, i - start));
         start = i + 1;
     }
+}
+
+// A key the program names: a control character or a key too deep is a fault of the program.
+void appendKeyComponents(const CUnicodeString& key, std::vector<CUnicodeString>& components)
+{
+    for (int i = 0; i < key.Length(); i++)
+        if (isControl(key[i])) TOBJ_INTERNAL_ERROR();
+    splitKey(key, components);
     if (static_cast<int>(components.size()) > maxKeyComponents) TOBJ_INTERNAL_ERROR();
 }
 
@@ -235,7 +241,7 @@ private:
             for (int i = 0; i < rest.Length(); i++)
                 if (isControl(rest[i])) return fail(u"control character in a key");
             std::vector<CUnicodeString> components;
-            appendKeyComponents(rest, components);
+            splitKey(rest, components);
             if (components.empty()) return fail(u"empty key");
             if (static_cast<int>(components.size()) > maxKeyComponents) return fail(u"key too deep");
             const CUnicodeString key = joinKey(components);
@@ -501,7 +507,14 @@ struct CRegistry::CHive {
 
         CHiveData parsed;
         CUnicodeString problem;
-        if (CParser().Parse(bytes, parsed, problem)) {
+        bool parsedWell = false;
+        try {
+            parsedWell = CParser().Parse(bytes, parsed, problem);
+        } catch (const CException&) {
+            // Whatever the file holds, it must not stop the program from starting.
+            problem = u"unreadable content";
+        }
+        if (parsedWell) {
             data = std::move(parsed);
             return;
         }

@@ -7,11 +7,10 @@
 #include "CommandIds.h"
 #include "Dialogs/CAboutDialog.h"
 #include "Frame/CFileListMenu.h"
-#include "Frame/NotAvailable.h"
 #include "Frame/CTeppaApp.h"
+#include "Frame/NotAvailable.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
-#include "Shared/CToolbarBands.h"
 #include "Shared/SettingsWrites.h"
 #include "Shared/WindowPositionCorrection.h"
 #include "Views/CPropertiesView.h"
@@ -52,11 +51,6 @@ const CPaneInfo StatusPanes[] = {
     {ID_INDICATOR_TOOL, u'W', 15, 0},
 };
 
-// Styles of the bars, as their common-controls numbers.
-const DWORD ReBarStyle = 0x5600A748;
-const DWORD ToolBarStyle = 0x5600094C;
-const UINT ToolBandControlId = 40935;
-const UINT CreateElementButton = ID_TOOL_CREATE_ELEMENT;
 // The smallest frame a stored placement is brought back to.
 const CSize MinimumSize(320, 240);
 
@@ -179,8 +173,9 @@ bool CMainFrame::Create()
         return false;
     for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
     // A popup is measured before the notice of its opening prunes it, so the first opening would
-    // show a gap where removed items were: the menus are pruned for the starting state now.
-    RebuildMenus();
+    // show a gap where removed items were: the menus are pruned for the starting state now (the
+    // bar the frame was made with is still the full menu).
+    prepareMenus();
     createStatusBar();
     m_bars.Create(rect.IsRectEmpty() ? 800 : rect.Width());
     if (!m_emptyView.Create(this)) TOBJ_INTERNAL_ERROR();
@@ -348,7 +343,11 @@ void CMainFrame::SetProjectKind(TProjectKind kind)
 void CMainFrame::RebuildMenus()
 {
     // Without the menu resource the frame keeps the bar it has.
-    if (!LoadMenuBar(IDR_MAINFRAME)) return;
+    if (LoadMenuBar(IDR_MAINFRAME)) prepareMenus();
+}
+
+void CMainFrame::prepareMenus()
+{
     CMenu* menu = GetMenu();
     if (menu == nullptr) return;
     pruneMenuTree(*menu);

@@ -154,6 +154,8 @@ private:
     bool m_isTrainingMode = false;
 
     void pruneMenuTree(Ostra::CMenu& menu);
+    // Prunes the full menu bar for the studio's state and puts in the recent files.
+    void prepareMenus();
     void createStatusBar();
     void exchangeStatusBarVisibility(Ostra::CDataExchange* dx);
     void storeWindowPlacement();

@@ -5,8 +5,8 @@
 #include "CommandIds.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
-#include "Frame/NotAvailable.h"
 #include "Frame/CSplashWnd.h"
+#include "Frame/NotAvailable.h"
 #include "Image/IExtensionsManager.h"
 #include "Project/EngineAccess.h"
 #include "Shared/AppStartUp.h"
@@ -94,10 +94,6 @@ bool CTeppaApp::InitInstance()
     Ostra::OstraSetAppTitle(CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
     DelayLoad::RegisterModules(false);
 
-    // Prepares the image libraries before any window exists; held until start-up ends.
-    CPtr<Image::IExtensionsManager> extensions = CreateEngineObject<Image::IExtensionsManager>(MorvathStudio::ON_ExtensionsManager);
-    extensions->Initialize();
-
     m_recentFiles.Load();
 
     m_mainFrame = new CMainFrame;
@@ -107,6 +103,12 @@ bool CTeppaApp::InitInstance()
     Ostra::SetMainWindow(m_mainFrame);
     // Long operations show their progress dialog over the frame from now on.
     SetBatchProcessWindows(&m_batchProcessWindows);
+
+    // The image libraries are prepared once the main window shows: loading them is the largest
+    // part of the start that needs no window, and nothing reads an image before the message loop
+    // runs. Held until start-up ends.
+    CPtr<Image::IExtensionsManager> extensions = CreateEngineObject<Image::IExtensionsManager>(MorvathStudio::ON_ExtensionsManager);
+    extensions->Initialize();
 
     writeLogLine(u"<< CTeppaApp::InitInstance");
     extensions.Release();

@@ -1,5 +1,6 @@
 #pragma once
-// Window-position correction against the desktop the program runs on.
+// Window-position correction against the desktop the program runs on: a rectangle is corrected
+// within the work area of the monitor nearest to it (the size alone against the primary one).
 #include "Shared/WindowPositionCorrection.h"
 
 namespace WindowPositionCorrection {

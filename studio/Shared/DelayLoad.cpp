@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,10 +67,8 @@ class CProfilingLock {
 public:
     CProfilingLock()
     {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        std::string path = runtime && runtime[0] == '/'
-            ? std::string(runtime) + "/Orvane.DelayLoadProfilingActive.lock"
-            : "/tmp/Orvane.DelayLoadProfilingActive-" + std::to_string(::getuid()) + ".lock";
+        const std::string path = GetProfilingLockPath().ToUtf8();
+        FileSystem::CreateDirs(FileSystem::GetDrivePath(CUnicodeString(path)));
         m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fd < 0) raiseErrno(errno);
         while (::flock(m_fd, LOCK_EX) != 0) {
@@ -133,6 +132,28 @@ void CProfile::Serialize(CArchive& ar)
 }
 
 CUnicodeString GetProfilePath() { return FileSystem::ReplaceExt(FileSystem::GetEXEPath(), u".dlp"); }
+
+CUnicodeString GetProfilingLockPath()
+{
+    const char* const name = "Orvane.DelayLoadProfilingActive.lock";
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        return CUnicodeString(std::string(runtime) + "/" + name);
+    // Not a shared folder such as /tmp, where another user could take the name first and
+    // keep every start of the program waiting or failing.
+    std::string cache;
+    if (const char* folder = std::getenv("XDG_CACHE_HOME"); folder && folder[0] == '/') {
+        cache = folder;
+    } else {
+        const char* home = std::getenv("HOME");
+        struct passwd entry;
+        struct passwd* found = nullptr;
+        char buffer[4096];
+        if ((!home || home[0] != '/') && ::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found)
+            home = found->pw_dir;
+        cache = std::string(home ? home : "") + "/.cache";
+    }
+    return CUnicodeString(cache + "/PraxelStudio/" + name);
+}
 
 CUnicodeString GetProfilerPath(const CUnicodeString& programPath)
 {

@@ -51,6 +51,9 @@ struct CRegistrationPlan {
 void RegisterModules(bool loadAll);
 // "<program path>.dlp".
 TObj::CUnicodeString GetProfilePath();
+// The per-user lock file held while the profiler runs: in $XDG_RUNTIME_DIR, else in the
+// user's cache folder ($XDG_CACHE_HOME or ~/.cache) under "PraxelStudio".
+TObj::CUnicodeString GetProfilingLockPath();
 // The profiler beside the program: "ZorivAvudIzorarez".
 TObj::CUnicodeString GetProfilerPath(const TObj::CUnicodeString& programPath);
 // Starts the profiler, when it exists, and waits for it.

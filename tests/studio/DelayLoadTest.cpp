@@ -161,6 +161,34 @@ TEST(DelayLoadTest, ProfilerGetsItsArgumentsAsTheyAre)
     EXPECT_NO_THROW(RunProfiler(U(folder / "elsewhere/PraxelStudio"), U(folder / "elsewhere/PraxelStudio.dlp")));
 }
 
+// The profiling lock lives where only its user can make it: never under a fixed name in a
+// folder every user shares, where a stranger could hold it and keep the studio from starting.
+TEST(DelayLoadTest, ProfilingLockIsInAFolderOfTheUser)
+{
+    CScratchFolder folder;
+    struct {
+        const char* runtime;
+        const char* cache;
+        std::string expected;
+    } cases[] = {
+        {"/run/user/7", nullptr, "/run/user/7/Orvane.DelayLoadProfilingActive.lock"},
+        {nullptr, nullptr, folder / "home/.cache/PraxelStudio/Orvane.DelayLoadProfilingActive.lock"},
+        {"relative", "/var/cache/ana", "/var/cache/ana/PraxelStudio/Orvane.DelayLoadProfilingActive.lock"},
+    };
+    const std::string saved[] = {getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "",
+        getenv("XDG_CACHE_HOME") ? getenv("XDG_CACHE_HOME") : "", getenv("HOME") ? getenv("HOME") : ""};
+    auto put = [](const char* name, const char* value) { value ? ::setenv(name, value, 1) : ::unsetenv(name); };
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    for (const auto& c : cases) {
+        put("XDG_RUNTIME_DIR", c.runtime);
+        put("XDG_CACHE_HOME", c.cache);
+        EXPECT_EQ(GetProfilingLockPath().ToUtf8(), c.expected);
+    }
+    put("XDG_RUNTIME_DIR", saved[0].empty() ? nullptr : saved[0].c_str());
+    put("XDG_CACHE_HOME", saved[1].empty() ? nullptr : saved[1].c_str());
+    put("HOME", saved[2].empty() ? nullptr : saved[2].c_str());
+}
+
 } // namespace
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Shared/WindowPositionCorrection.h"
 #include "teppaobj/CException.h"
 
@@ -39,6 +41,27 @@ TEST(WindowPositionTest, SizesOutsideOneTo9999AreInternalErrors)
     EXPECT_THROW(correctSize(CSize(10, 10000), size, work), CInternalException);
     EXPECT_THROW(CorrectPosition(topLeft, CSize(-1, 10), work), CInternalException);
     EXPECT_NO_THROW(CorrectPosition(topLeft, CSize(9999, 9999), work));
+}
+
+// Three monitors in a row, the middle one lower; the nearest is the one overlapped most, else
+// the one with the shortest gap.
+TEST(WindowPositionTest, NearestMonitor)
+{
+    const std::vector<CRect> monitors = {CRect(0, 0, 1000, 800), CRect(1000, 200, 2000, 1000), CRect(2000, 0, 3000, 800)};
+    struct {
+        CRect Window;
+        int Nearest;
+    } const cases[] = {
+        {CRect(100, 100, 300, 300), 0},
+        {CRect(900, 300, 1300, 500), 1},    // more of it on the middle one
+        {CRect(700, 300, 1100, 500), 0},
+        {CRect(3100, 100, 3300, 300), 2},   // right of the desktop
+        {CRect(1200, 1100, 1400, 1300), 1}, // below the middle one
+        {CRect(1200, 0, 1400, 100), 1},     // above the middle one, between the others: the gap is shortest
+        {CRect(-500, -500, -100, -100), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindNearestWorkArea(c.Window, monitors), c.Nearest) << c.Window.left << "," << c.Window.top;
+    EXPECT_EQ(FindNearestWorkArea(CRect(0, 0, 10, 10), {}), -1);
 }
 
 } // namespace

@@ -137,3 +137,31 @@ TEST(RegionTest, OffsetMovesAndSaturatesAtTheEndsOfTheRange)
     half->Offset(-10, 0);
     EXPECT_EQ(half->GetBoundingRect(), CRect(INT_MIN, INT_MIN + 5, INT_MAX - 10, 105));
 }
+
+// Rectangles laid as a staircase make about n*n/2 band intervals. A staircase that stays below
+// the bound is built exactly; one far above it is refused at once with a clear error, instead
+// of seconds of work and gigabytes of memory, and the region keeps what it held.
+TEST(RegionTest, StaircasesAreBuiltUpToTheBoundAndRefusedBeyond)
+{
+    auto staircase = [](int steps) {
+        TObj::CArray<CRect> rects;
+        for (int i = 0; i < steps; i++)
+            rects.Add(CRect(2 * i, i, 2 * i + 1, steps));
+        return rects;
+    };
+    auto built = TObj::CreateObject<Image::IRegion>("Image.Region");
+    built->SetRects(staircase(300));
+    const std::vector<CRect> rects = rectsOf(built);
+    ASSERT_EQ(rects.size(), 300u * 301u / 2u);
+    EXPECT_EQ(rects.front(), CRect(0, 0, 1, 1));
+    EXPECT_EQ(rects.back(), CRect(2 * 299, 299, 2 * 299 + 1, 300));
+    EXPECT_EQ(built->GetBoundingRect(), CRect(0, 0, 2 * 299 + 1, 300));
+
+    try {
+        built->SetRects(staircase(8000));
+        ADD_FAILURE() << "an 8000-step staircase was built";
+    } catch (const TObj::CCheckException& e) {
+        EXPECT_EQ(e.Error().Key(), "ERR_IMG_REGION_TOO_COMPLEX");
+    }
+    EXPECT_EQ(rectsOf(built), rects);
+}

@@ -2,6 +2,8 @@
 // A layout that uses every element type, every element setting with a value other than its
 // default, and every other kind of object and record of the model; and a classifier holding
 // such layouts. Shared by the text form tests and the project tests.
+#include <climits>
+
 #include "CBlock.h"
 #include "CClassification.h"
 #include "CConstants.h"
@@ -35,7 +37,12 @@ inline CUnicodeString AwkwardText()
 inline CParamValue OtherValue(int id, const CParamValue& value, CElement* target)
 {
     switch (value.index()) {
-    case 0: return id == P_Purpose ? int(EP_Stop) : std::get<int>(value) + 7;
+    case 0: {
+        if (id == P_Purpose) return int(EP_Stop);
+        // Defaults reach INT_MAX ("no limit"): step down from there instead of overflowing.
+        const int number = std::get<int>(value);
+        return number > INT_MAX - 7 ? number - 7 : number + 7;
+    }
     case 1: return !std::get<bool>(value);
     case 2: return std::get<double>(value) * 0.5 + 0.0625;
     case 3: return AwkwardText();

@@ -460,6 +460,39 @@ TEST(LayoutText, ExportListsTheFilesItReadsAndReadsBackFromBesideIt)
     std::filesystem::remove_all(folder);
 }
 
+// Resource files of one name from two folders would overwrite each other in the resource
+// folder: the export is refused, naming both, and an earlier export stays as it was.
+TEST(LayoutText, ExportRefusesResourceFilesOfOneName)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("praxel-export-clash-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    CPtr<CTemplate> layout(new CTemplate);
+    for (const char16_t* name : {u"Title", u"Total"}) {
+        CElement* text = Add(Group(dynamic_cast<CElement*>(layout->GetAlternative(0))), ET_StaticText, name);
+        text->AssignParam(P_SearchTextType, int(TST_File));
+        text->AssignParam(P_FileName, CUnicodeString(name == std::u16string(u"Title") ? u"/a/words.txt" : u"/b/words.txt"));
+    }
+    layout->Build(-1);
+    ASSERT_TRUE(layout->IsBuilt(-1));
+    CPtr<IExportObject> exported(layout->GetExportObject());
+    const CUnicodeString path = CUnicodeString((folder / "layout.bxr").string());
+    TObj::CFile::WriteText(path, u"earlier export");
+    TObj::CArray<CExportResource> files;
+    for (const auto& action : std::vector<std::function<void()>>{
+             [&] { exported->GetResourceFiles(files); }, [&] { exported->SaveToPath(path); }}) {
+        try {
+            action();
+            ADD_FAILURE() << "the clash was not refused";
+        } catch (const TObj::CCheckException& e) {
+            EXPECT_EQ(e.Error().Key(), "ERR_EXPORT_RESOURCE_NAME_CLASH");
+            EXPECT_EQ(e.Param(0), CUnicodeString(u"/a/words.txt"));
+            EXPECT_EQ(e.Param(1), CUnicodeString(u"/b/words.txt"));
+        }
+    }
+    EXPECT_EQ(TObj::CFile::ReadText(path), CUnicodeString(u"earlier export"));
+    std::filesystem::remove_all(folder);
+}
+
 // A whole copy of a layout, and layouts another one was imported into, are descriptions of their
 // own: nothing in them refers into the original, and their texts read back.
 TEST(LayoutText, CopiesAndImportsReferToThemselvesOnly)

@@ -3,6 +3,9 @@
 #include "CModuleProfile.h"
 
 #include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/ICodeSectionSupport.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IError.h"
 #include "MorvathStudio/ILanguages.h"
 #include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/ITemplate.h"
@@ -48,4 +51,15 @@ TEST(ModelFactory, ObjectsAreCreatedFromTheProfiledModule)
     EXPECT_GT(dateLanguages->GetCount(), 0);
     auto tree = TObj::CreateObject<IClassificationTree>(ON_ClassificationTree);
     EXPECT_NE(tree->GetRootNode(), nullptr);
+
+    // Code sections compile in the layout-language module, which the model loads by name too.
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* title = root->CreateSubElement(ET_StaticText, false, u"Title", -1);
+    IElement* total = root->CreateSubElement(ET_Currency, false, u"Total", -1);
+    TObj::CArray<TObj::CPtr<ICompilationError>> errors;
+    EXPECT_TRUE(total->GetPreSearchCode()->Compile(u"SearchArea.Below(Title, 2mm);", errors));
+    EXPECT_FALSE(total->GetPostSearchCode()->Compile(u"SearchArea.Below(Title, 2mm);", errors));
+    ASSERT_EQ(errors.Size(), 1);
+    EXPECT_EQ(errors[0]->GetPosition(), 0);
+    (void)title;
 }

@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -476,4 +480,170 @@ TEST(Project, IdleWorkRecordsUnknownImageSizes)
     EXPECT_EQ(f.Batch()->GetPageImageRect(1), TObj::CRect(0, 0, 120, 80));
     EXPECT_EQ(f.Batch()->GetPageImageRect(3), TObj::CRect(0, 0, 64, 64));
     EXPECT_EQ(CheckErrorOf([&] { f.Batch()->GetPageImageRect(4); }), ERR_PRJ_BAD_PAGE_NUMBER.Key());
+}
+
+namespace {
+
+void Sql(const std::string& path, const std::string& statements)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// A stranger's project file is data, not a list of paths to obey: names that lead out of the
+// image folder, an image folder that is not a plain full path, counters that would make the
+// next save unreadable and page ids given twice are all refused as damage at open.
+TEST(Project, HostileOrDamagedFieldsOpenAsDamaged)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    const std::string victim = f.Folder.Path("victim.txt");
+    ProjectTest::WriteBytes(victim, "keep me");
+    const std::string damaged = "ERR_PRJ_DAMAGED";
+
+    const struct {
+        const char* what;
+        std::string sql;
+    } cases[] = {
+        {"name with ..", "UPDATE pages SET image_file = '../../x' WHERE number = 1"},
+        {"name up one", "UPDATE pages SET image_file = '../victim.txt' WHERE number = 2"},
+        {"absolute name", "UPDATE pages SET image_file = '" + victim + "' WHERE number = 1"},
+        {"name in a folder", "UPDATE pages SET image_file = 'sub/page1.png' WHERE number = 1"},
+        {"dot dot", "UPDATE pages SET image_file = '..' WHERE number = 3"},
+        {"control character", "UPDATE pages SET image_file = 'page1' || char(10) || '.png' WHERE number = 1"},
+        {"relative folder", "UPDATE project_info SET value = '../..' WHERE key = 'image_folder'"},
+        {"folder with ..", "UPDATE project_info SET value = '" + f.Folder.Path("a/../..") + "' WHERE key = 'image_folder'"},
+        {"next page id 0", "UPDATE project_info SET value = 0 WHERE key = 'next_page_id'"},
+        {"negative next page id", "UPDATE project_info SET value = -4 WHERE key = 'next_page_id'"},
+        {"next page id as text", "UPDATE project_info SET value = 'seven' WHERE key = 'next_page_id'"},
+        {"next document id 0", "UPDATE project_info SET value = 0 WHERE key = 'next_document_id'"},
+        {"page id twice",
+            "CREATE TABLE loose AS SELECT * FROM pages; INSERT INTO loose SELECT * FROM pages WHERE number = 1;"
+            " UPDATE loose SET number = 9 WHERE rowid = (SELECT max(rowid) FROM loose);"
+            " DROP TABLE pages; ALTER TABLE loose RENAME TO pages"},
+    };
+    const std::string good = ProjectTest::ReadBytes(f.Folder.Path("batch.zqm"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = f.Folder.Path("case.zqm");
+        ProjectTest::WriteBytes(path, good);
+        Sql(path, c.sql);
+        const std::vector<std::string> before = FilesIn(f.Folder.Path(""));
+        auto project = TObj::CreateObject<IProject>(ON_Project);
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        EXPECT_EQ(CheckErrorOf([&] { project->Open(f.Folder.File("case.zqm"), errors); }), damaged);
+        EXPECT_FALSE(project->IsOpen());
+        EXPECT_EQ(FilesIn(f.Folder.Path("")), before);
+        EXPECT_EQ(ProjectTest::ReadBytes(victim), "keep me");
+        std::filesystem::remove(path);
+    }
+}
+
+// A copy saved without its images reads the images of another folder; it deletes, creates and
+// writes nothing there, whoever wrote the folder's name into the file.
+TEST(Project, BorrowedImageFolderIsOnlyRead)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    const std::string elsewhere = f.Folder.Path("elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    const std::string images = f.Folder.Path("batch_Images");
+    for (const std::string& name : FilesIn(images))
+        std::filesystem::copy_file(images + "/" + name, elsewhere + "/" + name);
+    ProjectTest::WriteBytes(elsewhere + "/victim.txt", "keep me");
+    Sql(f.Folder.Path("batch.zqm"), "UPDATE project_info SET value = '" + elsewhere + "' WHERE key = 'image_folder'");
+    const std::vector<std::string> borrowed = FilesIn(elsewhere);
+
+    f.Reopen();
+    ASSERT_EQ(f.Batch()->GetPageItems()->GetCount(), 3);
+    EXPECT_EQ(f.Batch()->GetPageItem(3)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 64);
+    CPageItems added;
+    EXPECT_EQ(CheckErrorOf([&] { f.Batch()->AddFiles({f.Folder.File("one.png")}, added, nullptr, nullptr); }),
+        ERR_PRJ_BORROWED_IMAGES.Key());
+    EXPECT_EQ(f.Batch()->GetPageItems()->GetCount(), 3);
+    f.Batch()->DeletePages(f.Pages({1}));
+    f.Project->Save();
+    EXPECT_EQ(FilesIn(elsewhere), borrowed);
+
+    // Nor is a borrowed folder that is gone made again.
+    const std::string gone = f.Folder.Path("gone");
+    f.Project->Close(0);
+    Sql(f.Folder.Path("batch.zqm"), "UPDATE project_info SET value = '" + gone + "' WHERE key = 'image_folder'");
+    f.Project = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    f.Project->Open(f.Path, errors);
+    EXPECT_EQ(errors.Size(), 1); // the folder is missing
+    EXPECT_EQ(CheckErrorOf([&] { f.Batch()->AddFiles({f.Folder.File("one.png")}, added, nullptr, nullptr); }),
+        ERR_PRJ_BORROWED_IMAGES.Key());
+    EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
+// Page images written for pages that were never saved (an interrupted save, a batch closed
+// unsaved) go at the next save; the user's own files in the folder stay.
+TEST(Project, StrayPageImagesGoAtTheNextSave)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    const std::string images = f.Folder.Path("batch_Images");
+    const std::vector<std::string> saved = FilesIn(images);
+    ASSERT_EQ(saved.size(), 3u);
+    f.AddFile("one.png"); // written, never saved
+    f.Project->Close(0);
+    for (const char* name : {"page77.png", "page8-3.png", "notes.txt", "page-scan.png", "pages.png", "page9.png.bak"})
+        ProjectTest::WriteBytes(images + "/" + name, "x");
+
+    f.Reopen();
+    f.Batch()->SetComment(f.Pages({1}), u"changed");
+    f.Project->Save();
+    EXPECT_EQ(FilesIn(images),
+        (std::vector<std::string>{"notes.txt", "page-scan.png", "page1.png", "page2.png", "page3.png", "page9.png.bak", "pages.png"}));
+}
+
+// The old-format check reads a file whose last save was interrupted as opening it would: the
+// journal is rolled back, not refused.
+TEST(Project, OldFormatCheckReadsThroughAnInterruptedSave)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    const std::string path = f.Folder.Path("batch.zqm");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A save that spilled into the file and died before its commit.
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; INSERT INTO objects VALUES('junk', zeroblob(2000000));"
+            " UPDATE pages SET comment = 'half saved';", nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+
+    EXPECT_FALSE(f.Project->IsOldFormat(f.Path));
+    f.Reopen();
+    EXPECT_EQ(f.Batch()->GetPageItem(1)->GetComment(), TObj::CUnicodeString());
 }

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "TempFolder.h"
@@ -99,6 +106,43 @@ TEST(CFile, TextEncodings)
 
     CFile::WriteText(path, CArray<CUnicodeString>{u"1", u"", u"3"});
     EXPECT_EQ(CFile::ReadText(path), CUnicodeString(u"1\n\n3\n"));
+}
+
+// A whole-file write that fails half-way (here: the file-size limit) leaves the old file, with
+// its permissions, and no temporary file.
+TEST(CFile, FailedWholeFileWriteLeavesTheOldFile)
+{
+    CTempFolder temp;
+    const CUnicodeString path = temp / "layout.bxr";
+    CFile::WriteText(path, u"old content");
+    ASSERT_EQ(::chmod(path.ToUtf8().c_str(), 0640), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string big(10000, 'x');
+        try {
+            CFile::WriteBytes(path, big.data(), static_cast<int64_t>(big.size()));
+        } catch (const CFileException&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(CFile::ReadText(path), CUnicodeString(u"old content"));
+
+    CFile::WriteText(path, u"new content");
+    EXPECT_EQ(CFile::ReadText(path), CUnicodeString(u"new content"));
+    struct stat st;
+    ASSERT_EQ(::stat(path.ToUtf8().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp.Path().ToUtf8())) entries++;
+    EXPECT_EQ(entries, 1);
 }
 
 TEST(CMemoryFile, GrowsAndRefusesNegativePositions)

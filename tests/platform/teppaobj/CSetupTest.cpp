@@ -256,7 +256,10 @@ TEST_F(SettingsTest, SetupTypesGoToTheirHives)
 TEST_F(SettingsTest, DamagedFileIsReportedAndSetAside)
 {
     const CSetup<int> scale(u"Shell\\ImageView", u"LayoutScale", 50);
+    std::string deepKey = "[Software\\Orvane\\PraxelStudio\\10.0\\Shell\\ImageView";
+    for (int i = 0; i < 600; i++) deepKey += "\\k";
     const std::string kinds[] = {
+        deepKey + "]\n\"LayoutScale\" = \"75\"\n", // deeper than any registry key can be
         "[Software\\Orvane\\PraxelStudio\\10.0\\Shell\\ImageView]\n\"LayoutScale\" = \"75", // cut in the middle
         "\"LayoutScale\" = \"75\"\n",                                                    // no section
         "[Software\\Orvane\\PraxelStudio\\10.0\\Shell\\ImageView\n\"LayoutScale\" = \"75\"\n",

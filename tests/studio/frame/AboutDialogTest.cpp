@@ -166,6 +166,8 @@ TEST_F(AboutDialogTest, CreditsRiseThenScrollToTheEnd)
     CAuthorsDialog credits(nullptr);
     OstraTest::RunSoon([&] {
         CAuthorsList& list = credits.GetList();
+        // The test gives the ticks itself.
+        EXPECT_TRUE(list.KillTimer(CAuthorsDialog::ScrollTimer));
         const int height = list.GetClientRect().Height();
         ASSERT_GT(height, 0);
         // The picture holds the 70 lines and five more, whatever the list's length.
@@ -173,6 +175,9 @@ TEST_F(AboutDialogTest, CreditsRiseThenScrollToTheEnd)
         for (int i = 0; i < height; i++) list.Advance();
         EXPECT_EQ(list.GetRisen(), height);
         EXPECT_EQ(list.GetOffset(), 0);
+        list.Invalidate();
+        OstraTest::ProcessEvents();
+        EXPECT_FALSE(OstraTest::SaveScreenshot("about-credits").empty());
         list.Advance();
         EXPECT_EQ(list.GetOffset(), 1);
         for (int i = 0; i < 10000; i++) list.Advance();

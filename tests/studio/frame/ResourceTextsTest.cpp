@@ -1,4 +1,4 @@
-// Every text key the studio's sources name must be defined in the resource module beside the
+// Every text key the studio's and the engine's sources name must be defined in the resource module beside the
 // program: a missing one shows its bare key to the user.
 #include <gtest/gtest.h>
 
@@ -42,10 +42,13 @@ TEST(ResourceTextsTest, EveryKeyTheStudioNamesHasItsText)
     ASSERT_TRUE(Ostra::LoadResourceModule(
         TObj::FileSystem::MergePath(TObj::CUnicodeString(bin), u"PraxelStudioRes.res")));
 
-    const std::set<std::string> keys = keysNamedInSources(std::filesystem::path(source) / "studio");
+    // The engine's errors reach the user through the studio's message boxes, so its keys count too.
+    std::set<std::string> keys = keysNamedInSources(std::filesystem::path(source) / "studio");
+    keys.merge(keysNamedInSources(std::filesystem::path(source) / "engine"));
     // The scan itself must see the sources: the title and the profile message are always named.
     ASSERT_TRUE(keys.count("MSG_SH_MORVATH_STUDIO"));
     ASSERT_TRUE(keys.count("ERR_SH_MODULE_PROFILE_MISSING"));
+    ASSERT_TRUE(keys.count("ERR_PRJ_DAMAGED"));
     // Dialog templates are keys of the module too.
     for (const std::string& key : keys) {
         if (key.rfind("IDD_", 0) == 0) EXPECT_NE(Ostra::FindDialogTemplate(key), nullptr) << key;

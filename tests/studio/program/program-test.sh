@@ -46,10 +46,24 @@ find_window() { # TITLE-PATTERN
   return 1
 }
 
+# The main frame, waited for up to 30 seconds: the splash (480 x 280) carries the same title,
+# so the frame is the window of that title at least 400 high.
+find_frame() {
+  local window height
+  for _ in $(seq 300); do
+    for window in $(xdotool search --onlyvisible --name "^Praxel Studio$" 2>/dev/null || true); do
+      height=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | sed -n 's/^HEIGHT=//p')
+      [ "${height:-0}" -ge 400 ] && { echo "$window"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
 start() {
   "$BIN/PraxelStudio" &
   PID=$!
-  WINDOW=$(find_window "^Praxel Studio$") || fail "the main window did not come up"
+  WINDOW=$(find_frame) || fail "the main window did not come up"
   # A virtual screen has no window manager to maximise the frame.
   xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100%
   sleep 1
@@ -143,4 +157,21 @@ wait_end "unwritable settings" "$PID"
 rmdir "$USER_HIVE"
 mv "$USER_HIVE.kept" "$USER_HIVE"
 
-echo "screenshots: $SHOTS/studio-main-frame.png $SHOTS/studio-recent-files.png"
+# A damaged user settings file (a key deeper than any registry key can be): the damage is
+# reported once, the file is kept aside as it was, and the studio starts and saves anew.
+printf '[Software\\Orvane\\PraxelStudio\\10.0\\Shell%s]\n"LayoutScale" = "75"\n' "$(printf '\\k%.0s' $(seq 600))" > "$USER_HIVE"
+cp "$USER_HIVE" "$PRAXEL_SETTINGS_DIR/damaged-copy"
+"$BIN/PraxelStudio" &
+PID=$!
+close_box "settings-damaged" "PraxelStudio"
+WINDOW=$(find_frame) || fail "the studio did not start after a damaged settings file"
+sleep 1
+xdotool key --clearmodifiers ctrl+q
+wait_end "damaged settings" "$PID"
+[ "$END_RC" = 0 ] || fail "after a damaged settings file the studio ended with $END_RC"
+ASIDE=$(ls "$USER_HIVE".damaged-* 2>/dev/null || true)
+[ "$(echo "$ASIDE" | grep -c .)" = 1 ] || fail "the damaged settings file was not set aside once"
+cmp -s "$ASIDE" "$PRAXEL_SETTINGS_DIR/damaged-copy" || fail "the damaged settings file was not kept as it was"
+[ -n "$(value 'Shell\Frames' IsMainFrameMaximized)" ] || fail "the studio did not save its settings anew after a damaged file"
+
+echo "screenshots: $SHOTS/studio-main-frame.png $SHOTS/studio-recent-files.png $SHOTS/studio-settings-damaged.png"

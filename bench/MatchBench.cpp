@@ -1,0 +1,80 @@
+// Matching a 10-page batch of generated invoices against the time the analysis of the same
+// pages takes in the same run: matching (reading the analysis, searching every element,
+// building the hypotheses and the matched layout) should stay a small share of it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "AnalysisAdapter.h"
+#include "CLayoutMatcher.h"
+#include "CHypothesisTree.h"
+#include "FormLayout/PageAnalysis.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "SamplePages.h"
+#include "engine/matcher/SampleInvoiceLayout.h"
+#include "teppaobj/ObjectFactory.h"
+
+namespace {
+
+using namespace MorvathStudio;
+using namespace MorvathStudio::Matching;
+using Clock = std::chrono::steady_clock;
+
+class CQuiet : public IMatchReport {
+public:
+    void Message(const std::u16string&) override {}
+    bool Continue() override { return true; }
+};
+
+const std::vector<PageGen::CSamplePage>& pages()
+{
+    static const std::vector<PageGen::CSamplePage> made = [] {
+        std::vector<PageGen::CSamplePage> list;
+        for (int i = 0; i < 10; i++) {
+            PageGen::CScanSettings scan;
+            scan.Resolution = i % 2 ? 200 : 300;
+            scan.Skew = (i % 5 - 2) * 0.8;
+            scan.Noise = 0.3;
+            scan.Seed = 100 + i;
+            list.push_back(PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, i));
+        }
+        return list;
+    }();
+    return made;
+}
+
+void BM_MatchTenPages(benchmark::State& state)
+{
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    MatcherTest::BuildSampleInvoiceLayout(layout);
+    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    double analysis = 0, matching = 0;
+    for (auto _ : state) {
+        double thisMatching = 0;
+        for (const PageGen::CSamplePage& page : pages()) {
+            const auto start = Clock::now();
+            const FormLayout::CPageAnalysis result =
+                analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr);
+            const auto middle = Clock::now();
+            const CPageContent content = ContentOf(result, 1);
+            CQuiet quiet;
+            CLayoutMatcher matcher(layout, {&content}, &quiet);
+            const CMatchResult matched = matcher.MatchAlternative(0);
+            benchmark::DoNotOptimize(SaveHypotheses(matched.Result, nullptr));
+            const auto end = Clock::now();
+            analysis += std::chrono::duration<double>(middle - start).count();
+            thisMatching += std::chrono::duration<double>(end - middle).count();
+        }
+        matching += thisMatching;
+        state.SetIterationTime(thisMatching);
+    }
+    state.counters["matching_ms"] = benchmark::Counter(matching * 1000 / double(state.iterations()));
+    state.counters["analysis_ms"] = benchmark::Counter(analysis * 1000 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(matching / analysis);
+}
+
+BENCHMARK(BM_MatchTenPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

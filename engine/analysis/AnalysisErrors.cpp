@@ -1,0 +1,13 @@
+#include "AnalysisErrors.h"
+
+namespace FormLayout {
+
+const TObj::CError ERR_PA_EMPTY_PAGE("ERR_PA_EMPTY_PAGE");
+const TObj::CError ERR_PA_NO_RESOLUTION("ERR_PA_NO_RESOLUTION");
+const TObj::CError ERR_PA_PAGE_TOO_LARGE("ERR_PA_PAGE_TOO_LARGE");
+const TObj::CError ERR_PA_BAD_BITMAP("ERR_PA_BAD_BITMAP");
+const TObj::CError ERR_PA_NO_RECOGNIZER("ERR_PA_NO_RECOGNIZER");
+const TObj::CError MSG_PA_LANGUAGE_MISSING("MSG_PA_LANGUAGE_MISSING");
+const TObj::CError MSG_PA_LANGUAGE_UNKNOWN("MSG_PA_LANGUAGE_UNKNOWN");
+
+} // namespace FormLayout

@@ -1,0 +1,595 @@
+#include "CPageAnalyzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <numbers>
+
+#include "AnalysisErrors.h"
+#include "BarcodeReader.h"
+#include "CPageAnalysisParams.h"
+#include "CTextRecognizer.h"
+#include "LayoutObjects.h"
+#include "PixHandle.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
+#include "teppaobj/CArchive.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CFile.h"
+#include "teppaobj/ObjectFactory.h"
+
+namespace FormLayout {
+
+TOBJ_REGISTER_OBJECT(ON_PageAnalyzer, CPageAnalyzer);
+TOBJ_REGISTER_OBJECT(MorvathStudio::ON_PageAnalysisParams, CPageAnalysisParams);
+
+namespace {
+
+// Below this the skew is left alone: turning an image costs sharpness for nothing.
+const double MinSkewToCorrect = 0.05;
+
+TObj::CUnicodeString number(int64_t value)
+{
+    return TObj::CUnicodeString(std::to_string(value));
+}
+
+void checkPage(const Image::CBitmap& page, int xResolution, int yResolution)
+{
+    const int bpp = page.BitsPerPixel();
+    if (bpp != 1 && bpp != 8 && bpp != 24 && bpp != 32)
+        TObj::GenerateCheck(ERR_PA_BAD_BITMAP, number(bpp));
+    if (page.IsEmpty())
+        TObj::GenerateCheck(ERR_PA_EMPTY_PAGE);
+    if (xResolution <= 0 || yResolution <= 0)
+        TObj::GenerateCheck(ERR_PA_NO_RESOLUTION, number(xResolution), number(yResolution));
+    // Square pixels at the larger resolution must fit as well.
+    const double stretch = static_cast<double>(std::max(xResolution, yResolution)) / std::min(xResolution, yResolution);
+    if (static_cast<double>(page.Width()) * page.Height() * stretch > static_cast<double>(MaxAnalysedPixels) || stretch > 16)
+        TObj::GenerateCheck(ERR_PA_PAGE_TOO_LARGE, number(page.Width()), number(page.Height()), number(MaxAnalysedPixels / 1000000));
+}
+
+// Progress of one analysis; a stop asked for raises the silent user exception.
+class CSteps {
+public:
+    explicit CSteps(IPageAnalysisProgress* progress) : m_progress(progress) {}
+    void At(int percent) const
+    {
+        if (m_progress && !m_progress->Continue(percent))
+            TObj::ThrowUserException();
+    }
+    bool Ask(int percent) const { return !m_progress || m_progress->Continue(percent); }
+
+private:
+    IPageAnalysisProgress* m_progress;
+};
+
+CPix binarise(PIX* grey, bool wasBinary)
+{
+    if (!wasBinary && pixGetWidth(grey) >= 64 && pixGetHeight(grey) >= 64) {
+        l_int32 threshold = 0;
+        // Background normalisation first: scans are rarely evenly lit.
+        if (PIX* binary = pixOtsuThreshOnBackgroundNorm(grey, nullptr, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold))
+            return CPix(binary);
+    }
+    return CPix(Checked(pixThresholdToBinary(grey, 128)));
+}
+
+// Quarter turns clockwise that bring the page upright, and a confidence 0..100.
+std::pair<int, int> findOrientation(PIX* binary)
+{
+    if (pixGetWidth(binary) < 200 || pixGetHeight(binary) < 200)
+        return {0, 0};
+    l_float32 up = 0, left = 0;
+    if (pixOrientDetect(binary, &up, &left, 0, 0) != 0)
+        return {0, 0};
+    l_int32 orientation = L_TEXT_ORIENT_UNKNOWN;
+    makeOrientDecision(up, left, 0.0f, 0.0f, &orientation, 0);
+    const int confidence = std::clamp(static_cast<int>(std::lround(std::max(std::fabs(up), std::fabs(left)) * 4)), 0, 100);
+    switch (orientation) {
+    case L_TEXT_ORIENT_LEFT: return {1, confidence};
+    case L_TEXT_ORIENT_DOWN: return {2, confidence};
+    case L_TEXT_ORIENT_RIGHT: return {3, confidence};
+    case L_TEXT_ORIENT_UP: return {0, confidence};
+    default: return {0, 0};
+    }
+}
+
+// Skew in degrees, positive when lines rise to the right; 0 when the page gives no clue.
+double findSkew(PIX* binary)
+{
+    if (pixGetWidth(binary) < 100 || pixGetHeight(binary) < 100)
+        return 0.0;
+    l_float32 angle = 0, confidence = 0;
+    if (pixFindSkew(binary, &angle, &confidence) != 0 || confidence < 2.0f)
+        return 0.0;
+    return angle;
+}
+
+bool turnAllowed(int turns, bool detectRotation, bool detectUpsideDown)
+{
+    return turns == 0 || (turns == 2 ? detectUpsideDown : detectRotation);
+}
+
+// Turns a 1, 8 or 32-bit image clockwise by `degrees` about its centre, keeping its size.
+CPix rotate(PIX* pix, double degrees)
+{
+    const int type = pixGetDepth(pix) == 1 ? L_ROTATE_SHEAR : L_ROTATE_AREA_MAP;
+    return CPix(Checked(pixRotate(pix, degrees * std::numbers::pi / 180.0, type, L_BRING_IN_WHITE, 0, 0)));
+}
+
+// Points between the frames of one analysis: the page as given (square pixels), turned by
+// quarter turns, then turned by the skew about the centre.
+struct CFrames {
+    int SourceWidth = 0, SourceHeight = 0;
+    int Turns = 0;
+    double Skew = 0.0;   // degrees the turned page was rotated clockwise
+    int Width() const { return Turns % 2 ? SourceHeight : SourceWidth; }
+    int Height() const { return Turns % 2 ? SourceWidth : SourceHeight; }
+
+    void turn(double& x, double& y) const
+    {
+        const double w = SourceWidth, h = SourceHeight;
+        const double ox = x, oy = y;
+        switch (Turns) {
+        case 1: x = h - oy; y = ox; break;
+        case 2: x = w - ox; y = h - oy; break;
+        case 3: x = oy; y = w - ox; break;
+        default: break;
+        }
+    }
+    void spin(double& x, double& y, double degrees) const
+    {
+        const double cx = Width() / 2.0, cy = Height() / 2.0;
+        const double a = degrees * std::numbers::pi / 180.0;
+        const double dx = x - cx, dy = y - cy;
+        x = cx + dx * std::cos(a) - dy * std::sin(a);
+        y = cy + dx * std::sin(a) + dy * std::cos(a);
+    }
+    template <typename F>
+    static TObj::CRect mapRect(const TObj::CRect& r, F map)
+    {
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (double x : {double(r.left), double(r.right)})
+            for (double y : {double(r.top), double(r.bottom)}) {
+                double px = x, py = y;
+                map(px, py);
+                minX = std::min(minX, px), maxX = std::max(maxX, px);
+                minY = std::min(minY, py), maxY = std::max(maxY, py);
+            }
+        return TObj::CRect(static_cast<int>(std::floor(minX + 1e-9)), static_cast<int>(std::floor(minY + 1e-9)),
+            static_cast<int>(std::ceil(maxX - 1e-9)), static_cast<int>(std::ceil(maxY - 1e-9)));
+    }
+    TObj::CRect sourceToWorking(const TObj::CRect& r) const
+    {
+        return mapRect(r, [this](double& x, double& y) { turn(x, y); spin(x, y, Skew); });
+    }
+    TObj::CRect workingToTurned(const TObj::CRect& r) const
+    {
+        return mapRect(r, [this](double& x, double& y) { spin(x, y, -Skew); });
+    }
+};
+
+template <typename T>
+void mapBoxes(std::vector<T>& items, const std::function<TObj::CRect(const TObj::CRect&)>& map)
+{
+    for (T& item : items)
+        item.Box = map(item.Box);
+}
+
+bool hasLetterOrDigit(const TObj::CUnicodeString& text)
+{
+    for (char c : text.ToUtf8())
+        if (std::isalnum(static_cast<unsigned char>(c)) || (static_cast<unsigned char>(c) & 0x80))
+            return true;
+    return false;
+}
+
+// The page in square pixels as an 8-bit grey image, and its resolution.
+std::pair<CPix, int> squareGrey(const Image::CBitmap& page, int xResolution, int yResolution)
+{
+    CPix grey = GreyPixOf(page);
+    const int resolution = std::max(xResolution, yResolution);
+    if (xResolution != yResolution)
+        grey = CPix(Checked(pixScale(grey.get(), static_cast<float>(resolution) / xResolution,
+            static_cast<float>(resolution) / yResolution)));
+    return {std::move(grey), resolution};
+}
+
+} // namespace
+
+CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution, int yResolution,
+    const CPageAnalysisRequest& request, IPageAnalysisProgress* progress) const
+{
+    checkPage(page, xResolution, yResolution);
+    const CSteps steps(progress);
+    steps.At(0);
+    CPageAnalysis result;
+    result.Request = request;
+    result.ImageSize = TObj::CSize(page.Width(), page.Height());
+    result.XResolution = xResolution;
+    result.YResolution = yResolution;
+
+    // A black-and-white page is used as it is; the grey form serves the barcode reader.
+    const bool binaryPage = page.BitsPerPixel() == 1;
+    CPix grey, binary;
+    int resolution = xResolution;
+    if (binaryPage && xResolution == yResolution) {
+        binary = BinaryPixOf(page);
+    } else {
+        std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
+        binary = binarise(grey.get(), binaryPage);
+    }
+    auto toDots = [resolution](const TObj::CRect& r) {
+        return TObj::CRect(PixelsToDots(r.left, resolution), PixelsToDots(r.top, resolution), PixelsToDots(r.right, resolution),
+            PixelsToDots(r.bottom, resolution));
+    };
+    CFrames frames;
+    frames.SourceWidth = pixGetWidth(binary.get());
+    frames.SourceHeight = pixGetHeight(binary.get());
+    steps.At(5);
+
+    // Orientation and skew: estimated always, applied to the working image so that lines run
+    // straight for every later step; the result's frame undoes what the request did not ask for.
+    std::tie(result.Orientation, result.OrientationConfidence) = findOrientation(binary.get());
+    if (turnAllowed(result.Orientation, request.DetectRotation, request.DetectUpsideDown) && result.Orientation != 0) {
+        frames.Turns = result.Orientation;
+        if (grey)
+            grey = CPix(Checked(pixRotateOrth(grey.get(), frames.Turns)));
+        binary = CPix(Checked(pixRotateOrth(binary.get(), frames.Turns)));
+    }
+    steps.At(10);
+    result.Skew = findSkew(binary.get());
+    if (std::fabs(result.Skew) >= MinSkewToCorrect) {
+        frames.Skew = result.Skew;
+        if (grey) {
+            // Turned in grey and binarised again: sharper than turning black and white.
+            grey = rotate(grey.get(), frames.Skew);
+            binary = binarise(grey.get(), binaryPage);
+        } else {
+            binary = rotate(binary.get(), frames.Skew);
+        }
+    }
+    // The barcode reader needs nothing else: it reads the straightened page beside the rest.
+    PIX* page8 = grey.get();
+    PIX* page1 = binary.get();
+    std::future<std::vector<CAnalysisBarcode>> reading = std::async(std::launch::async, [page8, page1, &request] {
+        CPix converted;
+        if (!page8)
+            converted = CPix(Checked(pixConvert1To8(nullptr, page1, 255, 0)));
+        return ReadBarcodes(page8 ? page8 : converted.get(), request.Extract2DBarcodes);
+    });
+    result.AppliedQuarterTurns = frames.Turns;
+    result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
+    steps.At(15);
+
+    const TObj::CRect pageRect(0, 0, frames.Width(), frames.Height());
+    CPix lineMask;
+    std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask);
+    CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
+    steps.At(30);
+    CPix pictureMask = FindPictureMask(clean.get(), resolution);
+    std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictureMask.get(), resolution);
+    std::vector<CAnalysisBarcode> barcodes = reading.get();
+    // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
+    // other object is made of them.
+    for (CAnalysisBarcode& barcode : barcodes) {
+        // The reader's box may miss bars (it marks the lines it scanned): the box grows over the
+        // bars and modules it touches, and over bars as tall next to them.
+        const int reach = DotsToPixels(40, resolution);
+        TObj::CRect grown = barcode.Box;
+        for (bool growing = true; growing;) {
+            growing = false;
+            TObj::CRect near = grown;
+            near.InflateRect(reach, barcode.TwoDimensional ? 0 : reach);
+            for (const CAnalysisComponent& c : components) {
+                TObj::CRect overlap;
+                if ((overlap.IntersectRect(c.Box, grown) && overlap == c.Box) || !overlap.IntersectRect(c.Box, near)
+                    || (c.Class == IOC_Picture && c.Box.Width() > c.Box.Height()))
+                    continue;
+                const bool touches = overlap.IntersectRect(c.Box, grown);
+                const bool bar = !barcode.TwoDimensional && c.Box.Height() > 3 * c.Box.Width()
+                    && c.Box.Height() * 2 > grown.Height();
+                if ((touches && (barcode.TwoDimensional || c.Box.Height() > 2 * c.Box.Width())) || bar) {
+                    grown |= c.Box;
+                    growing = true;
+                }
+            }
+        }
+        barcode.Box = grown;
+        auto inside = [&grown](const TObj::CRect& r) {
+            TObj::CRect overlap;
+            return overlap.IntersectRect(r, grown) && overlap == r;
+        };
+        std::erase_if(components, [&](const CAnalysisComponent& c) { return inside(c.Box); });
+        std::erase_if(separators, [&](const CAnalysisSeparator& s) { return inside(s.Box); });
+    }
+    MergePictureParts(components, resolution);
+    steps.At(35);
+
+    TObj::CRect area = pageRect;
+    if (!request.Area.IsRectEmpty()) {
+        const TObj::CRect sourcePixels(DotsToPixels(request.Area.left, resolution), DotsToPixels(request.Area.top, resolution),
+            DotsToPixels(request.Area.right, resolution), DotsToPixels(request.Area.bottom, resolution));
+        area = frames.sourceToWorking(sourcePixels);
+        area &= pageRect;
+    }
+    if (request.Recognize && !area.IsRectEmpty()) {
+        std::vector<std::string> languages = RecognizerLanguages(
+            request.Languages.empty() ? std::vector<TObj::CUnicodeString>{TObj::CUnicodeString(u"English")} : request.Languages,
+            result.Warnings);
+        // The recogniser reads the page without rules (they cut through table text) and specks.
+        const int speck = std::max(1, DotsToPixels(2, resolution));
+        CPix text(Checked(pixSelectBySize(clean.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+        // Pictures and barcodes hold no words, and their thousands of dots and bars cost the
+        // recogniser's layout analysis dearly.
+        for (const CAnalysisBarcode& b : barcodes)
+            pixRasterop(text.get(), b.Box.left, b.Box.top, b.Box.Width(), b.Box.Height(), PIX_CLR, nullptr, 0, 0);
+        for (const CAnalysisComponent& c : components)
+            if (c.Class == IOC_Picture)
+                pixRasterop(text.get(), c.Box.left, c.Box.top, c.Box.Width(), c.Box.Height(), PIX_CLR, nullptr, 0, 0);
+        if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
+            text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
+        CRecognizedText recognized = RecognizeText(text.get(), resolution, area, languages, request.RecognitionMode,
+            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 60 / 100); });
+        // Words the recogniser made of barcodes and pictures are no words.
+        std::vector<TObj::CRect> notText;
+        for (const CAnalysisBarcode& b : barcodes)
+            notText.push_back(b.Box);
+        for (const CAnalysisComponent& c : components)
+            if (c.Class == IOC_Picture)
+                notText.push_back(c.Box);
+        std::vector<int> lineOf(recognized.Lines.size(), -1);
+        for (const CAnalysisWord& word : recognized.Words) {
+            const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
+            bool inside = false;
+            for (const TObj::CRect& r : notText)
+                inside = inside || r.PtInRect(centre);
+            if (inside || (!hasLetterOrDigit(word.Text) && word.Confidence < 50))
+                continue;
+            int& line = lineOf[word.Line];
+            if (line < 0) {
+                line = static_cast<int>(result.Lines.size());
+                CAnalysisLine kept;
+                kept.Box = recognized.Lines[word.Line].Box;
+                kept.FirstWord = static_cast<int>(result.Words.size());
+                result.Lines.push_back(kept);
+            }
+            CAnalysisLine& kept = result.Lines[line];
+            kept.Text = kept.WordCount == 0 ? word.Text : kept.Text + u" " + word.Text;
+            kept.WordCount++;
+            CAnalysisWord copy = word;
+            copy.Line = line;
+            result.Words.push_back(std::move(copy));
+        }
+        result.RecognizedArea = area;
+    }
+    steps.At(95);
+
+    std::vector<TObj::CRect> ink;
+    for (const CAnalysisComponent& c : components)
+        ink.push_back(c.Box);
+    for (const CAnalysisBarcode& b : barcodes)
+        ink.push_back(b.Box);
+    for (const CAnalysisSeparator& s : separators)
+        ink.push_back(s.Box);
+    std::vector<CAnalysisWhiteGap> gaps = FindWhiteGaps(ink, TObj::CSize(frames.Width(), frames.Height()), resolution);
+
+    // Into the result's frame, in dots.
+    std::function<TObj::CRect(const TObj::CRect&)> toResult = [&](const TObj::CRect& r) {
+        return toDots(request.Deskew || frames.Skew == 0.0 ? r : frames.workingToTurned(r) & pageRect);
+    };
+    mapBoxes(result.Words, toResult);
+    mapBoxes(result.Lines, toResult);
+    mapBoxes(separators, toResult);
+    for (CAnalysisSeparator& s : separators)
+        s.Thickness = PixelsToDots(s.Thickness, resolution);
+    mapBoxes(components, toResult);
+    mapBoxes(gaps, toResult);
+    mapBoxes(barcodes, toResult);
+    if (!result.RecognizedArea.IsRectEmpty())
+        result.RecognizedArea = toResult(result.RecognizedArea);
+    result.Separators = std::move(separators);
+    result.Components = std::move(components);
+    result.WhiteGaps = std::move(gaps);
+    result.Barcodes = std::move(barcodes);
+    result.PageSize = TObj::CSize(PixelsToDots(frames.Width(), resolution), PixelsToDots(frames.Height(), resolution));
+    steps.At(100);
+    return result;
+}
+
+TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page, int xResolution, int yResolution,
+    bool detectRotation, bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew) const
+{
+    checkPage(page, xResolution, yResolution);
+    auto [grey, resolution] = squareGrey(page, xResolution, yResolution);
+    const bool wasBinary = page.BitsPerPixel() == 1;
+    CPix binary = binarise(grey.get(), wasBinary);
+    int turns = 0;
+    if (detectRotation || detectUpsideDown) {
+        turns = findOrientation(binary.get()).first;
+        if (!turnAllowed(turns, detectRotation, detectUpsideDown))
+            turns = 0;
+    }
+    if (turns != 0)
+        binary = CPix(Checked(pixRotateOrth(binary.get(), turns)));
+    const double angle = deskew ? findSkew(binary.get()) : 0.0;
+    const bool turnsSkew = std::fabs(angle) >= MinSkewToCorrect;
+    if (quarterTurns)
+        *quarterTurns = turns;
+    if (skew)
+        *skew = turnsSkew ? angle : 0.0;
+    if (turns == 0 && !turnsSkew)
+        return TObj::CPtr<Image::CBitmap>(const_cast<Image::CBitmap*>(&page));
+
+    // Colour pages are turned in colour, the others in grey and brought back to their depth.
+    CPix pix;
+    if (page.BitsPerPixel() >= 24) {
+        pix = CPix(Checked(pixCreate(page.Width(), page.Height(), 32)));
+        const int step = page.BitsPerPixel() / 8;
+        for (int y = 0; y < page.Height(); y++) {
+            l_uint32* line = pixGetData(pix.get()) + static_cast<size_t>(y) * pixGetWpl(pix.get());
+            const uint8_t* row = page.Row(y);
+            for (int x = 0; x < page.Width(); x++) {
+                const uint8_t* p = row + static_cast<size_t>(x) * step;
+                composeRGBPixel(p[0], p[1], p[2], line + x);
+            }
+        }
+        if (xResolution != yResolution)
+            pix = CPix(Checked(pixScale(pix.get(), static_cast<float>(resolution) / xResolution,
+                static_cast<float>(resolution) / yResolution)));
+    } else {
+        pix = std::move(grey);
+    }
+    if (turns != 0)
+        pix = CPix(Checked(pixRotateOrth(pix.get(), turns)));
+    if (turnsSkew)
+        pix = rotate(pix.get(), angle);
+    if (page.BitsPerPixel() < 24)
+        return BitmapOf(wasBinary ? CPix(Checked(pixThresholdToBinary(pix.get(), 128))).get() : pix.get());
+    TObj::CPtr<Image::CBitmap> bitmap(new Image::CBitmap(pixGetWidth(pix.get()), pixGetHeight(pix.get()), 24));
+    for (int y = 0; y < bitmap->Height(); y++) {
+        const l_uint32* line = pixGetData(pix.get()) + static_cast<size_t>(y) * pixGetWpl(pix.get());
+        uint8_t* row = bitmap->Row(y);
+        for (int x = 0; x < bitmap->Width(); x++) {
+            l_int32 r, g, b;
+            extractRGBValues(line[x], &r, &g, &b);
+            row[3 * x] = static_cast<uint8_t>(r);
+            row[3 * x + 1] = static_cast<uint8_t>(g);
+            row[3 * x + 2] = static_cast<uint8_t>(b);
+        }
+    }
+    return bitmap;
+}
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+// The result as page data
+
+namespace {
+
+const int ArchiveVersion = 1;
+
+void serialize(TObj::CArchive& ar, TObj::CRect& r)
+{
+    ar.Serialize(r.left);
+    ar.Serialize(r.top);
+    ar.Serialize(r.right);
+    ar.Serialize(r.bottom);
+}
+
+void serialize(TObj::CArchive& ar, TObj::CUnicodeString& text)
+{
+    if (ar.IsLoading())
+        text = ar.ReadString();
+    else
+        ar.WriteString(text);
+}
+
+// Items of a list: a count, then each item by `item`; every item takes at least `minBytes`.
+template <typename T, typename F>
+void serializeList(TObj::CArchive& ar, std::vector<T>& items, int minBytes, F item)
+{
+    int count = static_cast<int>(items.size());
+    ar.Serialize(count);
+    if (ar.IsLoading()) {
+        ar.CheckCount(count, minBytes);
+        items.assign(static_cast<size_t>(count), T());
+    }
+    for (T& it : items)
+        item(it);
+}
+
+void serialize(TObj::CArchive& ar, CPageAnalysis& a)
+{
+    if (ar.SerializeVersion(ArchiveVersion) < 1)
+        ar.ThrowBadArchive();
+    CPageAnalysisRequest& q = a.Request;
+    serializeList(ar, q.Languages, 1, [&](TObj::CUnicodeString& s) { serialize(ar, s); });
+    ar.Serialize(q.TextTypes);
+    ar.Serialize(q.RecognitionMode);
+    serialize(ar, q.Area);
+    ar.Serialize(q.Extract2DBarcodes);
+    ar.Serialize(q.Recognize);
+    ar.Serialize(q.DetectRotation);
+    ar.Serialize(q.DetectUpsideDown);
+    ar.Serialize(q.Deskew);
+    ar.Serialize(a.ImageSize.cx);
+    ar.Serialize(a.ImageSize.cy);
+    ar.Serialize(a.XResolution);
+    ar.Serialize(a.YResolution);
+    ar.Serialize(a.PageSize.cx);
+    ar.Serialize(a.PageSize.cy);
+    ar.Serialize(a.Orientation);
+    ar.Serialize(a.OrientationConfidence);
+    ar.Serialize(a.Skew);
+    ar.Serialize(a.AppliedQuarterTurns);
+    ar.Serialize(a.AppliedDeskew);
+    serialize(ar, a.RecognizedArea);
+    serializeList(ar, a.Words, 20, [&](CAnalysisWord& w) {
+        serialize(ar, w.Box);
+        serialize(ar, w.Text);
+        ar.Serialize(w.Confidence);
+        ar.Serialize(w.Line);
+    });
+    serializeList(ar, a.Lines, 20, [&](CAnalysisLine& l) {
+        serialize(ar, l.Box);
+        serialize(ar, l.Text);
+        ar.Serialize(l.FirstWord);
+        ar.Serialize(l.WordCount);
+    });
+    serializeList(ar, a.Separators, 20, [&](CAnalysisSeparator& s) {
+        serialize(ar, s.Box);
+        ar.Serialize(s.Vertical);
+        ar.Serialize(s.Thickness);
+    });
+    serializeList(ar, a.Components, 20, [&](CAnalysisComponent& c) {
+        serialize(ar, c.Box);
+        ar.Serialize(c.Class);
+        ar.Serialize(c.Ink);
+    });
+    serializeList(ar, a.WhiteGaps, 17, [&](CAnalysisWhiteGap& g) {
+        serialize(ar, g.Box);
+        ar.Serialize(g.Vertical);
+    });
+    serializeList(ar, a.Barcodes, 20, [&](CAnalysisBarcode& b) {
+        serialize(ar, b.Box);
+        serialize(ar, b.Type);
+        serialize(ar, b.Text);
+        ar.Serialize(b.Orientation);
+        ar.Serialize(b.TwoDimensional);
+    });
+    serializeList(ar, a.Warnings, 1, [&](TObj::CUnicodeString& s) { serialize(ar, s); });
+    if (ar.IsLoading()) {
+        // Indices between lists must hold, or a consumer would read past an end.
+        const int words = static_cast<int>(a.Words.size()), lines = static_cast<int>(a.Lines.size());
+        for (const CAnalysisWord& w : a.Words)
+            if (w.Line < -1 || w.Line >= lines)
+                ar.ThrowBadArchive();
+        for (const CAnalysisLine& l : a.Lines)
+            if (l.FirstWord < 0 || l.WordCount < 0 || l.FirstWord > words - l.WordCount)
+                ar.ThrowBadArchive();
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> CPageAnalyzer::Save(const CPageAnalysis& analysis) const
+{
+    TObj::CMemoryFile file(TObj::CUnicodeString("page analysis"));
+    {
+        TObj::CArchive ar(file, TObj::CArchive::Store);
+        serialize(ar, const_cast<CPageAnalysis&>(analysis));
+        ar.Close();
+    }
+    return file.Data();
+}
+
+CPageAnalysis CPageAnalyzer::Load(const std::vector<uint8_t>& bytes) const
+{
+    TObj::CMemoryFile file(bytes.data(), static_cast<int64_t>(bytes.size()), TObj::CUnicodeString("page analysis"));
+    TObj::CArchive ar(file, TObj::CArchive::Load);
+    CPageAnalysis analysis;
+    serialize(ar, analysis);
+    return analysis;
+}
+
+} // namespace FormLayout

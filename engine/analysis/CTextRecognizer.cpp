@@ -1,0 +1,230 @@
+#include "CTextRecognizer.h"
+
+#include <omp.h>
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "AnalysisErrors.h"
+#include "PixHandle.h"
+#include "MorvathStudio/Types.h"
+#include "teppaobj/CException.h"
+
+namespace FormLayout {
+
+namespace {
+
+// Identifiers of "PredefinedLanguages" and the recogniser's codes for them.
+const std::pair<const char16_t*, const char*> LanguageCodes[] = {
+    {u"English", "eng"},   {u"German", "deu"},    {u"French", "fra"},   {u"Spanish", "spa"},   {u"Italian", "ita"},
+    {u"Portuguese", "por"}, {u"Dutch", "nld"},    {u"Danish", "dan"},   {u"Swedish", "swe"},   {u"Norwegian", "nor"},
+    {u"Finnish", "fin"},   {u"Polish", "pol"},    {u"Czech", "ces"},    {u"Hungarian", "hun"}, {u"Russian", "rus"},
+    {u"Ukrainian", "ukr"}, {u"Greek", "ell"},     {u"Turkish", "tur"},  {u"Latin", "eng"},     {u"Cyrillic", "rus"},
+    {u"Digits", "eng"},    {u"OldEnglish", "eng"},
+};
+
+// Started recognisers by language set, each lent to one caller at a time.
+class CRecognizerPool {
+public:
+    static CRecognizerPool& Instance()
+    {
+        static CRecognizerPool pool;
+        return pool;
+    }
+
+    std::unique_ptr<tesseract::TessBaseAPI> Take(const std::string& languages)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            auto& idle = m_idle[languages];
+            if (!idle.empty()) {
+                auto api = std::move(idle.back());
+                idle.pop_back();
+                return api;
+            }
+        }
+        auto api = std::make_unique<tesseract::TessBaseAPI>();
+        if (api->Init(RecognizerDataPath().c_str(), languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0)
+            TObj::GenerateCheck(ERR_PA_NO_RECOGNIZER, TObj::CUnicodeString::FromUtf8(languages));
+        api->SetVariable("debug_file", "/dev/null");
+        return api;
+    }
+
+    void Give(const std::string& languages, std::unique_ptr<tesseract::TessBaseAPI> api)
+    {
+        api->Clear();
+        std::lock_guard lock(m_mutex);
+        auto& idle = m_idle[languages];
+        // A few per language set: as many as pages are analysed side by side.
+        if (idle.size() < 8)
+            idle.push_back(std::move(api));
+    }
+
+private:
+    CRecognizerPool() = default;
+    std::mutex m_mutex;
+    std::map<std::string, std::vector<std::unique_ptr<tesseract::TessBaseAPI>>> m_idle;
+};
+
+// Lends a recogniser for one scope.
+class CLentRecognizer {
+public:
+    explicit CLentRecognizer(std::string languages)
+        : m_languages(std::move(languages)), m_api(CRecognizerPool::Instance().Take(m_languages)) {}
+    ~CLentRecognizer() { CRecognizerPool::Instance().Give(m_languages, std::move(m_api)); }
+    tesseract::TessBaseAPI* operator->() const { return m_api.get(); }
+
+private:
+    std::string m_languages;
+    std::unique_ptr<tesseract::TessBaseAPI> m_api;
+};
+
+struct CMonitorContext {
+    const std::function<bool(int)>* Progress;
+    tesseract::ETEXT_DESC* Monitor;
+    bool Stopped = false;
+};
+
+bool cancelRecognition(void* context, int)
+{
+    auto* c = static_cast<CMonitorContext*>(context);
+    if (!c->Stopped && *c->Progress && !(*c->Progress)(c->Monitor->progress))
+        c->Stopped = true;
+    return c->Stopped;
+}
+
+TObj::CUnicodeString takeText(char* text)
+{
+    TObj::CUnicodeString result = TObj::CUnicodeString::FromUtf8(text ? text : "");
+    delete[] text;
+    return result;
+}
+
+} // namespace
+
+std::string RecognizerDataPath()
+{
+    if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix)
+        return prefix;
+    for (const char* candidate : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
+             "/usr/share/tessdata", "/usr/local/share/tessdata"})
+        if (std::filesystem::exists(std::filesystem::path(candidate) / "eng.traineddata"))
+            return candidate;
+    return "/usr/share/tesseract-ocr/5/tessdata";
+}
+
+std::vector<std::string> RecognizerLanguages(const std::vector<TObj::CUnicodeString>& languages,
+    std::vector<TObj::CUnicodeString>& warnings)
+{
+    const std::filesystem::path folder = RecognizerDataPath();
+    std::vector<std::string> codes;
+    for (const TObj::CUnicodeString& language : languages) {
+        const char* code = nullptr;
+        for (const auto& [name, c] : LanguageCodes)
+            if (language == TObj::CUnicodeString(name))
+                code = c;
+        if (!code) {
+            warnings.push_back(MSG_PA_LANGUAGE_UNKNOWN.SubstParam(language));
+            continue;
+        }
+        const std::filesystem::path file = folder / (std::string(code) + ".traineddata");
+        if (!std::filesystem::exists(file)) {
+            warnings.push_back(MSG_PA_LANGUAGE_MISSING.SubstParam(language, TObj::CUnicodeString::FromUtf8(file.string())));
+            continue;
+        }
+        bool known = false;
+        for (const std::string& c : codes)
+            known = known || c == code;
+        if (!known)
+            codes.push_back(code);
+    }
+    if (codes.empty())
+        codes.push_back("eng");
+    return codes;
+}
+
+CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
+    int recognitionMode, const std::function<bool(int)>& progress)
+{
+    CRecognizedText result;
+    if (area.IsRectEmpty())
+        return result;
+    std::string joined;
+    for (const std::string& code : languages)
+        joined += (joined.empty() ? "" : "+") + code;
+    CLentRecognizer api(joined);
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    // Inverted text (white on black) costs a second pass per line: done in the thorough modes.
+    api->SetVariable("tessedit_do_invert", recognitionMode >= MorvathStudio::RM_Balanced ? "1" : "0");
+    // The recogniser is given the area as an image of its own: its own rectangle mode garbles
+    // binary images.
+    BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
+    CPix part(pixClipRectangle(image, box, nullptr));
+    boxDestroy(&box);
+    if (!part)
+        return result;
+    api->SetImage(part.get());
+    api->SetSourceResolution(resolution);
+
+    tesseract::ETEXT_DESC monitor;
+    CMonitorContext context{&progress, &monitor};
+    monitor.cancel = cancelRecognition;
+    monitor.cancel_this = &context;
+    // One thread: the same words whatever the machine, and pages go side by side instead. The
+    // recogniser asks for its thread counts explicitly, which only inactive levels overrule.
+    omp_set_max_active_levels(0);
+    omp_set_num_threads(1);
+    const int failed = api->Recognize(&monitor);
+    if (context.Stopped)
+        TObj::ThrowUserException();
+    if (failed != 0)
+        return result;
+
+    std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
+    if (!it)
+        return result;
+    do {
+        if (it->Empty(tesseract::RIL_WORD))
+            continue;
+        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || result.Lines.empty()) {
+            CAnalysisLine line;
+            line.FirstWord = static_cast<int>(result.Words.size());
+            int l, t, r, b;
+            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &l, &t, &r, &b))
+                line.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
+            result.Lines.push_back(line);
+        }
+        CAnalysisWord word;
+        word.Text = takeText(it->GetUTF8Text(tesseract::RIL_WORD));
+        if (word.Text.IsEmpty())
+            continue;
+        int l, t, r, b;
+        it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b);
+        word.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
+        word.Confidence = std::clamp(static_cast<int>(it->Confidence(tesseract::RIL_WORD) + 0.5f), 0, 100);
+        word.Line = static_cast<int>(result.Lines.size()) - 1;
+        CAnalysisLine& line = result.Lines.back();
+        line.WordCount++;
+        line.Text = line.Text.IsEmpty() ? word.Text : line.Text + u" " + word.Text;
+        result.Words.push_back(std::move(word));
+    } while (it->Next(tesseract::RIL_WORD));
+    // Lines whose words were all empty go.
+    std::vector<CAnalysisLine> lines;
+    for (CAnalysisLine& line : result.Lines)
+        if (line.WordCount > 0) {
+            for (int i = line.FirstWord; i < line.FirstWord + line.WordCount; i++)
+                result.Words[i].Line = static_cast<int>(lines.size());
+            lines.push_back(std::move(line));
+        }
+    result.Lines = std::move(lines);
+    return result;
+}
+
+} // namespace FormLayout

@@ -1,0 +1,32 @@
+#pragma once
+// Words and lines of a page through the recogniser (Tesseract). Recognisers are costly to start,
+// so started ones are kept by language set and lent to one analysis at a time; several pages
+// may be recognised side by side, each with its own.
+#include <functional>
+#include <vector>
+
+#include <leptonica/allheaders.h>
+
+#include "FormLayout/PageAnalysis.h"
+
+namespace FormLayout {
+
+// The recogniser's language codes for the languages asked for, and warnings for those whose
+// data is missing or that are unknown. Never empty: English stands in when nothing is left.
+std::vector<std::string> RecognizerLanguages(const std::vector<TObj::CUnicodeString>& languages,
+    std::vector<TObj::CUnicodeString>& warnings);
+
+// The folder of the recogniser's language data.
+std::string RecognizerDataPath();
+
+struct CRecognizedText {
+    std::vector<CAnalysisWord> Words;     // boxes in pixels of the image given
+    std::vector<CAnalysisLine> Lines;
+};
+
+// Recognises the part `area` (pixels) of an 8-bit or 1-bit image of `resolution` dpi. `progress`
+// receives 0..100 and answers false to stop, which raises the silent user exception.
+CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
+    int recognitionMode, const std::function<bool(int)>& progress);
+
+} // namespace FormLayout

@@ -1,0 +1,389 @@
+#include "LayoutObjects.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace FormLayout {
+
+namespace {
+
+// Pixels of a length in dots at `resolution`, at least one.
+int px(int dots, int resolution)
+{
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(dots) * resolution / AnalysisDotsPerInch)));
+}
+
+int dots(int pixels, int resolution)
+{
+    return static_cast<int>(std::lround(static_cast<double>(pixels) * AnalysisDotsPerInch / resolution));
+}
+
+int countInk(PIX* binary, const TObj::CRect& r)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const int left = std::max(0, r.left), right = std::min(width, r.right);
+    const int top = std::max(0, r.top), bottom = std::min(height, r.bottom);
+    const l_uint32* data = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    int count = 0;
+    for (int y = top; y < bottom; y++) {
+        const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+        for (int x = left; x < right; x++)
+            count += GET_DATA_BIT(line, x);
+    }
+    return count;
+}
+
+TObj::CRect rectOf(BOXA* boxa, int i)
+{
+    l_int32 x, y, w, h;
+    boxaGetBoxGeometry(boxa, i, &x, &y, &w, &h);
+    return TObj::CRect(x, y, x + w, y + h);
+}
+
+// How much of a run's length has ink across it: all of a rule, two thirds of a dashed one.
+int coveredLength(PIX* binary, const TObj::CRect& run, bool vertical)
+{
+    const l_uint32* data = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    int covered = 0;
+    for (int a = vertical ? run.top : run.left; a < (vertical ? run.bottom : run.right); a++) {
+        bool ink = false;
+        for (int c = vertical ? run.left : run.top; c < (vertical ? run.right : run.bottom) && !ink; c++)
+            ink = GET_DATA_BIT(data + static_cast<size_t>(vertical ? a : c) * wpl, vertical ? c : a) != 0;
+        covered += ink;
+    }
+    return covered;
+}
+
+// Whether ink across a run stays as thin as the run along most of its length. A rule is crossed
+// only here and there (by a border, a letter touching it); the top of a bold word, or a column
+// of ink between white letters in a dark band, is met by ink all along.
+bool isThinAcross(PIX* binary, const TObj::CRect& run, bool vertical, int slack)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const l_uint32* data = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    auto ink = [&](int along, int across) {
+        const int x = vertical ? across : along, y = vertical ? along : across;
+        return x >= 0 && y >= 0 && x < width && y < height && GET_DATA_BIT(data + static_cast<size_t>(y) * wpl, x) != 0;
+    };
+    const int from = vertical ? run.top : run.left, to = vertical ? run.bottom : run.right;
+    const int low = vertical ? run.left : run.top, high = vertical ? run.right : run.bottom;
+    const int limit = (high - low) + slack;
+    int inked = 0, thin = 0;
+    for (int a = from; a < to; a++) {
+        int first = -1;
+        for (int c = low; c < high && first < 0; c++)
+            if (ink(a, c))
+                first = c;
+        if (first < 0)
+            continue;
+        inked++;
+        int start = first, end = first;
+        while (start > low - limit && ink(a, start - 1)) start--;
+        while (end < high + limit && ink(a, end + 1)) end++;
+        thin += end - start + 1 <= limit;
+    }
+    return inked > 0 && thin >= inked * 0.9;
+}
+
+// Separators of one direction: runs of ink at least a dot or so long are bridged over small
+// gaps (dashes, breaks of a worn rule), and what is then long enough and solid enough stays.
+void findRuns(PIX* binary, int resolution, bool vertical, std::vector<CAnalysisSeparator>& found)
+{
+    const int piece = px(12, resolution), bridge = px(30, resolution), minLength = px(150, resolution);
+    const int maxThickness = px(40, resolution);
+    // Long linear bricks through the decomposed destination-word tables: many times faster than
+    // shifting the page once per pixel of the brick.
+    CPix runs(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, binary, 1, piece)
+                               : pixOpenCompBrickExtendDwa(nullptr, binary, piece, 1)));
+    CPix bridged(Checked(vertical ? pixCloseCompBrickExtendDwa(nullptr, runs.get(), 1, bridge)
+                                  : pixCloseCompBrickExtendDwa(nullptr, runs.get(), bridge, 1)));
+    CPix longRuns(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, bridged.get(), 1, minLength)
+                                   : pixOpenCompBrickExtendDwa(nullptr, bridged.get(), minLength, 1)));
+    CBoxa boxes(pixConnCompBB(longRuns.get(), 8));
+    if (!boxes)
+        return;
+    std::vector<CAnalysisSeparator> candidates;
+    for (int i = 0; i < boxaGetCount(boxes.get()); i++) {
+        const TObj::CRect box = rectOf(boxes.get(), i);
+        const int length = vertical ? box.Height() : box.Width();
+        const int across = vertical ? box.Width() : box.Height();
+        if (length < minLength || across > maxThickness)
+            continue;
+        // Bridged text (serifs on a baseline, letters of a bold word) is not solid; a rule is,
+        // and a dashed rule is at least half ink.
+        const int ink = countInk(binary, box);
+        if (coveredLength(binary, box, vertical) < length * 0.55 || !isThinAcross(binary, box, vertical, px(3, resolution)))
+            continue;
+        CAnalysisSeparator separator;
+        separator.Box = box;
+        separator.Vertical = vertical;
+        separator.Thickness = std::max(1, static_cast<int>(std::lround(static_cast<double>(ink) / length)));
+        candidates.push_back(separator);
+    }
+    // Bars of a barcode are long, thin and close together: a comb of runs is no separator.
+    const int comb = px(30, resolution);
+    for (size_t i = 0; i < candidates.size(); i++) {
+        const TObj::CRect& a = candidates[i].Box;
+        int neighbours = 0;
+        for (size_t j = 0; j < candidates.size(); j++) {
+            if (i == j)
+                continue;
+            const TObj::CRect& b = candidates[j].Box;
+            const int gap = vertical ? std::max(a.left, b.left) - std::min(a.right, b.right)
+                                     : std::max(a.top, b.top) - std::min(a.bottom, b.bottom);
+            const int overlap = vertical ? std::min(a.bottom, b.bottom) - std::max(a.top, b.top)
+                                         : std::min(a.right, b.right) - std::max(a.left, b.left);
+            const int shorter = vertical ? std::min(a.Height(), b.Height()) : std::min(a.Width(), b.Width());
+            if (gap < comb && overlap > shorter / 2)
+                neighbours++;
+        }
+        if (neighbours < 2)
+            found.push_back(candidates[i]);
+    }
+}
+
+// Whether the ink in `r` is a box drawn as a frame: ink along all four sides, little inside.
+bool isFramedBox(PIX* page, const TObj::CRect& r)
+{
+    BOX* box = boxCreate(r.left, r.top, r.Width(), r.Height());
+    CPix clipped(pixClipRectangle(page, box, nullptr));
+    boxDestroy(&box);
+    if (!clipped)
+        return false;
+    PIX* component = clipped.get();
+    const int w = pixGetWidth(component), h = pixGetHeight(component);
+    const int band = std::max(2, std::min(w, h) / 8);
+    const l_uint32* data = pixGetData(component);
+    const int wpl = pixGetWpl(component);
+    auto bit = [&](int x, int y) { return GET_DATA_BIT(data + static_cast<size_t>(y) * wpl, x) != 0; };
+    // A side is inked when most lines across its band meet ink.
+    auto sideCovered = [&](bool rows, int from, int to) {
+        int covered = 0;
+        const int span = rows ? w : h;
+        for (int i = 0; i < span; i++) {
+            bool ink = false;
+            for (int k = from; k < to && !ink; k++)
+                ink = rows ? bit(i, k) : bit(k, i);
+            covered += ink;
+        }
+        return covered > span * 0.8;
+    };
+    if (!sideCovered(true, 0, band) || !sideCovered(true, h - band, h) || !sideCovered(false, 0, band)
+        || !sideCovered(false, w - band, w))
+        return false;
+    int inside = 0;
+    for (int y = band; y < h - band; y++)
+        for (int x = band; x < w - band; x++)
+            inside += bit(x, y);
+    const int area = std::max(1, (w - 2 * band) * (h - 2 * band));
+    return inside < area * 0.5;
+}
+
+} // namespace
+
+std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask)
+{
+    std::vector<CAnalysisSeparator> separators;
+    lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
+    if (pixGetWidth(binary) < 8 || pixGetHeight(binary) < 8)
+        return separators;
+    findRuns(binary, resolution, false, separators);
+    findRuns(binary, resolution, true, separators);
+    std::stable_sort(separators.begin(), separators.end(), [](const CAnalysisSeparator& a, const CAnalysisSeparator& b) {
+        if (a.Vertical != b.Vertical)
+            return !a.Vertical;
+        return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
+    });
+    // The rule and the grey fringe around it.
+    const int margin = px(2, resolution);
+    for (const CAnalysisSeparator& s : separators)
+        pixRasterop(lineMask.get(), s.Box.left - margin, s.Box.top - margin, s.Box.Width() + 2 * margin,
+            s.Box.Height() + 2 * margin, PIX_SET, nullptr, 0, 0);
+    return separators;
+}
+
+CPix FindPictureMask(PIX* binary, int resolution)
+{
+    l_int32 found = 0;
+    // Too small a page to hold a picture (the halftone search needs some room).
+    if (pixGetWidth(binary) < px(300, resolution) || pixGetHeight(binary) < px(300, resolution))
+        return {};
+    CPix halftone(pixGenerateHalftoneMask(binary, nullptr, &found, nullptr));
+    if (!halftone || !found)
+        return {};
+    // Parts of one picture that light areas split (a sun in a sky) are one picture.
+    CPix mask(Checked(pixCloseSafeBrick(nullptr, halftone.get(), px(40, resolution), px(40, resolution))));
+    // Halftone areas smaller than a stamp are dense text or noise.
+    const int minSide = px(90, resolution);
+    CPix kept(Checked(pixSelectBySize(mask.get(), minSide, minSide, 8, L_SELECT_IF_BOTH, L_SELECT_IF_GTE, nullptr)));
+    l_int32 empty = 1;
+    pixZero(kept.get(), &empty);
+    if (empty)
+        return {};
+    return kept;
+}
+
+std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, int resolution)
+{
+    std::vector<CAnalysisComponent> components;
+    std::vector<TObj::CRect> pictures;
+    if (pictureMask) {
+        CBoxa areas(pixConnCompBB(pictureMask, 8));
+        for (int i = 0; areas && i < boxaGetCount(areas.get()); i++) {
+            const TObj::CRect box = rectOf(areas.get(), i);
+            // A solid dark area is inverted print, not a halftone: its parts are classed below.
+            const int ink = countInk(binary, box);
+            if (ink > box.Width() * box.Height() * 0.7)
+                continue;
+            pictures.push_back(box);
+            CAnalysisComponent picture;
+            picture.Box = box;
+            picture.Class = IOC_Picture;
+            picture.Ink = ink;
+            components.push_back(picture);
+        }
+    }
+    // Boxes only: a page holds thousands of components, and an image of each costs more than
+    // counting ink inside its box.
+    CBoxa boxes(pixConnCompBB(binary, 8));
+    if (!boxes)
+        return components;
+    const int count = boxaGetCount(boxes.get());
+    for (int i = 0; i < count; i++) {
+        const TObj::CRect box = rectOf(boxes.get(), i);
+        const TObj::CPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        bool inPicture = false;
+        for (const TObj::CRect& picture : pictures)
+            inPicture = inPicture || picture.PtInRect(centre);
+        if (inPicture)
+            continue;
+        const int wd = dots(box.Width(), resolution), hd = dots(box.Height(), resolution);
+        // Specks smaller than any printed dot.
+        if (wd <= 3 && hd <= 3)
+            continue;
+        CAnalysisComponent component;
+        component.Box = box;
+        component.Ink = countInk(binary, box);
+        const double density = static_cast<double>(component.Ink) / std::max(1, box.Width() * box.Height());
+        const double aspect = static_cast<double>(box.Width()) / std::max(1, box.Height());
+        if (hd > 150 || wd > 400 || static_cast<long>(wd) * hd > 150L * 150L) {
+            // A dark area with light shapes in it is inverted print; anything else this big is
+            // a picture (logo, signature, stamp).
+            component.Class = density > 0.55 && density < 0.97 && hd < 400 ? IOC_Inverted : IOC_Picture;
+        } else if (hd >= 30 && hd <= 110 && aspect > 0.7 && aspect < 1.4 && isFramedBox(binary, box)) {
+            component.Class = IOC_CheckMark;
+        } else if ((hd <= 12 && wd <= 45) || (hd <= 20 && wd <= 8 && density > 0.5)) {
+            component.Class = IOC_Punctuation;
+        } else {
+            component.Class = IOC_Text;
+        }
+        components.push_back(component);
+    }
+    std::stable_sort(components.begin(), components.end(), [](const CAnalysisComponent& a, const CAnalysisComponent& b) {
+        return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
+    });
+    return components;
+}
+
+void MergePictureParts(std::vector<CAnalysisComponent>& components, int resolution)
+{
+    // Pieces of one picture (a halftone broken by light areas, a logo of several shapes) close
+    // together are one picture, and what lies inside it belongs to it.
+    const int near = px(60, resolution);
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < components.size() && !merged; i++) {
+            if (components[i].Class != IOC_Picture)
+                continue;
+            TObj::CRect reach = components[i].Box;
+            reach.InflateRect(near, near);
+            for (size_t j = 0; j < components.size(); j++) {
+                TObj::CRect overlap;
+                if (j == i || !overlap.IntersectRect(components[j].Box, reach))
+                    continue;
+                const bool inside = overlap == components[j].Box && overlap.IntersectRect(components[j].Box, components[i].Box)
+                    && overlap == components[j].Box;
+                if (components[j].Class != IOC_Picture && !inside)
+                    continue;
+                components[i].Box |= components[j].Box;
+                components[i].Ink += components[j].Ink;
+                components.erase(components.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+std::vector<CAnalysisWhiteGap> FindWhiteGaps(const std::vector<TObj::CRect>& ink, const TObj::CSize& page, int resolution)
+{
+    std::vector<CAnalysisWhiteGap> gaps;
+    TObj::CRect content;
+    for (const TObj::CRect& r : ink)
+        content |= r;
+    content &= TObj::CRect(0, 0, page.cx, page.cy);
+    if (content.IsRectEmpty())
+        return gaps;
+    const int minHeight = px(45, resolution), minWidth = px(60, resolution);
+
+    std::vector<char> rows(static_cast<size_t>(page.cy), 0);
+    for (const TObj::CRect& r : ink)
+        for (int y = std::max(0, r.top); y < std::min(page.cy, r.bottom); y++)
+            rows[y] = 1;
+    // Runs of printed rows, and the empty bands between them.
+    std::vector<std::pair<int, int>> bands;
+    int y = content.top;
+    while (y < content.bottom) {
+        const int start = y;
+        const bool printed = rows[y];
+        while (y < content.bottom && static_cast<bool>(rows[y]) == printed)
+            y++;
+        if (printed)
+            bands.emplace_back(start, y);
+        else if (y - start >= minHeight)
+            gaps.push_back({TObj::CRect(content.left, start, content.right, y), false});
+        else if (!bands.empty())
+            bands.back().second = y;   // a thin empty run stays inside its band
+    }
+    // Merge bands that a thin empty run separated.
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& band : bands) {
+        if (!merged.empty() && band.first - merged.back().second < minHeight)
+            merged.back().second = band.second;
+        else
+            merged.push_back(band);
+    }
+    for (const auto& [top, bottom] : merged) {
+        std::vector<char> columns(static_cast<size_t>(page.cx), 0);
+        for (const TObj::CRect& r : ink) {
+            if (r.bottom <= top || r.top >= bottom)
+                continue;
+            for (int x = std::max(0, r.left); x < std::min(page.cx, r.right); x++)
+                columns[x] = 1;
+        }
+        int x = content.left;
+        while (x < content.right) {
+            const int start = x;
+            const bool printed = columns[x];
+            while (x < content.right && static_cast<bool>(columns[x]) == printed)
+                x++;
+            // Only gaps between printed parts, not the margins of the band.
+            if (!printed && x - start >= minWidth && start > content.left && x < content.right) {
+                bool leftInk = false, rightInk = false;
+                for (int k = content.left; k < start && !leftInk; k++) leftInk = columns[k];
+                for (int k = x; k < content.right && !rightInk; k++) rightInk = columns[k];
+                if (leftInk && rightInk)
+                    gaps.push_back({TObj::CRect(start, top, x, bottom), true});
+            }
+        }
+    }
+    std::stable_sort(gaps.begin(), gaps.end(), [](const CAnalysisWhiteGap& a, const CAnalysisWhiteGap& b) {
+        return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
+    });
+    return gaps;
+}
+
+} // namespace FormLayout

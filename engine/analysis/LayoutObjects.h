@@ -1,0 +1,33 @@
+#pragma once
+// The layout objects of a binarised page: separators, connected components with their classes
+// and white gaps. Everything here works in the pixels of the image it is given, at `resolution`
+// dots per inch; sizes are thought in dots of 1/300 inch and scaled.
+#include <vector>
+
+#include <leptonica/allheaders.h>
+
+#include "FormLayout/PageAnalysis.h"
+#include "PixHandle.h"
+
+namespace FormLayout {
+
+// Long thin runs of ink in both directions; broken and dashed rules are bridged. `lineMask`
+// receives the ink that belongs to them.
+std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask);
+
+// Connected components of `binary` (separators already removed), classed. Specks smaller than
+// a printed dot are left out. `pictureMask` marks halftone areas (may be null).
+std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, int resolution);
+
+// Joins pictures close together into one, with what lies inside them.
+void MergePictureParts(std::vector<CAnalysisComponent>& components, int resolution);
+
+// Halftone (photo) areas of a binarised page, as a mask; null when there are none.
+CPix FindPictureMask(PIX* binary, int resolution);
+
+// Bands free of ink between printed parts: horizontal bands across the printed width, and
+// vertical bands inside each run of lines between horizontal ones. `ink` are the boxes of
+// everything printed.
+std::vector<CAnalysisWhiteGap> FindWhiteGaps(const std::vector<TObj::CRect>& ink, const TObj::CSize& page, int resolution);
+
+} // namespace FormLayout

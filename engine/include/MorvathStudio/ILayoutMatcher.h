@@ -1,0 +1,65 @@
+#pragma once
+// Engine-internal: the matcher as the batch calls it. The batch analyses the pages of one
+// document as the matcher asks (and keeps the analyses), hands them over with the layout and
+// what to match, and gets back, per page, the boxes of the matched layout and the hypotheses
+// as page data. Boxes are in image pixels of their page.
+#include <cstdint>
+#include <vector>
+
+#include "FormLayout/PageAnalysis.h"
+#include "MorvathStudio/IBox.h"
+#include "teppaobj/CArray.h"
+#include "teppaobj/CRect.h"
+#include "teppaobj/IObject.h"
+
+namespace FormLayout {
+class IPageAnalysisParams;
+}
+
+namespace MorvathStudio {
+
+class IElement;
+class IHypothesisSet;
+class IPageItem;
+class IProgressCallback;
+class ITemplate;
+class ITemplateObject;
+
+inline constexpr const char* ON_LayoutMatcher = "Ellisar.LayoutMatcher";                    // ILayoutMatcher
+
+struct CMatchPage {
+    TObj::CPtr<IPageItem> Item;
+    int PageNumber = 0;
+    FormLayout::CPageAnalysis Analysis;  // made for the request AnalysisRequest gives
+};
+
+struct CMatchedLayoutBox {
+    TObj::CPtr<ITemplateObject> Object;
+    TObj::CRect Box;                     // image pixels
+    TObj::CArray<CBoxProperty> Properties;
+    TObj::CArray<TObj::CRect> SearchArea; // image pixels; empty when none is kept
+    bool Block = false;
+};
+
+struct CMatchedPage {
+    int PageNumber = 0;
+    std::vector<CMatchedLayoutBox> Boxes;
+    std::vector<uint8_t> Hypotheses;     // the document's hypotheses, for LoadHypotheses
+    TObj::CPtr<ITemplateObject> Alternative; // the alternative matched; null for one element
+};
+
+class ILayoutMatcher : public virtual TObj::IObject {
+public:
+    // What the pages must be analysed for to match `layout`: words recognised in its languages,
+    // and no turning or straightening, so that every box stays in the frame of the stored image.
+    virtual FormLayout::CPageAnalysisRequest AnalysisRequest(ITemplate* layout) const = 0;
+    // Matches alternative `alternative` (-1: the best of those switched on), or `element` alone
+    // when it is given, on the pages of one document. Messages and progress go to `progress`;
+    // a cancel there raises the silent user exception.
+    virtual void Match(const std::vector<CMatchPage>& pages, ITemplate* layout, int alternative, IElement* element,
+        const FormLayout::IPageAnalysisParams* params, IProgressCallback* progress, std::vector<CMatchedPage>& results) = 0;
+    // The hypotheses stored by Match, read against `layout`; null for empty data.
+    virtual TObj::CPtr<IHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout) = 0;
+};
+
+} // namespace MorvathStudio

@@ -1,0 +1,89 @@
+#include "AnalysisAdapter.h"
+
+#include "MorvathStudio/Types.h"
+
+namespace MorvathStudio::Matching {
+
+unsigned BarcodeTypeBit(const std::u16string& symbology)
+{
+    static const struct {
+        const char16_t* Name;
+        unsigned Bit;
+    } table[] = {{u"CODE-39", 0x1}, {u"I2/5", 0x4}, {u"EAN-13", 0x10}, {u"ISBN-13", 0x10}, {u"CODE-128", 0x20}, {u"EAN-8", 0x40},
+        {u"PDF417", 0x80}, {u"CODABAR", 0x100}, {u"UPC-A", 0x400}, {u"UPC-E", 0x800}, {u"DataMatrix", 0x200000}, {u"QR-Code", 0x400000}};
+    for (const auto& row : table)
+        if (symbology == row.Name)
+            return row.Bit;
+    return 0;
+}
+
+int BarcodeOrientationBit(int degrees)
+{
+    switch (((degrees % 360) + 360) % 360) {
+    case 90: return BO_TopToDown;
+    case 180: return BO_RightToLeft;
+    case 270: return BO_DownToTop;
+    default: return BO_LeftToRight;
+    }
+}
+
+TObj::CRect InkBox(const TObj::CRect& word, const std::vector<FormLayout::CAnalysisComponent>& components)
+{
+    // The letters: components of text size whose centre lies in the word's box.
+    TObj::CRect letters;
+    for (const FormLayout::CAnalysisComponent& c : components)
+        if (c.Class == FormLayout::IOC_Text && word.PtInRect(c.Box.CenterPoint()))
+            letters = letters.IsRectEmpty() ? c.Box : (letters | c.Box);
+    if (letters.IsRectEmpty())
+        return word;
+    // Small marks count where they stand beside the letters (points, commas, hyphens), not
+    // where they float above or below them (specks).
+    TObj::CRect ink = letters;
+    for (const FormLayout::CAnalysisComponent& c : components)
+        if (c.Class == FormLayout::IOC_Punctuation && word.PtInRect(c.Box.CenterPoint()) &&
+            c.Box.bottom > letters.top && c.Box.top < letters.bottom)
+            ink |= c.Box;
+    ink &= word;
+    return ink.IsRectEmpty() ? word : ink;
+}
+
+CPageContent ContentOf(const FormLayout::CPageAnalysis& analysis, int pageNumber)
+{
+    CPageContent page;
+    page.PageNumber = pageNumber;
+    page.Page = TObj::CRect(0, 0, analysis.PageSize.cx, analysis.PageSize.cy);
+    page.Resolution = analysis.XResolution > 0 ? analysis.XResolution : 300;
+    page.SkewDegrees = -analysis.Skew;     // the analysis counts lines rising to the right
+    // Words keep their place in the analysis (lines refer to them by index); blank ones are
+    // left out of the lines.
+    std::vector<int> indexOf(analysis.Words.size(), -1);
+    for (size_t i = 0; i < analysis.Words.size(); i++) {
+        const FormLayout::CAnalysisWord& w = analysis.Words[i];
+        const std::u16string text = w.Text.Trimmed().Str();
+        if (text.empty())
+            continue;
+        indexOf[i] = int(page.Words.size());
+        page.Words.push_back({text, InkBox(w.Box, analysis.Components), w.Confidence / 100.0});
+    }
+    for (const FormLayout::CAnalysisLine& l : analysis.Lines) {
+        CTextLine line;
+        for (int i = l.FirstWord; i < l.FirstWord + l.WordCount && i < int(indexOf.size()); i++)
+            if (i >= 0 && indexOf[i] >= 0) {
+                line.Words.push_back(indexOf[i]);
+                line.Box = line.Words.size() == 1 ? page.Words[indexOf[i]].Box : (line.Box | page.Words[indexOf[i]].Box);
+            }
+        if (!line.Words.empty())
+            page.Lines.push_back(std::move(line));
+    }
+    page.BuildLines();
+    for (const FormLayout::CAnalysisSeparator& s : analysis.Separators)
+        page.Separators.push_back({s.Box, s.Vertical ? D_Vertical : D_Horizontal});
+    for (const FormLayout::CAnalysisBarcode& b : analysis.Barcodes)
+        page.Barcodes.push_back({BarcodeTypeBit(b.Type.Str()), BarcodeOrientationBit(b.Orientation), b.Text.Str(), b.Box});
+    static const int kinds[] = {IOT_Text, IOT_PunctuationMark, IOT_Picture, IOT_Inverted, IOT_Checkmark};
+    for (const FormLayout::CAnalysisComponent& c : analysis.Components)
+        page.ImageObjects.push_back({c.Box, c.Class >= 0 && c.Class < 5 ? kinds[c.Class] : IOT_Picture});
+    return page;
+}
+
+} // namespace MorvathStudio::Matching

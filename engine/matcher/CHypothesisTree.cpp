@@ -1,0 +1,309 @@
+#include "CHypothesisTree.h"
+
+#include <algorithm>
+
+#include "Image/IRegion.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CFile.h"
+#include "teppaobj/ObjectFactory.h"
+
+namespace MorvathStudio::Matching {
+
+namespace {
+
+const char16_t PathSeparator = u'\x1f';
+
+TObj::CPtr<Image::IRegion> regionOf(const std::vector<TObj::CRect>& rects)
+{
+    TObj::CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(ON_Region);
+    for (const TObj::CRect& r : rects)
+        if (!r.IsRectEmpty())
+            region->AddRect(r);
+    return region;
+}
+
+std::vector<TObj::CRect> rectsOf(const Image::IRegion* region)
+{
+    TObj::CArray<TObj::CRect> rects;
+    if (region)
+        region->GetRects(rects);
+    return std::vector<TObj::CRect>(rects.begin(), rects.end());
+}
+
+void writeRects(TObj::CArchive& ar, const std::vector<TObj::CRect>& rects)
+{
+    ar.WriteSmallValue(int(rects.size()));
+    for (const TObj::CRect& r : rects)
+        ar << int32_t(r.left) << int32_t(r.top) << int32_t(r.right) << int32_t(r.bottom);
+}
+
+std::vector<TObj::CRect> readRects(TObj::CArchive& ar)
+{
+    const int count = ar.ReadSmallValue();
+    ar.CheckCount(count, 16);
+    std::vector<TObj::CRect> rects;
+    for (int i = 0; i < count; i++) {
+        int32_t l, t, r, b;
+        ar >> l >> t >> r >> b;
+        rects.emplace_back(l, t, r, b);
+    }
+    return rects;
+}
+
+void writeBoxes(TObj::CArchive& ar, const CPageBoxes& boxes)
+{
+    ar.WriteSmallValue(boxes.Boxes().Size());
+    for (const CPageBox& pb : boxes.Boxes()) {
+        auto* box = dynamic_cast<CMatchBox*>(pb.Box.Ptr());
+        TOBJ_PRESUME(box);
+        ar << int32_t(pb.PageNumber);
+        writeRects(ar, box->Rects());
+        const TObj::CArray<CBoxProperty>* properties = box->GetExtraProperties();
+        ar.WriteSmallValue(properties ? properties->Size() : 0);
+        if (properties)
+            for (const CBoxProperty& p : *properties)
+                ar << p.Name << p.Value;
+        writeRects(ar, rectsOf(box->GetSearchArea()));
+    }
+}
+
+void readBoxes(TObj::CArchive& ar, CPageBoxes& boxes, ITemplateObject* object)
+{
+    const int count = ar.ReadSmallValue();
+    ar.CheckCount(count, 4);
+    for (int i = 0; i < count; i++) {
+        int32_t page;
+        ar >> page;
+        const std::vector<TObj::CRect> rects = readRects(ar);
+        const int propertyCount = ar.ReadSmallValue();
+        ar.CheckCount(propertyCount, 2);
+        std::vector<CBoxProperty> properties(propertyCount);
+        for (CBoxProperty& p : properties)
+            ar >> p.Name >> p.Value;
+        TObj::CPtr<CMatchBox> box(new CMatchBox(object, rects, std::move(properties)));
+        box->SetSearchAreaRects(readRects(ar));
+        boxes.Add(page, box);
+    }
+}
+
+void writeSet(TObj::CArchive& ar, const CHypothesisSet* set);
+
+void writeHypothesis(TObj::CArchive& ar, const CHypothesis* h)
+{
+    ar << h->Null << h->ParametersQuality << h->RelationsQuality << h->ChainQuality << h->BestPath << h->PostSearchPrint;
+    writeBoxes(ar, h->Boxes);
+    ar << bool(h->SearchArea);
+    if (h->SearchArea) {
+        writeBoxes(ar, h->SearchArea->Boxes);
+        ar << h->SearchArea->PreSearchPrint;
+    }
+    ar << bool(h->Inner);
+    ar << bool(h->Next);
+    if (h->Next)
+        writeSet(ar, h->Next);
+}
+
+void writeSet(TObj::CArchive& ar, const CHypothesisSet* set)
+{
+    ar << PathOf(set->Element.Ptr() ? dynamic_cast<ITemplateObject*>(set->Element.Ptr()) : nullptr);
+    ar.WriteSmallValue(set->GetCount());
+    for (const auto& h : set->Items)
+        writeHypothesis(ar, h);
+    ar << bool(set->Inner);
+    if (set->Inner)
+        writeSet(ar, set->Inner);
+}
+
+TObj::CPtr<CHypothesisSet> readSet(TObj::CArchive& ar, ITemplateObject* root, int depth);
+
+TObj::CPtr<CHypothesis> readHypothesis(TObj::CArchive& ar, ITemplateObject* root, IElement* element, int depth, bool& hasInner)
+{
+    TObj::CPtr<CHypothesis> h(new CHypothesis);
+    h->Element = element;
+    ar >> h->Null >> h->ParametersQuality >> h->RelationsQuality >> h->ChainQuality >> h->BestPath >> h->PostSearchPrint;
+    ITemplateObject* object = dynamic_cast<ITemplateObject*>(element);
+    readBoxes(ar, h->Boxes, object);
+    bool hasArea = false;
+    ar >> hasArea;
+    if (hasArea) {
+        h->SearchArea = new CHypothesisSearchArea;
+        readBoxes(ar, h->SearchArea->Boxes, object);
+        ar >> h->SearchArea->PreSearchPrint;
+    }
+    ar >> hasInner;
+    bool hasNext = false;
+    ar >> hasNext;
+    if (hasNext)
+        h->Next = readSet(ar, root, depth + 1);
+    return h;
+}
+
+TObj::CPtr<CHypothesisSet> readSet(TObj::CArchive& ar, ITemplateObject* root, int depth)
+{
+    if (depth > 100000)
+        ar.ThrowBadArchive();
+    TObj::CPtr<CHypothesisSet> set(new CHypothesisSet);
+    const TObj::CUnicodeString path = ar.ReadString();
+    ITemplateObject* object = ObjectAt(root, path);
+    set->Element = object ? dynamic_cast<IElement*>(object) : nullptr;
+    const int count = ar.ReadSmallValue();
+    ar.CheckCount(count, 8);
+    std::vector<bool> inner;
+    for (int i = 0; i < count; i++) {
+        bool hasInner = false;
+        set->Items.push_back(readHypothesis(ar, root, set->Element, depth, hasInner));
+        inner.push_back(hasInner);
+    }
+    bool hasInnerSet = false;
+    ar >> hasInnerSet;
+    if (hasInnerSet)
+        set->Inner = readSet(ar, root, depth + 1);
+    for (int i = 0; i < count; i++)
+        if (inner[i])
+            set->Items[i]->Inner = set->Inner;
+    return set;
+}
+
+} // namespace
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+
+CMatchBox::CMatchBox(ITemplateObject* object, const std::vector<TObj::CRect>& rects, std::vector<CBoxProperty> properties)
+    : m_object(object), m_region(regionOf(rects))
+{
+    for (CBoxProperty& p : properties)
+        m_properties.Add(std::move(p));
+}
+
+void CMatchBox::SetRegion(const Image::IRegion*)
+{
+    // Found boxes are results, not edits.
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CMatchBox::SetSearchArea(const Image::IRegion*)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CMatchBox::SetDirection(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CMatchBox::SetSearchAreaRects(const std::vector<TObj::CRect>& rects)
+{
+    m_searchArea = rects.empty() ? nullptr : regionOf(rects);
+}
+
+std::vector<TObj::CRect> CMatchBox::Rects() const
+{
+    return rectsOf(m_region);
+}
+
+void CPageBoxes::Add(int page, TObj::CPtr<CMatchBox> box)
+{
+    CPageBox pb;
+    pb.PageNumber = page;
+    pb.Box = box.Ptr();
+    m_boxes.Add(pb);
+}
+
+int CPageBoxes::FirstPage() const
+{
+    int first = -1;
+    for (const CPageBox& b : m_boxes)
+        first = first < 0 ? b.PageNumber : std::min(first, b.PageNumber);
+    return first;
+}
+
+int CPageBoxes::LastPage() const
+{
+    int last = -1;
+    for (const CPageBox& b : m_boxes)
+        last = std::max(last, b.PageNumber);
+    return last;
+}
+
+IHypothesisSet* CHypothesis::GetSubHypotheses() const
+{
+    return Inner;
+}
+
+IHypothesisSet* CHypothesis::GetNextSet() const
+{
+    return Next;
+}
+
+void CHypothesis::MarkBestPath()
+{
+    BestPath = true;
+    for (CHypothesis* h : InnerPath)
+        h->MarkBestPath();
+}
+
+IHypothesis* CHypothesisSet::GetHypothesis(int index) const
+{
+    return index >= 0 && index < GetCount() ? Items[index].Ptr() : nullptr;
+}
+
+TObj::CUnicodeString PathOf(const ITemplateObject* object)
+{
+    TObj::CUnicodeString path;
+    for (const ITemplateObject* o = object; o && o->GetParent(); o = o->GetParent())
+        path = path.IsEmpty() ? o->GetName() : o->GetName() + TObj::CUnicodeString(std::u16string(1, PathSeparator)) + path;
+    return path;
+}
+
+ITemplateObject* ObjectAt(ITemplateObject* root, const TObj::CUnicodeString& path)
+{
+    if (!root || path.IsEmpty())
+        return nullptr;
+    ITemplateObject* current = root;
+    size_t start = 0;
+    const std::u16string& p = path.Str();
+    while (current && start <= p.size()) {
+        const size_t end = std::min(p.find(PathSeparator, start), p.size());
+        const std::u16string name = p.substr(start, end - start);
+        ITemplateObject* next = nullptr;
+        if (ITemplateObjects* items = current->GetItems())
+            for (int i = 0; i < items->GetCount() && !next; i++)
+                if (ITemplateObject* item = items->GetItem(i); item && item->GetName().Str() == name)
+                    next = item;
+        current = next;
+        start = end + 1;
+    }
+    return current;
+}
+
+std::vector<uint8_t> SaveHypotheses(const CHypothesisSet* set, const ITemplateObject*)
+{
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive ar(memory, TObj::CArchive::Store);
+        ar.SerializeVersion(1);
+        ar << bool(set);
+        if (set)
+            writeSet(ar, set);
+        ar.Close();
+    }
+    return memory.Data();
+}
+
+TObj::CPtr<CHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplateObject* root)
+{
+    if (data.empty())
+        return nullptr;
+    TObj::CMemoryFile memory(data.data(), static_cast<int64_t>(data.size()), u"hypotheses");
+    TObj::CArchive ar(memory, TObj::CArchive::Load);
+    ar.SerializeVersion(1);
+    bool present = false;
+    ar >> present;
+    return present ? readSet(ar, root, 0) : nullptr;
+}
+
+} // namespace MorvathStudio::Matching

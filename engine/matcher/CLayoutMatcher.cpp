@@ -1,0 +1,1282 @@
+#include "CLayoutMatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "Image/IRegion.h"
+#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/IError.h"
+#include "MorvathStudio/ICodeSectionSupport.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IGraphicElements.h"
+#include "MorvathStudio/ILayoutCompiler.h"
+#include "MorvathStudio/ILayoutProgram.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ITextElements.h"
+#include "MorvathStudio/IValueElements.h"
+#include "MorvathStudio/LayoutRecords.h"
+#include "SearchGeometry.h"
+#include "TextSearch.h"
+#include "ValueRecognisers.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+
+namespace MorvathStudio::Matching {
+
+namespace {
+
+// A relation or exclusion checked once its other element is found may miss by this much.
+const int RelationSlack = 15;
+
+// A text of the resource module with its parameters filled in.
+std::u16string text(const char* key, const std::u16string& p1 = {}, const std::u16string& p2 = {}, const std::u16string& p3 = {})
+{
+    return TObj::CMessage(key).SubstParam(p1, p2, p3).Str();
+}
+
+std::u16string nameOf(const ITemplateObject* object)
+{
+    TObj::CUnicodeString name;
+    if (object)
+        object->GetFullName(name);
+    return name.Str();
+}
+
+// The words as printed, a space between two words of one line, a line break between lines.
+std::u16string wordsText(const CPageContent& page, const std::vector<int>& words)
+{
+    std::u16string text;
+    for (size_t k = 0; k < words.size(); k++) {
+        if (k) {
+            const TObj::CRect& a = page.Words[words[k - 1]].Box;
+            const TObj::CRect& b = page.Words[words[k]].Box;
+            text += b.top >= a.CenterPoint().y && b.left < a.left ? u"\n" : u" ";
+        }
+        text += page.Words[words[k]].Text;
+    }
+    return text;
+}
+
+ITemplateObject* asObject(IElement* e)
+{
+    return dynamic_cast<ITemplateObject*>(e);
+}
+
+bool isGroup(int type)
+{
+    return type == ET_And || type == ET_Or || type == ET_FirstFound;
+}
+
+// What one element found, as the chain sees it.
+struct TEntry {
+    const ITemplateObject* Object = nullptr;
+    int Page = -1;
+    TObj::CRect Box;                 // dots
+    bool Null = true;
+};
+
+struct TPath {
+    std::shared_ptr<const TPath> Parent;
+    TEntry Entry;
+};
+using PPath = std::shared_ptr<const TPath>;
+
+PPath extend(const PPath& parent, const TEntry& entry)
+{
+    auto p = std::make_shared<TPath>();
+    p->Parent = parent;
+    p->Entry = entry;
+    return p;
+}
+
+// The latest entry of `object` on the path; null when the path has none.
+const TEntry* findOnPath(const PPath& path, const ITemplateObject* object)
+{
+    for (const TPath* p = path.get(); p; p = p->Parent.get())
+        if (p->Entry.Object == object)
+            return &p->Entry;
+    return nullptr;
+}
+
+// A found place before it becomes a hypothesis.
+struct TCandidate {
+    int Page = 0;
+    TObj::CRect Box;
+    double Quality = 0;
+    std::vector<CBoxProperty> Properties;
+    std::vector<int> Words;
+};
+
+// How a chain of group parts is scored so far.
+struct TScore {
+    double Sum = 0;          // of the qualities of the elements counted
+    int Count = 0;
+    double FoundSum = 0;
+    int Found = 0;
+};
+
+enum TChainMode { CM_All = 0, CM_Any = 1, CM_First = 2 };
+
+double chainValue(const TScore& s, int mode, int minCount)
+{
+    if (mode == CM_All)
+        return s.Count ? s.Sum / s.Count : 1;
+    if (!s.Found)
+        return 0;
+    const double mean = s.FoundSum / s.Found;
+    return minCount > s.Found ? mean * s.Found / minCount : mean;
+}
+
+struct TFound {
+    TObj::CPtr<CHypothesis> Hyp;
+    PPath Path;
+    double Quality = 0;      // parameters x relations
+};
+
+struct TLive {
+    CHypothesis* Hyp = nullptr;
+    PPath Path;
+    TScore Score;
+    double Value = 1;
+    std::vector<CHypothesis*> Trail;
+};
+
+bool betterCandidate(const TCandidate& a, const TCandidate& b)
+{
+    if (a.Quality != b.Quality)
+        return a.Quality > b.Quality;
+    if (a.Page != b.Page)
+        return a.Page < b.Page;
+    if (a.Box.top != b.Box.top)
+        return a.Box.top < b.Box.top;
+    return a.Box.left < b.Box.left;
+}
+
+} // namespace
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+
+struct CLayoutMatcher::TImpl {
+    TObj::CPtr<ITemplate> Layout;
+    std::vector<const CPageContent*> Pages;
+    IMatchReport* Report = nullptr;
+    TObj::CPtr<ILayoutCompiler> Compiler;
+    CMatchLimits Limits;
+    std::set<std::u16string> Reported;
+    // Found places of an element on a page that depend on nothing else (texts and values).
+    std::map<std::pair<const IElement*, int>, std::vector<TCandidate>> Cache;
+    std::map<const ICodeSectionSupport*, TObj::CPtr<ILayoutProgram>> Programs;
+    int AlternativeIndex = 0;
+
+    void report(const std::u16string& text)
+    {
+        if (Reported.insert(text).second && Report)
+            Report->Message(text);
+    }
+
+    void checkContinue()
+    {
+        if (Report && !Report->Continue())
+            TObj::ThrowUserException();
+    }
+
+    const CPageContent* page(int number) const
+    {
+        for (const CPageContent* p : Pages)
+            if (p->PageNumber == number)
+                return p;
+        return nullptr;
+    }
+
+    int firstPage() const { return Pages.front()->PageNumber; }
+    int lastPage() const { return Pages.back()->PageNumber; }
+
+    // Elements that take part: not switched off, not deleted.
+    static bool active(const ITemplateObject* o) { return o && !o->IsDisabled() && !o->IsDeleted() && !o->IsReadOnly(); }
+
+    std::vector<IElement*> partsOf(IElement* group)
+    {
+        std::vector<IElement*> parts;
+        ITemplateObjects* items = asObject(group)->GetItems();
+        for (int i = 0; items && i < items->GetCount(); i++) {
+            ITemplateObject* item = items->GetItem(i);
+            auto* e = dynamic_cast<IElement*>(item);
+            if (e && active(item) && item->GetType() == TOT_Element)
+                parts.push_back(e);
+        }
+        return parts;
+    }
+
+    // Code the user wrote for a section; empty when none.
+    static TObj::CUnicodeString userCode(const ICodeSectionSupport* section)
+    {
+        return section ? section->GetText().Trimmed() : TObj::CUnicodeString();
+    }
+
+    //////////////////////////////////////////////////////////////////////////////////////////
+    // Candidates by kind
+
+    std::vector<TCandidate> textCandidates(IElement* e, const CPageContent& pc)
+    {
+        auto* t = dynamic_cast<IStaticTextElement*>(e);
+        std::vector<std::u16string> texts;
+        TObj::CUnicodeString typed;
+        switch (t->GetSearchTextType()) {
+        case TST_Manual:
+            t->GetText(typed);
+            texts.push_back(typed.Str());
+            break;
+        case TST_File: {
+            TObj::CUnicodeString file;
+            t->GetFileName(file);
+            std::ifstream in(file.ToUtf8());
+            if (!in) {
+                report(text("MSG_MTC_TEXT_FILE_UNREADABLE", file.Str(), nameOf(asObject(e))));
+                break;
+            }
+            std::string line;
+            while (std::getline(in, line))
+                if (!TObj::CUnicodeString::FromUtf8(line).Trimmed().IsEmpty())
+                    texts.push_back(TObj::CUnicodeString::FromUtf8(line).Trimmed().Str());
+            break;
+        }
+        default:
+            report(text("MSG_MTC_DATABASE_TEXT", nameOf(asObject(e))));
+            break;
+        }
+        std::vector<TCandidate> found;
+        for (const std::u16string& s : texts) {
+            CTextSearchOptions o;
+            o.Text = s;
+            o.MatchCase = t->GetMatchCase();
+            o.WholeWords = t->GetWholeWords();
+            o.HasMaxErrorCount = t->HasMaxErrorCount();
+            o.MaxErrorCount = t->GetMaxErrorCount();
+            o.MaxErrorPart = t->GetMaxErrorPart();
+            o.MaxGapInLine = t->GetMaxGapInLine();
+            o.MultilineAllowed = t->IsMultilineAllowed();
+            o.LineBreakPenalty = t->GetLineBreakPenalty();
+            o.WordOmissionAllowed = t->IsWordOmissionAllowed();
+            o.WordOmissionPenalty = t->GetWordOmissionPenalty();
+            for (CTextMatch& m : FindText(pc, o, [](const TObj::CRect&) { return true; })) {
+                const std::u16string read = wordsText(pc, m.Run.Words);
+                found.push_back({pc.PageNumber, m.Run.Box, m.Quality, {{u"Text", read}, {u"Value", read}}, m.Run.Words});
+            }
+        }
+        return found;
+    }
+
+    // Reads every run of up to `maxWords` words with `read`; overlapping reads keep the best.
+    std::vector<TCandidate> valueCandidates(const CPageContent& pc, int maxWords, int maxGap,
+        const std::function<CValue(const CWordRun&)>& read, const std::function<std::vector<CBoxProperty>(const CWordRun&, const CValue&)>& props)
+    {
+        std::vector<TCandidate> found;
+        ForEachWordRun(pc, maxWords, maxGap, [](const TObj::CRect&) { return true; }, [&](const CWordRun& run) {
+            const CValue v = read(run);
+            if (v.Found)
+                found.push_back({pc.PageNumber, run.Box, v.Quality, props(run, v), run.Words});
+        });
+        std::stable_sort(found.begin(), found.end(), [](const TCandidate& a, const TCandidate& b) {
+            if (a.Quality != b.Quality)
+                return a.Quality > b.Quality;
+            return a.Words.size() > b.Words.size();
+        });
+        return found;
+    }
+
+    static std::vector<CBoxProperty> valueProperties(const CWordRun& run, const CValue& v)
+    {
+        std::vector<CBoxProperty> p{{u"Text", run.Text}, {u"Value", v.Value}};
+        if (!v.Currency.empty())
+            p.push_back({u"Currency", v.Currency});
+        return p;
+    }
+
+    std::vector<TCandidate> cachedCandidates(IElement* e, const CPageContent& pc)
+    {
+        const auto key = std::make_pair(static_cast<const IElement*>(e), pc.PageNumber);
+        if (auto it = Cache.find(key); it != Cache.end())
+            return it->second;
+        std::vector<TCandidate> found;
+        switch (e->GetElementType()) {
+        case ET_StaticText:
+            found = textCandidates(e, pc);
+            break;
+        case ET_Date: {
+            auto* d = dynamic_cast<IDateElement*>(e);
+            CDateFormat f;
+            f.Orders = d->GetDateFormat();
+            f.Days = d->GetDayFormat();
+            f.Months = d->GetMonthFormat();
+            f.Years = d->GetYearFormat();
+            f.Language = d->GetDateLanguage();
+            TObj::CUnicodeString separators;
+            d->GetDateSeparators(separators);
+            f.Separators = separators.Str();
+            f.MinDate = d->GetMinDate().GetYear() * 10000 + d->GetMinDate().GetMonth() * 100 + d->GetMinDate().GetDay();
+            f.MaxDate = d->GetMaxDate().GetYear() * 10000 + d->GetMaxDate().GetMonth() * 100 + d->GetMaxDate().GetDay();
+            found = valueCandidates(pc, 5, d->GetMaxGapInLine(), [&](const CWordRun& r) { return ReadDate(r.Text, f); }, valueProperties);
+            break;
+        }
+        case ET_Currency: {
+            auto* c = dynamic_cast<ICurrencyElement*>(e);
+            CAmountFormat f;
+            f.MissingNamePenalty = c->GetMissingNamePenalty();
+            f.MinValue = c->GetMinimalCurrencyValue();
+            f.MaxValue = c->GetMaximalCurrencyValue();
+            f.Positions = c->GetCurrencyPositionType();
+            f.CanOmitSeparator = c->GetCanOmitSeparator();
+            f.CanOmitFractionalPart = c->GetCanOmitFractionalPart();
+            TObj::CUnicodeString separators;
+            c->GetPossibleSeparators(separators);
+            f.Separators = separators.Str();
+            f.Names.clear();
+            if (IStringList* names = c->GetCurrencyNames())
+                for (int i = 0; i < names->GetCount(); i++)
+                    f.Names.push_back(names->GetString(i).Str());
+            found = valueCandidates(pc, 5, c->GetMaxGapInLine(), [&](const CWordRun& r) { return ReadAmount(r.Text, f); }, valueProperties);
+            break;
+        }
+        case ET_Telephone: {
+            auto* t = dynamic_cast<ITelephoneElement*>(e);
+            CPhoneFormat f;
+            f.Prefixes.clear();
+            if (IStringList* prefixes = t->GetPhoneCodePrefix())
+                for (int i = 0; i < prefixes->GetCount(); i++)
+                    f.Prefixes.push_back(prefixes->GetString(i).Str());
+            f.PrefixOmissionPenalty = t->GetPhoneCodePrefixOmissionPenalty();
+            f.CodeMinDigits = t->GetPhoneCodeMinimumDigits();
+            f.CodeMaxDigits = t->GetPhoneCodeMaximumDigits();
+            TObj::CUnicodeString separators;
+            t->GetPhoneCodePossibleSeparators(separators);
+            f.Separators = separators.Str();
+            f.CanOmitBrackets = t->GetPhoneCodeCanOmitBrackets();
+            f.Brackets.clear();
+            if (IBracketPairs* brackets = t->GetPhoneCodeBracketsList())
+                for (int i = 0; i < brackets->GetCount(); i++)
+                    f.Brackets.push_back(*brackets->GetAt(i));
+            found = valueCandidates(pc, 6, t->GetMaxGapInLine(), [&](const CWordRun& r) { return ReadPhone(r.Text, f); }, valueProperties);
+            break;
+        }
+        case ET_LetterChain: {
+            auto* l = dynamic_cast<ILetterChainElement*>(e);
+            CStringFormat f;
+            if (IAlphabetParts* parts = l->GetAlphabetParts())
+                for (int i = 0; i < parts->GetCount(); i++)
+                    f.Parts.push_back(*parts->GetAt(i));
+            f.NonAlphabetPart = l->GetNonAlphabetPart();
+            f.Length = l->GetChainLength();
+            f.Words = l->GetWordsCount();
+            f.UseExpression = l->IsRegularExpressionUsed();
+            f.Expression = l->GetRegularExpression().Str();
+            if (f.UseExpression && !IsValidExpression(f.Expression)) {
+                report(text("MSG_MTC_BAD_EXPRESSION", nameOf(asObject(e))));
+                break;
+            }
+            const int maxWords = int(std::clamp(f.Words.D >= 2147483646 ? 12.0 : std::ceil(f.Words.D), 1.0, 12.0));
+            ForEachWordRun(pc, maxWords, l->GetMaxGapInLine(), [](const TObj::CRect&) { return true; }, [&](const CWordRun& run) {
+                const CValue v = ReadString(run.Text, int(run.Words.size()), f);
+                if (v.Found)
+                    found.push_back({pc.PageNumber, run.Box, v.Quality, {{u"Text", run.Text}, {u"Value", v.Value}}, run.Words});
+            });
+            break;
+        }
+        case ET_Barcode: {
+            auto* b = dynamic_cast<IBarcodeElement*>(e);
+            for (const CFoundBarcode& code : pc.Barcodes)
+                if ((code.Type & b->GetBarcodeType()) && (code.Orientation & b->GetBarcodeOrientation()))
+                    found.push_back({pc.PageNumber, code.Box, 1.0, {{u"Text", code.Text}, {u"Value", code.Text}}, {}});
+            break;
+        }
+        default:
+            break;
+        }
+        std::stable_sort(found.begin(), found.end(), betterCandidate);
+        return Cache[key] = found;
+    }
+
+    // Separators of the element's direction; pieces on one line with small gaps join.
+    std::vector<TCandidate> separatorCandidates(IElement* e, const CPageContent& pc, const std::vector<TObj::CRect>& areas)
+    {
+        auto* s = dynamic_cast<ISeparatorElement*>(e);
+        const bool horizontal = s->GetDirection() == D_Horizontal;
+        std::vector<TObj::CRect> lines;
+        for (const CSeparatorLine& l : pc.Separators)
+            if ((l.Direction == D_Horizontal) == horizontal)
+                lines.push_back(l.Box);
+        auto along0 = [&](const TObj::CRect& r) { return horizontal ? r.left : r.top; };
+        auto along1 = [&](const TObj::CRect& r) { return horizontal ? r.right : r.bottom; };
+        auto across = [&](const TObj::CRect& r) { return horizontal ? r.CenterPoint().y : r.CenterPoint().x; };
+        std::stable_sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
+            return across(a) != across(b) ? across(a) < across(b) : along0(a) < along0(b);
+        });
+        std::vector<TObj::CRect> joined;
+        for (const TObj::CRect& r : lines) {
+            bool merged = false;
+            for (TObj::CRect& j : joined) {
+                const int gap = along0(r) - along1(j);
+                const int allowed = std::max(s->GetMaxGapLength(), int(s->GetMaxGapRelLength() * (along1(j) - along0(j))));
+                if (std::abs(across(r) - across(j)) <= s->GetMaxOrtogonalDistance() && gap <= allowed && along1(r) >= along0(j)) {
+                    j |= r;
+                    merged = true;
+                    break;
+                }
+            }
+            if (!merged)
+                joined.push_back(r);
+        }
+        std::vector<TCandidate> found;
+        for (const TObj::CRect& area : areas)
+            for (TObj::CRect box : joined) {
+                if (s->GetWithinSearchArea()) {
+                    if ((box & area) != box)
+                        continue;
+                } else {
+                    box &= area;
+                    if (box.IsRectEmpty() && (horizontal ? box.Width() : box.Height()) <= 0)
+                        continue;
+                    if (OverlapArea(box, area) == 0 && !(horizontal ? (box.top >= area.top && box.top < area.bottom) : (box.left >= area.left && box.left < area.right)))
+                        continue;
+                }
+                const int length = horizontal ? box.Width() : box.Height();
+                if (length < s->GetMinLength() || (s->GetMaxLength() != 2147483647 && length > s->GetMaxLength()))
+                    continue;
+                const int extent = horizontal ? area.Width() : area.Height();
+                const double need = s->GetMinRelativeLength() * extent;
+                double q = 1;
+                if (length < need)
+                    q = std::max(0.0, 1 - s->GetLengthPenalty() * (need - length) / std::max(1.0, need));
+                if (q > 0)
+                    found.push_back({pc.PageNumber, box, q, {}, {}});
+            }
+        std::stable_sort(found.begin(), found.end(), betterCandidate);
+        return found;
+    }
+
+    // Paragraphs: pieces of lines inside the area, stacked with small line spacing and aligned
+    // as the element asks; each paragraph with an allowed number of lines is a candidate.
+    std::vector<TCandidate> textChainCandidates(IElement* e, const CPageContent& pc, const std::vector<TObj::CRect>& areas)
+    {
+        auto* t = dynamic_cast<ITextChainElement*>(e);
+        const int maxGap = t->GetMaxGapInLine();
+        struct TPiece {
+            std::vector<int> Words;
+            TObj::CRect Box;
+            int Height = 0;          // the middle height of its words: skew leaves it alone
+            double Middle = 0;       // the middle of its words' centres
+            std::u16string Text;
+        };
+        std::vector<TPiece> pieces;
+        auto close = [&](TPiece& piece) {
+            if (piece.Words.empty())
+                return;
+            std::vector<int> heights;
+            double middle = 0;
+            for (int w : piece.Words) {
+                heights.push_back(pc.Words[w].Box.Height());
+                middle += pc.Words[w].Box.CenterPoint().y;
+            }
+            std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+            piece.Height = heights[heights.size() / 2];
+            piece.Middle = middle / piece.Words.size();
+            const bool heightFits = piece.Height >= t->GetMinLineHeight() && piece.Height <= t->GetMaxLineHeight();
+            const bool widthFits = piece.Box.Width() >= t->GetMinLineWidth() &&
+                (t->GetMaxLineWidth() == 2147483647 || piece.Box.Width() <= t->GetMaxLineWidth());
+            if (heightFits && widthFits)
+                pieces.push_back(piece);
+            piece = TPiece();
+        };
+        for (const CTextLine& line : pc.Lines) {
+            TPiece piece;
+            for (int w : line.Words) {
+                const CWord& word = pc.Words[w];
+                if (!LiesIn(word.Box, areas)) {
+                    close(piece);
+                    continue;
+                }
+                if (!piece.Words.empty() && maxGap > 0 && word.Box.left - pc.Words[piece.Words.back()].Box.right > maxGap)
+                    close(piece);
+                piece.Box = piece.Words.empty() ? word.Box : (piece.Box | word.Box);
+                piece.Text += (piece.Words.empty() ? u"" : u" ") + word.Text;
+                piece.Words.push_back(w);
+            }
+            close(piece);
+        }
+        std::stable_sort(pieces.begin(), pieces.end(), [](const TPiece& a, const TPiece& b) {
+            return a.Middle != b.Middle ? a.Middle < b.Middle : a.Box.left < b.Box.left;
+        });
+        const int alignment = t->GetAlignment();
+        const int alignError = t->GetMaxAlignmentError();
+        struct TBlock {
+            std::vector<const TPiece*> Lines;
+        };
+        std::vector<TBlock> blocks;
+        for (const TPiece& piece : pieces) {
+            TBlock* target = nullptr;
+            for (TBlock& block : blocks) {
+                const TPiece& last = *block.Lines.back();
+                const double spacing = piece.Middle - last.Middle - std::max(piece.Height, last.Height);
+                const double allowed = std::min<double>(t->GetMaxInterlineSpace(), t->GetMaxRelInterlineSpace() * last.Height);
+                if (piece.Middle - last.Middle < last.Height / 2.0 || spacing > allowed)
+                    continue;
+                if (std::min(piece.Box.right, last.Box.right) <= std::max(piece.Box.left, last.Box.left))
+                    continue;
+                // The first line may be indented, the last may hang short.
+                const bool afterFirst = block.Lines.size() == 1;
+                const int indent = afterFirst && t->GetAllowIndent() ? t->GetAlignmentIndent() : 0;
+                const bool leftFits = std::abs(piece.Box.left - (last.Box.left - indent)) <= alignError;
+                const bool rightFits = std::abs(piece.Box.right - last.Box.right) <= alignError || t->GetAllowHangingLine();
+                const bool centreFits = std::abs(piece.Box.CenterPoint().x - last.Box.CenterPoint().x) <= alignError;
+                bool fits = true;
+                switch (alignment) {
+                case TA_Left: fits = leftFits; break;
+                case TA_Right: fits = std::abs(piece.Box.right - last.Box.right) <= alignError; break;
+                case TA_Justified: fits = leftFits && rightFits; break;
+                case TA_Center: fits = centreFits; break;
+                default: break;
+                }
+                if (fits) {
+                    target = &block;
+                    break;
+                }
+            }
+            if (!target) {
+                blocks.push_back(TBlock());
+                target = &blocks.back();
+            }
+            target->Lines.push_back(&piece);
+        }
+        std::vector<TCandidate> found;
+        for (const TBlock& block : blocks) {
+            const int count = int(block.Lines.size());
+            if (count < t->GetMinLineCount() || (t->GetMaxLineCount() != 2147483647 && count > t->GetMaxLineCount()))
+                continue;
+            TCandidate c;
+            c.Page = pc.PageNumber;
+            c.Quality = 1;
+            std::u16string text;
+            for (const TPiece* line : block.Lines) {
+                c.Box = c.Box.IsRectEmpty() ? line->Box : (c.Box | line->Box);
+                text += (text.empty() ? u"" : u"\n") + line->Text;
+                c.Words.insert(c.Words.end(), line->Words.begin(), line->Words.end());
+            }
+            c.Properties = {{u"Text", text}, {u"Value", text}};
+            found.push_back(std::move(c));
+        }
+        std::stable_sort(found.begin(), found.end(), betterCandidate);
+        return found;
+    }
+
+    //////////////////////////////////////////////////////////////////////////////////////////
+    // Search areas
+
+    std::vector<int> pagesOf(IElement* e)
+    {
+        if (e->IsHeaderElement())
+            return {firstPage()};
+        if (e->IsFooterElement())
+            return {lastPage()};
+        std::vector<int> pages;
+        for (const CPageContent* p : Pages)
+            pages.push_back(p->PageNumber);
+        return pages;
+    }
+
+    // The element's area on a page before relations: the page, or its absolute areas there.
+    std::vector<TObj::CRect> staticAreas(IElement* e, const CPageContent& pc)
+    {
+        if (!e->GetUseAbsoluteSearchArea())
+            return {pc.Page};
+        std::vector<CAbsoluteSearchArea> areas;
+        if (IAbsoluteSearchAreas* list = e->GetAbsoluteSearchAreas())
+            for (int i = 0; i < list->GetCount(); i++)
+                areas.push_back(*list->GetAt(i));
+        return AbsoluteAreasOnPage(areas, pc.PageNumber, firstPage(), lastPage(), pc.Page);
+    }
+
+    // Whether a reference leads to an element that takes part; reports one that does not.
+    bool usable(const ITemplateObject* owner, const CElementReference& ref, const char* what)
+    {
+        const ITemplateObject* target = ref.Element;
+        if (!target)
+            return false;
+        if (target->IsDeleted() || target->IsReadOnly()) {
+            report(text("MSG_MTC_REFERENCE_DELETED", text(what), nameOf(owner)));
+            return false;
+        }
+        bool disabled = false;
+        for (const ITemplateObject* o = target; o; o = o->GetParent())
+            disabled = disabled || o->IsDisabled();
+        if (disabled) {
+            report(text("MSG_MTC_REFERENCE_DISABLED", text(what), nameOf(owner), nameOf(target)));
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<CRelation> relationsOf(IElement* e)
+    {
+        std::vector<CRelation> relations;
+        if (IRelations* list = e->GetRelations())
+            for (int i = 0; i < list->GetCount(); i++)
+                if (const CRelation* r = list->GetAt(i); r && r->Enabled && usable(asObject(e), r->Reference, "MSG_MTC_RELATION"))
+                    relations.push_back(*r);
+        return relations;
+    }
+
+    std::vector<CElementReference> excludesOf(IElement* e)
+    {
+        std::vector<CElementReference> refs;
+        if (IElementReferences* list = e->GetExcludedElements())
+            for (int i = 0; i < list->GetCount(); i++)
+                if (const CElementReference* r = list->GetAt(i); r && usable(asObject(e), *r, "MSG_MTC_EXCLUDED_ELEMENT"))
+                    refs.push_back(*r);
+        return refs;
+    }
+
+    //////////////////////////////////////////////////////////////////////////////////////////
+    // Code sections
+
+    // Runs a section's code when there is a compiler; reports it as not evaluated otherwise.
+    // Returns false when nothing ran.
+    bool runCode(const ICodeSectionSupport* section, const ITemplateObject* owner, const char* what,
+        const CCodeEvaluationInput& input, CCodeEvaluationResult& result)
+    {
+        const TObj::CUnicodeString code = userCode(section);
+        if (code.IsEmpty())
+            return false;
+        if (!Compiler) {
+            report(text("MSG_MTC_CODE_NOT_EVALUATED", text(what), nameOf(owner)));
+            result.Print = text("MSG_MTC_CODE_NOT_EVALUATED_PRINT");
+            return false;
+        }
+        // A section is compiled once per match.
+        auto cached = Programs.find(section);
+        if (cached == Programs.end()) {
+            TObj::CArray<TObj::CPtr<ICompilationError>> errors;
+            cached = Programs.emplace(section, TObj::CPtr<ILayoutProgram>(Compiler->Prepare(section, code, errors))).first;
+        }
+        const TObj::CPtr<ILayoutProgram>& program = cached->second;
+        if (!program) {
+            report(text("MSG_MTC_CODE_ERRORS", text(what), nameOf(owner)));
+            result.Print = text("MSG_MTC_CODE_ERRORS_PRINT");
+            return false;
+        }
+        if (!program->Run(input, result)) {
+            report(text("MSG_MTC_CODE_STOPPED", text(what), nameOf(owner), result.Error.Str()));
+            return false;
+        }
+        return true;
+    }
+
+    void fillCodeInput(CCodeEvaluationInput& in, const CPageContent& pc, const PPath& ctx, const std::vector<TObj::CRect>& areas)
+    {
+        in.Page = pc.Page;
+        in.PageNumber = pc.PageNumber - firstPage() + 1;
+        in.PageCount = int(Pages.size());
+        for (const TObj::CRect& r : areas)
+            in.SearchArea.Add(r);
+        std::vector<const TEntry*> entries;
+        for (const TPath* p = ctx.get(); p; p = p->Parent.get())
+            entries.push_back(&p->Entry);
+        for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+            CCodeHypothesis h;
+            h.Element = (*it)->Object;
+            h.IsNull = (*it)->Null;
+            if (!h.IsNull && (*it)->Page == pc.PageNumber)
+                h.Region.Add((*it)->Box);
+            h.Quality = 1;
+            in.Hypotheses.Add(h);
+        }
+    }
+
+    //////////////////////////////////////////////////////////////////////////////////////////
+    // Searching one element
+
+    TObj::CPtr<CHypothesis> nullHypothesis(IElement* e, bool optional)
+    {
+        TObj::CPtr<CHypothesis> h(new CHypothesis);
+        h->Element = e;
+        h->Null = true;
+        h->ParametersQuality = optional ? e->GetNullHypothesisQuality() : 0;
+        h->RelationsQuality = 1;
+        return h;
+    }
+
+    TObj::CPtr<CMatchBox> boxOf(IElement* e, const CPageContent& pc, const TObj::CRect& dots, std::vector<CBoxProperty> properties,
+        const std::vector<TObj::CRect>& area)
+    {
+        TObj::CPtr<CMatchBox> box(new CMatchBox(asObject(e), {pc.ToPixels(dots)}, std::move(properties)));
+        std::vector<TObj::CRect> pixels;
+        for (const TObj::CRect& r : area)
+            pixels.push_back(pc.ToPixels(r));
+        box->SetSearchAreaRects(pixels);
+        return box;
+    }
+
+    // The hypotheses of element `e` after the path `ctx`, best first, each with the path that
+    // follows it. `onlyNull`: a first-found group already has its part.
+    std::vector<TFound> search(IElement* e, const PPath& ctx, bool optional, bool onlyNull)
+    {
+        checkContinue();
+        std::vector<TFound> found;
+        const ITemplateObject* self = asObject(e);
+        const int type = e->GetElementType();
+        const bool isOptional = optional || e->GetPurpose() == EP_Optional;
+        if (!onlyNull) {
+            if (isGroup(type))
+                found = searchGroup(e, ctx);
+            else
+                found = searchSimple(e, ctx);
+        }
+        if (found.empty() || isOptional) {
+            TFound f;
+            f.Hyp = nullHypothesis(e, isOptional);
+            f.Quality = f.Hyp->ParametersQuality;
+            TEntry entry;
+            entry.Object = self;
+            f.Path = extend(ctx, entry);
+            found.push_back(f);
+        }
+        return found;
+    }
+
+    std::vector<TFound> searchSimple(IElement* e, const PPath& ctx)
+    {
+        const ITemplateObject* self = asObject(e);
+        const int type = e->GetElementType();
+        static const int searchable[] = {ET_StaticText, ET_LetterChain, ET_TextChain, ET_Separator, ET_Barcode, ET_Date, ET_Currency,
+            ET_Telephone, ET_Area};
+        if (std::find(std::begin(searchable), std::end(searchable), type) == std::end(searchable)) {
+            report(text("MSG_MTC_KIND_NOT_SEARCHED", nameOf(self)));
+            return {};
+        }
+        const std::vector<CRelation> relations = relationsOf(e);
+        const std::vector<CElementReference> excludes = excludesOf(e);
+        const CNearestCondition* nearest = e->GetNearestCondition();
+        std::vector<TCandidate> all;
+        std::vector<std::vector<TObj::CRect>> areaOf;     // by candidate
+        std::vector<std::u16string> printOf;
+        for (int pageNumber : pagesOf(e)) {
+            const CPageContent& pc = *page(pageNumber);
+            std::vector<TObj::CRect> areas = staticAreas(e, pc);
+            // Relations to elements already found bound the area; those found on another page
+            // rule this page out.
+            bool pageAllowed = true;
+            for (const CRelation& r : relations) {
+                const TEntry* target = findOnPath(ctx, r.Reference.Element);
+                if (!target || target->Null)
+                    continue;
+                if (target->Page != pageNumber) {
+                    pageAllowed = false;
+                    break;
+                }
+                for (TObj::CRect& a : areas)
+                    a = ApplyRelation(a, target->Box, r);
+            }
+            if (!pageAllowed)
+                continue;
+            areas.erase(std::remove_if(areas.begin(), areas.end(), [](const TObj::CRect& a) { return a.IsRectEmpty(); }), areas.end());
+            if (areas.empty())
+                continue;
+            // Pre-search code may change the area.
+            std::vector<TObj::CRect> codeExcluded;
+            std::u16string print;
+            {
+                CCodeEvaluationInput in;
+                fillCodeInput(in, pc, ctx, areas);
+                CCodeEvaluationResult out;
+                if (runCode(e->GetPreSearchCode(), self, "MSG_MTC_PRE_SEARCH", in, out)) {
+                    areas.assign(out.SearchArea.begin(), out.SearchArea.end());
+                    codeExcluded.assign(out.Excluded.begin(), out.Excluded.end());
+                }
+                print = out.Print.Str();
+            }
+            std::vector<TCandidate> candidates;
+            if (type == ET_Separator) {
+                candidates = separatorCandidates(e, pc, areas);
+            } else if (type == ET_TextChain) {
+                candidates = textChainCandidates(e, pc, areas);
+            } else if (type == ET_Area) {
+                TObj::CRect box;
+                for (const TObj::CRect& a : areas)
+                    box = box.IsRectEmpty() ? (a & pc.Page) : (box | (a & pc.Page));
+                if (!box.IsRectEmpty()) {
+                    // Its value is the text printed in it.
+                    std::vector<int> inside;
+                    for (const CTextLine& line : pc.Lines)
+                        for (int w : line.Words)
+                            if (LiesIn(pc.Words[w].Box, areas))
+                                inside.push_back(w);
+                    const std::u16string read = wordsText(pc, inside);
+                    candidates.push_back({pageNumber, box, 1.0, {{u"Text", read}, {u"Value", read}}, {}});
+                }
+            } else {
+                for (const TCandidate& c : cachedCandidates(e, pc))
+                    if (LiesIn(c.Box, areas))
+                        candidates.push_back(c);
+                KeepDisjoint(candidates, [](const TCandidate& c) -> const TCandidate& { return c; });
+            }
+            // Exclusions both ways: this element's excluded elements, and elements found that
+            // exclude this one.
+            std::vector<TObj::CRect> blocked = codeExcluded;
+            for (const CElementReference& ref : excludes)
+                if (const TEntry* t = findOnPath(ctx, ref.Element); t && !t->Null && t->Page == pageNumber)
+                    blocked.push_back(t->Box);
+            for (const TPath* p = ctx.get(); p; p = p->Parent.get()) {
+                auto* other = dynamic_cast<IElement*>(const_cast<ITemplateObject*>(p->Entry.Object));
+                if (!other || p->Entry.Null || p->Entry.Page != pageNumber)
+                    continue;
+                if (IElementReferences* list = other->GetExcludedElements())
+                    for (int i = 0; i < list->GetCount(); i++)
+                        if (list->GetAt(i)->Element.Ptr() == self)
+                            blocked.push_back(p->Entry.Box);
+            }
+            for (const TCandidate& c : candidates) {
+                bool clash = false;
+                for (const TObj::CRect& b : blocked) {
+                    const long long smaller = std::min<long long>((long long)c.Box.Width() * c.Box.Height(), (long long)b.Width() * b.Height());
+                    clash = clash || (OverlapArea(c.Box, b) * 5 > smaller && smaller > 0);
+                }
+                if (!clash) {
+                    all.push_back(c);
+                    areaOf.push_back(areas);
+                    printOf.push_back(print);
+                }
+            }
+        }
+        // Relation qualities: relations of elements found before to this one are scored now.
+        std::vector<double> relationQuality(all.size(), 1.0);
+        for (const TPath* p = ctx.get(); p; p = p->Parent.get()) {
+            auto* other = dynamic_cast<IElement*>(const_cast<ITemplateObject*>(p->Entry.Object));
+            if (!other || p->Entry.Null || isGroup(other->GetElementType()))
+                continue;
+            IRelations* list = other->GetRelations();
+            for (int i = 0; list && i < list->GetCount(); i++) {
+                const CRelation* r = list->GetAt(i);
+                if (!r->Enabled || r->Reference.Element.Ptr() != self)
+                    continue;
+                for (size_t k = 0; k < all.size(); k++)
+                    if (all[k].Page != p->Entry.Page || !RelationHolds(p->Entry.Box, all[k].Box, *r, RelationSlack))
+                        relationQuality[k] *= 0.3;
+            }
+        }
+        if (nearest && nearest->Enabled && !all.empty()) {
+            std::vector<double> distance(all.size(), -1);
+            for (size_t k = 0; k < all.size(); k++) {
+                const TObj::CRect& b = all[k].Box;
+                const TObj::CPoint c = b.CenterPoint();
+                const CPageContent& pc = *page(all[k].Page);
+                switch (nearest->Kind) {
+                case NK_Element:
+                    if (const TEntry* t = findOnPath(ctx, nearest->Element.Element); t && !t->Null && t->Page == all[k].Page) {
+                        const TObj::CPoint tc = t->Box.CenterPoint();
+                        distance[k] = std::hypot(double(c.x - tc.x), double(c.y - tc.y));
+                    }
+                    break;
+                case NK_X: distance[k] = std::abs(c.x - nearest->X); break;
+                case NK_Y: distance[k] = std::abs(c.y - nearest->Y); break;
+                case NK_Point: distance[k] = std::hypot(double(c.x - nearest->X), double(c.y - nearest->Y)); break;
+                case NK_Top: distance[k] = b.top - pc.Page.top; break;
+                case NK_Bottom: distance[k] = pc.Page.bottom - b.bottom; break;
+                case NK_Left: distance[k] = b.left - pc.Page.left; break;
+                case NK_Right: distance[k] = pc.Page.right - b.right; break;
+                default: break;
+                }
+            }
+            double least = -1;
+            for (double d : distance)
+                if (d >= 0 && (least < 0 || d < least))
+                    least = d;
+            for (size_t k = 0; k < all.size(); k++)
+                if (distance[k] >= 0)
+                    relationQuality[k] *= 1.0 / (1.0 + (distance[k] - least) / 150.0);
+        }
+        std::vector<size_t> order(all.size());
+        for (size_t k = 0; k < order.size(); k++)
+            order[k] = k;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const double qa = all[a].Quality * relationQuality[a], qb = all[b].Quality * relationQuality[b];
+            if (qa != qb)
+                return qa > qb;
+            return betterCandidate(all[a], all[b]);
+        });
+        const int maxCount = std::max(1, e->GetMaxHypothesesCount());
+        std::vector<TFound> found;
+        for (size_t k : order) {
+            if (int(found.size()) >= maxCount)
+                break;
+            const TCandidate& c = all[k];
+            const CPageContent& pc = *page(c.Page);
+            TObj::CPtr<CHypothesis> h(new CHypothesis);
+            h->Element = e;
+            h->ParametersQuality = c.Quality;
+            h->RelationsQuality = relationQuality[k];
+            h->Boxes.Add(c.Page, boxOf(e, pc, c.Box, c.Properties, areaOf[k]));
+            h->SearchArea = new CHypothesisSearchArea;
+            {
+                std::vector<TObj::CRect> pixels;
+                for (const TObj::CRect& r : areaOf[k])
+                    pixels.push_back(pc.ToPixels(r));
+                h->SearchArea->Boxes.Add(c.Page, TObj::CPtr<CMatchBox>(new CMatchBox(asObject(e), pixels)));
+                h->SearchArea->PreSearchPrint = printOf[k];
+            }
+            // Post-search code may refuse the hypothesis or scale its quality.
+            {
+                CCodeEvaluationInput in;
+                fillCodeInput(in, pc, ctx, areaOf[k]);
+                CCodeHypothesis me;
+                me.Element = self;
+                me.Region.Add(c.Box);
+                me.Quality = c.Quality;
+                for (const CBoxProperty& p : c.Properties)
+                    if (p.Name == u"Value" || (me.Value.IsEmpty() && p.Name == u"Text"))
+                        me.Value = p.Value;
+                in.This = &me;
+                CCodeEvaluationResult out;
+                if (runCode(e->GetPostSearchCode(), self, "MSG_MTC_POST_SEARCH", in, out)) {
+                    if (!out.Accepted)
+                        continue;
+                    h->ParametersQuality *= std::clamp(out.QualityFactor, 0.0, 1.0);
+                }
+                h->PostSearchPrint = out.Print;
+            }
+            TFound f;
+            f.Hyp = h;
+            f.Quality = h->ParametersQuality * h->RelationsQuality;
+            TEntry entry{self, c.Page, c.Box, false};
+            f.Path = extend(ctx, entry);
+            found.push_back(f);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.Quality > b.Quality; });
+        return found;
+    }
+
+    // A group: the chain of its parts; each of the best complete chains is one hypothesis.
+    std::vector<TFound> searchGroup(IElement* e, const PPath& ctx)
+    {
+        const int type = e->GetElementType();
+        const int mode = type == ET_And ? CM_All : type == ET_Or ? CM_Any : CM_First;
+        auto* compound = dynamic_cast<ICompoundElement*>(e);
+        const int minCount = compound ? compound->GetMinSubElementsCount() : 0;
+        TObj::CPtr<CHypothesisSet> inner;
+        std::vector<TLive> complete = chain(partsOf(e), ctx, mode, minCount, inner);
+        std::vector<TFound> found;
+        const int keep = std::min(std::max(1, e->GetMaxHypothesesCount()), Limits.GroupHypotheses);
+        for (const TLive& l : complete) {
+            if (int(found.size()) >= keep)
+                break;
+            if (l.Score.Found == 0 || (mode == CM_All && l.Score.Found < minCount))
+                continue;
+            TObj::CPtr<CHypothesis> h(new CHypothesis);
+            h->Element = e;
+            h->ParametersQuality = l.Value;
+            h->RelationsQuality = 1;
+            h->Inner = inner;
+            h->InnerPath = l.Trail;
+            addUnionBoxes(e, h, l.Trail);
+            TFound f;
+            f.Hyp = h;
+            f.Quality = l.Value;
+            TEntry entry;
+            entry.Object = asObject(e);
+            entry.Null = h->Boxes.IsEmpty();
+            if (!entry.Null) {
+                entry.Page = h->Boxes.Boxes()[0].PageNumber;
+                entry.Box = unionDots(l.Trail, entry.Page);
+            }
+            f.Path = extend(l.Path, entry);
+            found.push_back(f);
+        }
+        if (found.empty() && inner) {
+            // Nothing complete: the group is not found, but the tree inside stays to be seen.
+            TFound f;
+            f.Hyp = nullHypothesis(e, e->GetPurpose() == EP_Optional);
+            f.Hyp->Inner = inner;
+            TEntry entry;
+            entry.Object = asObject(e);
+            f.Path = extend(ctx, entry);
+            f.Quality = f.Hyp->ParametersQuality;
+            found.push_back(f);
+            // The caller adds no second null hypothesis for the same group.
+            found.back().Hyp->Null = true;
+        }
+        return found;
+    }
+
+    // The union, in dots, of what a path found on `pageNumber` (reading boxes back from pixels).
+    TObj::CRect unionDots(const std::vector<CHypothesis*>& trail, int pageNumber)
+    {
+        TObj::CRect u;
+        const CPageContent& pc = *page(pageNumber);
+        for (const CHypothesis* h : trail)
+            for (const CPageBox& pb : h->Boxes.Boxes())
+                if (pb.PageNumber == pageNumber) {
+                    const TObj::CRect r = pc.ToDots(dynamic_cast<CMatchBox*>(pb.Box.Ptr())->GetRegion()->GetBoundingRect());
+                    u = u.IsRectEmpty() ? r : (u | r);
+                }
+        return u;
+    }
+
+    void addUnionBoxes(IElement* e, CHypothesis* h, const std::vector<CHypothesis*>& trail)
+    {
+        std::set<int> pages;
+        for (const CHypothesis* t : trail)
+            for (const CPageBox& pb : t->Boxes.Boxes())
+                pages.insert(pb.PageNumber);
+        for (int p : pages) {
+            const CPageContent& pc = *page(p);
+            h->Boxes.Add(p, TObj::CPtr<CMatchBox>(new CMatchBox(asObject(e), {pc.ToPixels(unionDots(trail, p))})));
+        }
+    }
+
+    // Chains `parts` after `ctx`: the set of the first part goes to `first`; returns the
+    // complete chains kept, best first.
+    std::vector<TLive> chain(const std::vector<IElement*>& parts, const PPath& ctx, int mode, int minCount, TObj::CPtr<CHypothesisSet>& first)
+    {
+        std::vector<TLive> live(1);
+        live[0].Path = ctx;
+        for (IElement* part : parts) {
+            std::vector<TLive> next;
+            for (TLive& l : live) {
+                TObj::CPtr<CHypothesisSet> set(new CHypothesisSet);
+                set->Element = part;
+                const bool onlyNull = mode == CM_First && l.Score.Found > 0;
+                std::vector<TFound> found = search(part, l.Path, mode != CM_All, onlyNull);
+                for (TFound& f : found) {
+                    TLive n;
+                    n.Hyp = f.Hyp;
+                    n.Path = f.Path;
+                    n.Score = l.Score;
+                    n.Score.Sum += f.Quality;
+                    n.Score.Count++;
+                    if (!f.Hyp->Null) {
+                        n.Score.FoundSum += f.Quality;
+                        n.Score.Found++;
+                    }
+                    n.Value = chainValue(n.Score, mode, minCount);
+                    f.Hyp->ChainQuality = n.Value;
+                    n.Trail = l.Trail;
+                    n.Trail.push_back(f.Hyp);
+                    if (!set->Inner)
+                        set->Inner = f.Hyp->Inner;
+                    set->Items.push_back(f.Hyp);
+                    next.push_back(std::move(n));
+                }
+                if (l.Hyp)
+                    l.Hyp->Next = set;
+                else
+                    first = set;
+            }
+            std::stable_sort(next.begin(), next.end(), [](const TLive& a, const TLive& b) { return a.Value > b.Value; });
+            if (int(next.size()) > Limits.Beam)
+                next.resize(Limits.Beam);
+            live = std::move(next);
+        }
+        if (parts.empty())
+            return {};
+        return live;
+    }
+
+    //////////////////////////////////////////////////////////////////////////////////////////
+    // Results
+
+    void collectBoxes(const CHypothesis* h, std::vector<CMatchedBox>& out)
+    {
+        if (!h->Null)
+            for (const CPageBox& pb : h->Boxes.Boxes()) {
+                auto* box = dynamic_cast<CMatchBox*>(pb.Box.Ptr());
+                const CPageContent& pc = *page(pb.PageNumber);
+                CMatchedBox m;
+                m.Object = box->GetTemplateObject();
+                m.Page = pb.PageNumber;
+                m.Box = pc.ToDots(box->GetRegion()->GetBoundingRect());
+                if (const auto* props = box->GetExtraProperties())
+                    m.Properties.assign(props->begin(), props->end());
+                if (Image::IRegion* area = box->GetSearchArea()) {
+                    TObj::CArray<TObj::CRect> rects;
+                    area->GetRects(rects);
+                    for (const TObj::CRect& r : rects)
+                        m.SearchArea.push_back(pc.ToDots(r));
+                }
+                out.push_back(std::move(m));
+            }
+        for (const CHypothesis* inner : h->InnerPath)
+            collectBoxes(inner, out);
+    }
+
+    void collectBlocks(ITemplateObject* container, std::vector<CMatchedBox>& boxes)
+    {
+        ITemplateObjects* items = container ? container->GetItems() : nullptr;
+        for (int i = 0; items && i < items->GetCount(); i++) {
+            ITemplateObject* item = items->GetItem(i);
+            auto* block = dynamic_cast<IBlock*>(item);
+            if (!block || !active(item))
+                continue;
+            if (const IBlockAlternativeSource* source = block->GetAlternativeSource(AlternativeIndex)) {
+                if (source->IsSourceElementUsed()) {
+                    const CElementReference ref = source->GetSourceElement();
+                    std::vector<CMatchedBox> fromSource;
+                    for (const CMatchedBox& b : boxes)
+                        if (!b.Block && ref.Element && b.Object.Ptr() == ref.Element.Ptr())
+                            fromSource.push_back(b);
+                    for (CMatchedBox b : fromSource) {
+                        b.Object = item;
+                        b.Block = true;
+                        b.SearchArea.clear();
+                        boxes.push_back(std::move(b));
+                    }
+                } else {
+                    const TObj::CUnicodeString code = userCode(source->GetRegionExpression());
+                    CCodeEvaluationInput in;
+                    in.Page = Pages.front()->Page;
+                    in.PageCount = int(Pages.size());
+                    // What the best path found, for the expression to refer to.
+                    for (const CMatchedBox& b : boxes)
+                        if (!b.Block && b.Page == firstPage()) {
+                            CCodeHypothesis h;
+                            h.Element = b.Object;
+                            h.Region.Add(b.Box);
+                            h.Quality = 1;
+                            for (const CBoxProperty& p : b.Properties)
+                                if (p.Name == u"Value")
+                                    h.Value = p.Value;
+                            in.Hypotheses.Add(h);
+                        }
+                    CCodeEvaluationResult out;
+                    if (!code.IsEmpty() && runCode(source->GetRegionExpression(), item, "MSG_MTC_REGION_EXPRESSION", in, out)) {
+                        TObj::CRect u;
+                        for (const TObj::CRect& r : out.Region)
+                            u = u.IsRectEmpty() ? r : (u | r);
+                        if (!u.IsRectEmpty()) {
+                            CMatchedBox b;
+                            b.Object = item;
+                            b.Page = firstPage();
+                            b.Box = u;
+                            b.Block = true;
+                            boxes.push_back(std::move(b));
+                        }
+                    }
+                }
+            }
+            collectBlocks(item, boxes);
+        }
+    }
+
+    // The hypotheses of an alternative's root element: one per complete chain kept.
+    CMatchResult matchRoot(IElement* root, int index)
+    {
+        Cache.clear();
+        AlternativeIndex = index;
+        CMatchResult result;
+        result.Alternative = asObject(root);
+        std::vector<IElement*> parts = partsOf(root);
+        // Header and footer are found first, so that the other parts can refer to them.
+        PPath base;
+        for (IElement* part : parts)
+            if (part->IsHeaderElement() || part->IsFooterElement()) {
+                std::vector<TFound> found = search(part, base, false, false);
+                if (!found.empty() && !found[0].Hyp->Null)
+                    base = extend(base, found[0].Path->Entry);
+            }
+        TObj::CPtr<CHypothesisSet> inner;
+        auto* compound = dynamic_cast<ICompoundElement*>(root);
+        const int minCount = compound ? compound->GetMinSubElementsCount() : 0;
+        std::vector<TLive> complete = chain(parts, base, CM_All, minCount, inner);
+        TObj::CPtr<CHypothesisSet> set(new CHypothesisSet);
+        set->Element = root;
+        set->Inner = inner;
+        for (const TLive& l : complete) {
+            if (int(set->Items.size()) >= Limits.GroupHypotheses)
+                break;
+            TObj::CPtr<CHypothesis> h(new CHypothesis);
+            h->Element = root;
+            h->ParametersQuality = l.Value;
+            h->ChainQuality = l.Value;
+            h->Inner = inner;
+            h->InnerPath = l.Trail;
+            addUnionBoxes(root, h, l.Trail);
+            set->Items.push_back(h);
+        }
+        if (set->Items.empty()) {
+            TObj::CPtr<CHypothesis> h = nullHypothesis(root, false);
+            h->Inner = inner;
+            set->Items.push_back(h);
+        }
+        set->Items[0]->MarkBestPath();
+        result.Result = set;
+        result.Quality = set->Items[0]->ChainQuality;
+        collectBoxes(set->Items[0], result.Boxes);
+        collectBlocks(Layout->GetBlocks(), result.Boxes);
+        return result;
+    }
+};
+
+//////////////////////////////////////////////////////////////////////////////////////////////
+
+CLayoutMatcher::CLayoutMatcher(ITemplate* layout, std::vector<const CPageContent*> pages, IMatchReport* report)
+    : m(new TImpl)
+{
+    TOBJ_PRESUME(layout && !pages.empty());
+    m->Layout = layout;
+    m->Pages = std::move(pages);
+    m->Report = report;
+}
+
+CLayoutMatcher::~CLayoutMatcher() = default;
+
+void CLayoutMatcher::SetCompiler(ILayoutCompiler* compiler)
+{
+    m->Compiler = compiler;
+}
+
+CMatchResult CLayoutMatcher::MatchAlternative(int index)
+{
+    m->Limits = m_limits;
+    CMatchResult best;
+    bool any = false;
+    for (int i = 0; i < m->Layout->GetAlternativeCount(); i++) {
+        if (index >= 0 && i != index)
+            continue;
+        ITemplateObject* root = m->Layout->GetAlternative(i);
+        if (!root || (index < 0 && !TImpl::active(root)))
+            continue;
+        CMatchResult r = m->matchRoot(dynamic_cast<IElement*>(root), i);
+        // Ties keep the earlier alternative.
+        if (!any || r.Quality > best.Quality) {
+            best = std::move(r);
+            any = true;
+        }
+    }
+    if (!any)
+        TObj::GenerateCheck(TObj::CError("ERR_MTC_NO_ALTERNATIVE"));
+    return best;
+}
+
+CMatchResult CLayoutMatcher::MatchElement(IElement* element)
+{
+    TOBJ_PRESUME(element);
+    m->Limits = m_limits;
+    m->Cache.clear();
+    CMatchResult result;
+    TObj::CPtr<CHypothesisSet> set(new CHypothesisSet);
+    set->Element = element;
+    for (TFound& f : m->search(element, nullptr, false, false)) {
+        if (!set->Inner)
+            set->Inner = f.Hyp->Inner;
+        f.Hyp->ChainQuality = f.Quality;
+        set->Items.push_back(f.Hyp);
+    }
+    set->Items[0]->MarkBestPath();
+    result.Result = set;
+    result.Quality = set->Items[0]->ChainQuality;
+    m->collectBoxes(set->Items[0], result.Boxes);
+    return result;
+}
+
+} // namespace MorvathStudio::Matching

@@ -1,0 +1,201 @@
+// Readers of dates, amounts, phone numbers and character strings, on texts as recognition
+// gives them (letters for digits, stray punctuation).
+#include "ValueRecognisers.h"
+
+#include <gtest/gtest.h>
+
+using namespace MorvathStudio;
+using namespace MorvathStudio::Matching;
+
+namespace {
+
+std::string utf8(const std::u16string& s)
+{
+    return TObj::CUnicodeString(s).ToUtf8();
+}
+
+} // namespace
+
+TEST(Recognisers, DatesInTheirFormats)
+{
+    CDateFormat all;
+    all.Orders = DF_DayMonthYear | DF_MonthDayYear | DF_YearMonthDay;
+    all.Months = MF_NoLeadingZero | MF_LeadingZero | MF_Word;
+    CDateFormat numericDmy;
+    numericDmy.Months = MF_LeadingZero;
+    numericDmy.Days = DAF_LeadingZero;
+    numericDmy.Years = YF_FourDigits;
+    const struct {
+        const char16_t* Text;
+        const CDateFormat* Format;
+        const char16_t* Value;   // null: not a date
+    } cases[] = {
+        {u"12.03.2024", &all, u"2024-03-12"},
+        {u"Date: 12.03.2024.", &all, nullptr},           // a label is not part of the date
+        {u"12.03.2024,", &all, u"2024-03-12"},           // trailing punctuation goes
+        {u"12/31/2024", &all, u"2024-12-31"},            // day-first fails, month-first reads
+        {u"2024-02-29", &all, u"2024-02-29"},
+        {u"2023-02-29", &all, nullptr},                  // no such day
+        {u"14 December 2026", &all, u"2026-12-14"},
+        {u"Dec 14, 2026", &all, u"2026-12-14"},
+        {u"14 Decmber 2026", &all, u"2026-12-14"},       // one letter wrong in a long name
+        {u"3March 2O26", &all, u"2026-03-03"},           // run together, O for 0
+        {u"December14,2026", &all, u"2026-12-14"},
+        {u"l2.O3.2024", &all, u"2024-03-12"},            // l for 1, O for 0
+        {u"12.03-2024", &all, nullptr},                  // two different separators
+        {u"12 03 2024", &all, nullptr},                  // spaces only between a month name
+        {u"5.3.24", &all, u"2024-03-05"},
+        {u"5.3.24", &numericDmy, nullptr},               // needs leading zeros and four digits
+        {u"05.03.2024", &numericDmy, u"2024-03-05"},
+        {u"05.03.1850", &numericDmy, nullptr},           // before the earliest date
+    };
+    for (const auto& c : cases) {
+        const CValue v = ReadDate(c.Text, *c.Format);
+        EXPECT_EQ(v.Found, c.Value != nullptr) << utf8(c.Text);
+        if (c.Value && v.Found) {
+            EXPECT_EQ(v.Value, c.Value) << utf8(c.Text);
+        }
+    }
+    CDateFormat german = all;
+    german.Language = 0x0407;
+    EXPECT_EQ(ReadDate(u"14. Dezember 2026", german).Value, u"2026-12-14");
+    EXPECT_LT(ReadDate(u"l2.O3.2024", all).Quality, ReadDate(u"12.03.2024", all).Quality);
+}
+
+TEST(Recognisers, AmountsWithSeparatorsAndNames)
+{
+    CAmountFormat f;
+    const struct {
+        const char16_t* Text;
+        const char16_t* Value;
+        const char16_t* Currency;
+    } cases[] = {
+        {u"1,234.56", u"1234.56", u""},
+        {u"1.234,56", u"1234.56", u""},
+        {u"$ 1,234.56", u"1234.56", u"$"},
+        {u"EUR 99,90", u"99.90", u"EUR"},
+        {u"99.90 USD", u"99.90", u"USD"},
+        {u"1 234,56", u"1234.56", u""},       // space for thousands
+        {u"1234.5", u"1234.50", u""},
+        {u"12,345", u"12345", u""},           // three digits after the point are thousands
+        {u"1,23,456.00", nullptr, nullptr},   // groups of three only
+        {u"1.234.56", nullptr, nullptr},      // the same separator twice
+        {u"12O.5O", u"120.50", u""},          // letters for digits
+        {u"Total", nullptr, nullptr},
+        {u"-5.00", u"5.00", u""},             // no negative amounts: the minus is a speck
+        {u"1e5", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const CValue v = ReadAmount(c.Text, f);
+        EXPECT_EQ(v.Found, c.Value != nullptr) << utf8(c.Text);
+        if (c.Value && v.Found) {
+            EXPECT_EQ(v.Value, c.Value) << utf8(c.Text);
+            EXPECT_EQ(v.Currency, c.Currency) << utf8(c.Text);
+        }
+    }
+    // A name found scores above none, a fraction above none.
+    EXPECT_GT(ReadAmount(u"$ 12.50", f).Quality, ReadAmount(u"12.50", f).Quality);
+    EXPECT_GT(ReadAmount(u"12.50", f).Quality, ReadAmount(u"12", f).Quality);
+    f.CanOmitFractionalPart = false;
+    EXPECT_FALSE(ReadAmount(u"1,234", f).Found);
+    EXPECT_LT(ReadAmount(u"-5.00", f).Quality, ReadAmount(u"5.00", f).Quality);
+    f.MinValue = -100;
+    EXPECT_EQ(ReadAmount(u"-5.00", f).Value, u"-5.00");
+    EXPECT_FALSE(ReadAmount(u"-500.00", f).Found);      // below the least value
+    f.CanOmitSeparator = true;
+    EXPECT_EQ(ReadAmount(u"125 50", f).Value, u"125.50");
+}
+
+TEST(Recognisers, PhoneNumbers)
+{
+    CPhoneFormat f;
+    const struct {
+        const char16_t* Text;
+        const char16_t* Value;
+    } cases[] = {
+        {u"+1 (555) 123-4567", u"+15551234567"},
+        {u"+49 30 1234 5678", u"+493012345678"},
+        {u"(030) 1234567", u"0301234567"},
+        {u"555-123-4567", u"5551234567"},
+        {u"5551234567", u"5551234567"},
+        {u"12.03.2024", nullptr},       // points are no phone separators here
+        {u"1234", nullptr},             // too short
+        {u"+1234567 (89)", nullptr},    // country code too long, brackets after digits
+        {u"(555 123-4567", nullptr},    // unbalanced
+        {u"Tel 555-1234", nullptr},
+    };
+    for (const auto& c : cases) {
+        const CValue v = ReadPhone(c.Text, f);
+        EXPECT_EQ(v.Found, c.Value != nullptr) << utf8(c.Text);
+        if (c.Value && v.Found) {
+            EXPECT_EQ(v.Value, c.Value) << utf8(c.Text);
+        }
+    }
+    EXPECT_GT(ReadPhone(u"+1 555 123 4567", f).Quality, ReadPhone(u"555 123 4567", f).Quality);
+}
+
+TEST(Recognisers, FuzzyIntervals)
+{
+    const CFuzzyInterval f{2, 4, 6, 10};
+    const struct {
+        double X, Expected;
+    } cases[] = {{1, 0}, {2, 0}, {3, 0.5}, {4, 1}, {6, 1}, {8, 0.5}, {10, 0}, {11, 0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(FuzzyMembership(f, c.X), c.Expected) << c.X;
+    }
+    const CFuzzyInterval open{-2147483648.0, -2147483648.0, 5, 2147483647};
+    EXPECT_DOUBLE_EQ(FuzzyMembership(open, -1e9), 1);
+    EXPECT_DOUBLE_EQ(FuzzyMembership(open, 1e9), 1);
+}
+
+TEST(Recognisers, CharacterStrings)
+{
+    CStringFormat digits;
+    digits.Parts.push_back({u"0123456789", 1.0});
+    digits.NonAlphabetPart = 0;
+    digits.Length = {5, 6, 8, 9};
+    EXPECT_TRUE(ReadString(u"123456", 1, digits).Found);
+    EXPECT_FALSE(ReadString(u"12AB56", 1, digits).Found);        // a third are letters
+    EXPECT_FALSE(ReadString(u"1234", 1, digits).Found);          // too short
+    digits.Words = {1, 1, 1, 3};
+    EXPECT_DOUBLE_EQ(ReadString(u"1234567 8", 2, digits).Quality, 0.5); // two words fade out
+    CStringFormat invoiceNumber;
+    invoiceNumber.UseExpression = true;
+    invoiceNumber.Expression = u"INV-[0-9]{4,6}";
+    EXPECT_TRUE(ReadString(u"INV-20391", 1, invoiceNumber).Found);
+    EXPECT_FALSE(ReadString(u"INV-20391X", 1, invoiceNumber).Found);
+    EXPECT_FALSE(IsValidExpression(u"INV-[0-9"));
+    invoiceNumber.Expression = u"INV-[0-9";
+    EXPECT_FALSE(ReadString(u"INV-2039", 1, invoiceNumber).Found);
+}
+
+TEST(Recognisers, ExpressionsForgiveOneLookAlike)
+{
+    CStringFormat f;
+    f.UseExpression = true;
+    f.Expression = u"INV-[0-9]{4,6}";
+    const CValue repaired = ReadString(u"1NV-2O260", 1, f);
+    EXPECT_FALSE(repaired.Found);               // two look-alikes are too many
+    const CValue one = ReadString(u"1NV-20260", 1, f);
+    ASSERT_TRUE(one.Found);
+    EXPECT_EQ(one.Value, u"INV-20260");
+    EXPECT_LT(one.Quality, ReadString(u"INV-20260", 1, f).Quality);
+}
+
+TEST(Recognisers, MarksAtTheEndsOfAValueAreSpecks)
+{
+    CStringFormat id;
+    id.UseExpression = true;
+    id.Expression = u"C[0-9]{3,6}";
+    const struct {
+        const char16_t* Text;
+        const char16_t* Value;
+    } strings[] = {{u"\u2018C4723", u"C4723"}, {u"C4727.", u"C4727"}, {u"CA725", u"C4725"}, {u"C4725", u"C4725"}};
+    for (const auto& c : strings) {
+        const CValue v = ReadString(c.Text, 1, id);
+        ASSERT_TRUE(v.Found) << utf8(c.Text);
+        EXPECT_EQ(v.Value, c.Value) << utf8(c.Text);
+    }
+    EXPECT_EQ(ReadAmount(u"\u2018498.78", CAmountFormat()).Value, u"498.78");
+    EXPECT_EQ(ReadDate(u"\u00ab12.03.2024\u00bb", CDateFormat()).Value, u"2024-03-12");
+}

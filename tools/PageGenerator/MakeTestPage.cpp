@@ -1,0 +1,105 @@
+// Writes a sample page image (PNG with its resolution) and its ground truth beside it.
+//
+//   MakeTestPage [--kind invoice|letter] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey]
+//                [--seed N] [--variant N] <output.png>
+// The truth goes to <output>.tsv: one line per printed word, rule, picture, inverted band, check
+// box and barcode, with its box in dots of 1/300 inch.
+#include <leptonica/allheaders.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "SamplePages.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey] "
+                         "[--seed N] [--variant N] <output.png>\n");
+    return 2;
+}
+
+bool writePng(const Image::CBitmap& bitmap, int resolution, const std::string& path)
+{
+    PIX* pix = pixCreate(bitmap.Width(), bitmap.Height(), bitmap.BitsPerPixel());
+    if (!pix)
+        return false;
+    for (int y = 0; y < bitmap.Height(); y++) {
+        l_uint32* line = pixGetData(pix) + static_cast<size_t>(y) * pixGetWpl(pix);
+        const uint8_t* row = bitmap.Row(y);
+        for (int x = 0; x < bitmap.Width(); x++) {
+            if (bitmap.BitsPerPixel() == 1) {
+                if (row[x >> 3] & (0x80 >> (x & 7)))
+                    SET_DATA_BIT(line, x);
+            } else {
+                SET_DATA_BYTE(line, x, row[x]);
+            }
+        }
+    }
+    pixSetResolution(pix, resolution, resolution);
+    const bool written = pixWrite(path.c_str(), pix, IFF_PNG) == 0;
+    pixDestroy(&pix);
+    return written;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PageGen::CScanSettings scan;
+    PageGen::TSampleKind kind = PageGen::TSampleKind::Invoice;
+    int variant = 0;
+    std::string output;
+    for (int i = 1; i < argc; i++) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--kind" && hasValue) {
+            const std::string value = argv[++i];
+            if (value == "invoice")
+                kind = PageGen::TSampleKind::Invoice;
+            else if (value == "letter")
+                kind = PageGen::TSampleKind::Letter;
+            else
+                return usage();
+        } else if (arg == "--dpi" && hasValue) {
+            scan.Resolution = std::atoi(argv[++i]);
+        } else if (arg == "--skew" && hasValue) {
+            scan.Skew = std::atof(argv[++i]);
+        } else if (arg == "--noise" && hasValue) {
+            scan.Noise = std::atof(argv[++i]);
+        } else if (arg == "--grey") {
+            scan.BlackWhite = false;
+        } else if (arg == "--seed" && hasValue) {
+            scan.Seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--variant" && hasValue) {
+            variant = std::atoi(argv[++i]);
+        } else if (!arg.empty() && arg[0] != '-' && output.empty()) {
+            output = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (output.empty() || scan.Resolution < 50 || scan.Resolution > 1200)
+        return usage();
+    try {
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(kind, scan, variant);
+        if (!writePng(*page.Image, page.Resolution, output)) {
+            std::fprintf(stderr, "MakeTestPage: cannot write %s\n", output.c_str());
+            return 1;
+        }
+        std::ofstream truth(output + ".tsv");
+        truth << PageGen::TruthToText(page.Truth);
+        if (!truth) {
+            std::fprintf(stderr, "MakeTestPage: cannot write %s.tsv\n", output.c_str());
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "MakeTestPage: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
