@@ -1,5 +1,7 @@
 #include "Frame/CMainFrame.h"
 
+#include "Views/CPropertiesView.h"
+
 #include <algorithm>
 
 #include "CommandIds.h"
@@ -12,6 +14,7 @@
 #include "Shared/CShellSettings.h"
 #include "Shared/SettingsWrites.h"
 #include "Shared/WindowPositionCorrection.h"
+#include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
@@ -89,7 +92,7 @@ const CPruneRule PruneRules[] = {
 const UINT NotYetBuiltCommands[] = {ID_OPTIONS, ID_FUZZY_EDITOR, ID_OPEN_PROJECT, ID_NEW_PROJECT,
     ID_CLOSE_PROJECT_WITHOUT_ASKING, ID_LOAD_FROM_TEXT, ID_EXPORT_CLASSES};
 // Commands that need an open project (or training mode, which needs one): disabled while none is.
-const UINT ProjectCommands[] = {ID_OBJECT_PROPERTIES, ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
+const UINT ProjectCommands[] = {ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
     ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
     ID_PROJECT_PROPERTIES, ID_LAYOUT_PROPERTIES};
 
@@ -115,6 +118,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
     ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
+    ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
 END_MESSAGE_MAP()
@@ -123,11 +128,42 @@ CMainFrame::CMainFrame() : m_bars(*this)
 {
     SetAutoDelete(true);
     theMainFrame = this;
+    SetPropertiesPaneRefresh([] {
+        if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
+    });
 }
 
 CMainFrame::~CMainFrame()
 {
-    if (theMainFrame == this) theMainFrame = nullptr;
+    if (theMainFrame == this) {
+        theMainFrame = nullptr;
+        SetPropertiesPaneRefresh(nullptr);
+    }
+}
+
+void CMainFrame::UpdatePropertiesView()
+{
+    CPropertiesView* view = GetPropertiesView();
+    ICurrentPresentationOwner* project = GetCurrentPresentationOwner();
+    if (view == nullptr || project == nullptr) return;
+    CPropertyPresentation* current = project->GetCurrentPresentation();
+    if (current == nullptr) {
+        view->Clear();
+        return;
+    }
+    CPropertyRowList rows;
+    current->FillPropertyList(rows);
+    view->SetProperties(rows);
+}
+
+Ostra::CPropertySheet* CMainFrame::ShowPropertiesDialog(CPropertyPresentation* presentation)
+{
+    return m_propertySheets.ShowPropertiesDialog(presentation);
+}
+
+void CMainFrame::ShowFocusedObjectProperties()
+{
+    if (CPropertyPresentation* presentation = GetFocusedPresentation()) ShowPropertiesDialog(presentation);
 }
 
 bool CMainFrame::Create()
@@ -344,6 +380,7 @@ void CMainFrame::OnIdleUpdate()
     // The focused pane's selection becomes current through "WMF_UPDATEACTIVE" once a project
     // is open; without a properties pane there is nothing to update.
     UpdateTitle();
+    UpdatePropertiesView();
     CFrameWindow::OnIdleUpdate();
     m_bars.UpdateVisibleToolbars();
 }
@@ -454,6 +491,9 @@ TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
 }
 
 // ---- Update-UI ----
+
+// While a project is open.
+void CMainFrame::OnUpdateObjectProperties(CCmdUI* ui) { ui->Enable(GetCurrentPresentationOwner() != nullptr); }
 
 void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
 {
