@@ -1,6 +1,5 @@
 #include "Frame/CMainFrame.h"
 
-#include "Views/CPropertiesView.h"
 
 #include <algorithm>
 
@@ -309,6 +308,10 @@ CTrainingView* CMainFrame::GetTrainingView() const
 {
     return m_mainSplitter && GetProjectKind() == PK_Layout ? &m_mainSplitter->GetTreeTabView().GetTrainingPane().GetTrainingView()
                                                            : nullptr;
+}
+CPropertiesView* CMainFrame::GetPropertiesView() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetTreeTabView().GetPropertiesPane().GetPropertiesView() : nullptr;
 }
 CBatchView* CMainFrame::GetBatchView() const { return m_mainSplitter ? &m_mainSplitter->GetTreeTabView().GetBatchView() : nullptr; }
 CImageView* CMainFrame::GetImageView() const { return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetImageView() : nullptr; }

@@ -60,8 +60,7 @@ public:
     CObjectsTreeView* GetObjectsTreeView() const;
     CTrainingView* GetTrainingView() const;
     CBatchView* GetBatchView() const;
-    // Null until the properties view is built into the properties pane.
-    CPropertiesView* GetPropertiesView() const { return nullptr; }
+    CPropertiesView* GetPropertiesView() const;
     CImageView* GetImageView() const;
     CHypothesisView* GetHypothesisView() const;
     CClassificationLogView* GetClassificationLogView() const;
