@@ -103,6 +103,7 @@ CValue missing(TType type, const ITemplateObject* of)
 
 int toCoordinate(double value)
 {
+    if (std::isnan(value)) return 0;
     if (value >= INT_MAX) return INT_MAX;
     if (value <= INT_MIN) return INT_MIN;
     return static_cast<int>(std::llround(value));
@@ -668,9 +669,12 @@ private:
             if (absent) return region(rects);
             CRegionRects moved;
             for (CRect r : rects) {
-                if (id == M_Inflate) r.InflateRect(dx, dy);
-                else r.OffsetRect(dx, dy);
-                moved.Add(r);
+                // In 64 bits: a far move saturates at the edge of the coordinates.
+                const int64_t grow = id == M_Inflate ? 1 : 0;
+                const int64_t move = id == M_Offset ? 1 : 0;
+                auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+                moved.Add(CRect(clamp(int64_t(r.left) - grow * dx + move * dx), clamp(int64_t(r.top) - grow * dy + move * dy),
+                    clamp(int64_t(r.right) + grow * dx + move * dx), clamp(int64_t(r.bottom) + grow * dy + move * dy)));
             }
             return region(RegionWithoutEmpty(moved));
         }
@@ -682,10 +686,10 @@ private:
         case M_Top: return number(bounds.top);
         case M_Right: return number(bounds.right);
         case M_Bottom: return number(bounds.bottom);
-        case M_XCenter: return number(bounds.CenterPoint().x);
-        case M_YCenter: return number(bounds.CenterPoint().y);
-        case M_Width: return number(bounds.Width());
-        case M_Height: return number(bounds.Height());
+        case M_XCenter: return number(CenterOf(bounds.left, bounds.right));
+        case M_YCenter: return number(CenterOf(bounds.top, bounds.bottom));
+        case M_Width: return number(static_cast<double>(bounds.right) - bounds.left);
+        case M_Height: return number(static_cast<double>(bounds.bottom) - bounds.top);
         default: fail(node, CodeFaultText("ERR_KVT_CODE_CANNOT_RUN"));
         }
     }
@@ -778,12 +782,16 @@ private:
         if (left.Missing) return left;
         if (right.Missing) return right;
         const double a = numberOf(leftNode, left), b = numberOf(rightNode, right);
-        if (op == u"+") return number(a + b);
-        if (op == u"-") return number(a - b);
-        if (op == u"*") return number(a * b);
-        if (b == 0) fail(rightNode, CodeFaultText("ERR_KVT_CODE_DIVISION_BY_ZERO"));
-        if (op == u"/") return number(a / b);
-        return number(std::fmod(a, b));
+        double value = 0;
+        if (op == u"+") value = a + b;
+        else if (op == u"-") value = a - b;
+        else if (op == u"*") value = a * b;
+        else {
+            if (b == 0) fail(rightNode, CodeFaultText("ERR_KVT_CODE_DIVISION_BY_ZERO"));
+            value = op == u"/" ? a / b : std::fmod(a, b);
+        }
+        if (!std::isfinite(value)) fail(node, CodeFaultText("ERR_KVT_CODE_NUMBER_OVERFLOW"));
+        return number(value);
     }
 
     const CCodeContext& m_context;

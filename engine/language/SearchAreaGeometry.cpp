@@ -7,6 +7,11 @@
 
 using TObj::CRect;
 
+int CenterOf(int a, int b)
+{
+    return static_cast<int>((static_cast<int64_t>(a) + b) / 2);
+}
+
 int RelationBound(const CRect& r, int type, int part, int offset)
 {
     if (type < RT_LeftOf || type > RT_Below) return 0;
@@ -21,8 +26,8 @@ int RelationBound(const CRect& r, int type, int part, int offset)
     case RP_Right: reference = r.right; break;
     case RP_Top: reference = r.top; break;
     case RP_Bottom: reference = r.bottom; break;
-    case RP_XCenter: reference = r.CenterPoint().x; break;
-    case RP_YCenter: reference = r.CenterPoint().y; break;
+    case RP_XCenter: reference = CenterOf(r.left, r.right); break;
+    case RP_YCenter: reference = CenterOf(r.top, r.bottom); break;
     default: return 0;
     }
     const bool adds = type == RT_RightOf || type == RT_Below;

@@ -8,6 +8,10 @@
 
 using CRegionRects = TObj::CArray<TObj::CRect>;
 
+// The middle of two coordinates as a rectangle's centre has it, (a + b) / 2 rounded toward zero,
+// without overflowing.
+int CenterOf(int a, int b);
+
 // The coordinate a relation of `type` measured from `part` of the reference rectangle `r`
 // bounds, moved by `offset` away from the reference: LeftOf and Above subtract, RightOf and
 // Below add. An offset of INT_MAX or INT_MIN is an unbounded distance, and a result that

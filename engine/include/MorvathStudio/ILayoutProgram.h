@@ -39,7 +39,7 @@ struct CCodeValue {
 };
 
 struct CCodeVariable {
-    TObj::CUnicodeString Name;  // as declared; names are compared exactly
+    TObj::CUnicodeString Name;  // as declared; as in the code, the case of ASCII letters does not count
     CCodeValue Value;
 };
 

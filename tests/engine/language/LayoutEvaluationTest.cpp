@@ -332,6 +332,25 @@ TEST_F(LayoutEvaluation, RunsAreBoundedAndStopWithAClearError)
     EXPECT_EQ(compiler->Prepare(total->GetPreSearchCode(), u"Print(", errors), nullptr);
     EXPECT_EQ(errors.Size(), 1);
 
+    // Numbers and coordinates at their ends: measured in 64 bits, saturated, or refused.
+    struct {
+        const char16_t* Text;
+        const char* Print;
+    } extremes[] = {
+        {u"Print(Rect(-2147483648, 0, 2147483647, 1).Width);", "4294967295"},
+        {u"Print(Rect(2147483000, 0, 2147483647, 1).XCenter);", "2147483323"},
+        {u"Print(Rect(0, 0, 10, 10).Inflate(Unlimited).Left, \" \", Rect(0, 0, 10, 10).Offset(2147483640, 0).Right);", "-2147483647 2147483647"},
+        {u"var x = 1000000000; Print(x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x * x);", nullptr},
+    };
+    for (const auto& example : extremes) {
+        const CCodeEvaluationResult result = run(total->GetPreSearchCode(), example.Text);
+        EXPECT_EQ(result.Succeeded, example.Print != nullptr) << CUnicodeString(example.Text).ToUtf8();
+        if (example.Print)
+            EXPECT_EQ(result.Print.ToUtf8(), example.Print);
+        else
+            EXPECT_EQ(result.Error.ToUtf8(), "The number grows too large.");
+    }
+
     // Texts cannot double their way through memory, in values or in prints.
     CUnicodeString doublings = u"var s = \"ab\";";
     for (int i = 0; i < 25; i++) doublings += u"\r\ns = s + s;";

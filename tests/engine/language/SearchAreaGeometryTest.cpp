@@ -27,6 +27,7 @@ TEST(SearchAreaGeometry, RelationBoundTakesThePartMovesByTheOffsetAndSaturates)
         {r, RT_LeftOf, RP_Whole, INT_MIN, INT_MAX},
         {CRect(0, 0, INT_MAX - 10, 0), RT_RightOf, RP_Right, 20, INT_MAX},
         {CRect(INT_MIN + 5, 0, 0, 0), RT_LeftOf, RP_Left, 10, INT_MIN},
+        {CRect(INT_MAX - 1, 0, INT_MAX, 0), RT_LeftOf, RP_XCenter, 0, INT_MAX - 1}, // a centre without overflow
         {r, RT_LeftOf, 7, 10, 0},                               // unknown part
         {r, 4, RP_Whole, 10, 0},                                // unknown type
     };
