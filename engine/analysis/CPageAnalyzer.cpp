@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <numbers>
 
 #include "AnalysisErrors.h"
@@ -249,15 +248,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             binary = rotate(binary.get(), frames.Skew);
         }
     }
-    // The barcode reader needs nothing else: it reads the straightened page beside the rest.
-    PIX* page8 = grey.get();
-    PIX* page1 = binary.get();
-    std::future<std::vector<CAnalysisBarcode>> reading = std::async(std::launch::async, [page8, page1, &request] {
-        CPix converted;
-        if (!page8)
-            converted = CPix(Checked(pixConvert1To8(nullptr, page1, 255, 0)));
-        return ReadBarcodes(page8 ? page8 : converted.get(), request.Extract2DBarcodes);
-    });
     result.AppliedQuarterTurns = frames.Turns;
     result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
     steps.At(15);
@@ -269,7 +259,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     steps.At(30);
     CPix pictureMask = FindPictureMask(clean.get(), resolution);
     std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictureMask.get(), resolution);
-    std::vector<CAnalysisBarcode> barcodes = reading.get();
+    // The barcode reader scans only the places whose ink looks like a symbol: the whole page
+    // costs it far more than everything else here.
+    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(),
+        BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes), request.Extract2DBarcodes);
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {
