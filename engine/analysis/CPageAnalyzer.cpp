@@ -74,12 +74,17 @@ CPix binarise(PIX* grey, bool wasBinary)
 }
 
 // Quarter turns clockwise that bring the page upright, and a confidence 0..100.
-std::pair<int, int> findOrientation(PIX* binary)
+std::pair<int, int> findOrientation(PIX* binary, int resolution)
 {
     if (pixGetWidth(binary) < 200 || pixGetHeight(binary) < 200)
         return {0, 0};
+    // The text-shape counts need no more than 150 dpi: a finer page is halved first, which
+    // quarters the work.
+    CPix reduced;
+    if (resolution >= 300)
+        reduced = CPix(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
     l_float32 up = 0, left = 0;
-    if (pixOrientDetect(binary, &up, &left, 0, 0) != 0)
+    if (pixOrientDetect(reduced ? reduced.get() : binary, &up, &left, 0, 0) != 0)
         return {0, 0};
     l_int32 orientation = L_TEXT_ORIENT_UNKNOWN;
     makeOrientDecision(up, left, 0.0f, 0.0f, &orientation, 0);
@@ -229,7 +234,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
 
     // Orientation and skew: estimated always, applied to the working image so that lines run
     // straight for every later step; the result's frame undoes what the request did not ask for.
-    std::tie(result.Orientation, result.OrientationConfidence) = findOrientation(binary.get());
+    std::tie(result.Orientation, result.OrientationConfidence) = findOrientation(binary.get(), resolution);
     if (turnAllowed(result.Orientation, request.DetectRotation, request.DetectUpsideDown) && result.Orientation != 0) {
         frames.Turns = result.Orientation;
         if (grey)
@@ -399,7 +404,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     CPix binary = binarise(grey.get(), wasBinary);
     int turns = 0;
     if (detectRotation || detectUpsideDown) {
-        turns = findOrientation(binary.get()).first;
+        turns = findOrientation(binary.get(), resolution).first;
         if (!turnAllowed(turns, detectRotation, detectUpsideDown))
             turns = 0;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace FormLayout {
 
@@ -190,8 +191,13 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
     if (pixGetWidth(binary) < 8 || pixGetHeight(binary) < 8)
         return separators;
+    // The two directions are independent and each costs a few passes over the page: they run
+    // side by side, and their results are joined in a fixed order.
+    std::vector<CAnalysisSeparator> vertical;
+    std::future<void> upright = std::async(std::launch::async, [&] { findRuns(binary, resolution, true, vertical); });
     findRuns(binary, resolution, false, separators);
-    findRuns(binary, resolution, true, separators);
+    upright.get();
+    separators.insert(separators.end(), vertical.begin(), vertical.end());
     std::stable_sort(separators.begin(), separators.end(), [](const CAnalysisSeparator& a, const CAnalysisSeparator& b) {
         if (a.Vertical != b.Vertical)
             return !a.Vertical;
