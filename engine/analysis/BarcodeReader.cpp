@@ -177,7 +177,7 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
     const int side = px(90, resolution), end = px(30, resolution);
     for (bool vertical : {true, false})
         for (TObj::CRect comb : barCombs(components, resolution, vertical)) {
-            const int along = (vertical ? comb.Height() : comb.Width()) / 2;
+            const int along = (vertical ? comb.Width() : comb.Height()) / 8;
             comb.InflateRect(vertical ? side + along : end, vertical ? end : side + along);
             regions.push_back(comb);
         }
@@ -185,7 +185,7 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
     // touch one another or not; bars run together by noise look the same. Components closer than
     // a few modules are taken together. Pictures are scanned too: a code printed on a picture or
     // taken for one is still read.
-    const int minSide = px(40, resolution);
+    const int minSide = px(40, resolution), minBars = px(80, resolution);
     for (const CDenseBlock& block : denseBlocks(components, px(20, resolution))) {
         const TObj::CRect& b = block.Box;
         if (b.Width() < minSide || b.Height() < minSide)
@@ -193,7 +193,10 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
         const double density = static_cast<double>(block.Ink) / std::max(1, b.Width() * b.Height());
         const double aspect = static_cast<double>(b.Width()) / b.Height();
         const bool square = aspect > 0.6 && aspect < 1.7;
-        if (block.Picture || (density > 0.25 && density < 0.85 && (twoDimensional || !square))) {
+        // A dark band or a bold heading is denser or lower than bars run together.
+        const bool bars = !square && std::min(b.Width(), b.Height()) >= minBars && density > 0.35 && density < 0.75;
+        const bool matrix = square && twoDimensional && density > 0.35 && density < 0.85;
+        if (block.Picture || bars || matrix) {
             TObj::CRect r = b;
             const int pad = std::max(b.Width(), b.Height()) / 4 + end;
             r.InflateRect(pad, pad);
