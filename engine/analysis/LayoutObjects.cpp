@@ -217,7 +217,21 @@ CPix FindPictureMask(PIX* binary, int resolution)
     // Too small a page to hold a picture (the halftone search needs some room).
     if (pixGetWidth(binary) < px(300, resolution) || pixGetHeight(binary) < px(300, resolution))
         return {};
-    CPix halftone(pixGenerateHalftoneMask(binary, nullptr, &found, nullptr));
+    // Halftone texture shows as well at half of 300 dpi: a finer page is halved for the search,
+    // and the mask brought back to the page's size.
+    CPix halftone;
+    if (resolution >= 300) {
+        CPix reduced(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
+        CPix small(pixGenerateHalftoneMask(reduced.get(), nullptr, &found, nullptr));
+        if (small && found) {
+            CPix expanded(Checked(pixExpandReplicate(small.get(), 2)));
+            BOX* page = boxCreate(0, 0, pixGetWidth(binary), pixGetHeight(binary));
+            halftone = CPix(Checked(pixClipRectangle(expanded.get(), page, nullptr)));
+            boxDestroy(&page);
+        }
+    } else {
+        halftone = CPix(pixGenerateHalftoneMask(binary, nullptr, &found, nullptr));
+    }
     if (!halftone || !found)
         return {};
     // Parts of one picture that light areas split (a sun in a sky) are one picture.
