@@ -61,6 +61,26 @@ std::vector<TObj::CRect> joined(std::vector<TObj::CRect> boxes)
     return boxes;
 }
 
+// Items joined into groups; each group is known by one of its items.
+class CGroups {
+public:
+    explicit CGroups(size_t count) : m_parent(count)
+    {
+        for (size_t i = 0; i < count; i++)
+            m_parent[i] = i;
+    }
+    size_t Root(size_t i)
+    {
+        while (m_parent[i] != i)
+            i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
+    }
+    void Join(size_t a, size_t b) { m_parent[Root(b)] = Root(a); }
+
+private:
+    std::vector<size_t> m_parent;
+};
+
 // Combs of bars running across `vertical` (bars upright when true): at least `MinBars` long thin
 // components side by side, overlapping along most of their length, with gaps narrower than a
 // wide space. Each comb's box is returned.
@@ -81,14 +101,7 @@ std::vector<TObj::CRect> barCombs(const std::vector<CAnalysisComponent>& compone
         const int ka = vertical ? a.left : a.top, kb = vertical ? b.left : b.top;
         return ka != kb ? ka < kb : (vertical ? a.top < b.top : a.left < b.left);
     });
-    std::vector<int> group(bars.size());
-    for (size_t i = 0; i < bars.size(); i++)
-        group[i] = static_cast<int>(i);
-    auto root = [&group](int i) {
-        while (group[i] != i)
-            i = group[i] = group[group[i]];
-        return i;
-    };
+    CGroups groups(bars.size());
     for (size_t i = 0; i < bars.size(); i++) {
         const TObj::CRect& a = bars[i];
         for (size_t j = i + 1; j < bars.size(); j++) {
@@ -100,13 +113,13 @@ std::vector<TObj::CRect> barCombs(const std::vector<CAnalysisComponent>& compone
                                          : std::min(a.right, b.right) - std::max(a.left, b.left);
             const int shorter = vertical ? std::min(a.Height(), b.Height()) : std::min(a.Width(), b.Width());
             if (gap < maxGap && overlap * 2 > shorter)
-                group[root(static_cast<int>(j))] = root(static_cast<int>(i));
+                groups.Join(i, j);
         }
     }
     std::vector<TObj::CRect> boxes(bars.size());
     std::vector<size_t> counts(bars.size(), 0);
     for (size_t i = 0; i < bars.size(); i++) {
-        const int r = root(static_cast<int>(i));
+        const int r = groups.Root(i);
         boxes[r] |= bars[i];
         counts[r]++;
     }
@@ -133,16 +146,8 @@ std::vector<CDenseBlock> denseBlocks(const std::vector<CAnalysisComponent>& comp
         const TObj::CRect &ra = components[a].Box, &rb = components[b].Box;
         return ra.left != rb.left ? ra.left < rb.left : (ra.top != rb.top ? ra.top < rb.top : a < b);
     });
-    std::vector<int> group(order.size());
-    for (size_t i = 0; i < group.size(); i++)
-        group[i] = static_cast<int>(i);
-    auto root = [&group](int i) {
-        while (group[i] != i)
-            i = group[i] = group[group[i]];
-        return i;
-    };
-    // Sorted by left edge: once a box starts beyond the reach of the widest box seen so far, no
-    // later one can be near an earlier one.
+    CGroups groups(order.size());
+    // Sorted by left edge: once a box starts beyond the reach of `a`, no later one is near it.
     for (size_t i = 0; i < order.size(); i++) {
         const CAnalysisComponent& a = components[order[i]];
         if (a.Class == IOC_Picture)
@@ -152,12 +157,12 @@ std::vector<CDenseBlock> denseBlocks(const std::vector<CAnalysisComponent>& comp
             if (b.Box.left >= a.Box.right + gap)
                 break;
             if (b.Class != IOC_Picture && b.Box.top < a.Box.bottom + gap && a.Box.top < b.Box.bottom + gap)
-                group[root(static_cast<int>(j))] = root(static_cast<int>(i));
+                groups.Join(i, j);
         }
     }
     std::vector<CDenseBlock> blocks(order.size());
     for (size_t i = 0; i < order.size(); i++) {
-        CDenseBlock& block = blocks[root(static_cast<int>(i))];
+        CDenseBlock& block = blocks[groups.Root(i)];
         block.Box |= components[order[i]].Box;
         block.Ink += components[order[i]].Ink;
         block.Picture = block.Picture || components[order[i]].Class == IOC_Picture;
