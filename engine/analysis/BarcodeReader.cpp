@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 using namespace zbar;
 
@@ -28,61 +29,254 @@ int orientationDegrees(zbar_orientation_t orientation)
 
 } // namespace
 
-std::vector<CAnalysisBarcode> ReadBarcodes(PIX* grey, bool twoDimensional)
+namespace {
+
+int px(int dots, int resolution)
+{
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(dots) * resolution / AnalysisDotsPerInch)));
+}
+
+bool overlaps(const TObj::CRect& a, const TObj::CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Joins the boxes that overlap until none does; the result is sorted by place.
+std::vector<TObj::CRect> joined(std::vector<TObj::CRect> boxes)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; i++)
+            for (size_t j = i + 1; j < boxes.size(); j++)
+                if (overlaps(boxes[i], boxes[j])) {
+                    boxes[i] |= boxes[j];
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const TObj::CRect& a, const TObj::CRect& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return boxes;
+}
+
+// Items joined into groups; each group is known by one of its items.
+class CGroups {
+public:
+    explicit CGroups(size_t count) : m_parent(count)
+    {
+        for (size_t i = 0; i < count; i++)
+            m_parent[i] = i;
+    }
+    size_t Root(size_t i)
+    {
+        while (m_parent[i] != i)
+            i = m_parent[i] = m_parent[m_parent[i]];
+        return i;
+    }
+    void Join(size_t a, size_t b) { m_parent[Root(b)] = Root(a); }
+
+private:
+    std::vector<size_t> m_parent;
+};
+
+// Combs of bars running across `vertical` (bars upright when true): at least `MinBars` long thin
+// components side by side, overlapping along most of their length, with gaps narrower than a
+// wide space. Each comb's box is returned.
+const size_t MinBars = 6;
+
+std::vector<TObj::CRect> barCombs(const std::vector<CAnalysisComponent>& components, int resolution, bool vertical)
+{
+    const int minLength = px(20, resolution), maxGap = px(30, resolution);
+    std::vector<TObj::CRect> bars;
+    for (const CAnalysisComponent& c : components) {
+        const int length = vertical ? c.Box.Height() : c.Box.Width();
+        const int across = vertical ? c.Box.Width() : c.Box.Height();
+        if (length >= minLength && length >= 3 * across)
+            bars.push_back(c.Box);
+    }
+    // Along the comb: by left edge for upright bars, by top edge for lying ones.
+    std::sort(bars.begin(), bars.end(), [vertical](const TObj::CRect& a, const TObj::CRect& b) {
+        const int ka = vertical ? a.left : a.top, kb = vertical ? b.left : b.top;
+        return ka != kb ? ka < kb : (vertical ? a.top < b.top : a.left < b.left);
+    });
+    CGroups groups(bars.size());
+    for (size_t i = 0; i < bars.size(); i++) {
+        const TObj::CRect& a = bars[i];
+        for (size_t j = i + 1; j < bars.size(); j++) {
+            const TObj::CRect& b = bars[j];
+            const int gap = vertical ? b.left - a.right : b.top - a.bottom;
+            if ((vertical ? b.left - a.left : b.top - a.top) > maxGap + (vertical ? a.Width() : a.Height()))
+                break;
+            const int overlap = vertical ? std::min(a.bottom, b.bottom) - std::max(a.top, b.top)
+                                         : std::min(a.right, b.right) - std::max(a.left, b.left);
+            const int shorter = vertical ? std::min(a.Height(), b.Height()) : std::min(a.Width(), b.Width());
+            if (gap < maxGap && overlap * 2 > shorter)
+                groups.Join(i, j);
+        }
+    }
+    std::vector<TObj::CRect> boxes(bars.size());
+    std::vector<size_t> counts(bars.size(), 0);
+    for (size_t i = 0; i < bars.size(); i++) {
+        const int r = groups.Root(i);
+        boxes[r] |= bars[i];
+        counts[r]++;
+    }
+    std::vector<TObj::CRect> combs;
+    for (size_t i = 0; i < bars.size(); i++)
+        if (counts[i] >= MinBars)
+            combs.push_back(boxes[i]);
+    return combs;
+}
+
+// Components closer than `gap` on both axes, taken together; pictures stay blocks of their own.
+struct CDenseBlock {
+    TObj::CRect Box;
+    int64_t Ink = 0;
+    bool Picture = false;
+};
+
+std::vector<CDenseBlock> denseBlocks(const std::vector<CAnalysisComponent>& components, int gap)
+{
+    std::vector<size_t> order(components.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&components](size_t a, size_t b) {
+        const TObj::CRect &ra = components[a].Box, &rb = components[b].Box;
+        return ra.left != rb.left ? ra.left < rb.left : (ra.top != rb.top ? ra.top < rb.top : a < b);
+    });
+    CGroups groups(order.size());
+    // Sorted by left edge: once a box starts beyond the reach of `a`, no later one is near it.
+    for (size_t i = 0; i < order.size(); i++) {
+        const CAnalysisComponent& a = components[order[i]];
+        if (a.Class == IOC_Picture)
+            continue;
+        for (size_t j = i + 1; j < order.size(); j++) {
+            const CAnalysisComponent& b = components[order[j]];
+            if (b.Box.left >= a.Box.right + gap)
+                break;
+            if (b.Class != IOC_Picture && b.Box.top < a.Box.bottom + gap && a.Box.top < b.Box.bottom + gap)
+                groups.Join(i, j);
+        }
+    }
+    std::vector<CDenseBlock> blocks(order.size());
+    for (size_t i = 0; i < order.size(); i++) {
+        CDenseBlock& block = blocks[groups.Root(i)];
+        block.Box |= components[order[i]].Box;
+        block.Ink += components[order[i]].Ink;
+        block.Picture = block.Picture || components[order[i]].Class == IOC_Picture;
+    }
+    std::erase_if(blocks, [](const CDenseBlock& b) { return b.Box.IsRectEmpty(); });
+    return blocks;
+}
+
+} // namespace
+
+std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
+    int resolution, bool twoDimensional)
+{
+    std::vector<TObj::CRect> regions;
+    // Quiet zones: ten modules before and after a linear code, four around a matrix code; the
+    // pads are generous so that a comb missing its outer bars still yields the whole symbol.
+    const int side = px(90, resolution), end = px(30, resolution);
+    for (bool vertical : {true, false})
+        for (TObj::CRect comb : barCombs(components, resolution, vertical)) {
+            const int along = (vertical ? comb.Width() : comb.Height()) / 8;
+            comb.InflateRect(vertical ? side + along : end, vertical ? end : side + along);
+            regions.push_back(comb);
+        }
+    // Large dense blocks: a matrix code is a block of modules, about half ink, whether its modules
+    // touch one another or not; bars run together by noise look the same. Components closer than
+    // a few modules are taken together. Pictures are scanned too: a code printed on a picture or
+    // taken for one is still read.
+    const int minSide = px(40, resolution), minBars = px(80, resolution);
+    for (const CDenseBlock& block : denseBlocks(components, px(20, resolution))) {
+        const TObj::CRect& b = block.Box;
+        if (b.Width() < minSide || b.Height() < minSide)
+            continue;
+        const double density = static_cast<double>(block.Ink) / std::max(1, b.Width() * b.Height());
+        const double aspect = static_cast<double>(b.Width()) / b.Height();
+        const bool square = aspect > 0.6 && aspect < 1.7;
+        // A dark band or a bold heading is denser or lower than bars run together.
+        const bool bars = !square && std::min(b.Width(), b.Height()) >= minBars && density > 0.35 && density < 0.75;
+        const bool matrix = square && twoDimensional && density > 0.35 && density < 0.85;
+        if (block.Picture || bars || matrix) {
+            TObj::CRect r = b;
+            const int pad = std::max(b.Width(), b.Height()) / 4 + end;
+            r.InflateRect(pad, pad);
+            regions.push_back(r);
+        }
+    }
+    for (TObj::CRect& r : regions)
+        r &= TObj::CRect(0, 0, page.cx, page.cy);
+    std::erase_if(regions, [](const TObj::CRect& r) { return r.IsRectEmpty(); });
+    return joined(std::move(regions));
+}
+
+std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional)
 {
     std::vector<CAnalysisBarcode> barcodes;
-    const int width = pixGetWidth(grey), height = pixGetHeight(grey);
-    if (width < 8 || height < 8)
-        return barcodes;
-    // ZBar wants the grey bytes in rows without padding.
-    std::vector<uint8_t> bytes(static_cast<size_t>(width) * height);
-    const l_uint32* data = pixGetData(grey);
-    const int wpl = pixGetWpl(grey);
-    for (int y = 0; y < height; y++) {
-        const l_uint32* line = data + static_cast<size_t>(y) * wpl;
-        uint8_t* row = bytes.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; x++)
-            row[x] = static_cast<uint8_t>(GET_DATA_BYTE(line, x));
-    }
-
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
     for (zbar_symbol_type_t type : {ZBAR_QRCODE, ZBAR_PDF417, ZBAR_SQCODE})
         zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, twoDimensional ? 1 : 0);
-    // Every second scan line: bars are far taller than two pixels, and it halves the time.
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_X_DENSITY, 2);
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_Y_DENSITY, 2);
-    zbar_image_t* image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    zbar_image_set_data(image, bytes.data(), bytes.size(), nullptr);
-    if (zbar_scan_image(scanner, image) > 0) {
-        for (const zbar_symbol_t* symbol = zbar_image_first_symbol(image); symbol; symbol = zbar_symbol_next(symbol)) {
-            const zbar_symbol_type_t type = zbar_symbol_get_type(symbol);
-            if (isTwoDimensional(type) && !twoDimensional)
-                continue;
-            int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
-            const unsigned points = zbar_symbol_get_loc_size(symbol);
-            for (unsigned i = 0; i < points; i++) {
-                const int x = zbar_symbol_get_loc_x(symbol, i), y = zbar_symbol_get_loc_y(symbol, i);
-                left = std::min(left, x);
-                right = std::max(right, x + 1);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y + 1);
-            }
-            if (points == 0)
-                continue;
-            CAnalysisBarcode barcode;
-            barcode.Box = TObj::CRect(left, top, right, bottom);
-            barcode.Type = TObj::CUnicodeString::FromUtf8(zbar_get_symbol_name(type));
-            barcode.Text = TObj::CUnicodeString::FromUtf8(
-                std::string_view(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol)));
-            barcode.Orientation = orientationDegrees(zbar_symbol_get_orientation(symbol));
-            barcode.TwoDimensional = isTwoDimensional(type);
-            barcodes.push_back(std::move(barcode));
+    // Every scan line: the places are small, and a worn or noisy symbol may read on one line
+    // only.
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_X_DENSITY, 1);
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_Y_DENSITY, 1);
+    const int pageWidth = pixGetWidth(page), pageHeight = pixGetHeight(page);
+    const bool binary = pixGetDepth(page) == 1;
+    std::vector<uint8_t> bytes;
+    for (TObj::CRect region : regions) {
+        region &= TObj::CRect(0, 0, pageWidth, pageHeight);
+        const int width = region.Width(), height = region.Height();
+        if (width < 8 || height < 8)
+            continue;
+        // ZBar wants grey bytes in rows without padding.
+        bytes.assign(static_cast<size_t>(width) * height, 0);
+        const l_uint32* data = pixGetData(page);
+        const int wpl = pixGetWpl(page);
+        for (int y = 0; y < height; y++) {
+            const l_uint32* line = data + static_cast<size_t>(region.top + y) * wpl;
+            uint8_t* row = bytes.data() + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; x++)
+                row[x] = binary ? (GET_DATA_BIT(line, region.left + x) ? 0 : 255)
+                                : static_cast<uint8_t>(GET_DATA_BYTE(line, region.left + x));
         }
+        zbar_image_t* image = zbar_image_create();
+        zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+        zbar_image_set_size(image, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        zbar_image_set_data(image, bytes.data(), bytes.size(), nullptr);
+        if (zbar_scan_image(scanner, image) > 0) {
+            for (const zbar_symbol_t* symbol = zbar_image_first_symbol(image); symbol; symbol = zbar_symbol_next(symbol)) {
+                const zbar_symbol_type_t type = zbar_symbol_get_type(symbol);
+                if (isTwoDimensional(type) && !twoDimensional)
+                    continue;
+                int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+                const unsigned points = zbar_symbol_get_loc_size(symbol);
+                for (unsigned i = 0; i < points; i++) {
+                    const int x = region.left + zbar_symbol_get_loc_x(symbol, i);
+                    const int y = region.top + zbar_symbol_get_loc_y(symbol, i);
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y + 1);
+                }
+                if (points == 0)
+                    continue;
+                CAnalysisBarcode barcode;
+                barcode.Box = TObj::CRect(left, top, right, bottom);
+                barcode.Type = TObj::CUnicodeString::FromUtf8(zbar_get_symbol_name(type));
+                barcode.Text = TObj::CUnicodeString::FromUtf8(
+                    std::string_view(zbar_symbol_get_data(symbol), zbar_symbol_get_data_length(symbol)));
+                barcode.Orientation = orientationDegrees(zbar_symbol_get_orientation(symbol));
+                barcode.TwoDimensional = isTwoDimensional(type);
+                barcodes.push_back(std::move(barcode));
+            }
+        }
+        zbar_image_destroy(image);
     }
-    zbar_image_destroy(image);
     zbar_image_scanner_destroy(scanner);
     // ZBar's order follows its scan; sort by place so that results read top to bottom.
     std::stable_sort(barcodes.begin(), barcodes.end(), [](const CAnalysisBarcode& a, const CAnalysisBarcode& b) {

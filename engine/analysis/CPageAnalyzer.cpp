@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <numbers>
 
 #include "AnalysisErrors.h"
@@ -75,12 +74,17 @@ CPix binarise(PIX* grey, bool wasBinary)
 }
 
 // Quarter turns clockwise that bring the page upright, and a confidence 0..100.
-std::pair<int, int> findOrientation(PIX* binary)
+std::pair<int, int> findOrientation(PIX* binary, int resolution)
 {
     if (pixGetWidth(binary) < 200 || pixGetHeight(binary) < 200)
         return {0, 0};
+    // The text-shape counts need no more than 150 dpi: a finer page is halved first, which
+    // quarters the work.
+    CPix reduced;
+    if (resolution >= 300)
+        reduced = CPix(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
     l_float32 up = 0, left = 0;
-    if (pixOrientDetect(binary, &up, &left, 0, 0) != 0)
+    if (pixOrientDetect(reduced ? reduced.get() : binary, &up, &left, 0, 0) != 0)
         return {0, 0};
     l_int32 orientation = L_TEXT_ORIENT_UNKNOWN;
     makeOrientDecision(up, left, 0.0f, 0.0f, &orientation, 0);
@@ -230,7 +234,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
 
     // Orientation and skew: estimated always, applied to the working image so that lines run
     // straight for every later step; the result's frame undoes what the request did not ask for.
-    std::tie(result.Orientation, result.OrientationConfidence) = findOrientation(binary.get());
+    std::tie(result.Orientation, result.OrientationConfidence) = findOrientation(binary.get(), resolution);
     if (turnAllowed(result.Orientation, request.DetectRotation, request.DetectUpsideDown) && result.Orientation != 0) {
         frames.Turns = result.Orientation;
         if (grey)
@@ -249,15 +253,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             binary = rotate(binary.get(), frames.Skew);
         }
     }
-    // The barcode reader needs nothing else: it reads the straightened page beside the rest.
-    PIX* page8 = grey.get();
-    PIX* page1 = binary.get();
-    std::future<std::vector<CAnalysisBarcode>> reading = std::async(std::launch::async, [page8, page1, &request] {
-        CPix converted;
-        if (!page8)
-            converted = CPix(Checked(pixConvert1To8(nullptr, page1, 255, 0)));
-        return ReadBarcodes(page8 ? page8 : converted.get(), request.Extract2DBarcodes);
-    });
     result.AppliedQuarterTurns = frames.Turns;
     result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
     steps.At(15);
@@ -269,7 +264,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     steps.At(30);
     CPix pictureMask = FindPictureMask(clean.get(), resolution);
     std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictureMask.get(), resolution);
-    std::vector<CAnalysisBarcode> barcodes = reading.get();
+    // The barcode reader scans only the places whose ink looks like a symbol: the whole page
+    // costs it far more than everything else here.
+    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(),
+        BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes), request.Extract2DBarcodes);
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {
@@ -406,7 +404,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     CPix binary = binarise(grey.get(), wasBinary);
     int turns = 0;
     if (detectRotation || detectUpsideDown) {
-        turns = findOrientation(binary.get()).first;
+        turns = findOrientation(binary.get(), resolution).first;
         if (!turnAllowed(turns, detectRotation, detectUpsideDown))
             turns = 0;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace FormLayout {
 
@@ -190,8 +191,13 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
     if (pixGetWidth(binary) < 8 || pixGetHeight(binary) < 8)
         return separators;
+    // The two directions are independent and each costs a few passes over the page: they run
+    // side by side, and their results are joined in a fixed order.
+    std::vector<CAnalysisSeparator> vertical;
+    std::future<void> upright = std::async(std::launch::async, [&] { findRuns(binary, resolution, true, vertical); });
     findRuns(binary, resolution, false, separators);
-    findRuns(binary, resolution, true, separators);
+    upright.get();
+    separators.insert(separators.end(), vertical.begin(), vertical.end());
     std::stable_sort(separators.begin(), separators.end(), [](const CAnalysisSeparator& a, const CAnalysisSeparator& b) {
         if (a.Vertical != b.Vertical)
             return !a.Vertical;
@@ -211,7 +217,21 @@ CPix FindPictureMask(PIX* binary, int resolution)
     // Too small a page to hold a picture (the halftone search needs some room).
     if (pixGetWidth(binary) < px(300, resolution) || pixGetHeight(binary) < px(300, resolution))
         return {};
-    CPix halftone(pixGenerateHalftoneMask(binary, nullptr, &found, nullptr));
+    // Halftone texture shows as well at half of 300 dpi: a finer page is halved for the search,
+    // and the mask brought back to the page's size.
+    CPix halftone;
+    if (resolution >= 300) {
+        CPix reduced(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
+        CPix small(pixGenerateHalftoneMask(reduced.get(), nullptr, &found, nullptr));
+        if (small && found) {
+            CPix expanded(Checked(pixExpandReplicate(small.get(), 2)));
+            BOX* page = boxCreate(0, 0, pixGetWidth(binary), pixGetHeight(binary));
+            halftone = CPix(Checked(pixClipRectangle(expanded.get(), page, nullptr)));
+            boxDestroy(&page);
+        }
+    } else {
+        halftone = CPix(pixGenerateHalftoneMask(binary, nullptr, &found, nullptr));
+    }
     if (!halftone || !found)
         return {};
     // Parts of one picture that light areas split (a sun in a sky) are one picture.
