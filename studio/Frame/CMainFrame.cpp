@@ -1,6 +1,5 @@
 #include "Frame/CMainFrame.h"
 
-
 #include <algorithm>
 
 #include "CommandIds.h"
