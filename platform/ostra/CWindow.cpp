@@ -163,6 +163,24 @@ const char* RegisterWindowClass(UINT classStyle, HCURSOR cursor, int backgroundC
     return classes.find(key)->first.c_str();
 }
 
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXVSCROLL: {
+        const int width = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+        return width > 0 ? width : 16;
+    }
+    case SM_CYCAPTION: {
+        // Window managers draw the title bar; without one to ask, a title bar is about two
+        // lines of the interface font.
+        const int height = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
+        return height > 0 ? height : 2 * wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPixelSize().y;
+    }
+    default:
+        return 0;
+    }
+}
+
 COLORREF GetSysColor(int index)
 {
     for (const auto& [i, colour] : systemColours) {

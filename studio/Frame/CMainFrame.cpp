@@ -1,5 +1,7 @@
 #include "Frame/CMainFrame.h"
 
+#include "Views/CPropertiesView.h"
+
 #include <algorithm>
 
 #include "CommandIds.h"
@@ -12,6 +14,7 @@
 #include "Shared/CToolbarBands.h"
 #include "Shared/SettingsWrites.h"
 #include "Shared/WindowPositionCorrection.h"
+#include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
@@ -120,6 +123,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
     ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
+    ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
 END_MESSAGE_MAP()
@@ -128,11 +133,42 @@ CMainFrame::CMainFrame() : m_bars(*this)
 {
     SetAutoDelete(true);
     theMainFrame = this;
+    SetPropertiesPaneRefresh([] {
+        if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
+    });
 }
 
 CMainFrame::~CMainFrame()
 {
-    if (theMainFrame == this) theMainFrame = nullptr;
+    if (theMainFrame == this) {
+        theMainFrame = nullptr;
+        SetPropertiesPaneRefresh(nullptr);
+    }
+}
+
+void CMainFrame::UpdatePropertiesView()
+{
+    CPropertiesView* view = GetPropertiesView();
+    ICurrentPresentationOwner* project = GetCurrentPresentationOwner();
+    if (view == nullptr || project == nullptr) return;
+    CPropertyPresentation* current = project->GetCurrentPresentation();
+    if (current == nullptr) {
+        view->Clear();
+        return;
+    }
+    CPropertyRowList rows;
+    current->FillPropertyList(rows);
+    view->SetProperties(rows);
+}
+
+Ostra::CPropertySheet* CMainFrame::ShowPropertiesDialog(CPropertyPresentation* presentation)
+{
+    return m_propertySheets.ShowPropertiesDialog(presentation);
+}
+
+void CMainFrame::ShowFocusedObjectProperties()
+{
+    if (CPropertyPresentation* presentation = GetFocusedPresentation()) ShowPropertiesDialog(presentation);
 }
 
 bool CMainFrame::Create()
@@ -268,6 +304,7 @@ void CMainFrame::OnIdleUpdate()
     // The focused pane's selection becomes current through "WMF_UPDATEACTIVE" once a project
     // is open; without a properties pane there is nothing to update.
     UpdateTitle();
+    UpdatePropertiesView();
     CFrameWindow::OnIdleUpdate();
     m_bars.UpdateVisibleToolbars();
 }
@@ -373,6 +410,9 @@ TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
 }
 
 // ---- Update-UI ----
+
+// While a project is open.
+void CMainFrame::OnUpdateObjectProperties(CCmdUI* ui) { ui->Enable(GetCurrentPresentationOwner() != nullptr); }
 
 void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
 {

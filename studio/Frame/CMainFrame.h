@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Frame/CMainFrameBars.h"
+#include "Frame/CPropertySheetHost.h"
+#include "Project/CProgressListener.h"
 #include "Views/CEmptyClientView.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CDocking.h"
@@ -34,7 +36,7 @@ class CClassificationLogView;
 // The project kinds as the frame tells menus and bands apart.
 enum TProjectKind { PK_Layout = 0, PK_Classifier = 1 };
 
-class CMainFrame : public Ostra::CFrameWindow, public Ostra::CDocking {
+class CMainFrame : public Ostra::CFrameWindow, public Ostra::CDocking, public CProgressListener {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CMainFrame();
@@ -84,6 +86,44 @@ public:
     // training mode and project kind, so that items removed for one state come back in another.
     void RebuildMenus();
 
+    // ---- Properties pane and property sheets ----
+    // Refills the properties pane from the project's current presentation (clears it when
+    // there is none); nothing while the pane or the project does not exist.
+    void UpdatePropertiesView();
+    // Opens (or focuses) the modeless sheet of a presentation; null when it makes no page.
+    Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation);
+    // The sheet of the presentation the focused pane names, if any.
+    void ShowFocusedObjectProperties();
+    CPropertySheetHost& GetPropertySheets() { return m_propertySheets; }
+    // The registry of modeless sheets: one per object; registering twice or unregistering an
+    // object without a sheet is an internal error.
+    void RegisterPropertySheet(const TObj::IObject* object, Ostra::CPropertySheet* sheet)
+    {
+        m_propertySheets.RegisterPropertySheet(object, sheet);
+    }
+    void UnregisterPropertySheet(const TObj::IObject* object) { m_propertySheets.UnregisterPropertySheet(object); }
+    void OnPropertySheetDestroyed(const Ostra::CPropertySheet* sheet) { m_propertySheets.OnPropertySheetDestroyed(sheet); }
+    Ostra::CPropertySheet* FindPropertySheet(const TObj::IObject* object) const
+    {
+        return m_propertySheets.FindPropertySheet(object);
+    }
+    int GetOpenPropertySheetCount() const { return m_propertySheets.GetOpenPropertySheetCount(); }
+    // Closes every open sheet as Cancel would (a project closes, training mode changes).
+    void CloseAllPropertySheets() { m_propertySheets.CloseAllPropertySheets(); }
+    // Closes the sheets whose object is a T: the pages' sheets before pages are renumbered or
+    // deleted, the blocks' sheets before the blocks are restructured.
+    template <class T>
+    void ClosePropertySheetsOf()
+    {
+        m_propertySheets.CloseAllPropertySheets([](const TObj::IObject* object) { return dynamic_cast<const T*>(object) != nullptr; });
+    }
+
+    // Engine progress reaches the running long operation; the frame has nothing to do when a
+    // page was processed, changed or deleted.
+    void OnPageProcessed(MorvathStudio::IPageItem*) override {}
+    void OnPageChanged(MorvathStudio::IPageItem*) override {}
+    void OnPageDeleted(MorvathStudio::IPageItem*) override {}
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -110,6 +150,7 @@ private:
     Ostra::CStatusBar m_statusBar;
     CMainFrameBars m_bars;
     TProjectKind m_projectKind = PK_Layout;
+    CPropertySheetHost m_propertySheets{this};
     bool m_isTrainingMode = false;
 
     void pruneMenuTree(Ostra::CMenu& menu);
@@ -126,6 +167,7 @@ private:
     void OnUpdateEmptyPane(Ostra::CCmdUI* ui);
     void OnUpdateUserUnitsPane(Ostra::CCmdUI* ui);
     void OnUpdateToolPane(Ostra::CCmdUI* ui);
+    void OnUpdateObjectProperties(Ostra::CCmdUI* ui);
     void OnUpdatePaneActivation(Ostra::CCmdUI* ui);
     void OnUpdateReferenceItem(Ostra::CCmdUI* ui);
 };
