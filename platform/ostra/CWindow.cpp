@@ -765,7 +765,11 @@ CWindow* CWindow::SetParent(CWindow* newParent)
 {
     wxWindow* w = ToWx(m_hWnd);
     CWindow* old = GetParent();
-    if (w && newParent && Native(newParent)) w->Reparent(Native(newParent));
+    if (w && newParent && Native(newParent)) {
+        w->Reparent(Native(newParent));
+        // The toolkit hides a moved window until its next idle turn; it shows where it is now.
+        w->GTKShowFromOnIdle();
+    }
     return old;
 }
 
@@ -966,6 +970,8 @@ bool CWindow::ShowWindow(int showCommand)
         w->Show();
         break;
     }
+    // A window the toolkit moved to another parent waits for an idle turn to show; it shows now.
+    if (w->IsShown()) w->GTKShowFromOnIdle();
     return wasVisible;
 }
 
@@ -1006,7 +1012,8 @@ void CWindow::MoveWindow(const CRect& rect, bool repaint)
 {
     wxWindow* w = ToWx(m_hWnd);
     if (w == nullptr) return;
-    w->SetSize(rect.left, rect.top, rect.Width(), rect.Height(), wxSIZE_ALLOW_MINUS_ONE);
+    // A layout squeezed below nothing (a pane smaller than its docked strip) gives no size at all.
+    w->SetSize(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()), wxSIZE_ALLOW_MINUS_ONE);
     if (repaint) w->Refresh();
 }
 

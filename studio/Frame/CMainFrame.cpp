@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "Dialogs/CAboutDialog.h"
 #include "Frame/CFileListMenu.h"
+#include "Frame/CMainSplitter.h"
 #include "Frame/NotAvailable.h"
 #include "Frame/CTeppaApp.h"
 #include "Shared/AppStartUp.h"
@@ -297,6 +298,86 @@ CCommandReceiverRegistration::~CCommandReceiverRegistration()
     if (CMainFrame* frame = GetMainFrame()) frame->UnregisterCommandReceiver(m_window);
 }
 
+// ---- Panes ----
+
+CTreeTabView* CMainFrame::GetTreeTabView() const { return m_mainSplitter ? &m_mainSplitter->GetTreeTabView() : nullptr; }
+CImageTabView* CMainFrame::GetImageTabView() const { return m_mainSplitter ? m_mainSplitter->GetImageTabView() : nullptr; }
+CElementBrowserFrame* CMainFrame::GetElementBrowserFrame() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetElementBrowserFrame() : nullptr;
+}
+CObjectsTreeView* CMainFrame::GetObjectsTreeView() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetTreeTabView().GetObjectsTreeView() : nullptr;
+}
+CTrainingView* CMainFrame::GetTrainingView() const
+{
+    return m_mainSplitter && GetProjectKind() == PK_Layout ? &m_mainSplitter->GetTreeTabView().GetTrainingPane().GetTrainingView()
+                                                           : nullptr;
+}
+CBatchView* CMainFrame::GetBatchView() const { return m_mainSplitter ? &m_mainSplitter->GetTreeTabView().GetBatchView() : nullptr; }
+CImageView* CMainFrame::GetImageView() const { return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetImageView() : nullptr; }
+CHypothesisView* CMainFrame::GetHypothesisView() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetHypothesisView() : nullptr;
+}
+CClassificationLogView* CMainFrame::GetClassificationLogView() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetClassificationLogView() : nullptr;
+}
+bool CMainFrame::IsElementBrowserShown() const { return m_mainSplitter && m_mainSplitter->IsElementBrowserShown(); }
+
+void CMainFrame::CreateMainSplitter(TProjectKind kind)
+{
+    TOBJ_PRESUME(!m_mainSplitter);
+    m_mainSplitter = std::make_unique<CMainSplitter>(kind == PK_Layout);
+    if (!m_mainSplitter->Create(this, GetClientRect(), &GetShellSettings().TreeTabs)) TOBJ_INTERNAL_ERROR();
+    m_emptyView.ShowWindow(SW_HIDE);
+    SetWorkAreaWindow(m_mainSplitter.get());
+    RecalcLayout();
+}
+
+void CMainFrame::DestroyMainSplitter()
+{
+    if (!m_mainSplitter) return;
+    SetWorkAreaWindow(&m_emptyView);
+    m_emptyView.ShowWindow(SW_SHOW);
+    // The left pane writes its arrangement back into the "TreeTabs" record as its window goes.
+    m_mainSplitter->DestroyWindow();
+    m_mainSplitter.reset();
+    m_lastActiveTabbedPane = nullptr;
+    RecalcLayout();
+}
+
+void CMainFrame::ShowImageView(bool show)
+{
+    if (m_mainSplitter) m_mainSplitter->ShowImageView(show);
+}
+
+void CMainFrame::ShowHypothesisView(bool show)
+{
+    if (CImageTabView* imageTab = GetImageTabView()) imageTab->ShowHypothesisView(show);
+}
+
+void CMainFrame::ShowClassificationLogView(bool show)
+{
+    if (m_mainSplitter) m_mainSplitter->ShowClassificationLogView(show);
+}
+
+void CMainFrame::ShowElementBrowser(bool show)
+{
+    if (m_mainSplitter) m_mainSplitter->ShowElementBrowser(show);
+}
+
+bool CMainFrame::IsActiveTabbedPane(CTabbedMdiFrame* topFrame)
+{
+    if (CTabbedMdiFrame* focused = GetTopFrame(CWindow::GetFocus()))
+        if (focused == GetTreeTabView() || focused == GetImageTabView() ||
+            (m_mainSplitter && focused == &m_mainSplitter->GetElementBrowserFrame().GetTab()))
+            m_lastActiveTabbedPane = focused;
+    return topFrame != nullptr && topFrame == m_lastActiveTabbedPane;
+}
+
 // ---- Idle, title, training mode ----
 
 void CMainFrame::OnIdleUpdate()
@@ -334,6 +415,7 @@ void CMainFrame::SetTrainingMode(bool on)
     if (on) settings.ShouldShowElementReferencesBrowser = IsElementBrowserShown();
     // Training mode switches the panes of an open project; without them it cannot start.
     if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
+    GetTreeTabView()->SetTrainingMode(on);
     m_isTrainingMode = on;
     RebuildMenus();
 }
@@ -483,6 +565,7 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    DestroyMainSplitter();
     // Read while the window is still whole; the settings reach the registry at exit.
     SettingsWrites::TryWrite([&] { m_bars.SaveToolbarBands(); });
     storeWindowPlacement();

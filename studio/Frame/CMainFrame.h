@@ -4,6 +4,7 @@
 // runs the idle pass, keeps the title and switches training mode. Its bars under the menu are
 // a CMainFrameBars of their own. While no project is open a
 // placeholder fills its work area.
+#include <memory>
 #include <vector>
 
 #include "Frame/CMainFrameBars.h"
@@ -22,6 +23,11 @@ class CCmdUI;
 class CDataExchange;
 } // namespace Ostra
 
+namespace Ostra {
+class CTabbedMdiFrame;
+} // namespace Ostra
+
+class CMainSplitter;
 class CTreeTabView;
 class CImageTabView;
 class CElementBrowserFrame;
@@ -47,17 +53,31 @@ public:
     bool IsTrainingMode() const { return m_isTrainingMode; }
 
     // Panes; each is null while it does not exist (no project is open).
-    CTreeTabView* GetTreeTabView() const { return nullptr; }
-    CImageTabView* GetImageTabView() const { return nullptr; }
-    CElementBrowserFrame* GetElementBrowserFrame() const { return nullptr; }
-    CObjectsTreeView* GetObjectsTreeView() const { return nullptr; }
-    CTrainingView* GetTrainingView() const { return nullptr; }
-    CBatchView* GetBatchView() const { return nullptr; }
+    CMainSplitter* GetMainSplitter() const { return m_mainSplitter.get(); }
+    CTreeTabView* GetTreeTabView() const;
+    CImageTabView* GetImageTabView() const;
+    CElementBrowserFrame* GetElementBrowserFrame() const;
+    CObjectsTreeView* GetObjectsTreeView() const;
+    CTrainingView* GetTrainingView() const;
+    CBatchView* GetBatchView() const;
+    // Null until the properties view is built into the properties pane.
     CPropertiesView* GetPropertiesView() const { return nullptr; }
-    CImageView* GetImageView() const { return nullptr; }
-    CHypothesisView* GetHypothesisView() const { return nullptr; }
-    CClassificationLogView* GetClassificationLogView() const { return nullptr; }
-    bool IsElementBrowserShown() const { return false; }
+    CImageView* GetImageView() const;
+    CHypothesisView* GetHypothesisView() const;
+    CClassificationLogView* GetClassificationLogView() const;
+    bool IsElementBrowserShown() const;
+
+    // The pane tree of an open project: made in the work area, with the left pane arranged after
+    // the "TreeTabs" layout; removed again (its arrangement stored) when the project closes.
+    void CreateMainSplitter(TProjectKind kind);
+    void DestroyMainSplitter();
+    void ShowImageView(bool show);
+    void ShowHypothesisView(bool show);
+    void ShowClassificationLogView(bool show);
+    void ShowElementBrowser(bool show);
+    // Whether `topFrame` is the tabbed pane around the keyboard focus, or, when the focus lies in
+    // none, the one that held it last: its active tab is drawn bold.
+    bool IsActiveTabbedPane(Ostra::CTabbedMdiFrame* topFrame);
     // The kind of the open project; a layout project while none is open.
     TProjectKind GetProjectKind() const { return m_projectKind; }
     // Set as a project opens or closes: the menus are built again for the new kind.
@@ -145,6 +165,8 @@ private:
     };
 
     CEmptyClientView m_emptyView;
+    std::unique_ptr<CMainSplitter> m_mainSplitter;
+    Ostra::CTabbedMdiFrame* m_lastActiveTabbedPane = nullptr;
     TObj::CPointerArray<CReceiver> m_receivers;
     Ostra::CAccelTable m_localAccelerators;
     Ostra::CStatusBar m_statusBar;
