@@ -2,11 +2,9 @@
 // The properties pane of the left pane: the list of the current object's properties above a
 // read-only hint that explains the selected row.
 #include "Views/CEmptyClientView.h"
+#include "Views/CPropertiesView.h"
 #include "ostra/CSplitterWindow.h"
 #include "ostra/Controls.h"
-
-// The hint below the properties list; the properties view sets its text.
-class CHintRichEdit : public Ostra::CRichEditCtrl {};
 
 class CPropertiesSplitFrame : public Ostra::CSplitterWindow {
     OSTRA_DECLARE_MESSAGE_MAP()
