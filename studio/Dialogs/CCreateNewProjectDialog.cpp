@@ -41,10 +41,9 @@ CUnicodeString CCreateNewProjectDialog::GetStartFolder()
 bool CCreateNewProjectDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* kinds = static_cast<CComboBox*>(GetDlgItem(IDC_NEW_PROJECT_TYPE));
-    if (kinds == nullptr) TOBJ_INTERNAL_ERROR();
-    for (const auto& kind : ProjectKinds) kinds->SetItemData(kinds->AddString(CMessage(kind.Text).UnicodeStr()), kind.Kind);
-    kinds->SetCurSel(0);
+    if (!m_kinds.SubclassDlgItem(IDC_NEW_PROJECT_TYPE, this)) TOBJ_INTERNAL_ERROR();
+    for (const auto& kind : ProjectKinds) m_kinds.SetItemData(m_kinds.AddString(CMessage(kind.Text).UnicodeStr()), kind.Kind);
+    m_kinds.SetCurSel(0);
     SetDlgItemText(IDC_NEW_PROJECT_FOLDER, GetStartFolder());
     SetDlgItemText(IDC_NEW_PROJECT_NAME, CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
     if (CWindow* name = GetDlgItem(IDC_NEW_PROJECT_NAME)) name->SetFocus();
@@ -62,9 +61,8 @@ void CCreateNewProjectDialog::OnOK()
 {
     const CUnicodeString folder = GetDlgItemText(IDC_NEW_PROJECT_FOLDER);
     const CUnicodeString name = GetDlgItemText(IDC_NEW_PROJECT_NAME);
-    auto* kinds = static_cast<CComboBox*>(GetDlgItem(IDC_NEW_PROJECT_TYPE));
-    const int selected = kinds ? kinds->GetCurSel() : -1;
-    const int kind = selected < 0 ? -1 : static_cast<int>(kinds->GetItemData(selected));
+    const int selected = m_kinds.GetCurSel();
+    const int kind = selected < 0 ? -1 : static_cast<int>(m_kinds.GetItemData(selected));
     if (kind != 0 && kind != 1) TOBJ_INTERNAL_ERROR();
     // Without a name there would be no subfolder and no file name.
     if (name.Trimmed().IsEmpty()) GenerateCheck(CError("ERR_SH_PROJECT_NAME_EMPTY"));

@@ -53,6 +53,9 @@ void CProject::Open(CUnicodeString path, bool create, bool layoutKind, IProgress
     if (create) {
         // A new project never replaces a file that is there.
         if (FileSystem::AccessFile(path)) GenerateCheck(CError("ERR_SH_PROJECT_FILE_EXISTS"), path);
+        // A new project gets a folder of its own (the new-project dialog names one).
+        if (const CUnicodeString folder = FileSystem::GetDrivePath(path); !folder.IsEmpty() && !FileSystem::AccessDir(folder))
+            FileSystem::CreateDirs(folder);
         m_project->Create(path, layoutKind ? PT_Layout : PT_Classifier);
     } else {
         m_project->SetProgressCallback(progress);

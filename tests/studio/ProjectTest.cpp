@@ -1,18 +1,12 @@
 // The project and its batch over the real engine, without windows.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "Image/IImageServices.h"
-#include "MorvathStudio/IClassification.h"
+#include "StudioProjectSupport.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CProject.h"
-#include "Project/EngineAccess.h"
-#include "Shared/DelayLoad.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/FileSystem.h"
 #include "teppaobj/WinDefs.h"
@@ -41,52 +35,17 @@ public:
 
 class ProjectTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        DelayLoad::RegisterProfileModules(
-            *DelayLoad::ReadProfile(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudio.dlp")), CUnicodeString(bin), false);
-    }
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path() / ("praxel-studio-project-" + std::to_string(::getpid()) + "-" +
-                                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-    CUnicodeString File(const std::string& name) const { return CUnicodeString((m_folder / name).string()); }
+    static void SetUpTestSuite() { StudioProjects::RegisterEngineModules(); }
+    CUnicodeString File(const std::string& name) const { return m_folder.File(name); }
+    CUnicodeString MakeProject(const std::string& name, int pages) { return StudioProjects::MakeProject(m_folder, name, pages); }
 
-    // A project with `pages` pages, saved and closed.
-    CUnicodeString MakeProject(const std::string& name, int pages)
-    {
-        const CUnicodeString path = File(name);
-        auto project = CreateEngineObject<IProject>(ON_Project);
-        project->Create(path, PT_Layout);
-        auto services = CreateEngineObject<Image::IImageServices>(ON_ImageServices);
-        CArray<CUnicodeString> files;
-        for (int i = 0; i < pages; i++) {
-            const CUnicodeString image = File("Page" + std::to_string(i) + ".PNG");
-            Image::CBitmap bits(40, 30, 1);
-            services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(image)->WriteImage(
-                services->CreateImage(bits, 300, 300));
-            files.Add(image);
-        }
-        CPageItems added;
-        project->GetBatch()->AddFiles(files, added, nullptr, nullptr);
-        project->Save();
-        project->Close(0);
-        return path;
-    }
-
-    std::filesystem::path m_folder;
+    StudioProjects::CScratchFolder m_folder;
 };
 
 TEST_F(ProjectTest, CreateSaveCloseAndReopenKeepPagesAndCase)
 {
     const CUnicodeString path = File("New Folder/Mixed Case.zqm");
-    std::filesystem::create_directories(m_folder / "New Folder");
+    std::filesystem::create_directories(m_folder.Path() / "New Folder");
     {
         CProject project;
         project.Open(path, true, false, nullptr);
@@ -97,7 +56,7 @@ TEST_F(ProjectTest, CreateSaveCloseAndReopenKeepPagesAndCase)
         EXPECT_FALSE(project.IsOpen());
     }
     // The path keeps its letters as typed.
-    EXPECT_TRUE(std::filesystem::exists(m_folder / "New Folder" / "Mixed Case.zqm"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path() / "New Folder" / "Mixed Case.zqm"));
     // A second create at the same place refuses instead of replacing the saved project.
     CProject again;
     EXPECT_THROW(again.Open(path, true, true, nullptr), CCheckException);
