@@ -108,6 +108,23 @@ quit
 [ "$(for n in 3 2 4 7 8; do value 'Shell\Frames\Toolbar' "Index $n"; done | xargs)" = "1 2 3 4 5" ] ||
   fail "the moved band did not keep its place"
 
+# A project named on the command line opens (as `make run` starts the studio on the sample); it
+# becomes the first recent project. The build's sample is copied so that the test changes nothing.
+SAMPLE_SOURCE="$BIN/../samples/Invoices"
+if [ -f "$SAMPLE_SOURCE/Invoices.zqm" ]; then
+  rm -rf "$SAMPLES/Sample"
+  cp -r "$SAMPLE_SOURCE" "$SAMPLES/Sample"
+  "$BIN/PraxelStudio" "$SAMPLES/Sample/Invoices.zqm" &
+  PID=$!
+  WINDOW=$(find_window "^Invoices.zqm - Praxel Studio$") || fail "the sample project did not open from the command line"
+  xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100%
+  sleep 1.5
+  import -window root "$SHOTS/project-open.png"
+  quit
+  value 'Shell\MRU_List' List | cut -d, -f1 | grep -qx "$SAMPLES/Sample/Invoices.zqm" ||
+    fail "the opened project is not the first recent project"
+fi
+
 # Starts as from a desktop launcher, with no terminal to read: what goes wrong must show in a
 # box. The box is screenshotted and closed with Return.
 close_box() { # NAME TITLE: the box of that title must come up

@@ -1,0 +1,78 @@
+#pragma once
+// Projects for the studio's tests, made through the engine modules of the build's module
+// profile, in a scratch folder removed afterwards.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Image/IImageServices.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
+#include "Project/EngineAccess.h"
+#include "Shared/DelayLoad.h"
+#include "teppaobj/FileSystem.h"
+
+namespace StudioProjects {
+
+// Makes the engine's objects known by name, once per process.
+inline void RegisterEngineModules()
+{
+    static bool registered = false;
+    if (registered) return;
+    const char* bin = std::getenv("PRAXEL_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const TObj::CUnicodeString folder(bin);
+    DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(folder, u"PraxelStudio.dlp")), folder, false);
+    registered = true;
+}
+
+class CScratchFolder {
+public:
+    CScratchFolder()
+    {
+        static int made = 0;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_path = std::filesystem::temp_directory_path() /
+                 ("praxel-studio-" + std::to_string(::getpid()) + "-" + (info ? std::string(info->name()) : "x") + "-" +
+                     std::to_string(++made));
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~CScratchFolder() { std::filesystem::remove_all(m_path); }
+    TObj::CUnicodeString File(const std::string& name) const { return TObj::CUnicodeString((m_path / name).string()); }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A saved and closed project of `type` with `pages` small page images ("PageN.PNG").
+inline TObj::CUnicodeString MakeProject(const CScratchFolder& folder, const std::string& name, int pages,
+    int type = MorvathStudio::PT_Layout)
+{
+    const TObj::CUnicodeString path = folder.File(name);
+    auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+    project->Create(path, type);
+    auto services = CreateEngineObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
+    TObj::CArray<TObj::CUnicodeString> files;
+    for (int i = 0; i < pages; i++) {
+        const TObj::CUnicodeString image = folder.File("Page" + std::to_string(i) + ".PNG");
+        Image::CBitmap bits(40, 30, 1);
+        services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(image)->WriteImage(
+            services->CreateImage(bits, 300, 300));
+        files.Add(image);
+    }
+    MorvathStudio::CPageItems added;
+    project->GetBatch()->AddFiles(files, added, nullptr, nullptr);
+    project->Save();
+    project->Close(0);
+    return path;
+}
+
+} // namespace StudioProjects

@@ -1,0 +1,168 @@
+// The project commands of the main frame over real project files: new projects through the
+// dialog, save, close and reopen; pages in the batch list; damaged and newer files.
+#include <sqlite3.h>
+
+#include <fstream>
+#include <functional>
+
+#include "../StudioProjectSupport.h"
+#include "CommandIds.h"
+#include "Dialogs/CCreateNewProjectDialog.h"
+#include "Frame/CMainSplitter.h"
+#include "MainFrameFixture.h"
+#include "Views/CBatchView.h"
+#include "teppaobj/CMessage.h"
+
+using namespace TObj;
+using namespace Ostra;
+
+namespace {
+
+class ProjectCommandsTest : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        MainFrameFixture::SetUpTestSuite();
+        StudioProjects::RegisterEngineModules();
+    }
+    void TearDown() override
+    {
+        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
+        MainFrameFixture::TearDown();
+    }
+
+    // Runs the new-project command and fills its dialog; `shot` names a screenshot taken before OK.
+    void CreateThroughDialog(const CUnicodeString& folder, const CUnicodeString& name, int kind, const char* shot = nullptr)
+    {
+        bool filled = false;
+        int attempts = 0;
+        std::function<void()> fill = [&] {
+            // The dialog is up once its name edit holds the focus.
+            CWindow* focus = CWindow::GetFocus();
+            auto* dialog = focus ? dynamic_cast<CCreateNewProjectDialog*>(focus->GetParent()) : nullptr;
+            if (dialog == nullptr) {
+                if (++attempts < 200) OstraTest::RunSoon(fill);
+                return;
+            }
+            EXPECT_EQ(dialog->GetDlgItemText(IDC_NEW_PROJECT_NAME), CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
+            dialog->SetDlgItemText(IDC_NEW_PROJECT_FOLDER, folder);
+            dialog->SetDlgItemText(IDC_NEW_PROJECT_NAME, name);
+            dialog->GetKindCombo().SetCurSel(kind);
+            if (shot) EXPECT_FALSE(OstraTest::SaveScreenshot(shot).empty());
+            filled = true;
+            const HWND window = dialog->GetSafeHwnd();
+            OstraTest::ClickButton(dialog, IDOK);
+            // A refused creation keeps the dialog open for a correction: the test gives up then.
+            if (CWindow::IsWindow(window)) OstraTest::ClickButton(dialog, IDCANCEL);
+        };
+        OstraTest::RunSoon(fill);
+        OstraTest::ChooseMenuCommand(frame, ID_NEW_PROJECT);
+        ASSERT_TRUE(filled) << "the new-project dialog did not come up with the focus on its name";
+    }
+
+    int ShownRows() { return frame->GetBatchView() ? frame->GetBatchView()->GetList().GetItemCount() : -1; }
+
+    StudioProjects::CScratchFolder folder;
+};
+
+TEST_F(ProjectCommandsTest, NewProjectsOfBothKindsAreCreatedSavedClosedAndReopened)
+{
+    const struct {
+        const char* Name;
+        int Kind;
+        const char* File;
+        const char* Shot;
+    } cases[] = {{"Invoice", 0, "Invoice/Invoice.zqm", "new-project"}, {"Sorter", 1, "Sorter/Sorter.wvk", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CreateThroughDialog(folder.File(""), CUnicodeString(c.Name), c.Kind, c.Shot);
+        if (frame->GetProject() == nullptr)
+            for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        EXPECT_EQ(frame->GetProject()->IsClassifier(), c.Kind == 1);
+        EXPECT_EQ(frame->GetProjectKind(), c.Kind == 1 ? PK_Classifier : PK_Layout);
+        EXPECT_NE(frame->GetMainSplitter(), nullptr);
+        EXPECT_EQ(ShownRows(), 0);
+        EXPECT_EQ(frame->GetWindowText().Find(CUnicodeString(c.File).Mid(CUnicodeString(c.File).Find(u'/') + 1)), 0);
+        // The next dialog starts where this one created the project.
+        EXPECT_EQ(settings.CreateProjectPath, FileSystem::MakeFullPath(folder.File("")));
+
+        OstraTest::ChooseMenuCommand(frame, ID_SAVE_PROJECT);
+        OstraTest::TakeMessages();
+        OstraTest::ChooseMenuCommand(frame, ID_CLOSE_PROJECT);
+        EXPECT_TRUE(OstraTest::TakeMessages().empty()) << "a saved project closes without a question";
+        EXPECT_EQ(frame->GetProject(), nullptr);
+        EXPECT_EQ(frame->GetMainSplitter(), nullptr);
+
+        const CUnicodeString path = folder.File(c.File);
+        ASSERT_TRUE(FileSystem::AccessFile(path));
+        frame->OpenProject(path, false, true);
+        ASSERT_NE(frame->GetProject(), nullptr);
+        EXPECT_EQ(frame->GetProject()->IsClassifier(), c.Kind == 1);
+        frame->CloseProject(false);
+    }
+    // Creating the same project again never replaces it.
+    OstraTest::TakeMessages();
+    CreateThroughDialog(folder.File(""), u"Invoice", 0);
+    EXPECT_EQ(frame->GetProject(), nullptr);
+    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().Find(u"already exists"), -1) << messages.back().ToUtf8();
+}
+
+TEST_F(ProjectCommandsTest, PagesAndLayoutComeBackAndTheOpenFileIsNotOpenedTwice)
+{
+    const CUnicodeString path = StudioProjects::MakeProject(folder, "Three.zqm", 3);
+    frame->OpenProject(path, false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    ASSERT_EQ(ShownRows(), 3);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(frame->GetBatchView()->GetList().GetItemText(i, 0), CUnicodeString::FromInt(i + 1));
+    EXPECT_NE(frame->GetBatchView()->GetList().GetItemText(2, 1).Find(u"Page2.PNG"), -1);
+    // A change of the layout, saved, is there after a reopen.
+    frame->GetProject()->GetEngineProject()->GetTemplate()->SetComment(u"Delivery Notes");
+    OstraTest::ChooseMenuCommand(frame, ID_SAVE_PROJECT);
+
+    OstraTest::TakeMessages();
+    frame->OpenProject(path, false, true);
+    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CMessage("MSG_SH_PROJECT_IS_ALREADY_OPENED").UnicodeStr());
+    ASSERT_NE(frame->GetProject(), nullptr);
+
+    frame->CloseProject(true);
+    frame->OpenProject(path, false, true);
+    ASSERT_EQ(ShownRows(), 3);
+    EXPECT_EQ(frame->GetProject()->GetEngineProject()->GetTemplate()->GetComment(), CUnicodeString(u"Delivery Notes"));
+}
+
+TEST_F(ProjectCommandsTest, DamagedAndNewerFilesAreReportedAndTheStudioStaysUsable)
+{
+    const CUnicodeString good = StudioProjects::MakeProject(folder, "Good.zqm", 1);
+    const CUnicodeString damaged = folder.File("Damaged.zqm");
+    std::ofstream(damaged.ToUtf8()) << "This is not a project, just some text.\n";
+    const CUnicodeString newer = StudioProjects::MakeProject(folder, "Newer.zqm", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(newer.ToUtf8().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    for (const CUnicodeString& path : {damaged, newer}) {
+        SCOPED_TRACE(path.ToUtf8());
+        try {
+            frame->OpenProject(path, false, true);
+            ADD_FAILURE() << "opened";
+        } catch (const CException& e) {
+            // A sentence for the user, not a key or an internal error.
+            EXPECT_EQ(dynamic_cast<const CInternalException*>(&e), nullptr);
+            EXPECT_EQ(e.GetText().Find(u"_"), -1) << e.GetText().ToUtf8();
+            EXPECT_GT(e.GetText().Length(), 20);
+        }
+        EXPECT_EQ(frame->GetProject(), nullptr);
+        EXPECT_EQ(frame->GetMainSplitter(), nullptr);
+        EXPECT_EQ(GetCurrentProject(), nullptr);
+    }
+    frame->OpenProject(good, false, true);
+    EXPECT_EQ(ShownRows(), 1);
+}
+
+} // namespace
