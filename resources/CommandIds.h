@@ -99,6 +99,7 @@ inline constexpr unsigned ID_CREATE_LAYOUT_NAMES = 40952;
 inline constexpr unsigned ID_LAYOUT_MODE_COMBO = 41266;
 inline constexpr unsigned ID_EXPORT_CLASSES = 41275;
 inline constexpr unsigned ID_VIEW_ELEMENT_REFERENCES = 41276;
+inline constexpr unsigned ID_EDIT_COPY = 57634;
 
 // Status-bar panes.
 inline constexpr unsigned ID_INDICATOR_DIGITS = 90;
@@ -111,6 +112,7 @@ inline constexpr unsigned IDR_MAINFRAME = 101;
 inline constexpr unsigned IDB_SPLASH = 262;
 inline constexpr unsigned IDR_CREATE_ELEMENT_DRAFT_MENU = 389;
 inline constexpr unsigned IDR_CREATE_ELEMENT_MENU = 390;
+inline constexpr unsigned IDR_PROPERTIES_MENU = 403;
 inline constexpr unsigned IDC_TOOL_BAND = 40935;
 inline constexpr unsigned IDC_REBAR = 0xE81B;
 

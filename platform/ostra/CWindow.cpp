@@ -163,6 +163,24 @@ const char* RegisterWindowClass(UINT classStyle, HCURSOR cursor, int backgroundC
     return classes.find(key)->first.c_str();
 }
 
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXVSCROLL: {
+        const int width = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+        return width > 0 ? width : 16;
+    }
+    case SM_CYCAPTION: {
+        // Window managers draw the title bar; without one to ask, a title bar is about two
+        // lines of the interface font.
+        const int height = wxSystemSettings::GetMetric(wxSYS_CAPTION_Y);
+        return height > 0 ? height : 2 * wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPixelSize().y;
+    }
+    default:
+        return 0;
+    }
+}
+
 COLORREF GetSysColor(int index)
 {
     for (const auto& [i, colour] : systemColours) {
@@ -747,7 +765,11 @@ CWindow* CWindow::SetParent(CWindow* newParent)
 {
     wxWindow* w = ToWx(m_hWnd);
     CWindow* old = GetParent();
-    if (w && newParent && Native(newParent)) w->Reparent(Native(newParent));
+    if (w && newParent && Native(newParent)) {
+        w->Reparent(Native(newParent));
+        // The toolkit hides a moved window until its next idle turn; it shows where it is now.
+        w->GTKShowFromOnIdle();
+    }
     return old;
 }
 
@@ -948,6 +970,8 @@ bool CWindow::ShowWindow(int showCommand)
         w->Show();
         break;
     }
+    // A window the toolkit moved to another parent waits for an idle turn to show; it shows now.
+    if (w->IsShown()) w->GTKShowFromOnIdle();
     return wasVisible;
 }
 
@@ -988,7 +1012,8 @@ void CWindow::MoveWindow(const CRect& rect, bool repaint)
 {
     wxWindow* w = ToWx(m_hWnd);
     if (w == nullptr) return;
-    w->SetSize(rect.left, rect.top, rect.Width(), rect.Height(), wxSIZE_ALLOW_MINUS_ONE);
+    // A layout squeezed below nothing (a pane smaller than its docked strip) gives no size at all.
+    w->SetSize(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()), wxSIZE_ALLOW_MINUS_ONE);
     if (repaint) w->Refresh();
 }
 

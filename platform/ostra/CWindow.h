@@ -222,6 +222,10 @@ const char* RegisterWindowClass(UINT classStyle, HCURSOR cursor = nullptr, int b
     const char* name = nullptr);
 // The colour of a system colour index (COLOR_), from the desktop's theme.
 COLORREF GetSysColor(int index);
+// Sizes of the desktop's window parts: SM_CXVSCROLL (a vertical scroll bar's width) and
+// SM_CYCAPTION (a title bar's height); 0 for other indices.
+enum : int { SM_CXVSCROLL = 2, SM_CYCAPTION = 4 };
+int GetSystemMetrics(int index);
 
 // Cursors: the standard ones (IDC_) and those of the resource module by id.
 HCURSOR LoadStandardCursor(UINT id);

@@ -573,6 +573,30 @@ void CRichEditCtrl::SetBackgroundColor(COLORREF color)
     if (auto* t = native<wxTextCtrl>(this)) t->SetBackgroundColour(ToWxColour(color));
 }
 
+int CRichEditCtrl::GetVerticalScrollPos() const
+{
+    auto* t = native<wxTextCtrl>(this);
+    return t ? t->GetScrollPos(wxVERTICAL) : 0;
+}
+
+int CRichEditCtrl::GetVerticalScrollLimit() const
+{
+    auto* t = native<wxTextCtrl>(this);
+    if (t == nullptr) return 0;
+    return std::max(0, t->GetScrollRange(wxVERTICAL) - t->GetScrollThumb(wxVERTICAL));
+}
+
+void CRichEditCtrl::SetVerticalScrollPos(int position)
+{
+    if (auto* t = native<wxTextCtrl>(this)) t->SetScrollPos(wxVERTICAL, std::clamp(position, 0, GetVerticalScrollLimit()));
+}
+
+UINT GetWheelScrollLines()
+{
+    // GTK has no such setting of its own: its wheel events scroll the toolkit's three lines.
+    return 3;
+}
+
 // ---- tooltips
 
 bool CToolTipCtrl::Create(CWindow* parent)

@@ -155,10 +155,18 @@ public:
     // The format at the start of the selection.
     DWORD GetSelectionCharFormat(CHARFORMAT& format) const;
     void SetBackgroundColor(COLORREF color);
+    // The vertical scroll position in pixels, from 0 (the top) to GetVerticalScrollLimit.
+    int GetVerticalScrollPos() const;
+    int GetVerticalScrollLimit() const;
+    void SetVerticalScrollPos(int position);
 
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
 };
+
+// The number of lines a wheel notch scrolls (the system's wheel-scroll-lines setting); a
+// setting of "one screen at a time" answers 0xFFFFFFFF.
+UINT GetWheelScrollLines();
 
 // Tips for windows: each tool is a window with its text; an empty text shows no tip.
 class CToolTipCtrl {

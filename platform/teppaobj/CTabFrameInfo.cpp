@@ -163,8 +163,9 @@ bool CTabFrameInfo::read(const CUnicodeString& text, int& pos, int depth)
     }
     m_first = std::make_unique<CTabFrameInfo>();
     m_second = std::make_unique<CTabFrameInfo>();
-    return rational::FromString(token, m_ratio) && m_first->read(text, pos, depth + 1) &&
-        m_second->read(text, pos, depth + 1);
+    // A split's ratio is the first pane's share: anything outside 0 to 1 is damage.
+    return rational::FromString(token, m_ratio) && m_ratio >= rational(0) && m_ratio <= rational(1) &&
+        m_first->read(text, pos, depth + 1) && m_second->read(text, pos, depth + 1);
 }
 
 bool operator==(const CTabFrameInfo& a, const CTabFrameInfo& b)

@@ -1,16 +1,20 @@
 #include "Frame/CMainFrame.h"
 
+#include "Views/CPropertiesView.h"
+
 #include <algorithm>
 
 #include "CommandIds.h"
 #include "Dialogs/CAboutDialog.h"
 #include "Frame/CFileListMenu.h"
+#include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"
 #include "Frame/NotAvailable.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "Shared/SettingsWrites.h"
 #include "Shared/WindowPositionCorrection.h"
+#include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
@@ -114,6 +118,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
     ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
+    ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
 END_MESSAGE_MAP()
@@ -122,11 +128,42 @@ CMainFrame::CMainFrame() : m_bars(*this)
 {
     SetAutoDelete(true);
     theMainFrame = this;
+    SetPropertiesPaneRefresh([] {
+        if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
+    });
 }
 
 CMainFrame::~CMainFrame()
 {
-    if (theMainFrame == this) theMainFrame = nullptr;
+    if (theMainFrame == this) {
+        theMainFrame = nullptr;
+        SetPropertiesPaneRefresh(nullptr);
+    }
+}
+
+void CMainFrame::UpdatePropertiesView()
+{
+    CPropertiesView* view = GetPropertiesView();
+    ICurrentPresentationOwner* project = GetCurrentPresentationOwner();
+    if (view == nullptr || project == nullptr) return;
+    CPropertyPresentation* current = project->GetCurrentPresentation();
+    if (current == nullptr) {
+        view->Clear();
+        return;
+    }
+    CPropertyRowList rows;
+    current->FillPropertyList(rows);
+    view->SetProperties(rows);
+}
+
+Ostra::CPropertySheet* CMainFrame::ShowPropertiesDialog(CPropertyPresentation* presentation)
+{
+    return m_propertySheets.ShowPropertiesDialog(presentation);
+}
+
+void CMainFrame::ShowFocusedObjectProperties()
+{
+    if (CPropertyPresentation* presentation = GetFocusedPresentation()) ShowPropertiesDialog(presentation);
 }
 
 bool CMainFrame::Create()
@@ -256,6 +293,86 @@ CCommandReceiverRegistration::~CCommandReceiverRegistration()
     if (CMainFrame* frame = GetMainFrame()) frame->UnregisterCommandReceiver(m_window);
 }
 
+// ---- Panes ----
+
+CTreeTabView* CMainFrame::GetTreeTabView() const { return m_mainSplitter ? &m_mainSplitter->GetTreeTabView() : nullptr; }
+CImageTabView* CMainFrame::GetImageTabView() const { return m_mainSplitter ? m_mainSplitter->GetImageTabView() : nullptr; }
+CElementBrowserFrame* CMainFrame::GetElementBrowserFrame() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetElementBrowserFrame() : nullptr;
+}
+CObjectsTreeView* CMainFrame::GetObjectsTreeView() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetTreeTabView().GetObjectsTreeView() : nullptr;
+}
+CTrainingView* CMainFrame::GetTrainingView() const
+{
+    return m_mainSplitter && GetProjectKind() == PK_Layout ? &m_mainSplitter->GetTreeTabView().GetTrainingPane().GetTrainingView()
+                                                           : nullptr;
+}
+CBatchView* CMainFrame::GetBatchView() const { return m_mainSplitter ? &m_mainSplitter->GetTreeTabView().GetBatchView() : nullptr; }
+CImageView* CMainFrame::GetImageView() const { return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetImageView() : nullptr; }
+CHypothesisView* CMainFrame::GetHypothesisView() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetHypothesisView() : nullptr;
+}
+CClassificationLogView* CMainFrame::GetClassificationLogView() const
+{
+    return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetClassificationLogView() : nullptr;
+}
+bool CMainFrame::IsElementBrowserShown() const { return m_mainSplitter && m_mainSplitter->IsElementBrowserShown(); }
+
+void CMainFrame::CreateMainSplitter(TProjectKind kind)
+{
+    TOBJ_PRESUME(!m_mainSplitter);
+    m_mainSplitter = std::make_unique<CMainSplitter>(kind == PK_Layout);
+    if (!m_mainSplitter->Create(this, GetClientRect(), &GetShellSettings().TreeTabs)) TOBJ_INTERNAL_ERROR();
+    m_emptyView.ShowWindow(SW_HIDE);
+    SetWorkAreaWindow(m_mainSplitter.get());
+    RecalcLayout();
+}
+
+void CMainFrame::DestroyMainSplitter()
+{
+    if (!m_mainSplitter) return;
+    SetWorkAreaWindow(&m_emptyView);
+    m_emptyView.ShowWindow(SW_SHOW);
+    // The left pane writes its arrangement back into the "TreeTabs" record as its window goes.
+    m_mainSplitter->DestroyWindow();
+    m_mainSplitter.reset();
+    m_lastActiveTabbedPane = nullptr;
+    RecalcLayout();
+}
+
+void CMainFrame::ShowImageView(bool show)
+{
+    if (m_mainSplitter) m_mainSplitter->ShowImageView(show);
+}
+
+void CMainFrame::ShowHypothesisView(bool show)
+{
+    if (CImageTabView* imageTab = GetImageTabView()) imageTab->ShowHypothesisView(show);
+}
+
+void CMainFrame::ShowClassificationLogView(bool show)
+{
+    if (m_mainSplitter) m_mainSplitter->ShowClassificationLogView(show);
+}
+
+void CMainFrame::ShowElementBrowser(bool show)
+{
+    if (m_mainSplitter) m_mainSplitter->ShowElementBrowser(show);
+}
+
+bool CMainFrame::IsActiveTabbedPane(CTabbedMdiFrame* topFrame)
+{
+    if (CTabbedMdiFrame* focused = GetTopFrame(CWindow::GetFocus()))
+        if (focused == GetTreeTabView() || focused == GetImageTabView() ||
+            (m_mainSplitter && focused == &m_mainSplitter->GetElementBrowserFrame().GetTab()))
+            m_lastActiveTabbedPane = focused;
+    return topFrame != nullptr && topFrame == m_lastActiveTabbedPane;
+}
+
 // ---- Idle, title, training mode ----
 
 void CMainFrame::OnIdleUpdate()
@@ -263,6 +380,7 @@ void CMainFrame::OnIdleUpdate()
     // The focused pane's selection becomes current through "WMF_UPDATEACTIVE" once a project
     // is open; without a properties pane there is nothing to update.
     UpdateTitle();
+    UpdatePropertiesView();
     CFrameWindow::OnIdleUpdate();
     m_bars.UpdateVisibleToolbars();
 }
@@ -292,6 +410,7 @@ void CMainFrame::SetTrainingMode(bool on)
     if (on) settings.ShouldShowElementReferencesBrowser = IsElementBrowserShown();
     // Training mode switches the panes of an open project; without them it cannot start.
     if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
+    GetTreeTabView()->SetTrainingMode(on);
     m_isTrainingMode = on;
     RebuildMenus();
 }
@@ -373,6 +492,9 @@ TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
 
 // ---- Update-UI ----
 
+// While a project is open.
+void CMainFrame::OnUpdateObjectProperties(CCmdUI* ui) { ui->Enable(GetCurrentPresentationOwner() != nullptr); }
+
 void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
 {
     // Every pane lives in a project's pane tree.
@@ -442,6 +564,7 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    DestroyMainSplitter();
     // Read while the window is still whole; the settings reach the registry at exit.
     SettingsWrites::TryWrite([&] { m_bars.SaveToolbarBands(); });
     storeWindowPlacement();

@@ -4,9 +4,12 @@
 // runs the idle pass, keeps the title and switches training mode. Its bars under the menu are
 // a CMainFrameBars of their own. While no project is open a
 // placeholder fills its work area.
+#include <memory>
 #include <vector>
 
 #include "Frame/CMainFrameBars.h"
+#include "Frame/CPropertySheetHost.h"
+#include "Project/CProgressListener.h"
 #include "Views/CEmptyClientView.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CDocking.h"
@@ -20,6 +23,11 @@ class CCmdUI;
 class CDataExchange;
 } // namespace Ostra
 
+namespace Ostra {
+class CTabbedMdiFrame;
+} // namespace Ostra
+
+class CMainSplitter;
 class CTreeTabView;
 class CImageTabView;
 class CElementBrowserFrame;
@@ -34,7 +42,7 @@ class CClassificationLogView;
 // The project kinds as the frame tells menus and bands apart.
 enum TProjectKind { PK_Layout = 0, PK_Classifier = 1 };
 
-class CMainFrame : public Ostra::CFrameWindow, public Ostra::CDocking {
+class CMainFrame : public Ostra::CFrameWindow, public Ostra::CDocking, public CProgressListener {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CMainFrame();
@@ -45,17 +53,31 @@ public:
     bool IsTrainingMode() const { return m_isTrainingMode; }
 
     // Panes; each is null while it does not exist (no project is open).
-    CTreeTabView* GetTreeTabView() const { return nullptr; }
-    CImageTabView* GetImageTabView() const { return nullptr; }
-    CElementBrowserFrame* GetElementBrowserFrame() const { return nullptr; }
-    CObjectsTreeView* GetObjectsTreeView() const { return nullptr; }
-    CTrainingView* GetTrainingView() const { return nullptr; }
-    CBatchView* GetBatchView() const { return nullptr; }
+    CMainSplitter* GetMainSplitter() const { return m_mainSplitter.get(); }
+    CTreeTabView* GetTreeTabView() const;
+    CImageTabView* GetImageTabView() const;
+    CElementBrowserFrame* GetElementBrowserFrame() const;
+    CObjectsTreeView* GetObjectsTreeView() const;
+    CTrainingView* GetTrainingView() const;
+    CBatchView* GetBatchView() const;
+    // Null until the properties view is built into the properties pane.
     CPropertiesView* GetPropertiesView() const { return nullptr; }
-    CImageView* GetImageView() const { return nullptr; }
-    CHypothesisView* GetHypothesisView() const { return nullptr; }
-    CClassificationLogView* GetClassificationLogView() const { return nullptr; }
-    bool IsElementBrowserShown() const { return false; }
+    CImageView* GetImageView() const;
+    CHypothesisView* GetHypothesisView() const;
+    CClassificationLogView* GetClassificationLogView() const;
+    bool IsElementBrowserShown() const;
+
+    // The pane tree of an open project: made in the work area, with the left pane arranged after
+    // the "TreeTabs" layout; removed again (its arrangement stored) when the project closes.
+    void CreateMainSplitter(TProjectKind kind);
+    void DestroyMainSplitter();
+    void ShowImageView(bool show);
+    void ShowHypothesisView(bool show);
+    void ShowClassificationLogView(bool show);
+    void ShowElementBrowser(bool show);
+    // Whether `topFrame` is the tabbed pane around the keyboard focus, or, when the focus lies in
+    // none, the one that held it last: its active tab is drawn bold.
+    bool IsActiveTabbedPane(Ostra::CTabbedMdiFrame* topFrame);
     // The kind of the open project; a layout project while none is open.
     TProjectKind GetProjectKind() const { return m_projectKind; }
     // Set as a project opens or closes: the menus are built again for the new kind.
@@ -84,6 +106,44 @@ public:
     // training mode and project kind, so that items removed for one state come back in another.
     void RebuildMenus();
 
+    // ---- Properties pane and property sheets ----
+    // Refills the properties pane from the project's current presentation (clears it when
+    // there is none); nothing while the pane or the project does not exist.
+    void UpdatePropertiesView();
+    // Opens (or focuses) the modeless sheet of a presentation; null when it makes no page.
+    Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation);
+    // The sheet of the presentation the focused pane names, if any.
+    void ShowFocusedObjectProperties();
+    CPropertySheetHost& GetPropertySheets() { return m_propertySheets; }
+    // The registry of modeless sheets: one per object; registering twice or unregistering an
+    // object without a sheet is an internal error.
+    void RegisterPropertySheet(const TObj::IObject* object, Ostra::CPropertySheet* sheet)
+    {
+        m_propertySheets.RegisterPropertySheet(object, sheet);
+    }
+    void UnregisterPropertySheet(const TObj::IObject* object) { m_propertySheets.UnregisterPropertySheet(object); }
+    void OnPropertySheetDestroyed(const Ostra::CPropertySheet* sheet) { m_propertySheets.OnPropertySheetDestroyed(sheet); }
+    Ostra::CPropertySheet* FindPropertySheet(const TObj::IObject* object) const
+    {
+        return m_propertySheets.FindPropertySheet(object);
+    }
+    int GetOpenPropertySheetCount() const { return m_propertySheets.GetOpenPropertySheetCount(); }
+    // Closes every open sheet as Cancel would (a project closes, training mode changes).
+    void CloseAllPropertySheets() { m_propertySheets.CloseAllPropertySheets(); }
+    // Closes the sheets whose object is a T: the pages' sheets before pages are renumbered or
+    // deleted, the blocks' sheets before the blocks are restructured.
+    template <class T>
+    void ClosePropertySheetsOf()
+    {
+        m_propertySheets.CloseAllPropertySheets([](const TObj::IObject* object) { return dynamic_cast<const T*>(object) != nullptr; });
+    }
+
+    // Engine progress reaches the running long operation; the frame has nothing to do when a
+    // page was processed, changed or deleted.
+    void OnPageProcessed(MorvathStudio::IPageItem*) override {}
+    void OnPageChanged(MorvathStudio::IPageItem*) override {}
+    void OnPageDeleted(MorvathStudio::IPageItem*) override {}
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -105,11 +165,14 @@ private:
     };
 
     CEmptyClientView m_emptyView;
+    std::unique_ptr<CMainSplitter> m_mainSplitter;
+    Ostra::CTabbedMdiFrame* m_lastActiveTabbedPane = nullptr;
     TObj::CPointerArray<CReceiver> m_receivers;
     Ostra::CAccelTable m_localAccelerators;
     Ostra::CStatusBar m_statusBar;
     CMainFrameBars m_bars;
     TProjectKind m_projectKind = PK_Layout;
+    CPropertySheetHost m_propertySheets{this};
     bool m_isTrainingMode = false;
 
     void pruneMenuTree(Ostra::CMenu& menu);
@@ -128,6 +191,7 @@ private:
     void OnUpdateEmptyPane(Ostra::CCmdUI* ui);
     void OnUpdateUserUnitsPane(Ostra::CCmdUI* ui);
     void OnUpdateToolPane(Ostra::CCmdUI* ui);
+    void OnUpdateObjectProperties(Ostra::CCmdUI* ui);
     void OnUpdatePaneActivation(Ostra::CCmdUI* ui);
     void OnUpdateReferenceItem(Ostra::CCmdUI* ui);
 };

@@ -1,5 +1,7 @@
 #include "Frame/CTeppaApp.h"
 
+#include "Project/CBatchProcess.h"
+
 #include "CommandIds.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
@@ -99,6 +101,8 @@ bool CTeppaApp::InitInstance()
     m_mainFrame->ShowWindow(m_settings->IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
     m_mainFrame->UpdateWindow();
     Ostra::SetMainWindow(m_mainFrame);
+    // Long operations show their progress dialog over the frame from now on.
+    SetBatchProcessWindows(&m_batchProcessWindows);
 
     // The image libraries are prepared once the main window shows: loading them is the largest
     // part of the start that needs no window, and nothing reads an image before the message loop
@@ -119,6 +123,7 @@ bool CTeppaApp::InitInstance()
 int CTeppaApp::ExitInstance()
 {
     writeLogLine(u">> CTeppaApp::ExitInstance...");
+    SetBatchProcessWindows(nullptr);
     // The studio closes with what it has when the settings cannot be written.
     if (m_settings) SettingsWrites::TryWrite([&] { m_settings->Save(); });
     Ostra::OstraOleExit();

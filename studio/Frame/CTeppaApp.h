@@ -2,6 +2,7 @@
 // The application object: it owns what lives as long as the process (the settings record, the
 // recent-files list, the help object and the main frame), brings the studio up in a fixed order
 // and takes it down, and handles the commands that need no window.
+#include "Dialogs/CProcessDialog.h"
 #include "Shared/CFileList.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CHtmlHelp.h"
@@ -29,6 +30,7 @@ public:
 private:
     Ostra::CHtmlHelp m_help;
     CMainFrame* m_mainFrame = nullptr;
+    CBatchProcessWindows m_batchProcessWindows;
     TObj::CPtrOwner<CShellSettings> m_settings;
     CFileList m_recentFiles;
     bool m_isFirstRun = false;

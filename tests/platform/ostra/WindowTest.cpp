@@ -367,3 +367,34 @@ TEST_F(DemoFrameTest, NativeEventsArriveAsMessages)
     OstraTest::SendMouse(&w, WM_MOUSEWHEEL, CPoint(5, 5), 0, -WHEEL_DELTA);
     EXPECT_EQ(w.GetScrollPosition(), CPoint(0, 30));
 }
+
+TEST_F(DemoFrameTest, AWindowMovedToAnotherParentPaintsThere)
+{
+    struct CCounting : CWindow {
+        int paints = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_PAINT) paints++;
+            return CWindow::WindowProc(message, wParam, lParam);
+        }
+    };
+    CWindow other;
+    ASSERT_TRUE(other.Create(u"other", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &frame->paneB, 0));
+    CCounting moved;
+    ASSERT_TRUE(moved.Create(u"moved", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &frame->paneA, 0));
+    OstraTest::ProcessEvents();
+    // Moved while shown, and moved while hidden then shown: either way it paints in its new place.
+    for (bool hideFirst : {false, true}) {
+        if (hideFirst) moved.ShowWindow(SW_HIDE);
+        moved.SetParent(moved.GetParent() == &other ? static_cast<CWindow*>(&frame->paneA) : &other);
+        moved.ShowWindow(SW_SHOW);
+        const int before = moved.paints;
+        moved.Invalidate();
+        for (int i = 0; i < 20 && moved.paints == before; i++) {
+            OstraTest::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_GT(moved.paints, before) << hideFirst;
+        EXPECT_TRUE(moved.IsWindowVisible());
+    }
+}

@@ -52,6 +52,8 @@ TEST(CTabFrameInfo, UnreadableTextsLeaveTheRecordAlone)
     std::u16string deep;
     for (int i = 0; i < 200; i++) deep += u"1*1/2*";
     for (int i = 0; i <= 200; i++) deep += u"0**0**";
+    std::u16string endless;
+    for (int i = 0; i < 100000; i++) endless += u"2*1/2*";
     const std::u16string bad[] = {
         u"",                  // nothing
         u"0*0;1",             // missing final star
@@ -63,7 +65,11 @@ TEST(CTabFrameInfo, UnreadableTextsLeaveTheRecordAlone)
         u"1*1/2*0*0*",        // second child missing
         u"1*1/0*0**0**",      // zero denominator
         u"1*half*0**0**",     // ratio not a rational
+        u"1*3/2*0**0**",      // a share above the whole
+        u"2*-1/3*0**0**",     // a negative share
+        u"1*1/2*0**2*-1*0**0**", // a damaged ratio deeper down
         deep,                 // nested beyond any real layout
+        endless,              // so deep that reading it unbounded would overflow the stack
     };
     for (const auto& text : bad) {
         CTabFrameInfo record = threeStrips();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../StudioTestSupport.h"
+#include "MainFrameFixture.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
 #include "Shared/CShellSettings.h"
@@ -75,28 +76,8 @@ std::string bandLayout(CReBarCtrl& rebar)
     return text;
 }
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public MainFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
-    }
-    void SetUp() override
-    {
-        SetShellSettings(&settings);
-        frame = new CMainFrame;
-        ASSERT_TRUE(frame->Create());
-        frame->ShowWindow(SW_SHOWNORMAL);
-        OstraTest::ProcessEvents();
-    }
-    void TearDown() override
-    {
-        if (GetMainFrame()) GetMainFrame()->DestroyWindow();
-        OstraTest::ProcessEvents();
-        SetShellSettings(nullptr);
-    }
     CTestPane* addPane()
     {
         auto* pane = new CTestPane;
@@ -104,10 +85,6 @@ protected:
         return pane;
     }
     bool route(UINT id) { return frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-
-    CScratchSettings scratch;
-    CShellSettings settings;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(MainFrameTest, CommandsReachTheFirstLiveEnabledReceiver)

@@ -46,7 +46,7 @@ TEST(ResourceTextsTest, EveryKeyTheStudioNamesHasItsText)
     // The scan itself must see the sources: the title and the profile message are always named.
     ASSERT_TRUE(keys.count("MSG_SH_MORVATH_STUDIO"));
     ASSERT_TRUE(keys.count("ERR_SH_MODULE_PROFILE_MISSING"));
-    // Dialog templates are keys of the module too.
+    // Dialog keys name templates, the others texts.
     for (const std::string& key : keys) {
         if (key.rfind("IDD_", 0) == 0) EXPECT_NE(Ostra::FindDialogTemplate(key), nullptr) << key;
         else EXPECT_TRUE(TObj::CMessage(key.c_str()).IsDefined()) << key;

@@ -1,0 +1,39 @@
+#pragma once
+// The modeless property sheet of one presentation: the pages the presentation makes, a caption
+// naming it, and its entry in the main frame's registry for as long as its window lives. After
+// the pages applied their changes the presentation is updated.
+#include "Project/CPropertyPresentation.h"
+#include "ostra/CPropertyPage.h"
+#include "ostra/CPropertySheet.h"
+
+class CPropertySheetHost;
+
+class CPresentationPropertySheet : public Ostra::CPropertySheet {
+public:
+    CPresentationPropertySheet(CPropertyPresentation* presentation, CPropertySheetHost* host,
+        Ostra::CWindow* parent = nullptr);
+    ~CPresentationPropertySheet() override;
+
+    // False when the presentation makes no page: such a presentation gets no sheet.
+    bool HasPages() const { return !m_pages.IsEmpty(); }
+    // Creates the window modeless over `parent` and registers the sheet.
+    bool CreateModeless(Ostra::CWindow* parent);
+    // Runs the sheet modally, never registered (the global options); the end code.
+    int RunModal();
+    CPropertyPresentation* GetPresentation() const { return m_presentation; }
+    // Some page has changes not yet applied.
+    bool HasPendingChanges() const;
+    // Every page whose window exists shows its data again.
+    void ReloadPages();
+
+    bool OnApply() override;
+    // The window is gone: the entry goes, and so does a modeless sheet's object.
+    void PostNcDestroy() override;
+
+private:
+    TObj::CPtr<CPropertyPresentation> m_presentation;
+    TObj::CPointerArray<Ostra::CPropertyPage> m_pages;
+    CPropertySheetHost* m_host;
+    bool m_registered = false;
+    bool m_modeless = false;
+};

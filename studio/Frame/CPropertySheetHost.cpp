@@ -1,0 +1,122 @@
+#include "Frame/CPropertySheetHost.h"
+
+#include <memory>
+
+#include "Dialogs/CPresentationPropertySheet.h"
+#include "ostra/CCmdTarget.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/WinDefs.h"
+
+using namespace Ostra;
+
+CPropertySheet* CPropertySheetHost::ShowPropertiesDialog(CPropertyPresentation* presentation)
+{
+    if (presentation == nullptr) TOBJ_INTERNAL_ERROR();
+    if (CPropertySheet* open = m_registry.Find(presentation)) {
+        open->SetFocus();
+        return open;
+    }
+    auto sheet = std::make_unique<CPresentationPropertySheet>(presentation, this);
+    if (!sheet->HasPages()) return nullptr;
+    if (!sheet->CreateModeless(m_frame)) TOBJ_INTERNAL_ERROR();
+    CPresentationPropertySheet* created = sheet.release(); // the window owns it now
+    const CRect placed = created->GetWindowRect();
+    if (m_registry.GetCount() > 1 && m_frame != nullptr) {
+        const auto cascaded = CascadeSheetPosition(m_frame->GetWindowRect(), GetSystemMetrics(SM_CYCAPTION),
+            placed.Size(), m_registry.LastPosition);
+        if (cascaded) created->SetWindowPos(nullptr, cascaded->x, cascaded->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    m_registry.LastPosition = created->GetWindowRect().TopLeft();
+    return created;
+}
+
+void CPropertySheetHost::RegisterPropertySheet(const TObj::IObject* object, CPropertySheet* sheet)
+{
+    m_registry.Register(object, sheet);
+}
+
+void CPropertySheetHost::UnregisterPropertySheet(const TObj::IObject* object) { m_registry.Unregister(object); }
+
+void CPropertySheetHost::OnPropertySheetDestroyed(const CPropertySheet* sheet) { m_registry.OnSheetDestroyed(sheet); }
+
+CPropertySheet* CPropertySheetHost::FindPropertySheet(const TObj::IObject* object) const { return m_registry.Find(object); }
+
+void CPropertySheetHost::CloseAllPropertySheets(const std::function<bool(const TObj::IObject*)>& filter)
+{
+    for (CPropertySheet* sheet : m_registry.Collect(filter)) sheet->CloseDialog(IDCANCEL);
+}
+
+namespace {
+
+const TObj::CMessage MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST("MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST");
+const TObj::CMessage MSG_SH_GLOBAL_OPTIONS_CAPTION("MSG_SH_GLOBAL_OPTIONS_CAPTION");
+
+CPresentationPropertySheet* presentationSheet(CPropertySheet* sheet)
+{
+    return dynamic_cast<CPresentationPropertySheet*>(sheet);
+}
+
+} // namespace
+
+bool CPropertySheetHost::HasSheetWithPendingChanges(const std::function<bool(const TObj::IObject*)>& filter) const
+{
+    for (CPropertySheet* sheet : m_registry.Collect(filter)) {
+        CPresentationPropertySheet* own = presentationSheet(sheet);
+        if (own != nullptr && own->HasPendingChanges()) return true;
+    }
+    return false;
+}
+
+bool CPropertySheetHost::QueryCloseSheets(const std::function<bool(const TObj::IObject*)>& filter)
+{
+    if (HasSheetWithPendingChanges(filter) &&
+        TObj::ShowMessage(MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST.UnicodeStr(), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    CloseAllPropertySheets(filter);
+    return true;
+}
+
+void CPropertySheetHost::RefuseWhileEdited(const std::function<bool(const TObj::IObject*)>& filter,
+    const TObj::CMessage& text, unsigned flags, bool onlyPending)
+{
+    for (CPropertySheet* sheet : m_registry.Collect(filter)) {
+        CPresentationPropertySheet* own = presentationSheet(sheet);
+        if (onlyPending && (own == nullptr || !own->HasPendingChanges())) continue;
+        TObj::ShowMessage(text.UnicodeStr(), flags);
+        sheet->SetFocus();
+        TObj::ThrowUserException();
+    }
+}
+
+void CPropertySheetHost::ReloadAllPropertySheets()
+{
+    for (CPropertySheet* sheet : m_registry.Collect())
+        if (CPresentationPropertySheet* own = presentationSheet(sheet)) own->ReloadPages();
+}
+
+int CPropertySheetHost::RunGlobalOptions(CPropertyPresentation* options)
+{
+    if (options == nullptr) TOBJ_INTERNAL_ERROR();
+    CPresentationPropertySheet sheet(options, this, m_frame);
+    if (!sheet.HasPages()) TOBJ_INTERNAL_ERROR();
+    sheet.SetTitle(MSG_SH_GLOBAL_OPTIONS_CAPTION.UnicodeStr());
+    const int result = sheet.RunModal();
+    if (result != IDCANCEL) {
+        RefreshPropertiesPane();
+        ReloadAllPropertySheets();
+    }
+    return result;
+}
+
+CPropertyPresentation* GetFocusedPresentation()
+{
+    static const UINT getPropPages = RegisterWindowMessage("WMF_GETPROPPAGES");
+    CPropertyPresentation* presentation = nullptr;
+    for (CWindow* window = CWindow::GetFocus(); window != nullptr; window = window->GetParent()) {
+        window->SendMessage(getPropPages, reinterpret_cast<WPARAM>(&presentation), 0);
+        if (presentation != nullptr) break;
+        // Past the top-level window lie other windows' owners, not this window's panes.
+        if (window == window->GetTopLevelParent()) break;
+    }
+    return presentation;
+}

@@ -1,0 +1,259 @@
+#include "Project/CBatch.h"
+
+#include <algorithm>
+
+#include "MorvathStudio/IProject.h"
+#include "Project/CBatchProcess.h"
+#include "Project/CProject.h"
+#include "Project/PageListTexts.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/WinDefs.h"
+
+using namespace TObj;
+using namespace MorvathStudio;
+
+namespace {
+
+bool batchOperationRunning = false;
+IBatchHost* batchHost = nullptr;
+
+} // namespace
+
+void SetBatchHost(IBatchHost* host) { batchHost = host; }
+
+CBatchOperationGuard::CBatchOperationGuard()
+{
+    if (batchOperationRunning) ThrowUserException();
+    batchOperationRunning = true;
+}
+
+CBatchOperationGuard::~CBatchOperationGuard() { batchOperationRunning = false; }
+
+bool CBatchOperationGuard::IsActive() { return batchOperationRunning; }
+
+CBatch::CBatch(IBatch* batch) : m_batch(batch)
+{
+    TOBJ_PRESUME(batch != nullptr);
+    RebuildPageItems();
+    m_batch->SetProgressCallback(this);
+}
+
+CBatch::~CBatch()
+{
+    if (m_batch) m_batch->SetProgressCallback(nullptr);
+}
+
+void CBatch::AttachView(IBatchList* view)
+{
+    TOBJ_PRESUME(view != nullptr);
+    m_view = view;
+    view->SetBatch(this);
+}
+
+void CBatch::DetachView()
+{
+    // Only a view that was attached is emptied: opening can fail before the views exist.
+    if (m_view == nullptr) return;
+    IBatchList* view = m_view;
+    m_view = nullptr;
+    view->SetBatch(nullptr);
+}
+
+// ---- Rows ----
+
+void CBatch::RebuildPageItems()
+{
+    m_rows.clear();
+    m_rowsByItem.clear();
+    const IPageItems* items = m_batch->GetPageItems();
+    TOBJ_PRESUME(items != nullptr);
+    const int count = items->GetCount();
+    m_rows.reserve(count);
+    m_rowsByItem.reserve(count);
+    for (int i = 0; i < count; i++) {
+        CPtr<CPageItem> row(new CPageItem(items->GetItem(i)));
+        row->AttachToBatch(*this);
+    }
+}
+
+void CBatch::AddPageItem(CPageItem* row)
+{
+    TOBJ_PRESUME(row != nullptr);
+    m_rows.emplace_back(row);
+    m_rowsByItem[row->GetEnginePageItem()] = row;
+}
+
+void CBatch::RemovePageItem(CPageItem* row)
+{
+    auto found = std::find_if(m_rows.begin(), m_rows.end(), [&](const CPtr<CPageItem>& r) { return r.Ptr() == row; });
+    if (found == m_rows.end()) TOBJ_INTERNAL_ERROR();
+    m_rowsByItem.erase(row->GetEnginePageItem());
+    m_rows.erase(found);
+}
+
+CPageItem* CBatch::FindPageItem(const IPageItem* item) const
+{
+    auto found = m_rowsByItem.find(item);
+    return found == m_rowsByItem.end() ? nullptr : found->second;
+}
+
+void CBatch::UpdatePageRow(const IPageItem* item)
+{
+    if (m_view == nullptr) return;
+    if (CPageItem* row = FindPageItem(item)) m_view->UpdateItem(row);
+}
+
+// ---- Page objects ----
+
+CPage* CBatch::OpenPageObject(IPage* page)
+{
+    TOBJ_PRESUME(page != nullptr);
+    CPageItem* row = FindPageItem(page->GetPageItem());
+    if (row == nullptr) TOBJ_INTERNAL_ERROR();
+    CPtr<CPage> opened(new CPage);
+    opened->Attach(row, page);
+    m_pages.push_back(opened);
+    m_pagesByItem[row->GetEnginePageItem()] = opened.Ptr();
+    return opened.Ptr();
+}
+
+void CBatch::OpenAllPages()
+{
+    TOBJ_PRESUME(m_pages.empty());
+    const IPageItems* items = m_batch->GetPageItems();
+    TOBJ_PRESUME(items != nullptr);
+    for (int i = 0; i < items->GetCount(); i++) GetPageObject(items->GetItem(i));
+}
+
+CPage* CBatch::FindPageObject(const IPageItem* item) const
+{
+    auto found = m_pagesByItem.find(item);
+    return found == m_pagesByItem.end() ? nullptr : found->second;
+}
+
+CPage* CBatch::GetPageObject(IPageItem* item)
+{
+    if (item == nullptr) TOBJ_INTERNAL_ERROR();
+    if (CPage* page = FindPageObject(item)) return page;
+    IPage* page = m_batch->GetPage(item);
+    if (page == nullptr) TOBJ_INTERNAL_ERROR();
+    return OpenPageObject(page);
+}
+
+void CBatch::CloseAllPages()
+{
+    m_currentPage = nullptr;
+    if (!m_pages.empty()) m_batch->CloseOpenPage();
+    m_pagesByItem.clear();
+    m_pages.clear();
+}
+
+void CBatch::SaveModifiedPages()
+{
+    for (const CPtr<CPage>& page : m_pages) page->Save();
+}
+
+void CBatch::dropPageObject(const IPageItem* item)
+{
+    CPage* page = FindPageObject(item);
+    if (page == nullptr) return;
+    if (page == m_currentPage) m_currentPage = nullptr;
+    m_pagesByItem.erase(item);
+    m_pages.erase(std::find_if(m_pages.begin(), m_pages.end(), [&](const CPtr<CPage>& p) { return p.Ptr() == page; }));
+}
+
+// ---- Batch commands ----
+
+CPageItems CBatch::SortedByPageNumber(const CPageItems& pages)
+{
+    std::vector<CPtr<IPageItem>> sorted(pages.GetPtr(), pages.GetPtr() + pages.Size());
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const CPtr<IPageItem>& a, const CPtr<IPageItem>& b) { return a->GetPageNumber() < b->GetPageNumber(); });
+    CPageItems result;
+    for (const CPtr<IPageItem>& item : sorted) result.Add(item);
+    return result;
+}
+
+bool CBatch::DeletePages(const CPageItems& pages)
+{
+    TOBJ_PRESUME(!pages.IsEmpty());
+    if (ShowMessage(CMessage("MSG_SH_DELETE_PAGES_CONFIRM").SubstParam(FormatPageNumberList(pages, 90)),
+            MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return false;
+    // An open page sheet would write its comment to a page that no longer exists.
+    if (batchHost) batchHost->ClosePagePropertySheets();
+    auto isDeleted = [&](const IPageItem* item) {
+        for (int i = 0; i < pages.Size(); i++)
+            if (pages[i].Ptr() == item) return true;
+        return false;
+    };
+    if (m_view) {
+        if (CPageItem* focused = m_view->GetFocusedItem(); focused && isDeleted(focused->GetEnginePageItem()))
+            m_view->ForgetFocusedItem();
+        m_view->CancelDrag();
+    }
+    m_currentPage = nullptr;
+    const CPageItems sorted = SortedByPageNumber(pages);
+    CBatchOperationGuard guard;
+    CBatchProcess process(CMessage("MSG_SH_DELETING_PAGES").UnicodeStr(), TBatchProcessKind::Pages);
+    // The engine reports each deleted page through OnPageDeleted, which removes its row.
+    m_batch->DeletePages(sorted);
+    return true;
+}
+
+void CBatch::RenumberPages(const CPageItems& pages, int position)
+{
+    m_currentPage = nullptr;
+    TOBJ_PRESUME(!pages.IsEmpty());
+    const CPageItems sorted = SortedByPageNumber(pages);
+    if (batchHost) batchHost->ClosePagePropertySheets();
+    CBatchOperationGuard guard;
+    CBatchProcess process(CMessage("MSG_SH_RENUMBERING_PAGES").UnicodeStr(), TBatchProcessKind::Pages);
+    m_batch->MovePages(sorted, position);
+    std::stable_sort(m_pages.begin(), m_pages.end(), [](const CPtr<CPage>& a, const CPtr<CPage>& b) {
+        return a->GetPageItem()->GetEnginePageItem()->GetPageNumber() < b->GetPageItem()->GetEnginePageItem()->GetPageNumber();
+    });
+    for (const CPtr<CPageItem>& row : m_rows)
+        if (m_view) m_view->UpdateItem(row.Ptr());
+}
+
+void CBatch::DeletePageData(const CPageItems& pages, int kinds)
+{
+    CBatchOperationGuard guard;
+    if (m_view) m_view->CancelDrag();
+    CBatchProcess process(CMessage("MSG_SH_DELETING_PAGE_DATA").UnicodeStr(), TBatchProcessKind::Pages);
+    m_batch->DeletePageData(pages, kinds);
+}
+
+// ---- Progress listener ----
+
+void CBatch::OnPageProcessed(IPageItem*) {}
+
+void CBatch::OnPageChanged(IPageItem* item)
+{
+    if (CPageItem* row = FindPageItem(item)) row->Update();
+}
+
+void CBatch::OnPageDeleted(IPageItem* item)
+{
+    // A page that was never opened is not opened just to be dropped.
+    dropPageObject(item);
+    CPageItem* row = FindPageItem(item);
+    if (row == nullptr) TOBJ_INTERNAL_ERROR();
+    CPtr<CPageItem> keep(row);
+    row->DetachFromBatch(*this);
+}
+
+// ---- Presentation ----
+
+void CBatch::Update()
+{
+    CPropertyPresentation::Update();
+    if (m_view) m_view->SetBatch(this);
+}
+
+void CBatch::CreatePropertyPages(CPointerArray<Ostra::CPropertyPage>& pages)
+{
+    if (CProject* project = GetCurrentProject()) project->CreatePropertyPages(pages);
+}

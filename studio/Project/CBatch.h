@@ -1,0 +1,118 @@
+#pragma once
+// The studio's side of the engine batch: one row per page item, the page objects opened while
+// the pages are shown, and the batch commands that change pages. It is also the engine batch's
+// progress listener, so that it learns of changed and deleted pages.
+#include <unordered_map>
+#include <vector>
+
+#include "MorvathStudio/IBatch.h"
+#include "Project/CPage.h"
+#include "Project/CPageItem.h"
+#include "Project/CProgressListener.h"
+#include "Project/CPropertyPresentation.h"
+
+// The batch list as the batch drives it (the batch view implements it).
+class IBatchList {
+public:
+    virtual ~IBatchList() = default;
+    // Shows every row of the batch; null empties the list.
+    virtual void SetBatch(class CBatch* batch) = 0;
+    virtual void InsertItem(CPageItem* row) = 0;
+    virtual void DeleteItem(CPageItem* row) = 0;
+    virtual void UpdateItem(CPageItem* row) = 0;
+    // Ends a row drag in progress.
+    virtual void CancelDrag() = 0;
+    // The focused row, or null.
+    virtual CPageItem* GetFocusedItem() const = 0;
+    virtual void ForgetFocusedItem() = 0;
+    // The rows in the list's order.
+    virtual std::vector<CPageItem*> GetRowsInViewOrder() const = 0;
+};
+
+// What the batch asks of the windows around it that are not its list: questions, and the sheets
+// of pages that must close before pages go.
+class IBatchHost {
+public:
+    virtual ~IBatchHost() = default;
+    virtual void ClosePagePropertySheets() = 0;
+};
+void SetBatchHost(IBatchHost* host);
+
+// Taken by every batch command that calls the engine: a second command started while one runs
+// (from a message handled inside a progress callback) is dropped silently.
+class CBatchOperationGuard {
+public:
+    CBatchOperationGuard();
+    ~CBatchOperationGuard();
+    CBatchOperationGuard(const CBatchOperationGuard&) = delete;
+    CBatchOperationGuard& operator=(const CBatchOperationGuard&) = delete;
+    static bool IsActive();
+};
+
+class CBatch : public CPropertyPresentation, public CProgressListener {
+public:
+    // Builds the rows and listens to the engine batch's progress.
+    explicit CBatch(MorvathStudio::IBatch* batch);
+    ~CBatch() override;
+
+    MorvathStudio::IBatch* GetEngineBatch() const { return m_batch; }
+
+    void AttachView(IBatchList* view);
+    void DetachView();
+    IBatchList* GetBatchView() const { return m_view; }
+
+    // ---- Rows ----
+    void RebuildPageItems();
+    void AddPageItem(CPageItem* row);
+    void RemovePageItem(CPageItem* row);
+    CPageItem* FindPageItem(const MorvathStudio::IPageItem* item) const;
+    int GetPageItemCount() const { return static_cast<int>(m_rows.size()); }
+    CPageItem* GetPageItem(int index) const { return m_rows[index]; }
+    void UpdatePageRow(const MorvathStudio::IPageItem* item);
+
+    // ---- Page objects ----
+    CPage* OpenPageObject(MorvathStudio::IPage* page);
+    void OpenAllPages();
+    // The opened page of the item, opened now when there is none.
+    CPage* GetPageObject(MorvathStudio::IPageItem* item);
+    CPage* FindPageObject(const MorvathStudio::IPageItem* item) const;
+    int GetOpenedPageCount() const { return static_cast<int>(m_pages.size()); }
+    bool HasOpenedPages() const { return !m_pages.empty(); }
+    CPage* GetCurrentPage() const { return m_currentPage; }
+    void SetCurrentPage(CPage* page) { m_currentPage = page; }
+    CPageItem* GetCurrentPageItem() const { return m_currentPage ? m_currentPage->GetPageItem() : nullptr; }
+    // Forgets every opened page (the pages are no longer shown).
+    void CloseAllPages();
+    void SaveModifiedPages();
+
+    // ---- Batch commands ----
+    // Asks first; false when the user said No.
+    bool DeletePages(const MorvathStudio::CPageItems& pages);
+    // Moves the pages after page number `position` (0 for the front).
+    void RenumberPages(const MorvathStudio::CPageItems& pages, int position);
+    void DeletePageData(const MorvathStudio::CPageItems& pages, int kinds);
+
+    // ---- Progress listener ----
+    void OnPageProcessed(MorvathStudio::IPageItem* item) override;
+    void OnPageChanged(MorvathStudio::IPageItem* item) override;
+    void OnPageDeleted(MorvathStudio::IPageItem* item) override;
+
+    // ---- Presentation ----
+    void Update() override;
+    void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>& pages) override;
+    void FillPropertyList(CPropertyRowList&) override {}
+
+    // The items sorted by page number.
+    static MorvathStudio::CPageItems SortedByPageNumber(const MorvathStudio::CPageItems& pages);
+
+private:
+    TObj::CPtr<MorvathStudio::IBatch> m_batch;
+    IBatchList* m_view = nullptr;
+    std::vector<TObj::CPtr<CPageItem>> m_rows;
+    std::vector<TObj::CPtr<CPage>> m_pages;
+    CPage* m_currentPage = nullptr;
+    std::unordered_map<const MorvathStudio::IPageItem*, CPageItem*> m_rowsByItem;
+    std::unordered_map<const MorvathStudio::IPageItem*, CPage*> m_pagesByItem;
+
+    void dropPageObject(const MorvathStudio::IPageItem* item);
+};

@@ -1,0 +1,194 @@
+#include "Project/CPageItem.h"
+
+#include <algorithm>
+
+#include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CBatch.h"
+#include "Project/CPropertyRowList.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+
+using namespace TObj;
+using namespace MorvathStudio;
+
+namespace {
+
+CUnicodeString numberOrEmpty(int number) { return number < 0 ? CUnicodeString() : CUnicodeString::FromInt(number); }
+
+CUnicodeString pageTypeText(int number, bool header, bool footer)
+{
+    CUnicodeString text = numberOrEmpty(number);
+    if (header) text += u" (H)";
+    if (footer) text += u" (F)";
+    return text;
+}
+
+CUnicodeString joinNames(const CArray<CPtr<ITemplateObject>>& objects)
+{
+    CUnicodeString text;
+    for (int i = 0; i < objects.Size(); i++) {
+        if (!objects[i]) continue;
+        if (!text.IsEmpty()) text += u", ";
+        text += objects[i]->GetName();
+    }
+    return text;
+}
+
+bool contains(const CArray<CPtr<ITemplateObject>>& objects, const ITemplateObject* object)
+{
+    for (int i = 0; i < objects.Size(); i++)
+        if (objects[i].Ptr() == object) return true;
+    return false;
+}
+
+TPagePagesFactory pagePagesFactory = nullptr;
+
+} // namespace
+
+void SetPagePagesFactory(TPagePagesFactory factory) { pagePagesFactory = factory; }
+TPagePagesFactory GetPagePagesFactory() { return pagePagesFactory; }
+
+CPageItem::CPageItem(IPageItem* item) : m_item(item)
+{
+    if (item == nullptr) TOBJ_INTERNAL_ERROR();
+}
+
+void CPageItem::AttachToBatch(CBatch& batch)
+{
+    batch.AddPageItem(this);
+    if (IBatchList* list = batch.GetBatchView()) list->InsertItem(this);
+}
+
+void CPageItem::DetachFromBatch(CBatch& batch)
+{
+    if (IBatchList* list = batch.GetBatchView()) list->DeleteItem(this);
+    batch.RemovePageItem(this);
+}
+
+int CPageItem::GetImage() const
+{
+    return 1 + (m_item->HasPageData(PDK_ImageObjects) ? 1 : 0) + (m_item->HasPageData(PDK_MatchingResultData) ? 2 : 0) +
+           (m_item->HasPageData(PDK_ReferenceLayout) ? 4 : 0);
+}
+
+int CPageItem::GetColumnImage(int column) const
+{
+    constexpr int present = 11, absent = 12;
+    switch (column) {
+    case 0: return GetImage();
+    case 1: return m_item->HasPageData(PDK_ImageObjects) ? present : absent;
+    case 2: return m_item->HasPageData(PDK_MatchingResultData) ? present : absent;
+    case 3: return m_item->HasPageData(PDK_ReferenceLayout) ? present : absent;
+    case 16: return m_item->IsUsedForTraining() ? 23 : 25;
+    case 17: {
+        CArray<CPtr<ITemplateObject>> results;
+        m_item->GetResults(results);
+        return GetClassificationResultIcon(m_item->GetReferenceObject(), results);
+    }
+    default: return absent;
+    }
+}
+
+CUnicodeString CPageItem::GetName() const { return CUnicodeString::FromInt(m_item->GetPageNumber()); }
+
+CUnicodeString CPageItem::GetColumnText(int column, bool classifier) const
+{
+    const bool hasAreas = m_item->HasPageData(PDK_ReferenceLayout) || m_item->HasPageData(PDK_MatchingResult);
+    switch (column) {
+    case 0: return GetName();
+    case 4: return pageTypeText(m_item->GetMatchedPageType(), m_item->IsMatchedHeaderPage(), m_item->IsMatchedFooterPage());
+    case 5:
+        return pageTypeText(m_item->GetReferencePageType(), m_item->IsReferenceHeaderPage(), m_item->IsReferenceFooterPage());
+    case 6: return m_item->GetComment();
+    case 7: return m_item->GetSourcePath();
+    case 9: return hasAreas ? CUnicodeString::FromInt(m_item->GetAddedAreaCount()) : CUnicodeString();
+    case 10: return hasAreas ? CUnicodeString::FromInt(m_item->GetRemovedAreaCount()) : CUnicodeString();
+    case 12: return numberOrEmpty(m_item->GetReferenceDocumentIndex());
+    case 13: return numberOrEmpty(m_item->GetMatchedDocumentIndex());
+    case 14: {
+        CArray<CPtr<ITemplateObject>> results;
+        m_item->GetResults(results);
+        (void)classifier; // classes and matched layouts are both shown by their names
+        return joinNames(results);
+    }
+    case 15: {
+        const ITemplateObject* reference = m_item->GetReferenceObject();
+        return reference ? reference->GetName() : CUnicodeString();
+    }
+    default: return {};
+    }
+}
+
+void CPageItem::CreatePropertyPages(CPointerArray<Ostra::CPropertyPage>& pages)
+{
+    // The page sheet is made by the windows part of the studio, which knows the pages' classes.
+    if (TPagePagesFactory factory = GetPagePagesFactory()) factory(this, pages);
+}
+
+void CPageItem::FillPropertyList(CPropertyRowList& rows)
+{
+    rows.AddIntProperty(CMessage("MSG_SH_PAGE_ID"), m_item->GetPageId(), CMessage("MSG_SH_PROPERTY_PAGEID_HINT"));
+    rows.AddIntProperty(CMessage("MSG_SH_PAGE_NUMBER"), m_item->GetPageNumber(), CMessage("MSG_SH_PROPERTY_PAGENUMBER_HINT"));
+    rows.AddStringProperty(CMessage("MSG_SH_SOURCE"), m_item->GetSourcePath(), CMessage("MSG_SH_PROPERTY_SOURCEIMAGEPATH_HINT"));
+    rows.AddIntProperty(
+        CMessage("MSG_SH_SOURCE_PAGE_NUMBER"), m_item->GetSourcePageNumber(), CMessage("MSG_SH_SOURCEPAGENUMBER_HINT"));
+    const IBatch* batch = m_item->GetBatch();
+    rows.AddStringProperty(CMessage("MSG_SH_BATCH_PATH"), batch ? batch->GetPath() : CUnicodeString(),
+        CMessage("MSG_SH_PROPERTY_BATCHPATH_HINT"));
+    rows.AddStringProperty(CMessage("MSG_SH_PAGE_COMMENT"), m_item->GetComment(), CMessage("MSG_SH_PROPERTY_PAGECOMMENT_HINT"));
+    rows.AddStringProperty(CMessage("MSG_SH_PAGE_ERROR"), m_item->GetErrorText(), CMessage("MSG_SH_PROPERTY_PAGEERROR_HINT"));
+    rows.AddStringProperty(CMessage("MSG_SH_PAGE_MATCHED_TYPE"),
+        FormatPageTitle(m_item->GetMatchedPageType(), m_item->IsMatchedHeaderPage(), m_item->IsMatchedFooterPage()),
+        CMessage("MSG_SH_PAGE_MATCHED_TYPE_HINT"));
+    rows.AddStringProperty(CMessage("MSG_SH_PAGE_ETALON_TYPE"),
+        FormatPageTitle(m_item->GetReferencePageType(), m_item->IsReferenceHeaderPage(), m_item->IsReferenceFooterPage()),
+        CMessage("MSG_SH_PAGE_ETALON_TYPE_HINT"));
+}
+
+CUnicodeString CPageItem::GetDescription() const { return CMessage("MSG_SH_PAGE_DESCRIPTION").SubstParam(GetName()); }
+
+TClassificationOutcome CPageItem::CompareClassificationResult(
+    const ITemplateObject* reference, const CArray<CPtr<ITemplateObject>>& results)
+{
+    if (reference == nullptr) return results.IsEmpty() ? CO_NoReferenceNoResult : CO_OneSideMissing;
+    if (results.IsEmpty()) return CO_OneSideMissing;
+    if (results.Size() == 1) {
+        if (results[0].Ptr() == reference) return CO_Exact;
+        if (auto* name = dynamic_cast<IClassificationPraxelName*>(results[0].Ptr()); name && name->GetAddSimilar()) {
+            CArray<CPtr<IClassificationPraxelName>> similar;
+            name->GetSimilarNames(similar);
+            for (int i = 0; i < similar.Size(); i++)
+                if (dynamic_cast<const ITemplateObject*>(similar[i].Ptr()) == reference) return CO_SimilarToReference;
+        }
+    }
+    return contains(results, reference) ? CO_ReferenceAmongSeveral : CO_ReferenceNotFound;
+}
+
+int CPageItem::GetClassificationResultIcon(const ITemplateObject* reference, const CArray<CPtr<ITemplateObject>>& results)
+{
+    // Icons of the outcomes in their order.
+    static const int icons[] = {12, 30, 29, 28, 28, 27};
+    return icons[CompareClassificationResult(reference, results)];
+}
+
+CUnicodeString FormatPageTitle(int number, bool header, bool footer)
+{
+    if (number == -1) return CMessage("MSG_SH_PAGE_TITLE_UNMATCHED").UnicodeStr();
+    CUnicodeString text = CUnicodeString::FromInt(number);
+    if (header) text += CMessage("MSG_SH_PAGE_TITLE_HEADER").UnicodeStr();
+    if (footer) text += CMessage("MSG_SH_PAGE_TITLE_FOOTER").UnicodeStr();
+    return text;
+}
+
+CUnicodeString GetSourceFormatName(int formatCode)
+{
+    static const struct {
+        int Code;
+        const char16_t* Name;
+    } formats[] = {{1, u"BMP"}, {2, u"DCX"}, {4, u"JPEG"}, {7, u"PCX"}, {9, u"PNG"}, {10, u"TIFF"}, {12, u"PDF"}};
+    for (const auto& format : formats)
+        if (format.Code == formatCode) return format.Name;
+    return {};
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The batch list's row of one engine page item: its icons and column texts, the properties
+// pane's rows of the page, and the comparison of its classes with its reference class.
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IPage.h"
+#include "Project/CPropertyPresentation.h"
+#include "teppaobj/CArray.h"
+
+class CBatch;
+namespace MorvathStudio {
+class ITemplateObject;
+}
+
+// A page's result classes against its reference class.
+enum TClassificationOutcome {
+    CO_NoReferenceNoResult = 0,   // nothing to compare
+    CO_OneSideMissing = 1,        // results without reference, or reference without result
+    CO_ReferenceNotFound = 2,     // the reference is not among the results
+    CO_ReferenceAmongSeveral = 3, // several results, the reference among them
+    CO_SimilarToReference = 4,    // one other result whose similar names hold the reference
+    CO_Exact = 5                  // exactly one result, the reference
+};
+
+class CPageItem : public CPropertyPresentation {
+public:
+    // The item must not be null.
+    explicit CPageItem(MorvathStudio::IPageItem* item);
+
+    MorvathStudio::IPageItem* GetEnginePageItem() const { return m_item; }
+
+    // Enters the row into the batch and, when the batch has a list, appends it there.
+    void AttachToBatch(CBatch& batch);
+    // Takes the row out of the batch's list, then out of the batch.
+    void DetachFromBatch(CBatch& batch);
+
+    // The row's own icon, 1 to 8, from the kinds of page data it holds.
+    int GetImage() const;
+    int GetColumnImage(int column) const;
+    // The page number.
+    TObj::CUnicodeString GetName() const;
+    // `classifier`: the project's root is a classification tree (results are classes).
+    TObj::CUnicodeString GetColumnText(int column, bool classifier = false) const;
+
+    void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>& pages) override;
+    void FillPropertyList(CPropertyRowList& rows) override;
+    TObj::CUnicodeString GetDescription() const override;
+
+    static TClassificationOutcome CompareClassificationResult(const MorvathStudio::ITemplateObject* reference,
+        const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& results);
+    static int GetClassificationResultIcon(const MorvathStudio::ITemplateObject* reference,
+        const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& results);
+
+private:
+    TObj::CPtr<MorvathStudio::IPageItem> m_item;
+};
+
+// The page property sheet's pages are window classes: the windows part of the studio gives the
+// routine that makes them for the selected rows (nothing is made before it is given).
+using TPagePagesFactory = void (*)(CPageItem* item, TObj::CPointerArray<Ostra::CPropertyPage>& pages);
+void SetPagePagesFactory(TPagePagesFactory factory);
+TPagePagesFactory GetPagePagesFactory();
+
+// The page-type text of the property rows: unmatched, or the number with header and footer marks.
+TObj::CUnicodeString FormatPageTitle(int number, bool header, bool footer);
+// The name of a source image's file format by the engine's format code; an unknown code gives an
+// empty name (a page added by a newer engine must not break every refill of its rows).
+TObj::CUnicodeString GetSourceFormatName(int formatCode);

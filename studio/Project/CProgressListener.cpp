@@ -1,0 +1,45 @@
+#include "Project/CProgressListener.h"
+
+#include "Project/CBatchProcess.h"
+#include "Project/PageListTexts.h"
+
+bool CProgressListener::Continue()
+{
+    if (CBatchProcess* process = CBatchProcess::GetActive()) return process->Continue();
+    return PumpBatchProcessMessages();
+}
+
+bool CProgressListener::SetPercent(int percent)
+{
+    CBatchProcess* process = CBatchProcess::GetActive();
+    if (process == nullptr) return PumpBatchProcessMessages();
+    process->SetProgress(ClampProgressPercent(percent), 100);
+    return process->Continue();
+}
+
+bool CProgressListener::SetProgress(int done, int total)
+{
+    CBatchProcess* process = CBatchProcess::GetActive();
+    if (process == nullptr) return PumpBatchProcessMessages();
+    if (NormalizeProgressCounts(done, total)) process->SetStepProgress(done, total);
+    return process->Continue();
+}
+
+TObj::CUnicodeString FormatPagesLogLine(const TObj::CArray<TObj::CPtr<MorvathStudio::IPageItem>>& pages,
+    const TObj::CUnicodeString& text)
+{
+    const TObj::CUnicodeString caption = FormatPagesCaption(pages, 90);
+    return caption.IsEmpty() ? text : caption + u" " + text;
+}
+
+void CProgressListener::ReportPagesError(const TObj::CArray<TObj::CPtr<MorvathStudio::IPageItem>>& pages,
+    const TObj::CUnicodeString& text, bool warning)
+{
+    if (CBatchProcess* process = CBatchProcess::GetActive()) process->AddLogLine(FormatPagesLogLine(pages, text), !warning);
+}
+
+void CProgressListener::ReportPagesMessage(const TObj::CArray<TObj::CPtr<MorvathStudio::IPageItem>>& pages,
+    const TObj::CUnicodeString& text)
+{
+    if (CBatchProcess* process = CBatchProcess::GetActive()) process->AddLogLine(FormatPagesLogLine(pages, text), false);
+}

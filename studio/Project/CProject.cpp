@@ -1,0 +1,155 @@
+#include "Project/CProject.h"
+
+#include "MorvathStudio/Types.h"
+#include "Project/CBatchProcess.h"
+#include "Project/EngineAccess.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/FileSystem.h"
+
+using namespace TObj;
+using namespace MorvathStudio;
+
+namespace {
+
+CProject* currentProject = nullptr;
+TProjectPagesFactory projectPagesFactory = nullptr;
+
+// Shown while the engine reads or creates a project.
+class CWaitScope {
+public:
+    explicit CWaitScope(const char* key)
+    {
+        if (IBatchProcessWindows* windows = GetBatchProcessWindows())
+            m_cursor = windows->CreateWaitCursor(CMessage(key).UnicodeStr());
+    }
+
+private:
+    std::unique_ptr<IWaitIndicator> m_cursor;
+};
+
+} // namespace
+
+CProject* GetCurrentProject() { return currentProject; }
+
+void SetCurrentProject(CProject* project)
+{
+    currentProject = project;
+    SetCurrentPresentationOwner(project);
+}
+
+void SetProjectPagesFactory(TProjectPagesFactory factory) { projectPagesFactory = factory; }
+
+CProject::CProject() : m_project(CreateEngineObject<IProject>(ON_Project)) {}
+
+CProject::~CProject()
+{
+    if (currentProject == this) SetCurrentProject(nullptr);
+}
+
+void CProject::Open(CUnicodeString path, bool create, bool layoutKind, IProgressCallback* progress)
+{
+    CWaitScope wait("MSG_SH_OPENING_PROJECT");
+    if (create) {
+        // A new project never replaces a file that is there.
+        if (FileSystem::AccessFile(path)) GenerateCheck(CError("ERR_SH_PROJECT_FILE_EXISTS"), path);
+        m_project->Create(path, layoutKind ? PT_Layout : PT_Classifier);
+    } else {
+        m_project->SetProgressCallback(progress);
+        CArray<CPtr<IError>> errors;
+        m_project->Open(path, errors);
+        ReportEngineErrors(errors);
+    }
+    if (!m_project->IsOpen()) GenerateCheck(CError("ERR_SH_CAN_NOT_OPEN_PROJECT"), path);
+    m_batch = new CBatch(m_project->GetBatch());
+}
+
+void CProject::Close(IProgressCallback* progress)
+{
+    if (m_project && m_project->IsOpen()) {
+        ResetCurrentPresentation();
+        if (m_batch && m_batch->HasOpenedPages()) m_batch->CloseAllPages();
+        m_project->SetProgressCallback(progress);
+        try {
+            m_project->Close(0);
+        } catch (const CException& e) {
+            Warning(e);
+        }
+    }
+    Reset();
+    if (m_batch) {
+        m_batch->DetachView();
+        m_batch.Release();
+    }
+    m_project.Release();
+}
+
+void CProject::Save()
+{
+    TOBJ_PRESUME(m_project && m_batch);
+    m_batch->SaveModifiedPages();
+    m_project->Save();
+}
+
+void CProject::SaveCopy(const CUnicodeString& path, bool withPages) { m_project->SaveCopy(path, withPages); }
+
+CPtr<ITemplate> CProject::LoadTemplate(const CUnicodeString& path, bool reportErrors)
+{
+    CWaitScope wait("MSG_SH_OPENING_PROJECT");
+    CArray<CPtr<IError>> errors;
+    CPtr<ITemplate> layout(m_project->LoadTemplate(path, errors));
+    if (reportErrors) ReportEngineErrors(errors);
+    if (!layout) GenerateCheck(CError("ERR_SH_CAN_NOT_OPEN_PROJECT"), path);
+    return layout;
+}
+
+void CProject::ReportEngineErrors(const CArray<CPtr<IError>>& errors)
+{
+    CBatchProcess* process = CBatchProcess::GetActive();
+    if (errors.IsEmpty() || process == nullptr) return;
+    for (int i = 0; i < errors.Size(); i++) {
+        const int severity = errors[i]->GetSeverity();
+        const char* prefix = severity == ES_Warning ? "MSG_SH_SEVERITY_PREFIX_WARNING"
+                             : severity == ES_Error ? "MSG_SH_SEVERITY_PREFIX_ERROR"
+                                                    : nullptr;
+        if (prefix == nullptr) TOBJ_INTERNAL_ERROR();
+        process->AddLogLine(CMessage(prefix).UnicodeStr() + errors[i]->GetText(), severity == ES_Error);
+    }
+}
+
+void CProject::SetCurrentPresentation(CPropertyPresentation* presentation, bool force)
+{
+    if (presentation == nullptr) {
+        ResetCurrentPresentation();
+        return;
+    }
+    if (Set(presentation, force)) RefreshPropertiesPane();
+}
+
+void CProject::ResetCurrentPresentation()
+{
+    if (GetCurrentPresentation() == nullptr) return;
+    Reset();
+    RefreshPropertiesPane();
+}
+
+void CProject::CreatePropertyPages(CPointerArray<Ostra::CPropertyPage>& pages)
+{
+    if (projectPagesFactory) projectPagesFactory(this, pages);
+}
+
+CUnicodeString EscapeAmpersands(const CUnicodeString& text)
+{
+    std::u16string escaped;
+    for (char16_t c : text.Str()) {
+        escaped += c;
+        if (c == u'&') escaped += u'&';
+    }
+    return CUnicodeString(std::move(escaped));
+}
+
+CUnicodeString MakeNewProjectPath(const CUnicodeString& folder, const CUnicodeString& name, bool layoutKind)
+{
+    return FileSystem::MakeFullPath(
+        FileSystem::Merge(FileSystem::MergePath(folder, name), name, layoutKind ? u".zqm" : u".wvk"));
+}

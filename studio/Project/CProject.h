@@ -1,0 +1,69 @@
+#pragma once
+// The studio's side of the one open project: the engine project, the batch built over it when
+// it opens, and the current presentation (the object whose properties the properties pane
+// shows). Opening, creating, saving, copying and closing go through here; the studio never
+// reads project files itself.
+#include <functional>
+
+#include "MorvathStudio/IError.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CBatch.h"
+#include "Project/CPropertyPresentation.h"
+
+class CProject : public CCurrentPresentation {
+public:
+    // Creates the engine project (not yet open).
+    CProject();
+    ~CProject() override;
+    CProject(const CProject&) = delete;
+    CProject& operator=(const CProject&) = delete;
+
+    // Opens the project at `path`, or creates a new one there with `create` (`layoutKind` tells a
+    // layout project from a classifier project). Creating installs no progress callback; opening
+    // installs `progress` before the engine reads the file. "ERR_SH_CAN_NOT_OPEN_PROJECT" when
+    // the engine project is not open afterwards.
+    void Open(TObj::CUnicodeString path, bool create, bool layoutKind, MorvathStudio::IProgressCallback* progress);
+    // Closes and releases everything; an error of the engine's close is shown as a warning and
+    // the release goes on. Safe on a project that never opened.
+    void Close(MorvathStudio::IProgressCallback* progress);
+    void Save();
+    void SaveCopy(const TObj::CUnicodeString& path, bool withPages);
+    // A template read from another project file, the project's own untouched.
+    TObj::CPtr<MorvathStudio::ITemplate> LoadTemplate(const TObj::CUnicodeString& path, bool reportErrors);
+    // Writes engine errors to the running long operation's log; nothing without one.
+    static void ReportEngineErrors(const TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors);
+
+    MorvathStudio::IProject* GetEngineProject() const { return m_project; }
+    CBatch* GetBatch() const { return m_batch; }
+    bool IsOpen() const { return m_project && m_project->IsOpen(); }
+    bool IsClassifier() const { return m_project->GetProjectType() == MorvathStudio::PT_Classifier; }
+    bool IsModified() const { return IsOpen() && m_project->IsModified(); }
+
+    // ---- Current presentation ----
+    void SetCurrentPresentation(CPropertyPresentation* presentation, bool force = false);
+    void ResetCurrentPresentation();
+
+    // The project's own property page.
+    void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>& pages);
+
+private:
+    TObj::CPtr<MorvathStudio::IProject> m_project;
+    TObj::CPtr<CBatch> m_batch;
+};
+
+// The open project, or null (the main frame owns it and sets it here).
+CProject* GetCurrentProject();
+void SetCurrentProject(CProject* project);
+
+// The project's property page is a window class: the windows part of the studio gives the
+// routine that makes it.
+using TProjectPagesFactory = void (*)(CProject* project, TObj::CPointerArray<Ostra::CPropertyPage>& pages);
+void SetProjectPagesFactory(TProjectPagesFactory factory);
+
+// Every "&" doubled, so that a path shows as it is where "&" marks a mnemonic.
+TObj::CUnicodeString EscapeAmpersands(const TObj::CUnicodeString& text);
+// The path of a new project: the name as a subfolder of `folder`, holding name plus the kind's
+// extension (".zqm" layout, ".wvk" classifier).
+TObj::CUnicodeString MakeNewProjectPath(const TObj::CUnicodeString& folder, const TObj::CUnicodeString& name, bool layoutKind);
