@@ -4,7 +4,7 @@
 
 #include "Layout/CBoxRegion.h"
 #include "Layout/CConnectedRegion.h"
-#include "Image/IRegion.h"
+#include "FakeEngineBoxes.h"
 #include "teppaobj/CException.h"
 
 using TObj::CArray;
@@ -13,24 +13,6 @@ using TObj::CRect;
 using TObj::CSize;
 
 namespace {
-
-// An engine region that hands over exactly the rectangles it was given.
-class CListRegion : public Image::IRegion {
-public:
-    CArray<CRect> Rects;
-    void SetRect(const CRect& rect) override { Rects = {rect}; }
-    void SetRects(const CArray<CRect>& rects) override { Rects = rects; }
-    void Assign(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
-    void AddRect(const CRect& rect) override { Rects.Add(rect); }
-    TObj::CPtr<IRegion> Clone() const override { TOBJ_INTERNAL_ERROR(); }
-    void GetRects(CArray<CRect>& rects) const override { rects = Rects; }
-    CRect GetBoundingRect() const override { TOBJ_INTERNAL_ERROR(); }
-    bool IsEmpty() const override { return Rects.IsEmpty(); }
-    void Offset(int, int) override { TOBJ_INTERNAL_ERROR(); }
-    void Scale(int, int, int, int) override { TOBJ_INTERNAL_ERROR(); }
-    void Unite(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
-    void Subtract(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
-};
 
 CConnectedRegion Bands(std::initializer_list<CRect> rects)
 {
