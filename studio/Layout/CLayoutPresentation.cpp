@@ -63,40 +63,30 @@ void CLayoutPresentation::RecalcViewRegions()
     for (int i = 0; i < GetCount(); i++) GetAt(i)->RecalcViewRegion();
 }
 
-CBoxPresentation* CLayoutPresentation::FirstVisibleBox() const
+// The first visible box from index `from` on, stepping by `step`; none in a hidden layer.
+CBoxPresentation* CLayoutPresentation::findVisible(int from, int step) const
 {
     if (!m_visible) return nullptr;
-    for (int i = 0; i < GetCount(); i++)
+    for (int i = from; i >= 0 && i < GetCount(); i += step)
         if (GetAt(i)->IsVisible()) return GetAt(i);
     return nullptr;
 }
 
-CBoxPresentation* CLayoutPresentation::LastVisibleBox() const
-{
-    if (!m_visible) return nullptr;
-    for (int i = GetCount() - 1; i >= 0; i--)
-        if (GetAt(i)->IsVisible()) return GetAt(i);
-    return nullptr;
-}
+CBoxPresentation* CLayoutPresentation::FirstVisibleBox() const { return findVisible(0, 1); }
+CBoxPresentation* CLayoutPresentation::LastVisibleBox() const { return findVisible(GetCount() - 1, -1); }
 
 CBoxPresentation* CLayoutPresentation::NextVisibleBox(const CBoxPresentation* box) const
 {
     const int index = IndexOf(box);
     TOBJ_PRESUME(index >= 0);
-    if (!m_visible) return nullptr;
-    for (int i = index + 1; i < GetCount(); i++)
-        if (GetAt(i)->IsVisible()) return GetAt(i);
-    return nullptr;
+    return findVisible(index + 1, 1);
 }
 
 CBoxPresentation* CLayoutPresentation::PrevVisibleBox(const CBoxPresentation* box) const
 {
     const int index = IndexOf(box);
     TOBJ_PRESUME(index >= 0);
-    if (!m_visible) return nullptr;
-    for (int i = index - 1; i >= 0; i--)
-        if (GetAt(i)->IsVisible()) return GetAt(i);
-    return nullptr;
+    return findVisible(index - 1, -1);
 }
 
 void CLayoutPresentation::HitTestBoxes(TObj::CPoint point, TObj::CSize tolerance, CArray<CPtr<CBoxPresentation>>& hits) const

@@ -44,4 +44,6 @@ private:
     CPageLayers* m_page;
     bool m_visible = false;
     bool m_shownByShowMode = false;
+
+    CBoxPresentation* findVisible(int from, int step) const;
 };
