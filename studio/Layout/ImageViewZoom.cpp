@@ -72,4 +72,28 @@ int WheelZoomSteps(int delta)
     return static_cast<int>(delta < 0 ? -steps : steps);
 }
 
+TZoomMove ChooseZoomMove(TZoomChange change, bool zoomGrew, int oldPageWidth, int newPageWidth, int clientWidth,
+    bool pageWasVisible)
+{
+    const TZoomMove alignIn = pageWasVisible ? ZM_AlignAndShow : ZM_Align;
+    switch (change) {
+    case ZC_StepIn: return oldPageWidth + 2 * PAGE_MARGIN >= clientWidth ? ZM_Centre : alignIn;
+    case ZC_StepOut: return newPageWidth + 2 * PAGE_MARGIN >= clientWidth / 2 ? ZM_Centre : ZM_Align;
+    case ZC_Preset:
+        if (!zoomGrew) return newPageWidth + 2 * PAGE_MARGIN >= clientWidth ? ZM_Centre : ZM_Align;
+        return oldPageWidth + 2 * PAGE_MARGIN >= clientWidth ? ZM_Centre : alignIn;
+    }
+    TOBJ_INTERNAL_ERROR();
+}
+
+TObj::CSize CentreScroll(const TObj::CPoint& remembered, const TObj::CRect& visible)
+{
+    return remembered - visible.CenterPoint();
+}
+
+TObj::CSize AlignScroll(const TObj::CRect& frame, const TObj::CRect& visible)
+{
+    return frame.TopLeft() - visible.TopLeft();
+}
+
 } // namespace ImageViewZoom

@@ -35,4 +35,18 @@ bool ComputeFitZoom(int fitType, const TObj::CRect& client, const TObj::CSize& p
 // Zoom steps of a Ctrl+wheel turn: ceil(|delta| / 120), signed; 0 for no turn.
 int WheelZoomSteps(int delta);
 
+// How the view keeps its place when the zoom changes: the point that was in the middle of the
+// window comes back to the middle, or the current page's frame goes to the window's top-left
+// corner (and, after zooming in on a page that was visible, is then scrolled into view).
+enum TZoomMove { ZM_Centre, ZM_Align, ZM_AlignAndShow };
+enum TZoomChange { ZC_StepIn, ZC_StepOut, ZC_Preset };
+// Page widths in view pixels before and after the change; zoomGrew matters for presets only.
+TZoomMove ChooseZoomMove(TZoomChange change, bool zoomGrew, int oldPageWidth, int newPageWidth, int clientWidth,
+    bool pageWasVisible);
+// The scroll that brings the remembered point (document pixels after the change) to the middle
+// of the visible area.
+TObj::CSize CentreScroll(const TObj::CPoint& remembered, const TObj::CRect& visible);
+// The scroll that puts the page's frame at the visible area's top-left corner.
+TObj::CSize AlignScroll(const TObj::CRect& frame, const TObj::CRect& visible);
+
 } // namespace ImageViewZoom

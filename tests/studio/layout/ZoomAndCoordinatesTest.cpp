@@ -136,6 +136,33 @@ TEST(ImageViewZoom, FitArithmetic)
     EXPECT_THROW(ComputeFitZoom(1, {0, 0, 640, 1040}, CSize(0, 10), maxZoom, zoom), TObj::CInternalException);
 }
 
+TEST(ImageViewZoom, KeepingThePlace)
+{
+    const struct {
+        TZoomChange change;
+        bool grew;
+        int oldWidth, newWidth;
+        bool visible;
+        TZoomMove move;
+    } cases[] = {
+        {ZC_StepIn, true, 760, 900, true, ZM_Centre},         // the page filled the window
+        {ZC_StepIn, true, 300, 400, true, ZM_AlignAndShow},
+        {ZC_StepIn, true, 300, 400, false, ZM_Align},
+        {ZC_StepOut, false, 900, 360, true, ZM_Centre},       // still half the window wide
+        {ZC_StepOut, false, 900, 359, true, ZM_Align},
+        {ZC_Preset, false, 900, 760, true, ZM_Centre},
+        {ZC_Preset, false, 900, 500, true, ZM_Align},
+        {ZC_Preset, true, 500, 900, true, ZM_AlignAndShow},
+        {ZC_Preset, true, 760, 900, false, ZM_Centre},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChooseZoomMove(c.change, c.grew, c.oldWidth, c.newWidth, 800, c.visible), c.move) << c.oldWidth << " " << c.newWidth;
+
+    const CRect visible(100, 200, 900, 800);
+    EXPECT_EQ(CentreScroll({700, 700}, visible), CSize(200, 200));
+    EXPECT_EQ(AlignScroll({83, 181, 900, 1200}, visible), CSize(-17, -19));
+}
+
 TEST(ImageViewZoom, WheelSteps)
 {
     const struct {
