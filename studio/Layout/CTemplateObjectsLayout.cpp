@@ -13,7 +13,7 @@ bool IsSameOrDescendant(const ITemplateObject* object, const ITemplateObject* an
     return false;
 }
 
-void CTemplateObjectsLayout::Build(MorvathStudio::IBoxes* boxes)
+void CTemplateObjectsLayout::Build(MorvathStudio::IBoxes* boxes, bool withSearchAreas)
 {
     TOBJ_PRESUME(boxes);
     for (int i = 0; i < boxes->GetSize(); i++) {
@@ -22,7 +22,7 @@ void CTemplateObjectsLayout::Build(MorvathStudio::IBoxes* boxes)
         // Only elements are searched for: blocks have no search area.
         const ITemplateObject* object = box->GetTemplateObject();
         const bool element = object && object->GetType() == MorvathStudio::TOT_Element;
-        AddBox(new CTemplateObjectBox(box, this, GetColor(), element));
+        AddBox(new CTemplateObjectBox(box, this, GetColor(), withSearchAreas && element));
     }
 }
 

@@ -8,8 +8,9 @@ class CTemplateObjectsLayout : public CLayoutPresentation {
 public:
     using CLayoutPresentation::CLayoutPresentation;
 
-    // Fills the layer from an engine collection of boxes, in its order.
-    virtual void Build(MorvathStudio::IBoxes* boxes);
+    // Fills the layer from an engine collection of boxes, in its order. Element boxes of a
+    // matched layout show their search areas; reference boxes have none.
+    virtual void Build(MorvathStudio::IBoxes* boxes, bool withSearchAreas = true);
     void ActivateAll(bool activate) override;
     void ShowAll(bool show) override;
     virtual void ShowTemplateObject(MorvathStudio::ITemplateObject* object, bool show, bool activate);
