@@ -3,15 +3,10 @@
 // page renderer, against Leptonica's own decode and scale of the same file in the same run. The
 // figure is the counter "ratio" (our time / Leptonica's time).
 #include <benchmark/benchmark.h>
-#include <leptonica/allheaders.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
-#include <string>
 
-#include <unistd.h>
-
+#include "A4PageFile.h"
 #include "Image/IImageServices.h"
 #include "Layout/CPageRenderer.h"
 #include "Layout/ImageViewZoom.h"
@@ -19,35 +14,8 @@
 
 namespace {
 
-constexpr int PageWidth = 2480;  // A4 at 300 dpi
-constexpr int PageHeight = 3508;
 const TObj::CRect Client(0, 0, 1040, 800);  // 1000 pixels of page between the margins
-
-struct CPageFile {
-    std::string path = (std::filesystem::temp_directory_path() / ("praxel-bench-first-paint-" + std::to_string(::getpid()) + ".tif")).string();
-    ~CPageFile() { std::filesystem::remove(path); }
-};
-
-// Lines of word-sized blocks of ragged ink, written as G4 TIFF.
-std::string makePage()
-{
-    static CPageFile file;
-    Image::CBitmap bits(PageWidth, PageHeight, 1);
-    std::mt19937 random(7);
-    for (int line = 200; line + 40 < PageHeight - 200; line += 60) {
-        for (int x = 200; x < PageWidth - 300;) {
-            const int word = 40 + int(random() % 200);
-            for (int y = line; y < line + 36; y++)
-                for (int px = x; px < x + word; px++)
-                    if (random() % 3 == 0) bits.Row(y)[px / 8] |= uint8_t(0x80 >> (px % 8));
-            x += word + 25;
-        }
-    }
-    auto services = TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
-    auto page = services->CreateImage(bits, 300, 300);
-    services->GetImageFormats()->FindByCode(Image::IFF_Tiff)->CreateWriter(TObj::CUnicodeString(file.path))->WriteImage(page);
-    return file.path;
-}
+using namespace BenchPage;
 
 class CTouchPieces : public IPicturePieceTarget {
 public:
@@ -58,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 void BM_FirstPaintAtFitWidth(benchmark::State& state)
 {
-    static const std::string path = makePage();
+    static const std::string path = A4PagePath();
     auto services = TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
     CTouchPieces target;
     double ours = 0, reference = 0;
@@ -75,11 +43,7 @@ void BM_FirstPaintAtFitWidth(benchmark::State& state)
         renderer.EnsureRendered(&target, page);
         benchmark::DoNotOptimize(renderer.GetBitmap()->Bits());
         const auto middle = Clock::now();
-        PIX* pix = pixRead(path.c_str());
-        PIX* grey = pixScaleToGray(pix, 1000.0f / PageWidth);
-        benchmark::DoNotOptimize(pixGetData(grey));
-        pixDestroy(&grey);
-        pixDestroy(&pix);
+        LeptonicaDecodeAndScale(path, 1000, [](void* data) { benchmark::DoNotOptimize(data); });
         const auto end = Clock::now();
         ours += std::chrono::duration<double>(middle - start).count();
         reference += std::chrono::duration<double>(end - middle).count();

@@ -2,53 +2,17 @@
 // and scaling the same file with Leptonica alone in the same run. The figure is the counter
 // "ratio" (our time / Leptonica's time).
 #include <benchmark/benchmark.h>
-#include <leptonica/allheaders.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <random>
-#include <string>
 
-#include <unistd.h>
-
+#include "A4PageFile.h"
 #include "Image/IImageServices.h"
 #include "teppaobj/TObj.h"
 
 namespace {
 
-constexpr int PageWidth = 2480;  // A4 at 300 dpi
-constexpr int PageHeight = 3508;
 constexpr int ViewWidth = 1000;
-
-// A page of text-like ink: lines of word-sized blocks with ragged letters, written as G4 TIFF.
-// The file is removed when the program ends.
-struct CPageFile {
-    std::string path = (std::filesystem::temp_directory_path() / ("praxel-bench-a4-" + std::to_string(::getpid()) + ".tif")).string();
-    ~CPageFile() { std::filesystem::remove(path); }
-};
-
-std::string makePage()
-{
-    static CPageFile file;
-    const std::string& path = file.path;
-    Image::CBitmap bits(PageWidth, PageHeight, 1);
-    std::mt19937 random(7);
-    for (int line = 200; line + 40 < PageHeight - 200; line += 60) {
-        for (int x = 200; x < PageWidth - 300;) {
-            const int word = 40 + int(random() % 200);
-            for (int y = line; y < line + 36; y++)
-                for (int px = x; px < x + word; px++)
-                    if (random() % 3 == 0)
-                        bits.Row(y)[px / 8] |= uint8_t(0x80 >> (px % 8));
-            x += word + 25;
-        }
-    }
-    auto services = TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
-    auto page = services->CreateImage(bits, 300, 300);
-    services->GetImageFormats()->FindByCode(Image::IFF_Tiff)->CreateWriter(TObj::CUnicodeString(path))->WriteImage(page);
-    return path;
-}
+using namespace BenchPage;
 
 class CDropPieces : public Image::IGetPictureCallback {
 public:
@@ -59,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 void BM_RenderA4ToViewWidth(benchmark::State& state)
 {
-    static const std::string path = makePage();
+    static const std::string path = A4PagePath();
     auto services = TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
     auto modification = TObj::CreateObject<Image::IImageModification>("Image.ImageModification");
     modification->SetScale(ViewWidth, PageWidth);
@@ -72,11 +36,7 @@ void BM_RenderA4ToViewWidth(benchmark::State& state)
         auto view = services->RenderImage(page, nullptr, modification, 1, &pieces);
         benchmark::DoNotOptimize(view->Bits());
         const auto middle = Clock::now();
-        PIX* pix = pixRead(path.c_str());
-        PIX* grey = pixScaleToGray(pix, float(ViewWidth) / PageWidth);
-        benchmark::DoNotOptimize(pixGetData(grey));
-        pixDestroy(&grey);
-        pixDestroy(&pix);
+        LeptonicaDecodeAndScale(path, ViewWidth, [](void* data) { benchmark::DoNotOptimize(data); });
         const auto end = Clock::now();
         ours += std::chrono::duration<double>(middle - start).count();
         reference += std::chrono::duration<double>(end - middle).count();
