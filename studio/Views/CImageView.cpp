@@ -370,7 +370,7 @@ void CImageView::paintPage(Ostra::CDC& dc, int index)
 
     m_paintDC = &dc;
     page->Renderer().EnsureRendered(this, page->Coordinates());
-    const Image::CBitmap* source = page->Renderer().GetBitmap();
+    Image::CBitmap* source = page->Renderer().GetBitmap();
     const size_t slot = static_cast<size_t>(index);
     if (source) {
         if (m_pictureSources[slot] != source || !m_pictures[slot]) {
@@ -446,7 +446,10 @@ bool CImageView::DoIdleStep()
     if (step.Kind == PageLoading::SK_None) return false;
     CPagePresentation* page = GetPagePresentation(step.Index);
     if (step.Kind == PageLoading::SK_Unload) {
+        // The screen picture goes with the page's rendering: pages out of view hold no bitmaps.
         page->Unload();
+        m_pictures[static_cast<size_t>(step.Index)].reset();
+        m_pictureSources[static_cast<size_t>(step.Index)] = nullptr;
         return true;
     }
     try {

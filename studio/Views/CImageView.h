@@ -75,9 +75,10 @@ public:
 private:
     TObj::CArray<TObj::CPtr<MorvathStudio::IPage>> m_pages;
     std::vector<std::unique_ptr<CPagePresentation>> m_presentations;
-    // The screen picture of each page's rendered image, and the rendering it was made from.
+    // The screen picture of each page's rendered image, and the rendering it was made from (held,
+    // so that a new rendering can never be mistaken for it).
     std::vector<std::unique_ptr<Ostra::CBitmap>> m_pictures;
-    std::vector<const Image::CBitmap*> m_pictureSources;
+    std::vector<TObj::CPtr<Image::CBitmap>> m_pictureSources;
     CPageSelection m_selection;
     TObj::CArray<TObj::CRect> m_pageRects;
     TObj::CRect m_stripRect;
