@@ -4,6 +4,9 @@
 // it to a view width: the reference those benchmarks measure against.
 #include <leptonica/allheaders.h>
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -55,6 +58,28 @@ void LeptonicaDecodeAndScale(const std::string& path, int viewWidth, Keep keep)
     keep(pixGetData(grey));
     pixDestroy(&grey);
     pixDestroy(&pix);
+}
+
+// Times `ours` against Leptonica's decode and scale of the same file to the view width, one after
+// the other in every iteration, and reports both and their ratio (ours / Leptonica's).
+template <class Ours>
+void TimeAgainstLeptonica(benchmark::State& state, const std::string& path, int viewWidth, Ours ours)
+{
+    using Clock = std::chrono::steady_clock;
+    double oursTotal = 0, referenceTotal = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ours();
+        const auto middle = Clock::now();
+        LeptonicaDecodeAndScale(path, viewWidth, [](void* data) { benchmark::DoNotOptimize(data); });
+        const auto end = Clock::now();
+        oursTotal += std::chrono::duration<double>(middle - start).count();
+        referenceTotal += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    state.counters["ours_ms"] = benchmark::Counter(oursTotal * 1000 / double(state.iterations()));
+    state.counters["leptonica_ms"] = benchmark::Counter(referenceTotal * 1000 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(oursTotal / referenceTotal);
 }
 
 } // namespace BenchPage

@@ -4,8 +4,6 @@
 // figure is the counter "ratio" (our time / Leptonica's time).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "A4PageFile.h"
 #include "Image/IImageServices.h"
 #include "Layout/CPageRenderer.h"
@@ -22,16 +20,12 @@ public:
     void DrawPiece(const TObj::CPoint&, const Image::CBitmap& piece) override { benchmark::DoNotOptimize(piece.Bits()); }
 };
 
-using Clock = std::chrono::steady_clock;
-
 void BM_FirstPaintAtFitWidth(benchmark::State& state)
 {
     static const std::string path = A4PagePath();
     auto services = TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
     CTouchPieces target;
-    double ours = 0, reference = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    TimeAgainstLeptonica(state, path, 1000, [&] {
         auto image = services->OpenDocument(TObj::CUnicodeString(path), nullptr)->GetPage(0);
         CPageCoordinates page(image->GetInfo()->GetXResolution());
         const TObj::CRect dots = page.ImageRectToLayout(TObj::CRect(0, 0, image->GetInfo()->GetWidth(), image->GetInfo()->GetHeight()));
@@ -42,16 +36,7 @@ void BM_FirstPaintAtFitWidth(benchmark::State& state)
         CPageRenderer renderer(services, image);
         renderer.EnsureRendered(&target, page);
         benchmark::DoNotOptimize(renderer.GetBitmap()->Bits());
-        const auto middle = Clock::now();
-        LeptonicaDecodeAndScale(path, 1000, [](void* data) { benchmark::DoNotOptimize(data); });
-        const auto end = Clock::now();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-    }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["leptonica_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    });
 }
 
 BENCHMARK(BM_FirstPaintAtFitWidth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -3,8 +3,6 @@
 // "ratio" (our time / Leptonica's time).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "A4PageFile.h"
 #include "Image/IImageServices.h"
 #include "teppaobj/TObj.h"
@@ -19,8 +17,6 @@ public:
     void OnPicturePiece(const TObj::CRect&, Image::CBitmap* piece) override { benchmark::DoNotOptimize(piece->Bits()); }
 };
 
-using Clock = std::chrono::steady_clock;
-
 void BM_RenderA4ToViewWidth(benchmark::State& state)
 {
     static const std::string path = A4PagePath();
@@ -29,22 +25,11 @@ void BM_RenderA4ToViewWidth(benchmark::State& state)
     modification->SetScale(ViewWidth, PageWidth);
     modification->SetOption(Image::IImageModification::RO_Smooth);
     CDropPieces pieces;
-    double ours = 0, reference = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
+    TimeAgainstLeptonica(state, path, ViewWidth, [&] {
         auto page = services->OpenDocument(TObj::CUnicodeString(path), nullptr)->GetPage(0);
         auto view = services->RenderImage(page, nullptr, modification, 1, &pieces);
         benchmark::DoNotOptimize(view->Bits());
-        const auto middle = Clock::now();
-        LeptonicaDecodeAndScale(path, ViewWidth, [](void* data) { benchmark::DoNotOptimize(data); });
-        const auto end = Clock::now();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-    }
-    state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
-    state.counters["leptonica_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(ours / reference);
+    });
 }
 
 BENCHMARK(BM_RenderA4ToViewWidth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
