@@ -125,3 +125,10 @@ inline constexpr unsigned IDC_ABOUT_NOTICES = 1204;
 inline constexpr unsigned IDC_ABOUT_SUPPORT = 1205;
 inline constexpr unsigned IDC_AUTHORS_ICON = 1210;
 inline constexpr unsigned IDC_AUTHORS_LIST = 1211;
+
+// Controls of the new-project dialog and the save-copy dialog.
+inline constexpr unsigned IDC_NEW_PROJECT_TYPE = 1300;
+inline constexpr unsigned IDC_NEW_PROJECT_FOLDER = 1302;
+inline constexpr unsigned IDC_NEW_PROJECT_BROWSE = 1303;
+inline constexpr unsigned IDC_NEW_PROJECT_NAME = 1304;
+inline constexpr unsigned IDC_SAVE_COPY_DONT_COPY_IMAGES = 1301;

@@ -18,6 +18,7 @@
 #include "Views/CImageView.h"
 #include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
+#include "teppaobj/FileSystem.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CMenu.h"
 #include "ostra/CPopupWindow.h"
@@ -91,8 +92,7 @@ const CPruneRule PruneRules[] = {
 
 // Commands that are enabled whatever the studio's state but whose windows the studio does not
 // have yet: they say so when chosen instead of being greyed.
-const UINT NotYetBuiltCommands[] = {ID_OPTIONS, ID_FUZZY_EDITOR, ID_OPEN_PROJECT, ID_NEW_PROJECT,
-    ID_CLOSE_PROJECT_WITHOUT_ASKING, ID_LOAD_FROM_TEXT, ID_EXPORT_CLASSES};
+const UINT NotYetBuiltCommands[] = {ID_OPTIONS, ID_FUZZY_EDITOR, ID_LOAD_FROM_TEXT, ID_EXPORT_CLASSES};
 // Commands that need an open project (or training mode, which needs one): disabled while none is.
 const UINT ProjectCommands[] = {ID_OBJECT_PROPERTIES, ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
     ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
@@ -120,6 +120,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
     ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
+    ON_COMMAND(ID_OPEN_PROJECT, &CMainFrame::OnOpenProject)
+    ON_COMMAND(ID_NEW_PROJECT, &CMainFrame::OnNewProject)
+    ON_COMMAND(ID_CLOSE_PROJECT, &CMainFrame::OnCloseProject)
+    ON_COMMAND(ID_CLOSE_PROJECT_WITHOUT_ASKING, &CMainFrame::OnCloseProjectWithoutAsking)
+    ON_COMMAND(ID_SAVE_PROJECT, &CMainFrame::OnSaveProject)
+    ON_COMMAND(ID_SAVE_COPY, &CMainFrame::OnSaveCopy)
+    ON_COMMAND(ID_PROJECT_PROPERTIES, &CMainFrame::OnProjectProperties)
+    ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT, &CMainFrame::OnUpdateProjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT_WITHOUT_ASKING, &CMainFrame::OnUpdateProjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_SAVE_PROJECT, &CMainFrame::OnUpdateProjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_SAVE_COPY, &CMainFrame::OnUpdateProjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_PROJECT_PROPERTIES, &CMainFrame::OnUpdateProjectCommand)
     ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
@@ -268,11 +280,13 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     else if (code == CN_COMMAND) commandId = static_cast<int>(id & 0xffff);
     CWindow* receiver = FindCommandReceiver(commandId);
     if (receiver != nullptr && receiver->OnCmdMsg(id, code, extra, handlerInfo)) return true;
-    if (code == CN_UPDATE_COMMAND_UI && listed(std::begin(ProjectCommands), std::end(ProjectCommands), commandId)) {
+    const bool projectCommand = listed(std::begin(ProjectCommands), std::end(ProjectCommands), commandId);
+    if (code == CN_UPDATE_COMMAND_UI && projectCommand && !m_project) {
         static_cast<CCmdUI*>(extra)->Enable(false);
         return true;
     }
-    if (listed(std::begin(NotYetBuiltCommands), std::end(NotYetBuiltCommands), commandId)) {
+    // With a project open, its commands that are not built yet say so when chosen.
+    if (projectCommand || listed(std::begin(NotYetBuiltCommands), std::end(NotYetBuiltCommands), commandId)) {
         if (code == CN_UPDATE_COMMAND_UI) static_cast<CCmdUI*>(extra)->Enable(true);
         else if (code == CN_COMMAND && handlerInfo == nullptr) ReportNotAvailable(GetCommandName(GetMenu(), static_cast<UINT>(commandId)));
         return code == CN_UPDATE_COMMAND_UI || code == CN_COMMAND;
@@ -408,7 +422,9 @@ CUnicodeString CMainFrame::FormatTitle(
 
 void CMainFrame::UpdateTitle()
 {
-    const CUnicodeString title = FormatTitle(false, {}, false, CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
+    const bool open = m_project && m_project->IsOpen();
+    const CUnicodeString title = FormatTitle(open, open ? FileSystem::GetNameExt(m_project->GetEngineProject()->GetFilePath()) : CUnicodeString(),
+        open && m_project->IsModified(), CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
     if (GetWindowText() != title) SetWindowText(title);
 }
 
@@ -563,8 +579,12 @@ void CMainFrame::exchangeStatusBarVisibility(CDataExchange* dx)
 
 void CMainFrame::OnClose()
 {
-    // Closing the project (with its save question) comes with the project commands; a Cancel
-    // there leaves through the silent user exception and the window stays.
+    // A Cancel of the save question leaves through the silent user exception: the window stays.
+    try {
+        CloseProject(true);
+    } catch (const TObj::CUserException&) {
+        return;
+    }
     // A settings file that cannot be written must not keep the window open.
     SettingsWrites::TryWrite([&] { UpdateData(true); });
     // The window's own work for WM_CLOSE, also when the close was sent by the program (Exit).
@@ -573,6 +593,8 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    // A frame destroyed without its close (the program ends) takes its project down unasked.
+    if (m_project) dropProject(nullptr);
     DestroyMainSplitter();
     // Read while the window is still whole; the settings reach the registry at exit.
     SettingsWrites::TryWrite([&] { m_bars.SaveToolbarBands(); });

@@ -10,6 +10,8 @@
 #include "Frame/CMainFrameBars.h"
 #include "Frame/CPropertySheetHost.h"
 #include "Project/CProgressListener.h"
+#include "Project/CProject.h"
+#include "ostra/CFileDialog.h"
 #include "Views/CEmptyClientView.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CDocking.h"
@@ -144,6 +146,21 @@ public:
     void OnPageChanged(MorvathStudio::IPageItem*) override {}
     void OnPageDeleted(MorvathStudio::IPageItem*) override {}
 
+    // ---- The project ----
+    // Opens the project at `path`, or creates one there (`layoutKind`: a layout project, else a
+    // classifier project). An open project is closed first (its save question may cancel); the
+    // same file only brings the frame forward. A failure leaves no project open.
+    void OpenProject(TObj::CUnicodeString path, bool create, bool layoutKind);
+    // Creates the project object and opens it; on failure it is closed and dropped.
+    void TryOpenProject(const TObj::CUnicodeString& path, bool create, bool layoutKind);
+    // With `askToSave` unsaved changes are offered for saving; Cancel aborts silently.
+    void CloseProject(bool askToSave);
+    CProject* GetProject() const { return m_project.get(); }
+    // The save dialogs' contexts of layout and of classifier projects.
+    static Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout);
+    // The open dialog's context: every kind of project.
+    static Ostra::CFileDialogContext& GetAllProjectsFileDialogContext();
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -174,6 +191,7 @@ private:
     TProjectKind m_projectKind = PK_Layout;
     CPropertySheetHost m_propertySheets{this};
     bool m_isTrainingMode = false;
+    std::unique_ptr<CProject> m_project;
 
     void pruneMenuTree(Ostra::CMenu& menu);
     // Prunes the full menu bar for the studio's state and puts in the recent files.
@@ -185,6 +203,17 @@ private:
     Ostra::LRESULT OnInitMenuPopup(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
     void OnToolbarDropDown(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnAbout();
+    void OnOpenProject();
+    void OnNewProject();
+    void OnCloseProject();
+    void OnCloseProjectWithoutAsking();
+    void OnSaveProject();
+    void OnSaveCopy();
+    void OnProjectProperties();
+    void OnUpdateProjectCommand(Ostra::CCmdUI* ui);
+    // Takes an opened project's panes down and forgets the project, without the engine's close
+    // questions: what a failed open and a close share.
+    void dropProject(MorvathStudio::IProgressCallback* progress);
     void OnFeedback();
     void OnStatusBar();
     void OnUpdateStatusBar(Ostra::CCmdUI* ui);

@@ -113,10 +113,17 @@ bool CTeppaApp::InitInstance()
     writeLogLine(u"<< CTeppaApp::InitInstance");
     extensions.Release();
     splash.Destroy();
-    // Projects open with the project commands; until then a project named on the command line
-    // is answered, not dropped without a word.
+    // A project named on the command line opens; one that cannot is reported and the studio
+    // starts without it.
     const CUnicodeString project = AppStartUp::GetCommandLineProject(GetArguments());
-    if (!project.IsEmpty()) ShowNotAvailable(CMessage("MSG_SH_OPEN_PROJECT_NOT_AVAILABLE").SubstParam(project));
+    if (!project.IsEmpty()) {
+        try {
+            m_mainFrame->OpenProject(project, false, true);
+        } catch (const TObj::CUserException&) {
+        } catch (const TObj::CException& e) {
+            TObj::Warning(e);
+        }
+    }
     return true;
 }
 
@@ -166,8 +173,7 @@ void CTeppaApp::OnOpenRecentFile(Ostra::UINT id)
 {
     const int index = static_cast<int>(id) - static_cast<int>(ID_FILE_MRU_FIRST);
     if (index < 0 || index >= m_recentFiles.GetCount() || m_recentFiles.GetPath(index).IsEmpty()) TOBJ_INTERNAL_ERROR();
-    // Projects open with the project commands; until then the entry says so.
-    ShowNotAvailable(CMessage("MSG_SH_OPEN_PROJECT_NOT_AVAILABLE").SubstParam(m_recentFiles.GetPath(index)));
+    m_mainFrame->OpenProject(m_recentFiles.GetPath(index), false, true);
 }
 
 int AppMain(int argc, char** argv)

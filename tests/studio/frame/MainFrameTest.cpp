@@ -9,6 +9,7 @@
 #include "MainFrameFixture.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
+#include "Frame/NotAvailable.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
@@ -178,11 +179,11 @@ TEST_F(MainFrameTest, AlwaysEnabledCommandsAnswer)
         EXPECT_FALSE(menu->IsItemEnabled(id)) << id;
 
     OstraTest::TakeMessages();
-    OstraTest::ChooseMenuCommand(frame, 40108);
+    OstraTest::ChooseMenuCommand(frame, 40256);
     OstraTest::ChooseMenuCommand(frame, 40505);
     const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(u"\u201COpen Project\u201D"));
+    EXPECT_EQ(messages[0], CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(u"\u201C" + GetCommandName(menu, 40256) + u"\u201D"));
     EXPECT_NE(messages[1].Find(u"\u201C"), -1);
     EXPECT_EQ(messages[1].Find(u"&"), -1);
 

@@ -1,0 +1,207 @@
+// The main frame's project and file commands: open, new, close, save and save a copy.
+#include "CommandIds.h"
+#include "Dialogs/CCreateNewProjectDialog.h"
+#include "Dialogs/CSaveCopyDialod.h"
+#include "Frame/CMainFrame.h"
+#include "Frame/CMainSplitter.h"
+#include "Frame/CTeppaApp.h"
+#include "Project/CBatchProcess.h"
+#include "Shared/AppStartUp.h"
+#include "Shared/CShellSettings.h"
+#include "Views/CBatchView.h"
+#include "ostra/CCmdUI.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/FileSystem.h"
+#include "teppaobj/WinDefs.h"
+
+using namespace Ostra;
+using namespace TObj;
+
+namespace {
+
+// Flags of the open dialog: explorer style, no read-only box, resizable, the file must exist.
+constexpr DWORD OpenFlags = 0x881004;
+
+CFileDialogContext makeContext(const char* textKey, const char16_t* pattern, const char16_t* extension)
+{
+    CFileDialogContext context;
+    context.AddFormat({0, CMessage(textKey).UnicodeStr(), pattern, extension});
+    return context;
+}
+
+// The frame closes the page sheets before the batch deletes or moves pages.
+class CFrameBatchHost : public IBatchHost {
+public:
+    void ClosePagePropertySheets() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ClosePropertySheetsOf<CPageItem>();
+    }
+};
+CFrameBatchHost frameBatchHost;
+
+} // namespace
+
+CFileDialogContext& CMainFrame::GetProjectFileDialogContext(bool layout)
+{
+    static CFileDialogContext layouts = makeContext("MSG_SH_KVT_PRAXEL_PROJECT_FILES", u"*.zqm", u".zqm");
+    static CFileDialogContext classifiers = makeContext("MSG_SH_KVT_CLASSIFIER_PROJECT_FILES", u"*.wvk", u".wvk");
+    return layout ? layouts : classifiers;
+}
+
+CFileDialogContext& CMainFrame::GetAllProjectsFileDialogContext()
+{
+    static CFileDialogContext all = makeContext("MSG_SH_KVT_ALL_PROJECT_FILES", u"*.zqm;*.wvk", u"");
+    return all;
+}
+
+void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
+{
+    path = FileSystem::MakeFullPath(path);
+    if (m_project) {
+        // File names differ by case on this system: only the very same path is the open project.
+        if (path == FileSystem::MakeFullPath(m_project->GetEngineProject()->GetFilePath())) {
+            ShowMessage(CMessage("MSG_SH_PROJECT_IS_ALREADY_OPENED").UnicodeStr(), 0);
+            SetFocus();
+            return;
+        }
+        CloseProject(true);
+    }
+    if (!create) {
+        bool old = false;
+        {
+            CProject probe;
+            try {
+                old = probe.GetEngineProject()->IsOldFormat(path);
+            } catch (...) {
+                probe.Close(nullptr);
+                throw;
+            }
+            probe.Close(nullptr);
+        }
+        if (old && ShowMessage(CMessage("MSG_SH_OLD_PROJECT_OPEN_REQUEST").UnicodeStr(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return;
+    }
+    CBatchProcess process(CMessage("MSG_SH_OPENING_PROJECT").UnicodeStr(), TBatchProcessKind::Plain,
+        CMessage("MSG_SH_OPENING_PROJECT_COMMENT").SubstParam(EscapeAmpersands(path)));
+    TryOpenProject(path, create, layoutKind);
+    try {
+        // The engine project is open; from here on a failure must not leave it half shown.
+        const TProjectKind kind = m_project->IsClassifier() ? PK_Classifier : PK_Layout;
+        SetProjectKind(kind);
+        CreateMainSplitter(kind);
+        SetBatchHost(&frameBatchHost);
+        m_project->GetBatch()->AttachView(GetBatchView());
+        m_bars.SwitchToolbarBand(2);
+        UpdateTitle();
+        if (auto* app = dynamic_cast<CTeppaApp*>(Ostra::GetApp())) app->AddToRecentFiles(path);
+    } catch (...) {
+        dropProject(nullptr);
+        throw;
+    }
+}
+
+void CMainFrame::TryOpenProject(const CUnicodeString& path, bool create, bool layoutKind)
+{
+    m_project = std::make_unique<CProject>();
+    SetCurrentProject(m_project.get());
+    try {
+        m_project->Open(path, create, layoutKind, this);
+    } catch (...) {
+        m_project->Close(nullptr);
+        SetCurrentProject(nullptr);
+        m_project.reset();
+        throw;
+    }
+}
+
+void CMainFrame::CloseProject(bool askToSave)
+{
+    if (!m_project) return;
+    if (askToSave && m_project->IsModified()) {
+        switch (ShowMessage(CMessage("MSG_SH_SAVE_PROJECT").UnicodeStr(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES: m_project->Save(); break;
+        case IDNO: break;
+        default: ThrowUserException();
+        }
+    }
+    if (m_isTrainingMode) SetTrainingMode(false);
+    m_bars.SwitchToolbarBand(1);
+    GetShellSettings().ShouldShowElementReferencesBrowser = IsElementBrowserShown();
+    CloseAllPropertySheets();
+    std::unique_ptr<CBatchProcess> saving;
+    if (m_project->IsOpen() && m_project->GetBatch() && m_project->GetBatch()->GetEngineBatch()->HasPendingSave())
+        saving = std::make_unique<CBatchProcess>(CMessage("MSG_SH_SAVING_PAGES_IN_BATCH").UnicodeStr(), TBatchProcessKind::Pages,
+            CMessage("MSG_SH_SAVING_PAGES_IN_BATCH").UnicodeStr());
+    dropProject(this);
+}
+
+void CMainFrame::dropProject(MorvathStudio::IProgressCallback* progress)
+{
+    if (m_project) {
+        m_project->Close(progress);
+        SetCurrentProject(nullptr);
+        m_project.reset();
+    }
+    SetBatchHost(nullptr);
+    DestroyMainSplitter();
+    SetProjectKind(PK_Layout);
+    UpdateTitle();
+}
+
+// ---- Commands ----
+
+void CMainFrame::OnUpdateProjectCommand(CCmdUI* ui) { ui->Enable(m_project != nullptr); }
+
+void CMainFrame::OnOpenProject()
+{
+    CShellSettings& settings = GetShellSettings();
+    const CUnicodeString folder = settings.OpenProjectPath.IsEmpty() ? AppStartUp::GetSamplesFolder() : settings.OpenProjectPath;
+    CFileDialogContext& context = GetAllProjectsFileDialogContext();
+    context.SetFolder(folder);
+    CFileDialog dialog(true, OpenFlags, &context, this, CMessage("MSG_SH_OPEN_PROJECT").UnicodeStr());
+    if (dialog.DoModal() != IDOK) return;
+    const CUnicodeString path = dialog.GetPathName();
+    OpenProject(path, false, true);
+    settings.OpenProjectPath = FileSystem::GetDrivePath(path);
+    ShowElementBrowser(settings.ShouldShowElementReferencesBrowser);
+}
+
+void CMainFrame::OnNewProject()
+{
+    CCreateNewProjectDialog dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnCloseProject() { CloseProject(true); }
+
+void CMainFrame::OnCloseProjectWithoutAsking() { CloseProject(false); }
+
+void CMainFrame::OnSaveProject()
+{
+    if (!m_project) return;
+    m_project->Save();
+    UpdateTitle();
+}
+
+void CMainFrame::OnSaveCopy()
+{
+    if (!m_project) return;
+    if (m_project->IsModified()) {
+        switch (ShowMessage(CMessage("MSG_SH_ASK_SAVE_MODIFIED_PROJECT_WHILE_SAVE_DISC_COPY").UnicodeStr(),
+            MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES: m_project->Save(); break;
+        case IDNO: break;
+        default: return;
+        }
+    }
+    CSaveCopyDialod dialog(&GetProjectFileDialogContext(!m_project->IsClassifier()), this);
+    if (dialog.DoModal() != IDOK) return;
+    CBatchProcess process(CMessage("MSG_SH_SAVING_COPY_OF_PROJECT").UnicodeStr(), TBatchProcessKind::Plain);
+    m_project->SaveCopy(dialog.GetPathName(), !dialog.IsDontCopyImages());
+}
+
+void CMainFrame::OnProjectProperties()
+{
+    if (m_project && m_project->GetBatch()) ShowPropertiesDialog(m_project->GetBatch());
+}
