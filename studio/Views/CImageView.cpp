@@ -2,6 +2,7 @@
 
 #include "Layout/PageLoading.h"
 #include "Layout/PageStrip.h"
+#include "Project/CBatch.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "Frame/CMainFrame.h"
 #include "Shared/CShellSettings.h"
@@ -100,6 +101,15 @@ void CImageView::Clear()
     m_pageRects.DeleteAll();
     m_stripRect = CRect();
     if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::ShowBatch(CBatch& batch)
+{
+    CArray<CPtr<MorvathStudio::IPage>> pages;
+    for (int i = 0; i < batch.GetPageItemCount(); i++)
+        pages.Add(CPtr<MorvathStudio::IPage>(batch.GetPageObject(batch.GetPageItem(i)->GetEnginePageItem())->GetEnginePage()));
+    if (pages.IsEmpty()) Clear();
+    else SetPages(pages, pages[0]);
 }
 
 void CImageView::RemovePage(int pageNumber)

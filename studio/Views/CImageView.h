@@ -30,6 +30,8 @@ public:
     // in the list).
     void SetPages(const TObj::CArray<TObj::CPtr<MorvathStudio::IPage>>& pages, MorvathStudio::IPage* show);
     void Clear();
+    // Shows every page of the batch, the first one current; nothing for an empty batch.
+    void ShowBatch(class CBatch& batch);
     void RemovePage(int pageNumber);
     int GetPageCount() const { return m_pages.Size(); }
     // The presentation of the page at the index, made when first needed.

@@ -130,3 +130,23 @@ TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImageViewTest, OpeningTheSampleShowsItsPagesAtFitWidth)
+{
+    settings.LayoutScaleType = LST_Width;
+    frame->OpenProject(TObj::CUnicodeString(SAMPLE_PROJECT), false, true);
+    frame->ShowImageView(true);
+    OstraTest::ProcessEvents();
+    CImageView* view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->GetPageCount(), 1);
+    EXPECT_EQ(view->GetSelection().GetCurrent(), 0);
+    EXPECT_EQ(view->GetFitType(), 1);
+    EXPECT_NEAR(view->GetPageRects()[0].Width(), view->GetClientRect().Width() - 40, 1);
+    frame->CloseProject(false);
+    EXPECT_EQ(view = frame->GetImageView(), nullptr);
+}
+
+} // namespace
