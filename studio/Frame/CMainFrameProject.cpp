@@ -93,6 +93,7 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         CreateMainSplitter(kind);
         SetBatchHost(&frameBatchHost);
         m_project->GetBatch()->AttachView(GetBatchView());
+        if (m_project->GetBatch()->GetPageItemCount() > 0) ShowImageView(true);
         if (CImageView* view = GetImageView(); view && view->GetSafeHwnd()) view->ShowBatch(*m_project->GetBatch());
         m_bars.SwitchToolbarBand(2);
         UpdateTitle();

@@ -137,10 +137,10 @@ TEST_F(ImageViewTest, OpeningTheSampleShowsItsPagesAtFitWidth)
 {
     settings.LayoutScaleType = LST_Width;
     frame->OpenProject(TObj::CUnicodeString(SAMPLE_PROJECT), false, true);
-    frame->ShowImageView(true);
     OstraTest::ProcessEvents();
     CImageView* view = frame->GetImageView();
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsWindowVisible());
     EXPECT_GT(view->GetPageCount(), 1);
     EXPECT_EQ(view->GetSelection().GetCurrent(), 0);
     EXPECT_EQ(view->GetFitType(), 1);
