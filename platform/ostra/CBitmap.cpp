@@ -26,6 +26,29 @@ bool CBitmap::CreateBitmap(int width, int height)
     return m_state->bitmap.IsOk();
 }
 
+bool CBitmap::CreateFromPixels(int width, int height, int bitsPerPixel, const unsigned char* rows, int stride)
+{
+    TOBJ_PRESUME(m_state->selectedInto == nullptr && rows);
+    if (width <= 0 || height <= 0) return false;
+    wxImage image(width, height, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; y++) {
+        const unsigned char* row = rows + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int x = 0; x < width; x++, out += 3) {
+            switch (bitsPerPixel) {
+            case 1: out[0] = out[1] = out[2] = (row[x / 8] & (0x80 >> (x % 8))) ? 0 : 255; break;
+            case 8: out[0] = out[1] = out[2] = row[x]; break;
+            case 24: out[0] = row[3 * x], out[1] = row[3 * x + 1], out[2] = row[3 * x + 2]; break;
+            case 32: out[0] = row[4 * x], out[1] = row[4 * x + 1], out[2] = row[4 * x + 2]; break;
+            default: TOBJ_INTERNAL_ERROR();
+            }
+        }
+    }
+    m_state->bitmap = wxBitmap(image, 24);
+    m_state->pixels.reset();
+    return m_state->bitmap.IsOk();
+}
+
 bool CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) { return CreateBitmap(width, height); }
 
 bool CBitmap::LoadBitmap(UINT resourceId)

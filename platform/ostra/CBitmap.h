@@ -20,6 +20,9 @@ public:
     // A 24-bit bitmap of the size, white.
     bool CreateBitmap(int width, int height);
     bool CreateCompatibleBitmap(CDC* dc, int width, int height);
+    // A bitmap of pixel rows, top row first, each `stride` bytes: 1 bit a pixel (most significant
+    // first, a set bit black), 8 (grey), 24 (red, green, blue) or 32 (red, green, blue, unused).
+    bool CreateFromPixels(int width, int height, int bitsPerPixel, const unsigned char* rows, int stride);
     // A bitmap resource; LoadAlphaBitmap keeps its alpha channel.
     bool LoadBitmap(UINT resourceId);
     bool LoadAlphaBitmap(UINT resourceId);

@@ -16,6 +16,12 @@ bool CMessageLoop::PumpMessages()
     return !IsQuitRequested();
 }
 
+bool CMessageLoop::IsMessageWaiting()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return (loop && loop->Pending()) || (wxTheApp && wxTheApp->HasPendingEvents());
+}
+
 void CMessageLoop::WaitMessage()
 {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();

@@ -7,6 +7,8 @@ class CMessageLoop {
 public:
     // Dispatches every pending message and returns; false once the program is quitting.
     static bool PumpMessages();
+    // Whether input or a posted message waits, without taking it: idle work stops for it.
+    static bool IsMessageWaiting();
     // Waits until a message arrives and dispatches it.
     static void WaitMessage();
 };

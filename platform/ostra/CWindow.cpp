@@ -163,6 +163,12 @@ const char* RegisterWindowClass(UINT classStyle, HCURSOR cursor, int backgroundC
     return classes.find(key)->first.c_str();
 }
 
+int GetScreenDpi()
+{
+    const int dpi = wxGetDisplayPPI().x;
+    return dpi > 0 ? dpi : 96;
+}
+
 int GetSystemMetrics(int index)
 {
     switch (index) {

@@ -226,6 +226,8 @@ COLORREF GetSysColor(int index);
 // SM_CYCAPTION (a title bar's height); 0 for other indices.
 enum : int { SM_CXVSCROLL = 2, SM_CYCAPTION = 4 };
 int GetSystemMetrics(int index);
+// Horizontal pixels per inch of the screen.
+int GetScreenDpi();
 
 // Cursors: the standard ones (IDC_) and those of the resource module by id.
 HCURSOR LoadStandardCursor(UINT id);

@@ -12,6 +12,7 @@
 #include "Shared/CShellSettings.h"
 #include "Shared/SettingsWrites.h"
 #include "Shared/WindowPositionCorrection.h"
+#include "Views/CImageView.h"
 #include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "teppaobj/FileSystem.h"
@@ -289,7 +290,14 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     }
     // The combos' commands belong to the image view; while there is none, the frame keeps the
     // choice for it.
-    return code == CN_COMMAND && handlerInfo == nullptr && m_bars.ApplyComboCommand(static_cast<UINT>(commandId));
+    if (code != CN_COMMAND || handlerInfo != nullptr || !m_bars.ApplyComboCommand(static_cast<UINT>(commandId))) return false;
+    // A zoom preset also zooms the pages shown.
+    CImageView* view = GetImageView();
+    if (commandId >= ID_SCALE_800 && commandId <= ID_SCALE_BEST_FIT && view && view->GetPageCount() > 0) {
+        const CShellSettings& settings = GetShellSettings();
+        view->ApplyScale(settings.LayoutScaleType, settings.LayoutScale);
+    }
+    return true;
 }
 
 CCommandReceiverRegistration::CCommandReceiverRegistration(CWindow* window, const UINT* ids) : m_window(window)

@@ -9,6 +9,7 @@
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "Views/CBatchView.h"
+#include "Views/CImageView.h"
 #include "ostra/CCmdUI.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -92,6 +93,8 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         CreateMainSplitter(kind);
         SetBatchHost(&frameBatchHost);
         m_project->GetBatch()->AttachView(GetBatchView());
+        if (m_project->GetBatch()->GetPageItemCount() > 0) ShowImageView(true);
+        if (CImageView* view = GetImageView(); view && view->GetSafeHwnd()) view->ShowBatch(*m_project->GetBatch());
         m_bars.SwitchToolbarBand(2);
         UpdateTitle();
         if (auto* app = dynamic_cast<CTeppaApp*>(Ostra::GetApp())) app->AddToRecentFiles(path);

@@ -1,9 +1,111 @@
 #pragma once
-// The page image with the layout drawn over it. Empty until its own work lands; the pane tree already holds it.
-#include "Views/CPaneView.h"
+// The pages of the batch as a strip of page images, left to right in rows, with the layout's
+// boxes drawn over them. Only pages near the visible area keep their layers built; building and
+// dropping happen one page per idle step, and not at all while an update lock is held.
+#include <memory>
+#include <vector>
 
-class CImageView : public CPaneView {
+#include "Image/IImageServices.h"
+#include "Layout/CPagePresentation.h"
+#include "Layout/ImageViewZoom.h"
+#include "Layout/PageLoading.h"
+#include "Layout/PageSelection.h"
+#include "MorvathStudio/IPage.h"
+#include "Views/CPaneView.h"
+#include "ostra/CBitmap.h"
+#include "ostra/CScrolling.h"
+
+namespace Ostra {
+class CDC;
+}
+
+class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public IPicturePieceTarget {
+    OSTRA_DECLARE_MESSAGE_MAP()
 public:
-    CImageView() : CPaneView("MSG_SH_IMAGE_VIEW_CAPTION", true) {}
-    bool Create(Ostra::CWindow* parent, const Ostra::CRect& rect, Ostra::UINT id) { return CreatePane(parent, rect, id); }
+    CImageView();
+    ~CImageView() override;
+    bool Create(Ostra::CWindow* parent, const Ostra::CRect& rect, Ostra::UINT id);
+
+    // Shows a non-empty list of pages; `show` becomes current (the first page when it is not
+    // in the list).
+    void SetPages(const TObj::CArray<TObj::CPtr<MorvathStudio::IPage>>& pages, MorvathStudio::IPage* show);
+    void Clear();
+    // Shows every page of the batch, the first one current; nothing for an empty batch.
+    void ShowBatch(class CBatch& batch);
+    void RemovePage(int pageNumber);
+    int GetPageCount() const { return m_pages.Size(); }
+    // The presentation of the page at the index, made when first needed.
+    CPagePresentation* GetPagePresentation(int index);
+    CPagePresentation* GetCurrentPage();
+    const CPageSelection& GetSelection() const { return m_selection; }
+    const TObj::CArray<TObj::CRect>& GetPageRects() const { return m_pageRects; }
+    // 0 matched, 1 reference layout.
+    void SetViewMode(int mode);
+
+    // Zoom: exact view pixels per layout dot.
+    const TObj::rational& GetZoom() const { return m_zoom; }
+    int GetZoomPercent() const;
+    TObj::CUnicodeString GetZoomText() const;
+    int GetFitType() const { return m_fitType; }
+    // The zoom text last reported to the scale combo.
+    const TObj::CUnicodeString& GetReportedZoomText() const { return m_lastZoomText; }
+    bool CanZoomIn() const;
+    bool CanZoomOut() const;
+    void ZoomIn(int steps);
+    void ZoomOut(int steps);
+    // A preset: a fit type, or Normal with a percent.
+    void ApplyScale(int fitType, int percent);
+    void ApplyFit(bool force);
+
+    // Idle loading: one page built or unloaded; false when there was nothing to do.
+    bool DoIdleStep();
+    int GetLoadedCount() const;
+
+    // IPageView
+    void InvalidateDocumentRect(const TObj::CRect& rect) override;
+    void OnBoxActiveChanged(CBoxPresentation*) override {}
+    // IPicturePieceTarget: a rendered piece is shown at once, during the paint that asked for it.
+    void DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece) override;
+
+    void OnPaint();
+    void OnSize(Ostra::UINT type, int cx, int cy);
+    bool OnEraseBkgnd(Ostra::CDC*) { return true; }
+    bool OnMouseWheel(Ostra::UINT flags, short delta, Ostra::CPoint point);
+    Ostra::LRESULT OnBeginUpdate(Ostra::WPARAM, Ostra::LPARAM);
+    void OnIdleUpdate() override;
+
+private:
+    TObj::CArray<TObj::CPtr<MorvathStudio::IPage>> m_pages;
+    std::vector<std::unique_ptr<CPagePresentation>> m_presentations;
+    // The screen picture of each page's rendered image, and the rendering it was made from (held,
+    // so that a new rendering can never be mistaken for it).
+    std::vector<std::unique_ptr<Ostra::CBitmap>> m_pictures;
+    std::vector<TObj::CPtr<Image::CBitmap>> m_pictureSources;
+    CPageSelection m_selection;
+    TObj::CArray<TObj::CRect> m_pageRects;
+    TObj::CRect m_stripRect;
+    TObj::rational m_screenFactor{1};
+    TObj::rational m_zoom{1};
+    TObj::rational m_maxZoom{8};
+    int m_fitType = 0;
+    int m_viewMode = 1;
+    unsigned m_showMode = 3;
+    bool m_fitting = false;
+    bool m_painting = false;
+    TObj::CUnicodeString m_lastZoomText;
+    Ostra::CDC* m_paintDC = nullptr;
+    TObj::CPtr<Image::IImageServices> m_services;
+
+    TObj::CRect visibleArea() const;
+    PageLoading::CStep chooseIdleStep() const;
+    void layoutPages();
+    void setScrollSizes();
+    void onZoomChanged();
+    void zoomTo(const TObj::rational& zoom, ImageViewZoom::TZoomChange change, bool zoomGrew);
+    void computeScreenFactor();
+    void scrollBy(const TObj::CSize& offset);
+    void paintPage(Ostra::CDC& dc, int index);
+    void drawBoxes(Ostra::CDC& dc, CPagePresentation& page);
+    void reportZoom();
+    static void wakeUp(void* view);
 };

@@ -8,6 +8,7 @@
 #include "ostra/CHtmlHelp.h"
 #include "ostra/CMessageLoop.h"
 #include "ostra/CAccelTable.h"
+#include "ostra/CBitmap.h"
 #include "ostra/CScrolling.h"
 
 using namespace Ostra;
@@ -397,4 +398,32 @@ TEST_F(DemoFrameTest, AWindowMovedToAnotherParentPaintsThere)
         EXPECT_GT(moved.paints, before) << hideFirst;
         EXPECT_TRUE(moved.IsWindowVisible());
     }
+}
+
+TEST(BitmapFromPixels, EveryDepthReadsItsRows)
+{
+    // Two pixels a row, two rows; rows padded to four bytes.
+    const unsigned char oneBit[] = {0x80, 0, 0, 0, 0x40, 0, 0, 0};         // ink at (0, 0) and (1, 1)
+    const unsigned char grey[] = {0, 200, 0, 0, 100, 255, 0, 0};
+    const unsigned char colour[] = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0};
+    struct Case {
+        int bits;
+        const unsigned char* rows;
+        int stride;
+        COLORREF at00, at10, at11;
+    } cases[] = {
+        {1, oneBit, 4, RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)},
+        {8, grey, 4, RGB(0, 0, 0), RGB(200, 200, 200), RGB(255, 255, 255)},
+        {24, colour, 8, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateFromPixels(2, 2, c.bits, c.rows, c.stride));
+        EXPECT_EQ(bitmap.GetSize(), CSize(2, 2));
+        EXPECT_EQ(bitmap.GetPixel(0, 0), c.at00) << c.bits;
+        EXPECT_EQ(bitmap.GetPixel(1, 0), c.at10) << c.bits;
+        EXPECT_EQ(bitmap.GetPixel(1, 1), c.at11) << c.bits;
+    }
+    CBitmap empty;
+    EXPECT_FALSE(empty.CreateFromPixels(0, 2, 8, grey, 4));
 }

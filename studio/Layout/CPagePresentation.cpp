@@ -1,0 +1,112 @@
+#include "Layout/CPagePresentation.h"
+
+#include "Layout/CTemplateObjectsLayout.h"
+#include "Shared/CShellSettings.h"
+
+using MorvathStudio::IPage;
+using TObj::CRect;
+
+namespace {
+// What the frame, the title and the document marks paint around the page image.
+constexpr int FRAME_LEFT = 17, FRAME_TOP = 19, FRAME_RIGHT = 1, FRAME_BOTTOM = 24;
+constexpr int TITLE_TOP = 17, TITLE_BOTTOM = 3, TITLE_MIN_WIDTH = 7;
+
+int ResolutionOf(IPage* page)
+{
+    TOBJ_PRESUME(page);
+    Image::IImageInfo* info = CPagePresentation::GetImage(page)->GetInfo();
+    TOBJ_PRESUME(info);
+    return CheckPageResolution(info->GetXResolution(), info->GetYResolution());
+}
+} // namespace
+
+Image::IImage* CPagePresentation::GetImage(IPage* page)
+{
+    Image::IImageHolder* holder = page->GetImageHolder();
+    if (!holder) TObj::ThrowUserException();
+    Image::IImage* image = nullptr;
+    if (GetShellSettings().ShouldShowImageInBW) image = holder->GetBlackWhiteImage();
+    else image = holder->GetSourceImage() ? holder->GetSourceImage() : holder->GetBlackWhiteImage();
+    if (!image) TObj::ThrowUserException();
+    return image;
+}
+
+CPagePresentation::CPagePresentation(IPage* page, Image::IImageServices* services)
+    : CPageLayers(ResolutionOf(page)), m_page(page), m_renderer(services, GetImage(page))
+{
+    Image::IImageInfo* info = GetImage(page)->GetInfo();
+    m_imageRect = CRect(0, 0, info->GetWidth(), info->GetHeight());
+}
+
+CPagePresentation::~CPagePresentation() { DropLayers(LF_All); }
+
+int CPagePresentation::GetPageNumber() const
+{
+    MorvathStudio::IPageItem* item = m_page->GetPageItem();
+    TOBJ_PRESUME(item);
+    return item->GetPageNumber();
+}
+
+CRect CPagePresentation::GetFrameRect() const
+{
+    CRect r = GetRect();
+    r.InflateRect(FRAME_LEFT, FRAME_TOP, FRAME_RIGHT, FRAME_BOTTOM);
+    return r;
+}
+
+CRect CPagePresentation::GetTitleRect() const
+{
+    const CRect r = GetRect();
+    return {r.left, r.top - TITLE_TOP, std::max(r.right, r.left + TITLE_MIN_WIDTH), r.top - TITLE_BOTTOM};
+}
+
+void CPagePresentation::SetViewScale(const TObj::rational& scale)
+{
+    if (scale == Coordinates().GetScale()) return;
+    Coordinates().SetScale(scale);
+    m_renderer.DropBitmap();
+}
+
+void CPagePresentation::SetPageRect(const CRect& rect)
+{
+    if (rect.Size() != GetRect().Size()) m_renderer.DropBitmap();
+    SetRect(rect);
+}
+
+void CPagePresentation::buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched)
+{
+    if (GetLayer(slot) || !boxes) return;
+    auto* layer = new CTemplateObjectsLayout(this, color);
+    SetLayer(slot, layer);
+    layer->Build(boxes, matched);
+    layer->SetShownByShowMode(shown);
+    layer->ShowAll(shown);
+}
+
+void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
+{
+    TOBJ_PRESUME(viewMode >= 0 && viewMode <= 4);
+    try {
+        MorvathStudio::IPageLayout* layout = nullptr;
+        if (viewMode == 0) layout = m_page->GetMatchedLayout();
+        else if (viewMode == 1) layout = m_page->GetReferenceLayout();
+        if (layout) {
+            const CShellSettings& settings = GetShellSettings();
+            buildLayer(LS_Blocks, layout->GetBlockBoxes(), settings.BlocksColor, (showMode & 1) != 0, viewMode == 0);
+            buildLayer(LS_Elements, layout->GetElementBoxes(), settings.ElementsColor, (showMode & 2) != 0, viewMode == 0);
+        }
+    } catch (const TObj::CException&) {
+        DropLayers(LF_All);
+        throw;
+    }
+    m_loaded = true;
+    SetLayersBuilt(true);
+}
+
+void CPagePresentation::Unload()
+{
+    DropLayers(LF_All);
+    m_page->ReleasePageData();
+    m_loaded = false;
+    m_renderer.DropBitmap();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Engine regions and boxes that hand over exactly what a test gave them.
+#include "Image/IRegion.h"
+#include "MorvathStudio/IBox.h"
+#include "MorvathStudio/ITemplateObject.h"
+
+class CListRegion : public Image::IRegion {
+public:
+    TObj::CArray<TObj::CRect> Rects;
+    void SetRect(const TObj::CRect& rect) override { Rects = {rect}; }
+    void SetRects(const TObj::CArray<TObj::CRect>& rects) override { Rects = rects; }
+    void Assign(const IRegion* source) override
+    {
+        Rects.DeleteAll();
+        if (source) source->GetRects(Rects);
+    }
+    void AddRect(const TObj::CRect& rect) override { Rects.Add(rect); }
+    TObj::CPtr<IRegion> Clone() const override
+    {
+        TObj::CPtr<CListRegion> copy(new CListRegion);
+        copy->Rects = Rects;
+        return TObj::CPtr<IRegion>(copy.Ptr());
+    }
+    void GetRects(TObj::CArray<TObj::CRect>& rects) const override { rects = Rects; }
+    TObj::CRect GetBoundingRect() const override
+    {
+        TObj::CRect r;
+        for (const TObj::CRect& b : Rects) r |= b;
+        return r;
+    }
+    bool IsEmpty() const override { return Rects.IsEmpty(); }
+    void Offset(int, int) override { TOBJ_INTERNAL_ERROR(); }
+    void Scale(int, int, int, int) override { TOBJ_INTERNAL_ERROR(); }
+    void Unite(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
+    void Subtract(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
+};
+
+// A template object with only a type, a parent and a deleted flag.
+class CFakeObject : public MorvathStudio::ITemplateObject {
+public:
+    CFakeObject(int type, CFakeObject* parent) : Type(type), Parent(parent) {}
+    int Type;
+    CFakeObject* Parent;
+    bool Deleted = false;
+
+    int GetType() const override { return Type; }
+    ITemplateObject* GetParent() const override { return Parent; }
+    bool IsDeleted() const override { return Deleted; }
+    ITemplateObject* GetRoot() const override { TOBJ_INTERNAL_ERROR(); }
+    ITemplateObject* GetTemplate() const override { TOBJ_INTERNAL_ERROR(); }
+    bool CanReference(const CElementReference&, TObj::CUnicodeString*) const override { TOBJ_INTERNAL_ERROR(); }
+    MorvathStudio::ITemplateObjects* GetReferencedObjects() const override { TOBJ_INTERNAL_ERROR(); }
+    ITemplateObject* GetOwner() const override { TOBJ_INTERNAL_ERROR(); }
+    MorvathStudio::ITemplateObjects* GetItems() const override { TOBJ_INTERNAL_ERROR(); }
+    MorvathStudio::ITemplateObjects* GetChildren() const override { TOBJ_INTERNAL_ERROR(); }
+    TObj::CUnicodeString GetName() const override { return u"object"; }
+    void SetName(const TObj::CUnicodeString&) override { TOBJ_INTERNAL_ERROR(); }
+    bool CheckName(const TObj::CUnicodeString&, TObj::CUnicodeString&) const override { TOBJ_INTERNAL_ERROR(); }
+    TObj::CUnicodeString GetUniqueName(const TObj::CUnicodeString&) const override { TOBJ_INTERNAL_ERROR(); }
+    void GetFullName(TObj::CUnicodeString&) const override { TOBJ_INTERNAL_ERROR(); }
+    bool IsValid() const override { return true; }
+    MorvathStudio::IErrors* GetErrors() const override { return nullptr; }
+    bool IsReadOnly() const override { return false; }
+    bool IsDisabled() const override { return false; }
+    void SetDisabled(bool) override { TOBJ_INTERNAL_ERROR(); }
+    void Delete() override { TOBJ_INTERNAL_ERROR(); }
+    void SetNameFromText(const TObj::CUnicodeString&) override { TOBJ_INTERNAL_ERROR(); }
+};
+
+class CFakeBox : public MorvathStudio::IBox, public MorvathStudio::IBoxWithSearchArea {
+public:
+    explicit CFakeBox(std::initializer_list<TObj::CRect> rects, MorvathStudio::ITemplateObject* object = nullptr)
+        : m_region(new CListRegion), m_object(object) { m_region->Rects = rects; }
+    TObj::CPtr<CListRegion> SearchArea;
+    bool NotPresent = false;
+    Image::IRegion* GetSearchArea() const override { return SearchArea; }
+    void SetSearchArea(const Image::IRegion*) override { TOBJ_INTERNAL_ERROR(); }
+    int GetDirection() const override { return 0; }
+    void SetDirection(int) override { TOBJ_INTERNAL_ERROR(); }
+    Image::IRegion* GetRegion() const override { return m_region; }
+    void SetRegion(const Image::IRegion*) override { TOBJ_INTERNAL_ERROR(); }
+    MorvathStudio::ITemplateObject* GetTemplateObject() const override { return m_object; }
+    bool IsNotPresent() const override { return NotPresent; }
+    const TObj::CArray<MorvathStudio::CBoxProperty>* GetExtraProperties() const override { return nullptr; }
+
+private:
+    TObj::CPtr<CListRegion> m_region;
+    TObj::CPtr<MorvathStudio::ITemplateObject> m_object;
+};
+
+class CFakeBoxes : public MorvathStudio::IBoxes {
+public:
+    TObj::CArray<TObj::CPtr<CFakeBox>> Boxes;
+    int GetSize() const override { return Boxes.Size(); }
+    MorvathStudio::IBox* GetAt(int index) const override { return Boxes[index]; }
+};

@@ -1,0 +1,205 @@
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "Layout/CBoxRegion.h"
+#include "Layout/CConnectedRegion.h"
+#include "FakeEngineBoxes.h"
+#include "teppaobj/CException.h"
+
+using TObj::CArray;
+using TObj::CPoint;
+using TObj::CRect;
+using TObj::CSize;
+
+namespace {
+
+CConnectedRegion Bands(std::initializer_list<CRect> rects)
+{
+    CConnectedRegion r;
+    for (const CRect& b : rects) r.Union(b);
+    return r;
+}
+
+CArray<CRect> BandsOf(const CBoxRegion& region)
+{
+    CArray<CRect> bands;
+    region.GetBands(bands);
+    return bands;
+}
+
+// Unions: one interval a row, touching equal bands merge, rows covered by neither stay a gap.
+TEST(ConnectedRegion, UnionKeepsOneIntervalPerRowAndMergesTouchingBands)
+{
+    EXPECT_EQ(Bands({{0, 0, 10, 10}, {20, 0, 30, 10}}).GetBands(), (CArray<CRect>{{0, 0, 30, 10}}));
+    EXPECT_EQ(Bands({{0, 0, 10, 5}, {0, 5, 10, 9}}).GetBands(), (CArray<CRect>{{0, 0, 10, 9}}));
+    // Overlapping rows: hull in the shared rows, each alone elsewhere.
+    EXPECT_EQ(Bands({{0, 0, 10, 10}, {5, 5, 20, 15}}).GetBands(),
+        (CArray<CRect>{{0, 0, 10, 5}, {0, 5, 20, 10}, {5, 10, 20, 15}}));
+    // A rectangle above the region goes through the walk too.
+    EXPECT_EQ(Bands({{0, 10, 10, 20}, {0, 0, 10, 10}}).GetBands(), (CArray<CRect>{{0, 0, 10, 20}}));
+
+    const CConnectedRegion gap = Bands({{0, 0, 10, 5}, {0, 8, 10, 12}});
+    EXPECT_EQ(gap.GetCount(), 2);
+    EXPECT_FALSE(gap.Contains(CRect(0, 0, 10, 12)));
+    EXPECT_TRUE(gap.Contains(CRect(2, 8, 8, 12)));
+    EXPECT_FALSE(gap.Intersects(CRect(0, 6, 10, 7)));
+    EXPECT_TRUE(gap.Intersects(CRect(9, 4, 20, 9)));
+    EXPECT_TRUE(gap.Contains(CRect()));
+    EXPECT_FALSE(gap.Intersects(CRect()));
+    EXPECT_TRUE(CConnectedRegion().Contains(CRect()));
+}
+
+TEST(ConnectedRegion, FindBandAndCropRows)
+{
+    const CConnectedRegion r = Bands({{0, 0, 10, 5}, {0, 8, 20, 12}});
+    EXPECT_EQ(r.FindBand(0, 5), 1);  // a band's bottom row belongs to the next band
+    EXPECT_EQ(r.FindBand(0, 12), 2);
+    EXPECT_EQ(r.FindBandContaining(0, 6), 2);
+    EXPECT_EQ(r.FindBand(5, 0), 5);  // a start past the end comes back unchanged
+
+    CConnectedRegion cropped(r);
+    cropped.CropRows(2, 5);
+    EXPECT_EQ(cropped.GetBands(), (CArray<CRect>{{0, 2, 10, 5}}));
+    cropped = r;
+    cropped.CropRows(3, 10);
+    EXPECT_EQ(cropped.GetBands(), (CArray<CRect>{{0, 3, 10, 5}, {0, 8, 20, 10}}));
+    cropped.CropRows(20, 30);
+    EXPECT_TRUE(cropped.IsEmpty());
+}
+
+TEST(ConnectedRegion, IntersectWithHalfPlanesAndRegions)
+{
+    const CConnectedRegion r = Bands({{0, 0, 10, 5}, {0, 5, 20, 12}});
+    CConnectedRegion above(r);
+    above.IntersectRect(CRect(INT_MIN, INT_MIN, INT_MAX, 7));
+    EXPECT_EQ(above.GetBands(), (CArray<CRect>{{0, 0, 10, 5}, {0, 5, 20, 7}}));
+    CConnectedRegion right(r);
+    right.IntersectRect(CRect(4, INT_MIN, INT_MAX, INT_MAX));
+    EXPECT_EQ(right.GetBands(), (CArray<CRect>{{4, 0, 10, 5}, {4, 5, 20, 12}}));
+    // Clipping that makes neighbours equal merges them again.
+    CConnectedRegion narrow(r);
+    narrow.IntersectRect(CRect(2, 0, 8, 12));
+    EXPECT_EQ(narrow.GetBands(), (CArray<CRect>{{2, 0, 8, 12}}));
+
+    CConnectedRegion both(r);
+    both.Intersect(Bands({{5, 3, 15, 8}}));
+    EXPECT_EQ(both.GetBands(), (CArray<CRect>{{5, 3, 10, 5}, {5, 5, 15, 8}}));
+    EXPECT_EQ(r.GetBoundingRect(), CRect(0, 0, 20, 12));
+    EXPECT_EQ(CConnectedRegion().GetBoundingRect(), CRect());
+}
+
+TEST(BoxRegion, OutlinesAndBandsConvertBothWays)
+{
+    const CBoxRegion rect(CArray<int>{0, 0, 100, 50});
+    CArray<CPoint> vertices;
+    rect.GetVertices(vertices);
+    EXPECT_EQ(vertices, (CArray<CPoint>{{0, 0}, {100, 0}, {100, 50}, {0, 50}}));
+    EXPECT_EQ(BandsOf(rect), (CArray<CRect>{{0, 0, 100, 50}}));
+    CBoxRegion back;
+    back.FromBands(BandsOf(rect));
+    EXPECT_EQ(back, rect);
+
+    struct Case {
+        CArray<CRect> bands;
+        CArray<int> outline;
+    } cases[] = {
+        {{{0, 0, 100, 10}, {0, 10, 50, 20}}, {0, 0, 100, 10, 50, 20}},                  // L, shared left
+        {{{0, 0, 100, 10}, {20, 10, 100, 20}}, {0, 0, 100, 20, 20, 10}},                // shared right
+        {{{10, 0, 50, 10}, {0, 10, 60, 20}, {20, 20, 40, 30}}, {10, 0, 50, 10, 60, 20, 40, 30, 20, 20, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        CBoxRegion outline;
+        outline.FromBands(c.bands);
+        EXPECT_EQ(outline.GetCoordinates(), c.outline);
+        EXPECT_TRUE(outline.IsValid());
+        EXPECT_EQ(BandsOf(outline), c.bands);
+    }
+
+    const CBoxRegion empty;
+    EXPECT_EQ(empty.GetBoundingRect(), CRect());
+    EXPECT_TRUE(BandsOf(empty).IsEmpty());
+    EXPECT_EQ(empty.HitTest({0, 0}, {2, 2}), CBoxRegion::BP_None);
+    EXPECT_EQ(CBoxRegion(CArray<int>{0, 0, 100, 10, 50, 20}).GetBoundingRect(), CRect(0, 0, 100, 20));
+    // A U shape has two intervals in its lower rows: not an outline.
+    EXPECT_FALSE(CBoxRegion(CArray<int>{0, 0, 30, 20, 20, 10, 10, 20}).IsValid());
+    EXPECT_THROW(CBoxRegion(CArray<int>{0, 0, 1}).IsValid(), TObj::CInternalException);
+}
+
+TEST(BoxRegion, EngineRegionsMustFormOneOutline)
+{
+    TObj::CPtr<CListRegion> engine(new CListRegion);
+    engine->SetRect(CRect(0, 0, 100, 10));
+    engine->AddRect(CRect(0, 10, 50, 20));
+    CBoxRegion outline;
+    outline.FromEngineRegion(*engine);
+    EXPECT_EQ(outline.GetCoordinates(), (CArray<int>{0, 0, 100, 10, 50, 20}));
+
+    // Bands with a gap, and two intervals in one row, are refused before they reach a box.
+    engine->SetRect(CRect(0, 0, 10, 10));
+    engine->AddRect(CRect(0, 20, 10, 30));
+    EXPECT_THROW(outline.FromEngineRegion(*engine), TObj::CInternalException);
+    engine->SetRect(CRect(0, 0, 10, 10));
+    engine->AddRect(CRect(20, 0, 30, 10));
+    EXPECT_THROW(outline.FromEngineRegion(*engine), TObj::CInternalException);
+    // Touching bands without a shared column.
+    engine->SetRect(CRect(0, 0, 10, 10));
+    engine->AddRect(CRect(10, 10, 20, 20));
+    EXPECT_THROW(outline.FromEngineRegion(*engine), TObj::CInternalException);
+    engine->SetRects({});
+    outline.FromEngineRegion(*engine);
+    EXPECT_TRUE(outline.IsEmpty());
+}
+
+TEST(BoxRegion, HitTestFindsEdgesAndCorners)
+{
+    const CBoxRegion rect(CArray<int>{0, 0, 100, 50});
+    const struct {
+        CPoint point;
+        int part;
+    } cases[] = {
+        {{100, 0}, CBoxRegion::BP_CornerCross}, {{0, 50}, CBoxRegion::BP_CornerCross},
+        {{0, 0}, CBoxRegion::BP_CornerMain}, {{101, 51}, CBoxRegion::BP_CornerMain},
+        {{50, 1}, CBoxRegion::BP_HorizontalEdge}, {{1, 25}, CBoxRegion::BP_VerticalEdge},
+        {{50, 25}, CBoxRegion::BP_None}, {{103, 25}, CBoxRegion::BP_None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rect.HitTest(c.point, {2, 2}), c.part) << c.point.x << "," << c.point.y;
+    // The concave corner of an L reverses the sign: it is of the main kind.
+    EXPECT_EQ(CBoxRegion(CArray<int>{0, 0, 100, 10, 50, 20}).HitTest({50, 10}, {2, 2}), CBoxRegion::BP_CornerMain);
+}
+
+TEST(BoxRegion, EditsKeepTheOutlineValid)
+{
+    CBoxRegion moved(CArray<int>{0, 0, 100, 50});
+    EXPECT_EQ(moved.MoveEdge(1, 2), 1);  // the right side stops 3 short of the left side
+    EXPECT_EQ(moved.GetCoordinates(), (CArray<int>{0, 0, 3, 50}));
+
+    // Dragging the L's lower right side beyond the upper one's keeps one interval a row.
+    CBoxRegion l(CArray<int>{0, 0, 100, 10, 50, 20});
+    EXPECT_EQ(l.DragOutline({50, 15}, {2, 2}, {120, 15}), CBoxRegion::BP_VerticalEdge);
+    EXPECT_TRUE(l.IsValid());
+    EXPECT_EQ(l.GetCoordinates(), (CArray<int>{0, 0, 100, 10, 120, 20}));
+
+    CBoxRegion corner(CArray<int>{0, 0, 100, 50});
+    EXPECT_EQ(corner.DragOutline({100, 50}, {2, 2}, {130, 70}), CBoxRegion::BP_CornerMain);
+    EXPECT_EQ(corner.GetCoordinates(), (CArray<int>{0, 0, 130, 70}));
+
+    CBoxRegion split(CArray<int>{0, 0, 100, 50});
+    EXPECT_TRUE(split.InsertVertex({40, 0}, {2, 2}));
+    EXPECT_EQ(split.GetCoordinates(), (CArray<int>{0, 0, 40, 0, 100, 50}));
+    EXPECT_EQ(split.GetVertex(1), CPoint(40, 0));
+    EXPECT_EQ(split.GetVertex(2), CPoint(40, 0));
+    EXPECT_FALSE(split.InsertVertex({0, 0}, {2, 2}));  // a corner
+    EXPECT_FALSE(split.InsertVertex({50, 25}, {2, 2}));
+
+    CBoxRegion cut(CArray<int>{0, 0, 100, 50});
+    EXPECT_TRUE(cut.CutRect({40, -10, 60, 20}));
+    EXPECT_EQ(BandsOf(cut), (CArray<CRect>{{0, 0, 40, 20}, {0, 20, 100, 50}}));
+    EXPECT_FALSE(cut.CutRect({200, 0, 300, 10}));  // misses
+    CBoxRegion whole(CArray<int>{0, 0, 100, 50});
+    EXPECT_FALSE(whole.CutRect({-10, -10, 110, 60}));  // would leave nothing
+    EXPECT_EQ(whole.GetCoordinates(), (CArray<int>{0, 0, 100, 50}));
+}
+
+} // namespace

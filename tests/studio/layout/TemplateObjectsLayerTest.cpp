@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "FakeEngineBoxes.h"
+#include "Layout/CPageLayers.h"
+#include "Layout/CTemplateObjectBox.h"
+#include "Layout/CTemplateObjectsLayout.h"
+#include "MorvathStudio/Types.h"
+#include "Shared/CShellSettings.h"
+
+using TObj::CArray;
+using TObj::CPtr;
+using TObj::CRect;
+
+namespace {
+
+// A block with two elements, and a second block; the page is 300 dpi at a zoom of 1/2 at (10, 10).
+class TemplateObjectsFixture : public ::testing::Test {
+protected:
+    CShellSettings settings;
+    CPageLayers page{300};
+    CPtr<CFakeObject> block{new CFakeObject(MorvathStudio::TOT_Block, nullptr)};
+    CPtr<CFakeObject> first{new CFakeObject(MorvathStudio::TOT_Element, block)};
+    CPtr<CFakeObject> second{new CFakeObject(MorvathStudio::TOT_Element, block)};
+    CPtr<CFakeObject> other{new CFakeObject(MorvathStudio::TOT_Block, nullptr)};
+    CPtr<CFakeBoxes> boxes{new CFakeBoxes};
+    CTemplateObjectsLayout* layer = nullptr;
+
+    void SetUp() override
+    {
+        SetShellSettings(&settings);
+        page.Coordinates().SetScale({1, 2});
+        page.SetRect({10, 10, 1000, 1000});
+        for (CFakeObject* o : {block.Ptr(), first.Ptr(), second.Ptr(), other.Ptr()})
+            boxes->Boxes.Add(CPtr<CFakeBox>(new CFakeBox({{0, 0, 100, 100}}, o)));
+        boxes->Boxes[1]->SearchArea = new CListRegion;
+        boxes->Boxes[1]->SearchArea->Rects = {{0, 0, 200, 40}};
+        boxes->Boxes[2]->NotPresent = true;
+        layer = new CTemplateObjectsLayout(&page, 0x123456);
+        layer->Build(boxes);
+        page.SetLayer(CPageLayers::LS_Elements, layer);
+    }
+    void TearDown() override
+    {
+        page.SetLayer(CPageLayers::LS_Elements, nullptr);
+        SetShellSettings(nullptr);
+    }
+    CTemplateObjectBox* Box(int i) { return static_cast<CTemplateObjectBox*>(layer->GetAt(i)); }
+};
+
+TEST_F(TemplateObjectsFixture, BuildGivesColoursAndSearchAreasInViewPixels)
+{
+    ASSERT_EQ(layer->GetCount(), 4);
+    EXPECT_EQ(Box(0)->GetKind(), BK_TemplateObject);
+    EXPECT_EQ(Box(0)->GetColor(), 0x123456u);
+    EXPECT_EQ(Box(2)->GetColor(), settings.NotFoundHypothesisColor);
+    EXPECT_EQ(Box(0)->GetSearchArea(), nullptr);  // a block
+    ASSERT_NE(Box(1)->GetSearchArea(), nullptr);
+    CArray<CRect> rects;
+    Box(1)->GetSearchArea()->GetRects(rects);
+    EXPECT_EQ(rects, (CArray<CRect>{{10, 10, 110, 30}}));
+    EXPECT_FALSE(Box(1)->IsSearchAreaShown());
+    settings.ShouldShowSearchArea = true;
+    EXPECT_TRUE(Box(1)->IsSearchAreaShown());
+
+    // A zoom change converts the engine's area afresh.
+    page.Coordinates().SetScale({1, 1});
+    page.SetRect({0, 0, 2000, 2000});
+    Box(1)->GetSearchArea()->GetRects(rects);
+    EXPECT_EQ(rects, (CArray<CRect>{{0, 0, 200, 40}}));
+}
+
+TEST_F(TemplateObjectsFixture, ShowingAnObjectShowsItsDescendantsAndSkipsDeletedOnes)
+{
+    second->Deleted = true;
+    layer->ShowTemplateObject(block, true, true);
+    EXPECT_TRUE(Box(0)->IsActive());
+    EXPECT_TRUE(Box(1)->IsActive());
+    EXPECT_FALSE(Box(2)->IsVisible());  // deleted, though below the block
+    EXPECT_FALSE(Box(3)->IsVisible());  // another object keeps its state
+    EXPECT_EQ(page.GetActiveBoxCount(), 2);
+
+    layer->ShowTemplateObject(first, false, false);
+    EXPECT_FALSE(Box(1)->IsVisible());
+    EXPECT_TRUE(Box(0)->IsActive());
+
+    layer->ActivateAll(false);  // visible boxes stay visible, only inactive
+    EXPECT_TRUE(Box(0)->IsVisible());
+    EXPECT_EQ(page.GetActiveBoxCount(), 0);
+    layer->ActivateAll(true);
+    EXPECT_EQ(page.GetActiveBoxCount(), 3);
+    EXPECT_FALSE(Box(2)->IsVisible());
+    layer->ShowAll(false);
+    EXPECT_EQ(page.GetActiveBoxCount(), 0);
+    EXPECT_THROW(layer->ShowTemplateObject(nullptr, true, true), TObj::CInternalException);
+}
+
+TEST(TemplateObjectsLayer, EmptyLayoutAndBoxesOfNoObject)
+{
+    CPageLayers page(300);
+    CTemplateObjectsLayout layer(&page, 0);
+    CPtr<CFakeBoxes> none(new CFakeBoxes);
+    layer.Build(none);
+    layer.ShowAll(true);
+    layer.ActivateAll(true);
+    EXPECT_EQ(layer.GetCount(), 0);
+    EXPECT_THROW(layer.Build(nullptr), TObj::CInternalException);
+}
+
+} // namespace
