@@ -7,6 +7,7 @@
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "RectArchive.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"
 #include "teppaobj/ObjectFactory.h"
@@ -34,24 +35,10 @@ std::vector<TObj::CRect> rectsOf(const Image::IRegion* region)
     return std::vector<TObj::CRect>(rects.begin(), rects.end());
 }
 
-void writeRects(TObj::CArchive& ar, const std::vector<TObj::CRect>& rects)
-{
-    ar.WriteSmallValue(int(rects.size()));
-    for (const TObj::CRect& r : rects)
-        ar << int32_t(r.left) << int32_t(r.top) << int32_t(r.right) << int32_t(r.bottom);
-}
-
 std::vector<TObj::CRect> readRects(TObj::CArchive& ar)
 {
-    const int count = ar.ReadSmallValue();
-    ar.CheckCount(count, 16);
-    std::vector<TObj::CRect> rects;
-    for (int i = 0; i < count; i++) {
-        int32_t l, t, r, b;
-        ar >> l >> t >> r >> b;
-        rects.emplace_back(l, t, r, b);
-    }
-    return rects;
+    const TObj::CArray<TObj::CRect> rects = ReadRects(ar);
+    return std::vector<TObj::CRect>(rects.begin(), rects.end());
 }
 
 void writeBoxes(TObj::CArchive& ar, const CPageBoxes& boxes)
@@ -61,13 +48,13 @@ void writeBoxes(TObj::CArchive& ar, const CPageBoxes& boxes)
         auto* box = dynamic_cast<CMatchBox*>(pb.Box.Ptr());
         TOBJ_PRESUME(box);
         ar << int32_t(pb.PageNumber);
-        writeRects(ar, box->Rects());
+        WriteRects(ar, box->Rects());
         const TObj::CArray<CBoxProperty>* properties = box->GetExtraProperties();
         ar.WriteSmallValue(properties ? properties->Size() : 0);
         if (properties)
             for (const CBoxProperty& p : *properties)
                 ar << p.Name << p.Value;
-        writeRects(ar, rectsOf(box->GetSearchArea()));
+        WriteRects(ar, rectsOf(box->GetSearchArea()));
     }
 }
 

@@ -7,54 +7,11 @@
 
 namespace MorvathStudio::Matching {
 
-int RelationBound(const TObj::CRect& r, int type, int part, int offset)
-{
-    int reference = 0;
-    switch (part) {
-    case RP_Whole:
-        switch (type) {
-        case RT_LeftOf: reference = r.left; break;
-        case RT_RightOf: reference = r.right; break;
-        case RT_Above: reference = r.top; break;
-        case RT_Below: reference = r.bottom; break;
-        default: TOBJ_INTERNAL_ERROR();
-        }
-        break;
-    case RP_Left: reference = r.left; break;
-    case RP_Right: reference = r.right; break;
-    case RP_Top: reference = r.top; break;
-    case RP_Bottom: reference = r.bottom; break;
-    case RP_XCenter: reference = r.CenterPoint().x; break;
-    case RP_YCenter: reference = r.CenterPoint().y; break;
-    default: TOBJ_INTERNAL_ERROR();
-    }
-    const bool forward = type == RT_RightOf || type == RT_Below;
-    int signedOffset;
-    if (offset == INT_MAX || offset == INT_MIN)
-        signedOffset = (offset > 0) == forward ? INT_MAX : INT_MIN;
-    else
-        signedOffset = forward ? offset : -offset;
-    if (reference > 0 && signedOffset > 0 && reference >= INT_MAX - signedOffset)
-        return INT_MAX;
-    if (reference < 0 && signedOffset < 0 && INT_MIN - signedOffset >= reference)
-        return INT_MIN;
-    return reference + signedOffset;
-}
-
 TObj::CRect ApplyRelation(const TObj::CRect& area, const TObj::CRect& reference, const CRelation& relation)
 {
-    const int bound = RelationBound(reference, relation.Type, relation.Part, relation.Offset);
-    TObj::CRect result = area;
-    switch (relation.Type) {
-    case RT_LeftOf: result.right = std::min(result.right, bound); break;
-    case RT_RightOf: result.left = std::max(result.left, bound); break;
-    case RT_Above: result.bottom = std::min(result.bottom, bound); break;
-    case RT_Below: result.top = std::max(result.top, bound); break;
-    default: TOBJ_INTERNAL_ERROR();
-    }
-    if (result.IsRectEmpty())
-        result = TObj::CRect(result.left, result.top, result.left, result.top);
-    return result;
+    TOBJ_PRESUME(relation.Type >= RT_LeftOf && relation.Type <= RT_Below);
+    // The area stands for the page: moving its side and cutting with it never widens it.
+    return RelationRect(area, reference, relation.Type, relation.Part, relation.Offset);
 }
 
 bool RelationHolds(const TObj::CRect& box, const TObj::CRect& reference, const CRelation& relation, int slack)
@@ -76,24 +33,14 @@ std::vector<TObj::CRect> AbsoluteAreasOnPage(const std::vector<CAbsoluteSearchAr
     std::vector<TObj::CRect> rects;
     const int index = page - first + 1;  // place of the page in its document, from 1
     for (const CAbsoluteSearchArea& area : areas) {
-        bool applies = false;
-        switch (area.PageSet) {
-        case PS_All: applies = true; break;
-        case PS_Even: applies = index % 2 == 0; break;
-        case PS_Odd: applies = index % 2 == 1; break;
-        case PS_Last: applies = page == last; break;
-        case PS_Range:
-            for (int p : area.Pages)
-                applies = applies || p == index;
-            break;
-        default: break;
-        }
-        if (!applies)
+        if (!PageSetContains(area, index, last - first + 1))
             continue;
         if (area.Rects.IsEmpty())
             rects.push_back(pageRect);
+        // A rectangle off the page adds nothing, as in the union the layout language builds.
         for (const TObj::CRect& r : area.Rects)
-            rects.push_back(r & pageRect);
+            if (const TObj::CRect onPage = r & pageRect; !onPage.IsRectEmpty())
+                rects.push_back(onPage);
     }
     return rects;
 }

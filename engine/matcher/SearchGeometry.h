@@ -1,24 +1,19 @@
 #pragma once
 // Where an element may lie: the bound a relation puts on one side of the search area, the
 // rectangles of absolute search areas on a page, and how a found box counts as inside an
-// area. Trained offsets mean exactly what RelationBound reads.
+// area. Trained offsets mean exactly what RelationBound (shared with the layout language) reads.
 #include <vector>
 
 #include "MorvathStudio/LayoutRecords.h"
+#include "SearchAreaGeometry.h"
 #include "teppaobj/CRect.h"
 
 namespace MorvathStudio::Matching {
 
-const int Unbounded = 2147483647;
-
-// The coordinate a relation gives, measured from `reference` (the referenced element's box):
-// its part (the whole element: the side the type faces) moved by the offset away from it.
-// An offset of INT_MIN or INT_MAX leaves that side open; the sum saturates.
-int RelationBound(const TObj::CRect& reference, int type, int part, int offset);
-
 // `area` with the one side the relation bounds replaced by RelationBound (a left-of relation
 // bounds the right side, right-of the left side, above the bottom, below the top), never
-// widening it; several relations tighten one side each in turn.
+// widening it; several relations tighten one side each in turn. An unknown type is an
+// internal error.
 TObj::CRect ApplyRelation(const TObj::CRect& area, const TObj::CRect& reference, const CRelation& relation);
 
 // Whether the relation holds for a box already found: its side lies on the allowed side of
@@ -26,7 +21,8 @@ TObj::CRect ApplyRelation(const TObj::CRect& area, const TObj::CRect& reference,
 bool RelationHolds(const TObj::CRect& box, const TObj::CRect& reference, const CRelation& relation, int slack);
 
 // The rectangles of the areas that apply to page `page` of a document of pages
-// `first`..`last`; empty when none applies. An area without rectangles is the whole `pageRect`.
+// `first`..`last`, cut to `pageRect`; empty when none applies or none reaches the page. An area
+// without rectangles is the whole `pageRect`.
 std::vector<TObj::CRect> AbsoluteAreasOnPage(const std::vector<CAbsoluteSearchArea>& areas, int page, int first, int last,
     const TObj::CRect& pageRect);
 

@@ -2,6 +2,7 @@
 
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "RectArchive.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"
 #include "teppaobj/ObjectFactory.h"
@@ -22,9 +23,7 @@ void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const T
     const TObj::CArray<int>& instances, bool notPresent, const CBoxExtras& extras)
 {
     archive.WriteString(path);
-    archive.WriteSmallValue(rects.Size());
-    for (const auto& rect : rects)
-        archive << int32_t(rect.left) << int32_t(rect.top) << int32_t(rect.right) << int32_t(rect.bottom);
+    WriteRects(archive, rects);
     archive.WriteSmallValue(instances.Size());
     for (int instance : instances)
         archive << int32_t(instance);
@@ -32,9 +31,7 @@ void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const T
     archive.WriteSmallValue(extras.Properties.Size());
     for (const CBoxProperty& p : extras.Properties)
         archive << p.Name << p.Value;
-    archive.WriteSmallValue(extras.SearchArea.Size());
-    for (const auto& rect : extras.SearchArea)
-        archive << int32_t(rect.left) << int32_t(rect.top) << int32_t(rect.right) << int32_t(rect.bottom);
+    WriteRects(archive, extras.SearchArea);
 }
 
 void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const Image::IRegion* region,
@@ -43,19 +40,6 @@ void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const I
     TObj::CArray<TObj::CRect> rects;
     region->GetRects(rects);
     writeBox(archive, path, rects, instances, notPresent, extras);
-}
-
-TObj::CArray<TObj::CRect> readRects(TObj::CArchive& archive)
-{
-    const int count = archive.ReadSmallValue();
-    archive.CheckCount(count, 16);
-    TObj::CArray<TObj::CRect> rects;
-    for (int r = 0; r < count; r++) {
-        int32_t left, top, right, bottom;
-        archive >> left >> top >> right >> bottom;
-        rects.Add(TObj::CRect(left, top, right, bottom));
-    }
-    return rects;
 }
 
 } // namespace
@@ -245,7 +229,7 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
         archive.CheckCount(count, 4);
         for (int i = 0; i < count; i++) {
             const TObj::CUnicodeString path = archive.ReadString();
-            const TObj::CArray<TObj::CRect> rects = readRects(archive);
+            const TObj::CArray<TObj::CRect> rects = ReadRects(archive);
             const int instanceCount = archive.ReadSmallValue();
             archive.CheckCount(instanceCount, 4);
             TObj::CArray<int> instances;
@@ -265,7 +249,7 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
                     archive >> property.Name >> property.Value;
                     extras.Properties.Add(property);
                 }
-                extras.SearchArea = readRects(archive);
+                extras.SearchArea = ReadRects(archive);
             }
             TObj::CPtr<Image::IRegion> region = newRegion();
             region->SetRects(rects);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "teppaobj/CException.h"
+
 using namespace MorvathStudio;
 using namespace MorvathStudio::Matching;
 
@@ -27,6 +29,8 @@ TEST(SearchGeometry, RelationBounds)
     for (const auto& c : cases)
         EXPECT_EQ(RelationBound(r, c.Type, c.Part, c.Offset), c.Expected) << c.Type << "/" << c.Part << "/" << c.Offset;
     EXPECT_EQ(RelationBound(TObj::CRect(0, 0, 10, INT_MAX - 5), RT_Below, RP_Whole, 10), INT_MAX);
+    // The centre of a box at the far edge of the coordinates does not overflow.
+    EXPECT_EQ(RelationBound(TObj::CRect(INT_MAX - 1, 0, INT_MAX, 0), RT_RightOf, RP_XCenter, 0), INT_MAX - 1);
 }
 
 TEST(SearchGeometry, RelationsTightenOneSideEach)
@@ -61,6 +65,10 @@ TEST(SearchGeometry, RelationsTightenOneSideEach)
     leftOfLeft.Type = RT_LeftOf;
     leftOfLeft.Offset = 0;
     EXPECT_TRUE(ApplyRelation(ApplyRelation(page, label, rightOf), label, leftOfLeft).IsRectEmpty());
+    // A relation of no known type is a fault in the layout, not an open side.
+    CRelation unknown = rightOf;
+    unknown.Type = 4;
+    EXPECT_THROW(ApplyRelation(page, label, unknown), TObj::CInternalException);
     // Once found, a relation holds within the slack.
     EXPECT_TRUE(RelationHolds(TObj::CRect(605, 400, 700, 450), label, rightOf, 10));
     EXPECT_FALSE(RelationHolds(TObj::CRect(560, 400, 700, 450), label, rightOf, 10));
@@ -87,6 +95,11 @@ TEST(SearchGeometry, AbsoluteAreasByPageSet)
     CAbsoluteSearchArea odd;
     odd.PageSet = PS_Odd;
     EXPECT_TRUE(AbsoluteAreasOnPage({odd}, 12, 11, 13, page).empty());
+    // A rectangle wholly off the page adds nothing to the union.
+    CAbsoluteSearchArea offPage;
+    offPage.PageSet = PS_All;
+    offPage.Rects.Add(TObj::CRect(1200, 0, 1500, 300));
+    EXPECT_TRUE(AbsoluteAreasOnPage({offPage}, 11, 11, 13, page).empty());
 }
 
 TEST(SearchGeometry, BoxesLieInAreasByCentreAndHalf)

@@ -1,7 +1,8 @@
 #pragma once
 // Geometry of search areas in dots: regions as unions of rectangles, the bound a relation puts
 // on one side of an element's search area, and the search area an element's settings give.
-// Pure functions: the layout language and its tests use them, and so can the matcher.
+// Pure functions shared by the matcher and the layout language, so that both read a trained
+// offset and a page set the same way.
 #include "MorvathStudio/LayoutRecords.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CRect.h"
