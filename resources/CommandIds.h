@@ -132,3 +132,17 @@ inline constexpr unsigned IDC_NEW_PROJECT_FOLDER = 1302;
 inline constexpr unsigned IDC_NEW_PROJECT_BROWSE = 1303;
 inline constexpr unsigned IDC_NEW_PROJECT_NAME = 1304;
 inline constexpr unsigned IDC_SAVE_COPY_DONT_COPY_IMAGES = 1301;
+
+// Controls of the page, image and project property pages.
+inline constexpr unsigned IDC_PROPERTIES_COMMENT = 1101;
+inline constexpr unsigned IDC_PAGE_BATCH_PATH = 1216;
+inline constexpr unsigned IDC_PAGE_SOURCE_PATH = 1217;
+inline constexpr unsigned IDC_PAGE_NUMBERS = 1219;
+inline constexpr unsigned IDC_PAGE_ERROR = 1008;
+inline constexpr unsigned IDC_PAGE_REFERENCE = 1553;
+inline constexpr unsigned IDC_IMAGE_SIZE = 1046;
+inline constexpr unsigned IDC_IMAGE_RESOLUTION = 1048;
+inline constexpr unsigned IDC_IMAGE_SOURCE = 1405;
+inline constexpr unsigned IDC_PROJECT_DESCRIPTION = 1050;
+inline constexpr unsigned IDC_PROJECT_DETAILS = 1216;
+inline constexpr unsigned IDC_PROJECT_BATCH_PATH = 1218;

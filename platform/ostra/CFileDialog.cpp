@@ -89,6 +89,9 @@ public:
             case CFileDialog::CExtra::Check: {
                 wxFileDialogCheckBox* box = customizer.AddCheckBox(ToWx(extra.text));
                 box->SetValue(extra.checked);
+                // Followed as it is clicked, so that its state is known after Cancel too.
+                CFileDialog::CExtra* kept = &extra;
+                box->Bind(wxEVT_CHECKBOX, [kept](wxCommandEvent& e) { kept->checked = e.IsChecked(); });
                 m_checks[extra.id] = box;
                 break;
             }

@@ -71,6 +71,7 @@ public:
     void AddPushButton(UINT id, const TObj::CUnicodeString& text);
     void AddCheckButton(UINT id, const TObj::CUnicodeString& text, bool checked);
     bool SetExtensionTemplate(const char* templateKey);
+    // The check box's state: as the user left it, after OK and after Cancel alike.
     bool GetCheckButtonState(UINT id) const;
     void SetCheckButtonState(UINT id, bool checked);
     TObj::CUnicodeString GetControlText(UINT id) const;

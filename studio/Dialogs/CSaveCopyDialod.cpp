@@ -9,7 +9,6 @@ using namespace Ostra;
 
 namespace {
 
-
 // Flags of the studio's save dialogs.
 constexpr DWORD SaveFlags = 0x880004;
 
@@ -27,9 +26,8 @@ CSaveCopyDialod::CSaveCopyDialod(CFileDialogContext* context, CWindow* parent)
 int CSaveCopyDialod::DoModal()
 {
     const int answer = CFileDialog::DoModal();
-    if (answer == IDOK) {
-        m_dontCopyImages = GetCheckButtonState(IDC_SAVE_COPY_DONT_COPY_IMAGES);
-        dontCopyImagesSetup().Set(m_dontCopyImages);
-    }
+    // The box is remembered however the dialog ended.
+    m_dontCopyImages = GetCheckButtonState(IDC_SAVE_COPY_DONT_COPY_IMAGES);
+    dontCopyImagesSetup().Set(m_dontCopyImages);
     return answer;
 }

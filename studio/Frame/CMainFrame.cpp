@@ -89,7 +89,7 @@ const CPruneRule PruneRules[] = {
 
 // Commands that are enabled whatever the studio's state but whose windows the studio does not
 // have yet: they say so when chosen instead of being greyed.
-const UINT NotYetBuiltCommands[] = {ID_OPTIONS, ID_FUZZY_EDITOR, ID_LOAD_FROM_TEXT, ID_EXPORT_CLASSES};
+const UINT NotYetBuiltCommands[] = {ID_OPTIONS, ID_FUZZY_EDITOR, ID_EXPORT_CLASSES};
 // Commands that need an open project (or training mode, which needs one): disabled while none is.
 const UINT ProjectCommands[] = {ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
     ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
@@ -124,6 +124,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_SAVE_PROJECT, &CMainFrame::OnSaveProject)
     ON_COMMAND(ID_SAVE_COPY, &CMainFrame::OnSaveCopy)
     ON_COMMAND(ID_PROJECT_PROPERTIES, &CMainFrame::OnProjectProperties)
+    ON_COMMAND(ID_LOAD_FROM_TEXT, &CMainFrame::OnLoadFromText)
     ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT_WITHOUT_ASKING, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_SAVE_PROJECT, &CMainFrame::OnUpdateProjectCommand)

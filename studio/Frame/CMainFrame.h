@@ -159,6 +159,13 @@ public:
     static Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout);
     // The open dialog's context: every kind of project.
     static Ostra::CFileDialogContext& GetAllProjectsFileDialogContext();
+    // The layout-description dialog's context: text ("*.txt", filter 1) and, where the settings
+    // allow it, exported layouts ("*.bxr", filter 0).
+    static Ostra::CFileDialogContext& GetLayoutDescriptionFileDialogContext();
+    // Loads the layout description in `file` into the open layout project (`filterId` as the
+    // layout-description dialog gives it): the project is saved, closed, loaded into and opened
+    // again. When a step fails, the project is opened again as it was and the failure raised.
+    void LoadTemplateFromFile(const TObj::CUnicodeString& file, int filterId);
 
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
@@ -209,6 +216,7 @@ private:
     void OnSaveProject();
     void OnSaveCopy();
     void OnProjectProperties();
+    void OnLoadFromText();
     void OnUpdateProjectCommand(Ostra::CCmdUI* ui);
     // Takes an opened project's panes down and forgets the project, without the engine's close
     // questions: what a failed open and a close share.

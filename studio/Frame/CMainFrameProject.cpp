@@ -1,6 +1,9 @@
 // The main frame's project and file commands: open, new, close, save and save a copy.
 #include "CommandIds.h"
 #include "Dialogs/CCreateNewProjectDialog.h"
+#include "Dialogs/CImageProperties.h"
+#include "Dialogs/CPageProperties.h"
+#include "Dialogs/CProjectProperties.h"
 #include "Dialogs/CSaveCopyDialod.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/CMainSplitter.h"
@@ -12,6 +15,7 @@
 #include "Views/CImageView.h"
 #include "ostra/CCmdUI.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CFile.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
 #include "teppaobj/WinDefs.h"
@@ -31,15 +35,44 @@ CFileDialogContext makeContext(const char* textKey, const char16_t* pattern, con
     return context;
 }
 
-// The frame closes the page sheets before the batch deletes or moves pages.
+// The frame closes the page sheets before the batch deletes or moves pages: the sheets of rows
+// and of opened pages alike hold rows and would write comments to pages that are gone.
 class CFrameBatchHost : public IBatchHost {
 public:
     void ClosePagePropertySheets() override
     {
-        if (CMainFrame* frame = GetMainFrame()) frame->ClosePropertySheetsOf<CPageItem>();
+        if (CMainFrame* frame = GetMainFrame()) {
+            frame->ClosePropertySheetsOf<CPageItem>();
+            frame->ClosePropertySheetsOf<CPage>();
+        }
     }
 };
 CFrameBatchHost frameBatchHost;
+
+// The pages of the page sheets, and the rows selected in the batch view they edit.
+class CFramePagePropertyPages : public IPagePropertyPagesMaker {
+public:
+    void AddPageProperties(CPointerArray<CPropertyPage>& pages, CPointerArray<CPresentationHolder>& holders) override
+    {
+        pages.Add(new CPageProperties(holders));
+    }
+    void AddImageProperties(CPointerArray<CPropertyPage>& pages, Image::IImageInfo* info) override
+    {
+        pages.Add(new CImageProperties(info));
+    }
+    std::vector<CPageItem*> GetSelectedRows() const override
+    {
+        CMainFrame* frame = GetMainFrame();
+        CBatchView* view = frame ? frame->GetBatchView() : nullptr;
+        return view && view->GetSafeHwnd() ? view->GetSelectedRows() : std::vector<CPageItem*>();
+    }
+};
+CFramePagePropertyPages framePagePropertyPages;
+
+void makeProjectPages(CProject* project, CPointerArray<CPropertyPage>& pages)
+{
+    pages.Add(new CProjectProperties(project->GetEngineProject()));
+}
 
 } // namespace
 
@@ -48,6 +81,18 @@ CFileDialogContext& CMainFrame::GetProjectFileDialogContext(bool layout)
     static CFileDialogContext layouts = makeContext("MSG_SH_KVT_PRAXEL_PROJECT_FILES", u"*.zqm", u".zqm");
     static CFileDialogContext classifiers = makeContext("MSG_SH_KVT_CLASSIFIER_PROJECT_FILES", u"*.wvk", u".wvk");
     return layout ? layouts : classifiers;
+}
+
+CFileDialogContext& CMainFrame::GetLayoutDescriptionFileDialogContext()
+{
+    static CFileDialogContext descriptions = [] {
+        // Whether an exported layout is offered is read once per process.
+        CFileDialogContext context;
+        if (CShellSettings::IsImportFromBxrAllowed()) context.AddFormat({0, CMessage("MSG_SH_BXR_FILES_FILTER").UnicodeStr(), u"*.bxr", u"bxr"});
+        context.AddFormat({1, CMessage("MSG_SH_TEXT_TEMPLATE").UnicodeStr(), u"*.txt", u"txt"});
+        return context;
+    }();
+    return descriptions;
 }
 
 CFileDialogContext& CMainFrame::GetAllProjectsFileDialogContext()
@@ -92,6 +137,8 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         SetProjectKind(kind);
         CreateMainSplitter(kind);
         SetBatchHost(&frameBatchHost);
+        SetPagePropertyPagesMaker(&framePagePropertyPages);
+        SetProjectPagesFactory(&makeProjectPages);
         m_project->GetBatch()->AttachView(GetBatchView());
         if (m_project->GetBatch()->GetPageItemCount() > 0) ShowImageView(true);
         if (CImageView* view = GetImageView(); view && view->GetSafeHwnd()) view->ShowBatch(*m_project->GetBatch());
@@ -202,6 +249,77 @@ void CMainFrame::OnSaveCopy()
     if (dialog.DoModal() != IDOK) return;
     CBatchProcess process(CMessage("MSG_SH_SAVING_COPY_OF_PROJECT").UnicodeStr(), TBatchProcessKind::Plain);
     m_project->SaveCopy(dialog.GetPathName(), !dialog.IsDontCopyImages());
+}
+
+void CMainFrame::OnLoadFromText()
+{
+    if (!m_project || !m_project->GetEngineProject()->GetTemplate() || !CShellSettings::IsLoadPraxelFromTextAllowed()) return;
+    CFileDialog dialog(true, OpenFlags, &GetLayoutDescriptionFileDialogContext(), this,
+        CMessage("MSG_SH_LOAD_TEMPLATE_FROM_TEXT").UnicodeStr());
+    if (dialog.DoModal() != IDOK) return;
+    LoadTemplateFromFile(dialog.GetPathName(), dialog.GetSelectedFormatId());
+}
+
+void CMainFrame::LoadTemplateFromFile(const CUnicodeString& file, int filterId)
+{
+    TOBJ_PRESUME(m_project && m_project->GetEngineProject()->GetTemplate());
+    m_project->Save();
+    const bool replace = ShowMessage(CMessage("MSG_SH_REPLACE_BLOCKS").UnicodeStr(), MB_YESNO) == IDYES;
+    // The engine project is loaded into while the studio has it closed, then opened again as
+    // any project is.
+    CPtr<MorvathStudio::IProject> engine(m_project->GetEngineProject());
+    const CUnicodeString path = engine->GetFilePath();
+    CloseProject(true);
+    CArray<CPtr<MorvathStudio::IError>> warnings;
+    try {
+        CArray<CPtr<MorvathStudio::IError>> openErrors;
+        engine->Open(path, openErrors);
+        if (!engine->IsOpen()) GenerateCheck(CError("ERR_SH_CAN_NOT_OPEN_PROJECT"), path);
+        CArray<CPtr<MorvathStudio::IError>> errors;
+        if (filterId == 1)
+            engine->GetTemplate()->LoadFromText(CFile::ReadText(file), replace, errors);
+        else if (filterId == 0 && CShellSettings::IsImportFromBxrAllowed())
+            engine->GetTemplate()->LoadFromExportFile(file, errors);
+        CUnicodeString faults;
+        for (int i = 0; i < errors.Size(); i++) {
+            if (errors[i]->GetSeverity() != MorvathStudio::ES_Error) {
+                warnings.Add(errors[i]);
+                continue;
+            }
+            if (!faults.IsEmpty()) faults += u"\n";
+            faults += errors[i]->GetText();
+        }
+        // A faulty description has changed nothing; it is reported like any other failure.
+        if (!faults.IsEmpty()) GenerateCheck(CError("ERR_SH_CANT_LOAD_TEMPLATE_FROM_TEXT"), file, faults);
+        engine->Save();
+    } catch (const CUserException&) {
+        throw;
+    } catch (const CException&) {
+        // The project comes back as it was saved; the engine project opened on the way is closed
+        // first, so that nothing holds the file beside the reopened project.
+        if (engine->IsOpen()) {
+            try {
+                engine->Close(0);
+            } catch (const CException& e) {
+                Warning(e);
+            }
+        }
+        engine.Release();
+        try {
+            OpenProject(path, false, true);
+        } catch (const CException& e) {
+            Warning(e);
+        }
+        throw;
+    }
+    engine->Close(0);
+    engine.Release();
+    OpenProject(path, false, true);
+    if (!warnings.IsEmpty()) {
+        CUnicodeString text = CMessage("MSG_SH_TEMPLATE_LOADED_WITH_WARNINGS").UnicodeStr();
+        for (int i = 0; i < warnings.Size(); i++) text += u"\n" + warnings[i]->GetText();
+        ShowMessage(text, MB_ICONINFORMATION);
+    }
 }
 
 void CMainFrame::OnProjectProperties()

@@ -20,7 +20,23 @@ public:
     void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>& pages) override;
     void FillPropertyList(CPropertyRowList& rows) override;
 
+    // The information object of the page's image, null when the page has no image.
+    Image::IImageInfo* GetImageInfo() const;
+
 private:
     TObj::CPtr<MorvathStudio::IPage> m_page;
     TObj::CPtr<CPageItem> m_row;
 };
+
+// Texts of a page image's facts, shared by the page's property rows and the image page; each is
+// empty without an information object.
+// Width and height in pixels, "2480x3508".
+TObj::CUnicodeString GetImageSizeText(const Image::IImageInfo* info);
+// One number when both resolutions are equal, else horizontal "x" vertical.
+TObj::CUnicodeString GetImageResolutionText(const Image::IImageInfo* info);
+// The code of the file format the image was read from; 0 when unknown.
+int GetImageSourceFormat(const Image::IImageInfo* info);
+// The scanner the file names and its brightness threshold, as far as the file tells.
+TObj::CUnicodeString GetImageScannerText(const Image::IImageInfo* info);
+// The source file's format, or else the scanner, or a text saying neither is known.
+TObj::CUnicodeString GetImageSourceInfoText(const Image::IImageInfo* info);

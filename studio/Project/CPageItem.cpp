@@ -6,6 +6,7 @@
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatch.h"
+#include "Project/CProject.h"
 #include "Project/CPropertyRowList.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -43,12 +44,12 @@ bool contains(const CArray<CPtr<ITemplateObject>>& objects, const ITemplateObjec
     return false;
 }
 
-TPagePagesFactory pagePagesFactory = nullptr;
+IPagePropertyPagesMaker* pagePagesMaker = nullptr;
 
 } // namespace
 
-void SetPagePagesFactory(TPagePagesFactory factory) { pagePagesFactory = factory; }
-TPagePagesFactory GetPagePagesFactory() { return pagePagesFactory; }
+void SetPagePropertyPagesMaker(IPagePropertyPagesMaker* maker) { pagePagesMaker = maker; }
+IPagePropertyPagesMaker* GetPagePropertyPagesMaker() { return pagePagesMaker; }
 
 CPageItem::CPageItem(IPageItem* item) : m_item(item)
 {
@@ -121,10 +122,29 @@ CUnicodeString CPageItem::GetColumnText(int column, bool classifier) const
     }
 }
 
+void CPageItem::Update()
+{
+    CPropertyPresentation::Update();
+    CBatch* batch = GetCurrentProject() ? GetCurrentProject()->GetBatch() : nullptr;
+    if (IBatchList* list = batch ? batch->GetBatchView() : nullptr) list->UpdateItem(this);
+}
+
 void CPageItem::CreatePropertyPages(CPointerArray<Ostra::CPropertyPage>& pages)
 {
-    // The page sheet is made by the windows part of the studio, which knows the pages' classes.
-    if (TPagePagesFactory factory = GetPagePagesFactory()) factory(this, pages);
+    IPagePropertyPagesMaker* maker = GetPagePropertyPagesMaker();
+    if (maker == nullptr) return;
+    // One page edits every selected page at once, held in batch order. A sheet asked for with
+    // nothing selected (the row lost its selection on the way) edits this row alone.
+    std::vector<CPageItem*> selected = maker->GetSelectedRows();
+    if (selected.empty()) selected.push_back(this);
+    CPointerArray<CPresentationHolder> holders;
+    if (CBatch* batch = GetCurrentProject() ? GetCurrentProject()->GetBatch() : nullptr) {
+        for (int i = 0; i < batch->GetPageItemCount(); i++)
+            if (CPageItem* row = batch->GetPageItem(i); std::find(selected.begin(), selected.end(), row) != selected.end())
+                holders.Add(new CPresentationHolder(row, true));
+    }
+    if (holders.IsEmpty()) holders.Add(new CPresentationHolder(this, true));
+    maker->AddPageProperties(pages, holders);
 }
 
 void CPageItem::FillPropertyList(CPropertyRowList& rows)

@@ -1,9 +1,13 @@
 #pragma once
 // The batch list's row of one engine page item: its icons and column texts, the properties
 // pane's rows of the page, and the comparison of its classes with its reference class.
+#include <vector>
+
+#include "Image/IImage.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
 #include "Project/CPropertyPresentation.h"
+#include "Project/CPropertyRowList.h"
 #include "teppaobj/CArray.h"
 
 class CBatch;
@@ -41,6 +45,8 @@ public:
     // `classifier`: the project's root is a classification tree (results are classes).
     TObj::CUnicodeString GetColumnText(int column, bool classifier = false) const;
 
+    // The base's refresh, then the batch list shows the row's texts and icons again.
+    void Update() override;
     void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>& pages) override;
     void FillPropertyList(CPropertyRowList& rows) override;
     TObj::CUnicodeString GetDescription() const override;
@@ -54,11 +60,22 @@ private:
     TObj::CPtr<MorvathStudio::IPageItem> m_item;
 };
 
-// The page property sheet's pages are window classes: the windows part of the studio gives the
-// routine that makes them for the selected rows (nothing is made before it is given).
-using TPagePagesFactory = void (*)(CPageItem* item, TObj::CPointerArray<Ostra::CPropertyPage>& pages);
-void SetPagePagesFactory(TPagePagesFactory factory);
-TPagePagesFactory GetPagePagesFactory();
+// The page sheets' pages are window classes, and which rows are selected is the batch view's to
+// say: the windows part of the studio gives the object that makes the pages (no page is made
+// before it is given).
+class IPagePropertyPagesMaker {
+public:
+    virtual ~IPagePropertyPagesMaker() = default;
+    // Appends the page of common facts and the comment over the holders, which it takes over.
+    virtual void AddPageProperties(
+        TObj::CPointerArray<Ostra::CPropertyPage>& pages, TObj::CPointerArray<CPresentationHolder>& holders) = 0;
+    // Appends the page of an image's size, resolution and source.
+    virtual void AddImageProperties(TObj::CPointerArray<Ostra::CPropertyPage>& pages, Image::IImageInfo* info) = 0;
+    // The rows selected in the batch view, in any order.
+    virtual std::vector<CPageItem*> GetSelectedRows() const = 0;
+};
+void SetPagePropertyPagesMaker(IPagePropertyPagesMaker* maker);
+IPagePropertyPagesMaker* GetPagePropertyPagesMaker();
 
 // The page-type text of the property rows: unmatched, or the number with header and footer marks.
 TObj::CUnicodeString FormatPageTitle(int number, bool header, bool footer);

@@ -223,6 +223,7 @@ const CFieldBinding* const* bindings(int& count)
 
 const CCacheSetup<bool> AllowLoadPraxelFromText(Frames, u"AllowLoadPraxelFromText", false);
 const CCacheSetup<bool> AllowExportClassesAndText(Frames, u"AllowExportClassesAndText", false);
+const CCacheSetup<bool> AllowImportFromBxrFormat(u"Shell\\Import", u"AllowImportFromBxrFormat", false);
 
 CShellSettings* currentSettings = nullptr;
 
@@ -286,6 +287,7 @@ void CShellSettings::Save() const
 
 bool CShellSettings::IsLoadPraxelFromTextAllowed() { return AllowLoadPraxelFromText.Get(); }
 bool CShellSettings::IsExportClassesAndTextAllowed() { return AllowExportClassesAndText.Get(); }
+bool CShellSettings::IsImportFromBxrAllowed() { return AllowImportFromBxrFormat.Get(); }
 
 void CShellSettings::SetImageFrameSplitRatio(const rational& ratio)
 {

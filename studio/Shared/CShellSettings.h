@@ -35,6 +35,8 @@ public:
     // Settings read on demand, not held by the record.
     static bool IsLoadPraxelFromTextAllowed();
     static bool IsExportClassesAndTextAllowed();
+    // Loading a layout description also accepts an exported layout file.
+    static bool IsImportFromBxrAllowed();
 
     // The split ratios; a ratio outside 0..1 is replaced by the field's default.
     const TObj::rational& GetImageFrameSplitRatio() const { return m_imageFrameSplitRatio; }

@@ -8,6 +8,7 @@
 #include "Project/CBatchProcess.h"
 #include "Project/CProject.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
 #include "teppaobj/WinDefs.h"
 
@@ -135,6 +136,44 @@ TEST_F(ProjectTest, BatchCommandsDoNotNest)
 {
     CBatchOperationGuard running;
     EXPECT_THROW(CBatchOperationGuard(), CUserException);
+}
+
+TEST_F(ProjectTest, ImageFactsAsThePagesShowThem)
+{
+    auto services = CreateEngineObject<Image::IImageServices>(ON_ImageServices);
+    const CUnicodeString scanner = CMessage("MSG_SH_SCANNER_INFO").UnicodeStr();
+    const CUnicodeString brightness = CMessage("MSG_SH_SCAN_BRIGHTNESS").UnicodeStr();
+    const CUnicodeString unknown = CMessage("MSG_SH_SOURCE_INFO_NOT_AVAILABLE").UnicodeStr();
+    const struct {
+        int XResolution, YResolution;
+        int64_t Format; // -2: not set
+        const char16_t* Scanner;
+        int64_t Threshold; // -2: not set
+        const char16_t* Resolution;
+        CUnicodeString ScannerText, SourceInfo;
+    } cases[] = {
+        {300, 300, 9, nullptr, -2, u"300", u"", CMessage("MSG_SH_SOURCE_FILE_TYPE").UnicodeStr() + u"PNG"},
+        {200, 100, -2, u"Flatbed 9", 45, u"200x100", u"Flatbed 9, " + brightness + u"45%", scanner + u"Flatbed 9, " + brightness + u"45%"},
+        // -1 is no threshold; a code too large for 32 bits counts as none.
+        {300, 300, int64_t(1) << 40, nullptr, -1, u"300", u"", unknown},
+        {300, 300, -2, nullptr, 60, u"300", brightness + u"60%", scanner + brightness + u"60%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CUnicodeString(c.Resolution).ToUtf8());
+        CPtr<Image::IImage> image(services->CreateImage(Image::CBitmap(40, 30, 1), c.XResolution, c.YResolution));
+        Image::IImageInfo* info = image->GetInfo();
+        Image::IPropertyContainer* properties = info->GetProperties();
+        properties->RemoveProperty(Image::PROP_SOURCE_FILE_FORMAT);
+        if (c.Format != -2) properties->SetIntProperty(Image::PROP_SOURCE_FILE_FORMAT, c.Format);
+        if (c.Scanner) properties->SetStringProperty(Image::PROP_SCANNER_INFO, c.Scanner);
+        if (c.Threshold != -2) properties->SetIntProperty(Image::PROP_SCAN_THRESHOLD, c.Threshold);
+        EXPECT_EQ(GetImageSizeText(info), CUnicodeString(u"40x30"));
+        EXPECT_EQ(GetImageResolutionText(info), CUnicodeString(c.Resolution));
+        EXPECT_EQ(GetImageScannerText(info), c.ScannerText);
+        EXPECT_EQ(GetImageSourceInfoText(info), c.SourceInfo);
+    }
+    EXPECT_TRUE(GetImageSizeText(nullptr).IsEmpty());
+    EXPECT_TRUE(GetImageSourceInfoText(nullptr).IsEmpty());
 }
 
 TEST(ProjectTexts, FormatNamesAndPaths)
