@@ -1,5 +1,8 @@
 #include "ostra/CDataExchange.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "ostra/CWindow.h"
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
@@ -89,7 +92,17 @@ void DDX_Int(CDataExchange* dx, UINT id, int& value)
     int parsed = 0;
     if (dx->GetStatus() == CDataExchange::Validate) {
         if (text.IsEmpty()) dx->Fail(MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr(), id);
-        if (!text.ToInt(parsed)) dx->Fail(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
+        if (!text.ToInt(parsed)) {
+            // A whole number too large for an int is refused with the range, not taken as another.
+            int64_t wide = 0;
+            const bool digits = text.Find(u'.') < 0 && text.Find(u'e') < 0 && text.Find(u'E') < 0;
+            double magnitude = 0;
+            if (digits && (text.ToInt64(wide) || text.ToDouble(magnitude)))
+                dx->Fail(MSG_OSTRA_VALUE_OUT_OF_RANGE.SubstParam(TObj::CUnicodeString::FromInt(INT_MIN),
+                             TObj::CUnicodeString::FromInt(INT_MAX)),
+                    id);
+            dx->Fail(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
+        }
         return;
     }
     if (text.ToInt(parsed)) value = parsed;

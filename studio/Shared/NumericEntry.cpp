@@ -28,12 +28,39 @@ char16_t infinityLetter(char16_t ch)
     return 0;
 }
 
+// A number as a length is written ("-12.5"), whatever its size: digits with an optional sign
+// and point. The sign is reported in `negative`.
+bool isPlainNumber(const CUnicodeString& source, bool& negative)
+{
+    const CUnicodeString text = source.Trimmed();
+    int digits = 0, points = 0;
+    negative = !text.IsEmpty() && text[0] == u'-';
+    for (int i = negative ? 1 : 0; i < text.Length(); i++) {
+        if (text[i] >= u'0' && text[i] <= u'9') digits++;
+        else if (text[i] == u'.' && ++points == 1) continue;
+        else return false;
+    }
+    return digits > 0;
+}
+
+// A number too large for any length in range: refused with the bounds it broke, never read
+// as some other number. An open side names the largest length there is.
+CUnicodeString beyondRange(const CShellSettings& settings, bool negative, int min, int max)
+{
+    if (!negative && max != INT_MAX && min == INT_MIN) return CMessage(OutOfRangeMax).SubstParam(settings.FormatUserUnits(max, true));
+    if (negative && min != INT_MIN && max == INT_MAX) return CMessage(OutOfRangeMin).SubstParam(settings.FormatUserUnits(min, true));
+    return CMessage(OutOfRange).SubstParam(settings.FormatUserUnits(min, false), settings.FormatUserUnits(max, false));
+}
+
 } // namespace
 
 CUnicodeString CheckUserUnitsText(const CShellSettings& settings, const CUnicodeString& text, int min, int max, int& dots)
 {
     int value = 0;
-    if (!settings.ParseUserUnits(text, value)) return unreadable(text);
+    if (!settings.ParseUserUnits(text, value)) {
+        bool negative = false;
+        return isPlainNumber(text, negative) ? beyondRange(settings, negative, min, max) : unreadable(text);
+    }
     if (value >= min && value <= max) {
         dots = value;
         return {};

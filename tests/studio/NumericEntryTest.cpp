@@ -38,6 +38,13 @@ TEST_F(NumericEntryTest, LengthsOutsideTheirRangeNameTheBoundsThatExist)
     EXPECT_EQ(check("   ", 0, 100), "empty");
     EXPECT_EQ(check("abc", 0, 100), "invalid");
     EXPECT_EQ(check("-Infinity", INT_MIN, 100), "");
+    // Numbers no length can hold are refused with the range, never read as another number.
+    EXPECT_EQ(check("99999999999", INT_MIN, 100), "at most 8.47");
+    EXPECT_EQ(check("-99999999999.5", 0, INT_MAX), "at least 0.00");
+    EXPECT_EQ(check("99999999999", 0, 100), "between 0.00 and 8.47");
+    EXPECT_EQ(check("99999999999", 0, INT_MAX), "between 0.00 and 181820282.11");
+    EXPECT_EQ(check("9999999999999999999999", INT_MIN, INT_MAX), "between -181820282.20 and 181820282.11");
+    EXPECT_EQ(check("1e99", 0, 100), "invalid");
     int dots = 0;
     EXPECT_TRUE(CheckUserUnitsText(settings, u"25.4", 0, INT_MAX, dots).IsEmpty());
     EXPECT_EQ(dots, 300);

@@ -33,7 +33,7 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
 
         // Each bad entry keeps the dialog open with the focus on the control at fault.
         const std::pair<UINT, const char16_t*> bad[] = {
-            {1002, u"twelve"}, {1002, u""}, {1001, u"   "}, {1001, u"a name much longer than twenty"}, {1001, u"quiet"}};
+            {1002, u"twelve"}, {1002, u""}, {1002, u"99999999999"}, {1001, u"   "}, {1001, u"a name much longer than twenty"}, {1001, u"quiet"}};
         for (const auto& [id, value] : bad) {
             d.SetDlgItemText(id, value);
             OstraTest::ClickButton(&d, IDOK);
@@ -56,9 +56,12 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
     EXPECT_EQ(countRect, countRectExpected);
     EXPECT_EQ(filled, (std::vector<TObj::CUnicodeString>{u"Invoices", u"12", u"1", u"2"}));
     EXPECT_TRUE(openAfterFail);
-    EXPECT_EQ(focusAfterFail, (std::vector<UINT>{1002, 1002, 1001, 1001, 1001}));
+    EXPECT_EQ(focusAfterFail, (std::vector<UINT>{1002, 1002, 1002, 1001, 1001, 1001}));
     const std::vector<std::vector<TObj::CUnicodeString>> expectedMessages = {{text("MSG_OSTRA_INVALID_VALUE")},
-        {text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT")}, {text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT")},
+        {text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT")},
+        // Too large for the number it stands for: refused with the range, never wrapped.
+        {TObj::CMessage("MSG_OSTRA_VALUE_OUT_OF_RANGE").SubstParam(u"-2147483648", u"2147483647")},
+        {text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT")},
         {TObj::CMessage("MSG_OSTRA_TEXT_TOO_LONG").SubstParam(u"20")}, {}};
     EXPECT_EQ(messages, expectedMessages);
 
