@@ -60,11 +60,10 @@ public:
     {
         pages.Add(new CImageProperties(info));
     }
-    std::vector<CPageItem*> GetSelectedRows() const override
+    void GetSelectedPages(MorvathStudio::CPageItems& pages) const override
     {
         CMainFrame* frame = GetMainFrame();
-        CBatchView* view = frame ? frame->GetBatchView() : nullptr;
-        return view && view->GetSafeHwnd() ? view->GetSelectedRows() : std::vector<CPageItem*>();
+        if (CBatchView* view = frame ? frame->GetBatchView() : nullptr; view && view->GetSafeHwnd()) view->GetSelectedPages(pages);
     }
 };
 CFramePagePropertyPages framePagePropertyPages;
@@ -130,6 +129,8 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
     }
     CBatchProcess process(CMessage("MSG_SH_OPENING_PROJECT").UnicodeStr(), TBatchProcessKind::Plain,
         CMessage("MSG_SH_OPENING_PROJECT_COMMENT").SubstParam(EscapeAmpersands(path)));
+    SetPagePropertyPagesMaker(&framePagePropertyPages);
+    SetProjectPagesFactory(&makeProjectPages);
     TryOpenProject(path, create, layoutKind);
     try {
         // The engine project is open; from here on a failure must not leave it half shown.
@@ -137,8 +138,6 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         SetProjectKind(kind);
         CreateMainSplitter(kind);
         SetBatchHost(&frameBatchHost);
-        SetPagePropertyPagesMaker(&framePagePropertyPages);
-        SetProjectPagesFactory(&makeProjectPages);
         m_project->GetBatch()->AttachView(GetBatchView());
         if (m_project->GetBatch()->GetPageItemCount() > 0) ShowImageView(true);
         if (CImageView* view = GetImageView(); view && view->GetSafeHwnd()) view->ShowBatch(*m_project->GetBatch());

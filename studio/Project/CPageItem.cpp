@@ -135,13 +135,18 @@ void CPageItem::CreatePropertyPages(CPointerArray<Ostra::CPropertyPage>& pages)
     if (maker == nullptr) return;
     // One page edits every selected page at once, held in batch order. A sheet asked for with
     // nothing selected (the row lost its selection on the way) edits this row alone.
-    std::vector<CPageItem*> selected = maker->GetSelectedRows();
-    if (selected.empty()) selected.push_back(this);
+    CPageItems selected;
+    maker->GetSelectedPages(selected);
     CPointerArray<CPresentationHolder> holders;
     if (CBatch* batch = GetCurrentProject() ? GetCurrentProject()->GetBatch() : nullptr) {
-        for (int i = 0; i < batch->GetPageItemCount(); i++)
-            if (CPageItem* row = batch->GetPageItem(i); std::find(selected.begin(), selected.end(), row) != selected.end())
-                holders.Add(new CPresentationHolder(row, true));
+        for (int i = 0; i < batch->GetPageItemCount(); i++) {
+            CPageItem* row = batch->GetPageItem(i);
+            for (int j = 0; j < selected.Size(); j++)
+                if (selected[j].Ptr() == row->GetEnginePageItem()) {
+                    holders.Add(new CPresentationHolder(row, true));
+                    break;
+                }
+        }
     }
     if (holders.IsEmpty()) holders.Add(new CPresentationHolder(this, true));
     maker->AddPageProperties(pages, holders);

@@ -1,8 +1,6 @@
 #pragma once
 // The batch list's row of one engine page item: its icons and column texts, the properties
 // pane's rows of the page, and the comparison of its classes with its reference class.
-#include <vector>
-
 #include "Image/IImage.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
@@ -71,8 +69,8 @@ public:
         TObj::CPointerArray<Ostra::CPropertyPage>& pages, TObj::CPointerArray<CPresentationHolder>& holders) = 0;
     // Appends the page of an image's size, resolution and source.
     virtual void AddImageProperties(TObj::CPointerArray<Ostra::CPropertyPage>& pages, Image::IImageInfo* info) = 0;
-    // The rows selected in the batch view, in any order.
-    virtual std::vector<CPageItem*> GetSelectedRows() const = 0;
+    // The engine pages of the rows selected in the batch view, in any order.
+    virtual void GetSelectedPages(MorvathStudio::CPageItems& pages) const = 0;
 };
 void SetPagePropertyPagesMaker(IPagePropertyPagesMaker* maker);
 IPagePropertyPagesMaker* GetPagePropertyPagesMaker();

@@ -125,6 +125,11 @@ std::vector<CPageItem*> CBatchView::GetRowsInViewOrder() const
     return rows;
 }
 
+void CBatchView::GetSelectedPages(MorvathStudio::CPageItems& pages) const
+{
+    for (CPageItem* row : GetSelectedRows()) pages.Add(row->GetEnginePageItem());
+}
+
 std::vector<CPageItem*> CBatchView::GetSelectedRows() const
 {
     std::vector<CPageItem*> rows;

@@ -29,6 +29,8 @@ public:
     Ostra::CListCtrl& GetList() { return m_list; }
     // The rows selected in the list, in list order.
     std::vector<CPageItem*> GetSelectedRows() const;
+    // The engine pages of the selected rows, in display order.
+    void GetSelectedPages(MorvathStudio::CPageItems& pages) const;
 
     void OnSize(Ostra::UINT type, int cx, int cy);
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
