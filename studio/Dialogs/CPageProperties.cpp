@@ -48,6 +48,7 @@ CPageItem* CPageProperties::GetPage(int index) const { return static_cast<CPageI
 bool CPageProperties::OnInitDialog()
 {
     m_filling = true;
+    m_commentEdit.SubclassDlgItem(IDC_PROPERTIES_COMMENT, this);
     IPageItem* first = GetPage(0)->GetEnginePageItem();
     const IBatch* batch = first->GetBatch();
     SetDlgItemText(IDC_PAGE_BATCH_PATH, batch ? batch->GetPath() : CUnicodeString());
@@ -67,9 +68,18 @@ bool CPageProperties::OnInitDialog()
         SetDlgItemText(IDC_PAGE_REFERENCE, same ? name : CUnicodeString());
     }
     m_comment = commonValue(*this, [](IPageItem* item) { return item->GetComment(); });
-    const bool result = CPropertyPage::OnInitDialog();
+    CPropertyPage::OnInitDialog();
     m_filling = false;
-    return result;
+    focusComment();
+    return false;
+}
+
+void CPageProperties::focusComment()
+{
+    // The comment is what this page edits: it takes the focus with its text selected.
+    if (!m_commentEdit.GetSafeHwnd()) return;
+    GotoDlgCtrl(&m_commentEdit);
+    m_commentEdit.SetSel(0, -1);
 }
 
 void CPageProperties::DoDataExchange(CDataExchange* dx)
@@ -83,11 +93,7 @@ void CPageProperties::DoDataExchange(CDataExchange* dx)
 bool CPageProperties::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive()) return false;
-    // The comment is what this page edits: it takes the focus with its text selected.
-    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(IDC_PROPERTIES_COMMENT))) {
-        GotoDlgCtrl(edit);
-        edit->SetSel(0, -1);
-    }
+    focusComment();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // is shown, what differs stays empty, and an applied comment goes to every page at once.
 #include "Project/CPageItem.h"
 #include "Project/CPropertyRowList.h"
+#include "ostra/CEdit.h"
 #include "ostra/CPropertyPage.h"
 
 class CPageProperties : public Ostra::CPropertyPage {
@@ -24,8 +25,11 @@ public:
     void OnCommentChanged();
 
 private:
+    void focusComment();
+
     TObj::CUnicodeString m_comment;
     TObj::CPointerArray<CPresentationHolder> m_pages;
+    Ostra::CEdit m_commentEdit;
     // Set while the page writes its own controls, whose change notes are no edit of the user's.
     bool m_filling = false;
 };

@@ -101,10 +101,14 @@ TEST_F(ProjectSheetsTest, PageSheetShowsWhatTheSelectedPagesShareAndAppliesTheCo
     EXPECT_EQ(general->GetDlgItemText(IDC_PAGE_SOURCE_PATH), CMessage("MSG_SH_SOURCE_OF_SEVERAL_PAGES").UnicodeStr());
     EXPECT_EQ(general->GetDlgItemText(IDC_PAGE_REFERENCE), CMessage("MSG_SH_NO_REFERENCE").UnicodeStr());
     EXPECT_FALSE(general->IsModified()) << "filling the page is no edit";
+    // The comment, which is what the page edits, has the focus.
+    CWindow* focus = CWindow::GetFocus();
+    EXPECT_EQ(focus ? focus->GetDlgCtrlId() : 0u, IDC_PROPERTIES_COMMENT);
 
     general->SetDlgItemText(IDC_PROPERTIES_COMMENT, u"  Seen twice ");
     OstraTest::ProcessEvents();
     EXPECT_TRUE(general->IsModified());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-properties").empty());
     sheet->PressButton(IDOK);
     OstraTest::ProcessEvents();
     EXPECT_EQ(frame->GetPropertySheets().GetOpenPropertySheetCount(), 0);
