@@ -13,6 +13,7 @@
 #include "Dialogs/CPageProperties.h"
 #include "Dialogs/CProjectProperties.h"
 #include "MainFrameFixture.h"
+#include "MorvathStudio/ITemplateObject.h"
 #include "Views/CBatchView.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -121,18 +122,30 @@ TEST_F(ProjectSheetsTest, PageSheetShowsWhatTheSelectedPagesShareAndAppliesTheCo
     }
 
     // The rows are held in batch order, whatever order they were selected in; a row whose
-    // sheet is asked for with nothing selected is edited alone.
+    // sheet is asked for with nothing selected is edited alone. The reference name shows only
+    // when the first page has one and every page has the same.
+    MorvathStudio::ITemplateObject* alternative = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0);
+    ASSERT_NE(alternative, nullptr);
+    MorvathStudio::CPageItems lastTwo;
+    lastTwo.Add(Item(1));
+    lastTwo.Add(Item(2));
+    Batch()->GetEngineBatch()->SetReferenceObject(lastTwo, alternative);
+    const CUnicodeString none = CMessage("MSG_SH_NO_REFERENCE").UnicodeStr();
     const struct {
         std::initializer_list<int> Selected;
         int Asked;
         const char16_t* Pages;
-    } selections[] = {{{2, 0}, 0, u"1, 3"}, {{}, 2, u"3"}};
+        CUnicodeString Reference;
+    } selections[] = {{{2, 0}, 0, u"1, 3", none}, {{2, 1}, 1, u"2, 3", alternative->GetName()},
+        {{0, 1, 2}, 1, u"1-3", none}, {{}, 2, u"3", alternative->GetName()}};
     for (const auto& s : selections) {
+        SCOPED_TRACE(CUnicodeString(s.Pages).ToUtf8());
         Select(s.Selected);
         sheet = frame->ShowPropertiesDialog(Batch()->GetPageItem(s.Asked));
         general = SheetPage<CPageProperties>(sheet, 0);
         ASSERT_NE(general, nullptr);
         EXPECT_EQ(general->GetDlgItemText(IDC_PAGE_NUMBERS), CUnicodeString(s.Pages));
+        EXPECT_EQ(general->GetDlgItemText(IDC_PAGE_REFERENCE), s.Reference);
         for (int i = 1; i < general->GetPageCount(); i++)
             EXPECT_LT(general->GetPage(i - 1)->GetEnginePageItem()->GetPageNumber(), general->GetPage(i)->GetEnginePageItem()->GetPageNumber());
         sheet->PressButton(IDCANCEL);
