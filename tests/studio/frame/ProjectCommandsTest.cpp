@@ -10,6 +10,7 @@
 #include "Dialogs/CCreateNewProjectDialog.h"
 #include "Frame/CMainSplitter.h"
 #include "MainFrameFixture.h"
+#include "NewProjectThroughDialog.h"
 #include "Views/CBatchView.h"
 #include "teppaobj/CMessage.h"
 
@@ -31,33 +32,11 @@ protected:
         MainFrameFixture::TearDown();
     }
 
-    // Runs the new-project command and fills its dialog; `shot` names a screenshot taken before OK.
     void CreateThroughDialog(const CUnicodeString& folder, const CUnicodeString& name, int kind, const char* shot = nullptr)
     {
-        bool filled = false;
-        int attempts = 0;
-        std::function<void()> fill = [&] {
-            // The dialog is up once its name edit holds the focus.
-            CWindow* focus = CWindow::GetFocus();
-            auto* dialog = focus ? dynamic_cast<CCreateNewProjectDialog*>(focus->GetParent()) : nullptr;
-            if (dialog == nullptr) {
-                if (++attempts < 200) OstraTest::RunSoon(fill);
-                return;
-            }
-            EXPECT_EQ(dialog->GetDlgItemText(IDC_NEW_PROJECT_NAME), CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
-            dialog->SetDlgItemText(IDC_NEW_PROJECT_FOLDER, folder);
-            dialog->SetDlgItemText(IDC_NEW_PROJECT_NAME, name);
-            dialog->GetKindCombo().SetCurSel(kind);
-            if (shot) EXPECT_FALSE(OstraTest::SaveScreenshot(shot).empty());
-            filled = true;
-            const HWND window = dialog->GetSafeHwnd();
-            OstraTest::ClickButton(dialog, IDOK);
-            // A refused creation keeps the dialog open for a correction: the test gives up then.
-            if (CWindow::IsWindow(window)) OstraTest::ClickButton(dialog, IDCANCEL);
-        };
-        OstraTest::RunSoon(fill);
-        OstraTest::ChooseMenuCommand(frame, ID_NEW_PROJECT);
-        ASSERT_TRUE(filled) << "the new-project dialog did not come up with the focus on its name";
+        CreateProjectThroughDialog(frame, folder, name, kind, shot, [](CCreateNewProjectDialog& dialog) {
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_NEW_PROJECT_NAME), CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
+        });
     }
 
     int ShownRows() { return frame->GetBatchView() ? frame->GetBatchView()->GetList().GetItemCount() : -1; }
