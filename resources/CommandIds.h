@@ -131,7 +131,7 @@ inline constexpr unsigned IDC_NEW_PROJECT_TYPE = 1300;
 inline constexpr unsigned IDC_NEW_PROJECT_FOLDER = 1302;
 inline constexpr unsigned IDC_NEW_PROJECT_BROWSE = 1303;
 inline constexpr unsigned IDC_NEW_PROJECT_NAME = 1304;
-inline constexpr unsigned IDC_SAVE_COPY_DONT_COPY_IMAGES = 1301;
+inline constexpr unsigned IDC_SAVE_COPY_DONT_COPY_IMAGES = 1609;
 
 // Controls of the page, image and project property pages.
 inline constexpr unsigned IDC_PROPERTIES_COMMENT = 1101;
