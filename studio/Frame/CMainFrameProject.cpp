@@ -1,4 +1,5 @@
-// The main frame's project and file commands: open, new, close, save and save a copy.
+// The main frame's project and file commands: open, new, close, save, save a copy, load a layout
+// description and the project's properties; and the pages of the page and project sheets.
 #include "CommandIds.h"
 #include "Dialogs/CCreateNewProjectDialog.h"
 #include "Dialogs/CImageProperties.h"
@@ -291,9 +292,7 @@ void CMainFrame::LoadTemplateFromFile(const CUnicodeString& file, int filterId)
         // A faulty description has changed nothing; it is reported like any other failure.
         if (!faults.IsEmpty()) GenerateCheck(CError("ERR_SH_CANT_LOAD_TEMPLATE_FROM_TEXT"), file, faults);
         engine->Save();
-    } catch (const CUserException&) {
-        throw;
-    } catch (const CException&) {
+    } catch (...) {
         // The project comes back as it was saved; the engine project opened on the way is closed
         // first, so that nothing holds the file beside the reopened project.
         if (engine->IsOpen()) {
