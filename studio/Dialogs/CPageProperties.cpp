@@ -43,7 +43,10 @@ CPageProperties::CPageProperties(CPointerArray<CPresentationHolder>& pages) : CP
     }
 }
 
-CPageItem* CPageProperties::GetPage(int index) const { return static_cast<CPageItem*>(m_pages[index]->GetPresentation()); }
+CPageItem* CPageProperties::GetPage(int index) const
+{
+    return static_cast<CPageItem*>(m_pages[index]->GetPresentation());
+}
 
 bool CPageProperties::OnInitDialog()
 {

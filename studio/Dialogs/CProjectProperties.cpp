@@ -12,7 +12,8 @@ BEGIN_MESSAGE_MAP(CProjectProperties, CPropertyPage)
     ON_EN_CHANGE(IDC_PROPERTIES_COMMENT, &CProjectProperties::OnCommentChanged)
 END_MESSAGE_MAP()
 
-CProjectProperties::CProjectProperties(MorvathStudio::IProject* project) : CPropertyPage("IPP_SH_PROJECT"), m_project(project)
+CProjectProperties::CProjectProperties(MorvathStudio::IProject* project)
+    : CPropertyPage("IPP_SH_PROJECT"), m_project(project)
 {
     if (project == nullptr) TOBJ_INTERNAL_ERROR();
 }

@@ -64,7 +64,8 @@ public:
     void GetSelectedPages(MorvathStudio::CPageItems& pages) const override
     {
         CMainFrame* frame = GetMainFrame();
-        if (CBatchView* view = frame ? frame->GetBatchView() : nullptr; view && view->GetSafeHwnd()) view->GetSelectedPages(pages);
+        CBatchView* view = frame ? frame->GetBatchView() : nullptr;
+        if (view && view->GetSafeHwnd()) view->GetSelectedPages(pages);
     }
 };
 CFramePagePropertyPages framePagePropertyPages;
@@ -88,7 +89,8 @@ CFileDialogContext& CMainFrame::GetLayoutDescriptionFileDialogContext()
     static CFileDialogContext descriptions = [] {
         // Whether an exported layout is offered is read once per process.
         CFileDialogContext context;
-        if (CShellSettings::IsImportFromBxrAllowed()) context.AddFormat({0, CMessage("MSG_SH_BXR_FILES_FILTER").UnicodeStr(), u"*.bxr", u"bxr"});
+        if (CShellSettings::IsImportFromBxrAllowed())
+            context.AddFormat({0, CMessage("MSG_SH_BXR_FILES_FILTER").UnicodeStr(), u"*.bxr", u"bxr"});
         context.AddFormat({1, CMessage("MSG_SH_TEXT_TEMPLATE").UnicodeStr(), u"*.txt", u"txt"});
         return context;
     }();
@@ -253,7 +255,8 @@ void CMainFrame::OnSaveCopy()
 
 void CMainFrame::OnLoadFromText()
 {
-    if (!m_project || !m_project->GetEngineProject()->GetTemplate() || !CShellSettings::IsLoadPraxelFromTextAllowed()) return;
+    if (!m_project || !m_project->GetEngineProject()->GetTemplate() || !CShellSettings::IsLoadPraxelFromTextAllowed())
+        return;
     CFileDialog dialog(true, OpenFlags, &GetLayoutDescriptionFileDialogContext(), this,
         CMessage("MSG_SH_LOAD_TEMPLATE_FROM_TEXT").UnicodeStr());
     if (dialog.DoModal() != IDOK) return;

@@ -62,9 +62,11 @@ void CPage::FillPropertyList(CPropertyRowList& rows)
             GetImageResolutionText(info) + u" " + CMessage("MSG_SH_PROPERTY_DPI").UnicodeStr(),
             CMessage("MSG_SH_PROPERTY_RESOLUTION_HINT"));
         if (const CUnicodeString format = GetSourceFormatName(GetImageSourceFormat(info)); !format.IsEmpty())
-            rows.AddStringProperty(CMessage("MSG_SH_PROPERTY_IMAGE_TYPE"), format, CMessage("MSG_SH_PROPERTY_IMAGETYPE_HINT"));
+            rows.AddStringProperty(
+                CMessage("MSG_SH_PROPERTY_IMAGE_TYPE"), format, CMessage("MSG_SH_PROPERTY_IMAGETYPE_HINT"));
         if (const CUnicodeString scanner = GetImageScannerText(info); !scanner.IsEmpty())
-            rows.AddStringProperty(CMessage("MSG_SH_PROPERTY_SCANNER_INFO"), scanner, CMessage("MSG_SH_PROPERTY_SCANNERINFO_HINT"));
+            rows.AddStringProperty(
+                CMessage("MSG_SH_PROPERTY_SCANNER_INFO"), scanner, CMessage("MSG_SH_PROPERTY_SCANNERINFO_HINT"));
     }
     rows.Title = CMessage("MSG_SH_PROPERTY_PAGE_TYPENAME").UnicodeStr();
 }
