@@ -7,6 +7,7 @@
 #include "StudioProjectSupport.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CProject.h"
+#include "Project/CPropertyRowList.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
@@ -136,6 +137,25 @@ TEST_F(ProjectTest, BatchCommandsDoNotNest)
 {
     CBatchOperationGuard running;
     EXPECT_THROW(CBatchOperationGuard(), CUserException);
+}
+
+TEST_F(ProjectTest, AnOpenedPageListsItsImageFacts)
+{
+    CProject project;
+    project.Open(MakeProject("one.zqm", 1), false, true, nullptr);
+    CPage* page = project.GetBatch()->GetPageObject(project.GetBatch()->GetPageItem(0)->GetEnginePageItem());
+    CPropertyRowList rows;
+    page->FillPropertyList(rows);
+    const auto text = [](const char* key) { return CMessage(key).UnicodeStr(); };
+    ASSERT_EQ(rows.Size(), 4);
+    EXPECT_EQ(rows[0].Name, text("MSG_SH_SOURCE_IMAGE_PATH"));
+    EXPECT_NE(rows[0].Value.Find(u"Page0.PNG"), -1);
+    EXPECT_EQ(rows[1].Value, u"40x30 " + text("MSG_SH_PROPERTY_PIXELS"));
+    EXPECT_EQ(rows[2].Value, u"300 " + text("MSG_SH_PROPERTY_DPI"));
+    EXPECT_EQ(rows[3].Name, text("MSG_SH_PROPERTY_IMAGE_TYPE"));
+    EXPECT_EQ(rows[3].Value, CUnicodeString(u"PNG"));
+    EXPECT_EQ(rows.Title, text("MSG_SH_PROPERTY_PAGE_TYPENAME"));
+    project.Close(nullptr);
 }
 
 TEST_F(ProjectTest, ImageFactsAsThePagesShowThem)
