@@ -21,6 +21,7 @@
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
 #include "MorvathStudio/LayoutRecords.h"
+#include "LogoSearch.h"
 #include "SearchGeometry.h"
 #include "TableSearch.h"
 #include "TextSearch.h"
@@ -174,11 +175,19 @@ struct CLayoutMatcher::TImpl {
     std::map<std::pair<const IElement*, int>, std::vector<TCandidate>> Cache;
     std::map<const ICodeSectionSupport*, TObj::CPtr<ILayoutProgram>> Programs;
     int AlternativeIndex = 0;
+    std::unique_ptr<CLogoSearch> Logos;
 
     void report(const std::u16string& text)
     {
         if (Reported.insert(text).second && Report)
             Report->Message(text);
+    }
+
+    CLogoSearch& logoSearch()
+    {
+        if (!Logos)
+            Logos = std::make_unique<CLogoSearch>(Layout, [this](const std::u16string& t) { report(t); });
+        return *Logos;
     }
 
     void checkContinue()
@@ -388,6 +397,10 @@ struct CLayoutMatcher::TImpl {
             });
             break;
         }
+        case ET_Logo:
+            for (const CLogoCandidate& logo : logoSearch().Find(e, pc, std::max(1, e->GetMaxHypothesesCount())))
+                found.push_back({pc.PageNumber, logo.Box, logo.Quality, {{u"Value", logo.Name}}, {}});
+            break;
         case ET_Barcode: {
             auto* b = dynamic_cast<IBarcodeElement*>(e);
             for (const CFoundBarcode& code : pc.Barcodes)
@@ -869,7 +882,7 @@ struct CLayoutMatcher::TImpl {
         const ITemplateObject* self = asObject(e);
         const int type = e->GetElementType();
         static const int searchable[] = {ET_StaticText, ET_LetterChain, ET_TextChain, ET_Separator, ET_Barcode, ET_Date, ET_Currency,
-            ET_Telephone, ET_Area, ET_Table};
+            ET_Telephone, ET_Area, ET_Table, ET_Logo};
         if (std::find(std::begin(searchable), std::end(searchable), type) == std::end(searchable)) {
             report(text("MSG_MTC_KIND_NOT_SEARCHED", nameOf(self)));
             return {};

@@ -75,6 +75,13 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
         for (const TObj::CUnicodeString& warning : p.Analysis.Warnings)
             report.Message(warning.Str());
         contents.push_back(ContentOf(p.Analysis, p.PageNumber));
+        // Pixels are read only for the searches that need them.
+        if (p.Item)
+            contents.back().ReadImage = [item = p.Item]() -> TObj::CPtr<Image::CBitmap> {
+                Image::IImageHolder* holder = item->GetImageHolder();
+                Image::IImage* image = holder ? holder->GetSourceImage() : nullptr;
+                return image ? image->GetBitmap() : nullptr;
+            };
     }
     std::vector<const CPageContent*> pointers;
     for (const CPageContent& c : contents)

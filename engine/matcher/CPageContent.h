@@ -2,9 +2,11 @@
 // What the matcher sees of one page: words with their boxes, text lines, separators, barcodes
 // and image objects, all in dots (1/300 inch) of the page. Page analysis fills it; tests may
 // fill it by hand.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Image/CBitmap.h"
 #include "teppaobj/CRect.h"
 
 namespace MorvathStudio::Matching {
@@ -48,6 +50,9 @@ struct CPageContent {
     std::vector<CSeparatorLine> Separators;
     std::vector<CFoundBarcode> Barcodes;
     std::vector<CImageObject> ImageObjects;
+    // Reads the page image (pixels at Resolution) for searches that compare pixels (logos);
+    // empty when the page has no image.
+    std::function<TObj::CPtr<Image::CBitmap>()> ReadImage;
 
     // Groups the words into lines when no lines were given: words whose heights overlap by
     // half once the skew is taken out go into one line, ordered left to right.

@@ -309,6 +309,29 @@ bool CTemplate::ImportTemplate(const ITemplate* source, int alternative, CUnicod
     return true;
 }
 
+void CTemplate::Save(TObj::CArchive& archive) const
+{
+    CModelRoot::Save(archive);
+    // Layouts without logos are stored as before the database was kept with them.
+    const bool logos = m_logoDatabase && m_logoDatabase->GetLogoCount() > 0;
+    if (!logos)
+        return;
+    archive.WriteSmallValue(1);
+    m_logoDatabase->Save(archive);
+}
+
+void CTemplate::Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<IError>>& errors)
+{
+    CModelRoot::Load(archive, errors);
+    if (archive.GetRemaining() == 0)
+        return;
+    if (archive.ReadSmallValue() != 1)
+        archive.ThrowBadArchive();
+    TObj::CPtr<ILogoDatabase> database = TObj::CreateObject<ILogoDatabase>(ON_LogoDatabase);
+    database->Load(archive);
+    m_logoDatabase = database;
+}
+
 ILogoDatabase* CTemplate::GetLogoDatabase() const
 {
     // The database lives in its own module; an empty one is made when first asked for.

@@ -46,6 +46,9 @@ public:
     MorvathStudio::IExportObject* GetExportObject() const override;
     bool GetExportWarnings(TObj::CUnicodeString& warnings) const override;
     TObj::CUnicodeString GetTextForm() const override;
+    // The text form, then the logo database when it holds any logo.
+    void Save(TObj::CArchive& archive) const override;
+    void Load(TObj::CArchive& archive, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
     void LoadFromText(const TObj::CUnicodeString& text, bool replace, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
     void LoadFromExportFile(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
     bool ImportTemplate(const MorvathStudio::ITemplate* source, int alternative, TObj::CUnicodeString& message) override;

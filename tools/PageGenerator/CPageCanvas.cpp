@@ -209,6 +209,46 @@ void CPageCanvas::Picture(const TObj::CRect& box)
     note(TItemKind::Picture, box);
 }
 
+void CPageCanvas::Mark(const TObj::CRect& box, const std::string& letter, const std::string& word, bool square)
+{
+    const double h = box.Height();
+    const double stroke = h * 0.1;
+    cairo_save(m_cr);
+    cairo_set_source_rgb(m_cr, 0, 0, 0);
+    cairo_set_line_width(m_cr, stroke);
+    cairo_new_path(m_cr);
+    if (square)
+        cairo_rectangle(m_cr, box.left + stroke / 2, box.top + stroke / 2, h - stroke, h - stroke);
+    else
+        cairo_arc(m_cr, box.left + h / 2, box.top + h / 2, (h - stroke) / 2, 0, 2 * std::numbers::pi);
+    cairo_stroke(m_cr);
+    const double points = h * 0.55 / DotsPerPoint;
+    selectFont("Liberation Sans", points, true);
+    cairo_text_extents_t te;
+    cairo_text_extents(m_cr, letter.c_str(), &te);
+    cairo_move_to(m_cr, box.left + h / 2 - te.x_bearing - te.width / 2, box.top + h / 2 - te.y_bearing - te.height / 2);
+    cairo_show_text(m_cr, letter.c_str());
+    const double wordPoints = h * 0.45 / DotsPerPoint;
+    selectFont("Liberation Sans", wordPoints, true);
+    cairo_text_extents(m_cr, word.c_str(), &te);
+    const double room = box.Width() - h * 1.2;
+    cairo_save(m_cr);
+    cairo_move_to(m_cr, box.left + h * 1.2, box.top + h / 2 - te.y_bearing - te.height / 2);
+    if (te.x_advance > 0) {
+        // The word fills the room beside the frame, so that a mark printed larger is the same
+        // mark, whatever the font's hinting does to the width of its letters.
+        cairo_translate(m_cr, box.left + h * 1.2, 0);
+        cairo_scale(m_cr, room / te.x_advance, 1);
+        cairo_translate(m_cr, -(box.left + h * 1.2), 0);
+        cairo_move_to(m_cr, box.left + h * 1.2, box.top + h / 2 - te.y_bearing - te.height / 2);
+    }
+    cairo_show_text(m_cr, word.c_str());
+    cairo_new_path(m_cr);
+    cairo_restore(m_cr);
+    cairo_restore(m_cr);
+    note(TItemKind::Picture, box);
+}
+
 void CPageCanvas::InvertedText(const TObj::CRect& band, const std::string& text, const std::string& font, double points,
     const std::string& field)
 {

@@ -71,6 +71,10 @@ public:
     void DashedRule(int x, int y, int length, bool vertical, int thickness, int dash, int gap);
     // A photo-like picture (shaded shapes) filling the rectangle.
     void Picture(const TObj::CRect& box);
+    // A company mark filling the rectangle: a thick ring (or a square frame) with `letter` in
+    // it and `word` beside it filling the rest of the width, in bold sans. Marks that differ in one letter or in the frame
+    // look alike.
+    void Mark(const TObj::CRect& box, const std::string& letter, const std::string& word, bool square = false);
     // A black band with white text centred in it; the words are noted as words too.
     void InvertedText(const TObj::CRect& band, const std::string& text, const std::string& font, double points,
         const std::string& field = {});

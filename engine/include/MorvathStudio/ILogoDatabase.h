@@ -2,6 +2,9 @@
 // The logo database of a template: named logos, each with sample images the engine groups into
 // clusters. Created empty by the name "LogoDatabase"; copied with TObj::CopyObject; its file
 // form ("*.kmv") is its archive serialisation.
+#include <vector>
+
+#include "teppaobj/CArchive.h"
 #include "teppaobj/CRect.h"
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/IObject.h"
@@ -44,6 +47,27 @@ public:
     virtual bool IsNameUsed(const TObj::CUnicodeString& name) const = 0;
     virtual ILogo* CreateLogo(const TObj::CUnicodeString& name) = 0;
     virtual void DeleteLogo(ILogo* logo) = 0;
+    // The file form: every count and size read is checked against the bytes that remain; a
+    // damaged form raises a check error naming the archive and what is wrong, and leaves the
+    // database as it was.
+    virtual void Save(TObj::CArchive& archive) const = 0;
+    virtual void Load(TObj::CArchive& archive) = 0;
+};
+
+// Engine-internal: where the matcher finds a logo of the database on a page image.
+struct CLogoFind {
+    TObj::CRect Box;       // pixels of the page image
+    double Quality = 0;    // 0..1: how closely the page resembles the logo's samples there
+};
+
+class ILogoSearch : public virtual TObj::IObject {
+public:
+    // Looks for the logo named `name` on `page` (scanned at `resolution` dots per inch, its text
+    // lines turned by `skewDegrees`, positive when they fall to the right) inside `areas`
+    // (pixels; empty: the whole page). Places where another logo of the database fits better
+    // are left out. Best first, at most `maxCount`; none when the name is unknown.
+    virtual std::vector<CLogoFind> FindLogo(const TObj::CUnicodeString& name, const Image::CBitmap& page, int resolution,
+        double skewDegrees, const std::vector<TObj::CRect>& areas, int maxCount) const = 0;
 };
 
 } // namespace MorvathStudio
