@@ -117,24 +117,31 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
     page.InvertedText(TObj::CRect(1650, 150, 2330, 300), "INVOICE", Sans, 24);
     page.Rule(150, 500, 2180, false, 6);
 
-    page.Text(150, 640, "Bill to:", Sans, 10, true);
-    page.Text(150, 720, data.Customer, Serif, 12, false, "CustomerName");
-    page.Text(150, 790, data.CustomerStreet, Serif, 12, false, "CustomerAddress");
-    page.Text(150, 860, data.CustomerCity, Serif, 12, false, "CustomerAddress");
+    struct CArrangement { int BillTo, Labels, Values, Top, Table, Codes; };
+    static const CArrangement arrangements[] = {
+        {150, 1500, 1900, 640, 1050, 2750},
+        {1500, 150, 560, 660, 1150, 2800},
+        {150, 1400, 1850, 620, 1000, 2700},
+    };
+    const CArrangement& at = arrangements[std::clamp(options.Arrangement, 0, 2)];
+    page.Text(at.BillTo, 640, "Bill to:", Sans, 10, true);
+    page.Text(at.BillTo, 720, data.Customer, Serif, 12, false, "CustomerName");
+    page.Text(at.BillTo, 790, data.CustomerStreet, Serif, 12, false, "CustomerAddress");
+    page.Text(at.BillTo, 860, data.CustomerCity, Serif, 12, false, "CustomerAddress");
 
-    const int labels = 1500, values = 1900;
-    page.Text(labels, 640, "Invoice No:", Sans, 11, true);
-    page.Text(values, 640, number, Sans, 11, false, "InvoiceNumber");
-    page.Text(labels, 720, "Date:", Sans, 11, true);
-    page.Text(values, 720, date, Sans, 11, false, "InvoiceDate");
-    page.Text(labels, 800, "Customer ID:", Sans, 11, true);
-    page.Text(values, 800, numbered("C", 4711 + variant), Sans, 11, false, "CustomerId");
+    const int labels = at.Labels, values = at.Values;
+    page.Text(labels, at.Top, "Invoice No:", Sans, 11, true);
+    page.Text(values, at.Top, number, Sans, 11, false, "InvoiceNumber");
+    page.Text(labels, at.Top + 80, "Date:", Sans, 11, true);
+    page.Text(values, at.Top + 80, date, Sans, 11, false, "InvoiceDate");
+    page.Text(labels, at.Top + 160, "Customer ID:", Sans, 11, true);
+    page.Text(values, at.Top + 160, numbered("C", 4711 + variant), Sans, 11, false, "CustomerId");
 
     // The table: a ruled grid (or bare columns), continued on a second page when it is long.
     const int count = options.Rows > 0 ? options.Rows : 5 + variant % 3;
     const int fitsWithTotals = 12, fitsOnFirst = 21;
     const int first = count <= fitsWithTotals ? count : std::min(count, fitsOnFirst);
-    int bottom = itemTable(page, 1050, 0, first, variant, options.Ruled);
+    int bottom = itemTable(page, at.Table, 0, first, variant, options.Ruled);
     if (first < count) {
         page.Text(150, 3110, "Continued on the next page", Sans, 10, false);
         footer(page);
@@ -161,9 +168,10 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
     last.CheckBox(150, totals + 250, 60, false);
     last.Text(240, totals + 300, "Payment outstanding", Sans, 11);
 
-    last.LinearBarcode(150, 2750, "CODE-128", number, 5, 180);
-    last.LinearBarcode(1000, 2750, "EAN-13", numbered("40", 1234567890 + variant), 5, 180);
-    last.QrCode(1950, 2700, "Invoice " + number + " total " + money(total), 10);
+    const int codes = next ? 2750 : at.Codes;
+    last.LinearBarcode(150, codes, "CODE-128", number, 5, 180);
+    last.LinearBarcode(1000, codes, "EAN-13", numbered("40", 1234567890 + variant), 5, 180);
+    last.QrCode(1950, codes - 50, "Invoice " + number + " total " + money(total), 10);
 
     footer(last);
 }
