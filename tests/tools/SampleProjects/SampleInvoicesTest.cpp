@@ -6,7 +6,13 @@
 #include "AnalysisAdapter.h"
 #include "CLayoutMatcher.h"
 #include "FormLayout/PageAnalysis.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IBox.h"
+#include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IError.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -14,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 using namespace MorvathStudio;
@@ -116,4 +127,47 @@ TEST(SampleInvoices, TheLayoutFindsItsFieldsOnEveryPage)
     }
     // The pages show the fields in more than one arrangement.
     EXPECT_GE(arrangements.size(), 2u);
+}
+
+TEST(SampleInvoices, TheBuiltProjectFindsItsFieldsWhenMatched)
+{
+    // What a new user sees after `make run` and Match: the project the build made, matched
+    // through its batch. It is matched in a copy, so the built one stays as made.
+    const char* bin = std::getenv("PRAXEL_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const std::filesystem::path built = std::filesystem::path(bin).parent_path() / "samples" / "Invoices";
+    ASSERT_TRUE(std::filesystem::exists(built / "Invoices.zqm")) << built;
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() / ("sample-invoices-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(built, copy, std::filesystem::copy_options::recursive);
+
+    TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    project->Open(TObj::CUnicodeString((copy / "Invoices.zqm").string()), errors);
+    ASSERT_TRUE(errors.IsEmpty());
+    IBatch* batch = project->GetBatch();
+    ASSERT_EQ(batch->GetPageItems()->GetCount(), int(SampleInvoices::MakePages().size()));
+    CPageItems pages;
+    for (int n = 1; n <= batch->GetPageItems()->GetCount(); n++)
+        pages.Add(TObj::CPtr<IPageItem>(batch->GetPageItem(n)));
+    batch->Match(pages, project->GetTemplate(), -1, nullptr);
+    for (int n = 1; n <= batch->GetPageItems()->GetCount(); n++) {
+        IPageLayout* layout = batch->GetPage(batch->GetPageItem(n))->GetMatchedLayout();
+        ASSERT_NE(layout, nullptr) << "page " << n;
+        std::set<std::string> withValue;
+        IBoxes* boxes = layout->GetElementBoxes();
+        for (int i = 0; i < boxes->GetSize(); i++) {
+            TObj::CUnicodeString name;
+            boxes->GetAt(i)->GetTemplateObject()->GetFullName(name);
+            if (const TObj::CArray<CBoxProperty>* properties = boxes->GetAt(i)->GetExtraProperties())
+                for (const CBoxProperty& p : *properties)
+                    if (p.Name == u"Value" && !p.Value.IsEmpty())
+                        withValue.insert(name.ToUtf8());
+        }
+        for (const char* field : {"InvoiceNumber", "InvoiceDate", "Items", "Total", "Code"})
+            EXPECT_TRUE(std::any_of(withValue.begin(), withValue.end(), [&](const std::string& n) { return n.find(field) != std::string::npos; }))
+                << field << " on page " << n;
+    }
+    project->Close(0);
+    std::filesystem::remove_all(copy);
 }
