@@ -47,8 +47,9 @@ int main(int argc, char** argv)
         const CUnicodeString samples = FileSystem::MakeFullPath(CUnicodeString(argv[2]));
         registerModules(programFolder);
 
-        // The pages are drawn into a scratch folder; the project keeps its own copies.
-        const CUnicodeString drawn = FileSystem::MergePath(samples, u".pages");
+        // The scans stay beside the project, so that the batch names pages of files that exist;
+        // the project keeps its own copies.
+        const CUnicodeString drawn = FileSystem::MergePath(samples, u"Invoices/Scans");
         FileSystem::CreateDirs(drawn);
         CPtr<Image::IImageServices> images = CreateObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
         Image::IImageFormat* tiff = images->GetImageFormats()->FindByCode(Image::IFF_Tiff);
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
         const std::vector<PageGen::CSamplePage> invoices = SampleInvoices::MakePages();
         for (size_t i = 0; i < invoices.size(); i++) {
             const CUnicodeString path = FileSystem::MergePath(drawn, u"invoice-" + CUnicodeString::FromInt(int64_t(i) + 1) + u".tif");
+            // A scan of an earlier build is replaced, not added to.
+            if (FileSystem::AccessFile(path)) FileSystem::DeleteFile(path);
             CPtr<Image::IImageWriter> writer = tiff->CreateWriter(path);
             writer->WriteImage(images->CreateImage(*invoices[i].Image, invoices[i].Resolution, invoices[i].Resolution));
             writer.Release();
@@ -75,8 +78,6 @@ int main(int argc, char** argv)
         project->Save();
         project->Close(0);
 
-        for (const CUnicodeString& page : pages) FileSystem::DeleteFile(page);
-        FileSystem::RemoveDir(drawn);
         std::printf("MakeSampleProjects: %s with %d pages\n", projectPath.ToUtf8().c_str(), added.Size());
         return 0;
     } catch (const CException& e) {
