@@ -15,6 +15,8 @@
 
 #include "CPageCanvas.h"
 
+#include "engine/matcher/MatchChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,15 +73,10 @@ TObj::CRect toDots(const TObj::CRect& pixels, int resolution)
 // Within 2 mm on every side.
 bool near(const TObj::CRect& a, const TObj::CRect& b)
 {
-    const int slack = 24;
-    return std::abs(a.left - b.left) <= slack && std::abs(a.top - b.top) <= slack && std::abs(a.right - b.right) <= slack &&
-        std::abs(a.bottom - b.bottom) <= slack;
+    return MatcherTest::NearBox(a, b, 2 * MatcherTest::Millimetre);
 }
 
-std::string text(const TObj::CRect& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
-}
+using MatcherTest::BoxText;
 
 } // namespace
 
@@ -110,13 +107,13 @@ TEST(LogoSearch, TheLogoIsFoundAndItsLookAlikesAreNot)
 
         const std::vector<CLogoFind> found = db->FindLogo(u"Northwind", *page, s.Resolution, skew, {}, 5);
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_TRUE(near(toDots(found[0].Box, s.Resolution), printed)) << text(toDots(found[0].Box, s.Resolution)) << " for " << text(printed);
+        EXPECT_TRUE(near(toDots(found[0].Box, s.Resolution), printed)) << BoxText(toDots(found[0].Box, s.Resolution)) << " for " << BoxText(printed);
         EXPECT_GT(found[0].Quality, 0.6);
 
         // The look-alike kept as a logo of its own is found as that one only.
         const std::vector<CLogoFind> other = db->FindLogo(u"Northwood", *page, s.Resolution, skew, {}, 5);
         ASSERT_EQ(other.size(), 1u);
-        EXPECT_TRUE(near(toDots(other[0].Box, s.Resolution), canvas.Truth()[2].Box)) << text(toDots(other[0].Box, s.Resolution));
+        EXPECT_TRUE(near(toDots(other[0].Box, s.Resolution), canvas.Truth()[2].Box)) << BoxText(toDots(other[0].Box, s.Resolution));
     }
 }
 
@@ -176,7 +173,7 @@ TEST(LogoSearch, TheMatcherFindsALogoElement)
     for (const Matching::CMatchedBox& b : result.Boxes)
         if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(element)) {
             found = true;
-            EXPECT_TRUE(near(b.Box, canvas.Truth().front().Box)) << text(b.Box);
+            EXPECT_TRUE(near(b.Box, canvas.Truth().front().Box)) << BoxText(b.Box);
             ASSERT_FALSE(b.Properties.empty());
             EXPECT_EQ(TObj::CUnicodeString(b.Properties[0].Value).ToUtf8(), "Northwind");
         } else {

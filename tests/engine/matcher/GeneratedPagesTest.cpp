@@ -6,6 +6,7 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include "engine/matcher/MatchChecks.h"
 #include "engine/matcher/SampleInvoiceLayout.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +18,9 @@ using namespace MorvathStudio::Matching;
 
 namespace {
 
-class CQuietReport : public IMatchReport {
-public:
-    void Message(const std::u16string&) override {}
-    bool Continue() override { return true; }
-};
-
-// 1 mm in dots.
-const int Millimetre = 12;
-
-bool near(const TObj::CRect& a, const TObj::CRect& b)
-{
-    return std::abs(a.left - b.left) <= Millimetre && std::abs(a.top - b.top) <= Millimetre && std::abs(a.right - b.right) <= Millimetre &&
-        std::abs(a.bottom - b.bottom) <= Millimetre;
-}
-
-} // namespace
-
-namespace {
-
-std::string boxText(const TObj::CRect& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
-}
+using MatcherTest::BoxText;
+using MatcherTest::CQuietReport;
+using MatcherTest::NearBox;
 
 // Matches the sample invoice layout on generated invoices and counts the fields found within a
 // millimetre of where they are printed with a value read. `analysed`: the pages go through the
@@ -76,16 +57,16 @@ void checkInvoices(bool analysed, double noise, std::initializer_list<std::tuple
                         if (p.Name == u"Value")
                             read = p.Value.ToUtf8();
                 }
-            const bool ok = near(box, truth) && !read.empty();
+            const bool ok = NearBox(box, truth) && !read.empty();
             fieldsTotal++;
             fieldsFound += ok;
             if (!ok) {
                 std::string words;
                 for (const CWord& w : content.Words)
                     if (std::abs(w.Box.CenterPoint().y - truth.CenterPoint().y) < 60)
-                        words += " [" + TObj::CUnicodeString(w.Text).ToUtf8() + " " + boxText(w.Box) + "]";
-                ADD_FAILURE() << field << " at " << resolution << " dpi, skew " << skew << ": read \"" << read << "\" at " << boxText(box)
-                              << " for \"" << truthText << "\" at " << boxText(truth) << "; words near:" << words;
+                        words += " [" + TObj::CUnicodeString(w.Text).ToUtf8() + " " + BoxText(w.Box) + "]";
+                ADD_FAILURE() << field << " at " << resolution << " dpi, skew " << skew << ": read \"" << read << "\" at " << BoxText(box)
+                              << " for \"" << truthText << "\" at " << BoxText(truth) << "; words near:" << words;
             }
         }
     }
@@ -209,18 +190,18 @@ TEST(GeneratedPages, LetterPartsFoundOnAnalysedScans)
             ASSERT_FALSE(printed.IsRectEmpty());
             std::string value;
             const TObj::CRect box = foundBox(part.Element, &value);
-            EXPECT_TRUE(near(box, printed)) << dynamic_cast<ITemplateObject*>(part.Element)->GetName().ToUtf8() << " at " << scan.first
+            EXPECT_TRUE(NearBox(box, printed)) << dynamic_cast<ITemplateObject*>(part.Element)->GetName().ToUtf8() << " at " << scan.first
                                             << " dpi: " << box.left << "," << box.top << "," << box.right << "," << box.bottom << " for "
                                             << printed.left << "," << printed.top << "," << printed.right << "," << printed.bottom;
         }
         std::string value;
         for (const auto& [element, field] : {std::make_pair(recipient, "Recipient"), std::make_pair(signature, "Signature")}) {
             const TObj::CRect box = foundBox(element, &value);
-            EXPECT_TRUE(near(box, MatcherTest::TruthBox(page, field))) << field << " at " << scan.first << " dpi: " << boxText(box)
-                                                                       << " for " << boxText(MatcherTest::TruthBox(page, field));
+            EXPECT_TRUE(NearBox(box, MatcherTest::TruthBox(page, field))) << field << " at " << scan.first << " dpi: " << BoxText(box)
+                                                                       << " for " << BoxText(MatcherTest::TruthBox(page, field));
         }
         EXPECT_EQ(std::count(value.begin(), value.end(), '\n'), 1);   // the signature's two lines
-        EXPECT_TRUE(near(foundBox(date, &value), MatcherTest::TruthBox(page, "Date"))) << scan.first;
+        EXPECT_TRUE(NearBox(foundBox(date, &value), MatcherTest::TruthBox(page, "Date"))) << scan.first;
         EXPECT_EQ(value, "2026-03-" + std::to_string(10 + 3 % 18));
     }
 }

@@ -18,6 +18,9 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include "engine/matcher/MatchChecks.h"
+#include "engine/matcher/SampleInvoiceLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -32,38 +35,11 @@ using namespace MorvathStudio::Matching;
 
 namespace {
 
-class CQuietReport : public IMatchReport {
-public:
-    void Message(const std::u16string&) override {}
-    bool Continue() override { return true; }
-};
+using MatcherTest::BoxText;
+using MatcherTest::CQuietReport;
+using MatcherTest::NearBox;
 
-// 1 mm in dots.
-const int Millimetre = 12;
-
-bool near(const TObj::CRect& a, const TObj::CRect& b)
-{
-    return std::abs(a.left - b.left) <= Millimetre && std::abs(a.top - b.top) <= Millimetre && std::abs(a.right - b.right) <= Millimetre &&
-        std::abs(a.bottom - b.bottom) <= Millimetre;
-}
-
-std::string text(const TObj::CRect& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
-}
-
-// The printed box of a field (the union of its words, or the barcode of that symbology) and its
-// text; for the table, the rows printed.
-TObj::CRect printed(const PageGen::CSamplePage& page, const std::string& field, std::string& words)
-{
-    TObj::CRect box;
-    for (const PageGen::CTruthItem& item : page.Truth)
-        if (item.Field == field || (item.Kind == PageGen::TItemKind::Barcode && item.Symbology == field)) {
-            box = box.IsRectEmpty() ? item.Box : (box | item.Box);
-            words += (words.empty() ? "" : " ") + item.Text;
-        }
-    return box;
-}
+using MatcherTest::TruthBox;
 
 } // namespace
 
@@ -90,11 +66,11 @@ TEST(SampleInvoices, TheLayoutFindsItsFieldsOnEveryPage)
                     found = &b;
             if (!found) {
                 std::string words, near;
-                const TObj::CRect truth = printed(page, field, words);
+                const TObj::CRect truth = TruthBox(page, field, &words);
                 for (const CWord& w : content.Words)
                     if (std::abs(w.Box.CenterPoint().y - truth.CenterPoint().y) < 80)
-                        near += " [" + TObj::CUnicodeString(w.Text).ToUtf8() + " " + text(w.Box) + "]";
-                ADD_FAILURE() << field << " not found; printed \"" << words << "\" at " << text(truth) << "; words near:" << near;
+                        near += " [" + TObj::CUnicodeString(w.Text).ToUtf8() + " " + BoxText(w.Box) + "]";
+                ADD_FAILURE() << field << " not found; printed \"" << words << "\" at " << BoxText(truth) << "; words near:" << near;
                 continue;
             }
             std::u16string value, rows;
@@ -111,13 +87,13 @@ TEST(SampleInvoices, TheLayoutFindsItsFieldsOnEveryPage)
                 for (const PageGen::CTruthItem& item : page.Truth)
                     items += item.Field == "ItemAmount";
                 EXPECT_EQ(TObj::CUnicodeString(rows).ToUtf8(), std::to_string(items));
-                EXPECT_LT(found->Box.top, printed(page, "ItemDescription", amounts).top);
-                EXPECT_GT(found->Box.bottom, printed(page, "ItemAmount", amounts).bottom);
+                EXPECT_LT(found->Box.top, TruthBox(page, "ItemDescription", &amounts).top);
+                EXPECT_GT(found->Box.bottom, TruthBox(page, "ItemAmount", &amounts).bottom);
                 continue;
             }
             std::string words;
-            const TObj::CRect truth = printed(page, field, words);
-            EXPECT_TRUE(near(found->Box, truth)) << field << " at " << text(found->Box) << " printed at " << text(truth);
+            const TObj::CRect truth = TruthBox(page, field, &words);
+            EXPECT_TRUE(NearBox(found->Box, truth)) << field << " at " << BoxText(found->Box) << " printed at " << BoxText(truth);
             EXPECT_FALSE(value.empty()) << field;
             if (field == "InvoiceNumber" || field == "CODE-128")
                 EXPECT_EQ(TObj::CUnicodeString(value).ToUtf8(), words) << field;
