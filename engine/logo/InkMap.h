@@ -50,6 +50,8 @@ public:
     // The correlation of `pattern` placed with its top left corner at (x, y); the pattern must
     // lie inside the page.
     double At(const CInkMap& pattern, double patternMean, double patternNorm, int x, int y) const;
+    // The ink of the page in the window of `width` x `height` cells at (x, y).
+    double Ink(int x, int y, int width, int height) const { return windowSum(m_sum, x, y, width, height); }
 
 private:
     CInkMap m_page;

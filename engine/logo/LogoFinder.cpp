@@ -222,11 +222,15 @@ std::vector<CLogoFind> CLogoDatabase::FindLogo(const TObj::CUnicodeString& name,
                 int(std::lround(cluster.HeightInches * scale * coarse)), skewDegrees);
             if (p.Map.Width > map.Width || p.Map.Height > map.Height)
                 continue;
+            const double patternInk = p.Mean * double(p.Map.Ink.size());
             std::vector<CPlace> found;
             for (int y = 0; y + p.Map.Height <= map.Height; y++)
                 for (int x = 0; x + p.Map.Width <= map.Width; x++) {
                     const TObj::CPoint centre = cellBox(span, perPixel, x, y, p).CenterPoint();
                     if (std::none_of(within.begin(), within.end(), [&](const TObj::CRect& r) { return r.PtInRect(centre); }))
+                        continue;
+                    // A place with less than half the logo's ink cannot correlate well.
+                    if (field.Ink(x, y, p.Map.Width, p.Map.Height) < patternInk / 2)
                         continue;
                     const double score = field.At(p.Map, p.Mean, p.Norm, x, y);
                     if (score >= CoarseThreshold)
