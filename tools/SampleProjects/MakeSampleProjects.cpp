@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         project->Create(projectPath, 0);
         MorvathStudio::CPageItems added;
         project->GetBatch()->AddFiles(pages, added, nullptr, nullptr);
-        SampleInvoices::BuildLayout(project->GetTemplate());
+        SampleInvoices::BuildLayout(project->GetTemplate(), invoices.front());
         project->Save();
         project->Close(0);
 

@@ -1,5 +1,9 @@
 #include "SampleInvoices.h"
 
+#include "Image/IImage.h"
+#include "Image/IImageServices.h"
+#include "Image/IRegion.h"
+
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
@@ -8,7 +12,11 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
+#include "MorvathStudio/ILogoDatabase.h"
 #include "MorvathStudio/LayoutRecords.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/ObjectFactory.h"
 
 namespace SampleInvoices {
 
@@ -27,6 +35,22 @@ struct CPageKind {
 const CPageKind Pages[] = {
     {0, 0, 300, 0.4, 0.25}, {1, 1, 300, -0.6, 0.3}, {2, 2, 200, 0.8, 0.2},
     {3, 0, 200, -0.3, 0.35}, {4, 1, 300, 0.7, 0.2}, {5, 2, 300, -0.5, 0.3},
+};
+
+// Where the generator prints the sender's picture, in dots.
+const TObj::CRect SenderPicture(150, 140, 520, 440);
+
+// A page image as the logo database takes samples from it.
+class CPageImage : public Image::IImageHolder {
+public:
+    explicit CPageImage(Image::IImage* image) : m_image(image) {}
+    Image::IImage* GetSourceImage() const override { return m_image; }
+    Image::IImage* GetBlackWhiteImage() const override { return nullptr; }
+    void SetSourceImage(Image::IImage* image) override { m_image = image; }
+    void SetBlackWhiteImage(Image::IImage*) override {}
+
+private:
+    TObj::CPtr<Image::IImage> m_image;
 };
 
 // Code 128 in the barcode element's type mask.
@@ -68,7 +92,7 @@ std::vector<PageGen::CSamplePage> MakePages()
     return pages;
 }
 
-std::map<std::string, IElement*> BuildLayout(ITemplate* layout)
+std::map<std::string, IElement*> BuildLayout(ITemplate* layout, const PageGen::CSamplePage& logoPage)
 {
     auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
     auto label = [&](const char16_t* name, const char16_t* text) {
@@ -120,6 +144,20 @@ std::map<std::string, IElement*> BuildLayout(ITemplate* layout)
     IElement* code = root->CreateSubElement(ET_Barcode, false, u"Code", -1);
     dynamic_cast<IBarcodeElement*>(code)->SetBarcodeType(Code128);
     fields["CODE-128"] = code;
+
+    // The sender's logo, cut from a page as a user cuts it in the logo database editor.
+    const TObj::CPtr<Image::IImageServices> images = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
+    const TObj::CPtr<Image::IImageHolder> holder(new CPageImage(images->CreateImage(*logoPage.Image, logoPage.Resolution, logoPage.Resolution)));
+    const TObj::CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(ON_Region);
+    auto pixels = [&](int dots) { return dots * logoPage.Resolution / 300; };
+    region->SetRect(TObj::CRect(pixels(SenderPicture.left), pixels(SenderPicture.top), pixels(SenderPicture.right), pixels(SenderPicture.bottom)));
+    ILogoDatabase* logos = layout->GetLogoDatabase();
+    TObj::CUnicodeString error;
+    if (!logos->CreateLogo(u"Sender")->AddSample(holder, region, error))
+        TObj::GenerateCheck(TObj::CError("ERR_LOGO_SAMPLE_REFUSED"), error);
+    IElement* logo = root->CreateSubElement(ET_Logo, false, u"SenderLogo", -1);
+    dynamic_cast<ILogoElement*>(logo)->SetLogoNames({TObj::CUnicodeString(u"Sender")});
+    fields["Logo"] = logo;
     return fields;
 }
 

@@ -20,8 +20,9 @@ namespace SampleInvoices {
 std::vector<PageGen::CSamplePage> MakePages();
 
 // Builds the layout in `layout`'s first alternative, through the engine's interfaces as a user
-// builds it in the studio. Returns the field elements by the generator's field names:
-// "InvoiceNumber", "InvoiceDate", "Total", "CODE-128" (the barcode) and "Items" (the table).
-std::map<std::string, MorvathStudio::IElement*> BuildLayout(MorvathStudio::ITemplate* layout);
+// builds it in the studio; the sender's logo is cut from `logoPage` into the layout's logo
+// database. Returns the field elements by the generator's field names: "InvoiceNumber",
+// "InvoiceDate", "Total", "CODE-128" (the barcode), "Items" (the table) and "Logo".
+std::map<std::string, MorvathStudio::IElement*> BuildLayout(MorvathStudio::ITemplate* layout, const PageGen::CSamplePage& logoPage);
 
 } // namespace SampleInvoices

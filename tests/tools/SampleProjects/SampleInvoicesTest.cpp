@@ -48,14 +48,15 @@ TEST(SampleInvoices, TheLayoutFindsItsFieldsOnEveryPage)
     const std::vector<PageGen::CSamplePage> pages = SampleInvoices::MakePages();
     ASSERT_GE(pages.size(), 6u);
     TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
-    const std::map<std::string, IElement*> fields = SampleInvoices::BuildLayout(layout);
-    ASSERT_EQ(fields.size(), 5u);
+    const std::map<std::string, IElement*> fields = SampleInvoices::BuildLayout(layout, pages.front());
+    ASSERT_EQ(fields.size(), 6u);
     TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
     std::set<std::string> arrangements;
     for (size_t p = 0; p < pages.size(); p++) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         const PageGen::CSamplePage& page = pages[p];
-        const CPageContent content = ContentOf(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr), 1);
+        CPageContent content = ContentOf(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr), 1);
+        content.ReadImage = [&] { return page.Image; };
         CQuietReport report;
         CLayoutMatcher matcher(layout, {&content}, &report);
         const CMatchResult result = matcher.MatchAlternative(0);
@@ -91,12 +92,23 @@ TEST(SampleInvoices, TheLayoutFindsItsFieldsOnEveryPage)
                 EXPECT_GT(found->Box.bottom, TruthBox(page, "ItemAmount", &amounts).bottom);
                 continue;
             }
+            if (field == "Logo") {
+                // The sender's picture, the first picture printed.
+                TObj::CRect picture;
+                for (const PageGen::CTruthItem& item : page.Truth)
+                    if (item.Kind == PageGen::TItemKind::Picture && picture.IsRectEmpty())
+                        picture = item.Box;
+                EXPECT_TRUE(NearBox(found->Box, picture, 2 * MatcherTest::Millimetre)) << BoxText(found->Box) << " for " << BoxText(picture);
+                EXPECT_EQ(TObj::CUnicodeString(value).ToUtf8(), "Sender");
+                continue;
+            }
             std::string words;
             const TObj::CRect truth = TruthBox(page, field, &words);
             EXPECT_TRUE(NearBox(found->Box, truth)) << field << " at " << BoxText(found->Box) << " printed at " << BoxText(truth);
             EXPECT_FALSE(value.empty()) << field;
-            if (field == "InvoiceNumber" || field == "CODE-128")
+            if (field == "InvoiceNumber" || field == "CODE-128") {
                 EXPECT_EQ(TObj::CUnicodeString(value).ToUtf8(), words) << field;
+            }
             if (field == "InvoiceNumber")
                 arrangements.insert(std::to_string(truth.left / 300));
         }
@@ -140,7 +152,7 @@ TEST(SampleInvoices, TheBuiltProjectFindsItsFieldsWhenMatched)
                     if (p.Name == u"Value" && !p.Value.IsEmpty())
                         withValue.insert(name.ToUtf8());
         }
-        for (const char* field : {"InvoiceNumber", "InvoiceDate", "Items", "Total", "Code"})
+        for (const char* field : {"InvoiceNumber", "InvoiceDate", "Items", "Total", "Code", "SenderLogo"})
             EXPECT_TRUE(std::any_of(withValue.begin(), withValue.end(), [&](const std::string& n) { return n.find(field) != std::string::npos; }))
                 << field << " on page " << n;
     }
