@@ -133,6 +133,14 @@ int CLogoCluster::GetResolution() const
 
 // ---- logos
 
+void CLogo::SetName(const TObj::CUnicodeString& name)
+{
+    if (name == m_name)
+        return;
+    TOBJ_PRESUME(!name.IsEmpty() && !(m_owner && m_owner->IsNameUsed(name)));
+    m_name = name;
+}
+
 bool CLogo::AddSample(const Image::IImageHolder* image, const Image::IRegion* region, TObj::CUnicodeString& error)
 {
     TOBJ_PRESUME(image != nullptr && region != nullptr);
@@ -208,9 +216,16 @@ CLogo* CLogoDatabase::FindByName(const TObj::CUnicodeString& name) const
 
 bool CLogoDatabase::IsNameUsed(const TObj::CUnicodeString& name) const { return FindByName(name) != nullptr; }
 
+CLogoDatabase::~CLogoDatabase()
+{
+    for (const TObj::CPtr<CLogo>& logo : m_logos)
+        logo->SetOwner(nullptr);
+}
+
 ILogo* CLogoDatabase::CreateLogo(const TObj::CUnicodeString& name)
 {
-    m_logos.push_back(TObj::CPtr<CLogo>(new CLogo(name)));
+    TOBJ_PRESUME(!name.IsEmpty() && !IsNameUsed(name));
+    m_logos.push_back(TObj::CPtr<CLogo>(new CLogo(name, this)));
     return m_logos.back();
 }
 
@@ -218,6 +233,7 @@ void CLogoDatabase::DeleteLogo(ILogo* logo)
 {
     const auto it = std::find_if(m_logos.begin(), m_logos.end(), [&](const TObj::CPtr<CLogo>& l) { return static_cast<ILogo*>(l.Ptr()) == logo; });
     TOBJ_PRESUME(it != m_logos.end());
+    (*it)->SetOwner(nullptr);
     m_logos.erase(it);
 }
 
@@ -258,7 +274,7 @@ void CLogoDatabase::Load(TObj::CArchive& archive)
             const TObj::CUnicodeString name = archive.ReadString();
             if (name.IsEmpty() || std::any_of(logos.begin(), logos.end(), [&](const TObj::CPtr<CLogo>& o) { return o->GetName() == name; }))
                 damaged(archive, MSG_LOGO_DB_BAD_NAME.SubstParam(name));
-            TObj::CPtr<CLogo> logo(new CLogo(name));
+            TObj::CPtr<CLogo> logo(new CLogo(name, this));
             const int clusterCount = readCount(archive, "clusters", 1);
             for (int c = 0; c < clusterCount; c++) {
                 TObj::CPtr<CLogoCluster> cluster(new CLogoCluster);
@@ -274,6 +290,8 @@ void CLogoDatabase::Load(TObj::CArchive& archive)
     } catch (const TObj::CBadArchiveException&) {
         damaged(archive, MSG_LOGO_DB_ENDS_EARLY.UnicodeStr());
     }
+    for (const TObj::CPtr<CLogo>& logo : m_logos)
+        logo->SetOwner(nullptr);
     m_logos = std::move(logos);
 }
 
@@ -283,7 +301,7 @@ void CLogoDatabase::CopyFrom(const TObj::IObject& source)
     // Samples are never changed in place, so the copy shares their pictures.
     std::vector<TObj::CPtr<CLogo>> logos;
     for (const TObj::CPtr<CLogo>& logo : other.m_logos) {
-        TObj::CPtr<CLogo> copy(new CLogo(logo->GetName()));
+        TObj::CPtr<CLogo> copy(new CLogo(logo->GetName(), this));
         for (const TObj::CPtr<CLogoCluster>& cluster : logo->Clusters()) {
             TObj::CPtr<CLogoCluster> c(new CLogoCluster);
             c->Samples = cluster->Samples;
@@ -291,6 +309,8 @@ void CLogoDatabase::CopyFrom(const TObj::IObject& source)
         }
         logos.push_back(copy);
     }
+    for (const TObj::CPtr<CLogo>& logo : m_logos)
+        logo->SetOwner(nullptr);
     m_logos = std::move(logos);
 }
 

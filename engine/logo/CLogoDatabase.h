@@ -26,12 +26,16 @@ public:
     int GetCount() const override { return int(Samples.size()); }
 };
 
+class CLogoDatabase;
+
 class CLogo : public ILogo {
 public:
-    explicit CLogo(const TObj::CUnicodeString& name) : m_name(name) {}
+    CLogo(const TObj::CUnicodeString& name, const CLogoDatabase* owner) : m_name(name), m_owner(owner) {}
 
     TObj::CUnicodeString GetName() const override { return m_name; }
-    void SetName(const TObj::CUnicodeString& name) override { m_name = name; }
+    // Names are not empty and unique in the database (the file form refuses others); the
+    // editor asks IsNameUsed first.
+    void SetName(const TObj::CUnicodeString& name) override;
     bool AddSample(const Image::IImageHolder* image, const Image::IRegion* region, TObj::CUnicodeString& error) override;
     int GetClusterCount() const override { return int(m_clusters.size()); }
     ILogoCluster* GetCluster(int index) const override;
@@ -43,8 +47,12 @@ public:
     const std::vector<TObj::CPtr<CLogoCluster>>& Clusters() const { return m_clusters; }
     std::vector<TObj::CPtr<CLogoCluster>>& Clusters() { return m_clusters; }
 
+    // The database the logo belongs to; null once deleted from it.
+    void SetOwner(const CLogoDatabase* owner) { m_owner = owner; }
+
 private:
     TObj::CUnicodeString m_name;
+    const CLogoDatabase* m_owner = nullptr;
     std::vector<TObj::CPtr<CLogoCluster>> m_clusters;
 };
 
@@ -62,6 +70,7 @@ public:
         const std::vector<TObj::CRect>& areas, int maxCount) const override;
 
     void CopyFrom(const TObj::IObject& source) override;
+    ~CLogoDatabase() override;
 
     CLogo* FindByName(const TObj::CUnicodeString& name) const;
 

@@ -256,4 +256,13 @@ TEST(LogoDatabase, KeptWithTheLayoutAndCopied)
     EXPECT_EQ(db->GetLogo(1)->GetName().ToUtf8(), "Alder");
     EXPECT_TRUE(db->IsNameUsed(u"Northwind"));
     EXPECT_FALSE(db->IsNameUsed(u"Finch"));
+
+    // A name used twice could not be read back: the database does not take one (the editor asks
+    // first). Keeping a logo's own name is no change.
+    EXPECT_THROW(db->CreateLogo(u"Alder"), TObj::CInternalException);
+    EXPECT_THROW(db->CreateLogo(u""), TObj::CInternalException);
+    EXPECT_THROW(db->GetLogo(0)->SetName(u"Alder"), TObj::CInternalException);
+    EXPECT_NO_THROW(db->GetLogo(0)->SetName(u"Northwind"));
+    EXPECT_NO_THROW(db->GetLogo(0)->SetName(u"Finch"));
+    EXPECT_EQ(db->GetLogoCount(), 2);
 }
