@@ -1,8 +1,9 @@
 // Finding a logo on a page image. The page and the logo's samples become maps of ink; a coarse
 // pass correlates each cluster's sample, at a few scales and turned by the page's skew, with
-// every place of the search area, and the best places are checked again at three times the
-// detail, where a mere look-alike falls short. A place where another logo of the database fits
-// better is that logo's, not this one's.
+// every place of the search area; the best places are placed again at three times the detail
+// and then compared part by part at up to 150 dpi, where a mere look-alike falls short in the
+// part it differs in. A place where another logo of the database fits better is that logo's,
+// not this one's.
 #include <algorithm>
 #include <cmath>
 
