@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace MorvathStudio;
@@ -180,8 +181,17 @@ TEST(LogoSearch, TheMatcherFindsALogoElement)
             EXPECT_NE(b.Object.Ptr(), dynamic_cast<ITemplateObject*>(unknown));
         }
     EXPECT_TRUE(found);
-    bool told = false;
-    for (const std::u16string& m : report.Messages)
-        told = told || TObj::CUnicodeString(m).ToUtf8().find("MSG_MTC_LOGO_UNKNOWN") != std::string::npos;
-    EXPECT_TRUE(told);
+    auto told = [](const CReport& r, const char* key) {
+        return std::any_of(r.Messages.begin(), r.Messages.end(),
+            [&](const std::u16string& m) { return TObj::CUnicodeString(m).ToUtf8().find(key) != std::string::npos; });
+    };
+    EXPECT_TRUE(told(report, "MSG_MTC_LOGO_UNKNOWN"));
+
+    // A page whose image cannot be read: said so, and the logo counts as not found.
+    content.ReadImage = nullptr;
+    CReport blind;
+    Matching::CLayoutMatcher again(layout, {&content}, &blind);
+    for (const Matching::CMatchedBox& b : again.MatchAlternative(0).Boxes)
+        EXPECT_NE(b.Object.Ptr(), dynamic_cast<ITemplateObject*>(element));
+    EXPECT_TRUE(told(blind, "MSG_MTC_LOGO_NO_IMAGE"));
 }
