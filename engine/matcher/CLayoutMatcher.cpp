@@ -525,6 +525,34 @@ struct CLayoutMatcher::TImpl {
             }
             std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
             piece.Height = heights[heights.size() / 2];
+            // Specks read as words at either end (no letter or digit, or less than half the
+            // line's height) are not part of the line.
+            auto speck = [&](int w) {
+                const CWord& word = pc.Words[w];
+                const bool sign = std::none_of(word.Text.begin(), word.Text.end(), [](char16_t c) {
+                    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0;
+                });
+                return sign || word.Box.Height() * 2 < piece.Height;
+            };
+            const size_t before = piece.Words.size();
+            while (!piece.Words.empty() && speck(piece.Words.back()))
+                piece.Words.pop_back();
+            while (!piece.Words.empty() && speck(piece.Words.front()))
+                piece.Words.erase(piece.Words.begin());
+            if (piece.Words.empty()) {
+                piece = TPiece();
+                return;
+            }
+            if (piece.Words.size() != before) {
+                piece.Box = pc.Words[piece.Words[0]].Box;
+                piece.Text.clear();
+                middle = 0;
+                for (int w : piece.Words) {
+                    piece.Box |= pc.Words[w].Box;
+                    piece.Text += (piece.Text.empty() ? u"" : u" ") + pc.Words[w].Text;
+                    middle += pc.Words[w].Box.CenterPoint().y;
+                }
+            }
             piece.Middle = middle / piece.Words.size();
             const bool heightFits = piece.Height >= t->GetMinLineHeight() && piece.Height <= t->GetMaxLineHeight();
             const bool widthFits = piece.Box.Width() >= t->GetMinLineWidth() &&
@@ -751,6 +779,9 @@ struct CLayoutMatcher::TImpl {
                 c.Properties = {{u"Text", read}, {u"Value", digits}};
                 numbers.push_back(std::move(c));
             }
+            // The longest reading of a number wins over its pieces.
+            std::stable_sort(numbers.begin(), numbers.end(), [](const TCandidate& a, const TCandidate& b) { return a.Words.size() > b.Words.size(); });
+            KeepDisjoint(numbers, [](const TCandidate& c) -> const TCandidate& { return c; });
             candidates = std::move(numbers);
         }
         int nearest = -1;
@@ -782,7 +813,7 @@ struct CLayoutMatcher::TImpl {
             o.MinRelativeLength = gap->GetRelGapLevel();
             o.MaxLength = gap->GetMaxGapLevel();
             for (const TObj::CRect& area : areas)
-                for (const CWhiteGap& g : FindWhiteGaps(objects, o, area & pc.Page))
+                for (const CWhiteGap& g : FindWhiteGaps(objects, o, area & pc.Page, pc.Page))
                     found.push_back({pc.PageNumber, g.Box, g.Quality, {}, {}});
         } else if (auto* object = dynamic_cast<IImageObjectElement*>(e)) {
             CImageObjectFilter f;
@@ -1167,6 +1198,11 @@ struct CLayoutMatcher::TImpl {
             std::vector<TCandidate> candidates;
             if (kv.Manager && kv.ContentType == VCT_Any) {
                 candidates = anyValueCandidates(pc, areas, kv.MaxGap);
+            } else if (kv.Manager && kv.ContentType == VCT_Number) {
+                // Runs of a few words: a number may be printed in digit groups.
+                ForEachWordRun(pc, 4, kv.MaxGap, [&](const TObj::CRect& box) { return LiesIn(box, areas); }, [&](const CWordRun& run) {
+                    candidates.push_back({pageNumber, run.Box, 1.0, {{u"Text", run.Text}, {u"Value", run.Text}}, run.Words});
+                });
             } else if (type == ET_Separator) {
                 candidates = separatorCandidates(e, pc, areas);
             } else if (type == ET_TextChain) {
@@ -1463,8 +1499,12 @@ struct CLayoutMatcher::TImpl {
             for (size_t k = 1; k < instances.size(); k++) {
                 if (instances[k]->Value < instances[0]->Value * 0.9)
                     continue;
+                // Side by side (sharing half their height, as on a skewed page): the left one.
+                const TObj::CRect& b = boxes[k];
+                const TObj::CRect& p = boxes[pick];
+                const bool sideBySide = std::min(b.bottom, p.bottom) - std::max(b.top, p.top) > std::min(b.Height(), p.Height()) / 2;
                 const bool earlier = pages[k] != pages[pick] ? pages[k] < pages[pick]
-                    : boxes[k].top != boxes[pick].top ? boxes[k].top < boxes[pick].top : boxes[k].left < boxes[pick].left;
+                    : sideBySide ? b.left < p.left : b.top < p.top;
                 if (earlier)
                     pick = k;
             }

@@ -92,10 +92,13 @@ std::vector<CImageObject> FindImageObjects(const std::vector<CImageObject>& obje
 }
 
 std::vector<CWhiteGap> FindWhiteGaps(const std::vector<CImageObject>& objects, const CWhiteGapOptions& options,
-    const TObj::CRect& areaIn)
+    const TObj::CRect& areaIn, const TObj::CRect& pageIn)
 {
     // Everything is worked out for a vertical band: x across it, y along it.
     const TObj::CRect area = options.Vertical ? areaIn : swapped(areaIn);
+    const TObj::CRect page = options.Vertical ? pageIn : swapped(pageIn);
+    // An area edge inside the page stands for what bounded the area there.
+    const bool leftClosed = area.left > page.left + 30, rightClosed = area.right < page.right - 30;
     if (area.IsRectEmpty())
         return {};
     std::vector<TObj::CRect> obstacles;
@@ -120,7 +123,7 @@ std::vector<CWhiteGap> FindWhiteGaps(const std::vector<CImageObject>& objects, c
         const int length = bottom - top;
         if (length < needed || (options.MaxLength != Unlimited && length > options.MaxLength))
             return;
-        bool left = false, right = false;
+        bool left = leftClosed && span.From == area.left, right = rightClosed && span.To == area.right;
         for (int r = fromRow; r < toRow && !(left && right); r++)
             for (const TSpan& t : taken[r]) {
                 left = left || t.To <= span.From;

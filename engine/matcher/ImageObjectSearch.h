@@ -40,8 +40,11 @@ struct CWhiteGap {
 };
 
 // The widest free bands in `area`: each band is as long as it can be at its breadth, and no
-// band found lies inside another. Bands are looked for in steps of 10 dots along their length.
+// band found lies inside another. A band lies between objects: on each side of it there is
+// an object, or the edge of an area that stops short of the page's edge (`page`), so the
+// page's blank margins are no gaps. Bands are looked for in steps of 10 dots along their
+// length.
 std::vector<CWhiteGap> FindWhiteGaps(const std::vector<CImageObject>& objects, const CWhiteGapOptions& options,
-    const TObj::CRect& area);
+    const TObj::CRect& area, const TObj::CRect& page);
 
 } // namespace MorvathStudio::Matching
