@@ -601,15 +601,22 @@ struct CLayoutMatcher::TImpl {
         };
         for (const CTextLine& line : pc.Lines) {
             TPiece piece;
+            // A stamp over a line hides words; the line goes on across it.
+            bool acrossStamp = false;
             for (int w : line.Words) {
                 const CWord& word = pc.Words[w];
-                if (!inArea(word.Box) || stamped(word.Box)) {
+                if (!inArea(word.Box)) {
                     close(piece);
                     continue;
                 }
-                if (!piece.Words.empty() && ((maxGap > 0 && word.Box.left - pc.Words[piece.Words.back()].Box.right > maxGap) ||
+                if (stamped(word.Box)) {
+                    acrossStamp = !piece.Words.empty();
+                    continue;
+                }
+                if (!piece.Words.empty() && ((maxGap > 0 && !acrossStamp && word.Box.left - pc.Words[piece.Words.back()].Box.right > maxGap) ||
                     ruled(pc.Words[piece.Words.back()].Box, word.Box, true)))
                     close(piece);
+                acrossStamp = false;
                 piece.Box = piece.Words.empty() ? word.Box : (piece.Box | word.Box);
                 piece.Text += (piece.Words.empty() ? u"" : u" ") + word.Text;
                 piece.Words.push_back(w);
@@ -623,11 +630,15 @@ struct CLayoutMatcher::TImpl {
         const int alignError = t->GetMaxAlignmentError();
         struct TBlock {
             std::vector<const TPiece*> Lines;
+            bool Hanging = false;    // ended by a short last line
         };
         std::vector<TBlock> blocks;
         for (const TPiece& piece : pieces) {
             TBlock* target = nullptr;
+            bool hangs = false;
             for (TBlock& block : blocks) {
+                if (block.Hanging)
+                    continue;
                 const TPiece& last = *block.Lines.back();
                 const double spacing = piece.Middle - last.Middle - std::max(piece.Height, last.Height);
                 const double allowed = std::min<double>(t->GetMaxInterlineSpace(), t->GetMaxRelInterlineSpace() * last.Height);
@@ -641,7 +652,11 @@ struct CLayoutMatcher::TImpl {
                 const bool afterFirst = block.Lines.size() == 1;
                 const int indent = afterFirst && t->GetAllowIndent() ? t->GetAlignmentIndent() : 0;
                 const bool leftFits = std::abs(piece.Box.left - (last.Box.left - indent)) <= alignError;
-                const bool rightFits = std::abs(piece.Box.right - last.Box.right) <= alignError || t->GetAllowHangingLine();
+                // A justified paragraph's last line may hang short of the right edge; it ends
+                // the paragraph.
+                const bool rightAligned = std::abs(piece.Box.right - last.Box.right) <= alignError;
+                hangs = !rightAligned && t->GetAllowHangingLine() && piece.Box.right < last.Box.right;
+                const bool rightFits = rightAligned || hangs;
                 const bool centreFits = std::abs(piece.Box.CenterPoint().x - last.Box.CenterPoint().x) <= alignError;
                 bool fits = true;
                 switch (alignment) {
@@ -661,6 +676,7 @@ struct CLayoutMatcher::TImpl {
                 target = &blocks.back();
             }
             target->Lines.push_back(&piece);
+            target->Hanging = target->Lines.size() > 1 && hangs && alignment == TA_Justified;
         }
         std::vector<TCandidate> found;
         for (const TBlock& block : blocks) {

@@ -336,3 +336,77 @@ TEST(MatcherKinds, RepeatableGroupWithoutMaximumOnThousandsOfCandidates)
     CLayoutMatcher again(layout, {&page}, &report);
     EXPECT_EQ(boxesOf(again.MatchAlternative(0), obj(word)).size(), 7u);
 }
+
+namespace {
+
+// The values of the paragraphs a text chain finds on `page`, top to bottom.
+std::vector<std::string> paragraphs(ITemplate* layout, IElement* chain, const CPageContent& page)
+{
+    CCollectingReport report;
+    CLayoutMatcher matcher(layout, {&page}, &report);
+    const CMatchResult result = matcher.MatchElement(chain);
+    std::vector<std::pair<int, std::string>> found;
+    for (const CHypothesis* h : result.Result->Items)
+        if (!h->Null)
+            for (const CPageBox& pb : h->Boxes.Boxes()) {
+                auto* box = dynamic_cast<CMatchBox*>(pb.Box.Ptr());
+                std::string value;
+                for (const CBoxProperty& p : *box->GetExtraProperties())
+                    if (p.Name == u"Value")
+                        value = p.Value.ToUtf8();
+                found.push_back({box->Rects()[0].top, value});
+            }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> values;
+    for (const auto& f : found)
+        values.push_back(f.second);
+    return values;
+}
+
+} // namespace
+
+TEST(MatcherKinds, TextChainsEndAtHangingLinesRulesAndSkipStamps)
+{
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* e = root->CreateSubElement(ET_TextChain, false, u"Paragraph", -1);
+    auto* chain = dynamic_cast<ITextChainElement*>(e);
+    chain->SetMinLineCount(3);
+    chain->SetMaxLineCount(3);
+    chain->SetMaxInterlineSpace(60);
+    chain->SetMaxRelInterlineSpace(1.0);
+    chain->SetMaxAlignmentError(10);
+
+    // Two justified paragraphs at the same line spacing, each ending in a short line.
+    CPageContent page = MatcherTest::EmptyPage();
+    const char16_t* lines[] = {u"aaaaaaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbbbbbb", u"cccccccccccccccccccccccc dddddddddddddddddddddddd",
+        u"end one", u"eeeeeeeeeeeeeeeeeeeeeeee ffffffffffffffffffffffff", u"gggggggggggggggggggggggg hhhhhhhhhhhhhhhhhhhhhhhh",
+        u"end two"};
+    for (int i = 0; i < 6; i++)
+        MatcherTest::AddLine(page, 100, 100 + i * 60, lines[i]);
+    page.BuildLines();
+    chain->SetAlignment(TA_Justified);
+    chain->SetAllowHangingLine(true);
+    EXPECT_EQ(paragraphs(layout, e, page).size(), 2u) << "a short line ends its paragraph";
+    chain->SetAllowHangingLine(false);
+    EXPECT_TRUE(paragraphs(layout, e, page).empty()) << "without hanging lines no three lines line up";
+
+    // A left-aligned paragraph of three lines with a rule under its first line, and a stamp
+    // over one word.
+    CPageContent ruled = MatcherTest::EmptyPage();
+    MatcherTest::AddLine(ruled, 100, 100, u"first line of text");
+    MatcherTest::AddLine(ruled, 100, 160, u"second line STAMP here");
+    MatcherTest::AddLine(ruled, 100, 220, u"third line");
+    ruled.BuildLines();
+    ruled.ImageObjects.push_back({TObj::CRect(310, 150, 440, 210), IOT_Picture});
+    chain->SetAlignment(TA_Left);
+    chain->SetShouldFilterStamp(true);
+    chain->SetIgnoreSeparators(true);
+    EXPECT_EQ(paragraphs(layout, e, ruled), std::vector<std::string>{"first line of text\nsecond line here\nthird line"});
+    chain->SetShouldFilterStamp(false);
+    EXPECT_EQ(paragraphs(layout, e, ruled), std::vector<std::string>{"first line of text\nsecond line STAMP here\nthird line"});
+    ruled.Separators.push_back({TObj::CRect(90, 148, 600, 151), D_Horizontal});
+    EXPECT_EQ(paragraphs(layout, e, ruled).size(), 1u);
+    chain->SetIgnoreSeparators(false);
+    EXPECT_TRUE(paragraphs(layout, e, ruled).empty()) << "the rule parts the first line from the others";
+}
