@@ -232,9 +232,21 @@ TEST(MatcherKinds, RepeatableGroupOfAddressesWithInstanceReferences)
         for (const CHypothesisSet* row = groupSet; row && !row->Items.empty(); row = row->Items[0]->Next) {
             EXPECT_EQ(row->Element.Ptr(), group);
             EXPECT_TRUE(row->Items[0]->IsFromBestPath());
+            EXPECT_EQ(row->Inner->Element.Ptr(), address) << "each instance holds the tree of its parts";
             rows++;
         }
         EXPECT_EQ(rows, count);
+        // The rows survive being stored as page data.
+        auto* layoutObject = dynamic_cast<ITemplateObject*>(layout.Ptr());
+        TObj::CPtr<CHypothesisSet> read = LoadHypotheses(SaveHypotheses(result.Result, layoutObject), layoutObject);
+        const CHypothesisSet* readGroup = nullptr;
+        for (const CHypothesisSet* set = read->Inner; set && !set->Items.empty() && !readGroup; set = set->Items[0]->Next)
+            if (set->Element.Ptr() == group)
+                readGroup = set->Items[0]->Inner;
+        int readRows = 0;
+        for (const CHypothesisSet* row = readGroup; row && !row->Items.empty(); row = row->Items[0]->Next)
+            readRows++;
+        EXPECT_EQ(readRows, count);
     }
 }
 
