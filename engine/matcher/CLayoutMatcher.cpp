@@ -1157,8 +1157,9 @@ struct CLayoutMatcher::TImpl {
         const std::vector<CElementReference> excludes = excludesOf(e);
         const CNearestCondition* nearest = e->GetNearestCondition();
         std::vector<TCandidate> all;
-        std::vector<std::vector<TObj::CRect>> areaOf;     // by candidate
-        std::vector<std::u16string> printOf;
+        // By candidate, shared by the candidates of one page: a page may have thousands.
+        std::vector<std::shared_ptr<const std::vector<TObj::CRect>>> areaOf;
+        std::vector<std::shared_ptr<const std::u16string>> printOf;
         for (int pageNumber : pagesOf(e)) {
             if (FullPages.count(pageNumber))
                 continue;
@@ -1211,6 +1212,34 @@ struct CLayoutMatcher::TImpl {
                 }
                 print = out.Print.Str();
             }
+            // Exclusions both ways: this element's excluded elements, and elements found that
+            // exclude this one.
+            std::vector<TObj::CRect> blocked = codeExcluded;
+            for (const CElementReference& ref : excludes)
+                if (const TEntry* t = findRef(ctx, ref); t && !t->Null && t->Page == pageNumber)
+                    blocked.push_back(t->Box);
+            for (const TPath* p = ctx.get(); p; p = p->Parent.get()) {
+                auto* other = dynamic_cast<IElement*>(const_cast<ITemplateObject*>(p->Entry.Object));
+                if (!other || p->Entry.Null || p->Entry.Page != pageNumber)
+                    continue;
+                // What this element found in an earlier instance of its repeatable group.
+                if (p->Entry.Object == self && p->Entry.Instances != Current.Numbers) {
+                    blocked.push_back(p->Entry.Box);
+                    continue;
+                }
+                if (IElementReferences* list = other->GetExcludedElements())
+                    for (int i = 0; i < list->GetCount(); i++)
+                        if (list->GetAt(i)->Element.Ptr() == self)
+                            blocked.push_back(p->Entry.Box);
+            }
+            const CBoxIndex blockedIndex(std::move(blocked));
+            // Overlapping a blocked box by more than a fifth of the smaller of the two.
+            auto blockedAt = [&](const TObj::CRect& box) {
+                return blockedIndex.Any(box, [&](const TObj::CRect& b) {
+                    const long long smaller = std::min<long long>((long long)box.Width() * box.Height(), (long long)b.Width() * b.Height());
+                    return OverlapArea(box, b) * 5 > smaller && smaller > 0;
+                });
+            };
             std::vector<TCandidate> candidates;
             if (kv.Manager && kv.ContentType == VCT_Any) {
                 candidates = anyValueCandidates(pc, areas, kv.MaxGap);
@@ -1242,44 +1271,22 @@ struct CLayoutMatcher::TImpl {
                     candidates.push_back({pageNumber, box, 1.0, {{u"Text", read}, {u"Value", read}}, {}});
                 }
             } else {
+                // Blocked ones are left out before they are copied: in a repeatable group most
+                // of a page's candidates may be taken by earlier instances.
                 for (const TCandidate& c : cachedCandidates(e, pc))
-                    if (LiesIn(c.Box, areas))
+                    if (LiesIn(c.Box, areas) && !blockedAt(c.Box))
                         candidates.push_back(c);
                 KeepDisjoint(candidates, [](const TCandidate& c) -> const TCandidate& { return c; });
             }
             if (kv.Manager)
                 fitKeyValue(kv, keyBox, candidates);
-            // Exclusions both ways: this element's excluded elements, and elements found that
-            // exclude this one.
-            std::vector<TObj::CRect> blocked = codeExcluded;
-            for (const CElementReference& ref : excludes)
-                if (const TEntry* t = findRef(ctx, ref); t && !t->Null && t->Page == pageNumber)
-                    blocked.push_back(t->Box);
-            for (const TPath* p = ctx.get(); p; p = p->Parent.get()) {
-                auto* other = dynamic_cast<IElement*>(const_cast<ITemplateObject*>(p->Entry.Object));
-                if (!other || p->Entry.Null || p->Entry.Page != pageNumber)
-                    continue;
-                // What this element found in an earlier instance of its repeatable group.
-                if (p->Entry.Object == self && p->Entry.Instances != Current.Numbers) {
-                    blocked.push_back(p->Entry.Box);
-                    continue;
-                }
-                if (IElementReferences* list = other->GetExcludedElements())
-                    for (int i = 0; i < list->GetCount(); i++)
-                        if (list->GetAt(i)->Element.Ptr() == self)
-                            blocked.push_back(p->Entry.Box);
-            }
-            const CBoxIndex blockedIndex(std::move(blocked));
-            for (const TCandidate& c : candidates) {
-                // Overlapping a blocked box by more than a fifth of the smaller of the two.
-                const bool clash = blockedIndex.Any(c.Box, [&](const TObj::CRect& b) {
-                    const long long smaller = std::min<long long>((long long)c.Box.Width() * c.Box.Height(), (long long)b.Width() * b.Height());
-                    return OverlapArea(c.Box, b) * 5 > smaller && smaller > 0;
-                });
-                if (!clash) {
-                    all.push_back(c);
-                    areaOf.push_back(areas);
-                    printOf.push_back(print);
+            const auto pageArea = std::make_shared<const std::vector<TObj::CRect>>(areas);
+            const auto pagePrint = std::make_shared<const std::u16string>(print);
+            for (TCandidate& c : candidates) {
+                if (!blockedAt(c.Box)) {
+                    all.push_back(std::move(c));
+                    areaOf.push_back(pageArea);
+                    printOf.push_back(pagePrint);
                 }
             }
         }
@@ -1350,19 +1357,19 @@ struct CLayoutMatcher::TImpl {
             h->Element = e;
             h->ParametersQuality = c.Quality;
             h->RelationsQuality = relationQuality[k];
-            h->Boxes.Add(c.Page, boxOf(e, pc, c.Box, c.Properties, areaOf[k]));
+            h->Boxes.Add(c.Page, boxOf(e, pc, c.Box, c.Properties, *areaOf[k]));
             h->SearchArea = new CHypothesisSearchArea;
             {
                 std::vector<TObj::CRect> pixels;
-                for (const TObj::CRect& r : areaOf[k])
+                for (const TObj::CRect& r : *areaOf[k])
                     pixels.push_back(pc.ToPixels(r));
                 h->SearchArea->Boxes.Add(c.Page, TObj::CPtr<CMatchBox>(new CMatchBox(asObject(e), pixels)));
-                h->SearchArea->PreSearchPrint = printOf[k];
+                h->SearchArea->PreSearchPrint = *printOf[k];
             }
             // Post-search code may refuse the hypothesis or scale its quality.
             if (!userCode(e->GetPostSearchCode()).IsEmpty()) {
                 CCodeEvaluationInput in;
-                fillCodeInput(in, pc, ctx, areaOf[k]);
+                fillCodeInput(in, pc, ctx, *areaOf[k]);
                 CCodeHypothesis me;
                 me.Element = self;
                 me.Region.Add(c.Box);
