@@ -1534,21 +1534,11 @@ struct CLayoutMatcher::TImpl {
             TObj::CPtr<CHypothesisSet> set(new CHypothesisSet);
             set->Element = e;
             set->Inner = inner;
-            auto instanceHypothesis = [&](const TLive& l) {
-                TObj::CPtr<CHypothesis> h(new CHypothesis);
-                h->Element = e;
-                h->ParametersQuality = l.Value;
-                h->ChainQuality = l.Value;
-                h->Inner = inner;
-                h->InnerPath = l.Trail;
-                addUnionBoxes(e, h, l.Trail);
-                return h;
-            };
-            TObj::CPtr<CHypothesis> best = instanceHypothesis(*instances[pick]);
+            TObj::CPtr<CHypothesis> best = chainHypothesis(e, *instances[pick], inner);
             set->Items.push_back(best);
             for (size_t k = 0; k < instances.size() && int(set->Items.size()) < Limits.GroupHypotheses; k++)
                 if (k != pick)
-                    set->Items.push_back(instanceHypothesis(*instances[k]));
+                    set->Items.push_back(chainHypothesis(e, *instances[k], inner));
             if (previous)
                 previous->Next = set;
             else
@@ -1599,6 +1589,19 @@ struct CLayoutMatcher::TImpl {
         f.Quality = h->ParametersQuality;
         f.Path = path;
         return {f};
+    }
+
+    // The hypothesis of `e` that stands for one complete chain through its parts' tree `inner`.
+    TObj::CPtr<CHypothesis> chainHypothesis(IElement* e, const TLive& l, const TObj::CPtr<CHypothesisSet>& inner)
+    {
+        TObj::CPtr<CHypothesis> h(new CHypothesis);
+        h->Element = e;
+        h->ParametersQuality = l.Value;
+        h->ChainQuality = l.Value;
+        h->Inner = inner;
+        h->InnerPath = l.Trail;
+        addUnionBoxes(e, h, l.Trail);
+        return h;
     }
 
     int firstPageOf(const std::vector<CHypothesis*>& trail) const
@@ -1798,14 +1801,7 @@ struct CLayoutMatcher::TImpl {
         for (const TLive& l : complete) {
             if (int(set->Items.size()) >= Limits.GroupHypotheses)
                 break;
-            TObj::CPtr<CHypothesis> h(new CHypothesis);
-            h->Element = root;
-            h->ParametersQuality = l.Value;
-            h->ChainQuality = l.Value;
-            h->Inner = inner;
-            h->InnerPath = l.Trail;
-            addUnionBoxes(root, h, l.Trail);
-            set->Items.push_back(h);
+            set->Items.push_back(chainHypothesis(root, l, inner));
         }
         if (set->Items.empty()) {
             TObj::CPtr<CHypothesis> h = nullHypothesis(root, false);

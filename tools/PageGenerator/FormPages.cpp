@@ -26,19 +26,6 @@ const CBranch Branches[] = {
     {"Station Kiosk", "Platform Way 1", "York YO24 1AB"},
 };
 
-std::string money(long cents)
-{
-    const std::string digits = std::to_string(cents / 100);
-    std::string text;
-    for (size_t i = 0; i < digits.size(); i++) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            text.push_back(',');
-        text.push_back(digits[i]);
-    }
-    const int rest = int(cents % 100);
-    return text + (rest < 10 ? ".0" : ".") + std::to_string(rest);
-}
-
 } // namespace
 
 CSamplePage MakeFormPage(const CScanSettings& scan, int variant, const CFormOptions& options)
@@ -52,7 +39,7 @@ CSamplePage MakeFormPage(const CScanSettings& scan, int variant, const CFormOpti
     // A value on each side of its label.
     page.Text(150, 660, "Order No:", Sans, 11, true);
     page.Text(520, 660, "ORD-" + std::to_string(55210 + variant * 13), Sans, 11, false, "OrderNumber");
-    const std::string deposit = money(125000 + variant * 4711);
+    const std::string deposit = MoneyText(125000 + variant * 4711);
     const int depositRight = 1850;
     page.Text(depositRight - page.TextWidth(deposit, Sans, 11), 660, deposit, Sans, 11, false, "Deposit");
     page.Text(depositRight + 40, 660, "Deposit paid", Sans, 11, true);
