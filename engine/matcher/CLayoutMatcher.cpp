@@ -1299,7 +1299,8 @@ struct CLayoutMatcher::TImpl {
             IRelations* list = other->GetRelations();
             for (int i = 0; list && i < list->GetCount(); i++) {
                 const CRelation* r = list->GetAt(i);
-                if (!r->Enabled || r->Reference.Element.Ptr() != self)
+                // A relation to another instance than the one being searched is not this one's.
+                if (!r->Enabled || r->Reference.Element.Ptr() != self || !ReferenceMayMean(r->Reference, Current))
                     continue;
                 for (size_t k = 0; k < all.size(); k++)
                     if (all[k].Page != p->Entry.Page || !RelationHolds(p->Entry.Box, all[k].Box, *r, RelationSlack))

@@ -69,4 +69,18 @@ bool ResolveReference(const TPathWalk& walk, const CElementReference& reference,
     return any;
 }
 
+bool ReferenceMayMean(const CElementReference& reference, const CInstanceContext& current)
+{
+    const std::vector<const ITemplateObject*> groups = RepeatableGroupsOf(reference.Element);
+    for (size_t i = 0; i < groups.size() && i < size_t(reference.Instances.Size()); i++) {
+        const int specifier = reference.Instances[int(i)];
+        if (specifier <= 0)
+            continue;
+        for (size_t k = 0; k < current.Groups.size(); k++)
+            if (current.Groups[k] == groups[i] && current.Numbers[k] != specifier)
+                return false;
+    }
+    return true;
+}
+
 } // namespace MorvathStudio::Matching

@@ -50,5 +50,9 @@ using TPathWalk = std::function<void(const std::function<bool(const CPathEntry&)
 bool ResolveReference(const TPathWalk& walk, const CElementReference& reference, const CInstanceContext& current,
     CPathEntry& result);
 
+// Whether a reference may point to its element in the instances being searched now: false
+// when it names another instance number of a group being searched.
+bool ReferenceMayMean(const CElementReference& reference, const CInstanceContext& current);
+
 } // namespace Matching
 } // namespace MorvathStudio

@@ -76,6 +76,12 @@ TEST(InstanceReferences, SpecifiersPickTheirInstance)
         if (found && !c.Null)
             EXPECT_EQ(result.Box, c.Box) << which;
     }
+    // A relation to instance 1 is checked only while instance 1 is searched.
+    CInstanceContext second{{dynamic_cast<ITemplateObject*>(group)}, {2}};
+    EXPECT_FALSE(ReferenceMayMean(CElementReference(target, TObj::CArray<int>{1}), second));
+    EXPECT_TRUE(ReferenceMayMean(CElementReference(target, TObj::CArray<int>{2}), second));
+    EXPECT_TRUE(ReferenceMayMean(CElementReference(target, TObj::CArray<int>{IS_LastFound}), second));
+    EXPECT_TRUE(ReferenceMayMean(CElementReference(target, TObj::CArray<int>{1}), CInstanceContext()));
 }
 
 TEST(RepeatableInstances, LimitsAndQuality)
