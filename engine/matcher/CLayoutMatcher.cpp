@@ -1307,36 +1307,13 @@ struct CLayoutMatcher::TImpl {
                         relationQuality[k] *= 0.3;
             }
         }
-        if (nearest && nearest->Enabled && !all.empty()) {
-            std::vector<double> distance(all.size(), -1);
-            for (size_t k = 0; k < all.size(); k++) {
-                const TObj::CRect& b = all[k].Box;
-                const TObj::CPoint c = b.CenterPoint();
-                const CPageContent& pc = *page(all[k].Page);
-                switch (nearest->Kind) {
-                case NK_Element:
-                    if (const TEntry* t = findRef(ctx, nearest->Element); t && !t->Null && t->Page == all[k].Page) {
-                        const TObj::CPoint tc = t->Box.CenterPoint();
-                        distance[k] = std::hypot(double(c.x - tc.x), double(c.y - tc.y));
-                    }
-                    break;
-                case NK_X: distance[k] = std::abs(c.x - nearest->X); break;
-                case NK_Y: distance[k] = std::abs(c.y - nearest->Y); break;
-                case NK_Point: distance[k] = std::hypot(double(c.x - nearest->X), double(c.y - nearest->Y)); break;
-                case NK_Top: distance[k] = b.top - pc.Page.top; break;
-                case NK_Bottom: distance[k] = pc.Page.bottom - b.bottom; break;
-                case NK_Left: distance[k] = b.left - pc.Page.left; break;
-                case NK_Right: distance[k] = pc.Page.right - b.right; break;
-                default: break;
-                }
-            }
-            double least = -1;
-            for (double d : distance)
-                if (d >= 0 && (least < 0 || d < least))
-                    least = d;
+        {
+            std::vector<std::pair<int, TObj::CRect>> places;
+            for (const TCandidate& c : all)
+                places.push_back({c.Page, c.Box});
+            const std::vector<double> factors = nearestFactors(nearest, ctx, places);
             for (size_t k = 0; k < all.size(); k++)
-                if (distance[k] >= 0)
-                    relationQuality[k] *= 1.0 / (1.0 + (distance[k] - least) / 150.0);
+                relationQuality[k] *= factors[k];
         }
         std::vector<size_t> order(all.size());
         for (size_t k = 0; k < order.size(); k++)
@@ -1398,6 +1375,45 @@ struct CLayoutMatcher::TImpl {
         return found;
     }
 
+    // The factor a nearest condition gives each place (page, box): 1 / (1 + (d - d_min) / 150),
+    // d the distance to what the condition names; 1 where it names nothing known.
+    std::vector<double> nearestFactors(const CNearestCondition* nearest, const PPath& ctx, const std::vector<std::pair<int, TObj::CRect>>& places)
+    {
+        std::vector<double> factors(places.size(), 1.0);
+        if (!nearest || !nearest->Enabled || places.empty())
+            return factors;
+        std::vector<double> distance(places.size(), -1);
+        for (size_t k = 0; k < places.size(); k++) {
+            const TObj::CRect& b = places[k].second;
+            const TObj::CPoint c = b.CenterPoint();
+            const CPageContent& pc = *page(places[k].first);
+            switch (nearest->Kind) {
+            case NK_Element:
+                if (const TEntry* t = findRef(ctx, nearest->Element); t && !t->Null && t->Page == places[k].first) {
+                    const TObj::CPoint tc = t->Box.CenterPoint();
+                    distance[k] = std::hypot(double(c.x - tc.x), double(c.y - tc.y));
+                }
+                break;
+            case NK_X: distance[k] = std::abs(c.x - nearest->X); break;
+            case NK_Y: distance[k] = std::abs(c.y - nearest->Y); break;
+            case NK_Point: distance[k] = std::hypot(double(c.x - nearest->X), double(c.y - nearest->Y)); break;
+            case NK_Top: distance[k] = b.top - pc.Page.top; break;
+            case NK_Bottom: distance[k] = pc.Page.bottom - b.bottom; break;
+            case NK_Left: distance[k] = b.left - pc.Page.left; break;
+            case NK_Right: distance[k] = pc.Page.right - b.right; break;
+            default: break;
+            }
+        }
+        double least = -1;
+        for (double d : distance)
+            if (d >= 0 && (least < 0 || d < least))
+                least = d;
+        for (size_t k = 0; k < places.size(); k++)
+            if (distance[k] >= 0)
+                factors[k] = 1.0 / (1.0 + (distance[k] - least) / 150.0);
+        return factors;
+    }
+
     // A group: the chain of its parts; each of the best complete chains is one hypothesis.
     std::vector<TFound> searchGroup(IElement* e, const PPath& ctx)
     {
@@ -1409,7 +1425,33 @@ struct CLayoutMatcher::TImpl {
         std::vector<TLive> complete = chain(partsOf(e), ctx, mode, minCount, inner);
         std::vector<TFound> found;
         const int keep = std::min(std::max(1, e->GetMaxHypothesesCount()), Limits.GroupHypotheses);
-        for (const TLive& l : complete) {
+        // The group's nearest condition (a key-value element's among them) ranks its chains
+        // by where the whole of each lies.
+        std::vector<double> nearness(complete.size(), 1.0);
+        if (const CNearestCondition* nearest = e->GetNearestCondition(); nearest && nearest->Enabled) {
+            std::vector<std::pair<int, TObj::CRect>> places;
+            for (const TLive& l : complete) {
+                const int first = firstPageOf(l.Trail);
+                places.push_back({first, unionDots(l.Trail, first)});
+            }
+            nearness = nearestFactors(nearest, ctx, places);
+            std::vector<size_t> order(complete.size());
+            for (size_t k = 0; k < order.size(); k++)
+                order[k] = k;
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return complete[a].Value * nearness[a] > complete[b].Value * nearness[b];
+            });
+            std::vector<TLive> sorted;
+            std::vector<double> factors;
+            for (size_t k : order) {
+                sorted.push_back(complete[k]);
+                factors.push_back(nearness[k]);
+            }
+            complete = std::move(sorted);
+            nearness = std::move(factors);
+        }
+        for (size_t k = 0; k < complete.size(); k++) {
+            const TLive& l = complete[k];
             if (int(found.size()) >= keep)
                 break;
             if (l.Score.Found == 0 || (mode == CM_All && l.Score.Found < minCount))
@@ -1417,13 +1459,13 @@ struct CLayoutMatcher::TImpl {
             TObj::CPtr<CHypothesis> h(new CHypothesis);
             h->Element = e;
             h->ParametersQuality = l.Value;
-            h->RelationsQuality = 1;
+            h->RelationsQuality = nearness[k];
             h->Inner = inner;
             h->InnerPath = l.Trail;
             addUnionBoxes(e, h, l.Trail);
             TFound f;
             f.Hyp = h;
-            f.Quality = l.Value;
+            f.Quality = l.Value * nearness[k];
             TEntry entry;
             entry.Object = asObject(e);
             entry.Null = h->Boxes.IsEmpty();

@@ -422,3 +422,37 @@ TEST(MatcherKinds, TextChainsEndAtHangingLinesRulesAndSkipStamps)
     chain->SetIgnoreSeparators(false);
     EXPECT_TRUE(paragraphs(layout, e, ruled).empty()) << "the rule parts the first line from the others";
 }
+
+TEST(MatcherKinds, KeyValueNearestConditionPicksThePair)
+{
+    CPageContent page = MatcherTest::EmptyPage();
+    MatcherTest::AddLine(page, 200, 300, u"Total: 100.00");
+    MatcherTest::AddLine(page, 200, 2500, u"Total: 250.00");
+    page.BuildLines();
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* e = root->CreateSubElement(ET_And, true, u"Total", -1);
+    auto* kv = dynamic_cast<IKeyValueManager*>(e->GetPresetManager());
+    kv->BeginEdit();
+    CTextSearchParams key = *kv->GetKeyText();
+    key.Text = u"Total";
+    kv->SetKeyText(key);
+    kv->ApplyChanges();
+    kv->EndEdit();
+    ITemplateObject* value = obj(e)->GetItems()->GetItem(1);
+    auto match = [&] {
+        CCollectingReport report;
+        CLayoutMatcher matcher(layout, {&page}, &report);
+        const std::vector<CMatchedBox> found = boxesOf(matcher.MatchAlternative(0), value);
+        return found.size() == 1 ? valueOf(found[0]) : std::string("none");
+    };
+    EXPECT_EQ(match(), "100.00");
+    CNearestCondition bottom = *kv->GetNearestCondition();
+    bottom.Enabled = true;
+    bottom.Kind = NK_Bottom;
+    kv->BeginEdit();
+    kv->SetNearestCondition(bottom);
+    kv->ApplyChanges();
+    kv->EndEdit();
+    EXPECT_EQ(match(), "250.00");
+}
