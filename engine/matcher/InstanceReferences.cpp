@@ -30,17 +30,21 @@ bool ResolveReference(const TPathWalk& walk, const CElementReference& reference,
     std::vector<int> wanted(groups.size(), -1);
     bool all = false;
     for (size_t i = 0; i < groups.size(); i++) {
-        const int specifier = i < size_t(reference.Instances.Size()) ? reference.Instances[int(i)] : IS_LastFound;
+        const int specifier = i < size_t(reference.Instances.Size()) ? reference.Instances[int(i)] : IS_CurrentInstance;
         if (specifier > 0) {
             wanted[i] = specifier;
         } else if (specifier == IS_AllInstances) {
             all = true;
         } else if (specifier == IS_CurrentInstance) {
-            // The current instance of that group while it is being searched; outside it the
-            // last one found.
+            // The current instance of that group while it is being searched; from outside
+            // the group, every instance (as the layout language reads it).
+            bool inside = false;
             for (size_t k = 0; k < current.Groups.size(); k++)
-                if (current.Groups[k] == groups[i])
+                if (current.Groups[k] == groups[i]) {
                     wanted[i] = current.Numbers[k];
+                    inside = true;
+                }
+            all = all || !inside;
         }
     }
     auto fits = [&](const CPathEntry& e) {

@@ -42,11 +42,11 @@ struct CInstanceContext {
 using TPathWalk = std::function<void(const std::function<bool(const CPathEntry&)>& visit)>;
 
 // The entry a reference points to on a path: the newest entry of its element whose instance
-// numbers fit the reference's specifiers (a number: that instance; current: the instance
-// being searched in that group, or the last found outside it; last found: any; a missing
-// specifier counts as last found). With "all instances" the result is the union of the boxes
-// of every fitting entry found on the page of the newest one. Returns false when the path has
-// no fitting entry; `result` may then be a null entry.
+// numbers fit the reference's specifiers (a number: that instance; last found: any; current,
+// or no specifier: the instance being searched in that group, and from outside the group
+// every instance). With every instance the result is the union of the boxes of every fitting
+// entry found on the page of the newest one. Returns false when the path has no fitting
+// entry; `result` may then be a null entry.
 bool ResolveReference(const TPathWalk& walk, const CElementReference& reference, const CInstanceContext& current,
     CPathEntry& result);
 

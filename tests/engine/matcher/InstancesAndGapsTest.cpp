@@ -50,14 +50,15 @@ TEST(InstanceReferences, SpecifiersPickTheirInstance)
         TObj::CRect Box;
     } cases[] = {
         {{IS_LastFound}, {}, true, false, TObj::CRect(100, 300, 300, 340)},
-        {{}, {}, true, false, TObj::CRect(100, 300, 300, 340)},                    // no specifier: last found
+        {{}, {}, true, false, TObj::CRect(100, 100, 300, 340)},                    // no specifier, outside: all
         {{1}, {}, true, false, TObj::CRect(100, 100, 300, 140)},
         {{2}, {}, true, true, TObj::CRect()},                                      // found as not present
         {{7}, {}, false, true, TObj::CRect()},
         {{IS_AllInstances}, {}, true, false, TObj::CRect(100, 100, 300, 340)},     // union of those present
         {{IS_CurrentInstance}, {3}, true, false, TObj::CRect(100, 300, 300, 340)},
         {{IS_CurrentInstance}, {4}, false, true, TObj::CRect()},                   // not found in this instance yet
-        {{IS_CurrentInstance}, {}, true, false, TObj::CRect(100, 300, 300, 340)},  // outside the group: last found
+        {{IS_CurrentInstance}, {}, true, false, TObj::CRect(100, 100, 300, 340)},  // outside the group: all
+        {{}, {1}, true, false, TObj::CRect(100, 100, 300, 140)},                   // no specifier, inside: current
     };
     for (const auto& c : cases) {
         TObj::CArray<int> specifiers;

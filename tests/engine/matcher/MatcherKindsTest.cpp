@@ -5,7 +5,9 @@
 #include "FormLayout/PageAnalysis.h"
 #include "FormPages.h"
 #include "MatcherTestPages.h"
+#include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IKeyValueManager.h"
+#include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -455,4 +457,37 @@ TEST(MatcherKinds, KeyValueNearestConditionPicksThePair)
     kv->ApplyChanges();
     kv->EndEdit();
     EXPECT_EQ(match(), "250.00");
+}
+
+TEST(MatcherKinds, CodeSectionsSeeInstances)
+{
+    // Five rows; code for all instances allows three, and code after the group refers to the
+    // last one found and to the first.
+    CPageContent page = MatcherTest::EmptyPage();
+    for (int i = 0; i < 5; i++)
+        MatcherTest::AddLine(page, 200, 400 + i * 100, u"Item " + std::u16string(1, char16_t(u'1' + i)));
+    page.BuildLines();
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* group = root->CreateSubElement(ET_Repeatable, false, u"Items", -1);
+    IElement* row = staticText(dynamic_cast<ICompoundElement*>(group), u"Row", u"Item");
+    dynamic_cast<IRepeatableElement*>(group)->GetPreSearchCodeForAllInstances()->SetText(u"Instances.Count(1, 3);");
+    IElement* afterLast = root->CreateSubElement(ET_Area, false, u"AfterLast", -1);
+    afterLast->GetPreSearchCode()->SetText(u"SearchArea.Below(Items.LastFound.Row.Bottom, 0);");
+    IElement* afterFirst = root->CreateSubElement(ET_Area, false, u"AfterFirst", -1);
+    afterFirst->GetPreSearchCode()->SetText(u"SearchArea.Below(Items.Instance(1).Row.Bottom, 0);");
+    CCollectingReport report;
+    CLayoutMatcher matcher(layout, {&page}, &report);
+    matcher.SetCompiler(TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler));
+    const CMatchResult result = matcher.MatchAlternative(0);
+    const std::vector<CMatchedBox> rows = boxesOf(result, obj(row));
+    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<CMatchedBox> last = boxesOf(result, obj(afterLast));
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].Box.top, rows[2].Box.bottom);
+    const std::vector<CMatchedBox> first = boxesOf(result, obj(afterFirst));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].Box.top, rows[0].Box.bottom);
+    for (const std::string& m : report.Messages)
+        ADD_FAILURE() << m;
 }
