@@ -491,3 +491,35 @@ TEST(MatcherKinds, CodeSectionsSeeInstances)
     for (const std::string& m : report.Messages)
         ADD_FAILURE() << m;
 }
+
+TEST(MatcherKinds, RepeatableGroupLimitsPerPageOverTwoPages)
+{
+    CPageContent pages[2] = {MatcherTest::EmptyPage(1), MatcherTest::EmptyPage(2)};
+    for (CPageContent& page : pages) {
+        for (int i = 0; i < 5; i++)
+            MatcherTest::AddLine(page, 200, 400 + i * 100, u"Item");
+        page.BuildLines();
+    }
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* group = root->CreateSubElement(ET_Repeatable, false, u"Items", -1);
+    IElement* row = staticText(dynamic_cast<ICompoundElement*>(group), u"Row", u"Item");
+    auto* repeatable = dynamic_cast<IRepeatableElement*>(group);
+    repeatable->SetHasMinRepetitionsPerPage(true);
+    repeatable->SetMinRepetitionsPerPage(1);
+    repeatable->SetMaxRepetitionsPerPage(2);
+    CCollectingReport report;
+    CLayoutMatcher matcher(layout, {&pages[0], &pages[1]}, &report);
+    const std::vector<CMatchedBox> rows = boxesOf(matcher.MatchAlternative(0), obj(row));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].Page, 1);
+    EXPECT_EQ(rows[1].Page, 1);
+    EXPECT_EQ(rows[2].Page, 2);
+    EXPECT_EQ(rows[3].Page, 2);
+    EXPECT_LT(rows[0].Box.top, rows[1].Box.top) << "instances in reading order";
+    // The whole document's limits: a maximum of 3 over both pages.
+    repeatable->SetHasMinRepetitionsPerPage(false);
+    repeatable->SetMaxRepetitions(3);
+    CLayoutMatcher again(layout, {&pages[0], &pages[1]}, &report);
+    EXPECT_EQ(boxesOf(again.MatchAlternative(0), obj(row)).size(), 3u);
+}
