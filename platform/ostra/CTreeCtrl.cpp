@@ -2,6 +2,7 @@
 
 #include "ostra/CEdit.h"
 #include "ostra/CImageList.h"
+#include "ostra/CListCtrl.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/OstraWxMore.h"
@@ -88,10 +89,15 @@ HWND CTreeCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeS
     style |= (cs.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) || (cs.style & WS_BORDER) ? wxBORDER_THEME : wxBORDER_NONE;
     auto* t = new OstraTree(parent, WxId(cs.id), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy), style);
     t->AddRoot(wxString());
+    // A notification goes to the tree itself first (reflected, as a subclass that decides its
+    // own dragging and label editing wants it) and, unless the tree handles it, to the parent.
     auto notify = [this](UINT code, NMHDR& hdr) -> LRESULT {
         hdr.hwndFrom = GetSafeHwnd();
-        hdr.idFrom = GetDlgCtrlId();
         hdr.code = code;
+        hdr.idFrom = OSTRA_REFLECT_ID;
+        LRESULT result = 0;
+        if (OnNotify(GetDlgCtrlId(), reinterpret_cast<LPARAM>(&hdr), &result)) return result;
+        hdr.idFrom = GetDlgCtrlId();
         CWindow* p = GetParent();
         return p ? p->SendMessage(WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
     };
