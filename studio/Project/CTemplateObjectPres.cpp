@@ -4,6 +4,7 @@
 #include "MorvathStudio/Types.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
+#include "Project/CPropertyRowList.h"
 #include "Project/IObjectsTreeView.h"
 #include "Project/PresentationWindows.h"
 #include "Project/TemplateObjectIcons.h"
@@ -89,6 +90,8 @@ void CTemplateObjectPres::Update()
     view->UpdateItem(this);
     CPropertyPresentation::Update();
 }
+
+void CTemplateObjectPres::FillPropertyList(CPropertyRowList& rows) { rows.Title = GetDescription(); }
 
 CUnicodeString CTemplateObjectPres::GetDescription() const
 {

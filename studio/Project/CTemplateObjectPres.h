@@ -46,7 +46,8 @@ public:
     // Redraws the node's row, then refreshes the properties pane when current.
     void Update() override;
     void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>&) override {}
-    void FillPropertyList(CPropertyRowList&) override {}
+    // The pane's title is the object's description; the node kinds add their rows.
+    void FillPropertyList(CPropertyRowList& rows) override;
     // The full name, or the name when that is empty.
     TObj::CUnicodeString GetDescription() const override;
 

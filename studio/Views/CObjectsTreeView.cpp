@@ -72,7 +72,15 @@ void CObjectsTreeView::Clear()
 
 void CObjectsTreeView::SetCaption(const CUnicodeString& caption)
 {
-    if (GetWindowText() != caption) SetWindowText(caption);
+    // The caption text carries a menu mnemonic; a tab shows it plain.
+    std::u16string plain;
+    const std::u16string& text = caption.Str();
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == u'&' && i + 1 < text.size()) i++;
+        plain += text[i];
+    }
+    const CUnicodeString shown(std::move(plain));
+    if (GetWindowText() != shown) SetWindowText(shown);
 }
 
 void CObjectsTreeView::ActivateTab()
