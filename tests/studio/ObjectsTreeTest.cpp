@@ -528,3 +528,44 @@ TEST(TreeDropPosition, HalvesOrThirdsOfTheRow)
         {-3, true, TDP_Before}, {5, true, TDP_Before}, {6, true, TDP_Into}, {10, true, TDP_Into}, {11, true, TDP_After}};
     for (const auto& c : cases) EXPECT_EQ(GetTreeDropPosition(100 + c.Y, 100, 16, c.Children), c.Position) << c.Y;
 }
+
+TEST_F(ObjectsTreeTest, ImportAsNewAlternativesAttachesTheirNodesAtTheEnd)
+{
+    CPtr<ITemplate> source = CreateEngineObject<ITemplate>(ON_Template);
+    auto* compound = as<ICompoundElement>(source.Ptr());
+    while (source->GetAlternativeCount() < 2) compound->CreateSubElement(ET_And, false, u"", 1000);
+    addElement(source->GetAlternative(0), ET_Date, u"When");
+    Show();
+    const int before = m_tree->GetRootPresentation()->GetChildCount();
+    CUnicodeString message;
+    m_tree->ImportTemplate(source, -1, message);
+    CTemplateObjectPres* root = m_tree->GetRootPresentation();
+    ASSERT_EQ(root->GetChildCount(), before + 2);
+    EXPECT_EQ(root->GetChildPres(before)->GetObject(), m_template->GetAlternative(1));
+    EXPECT_EQ(root->GetChildPres(before)->GetChildCount(), 1);
+    EXPECT_TRUE(m_template->IsModified());
+    m_view.ExpectRowsMatch(root);
+}
+
+TEST_F(ObjectsTreeTest, ClassifierInTreeModeWithClassesButNoNamesIsRefusedForTheNames)
+{
+    CPtr<IClassificationTree> tree = CreateEngineObject<IClassificationTree>(ON_ClassificationTree);
+    tree->SetClassificationMode(CM_Tree);
+    tree->GetRootNode()->CreateChildNode(0);
+    CPtr<CClassificationTreePres> presentation = new CClassificationTreePres(tree);
+    struct CRecording : TObj::CMessageHandler {
+        std::vector<std::string> Texts;
+        int ShowMessage(const CUnicodeString& text, unsigned) override
+        {
+            Texts.push_back(text.ToUtf8());
+            return 1;
+        }
+    } shown;
+    TObj::CMessageHandlerSwitcher recording(&shown);
+    EXPECT_FALSE(presentation->CheckCanUseClassifier(u"Prefix"));
+    ASSERT_EQ(shown.Texts.size(), 1u);
+    EXPECT_EQ(shown.Texts[0].rfind("Prefix ", 0), 0u);
+    EXPECT_NE(shown.Texts[0].find("WITHOUT_PXNAMES"), std::string::npos);
+    as<IClassificationPraxelNames>(tree->GetPraxelNames())->CreateName(-1);
+    EXPECT_TRUE(presentation->CheckCanUseClassifier(u"Prefix"));
+}

@@ -10,6 +10,7 @@
 #include "Views/CObjectsTreeView.h"
 #include "Views/CPropertiesView.h"
 #include "ostra/CEdit.h"
+#include "ostra/CTabbedMdiFrame.h"
 
 using namespace MorvathStudio;
 using Ostra::CPoint;
@@ -189,4 +190,22 @@ TEST_F(ObjectsTreeViewTest, DraggingWithTheMouse)
     EXPECT_FALSE(view->IsDragging());
     EXPECT_EQ(group->IndexOfChild(second), 0);
     EXPECT_EQ(group->GetObject()->GetItems()->GetItem(0), second->GetObject());
+}
+
+TEST_F(ObjectsTreeViewTest, FailedBuildInTrainingModeSaysSoWithoutTouchingTheTabs)
+{
+    CObjectsTreeView* view = OpenLayout();
+    first->GetObject()->SetName(u"9 not a name");
+    CObjectTreePres* tree = frame->GetProject()->GetObjectTree();
+    // In its own tab the tree comes forward with the faulty node selected.
+    EXPECT_THROW(tree->BuildOrFail(), TObj::CCheckException);
+    EXPECT_EQ(view->GetSelectedPresentation(), first);
+    // In training mode the training pane holds the tree's place: the error is still reported.
+    frame->SetTrainingMode(true);
+    OstraTest::ProcessEvents();
+    Ostra::CTabbedMdiFrame* tabs = Ostra::GetParentTabbedFrame(view);
+    EXPECT_TRUE(tabs == nullptr || !tabs->ContainsChild(view));
+    EXPECT_THROW(tree->BuildOrFail(), TObj::CCheckException);
+    EXPECT_TRUE(tabs == nullptr || !tabs->ContainsChild(view));
+    frame->SetTrainingMode(false);
 }
