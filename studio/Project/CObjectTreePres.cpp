@@ -7,6 +7,7 @@
 #include "MorvathStudio/Types.h"
 #include "Project/IObjectsTreeView.h"
 #include "Project/PresentationWindows.h"
+#include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"
 #include "teppaobj/CMessage.h"
@@ -21,13 +22,6 @@ const unsigned MB_YESNO_FLAGS = 4;
 const unsigned MB_EXCLAMATION_OK = 48;
 const int ANSWER_NO = 7;
 
-template <class T, class From>
-T* checked(From* object)
-{
-    T* typed = dynamic_cast<T*>(object);
-    if (typed == nullptr) TOBJ_INTERNAL_ERROR();
-    return typed;
-}
 
 // Copies `source` (or writes an empty file when `source` is empty) onto `target` through a
 // temporary file beside it: a copy that fails halfway leaves the old target as it was.
@@ -134,17 +128,17 @@ ITemplateObject* CObjectTreePres::FindFirstError(ITemplateObject* object)
         if (!object->IsValid() && !object->IsDisabled()) return object;
         switch (object->GetType()) {
         case TOT_Template: {
-            auto* layout = checked<ITemplate>(object);
+            auto* layout = EngineObjectAs<ITemplate>(object);
             for (int i = 0; i < layout->GetAlternativeCount(); i++)
                 if (ITemplateObject* found = FindFirstError(layout->GetAlternative(i))) return found;
             object = layout->GetBlocks();
             continue;
         }
         case TOT_ClassificationTree:
-            object = checked<ITemplateObject>(checked<IClassificationTree>(object)->GetRootNode());
+            object = EngineObjectAs<ITemplateObject>(EngineObjectAs<IClassificationTree>(object)->GetRootNode());
             continue;
         case TOT_ClassificationNode:
-            if (ITemplateObject* found = FindFirstError(checked<IClassificationNode>(object)->GetTemplate())) return found;
+            if (ITemplateObject* found = FindFirstError(EngineObjectAs<IClassificationNode>(object)->GetTemplate())) return found;
             break;
         default: break;
         }
@@ -305,7 +299,7 @@ bool CClassificationTreePres::CheckCanUseClassifier(const CUnicodeString& prefix
         if (classifier == nullptr || !classifier->IsTrained()) return refuse("MSG_SH_CANT_USE_CLASSIFIER_WITHOUT_AUTOCLASSIFIER");
     }
     if (mode == CM_Tree || mode == CM_AutoAndTree) {
-        const ITemplateObjects* classes = checked<ITemplateObject>(m_tree->GetRootNode())->GetItems();
+        const ITemplateObjects* classes = EngineObjectAs<ITemplateObject>(m_tree->GetRootNode())->GetItems();
         if (classes == nullptr || classes->GetCount() == 0) return refuse("MSG_SH_CANT_USE_CLASSIFIER_WITHOUT_CLASSES");
     }
     const ITemplateObjects* names = m_tree->GetPraxelNames()->GetItems();
@@ -325,5 +319,5 @@ int CClassificationTreePres::CountClassificationNodes() const
             return count;
         }
     };
-    return CCounter::Below(checked<ITemplateObject>(m_tree->GetRootNode()));
+    return CCounter::Below(EngineObjectAs<ITemplateObject>(m_tree->GetRootNode()));
 }

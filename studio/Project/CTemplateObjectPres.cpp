@@ -8,6 +8,7 @@
 #include "Project/IObjectsTreeView.h"
 #include "Project/PresentationWindows.h"
 #include "Project/TemplateObjectIcons.h"
+#include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -17,13 +18,6 @@ using TObj::CUnicodeString;
 
 namespace {
 
-template <class T, class From>
-T* checked(From* object)
-{
-    T* typed = dynamic_cast<T*>(object);
-    if (typed == nullptr) TOBJ_INTERNAL_ERROR();
-    return typed;
-}
 
 int indexIn(const ITemplateObjects* items, const ITemplateObject* object)
 {
@@ -78,8 +72,8 @@ CTemplateObjectPres* CTemplateObjectPres::AttachChildFor(ITemplateObject* object
 void CTemplateObjectPres::MarkModified()
 {
     ITemplateObject* root = m_object->GetRoot();
-    if (root != nullptr && root->GetType() == TOT_Template) checked<ITemplate>(root)->SetModified(-1);
-    else checked<IClassificationTree>(root)->SetModified();
+    if (root != nullptr && root->GetType() == TOT_Template) EngineObjectAs<ITemplate>(root)->SetModified(-1);
+    else EngineObjectAs<IClassificationTree>(root)->SetModified();
     Update();
 }
 
@@ -222,7 +216,7 @@ bool CTemplateObjectPres::IsPageForCodeSection(const Ostra::CPropertyPage*, int)
 
 // ---- Queries ----
 
-IElement* CTemplateObjectPres::GetElement() const { return checked<IElement>(m_object.Ptr()); }
+IElement* CTemplateObjectPres::GetElement() const { return EngineObjectAs<IElement>(m_object.Ptr()); }
 
 bool CTemplateObjectPres::IsInClassifier() const
 {
@@ -253,7 +247,7 @@ bool CTemplateObjectPres::HasFooterElement() const
 
 bool CTemplateObjectPres::IsBlocksContainer() const { return dynamic_cast<IBlocks*>(m_object.Ptr()) != nullptr; }
 
-int CTemplateObjectPres::GetBlockType() const { return checked<IBlock>(m_object.Ptr())->GetBlockType(); }
+int CTemplateObjectPres::GetBlockType() const { return EngineObjectAs<IBlock>(m_object.Ptr())->GetBlockType(); }
 
 // ---- Content creation ----
 
@@ -275,7 +269,7 @@ CElementPres* CTemplateObjectPres::CreateChildElement(int elementType, const CUn
     case ET_Repeatable: break;
     default: TObj::GenerateCheck(TObj::CError("ERR_SH_CAN_NOT_CREATE_ELEMENT"));
     }
-    auto* compound = checked<ICompoundElement>(element);
+    auto* compound = EngineObjectAs<ICompoundElement>(element);
     if (element->GetBaseElementType() != 0) {
         const IPresetManager* preset = element->GetPresetManager();
         if (preset == nullptr || !preset->IsPresetApplicable()) TOBJ_INTERNAL_ERROR();
@@ -284,37 +278,37 @@ CElementPres* CTemplateObjectPres::CreateChildElement(int elementType, const CUn
     const int count = children ? children->GetCount() : 0;
     const int position = positionAfter(children, after ? after->GetObject() : nullptr, count);
     IElement* created = compound->CreateSubElement(elementType, false, name, position);
-    CPtr<CElementPres> node = new CElementPres(checked<ITemplateObject>(created));
+    CPtr<CElementPres> node = new CElementPres(EngineObjectAs<ITemplateObject>(created));
     node->Attach(this, after ? position : -1);
     return node;
 }
 
 CBlockPres* CTemplateObjectPres::CreateBlock(int blockType, bool repeatable, CTemplateObjectPres* after)
 {
-    auto* blocks = checked<IBlocks>(m_object.Ptr());
+    auto* blocks = EngineObjectAs<IBlocks>(m_object.Ptr());
     const int position = positionAfter(m_object->GetChildren(), after ? after->GetObject() : nullptr, -1);
     IBlock* created = blocks->CreateBlock(blockType, repeatable, position);
-    CPtr<CBlockPres> node = new CBlockPres(checked<ITemplateObject>(created));
+    CPtr<CBlockPres> node = new CBlockPres(EngineObjectAs<ITemplateObject>(created));
     node->Attach(this, position);
     return node;
 }
 
 CClassificationNodePres* CTemplateObjectPres::CreateClassificationNode(IClassificationNode* after)
 {
-    IClassificationNode* parent = checked<CClassificationNodePres>(this)->GetClassificationNode();
+    IClassificationNode* parent = EngineObjectAs<CClassificationNodePres>(this)->GetClassificationNode();
     // The class's own layout stands before its child classes among its items.
-    auto* parentObject = checked<ITemplateObject>(parent);
+    auto* parentObject = EngineObjectAs<ITemplateObject>(parent);
     ITemplateObjects* items = parentObject->GetItems();
     const int first = parent->GetTemplate() != nullptr ? 1 : 0;
     const int classes = (items ? items->GetCount() : 0) - first;
     int position = classes;
     if (after != nullptr) {
-        const int index = indexIn(items, checked<ITemplateObject>(after));
+        const int index = indexIn(items, EngineObjectAs<ITemplateObject>(after));
         if (index < first) TOBJ_INTERNAL_ERROR();
         position = index - first + 1;
     }
     IClassificationNode* created = parent->CreateChildNode(position);
-    CPtr<CClassificationNodePres> node = new CClassificationNodePres(checked<ITemplateObject>(created));
+    CPtr<CClassificationNodePres> node = new CClassificationNodePres(EngineObjectAs<ITemplateObject>(created));
     // This node's first child row is the class's layout (or, at the root, the layout-name list).
     node->Attach(this, after ? position + 1 : -1);
     return node;
@@ -322,10 +316,10 @@ CClassificationNodePres* CTemplateObjectPres::CreateClassificationNode(IClassifi
 
 CPraxelNamePres* CTemplateObjectPres::CreatePraxelName(CTemplateObjectPres* after)
 {
-    auto* names = checked<IClassificationPraxelNames>(m_object.Ptr());
+    auto* names = EngineObjectAs<IClassificationPraxelNames>(m_object.Ptr());
     const int position = positionAfter(m_object->GetChildren(), after ? after->GetObject() : nullptr, -1);
     IClassificationPraxelName* created = names->CreateName(position);
-    CPtr<CPraxelNamePres> node = new CPraxelNamePres(checked<ITemplateObject>(created));
+    CPtr<CPraxelNamePres> node = new CPraxelNamePres(EngineObjectAs<ITemplateObject>(created));
     node->Attach(this, position);
     return node;
 }
@@ -367,7 +361,7 @@ int CBlocksPres::GetIconBase() const { return TemplateObjectIcons::BlocksContain
 
 CTemplatePres::CTemplatePres(ITemplateObject* object) : CTemplateObjectPres(object)
 {
-    m_source = checked<IGenericNotifySource>(object);
+    m_source = EngineObjectAs<IGenericNotifySource>(object);
     m_source->Advise(this, 0);
 }
 
@@ -380,7 +374,7 @@ int CTemplatePres::GetIconBase() const { return TemplateObjectIcons::Template; }
 
 void CTemplatePres::CreateChildren()
 {
-    auto* layout = checked<ITemplate>(GetObject());
+    auto* layout = EngineObjectAs<ITemplate>(GetObject());
     AttachChildFor(layout->GetBlocks());
     for (int i = 0; i < layout->GetAlternativeCount(); i++) AttachChildFor(layout->GetAlternative(i));
 }
@@ -412,13 +406,13 @@ int CClassificationNodePres::GetIconBase() const { return GetClassificationNodeI
 
 IClassificationNode* CClassificationNodePres::GetClassificationNode() const
 {
-    return checked<IClassificationNode>(GetObject());
+    return EngineObjectAs<IClassificationNode>(GetObject());
 }
 
 void CClassificationNodePres::CreateChildren()
 {
     const ITemplateObject* layout = GetClassificationNode()->GetTemplate();
-    ITemplateObject* first = layout ? checked<const ITemplate>(layout)->GetAlternative(0) : nullptr;
+    ITemplateObject* first = layout ? EngineObjectAs<const ITemplate>(layout)->GetAlternative(0) : nullptr;
     if (first == nullptr || AttachChildFor(first) == nullptr) TOBJ_INTERNAL_ERROR();
     // Then the child classes; the class's template is shown as its layout above.
     ITemplateObjects* items = GetObject()->GetItems();
@@ -428,7 +422,7 @@ void CClassificationNodePres::CreateChildren()
 
 void CClassificationNodePres::MarkModified()
 {
-    checked<IClassificationTree>(GetObject()->GetRoot())->SetModified();
+    EngineObjectAs<IClassificationTree>(GetObject()->GetRoot())->SetModified();
     Update();
 }
 
@@ -442,7 +436,7 @@ void CClassificationNodePres::SetClassificationNodeTemplate(const ITemplate* sou
     if (CTemplateObjectPres* old = GetChildPres(0)) RemoveChild(old);
     MarkModified();
     const ITemplateObject* layout = node->GetTemplate();
-    ITemplateObject* first = layout ? checked<const ITemplate>(layout)->GetAlternative(0) : nullptr;
+    ITemplateObject* first = layout ? EngineObjectAs<const ITemplate>(layout)->GetAlternative(0) : nullptr;
     CPtr<CTemplateObjectPres> created = first ? CreateTemplateObjectPres(first) : nullptr;
     if (!created) TOBJ_INTERNAL_ERROR();
     created->Attach(this, 0);
@@ -452,22 +446,22 @@ void CClassificationNodePres::SetClassificationNodeTemplate(const ITemplate* sou
 CUnicodeString CClassificationNodePres::GetPraxelNameText() const
 {
     IClassificationPraxelName* name = GetClassificationNode()->GetPraxelName();
-    return name ? checked<ITemplateObject>(name)->GetName() : CUnicodeString();
+    return name ? EngineObjectAs<ITemplateObject>(name)->GetName() : CUnicodeString();
 }
 
 int CClassificationRootPres::GetIconBase() const { return TemplateObjectIcons::ClassificationTree; }
 
 IClassificationNode* CClassificationRootPres::GetClassificationNode() const
 {
-    return checked<IClassificationTree>(GetObject())->GetRootNode();
+    return EngineObjectAs<IClassificationTree>(GetObject())->GetRootNode();
 }
 
 void CClassificationRootPres::CreateChildren()
 {
-    auto* tree = checked<IClassificationTree>(GetObject());
+    auto* tree = EngineObjectAs<IClassificationTree>(GetObject());
     AttachChildFor(tree->GetPraxelNames());
     // The root class has no node: its classes hang directly under the tree's.
-    CreateChildrenFromCollection(checked<ITemplateObject>(tree->GetRootNode())->GetChildren());
+    CreateChildrenFromCollection(EngineObjectAs<ITemplateObject>(tree->GetRootNode())->GetChildren());
 }
 
 void CClassificationRootPres::Update()

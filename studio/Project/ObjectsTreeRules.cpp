@@ -3,6 +3,7 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/Types.h"
 #include "Project/PresentationWindows.h"
+#include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -17,13 +18,6 @@ const unsigned MB_QUESTION_FLAGS = 308; // Yes and No, exclamation, No the defau
 const unsigned MB_EXCLAMATION_OK = 48;
 const int ANSWER_YES = 6;
 
-template <class T, class From>
-T* checked(From* object)
-{
-    T* typed = dynamic_cast<T*>(object);
-    if (typed == nullptr) TOBJ_INTERNAL_ERROR();
-    return typed;
-}
 
 // `from`, then each parent row up to (not including) the tree's root row, meets `node`.
 bool walkUpMeets(const CTemplateObjectPres* from, const CTemplateObjectPres* node)
@@ -78,7 +72,7 @@ bool canDropBlock(const CTemplateObjectPres* d, const CTemplateObjectPres* t, in
     }
     ITemplateObject* engineParent = t->GetObject()->GetParent();
     if (dynamic_cast<IBlocks*>(engineParent) == nullptr) return false;
-    if (engineParent->GetType() == TOT_Block && checked<IBlock>(engineParent)->GetBlockType() == BT_CheckmarkGroup &&
+    if (engineParent->GetType() == TOT_Block && EngineObjectAs<IBlock>(engineParent)->GetBlockType() == BT_CheckmarkGroup &&
         type != BT_Checkmark)
         return false;
     return copy || !walkUpMeets(t->GetParentPres(), d);
@@ -106,7 +100,7 @@ int dropIndex(const CTemplateObjectPres* dropParent, const CTemplateObjectPres* 
 {
     // The classification tree's classes are those of its root class.
     const ITemplateObject* list = dropParent->GetObjectType() == TOT_ClassificationTree
-                                      ? checked<ITemplateObject>(checked<const CClassificationNodePres>(dropParent)->GetClassificationNode())
+                                      ? EngineObjectAs<ITemplateObject>(EngineObjectAs<const CClassificationNodePres>(dropParent)->GetClassificationNode())
                                       : dropParent->GetObject();
     const ITemplateObjects* items = list->GetItems();
     const int count = items ? items->GetCount() : 0;
@@ -131,7 +125,7 @@ CTemplateObjectPres* dropElement(CTemplateObjectPres* d, CTemplateObjectPres* dr
 {
     if (d->GetObjectType() != TOT_Element) TOBJ_INTERNAL_ERROR();
     const bool intoTemplate = dropParent->GetObjectType() == TOT_Template;
-    auto* compound = checked<ICompoundElement>(dropParent->GetObject());
+    auto* compound = EngineObjectAs<ICompoundElement>(dropParent->GetObject());
     IElement* element = d->GetElement();
     const bool alternative = isAlternative(d);
     const CUnicodeString name = d->GetObject()->GetName();
@@ -164,7 +158,7 @@ CTemplateObjectPres* dropElement(CTemplateObjectPres* d, CTemplateObjectPres* dr
         !ask("MSG_SH_ELEMENT_COPY_REFLOSS_REQUEST", name, templateNameOf(dropParent)))
         return nullptr;
     IElement* created = compound->CopySubElement(element, engineIndex);
-    CPtr<CTemplateObjectPres> node = new CElementPres(checked<ITemplateObject>(created));
+    CPtr<CTemplateObjectPres> node = new CElementPres(EngineObjectAs<ITemplateObject>(created));
     node->Attach(dropParent, index);
     host.RefreshAlternativeMarks();
     host.SelectNode(node);
@@ -174,7 +168,7 @@ CTemplateObjectPres* dropElement(CTemplateObjectPres* d, CTemplateObjectPres* dr
 // The class index of an engine drop index among a class's items (its layout comes first).
 int classIndex(const CTemplateObjectPres* dropParent, int index)
 {
-    const auto* node = checked<const CClassificationNodePres>(dropParent);
+    const auto* node = EngineObjectAs<const CClassificationNodePres>(dropParent);
     return node->GetClassificationNode()->GetTemplate() != nullptr ? index - 1 : index;
 }
 
@@ -269,14 +263,14 @@ void Drop(CTemplateObjectPres* d, CTemplateObjectPres* t, int position, bool cop
     CTemplateObjectPres* landed = nullptr;
     switch (d->GetObjectType()) {
     case TOT_Block: {
-        auto* blocks = checked<IBlocks>(dropParent->GetObject());
+        auto* blocks = EngineObjectAs<IBlocks>(dropParent->GetObject());
         if (!copy) {
-            blocks->MoveBlock(checked<IBlock>(d->GetObject()), index);
+            blocks->MoveBlock(EngineObjectAs<IBlock>(d->GetObject()), index);
             d->MoveTo(dropParent, index);
             landed = d;
         } else {
-            IBlock* created = blocks->CopyBlock(checked<IBlock>(d->GetObject()), index);
-            CPtr<CTemplateObjectPres> node = new CBlockPres(checked<ITemplateObject>(created));
+            IBlock* created = blocks->CopyBlock(EngineObjectAs<IBlock>(d->GetObject()), index);
+            CPtr<CTemplateObjectPres> node = new CBlockPres(EngineObjectAs<ITemplateObject>(created));
             node->Attach(dropParent, index);
             landed = node;
         }
@@ -291,8 +285,8 @@ void Drop(CTemplateObjectPres* d, CTemplateObjectPres* t, int position, bool cop
         if (!copy && t->GetObjectType() != TOT_ClassificationNode) TOBJ_INTERNAL_ERROR();
         if (copy && t->GetObjectType() != TOT_ClassificationNode && !(position == TDP_Into && t->GetObjectType() == TOT_ClassificationTree))
             TOBJ_INTERNAL_ERROR();
-        IClassificationNode* parent = checked<CClassificationNodePres>(dropParent)->GetClassificationNode();
-        auto* node = checked<IClassificationNode>(d->GetObject());
+        IClassificationNode* parent = EngineObjectAs<CClassificationNodePres>(dropParent)->GetClassificationNode();
+        auto* node = EngineObjectAs<IClassificationNode>(d->GetObject());
         const int at = classIndex(dropParent, index);
         if (!copy) {
             parent->MoveChildNode(node, at);
@@ -300,7 +294,7 @@ void Drop(CTemplateObjectPres* d, CTemplateObjectPres* t, int position, bool cop
             landed = d;
         } else {
             IClassificationNode* created = parent->CopyChildNode(node, at);
-            CPtr<CTemplateObjectPres> made = new CClassificationNodePres(checked<ITemplateObject>(created));
+            CPtr<CTemplateObjectPres> made = new CClassificationNodePres(EngineObjectAs<ITemplateObject>(created));
             made->Attach(dropParent, at + 1);
             landed = made;
         }
@@ -308,15 +302,15 @@ void Drop(CTemplateObjectPres* d, CTemplateObjectPres* t, int position, bool cop
         break;
     }
     case TOT_PraxelName: {
-        auto* names = checked<IClassificationPraxelNames>(dropParent->GetObject());
-        auto* name = checked<IClassificationPraxelName>(d->GetObject());
+        auto* names = EngineObjectAs<IClassificationPraxelNames>(dropParent->GetObject());
+        auto* name = EngineObjectAs<IClassificationPraxelName>(d->GetObject());
         if (!copy) {
             names->MoveName(name, index);
             d->MoveTo(dropParent, index);
             landed = d;
         } else {
             IClassificationPraxelName* created = names->CopyName(name, index);
-            CPtr<CTemplateObjectPres> made = new CPraxelNamePres(checked<ITemplateObject>(created));
+            CPtr<CTemplateObjectPres> made = new CPraxelNamePres(EngineObjectAs<ITemplateObject>(created));
             made->Attach(dropParent, index);
             landed = made;
         }

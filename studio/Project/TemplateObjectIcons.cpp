@@ -4,19 +4,13 @@
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
+#include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
 
 using namespace MorvathStudio;
 
 namespace {
 
-template <class T, class From>
-const T* checked(const From* object)
-{
-    const T* typed = dynamic_cast<const T*>(object);
-    if (typed == nullptr) TOBJ_INTERNAL_ERROR();
-    return typed;
-}
 
 // Icons by element type code; -1 marks a code that is no element type.
 const int elementTypeIcons[] = {21, 22, 22, 23, 27, 28, 24, 25, 26, 29, 32, 30, -1, 34, 33, -1, 29, 39, 36};
@@ -75,18 +69,18 @@ int GetClassificationNodeIconIndex(const IClassificationNode* node)
 
 int GetBlockIconIndex(const ITemplateObject* block)
 {
-    const IBlock* typed = checked<IBlock>(block);
+    const IBlock* typed = EngineObjectAs<const IBlock>(block);
     const int icon = GetBlockTypeIconIndex(typed->GetBlockType(), typed->GetBlockOption(BO_Repeatable));
     return IsBlockSourceDefined(block) ? icon : icon + TemplateObjectIcons::BlockWithoutSource;
 }
 
 int GetPraxelNameIconIndex(const ITemplateObject* name)
 {
-    const auto* typed = checked<IClassificationPraxelName>(name);
+    const auto* typed = EngineObjectAs<const IClassificationPraxelName>(name);
     const bool checkedByTree = typed->GetCheckByTree();
     const bool addSimilar = typed->GetAddSimilar();
     if (checkedByTree && addSimilar) TOBJ_INTERNAL_ERROR();
-    const auto* tree = checked<IClassificationTree>(name->GetRoot());
+    const auto* tree = EngineObjectAs<const IClassificationTree>(name->GetRoot());
     if (checkedByTree && tree->GetClassificationMode() == CM_AutoAndTree) return TemplateObjectIcons::PraxelNameCheckedByTree;
     return addSimilar ? TemplateObjectIcons::PraxelNameAddSimilar : TemplateObjectIcons::PraxelName;
 }
@@ -96,18 +90,18 @@ int GetTemplateObjectIconIndex(const ITemplateObject* object)
     if (object == nullptr) TOBJ_INTERNAL_ERROR();
     switch (object->GetType()) {
     case TOT_Block: return GetBlockIconIndex(object);
-    case TOT_Element: return GetElementIconIndex(checked<IElement>(object));
+    case TOT_Element: return GetElementIconIndex(EngineObjectAs<const IElement>(object));
     case TOT_Blocks: return TemplateObjectIcons::BlocksContainer;
     case TOT_Template: return TemplateObjectIcons::Template;
     case TOT_ClassificationTree: return TemplateObjectIcons::ClassificationTree;
-    case TOT_ClassificationNode: return GetClassificationNodeIconIndex(checked<IClassificationNode>(object));
+    case TOT_ClassificationNode: return GetClassificationNodeIconIndex(EngineObjectAs<const IClassificationNode>(object));
     default: TOBJ_INTERNAL_ERROR(); return 0;
     }
 }
 
 bool IsBlockUsedInAlternative(int alternative, const ITemplateObject* block)
 {
-    const IBlock* typed = checked<IBlock>(block);
+    const IBlock* typed = EngineObjectAs<const IBlock>(block);
     const int type = typed->GetBlockType();
     const bool repeatable = typed->GetBlockOption(BO_Repeatable);
     if ((type == BT_Group && !repeatable) || type == BT_CheckmarkGroup) return true;
@@ -124,7 +118,7 @@ bool IsBlockSourceDefined(const ITemplateObject* block)
 {
     if (block == nullptr) TOBJ_INTERNAL_ERROR();
     if (block->IsDeleted()) return false;
-    const auto* layout = checked<ITemplate>(block->GetTemplate());
+    const auto* layout = EngineObjectAs<const ITemplate>(block->GetTemplate());
     // The matching alternative, when one is chosen, is the only one that counts.
     if (const int matching = layout->GetMatchingAlternative(); matching != -1) return IsBlockUsedInAlternative(matching, block);
     for (int i = 0; i < layout->GetAlternativeCount(); i++) {
