@@ -1,8 +1,10 @@
-// The draft lists of a layout project over the engine's draft set.
+// The draft lists of a layout project over the engine's draft set, and the rows of classification results.
 #include <gtest/gtest.h>
 
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IClassification.h"
+#include "Project/CClassificationResultPres.h"
 #include "Project/CDraftPresentation.h"
 #include "StudioProjectSupport.h"
 #include "TemplateGeneration/IDraft.h"
@@ -90,4 +92,39 @@ TEST_F(DraftPresentationTest, ListsShowTheDraftsAndKeepTheirNumbersWhenOneGoes)
     EXPECT_TRUE(drafts->GetCaption().EndsWith(u" - [*]"));
     drafts->DetachView();
     EXPECT_EQ(panes.Fields.List, nullptr);
+}
+
+TEST(ClassificationResultPres, SameClassesInTheSameOrderShareARow)
+{
+    StudioProjects::RegisterEngineModules();
+    CPtr<MorvathStudio::IClassificationTree> tree = CreateEngineObject<MorvathStudio::IClassificationTree>(MorvathStudio::ON_ClassificationTree);
+    auto* names = dynamic_cast<MorvathStudio::IClassificationPraxelNames*>(tree->GetPraxelNames());
+    ASSERT_NE(names, nullptr);
+    auto object = [](MorvathStudio::IClassificationPraxelName* name) {
+        return CPtr<MorvathStudio::ITemplateObject>(dynamic_cast<MorvathStudio::ITemplateObject*>(name));
+    };
+    CPtr<MorvathStudio::ITemplateObject> a = object(names->CreateName(-1)), b = object(names->CreateName(-1));
+    TObj::CArray<CPtr<MorvathStudio::ITemplateObject>> ab, ba;
+    ab.Add(a);
+    ab.Add(b);
+    ba.Add(b);
+    ba.Add(a);
+    CPtr<CClassificationResultPres> row = new CClassificationResultPres(a, ab);
+    EXPECT_TRUE(row->IsSameResult(a, ab));
+    EXPECT_FALSE(row->IsSameResult(a, ba));
+    EXPECT_FALSE(row->IsSameResult(b, ab));
+    row->AddPage();
+    EXPECT_EQ(row->GetColumnText(2), CUnicodeString(u"2"));
+    EXPECT_EQ(row->GetColumnText(1), a->GetName() + u", " + b->GetName());
+    EXPECT_EQ(row->GetColumnText(0), a->GetName());
+    // One name that adds similar names shows them after it.
+    auto* first = dynamic_cast<MorvathStudio::IClassificationPraxelName*>(a.Ptr());
+    first->SetAddSimilar(true);
+    TObj::CArray<CPtr<MorvathStudio::IClassificationPraxelName>> similar;
+    similar.Add(CPtr<MorvathStudio::IClassificationPraxelName>(dynamic_cast<MorvathStudio::IClassificationPraxelName*>(b.Ptr())));
+    first->SetSimilarNames(similar);
+    TObj::CArray<CPtr<MorvathStudio::ITemplateObject>> justA;
+    justA.Add(a);
+    EXPECT_EQ(CPtr<CClassificationResultPres>(new CClassificationResultPres(a, justA))->GetName(),
+        a->GetName() + u" (" + b->GetName() + u")");
 }
