@@ -6,6 +6,7 @@
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/OstraWxMore.h"
+#include <wx/popupwin.h>
 
 namespace Ostra {
 
@@ -33,6 +34,9 @@ struct CTreeCtrl::CState {
     std::unique_ptr<CEdit> edit;
     wxTreeItemId editItem;
     wxTreeItemId dropItem;
+    wxTreeItemId insertItem;
+    // The insertion line: a thin popup over the control, so that no row moves.
+    wxPopupWindow* insertLine = nullptr;
     bool vetoNextEdit = false;
 };
 
@@ -43,6 +47,8 @@ CTreeCtrl::CTreeCtrl() : m_tree(std::make_unique<CState>()) {}
 
 CTreeCtrl::~CTreeCtrl()
 {
+    if (m_tree->insertLine) m_tree->insertLine->Destroy();
+    m_tree->insertLine = nullptr;
     if (m_tree->edit) m_tree->edit->UnsubclassWindow();
     m_tree->edit.reset();
     if (GetSafeHwnd()) DestroyWindow();
@@ -179,6 +185,7 @@ HWND CTreeCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeS
     });
     t->Bind(wxEVT_TREE_DELETE_ITEM, [this, t, notify](wxTreeEvent& e) {
         if (e.GetItem() == m_tree->dropItem) m_tree->dropItem = wxTreeItemId();
+        if (e.GetItem() == m_tree->insertItem) SetInsertMark(nullptr);
         NMTREEVIEW nm;
         nm.itemOld = itemOf(t, e.GetItem());
         notify(TVN_DELETEITEM, nm.hdr);
@@ -420,6 +427,32 @@ HTREEITEM CTreeCtrl::GetSelectedItem() const
 }
 
 HTREEITEM CTreeCtrl::GetDropHilightItem() const { return handleOf(m_tree->dropItem); }
+
+bool CTreeCtrl::SetInsertMark(HTREEITEM item, bool after)
+{
+    OstraTree* t = tree(this);
+    wxRect row;
+    if (t == nullptr || item == nullptr || !t->GetBoundingRect(idOf(item), row, true)) {
+        if (m_tree->insertLine) m_tree->insertLine->Hide();
+        m_tree->insertItem = wxTreeItemId();
+        return item == nullptr;
+    }
+    if (m_tree->insertLine == nullptr) {
+        m_tree->insertLine = new wxPopupWindow(wxGetTopLevelParent(t), wxBORDER_NONE);
+        m_tree->insertLine->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    }
+    // From the icon's left edge to a little past the label, on the row's edge.
+    const int left = std::max(row.GetLeft() - 20, 0);
+    const int y = (after ? row.GetBottom() + 1 : row.GetTop()) - 1;
+    const wxPoint origin = t->ClientToScreen(wxPoint(left, y));
+    m_tree->insertLine->SetSize(origin.x, origin.y, row.GetRight() + 24 - left, 2);
+    m_tree->insertLine->Show();
+    m_tree->insertLine->Raise();
+    m_tree->insertItem = idOf(item);
+    return true;
+}
+
+HTREEITEM CTreeCtrl::GetInsertMark() const { return handleOf(m_tree->insertItem); }
 
 bool CTreeCtrl::SelectItem(HTREEITEM item)
 {

@@ -101,6 +101,11 @@ public:
     // The item at a client point and TVHT_ flags.
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
 
+    // The insertion line of a drag: a line along the top of `item` (or its bottom with
+    // `after`), over the control, without moving any row; a null item hides it.
+    bool SetInsertMark(HTREEITEM item, bool after = false);
+    HTREEITEM GetInsertMark() const;
+
     // Label editing; the edit exists while TVN_BEGINLABELEDIT is sent so that the parent can
     // limit its length.
     CEdit* EditLabel(HTREEITEM item);

@@ -5,7 +5,7 @@
 # 21-39 optional, 41-59 required, 61-79 stop (the same picture on a blue or red tile), the
 # classification tree 80, classes 81-83, layout names 84-86. tree-icons-1.png holds the normal
 # row and the row with errors (a red badge); tree-icons-2.png the switched-off rows (faded).
-# Also the drop marks (20 x 6: into, between) and the move and copy cursors of a drag.
+# Also the move and copy cursors of a drag.
 #   make-tree-icons.sh        (needs ImageMagick and the DejaVu fonts)
 set -euo pipefail
 cd "$(dirname "$0")/images"
@@ -86,10 +86,6 @@ convert "$WORK/normal.png" -colorspace Gray -channel A -evaluate multiply 0.5 +c
 convert "$WORK/errors.png" -colorspace Gray -channel A -evaluate multiply 0.5 +channel "PNG32:$WORK/offerrors.png"
 convert -background none "$WORK/off.png" "$WORK/offerrors.png" +append "PNG32:tree-icons-2.png"
 
-# Drop marks, 20 x 6: into a node (an arrow) and between nodes (a line with ends).
-convert -size 20x6 xc:none -fill '#204a87' -stroke none -draw "polygon 4,0 16,0 10,5" "PNG32:$WORK/into.png"
-convert -size 20x6 xc:none -fill '#204a87' -stroke none -draw "rectangle 0,2 19,3" -draw "rectangle 0,0 1,5" "PNG32:$WORK/between.png"
-convert -background none "$WORK/into.png" "$WORK/between.png" +append "PNG32:drop-marks.png"
 # Drag cursors: an arrow with a page (move) and with a plus (copy).
 cursor() {
   convert -size 24x24 xc:none -fill '#ffffff' -stroke '#000000' -draw "polygon 1,1 1,15 5,11 8,17 10,16 7,10 12,10" \

@@ -16,11 +16,8 @@ namespace {
 const UINT_PTR DragTimer = 1;
 const UINT DragTimerPeriod = 100;
 const int ExpandDelay = 500;
-const UINT DropMarksBitmap = 251;
 const UINT CopyCursor = 245;
 const UINT MoveCursor = 1185;
-// Drop marks are shown as state images: 1 into a node, 2 between nodes.
-const unsigned MarkInto = 1, MarkBetween = 2;
 
 // The node a drag hovers over to expand it, shared by every tree: one drag runs at a time.
 HTREEITEM g_expandCandidate = nullptr;
@@ -49,9 +46,6 @@ CTreeItemView::CTreeItemView(UINT firstBitmap, UINT secondBitmap)
         CBitmap bitmap;
         if (bitmap.LoadAlphaBitmap(id)) m_itemImages.AddAlpha(&bitmap);
     }
-    m_dropMarks.Create(20, 6, ILC_COLOR32, 0, 1);
-    CBitmap marks;
-    if (marks.LoadAlphaBitmap(DropMarksBitmap)) m_dropMarks.AddAlpha(&marks);
     m_copyCursor = LoadCursor(CopyCursor);
     m_moveCursor = LoadCursor(MoveCursor);
 }
@@ -64,7 +58,6 @@ bool CTreeItemView::Create(CWindow* parent, UINT id)
                         TVS_SHOWSELALWAYS;
     if (!CreateEx(WS_EX_STATICEDGE, "SysTreeView32", CUnicodeString(), style, CRect(), parent, id)) return false;
     SetImageList(&m_itemImages, TVSIL_NORMAL);
-    if (m_dropMarks.IsValid()) SetImageList(&m_dropMarks, TVSIL_STATE);
     m_localAccelerators.Add("IDR_STANDART_EDIT_ACCELERATORS");
     return true;
 }
@@ -120,7 +113,6 @@ void CTreeItemView::DeleteItem(CTreeItem* item)
         HTREEITEM node = FindNode(item);
         if (node == nullptr) TOBJ_INTERNAL_ERROR();
         if (m_dragging && (node == m_dragged || node == m_target)) EndDrag();
-        if (node == m_markedNode) m_markedNode = nullptr;
         CTreeCtrl::DeleteItem(node);
     } catch (const TObj::CException& e) {
         TObj::Warning(e);
@@ -376,8 +368,7 @@ void CTreeItemView::SetDragCopy(bool copy)
 
 void CTreeItemView::clearDropMark()
 {
-    if (m_markedNode != nullptr) SetItemState(m_markedNode, 0, TVIS_STATEIMAGEMASK);
-    m_markedNode = nullptr;
+    SetInsertMark(nullptr);
     SelectDropTarget(nullptr);
 }
 
@@ -388,11 +379,9 @@ void CTreeItemView::moveFeedback(HTREEITEM target)
     if (target != nullptr) EnsureVisible(target);
     m_canDrop = target != nullptr && CanDropItem(GetItemOfNode(m_dragged), GetItemOfNode(target), m_dropPosition, m_copy);
     if (target != nullptr && m_canDrop) {
-        // Into a node: the node is highlighted; between nodes: a line beside the target.
-        const unsigned mark = m_dropPosition == TDP_Into ? MarkInto : MarkBetween;
-        SetItemState(target, mark << 12, TVIS_STATEIMAGEMASK);
-        m_markedNode = target;
+        // Into a node: the node is highlighted; between nodes: a line along the target's edge.
         if (m_dropPosition == TDP_Into) SelectDropTarget(target);
+        else SetInsertMark(target, m_dropPosition == TDP_After);
     }
     HCURSOR cursor = m_canDrop ? (m_copy ? m_copyCursor : m_moveCursor) : LoadStandardCursor(IDC_NO);
     if (cursor == nullptr) cursor = LoadStandardCursor(m_canDrop ? IDC_ARROW : IDC_NO);

@@ -1,7 +1,8 @@
 #pragma once
 // The base of the studio's tree panes: a tree control driven by row objects (CTreeItem), with
 // the item icons of two bitmap resources, local accelerators, the label-editing protocol, an
-// in-tree drag and drop (move, or copy while Ctrl is held) with drop marks, auto-scroll at the
+// in-tree drag and drop (move, or copy while Ctrl is held) with a highlight for a drop into a
+// node and an insertion line between nodes, auto-scroll at the
 // edges and auto-expand of a hovered node, and the context-menu protocol. What may be dragged,
 // dropped, renamed and shown in a menu is for the subclasses to decide.
 #include "Project/TreeItem.h"
@@ -86,12 +87,10 @@ protected:
 
 private:
     Ostra::CImageList m_itemImages;
-    Ostra::CImageList m_dropMarks;
     Ostra::HCURSOR m_moveCursor = nullptr;
     Ostra::HCURSOR m_copyCursor = nullptr;
     Ostra::HTREEITEM m_target = nullptr;
     Ostra::HTREEITEM m_dragged = nullptr;
-    Ostra::HTREEITEM m_markedNode = nullptr;
     int m_dropPosition = TDP_After;
     bool m_canDrop = false;
     bool m_copy = false;

@@ -185,6 +185,9 @@ TEST_F(ObjectsTreeViewTest, DraggingWithTheMouse)
     OstraTest::ProcessEvents();
     ASSERT_TRUE(view->IsDragging()) << "the control started no drag";
     OstraTest::SendMouse(view, WM_MOUSEMOVE, to, MK_LBUTTON);
+    EXPECT_TRUE(view->GetCanDrop());
+    EXPECT_EQ(view->GetDropPosition(), TDP_Before);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("objects-tree-drag").empty());
     OstraTest::SendMouse(view, WM_LBUTTONUP, to, 0);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(view->IsDragging());
