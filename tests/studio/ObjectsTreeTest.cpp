@@ -569,3 +569,51 @@ TEST_F(ObjectsTreeTest, ClassifierInTreeModeWithClassesButNoNamesIsRefusedForThe
     as<IClassificationPraxelNames>(tree->GetPraxelNames())->CreateName(-1);
     EXPECT_TRUE(presentation->CheckCanUseClassifier(u"Prefix"));
 }
+
+TEST_F(ObjectsTreeTest, WhatEachKindOfNodeAllowsAndItsContextMenu)
+{
+    ITemplateObject* group = addElement(m_layout, ET_Or, u"Either");
+    ITemplateObject* text = addElement(m_layout, ET_StaticText, u"Text");
+    auto* blocks = as<IBlocks>(m_template->GetBlocks());
+    ITemplateObject* checks = as<ITemplateObject>(blocks->CreateBlock(BT_CheckmarkGroup, false, -1));
+    ITemplateObject* block = as<ITemplateObject>(blocks->CreateBlock(BT_Text, false, -1));
+    Show();
+    const struct {
+        ITemplateObject* Object;
+        bool Drag, Children, Label;
+        int Menu;
+    } cases[] = {
+        {m_root, false, true, true, 169},
+        {m_template->GetBlocks(), false, false, false, 156},
+        {block, true, false, true, 246},
+        {checks, true, true, true, 246},
+        {m_layout, true, true, true, 337},
+        {group, true, true, true, 337},
+        {text, true, false, true, 337},
+    };
+    for (const auto& c : cases) {
+        CTemplateObjectPres* node = NodeOf(c.Object);
+        SCOPED_TRACE(node->GetText().ToUtf8());
+        EXPECT_EQ(ObjectsTreeRules::CanDrag(node), c.Drag);
+        EXPECT_EQ(ObjectsTreeRules::CanHaveChildren(node), c.Children);
+        EXPECT_EQ(ObjectsTreeRules::CanEditLabel(node), c.Label);
+        EXPECT_EQ(ObjectsTreeRules::GetContextMenuId(node), c.Menu);
+    }
+    EXPECT_EQ(ObjectsTreeRules::GetContextMenuId(nullptr), 169);
+    // While a property sheet edits a node its label stays.
+    struct CWindows : IPresentationWindows {
+        const TObj::IObject* Edited = nullptr;
+        void ReloadAllPropertySheets() override {}
+        bool HasPropertySheet(const TObj::IObject* presentation) const override { return presentation == Edited; }
+        void ClosePropertySheet(const TObj::IObject*) override {}
+        bool QueryCloseBlockDialogs() override { return true; }
+        void RefreshBatchRows() override {}
+        bool ShowsMatchingResult() const override { return false; }
+        void LeaveMatchingResult() override {}
+    } windows;
+    windows.Edited = NodeOf(text);
+    SetPresentationWindows(&windows);
+    EXPECT_FALSE(ObjectsTreeRules::CanEditLabel(NodeOf(text)));
+    EXPECT_TRUE(ObjectsTreeRules::CanEditLabel(NodeOf(group)));
+    SetPresentationWindows(nullptr);
+}

@@ -111,6 +111,15 @@ TEST_F(ObjectsTreeViewTest, TheSampleLayoutTreeWithAnElementSelected)
     ASSERT_TRUE(view->GetItemImage(view->FindNode(element), image, selected));
     EXPECT_EQ(image, element->GetImage());
     EXPECT_FALSE(OstraTest::SaveScreenshot("objects-tree").empty());
+    // The alternative matching uses is shown bold.
+    auto* layoutTemplate = dynamic_cast<ITemplate*>(root->GetObject());
+    ASSERT_NE(layoutTemplate, nullptr);
+    layoutTemplate->SetMatchingAlternative(0);
+    view->RefreshAlternativeMarks();
+    EXPECT_NE(view->GetItemState(view->FindNode(layout), TVIS_BOLD), 0u);
+    layoutTemplate->SetMatchingAlternative(-1);
+    view->RefreshAlternativeMarks();
+    EXPECT_EQ(view->GetItemState(view->FindNode(layout), TVIS_BOLD), 0u);
 }
 #endif
 
