@@ -35,7 +35,6 @@ BEGIN_MESSAGE_MAP(CTreeItemView, CTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_ENDLABELEDIT, &CTreeItemView::OnEndLabelEdit)
     ON_WM_RBUTTONDOWN()
     ON_WM_CONTEXTMENU()
-    ON_WM_KILLFOCUS()
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -264,6 +263,10 @@ bool CTreeItemView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         case WM_KEYUP:
             if (wParam == VK_CONTROL) SetDragCopy(message == WM_KEYDOWN);
             break;
+        case WM_KILLFOCUS:
+            // The control still hears of it, to draw its selection unfocused.
+            EndDrag();
+            break;
         default: break;
         }
     }
@@ -309,11 +312,6 @@ void CTreeItemView::OnContextMenu(CWindow*, CPoint point)
     }
     Ostra::SetCursor(LoadStandardCursor(IDC_ARROW));
     ShowContextMenu(GetContextMenuId(GetSelectedTreeItem()), point);
-}
-
-void CTreeItemView::OnKillFocus(CWindow*)
-{
-    if (m_dragging) EndDrag();
 }
 
 void CTreeItemView::OnTimer(UINT_PTR id)

@@ -79,7 +79,6 @@ public:
     void OnEndLabelEdit(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnRButtonDown(Ostra::UINT flags, Ostra::CPoint point);
     void OnContextMenu(Ostra::CWindow* window, Ostra::CPoint point);
-    void OnKillFocus(Ostra::CWindow* window);
     void OnTimer(Ostra::UINT_PTR id);
 
 protected:

@@ -170,6 +170,13 @@ TEST_F(ObjectsTreeViewTest, DraggingThroughTheViewFollowsTheDropRules)
     view->SetDragCopy(true);
     EXPECT_TRUE(view->GetDragCopy());
     view->EndDrag();
+    // A right click ends a drag without dropping.
+    view->BeginDrag(view->FindNode(date), false);
+    view->TrackDrag(LabelPoint(view, first, 5));
+    ASSERT_TRUE(view->GetCanDrop());
+    OstraTest::SendMouse(view, WM_RBUTTONDOWN, LabelPoint(view, first, 5), MK_RBUTTON);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(date->GetParentPres(), group->GetParentPres());
     // The date dropped after the first text.
     view->BeginDrag(view->FindNode(date), false);
     view->DropAt(LabelPoint(view, first, 5));
