@@ -7,6 +7,7 @@
 #include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/OstraWxMore.h"
 #include <wx/popupwin.h>
+#include <wx/statbmp.h>
 
 namespace Ostra {
 
@@ -37,6 +38,11 @@ struct CTreeCtrl::CState {
     wxTreeItemId insertItem;
     // The insertion line: a thin popup over the control, so that no row moves.
     wxPopupWindow* insertLine = nullptr;
+    // The dragged item's picture and the item it shows.
+    wxPopupWindow* dragImage = nullptr;
+    wxBitmap dragPicture;
+    wxStaticBitmap* dragBitmap = nullptr;
+    wxTreeItemId dragItem;
     bool vetoNextEdit = false;
 };
 
@@ -49,6 +55,8 @@ CTreeCtrl::~CTreeCtrl()
 {
     if (m_tree->insertLine) m_tree->insertLine->Destroy();
     m_tree->insertLine = nullptr;
+    if (m_tree->dragImage) m_tree->dragImage->Destroy();
+    m_tree->dragImage = nullptr;
     if (m_tree->edit) m_tree->edit->UnsubclassWindow();
     m_tree->edit.reset();
     if (GetSafeHwnd()) DestroyWindow();
@@ -186,6 +194,7 @@ HWND CTreeCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeS
     t->Bind(wxEVT_TREE_DELETE_ITEM, [this, t, notify](wxTreeEvent& e) {
         if (e.GetItem() == m_tree->dropItem) m_tree->dropItem = wxTreeItemId();
         if (e.GetItem() == m_tree->insertItem) SetInsertMark(nullptr);
+        if (e.GetItem() == m_tree->dragItem) SetDragImage(nullptr, CPoint());
         NMTREEVIEW nm;
         nm.itemOld = itemOf(t, e.GetItem());
         notify(TVN_DELETEITEM, nm.hdr);
@@ -453,6 +462,53 @@ bool CTreeCtrl::SetInsertMark(HTREEITEM item, bool after)
 }
 
 HTREEITEM CTreeCtrl::GetInsertMark() const { return handleOf(m_tree->insertItem); }
+
+bool CTreeCtrl::SetDragImage(HTREEITEM item, CPoint topLeft, CSize* size)
+{
+    OstraTree* t = tree(this);
+    if (t == nullptr || item == nullptr) {
+        if (m_tree->dragImage) m_tree->dragImage->Hide();
+        m_tree->dragItem = wxTreeItemId();
+        return item == nullptr;
+    }
+    const wxTreeItemId id = idOf(item);
+    if (id != m_tree->dragItem || !m_tree->dragPicture.IsOk()) {
+        // The item's icon and label, drawn once per drag.
+        const wxString text = t->GetItemText(id);
+        wxClientDC measure(t);
+        measure.SetFont(t->GetFont());
+        const wxSize extent = measure.GetTextExtent(text);
+        const int height = std::max(extent.y, 16) + 2;
+        wxBitmap picture(20 + extent.x + 4, height);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+            dc.Clear();
+            const int image = t->GetItemImage(id);
+            if (wxImageList* images = t->GetImageList(); images && image >= 0 && image < images->GetImageCount())
+                images->Draw(image, dc, 1, (height - 16) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
+            dc.SetFont(t->GetFont());
+            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+            dc.DrawText(text, 20, (height - extent.y) / 2);
+        }
+        m_tree->dragPicture = picture;
+        if (m_tree->dragImage == nullptr) {
+            m_tree->dragImage = new wxPopupWindow(wxGetTopLevelParent(t), wxBORDER_SIMPLE);
+            m_tree->dragImage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+            m_tree->dragBitmap = new wxStaticBitmap(m_tree->dragImage, wxID_ANY, picture);
+        } else {
+            m_tree->dragBitmap->SetBitmap(picture);
+        }
+        m_tree->dragBitmap->SetSize(picture.GetWidth(), picture.GetHeight());
+        m_tree->dragImage->SetClientSize(picture.GetWidth(), picture.GetHeight());
+        m_tree->dragItem = id;
+    }
+    if (size) *size = CSize(m_tree->dragImage->GetSize().x, m_tree->dragImage->GetSize().y);
+    m_tree->dragImage->Move(t->ClientToScreen(wxPoint(topLeft.x, topLeft.y)));
+    m_tree->dragImage->Show();
+    m_tree->dragImage->Raise();
+    return true;
+}
 
 bool CTreeCtrl::SelectItem(HTREEITEM item)
 {

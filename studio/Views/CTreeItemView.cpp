@@ -325,10 +325,10 @@ void CTreeItemView::OnBeginDrag(NMHDR* header, LRESULT* result)
 {
     *result = 0;
     auto* info = reinterpret_cast<NMTREEVIEW*>(header);
-    BeginDrag(info->itemNew.hItem, GetKeyState(VK_CONTROL) < 0);
+    BeginDrag(info->itemNew.hItem, GetKeyState(VK_CONTROL) < 0, &info->ptDrag);
 }
 
-void CTreeItemView::BeginDrag(HTREEITEM node, bool copy)
+void CTreeItemView::BeginDrag(HTREEITEM node, bool copy, const CPoint* grabbed)
 {
     if (m_dragging) TOBJ_INTERNAL_ERROR();
     SetFocus();
@@ -336,6 +336,14 @@ void CTreeItemView::BeginDrag(HTREEITEM node, bool copy)
     CTreeItem* item = GetItemOfNode(node);
     if (item == nullptr || !CanDragItem(item)) return;
     SelectItem(item);
+    // The picture's bottom-right corner is the label's: the cursor keeps its place in it.
+    CRect label;
+    GetItemRect(node, &label, true);
+    const CPoint point = grabbed ? *grabbed : CPoint((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    CSize size;
+    SetDragImage(node, CPoint(label.left, label.top), &size);
+    m_hotspot = CSize(point.x - (label.right - size.cx), point.y - (label.bottom - size.cy));
+    m_dragPoint = point;
     SetCapture();
     SetTimer(DragTimer, DragTimerPeriod);
     m_dragging = true;
@@ -347,6 +355,7 @@ void CTreeItemView::BeginDrag(HTREEITEM node, bool copy)
 void CTreeItemView::TrackDrag(CPoint point)
 {
     if (!m_dragging) TOBJ_INTERNAL_ERROR();
+    m_dragPoint = point;
     UINT flags = 0;
     if (HTREEITEM node = HitTest(point, &flags)) {
         CRect label;
@@ -375,6 +384,7 @@ void CTreeItemView::moveFeedback(HTREEITEM target)
     if (!m_dragging) TOBJ_INTERNAL_ERROR();
     clearDropMark();
     if (target != nullptr) EnsureVisible(target);
+    SetDragImage(m_dragged, CPoint(m_dragPoint.x - m_hotspot.cx, m_dragPoint.y - m_hotspot.cy));
     m_canDrop = target != nullptr && CanDropItem(GetItemOfNode(m_dragged), GetItemOfNode(target), m_dropPosition, m_copy);
     if (target != nullptr && m_canDrop) {
         // Into a node: the node is highlighted; between nodes: a line along the target's edge.
@@ -400,6 +410,7 @@ void CTreeItemView::EndDrag()
 {
     if (!m_dragging) TOBJ_INTERNAL_ERROR();
     clearDropMark();
+    SetDragImage(nullptr, CPoint());
     KillTimer(DragTimer);
     ReleaseCapture();
     CWindow::SetCursor(LoadStandardCursor(IDC_ARROW));

@@ -54,8 +54,9 @@ public:
 
     // ---- Dragging (the mouse drives these; tests may too) ----
     bool IsDragging() const { return m_dragging; }
-    // Starts dragging the row of `node` when the subclass allows it.
-    void BeginDrag(Ostra::HTREEITEM node, bool copy);
+    // Starts dragging the row of `node` when the subclass allows it, grabbed at a client point
+    // (the middle of its label without one).
+    void BeginDrag(Ostra::HTREEITEM node, bool copy, const Ostra::CPoint* grabbed = nullptr);
     // One tracking step at a client point: target, drop position, drop mark and cursor.
     void TrackDrag(Ostra::CPoint point);
     // Ctrl pressed or released during a drag.
@@ -91,6 +92,9 @@ private:
     Ostra::HTREEITEM m_target = nullptr;
     Ostra::HTREEITEM m_dragged = nullptr;
     int m_dropPosition = TDP_After;
+    // The cursor's place in the drag image; the cursor's last place in the client.
+    Ostra::CSize m_hotspot;
+    Ostra::CPoint m_dragPoint;
     bool m_canDrop = false;
     bool m_copy = false;
     bool m_dragging = false;

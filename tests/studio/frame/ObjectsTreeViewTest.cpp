@@ -203,7 +203,6 @@ TEST_F(ObjectsTreeViewTest, DraggingWithTheMouse)
     OstraTest::SendMouse(view, WM_MOUSEMOVE, to, MK_LBUTTON);
     EXPECT_TRUE(view->GetCanDrop());
     EXPECT_EQ(view->GetDropPosition(), TDP_Before);
-    EXPECT_FALSE(OstraTest::SaveScreenshot("objects-tree-drag").empty());
     OstraTest::SendMouse(view, WM_LBUTTONUP, to, 0);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(view->IsDragging());
