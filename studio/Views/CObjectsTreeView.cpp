@@ -216,6 +216,15 @@ bool CObjectsTreeView::PreTranslateMessage(MSG* msg)
 
 // ---- Messages ----
 
+bool CObjectsTreeView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const bool handled = CTreeItemView::OnWndMsg(message, wParam, lParam, result);
+    // Coming back to the tree makes its selection current again, as the frame's idle pass
+    // would; the control still draws its focus itself.
+    if (message == WM_SETFOCUS) OnUpdateActive(0, 0);
+    return handled;
+}
+
 LRESULT CObjectsTreeView::OnUpdateActive(WPARAM, LPARAM)
 {
     CProject* project = GetCurrentProject();

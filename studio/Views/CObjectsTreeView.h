@@ -54,6 +54,7 @@ public:
     bool RenameItem(CTreeItem* item, const TObj::CUnicodeString& text) override;
     Ostra::UINT GetContextMenuId(CTreeItem* item) override;
     bool PreTranslateMessage(Ostra::MSG* msg) override;
+    bool OnWndMsg(Ostra::UINT message, Ostra::WPARAM wParam, Ostra::LPARAM lParam, Ostra::LRESULT* result) override;
     void OnIdleUpdate() override;
 
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM wParam, Ostra::LPARAM lParam);

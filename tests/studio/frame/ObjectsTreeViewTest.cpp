@@ -7,6 +7,7 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IPage.h"
 #include "Project/CProject.h"
+#include "Views/CBatchView.h"
 #include "Views/CObjectsTreeView.h"
 #include "Views/CPropertiesView.h"
 #include "ostra/CEdit.h"
@@ -111,6 +112,13 @@ TEST_F(ObjectsTreeViewTest, TheSampleLayoutTreeWithAnElementSelected)
     ASSERT_TRUE(view->GetItemImage(view->FindNode(element), image, selected));
     EXPECT_EQ(image, element->GetImage());
     EXPECT_FALSE(OstraTest::SaveScreenshot("objects-tree").empty());
+    // Back in the tree from another pane, its selection is current again.
+    frame->GetProject()->SetCurrentPresentation(frame->GetProject()->GetBatch());
+    frame->GetBatchView()->SetFocus();
+    OstraTest::ProcessEvents();
+    view->SetFocus();
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(frame->GetProject()->GetCurrentPresentation(), element);
     // The alternative matching uses is shown bold.
     auto* layoutTemplate = dynamic_cast<ITemplate*>(root->GetObject());
     ASSERT_NE(layoutTemplate, nullptr);
