@@ -67,6 +67,9 @@ void CProject::AttachObjectsTreeView(IObjectsTreeView* view)
 
 void CProject::Close(IProgressCallback* progress)
 {
+    // The panes let go of the description first: the engine's close may still report changes.
+    if (m_drafts && m_drafts->GetFieldDrafts() != nullptr) m_drafts->DetachView();
+    if (m_objectTree) m_objectTree->DetachView();
     if (m_project && m_project->IsOpen()) {
         ResetCurrentPresentation();
         if (m_batch && m_batch->HasOpenedPages()) m_batch->CloseAllPages();
@@ -78,14 +81,8 @@ void CProject::Close(IProgressCallback* progress)
         }
     }
     Reset();
-    if (m_drafts) {
-        if (m_drafts->GetFieldDrafts() != nullptr) m_drafts->DetachView();
-        m_drafts.Release();
-    }
-    if (m_objectTree) {
-        m_objectTree->DetachView();
-        m_objectTree.Release();
-    }
+    m_drafts.Release();
+    m_objectTree.Release();
     if (m_batch) {
         m_batch->DetachView();
         m_batch.Release();
