@@ -617,3 +617,34 @@ TEST_F(ObjectsTreeTest, WhatEachKindOfNodeAllowsAndItsContextMenu)
     EXPECT_TRUE(ObjectsTreeRules::CanEditLabel(NodeOf(group)));
     SetPresentationWindows(nullptr);
 }
+
+TEST_F(ObjectsTreeTest, PresetChildrenShowOnceExpandedAndHeaderFooterQueries)
+{
+    auto* layout = as<ICompoundElement>(m_layout);
+    ITemplateObject* keyValue = as<ITemplateObject>(layout->CreateSubElement(ET_And, true, u"KeyValue", 1000));
+    ITemplateObject* group = addElement(m_layout, ET_And, u"Group");
+    ITemplateObject* single = addElement(m_layout, ET_And, u"Single");
+    addElement(group, ET_StaticText, u"Text");
+    ITemplateObject* footer = addElement(group, ET_StaticText, u"Footer");
+    addElement(single, ET_StaticText, u"Only");
+    as<IElement>(footer)->SetFooterElement(true);
+    Show();
+    CTemplateObjectPres* node = NodeOf(keyValue);
+    IPresetManager* preset = as<IElement>(keyValue)->GetPresetManager();
+    ASSERT_NE(preset, nullptr);
+    if (preset->IsPresetApplicable()) preset->CollapsePreset();
+    node->DeleteChildren();
+    node->CreateChildren();
+    EXPECT_EQ(node->GetChildCount(), 0);
+    preset->ExpandPreset();
+    node->DeleteChildren();
+    node->CreateChildren();
+    EXPECT_GT(node->GetChildCount(), 0);
+    m_view.ExpectRowsMatch(m_tree->GetRootPresentation());
+    // A footer as the second item counts; a single plain item is neither.
+    EXPECT_TRUE(NodeOf(group)->HasFooterElement());
+    EXPECT_FALSE(NodeOf(group)->HasHeaderElement());
+    EXPECT_FALSE(NodeOf(single)->HasFooterElement());
+    EXPECT_EQ(NodeOf(group)->GetChild(-1), nullptr);
+    EXPECT_EQ(NodeOf(group)->GetChild(NodeOf(group)->GetChildCount()), nullptr);
+}
