@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "MorvathStudio/ElementReference.h"
@@ -38,6 +39,23 @@ private:
 };
 
 const int IDYES = 6, IDNO = 7;
+
+// The frame's side as the presentations see it: a sheet open for one presentation, and a hook
+// run when every sheet reloads.
+struct CStandInWindows : IPresentationWindows {
+    const TObj::IObject* Edited = nullptr;
+    std::function<void()> OnReload;
+    void ReloadAllPropertySheets() override
+    {
+        if (OnReload) OnReload();
+    }
+    bool HasPropertySheet(const TObj::IObject* presentation) const override { return presentation == Edited; }
+    void ClosePropertySheet(const TObj::IObject*) override {}
+    bool QueryCloseBlockDialogs() override { return true; }
+    void RefreshBatchRows() override {}
+    bool ShowsMatchingResult() const override { return false; }
+    void LeaveMatchingResult() override {}
+};
 
 template <class T>
 T* as(TObj::IObject* object)
@@ -207,18 +225,7 @@ TEST_F(ObjectsTreeTest, DeleteKeepsTheNodeAliveUntilItIsDone)
 {
     // The node is current, so its destruction clears the current presentation: while the sheets
     // reload (the last step of a delete) it must still be current.
-    struct CWindows : IPresentationWindows {
-        CCurrentPresentation* Owner = nullptr;
-        CPropertyPresentation* Node = nullptr;
-        bool AliveWhileReloading = false;
-        void ReloadAllPropertySheets() override { AliveWhileReloading = Owner->GetCurrentPresentation() == Node; }
-        bool HasPropertySheet(const TObj::IObject*) const override { return false; }
-        void ClosePropertySheet(const TObj::IObject*) override {}
-        bool QueryCloseBlockDialogs() override { return true; }
-        void RefreshBatchRows() override {}
-        bool ShowsMatchingResult() const override { return false; }
-        void LeaveMatchingResult() override {}
-    } windows;
+    CStandInWindows windows;
     CCurrentPresentation owner;
     SetCurrentPresentationOwner(&owner);
     SetPresentationWindows(&windows);
@@ -226,10 +233,10 @@ TEST_F(ObjectsTreeTest, DeleteKeepsTheNodeAliveUntilItIsDone)
     Show();
     CTemplateObjectPres* node = NodeOf(element);
     owner.Set(node, false);
-    windows.Owner = &owner;
-    windows.Node = node;
+    bool aliveWhileReloading = false;
+    windows.OnReload = [&] { aliveWhileReloading = owner.GetCurrentPresentation() == node; };
     node->Delete();
-    EXPECT_TRUE(windows.AliveWhileReloading);
+    EXPECT_TRUE(aliveWhileReloading);
     EXPECT_EQ(owner.GetCurrentPresentation(), nullptr);
     EXPECT_TRUE(element->IsDeleted());
     EXPECT_EQ(NodeOf(element), nullptr);
@@ -601,16 +608,7 @@ TEST_F(ObjectsTreeTest, WhatEachKindOfNodeAllowsAndItsContextMenu)
     }
     EXPECT_EQ(ObjectsTreeRules::GetContextMenuId(nullptr), 169);
     // While a property sheet edits a node its label stays.
-    struct CWindows : IPresentationWindows {
-        const TObj::IObject* Edited = nullptr;
-        void ReloadAllPropertySheets() override {}
-        bool HasPropertySheet(const TObj::IObject* presentation) const override { return presentation == Edited; }
-        void ClosePropertySheet(const TObj::IObject*) override {}
-        bool QueryCloseBlockDialogs() override { return true; }
-        void RefreshBatchRows() override {}
-        bool ShowsMatchingResult() const override { return false; }
-        void LeaveMatchingResult() override {}
-    } windows;
+    CStandInWindows windows;
     windows.Edited = NodeOf(text);
     SetPresentationWindows(&windows);
     EXPECT_FALSE(ObjectsTreeRules::CanEditLabel(NodeOf(text)));
