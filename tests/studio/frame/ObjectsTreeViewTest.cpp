@@ -153,6 +153,12 @@ TEST_F(ObjectsTreeViewTest, LabelEditingRenamesWhatTheEngineAccepts)
     EXPECT_EQ(first->GetObject()->GetName(), CUnicodeString(u"Title"));
     EXPECT_EQ(view->GetItemText(view->FindNode(first)), CUnicodeString(u"Title"));
     EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    // F2 starts editing the selected node's label.
+    OstraTest::PressKey(view, VK_F2);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(view->GetEditControl(), nullptr);
+    view->EndEditLabelNow(true);
+    OstraTest::ProcessEvents();
     // The blocks container keeps its label.
     CTemplateObjectPres* blocks = view->GetTreePresentation()->GetRootPresentation()->GetChildPres(0);
     view->SelectItem(blocks);
