@@ -137,7 +137,8 @@ void CClassificationNode::ReplaceTemplate(const ITemplate* source, bool keepName
     const auto* from = dynamic_cast<const CTemplate*>(source);
     TOBJ_PRESUME(!m_root && from != nullptr);
     CChangeScope scope(this);
-    auto* old = dynamic_cast<CTemplate*>(ItemList().At(0));
+    // Removing the old layout drops the list's reference: it must live until it is marked.
+    const TObj::CPtr<CTemplate> old(dynamic_cast<CTemplate*>(ItemList().At(0)));
     const CUnicodeString oldName = old->GetName();
     TObj::CPtr<CModelObject> copy = from->Clone();
     RemoveItem(old);

@@ -2,9 +2,12 @@
 
 #include "ostra/CEdit.h"
 #include "ostra/CImageList.h"
+#include "ostra/CListCtrl.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/OstraWxMore.h"
+#include <wx/popupwin.h>
+#include <wx/statbmp.h>
 
 namespace Ostra {
 
@@ -32,6 +35,14 @@ struct CTreeCtrl::CState {
     std::unique_ptr<CEdit> edit;
     wxTreeItemId editItem;
     wxTreeItemId dropItem;
+    wxTreeItemId insertItem;
+    // The insertion line: a thin popup over the control, so that no row moves.
+    wxPopupWindow* insertLine = nullptr;
+    // The dragged item's picture and the item it shows.
+    wxPopupWindow* dragImage = nullptr;
+    wxBitmap dragPicture;
+    wxStaticBitmap* dragBitmap = nullptr;
+    wxTreeItemId dragItem;
     bool vetoNextEdit = false;
 };
 
@@ -42,6 +53,10 @@ CTreeCtrl::CTreeCtrl() : m_tree(std::make_unique<CState>()) {}
 
 CTreeCtrl::~CTreeCtrl()
 {
+    if (m_tree->insertLine) m_tree->insertLine->Destroy();
+    m_tree->insertLine = nullptr;
+    if (m_tree->dragImage) m_tree->dragImage->Destroy();
+    m_tree->dragImage = nullptr;
     if (m_tree->edit) m_tree->edit->UnsubclassWindow();
     m_tree->edit.reset();
     if (GetSafeHwnd()) DestroyWindow();
@@ -88,10 +103,15 @@ HWND CTreeCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeS
     style |= (cs.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) || (cs.style & WS_BORDER) ? wxBORDER_THEME : wxBORDER_NONE;
     auto* t = new OstraTree(parent, WxId(cs.id), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy), style);
     t->AddRoot(wxString());
+    // A notification goes to the tree itself first (reflected, as a subclass that decides its
+    // own dragging and label editing wants it) and, unless the tree handles it, to the parent.
     auto notify = [this](UINT code, NMHDR& hdr) -> LRESULT {
         hdr.hwndFrom = GetSafeHwnd();
-        hdr.idFrom = GetDlgCtrlId();
         hdr.code = code;
+        hdr.idFrom = OSTRA_REFLECT_ID;
+        LRESULT result = 0;
+        if (OnNotify(GetDlgCtrlId(), reinterpret_cast<LPARAM>(&hdr), &result)) return result;
+        hdr.idFrom = GetDlgCtrlId();
         CWindow* p = GetParent();
         return p ? p->SendMessage(WM_NOTIFY, hdr.idFrom, reinterpret_cast<LPARAM>(&hdr)) : 0;
     };
@@ -173,6 +193,8 @@ HWND CTreeCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeS
     });
     t->Bind(wxEVT_TREE_DELETE_ITEM, [this, t, notify](wxTreeEvent& e) {
         if (e.GetItem() == m_tree->dropItem) m_tree->dropItem = wxTreeItemId();
+        if (e.GetItem() == m_tree->insertItem) SetInsertMark(nullptr);
+        if (e.GetItem() == m_tree->dragItem) SetDragImage(nullptr, CPoint());
         NMTREEVIEW nm;
         nm.itemOld = itemOf(t, e.GetItem());
         notify(TVN_DELETEITEM, nm.hdr);
@@ -414,6 +436,79 @@ HTREEITEM CTreeCtrl::GetSelectedItem() const
 }
 
 HTREEITEM CTreeCtrl::GetDropHilightItem() const { return handleOf(m_tree->dropItem); }
+
+bool CTreeCtrl::SetInsertMark(HTREEITEM item, bool after)
+{
+    OstraTree* t = tree(this);
+    wxRect row;
+    if (t == nullptr || item == nullptr || !t->GetBoundingRect(idOf(item), row, true)) {
+        if (m_tree->insertLine) m_tree->insertLine->Hide();
+        m_tree->insertItem = wxTreeItemId();
+        return item == nullptr;
+    }
+    if (m_tree->insertLine == nullptr) {
+        m_tree->insertLine = new wxPopupWindow(wxGetTopLevelParent(t), wxBORDER_NONE);
+        m_tree->insertLine->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    }
+    // From the icon's left edge to a little past the label, on the row's edge.
+    const int left = std::max(row.GetLeft() - 20, 0);
+    const int y = (after ? row.GetBottom() + 1 : row.GetTop()) - 1;
+    const wxPoint origin = t->ClientToScreen(wxPoint(left, y));
+    m_tree->insertLine->SetSize(origin.x, origin.y, row.GetRight() + 24 - left, 2);
+    m_tree->insertLine->Show();
+    m_tree->insertLine->Raise();
+    m_tree->insertItem = idOf(item);
+    return true;
+}
+
+HTREEITEM CTreeCtrl::GetInsertMark() const { return handleOf(m_tree->insertItem); }
+
+bool CTreeCtrl::SetDragImage(HTREEITEM item, CPoint topLeft, CSize* size)
+{
+    OstraTree* t = tree(this);
+    if (t == nullptr || item == nullptr) {
+        if (m_tree->dragImage) m_tree->dragImage->Hide();
+        m_tree->dragItem = wxTreeItemId();
+        return item == nullptr;
+    }
+    const wxTreeItemId id = idOf(item);
+    if (id != m_tree->dragItem || !m_tree->dragPicture.IsOk()) {
+        // The item's icon and label, drawn once per drag.
+        const wxString text = t->GetItemText(id);
+        wxClientDC measure(t);
+        measure.SetFont(t->GetFont());
+        const wxSize extent = measure.GetTextExtent(text);
+        const int height = std::max(extent.y, 16) + 2;
+        wxBitmap picture(20 + extent.x + 4, height);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
+            dc.Clear();
+            const int image = t->GetItemImage(id);
+            if (wxImageList* images = t->GetImageList(); images && image >= 0 && image < images->GetImageCount())
+                images->Draw(image, dc, 1, (height - 16) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
+            dc.SetFont(t->GetFont());
+            dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+            dc.DrawText(text, 20, (height - extent.y) / 2);
+        }
+        m_tree->dragPicture = picture;
+        if (m_tree->dragImage == nullptr) {
+            m_tree->dragImage = new wxPopupWindow(wxGetTopLevelParent(t), wxBORDER_SIMPLE);
+            m_tree->dragImage->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+            m_tree->dragBitmap = new wxStaticBitmap(m_tree->dragImage, wxID_ANY, picture);
+        } else {
+            m_tree->dragBitmap->SetBitmap(picture);
+        }
+        m_tree->dragBitmap->SetSize(picture.GetWidth(), picture.GetHeight());
+        m_tree->dragImage->SetClientSize(picture.GetWidth(), picture.GetHeight());
+        m_tree->dragItem = id;
+    }
+    if (size) *size = CSize(m_tree->dragImage->GetSize().x, m_tree->dragImage->GetSize().y);
+    m_tree->dragImage->Move(t->ClientToScreen(wxPoint(topLeft.x, topLeft.y)));
+    m_tree->dragImage->Show();
+    m_tree->dragImage->Raise();
+    return true;
+}
 
 bool CTreeCtrl::SelectItem(HTREEITEM item)
 {

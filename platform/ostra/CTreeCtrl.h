@@ -101,6 +101,14 @@ public:
     // The item at a client point and TVHT_ flags.
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
 
+    // The insertion line of a drag: a line along the top of `item` (or its bottom with
+    // `after`), over the control, without moving any row; a null item hides it.
+    bool SetInsertMark(HTREEITEM item, bool after = false);
+    HTREEITEM GetInsertMark() const;
+    // The picture of a dragged item (its icon and label) with its top-left corner at a client
+    // point, over the control; a null item hides it. The size of the picture in `size`.
+    bool SetDragImage(HTREEITEM item, CPoint topLeft, CSize* size = nullptr);
+
     // Label editing; the edit exists while TVN_BEGINLABELEDIT is sent so that the parent can
     // limit its length.
     CEdit* EditLabel(HTREEITEM item);

@@ -234,5 +234,9 @@ HCURSOR LoadStandardCursor(UINT id);
 HCURSOR LoadCursor(UINT resourceId);
 // Sets the cursor shown now (until the mouse moves over another window).
 HCURSOR SetCursor(HCURSOR cursor);
+// The mouse pointer in screen coordinates.
+CPoint GetCursorPosition();
+// The desktop's warning sound (a refused action).
+void MessageBeep(UINT type);
 
 } // namespace Ostra

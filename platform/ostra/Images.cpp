@@ -70,4 +70,12 @@ HCURSOR SetCursor(HCURSOR cursor)
     return old;
 }
 
+CPoint GetCursorPosition()
+{
+    const wxPoint p = wxGetMousePosition();
+    return CPoint(p.x, p.y);
+}
+
+void MessageBeep(UINT) { wxBell(); }
+
 } // namespace Ostra

@@ -10,10 +10,12 @@
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"
 #include "Project/CBatchProcess.h"
+#include "Project/PresentationWindows.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "Views/CBatchView.h"
 #include "Views/CImageView.h"
+#include "Views/CObjectsTreeView.h"
 #include "ostra/CCmdUI.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"
@@ -74,6 +76,45 @@ void makeProjectPages(CProject* project, CPointerArray<CPropertyPage>& pages)
 {
     pages.Add(new CProjectProperties(project->GetEngineProject()));
 }
+
+// What the objects tree's presentations ask of the frame's property sheets and panes.
+class CFramePresentationWindows : public IPresentationWindows {
+public:
+    void ReloadAllPropertySheets() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->GetPropertySheets().ReloadAllPropertySheets();
+    }
+    bool HasPropertySheet(const TObj::IObject* presentation) const override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame && frame->FindPropertySheet(presentation) != nullptr;
+    }
+    void ClosePropertySheet(const TObj::IObject* presentation) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->GetPropertySheets().CloseAllPropertySheets([presentation](const TObj::IObject* o) { return o == presentation; });
+    }
+    bool QueryCloseBlockDialogs() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        return frame == nullptr || frame->GetPropertySheets().QueryCloseSheets([](const TObj::IObject* o) {
+            return dynamic_cast<const CBlockPres*>(o) != nullptr;
+        });
+    }
+    void RefreshBatchRows() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        CProject* project = frame ? frame->GetProject() : nullptr;
+        CBatchView* view = frame ? frame->GetBatchView() : nullptr;
+        if (project == nullptr || view == nullptr) return;
+        CBatch* batch = project->GetBatch();
+        for (int i = 0; i < batch->GetPageItemCount(); i++) view->UpdateItem(batch->GetPageItem(i));
+    }
+    // The hypothesis pane shows no matching results yet.
+    bool ShowsMatchingResult() const override { return false; }
+    void LeaveMatchingResult() override {}
+};
+CFramePresentationWindows framePresentationWindows;
 
 } // namespace
 
@@ -142,6 +183,8 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         CreateMainSplitter(kind);
         SetBatchHost(&frameBatchHost);
         m_project->GetBatch()->AttachView(GetBatchView());
+        SetPresentationWindows(&framePresentationWindows);
+        if (CObjectsTreeView* tree = GetObjectsTreeView()) m_project->AttachObjectsTreeView(tree);
         if (m_project->GetBatch()->GetPageItemCount() > 0) ShowImageView(true);
         if (CImageView* view = GetImageView(); view && view->GetSafeHwnd()) view->ShowBatch(*m_project->GetBatch());
         m_bars.SwitchToolbarBand(2);
@@ -196,6 +239,7 @@ void CMainFrame::dropProject(MorvathStudio::IProgressCallback* progress)
         m_project.reset();
     }
     SetBatchHost(nullptr);
+    SetPresentationWindows(nullptr);
     DestroyMainSplitter();
     SetProjectKind(PK_Layout);
     UpdateTitle();

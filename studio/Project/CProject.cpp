@@ -3,6 +3,7 @@
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
 #include "Project/EngineAccess.h"
+#include "Project/PresentationWindows.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
@@ -14,19 +15,6 @@ namespace {
 
 CProject* currentProject = nullptr;
 TProjectPagesFactory projectPagesFactory = nullptr;
-
-// Shown while the engine reads or creates a project.
-class CWaitScope {
-public:
-    explicit CWaitScope(const char* key)
-    {
-        if (IBatchProcessWindows* windows = GetBatchProcessWindows())
-            m_cursor = windows->CreateWaitCursor(CMessage(key).UnicodeStr());
-    }
-
-private:
-    std::unique_ptr<IWaitIndicator> m_cursor;
-};
 
 } // namespace
 
@@ -65,10 +53,23 @@ void CProject::Open(CUnicodeString path, bool create, bool layoutKind, IProgress
     }
     if (!m_project->IsOpen()) GenerateCheck(CError("ERR_SH_CAN_NOT_OPEN_PROJECT"), path);
     m_batch = new CBatch(m_project->GetBatch());
+    if (m_project->GetProjectType() == PT_Classifier) m_objectTree = new CClassificationTreePres(m_project->GetClassificationTree());
+    else m_objectTree = new CTemplateTreePres(m_project->GetTemplate());
+    if (m_project->GetProjectType() == PT_Layout && m_project->GetDraftSet() != nullptr)
+        m_drafts = new CDraftPresentation(m_project->GetDraftSet());
+}
+
+void CProject::AttachObjectsTreeView(IObjectsTreeView* view)
+{
+    TOBJ_PRESUME(m_objectTree);
+    m_objectTree->AttachView(view);
 }
 
 void CProject::Close(IProgressCallback* progress)
 {
+    // The panes let go of the description first: the engine's close may still report changes.
+    if (m_drafts && m_drafts->GetFieldDrafts() != nullptr) m_drafts->DetachView();
+    if (m_objectTree) m_objectTree->DetachView();
     if (m_project && m_project->IsOpen()) {
         ResetCurrentPresentation();
         if (m_batch && m_batch->HasOpenedPages()) m_batch->CloseAllPages();
@@ -80,6 +81,8 @@ void CProject::Close(IProgressCallback* progress)
         }
     }
     Reset();
+    m_drafts.Release();
+    m_objectTree.Release();
     if (m_batch) {
         m_batch->DetachView();
         m_batch.Release();

@@ -10,6 +10,8 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatch.h"
+#include "Project/CDraftPresentation.h"
+#include "Project/CObjectTreePres.h"
 #include "Project/CPropertyPresentation.h"
 
 class CProject : public CCurrentPresentation {
@@ -37,6 +39,12 @@ public:
 
     MorvathStudio::IProject* GetEngineProject() const { return m_project; }
     CBatch* GetBatch() const { return m_batch; }
+    // The objects tree of the description: the template's or the classification tree's.
+    CObjectTreePres* GetObjectTree() const { return m_objectTree; }
+    // Binds the objects tree to its pane; the close detaches it again.
+    void AttachObjectsTreeView(IObjectsTreeView* view);
+    // The drafts of template generation; layout projects only (null otherwise).
+    CDraftPresentation* GetDraftPresentation() const { return m_drafts; }
     bool IsOpen() const { return m_project && m_project->IsOpen(); }
     bool IsClassifier() const { return m_project->GetProjectType() == MorvathStudio::PT_Classifier; }
     bool IsModified() const { return IsOpen() && m_project->IsModified(); }
@@ -51,6 +59,8 @@ public:
 private:
     TObj::CPtr<MorvathStudio::IProject> m_project;
     TObj::CPtr<CBatch> m_batch;
+    TObj::CPtr<CObjectTreePres> m_objectTree;
+    TObj::CPtr<CDraftPresentation> m_drafts;
 };
 
 // The open project, or null (the main frame owns it and sets it here).

@@ -21,3 +21,13 @@ TObj::CPtr<To> EngineCast(const TObj::CPtr<From>& from)
 {
     return TObj::CheckedCast<To>(from);
 }
+
+// Narrows a plain engine pointer that must be there: a null one or a failed cast is an
+// internal error.
+template <class To, class From>
+To* EngineObjectAs(From* from)
+{
+    To* to = dynamic_cast<To*>(from);
+    if (to == nullptr) TOBJ_INTERNAL_ERROR();
+    return to;
+}
