@@ -39,8 +39,11 @@ TObj::CRect unite(const TObj::CRect& a, const TObj::CRect& b)
 std::vector<CHeaderFind> headerCandidates(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area)
 {
     std::vector<CHeaderFind> finds;
-    for (size_t c = 0; c < options.Columns.size(); c++)
-        for (const std::u16string& keyword : options.Columns[c].Keywords) {
+    for (size_t c = 0; c < options.Columns.size(); c++) {
+        const CTableColumnSearch& column = options.Columns[c];
+        if (column.HasHeaderBox && !column.HeaderBox.IsRectEmpty() && LiesIn(column.HeaderBox, area))
+            finds.push_back({static_cast<int>(c), column.HeaderBox, std::clamp(column.HeaderBoxQuality, 1e-6, 1.0)});
+        for (const std::u16string& keyword : column.Keywords) {
             if (FoldText(keyword, false).find_first_not_of(u' ') == std::u16string::npos)
                 continue;
             CTextSearchOptions search;
@@ -50,6 +53,7 @@ std::vector<CHeaderFind> headerCandidates(const CPageContent& page, const CTable
             for (const CTextMatch& m : FindText(page, search, [&](const TObj::CRect& box) { return LiesIn(box, area); }))
                 finds.push_back({static_cast<int>(c), m.Run.Box, m.Quality});
         }
+    }
     return finds;
 }
 
@@ -204,12 +208,11 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
     if (columnCount == 0)
         return table;
 
-    const std::vector<CHeaderFind> header =
+    std::vector<CHeaderFind> header =
         bestHeader(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), options);
     double quality = 1, keywordQuality = 0;
     int found = 0;
-    if (header.empty())
-        return table;
+    header.resize(columnCount);
     for (size_t c = 0; c < header.size(); c++) {
         if (header[c].Quality > 0) {
             table.HeaderParts[c] = header[c].Box;
@@ -220,9 +223,14 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             quality *= 1 - std::clamp(options.Columns[c].MissingKeywordPenalty, 0.0, 1.0);
         }
     }
-    if (found == 0)
+    // Without a header the columns known from elsewhere serve, read from the top of the area.
+    const bool known = options.KnownLeft.size() == columnCount && options.KnownRight.size() == columnCount &&
+        std::any_of(options.KnownLeft.begin(), options.KnownLeft.end(), [](int x) { return x >= 0; });
+    if (found == 0 && !known)
         return table;
-    quality *= keywordQuality / found;
+    table.HeaderFound = found > 0;
+    quality = table.HeaderFound ? quality * keywordQuality / found : 1;
+    table.HeaderQuality = quality;
 
     CFrame frame;
     frame.Slope = fitSlope(header, std::tan(page.SkewDegrees * 3.14159265358979 / 180));
@@ -231,14 +239,32 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
     // The columns found, left to right in the header's frame.
     std::vector<int> order;
     double headerBottom = -1e18;
-    for (size_t c = 0; c < columnCount; c++)
-        if (!table.HeaderParts[c].IsRectEmpty()) {
-            order.push_back(static_cast<int>(c));
-            const TObj::CRect& b = table.HeaderParts[c];
-            headerBottom = std::max(headerBottom, frame.Y((b.left + b.right) / 2.0, b.bottom));
-        }
-    auto partLeft = [&](int c) { const TObj::CRect& b = table.HeaderParts[c]; return frame.X(b.left, (b.top + b.bottom) / 2.0); };
-    auto partRight = [&](int c) { const TObj::CRect& b = table.HeaderParts[c]; return frame.X(b.right, (b.top + b.bottom) / 2.0); };
+    const double areaMiddle = (area.left + area.right) / 2.0;
+    if (table.HeaderFound) {
+        for (size_t c = 0; c < columnCount; c++)
+            if (!table.HeaderParts[c].IsRectEmpty()) {
+                order.push_back(static_cast<int>(c));
+                const TObj::CRect& b = table.HeaderParts[c];
+                headerBottom = std::max(headerBottom, frame.Y((b.left + b.right) / 2.0, b.bottom));
+            }
+    } else {
+        for (size_t c = 0; c < columnCount; c++)
+            if (options.KnownLeft[c] >= 0 && options.KnownRight[c] > options.KnownLeft[c])
+                order.push_back(static_cast<int>(c));
+        headerBottom = frame.Y(areaMiddle, area.top) - 1;
+    }
+    auto partLeft = [&](int c) {
+        if (!table.HeaderFound)
+            return frame.X(options.KnownLeft[c], area.top);
+        const TObj::CRect& b = table.HeaderParts[c];
+        return frame.X(b.left, (b.top + b.bottom) / 2.0);
+    };
+    auto partRight = [&](int c) {
+        if (!table.HeaderFound)
+            return frame.X(options.KnownRight[c], area.top);
+        const TObj::CRect& b = table.HeaderParts[c];
+        return frame.X(b.right, (b.top + b.bottom) / 2.0);
+    };
     std::sort(order.begin(), order.end(), [&](int a, int b) { return partLeft(a) < partLeft(b); });
 
     // Where the table ends: the footer below the header, else the end of the area.
@@ -247,6 +273,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         const TObj::CPoint p = options.FooterBox.CenterPoint();
         if (frame.Y(p.x, options.FooterBox.top) > headerBottom) {
             table.Footer = options.FooterBox;
+            table.EndedAtFooter = true;
             bodyBottom = std::min(bodyBottom, frame.Y(p.x, options.FooterBox.top));
         }
     }
@@ -264,6 +291,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             if (top > headerBottom && top < bodyBottom) {
                 bodyBottom = top;
                 table.Footer = m.Run.Box;
+                table.EndedAtFooter = true;
             }
         }
     }
@@ -302,6 +330,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         if (startsWithStopWord(text, options.StopWords)) {
             const TObj::CRect& first = page.Words[lines[l].front().Index].Box;
             table.Footer = first;
+            table.EndedAtFooter = false;
             lines.resize(l);
             break;
         }
@@ -319,6 +348,12 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             break;
         }
         const int d = order[k + 1];
+        if (!table.HeaderFound) {
+            // Known columns already split the gaps between them.
+            right[c] = partRight(c);
+            left[d] = partLeft(d);
+            continue;
+        }
         const double from = partRight(c), to = partLeft(d);
         double split = (from + to) / 2;
         bool ruled = false;
@@ -360,7 +395,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             left[c] = std::max(left[c], static_cast<double>(col.Lower));
             right[c] = std::min(right[c], static_cast<double>(col.Upper));
         }
-        const double y = (table.Header.top + table.Header.bottom) / 2.0;
+        const double y = table.HeaderFound ? (table.Header.top + table.Header.bottom) / 2.0 : static_cast<double>(area.top);
         table.ColumnLeft[c] = static_cast<int>(std::lround(std::max<double>(left[c], frame.X(area.left, y)) - frame.Slope * y));
         table.ColumnRight[c] = static_cast<int>(std::lround(std::min<double>(right[c], frame.X(area.right, y)) - frame.Slope * y));
     }
@@ -443,6 +478,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         if (column.CheckContent && !table.Rows.empty())
             quality *= 1 - std::clamp(column.MissingContentPenalty, 0.0, 1.0) * misfits / double(table.Rows.size());
     }
+    table.BodyQuality = table.HeaderQuality > 0 ? quality / table.HeaderQuality : 0;
     if (table.Rows.empty()) {
         table.Result = CFoundTable::NoRows;
         table.Box = table.Header;
