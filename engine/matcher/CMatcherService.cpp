@@ -110,6 +110,7 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
             for (const TObj::CRect& r : b.SearchArea)
                 box.SearchArea.Add(c.ToPixels(r));
             box.Block = b.Block;
+            box.Table = b.Table;
             page.Boxes.push_back(std::move(box));
         }
         results.push_back(std::move(page));

@@ -136,6 +136,13 @@ double fitSlope(const std::vector<CHeaderFind>& parts, double fallback)
     return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
+bool hasLetterOrDigit(const std::u16string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t ch) {
+        return (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= 0xC0 && !(ch >= 0x2000 && ch <= 0x206F));
+    });
+}
+
 bool startsWithStopWord(const std::u16string& line, const std::vector<std::u16string>& stopWords)
 {
     const std::u16string folded = FoldText(line, false);
@@ -418,7 +425,8 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         bool inColumns = false;
         std::vector<bool> has(columnCount, false);
         for (const CUprightWord& w : line) {
-            const int c = columnOf(w);
+            // A speck read as a mark ("." or "'") neither starts a row nor makes a line.
+            const int c = hasLetterOrDigit(page.Words[w.Index].Text) ? columnOf(w) : -1;
             if (c >= 0) has[c] = true, inColumns = true;
         }
         if (!inColumns)

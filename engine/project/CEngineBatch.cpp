@@ -791,6 +791,7 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
                 box.Rects.Add(b.Box);
                 box.Extras.Properties = b.Properties;
                 box.Extras.SearchArea = b.SearchArea;
+                box.Extras.Table = b.Table;
                 (b.Block ? blocks : elements).push_back(std::move(box));
             }
             dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);

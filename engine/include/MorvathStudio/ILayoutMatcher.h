@@ -4,10 +4,12 @@
 // what to match, and gets back, per page, the boxes of the matched layout and the hypotheses
 // as page data. Boxes are in image pixels of their page.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "FormLayout/PageAnalysis.h"
 #include "MorvathStudio/IBox.h"
+#include "MorvathStudio/TableBoxLayout.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CRect.h"
 #include "teppaobj/IObject.h"
@@ -39,6 +41,7 @@ struct CMatchedLayoutBox {
     TObj::CArray<CBoxProperty> Properties;
     TObj::CArray<TObj::CRect> SearchArea; // image pixels; empty when none is kept
     bool Block = false;
+    std::shared_ptr<const CTableBoxLayout> Table; // a table element's parts, image pixels
 };
 
 struct CMatchedPage {
