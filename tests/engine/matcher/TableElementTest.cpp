@@ -225,3 +225,109 @@ TEST(TableElement, InvoiceTablesOverOneAndTwoPagesGiveTheirRowsAndCells)
         EXPECT_EQ(separators.Size(), static_cast<int>(boxes.back().Table->RowSeparators.size()));
     }
 }
+
+namespace {
+
+// Items under "Item" and "Price" on page 1 (a header, three rows, and "Continued" when asked),
+// two more on page 2 without a header, then the total.
+std::vector<CPageContent> shoppingList(bool continued, const char16_t* priceHeading = u"Price")
+{
+    std::vector<CPageContent> pages{MatcherTest::EmptyPage(1), MatcherTest::EmptyPage(2)};
+    MatcherTest::AddLine(pages[0], 200, 400, u"Item");
+    MatcherTest::AddLine(pages[0], 1200, 400, priceHeading);
+    const char16_t* first[] = {u"Apples", u"Bananas", u"Cherries"};
+    for (int r = 0; r < 3; r++) {
+        MatcherTest::AddLine(pages[0], 200, 500 + 80 * r, first[r]);
+        MatcherTest::AddLine(pages[0], 1200, 500 + 80 * r, u"2.00");
+    }
+    if (continued)
+        MatcherTest::AddLine(pages[0], 200, 900, u"Continued overleaf");
+    MatcherTest::AddLine(pages[1], 200, 300, u"Pears");
+    MatcherTest::AddLine(pages[1], 1200, 300, u"3.00");
+    MatcherTest::AddLine(pages[1], 200, 380, u"Plums");
+    MatcherTest::AddLine(pages[1], 1200, 380, u"4.00");
+    MatcherTest::AddLine(pages[1], 900, 500, u"Total due 15.00");
+    for (CPageContent& p : pages)
+        p.BuildLines();
+    return pages;
+}
+
+} // namespace
+
+TEST(TableElement, APageWithoutHeaderGoesOnWithTheTableAsItsSettingsSay)
+{
+    struct CCase { bool Continued; bool HeaderOnEachPage; std::vector<int> Rows; };
+    const CCase cases[] = {
+        {true, false, {3, 2}},   // "Continued": page 2 is read in page 1's columns
+        {true, true, {3}},       // each page must show the header: page 2 has none
+        {false, false, {3}},     // the table stopped mid-page: page 2 is something else
+    };
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(&t - cases);
+        CTableLayout layout({u"Item", u"Price"});
+        layout.Table->SetIsHeaderOnEachPage(t.HeaderOnEachPage);
+        const std::vector<CPageContent> pages = shoppingList(t.Continued);
+        CReport report;
+        const std::vector<CMatchedBox> boxes = layout.Boxes(layout.Match({&pages[0], &pages[1]}, report));
+        ASSERT_EQ(boxes.size(), t.Rows.size());
+        for (size_t p = 0; p < boxes.size(); p++)
+            EXPECT_EQ(utf8(property(boxes[p], u"Rows")), std::to_string(t.Rows[p]));
+        if (t.Rows.size() == 2) {
+            EXPECT_EQ(utf8(property(boxes[1], u"Value")), "Pears\t3.00\nPlums\t4.00");
+            EXPECT_TRUE(boxes[1].Table->Header.IsRectEmpty());
+        }
+    }
+}
+
+TEST(TableElement, HeaderPartsByElementAndTablesThatCannotBeRead)
+{
+    // The price column's heading is whatever a static text element found ("Cost" here).
+    {
+        CTableLayout layout({u"Item", u"Zzzz"});
+        IElement* label = layout.Root->CreateSubElement(ET_StaticText, false, u"CostLabel", 0);
+        dynamic_cast<IStaticTextElement*>(label)->SetText(u"Cost");
+        layout.Column(1)->SetHeaderByElement(true);
+        layout.Column(1)->SetHeaderElement(CElementReference(dynamic_cast<ITemplateObject*>(label)));
+        const std::vector<CPageContent> pages = shoppingList(false, u"Cost");
+        CReport report;
+        const std::vector<CMatchedBox> boxes = layout.Boxes(layout.Match({&pages[0]}, report));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(utf8(property(boxes[0], u"Value")), "Apples\t2.00\nBananas\t2.00\nCherries\t2.00");
+        EXPECT_EQ(boxes[0].Table->HeaderParts.size(), 2u);
+    }
+    // A header alone, without rows: said so, and not found.
+    {
+        CTableLayout layout({u"Item", u"Price"});
+        CPageContent page = MatcherTest::EmptyPage();
+        MatcherTest::AddLine(page, 200, 400, u"Item");
+        MatcherTest::AddLine(page, 1200, 400, u"Price");
+        page.BuildLines();
+        CReport report;
+        EXPECT_TRUE(layout.Boxes(layout.Match({&page}, report)).empty());
+        EXPECT_TRUE(report.Said("MSG_MTC_TABLE_NO_ROWS"));
+    }
+    // No column's heading found: no table, unless the header is optional and the columns have
+    // bounds; then the rows are read in them at the null header's quality.
+    struct CCase { bool Optional; bool Bounds; bool Found; };
+    for (const CCase& t : {CCase{false, true, false}, CCase{true, false, false}, CCase{true, true, true}}) {
+        SCOPED_TRACE(std::to_string(t.Optional) + std::to_string(t.Bounds));
+        CTableLayout layout({u"Zzzz", u"Yyyy"});
+        layout.Table->SetIsHeaderOptional(t.Optional);
+        layout.Table->SetNullHeaderHypothesisQuality(0.4);
+        layout.Table->SetSearchFooter(false);
+        for (int c = 0; c < 2; c++) {
+            layout.Column(c)->SetHasAbsoluteConstraints(t.Bounds);
+            layout.Column(c)->SetLowerBound(c == 0 ? 100 : 1100);
+            layout.Column(c)->SetUpperBound(c == 0 ? 1000 : 1500);
+        }
+        const std::vector<CPageContent> pages = shoppingList(false);
+        CReport report;
+        const CMatchResult result = layout.Match({&pages[0]}, report);
+        const std::vector<CMatchedBox> boxes = layout.Boxes(result);
+        ASSERT_EQ(boxes.size(), t.Found ? 1u : 0u);
+        if (t.Found) {
+            EXPECT_EQ(utf8(property(boxes[0], u"Rows")), "4");   // the heading line reads as a row too
+            EXPECT_NEAR(result.Quality, (0.4 + 1) / 2, 1e-9);
+        }
+    }
+}
