@@ -160,7 +160,6 @@ CTableElementSettings ReadTableSettings(const ITableElement* table, const std::f
     }
     s.HeaderOptional = table->GetIsHeaderOptional();
     s.NullHeaderQuality = std::clamp(table->GetNullHeaderHypothesisQuality(), 0.0, 1.0);
-    s.MaxHeaders = std::max(1, table->GetMaxHeaderHypothesis());
     s.HeaderOnEachPage = table->GetIsHeaderOnEachPage();
     s.SearchFooter = table->GetSearchFooter();
     s.FooterOptional = table->GetIsFooterOptional();

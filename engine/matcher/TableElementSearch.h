@@ -27,7 +27,6 @@ struct CTableElementSettings {
     CElementReference FooterElement;
     bool HeaderOptional = false;
     double NullHeaderQuality = 0.3;
-    int MaxHeaders = 10;                             // tables started on one page
     bool HeaderOnEachPage = false;
     bool FooterOptional = true;
     double NullFooterQuality = 0.3;
