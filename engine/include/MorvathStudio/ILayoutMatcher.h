@@ -49,6 +49,13 @@ struct CMatchedPage {
     std::vector<CMatchedLayoutBox> Boxes;
     std::vector<uint8_t> Hypotheses;     // the document's hypotheses, for LoadHypotheses
     TObj::CPtr<ITemplateObject> Alternative; // the alternative matched; null for one element
+    // The document the page was found in: its index among the documents found in the pages
+    // given (-1 when one element was matched), whether the page is its first, and whether the
+    // best path found the layout's header or footer element on the page.
+    int Document = -1;
+    bool FirstOfDocument = false;
+    bool HeaderFound = false;
+    bool FooterFound = false;
 };
 
 class ILayoutMatcher : public virtual TObj::IObject {
@@ -57,7 +64,9 @@ public:
     // and no turning or straightening, so that every box stays in the frame of the stored image.
     virtual FormLayout::CPageAnalysisRequest AnalysisRequest(ITemplate* layout) const = 0;
     // Matches alternative `alternative` (-1: the best of those switched on), or `element` alone
-    // when it is given, on the pages of one document. Messages and progress go to `progress`;
+    // when it is given, on pages handed over together (one source document). A whole layout cuts
+    // them into documents by its header and footer elements within its page limits, and matches
+    // the pages of each document together. Messages and progress go to `progress`;
     // a cancel there raises the silent user exception.
     virtual void Match(const std::vector<CMatchPage>& pages, ITemplate* layout, int alternative, IElement* element,
         const FormLayout::IPageAnalysisParams* params, IProgressCallback* progress, std::vector<CMatchedPage>& results) = 0;
