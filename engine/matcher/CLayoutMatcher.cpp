@@ -151,6 +151,17 @@ struct TLive {
     std::vector<CHypothesis*> Trail;
 };
 
+// Whether a candidate overlaps a box it must keep clear of by more than a fifth of the smaller.
+bool clashes(const TObj::CRect& box, const std::vector<TObj::CRect>& blocked)
+{
+    for (const TObj::CRect& b : blocked) {
+        const long long smaller = std::min<long long>((long long)box.Width() * box.Height(), (long long)b.Width() * b.Height());
+        if (OverlapArea(box, b) * 5 > smaller && smaller > 0)
+            return true;
+    }
+    return false;
+}
+
 bool betterCandidate(const TCandidate& a, const TCandidate& b)
 {
     if (a.Quality != b.Quality)
@@ -833,6 +844,7 @@ struct CLayoutMatcher::TImpl {
         std::vector<std::u16string> printOf;
         std::map<int, std::vector<TObj::CRect>> tableAreas;
         std::map<int, std::u16string> tablePrints;
+        std::map<int, std::vector<TObj::CRect>> tableBlocked;
         for (int pageNumber : pagesOf(e)) {
             const CPageContent& pc = *page(pageNumber);
             std::vector<TObj::CRect> areas = staticAreas(e, pc);
@@ -912,13 +924,10 @@ struct CLayoutMatcher::TImpl {
                         if (list->GetAt(i)->Element.Ptr() == self)
                             blocked.push_back(p->Entry.Box);
             }
+            if (type == ET_Table)
+                tableBlocked[pageNumber] = blocked;
             for (const TCandidate& c : candidates) {
-                bool clash = false;
-                for (const TObj::CRect& b : blocked) {
-                    const long long smaller = std::min<long long>((long long)c.Box.Width() * c.Box.Height(), (long long)b.Width() * b.Height());
-                    clash = clash || (OverlapArea(c.Box, b) * 5 > smaller && smaller > 0);
-                }
-                if (!clash) {
+                if (!clashes(c.Box, blocked)) {
                     all.push_back(c);
                     areaOf.push_back(areas);
                     printOf.push_back(print);
@@ -927,6 +936,8 @@ struct CLayoutMatcher::TImpl {
         }
         if (type == ET_Table)
             for (TCandidate& c : tableCandidates(e, tableAreas, ctx)) {
+                if (clashes(c.Box, tableBlocked[c.Page]))
+                    continue;
                 areaOf.push_back(tableAreas[c.Page]);
                 printOf.push_back(tablePrints[c.Page]);
                 all.push_back(std::move(c));

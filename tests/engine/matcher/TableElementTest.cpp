@@ -295,6 +295,17 @@ TEST(TableElement, HeaderPartsByElementAndTablesThatCannotBeRead)
         EXPECT_EQ(utf8(property(boxes[0], u"Value")), "Apples\t2.00\nBananas\t2.00\nCherries\t2.00");
         EXPECT_EQ(boxes[0].Table->HeaderParts.size(), 2u);
     }
+    // An element found before that excludes the table keeps it off its place.
+    {
+        CTableLayout layout({u"Item", u"Price"});
+        IElement* label = layout.Root->CreateSubElement(ET_StaticText, false, u"Apples", 0);
+        dynamic_cast<IStaticTextElement*>(label)->SetText(u"Apples");
+        const std::vector<CPageContent> pages = shoppingList(false);
+        CReport report;
+        EXPECT_EQ(layout.Boxes(layout.Match({&pages[0]}, report)).size(), 1u);
+        label->GetExcludedElements()->InsertAt(0, CElementReference(dynamic_cast<ITemplateObject*>(layout.Element)));
+        EXPECT_TRUE(layout.Boxes(layout.Match({&pages[0]}, report)).empty());
+    }
     // A header alone, without rows: said so, and not found.
     {
         CTableLayout layout({u"Item", u"Price"});
