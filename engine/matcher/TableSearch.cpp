@@ -259,6 +259,11 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             if (options.KnownLeft[c] >= 0 && options.KnownRight[c] > options.KnownLeft[c])
                 order.push_back(static_cast<int>(c));
         headerBottom = frame.Y(areaMiddle, area.top) - 1;
+        // Bounds that hold nothing (a left bound right of the right one) place no column.
+        if (order.empty()) {
+            table.HeaderFound = false;
+            return table;
+        }
     }
     auto partLeft = [&](int c) {
         if (!table.HeaderFound)

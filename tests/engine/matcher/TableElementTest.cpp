@@ -319,8 +319,9 @@ TEST(TableElement, HeaderPartsByElementAndTablesThatCannotBeRead)
     }
     // No column's heading found: no table, unless the header is optional and the columns have
     // bounds; then the rows are read in them at the null header's quality.
-    struct CCase { bool Optional; bool Bounds; bool Found; };
-    for (const CCase& t : {CCase{false, true, false}, CCase{true, false, false}, CCase{true, true, true}}) {
+    // Bounds that hold nothing (left of a column right of its right) place no column either.
+    struct CCase { bool Optional; bool Bounds; bool Found; bool Inverted = false; };
+    for (const CCase& t : {CCase{false, true, false}, CCase{true, false, false}, CCase{true, true, true}, CCase{true, true, false, true}}) {
         SCOPED_TRACE(std::to_string(t.Optional) + std::to_string(t.Bounds));
         CTableLayout layout({u"Zzzz", u"Yyyy"});
         layout.Table->SetIsHeaderOptional(t.Optional);
@@ -328,8 +329,8 @@ TEST(TableElement, HeaderPartsByElementAndTablesThatCannotBeRead)
         layout.Table->SetSearchFooter(false);
         for (int c = 0; c < 2; c++) {
             layout.Column(c)->SetHasAbsoluteConstraints(t.Bounds);
-            layout.Column(c)->SetLowerBound(c == 0 ? 100 : 1100);
-            layout.Column(c)->SetUpperBound(c == 0 ? 1000 : 1500);
+            layout.Column(c)->SetLowerBound(t.Inverted ? 1500 : c == 0 ? 100 : 1100);
+            layout.Column(c)->SetUpperBound(t.Inverted ? 100 : c == 0 ? 1000 : 1500);
         }
         const std::vector<CPageContent> pages = shoppingList(false);
         CReport report;
