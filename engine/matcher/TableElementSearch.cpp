@@ -39,9 +39,10 @@ TObj::CPtr<CHypothesisSet> setOf(IElement* element, std::vector<TObj::CPtr<CHypo
     return set;
 }
 
-// The search of one page: the table in the best of the page's area rectangles.
-CFoundTable findOnPage(const CTableElementSettings& settings, const CPageContent& page, const std::vector<TObj::CRect>& areas,
-    const CTablePageContext& context, const CFoundTable* before, std::vector<int>* noRows)
+// The search of one page: the tables under the best `maxHeaders` header lines of each of the
+// page's area rectangles, best first.
+std::vector<CFoundTable> findOnPage(const CTableElementSettings& settings, const CPageContent& page, const std::vector<TObj::CRect>& areas,
+    const CTablePageContext& context, const CFoundTable* before, std::vector<int>* noRows, int maxHeaders)
 {
     CTableSearchOptions o = settings.Options;
     for (size_t c = 0; c < o.Columns.size() && c < context.HeaderBoxes.size(); c++)
@@ -68,15 +69,18 @@ CFoundTable findOnPage(const CTableElementSettings& settings, const CPageContent
                 o.KnownRight[c] = o.Columns[c].Upper;
             }
     }
-    CFoundTable best;
-    for (const TObj::CRect& area : areas) {
-        CFoundTable t = FindTable(page, o, area & page.Page);
-        if (t.Result == CFoundTable::NoRows && noRows)
-            noRows->push_back(page.PageNumber);
-        if (t.Result == CFoundTable::Found && (best.Result != CFoundTable::Found || t.Quality > best.Quality))
-            best = std::move(t);
-    }
-    return best;
+    std::vector<CFoundTable> found;
+    for (const TObj::CRect& area : areas)
+        for (CFoundTable& t : FindTables(page, o, area & page.Page, maxHeaders)) {
+            if (t.Result == CFoundTable::NoRows && noRows)
+                noRows->push_back(page.PageNumber);
+            if (t.Result == CFoundTable::Found)
+                found.push_back(std::move(t));
+        }
+    std::stable_sort(found.begin(), found.end(), [](const CFoundTable& a, const CFoundTable& b) { return a.Quality > b.Quality; });
+    if (static_cast<int>(found.size()) > maxHeaders)
+        found.resize(maxHeaders);
+    return found;
 }
 
 CTablePageFind pageFind(const CTableElementSettings& settings, int page, CFoundTable table, const std::vector<TObj::CRect>& area,
@@ -106,7 +110,8 @@ bool ranToEnd(const CTablePageFind& f)
 
 bool endsTable(const CTableElementSettings& settings, const CTablePageFind& f)
 {
-    return settings.SearchFooter && !f.FooterNull && !settings.FooterOnEachPage;
+    // Another table's header below it ends a table too.
+    return f.Table.EndedAtHeader || (settings.SearchFooter && !f.FooterNull && !settings.FooterOnEachPage);
 }
 
 } // namespace
@@ -160,6 +165,7 @@ CTableElementSettings ReadTableSettings(const ITableElement* table, const std::f
     }
     s.HeaderOptional = table->GetIsHeaderOptional();
     s.NullHeaderQuality = std::clamp(table->GetNullHeaderHypothesisQuality(), 0.0, 1.0);
+    s.MaxHeaders = std::max(1, table->GetMaxHeaderHypothesis());
     s.HeaderOnEachPage = table->GetIsHeaderOnEachPage();
     s.SearchFooter = table->GetSearchFooter();
     s.FooterOptional = table->GetIsFooterOptional();
@@ -217,32 +223,32 @@ std::vector<CTableFind> FindTables(const CTableElementSettings& settings, const 
     for (size_t s = 0; s < pages.size(); s++) {
         if (areas[s].empty() || continued[s])
             continue;
-        CFoundTable start = findOnPage(settings, *pages[s], areas[s], context[s], nullptr, noRows);
-        if (start.Result != CFoundTable::Found)
-            continue;
-        CTableFind find;
-        find.Pages.push_back(pageFind(settings, pages[s]->PageNumber, std::move(start), areas[s], false));
-        for (size_t i = s + 1; i < pages.size() && !areas[i].empty() && !endsTable(settings, find.Pages.back()); i++) {
-            CFoundTable next = findOnPage(settings, *pages[i], areas[i], context[i], &find.Pages.back().Table, noRows);
-            if (next.Result != CFoundTable::Found)
-                break;
-            // Without a header of its own, a page goes on with the table only when the table
-            // before ran to the end of its area or stopped at a stop word ("continued").
-            const CTablePageFind& last = find.Pages.back();
-            if (!next.HeaderFound && !ranToEnd(last))
-                break;
-            find.Pages.push_back(pageFind(settings, pages[i]->PageNumber, std::move(next), areas[i], true));
-            continued[i] = true;
+        for (CFoundTable& start : findOnPage(settings, *pages[s], areas[s], context[s], nullptr, noRows, settings.MaxHeaders)) {
+            CTableFind find;
+            find.Pages.push_back(pageFind(settings, pages[s]->PageNumber, std::move(start), areas[s], false));
+            for (size_t i = s + 1; i < pages.size() && !areas[i].empty() && !endsTable(settings, find.Pages.back()); i++) {
+                std::vector<CFoundTable> found = findOnPage(settings, *pages[i], areas[i], context[i], &find.Pages.back().Table, noRows, 1);
+                if (found.empty())
+                    break;
+                CFoundTable& next = found.front();
+                // Without a header of its own, a page goes on with the table only when the table
+                // before ran to the end of its area or stopped at a stop word ("continued").
+                const CTablePageFind& last = find.Pages.back();
+                if (!next.HeaderFound && !ranToEnd(last))
+                    break;
+                find.Pages.push_back(pageFind(settings, pages[i]->PageNumber, std::move(next), areas[i], true));
+                continued[i] = true;
+            }
+            // A footer is owed on every page that should have one: the last, or each.
+            double sum = 0;
+            for (size_t k = 0; k < find.Pages.size(); k++) {
+                CTablePageFind& f = find.Pages[k];
+                f.FooterCounted = settings.SearchFooter && (settings.FooterOnEachPage || k + 1 == find.Pages.size() || !f.FooterNull);
+                sum += f.Quality();
+            }
+            find.Quality = sum / static_cast<double>(find.Pages.size());
+            finds.push_back(std::move(find));
         }
-        // A footer is owed on every page that should have one: the last, or each.
-        double sum = 0;
-        for (size_t k = 0; k < find.Pages.size(); k++) {
-            CTablePageFind& f = find.Pages[k];
-            f.FooterCounted = settings.SearchFooter && (settings.FooterOnEachPage || k + 1 == find.Pages.size() || !f.FooterNull);
-            sum += f.Quality();
-        }
-        find.Quality = sum / static_cast<double>(find.Pages.size());
-        finds.push_back(std::move(find));
     }
     std::stable_sort(finds.begin(), finds.end(), [](const CTableFind& a, const CTableFind& b) { return a.Quality > b.Quality; });
     return finds;

@@ -27,6 +27,7 @@ struct CTableElementSettings {
     CElementReference FooterElement;
     bool HeaderOptional = false;
     double NullHeaderQuality = 0.3;
+    int MaxHeaders = 10;                             // header lines tried on a page, each a table
     bool HeaderOnEachPage = false;
     bool FooterOptional = true;
     double NullFooterQuality = 0.3;

@@ -85,40 +85,68 @@ bool orderAllowed(const std::vector<CHeaderFind>& band, const CTableSearchOption
     return std::find(options.FixedSets.begin(), options.FixedSets.end(), sequence) != options.FixedSets.end();
 }
 
-// The header line: the band, around one of the finds, that holds the best finds of most columns.
-// Parts may drift vertically by the slope of a page skewed up to a little over two degrees.
-std::vector<CHeaderFind> bestHeader(const std::vector<CHeaderFind>& finds, const CTableSearchOptions& options)
+struct CHeaderBand {
+    std::vector<CHeaderFind> Parts;   // per column; quality 0 where not found
+    double Score = 0;                 // the sum of the parts' qualities
+    int Found = 0;
+    TObj::CRect Box;
+};
+
+// The header lines: around each find, the band holding the best find of each column. Parts may
+// drift vertically by the slope of a page skewed up to a little over two degrees. Best first
+// (most columns, then the higher line); of bands on one line only the best stays.
+std::vector<CHeaderBand> headerBands(const std::vector<CHeaderFind>& finds, const CTableSearchOptions& options)
 {
-    std::vector<CHeaderFind> best;
-    double bestScore = 0;
+    std::vector<CHeaderBand> bands;
     for (const CHeaderFind& anchor : finds) {
-        std::vector<CHeaderFind> band(options.Columns.size());
+        CHeaderBand band;
+        band.Parts.resize(options.Columns.size());
         const TObj::CPoint a = anchor.Box.CenterPoint();
         for (const CHeaderFind& f : finds) {
             const TObj::CPoint p = f.Box.CenterPoint();
             const double tolerance = std::max<double>(anchor.Box.Height(), 0.042 * std::abs(p.x - a.x));
             if (std::abs(p.y - a.y) > tolerance)
                 continue;
-            CHeaderFind& slot = band[f.Column];
+            CHeaderFind& slot = band.Parts[f.Column];
             if (f.Quality > slot.Quality)
                 slot = f;
         }
-        if (!orderAllowed(band, options))
+        if (!orderAllowed(band.Parts, options))
             continue;
-        double score = 0;
-        for (const CHeaderFind& f : band)
-            score += f.Quality;
-        const bool higher = !best.empty() && score == bestScore && a.y < [&] {
-            for (const CHeaderFind& f : best)
-                if (f.Quality > 0) return f.Box.CenterPoint().y;
-            return 0;
-        }();
-        if (score > bestScore + 1e-9 || higher) {
-            bestScore = score;
-            best = band;
-        }
+        for (const CHeaderFind& f : band.Parts)
+            if (f.Quality > 0) {
+                band.Score += f.Quality;
+                band.Found++;
+                band.Box = unite(band.Box, f.Box);
+            }
+        bands.push_back(std::move(band));
     }
-    return best;
+    // Scores within a millionth are a tie, which the higher line wins.
+    auto rank = [](const CHeaderBand& b) { return std::llround(b.Score * 1e6); };
+    std::stable_sort(bands.begin(), bands.end(), [&](const CHeaderBand& a, const CHeaderBand& b) {
+        return rank(a) != rank(b) ? rank(a) > rank(b) : a.Box.CenterPoint().y < b.Box.CenterPoint().y;
+    });
+    std::vector<CHeaderBand> kept;
+    for (CHeaderBand& b : bands) {
+        const bool sameLine = std::any_of(kept.begin(), kept.end(), [&](const CHeaderBand& k) {
+            return std::min(k.Box.bottom, b.Box.bottom) > std::max(k.Box.top, b.Box.top);
+        });
+        if (!sameLine)
+            kept.push_back(std::move(b));
+    }
+    return kept;
+}
+
+// Where another header line like `band` stands below it (the top of the highest), or none.
+double nextHeaderTop(const std::vector<CHeaderBand>& bands, const CHeaderBand& band)
+{
+    double top = std::numeric_limits<double>::infinity();
+    if (band.Found < 2)
+        return top;
+    for (const CHeaderBand& other : bands)
+        if (other.Box.top > band.Box.bottom && other.Found >= 2 && other.Found * 4 >= band.Found * 3 && other.Score >= 0.6 * band.Score)
+            top = std::min(top, static_cast<double>(other.Box.top));
+    return top;
 }
 
 double fitSlope(const std::vector<CHeaderFind>& parts, double fallback)
@@ -205,7 +233,12 @@ void checkContent(CTableCell& cell, const CTableColumnSearch& column)
 
 } // namespace
 
-CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area)
+namespace {
+
+// The table under one header line (or, with an empty one, in the known columns), its body ending
+// at `nextHeader` at the latest.
+CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area,
+    std::vector<CHeaderFind> header, double nextHeader)
 {
     CFoundTable table;
     const size_t columnCount = options.Columns.size();
@@ -215,8 +248,6 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
     if (columnCount == 0)
         return table;
 
-    std::vector<CHeaderFind> header =
-        bestHeader(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), options);
     double quality = 1, keywordQuality = 0;
     int found = 0;
     header.resize(columnCount);
@@ -281,11 +312,16 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
 
     // Where the table ends: the footer below the header, else the end of the area.
     double bodyBottom = frame.Y((area.left + area.right) / 2.0, area.bottom);
+    if (nextHeader < bodyBottom && frame.Y(areaMiddle, nextHeader) - 1 < bodyBottom) {
+        bodyBottom = frame.Y(areaMiddle, nextHeader) - 1;
+        table.EndedAtHeader = true;
+    }
     if (options.HasFooterBox && !options.FooterBox.IsRectEmpty()) {
         const TObj::CPoint p = options.FooterBox.CenterPoint();
         if (frame.Y(p.x, options.FooterBox.top) > headerBottom) {
             table.Footer = options.FooterBox;
             table.EndedAtFooter = true;
+            table.EndedAtHeader = false;
             bodyBottom = std::min(bodyBottom, frame.Y(p.x, options.FooterBox.top));
         }
     }
@@ -304,6 +340,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
                 bodyBottom = top;
                 table.Footer = m.Run.Box;
                 table.EndedAtFooter = true;
+                table.EndedAtHeader = false;
             }
         }
     }
@@ -343,6 +380,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             const TObj::CRect& first = page.Words[lines[l].front().Index].Box;
             table.Footer = first;
             table.EndedAtFooter = false;
+            table.EndedAtHeader = false;
             lines.resize(l);
             break;
         }
@@ -506,6 +544,31 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
     table.Quality = quality;
     table.Box = unite(unite(table.Header, table.Body), table.Footer);
     return table;
+}
+
+} // namespace
+
+std::vector<CFoundTable> FindTables(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area, int maxHeaders)
+{
+    const std::vector<CHeaderBand> bands =
+        headerBands(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), options);
+    std::vector<CFoundTable> tables;
+    if (bands.empty()) {
+        tables.push_back(readTable(page, options, area, {}, std::numeric_limits<double>::infinity()));
+        return tables;
+    }
+    for (size_t b = 0; b < bands.size() && static_cast<int>(b) < std::max(1, maxHeaders); b++) {
+        // A weak line of headings is no table beside a good one.
+        if (b > 0 && bands[b].Score < 0.5 * bands[0].Score)
+            break;
+        tables.push_back(readTable(page, options, area, bands[b].Parts, nextHeaderTop(bands, bands[b])));
+    }
+    return tables;
+}
+
+CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area)
+{
+    return FindTables(page, options, area, 1).front();
 }
 
 } // namespace MorvathStudio::Matching

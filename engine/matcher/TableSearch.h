@@ -86,10 +86,15 @@ struct CFoundTable {
     std::vector<CTableRow> Rows;
     TObj::CRect Footer;                    // empty when the table ended otherwise
     bool EndedAtFooter = false;            // at the footer's keywords or element, not a stop word
+    bool EndedAtHeader = false;            // at another header line below: another table follows
     double SkewSlope = 0;                  // dy per dx of the header line
 };
 
-// Searches the table in `area` of `page`.
+// Searches the table in `area` of `page` under its best header line.
 CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area);
+// The tables under the best `maxHeaders` header lines (those scoring at least half the best),
+// best first; a table's rows end at the next header line like its own below it. Without any
+// header line, the one result is read in the known columns (or is NoHeader).
+std::vector<CFoundTable> FindTables(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area, int maxHeaders);
 
 } // namespace MorvathStudio::Matching

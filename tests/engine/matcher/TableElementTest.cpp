@@ -343,3 +343,42 @@ TEST(TableElement, HeaderPartsByElementAndTablesThatCannotBeRead)
         }
     }
 }
+
+TEST(TableElement, TwoTablesUnderTheSameHeadingsOnOnePage)
+{
+    // Fruit under one "Item / Price" line, vegetables under another further down.
+    CPageContent page = MatcherTest::EmptyPage();
+    const std::vector<std::vector<const char16_t*>> tables = {{u"Apples", u"Bananas", u"Cherries"}, {u"Leeks", u"Onions"}};
+    for (size_t t = 0; t < tables.size(); t++) {
+        const int top = 400 + 1000 * static_cast<int>(t);
+        MatcherTest::AddLine(page, 200, top, u"Item");
+        MatcherTest::AddLine(page, 1200, top, u"Price");
+        for (size_t r = 0; r < tables[t].size(); r++) {
+            MatcherTest::AddLine(page, 200, top + 100 + 80 * static_cast<int>(r), tables[t][r]);
+            MatcherTest::AddLine(page, 1200, top + 100 + 80 * static_cast<int>(r), u"1.00");
+        }
+    }
+    page.BuildLines();
+    for (int headers : {1, 2}) {
+        SCOPED_TRACE(headers);
+        CTableLayout layout({u"Item", u"Price"});
+        layout.Table->SetSearchFooter(false);
+        layout.Table->SetMaxHeaderHypothesis(headers);
+        layout.Element->SetMaxHypothesesCount(5);
+        CReport report;
+        const CMatchResult result = layout.Match({&page}, report);
+        const IHypothesisSet* set = result.Result->GetInnerSet();
+        ASSERT_TRUE(set && set->GetElement() == layout.Element);
+        std::vector<std::string> values;
+        for (int i = 0; i < set->GetCount(); i++)
+            if (!set->GetHypothesis(i)->IsNullHypothesis())
+                for (const CBoxProperty& p : *set->GetHypothesis(i)->GetPageBoxes()->operator[](0).Box->GetExtraProperties())
+                    if (p.Name == u"Value")
+                        values.push_back(p.Value.ToUtf8());
+        // The upper table ends where the lower one's headings stand.
+        std::vector<std::string> expected{"Apples\t1.00\nBananas\t1.00\nCherries\t1.00"};
+        if (headers == 2)
+            expected.push_back("Leeks\t1.00\nOnions\t1.00");
+        EXPECT_EQ(values, expected);
+    }
+}
