@@ -232,9 +232,10 @@ std::vector<CTableFind> FindTables(const CTableElementSettings& settings, const 
                     break;
                 CFoundTable& next = found.front();
                 // Without a header of its own, a page goes on with the table only when the table
-                // before ran to the end of its area or stopped at a stop word ("continued").
+                // before ran to the end of its area or stopped at a stop word ("continued"), or
+                // when the table's footer closes the rows read on this page.
                 const CTablePageFind& last = find.Pages.back();
-                if (!next.HeaderFound && !ranToEnd(last))
+                if (!next.HeaderFound && !ranToEnd(last) && !next.EndedAtFooter)
                     break;
                 find.Pages.push_back(pageFind(settings, pages[i]->PageNumber, std::move(next), areas[i], true));
                 continued[i] = true;

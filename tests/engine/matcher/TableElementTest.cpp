@@ -230,7 +230,7 @@ namespace {
 
 // Items under "Item" and "Price" on page 1 (a header, three rows, and "Continued" when asked),
 // two more on page 2 without a header, then the total.
-std::vector<CPageContent> shoppingList(bool continued, const char16_t* priceHeading = u"Price")
+std::vector<CPageContent> shoppingList(bool continued, const char16_t* priceHeading = u"Price", bool total = true)
 {
     std::vector<CPageContent> pages{MatcherTest::EmptyPage(1), MatcherTest::EmptyPage(2)};
     MatcherTest::AddLine(pages[0], 200, 400, u"Item");
@@ -246,7 +246,8 @@ std::vector<CPageContent> shoppingList(bool continued, const char16_t* priceHead
     MatcherTest::AddLine(pages[1], 1200, 300, u"3.00");
     MatcherTest::AddLine(pages[1], 200, 380, u"Plums");
     MatcherTest::AddLine(pages[1], 1200, 380, u"4.00");
-    MatcherTest::AddLine(pages[1], 900, 500, u"Total due 15.00");
+    if (total)
+        MatcherTest::AddLine(pages[1], 900, 500, u"Total due 15.00");
     for (CPageContent& p : pages)
         p.BuildLines();
     return pages;
@@ -256,17 +257,18 @@ std::vector<CPageContent> shoppingList(bool continued, const char16_t* priceHead
 
 TEST(TableElement, APageWithoutHeaderGoesOnWithTheTableAsItsSettingsSay)
 {
-    struct CCase { bool Continued; bool HeaderOnEachPage; std::vector<int> Rows; };
+    struct CCase { bool Continued; bool HeaderOnEachPage; bool Total; std::vector<int> Rows; };
     const CCase cases[] = {
-        {true, false, {3, 2}},   // "Continued": page 2 is read in page 1's columns
-        {true, true, {3}},       // each page must show the header: page 2 has none
-        {false, false, {3}},     // the table stopped mid-page: page 2 is something else
+        {true, false, true, {3, 2}},   // "Continued": page 2 is read in page 1's columns
+        {true, true, true, {3}},       // each page must show the header: page 2 has none
+        {false, false, true, {3, 2}},  // stopped mid-page, but the table's total closes page 2
+        {false, false, false, {3}},    // stopped mid-page, and nothing says page 2 goes on with it
     };
     for (const CCase& t : cases) {
         SCOPED_TRACE(&t - cases);
         CTableLayout layout({u"Item", u"Price"});
         layout.Table->SetIsHeaderOnEachPage(t.HeaderOnEachPage);
-        const std::vector<CPageContent> pages = shoppingList(t.Continued);
+        const std::vector<CPageContent> pages = shoppingList(t.Continued, u"Price", t.Total);
         CReport report;
         const std::vector<CMatchedBox> boxes = layout.Boxes(layout.Match({&pages[0], &pages[1]}, report));
         ASSERT_EQ(boxes.size(), t.Rows.size());
