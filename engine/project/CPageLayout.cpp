@@ -2,6 +2,7 @@
 
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
 #include "RectArchive.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"
@@ -270,8 +271,9 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
             region->SetRects(rects);
             if (ITemplateObject* object = resolve ? resolve(path) : nullptr) {
                 CLayoutBoxes& boxes = list == 0 ? *m_blocks : *m_elements;
-                // A found table shows its parts; a table copied into a reference layout is a plain box.
-                if (extras.Table && !m_editable)
+                // A found table element shows its parts; a table copied into a reference layout,
+                // or the box of a block filled from it, is a plain box.
+                if (extras.Table && !m_editable && object->GetType() == TOT_Element)
                     boxes.Boxes().Add(TObj::CPtr<CLayoutBox>(new CTableLayoutBox(this, object, region, instances, notPresent, extras)));
                 else
                     boxes.Boxes().Add(extras.SearchArea.IsEmpty()
