@@ -1,0 +1,102 @@
+// Matching invoices whose item tables run over two pages against the time the analysis of the
+// same pages takes in the same run: the table search (header lines, every page's rows, cells,
+// the parts of each page and their hypotheses) should stay a small share of it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "AnalysisAdapter.h"
+#include "CHypothesisTree.h"
+#include "CLayoutMatcher.h"
+#include "FormLayout/PageAnalysis.h"
+#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/ITableElement.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "SamplePages.h"
+#include "engine/matcher/SampleInvoiceLayout.h"
+#include "teppaobj/ObjectFactory.h"
+
+namespace {
+
+using namespace MorvathStudio;
+using namespace MorvathStudio::Matching;
+using Clock = std::chrono::steady_clock;
+
+class CQuiet : public IMatchReport {
+public:
+    void Message(const std::u16string&) override {}
+    bool Continue() override { return true; }
+};
+
+// The sample invoice layout with the items table.
+void addItemsTable(ITemplate* layout)
+{
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    auto* table = dynamic_cast<ITableElement*>(root->CreateSubElement(ET_Table, false, u"Items", -1));
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    const char16_t* keywords[] = {u"Description", u"Quantity", u"Unit Price", u"Amount"};
+    for (int c = 0; c < 4; c++)
+        dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    table->SetTableBlock(block);
+    table->SetSearchHeader(true);
+    for (int c = 0; c < 4; c++)
+        (*table->GetColumnParameters())[c]->SetHeaderKeywords({TObj::CUnicodeString(keywords[c])});
+    table->SetSearchFooter(true);
+    table->SetFooterKeywords({TObj::CUnicodeString(u"Total due")});
+    table->SetStopWords({TObj::CUnicodeString(u"Continued")});
+    table->SetDetectRowsByColumns(true);
+    table->SetRowDetectionColumns({(*table->GetColumnParameters())[3]});
+}
+
+void BM_MatchTwoPageTables(benchmark::State& state)
+{
+    std::vector<std::vector<PageGen::CSamplePage>> documents;
+    for (int i = 0; i < 4; i++) {
+        PageGen::CScanSettings scan;
+        scan.Resolution = i % 2 ? 200 : 300;
+        scan.Skew = (i - 1.5) * 0.8;
+        scan.Noise = 0.3;
+        scan.Seed = 200 + i;
+        documents.push_back(PageGen::MakeInvoicePages(scan, i, {28 + 4 * i, i % 2 == 0}));
+    }
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    MatcherTest::BuildSampleInvoiceLayout(layout);
+    addItemsTable(layout);
+    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    double analysis = 0, matching = 0;
+    for (auto _ : state) {
+        double thisMatching = 0;
+        for (const auto& document : documents) {
+            std::vector<FormLayout::CPageAnalysis> analysed;
+            const auto start = Clock::now();
+            for (const PageGen::CSamplePage& page : document)
+                analysed.push_back(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr));
+            const auto middle = Clock::now();
+            std::vector<CPageContent> contents;
+            for (size_t p = 0; p < analysed.size(); p++)
+                contents.push_back(ContentOf(analysed[p], static_cast<int>(p) + 1));
+            std::vector<const CPageContent*> pointers;
+            for (const CPageContent& c : contents)
+                pointers.push_back(&c);
+            CQuiet quiet;
+            CLayoutMatcher matcher(layout, pointers, &quiet);
+            const CMatchResult matched = matcher.MatchAlternative(0);
+            benchmark::DoNotOptimize(SaveHypotheses(matched.Result, nullptr));
+            const auto end = Clock::now();
+            analysis += std::chrono::duration<double>(middle - start).count();
+            thisMatching += std::chrono::duration<double>(end - middle).count();
+        }
+        matching += thisMatching;
+        state.SetIterationTime(thisMatching);
+    }
+    state.counters["matching_ms"] = benchmark::Counter(matching * 1000 / double(state.iterations()));
+    state.counters["analysis_ms"] = benchmark::Counter(analysis * 1000 / double(state.iterations()));
+    state.counters["ratio"] = benchmark::Counter(matching / analysis);
+}
+
+BENCHMARK(BM_MatchTwoPageTables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();
