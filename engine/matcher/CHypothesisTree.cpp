@@ -98,9 +98,11 @@ void readBoxes(TObj::CArchive& ar, CPageBoxes& boxes, ITemplateObject* object)
     }
 }
 
-void writeSet(TObj::CArchive& ar, const CHypothesisSet* set);
+void writeSet(TObj::CArchive& ar, const CHypothesisSet* set, bool parts = false);
 
-void writeHypothesis(TObj::CArchive& ar, const CHypothesis* h)
+// `part`: the hypothesis stands in another's parts, where only what it found is kept (its chain
+// is in the tree already).
+void writeHypothesis(TObj::CArchive& ar, const CHypothesis* h, bool part)
 {
     ar << h->Null << h->ParametersQuality << h->RelationsQuality << h->ChainQuality << h->BestPath << h->PostSearchPrint;
     writeBoxes(ar, h->Boxes);
@@ -109,23 +111,23 @@ void writeHypothesis(TObj::CArchive& ar, const CHypothesis* h)
         writeBoxes(ar, h->SearchArea->Boxes);
         ar << h->SearchArea->PreSearchPrint;
     }
-    ar << bool(h->Inner);
-    ar << bool(h->Next);
-    if (h->Next)
+    ar << bool(h->Inner && !part);
+    ar << bool(h->Next && !part);
+    if (h->Next && !part)
         writeSet(ar, h->Next);
     ar << bool(h->Parts);
     if (h->Parts)
-        writeSet(ar, h->Parts);
+        writeSet(ar, h->Parts, true);
 }
 
-void writeSet(TObj::CArchive& ar, const CHypothesisSet* set)
+void writeSet(TObj::CArchive& ar, const CHypothesisSet* set, bool parts)
 {
     ar << PathOf(set->Element.Ptr() ? dynamic_cast<ITemplateObject*>(set->Element.Ptr()) : nullptr);
     ar.WriteSmallValue(set->GetCount());
     for (const auto& h : set->Items)
-        writeHypothesis(ar, h);
-    ar << bool(set->Inner);
-    if (set->Inner)
+        writeHypothesis(ar, h, parts);
+    ar << bool(set->Inner && !parts);
+    if (set->Inner && !parts)
         writeSet(ar, set->Inner);
 }
 
