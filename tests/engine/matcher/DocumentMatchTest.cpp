@@ -24,6 +24,7 @@
 #include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include "engine/matcher/SampleInvoiceLayout.h"
 #include "engine/project/ProjectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,22 +58,8 @@ void buildLayout(ITemplate* layout)
 {
     auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
     staticText(root, u"BillTo", u"Bill to:")->SetHeaderElement(true);
-    IElement* element = root->CreateSubElement(ET_Table, false, u"Items", -1);
+    MatcherTest::AddItemsTable(layout);
     staticText(root, u"TotalDue", u"Total due:")->SetFooterElement(true);
-    auto* table = dynamic_cast<ITableElement*>(element);
-    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
-    const char16_t* keywords[] = {u"Description", u"Quantity", u"Unit Price", u"Amount"};
-    for (int c = 0; c < 4; c++)
-        dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
-    table->SetTableBlock(block);
-    table->SetSearchHeader(true);
-    for (int c = 0; c < 4; c++)
-        (*table->GetColumnParameters())[c]->SetHeaderKeywords({TObj::CUnicodeString(keywords[c])});
-    table->SetSearchFooter(true);
-    table->SetFooterKeywords({TObj::CUnicodeString(u"Total due")});
-    table->SetStopWords({TObj::CUnicodeString(u"Continued")});
-    table->SetDetectRowsByColumns(true);
-    table->SetRowDetectionColumns({(*table->GetColumnParameters())[3]});
 }
 
 // The number of rows of the table on the page's matched layout, and whether the box is a table.

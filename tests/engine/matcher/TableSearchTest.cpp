@@ -187,7 +187,10 @@ TEST(TableSearch, MissingHeaderOrRowsGiveAClearResult)
 
     // A column whose keywords are not printed costs its penalty; the others are read.
     CTableSearchOptions extra = invoiceTable();
-    extra.Columns.push_back({{u"Discount"}, true, 0.4});
+    CTableColumnSearch discount;
+    discount.Keywords = {u"Discount"};
+    discount.MissingKeywordPenalty = 0.4;
+    extra.Columns.push_back(discount);
     const CFoundTable partial = FindTable(content, extra, content.Page);
     ASSERT_EQ(partial.Result, CFoundTable::Found);
     EXPECT_EQ(partial.Rows.size(), 4u);
