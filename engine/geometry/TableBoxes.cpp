@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -43,13 +44,17 @@ CTableBoxParts::CTableBoxParts(ITemplateObject* table, std::shared_ptr<const CTa
 void CTableBoxParts::GetColumns(TObj::CArray<CTableBoxColumn>& columns) const
 {
     columns.DeleteAll();
+    // The element's column settings follow its block's columns, so an index names both.
     auto* element = dynamic_cast<ITableElement*>(m_table.Ptr());
     const CTableColumns* settings = element ? element->GetColumnParameters() : nullptr;
+    ITemplateObjects* blockColumns = element ? nullptr : m_table->GetItems();
     for (const CTableBoxColumnExtent& c : m_layout->Columns) {
-        // A column whose setting is gone (the block changed since) is not shown.
-        if (!settings || c.Column < 0 || c.Column >= settings->Size() || !(*settings)[c.Column])
-            continue;
-        ITableColumn* column = (*settings)[c.Column]->GetTableColumn();
+        // A column that is gone (the block changed since) is not shown.
+        ITableColumn* column = nullptr;
+        if (settings && c.Column >= 0 && c.Column < settings->Size() && (*settings)[c.Column])
+            column = (*settings)[c.Column]->GetTableColumn();
+        else if (blockColumns && c.Column >= 0 && c.Column < blockColumns->GetCount())
+            column = dynamic_cast<ITableColumn*>(blockColumns->GetItem(c.Column));
         if (!column)
             continue;
         CTableBoxColumn out;

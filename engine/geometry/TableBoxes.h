@@ -42,7 +42,8 @@ public:
     TObj::CArray<TObj::CPtr<IBox>> m_boxes;
 };
 
-// What header and body boxes answer, computed once from the layout record.
+// What header and body boxes answer, computed once from the layout record. `table` is the table
+// element (columns named through its column settings) or a table block (through its columns).
 class CTableBoxParts {
 public:
     CTableBoxParts(ITemplateObject* table, std::shared_ptr<const CTableBoxLayout> layout);

@@ -1,5 +1,6 @@
 #include "CPageLayout.h"
 
+#include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
@@ -71,6 +72,47 @@ CTableLayoutBox::CTableLayoutBox(CPageLayout* layout, ITemplateObject* object, T
     : CSearchAreaLayoutBox(layout, object, std::move(region), instances, notPresent, extras),
       m_parts(MakeTableElementParts(object, extras.Table, GetSearchArea()))
 {
+}
+
+CTableBlockLayoutBox::CTableBlockLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+    const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras)
+    : CLayoutBox(layout, object, std::move(region), instances, notPresent, extras), m_parts(object, extras.Table)
+{
+}
+
+void CTableBlockLayoutBox::AddVerticalSplitter(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::DeleteVerticalSplitter(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::AddHorizontalSplitter(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::DeleteHorizontalSplitter(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::PlaceColumn(TObj::IObject*, int, int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::UnplaceColumn(TObj::IObject*)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::Move(const TObj::CSize&)
+{
+    TOBJ_INTERNAL_ERROR();
 }
 
 void CSearchAreaLayoutBox::SetSearchArea(const Image::IRegion* area)
@@ -271,10 +313,12 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
             region->SetRects(rects);
             if (ITemplateObject* object = resolve ? resolve(path) : nullptr) {
                 CLayoutBoxes& boxes = list == 0 ? *m_blocks : *m_elements;
-                // A found table element shows its parts; a table copied into a reference layout,
-                // or the box of a block filled from it, is a plain box.
+                // A found table element shows its parts, the table block filled from it its grid;
+                // copied into a reference layout either is a plain box.
                 if (extras.Table && !m_editable && object->GetType() == TOT_Element)
                     boxes.Boxes().Add(TObj::CPtr<CLayoutBox>(new CTableLayoutBox(this, object, region, instances, notPresent, extras)));
+                else if (extras.Table && !m_editable && dynamic_cast<ITableBlock*>(object))
+                    boxes.Boxes().Add(TObj::CPtr<CLayoutBox>(new CTableBlockLayoutBox(this, object, region, instances, notPresent, extras)));
                 else
                     boxes.Boxes().Add(extras.SearchArea.IsEmpty()
                             ? TObj::CPtr<CLayoutBox>(new CLayoutBox(this, object, region, instances, notPresent, extras))

@@ -97,6 +97,30 @@ private:
     CTableElementParts m_parts;
 };
 
+// The box of a table block filled from a table element in a matched layout: its columns, row
+// separators and cells; found boxes are not edited, so the splitter and column edits refuse.
+class CTableBlockLayoutBox : public CLayoutBox, public ITableBlockBox, public ITableBodyBox {
+public:
+    CTableBlockLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+        const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras);
+
+    void GetColumns(TObj::CArray<CTableBoxColumn>& columns) const override { m_parts.GetColumns(columns); }
+    void GetRowSeparators(TObj::CArray<int>& separators) const override { m_parts.GetRowSeparators(separators); }
+    IBox* GetCellBox(const TObj::CPoint& point) const override { return m_parts.GetCellBox(point); }
+    // Every column is placed where it was found: no free parts, no splitters between them.
+    void GetVerticalSplitters(TObj::CArray<int>& splitters) const override { splitters.DeleteAll(); }
+    void AddVerticalSplitter(int) override;
+    void DeleteVerticalSplitter(int) override;
+    void AddHorizontalSplitter(int) override;
+    void DeleteHorizontalSplitter(int) override;
+    void PlaceColumn(TObj::IObject*, int, int) override;
+    void UnplaceColumn(TObj::IObject*) override;
+    void Move(const TObj::CSize&) override;
+
+private:
+    CTableBoxParts m_parts;
+};
+
 class CLayoutBoxes : public IBoxes, public ITemplateObjectBoxes {
 public:
     explicit CLayoutBoxes(CPageLayout* layout) : m_layout(layout) {}

@@ -326,8 +326,21 @@ TEST(PageLayoutData, AMatchedTableKeepsItsPartsAndCells)
     found.Rects.Add(TObj::CRect(100, 150, 900, 560));
     found.Extras.SearchArea.Add(TObj::CRect(0, 0, 1000, 1000));
     found.Extras.Table = table;
+    // The table block filled from the element shows the same grid.
+    CPageLayout::CFoundBox filled = found;
+    filled.Object = dynamic_cast<ITemplateObject*>(block);
+    filled.Extras.SearchArea.DeleteAll();
     CPtr<CPageLayout> matched(new CPageLayout(false));
-    matched->Load(CPageLayout::Compose({}, {found}), resolve);
+    matched->Load(CPageLayout::Compose({filled}, {found}), resolve);
+
+    auto* blockBox = dynamic_cast<ITableBodyBox*>(matched->GetBlockBoxes()->GetAt(0));
+    ASSERT_TRUE(blockBox && dynamic_cast<ITableBlockBox*>(blockBox));
+    TObj::CArray<CTableBoxColumn> blockColumns;
+    blockBox->GetColumns(blockColumns);
+    ASSERT_EQ(blockColumns.Size(), 2);
+    EXPECT_EQ(dynamic_cast<ITemplateObject*>(blockColumns[0].Column.Ptr()), dynamic_cast<ITemplateObject*>(block)->GetItems()->GetItem(0));
+    EXPECT_EQ(blockBox->GetCellBox(TObj::CPoint(601, 399))->GetRegion()->GetBoundingRect(), TObj::CRect(600, 300, 900, 400));
+    EXPECT_THROW(dynamic_cast<ITableBlockBox*>(blockBox)->AddVerticalSplitter(700), TObj::CInternalException);
 
     auto* box = dynamic_cast<ITableElementBox*>(matched->GetElementBoxes()->GetAt(0));
     ASSERT_TRUE(box);
