@@ -171,13 +171,24 @@ bool hasLetterOrDigit(const std::u16string& text)
     });
 }
 
+// Whether the line starts with a stop word: exactly, or, ending at a word's end, read as fuzzily
+// as a keyword (a quarter of its letters may be wrong, none in a word of three letters or fewer;
+// the line's words may be a letter longer or shorter where recognition split or dropped one).
 bool startsWithStopWord(const std::u16string& line, const std::vector<std::u16string>& stopWords)
 {
     const std::u16string folded = FoldText(line, false);
     for (const std::u16string& word : stopWords) {
         const std::u16string w = FoldText(word, false);
-        if (!w.empty() && w != u" " && folded.compare(0, w.size(), w) == 0)
+        if (w.empty() || w == u" ")
+            continue;
+        if (folded.compare(0, w.size(), w) == 0)
             return true;
+        const double allowed = w.size() > 3 ? 0.25 * static_cast<double>(w.size()) : 0;
+        for (size_t length : {w.size(), w.size() - 1, w.size() + 1}) {
+            const bool wordEnd = length == folded.size() || (length < folded.size() && folded[length] == u' ');
+            if (allowed > 0 && wordEnd && EditDistance(std::u16string_view(folded).substr(0, length), w) <= allowed)
+                return true;
+        }
     }
     return false;
 }

@@ -123,14 +123,15 @@ const char* const ItemFields[] = {"ItemDescription", "ItemQuantity", "ItemPrice"
 TEST(TableElement, InvoiceTablesOverOneAndTwoPagesGiveTheirRowsAndCells)
 {
     TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
-    struct CCase { int Rows; bool Ruled; double Skew; int Resolution; size_t Pages; };
-    const CCase cases[] = {{3, true, 0.8, 300, 1}, {25, false, -1.2, 300, 2}, {40, true, 1.5, 200, 2}};
+    struct CCase { int Rows; bool Ruled; double Skew; int Resolution; size_t Pages; double Noise = 0.3; };
+    // The noisy 200-dpi one had "Continued" misread, which then ended no table.
+    const CCase cases[] = {{3, true, 0.8, 300, 1}, {25, false, -1.2, 300, 2}, {40, true, 1.5, 200, 2}, {30, false, 1.9, 200, 2, 0.5}};
     const CTableLayout layout;
     for (const CCase& t : cases) {
         SCOPED_TRACE(std::to_string(t.Rows) + " rows");
         PageGen::CScanSettings scan;
         scan.Skew = t.Skew;
-        scan.Noise = 0.3;
+        scan.Noise = t.Noise;
         scan.Resolution = t.Resolution;
         scan.Seed = 5 + t.Rows;
         const std::vector<PageGen::CSamplePage> pages = PageGen::MakeInvoicePages(scan, t.Rows % 3, {t.Rows, t.Ruled});

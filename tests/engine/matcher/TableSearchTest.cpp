@@ -12,6 +12,7 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include "engine/matcher/MatcherTestPages.h"
 #include "engine/matcher/SampleInvoiceLayout.h"
 
 #include <gtest/gtest.h>
@@ -391,5 +392,38 @@ TEST(TableSearch, TablesOfAnalysedScansKeepTheirRows)
             }
         // A digit misread by recognition is no fault of the table; a cell from a wrong column or row is.
         EXPECT_GE(close, 4 * t.Rows - 1) << misread;
+    }
+}
+
+TEST(TableSearch, StopWordsAreReadAsFuzzilyAsKeywords)
+{
+    // "Continued" ends the table also when recognition misread a letter, but not inside a
+    // longer word; a short stop word must be exact.
+    struct CCase { const char16_t* Line; const char16_t* StopWord; size_t Rows; };
+    const CCase cases[] = {
+        {u"Continued on the next page", u"Continued", 1},
+        {u"Contlnued on the next page", u"Continued", 1},
+        {u"Contiued on the next page", u"Continued", 1},
+        {u"Continental breakfast", u"Continued", 2},
+        {u"Sum 3.00", u"Sub", 2},
+        {u"Subtotal 3.00", u"Sub", 1},
+    };
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(utf8(t.Line));
+        CPageContent page = MatcherTest::EmptyPage();
+        MatcherTest::AddLine(page, 100, 100, u"Item");
+        MatcherTest::AddLine(page, 1000, 100, u"Price");
+        MatcherTest::AddLine(page, 100, 200, u"Apples");
+        MatcherTest::AddLine(page, 1000, 200, u"2.00");
+        MatcherTest::AddLine(page, 100, 300, t.Line);
+        MatcherTest::AddLine(page, 1000, 300, u"1.00");
+        page.BuildLines();
+        CTableSearchOptions o;
+        o.Columns.resize(2);
+        o.Columns[0].Keywords = {u"Item"};
+        o.Columns[1].Keywords = {u"Price"};
+        o.MasterColumns = {1};
+        o.StopWords = {t.StopWord};
+        EXPECT_EQ(FindTable(page, o, page.Page).Rows.size(), t.Rows);
     }
 }
