@@ -151,6 +151,7 @@ CTableElementSettings ReadTableSettings(const ITableElement* table, const std::f
                 search.Keywords = plain(list);
             }
             search.WholeWords = c->GetWholeWords();
+            search.Multiline = c->GetMultiline();
             search.MissingKeywordPenalty = c->GetMissingKeywordPenalty();
             search.HasBounds = c->GetHasAbsoluteConstraints();
             search.Lower = c->GetLowerBound();

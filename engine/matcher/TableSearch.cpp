@@ -48,7 +48,8 @@ std::vector<CHeaderFind> headerCandidates(const CPageContent& page, const CTable
                 continue;
             CTextSearchOptions search;
             search.Text = keyword;
-            search.WholeWords = options.Columns[c].WholeWords;
+            search.WholeWords = column.WholeWords;
+            search.MultilineAllowed = column.Multiline;
             search.MaxErrorPart = 0.25;
             for (const CTextMatch& m : FindText(page, search, [&](const TObj::CRect& box) { return LiesIn(box, area); }))
                 finds.push_back({static_cast<int>(c), m.Run.Box, m.Quality});
@@ -151,11 +152,22 @@ double nextHeaderTop(const std::vector<CHeaderBand>& bands, const CHeaderBand& b
 
 double fitSlope(const std::vector<CHeaderFind>& parts, double fallback)
 {
+    // A heading over two lines counts by its first line, as tall as the others.
+    std::vector<int> heights;
+    for (const CHeaderFind& f : parts)
+        if (f.Quality > 0)
+            heights.push_back(f.Box.Height());
+    if (heights.empty())
+        return fallback;
+    // The lower middle: of one short and one tall heading, the short one is a line.
+    std::nth_element(heights.begin(), heights.begin() + (heights.size() - 1) / 2, heights.end());
+    const int lineHeight = heights[(heights.size() - 1) / 2];
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, minX = 1e18, maxX = -1e18;
     for (const CHeaderFind& f : parts) {
         if (f.Quality <= 0)
             continue;
-        const double x = (f.Box.left + f.Box.right) / 2.0, y = f.Box.bottom;
+        const double x = (f.Box.left + f.Box.right) / 2.0;
+        const double y = f.Box.Height() > 1.5 * lineHeight ? f.Box.top + lineHeight : f.Box.bottom;
         n++, sx += x, sy += y, sxx += x * x, sxy += x * y;
         minX = std::min(minX, x), maxX = std::max(maxX, x);
     }

@@ -25,6 +25,7 @@ struct CTableColumnSearch {
     bool HasHeaderBox = false;             // the header part is an element found before, not keywords
     TObj::CRect HeaderBox;
     double HeaderBoxQuality = 1;
+    bool Multiline = false;                // a heading may go on to the line below ("Unit / Price")
 };
 
 enum class TRowMode {

@@ -427,3 +427,32 @@ TEST(TableSearch, StopWordsAreReadAsFuzzilyAsKeywords)
         EXPECT_EQ(FindTable(page, o, page.Page).Rows.size(), t.Rows);
     }
 }
+
+TEST(TableSearch, AHeadingOnTwoLinesIsFoundWhenTheColumnAllowsIt)
+{
+    // "Unit" above "Price": one heading over two lines.
+    CPageContent page = MatcherTest::EmptyPage();
+    MatcherTest::AddLine(page, 100, 100, u"Item");
+    MatcherTest::AddLine(page, 1000, 100, u"Unit");
+    MatcherTest::AddLine(page, 1000, 150, u"Price");
+    MatcherTest::AddLine(page, 100, 250, u"Apples");
+    MatcherTest::AddLine(page, 1000, 250, u"2.00");
+    MatcherTest::AddLine(page, 100, 330, u"Pears");
+    MatcherTest::AddLine(page, 1000, 330, u"3.00");
+    page.BuildLines();
+    for (bool multiline : {false, true}) {
+        SCOPED_TRACE(multiline);
+        CTableSearchOptions o;
+        o.Columns.resize(2);
+        o.Columns[0].Keywords = {u"Item"};
+        o.Columns[1].Keywords = {u"Unit Price"};
+        o.Columns[1].Multiline = multiline;
+        o.MasterColumns = {0};
+        const CFoundTable table = FindTable(page, o, page.Page);
+        ASSERT_EQ(table.Result, CFoundTable::Found);
+        EXPECT_EQ(table.HeaderParts[1].IsRectEmpty(), !multiline);
+        // Read line by line, the heading's second line is a row and the prices have no column.
+        ASSERT_EQ(table.Rows.size(), multiline ? 2u : 3u);
+        EXPECT_EQ(utf8(table.Rows.back().Cells[1].Text), multiline ? "3.00" : "");
+    }
+}
