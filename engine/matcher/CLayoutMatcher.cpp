@@ -855,6 +855,9 @@ struct CLayoutMatcher::TImpl {
                 const TEntry* target = findOnPath(ctx, r.Reference.Element);
                 if (!target || target->Null)
                     continue;
+                // A table goes on over the pages after the one its relation points to.
+                if (type == ET_Table && target->Page < pageNumber)
+                    continue;
                 if (target->Page != pageNumber) {
                     pageAllowed = false;
                     break;

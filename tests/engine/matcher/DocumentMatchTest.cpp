@@ -53,12 +53,20 @@ IElement* staticText(ICompoundElement* root, const char16_t* name, const char16_
     return e;
 }
 
-// "Bill to:" opens an invoice, "Total due" closes it; the items table lies between.
+// "Bill to:" opens an invoice, "Total due" closes it; the items table lies between, below the
+// address.
 void buildLayout(ITemplate* layout)
 {
     auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
-    staticText(root, u"BillTo", u"Bill to:")->SetHeaderElement(true);
-    MatcherTest::AddItemsTable(layout);
+    IElement* billTo = staticText(root, u"BillTo", u"Bill to:");
+    billTo->SetHeaderElement(true);
+    // Below the address on the first page, and on over the next.
+    IElement* items = dynamic_cast<IElement*>(MatcherTest::AddItemsTable(layout));
+    CRelation below;
+    below.Type = RT_Below;
+    below.Reference = CElementReference(dynamic_cast<ITemplateObject*>(billTo));
+    below.Part = RP_Whole;
+    items->GetRelations()->InsertAt(0, below);
     staticText(root, u"TotalDue", u"Total due:")->SetFooterElement(true);
 }
 
