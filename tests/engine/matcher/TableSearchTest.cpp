@@ -80,6 +80,17 @@ std::string utf8(const std::u16string& text)
     return TObj::CUnicodeString(text).ToUtf8();
 }
 
+// Two columns, "Item" and "Price", rows by the price.
+CTableSearchOptions itemAndPrice()
+{
+    CTableSearchOptions o;
+    o.Columns.resize(2);
+    o.Columns[0].Keywords = {u"Item"};
+    o.Columns[1].Keywords = {u"Price"};
+    o.MasterColumns = {1};
+    return o;
+}
+
 } // namespace
 
 TEST(TableSearch, InvoiceRowsAndCellsMatchWhatWasPrinted)
@@ -140,11 +151,7 @@ TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
     word(u"green", 100, 260);
     word(u"Pears", 100, 340), word(u"3.00", 1000, 340);
     page.BuildLines();
-    CTableSearchOptions o;
-    o.Columns.resize(2);
-    o.Columns[0].Keywords = {u"Item"};
-    o.Columns[1].Keywords = {u"Price"};
-    o.MasterColumns = {1};
+    CTableSearchOptions o = itemAndPrice();
     struct CCase { TRowMode Mode; bool Bottom; std::vector<std::u16string> FirstColumn; };
     const CCase cases[] = {
         {TRowMode::ByMasterColumn, false, {u"Apples green", u"Pears"}},
@@ -418,11 +425,7 @@ TEST(TableSearch, StopWordsAreReadAsFuzzilyAsKeywords)
         MatcherTest::AddLine(page, 100, 300, t.Line);
         MatcherTest::AddLine(page, 1000, 300, u"1.00");
         page.BuildLines();
-        CTableSearchOptions o;
-        o.Columns.resize(2);
-        o.Columns[0].Keywords = {u"Item"};
-        o.Columns[1].Keywords = {u"Price"};
-        o.MasterColumns = {1};
+        CTableSearchOptions o = itemAndPrice();
         o.StopWords = {t.StopWord};
         EXPECT_EQ(FindTable(page, o, page.Page).Rows.size(), t.Rows);
     }
