@@ -18,6 +18,7 @@ namespace MorvathStudio::Matching {
 namespace {
 
 const char16_t PathSeparator = u'\x1f';
+const int MaxStoredDepth = 12000;
 
 TObj::CPtr<Image::IRegion> regionOf(const std::vector<TObj::CRect>& rects)
 {
@@ -162,7 +163,9 @@ TObj::CPtr<CHypothesis> readHypothesis(TObj::CArchive& ar, ITemplateObject* root
 
 TObj::CPtr<CHypothesisSet> readSet(TObj::CArchive& ar, ITemplateObject* root, int depth)
 {
-    if (depth > 100000)
+    // Reading recurses once per level: a damaged store claiming deeper nesting than any match
+    // makes (a thousand instances of a ten-part group) must not run the thread out of stack.
+    if (depth > MaxStoredDepth)
         ar.ThrowBadArchive();
     TObj::CPtr<CHypothesisSet> set(new CHypothesisSet);
     const TObj::CUnicodeString path = ar.ReadString();

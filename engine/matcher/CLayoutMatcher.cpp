@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IGraphicElements.h"
+#include "MorvathStudio/IKeyValueManager.h"
 #include "MorvathStudio/ILayoutCompiler.h"
 #include "MorvathStudio/ILayoutProgram.h"
 #include "MorvathStudio/ITableElement.h"
@@ -22,7 +24,12 @@
 #include "MorvathStudio/IValueElements.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "LogoSearch.h"
+#include "InstanceReferences.h"
+#include "RepeatableInstances.h"
 #include "SearchGeometry.h"
+#include "BoxIndex.h"
+#include "ImageObjectSearch.h"
+#include "KeyValueSearch.h"
 #include "TableElementSearch.h"
 #include "TableSearch.h"
 #include "TextSearch.h"
@@ -76,13 +83,7 @@ bool isGroup(int type)
     return type == ET_And || type == ET_Or || type == ET_FirstFound;
 }
 
-// What one element found, as the chain sees it.
-struct TEntry {
-    const ITemplateObject* Object = nullptr;
-    int Page = -1;
-    TObj::CRect Box;                 // dots
-    bool Null = true;
-};
+using TEntry = CPathEntry;
 
 struct TPath {
     std::shared_ptr<const TPath> Parent;
@@ -96,15 +97,6 @@ PPath extend(const PPath& parent, const TEntry& entry)
     p->Parent = parent;
     p->Entry = entry;
     return p;
-}
-
-// The latest entry of `object` on the path; null when the path has none.
-const TEntry* findOnPath(const PPath& path, const ITemplateObject* object)
-{
-    for (const TPath* p = path.get(); p; p = p->Parent.get())
-        if (p->Entry.Object == object)
-            return &p->Entry;
-    return nullptr;
 }
 
 // A found place before it becomes a hypothesis.
@@ -152,14 +144,15 @@ struct TLive {
 };
 
 // Whether a candidate overlaps a box it must keep clear of by more than a fifth of the smaller.
+bool overlapsBlocked(const TObj::CRect& box, const TObj::CRect& b)
+{
+    const long long smaller = std::min<long long>((long long)box.Width() * box.Height(), (long long)b.Width() * b.Height());
+    return OverlapArea(box, b) * 5 > smaller && smaller > 0;
+}
+
 bool clashes(const TObj::CRect& box, const std::vector<TObj::CRect>& blocked)
 {
-    for (const TObj::CRect& b : blocked) {
-        const long long smaller = std::min<long long>((long long)box.Width() * box.Height(), (long long)b.Width() * b.Height());
-        if (OverlapArea(box, b) * 5 > smaller && smaller > 0)
-            return true;
-    }
-    return false;
+    return std::any_of(blocked.begin(), blocked.end(), [&](const TObj::CRect& b) { return overlapsBlocked(box, b); });
 }
 
 bool betterCandidate(const TCandidate& a, const TCandidate& b)
@@ -189,6 +182,14 @@ struct CLayoutMatcher::TImpl {
     std::map<const ICodeSectionSupport*, TObj::CPtr<ILayoutProgram>> Programs;
     int AlternativeIndex = 0;
     std::unique_ptr<CLogoSearch> Logos;
+    // The repeatable groups whose instances are being searched.
+    CInstanceContext Current;
+    // The image objects of each page, as white gaps and image objects see them.
+    std::map<int, std::vector<CImageObject>> PageObjects;
+    // Pages on which the repeatable group being searched has all the instances it may have.
+    std::set<int> FullPages;
+    // Entries a reference resolved to (unions of instances), kept while the match runs.
+    std::deque<TEntry> Resolved;
 
     void report(const std::u16string& text)
     {
@@ -215,6 +216,29 @@ struct CLayoutMatcher::TImpl {
             if (p->PageNumber == number)
                 return p;
         return nullptr;
+    }
+
+    // The entry a reference points to on the path, its instance specifiers applied; null
+    // when the path has none.
+    const TEntry* findRef(const PPath& path, const CElementReference& ref)
+    {
+        TEntry entry;
+        const TPathWalk walk = [&](const std::function<bool(const TEntry&)>& visit) {
+            for (const TPath* p = path.get(); p; p = p->Parent.get())
+                if (!visit(p->Entry))
+                    return;
+        };
+        if (!ResolveReference(walk, ref, Current, entry))
+            return nullptr;
+        Resolved.push_back(std::move(entry));
+        return &Resolved.back();
+    }
+
+    // The path continued by what `entry` found, in the instances being searched.
+    PPath extendHere(const PPath& path, TEntry entry)
+    {
+        entry.Instances = Current.Numbers;
+        return extend(path, entry);
     }
 
     int firstPage() const { return Pages.front()->PageNumber; }
@@ -253,7 +277,11 @@ struct CLayoutMatcher::TImpl {
         switch (t->GetSearchTextType()) {
         case TST_Manual:
             t->GetText(typed);
-            texts.push_back(typed.Str());
+            // The value of a key-value element may be one of several fixed variants.
+            if (const TKeyValue kv = keyValueOf(e); kv.Manager && kv.ContentType == VCT_Static)
+                texts = SplitVariants(typed.Str());
+            else
+                texts.push_back(typed.Str());
             break;
         case TST_File: {
             TObj::CUnicodeString file;
@@ -321,7 +349,7 @@ struct CLayoutMatcher::TImpl {
         return p;
     }
 
-    std::vector<TCandidate> cachedCandidates(IElement* e, const CPageContent& pc)
+    const std::vector<TCandidate>& cachedCandidates(IElement* e, const CPageContent& pc)
     {
         const auto key = std::make_pair(static_cast<const IElement*>(e), pc.PageNumber);
         if (auto it = Cache.find(key); it != Cache.end())
@@ -511,6 +539,34 @@ struct CLayoutMatcher::TImpl {
             }
             std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
             piece.Height = heights[heights.size() / 2];
+            // Specks read as words at either end (no letter or digit, or less than half the
+            // line's height) are not part of the line.
+            auto speck = [&](int w) {
+                const CWord& word = pc.Words[w];
+                const bool sign = std::none_of(word.Text.begin(), word.Text.end(), [](char16_t c) {
+                    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0;
+                });
+                return sign || word.Box.Height() * 2 < piece.Height;
+            };
+            const size_t before = piece.Words.size();
+            while (!piece.Words.empty() && speck(piece.Words.back()))
+                piece.Words.pop_back();
+            while (!piece.Words.empty() && speck(piece.Words.front()))
+                piece.Words.erase(piece.Words.begin());
+            if (piece.Words.empty()) {
+                piece = TPiece();
+                return;
+            }
+            if (piece.Words.size() != before) {
+                piece.Box = pc.Words[piece.Words[0]].Box;
+                piece.Text.clear();
+                middle = 0;
+                for (int w : piece.Words) {
+                    piece.Box |= pc.Words[w].Box;
+                    piece.Text += (piece.Text.empty() ? u"" : u" ") + pc.Words[w].Text;
+                    middle += pc.Words[w].Box.CenterPoint().y;
+                }
+            }
             piece.Middle = middle / piece.Words.size();
             const bool heightFits = piece.Height >= t->GetMinLineHeight() && piece.Height <= t->GetMaxLineHeight();
             const bool widthFits = piece.Box.Width() >= t->GetMinLineWidth() &&
@@ -519,16 +575,62 @@ struct CLayoutMatcher::TImpl {
                 pieces.push_back(piece);
             piece = TPiece();
         };
+        const bool wholeWords = t->GetWholeWords();
+        const bool ignoreSeparators = t->GetIgnoreSeparators();
+        // Stamps: text printed over a picture or inside a dark stamp area.
+        std::vector<TObj::CRect> stamps;
+        if (t->GetShouldFilterStamp())
+            for (const CImageObject& o : pageObjects(pc))
+                if (o.Kind == IOT_Picture || o.Kind == IOT_Inverted)
+                    stamps.push_back(o.Box);
+        auto inArea = [&](const TObj::CRect& box) {
+            if (!wholeWords)
+                return LiesIn(box, areas);
+            for (const TObj::CRect& a : areas)
+                if ((box & a) == box)
+                    return true;
+            return false;
+        };
+        auto stamped = [&](const TObj::CRect& box) {
+            for (const TObj::CRect& s : stamps)
+                if (OverlapArea(box, s) * 2 > (long long)box.Width() * box.Height())
+                    return true;
+            return false;
+        };
+        // A ruling line between two words or two lines parts them.
+        auto ruled = [&](const TObj::CRect& a, const TObj::CRect& b, bool vertical) {
+            if (ignoreSeparators)
+                return false;
+            for (const CSeparatorLine& l : pc.Separators) {
+                if ((l.Direction == D_Vertical) != vertical)
+                    continue;
+                if (vertical && l.Box.CenterPoint().x >= a.right && l.Box.CenterPoint().x <= b.left &&
+                    l.Box.top < std::max(a.bottom, b.bottom) && l.Box.bottom > std::min(a.top, b.top))
+                    return true;
+                if (!vertical && l.Box.CenterPoint().y >= a.bottom && l.Box.CenterPoint().y <= b.top &&
+                    l.Box.left < std::max(a.right, b.right) && l.Box.right > std::min(a.left, b.left))
+                    return true;
+            }
+            return false;
+        };
         for (const CTextLine& line : pc.Lines) {
             TPiece piece;
+            // A stamp over a line hides words; the line goes on across it.
+            bool acrossStamp = false;
             for (int w : line.Words) {
                 const CWord& word = pc.Words[w];
-                if (!LiesIn(word.Box, areas)) {
+                if (!inArea(word.Box)) {
                     close(piece);
                     continue;
                 }
-                if (!piece.Words.empty() && maxGap > 0 && word.Box.left - pc.Words[piece.Words.back()].Box.right > maxGap)
+                if (stamped(word.Box)) {
+                    acrossStamp = !piece.Words.empty();
+                    continue;
+                }
+                if (!piece.Words.empty() && ((maxGap > 0 && !acrossStamp && word.Box.left - pc.Words[piece.Words.back()].Box.right > maxGap) ||
+                    ruled(pc.Words[piece.Words.back()].Box, word.Box, true)))
                     close(piece);
+                acrossStamp = false;
                 piece.Box = piece.Words.empty() ? word.Box : (piece.Box | word.Box);
                 piece.Text += (piece.Words.empty() ? u"" : u" ") + word.Text;
                 piece.Words.push_back(w);
@@ -542,11 +644,15 @@ struct CLayoutMatcher::TImpl {
         const int alignError = t->GetMaxAlignmentError();
         struct TBlock {
             std::vector<const TPiece*> Lines;
+            bool Hanging = false;    // ended by a short last line
         };
         std::vector<TBlock> blocks;
         for (const TPiece& piece : pieces) {
             TBlock* target = nullptr;
+            bool hangs = false;
             for (TBlock& block : blocks) {
+                if (block.Hanging)
+                    continue;
                 const TPiece& last = *block.Lines.back();
                 const double spacing = piece.Middle - last.Middle - std::max(piece.Height, last.Height);
                 const double allowed = std::min<double>(t->GetMaxInterlineSpace(), t->GetMaxRelInterlineSpace() * last.Height);
@@ -554,11 +660,17 @@ struct CLayoutMatcher::TImpl {
                     continue;
                 if (std::min(piece.Box.right, last.Box.right) <= std::max(piece.Box.left, last.Box.left))
                     continue;
+                if (ruled(last.Box, piece.Box, false))
+                    continue;
                 // The first line may be indented, the last may hang short.
                 const bool afterFirst = block.Lines.size() == 1;
                 const int indent = afterFirst && t->GetAllowIndent() ? t->GetAlignmentIndent() : 0;
                 const bool leftFits = std::abs(piece.Box.left - (last.Box.left - indent)) <= alignError;
-                const bool rightFits = std::abs(piece.Box.right - last.Box.right) <= alignError || t->GetAllowHangingLine();
+                // A justified paragraph's last line may hang short of the right edge; it ends
+                // the paragraph.
+                const bool rightAligned = std::abs(piece.Box.right - last.Box.right) <= alignError;
+                hangs = !rightAligned && t->GetAllowHangingLine() && piece.Box.right < last.Box.right;
+                const bool rightFits = rightAligned || hangs;
                 const bool centreFits = std::abs(piece.Box.CenterPoint().x - last.Box.CenterPoint().x) <= alignError;
                 bool fits = true;
                 switch (alignment) {
@@ -578,6 +690,7 @@ struct CLayoutMatcher::TImpl {
                 target = &blocks.back();
             }
             target->Lines.push_back(&piece);
+            target->Hanging = target->Lines.size() > 1 && hangs && alignment == TA_Justified;
         }
         std::vector<TCandidate> found;
         for (const TBlock& block : blocks) {
@@ -595,6 +708,153 @@ struct CLayoutMatcher::TImpl {
             }
             c.Properties = {{u"Text", text}, {u"Value", text}};
             found.push_back(std::move(c));
+        }
+        std::stable_sort(found.begin(), found.end(), betterCandidate);
+        return found;
+    }
+
+    const std::vector<CImageObject>& pageObjects(const CPageContent& pc)
+    {
+        auto objects = PageObjects.find(pc.PageNumber);
+        if (objects == PageObjects.end())
+            objects = PageObjects.emplace(pc.PageNumber, PageImageObjects(pc)).first;
+        return objects->second;
+    }
+
+    // The value part of a collapsed key-value element: its key and the manager's settings.
+    struct TKeyValue {
+        const IKeyValueManager* Manager = nullptr;
+        ITemplateObject* Key = nullptr;
+        CKeyValuePlacement Placement;
+        int ContentType = VCT_Any;
+        int MaxGap = 90;
+    };
+
+    static TKeyValue keyValueOf(IElement* e)
+    {
+        TKeyValue kv;
+        ITemplateObject* parent = asObject(e)->GetParent();
+        auto* group = dynamic_cast<IElement*>(parent);
+        if (!group || group->GetBaseElementType() != 1)
+            return kv;
+        IPresetManager* preset = group->GetPresetManager();
+        auto* manager = dynamic_cast<IKeyValueManager*>(preset);
+        ITemplateObjects* items = parent->GetItems();
+        // Expanded, the parts are searched by their own settings alone.
+        if (!manager || preset->IsPresetApplicable() || !items || items->GetCount() < 2 || items->GetItem(1) != asObject(e))
+            return kv;
+        kv.Manager = manager;
+        kv.Key = items->GetItem(0);
+        kv.Placement.Position = manager->GetValuePosition();
+        kv.Placement.Alignment = manager->GetValueAlignment();
+        kv.Placement.DetectIndent = manager->GetDetectIndent();
+        kv.Placement.MinIndent = manager->GetMinValueIndent();
+        kv.Placement.AreaSize = manager->GetSearchAreaSize();
+        kv.ContentType = manager->GetValueContentType();
+        if (const CTextSearchParams* key = manager->GetKeyText(); key && key->MaxGapInLine > 0)
+            kv.MaxGap = key->MaxGapInLine;
+        return kv;
+    }
+
+    // A value of any content: the words of each line in the area, cut at wide gaps.
+    std::vector<TCandidate> anyValueCandidates(const CPageContent& pc, const std::vector<TObj::CRect>& areas, int maxGap)
+    {
+        std::vector<TCandidate> found;
+        for (const CTextLine& line : pc.Lines) {
+            std::vector<int> piece;
+            auto close = [&] {
+                if (piece.empty())
+                    return;
+                TCandidate c;
+                c.Page = pc.PageNumber;
+                c.Quality = 1;
+                c.Words = piece;
+                for (int w : piece)
+                    c.Box = c.Box.IsRectEmpty() ? pc.Words[w].Box : (c.Box | pc.Words[w].Box);
+                const std::u16string read = wordsText(pc, piece);
+                c.Properties = {{u"Text", read}, {u"Value", read}};
+                found.push_back(std::move(c));
+                piece.clear();
+            };
+            for (int w : line.Words) {
+                if (!LiesIn(pc.Words[w].Box, areas)) {
+                    close();
+                    continue;
+                }
+                if (!piece.empty() && maxGap > 0 && pc.Words[w].Box.left - pc.Words[piece.back()].Box.right > maxGap)
+                    close();
+                piece.push_back(w);
+            }
+            close();
+        }
+        std::stable_sort(found.begin(), found.end(), betterCandidate);
+        return found;
+    }
+
+    // Values read as the content type asks, lined up with the key; with indent detection the
+    // nearest to the key are preferred.
+    static void fitKeyValue(const TKeyValue& kv, const TObj::CRect& key, std::vector<TCandidate>& candidates)
+    {
+        if (kv.ContentType == VCT_Number) {
+            const CNumberValueParams* n = kv.Manager->GetNumberParams();
+            std::vector<TCandidate> numbers;
+            for (TCandidate& c : candidates) {
+                std::u16string read;
+                for (const CBoxProperty& p : c.Properties)
+                    if (p.Name == u"Text")
+                        read = p.Value.Str();
+                const std::u16string digits = ReadNumberValue(read, n->LowerLimit, n->UpperLimit, n->AllowSeparators, n->MaxErrorPart);
+                if (digits.empty())
+                    continue;
+                c.Properties = {{u"Text", read}, {u"Value", digits}};
+                numbers.push_back(std::move(c));
+            }
+            // The longest reading of a number wins over its pieces.
+            std::stable_sort(numbers.begin(), numbers.end(), [](const TCandidate& a, const TCandidate& b) { return a.Words.size() > b.Words.size(); });
+            KeepDisjoint(numbers, [](const TCandidate& c) -> const TCandidate& { return c; });
+            candidates = std::move(numbers);
+        }
+        int nearest = -1;
+        for (const TCandidate& c : candidates) {
+            const int d = std::max(0, ValueDistance(key, c.Box, kv.Placement));
+            nearest = nearest < 0 ? d : std::min(nearest, d);
+        }
+        for (TCandidate& c : candidates) {
+            c.Quality *= AlignmentQuality(key, c.Box, kv.Placement);
+            if (kv.Placement.DetectIndent)
+                c.Quality *= 1.0 / (1.0 + (std::max(0, ValueDistance(key, c.Box, kv.Placement)) - nearest) / 150.0);
+        }
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [](const TCandidate& c) { return c.Quality <= 0; }), candidates.end());
+        std::stable_sort(candidates.begin(), candidates.end(), betterCandidate);
+    }
+
+    // Image objects of the kinds and sizes asked, or white gaps between them, in each
+    // rectangle of the area.
+    std::vector<TCandidate> imageObjectCandidates(IElement* e, const CPageContent& pc, const std::vector<TObj::CRect>& areas)
+    {
+        const std::vector<CImageObject>& objects = pageObjects(pc);
+        std::vector<TCandidate> found;
+        if (auto* gap = dynamic_cast<IWhiteGapElement*>(e)) {
+            CWhiteGapOptions o;
+            o.Vertical = gap->GetDirection() == D_Vertical;
+            o.CrossableKinds = gap->GetImageObjectType();
+            o.MinBreadth = gap->GetMinGapBreadth();
+            o.MinLength = gap->GetMinGapLevel();
+            o.MinRelativeLength = gap->GetRelGapLevel();
+            o.MaxLength = gap->GetMaxGapLevel();
+            for (const TObj::CRect& area : areas)
+                for (const CWhiteGap& g : FindWhiteGaps(objects, o, area & pc.Page, pc.Page))
+                    found.push_back({pc.PageNumber, g.Box, g.Quality, {}, {}});
+        } else if (auto* object = dynamic_cast<IImageObjectElement*>(e)) {
+            CImageObjectFilter f;
+            f.Kinds = object->GetImageObjectType();
+            f.MinHeight = object->GetMinObjHeight();
+            f.MaxHeight = object->GetMaxObjHeight();
+            f.MinWidth = object->GetMinObjWidth();
+            f.MaxWidth = object->GetMaxObjWidth();
+            for (const TObj::CRect& area : areas)
+                for (const CImageObject& o : FindImageObjects(objects, f, area & pc.Page))
+                    found.push_back({pc.PageNumber, o.Box, 1.0, {}, {}});
         }
         std::stable_sort(found.begin(), found.end(), betterCandidate);
         return found;
@@ -625,7 +885,7 @@ struct CLayoutMatcher::TImpl {
             pageAreas.push_back(at == areas.end() ? std::vector<TObj::CRect>() : at->second);
             // Header parts and the footer found by elements earlier on the path.
             auto onPage = [&](const CElementReference& ref) {
-                const TEntry* t = ref.Element ? findOnPath(ctx, ref.Element) : nullptr;
+                const TEntry* t = ref.Element ? findRef(ctx, ref) : nullptr;
                 return t && !t->Null && t->Page == pc->PageNumber ? t->Box : TObj::CRect();
             };
             CTablePageContext c;
@@ -759,6 +1019,8 @@ struct CLayoutMatcher::TImpl {
         in.Page = pc.Page;
         in.PageNumber = pc.PageNumber - firstPage() + 1;
         in.PageCount = int(Pages.size());
+        for (int n : Current.Numbers)
+            in.CurrentInstance.Add(n);
         for (const TObj::CRect& r : areas)
             in.SearchArea.Add(r);
         std::vector<const TEntry*> entries;
@@ -768,6 +1030,8 @@ struct CLayoutMatcher::TImpl {
             CCodeHypothesis h;
             h.Element = (*it)->Object;
             h.IsNull = (*it)->Null;
+            for (int n : (*it)->Instances)
+                h.Instance.Add(n);
             if (!h.IsNull && (*it)->Page == pc.PageNumber)
                 h.Region.Add((*it)->Box);
             h.Quality = 1;
@@ -811,6 +1075,8 @@ struct CLayoutMatcher::TImpl {
         if (!onlyNull) {
             if (isGroup(type))
                 found = searchGroup(e, ctx);
+            else if (type == ET_Repeatable)
+                found = searchRepeatable(e, ctx);
             else
                 found = searchSimple(e, ctx);
         }
@@ -820,7 +1086,7 @@ struct CLayoutMatcher::TImpl {
             f.Quality = f.Hyp->ParametersQuality;
             TEntry entry;
             entry.Object = self;
-            f.Path = extend(ctx, entry);
+            f.Path = extendHere(ctx, entry);
             found.push_back(f);
         }
         return found;
@@ -828,10 +1094,11 @@ struct CLayoutMatcher::TImpl {
 
     std::vector<TFound> searchSimple(IElement* e, const PPath& ctx)
     {
+        Resolved.clear();
         const ITemplateObject* self = asObject(e);
         const int type = e->GetElementType();
         static const int searchable[] = {ET_StaticText, ET_LetterChain, ET_TextChain, ET_Separator, ET_Barcode, ET_Date, ET_Currency,
-            ET_Telephone, ET_Area, ET_Table, ET_Logo};
+            ET_Telephone, ET_Area, ET_Table, ET_Logo, ET_WhiteGap, ET_ImageObject};
         if (std::find(std::begin(searchable), std::end(searchable), type) == std::end(searchable)) {
             report(text("MSG_MTC_KIND_NOT_SEARCHED", nameOf(self)));
             return {};
@@ -840,19 +1107,22 @@ struct CLayoutMatcher::TImpl {
         const std::vector<CElementReference> excludes = excludesOf(e);
         const CNearestCondition* nearest = e->GetNearestCondition();
         std::vector<TCandidate> all;
-        std::vector<std::vector<TObj::CRect>> areaOf;     // by candidate
-        std::vector<std::u16string> printOf;
+        // By candidate, shared by the candidates of one page: a page may have thousands.
+        std::vector<std::shared_ptr<const std::vector<TObj::CRect>>> areaOf;
+        std::vector<std::shared_ptr<const std::u16string>> printOf;
         std::map<int, std::vector<TObj::CRect>> tableAreas;
         std::map<int, std::u16string> tablePrints;
         std::map<int, std::vector<TObj::CRect>> tableBlocked;
         for (int pageNumber : pagesOf(e)) {
+            if (FullPages.count(pageNumber))
+                continue;
             const CPageContent& pc = *page(pageNumber);
             std::vector<TObj::CRect> areas = staticAreas(e, pc);
             // Relations to elements already found bound the area; those found on another page
             // rule this page out.
             bool pageAllowed = true;
             for (const CRelation& r : relations) {
-                const TEntry* target = findOnPath(ctx, r.Reference.Element);
+                const TEntry* target = findRef(ctx, r.Reference);
                 if (!target || target->Null)
                     continue;
                 // A table goes on over the pages after the one its relation points to.
@@ -870,10 +1140,25 @@ struct CLayoutMatcher::TImpl {
             areas.erase(std::remove_if(areas.begin(), areas.end(), [](const TObj::CRect& a) { return a.IsRectEmpty(); }), areas.end());
             if (areas.empty())
                 continue;
+            // The value of a key-value element lies beside its key, on the key's page.
+            const TKeyValue kv = keyValueOf(e);
+            TObj::CRect keyBox;
+            if (kv.Manager) {
+                const TEntry* key = findRef(ctx, CElementReference(kv.Key));
+                if (!key || key->Null || key->Page != pageNumber)
+                    continue;
+                keyBox = key->Box;
+                const TObj::CRect beside = ValueArea(keyBox, kv.Placement);
+                for (TObj::CRect& a : areas)
+                    a &= beside;
+                areas.erase(std::remove_if(areas.begin(), areas.end(), [](const TObj::CRect& a) { return a.IsRectEmpty(); }), areas.end());
+                if (areas.empty())
+                    continue;
+            }
             // Pre-search code may change the area.
             std::vector<TObj::CRect> codeExcluded;
             std::u16string print;
-            {
+            if (!userCode(e->GetPreSearchCode()).IsEmpty()) {
                 CCodeEvaluationInput in;
                 fillCodeInput(in, pc, ctx, areas);
                 CCodeEvaluationResult out;
@@ -883,8 +1168,42 @@ struct CLayoutMatcher::TImpl {
                 }
                 print = out.Print.Str();
             }
+            // Exclusions both ways: this element's excluded elements, and elements found that
+            // exclude this one.
+            std::vector<TObj::CRect> blocked = codeExcluded;
+            for (const CElementReference& ref : excludes)
+                if (const TEntry* t = findRef(ctx, ref); t && !t->Null && t->Page == pageNumber)
+                    blocked.push_back(t->Box);
+            for (const TPath* p = ctx.get(); p; p = p->Parent.get()) {
+                auto* other = dynamic_cast<IElement*>(const_cast<ITemplateObject*>(p->Entry.Object));
+                if (!other || p->Entry.Null || p->Entry.Page != pageNumber)
+                    continue;
+                // What this element found in an earlier instance of its repeatable group.
+                if (p->Entry.Object == self && p->Entry.Instances != Current.Numbers) {
+                    blocked.push_back(p->Entry.Box);
+                    continue;
+                }
+                if (IElementReferences* list = other->GetExcludedElements())
+                    for (int i = 0; i < list->GetCount(); i++)
+                        if (list->GetAt(i)->Element.Ptr() == self)
+                            blocked.push_back(p->Entry.Box);
+            }
+            if (type == ET_Table)
+                tableBlocked[pageNumber] = blocked;
+            const CBoxIndex blockedIndex(std::move(blocked));
+            // Overlapping a blocked box by more than a fifth of the smaller of the two.
+            auto blockedAt = [&](const TObj::CRect& box) {
+                return blockedIndex.Any(box, [&](const TObj::CRect& b) { return overlapsBlocked(box, b); });
+            };
             std::vector<TCandidate> candidates;
-            if (type == ET_Separator) {
+            if (kv.Manager && kv.ContentType == VCT_Any) {
+                candidates = anyValueCandidates(pc, areas, kv.MaxGap);
+            } else if (kv.Manager && kv.ContentType == VCT_Number) {
+                // Runs of a few words: a number may be printed in digit groups.
+                ForEachWordRun(pc, 4, kv.MaxGap, [&](const TObj::CRect& box) { return LiesIn(box, areas); }, [&](const CWordRun& run) {
+                    candidates.push_back({pageNumber, run.Box, 1.0, {{u"Text", run.Text}, {u"Value", run.Text}}, run.Words});
+                });
+            } else if (type == ET_Separator) {
                 candidates = separatorCandidates(e, pc, areas);
             } else if (type == ET_TextChain) {
                 candidates = textChainCandidates(e, pc, areas);
@@ -892,6 +1211,8 @@ struct CLayoutMatcher::TImpl {
                 // A table may go on over the next pages: searched once every page's area is known.
                 tableAreas[pageNumber] = areas;
                 tablePrints[pageNumber] = print;
+            } else if (type == ET_WhiteGap || type == ET_ImageObject) {
+                candidates = imageObjectCandidates(e, pc, areas);
             } else if (type == ET_Area) {
                 TObj::CRect box;
                 for (const TObj::CRect& a : areas)
@@ -907,33 +1228,22 @@ struct CLayoutMatcher::TImpl {
                     candidates.push_back({pageNumber, box, 1.0, {{u"Text", read}, {u"Value", read}}, {}});
                 }
             } else {
+                // Blocked ones are left out before they are copied: in a repeatable group most
+                // of a page's candidates may be taken by earlier instances.
                 for (const TCandidate& c : cachedCandidates(e, pc))
-                    if (LiesIn(c.Box, areas))
+                    if (LiesIn(c.Box, areas) && !blockedAt(c.Box))
                         candidates.push_back(c);
                 KeepDisjoint(candidates, [](const TCandidate& c) -> const TCandidate& { return c; });
             }
-            // Exclusions both ways: this element's excluded elements, and elements found that
-            // exclude this one.
-            std::vector<TObj::CRect> blocked = codeExcluded;
-            for (const CElementReference& ref : excludes)
-                if (const TEntry* t = findOnPath(ctx, ref.Element); t && !t->Null && t->Page == pageNumber)
-                    blocked.push_back(t->Box);
-            for (const TPath* p = ctx.get(); p; p = p->Parent.get()) {
-                auto* other = dynamic_cast<IElement*>(const_cast<ITemplateObject*>(p->Entry.Object));
-                if (!other || p->Entry.Null || p->Entry.Page != pageNumber)
-                    continue;
-                if (IElementReferences* list = other->GetExcludedElements())
-                    for (int i = 0; i < list->GetCount(); i++)
-                        if (list->GetAt(i)->Element.Ptr() == self)
-                            blocked.push_back(p->Entry.Box);
-            }
-            if (type == ET_Table)
-                tableBlocked[pageNumber] = blocked;
-            for (const TCandidate& c : candidates) {
-                if (!clashes(c.Box, blocked)) {
-                    all.push_back(c);
-                    areaOf.push_back(areas);
-                    printOf.push_back(print);
+            if (kv.Manager)
+                fitKeyValue(kv, keyBox, candidates);
+            const auto pageArea = std::make_shared<const std::vector<TObj::CRect>>(areas);
+            const auto pagePrint = std::make_shared<const std::u16string>(print);
+            for (TCandidate& c : candidates) {
+                if (!blockedAt(c.Box)) {
+                    all.push_back(std::move(c));
+                    areaOf.push_back(pageArea);
+                    printOf.push_back(pagePrint);
                 }
             }
         }
@@ -941,8 +1251,8 @@ struct CLayoutMatcher::TImpl {
             for (TCandidate& c : tableCandidates(e, tableAreas, ctx)) {
                 if (clashes(c.Box, tableBlocked[c.Page]))
                     continue;
-                areaOf.push_back(tableAreas[c.Page]);
-                printOf.push_back(tablePrints[c.Page]);
+                areaOf.push_back(std::make_shared<const std::vector<TObj::CRect>>(tableAreas[c.Page]));
+                printOf.push_back(std::make_shared<const std::u16string>(tablePrints[c.Page]));
                 all.push_back(std::move(c));
             }
         // Relation qualities: relations of elements found before to this one are scored now.
@@ -954,43 +1264,21 @@ struct CLayoutMatcher::TImpl {
             IRelations* list = other->GetRelations();
             for (int i = 0; list && i < list->GetCount(); i++) {
                 const CRelation* r = list->GetAt(i);
-                if (!r->Enabled || r->Reference.Element.Ptr() != self)
+                // A relation to another instance than the one being searched is not this one's.
+                if (!r->Enabled || r->Reference.Element.Ptr() != self || !ReferenceMayMean(r->Reference, Current))
                     continue;
                 for (size_t k = 0; k < all.size(); k++)
                     if (all[k].Page != p->Entry.Page || !RelationHolds(p->Entry.Box, all[k].Box, *r, RelationSlack))
                         relationQuality[k] *= 0.3;
             }
         }
-        if (nearest && nearest->Enabled && !all.empty()) {
-            std::vector<double> distance(all.size(), -1);
-            for (size_t k = 0; k < all.size(); k++) {
-                const TObj::CRect& b = all[k].Box;
-                const TObj::CPoint c = b.CenterPoint();
-                const CPageContent& pc = *page(all[k].Page);
-                switch (nearest->Kind) {
-                case NK_Element:
-                    if (const TEntry* t = findOnPath(ctx, nearest->Element.Element); t && !t->Null && t->Page == all[k].Page) {
-                        const TObj::CPoint tc = t->Box.CenterPoint();
-                        distance[k] = std::hypot(double(c.x - tc.x), double(c.y - tc.y));
-                    }
-                    break;
-                case NK_X: distance[k] = std::abs(c.x - nearest->X); break;
-                case NK_Y: distance[k] = std::abs(c.y - nearest->Y); break;
-                case NK_Point: distance[k] = std::hypot(double(c.x - nearest->X), double(c.y - nearest->Y)); break;
-                case NK_Top: distance[k] = b.top - pc.Page.top; break;
-                case NK_Bottom: distance[k] = pc.Page.bottom - b.bottom; break;
-                case NK_Left: distance[k] = b.left - pc.Page.left; break;
-                case NK_Right: distance[k] = pc.Page.right - b.right; break;
-                default: break;
-                }
-            }
-            double least = -1;
-            for (double d : distance)
-                if (d >= 0 && (least < 0 || d < least))
-                    least = d;
+        {
+            std::vector<std::pair<int, TObj::CRect>> places;
+            for (const TCandidate& c : all)
+                places.push_back({c.Page, c.Box});
+            const std::vector<double> factors = nearestFactors(nearest, ctx, places);
             for (size_t k = 0; k < all.size(); k++)
-                if (distance[k] >= 0)
-                    relationQuality[k] *= 1.0 / (1.0 + (distance[k] - least) / 150.0);
+                relationQuality[k] *= factors[k];
         }
         std::vector<size_t> order(all.size());
         for (size_t k = 0; k < order.size(); k++)
@@ -1013,20 +1301,20 @@ struct CLayoutMatcher::TImpl {
             h->ParametersQuality = c.Quality;
             h->RelationsQuality = relationQuality[k];
             if (c.Table) {
-                h->SearchArea->PreSearchPrint = printOf[k];
+                h->SearchArea->PreSearchPrint = *printOf[k];
             } else {
-                h->Boxes.Add(c.Page, boxOf(e, pc, c.Box, c.Properties, areaOf[k]));
+                h->Boxes.Add(c.Page, boxOf(e, pc, c.Box, c.Properties, *areaOf[k]));
                 h->SearchArea = new CHypothesisSearchArea;
                 std::vector<TObj::CRect> pixels;
-                for (const TObj::CRect& r : areaOf[k])
+                for (const TObj::CRect& r : *areaOf[k])
                     pixels.push_back(pc.ToPixels(r));
                 h->SearchArea->Boxes.Add(c.Page, TObj::CPtr<CMatchBox>(new CMatchBox(asObject(e), pixels)));
-                h->SearchArea->PreSearchPrint = printOf[k];
+                h->SearchArea->PreSearchPrint = *printOf[k];
             }
             // Post-search code may refuse the hypothesis or scale its quality.
-            {
+            if (!userCode(e->GetPostSearchCode()).IsEmpty()) {
                 CCodeEvaluationInput in;
-                fillCodeInput(in, pc, ctx, areaOf[k]);
+                fillCodeInput(in, pc, ctx, *areaOf[k]);
                 CCodeHypothesis me;
                 me.Element = self;
                 me.Region.Add(c.Box);
@@ -1046,13 +1334,13 @@ struct CLayoutMatcher::TImpl {
             TFound f;
             f.Hyp = h;
             f.Quality = h->ParametersQuality * h->RelationsQuality;
-            TEntry entry{self, c.Page, c.Box, false};
+            TEntry entry{self, c.Page, c.Box, false, {}};
             if (c.Table) {
                 // What comes after a table (its total) refers to where it ends.
                 entry.Page = c.Table->Pages.back().Page;
                 entry.Box = c.Table->Pages.back().Table.Box;
             }
-            f.Path = extend(ctx, entry);
+            f.Path = extendHere(ctx, entry);
             found.push_back(f);
         }
         std::stable_sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.Quality > b.Quality; });
@@ -1063,6 +1351,45 @@ struct CLayoutMatcher::TImpl {
             LinkTablePages(tables, e);
         }
         return found;
+    }
+
+    // The factor a nearest condition gives each place (page, box): 1 / (1 + (d - d_min) / 150),
+    // d the distance to what the condition names; 1 where it names nothing known.
+    std::vector<double> nearestFactors(const CNearestCondition* nearest, const PPath& ctx, const std::vector<std::pair<int, TObj::CRect>>& places)
+    {
+        std::vector<double> factors(places.size(), 1.0);
+        if (!nearest || !nearest->Enabled || places.empty())
+            return factors;
+        std::vector<double> distance(places.size(), -1);
+        for (size_t k = 0; k < places.size(); k++) {
+            const TObj::CRect& b = places[k].second;
+            const TObj::CPoint c = b.CenterPoint();
+            const CPageContent& pc = *page(places[k].first);
+            switch (nearest->Kind) {
+            case NK_Element:
+                if (const TEntry* t = findRef(ctx, nearest->Element); t && !t->Null && t->Page == places[k].first) {
+                    const TObj::CPoint tc = t->Box.CenterPoint();
+                    distance[k] = std::hypot(double(c.x - tc.x), double(c.y - tc.y));
+                }
+                break;
+            case NK_X: distance[k] = std::abs(c.x - nearest->X); break;
+            case NK_Y: distance[k] = std::abs(c.y - nearest->Y); break;
+            case NK_Point: distance[k] = std::hypot(double(c.x - nearest->X), double(c.y - nearest->Y)); break;
+            case NK_Top: distance[k] = b.top - pc.Page.top; break;
+            case NK_Bottom: distance[k] = pc.Page.bottom - b.bottom; break;
+            case NK_Left: distance[k] = b.left - pc.Page.left; break;
+            case NK_Right: distance[k] = pc.Page.right - b.right; break;
+            default: break;
+            }
+        }
+        double least = -1;
+        for (double d : distance)
+            if (d >= 0 && (least < 0 || d < least))
+                least = d;
+        for (size_t k = 0; k < places.size(); k++)
+            if (distance[k] >= 0)
+                factors[k] = 1.0 / (1.0 + (distance[k] - least) / 150.0);
+        return factors;
     }
 
     // A group: the chain of its parts; each of the best complete chains is one hypothesis.
@@ -1076,7 +1403,33 @@ struct CLayoutMatcher::TImpl {
         std::vector<TLive> complete = chain(partsOf(e), ctx, mode, minCount, inner);
         std::vector<TFound> found;
         const int keep = std::min(std::max(1, e->GetMaxHypothesesCount()), Limits.GroupHypotheses);
-        for (const TLive& l : complete) {
+        // The group's nearest condition (a key-value element's among them) ranks its chains
+        // by where the whole of each lies.
+        std::vector<double> nearness(complete.size(), 1.0);
+        if (const CNearestCondition* nearest = e->GetNearestCondition(); nearest && nearest->Enabled) {
+            std::vector<std::pair<int, TObj::CRect>> places;
+            for (const TLive& l : complete) {
+                const int first = firstPageOf(l.Trail);
+                places.push_back({first, unionDots(l.Trail, first)});
+            }
+            nearness = nearestFactors(nearest, ctx, places);
+            std::vector<size_t> order(complete.size());
+            for (size_t k = 0; k < order.size(); k++)
+                order[k] = k;
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return complete[a].Value * nearness[a] > complete[b].Value * nearness[b];
+            });
+            std::vector<TLive> sorted;
+            std::vector<double> factors;
+            for (size_t k : order) {
+                sorted.push_back(complete[k]);
+                factors.push_back(nearness[k]);
+            }
+            complete = std::move(sorted);
+            nearness = std::move(factors);
+        }
+        for (size_t k = 0; k < complete.size(); k++) {
+            const TLive& l = complete[k];
             if (int(found.size()) >= keep)
                 break;
             if (l.Score.Found == 0 || (mode == CM_All && l.Score.Found < minCount))
@@ -1084,13 +1437,13 @@ struct CLayoutMatcher::TImpl {
             TObj::CPtr<CHypothesis> h(new CHypothesis);
             h->Element = e;
             h->ParametersQuality = l.Value;
-            h->RelationsQuality = 1;
+            h->RelationsQuality = nearness[k];
             h->Inner = inner;
             h->InnerPath = l.Trail;
             addUnionBoxes(e, h, l.Trail);
             TFound f;
             f.Hyp = h;
-            f.Quality = l.Value;
+            f.Quality = l.Value * nearness[k];
             TEntry entry;
             entry.Object = asObject(e);
             entry.Null = h->Boxes.IsEmpty();
@@ -1098,7 +1451,7 @@ struct CLayoutMatcher::TImpl {
                 entry.Page = h->Boxes.Boxes()[0].PageNumber;
                 entry.Box = unionDots(l.Trail, entry.Page);
             }
-            f.Path = extend(l.Path, entry);
+            f.Path = extendHere(l.Path, entry);
             found.push_back(f);
         }
         if (found.empty() && inner) {
@@ -1108,13 +1461,178 @@ struct CLayoutMatcher::TImpl {
             f.Hyp->Inner = inner;
             TEntry entry;
             entry.Object = asObject(e);
-            f.Path = extend(ctx, entry);
+            f.Path = extendHere(ctx, entry);
             f.Quality = f.Hyp->ParametersQuality;
             found.push_back(f);
             // The caller adds no second null hypothesis for the same group.
             found.back().Hyp->Null = true;
         }
         return found;
+    }
+
+    // A repeatable group: its parts are searched as one instance after another, each instance
+    // continuing the path of the one before, until an instance finds nothing or a limit is
+    // reached. One element's finds in different instances must not overlap (searchSimple
+    // blocks them), so every instance is new. Each instance's set holds the complete chains
+    // of that instance (its best first); the best one is continued by the next instance.
+    std::vector<TFound> searchRepeatable(IElement* e, const PPath& ctx)
+    {
+        auto* repeatable = dynamic_cast<IRepeatableElement*>(e);
+        const ITemplateObject* self = asObject(e);
+        if (!repeatable)
+            return {};
+        const int unlimited = 2147483647;
+        CRepetitionLimits limits;
+        limits.PerPage = repeatable->HasMinRepetitionsPerPage();
+        limits.Min = limits.PerPage ? 0 : repeatable->GetMinRepetitions();
+        limits.Max = limits.PerPage ? unlimited : repeatable->GetMaxRepetitions();
+        limits.MinPerPage = limits.PerPage ? repeatable->GetMinRepetitionsPerPage() : 0;
+        limits.MaxPerPage = limits.PerPage ? repeatable->GetMaxRepetitionsPerPage() : unlimited;
+        // Code for all instances may set the limits.
+        if (!userCode(repeatable->GetPreSearchCodeForAllInstances()).IsEmpty()) {
+            CCodeEvaluationInput in;
+            fillCodeInput(in, *page(firstPage()), ctx, {page(firstPage())->Page});
+            CCodeEvaluationResult out;
+            if (runCode(repeatable->GetPreSearchCodeForAllInstances(), self, "MSG_MTC_PRE_SEARCH", in, out))
+                limits.FromCode(out.MinInstances, out.MaxInstances, out.InstancesPerPage);
+        }
+        const std::vector<IElement*> parts = partsOf(e);
+        auto* compound = dynamic_cast<ICompoundElement*>(e);
+        const int minCount = compound ? compound->GetMinSubElementsCount() : 0;
+        std::vector<bool> required;
+        for (IElement* part : parts)
+            required.push_back(part->GetPurpose() != EP_Optional);
+
+        std::vector<int> documentPages;
+        for (const CPageContent* p : Pages)
+            documentPages.push_back(p->PageNumber);
+        CInstanceCounter counter(limits, Limits.Instances, documentPages);
+        PPath path = ctx;
+        std::vector<TObj::CPtr<CHypothesis>> chosen;
+        TObj::CPtr<CHypothesisSet> first;
+        CHypothesis* previous = nullptr;
+        const std::set<int> fullBefore = FullPages;
+        Current.Groups.push_back(self);
+        Current.Numbers.push_back(0);
+        while (!parts.empty() && counter.MayAddInstance()) {
+            Current.Numbers.back() = counter.Count() + 1;
+            for (int p : counter.FullPages())
+                FullPages.insert(p);
+            TObj::CPtr<CHypothesisSet> inner;
+            std::vector<TLive> complete = chain(parts, path, CM_All, minCount, inner);
+            // An instance needs every required part and at least its minimum count found.
+            std::vector<const TLive*> instances;
+            for (const TLive& l : complete) {
+                bool whole = l.Score.Found > 0 && l.Score.Found >= minCount;
+                for (size_t k = 0; whole && k < l.Trail.size() && k < required.size(); k++)
+                    whole = !(required[k] && l.Trail[k]->Null);
+                if (whole)
+                    instances.push_back(&l);
+            }
+            if (instances.empty())
+                break;
+            // Of the chains nearly as good as the best, the first in reading order goes on, so
+            // that instances are numbered as they are printed.
+            std::vector<TObj::CRect> boxes;
+            std::vector<int> pages;
+            for (const TLive* l : instances) {
+                pages.push_back(firstPageOf(l->Trail));
+                boxes.push_back(unionDots(l->Trail, pages.back()));
+            }
+            size_t pick = 0;
+            for (size_t k = 1; k < instances.size(); k++) {
+                if (instances[k]->Value < instances[0]->Value * 0.9)
+                    continue;
+                // Side by side (sharing half their height, as on a skewed page): the left one.
+                const TObj::CRect& b = boxes[k];
+                const TObj::CRect& p = boxes[pick];
+                const bool sideBySide = std::min(b.bottom, p.bottom) - std::max(b.top, p.top) > std::min(b.Height(), p.Height()) / 2;
+                const bool earlier = pages[k] != pages[pick] ? pages[k] < pages[pick]
+                    : sideBySide ? b.left < p.left : b.top < p.top;
+                if (earlier)
+                    pick = k;
+            }
+            TObj::CPtr<CHypothesisSet> set(new CHypothesisSet);
+            set->Element = e;
+            set->Inner = inner;
+            TObj::CPtr<CHypothesis> best = chainHypothesis(e, *instances[pick], inner);
+            set->Items.push_back(best);
+            for (size_t k = 0; k < instances.size() && int(set->Items.size()) < Limits.GroupHypotheses; k++)
+                if (k != pick)
+                    set->Items.push_back(chainHypothesis(e, *instances[k], inner));
+            if (previous)
+                previous->Next = set;
+            else
+                first = set;
+            previous = best;
+            TEntry entry{self, pages[pick], boxes[pick], false, Current.Numbers};
+            path = extend(instances[pick]->Path, entry);
+            chosen.push_back(best);
+            counter.Add(pages[pick], instances[pick]->Value);
+        }
+        Current.Groups.pop_back();
+        Current.Numbers.pop_back();
+        FullPages = fullBefore;
+        if (counter.HitCeiling())
+            report(text("MSG_MTC_REPEATABLE_CEILING", nameOf(self), TObj::CUnicodeString::FromInt(Limits.Instances).Str()));
+        if (chosen.empty())
+            return {};
+        TObj::CPtr<CHypothesis> h(new CHypothesis);
+        h->Element = e;
+        h->ParametersQuality = counter.Quality();
+        h->RelationsQuality = 1;
+        h->Inner = first;
+        for (const auto& instance : chosen)
+            h->InnerPath.push_back(instance);
+        addUnionBoxes(e, h, h->InnerPath);
+        // Code for all instances may refuse the whole or scale its quality.
+        if (!userCode(repeatable->GetPostSearchCodeForAllInstances()).IsEmpty()) {
+            CCodeEvaluationInput in;
+            fillCodeInput(in, *page(firstPage()), path, {page(firstPage())->Page});
+            CCodeHypothesis me;
+            me.Element = self;
+            me.Quality = h->ParametersQuality;
+            for (const auto& instance : chosen)
+                for (const CPageBox& pb : instance->Boxes.Boxes())
+                    if (pb.PageNumber == firstPage())
+                        me.Region.Add(page(firstPage())->ToDots(dynamic_cast<CMatchBox*>(pb.Box.Ptr())->GetRegion()->GetBoundingRect()));
+            in.This = &me;
+            CCodeEvaluationResult out;
+            if (runCode(repeatable->GetPostSearchCodeForAllInstances(), self, "MSG_MTC_POST_SEARCH", in, out)) {
+                if (!out.Accepted)
+                    return {};
+                h->ParametersQuality *= std::clamp(out.QualityFactor, 0.0, 1.0);
+            }
+            h->PostSearchPrint = out.Print;
+        }
+        TFound f;
+        f.Hyp = h;
+        f.Quality = h->ParametersQuality;
+        f.Path = path;
+        return {f};
+    }
+
+    // The hypothesis of `e` that stands for one complete chain through its parts' tree `inner`.
+    TObj::CPtr<CHypothesis> chainHypothesis(IElement* e, const TLive& l, const TObj::CPtr<CHypothesisSet>& inner)
+    {
+        TObj::CPtr<CHypothesis> h(new CHypothesis);
+        h->Element = e;
+        h->ParametersQuality = l.Value;
+        h->ChainQuality = l.Value;
+        h->Inner = inner;
+        h->InnerPath = l.Trail;
+        addUnionBoxes(e, h, l.Trail);
+        return h;
+    }
+
+    int firstPageOf(const std::vector<CHypothesis*>& trail) const
+    {
+        int first = -1;
+        for (const CHypothesis* t : trail)
+            for (const CPageBox& pb : t->Boxes.Boxes())
+                if (first < 0 || pb.PageNumber < first)
+                    first = pb.PageNumber;
+        return first < 0 ? firstPage() : first;
     }
 
     // The union, in dots, of what a path found on `pageNumber` (reading boxes back from pixels).
@@ -1196,7 +1714,9 @@ struct CLayoutMatcher::TImpl {
 
     void collectBoxes(const CHypothesis* h, std::vector<CMatchedBox>& out)
     {
-        if (!h->Null)
+        // A repeatable group shows as its instances, each with a box of its own.
+        const bool instances = h->Element && h->Element->GetElementType() == ET_Repeatable && h->Inner && h->Inner->Element.Ptr() == h->Element.Ptr();
+        if (!h->Null && !instances)
             for (const CPageBox& pb : h->Boxes.Boxes()) {
                 auto* box = dynamic_cast<CMatchBox*>(pb.Box.Ptr());
                 const CPageContent& pc = *page(pb.PageNumber);
@@ -1304,14 +1824,7 @@ struct CLayoutMatcher::TImpl {
         for (const TLive& l : complete) {
             if (int(set->Items.size()) >= Limits.GroupHypotheses)
                 break;
-            TObj::CPtr<CHypothesis> h(new CHypothesis);
-            h->Element = root;
-            h->ParametersQuality = l.Value;
-            h->ChainQuality = l.Value;
-            h->Inner = inner;
-            h->InnerPath = l.Trail;
-            addUnionBoxes(root, h, l.Trail);
-            set->Items.push_back(h);
+            set->Items.push_back(chainHypothesis(root, l, inner));
         }
         if (set->Items.empty()) {
             TObj::CPtr<CHypothesis> h = nullHypothesis(root, false);

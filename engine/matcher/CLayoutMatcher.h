@@ -54,6 +54,8 @@ struct CMatchResult {
 struct CMatchLimits {
     int Beam = 10;
     int GroupHypotheses = 3;
+    // The most instances of one repeatable group in a document, whatever its maximum says.
+    int Instances = 1000;
 };
 
 class CLayoutMatcher {

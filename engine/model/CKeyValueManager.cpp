@@ -250,7 +250,9 @@ void CKeyValueManager::writeParts()
     IRelations* relations = value->GetRelations();
     relations->RemoveAll();
     relations->InsertAt(0, CRelation{side.Near, toKey, side.NearPart, m_minValueIndent, true});
-    relations->InsertAt(1, CRelation{side.Far, toKey, side.FarPart, m_minValueIndent + extent, true});
+    // The far bound faces back towards the key: a left-of or above bound subtracts its
+    // offset, so the reach beyond the key is given as a negative offset.
+    relations->InsertAt(1, CRelation{side.Far, toKey, side.FarPart, -(m_minValueIndent + extent), true});
 }
 
 void CKeyValueManager::CopyStateFrom(const CKeyValueManager& other)

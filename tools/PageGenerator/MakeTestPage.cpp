@@ -1,6 +1,6 @@
 // Writes a sample page image (PNG with its resolution) and its ground truth beside it.
 //
-//   MakeTestPage [--kind invoice|letter] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey]
+//   MakeTestPage [--kind invoice|letter|form] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey]
 //                [--seed N] [--variant N] <output.png>
 // The truth goes to <output>.tsv: one line per printed word, rule, picture, inverted band, check
 // box and barcode, with its box in dots of 1/300 inch.
@@ -12,13 +12,14 @@
 #include <fstream>
 #include <string>
 
+#include "FormPages.h"
 #include "SamplePages.h"
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey] "
+    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter|form] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey] "
                          "[--seed N] [--variant N] <output.png>\n");
     return 2;
 }
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
 {
     PageGen::CScanSettings scan;
     PageGen::TSampleKind kind = PageGen::TSampleKind::Invoice;
+    bool form = false;
     int variant = 0;
     std::string output;
     for (int i = 1; i < argc; i++) {
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
                 kind = PageGen::TSampleKind::Invoice;
             else if (value == "letter")
                 kind = PageGen::TSampleKind::Letter;
+            else if (value == "form")
+                form = true;
             else
                 return usage();
         } else if (arg == "--dpi" && hasValue) {
@@ -86,7 +90,7 @@ int main(int argc, char** argv)
     if (output.empty() || scan.Resolution < 50 || scan.Resolution > 1200)
         return usage();
     try {
-        const PageGen::CSamplePage page = PageGen::MakeSamplePage(kind, scan, variant);
+        const PageGen::CSamplePage page = form ? PageGen::MakeFormPage(scan, variant) : PageGen::MakeSamplePage(kind, scan, variant);
         if (!writePng(*page.Image, page.Resolution, output)) {
             std::fprintf(stderr, "MakeTestPage: cannot write %s\n", output.c_str());
             return 1;

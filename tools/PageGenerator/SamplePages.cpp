@@ -285,4 +285,9 @@ std::string TruthToText(const std::vector<CTruthItem>& truth)
     return out.str();
 }
 
+std::string MoneyText(long cents)
+{
+    return money(cents);
+}
+
 } // namespace PageGen

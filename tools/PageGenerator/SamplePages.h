@@ -40,4 +40,7 @@ std::vector<CSamplePage> MakeInvoicePages(const CScanSettings& scan, int variant
 // upright box, text.
 std::string TruthToText(const std::vector<CTruthItem>& truth);
 
+// An amount as the sample pages print it: "1,234.56".
+std::string MoneyText(long cents);
+
 } // namespace PageGen

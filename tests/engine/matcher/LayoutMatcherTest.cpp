@@ -516,3 +516,20 @@ TEST_F(LayoutMatcher, DocumentsOfSeveralPages)
     EXPECT_EQ(best->GetFirstPage(), 7);
     EXPECT_EQ(best->GetLastPage(), 8);
 }
+
+TEST(HypothesisStore, NestingBeyondTheReadersDepthIsRefusedNotOverflowingTheStack)
+{
+    // A damaged store can claim any nesting; reading recurses per level, so the depth is bounded
+    // well inside a thread's stack while still holding a thousand instances of a group.
+    auto chain = [](int depth) {
+        CPtr<CHypothesisSet> top(new CHypothesisSet);
+        CHypothesisSet* at = top;
+        for (int i = 0; i < depth; i++) {
+            at->Inner = new CHypothesisSet;
+            at = at->Inner;
+        }
+        return SaveHypotheses(top, nullptr);
+    };
+    EXPECT_TRUE(LoadHypotheses(chain(10000), nullptr));
+    EXPECT_THROW(LoadHypotheses(chain(13000), nullptr), TObj::CException);
+}
