@@ -1,6 +1,7 @@
-// Matching a 10-page batch of generated invoices against the time the analysis of the same
-// pages takes in the same run: matching (reading the analysis, searching every element,
-// building the hypotheses and the matched layout) should stay a small share of it.
+// Matching a 10-page batch of generated invoices, and invoices whose tables run over two pages,
+// against the time the analysis of the same pages takes in the same run: matching (reading the
+// analysis, searching every element, building the hypotheses and the matched layout) should
+// stay a small share of it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,22 +44,28 @@ const std::vector<PageGen::CSamplePage>& pages()
     return made;
 }
 
-void BM_MatchTenPages(benchmark::State& state)
+// Analyses and matches each document (its pages together) and reports matching against
+// analysis.
+void matchAgainstAnalysis(benchmark::State& state, ITemplate* layout, const std::vector<std::vector<PageGen::CSamplePage>>& documents)
 {
-    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
-    MatcherTest::BuildSampleInvoiceLayout(layout);
     TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
     double analysis = 0, matching = 0;
     for (auto _ : state) {
         double thisMatching = 0;
-        for (const PageGen::CSamplePage& page : pages()) {
+        for (const auto& document : documents) {
+            std::vector<FormLayout::CPageAnalysis> analysed;
             const auto start = Clock::now();
-            const FormLayout::CPageAnalysis result =
-                analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr);
+            for (const PageGen::CSamplePage& page : document)
+                analysed.push_back(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, FormLayout::CPageAnalysisRequest(), nullptr));
             const auto middle = Clock::now();
-            const CPageContent content = ContentOf(result, 1);
+            std::vector<CPageContent> contents;
+            for (size_t p = 0; p < analysed.size(); p++)
+                contents.push_back(ContentOf(analysed[p], static_cast<int>(p) + 1));
+            std::vector<const CPageContent*> pointers;
+            for (const CPageContent& c : contents)
+                pointers.push_back(&c);
             CQuiet quiet;
-            CLayoutMatcher matcher(layout, {&content}, &quiet);
+            CLayoutMatcher matcher(layout, pointers, &quiet);
             const CMatchResult matched = matcher.MatchAlternative(0);
             benchmark::DoNotOptimize(SaveHypotheses(matched.Result, nullptr));
             const auto end = Clock::now();
@@ -73,7 +80,37 @@ void BM_MatchTenPages(benchmark::State& state)
     state.counters["ratio"] = benchmark::Counter(matching / analysis);
 }
 
+void BM_MatchTenPages(benchmark::State& state)
+{
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    MatcherTest::BuildSampleInvoiceLayout(layout);
+    std::vector<std::vector<PageGen::CSamplePage>> documents;
+    for (const PageGen::CSamplePage& page : pages())
+        documents.push_back({page});
+    matchAgainstAnalysis(state, layout, documents);
+}
+
+// Invoices whose item tables run over two pages: the table search (header lines, every page's
+// rows and cells, the parts of each page and their hypotheses) with the other fields.
+void BM_MatchTwoPageTables(benchmark::State& state)
+{
+    std::vector<std::vector<PageGen::CSamplePage>> documents;
+    for (int i = 0; i < 4; i++) {
+        PageGen::CScanSettings scan;
+        scan.Resolution = i % 2 ? 200 : 300;
+        scan.Skew = (i - 1.5) * 0.8;
+        scan.Noise = 0.3;
+        scan.Seed = 200 + i;
+        documents.push_back(PageGen::MakeInvoicePages(scan, i, {28 + 4 * i, i % 2 == 0}));
+    }
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    MatcherTest::BuildSampleInvoiceLayout(layout);
+    MatcherTest::AddItemsTable(layout);
+    matchAgainstAnalysis(state, layout, documents);
+}
+
 BENCHMARK(BM_MatchTenPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MatchTwoPageTables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "RectArchive.h"
+#include "TableBoxes.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"
 #include "teppaobj/ObjectFactory.h"
@@ -56,8 +57,15 @@ void writeBoxes(TObj::CArchive& ar, const CPageBoxes& boxes)
             for (const CBoxProperty& p : *properties)
                 ar << p.Name << p.Value;
         WriteRects(ar, rectsOf(box->GetSearchArea()));
+        const bool table = box->TablePart() != CMatchBox::TP_None && box->TableLayout();
+        ar.WriteSmallValue(table ? box->TablePart() : 0);
+        if (table)
+            WriteTableLayout(ar, *box->TableLayout());
     }
 }
+
+// The version of the tree being read (the reading functions of one thread share it).
+thread_local int g_readVersion = 2;
 
 void readBoxes(TObj::CArchive& ar, CPageBoxes& boxes, ITemplateObject* object)
 {
@@ -72,15 +80,30 @@ void readBoxes(TObj::CArchive& ar, CPageBoxes& boxes, ITemplateObject* object)
         std::vector<CBoxProperty> properties(propertyCount);
         for (CBoxProperty& p : properties)
             ar >> p.Name >> p.Value;
-        TObj::CPtr<CMatchBox> box(new CMatchBox(object, rects, std::move(properties)));
-        box->SetSearchAreaRects(readRects(ar));
+        const std::vector<TObj::CRect> area = readRects(ar);
+        const int part = g_readVersion >= 2 ? ar.ReadSmallValue() : 0;
+        if (part < CMatchBox::TP_None || part > CMatchBox::TP_Body)
+            ar.ThrowBadArchive();
+        TObj::CPtr<CMatchBox> box;
+        if (part != CMatchBox::TP_None) {
+            auto layout = std::make_shared<const CTableBoxLayout>(ReadTableLayout(ar));
+            TObj::CRect bounds;
+            for (const TObj::CRect& r : rects)
+                bounds = bounds.IsRectEmpty() ? r : (bounds | r);
+            box = MakeTableMatchBox(object, static_cast<CMatchBox::TTablePart>(part), bounds, layout, std::move(properties));
+        } else {
+            box = new CMatchBox(object, rects, std::move(properties));
+        }
+        box->SetSearchAreaRects(area);
         boxes.Add(page, box);
     }
 }
 
-void writeSet(TObj::CArchive& ar, const CHypothesisSet* set);
+void writeSet(TObj::CArchive& ar, const CHypothesisSet* set, bool parts = false);
 
-void writeHypothesis(TObj::CArchive& ar, const CHypothesis* h)
+// `part`: the hypothesis stands in another's parts, where only what it found is kept (its chain
+// is in the tree already).
+void writeHypothesis(TObj::CArchive& ar, const CHypothesis* h, bool part)
 {
     ar << h->Null << h->ParametersQuality << h->RelationsQuality << h->ChainQuality << h->BestPath << h->PostSearchPrint;
     writeBoxes(ar, h->Boxes);
@@ -89,20 +112,23 @@ void writeHypothesis(TObj::CArchive& ar, const CHypothesis* h)
         writeBoxes(ar, h->SearchArea->Boxes);
         ar << h->SearchArea->PreSearchPrint;
     }
-    ar << bool(h->Inner);
-    ar << bool(h->Next);
-    if (h->Next)
+    ar << bool(h->Inner && !part);
+    ar << bool(h->Next && !part);
+    if (h->Next && !part)
         writeSet(ar, h->Next);
+    ar << bool(h->Parts);
+    if (h->Parts)
+        writeSet(ar, h->Parts, true);
 }
 
-void writeSet(TObj::CArchive& ar, const CHypothesisSet* set)
+void writeSet(TObj::CArchive& ar, const CHypothesisSet* set, bool parts)
 {
     ar << PathOf(set->Element.Ptr() ? dynamic_cast<ITemplateObject*>(set->Element.Ptr()) : nullptr);
     ar.WriteSmallValue(set->GetCount());
     for (const auto& h : set->Items)
-        writeHypothesis(ar, h);
-    ar << bool(set->Inner);
-    if (set->Inner)
+        writeHypothesis(ar, h, parts);
+    ar << bool(set->Inner && !parts);
+    if (set->Inner && !parts)
         writeSet(ar, set->Inner);
 }
 
@@ -127,6 +153,11 @@ TObj::CPtr<CHypothesis> readHypothesis(TObj::CArchive& ar, ITemplateObject* root
     ar >> hasNext;
     if (hasNext)
         h->Next = readSet(ar, root, depth + 1);
+    bool hasParts = false;
+    if (g_readVersion >= 2)
+        ar >> hasParts;
+    if (hasParts)
+        h->Parts = readSet(ar, root, depth + 1);
     return h;
 }
 
@@ -195,6 +226,68 @@ std::vector<TObj::CRect> CMatchBox::Rects() const
     return rectsOf(m_region);
 }
 
+namespace {
+
+class CTableHeaderMatchBox : public CMatchBox, public ITableHeaderBox {
+public:
+    CTableHeaderMatchBox(ITemplateObject* table, const TObj::CRect& box, std::shared_ptr<const CTableBoxLayout> layout,
+        std::vector<CBoxProperty> properties)
+        : CMatchBox(table, {box}, std::move(properties)), m_parts(table, layout)
+    {
+        m_tablePart = TP_Header;
+        m_table = std::move(layout);
+    }
+    IBoxes* GetPartBoxes() const override { return m_parts.GetPartBoxes(); }
+
+private:
+    CTableBoxParts m_parts;
+};
+
+class CTableBodyMatchBox : public CMatchBox, public ITableBodyBox {
+public:
+    CTableBodyMatchBox(ITemplateObject* table, const TObj::CRect& box, std::shared_ptr<const CTableBoxLayout> layout,
+        std::vector<CBoxProperty> properties)
+        : CMatchBox(table, {box}, std::move(properties)), m_parts(table, layout)
+    {
+        m_tablePart = TP_Body;
+        m_table = std::move(layout);
+    }
+    void GetColumns(TObj::CArray<CTableBoxColumn>& columns) const override { m_parts.GetColumns(columns); }
+    void GetRowSeparators(TObj::CArray<int>& separators) const override { m_parts.GetRowSeparators(separators); }
+    IBox* GetCellBox(const TObj::CPoint& point) const override { return m_parts.GetCellBox(point); }
+
+private:
+    CTableBoxParts m_parts;
+};
+
+class CTableMatchBox : public CMatchBox {
+public:
+    CTableMatchBox(ITemplateObject* table, const TObj::CRect& box, std::shared_ptr<const CTableBoxLayout> layout,
+        std::vector<CBoxProperty> properties)
+        : CMatchBox(table, {box}, std::move(properties))
+    {
+        m_tablePart = TP_Table;
+        m_table = std::move(layout);
+    }
+};
+
+} // namespace
+
+TObj::CPtr<CMatchBox> MakeTableMatchBox(ITemplateObject* table, CMatchBox::TTablePart part, const TObj::CRect& box,
+    std::shared_ptr<const CTableBoxLayout> layout, std::vector<CBoxProperty> properties)
+{
+    switch (part) {
+    case CMatchBox::TP_Header:
+        return TObj::CPtr<CMatchBox>(new CTableHeaderMatchBox(table, box, std::move(layout), std::move(properties)));
+    case CMatchBox::TP_Body:
+        return TObj::CPtr<CMatchBox>(new CTableBodyMatchBox(table, box, std::move(layout), std::move(properties)));
+    case CMatchBox::TP_Table:
+        return TObj::CPtr<CMatchBox>(new CTableMatchBox(table, box, std::move(layout), std::move(properties)));
+    default:
+        return TObj::CPtr<CMatchBox>(new CMatchBox(table, {box}, std::move(properties)));
+    }
+}
+
 void CPageBoxes::Add(int page, TObj::CPtr<CMatchBox> box)
 {
     CPageBox pb;
@@ -221,7 +314,7 @@ int CPageBoxes::LastPage() const
 
 IHypothesisSet* CHypothesis::GetSubHypotheses() const
 {
-    return Inner;
+    return Parts ? Parts.Ptr() : Inner.Ptr();
 }
 
 IHypothesisSet* CHypothesis::GetNextSet() const
@@ -234,6 +327,9 @@ void CHypothesis::MarkBestPath()
     BestPath = true;
     for (CHypothesis* h : InnerPath)
         h->MarkBestPath();
+    if (Parts)
+        for (const auto& h : Parts->Items)
+            h->MarkBestPath();
 }
 
 IHypothesis* CHypothesisSet::GetHypothesis(int index) const
@@ -275,7 +371,7 @@ std::vector<uint8_t> SaveHypotheses(const CHypothesisSet* set, const ITemplateOb
     TObj::CMemoryFile memory;
     {
         TObj::CArchive ar(memory, TObj::CArchive::Store);
-        ar.SerializeVersion(1);
+        ar.SerializeVersion(2);
         ar << bool(set);
         if (set)
             writeSet(ar, set);
@@ -290,7 +386,7 @@ TObj::CPtr<CHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITem
         return nullptr;
     TObj::CMemoryFile memory(data.data(), static_cast<int64_t>(data.size()), u"hypotheses");
     TObj::CArchive ar(memory, TObj::CArchive::Load);
-    ar.SerializeVersion(1);
+    g_readVersion = ar.SerializeVersion(2);
     bool present = false;
     ar >> present;
     return present ? readSet(ar, root, 0) : nullptr;

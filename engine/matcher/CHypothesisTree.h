@@ -3,11 +3,13 @@
 // hypothesis continued by the set of the next element, groups holding the tree of their
 // parts as the inner set. Boxes are in image pixels of their page; the qualities are 0..1.
 // The whole tree turns into bytes (page data) and back.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/IHypothesis.h"
+#include "MorvathStudio/TableBoxLayout.h"
 #include "teppaobj/CArchive.h"
 #include "teppaobj/CRect.h"
 
@@ -41,12 +43,27 @@ public:
     void SetSearchAreaRects(const std::vector<TObj::CRect>& rects);
     std::vector<TObj::CRect> Rects() const;
 
+    // A table's box on a page carries the table's parts (image pixels): the whole table, or its
+    // header or body, which then answer as the studio's table boxes.
+    enum TTablePart { TP_None = 0, TP_Table = 1, TP_Header = 2, TP_Body = 3 };
+    TTablePart TablePart() const { return m_tablePart; }
+    const std::shared_ptr<const CTableBoxLayout>& TableLayout() const { return m_table; }
+
+protected:
+    TTablePart m_tablePart = TP_None;
+    std::shared_ptr<const CTableBoxLayout> m_table;
+
 private:
     TObj::CPtr<ITemplateObject> m_object;
     TObj::CPtr<Image::IRegion> m_region;
     TObj::CPtr<Image::IRegion> m_searchArea;
     TObj::CArray<CBoxProperty> m_properties;
 };
+
+// A box of a table hypothesis: the whole table on a page (`TP_Table`, a plain box with the parts
+// kept), its header (an ITableHeaderBox) or its body (an ITableBodyBox with cells).
+TObj::CPtr<CMatchBox> MakeTableMatchBox(ITemplateObject* table, CMatchBox::TTablePart part, const TObj::CRect& box,
+    std::shared_ptr<const CTableBoxLayout> layout, std::vector<CBoxProperty> properties = {});
 
 // Boxes on pages, in the form both hypotheses and search areas hand out.
 class CPageBoxes {
@@ -108,6 +125,9 @@ public:
     // hypotheses of the path through it that this hypothesis stands for.
     TObj::CPtr<CHypothesisSet> Inner;
     std::vector<CHypothesis*> InnerPath;
+    // Tables: the hypotheses this one is made of (a table's pages, a page's header, footer and
+    // body); the sub-hypotheses the studio draws. Null for every other element.
+    TObj::CPtr<CHypothesisSet> Parts;
 };
 
 class CHypothesisSet : public IHypothesisSet {

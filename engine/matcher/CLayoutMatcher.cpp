@@ -30,6 +30,7 @@
 #include "BoxIndex.h"
 #include "ImageObjectSearch.h"
 #include "KeyValueSearch.h"
+#include "TableElementSearch.h"
 #include "TableSearch.h"
 #include "TextSearch.h"
 #include "ValueRecognisers.h"
@@ -105,6 +106,7 @@ struct TCandidate {
     double Quality = 0;
     std::vector<CBoxProperty> Properties;
     std::vector<int> Words;
+    std::shared_ptr<const CTableFind> Table = nullptr;  // a table, with every page it lies on
 };
 
 // How a chain of group parts is scored so far.
@@ -140,6 +142,18 @@ struct TLive {
     double Value = 1;
     std::vector<CHypothesis*> Trail;
 };
+
+// Whether a candidate overlaps a box it must keep clear of by more than a fifth of the smaller.
+bool overlapsBlocked(const TObj::CRect& box, const TObj::CRect& b)
+{
+    const long long smaller = std::min<long long>((long long)box.Width() * box.Height(), (long long)b.Width() * b.Height());
+    return OverlapArea(box, b) * 5 > smaller && smaller > 0;
+}
+
+bool clashes(const TObj::CRect& box, const std::vector<TObj::CRect>& blocked)
+{
+    return std::any_of(blocked.begin(), blocked.end(), [&](const TObj::CRect& b) { return overlapsBlocked(box, b); });
+}
 
 bool betterCandidate(const TCandidate& a, const TCandidate& b)
 {
@@ -846,10 +860,9 @@ struct CLayoutMatcher::TImpl {
         return found;
     }
 
-    // The table in each rectangle of the area: header by the columns' keywords, footer by its
-    // keywords or element, rows as the element asks. Its value is one line per row, the cells
-    // of a row parted by tabs.
-    std::vector<TCandidate> tableCandidates(IElement* e, const CPageContent& pc, const std::vector<TObj::CRect>& areas, const PPath& ctx)
+    // Tables over the pages of the document, each starting where its header is found and
+    // going on until its footer; `areas` holds the search area on each page.
+    std::vector<TCandidate> tableCandidates(IElement* e, const std::map<int, std::vector<TObj::CRect>>& areas, const PPath& ctx)
     {
         auto* table = dynamic_cast<ITableElement*>(e);
         const ITemplateObject* self = asObject(e);
@@ -862,102 +875,39 @@ struct CLayoutMatcher::TImpl {
             report(text("MSG_MTC_TABLE_HEADER_NOT_SEARCHED", nameOf(self)));
             return {};
         }
-        CTableSearchOptions o;
-        o.HasHeaderArea = table->GetHasHeaderSearchArea();
-        o.HeaderArea = table->GetHeaderSearchArea();
-        TObj::CArray<TObj::CUnicodeString> list;
-        auto plain = [](const TObj::CArray<TObj::CUnicodeString>& texts) {
-            std::vector<std::u16string> out;
-            for (const TObj::CUnicodeString& t : texts)
-                out.push_back(t.Str());
-            return out;
-        };
-        std::vector<const ITableElementColumn*> order;
-        for (int i = 0; i < columns->Size(); i++) {
-            const ITableElementColumn* c = (*columns)[i];
-            order.push_back(c);
-            CTableColumnSearch search;
-            if (c && !c->GetIsDisabled()) {
-                if (c->GetHeaderByElement()) {
-                    report(text("MSG_MTC_TABLE_HEADER_BY_ELEMENT", nameOf(self)));
-                } else {
-                    c->GetHeaderKeywords(list);
-                    search.Keywords = plain(list);
-                }
-                search.WholeWords = c->GetWholeWords();
-                search.MissingKeywordPenalty = c->GetMissingKeywordPenalty();
-                search.HasBounds = c->GetHasAbsoluteConstraints();
-                search.Lower = c->GetLowerBound();
-                search.Upper = c->GetUpperBound();
-                search.CheckContent = c->GetCheckContent();
-                search.ContentType = c->GetContentType();
-                search.Expression = c->GetRegularExpression().Str();
-                search.MissingContentPenalty = c->GetMissingContentPenalty();
-            }
-            o.Columns.push_back(std::move(search));
+        const CTableElementSettings settings = ReadTableSettings(table, [&](const CElementReference& ref) {
+            return usable(self, ref, "MSG_MTC_TABLE_FOOTER");
+        });
+        std::vector<std::vector<TObj::CRect>> pageAreas;
+        std::vector<CTablePageContext> context;
+        for (const CPageContent* pc : Pages) {
+            const auto at = areas.find(pc->PageNumber);
+            pageAreas.push_back(at == areas.end() ? std::vector<TObj::CRect>() : at->second);
+            // Header parts and the footer found by elements earlier on the path.
+            auto onPage = [&](const CElementReference& ref) {
+                const TEntry* t = ref.Element ? findRef(ctx, ref) : nullptr;
+                return t && !t->Null && t->Page == pc->PageNumber ? t->Box : TObj::CRect();
+            };
+            CTablePageContext c;
+            for (const CElementReference& ref : settings.HeaderElements)
+                c.HeaderBoxes.push_back(onPage(ref));
+            c.FooterBox = onPage(settings.FooterElement);
+            context.push_back(std::move(c));
         }
-        if (table->GetSearchFooter()) {
-            if (table->GetIsFooterElement()) {
-                const CElementReference ref = table->GetFooterElement();
-                if (usable(self, ref, "MSG_MTC_TABLE_FOOTER"))
-                    if (const TEntry* t = findRef(ctx, ref); t && !t->Null && t->Page == pc.PageNumber) {
-                        o.HasFooterBox = true;
-                        o.FooterBox = t->Box;
-                    }
-            } else {
-                table->GetFooterKeywords(list);
-                o.FooterKeywords = plain(list);
-                o.FooterWholeWords = table->GetFooterWholeWordMode();
-                o.HasFooterArea = table->GetHasFooterSearchArea();
-                o.FooterArea = table->GetFooterSearchArea();
-            }
-        }
-        table->GetStopWords(list);
-        o.StopWords = plain(list);
-        // Column objects as indices into the element's columns.
-        auto indices = [&](const CTableColumns& list) {
-            std::vector<int> out;
-            for (int i = 0; i < list.Size(); i++)
-                if (auto at = std::find(order.begin(), order.end(), list[i].Ptr()); at != order.end())
-                    out.push_back(int(at - order.begin()));
-            return out;
-        };
-        if (table->GetIsFixedColumnOrder()) {
-            if (const auto* sets = table->GetFixedColumnSets())
-                for (int i = 0; i < sets->Size(); i++)
-                    o.FixedSets.push_back(indices((*sets)[i].Columns));
-        } else if (const auto* rules = table->GetColumnOrderRules()) {
-            for (int i = 0; i < rules->Size(); i++)
-                o.OrderRules.push_back(indices((*rules)[i]));
-        }
-        if (table->GetDetectRowsByColumns()) {
-            if (const CTableColumns* detection = table->GetRowDetectionColumns())
-                o.MasterColumns = indices(*detection);
-            o.Rows = table->GetRowCorrespondsLineByColumns() ? TRowMode::DetectionOnly : TRowMode::ByMasterColumn;
-            o.MasterAtBottom = table->GetMasterColumnTextAlignment() == MCTA_Bottom;
-        } else {
-            o.Rows = table->GetRowCorrespondsLine() ? TRowMode::EachLine : TRowMode::ByMasterColumn;
-        }
-
+        std::vector<int> noRows;
         std::vector<TCandidate> found;
-        for (const TObj::CRect& area : areas) {
-            const CFoundTable t = FindTable(pc, o, area & pc.Page);
-            if (t.Result == CFoundTable::NoRows)
-                report(text("MSG_MTC_TABLE_NO_ROWS", nameOf(self)));
-            if (t.Result != CFoundTable::Found)
-                continue;
-            std::u16string value;
-            for (const CTableRow& row : t.Rows) {
-                std::u16string line;
-                for (size_t c = 0; c < row.Cells.size(); c++)
-                    line += (c ? u"\t" : u"") + row.Cells[c].Text;
-                value += (value.empty() ? u"" : u"\n") + line;
-            }
-            std::u16string rows;
-            for (char ch : std::to_string(t.Rows.size()))
-                rows.push_back(char16_t(ch));
-            found.push_back({pc.PageNumber, t.Box, t.Quality, {{u"Text", value}, {u"Value", value}, {u"Rows", rows}}, {}});
+        for (CTableFind& t : FindTables(settings, Pages, pageAreas, context, &noRows)) {
+            const CTablePageFind& first = t.Pages.front();
+            TCandidate c;
+            c.Page = first.Page;
+            c.Box = first.Table.Box;
+            c.Quality = t.Quality;
+            c.Properties = TableProperties(first.Table);
+            c.Table = std::make_shared<const CTableFind>(std::move(t));
+            found.push_back(std::move(c));
         }
+        if (found.empty() && !noRows.empty())
+            report(text("MSG_MTC_TABLE_NO_ROWS", nameOf(self)));
         std::stable_sort(found.begin(), found.end(), betterCandidate);
         return found;
     }
@@ -1160,6 +1110,9 @@ struct CLayoutMatcher::TImpl {
         // By candidate, shared by the candidates of one page: a page may have thousands.
         std::vector<std::shared_ptr<const std::vector<TObj::CRect>>> areaOf;
         std::vector<std::shared_ptr<const std::u16string>> printOf;
+        std::map<int, std::vector<TObj::CRect>> tableAreas;
+        std::map<int, std::u16string> tablePrints;
+        std::map<int, std::vector<TObj::CRect>> tableBlocked;
         for (int pageNumber : pagesOf(e)) {
             if (FullPages.count(pageNumber))
                 continue;
@@ -1171,6 +1124,9 @@ struct CLayoutMatcher::TImpl {
             for (const CRelation& r : relations) {
                 const TEntry* target = findRef(ctx, r.Reference);
                 if (!target || target->Null)
+                    continue;
+                // A table goes on over the pages after the one its relation points to.
+                if (type == ET_Table && target->Page < pageNumber)
                     continue;
                 if (target->Page != pageNumber) {
                     pageAllowed = false;
@@ -1232,13 +1188,12 @@ struct CLayoutMatcher::TImpl {
                         if (list->GetAt(i)->Element.Ptr() == self)
                             blocked.push_back(p->Entry.Box);
             }
+            if (type == ET_Table)
+                tableBlocked[pageNumber] = blocked;
             const CBoxIndex blockedIndex(std::move(blocked));
             // Overlapping a blocked box by more than a fifth of the smaller of the two.
             auto blockedAt = [&](const TObj::CRect& box) {
-                return blockedIndex.Any(box, [&](const TObj::CRect& b) {
-                    const long long smaller = std::min<long long>((long long)box.Width() * box.Height(), (long long)b.Width() * b.Height());
-                    return OverlapArea(box, b) * 5 > smaller && smaller > 0;
-                });
+                return blockedIndex.Any(box, [&](const TObj::CRect& b) { return overlapsBlocked(box, b); });
             };
             std::vector<TCandidate> candidates;
             if (kv.Manager && kv.ContentType == VCT_Any) {
@@ -1253,7 +1208,9 @@ struct CLayoutMatcher::TImpl {
             } else if (type == ET_TextChain) {
                 candidates = textChainCandidates(e, pc, areas);
             } else if (type == ET_Table) {
-                candidates = tableCandidates(e, pc, areas, ctx);
+                // A table may go on over the next pages: searched once every page's area is known.
+                tableAreas[pageNumber] = areas;
+                tablePrints[pageNumber] = print;
             } else if (type == ET_WhiteGap || type == ET_ImageObject) {
                 candidates = imageObjectCandidates(e, pc, areas);
             } else if (type == ET_Area) {
@@ -1290,6 +1247,14 @@ struct CLayoutMatcher::TImpl {
                 }
             }
         }
+        if (type == ET_Table)
+            for (TCandidate& c : tableCandidates(e, tableAreas, ctx)) {
+                if (clashes(c.Box, tableBlocked[c.Page]))
+                    continue;
+                areaOf.push_back(std::make_shared<const std::vector<TObj::CRect>>(tableAreas[c.Page]));
+                printOf.push_back(std::make_shared<const std::u16string>(tablePrints[c.Page]));
+                all.push_back(std::move(c));
+            }
         // Relation qualities: relations of elements found before to this one are scored now.
         std::vector<double> relationQuality(all.size(), 1.0);
         for (const TPath* p = ctx.get(); p; p = p->Parent.get()) {
@@ -1331,13 +1296,15 @@ struct CLayoutMatcher::TImpl {
                 break;
             const TCandidate& c = all[k];
             const CPageContent& pc = *page(c.Page);
-            TObj::CPtr<CHypothesis> h(new CHypothesis);
+            TObj::CPtr<CHypothesis> h = c.Table ? MakeTableHypothesis(e, *c.Table, Pages) : TObj::CPtr<CHypothesis>(new CHypothesis);
             h->Element = e;
             h->ParametersQuality = c.Quality;
             h->RelationsQuality = relationQuality[k];
-            h->Boxes.Add(c.Page, boxOf(e, pc, c.Box, c.Properties, *areaOf[k]));
-            h->SearchArea = new CHypothesisSearchArea;
-            {
+            if (c.Table) {
+                h->SearchArea->PreSearchPrint = *printOf[k];
+            } else {
+                h->Boxes.Add(c.Page, boxOf(e, pc, c.Box, c.Properties, *areaOf[k]));
+                h->SearchArea = new CHypothesisSearchArea;
                 std::vector<TObj::CRect> pixels;
                 for (const TObj::CRect& r : *areaOf[k])
                     pixels.push_back(pc.ToPixels(r));
@@ -1368,10 +1335,21 @@ struct CLayoutMatcher::TImpl {
             f.Hyp = h;
             f.Quality = h->ParametersQuality * h->RelationsQuality;
             TEntry entry{self, c.Page, c.Box, false, {}};
+            if (c.Table) {
+                // What comes after a table (its total) refers to where it ends.
+                entry.Page = c.Table->Pages.back().Page;
+                entry.Box = c.Table->Pages.back().Table.Box;
+            }
             f.Path = extendHere(ctx, entry);
             found.push_back(f);
         }
         std::stable_sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) { return a.Quality > b.Quality; });
+        if (type == ET_Table) {
+            std::vector<CHypothesis*> tables;
+            for (const TFound& f : found)
+                tables.push_back(f.Hyp);
+            LinkTablePages(tables, e);
+        }
         return found;
     }
 
@@ -1748,6 +1726,8 @@ struct CLayoutMatcher::TImpl {
                 m.Box = pc.ToDots(box->GetRegion()->GetBoundingRect());
                 if (const auto* props = box->GetExtraProperties())
                     m.Properties.assign(props->begin(), props->end());
+                if (box->TablePart() == CMatchBox::TP_Table)
+                    m.Table = box->TableLayout();
                 if (Image::IRegion* area = box->GetSearchArea()) {
                     TObj::CArray<TObj::CRect> rects;
                     area->GetRects(rects);

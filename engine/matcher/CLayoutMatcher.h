@@ -40,6 +40,7 @@ struct CMatchedBox {
     std::vector<CBoxProperty> Properties;
     std::vector<TObj::CRect> SearchArea;
     bool Block = false;
+    std::shared_ptr<const CTableBoxLayout> Table; // a table's parts on the page, in image pixels
 };
 
 struct CMatchResult {

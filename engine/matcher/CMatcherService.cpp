@@ -2,6 +2,8 @@
 
 #include "AnalysisAdapter.h"
 #include "CLayoutMatcher.h"
+#include "DocumentSplit.h"
+#include "MorvathStudio/IElement.h"
 #include "FormLayout/PageAnalysis.h"
 #include "Image/CBitmap.h"
 #include "Image/IImage.h"
@@ -45,6 +47,51 @@ private:
     TObj::CArray<TObj::CPtr<IPageItem>> m_items;
 };
 
+// Passes the cancel on and keeps the messages of a side search to itself.
+class CQuietReport : public IMatchReport {
+public:
+    explicit CQuietReport(IMatchReport* report) : m_report(report) {}
+    void Message(const std::u16string&) override {}
+    bool Continue() override { return m_report->Continue(); }
+
+private:
+    IMatchReport* m_report;
+};
+
+bool takesPart(const ITemplateObject* o)
+{
+    return o && !o->IsDisabled() && !o->IsDeleted() && !o->IsReadOnly();
+}
+
+// The header and footer elements of the alternatives a match looks at.
+void documentElements(ITemplate* layout, int alternative, std::vector<IElement*>& headers, std::vector<IElement*>& footers)
+{
+    for (int i = 0; i < layout->GetAlternativeCount(); i++) {
+        ITemplateObject* root = layout->GetAlternative(i);
+        if ((alternative >= 0 && i != alternative) || !root || (alternative < 0 && !takesPart(root)))
+            continue;
+        ITemplateObjects* items = root->GetItems();
+        for (int k = 0; items && k < items->GetCount(); k++) {
+            auto* e = dynamic_cast<IElement*>(items->GetItem(k));
+            if (!e || !takesPart(items->GetItem(k)))
+                continue;
+            if (e->IsHeaderElement())
+                headers.push_back(e);
+            if (e->IsFooterElement())
+                footers.push_back(e);
+        }
+    }
+}
+
+bool foundOn(const CPageContent& page, ITemplate* layout, ILayoutCompiler* compiler, IElement* element, IMatchReport* report)
+{
+    CQuietReport quiet(report);
+    CLayoutMatcher matcher(layout, {&page}, &quiet);
+    matcher.SetCompiler(compiler);
+    const CMatchResult result = matcher.MatchElement(element);
+    return result.Result && result.Result->GetCount() > 0 && !result.Result->Items[0]->Null;
+}
+
 } // namespace
 
 FormLayout::CPageAnalysisRequest CMatcherService::AnalysisRequest(ITemplate* layout) const
@@ -83,36 +130,67 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
                 return image ? image->GetBitmap() : nullptr;
             };
     }
-    std::vector<const CPageContent*> pointers;
-    for (const CPageContent& c : contents)
-        pointers.push_back(&c);
-    CLayoutMatcher matcher(layout, pointers, &report);
+    TObj::CPtr<ILayoutCompiler> compiler;
     try {
-        matcher.SetCompiler(TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler));
+        compiler = TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler);
     } catch (const TObj::CException&) {
         // Without the layout language, code sections are reported as not evaluated.
     }
-    const CMatchResult result = element ? matcher.MatchElement(element) : matcher.MatchAlternative(alternative);
-    const std::vector<uint8_t> hypotheses = SaveHypotheses(result.Result, dynamic_cast<ITemplateObject*>(layout));
-    for (const CPageContent& c : contents) {
-        CMatchedPage page;
-        page.PageNumber = c.PageNumber;
-        page.Hypotheses = hypotheses;
-        page.Alternative = result.Alternative;
-        for (const CMatchedBox& b : result.Boxes) {
-            if (b.Page != c.PageNumber)
-                continue;
-            CMatchedLayoutBox box;
-            box.Object = b.Object;
-            box.Box = c.ToPixels(b.Box);
-            for (const CBoxProperty& p : b.Properties)
-                box.Properties.Add(p);
-            for (const TObj::CRect& r : b.SearchArea)
-                box.SearchArea.Add(c.ToPixels(r));
-            box.Block = b.Block;
-            page.Boxes.push_back(std::move(box));
+    // The documents in the pages: by the header and footer elements, within the page limits.
+    std::vector<std::pair<int, int>> documents{{0, static_cast<int>(contents.size()) - 1}};
+    if (!element) {
+        std::vector<IElement*> headers, footers;
+        documentElements(layout, alternative, headers, footers);
+        CDocumentLimits limits;
+        limits.MinPages = layout->GetMinPages();
+        limits.MaxPages = layout->GetMaxPages();
+        limits.HasHeader = !headers.empty();
+        limits.HasFooter = !footers.empty();
+        std::vector<bool> header(contents.size(), false), footer(contents.size(), false);
+        if (contents.size() > 1)
+            for (size_t k = 0; k < contents.size(); k++) {
+                for (IElement* e : headers)
+                    header[k] = header[k] || foundOn(contents[k], layout, compiler, e, &report);
+                for (IElement* e : footers)
+                    footer[k] = footer[k] || foundOn(contents[k], layout, compiler, e, &report);
+            }
+        documents = SplitDocuments(header, footer, limits);
+    }
+    for (size_t d = 0; d < documents.size(); d++) {
+        std::vector<const CPageContent*> pointers;
+        for (int k = documents[d].first; k <= documents[d].second; k++)
+            pointers.push_back(&contents[k]);
+        CLayoutMatcher matcher(layout, pointers, &report);
+        matcher.SetCompiler(compiler);
+        const CMatchResult result = element ? matcher.MatchElement(element) : matcher.MatchAlternative(alternative);
+        const std::vector<uint8_t> hypotheses = SaveHypotheses(result.Result, dynamic_cast<ITemplateObject*>(layout));
+        for (const CPageContent* c : pointers) {
+            CMatchedPage page;
+            page.PageNumber = c->PageNumber;
+            page.Hypotheses = hypotheses;
+            page.Alternative = result.Alternative;
+            page.Document = element ? -1 : static_cast<int>(d);
+            page.FirstOfDocument = c == pointers.front();
+            for (const CMatchedBox& b : result.Boxes) {
+                if (b.Page != c->PageNumber)
+                    continue;
+                if (auto* e = dynamic_cast<IElement*>(b.Object.Ptr()); e && !b.Block) {
+                    page.HeaderFound = page.HeaderFound || e->IsHeaderElement();
+                    page.FooterFound = page.FooterFound || e->IsFooterElement();
+                }
+                CMatchedLayoutBox box;
+                box.Object = b.Object;
+                box.Box = c->ToPixels(b.Box);
+                for (const CBoxProperty& p : b.Properties)
+                    box.Properties.Add(p);
+                for (const TObj::CRect& r : b.SearchArea)
+                    box.SearchArea.Add(c->ToPixels(r));
+                box.Block = b.Block;
+                box.Table = b.Table;
+                page.Boxes.push_back(std::move(box));
+            }
+            results.push_back(std::move(page));
         }
-        results.push_back(std::move(page));
     }
 }
 

@@ -39,17 +39,22 @@ TObj::CRect unite(const TObj::CRect& a, const TObj::CRect& b)
 std::vector<CHeaderFind> headerCandidates(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area)
 {
     std::vector<CHeaderFind> finds;
-    for (size_t c = 0; c < options.Columns.size(); c++)
-        for (const std::u16string& keyword : options.Columns[c].Keywords) {
+    for (size_t c = 0; c < options.Columns.size(); c++) {
+        const CTableColumnSearch& column = options.Columns[c];
+        if (column.HasHeaderBox && !column.HeaderBox.IsRectEmpty() && LiesIn(column.HeaderBox, area))
+            finds.push_back({static_cast<int>(c), column.HeaderBox, std::clamp(column.HeaderBoxQuality, 1e-6, 1.0)});
+        for (const std::u16string& keyword : column.Keywords) {
             if (FoldText(keyword, false).find_first_not_of(u' ') == std::u16string::npos)
                 continue;
             CTextSearchOptions search;
             search.Text = keyword;
-            search.WholeWords = options.Columns[c].WholeWords;
+            search.WholeWords = column.WholeWords;
+            search.MultilineAllowed = column.Multiline;
             search.MaxErrorPart = 0.25;
             for (const CTextMatch& m : FindText(page, search, [&](const TObj::CRect& box) { return LiesIn(box, area); }))
                 finds.push_back({static_cast<int>(c), m.Run.Box, m.Quality});
         }
+    }
     return finds;
 }
 
@@ -81,49 +86,88 @@ bool orderAllowed(const std::vector<CHeaderFind>& band, const CTableSearchOption
     return std::find(options.FixedSets.begin(), options.FixedSets.end(), sequence) != options.FixedSets.end();
 }
 
-// The header line: the band, around one of the finds, that holds the best finds of most columns.
-// Parts may drift vertically by the slope of a page skewed up to a little over two degrees.
-std::vector<CHeaderFind> bestHeader(const std::vector<CHeaderFind>& finds, const CTableSearchOptions& options)
+struct CHeaderBand {
+    std::vector<CHeaderFind> Parts;   // per column; quality 0 where not found
+    double Score = 0;                 // the sum of the parts' qualities
+    int Found = 0;
+    TObj::CRect Box;
+};
+
+// The header lines: around each find, the band holding the best find of each column. Parts may
+// drift vertically by the slope of a page skewed up to a little over two degrees. Best first
+// (most columns, then the higher line); of bands on one line only the best stays.
+std::vector<CHeaderBand> headerBands(const std::vector<CHeaderFind>& finds, const CTableSearchOptions& options)
 {
-    std::vector<CHeaderFind> best;
-    double bestScore = 0;
+    std::vector<CHeaderBand> bands;
     for (const CHeaderFind& anchor : finds) {
-        std::vector<CHeaderFind> band(options.Columns.size());
+        CHeaderBand band;
+        band.Parts.resize(options.Columns.size());
         const TObj::CPoint a = anchor.Box.CenterPoint();
         for (const CHeaderFind& f : finds) {
             const TObj::CPoint p = f.Box.CenterPoint();
             const double tolerance = std::max<double>(anchor.Box.Height(), 0.042 * std::abs(p.x - a.x));
             if (std::abs(p.y - a.y) > tolerance)
                 continue;
-            CHeaderFind& slot = band[f.Column];
+            CHeaderFind& slot = band.Parts[f.Column];
             if (f.Quality > slot.Quality)
                 slot = f;
         }
-        if (!orderAllowed(band, options))
+        if (!orderAllowed(band.Parts, options))
             continue;
-        double score = 0;
-        for (const CHeaderFind& f : band)
-            score += f.Quality;
-        const bool higher = !best.empty() && score == bestScore && a.y < [&] {
-            for (const CHeaderFind& f : best)
-                if (f.Quality > 0) return f.Box.CenterPoint().y;
-            return 0;
-        }();
-        if (score > bestScore + 1e-9 || higher) {
-            bestScore = score;
-            best = band;
-        }
+        for (const CHeaderFind& f : band.Parts)
+            if (f.Quality > 0) {
+                band.Score += f.Quality;
+                band.Found++;
+                band.Box = unite(band.Box, f.Box);
+            }
+        bands.push_back(std::move(band));
     }
-    return best;
+    // Scores within a millionth are a tie, which the higher line wins.
+    auto rank = [](const CHeaderBand& b) { return std::llround(b.Score * 1e6); };
+    std::stable_sort(bands.begin(), bands.end(), [&](const CHeaderBand& a, const CHeaderBand& b) {
+        return rank(a) != rank(b) ? rank(a) > rank(b) : a.Box.CenterPoint().y < b.Box.CenterPoint().y;
+    });
+    std::vector<CHeaderBand> kept;
+    for (CHeaderBand& b : bands) {
+        const bool sameLine = std::any_of(kept.begin(), kept.end(), [&](const CHeaderBand& k) {
+            return std::min(k.Box.bottom, b.Box.bottom) > std::max(k.Box.top, b.Box.top);
+        });
+        if (!sameLine)
+            kept.push_back(std::move(b));
+    }
+    return kept;
+}
+
+// Where another header line like `band` stands below it (the top of the highest), or none.
+double nextHeaderTop(const std::vector<CHeaderBand>& bands, const CHeaderBand& band)
+{
+    double top = std::numeric_limits<double>::infinity();
+    if (band.Found < 2)
+        return top;
+    for (const CHeaderBand& other : bands)
+        if (other.Box.top > band.Box.bottom && other.Found >= 2 && other.Found * 4 >= band.Found * 3 && other.Score >= 0.6 * band.Score)
+            top = std::min(top, static_cast<double>(other.Box.top));
+    return top;
 }
 
 double fitSlope(const std::vector<CHeaderFind>& parts, double fallback)
 {
+    // A heading over two lines counts by its first line, as tall as the others.
+    std::vector<int> heights;
+    for (const CHeaderFind& f : parts)
+        if (f.Quality > 0)
+            heights.push_back(f.Box.Height());
+    if (heights.empty())
+        return fallback;
+    // The lower middle: of one short and one tall heading, the short one is a line.
+    std::nth_element(heights.begin(), heights.begin() + (heights.size() - 1) / 2, heights.end());
+    const int lineHeight = heights[(heights.size() - 1) / 2];
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0, minX = 1e18, maxX = -1e18;
     for (const CHeaderFind& f : parts) {
         if (f.Quality <= 0)
             continue;
-        const double x = (f.Box.left + f.Box.right) / 2.0, y = f.Box.bottom;
+        const double x = (f.Box.left + f.Box.right) / 2.0;
+        const double y = f.Box.Height() > 1.5 * lineHeight ? f.Box.top + lineHeight : f.Box.bottom;
         n++, sx += x, sy += y, sxx += x * x, sxy += x * y;
         minX = std::min(minX, x), maxX = std::max(maxX, x);
     }
@@ -132,13 +176,31 @@ double fitSlope(const std::vector<CHeaderFind>& parts, double fallback)
     return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
+bool hasLetterOrDigit(const std::u16string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char16_t ch) {
+        return (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= 0xC0 && !(ch >= 0x2000 && ch <= 0x206F));
+    });
+}
+
+// Whether the line starts with a stop word: exactly, or, ending at a word's end, read as fuzzily
+// as a keyword (a quarter of its letters may be wrong, none in a word of three letters or fewer;
+// the line's words may be a letter longer or shorter where recognition split or dropped one).
 bool startsWithStopWord(const std::u16string& line, const std::vector<std::u16string>& stopWords)
 {
     const std::u16string folded = FoldText(line, false);
     for (const std::u16string& word : stopWords) {
         const std::u16string w = FoldText(word, false);
-        if (!w.empty() && w != u" " && folded.compare(0, w.size(), w) == 0)
+        if (w.empty() || w == u" ")
+            continue;
+        if (folded.compare(0, w.size(), w) == 0)
             return true;
+        const double allowed = w.size() > 3 ? 0.25 * static_cast<double>(w.size()) : 0;
+        for (size_t length : {w.size(), w.size() - 1, w.size() + 1}) {
+            const bool wordEnd = length == folded.size() || (length < folded.size() && folded[length] == u' ');
+            if (allowed > 0 && wordEnd && EditDistance(std::u16string_view(folded).substr(0, length), w) <= allowed)
+                return true;
+        }
     }
     return false;
 }
@@ -194,7 +256,12 @@ void checkContent(CTableCell& cell, const CTableColumnSearch& column)
 
 } // namespace
 
-CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area)
+namespace {
+
+// The table under one header line (or, with an empty one, in the known columns), its body ending
+// at `nextHeader` at the latest.
+CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area,
+    std::vector<CHeaderFind> header, double nextHeader)
 {
     CFoundTable table;
     const size_t columnCount = options.Columns.size();
@@ -204,12 +271,9 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
     if (columnCount == 0)
         return table;
 
-    const std::vector<CHeaderFind> header =
-        bestHeader(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), options);
     double quality = 1, keywordQuality = 0;
     int found = 0;
-    if (header.empty())
-        return table;
+    header.resize(columnCount);
     for (size_t c = 0; c < header.size(); c++) {
         if (header[c].Quality > 0) {
             table.HeaderParts[c] = header[c].Box;
@@ -220,9 +284,14 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             quality *= 1 - std::clamp(options.Columns[c].MissingKeywordPenalty, 0.0, 1.0);
         }
     }
-    if (found == 0)
+    // Without a header the columns known from elsewhere serve, read from the top of the area.
+    const bool known = options.KnownLeft.size() == columnCount && options.KnownRight.size() == columnCount &&
+        std::any_of(options.KnownLeft.begin(), options.KnownLeft.end(), [](int x) { return x >= 0; });
+    if (found == 0 && !known)
         return table;
-    quality *= keywordQuality / found;
+    table.HeaderFound = found > 0;
+    quality = table.HeaderFound ? quality * keywordQuality / found : 1;
+    table.HeaderQuality = quality;
 
     CFrame frame;
     frame.Slope = fitSlope(header, std::tan(page.SkewDegrees * 3.14159265358979 / 180));
@@ -231,22 +300,51 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
     // The columns found, left to right in the header's frame.
     std::vector<int> order;
     double headerBottom = -1e18;
-    for (size_t c = 0; c < columnCount; c++)
-        if (!table.HeaderParts[c].IsRectEmpty()) {
-            order.push_back(static_cast<int>(c));
-            const TObj::CRect& b = table.HeaderParts[c];
-            headerBottom = std::max(headerBottom, frame.Y((b.left + b.right) / 2.0, b.bottom));
+    const double areaMiddle = (area.left + area.right) / 2.0;
+    if (table.HeaderFound) {
+        for (size_t c = 0; c < columnCount; c++)
+            if (!table.HeaderParts[c].IsRectEmpty()) {
+                order.push_back(static_cast<int>(c));
+                const TObj::CRect& b = table.HeaderParts[c];
+                headerBottom = std::max(headerBottom, frame.Y((b.left + b.right) / 2.0, b.bottom));
+            }
+    } else {
+        for (size_t c = 0; c < columnCount; c++)
+            if (options.KnownLeft[c] >= 0 && options.KnownRight[c] > options.KnownLeft[c])
+                order.push_back(static_cast<int>(c));
+        headerBottom = frame.Y(areaMiddle, area.top) - 1;
+        // Bounds that hold nothing (a left bound right of the right one) place no column.
+        if (order.empty()) {
+            table.HeaderFound = false;
+            return table;
         }
-    auto partLeft = [&](int c) { const TObj::CRect& b = table.HeaderParts[c]; return frame.X(b.left, (b.top + b.bottom) / 2.0); };
-    auto partRight = [&](int c) { const TObj::CRect& b = table.HeaderParts[c]; return frame.X(b.right, (b.top + b.bottom) / 2.0); };
+    }
+    auto partLeft = [&](int c) {
+        if (!table.HeaderFound)
+            return frame.X(options.KnownLeft[c], area.top);
+        const TObj::CRect& b = table.HeaderParts[c];
+        return frame.X(b.left, (b.top + b.bottom) / 2.0);
+    };
+    auto partRight = [&](int c) {
+        if (!table.HeaderFound)
+            return frame.X(options.KnownRight[c], area.top);
+        const TObj::CRect& b = table.HeaderParts[c];
+        return frame.X(b.right, (b.top + b.bottom) / 2.0);
+    };
     std::sort(order.begin(), order.end(), [&](int a, int b) { return partLeft(a) < partLeft(b); });
 
     // Where the table ends: the footer below the header, else the end of the area.
     double bodyBottom = frame.Y((area.left + area.right) / 2.0, area.bottom);
+    if (nextHeader < bodyBottom && frame.Y(areaMiddle, nextHeader) - 1 < bodyBottom) {
+        bodyBottom = frame.Y(areaMiddle, nextHeader) - 1;
+        table.EndedAtHeader = true;
+    }
     if (options.HasFooterBox && !options.FooterBox.IsRectEmpty()) {
         const TObj::CPoint p = options.FooterBox.CenterPoint();
         if (frame.Y(p.x, options.FooterBox.top) > headerBottom) {
             table.Footer = options.FooterBox;
+            table.EndedAtFooter = true;
+            table.EndedAtHeader = false;
             bodyBottom = std::min(bodyBottom, frame.Y(p.x, options.FooterBox.top));
         }
     }
@@ -264,6 +362,8 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             if (top > headerBottom && top < bodyBottom) {
                 bodyBottom = top;
                 table.Footer = m.Run.Box;
+                table.EndedAtFooter = true;
+                table.EndedAtHeader = false;
             }
         }
     }
@@ -302,6 +402,8 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         if (startsWithStopWord(text, options.StopWords)) {
             const TObj::CRect& first = page.Words[lines[l].front().Index].Box;
             table.Footer = first;
+            table.EndedAtFooter = false;
+            table.EndedAtHeader = false;
             lines.resize(l);
             break;
         }
@@ -319,6 +421,12 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             break;
         }
         const int d = order[k + 1];
+        if (!table.HeaderFound) {
+            // Known columns already split the gaps between them.
+            right[c] = partRight(c);
+            left[d] = partLeft(d);
+            continue;
+        }
         const double from = partRight(c), to = partLeft(d);
         double split = (from + to) / 2;
         bool ruled = false;
@@ -360,7 +468,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
             left[c] = std::max(left[c], static_cast<double>(col.Lower));
             right[c] = std::min(right[c], static_cast<double>(col.Upper));
         }
-        const double y = (table.Header.top + table.Header.bottom) / 2.0;
+        const double y = table.HeaderFound ? (table.Header.top + table.Header.bottom) / 2.0 : static_cast<double>(area.top);
         table.ColumnLeft[c] = static_cast<int>(std::lround(std::max<double>(left[c], frame.X(area.left, y)) - frame.Slope * y));
         table.ColumnRight[c] = static_cast<int>(std::lround(std::min<double>(right[c], frame.X(area.right, y)) - frame.Slope * y));
     }
@@ -383,7 +491,8 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         bool inColumns = false;
         std::vector<bool> has(columnCount, false);
         for (const CUprightWord& w : line) {
-            const int c = columnOf(w);
+            // A speck read as a mark ("." or "'") neither starts a row nor makes a line.
+            const int c = hasLetterOrDigit(page.Words[w.Index].Text) ? columnOf(w) : -1;
             if (c >= 0) has[c] = true, inColumns = true;
         }
         if (!inColumns)
@@ -443,6 +552,7 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
         if (column.CheckContent && !table.Rows.empty())
             quality *= 1 - std::clamp(column.MissingContentPenalty, 0.0, 1.0) * misfits / double(table.Rows.size());
     }
+    table.BodyQuality = table.HeaderQuality > 0 ? quality / table.HeaderQuality : 0;
     if (table.Rows.empty()) {
         table.Result = CFoundTable::NoRows;
         table.Box = table.Header;
@@ -457,6 +567,31 @@ CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& optio
     table.Quality = quality;
     table.Box = unite(unite(table.Header, table.Body), table.Footer);
     return table;
+}
+
+} // namespace
+
+std::vector<CFoundTable> FindTables(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area, int maxHeaders)
+{
+    const std::vector<CHeaderBand> bands =
+        headerBands(headerCandidates(page, options, options.HasHeaderArea ? (area & options.HeaderArea) : area), options);
+    std::vector<CFoundTable> tables;
+    if (bands.empty()) {
+        tables.push_back(readTable(page, options, area, {}, std::numeric_limits<double>::infinity()));
+        return tables;
+    }
+    for (size_t b = 0; b < bands.size() && static_cast<int>(b) < std::max(1, maxHeaders); b++) {
+        // A weak line of headings is no table beside a good one.
+        if (b > 0 && bands[b].Score < 0.5 * bands[0].Score)
+            break;
+        tables.push_back(readTable(page, options, area, bands[b].Parts, nextHeaderTop(bands, bands[b])));
+    }
+    return tables;
+}
+
+CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area)
+{
+    return FindTables(page, options, area, 1).front();
 }
 
 } // namespace MorvathStudio::Matching

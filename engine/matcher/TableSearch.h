@@ -22,6 +22,10 @@ struct CTableColumnSearch {
     int ContentType = 0;                   // TTableColumnContentType
     std::u16string Expression;             // for TCCT_RegularExpression: the whole cell must match
     double MissingContentPenalty = 0.3;    // the table loses it times the share of cells that do not fit
+    bool HasHeaderBox = false;             // the header part is an element found before, not keywords
+    TObj::CRect HeaderBox;
+    double HeaderBoxQuality = 1;
+    bool Multiline = false;                // a heading may go on to the line below ("Unit / Price")
 };
 
 enum class TRowMode {
@@ -48,6 +52,10 @@ struct CTableSearchOptions {
     std::vector<std::vector<int>> OrderRules;
     // When not empty: the columns found, left to right, must be exactly one of these sets.
     std::vector<std::vector<int>> FixedSets;
+    // Columns known without a header (the table's columns on the page before, or absolute
+    // bounds): when no header is found, the body is read from the top of the area in these
+    // columns (dots; -1 for a column not known). Empty: no header, no table.
+    std::vector<int> KnownLeft, KnownRight;
 };
 
 struct CTableCell {
@@ -66,7 +74,10 @@ struct CTableRow {
 struct CFoundTable {
     enum TResult { Found, NoHeader, NoRows };
     TResult Result = NoHeader;
-    double Quality = 0;
+    double Quality = 0;                    // HeaderQuality x BodyQuality
+    double HeaderQuality = 0;              // the header parts' mean quality, less the missing columns' penalties
+    double BodyQuality = 0;                // what the content checks left
+    bool HeaderFound = false;              // false: read in the known columns
     TObj::CRect Box;                       // header, body and footer line together
     TObj::CRect Header;
     std::vector<TObj::CRect> HeaderParts;  // per column; empty when its keywords were not found
@@ -75,10 +86,16 @@ struct CFoundTable {
     std::vector<int> RowSeparators;        // y between neighbouring rows at the body's left
     std::vector<CTableRow> Rows;
     TObj::CRect Footer;                    // empty when the table ended otherwise
+    bool EndedAtFooter = false;            // at the footer's keywords or element, not a stop word
+    bool EndedAtHeader = false;            // at another header line below: another table follows
     double SkewSlope = 0;                  // dy per dx of the header line
 };
 
-// Searches the table in `area` of `page`.
+// Searches the table in `area` of `page` under its best header line.
 CFoundTable FindTable(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area);
+// The tables under the best `maxHeaders` header lines (those scoring at least half the best),
+// best first; a table's rows end at the next header line like its own below it. Without any
+// header line, the one result is read in the known columns (or is NoHeader).
+std::vector<CFoundTable> FindTables(const CPageContent& page, const CTableSearchOptions& options, const TObj::CRect& area, int maxHeaders);
 
 } // namespace MorvathStudio::Matching

@@ -44,6 +44,7 @@ void CBatchPages::Append(CPageRecord* page)
     if (page->SourceDocument >= NextDocumentId)
         NextDocumentId = page->SourceDocument + 1;
     m_spansValid = false;
+    m_matchedValid = false;
 }
 
 void CBatchPages::Clear()
@@ -52,6 +53,7 @@ void CBatchPages::Clear()
     m_byId.clear();
     Deleted.DeleteAll();
     m_spansValid = false;
+    m_matchedValid = false;
     OrderChanged = false;
 }
 
@@ -215,6 +217,37 @@ int CBatchPages::GetReferencePageType(const CPageRecord* page) const
     return span.FirstPage == page->Number ? 1 : 2;
 }
 
+CDocumentSpan CBatchPages::GetMatchedDocument(const CPageRecord* page, int* place) const
+{
+    if (place)
+        *place = -1;
+    if (!page || page->Number < 1 || page->Number > m_pages.Size() || m_pages[page->Number - 1] != page)
+        return {};
+    if (!m_matchedValid) {
+        m_matched.assign(static_cast<size_t>(m_pages.Size()), CDocumentSpan());
+        int documents = 0;
+        for (int i = 0; i < m_pages.Size();) {
+            const CPageRecord* first = m_pages[i];
+            if (!first->HasFlag(PF_MatchedFirst) && !first->HasFlag(PF_MatchedNext)) {
+                i++;
+                continue;
+            }
+            int last = i;
+            while (last + 1 < m_pages.Size() && m_pages[last + 1]->HasFlag(PF_MatchedNext) && !m_pages[last + 1]->HasFlag(PF_MatchedFirst))
+                last++;
+            documents++;
+            for (int k = i; k <= last; k++)
+                m_matched[k] = {documents, first->Number, m_pages[last]->Number};
+            i = last + 1;
+        }
+        m_matchedValid = true;
+    }
+    const CDocumentSpan& span = m_matched[page->Number - 1];
+    if (place && span.Id != -1)
+        *place = page->Number - span.FirstPage + 1;
+    return span;
+}
+
 void CBatchPages::renumber()
 {
     for (int i = 0; i < m_pages.Size(); i++) {
@@ -224,6 +257,7 @@ void CBatchPages::renumber()
         }
     }
     m_spansValid = false;
+    m_matchedValid = false;
 }
 
 void CBatchPages::normalizeDocuments()

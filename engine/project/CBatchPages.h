@@ -4,6 +4,7 @@
 // always one run of consecutive pages: every operation restores both.
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "CPageRecord.h"
 
@@ -54,6 +55,13 @@ public:
     // 1 for the first page of its reference document, 2 for the others, -1 without one.
     int GetReferencePageType(const CPageRecord* page) const;
 
+    // The document matching found the page in (numbered 1, 2, … in page order), and the page's
+    // 1-based place in it (-1 without one). A run of pages marked by matching is one document
+    // from its first page; a page whose page before lost its marks starts one.
+    CDocumentSpan GetMatchedDocument(const CPageRecord* page, int* place = nullptr) const;
+    // Matching marks changed: documents are found again when next asked for.
+    void InvalidateMatchedDocuments() { m_matchedValid = false; }
+
     // Ids and document numbers to hand out next; saved with the project.
     int64_t NextPageId = 1;
     int NextDocumentId = 1;
@@ -71,6 +79,9 @@ private:
     std::unordered_map<int64_t, CPageRecord*> m_byId;
     mutable std::unordered_map<int, std::pair<int, int>> m_documentSpans;
     mutable bool m_spansValid = false;
+    // Per page (by index): matched document number, its first and last page number.
+    mutable std::vector<CDocumentSpan> m_matched;
+    mutable bool m_matchedValid = false;
 
     void renumber();
     // Splits documents that are no longer one run of consecutive pages and drops marks that

@@ -464,6 +464,11 @@ bool CEngineBatch::dropPageData(CPageRecord* page, unsigned kinds)
     if (!(page->DataKinds & kinds))
         return false;
     RemovePageData(page, kinds);
+    if (kinds & PDK_MatchingResult) {
+        // Without its matched layout a page is in no matched document.
+        page->SetFlag(PF_MatchedAll, false);
+        m_project->Content().Pages.InvalidateMatchedDocuments();
+    }
     // Deleted data takes unsaved edits of it along.
     const auto opened = m_openedPages.find(page);
     if (opened != m_openedPages.end())
@@ -791,9 +796,15 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
                 box.Rects.Add(b.Box);
                 box.Extras.Properties = b.Properties;
                 box.Extras.SearchArea = b.SearchArea;
+                box.Extras.Table = b.Table;
                 (b.Block ? blocks : elements).push_back(std::move(box));
             }
             dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);
+            item->SetFlag(PF_MatchedFirst, result.Document >= 0 && result.FirstOfDocument);
+            item->SetFlag(PF_MatchedNext, result.Document >= 0 && !result.FirstOfDocument);
+            item->SetFlag(PF_MatchedHeader, result.Document >= 0 && result.HeaderFound);
+            item->SetFlag(PF_MatchedFooter, result.Document >= 0 && result.FooterFound);
+            m_project->Content().Pages.InvalidateMatchedDocuments();
             SetPageData(item, PDK_MatchingResult, CPageLayout::Compose(blocks, elements));
             SetPageData(item, PDK_MatchingResultData, result.Hypotheses);
             item->ResultObjects.DeleteAll();

@@ -51,6 +51,28 @@ int CEnginePageItem::GetReferenceDocumentIndex() const
     return document.Document == -1 ? -1 : Number - document.FirstPage + 1;
 }
 
+CPageDocument CEnginePageItem::GetMatchedDocument() const
+{
+    if (!m_batch)
+        return {};
+    const CDocumentSpan span = m_batch->Project()->Content().Pages.GetMatchedDocument(this);
+    return {span.Id, span.FirstPage, span.LastPage};
+}
+
+int CEnginePageItem::GetMatchedDocumentIndex() const
+{
+    int place = -1;
+    if (m_batch)
+        m_batch->Project()->Content().Pages.GetMatchedDocument(this, &place);
+    return place;
+}
+
+int CEnginePageItem::GetMatchedPageType() const
+{
+    const int place = GetMatchedDocumentIndex();
+    return place == -1 ? -1 : (place == 1 ? 1 : 2);
+}
+
 const std::pair<int, int>& CEnginePageItem::areaCounts() const
 {
     if (m_areaCounts.first < 0) {

@@ -24,16 +24,16 @@ public:
     int GetSourceDocument() const override { return SourceDocument; }
     TObj::CUnicodeString GetSourcePath() const override { return SourcePath; }
     int GetSourcePageNumber() const override { return SourcePage; }
-    // Matching writes no documents of its own yet: a page is never in a matched document.
-    int GetMatchedPageType() const override { return -1; }
-    bool IsMatchedHeaderPage() const override { return false; }
-    bool IsMatchedFooterPage() const override { return false; }
+    // 1 for the first page of its matched document, 2 for the others, -1 without one.
+    int GetMatchedPageType() const override;
+    bool IsMatchedHeaderPage() const override { return HasFlag(PF_MatchedHeader); }
+    bool IsMatchedFooterPage() const override { return HasFlag(PF_MatchedFooter); }
     int GetReferencePageType() const override;
     bool IsReferenceHeaderPage() const override { return HasFlag(PF_Header); }
     bool IsReferenceFooterPage() const override { return HasFlag(PF_Footer); }
-    CPageDocument GetMatchedDocument() const override { return {}; }
+    CPageDocument GetMatchedDocument() const override;
     CPageDocument GetReferenceDocument() const override;
-    int GetMatchedDocumentIndex() const override { return -1; }
+    int GetMatchedDocumentIndex() const override;
     int GetReferenceDocumentIndex() const override;
     // Boxes of the matched layout with no box of the same object and instances in the
     // reference layout, and the reverse; 0 unless the page has both layouts.

@@ -1,7 +1,9 @@
 #include "CPageLayout.h"
 
+#include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
 #include "RectArchive.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"
@@ -32,6 +34,9 @@ void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const T
     for (const CBoxProperty& p : extras.Properties)
         archive << p.Name << p.Value;
     WriteRects(archive, extras.SearchArea);
+    archive << bool(extras.Table);
+    if (extras.Table)
+        WriteTableLayout(archive, *extras.Table);
 }
 
 void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const Image::IRegion* region,
@@ -60,6 +65,54 @@ CSearchAreaLayoutBox::CSearchAreaLayoutBox(CPageLayout* layout, ITemplateObject*
     : CLayoutBox(layout, object, std::move(region), instances, notPresent, extras), m_searchArea(newRegion())
 {
     m_searchArea->SetRects(extras.SearchArea);
+}
+
+CTableLayoutBox::CTableLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+    const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras)
+    : CSearchAreaLayoutBox(layout, object, std::move(region), instances, notPresent, extras),
+      m_parts(MakeTableElementParts(object, extras.Table, GetSearchArea()))
+{
+}
+
+CTableBlockLayoutBox::CTableBlockLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+    const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras)
+    : CLayoutBox(layout, object, std::move(region), instances, notPresent, extras), m_parts(object, extras.Table)
+{
+}
+
+void CTableBlockLayoutBox::AddVerticalSplitter(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::DeleteVerticalSplitter(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::AddHorizontalSplitter(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::DeleteHorizontalSplitter(int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::PlaceColumn(TObj::IObject*, int, int)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::UnplaceColumn(TObj::IObject*)
+{
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CTableBlockLayoutBox::Move(const TObj::CSize&)
+{
+    TOBJ_INTERNAL_ERROR();
 }
 
 void CSearchAreaLayoutBox::SetSearchArea(const Image::IRegion* area)
@@ -176,7 +229,7 @@ std::vector<uint8_t> CPageLayout::Compose(const std::vector<CFoundBox>& blocks, 
     TObj::CMemoryFile memory;
     {
         TObj::CArchive archive(memory, TObj::CArchive::Store);
-        archive.SerializeVersion(2);
+        archive.SerializeVersion(3);
         for (const auto* list : {&blocks, &elements}) {
             archive.WriteSmallValue(static_cast<int>(list->size()));
             for (const CFoundBox& box : *list)
@@ -192,7 +245,7 @@ std::vector<uint8_t> CPageLayout::Save() const
     TObj::CMemoryFile memory;
     {
         TObj::CArchive archive(memory, TObj::CArchive::Store);
-        archive.SerializeVersion(2);
+        archive.SerializeVersion(3);
         for (int list = 0; list < 2; list++) {
             const CLayoutBoxes& boxes = list == 0 ? *m_blocks : *m_elements;
             int unresolved = 0;
@@ -223,7 +276,7 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
         return;
     TObj::CMemoryFile memory(data.data(), static_cast<int64_t>(data.size()), u"page layout");
     TObj::CArchive archive(memory, TObj::CArchive::Load);
-    const int version = archive.SerializeVersion(2);
+    const int version = archive.SerializeVersion(3);
     for (int list = 0; list < 2; list++) {
         const int count = archive.ReadSmallValue();
         archive.CheckCount(count, 4);
@@ -251,13 +304,25 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
                 }
                 extras.SearchArea = ReadRects(archive);
             }
+            bool table = false;
+            if (version >= 3)
+                archive >> table;
+            if (table)
+                extras.Table = std::make_shared<const CTableBoxLayout>(ReadTableLayout(archive));
             TObj::CPtr<Image::IRegion> region = newRegion();
             region->SetRects(rects);
             if (ITemplateObject* object = resolve ? resolve(path) : nullptr) {
                 CLayoutBoxes& boxes = list == 0 ? *m_blocks : *m_elements;
-                boxes.Boxes().Add(extras.SearchArea.IsEmpty()
-                        ? TObj::CPtr<CLayoutBox>(new CLayoutBox(this, object, region, instances, notPresent, extras))
-                        : TObj::CPtr<CLayoutBox>(new CSearchAreaLayoutBox(this, object, region, instances, notPresent, extras)));
+                // A found table element shows its parts, the table block filled from it its grid;
+                // copied into a reference layout either is a plain box.
+                if (extras.Table && !m_editable && object->GetType() == TOT_Element)
+                    boxes.Boxes().Add(TObj::CPtr<CLayoutBox>(new CTableLayoutBox(this, object, region, instances, notPresent, extras)));
+                else if (extras.Table && !m_editable && dynamic_cast<ITableBlock*>(object))
+                    boxes.Boxes().Add(TObj::CPtr<CLayoutBox>(new CTableBlockLayoutBox(this, object, region, instances, notPresent, extras)));
+                else
+                    boxes.Boxes().Add(extras.SearchArea.IsEmpty()
+                            ? TObj::CPtr<CLayoutBox>(new CLayoutBox(this, object, region, instances, notPresent, extras))
+                            : TObj::CPtr<CLayoutBox>(new CSearchAreaLayoutBox(this, object, region, instances, notPresent, extras)));
             } else {
                 TObj::CMemoryFile kept;
                 {

@@ -4,12 +4,15 @@
 // box names its template object by the object's path of names from the root; boxes whose object
 // is gone stay in the data but are not shown.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Image/IRegion.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ITemplateObject.h"
+#include "MorvathStudio/TableBoxLayout.h"
+#include "TableBoxes.h"
 #include "teppaobj/CArchive.h"
 
 namespace MorvathStudio {
@@ -21,7 +24,10 @@ class CPageLayout;
 struct CBoxExtras {
     TObj::CArray<CBoxProperty> Properties;
     TObj::CArray<TObj::CRect> SearchArea;
-    bool IsEmpty() const { return Properties.IsEmpty() && SearchArea.IsEmpty(); }
+    // A table element's parts on the page (image pixels); a matched layout shows its box as the
+    // table's header, body with cells, and footer.
+    std::shared_ptr<const CTableBoxLayout> Table;
+    bool IsEmpty() const { return Properties.IsEmpty() && SearchArea.IsEmpty() && !Table; }
 };
 
 class CLayoutBox : public IBox, public IInstantiatedBox {
@@ -74,6 +80,45 @@ public:
 
 private:
     TObj::CPtr<Image::IRegion> m_searchArea;
+};
+
+// The box of a table element in a matched layout: the table's header with its parts, its body
+// with columns, row separators and cells, and its footer as the further part.
+class CTableLayoutBox : public CSearchAreaLayoutBox, public ITableElementBox {
+public:
+    CTableLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+        const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras);
+
+    ITableBodyBox* GetBodyBox() const override { return m_parts.Body; }
+    IBox* GetExtraPartBox() const override { return m_parts.Footer; }
+    ITableHeaderBox* GetHeaderBox() const override { return m_parts.Header; }
+
+private:
+    CTableElementParts m_parts;
+};
+
+// The box of a table block filled from a table element in a matched layout: its columns, row
+// separators and cells; found boxes are not edited, so the splitter and column edits refuse.
+class CTableBlockLayoutBox : public CLayoutBox, public ITableBlockBox, public ITableBodyBox {
+public:
+    CTableBlockLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
+        const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras);
+
+    void GetColumns(TObj::CArray<CTableBoxColumn>& columns) const override { m_parts.GetColumns(columns); }
+    void GetRowSeparators(TObj::CArray<int>& separators) const override { m_parts.GetRowSeparators(separators); }
+    IBox* GetCellBox(const TObj::CPoint& point) const override { return m_parts.GetCellBox(point); }
+    // Every column is placed where it was found: no free parts, no splitters between them.
+    void GetVerticalSplitters(TObj::CArray<int>& splitters) const override { splitters.DeleteAll(); }
+    void AddVerticalSplitter(int) override;
+    void DeleteVerticalSplitter(int) override;
+    void AddHorizontalSplitter(int) override;
+    void DeleteHorizontalSplitter(int) override;
+    void PlaceColumn(TObj::IObject*, int, int) override;
+    void UnplaceColumn(TObj::IObject*) override;
+    void Move(const TObj::CSize&) override;
+
+private:
+    CTableBoxParts m_parts;
 };
 
 class CLayoutBoxes : public IBoxes, public ITemplateObjectBoxes {

@@ -21,7 +21,14 @@ inline constexpr unsigned PageDataKindLast = PDK_TrainingData;
 enum TPageFlags : unsigned {
     PF_Header = 0x1,    // the first page of its reference document is a header page
     PF_Footer = 0x2,    // the last page of its reference document is a footer page
-    PF_Training = 0x4   // used for training (the batch's check box)
+    PF_Training = 0x4,  // used for training (the batch's check box)
+    // Matching found the page in a document: as its first page, or after the page before; and
+    // the layout's header or footer element on it.
+    PF_MatchedFirst = 0x8,
+    PF_MatchedNext = 0x10,
+    PF_MatchedHeader = 0x20,
+    PF_MatchedFooter = 0x40,
+    PF_MatchedAll = PF_MatchedFirst | PF_MatchedNext | PF_MatchedHeader | PF_MatchedFooter
 };
 
 class CPageRecord : public virtual TObj::IObject {

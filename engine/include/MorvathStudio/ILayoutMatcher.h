@@ -4,10 +4,12 @@
 // what to match, and gets back, per page, the boxes of the matched layout and the hypotheses
 // as page data. Boxes are in image pixels of their page.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "FormLayout/PageAnalysis.h"
 #include "MorvathStudio/IBox.h"
+#include "MorvathStudio/TableBoxLayout.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CRect.h"
 #include "teppaobj/IObject.h"
@@ -39,6 +41,7 @@ struct CMatchedLayoutBox {
     TObj::CArray<CBoxProperty> Properties;
     TObj::CArray<TObj::CRect> SearchArea; // image pixels; empty when none is kept
     bool Block = false;
+    std::shared_ptr<const CTableBoxLayout> Table; // a table element's parts, image pixels
 };
 
 struct CMatchedPage {
@@ -46,6 +49,13 @@ struct CMatchedPage {
     std::vector<CMatchedLayoutBox> Boxes;
     std::vector<uint8_t> Hypotheses;     // the document's hypotheses, for LoadHypotheses
     TObj::CPtr<ITemplateObject> Alternative; // the alternative matched; null for one element
+    // The document the page was found in: its index among the documents found in the pages
+    // given (-1 when one element was matched), whether the page is its first, and whether the
+    // best path found the layout's header or footer element on the page.
+    int Document = -1;
+    bool FirstOfDocument = false;
+    bool HeaderFound = false;
+    bool FooterFound = false;
 };
 
 class ILayoutMatcher : public virtual TObj::IObject {
@@ -54,7 +64,9 @@ public:
     // and no turning or straightening, so that every box stays in the frame of the stored image.
     virtual FormLayout::CPageAnalysisRequest AnalysisRequest(ITemplate* layout) const = 0;
     // Matches alternative `alternative` (-1: the best of those switched on), or `element` alone
-    // when it is given, on the pages of one document. Messages and progress go to `progress`;
+    // when it is given, on pages handed over together (one source document). A whole layout cuts
+    // them into documents by its header and footer elements within its page limits, and matches
+    // the pages of each document together. Messages and progress go to `progress`;
     // a cancel there raises the silent user exception.
     virtual void Match(const std::vector<CMatchPage>& pages, ITemplate* layout, int alternative, IElement* element,
         const FormLayout::IPageAnalysisParams* params, IProgressCallback* progress, std::vector<CMatchedPage>& results) = 0;

@@ -8,6 +8,8 @@
 #include "Image/IImageServices.h"
 #include "Image/IRegion.h"
 #include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
@@ -298,4 +300,73 @@ TEST(PageLayoutData, LayoutsStoredBeforeValuesAndAreasStillRead)
     again->Load(editable->Save(), resolve);
     EXPECT_EQ(dynamic_cast<IBoxWithSearchArea*>(again->GetElementBoxes()->GetAt(0))->GetSearchArea()->GetBoundingRect(), TObj::CRect(0, 0, 300, 60));
     EXPECT_EQ((*again->GetElementBoxes()->GetAt(0)->GetExtraProperties())[0].Value, u"12.50");
+}
+
+TEST(PageLayoutData, AMatchedTableKeepsItsPartsAndCells)
+{
+    CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* element = root->CreateSubElement(ET_Table, false, u"Items", -1);
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    for (int c = 0; c < 2; c++)
+        dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    dynamic_cast<ITableElement*>(element)->SetTableBlock(block);
+    const auto resolve = [&](const TObj::CUnicodeString& path) { return CPageLayout::FindObject(dynamic_cast<ITemplateObject*>(layout.Ptr()), path); };
+
+    // Two columns, three rows, a header of two parts, a footer.
+    auto table = std::make_shared<CTableBoxLayout>();
+    table->Body = TObj::CRect(100, 200, 900, 500);
+    table->Columns = {{0, 100, 600}, {1, 600, 900}};
+    table->RowSeparators = {300, 400};
+    table->Header = TObj::CRect(100, 150, 900, 190);
+    table->HeaderParts = {TObj::CRect(110, 150, 300, 190), TObj::CRect(700, 150, 890, 190)};
+    table->Footer = TObj::CRect(500, 520, 900, 560);
+    CPageLayout::CFoundBox found;
+    found.Object = dynamic_cast<ITemplateObject*>(element);
+    found.Rects.Add(TObj::CRect(100, 150, 900, 560));
+    found.Extras.SearchArea.Add(TObj::CRect(0, 0, 1000, 1000));
+    found.Extras.Table = table;
+    // The table block filled from the element shows the same grid.
+    CPageLayout::CFoundBox filled = found;
+    filled.Object = dynamic_cast<ITemplateObject*>(block);
+    filled.Extras.SearchArea.DeleteAll();
+    CPtr<CPageLayout> matched(new CPageLayout(false));
+    matched->Load(CPageLayout::Compose({filled}, {found}), resolve);
+
+    auto* blockBox = dynamic_cast<ITableBodyBox*>(matched->GetBlockBoxes()->GetAt(0));
+    ASSERT_TRUE(blockBox && dynamic_cast<ITableBlockBox*>(blockBox));
+    TObj::CArray<CTableBoxColumn> blockColumns;
+    blockBox->GetColumns(blockColumns);
+    ASSERT_EQ(blockColumns.Size(), 2);
+    EXPECT_EQ(dynamic_cast<ITemplateObject*>(blockColumns[0].Column.Ptr()), dynamic_cast<ITemplateObject*>(block)->GetItems()->GetItem(0));
+    EXPECT_EQ(blockBox->GetCellBox(TObj::CPoint(601, 399))->GetRegion()->GetBoundingRect(), TObj::CRect(600, 300, 900, 400));
+    EXPECT_THROW(dynamic_cast<ITableBlockBox*>(blockBox)->AddVerticalSplitter(700), TObj::CInternalException);
+
+    auto* box = dynamic_cast<ITableElementBox*>(matched->GetElementBoxes()->GetAt(0));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->GetBodyBox() && box->GetHeaderBox() && box->GetExtraPartBox());
+    EXPECT_EQ(box->GetHeaderBox()->GetPartBoxes()->GetSize(), 2);
+    EXPECT_EQ(box->GetExtraPartBox()->GetRegion()->GetBoundingRect(), table->Footer);
+    TObj::CArray<CTableBoxColumn> columns;
+    box->GetBodyBox()->GetColumns(columns);
+    ASSERT_EQ(columns.Size(), 2);
+    EXPECT_EQ(dynamic_cast<ITemplateObject*>(columns[1].Column.Ptr()), dynamic_cast<ITemplateObject*>(block)->GetItems()->GetItem(1));
+    // The probes of the studio: under each separator and at the bottom, column by column.
+    const TObj::CRect expected[] = {{100, 200, 600, 300}, {100, 300, 600, 400}, {100, 400, 600, 500}, {600, 200, 900, 300}};
+    const TObj::CPoint probes[] = {{101, 299}, {101, 399}, {101, 499}, {601, 299}};
+    for (int i = 0; i < 4; i++) {
+        IBox* cell = box->GetBodyBox()->GetCellBox(probes[i]);
+        ASSERT_TRUE(dynamic_cast<ICellBox*>(cell)) << i;
+        EXPECT_EQ(cell->GetRegion()->GetBoundingRect(), expected[i]) << i;
+        EXPECT_EQ(cell->GetTemplateObject(), found.Object);
+    }
+    EXPECT_EQ(box->GetBodyBox()->GetCellBox(TObj::CPoint(950, 250)), nullptr);
+    EXPECT_EQ(dynamic_cast<IBoxWithSearchArea*>(box->GetBodyBox())->GetSearchArea()->GetBoundingRect(), TObj::CRect(0, 0, 1000, 1000));
+
+    // Copied into a reference layout, a table is a plain box; separators out of order are damage.
+    CPtr<CPageLayout> editable(new CPageLayout(true));
+    editable->Load(matched->Save(), resolve);
+    EXPECT_EQ(dynamic_cast<ITableElementBox*>(editable->GetElementBoxes()->GetAt(0)), nullptr);
+    table->RowSeparators = {400, 300};
+    EXPECT_THROW(matched->Load(CPageLayout::Compose({}, {found}), resolve), TObj::CBadArchiveException);
 }

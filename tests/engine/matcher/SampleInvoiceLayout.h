@@ -7,9 +7,11 @@
 #include <string>
 
 #include "CPageContent.h"
+#include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IGraphicElements.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
@@ -71,6 +73,30 @@ inline std::map<std::string, IElement*> BuildSampleInvoiceLayout(ITemplate* layo
     dynamic_cast<IBarcodeElement*>(code)->SetBarcodeType(0x20);
     fields["CODE-128"] = code;
     return fields;
+}
+
+// Appends the invoice's items table: columns Description, Quantity, Unit Price and Amount found
+// by their headings, ending at "Total due" (or "Continued" at the foot of a page), a row per
+// amount.
+inline ITableElement* AddItemsTable(ITemplate* layout)
+{
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    auto* table = dynamic_cast<ITableElement*>(root->CreateSubElement(ET_Table, false, u"Items", -1));
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    const char16_t* keywords[] = {u"Description", u"Quantity", u"Unit Price", u"Amount"};
+    for (int c = 0; c < 4; c++)
+        dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    table->SetTableBlock(block);
+    table->SetSearchHeader(true);
+    for (int c = 0; c < 4; c++)
+        (*table->GetColumnParameters())[c]->SetHeaderKeywords({TObj::CUnicodeString(keywords[c])});
+    table->SetSearchFooter(true);
+    table->SetIsFooterElement(false);
+    table->SetFooterKeywords({TObj::CUnicodeString(u"Total due")});
+    table->SetStopWords({TObj::CUnicodeString(u"Continued")});
+    table->SetDetectRowsByColumns(true);
+    table->SetRowDetectionColumns({(*table->GetColumnParameters())[3]});
+    return table;
 }
 
 // What a perfect analysis would give, but with one letter swapped for its look-alike in every

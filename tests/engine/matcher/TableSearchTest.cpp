@@ -12,6 +12,7 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include "engine/matcher/MatcherTestPages.h"
 #include "engine/matcher/SampleInvoiceLayout.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,17 @@ std::string utf8(const std::u16string& text)
     return TObj::CUnicodeString(text).ToUtf8();
 }
 
+// Two columns, "Item" and "Price", rows by the price.
+CTableSearchOptions itemAndPrice()
+{
+    CTableSearchOptions o;
+    o.Columns.resize(2);
+    o.Columns[0].Keywords = {u"Item"};
+    o.Columns[1].Keywords = {u"Price"};
+    o.MasterColumns = {1};
+    return o;
+}
+
 } // namespace
 
 TEST(TableSearch, InvoiceRowsAndCellsMatchWhatWasPrinted)
@@ -139,11 +151,7 @@ TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
     word(u"green", 100, 260);
     word(u"Pears", 100, 340), word(u"3.00", 1000, 340);
     page.BuildLines();
-    CTableSearchOptions o;
-    o.Columns.resize(2);
-    o.Columns[0].Keywords = {u"Item"};
-    o.Columns[1].Keywords = {u"Price"};
-    o.MasterColumns = {1};
+    CTableSearchOptions o = itemAndPrice();
     struct CCase { TRowMode Mode; bool Bottom; std::vector<std::u16string> FirstColumn; };
     const CCase cases[] = {
         {TRowMode::ByMasterColumn, false, {u"Apples green", u"Pears"}},
@@ -187,7 +195,10 @@ TEST(TableSearch, MissingHeaderOrRowsGiveAClearResult)
 
     // A column whose keywords are not printed costs its penalty; the others are read.
     CTableSearchOptions extra = invoiceTable();
-    extra.Columns.push_back({{u"Discount"}, true, 0.4});
+    CTableColumnSearch discount;
+    discount.Keywords = {u"Discount"};
+    discount.MissingKeywordPenalty = 0.4;
+    extra.Columns.push_back(discount);
     const CFoundTable partial = FindTable(content, extra, content.Page);
     ASSERT_EQ(partial.Result, CFoundTable::Found);
     EXPECT_EQ(partial.Rows.size(), 4u);
@@ -388,5 +399,63 @@ TEST(TableSearch, TablesOfAnalysedScansKeepTheirRows)
             }
         // A digit misread by recognition is no fault of the table; a cell from a wrong column or row is.
         EXPECT_GE(close, 4 * t.Rows - 1) << misread;
+    }
+}
+
+TEST(TableSearch, StopWordsAreReadAsFuzzilyAsKeywords)
+{
+    // "Continued" ends the table also when recognition misread a letter, but not inside a
+    // longer word; a short stop word must be exact.
+    struct CCase { const char16_t* Line; const char16_t* StopWord; size_t Rows; };
+    const CCase cases[] = {
+        {u"Continued on the next page", u"Continued", 1},
+        {u"Contlnued on the next page", u"Continued", 1},
+        {u"Contiued on the next page", u"Continued", 1},
+        {u"Continental breakfast", u"Continued", 2},
+        {u"Sum 3.00", u"Sub", 2},
+        {u"Subtotal 3.00", u"Sub", 1},
+    };
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(utf8(t.Line));
+        CPageContent page = MatcherTest::EmptyPage();
+        MatcherTest::AddLine(page, 100, 100, u"Item");
+        MatcherTest::AddLine(page, 1000, 100, u"Price");
+        MatcherTest::AddLine(page, 100, 200, u"Apples");
+        MatcherTest::AddLine(page, 1000, 200, u"2.00");
+        MatcherTest::AddLine(page, 100, 300, t.Line);
+        MatcherTest::AddLine(page, 1000, 300, u"1.00");
+        page.BuildLines();
+        CTableSearchOptions o = itemAndPrice();
+        o.StopWords = {t.StopWord};
+        EXPECT_EQ(FindTable(page, o, page.Page).Rows.size(), t.Rows);
+    }
+}
+
+TEST(TableSearch, AHeadingOnTwoLinesIsFoundWhenTheColumnAllowsIt)
+{
+    // "Unit" above "Price": one heading over two lines.
+    CPageContent page = MatcherTest::EmptyPage();
+    MatcherTest::AddLine(page, 100, 100, u"Item");
+    MatcherTest::AddLine(page, 1000, 100, u"Unit");
+    MatcherTest::AddLine(page, 1000, 150, u"Price");
+    MatcherTest::AddLine(page, 100, 250, u"Apples");
+    MatcherTest::AddLine(page, 1000, 250, u"2.00");
+    MatcherTest::AddLine(page, 100, 330, u"Pears");
+    MatcherTest::AddLine(page, 1000, 330, u"3.00");
+    page.BuildLines();
+    for (bool multiline : {false, true}) {
+        SCOPED_TRACE(multiline);
+        CTableSearchOptions o;
+        o.Columns.resize(2);
+        o.Columns[0].Keywords = {u"Item"};
+        o.Columns[1].Keywords = {u"Unit Price"};
+        o.Columns[1].Multiline = multiline;
+        o.MasterColumns = {0};
+        const CFoundTable table = FindTable(page, o, page.Page);
+        ASSERT_EQ(table.Result, CFoundTable::Found);
+        EXPECT_EQ(table.HeaderParts[1].IsRectEmpty(), !multiline);
+        // Read line by line, the heading's second line is a row and the prices have no column.
+        ASSERT_EQ(table.Rows.size(), multiline ? 2u : 3u);
+        EXPECT_EQ(utf8(table.Rows.back().Cells[1].Text), multiline ? "3.00" : "");
     }
 }

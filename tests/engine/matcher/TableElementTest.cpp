@@ -1,0 +1,387 @@
+// A table element over the pages of a document: invoices of 3 to 40 items on one and two pages
+// through the real page analysis, with rows, cells and the table's parts as the studio probes
+// them; headers by element, optional or missing on a page that goes on with the table; and what
+// a table without rows or without any column found gives.
+#include "CLayoutMatcher.h"
+#include "FormLayout/PageAnalysis.h"
+#include "Image/IRegion.h"
+#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/ITableElement.h"
+#include "MorvathStudio/ITextElements.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "TableBoxes.h"
+#include "TextSearch.h"
+#include "teppaobj/ObjectFactory.h"
+
+#include "engine/matcher/MatcherTestPages.h"
+#include "engine/matcher/SampleInvoiceLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace MorvathStudio;
+using namespace MorvathStudio::Matching;
+
+namespace {
+
+class CReport : public IMatchReport {
+public:
+    std::vector<std::string> Messages;
+    void Message(const std::u16string& text) override { Messages.push_back(TObj::CUnicodeString(text).ToUtf8()); }
+    bool Continue() override { return true; }
+    bool Said(const char* key) const
+    {
+        return std::any_of(Messages.begin(), Messages.end(), [&](const std::string& m) { return m.find(key) != std::string::npos; });
+    }
+};
+
+std::string utf8(const TObj::CUnicodeString& text)
+{
+    return text.ToUtf8();
+}
+
+// A layout with one table element of four columns: Description, Quantity, Unit Price, Amount,
+// ending at "Total due", rows by the amount column.
+struct CTableLayout {
+    TObj::CPtr<ITemplate> Layout = TObj::CreateObject<ITemplate>(ON_Template);
+    ICompoundElement* Root = dynamic_cast<ICompoundElement*>(Layout->GetAlternative(0));
+    IElement* Element = nullptr;
+    ITableElement* Table = nullptr;
+
+    explicit CTableLayout(std::vector<std::u16string> keywords = {u"Description", u"Quantity", u"Unit Price", u"Amount"})
+    {
+        Element = Root->CreateSubElement(ET_Table, false, u"Items", -1);
+        Table = dynamic_cast<ITableElement*>(Element);
+        auto* block = dynamic_cast<IBlocks*>(Layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+        for (size_t c = 0; c < keywords.size(); c++)
+            dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+        Table->SetTableBlock(block);
+        Table->SetSearchHeader(true);
+        for (size_t c = 0; c < keywords.size(); c++)
+            Column(c)->SetHeaderKeywords({TObj::CUnicodeString(keywords[c])});
+        Table->SetSearchFooter(true);
+        Table->SetIsFooterElement(false);
+        Table->SetFooterKeywords({TObj::CUnicodeString(u"Total due")});
+        Table->SetStopWords({TObj::CUnicodeString(u"Continued")});
+        Table->SetDetectRowsByColumns(true);
+        Table->SetRowDetectionColumns({Column(keywords.size() - 1)});
+    }
+    ITableElementColumn* Column(size_t c) const { return (*Table->GetColumnParameters())[static_cast<int>(c)]; }
+
+    CMatchResult Match(const std::vector<const CPageContent*>& pages, CReport& report) const
+    {
+        CLayoutMatcher matcher(Layout, pages, &report);
+        return matcher.MatchAlternative(0);
+    }
+    std::vector<CMatchedBox> Boxes(const CMatchResult& result) const
+    {
+        std::vector<CMatchedBox> boxes;
+        for (const CMatchedBox& b : result.Boxes)
+            if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(Element))
+                boxes.push_back(b);
+        return boxes;
+    }
+};
+
+std::u16string property(const CMatchedBox& box, const char16_t* name)
+{
+    for (const CBoxProperty& p : box.Properties)
+        if (p.Name.Str() == name)
+            return p.Value.Str();
+    return {};
+}
+
+// The cells as the studio probes them: per column, one under each row separator and one at the
+// bottom of the body.
+std::vector<std::vector<IBox*>> probeCells(ITableBodyBox* body, const TObj::CRect& bodyBox)
+{
+    TObj::CArray<CTableBoxColumn> columns;
+    TObj::CArray<int> separators;
+    body->GetColumns(columns);
+    body->GetRowSeparators(separators);
+    std::vector<std::vector<IBox*>> cells;
+    for (const CTableBoxColumn& c : columns) {
+        cells.emplace_back();
+        for (int y : separators)
+            cells.back().push_back(body->GetCellBox(TObj::CPoint(c.Left + 1, y - 1)));
+        cells.back().push_back(body->GetCellBox(TObj::CPoint(c.Left + 1, bodyBox.bottom - 1)));
+    }
+    return cells;
+}
+
+TObj::CRect boundsOf(const IBox* box)
+{
+    return box->GetRegion()->GetBoundingRect();
+}
+
+const char* const ItemFields[] = {"ItemDescription", "ItemQuantity", "ItemPrice", "ItemAmount"};
+
+} // namespace
+
+TEST(TableElement, InvoiceTablesOverOneAndTwoPagesGiveTheirRowsAndCells)
+{
+    TObj::CPtr<FormLayout::IPageAnalyzer> analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    struct CCase { int Rows; bool Ruled; double Skew; int Resolution; size_t Pages; double Noise = 0.3; };
+    // The noisy 200-dpi one had "Continued" misread, which then ended no table.
+    const CCase cases[] = {{3, true, 0.8, 300, 1}, {25, false, -1.2, 300, 2}, {40, true, 1.5, 200, 2}, {30, false, 1.9, 200, 2, 0.5}};
+    const CTableLayout layout;
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(std::to_string(t.Rows) + " rows");
+        PageGen::CScanSettings scan;
+        scan.Skew = t.Skew;
+        scan.Noise = t.Noise;
+        scan.Resolution = t.Resolution;
+        scan.Seed = 5 + t.Rows;
+        const std::vector<PageGen::CSamplePage> pages = PageGen::MakeInvoicePages(scan, t.Rows % 3, {t.Rows, t.Ruled});
+        ASSERT_EQ(pages.size(), t.Pages);
+        std::vector<CPageContent> contents;
+        for (size_t p = 0; p < pages.size(); p++)
+            contents.push_back(ContentOf(analyzer->Analyze(*pages[p].Image, pages[p].Resolution, pages[p].Resolution,
+                                             FormLayout::CPageAnalysisRequest(), nullptr),
+                static_cast<int>(p) + 1));
+        std::vector<const CPageContent*> pointers;
+        for (const CPageContent& c : contents)
+            pointers.push_back(&c);
+        CReport report;
+        const CMatchResult result = layout.Match(pointers, report);
+
+        // One table box on each page, together holding every row.
+        const std::vector<CMatchedBox> boxes = layout.Boxes(result);
+        ASSERT_EQ(boxes.size(), t.Pages);
+        int rows = 0;
+        for (size_t p = 0; p < boxes.size(); p++) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const CMatchedBox& box = boxes[p];
+            ASSERT_TRUE(box.Table);
+            const int pageRows = std::stoi(utf8(property(box, u"Rows")));
+            rows += pageRows;
+            EXPECT_EQ(box.Table->RowSeparators.size() + 1, static_cast<size_t>(pageRows));
+            EXPECT_EQ(box.Table->HeaderParts.size(), 4u);
+            // Each page's table ends at a line: "Continued", or the total below the last row.
+            EXPECT_FALSE(box.Table->Footer.IsRectEmpty());
+
+            // Every printed item lies in the cell of its column and row, as the studio finds it.
+            CTableElementParts parts = MakeTableElementParts(box.Object, box.Table, nullptr);
+            ASSERT_TRUE(parts.Body && parts.Header);
+            EXPECT_EQ(parts.Header->GetPartBoxes()->GetSize(), 4);
+            const auto cells = probeCells(parts.Body, boundsOf(parts.Body));
+            ASSERT_EQ(cells.size(), 4u);
+            const double scale = pages[p].Resolution / 300.0;
+            int placed = 0, inCell = 0;
+            for (int c = 0; c < 4; c++) {
+                for (const PageGen::CTruthItem& item : pages[p].Truth) {
+                    if (item.Kind != PageGen::TItemKind::Word || item.Field != ItemFields[c])
+                        continue;
+                    const TObj::CRect& word = item.Box;
+                    const TObj::CPoint centre(static_cast<int>(word.CenterPoint().x * scale), static_cast<int>(word.CenterPoint().y * scale));
+                    placed++;
+                    for (IBox* cell : cells[c])
+                        inCell += cell && boundsOf(cell).PtInRect(centre);
+                }
+            }
+            EXPECT_GE(inCell, placed - 2) << "of " << placed;
+            for (const auto& column : cells)
+                for (IBox* cell : column)
+                    EXPECT_TRUE(cell && dynamic_cast<ICellBox*>(cell));
+        }
+        EXPECT_EQ(rows, t.Rows);
+
+        // Hypotheses: the table, its pages, each page's header, footer and body.
+        const IHypothesisSet* tables = nullptr;
+        for (const IHypothesisSet* s = result.Result->GetInnerSet(); s && s->GetCount(); s = s->GetHypothesis(0)->GetNextSet())
+            if (s->GetElement() == layout.Element)
+                tables = s;
+        ASSERT_TRUE(tables);
+        const IHypothesis* best = tables->GetHypothesis(0);
+        EXPECT_TRUE(best->IsFromBestPath());
+        ASSERT_EQ(best->GetSubHypotheses()->GetCount(), static_cast<int>(t.Pages));
+        ASSERT_TRUE(tables->GetInnerSet());
+        for (int p = 0; p < static_cast<int>(t.Pages); p++) {
+            const IHypothesis* page = best->GetSubHypotheses()->GetHypothesis(p);
+            const IHypothesisSet* parts = page->GetSubHypotheses();
+            ASSERT_EQ(parts->GetCount(), 3);
+            EXPECT_FALSE(parts->GetHypothesis(0)->IsNullHypothesis());
+            EXPECT_EQ(parts->GetHypothesis(1)->IsNullHypothesis(), p + 1 < static_cast<int>(t.Pages)) << "footer on page " << p + 1;
+            const IBox* header = parts->GetHypothesis(0)->GetPageBoxes()->operator[](0).Box;
+            const IBox* body = parts->GetHypothesis(2)->GetPageBoxes()->operator[](0).Box;
+            EXPECT_TRUE(dynamic_cast<const ITableHeaderBox*>(header));
+            EXPECT_TRUE(dynamic_cast<const ITableBodyBox*>(body));
+        }
+
+        // Kept as page data and read back, the parts still answer as table boxes.
+        const auto again = LoadHypotheses(SaveHypotheses(result.Result, dynamic_cast<ITemplateObject*>(layout.Layout.Ptr())),
+            dynamic_cast<ITemplateObject*>(layout.Layout.Ptr()));
+        const IHypothesisSet* read = nullptr;
+        for (const IHypothesisSet* s = again->GetInnerSet(); s && s->GetCount(); s = s->GetHypothesis(0)->GetNextSet())
+            if (s->GetElement() == layout.Element)
+                read = s;
+        ASSERT_TRUE(read);
+        const IHypothesis* lastPage = read->GetHypothesis(0)->GetSubHypotheses()->GetHypothesis(static_cast<int>(t.Pages) - 1);
+        auto* body = dynamic_cast<ITableBodyBox*>(lastPage->GetSubHypotheses()->GetHypothesis(2)->GetPageBoxes()->operator[](0).Box.Ptr());
+        ASSERT_TRUE(body);
+        TObj::CArray<int> separators;
+        body->GetRowSeparators(separators);
+        EXPECT_EQ(separators.Size(), static_cast<int>(boxes.back().Table->RowSeparators.size()));
+    }
+}
+
+namespace {
+
+// Items under "Item" and "Price" on page 1 (a header, three rows, and "Continued" when asked),
+// two more on page 2 without a header, then the total.
+std::vector<CPageContent> shoppingList(bool continued, const char16_t* priceHeading = u"Price", bool total = true)
+{
+    std::vector<CPageContent> pages{MatcherTest::EmptyPage(1), MatcherTest::EmptyPage(2)};
+    MatcherTest::AddLine(pages[0], 200, 400, u"Item");
+    MatcherTest::AddLine(pages[0], 1200, 400, priceHeading);
+    const char16_t* first[] = {u"Apples", u"Bananas", u"Cherries"};
+    for (int r = 0; r < 3; r++) {
+        MatcherTest::AddLine(pages[0], 200, 500 + 80 * r, first[r]);
+        MatcherTest::AddLine(pages[0], 1200, 500 + 80 * r, u"2.00");
+    }
+    if (continued)
+        MatcherTest::AddLine(pages[0], 200, 900, u"Continued overleaf");
+    MatcherTest::AddLine(pages[1], 200, 300, u"Pears");
+    MatcherTest::AddLine(pages[1], 1200, 300, u"3.00");
+    MatcherTest::AddLine(pages[1], 200, 380, u"Plums");
+    MatcherTest::AddLine(pages[1], 1200, 380, u"4.00");
+    if (total)
+        MatcherTest::AddLine(pages[1], 900, 500, u"Total due 15.00");
+    for (CPageContent& p : pages)
+        p.BuildLines();
+    return pages;
+}
+
+} // namespace
+
+TEST(TableElement, APageWithoutHeaderGoesOnWithTheTableAsItsSettingsSay)
+{
+    struct CCase { bool Continued; bool HeaderOnEachPage; bool Total; std::vector<int> Rows; };
+    const CCase cases[] = {
+        {true, false, true, {3, 2}},   // "Continued": page 2 is read in page 1's columns
+        {true, true, true, {3}},       // each page must show the header: page 2 has none
+        {false, false, true, {3, 2}},  // stopped mid-page, but the table's total closes page 2
+        {false, false, false, {3}},    // stopped mid-page, and nothing says page 2 goes on with it
+    };
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(&t - cases);
+        CTableLayout layout({u"Item", u"Price"});
+        layout.Table->SetIsHeaderOnEachPage(t.HeaderOnEachPage);
+        const std::vector<CPageContent> pages = shoppingList(t.Continued, u"Price", t.Total);
+        CReport report;
+        const std::vector<CMatchedBox> boxes = layout.Boxes(layout.Match({&pages[0], &pages[1]}, report));
+        ASSERT_EQ(boxes.size(), t.Rows.size());
+        for (size_t p = 0; p < boxes.size(); p++)
+            EXPECT_EQ(utf8(property(boxes[p], u"Rows")), std::to_string(t.Rows[p]));
+        if (t.Rows.size() == 2) {
+            EXPECT_EQ(utf8(property(boxes[1], u"Value")), "Pears\t3.00\nPlums\t4.00");
+            EXPECT_TRUE(boxes[1].Table->Header.IsRectEmpty());
+        }
+    }
+}
+
+TEST(TableElement, HeaderPartsByElementAndTablesThatCannotBeRead)
+{
+    // The price column's heading is whatever a static text element found ("Cost" here).
+    {
+        CTableLayout layout({u"Item", u"Zzzz"});
+        IElement* label = layout.Root->CreateSubElement(ET_StaticText, false, u"CostLabel", 0);
+        dynamic_cast<IStaticTextElement*>(label)->SetText(u"Cost");
+        layout.Column(1)->SetHeaderByElement(true);
+        layout.Column(1)->SetHeaderElement(CElementReference(dynamic_cast<ITemplateObject*>(label)));
+        const std::vector<CPageContent> pages = shoppingList(false, u"Cost");
+        CReport report;
+        const std::vector<CMatchedBox> boxes = layout.Boxes(layout.Match({&pages[0]}, report));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(utf8(property(boxes[0], u"Value")), "Apples\t2.00\nBananas\t2.00\nCherries\t2.00");
+        EXPECT_EQ(boxes[0].Table->HeaderParts.size(), 2u);
+    }
+    // An element found before that excludes the table keeps it off its place.
+    {
+        CTableLayout layout({u"Item", u"Price"});
+        IElement* label = layout.Root->CreateSubElement(ET_StaticText, false, u"Apples", 0);
+        dynamic_cast<IStaticTextElement*>(label)->SetText(u"Apples");
+        const std::vector<CPageContent> pages = shoppingList(false);
+        CReport report;
+        EXPECT_EQ(layout.Boxes(layout.Match({&pages[0]}, report)).size(), 1u);
+        label->GetExcludedElements()->InsertAt(0, CElementReference(dynamic_cast<ITemplateObject*>(layout.Element)));
+        EXPECT_TRUE(layout.Boxes(layout.Match({&pages[0]}, report)).empty());
+    }
+    // A header alone, without rows: said so, and not found.
+    {
+        CTableLayout layout({u"Item", u"Price"});
+        CPageContent page = MatcherTest::EmptyPage();
+        MatcherTest::AddLine(page, 200, 400, u"Item");
+        MatcherTest::AddLine(page, 1200, 400, u"Price");
+        page.BuildLines();
+        CReport report;
+        EXPECT_TRUE(layout.Boxes(layout.Match({&page}, report)).empty());
+        EXPECT_TRUE(report.Said("MSG_MTC_TABLE_NO_ROWS"));
+    }
+    // No column's heading found: no table, unless the header is optional and the columns have
+    // bounds; then the rows are read in them at the null header's quality.
+    // Bounds that hold nothing (left of a column right of its right) place no column either.
+    struct CCase { bool Optional; bool Bounds; bool Found; bool Inverted = false; };
+    for (const CCase& t : {CCase{false, true, false}, CCase{true, false, false}, CCase{true, true, true}, CCase{true, true, false, true}}) {
+        SCOPED_TRACE(std::to_string(t.Optional) + std::to_string(t.Bounds));
+        CTableLayout layout({u"Zzzz", u"Yyyy"});
+        layout.Table->SetIsHeaderOptional(t.Optional);
+        layout.Table->SetNullHeaderHypothesisQuality(0.4);
+        layout.Table->SetSearchFooter(false);
+        for (int c = 0; c < 2; c++) {
+            layout.Column(c)->SetHasAbsoluteConstraints(t.Bounds);
+            layout.Column(c)->SetLowerBound(t.Inverted ? 1500 : c == 0 ? 100 : 1100);
+            layout.Column(c)->SetUpperBound(t.Inverted ? 100 : c == 0 ? 1000 : 1500);
+        }
+        const std::vector<CPageContent> pages = shoppingList(false);
+        CReport report;
+        const CMatchResult result = layout.Match({&pages[0]}, report);
+        const std::vector<CMatchedBox> boxes = layout.Boxes(result);
+        ASSERT_EQ(boxes.size(), t.Found ? 1u : 0u);
+        if (t.Found) {
+            EXPECT_EQ(utf8(property(boxes[0], u"Rows")), "4");   // the heading line reads as a row too
+            EXPECT_NEAR(result.Quality, (0.4 + 1) / 2, 1e-9);
+        }
+    }
+}
+
+TEST(TableElement, TwoTablesUnderTheSameHeadingsOnOnePage)
+{
+    // Fruit under one "Item / Price" line, vegetables under another further down.
+    CPageContent page = MatcherTest::EmptyPage();
+    const std::vector<std::vector<const char16_t*>> tables = {{u"Apples", u"Bananas", u"Cherries"}, {u"Leeks", u"Onions"}};
+    for (size_t t = 0; t < tables.size(); t++) {
+        const int top = 400 + 1000 * static_cast<int>(t);
+        MatcherTest::AddLine(page, 200, top, u"Item");
+        MatcherTest::AddLine(page, 1200, top, u"Price");
+        for (size_t r = 0; r < tables[t].size(); r++) {
+            MatcherTest::AddLine(page, 200, top + 100 + 80 * static_cast<int>(r), tables[t][r]);
+            MatcherTest::AddLine(page, 1200, top + 100 + 80 * static_cast<int>(r), u"1.00");
+        }
+    }
+    page.BuildLines();
+    for (int headers : {1, 2}) {
+        SCOPED_TRACE(headers);
+        CTableLayout layout({u"Item", u"Price"});
+        layout.Table->SetSearchFooter(false);
+        layout.Table->SetMaxHeaderHypothesis(headers);
+        layout.Element->SetMaxHypothesesCount(5);
+        CReport report;
+        const CMatchResult result = layout.Match({&page}, report);
+        const IHypothesisSet* set = result.Result->GetInnerSet();
+        ASSERT_TRUE(set && set->GetElement() == layout.Element);
+        std::vector<std::string> values;
+        for (int i = 0; i < set->GetCount(); i++)
+            if (!set->GetHypothesis(i)->IsNullHypothesis())
+                for (const CBoxProperty& p : *set->GetHypothesis(i)->GetPageBoxes()->operator[](0).Box->GetExtraProperties())
+                    if (p.Name == u"Value")
+                        values.push_back(p.Value.ToUtf8());
+        // The upper table ends where the lower one's headings stand.
+        std::vector<std::string> expected{"Apples\t1.00\nBananas\t1.00\nCherries\t1.00"};
+        if (headers == 2)
+            expected.push_back("Leeks\t1.00\nOnions\t1.00");
+        EXPECT_EQ(values, expected);
+    }
+}
