@@ -34,6 +34,9 @@ public:
     // Moves the page; every box recomputes its view outline.
     void SetRect(const TObj::CRect& rect);
     const TObj::CRect& GetRect() const { return m_coordinates.GetRect(); }
+    // The page image, in image pixels from (0, 0).
+    const TObj::CRect& GetImageRect() const { return m_imageRect; }
+    void SetImageRect(const TObj::CRect& rect) { m_imageRect = rect; }
 
     void AttachView(IPageView* view);
     void DetachView() { m_view = nullptr; }
@@ -71,6 +74,7 @@ protected:
 
 private:
     CPageCoordinates m_coordinates;
+    TObj::CRect m_imageRect;
     IPageView* m_view = nullptr;
     CLayoutPresentation* m_layers[LS_Count] = {};
     bool m_layersBuilt = false;

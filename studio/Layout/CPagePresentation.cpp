@@ -1,6 +1,6 @@
 #include "Layout/CPagePresentation.h"
 
-#include "Layout/CTemplateObjectsLayout.h"
+#include "Layout/CAlterableTemplateObjectsLayout.h"
 #include "Shared/CShellSettings.h"
 
 using MorvathStudio::IPage;
@@ -35,7 +35,7 @@ CPagePresentation::CPagePresentation(IPage* page, Image::IImageServices* service
     : CPageLayers(ResolutionOf(page)), m_page(page), m_renderer(services, GetImage(page))
 {
     Image::IImageInfo* info = GetImage(page)->GetInfo();
-    m_imageRect = CRect(0, 0, info->GetWidth(), info->GetHeight());
+    SetImageRect(CRect(0, 0, info->GetWidth(), info->GetHeight()));
 }
 
 CPagePresentation::~CPagePresentation() { DropLayers(LF_All); }
@@ -76,7 +76,8 @@ void CPagePresentation::SetPageRect(const CRect& rect)
 void CPagePresentation::buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched)
 {
     if (GetLayer(slot) || !boxes) return;
-    auto* layer = new CTemplateObjectsLayout(this, color);
+    // The reference layout is edited with the mouse; a matched layout is only shown.
+    CTemplateObjectsLayout* layer = matched ? new CTemplateObjectsLayout(this, color) : new CAlterableTemplateObjectsLayout(this, color);
     SetLayer(slot, layer);
     layer->Build(boxes, matched);
     layer->SetShownByShowMode(shown);

@@ -17,7 +17,6 @@ public:
 
     MorvathStudio::IPage* GetPage() const { return m_page; }
     int GetPageNumber() const;
-    TObj::CRect GetImageRect() const { return m_imageRect; }
     // The page rectangle extended by what the frame, the title and the document marks paint.
     TObj::CRect GetFrameRect() const;
     TObj::CRect GetTitleRect() const;
@@ -38,7 +37,6 @@ public:
 
 private:
     TObj::CPtr<MorvathStudio::IPage> m_page;
-    TObj::CRect m_imageRect;
     CPageRenderer m_renderer;
     bool m_selected = false;
     bool m_loaded = false;
