@@ -1,7 +1,7 @@
 #include "Layout/CAlterableTemplateObjectsLayout.h"
 
 #include "Layout/CAlterableTemplateObjectBox.h"
-#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/Types.h"
 #include "MorvathStudio/IGraphicElements.h"
 
 void CAlterableTemplateObjectsLayout::Build(MorvathStudio::IBoxes* boxes, bool)
@@ -15,8 +15,8 @@ CBoxPresentation* CAlterableTemplateObjectsLayout::AddBox(MorvathStudio::IBox* b
 {
     TOBJ_PRESUME(box);
     MorvathStudio::ITemplateObject* object = box->GetTemplateObject();
-    // The blocks container has a box of its own in the engine; nobody edits it.
-    if (dynamic_cast<MorvathStudio::IBlocks*>(object)) return nullptr;
+    // The template's blocks container has a box of its own in the engine; nobody edits it.
+    if (object && object->GetType() == MorvathStudio::TOT_Blocks) return nullptr;
     CBoxPresentation* presentation = nullptr;
     if (dynamic_cast<MorvathStudio::IWhiteGapElement*>(object) && dynamic_cast<MorvathStudio::IBoxWithSearchArea*>(box)
         && dynamic_cast<MorvathStudio::IBoxWithSearchArea*>(box)->GetSearchArea())

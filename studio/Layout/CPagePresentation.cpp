@@ -1,6 +1,11 @@
 #include "Layout/CPagePresentation.h"
 
 #include "Layout/CAlterableTemplateObjectsLayout.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 
 using MorvathStudio::IPage;
@@ -87,6 +92,8 @@ void CPagePresentation::buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TOb
 void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
 {
     TOBJ_PRESUME(viewMode >= 0 && viewMode <= 4);
+    m_viewMode = viewMode;
+    m_showMode = showMode;
     try {
         MorvathStudio::IPageLayout* layout = nullptr;
         if (viewMode == 0) layout = m_page->GetMatchedLayout();
@@ -110,4 +117,77 @@ void CPagePresentation::Unload()
     m_page->ReleasePageData();
     m_loaded = false;
     m_renderer.DropBitmap();
+}
+
+void CPagePresentation::RefreshLayers(int flags)
+{
+    if (!m_loaded) return;
+    DropLayers(flags);
+    BuildLayers(m_viewMode, m_showMode);
+}
+
+namespace {
+TObj::CUnicodeString NameOf(const MorvathStudio::ITemplateObject* object)
+{
+    if (!object) return {};
+    TOBJ_PRESUME(!object->IsDeleted());
+    return object->GetName();
+}
+
+TObj::CUnicodeString JoinNames(const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& objects)
+{
+    TObj::CUnicodeString names;
+    for (int i = 0; i < objects.Size(); i++) names += (i ? u", " : u"") + NameOf(objects[i]);
+    return names;
+}
+
+bool MatchedDocumentMode(int viewMode)
+{
+    TOBJ_PRESUME(viewMode >= 0 && viewMode <= 4);
+    return viewMode == 0 || viewMode == 3;
+}
+} // namespace
+
+TObj::CUnicodeString CPagePresentation::GetTitle(int viewMode) const
+{
+    MorvathStudio::IPageItem* item = m_page->GetPageItem();
+    TOBJ_PRESUME(item);
+    CProject* project = GetCurrentProject();
+    MorvathStudio::IProject* engine = project ? project->GetEngineProject() : nullptr;
+    TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> results;
+    item->GetResults(results);
+    if (engine && engine->GetProjectType() == MorvathStudio::PT_Classifier)
+        return ComposeClassifierPageTitle(item->GetPageNumber(), JoinNames(results), NameOf(item->GetReferenceObject()));
+
+    const bool matched = MatchedDocumentMode(viewMode);
+    CPageTitleFacts facts;
+    facts.PageNumber = item->GetPageNumber();
+    facts.DocumentIndex = matched ? item->GetMatchedDocumentIndex() : item->GetReferenceDocumentIndex();
+    const MorvathStudio::CPageDocument document = matched ? item->GetMatchedDocument() : item->GetReferenceDocument();
+    facts.DocumentNumber = document.Document;
+    facts.DocumentPageCount = document.LastPage - document.FirstPage + 1;
+    facts.Name = matched ? JoinNames(results) : NameOf(item->GetReferenceObject());
+    if (MorvathStudio::ITemplate* layout = engine ? engine->GetTemplate() : nullptr; layout && layout->GetAlternativeCount() == 1)
+        facts.NameIsTheOnlyAlternative = layout->GetAlternative(0) && layout->GetAlternative(0)->GetName() == facts.Name;
+    facts.Header = matched ? item->IsMatchedHeaderPage() : item->IsReferenceHeaderPage();
+    facts.Footer = matched ? item->IsMatchedFooterPage() : item->IsReferenceFooterPage();
+    return ComposeLayoutPageTitle(facts);
+}
+
+TObj::CArray<CDocumentBracket> CPagePresentation::GetDocumentBrackets(int viewMode) const
+{
+    MorvathStudio::IPageItem* item = m_page->GetPageItem();
+    TOBJ_PRESUME(item && viewMode >= 0 && viewMode <= 4);
+    return ChooseDocumentBrackets(viewMode, item->GetMatchedDocument(), item->GetMatchedDocumentIndex(),
+        item->GetReferenceDocument(), item->GetReferenceDocumentIndex());
+}
+
+bool CPagePresentation::AgreesWithBatchRecord() const
+{
+    MorvathStudio::IPageItem* item = m_page->GetPageItem();
+    TOBJ_PRESUME(item && item->GetBatch());
+    const CRect recorded = item->GetBatch()->GetPageImageRect(item->GetPageNumber());
+    const int dpi = item->GetBatch()->GetPageResolution(item->GetPageNumber());
+    if (recorded.IsRectEmpty() || dpi <= 0) return true;
+    return recorded.Size() == GetImageRect().Size() && dpi == Coordinates().GetResolution();
 }

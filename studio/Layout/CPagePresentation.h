@@ -4,6 +4,7 @@
 // drawn where.
 #include "Layout/CPageLayers.h"
 #include "Layout/CPageRenderer.h"
+#include "Layout/PageTitle.h"
 #include "MorvathStudio/IPage.h"
 
 class CPagePresentation : public CPageLayers {
@@ -34,12 +35,28 @@ public:
     void BuildLayers(int viewMode, unsigned showMode);
     // All layers dropped and the engine page's data released.
     void Unload();
+    // Drops the layers of the flags and builds them again, in the mode last built; only on a
+    // loaded page.
+    void RefreshLayers(int flags);
+
+    // The one-line title above the page in a view mode, and whether the last painted title was
+    // cut short (then the view shows it whole as a tooltip).
+    TObj::CUnicodeString GetTitle(int viewMode) const;
+    bool IsTitleTruncated() const { return m_titleTruncated; }
+    void SetTitleTruncated(bool truncated) { m_titleTruncated = truncated; }
+    TObj::CArray<CDocumentBracket> GetDocumentBrackets(int viewMode) const;
+    // Whether the image still has the size and resolution the batch recorded for the page. A
+    // record of no size or no resolution (an old project) counts as agreeing.
+    bool AgreesWithBatchRecord() const;
 
 private:
     TObj::CPtr<MorvathStudio::IPage> m_page;
     CPageRenderer m_renderer;
     bool m_selected = false;
     bool m_loaded = false;
+    bool m_titleTruncated = false;
+    int m_viewMode = 1;
+    unsigned m_showMode = 3;
 
     void buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched);
 };

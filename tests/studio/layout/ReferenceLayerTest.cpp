@@ -7,7 +7,6 @@
 #include "Layout/CAlterableTemplateObjectsLayout.h"
 #include "Layout/CBoxEditOperation.h"
 #include "Layout/CPageLayers.h"
-#include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IGraphicElements.h"
 #include "MorvathStudio/Types.h"
 #include "Shared/CShellSettings.h"
@@ -19,14 +18,6 @@ using TObj::CRect;
 using TObj::CSize;
 
 namespace {
-
-class CFakeBlocksContainer : public CFakeObject, public MorvathStudio::IBlocks {
-public:
-    CFakeBlocksContainer() : CFakeObject(MorvathStudio::TOT_Block, nullptr) {}
-    MorvathStudio::IBlock* CreateBlock(int, bool, int) override { TOBJ_INTERNAL_ERROR(); }
-    void MoveBlock(MorvathStudio::IBlock*, int) override { TOBJ_INTERNAL_ERROR(); }
-    MorvathStudio::IBlock* CopyBlock(MorvathStudio::IBlock*, int) override { TOBJ_INTERNAL_ERROR(); }
-};
 
 class CFakeWhiteGap : public CFakeObject, public MorvathStudio::IWhiteGapElement {
 public:
@@ -51,7 +42,7 @@ protected:
     CShellSettings settings;
     CPageLayers page{150};
     CPtr<CFakeObject> element{new CFakeObject(MorvathStudio::TOT_Element, nullptr)};
-    CPtr<CFakeBlocksContainer> container{new CFakeBlocksContainer};
+    CPtr<CFakeObject> container{new CFakeObject(MorvathStudio::TOT_Blocks, nullptr)};
     CPtr<CFakeWhiteGap> gap{new CFakeWhiteGap};
     CPtr<CFakeBoxes> boxes{new CFakeBoxes};
     CAlterableTemplateObjectsLayout* layer = nullptr;
