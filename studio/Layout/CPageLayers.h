@@ -5,6 +5,7 @@
 // painting on top of it.
 #include "Layout/CLayoutPresentation.h"
 #include "Layout/PageCoordinates.h"
+#include "MorvathStudio/LayoutRecords.h"
 
 // What the page needs of the view that shows it.
 class IPageView {
@@ -12,6 +13,10 @@ public:
     // Repaint a rectangle in document pixels.
     virtual void InvalidateDocumentRect(const TObj::CRect& rect) = 0;
     virtual void OnBoxActiveChanged(CBoxPresentation* box) = 0;
+    // 0 matched, 1 reference, 2 difference, 3 element test, 4 draft.
+    virtual int GetViewMode() const { return 1; }
+    // Copies of the relations the relation editors are editing; null when none.
+    virtual const TObj::CArray<CRelation>* GetHighlightedRelations() const { return nullptr; }
 
 protected:
     ~IPageView() = default;
