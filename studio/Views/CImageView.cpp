@@ -878,6 +878,7 @@ void CImageView::OnPagesChanged(const MorvathStudio::CPageItems& items)
         if (page->AreLayersBuilt()) page->DropLayers(LF_All);
     }
     if (!m_pages.IsEmpty()) onZoomChanged();
+    updateCaption();
 }
 
 void CImageView::RefreshPages(const MorvathStudio::CPageItems& items, int flags)
@@ -898,6 +899,7 @@ void CImageView::RefreshAllPages(int flags)
     for (auto& page : m_presentations)
         if (page && page->AreLayersBuilt()) page->DropLayers(LF_All);
     if (CPagePresentation* current = GetCurrentPage()) current->RefreshLayers(flags);
+    updateCaption();
     if (GetSafeHwnd()) Invalidate();
 }
 
@@ -1075,7 +1077,8 @@ void CImageView::OnLButtonUp(UINT, CPoint point)
     feedback.InflateRect(2, 2);
     InvalidateDocumentRect(feedback);
     try {
-        m_edit.Release(page->Coordinates().ViewToLayout(toDocument(point)));
+        // The page's reference layout now has unsaved changes: the caption marks them.
+        if (m_edit.Release(page->Coordinates().ViewToLayout(toDocument(point)))) updateCaption();
     } catch (const TObj::CException& e) {
         TObj::Warning(e);
     }

@@ -30,53 +30,75 @@ protected:
         const TObj::CUnicodeString bin(std::getenv("PRAXEL_BIN_DIR"));
         DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(bin, u"PraxelStudio.dlp")), bin, false);
     }
-
-    CProject project;
-    CArray<CPtr<MorvathStudio::IPage>> pages;
-    MorvathStudio::ITemplateObject* element = nullptr;
-
-    // The sample project with one element, "InvoiceNumber", marked on every page.
-    void OpenSample()
+    void TearDown() override
     {
-        project.Open(TObj::CUnicodeString(SAMPLE_PROJECT), false, true, nullptr);
-        ASSERT_TRUE(project.IsOpen());
-        auto* alternative = dynamic_cast<MorvathStudio::ICompoundElement*>(
-            project.GetEngineProject()->GetTemplate()->GetAlternative(0));
-        ASSERT_NE(alternative, nullptr);
-        element = dynamic_cast<MorvathStudio::ITemplateObject*>(
-            alternative->CreateSubElement(MorvathStudio::ET_StaticText, false, u"InvoiceNumber", -1));
-        ASSERT_NE(element, nullptr);
-        CBatch* batch = project.GetBatch();
-        for (int i = 0; i < batch->GetPageItemCount(); i++) {
-            MorvathStudio::IPage* page = batch->GetPageObject(batch->GetPageItem(i)->GetEnginePageItem())->GetEnginePage();
-            auto* boxes = TObj::CheckedCast<MorvathStudio::ITemplateObjectBoxes>(page->GetReferenceLayout()->GetElementBoxes());
-            CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
-            region->SetRect(TObj::CRect(1500, 300, 2200, 420));
-            boxes->AddBox(element, region, {}, 0);
-            pages.Add(CPtr<MorvathStudio::IPage>(page));
-        }
-        ASSERT_FALSE(pages.IsEmpty());
+        // The sample is shared: nothing the tests add to it is ever saved.
+        if (frame && frame->GetProject()) frame->CloseProject(false);
+        MainFrameFixture::TearDown();
     }
 
+    CImageView* view = nullptr;
+    MorvathStudio::ICompoundElement* alternative = nullptr;
+
+    // The sample opened as the user opens it, so the batch pane lists its pages.
+    void OpenSample()
+    {
+        frame->OpenProject(TObj::CUnicodeString(SAMPLE_PROJECT), false, true);
+        OstraTest::ProcessEvents();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        view = frame->GetImageView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->GetPageCount(), 1);
+        alternative = dynamic_cast<MorvathStudio::ICompoundElement*>(
+            frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
+        ASSERT_NE(alternative, nullptr);
+    }
+    MorvathStudio::IPage* Page(int index)
+    {
+        CBatch* batch = frame->GetProject()->GetBatch();
+        return batch->GetPageObject(batch->GetPageItem(index)->GetEnginePageItem())->GetEnginePage();
+    }
+    // An element marked by hand at the same place on every page.
+    MorvathStudio::ITemplateObject* MarkOnEveryPage(const TObj::CUnicodeString& name, int type, const TObj::CRect& rect)
+    {
+        auto* element = dynamic_cast<MorvathStudio::ITemplateObject*>(alternative->CreateSubElement(type, false, name, -1));
+        for (int i = 0; i < view->GetPageCount(); i++) {
+            auto* boxes = TObj::CheckedCast<MorvathStudio::ITemplateObjectBoxes>(Page(i)->GetReferenceLayout()->GetElementBoxes());
+            CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
+            region->SetRect(rect);
+            boxes->AddBox(element, region, {}, 0);
+        }
+        view->RefreshAllPages(LF_All);
+        return element;
+    }
+    void Settle()
+    {
+        OstraTest::ProcessEvents();
+        for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
+        view->Invalidate();
+        view->UpdateWindow();
+        OstraTest::ProcessEvents();
+    }
+    CBoxPresentation* ElementBox(int page, int index = 0)
+    {
+        CLayoutPresentation* layer = view->GetPagePresentation(page)->GetLayer(CPageLayers::LS_Elements);
+        return layer && index < layer->GetCount() ? layer->GetAt(index) : nullptr;
+    }
+    TObj::CPoint ClientPoint(TObj::CPoint document) const
+    {
+        return {document.x - view->GetScrollPosition().x, document.y - view->GetScrollPosition().y};
+    }
 };
 
 TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
 {
     settings.LayoutShowMode = 3;
     settings.ShouldShowImageInBW = true;
+    settings.LayoutScaleType = LST_Width;
     OpenSample();
-    frame->CreateMainSplitter(PK_Layout);
-    frame->ShowImageView(true);
-    OstraTest::ProcessEvents();
-    CImageView* view = frame->GetImageView();
-    ASSERT_NE(view, nullptr);
-    view->SetPages(pages, pages[0]);
+    MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1500, 300, 2200, 420));
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SCALE_FIT_WIDTH, 0));
-    OstraTest::ProcessEvents();
-    for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
-    view->Invalidate();
-    view->UpdateWindow();
-    OstraTest::ProcessEvents();
+    Settle();
 
     // Fit width: the current page fills the client width but for its margins.
     const TObj::CRect client = view->GetClientRect();
@@ -126,7 +148,65 @@ TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
     OstraTest::SendMouse(view, WM_MOUSEWHEEL, client.CenterPoint(), 0, -120);
     EXPECT_EQ(view->GetZoomPercent(), 125);
     EXPECT_GT(view->GetScrollPosition().y, before.y);
-    view->Clear();
+}
+
+// Clicks select pages, keys scroll, and a reference box dragged with the mouse lands in the
+// page's reference layout.
+TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
+{
+    settings.LayoutShowMode = 3;
+    settings.LayoutScaleType = LST_Width;
+    OpenSample();
+    MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1500, 300, 2200, 420));
+    Settle();
+    EXPECT_NE(view->GetCaption().ToUtf8().find("Page 1"), std::string::npos);
+
+    // Ctrl+click adds the second page; a plain click on it selects it alone.
+    const TObj::CRect second = view->GetPageRects()[1];
+    view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
+    Settle();
+    EXPECT_EQ(view->GetSelection().GetCurrent(), 1);
+    view->GoToPage(Page(0)->GetPageItem()->GetPageNumber());
+    Settle();
+    view->SelectPage(1, CK_Ctrl);
+    EXPECT_EQ(view->GetSelection().GetSelected().Size(), 2);
+    MorvathStudio::CPageItems selected;
+    view->GetSelectedPages(selected);
+    ASSERT_EQ(selected.Size(), 2);
+    EXPECT_LT(selected[0]->GetPageNumber(), selected[1]->GetPageNumber());
+    EXPECT_EQ(frame->GetProject()->GetBatch()->GetCurrentPage()->GetEnginePage(), Page(1));
+    view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
+    Settle();
+    const TObj::CPoint onSecond = ClientPoint({second.left + 5, second.top + 5});
+    OstraTest::SendMouse(view, WM_LBUTTONDOWN, onSecond, MK_LBUTTON);
+    OstraTest::SendMouse(view, WM_LBUTTONUP, onSecond, 0);
+    EXPECT_EQ(view->GetSelection().GetSelected().Size(), 1);
+    EXPECT_EQ(view->GetSelection().GetCurrent(), 1);
+
+    // Page Down scrolls by a client height.
+    const TObj::CPoint top = view->GetScrollPosition();
+    view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_GT(view->GetScrollPosition().y, top.y);
+    view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
+    Settle();
+
+    // Press inside the box activates it, a drag moves it, the release writes the engine's box.
+    CBoxPresentation* box = ElementBox(1);
+    ASSERT_NE(box, nullptr);
+    const TObj::CRect outline = box->GetViewRegion().GetBoundingRect();
+    const TObj::CPoint inside = ClientPoint(outline.CenterPoint());
+    OstraTest::SendMouse(view, WM_LBUTTONDOWN, inside, MK_LBUTTON);
+    EXPECT_TRUE(box->IsActive());
+    OstraTest::SendMouse(view, WM_MOUSEMOVE, {inside.x + 20, inside.y + 10}, MK_LBUTTON);
+    OstraTest::SendMouse(view, WM_MOUSEMOVE, {inside.x + 60, inside.y + 30}, MK_LBUTTON);
+    EXPECT_EQ(view->GetEditOperation().GetState(), CBoxEditOperation::OS_Dragging);
+    OstraTest::SendMouse(view, WM_LBUTTONUP, {inside.x + 60, inside.y + 30}, 0);
+    Settle();
+    const TObj::CRect moved = Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(0)->GetRegion()->GetBoundingRect();
+    EXPECT_GT(moved.left, 1500 + 40);
+    EXPECT_GT(moved.top, 300 + 20);
+    EXPECT_EQ(moved.Size(), TObj::CSize(700, 120));
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
 
 } // namespace
