@@ -23,8 +23,9 @@ CTemplateObjectBox::CTemplateObjectBox(MorvathStudio::IBox* box, CLayoutPresenta
 {
     SetColor(box->IsNotPresent() ? GetShellSettings().NotFoundHypothesisColor : color);
     if (withSearchArea) {
-        auto* owner = TObj::CheckedCast<MorvathStudio::IBoxWithSearchArea>(box);
-        if (const Image::IRegion* area = owner->GetSearchArea()) m_searchArea = area->Clone();
+        // Only the engine's searched boxes carry an area: a box of another kind simply has none.
+        auto* owner = dynamic_cast<MorvathStudio::IBoxWithSearchArea*>(box);
+        if (const Image::IRegion* area = owner ? owner->GetSearchArea() : nullptr) m_searchArea = area->Clone();
     }
     convertSearchArea();
 }

@@ -533,15 +533,17 @@ void CImageView::drawDocumentMarks(Ostra::CDC& dc, CPagePresentation& page)
     }
 }
 
-// The page picture and the colours combined by a bitwise AND (black text stays black, white paper
-// takes the colour), only within the paint's clip: the work is the size of what is repainted,
-// never the size of the area itself.
-void CImageView::andFill(Ostra::CDC& dc, int index, const CArray<std::pair<CRect, COLORREF>>& fills)
+// The page picture and each shape's colours combined by a bitwise AND (black text stays black,
+// white paper takes the colour), only within the paint's clip: the work is the size of what is
+// repainted, never the size of the area itself. Within one shape later fills replace earlier ones
+// (a border, then its inside); shapes combine with each other as they combine with the page.
+void CImageView::andFill(Ostra::CDC& dc, int index, const CArray<CFillShape>& shapes)
 {
     CRect clip;
     dc.GetClipBox(&clip);
     CRect reach;
-    for (const auto& fill : fills) reach.UnionRect(reach, fill.first);
+    for (const CFillShape& shape : shapes)
+        for (const auto& fill : shape) reach.UnionRect(reach, fill.first);
     CRect area;
     if (!area.IntersectRect(reach, clip) || !area.IntersectRect(area, m_pageRects[index])) return;
     const Ostra::CBitmap* picture = m_pictures[static_cast<size_t>(index)].get();
@@ -552,21 +554,26 @@ void CImageView::andFill(Ostra::CDC& dc, int index, const CArray<std::pair<CRect
     maskDC.CreateCompatibleDC(&dc);
     Ostra::CBitmap* oldPage = pageDC.SelectObject(&pageBits);
     Ostra::CBitmap* oldMask = maskDC.SelectObject(&maskBits);
-    const CRect local(0, 0, area.Width(), area.Height());
-    pageDC.FillSolidRect(local, RGB(255, 255, 255));
+    pageDC.FillSolidRect(CRect(0, 0, area.Width(), area.Height()), RGB(255, 255, 255));
     if (picture) {
         const CRect at = m_pageRects[index];
         pageDC.DrawBitmap(*picture, CRect(at.left - area.left, at.top - area.top, at.left - area.left + picture->GetSize().cx,
                                           at.top - area.top + picture->GetSize().cy));
     }
-    maskDC.FillSolidRect(local, RGB(255, 255, 255));
-    for (const auto& fill : fills) {
-        CRect part;
-        if (!part.IntersectRect(fill.first, area)) continue;
-        part.OffsetRect(-area.left, -area.top);
-        maskDC.FillSolidRect(part, fill.second);
+    for (const CFillShape& shape : shapes) {
+        CRect bounds;
+        for (const auto& fill : shape) bounds.UnionRect(bounds, fill.first);
+        if (!bounds.IntersectRect(bounds, area)) continue;
+        bounds.OffsetRect(-area.left, -area.top);
+        maskDC.FillSolidRect(bounds, RGB(255, 255, 255));
+        for (const auto& fill : shape) {
+            CRect part;
+            if (!part.IntersectRect(fill.first, area)) continue;
+            part.OffsetRect(-area.left, -area.top);
+            maskDC.FillSolidRect(part, fill.second);
+        }
+        pageDC.BitBlt(bounds.left, bounds.top, bounds.Width(), bounds.Height(), &maskDC, bounds.left, bounds.top, SRCAND);
     }
-    pageDC.BitBlt(0, 0, area.Width(), area.Height(), &maskDC, 0, 0, SRCAND);
     dc.BitBlt(area.left, area.top, area.Width(), area.Height(), &pageDC, 0, 0, SRCCOPY);
     pageDC.SelectObject(oldPage);
     maskDC.SelectObject(oldMask);
@@ -579,7 +586,7 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
     CPagePresentation* page = GetPagePresentation(index);
     const CShellSettings& settings = GetShellSettings();
     const bool bw = settings.ShouldShowImageInBW;
-    CArray<std::pair<CRect, COLORREF>> fills;
+    CArray<CFillShape> shapes;
     CArray<CRect> hatched;
     for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
         CLayoutPresentation* layer = page->GetLayer(slot);
@@ -593,20 +600,23 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
                 outer.right++, outer.bottom++;
                 CRect inner = outer;
                 inner.DeflateRect(pen, pen);
-                fills.Add({outer, settings.HypothesisAreaColor});
-                fills.Add({inner, LightenColor(settings.HypothesisAreaColor, box->IsActive() ? 2 : 3)});
+                shapes.Add(CFillShape{{outer, settings.HypothesisAreaColor},
+                    {inner, LightenColor(settings.HypothesisAreaColor, box->IsActive() ? 2 : 3)}});
             }
             if (box->IsActive() && box->IsSearchAreaShown()) {
+                // The area's rectangles with a border of the pen's width around their union.
                 CArray<CRect> rects;
                 box->GetSearchArea()->GetRects(rects);
+                CFillShape shape;
                 for (CRect r : rects) {
                     r.InflateRect(pen, pen);
-                    fills.Add({r, settings.HypothesisAreaColor});
+                    shape.Add({r, settings.HypothesisAreaColor});
                 }
                 for (const CRect& r : rects) {
-                    if (bw) fills.Add({r, LightenColor(settings.HypothesisAreaColor, 3)});
-                    else fills.Add({r, RGB(255, 255, 255)}), hatched.Add(r);
+                    if (bw) shape.Add({r, LightenColor(settings.HypothesisAreaColor, 3)});
+                    else shape.Add({r, RGB(255, 255, 255)}), hatched.Add(r);
                 }
+                shapes.Add(shape);
             }
             CArray<const CRelation*> relations;
             box->GetShownRelations(relations);
@@ -618,13 +628,12 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
                 const COLORREF fill = m_highlightedRelations.Size() == 1 ? settings.RemoveAreaColor : settings.AddAreaColor;
                 CRect inner = band;
                 inner.DeflateRect(pen, pen);
-                fills.Add({band, frame});
-                fills.Add({inner, LightenColor(fill, 3)});
+                shapes.Add(CFillShape{{band, frame}, {inner, LightenColor(fill, 3)}});
             }
         }
     }
-    if (fills.IsEmpty()) return;
-    andFill(dc, index, fills);
+    if (shapes.IsEmpty()) return;
+    andFill(dc, index, shapes);
     if (hatched.IsEmpty()) return;
     // On a colour page the inside of a search area is a hatch over the picture.
     CBrush hatch(HS_HORIZONTAL, settings.HypothesisAreaColor);

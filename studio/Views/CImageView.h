@@ -177,7 +177,8 @@ private:
     void drawTitleAndFrame(Ostra::CDC& dc, CPagePresentation& page);
     void drawDocumentMarks(Ostra::CDC& dc, CPagePresentation& page);
     void drawAreas(Ostra::CDC& dc, int index);
-    void andFill(Ostra::CDC& dc, int index, const TObj::CArray<std::pair<TObj::CRect, TObj::COLORREF>>& fills);
+    using CFillShape = TObj::CArray<std::pair<TObj::CRect, TObj::COLORREF>>;
+    void andFill(Ostra::CDC& dc, int index, const TObj::CArray<CFillShape>& shapes);
     void drawBoxes(Ostra::CDC& dc, CPagePresentation& page);
     void drawBox(Ostra::CDC& dc, CBoxPresentation& box);
     void drawEditFeedback(Ostra::CDC& dc);

@@ -12,6 +12,8 @@
 #include "MorvathStudio/Types.h"
 #include "Project/CProject.h"
 #include "Shared/DelayLoad.h"
+#include "Layout/CTemplateObjectBox.h"
+#include "MorvathStudio/ICollections.h"
 #include "Views/CImageView.h"
 #include "ostra/CDC.h"
 #include "teppaobj/ObjectFactory.h"
@@ -227,6 +229,86 @@ TEST_F(ImageViewTest, OpeningTheSampleShowsItsPagesAtFitWidth)
     EXPECT_NEAR(view->GetPageRects()[0].Width(), view->GetClientRect().Width() - 40, 1);
     frame->CloseProject(false);
     EXPECT_EQ(view = frame->GetImageView(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// After matching, the selected element's search area lies below the rule it is related to, and
+// the relation being edited shows as a band beside the rule's box.
+TEST_F(ImageViewTest, SearchAreaAndRelationBandsOfTheSelectedElement)
+{
+    settings.LayoutShowMode = 3;
+    settings.ShouldShowImageInBW = true;
+    settings.ShouldShowSearchArea = true;
+    settings.LayoutScaleType = LST_Width;
+    OpenSample();
+    auto* rule = dynamic_cast<MorvathStudio::ITemplateObject*>(alternative->CreateSubElement(MorvathStudio::ET_Separator, false, u"Rule", -1));
+    auto* recipient = dynamic_cast<MorvathStudio::IElement*>(alternative->CreateSubElement(MorvathStudio::ET_Area, false, u"Recipient", -1));
+    ASSERT_TRUE(rule && recipient);
+    CRelation below;
+    below.Type = RT_Below;
+    below.Reference = CElementReference(rule);
+    below.Offset = 40;
+    recipient->GetRelations()->InsertAt(0, below);
+    CRelation left;
+    left.Type = RT_LeftOf;
+    left.Reference = CElementReference(rule);
+    left.Part = RP_XCenter;
+    recipient->GetRelations()->InsertAt(1, left);
+
+    MorvathStudio::CPageItems pages;
+    for (int i = 0; i < view->GetPageCount(); i++) pages.Add(CPtr<MorvathStudio::IPageItem>(Page(i)->GetPageItem()));
+    frame->GetProject()->GetBatch()->GetEngineBatch()->Match(pages, frame->GetProject()->GetEngineProject()->GetTemplate(), -1, nullptr);
+    ASSERT_TRUE(Page(0)->GetPageItem()->HasPageData(MorvathStudio::PDK_MatchingResult));
+    ASSERT_NE(Page(0)->GetMatchedLayout(), nullptr);
+    view->SetViewMode(0);
+    view->OnPagesChanged(pages);
+    view->GoToPage(Page(0)->GetPageItem()->GetPageNumber());
+    Settle();
+
+    // The recipient's matched box, made the selection.
+    CPagePresentation* page = view->GetPagePresentation(0);
+    CLayoutPresentation* elements = page->GetLayer(CPageLayers::LS_Elements);
+    ASSERT_NE(elements, nullptr);
+    CTemplateObjectBox* recipientBox = nullptr;
+    CTemplateObjectBox* ruleBox = nullptr;
+    for (int i = 0; i < elements->GetCount(); i++) {
+        auto* box = dynamic_cast<CTemplateObjectBox*>(elements->GetAt(i));
+        if (box && box->GetEngineBox()->GetTemplateObject() == dynamic_cast<MorvathStudio::ITemplateObject*>(recipient)) recipientBox = box;
+        if (box && box->GetEngineBox()->GetTemplateObject() == rule) ruleBox = box;
+    }
+    ASSERT_NE(recipientBox, nullptr);
+    ASSERT_NE(ruleBox, nullptr);
+    view->ActivateBox(recipientBox);
+    ASSERT_TRUE(recipientBox->IsSearchAreaShown());
+    // The area lies below the rule and left of its centre.
+    const TObj::CRect area = recipientBox->GetSearchArea()->GetBoundingRect();
+    const TObj::CRect ruleRect = ruleBox->GetViewRegion().GetBoundingRect();
+    EXPECT_GE(area.top, ruleRect.bottom);
+    EXPECT_LE(area.right, ruleRect.CenterPoint().x + 1);
+
+    CArray<CRelation> edited;
+    edited.Add(*recipient->GetRelations()->GetAt(0));
+    edited.Add(*recipient->GetRelations()->GetAt(1));
+    view->SetHighlightedRelations(edited, nullptr);
+    CArray<const CRelation*> shown;
+    ruleBox->GetShownRelations(shown);
+    EXPECT_EQ(shown.Size(), 2);
+    // The below band starts 40 dots under the rule; dragging its top edge 10 dots lower adds 10.
+    const TObj::CRect band = ruleBox->GetRelationBand(edited[0]);
+    EXPECT_EQ(band.top, ruleBox->GetLayoutRegion().GetBoundingRect().bottom + 40);
+    TObj::CRect dragged = band;
+    dragged.top += 10;
+    EXPECT_EQ(ruleBox->ApplyRelationRect(edited[0], dragged), 50);
+    Settle();
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    // The band of the one relation left in the editor.
+    edited.DeleteAt(1);
+    view->SetHighlightedRelations(edited, nullptr);
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("image-view-search-areas").empty());
 }
 
 } // namespace
