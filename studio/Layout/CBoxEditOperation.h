@@ -1,13 +1,16 @@
 #pragma once
-// A press on an editable, active box and the drag that follows. Inside the outline the drag moves
-// the box; on an edge or a corner it drags that part of the outline. The dragged outline is kept
-// in layout dots as the feedback to draw; the release writes it into the engine box once.
+// A press on an active box and the drag that follows. On the moving edge of an edited relation's
+// band the drag moves that edge, and the release gives the relation's new offset. On an editable
+// box, inside the outline the drag moves the box, on an edge or a corner it drags that part of
+// the outline, and the release writes the new outline into the engine box once. The dragged
+// shape is kept in layout dots as the feedback to draw.
 #include "Layout/CBoxPresentation.h"
+#include "MorvathStudio/LayoutRecords.h"
 
 class CBoxEditOperation {
 public:
     enum TState { OS_Idle, OS_Pressed, OS_Dragging };
-    enum TKind { EK_Move, EK_Outline };
+    enum TKind { EK_Move, EK_Outline, EK_Relation };
 
     // Starts on a press at a point in layout dots. False (and idle) when the box is read-only,
     // not active, or neither its outline nor its inside is under the point. The drag starts once
@@ -22,8 +25,12 @@ public:
     TState GetState() const { return m_state; }
     TKind GetKind() const { return m_kind; }
     CBoxPresentation* GetBox() const { return m_box; }
-    // The outline as it would be after the release, in layout dots.
+    // The outline (or band) as it would be after the release, in layout dots.
     const CBoxRegion& GetFeedback() const { return m_feedback; }
+    // After a release of a relation drag: the index of the relation in the view's edited list and
+    // its new offset.
+    int GetRelationIndex() const { return m_relationIndex; }
+    int GetRelationOffset() const { return m_relationOffset; }
 
 private:
     TObj::CPtr<CBoxPresentation> m_box;
@@ -35,8 +42,12 @@ private:
     TObj::CSize m_threshold;
     TObj::CRect m_pageDots;
     CBoxRegion m_feedback;
+    int m_relationIndex = -1;
+    int m_relationOffset = 0;
+    TObj::CRect m_band;
 
     TObj::CPoint clamp(TObj::CPoint point) const;
+    const CRelation& relation() const;
 };
 
 // The outline moved by an offset.

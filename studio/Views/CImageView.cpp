@@ -1086,8 +1086,18 @@ void CImageView::OnLButtonUp(UINT, CPoint point)
     feedback.InflateRect(2, 2);
     InvalidateDocumentRect(feedback);
     try {
-        // The page's reference layout now has unsaved changes: the caption marks them.
-        if (m_edit.Release(page->Coordinates().ViewToLayout(toDocument(point)))) updateCaption();
+        const bool relation = m_edit.GetKind() == CBoxEditOperation::EK_Relation;
+        if (!m_edit.Release(page->Coordinates().ViewToLayout(toDocument(point)))) return;
+        if (relation) {
+            // The editor decides whether the new offset is applied; the band shows it meanwhile.
+            const int index = m_edit.GetRelationIndex();
+            m_highlightedRelations[index].Offset = m_edit.GetRelationOffset();
+            if (m_relationHolder) m_relationHolder->SetRelationOffsetFromImage(index, m_edit.GetRelationOffset());
+            Invalidate();
+        } else {
+            // The page's reference layout now has unsaved changes: the caption marks them.
+            updateCaption();
+        }
     } catch (const TObj::CException& e) {
         TObj::Warning(e);
     }
