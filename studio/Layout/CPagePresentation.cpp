@@ -95,6 +95,7 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
     m_viewMode = viewMode;
     m_showMode = showMode;
     try {
+        removeDuplicateReferenceBoxes();
         MorvathStudio::IPageLayout* layout = nullptr;
         if (viewMode == 0) layout = m_page->GetMatchedLayout();
         else if (viewMode == 1) layout = m_page->GetReferenceLayout();
@@ -190,4 +191,60 @@ bool CPagePresentation::AgreesWithBatchRecord() const
     const int dpi = item->GetBatch()->GetPageResolution(item->GetPageNumber());
     if (recorded.IsRectEmpty() || dpi <= 0) return true;
     return recorded.Size() == GetImageRect().Size() && dpi == Coordinates().GetResolution();
+}
+
+namespace {
+// Whether a reference box stands for the object with these instance numbers.
+bool IsBoxOf(MorvathStudio::IBox* box, const CElementReference& reference)
+{
+    if (box->GetTemplateObject() != reference.Element.Ptr()) return false;
+    auto* instances = dynamic_cast<MorvathStudio::IInstantiatedBox*>(box);
+    TOBJ_PRESUME(instances);
+    return instances->InstanceNumbers() == reference.Instances;
+}
+
+CElementReference ReferenceOf(MorvathStudio::IBox* box)
+{
+    auto* instances = dynamic_cast<MorvathStudio::IInstantiatedBox*>(box);
+    TOBJ_PRESUME(instances);
+    return CElementReference(box->GetTemplateObject(), instances->InstanceNumbers());
+}
+} // namespace
+
+// Of several reference boxes of one object and instance, the first stays.
+void CPagePresentation::removeDuplicateReferenceBoxes()
+{
+    MorvathStudio::IPageLayout* reference = m_page->GetReferenceLayout();
+    if (!reference) return;
+    for (MorvathStudio::IBoxes* boxes : {reference->GetBlockBoxes(), reference->GetElementBoxes()}) {
+        auto* editable = dynamic_cast<MorvathStudio::ITemplateObjectBoxes*>(boxes);
+        if (!editable) continue;
+        for (int i = boxes->GetSize() - 1; i > 0; i--) {
+            const CElementReference key = ReferenceOf(boxes->GetAt(i));
+            for (int j = 0; j < i; j++)
+                if (IsBoxOf(boxes->GetAt(j), key)) {
+                    editable->RemoveBox(i);
+                    break;
+                }
+        }
+    }
+}
+
+bool CPagePresentation::AddReferenceBox(const CElementReference& reference, const Image::IRegion* region, int flags)
+{
+    TOBJ_PRESUME(reference.Element && region);
+    if (!AreLayersBuilt()) BuildLayers(m_viewMode, m_showMode);
+    const int type = reference.Element->GetType();
+    TOBJ_PRESUME(type == MorvathStudio::TOT_Element || type == MorvathStudio::TOT_Block);
+    MorvathStudio::IPageLayout* layout = m_page->GetReferenceLayout();
+    TOBJ_PRESUME(layout);
+    const bool element = type == MorvathStudio::TOT_Element;
+    MorvathStudio::IBoxes* boxes = element ? layout->GetElementBoxes() : layout->GetBlockBoxes();
+    for (int i = 0; i < boxes->GetSize(); i++)
+        if (IsBoxOf(boxes->GetAt(i), reference)) return false;
+    MorvathStudio::IBox* added = TObj::CheckedCast<MorvathStudio::ITemplateObjectBoxes>(boxes)->AddBox(
+        reference.Element, region, reference.Instances, flags);
+    if (auto* layer = dynamic_cast<CAlterableTemplateObjectsLayout*>(GetLayer(element ? LS_Elements : LS_Blocks)))
+        layer->AddBoxAndSelect(added);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "Layout/CPageLayers.h"
 #include "Layout/CPageRenderer.h"
 #include "Layout/PageTitle.h"
+#include "MorvathStudio/ElementReference.h"
 #include "MorvathStudio/IPage.h"
 
 class CPagePresentation : public CPageLayers {
@@ -35,6 +36,10 @@ public:
     void BuildLayers(int viewMode, unsigned showMode);
     // All layers dropped and the engine page's data released.
     void Unload();
+    // Adds a reference box for an element or a block (with its instance numbers) over the region
+    // in image pixels; an editable layer shows it visible and active. False, adding nothing, when
+    // the page has a reference box of that object and instances already.
+    bool AddReferenceBox(const CElementReference& reference, const Image::IRegion* region, int flags);
     // Drops the layers of the flags and builds them again, in the mode last built; only on a
     // loaded page.
     void RefreshLayers(int flags);
@@ -58,5 +63,6 @@ private:
     int m_viewMode = 1;
     unsigned m_showMode = 3;
 
+    void removeDuplicateReferenceBoxes();
     void buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched);
 };

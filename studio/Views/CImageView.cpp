@@ -6,6 +6,7 @@
 #include "Layout/PageStrip.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/Types.h"
+#include "Image/IRegion.h"
 #include "Project/CProject.h"
 #include "Shared/CToolbarBands.h"
 #include "Project/CBatch.h"
@@ -983,6 +984,22 @@ void CImageView::ActivateBox(CBoxPresentation* box)
         box->SetVisible(true);
         box->SetActive(true);
     }
+}
+
+void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)
+{
+    CPagePresentation* page = GetCurrentPage();
+    TOBJ_PRESUME(page);
+    CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
+    region->SetRect(imageRect);
+    ActivateBox(nullptr);
+    if (!page->AddReferenceBox(reference, region, flags)) {
+        MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
+            MB_ICONEXCLAMATION);
+        Invalidate();
+        return;
+    }
+    updateCaption();
 }
 
 void CImageView::SetHighlightedRelations(const CArray<CRelation>& relations, IRelationHolder* holder)

@@ -84,6 +84,9 @@ public:
     const TObj::CArray<CRelation>* GetHighlightedRelations() const override { return &m_highlightedRelations; }
     // The boxes of every page that are active.
     void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes);
+    // A reference box of the object on the current page, over a rectangle in image pixels. A
+    // second box of the same object and instances is refused with a message.
+    void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);
     // Only this box active (null: none); the pages' boxes stay visible.
     void ActivateBox(CBoxPresentation* box);
     const CBoxEditOperation& GetEditOperation() const { return m_edit; }

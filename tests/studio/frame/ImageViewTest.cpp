@@ -209,6 +209,27 @@ TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
     EXPECT_GT(moved.top, 300 + 20);
     EXPECT_EQ(moved.Size(), TObj::CSize(700, 120));
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // A new reference box comes up active; a second one of the same element is refused.
+    auto* date = dynamic_cast<MorvathStudio::ITemplateObject*>(alternative->CreateSubElement(MorvathStudio::ET_Date, false, u"Date", -1));
+    view->AddBoxToCurrentPage(CElementReference(date), TObj::CRect(1500, 970, 1900, 1010), 0);
+    ASSERT_NE(ElementBox(1, 1), nullptr);
+    EXPECT_TRUE(ElementBox(1, 1)->IsActive());
+    EXPECT_FALSE(box->IsActive());
+    TObj::CUnicodeString text;
+    OstraTest::AnswerNextMessageBox(u"OK", &text);
+    view->AddBoxToCurrentPage(CElementReference(date), TObj::CRect(100, 100, 200, 200), 0);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(text.ToUtf8().find("reference box of this object"), std::string::npos);
+    EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetSize(), 2);
+    // A duplicate that reached the engine some other way is dropped when the layers are built.
+    auto* boxes = TObj::CheckedCast<MorvathStudio::ITemplateObjectBoxes>(Page(1)->GetReferenceLayout()->GetElementBoxes());
+    CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
+    region->SetRect(TObj::CRect(10, 10, 50, 50));
+    boxes->AddBox(date, region, {}, 0);
+    view->RefreshAllPages(LF_All);
+    EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetSize(), 2);
+    EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(1)->GetRegion()->GetBoundingRect(), TObj::CRect(1500, 970, 1900, 1010));
 }
 
 } // namespace
