@@ -104,6 +104,7 @@ inline constexpr unsigned ID_EDIT_SELECT_ALL = 57642;
 inline constexpr unsigned ID_ZOOM_IN = 40469;
 inline constexpr unsigned ID_ZOOM_OUT = 40470;
 inline constexpr unsigned ID_WHITE_GAP_DIRECTION = 40537;
+inline constexpr unsigned ID_SHOW_RELATIONS = 40561;
 
 // Status-bar panes.
 inline constexpr unsigned ID_INDICATOR_DIGITS = 90;

@@ -52,7 +52,7 @@ public:
     void SetLayer(TSlot slot, CLayoutPresentation* layer);
     void ActivateAll(bool activate);
     // Bit 8 hypotheses, 1 blocks, 2 elements and draft, 4 image objects.
-    void DropLayers(int flags);
+    virtual void DropLayers(int flags);
     bool AreLayersBuilt() const { return m_layersBuilt; }
     void SetLayersBuilt(bool built) { m_layersBuilt = built; }
 

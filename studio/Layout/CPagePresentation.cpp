@@ -103,6 +103,11 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
             const CShellSettings& settings = GetShellSettings();
             buildLayer(LS_Blocks, layout->GetBlockBoxes(), settings.BlocksColor, (showMode & 1) != 0, viewMode == 0);
             buildLayer(LS_Elements, layout->GetElementBoxes(), settings.ElementsColor, (showMode & 2) != 0, viewMode == 0);
+            CProject* project = GetCurrentProject();
+            MorvathStudio::IProject* engine = project ? project->GetEngineProject() : nullptr;
+            auto* root = engine ? dynamic_cast<MorvathStudio::ITemplateObject*>(engine->GetTemplate()) : nullptr;
+            if (viewMode == 0 && !m_relations && root && engine->GetProjectType() == MorvathStudio::PT_Layout)
+                m_relations = std::make_unique<CRelationsLayer>(this, root, layout);
         }
     } catch (const TObj::CException&) {
         DropLayers(LF_All);
@@ -247,4 +252,15 @@ bool CPagePresentation::AddReferenceBox(const CElementReference& reference, cons
     if (auto* layer = dynamic_cast<CAlterableTemplateObjectsLayout*>(GetLayer(element ? LS_Elements : LS_Blocks)))
         layer->AddBoxAndSelect(added);
     return true;
+}
+
+void CPagePresentation::DropLayers(int flags)
+{
+    if (flags & LF_Elements) m_relations.reset();
+    CPageLayers::DropLayers(flags);
+}
+
+void CPagePresentation::ToggleRelations()
+{
+    if (m_relations) m_relations->Toggle();
 }

@@ -4,7 +4,10 @@
 // drawn where.
 #include "Layout/CPageLayers.h"
 #include "Layout/CPageRenderer.h"
+#include "Layout/CRelationsLayer.h"
 #include "Layout/PageTitle.h"
+
+#include <memory>
 #include "MorvathStudio/ElementReference.h"
 #include "MorvathStudio/IPage.h"
 
@@ -34,6 +37,11 @@ public:
     // layout, 1 the reference layout) and shows them by the show mode's bits (1 blocks,
     // 2 elements). A failure drops what was built and passes the error on.
     void BuildLayers(int viewMode, unsigned showMode);
+    // The elements flag (2) drops the relations layer with the elements layer.
+    void DropLayers(int flags) override;
+    // The relations of matched pages in a layout project; null elsewhere.
+    CRelationsLayer* GetRelationsLayer() const { return m_relations.get(); }
+    void ToggleRelations();
     // All layers dropped and the engine page's data released.
     void Unload();
     // Adds a reference box for an element or a block (with its instance numbers) over the region
@@ -60,6 +68,7 @@ private:
     bool m_selected = false;
     bool m_loaded = false;
     bool m_titleTruncated = false;
+    std::unique_ptr<CRelationsLayer> m_relations;
     int m_viewMode = 1;
     unsigned m_showMode = 3;
 

@@ -44,6 +44,8 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_COMMAND(ID_ZOOM_OUT, &CImageView::OnZoomOut)
     ON_COMMAND(ID_EDIT_SELECT_ALL, &CImageView::OnSelectAll)
     ON_COMMAND(ID_WHITE_GAP_DIRECTION, &CImageView::OnToggleWhiteGapDirection)
+    ON_COMMAND(ID_SHOW_RELATIONS, &CImageView::OnShowRelations)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_RELATIONS, &CImageView::OnUpdateSelectAll)
     ON_UPDATE_COMMAND_UI(ID_SCALE_COMBO, &CImageView::OnUpdateNeedsPage)
     ON_UPDATE_COMMAND_UI_RANGE(ID_SCALE_800, ID_SCALE_BEST_FIT, &CImageView::OnUpdateScalePreset)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CImageView::OnUpdateZoomIn)
@@ -488,6 +490,31 @@ void CImageView::paintPage(Ostra::CDC& dc, int index)
     if (!page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked()) page->BuildLayers(m_viewMode, m_showMode);
     drawAreas(dc, index);
     drawBoxes(dc, *page);
+    drawRelations(dc, *page);
+}
+
+void CImageView::drawRelations(Ostra::CDC& dc, CPagePresentation& page)
+{
+    const CRelationsLayer* layer = page.GetRelationsLayer();
+    if (!layer || !layer->IsShown()) return;
+    const COLORREF color = GetShellSettings().HypothesesBoxColor;
+    CPen thin(PS_SOLID, 1, color);
+    CPen thick(PS_GEOMETRIC | PS_SOLID, 2, color);
+    CPen* old = dc.SelectObject(&thin);
+    dc.SelectStockObject(NULL_BRUSH);
+    for (const CRelationsLayer::CItem& item : layer->GetItems()) {
+        if (!layer->IsDrawn(item)) continue;
+        const CRect a = page.Coordinates().LayoutRectToView(item.ElementRect);
+        const CRect b = page.Coordinates().LayoutRectToView(item.RelatedRect);
+        dc.SelectObject(&thin);
+        dc.Rectangle(a);
+        dc.Rectangle(b);
+        dc.SelectObject(&thick);
+        for (const TObj::CPoint c : {a.CenterPoint(), b.CenterPoint()}) dc.Rectangle(CRect(c.x - 2, c.y - 2, c.x + 2, c.y + 2));
+        dc.MoveTo(a.CenterPoint().x, a.CenterPoint().y);
+        dc.LineTo(b.CenterPoint().x, b.CenterPoint().y);
+    }
+    dc.SelectObject(old);
 }
 
 void CImageView::drawTitleAndFrame(Ostra::CDC& dc, CPagePresentation& page)
@@ -984,6 +1011,16 @@ void CImageView::ActivateBox(CBoxPresentation* box)
         box->SetVisible(true);
         box->SetActive(true);
     }
+    // The relations shown are those of the selected object.
+    MorvathStudio::ITemplateObject* object = box ? box->GetEngineBox()->GetTemplateObject() : nullptr;
+    for (auto& page : m_presentations)
+        if (page && page->GetRelationsLayer() && object) page->GetRelationsLayer()->Highlight(object);
+}
+
+void CImageView::OnShowRelations()
+{
+    for (auto& page : m_presentations)
+        if (page && page->AreLayersBuilt()) page->ToggleRelations();
 }
 
 void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)

@@ -129,6 +129,7 @@ public:
     void OnZoomOut();
     void OnSelectAll();
     void OnToggleWhiteGapDirection();
+    void OnShowRelations();
     void OnUpdateNeedsPage(Ostra::CCmdUI* cmdUI);
     void OnUpdateScalePreset(Ostra::CCmdUI* cmdUI);
     void OnUpdateZoomIn(Ostra::CCmdUI* cmdUI);
@@ -185,6 +186,7 @@ private:
     void drawBoxes(Ostra::CDC& dc, CPagePresentation& page);
     void drawBox(Ostra::CDC& dc, CBoxPresentation& box);
     void drawEditFeedback(Ostra::CDC& dc);
+    void drawRelations(Ostra::CDC& dc, CPagePresentation& page);
     void checkExternalChange(int index);
     TObj::CPoint toDocument(Ostra::CPoint client) const;
     void tellBatchCurrent();

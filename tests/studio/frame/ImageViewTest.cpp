@@ -330,6 +330,22 @@ TEST_F(ImageViewTest, SearchAreaAndRelationBandsOfTheSelectedElement)
     view->SetHighlightedRelations(edited, nullptr);
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("image-view-search-areas").empty());
+
+    // The relations layer: two relations to the rule make one item, drawn once the recipient is
+    // the selection.
+    CRelationsLayer* relations = page->GetRelationsLayer();
+    ASSERT_NE(relations, nullptr);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_RELATIONS, 0));
+    ASSERT_TRUE(relations->IsShown());
+    ASSERT_EQ(relations->GetItems().Size(), 1);
+    EXPECT_FALSE(relations->IsDrawn(relations->GetItems()[0]));  // nothing is highlighted yet
+    view->ActivateBox(ruleBox);
+    EXPECT_FALSE(relations->IsDrawn(relations->GetItems()[0]));
+    view->ActivateBox(recipientBox);
+    EXPECT_TRUE(relations->IsDrawn(relations->GetItems()[0]));
+    EXPECT_EQ(relations->GetItems()[0].RelatedRect, ruleBox->GetLayoutRegion().GetBoundingRect());
+    Settle();
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
 
 } // namespace
