@@ -575,22 +575,32 @@ void CConnectedRegion::shearXInto(CConnectedRegion& target, int a, int b) const
     }
 }
 
-void CConnectedRegion::ShearX(const CConnectedRegion& source, int a, int b)
+// What both shears do first: a zero slope copies, an empty source empties; otherwise this is
+// emptied and the source to read is returned (this region's own bands, moved aside, when the
+// source is this).
+const CConnectedRegion* CConnectedRegion::prepareShear(const CConnectedRegion& source, int a, int b, CConnectedRegion& moved)
 {
     TOBJ_PRESUME(b > 0);
-    if (a == 0) return Assign(source);
+    if (a == 0) {
+        Assign(source);
+        return nullptr;
+    }
     if (source.IsEmpty()) {
         m_bands.DeleteAll();
-        return;
+        return nullptr;
     }
-    if (&source == this) {
-        CConnectedRegion moved;
-        MoveTo(moved);
-        moved.shearXInto(*this, a, b);
-    } else {
+    if (&source != this) {
         m_bands.DeleteAll();
-        source.shearXInto(*this, a, b);
+        return &source;
     }
+    MoveTo(moved);
+    return &moved;
+}
+
+void CConnectedRegion::ShearX(const CConnectedRegion& source, int a, int b)
+{
+    CConnectedRegion moved;
+    if (const CConnectedRegion* from = prepareShear(source, a, b, moved)) from->shearXInto(*this, a, b);
 }
 
 // One rectangle sheared vertically: each row keeps the columns whose moved column still reaches it.
@@ -621,20 +631,9 @@ void CConnectedRegion::shearRect(const CRect& rect, int a, int b, CConnectedRegi
 
 void CConnectedRegion::ShearY(const CConnectedRegion& source, int a, int b)
 {
-    TOBJ_PRESUME(b > 0);
-    if (a == 0) return Assign(source);
-    if (source.IsEmpty()) {
-        m_bands.DeleteAll();
-        return;
-    }
     CConnectedRegion moved;
-    const CConnectedRegion* from = &source;
-    if (&source == this) {
-        MoveTo(moved);
-        from = &moved;
-    } else {
-        m_bands.DeleteAll();
-    }
+    const CConnectedRegion* from = prepareShear(source, a, b, moved);
+    if (!from) return;
     const long long left0 = from->GetMinLeft();
     for (CRect band : from->m_bands) {
         const long long n = static_cast<long long>(a) * (band.left - left0);

@@ -106,6 +106,7 @@ private:
     static void unite(const CConnectedRegion& a, const CConnectedRegion& b, CConnectedRegion& result);
     static void intersect(const CConnectedRegion& a, const CConnectedRegion& b, CConnectedRegion& result);
     void shearXInto(CConnectedRegion& target, int a, int b) const;
+    const CConnectedRegion* prepareShear(const CConnectedRegion& source, int a, int b, CConnectedRegion& moved);
     static void shearRect(const TObj::CRect& rect, int a, int b, CConnectedRegion& target);
     int commonEdge(int top, int bottom, bool left) const;
     void outlinePass(int height, bool cut);
