@@ -1,6 +1,7 @@
 #include "Layout/CPagePresentation.h"
 
 #include "Layout/CAlterableTemplateObjectsLayout.h"
+#include "Layout/CImageObjectsLayout.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
@@ -115,6 +116,23 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
     }
     m_loaded = true;
     SetLayersBuilt(true);
+    if (!GetLayer(LS_ImageObjects)) {
+        auto* objects = new CImageObjectsLayout(this, 0);
+        SetLayer(LS_ImageObjects, objects);
+        try {
+            objects->Build(m_page->GetImageObjects());
+        } catch (const TObj::CException&) {
+            DropLayers(LF_All);
+            throw;
+        }
+        objects->ApplyObjectKindMask(m_imageObjectMask);
+    }
+}
+
+void CPagePresentation::SetImageObjectMask(unsigned mask)
+{
+    m_imageObjectMask = mask;
+    if (auto* objects = dynamic_cast<CImageObjectsLayout*>(GetLayer(LS_ImageObjects))) objects->ApplyObjectKindMask(mask);
 }
 
 void CPagePresentation::Unload()

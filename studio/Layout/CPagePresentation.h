@@ -42,6 +42,8 @@ public:
     // The relations of matched pages in a layout project; null elsewhere.
     CRelationsLayer* GetRelationsLayer() const { return m_relations.get(); }
     void ToggleRelations();
+    // The kinds of found objects shown (bits of the image-object kinds); applied at once.
+    void SetImageObjectMask(unsigned mask);
     // All layers dropped and the engine page's data released.
     void Unload();
     // Adds a reference box for an element or a block (with its instance numbers) over the region
@@ -69,6 +71,7 @@ private:
     bool m_loaded = false;
     bool m_titleTruncated = false;
     std::unique_ptr<CRelationsLayer> m_relations;
+    unsigned m_imageObjectMask = 0;
     int m_viewMode = 1;
     unsigned m_showMode = 3;
 

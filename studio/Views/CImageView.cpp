@@ -100,6 +100,7 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     const CShellSettings& settings = GetShellSettings();
     m_fitType = settings.LayoutScaleType;
     m_showMode = static_cast<unsigned>(settings.LayoutShowMode);
+    m_imageObjectMask = static_cast<unsigned>(settings.SelectElementObjectsMode);
     // The count of update locks is global: whatever began or ended while the view was hidden,
     // the last one to end wakes the view up.
     CImageViewUpdateLock::SetWakeUp(&CImageView::wakeUp, this);
@@ -218,6 +219,7 @@ CPagePresentation* CImageView::GetPagePresentation(int index)
             slot->SetPageRect(m_pageRects[index]);
         }
         slot->SetSelected(m_selection.IsSelected(index));
+        slot->SetImageObjectMask(m_imageObjectMask);
         checkExternalChange(index);
     }
     return slot.get();
@@ -616,6 +618,13 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
     const bool bw = settings.ShouldShowImageInBW;
     CArray<CFillShape> shapes;
     CArray<CRect> hatched;
+    // Found objects are tinted on a black-and-white page, stronger when active.
+    if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
+        for (int i = objects->GetCount() - 1; i >= 0; i--) {
+            CBoxPresentation* box = objects->GetAt(i);
+            if (box->IsVisible())
+                shapes.Add(CFillShape{{box->GetViewRegion().GetBoundingRect(), LightenColor(box->GetColor(), box->IsActive() ? 2 : 8)}});
+        }
     for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
         CLayoutPresentation* layer = page->GetLayer(slot);
         if (!layer) continue;
@@ -697,7 +706,7 @@ void CImageView::drawBoxes(Ostra::CDC& dc, CPagePresentation& page)
 {
     CRect clip;
     dc.GetClipBox(&clip);
-    for (CPageLayers::TSlot slot : {CPageLayers::LS_Elements, CPageLayers::LS_Blocks}) {
+    for (CPageLayers::TSlot slot : {CPageLayers::LS_ImageObjects, CPageLayers::LS_Elements, CPageLayers::LS_Blocks}) {
         CLayoutPresentation* layer = page.GetLayer(slot);
         if (!layer) continue;
         // The first box ends up on top.
@@ -1017,6 +1026,14 @@ void CImageView::ActivateBox(CBoxPresentation* box)
         if (page && page->GetRelationsLayer() && object) page->GetRelationsLayer()->Highlight(object);
 }
 
+void CImageView::SetImageObjectMask(unsigned mask)
+{
+    m_imageObjectMask = mask;
+    for (auto& page : m_presentations)
+        if (page) page->SetImageObjectMask(mask);
+    if (GetSafeHwnd()) Invalidate();
+}
+
 void CImageView::OnShowRelations()
 {
     for (auto& page : m_presentations)
@@ -1080,8 +1097,18 @@ void CImageView::updateToolTip(TObj::CPoint point)
     if (index == m_hoveredTitle && index != -1) return;
     m_hoveredTitle = index;
     TObj::CUnicodeString text;
-    // A title cut short by its page's width is shown whole.
-    if (index >= 0 && m_presentations[static_cast<size_t>(index)]->IsTitleTruncated())
+    // The text of an active text object under the mouse; else a title cut short by its page's
+    // width, whole.
+    if (CPagePresentation* page = PageAtPoint(point)) {
+        CArray<CPtr<CBoxPresentation>> hits;
+        page->HitTestBoxes(page->Coordinates().ViewToLayout(point), hitTolerance(*page), hits, LF_ImageObjects);
+        for (CBoxPresentation* box : hits)
+            if (auto* textObject = dynamic_cast<MorvathStudio::ITextImageObject*>(box->GetEngineBox()); textObject && box->IsActive()) {
+                text = textObject->GetText();
+                break;
+            }
+    }
+    if (text.IsEmpty() && index >= 0 && m_presentations[static_cast<size_t>(index)]->IsTitleTruncated())
         text = m_presentations[static_cast<size_t>(index)]->GetTitle(m_viewMode);
     if (text != m_toolTip.GetText(this)) m_toolTip.UpdateTipText(text, this);
 }

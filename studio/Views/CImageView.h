@@ -90,6 +90,10 @@ public:
     // Only this box active (null: none); the pages' boxes stay visible.
     void ActivateBox(CBoxPresentation* box);
     const CBoxEditOperation& GetEditOperation() const { return m_edit; }
+    // The kinds of found image objects shown, as kind bits (2 text, 4 recognition lines,
+    // 8 separators, 16 pictures, 32 barcodes).
+    void SetImageObjectMask(unsigned mask);
+    unsigned GetImageObjectMask() const { return m_imageObjectMask; }
 
     // Zoom: exact view pixels per layout dot.
     const TObj::rational& GetZoom() const { return m_zoom; }
@@ -160,6 +164,7 @@ private:
     bool m_fitting = false;
     bool m_painting = false;
     int m_hoveredTitle = -1;
+    unsigned m_imageObjectMask = 0;
     Ostra::CToolTipCtrl m_toolTip;
     std::unique_ptr<CCommandReceiverRegistration> m_commands;
     CBoxEditOperation m_edit;
