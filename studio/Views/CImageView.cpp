@@ -189,6 +189,7 @@ void CImageView::ShowBatch(CBatch& batch)
 
 void CImageView::RemovePage(int pageNumber)
 {
+    m_edit.Cancel();
     const int index = m_selection.IndexOf(pageNumber);
     const bool wasCurrent = m_selection.GetCurrent() == index;
     if (m_presentations[static_cast<size_t>(index)]) m_presentations[static_cast<size_t>(index)]->ActivateAll(false);
@@ -234,6 +235,7 @@ void CImageView::SetViewMode(int mode)
 {
     TOBJ_PRESUME(mode >= 0 && mode <= 4);
     if (mode == m_viewMode) return;
+    m_edit.Cancel();
     m_viewMode = mode;
     for (auto& page : m_presentations)
         if (page) page->DropLayers(LF_All);
@@ -990,11 +992,19 @@ CBoxPresentation* CImageView::BoxAtPoint(TObj::CPoint point, int flags)
     return page->FindBoxAt(page->Coordinates().ViewToLayout(point), hitTolerance(*page), flags);
 }
 
+// The page of a box that a page still shows: a box whose layer was dropped (a new view mode, a
+// refresh, an unloaded page) belongs to no page any more.
 CPagePresentation* CImageView::pageOfBox(const CBoxPresentation* box)
 {
     if (!box) return nullptr;
-    for (auto& page : m_presentations)
-        if (page && page.get() == box->GetPage()) return page.get();
+    for (auto& page : m_presentations) {
+        if (!page || page.get() != box->GetPage()) continue;
+        CArray<CPtr<CBoxPresentation>> boxes;
+        page->CollectBoxes(boxes, LF_All);
+        for (CBoxPresentation* shown : boxes)
+            if (shown == box) return page.get();
+        return nullptr;
+    }
     return nullptr;
 }
 
@@ -1162,7 +1172,10 @@ void CImageView::OnLButtonUp(UINT, CPoint point)
     if (m_edit.GetState() == CBoxEditOperation::OS_Idle) return;
     ReleaseCapture();
     CPagePresentation* page = pageOfBox(m_edit.GetBox());
-    if (!page) return m_edit.Cancel();
+    if (!page) {
+        m_edit.Cancel();
+        return Invalidate();
+    }
     CRect feedback = page->Coordinates().LayoutRectToView(m_edit.GetFeedback().GetBoundingRect());
     feedback.InflateRect(2, 2);
     InvalidateDocumentRect(feedback);
