@@ -68,6 +68,11 @@ public:
     // then the smallest box (the later one of equal areas).
     CBoxPresentation* FindBoxAt(TObj::CPoint point, TObj::CSize hitTolerance, int flags) const;
 
+    // Where the view's edited relations together allow the element, in layout dots: each
+    // relation's band at the first visible element box it refers to, each later one tightening
+    // the side it bounds. Empty without edited relations or boxes they refer to.
+    TObj::CRect GetRelationArea() const;
+
     CBoxPresentation* FirstVisibleBox() const;
     CBoxPresentation* LastVisibleBox() const;
     CBoxPresentation* NextVisibleBox(const CBoxPresentation* box) const;

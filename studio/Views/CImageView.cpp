@@ -671,6 +671,17 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
             }
         }
     }
+    // Over the elements: where the edited relations together allow the element.
+    if (page->GetLayer(CPageLayers::LS_Elements) && !m_highlightedRelations.IsEmpty()) {
+        CRect area = page->Coordinates().LayoutRectToView(page->GetRelationArea());
+        if (!area.IsRectEmpty()) {
+            area.right++, area.bottom++;
+            CRect inner = area;
+            inner.DeflateRect(1, 1);
+            shapes.Add(CFillShape{{area, m_viewMode == 1 ? settings.RemoveAreaColor : settings.AddAreaColor},
+                {inner, LightenColor(settings.RemoveAreaColor, 3)}});
+        }
+    }
     if (shapes.IsEmpty()) return;
     andFill(dc, index, shapes);
     if (hatched.IsEmpty()) return;

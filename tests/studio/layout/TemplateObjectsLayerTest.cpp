@@ -189,6 +189,15 @@ TEST_F(TemplateObjectsFixture, RelationBandsHandlesAndDraggedOffsets)
     EXPECT_EQ(op.GetRelationIndex(), 1);
     EXPECT_EQ(op.GetRelationOffset(), 30);
     EXPECT_FALSE(op.Press(box, {500, 500}, {2, 2}, {1, 1}));  // inside a read-only box: nothing to drag
+
+    // Together the relations tighten the sides they bound: below 120 and left of 500. One that
+    // leaves nothing of the page leaves nothing of the area.
+    view.Edited = {RelationTo(first, RT_Below, 20), RelationTo(second, RT_Above, 0), leftOf};
+    EXPECT_EQ(page.GetRelationArea(), CRect(0, 120, 500, 1980));
+    view.Edited.InsertAt(0, RelationTo(first, RT_LeftOf, 50));
+    EXPECT_TRUE(page.GetRelationArea().IsRectEmpty());
+    view.Edited.DeleteAll();
+    EXPECT_EQ(page.GetRelationArea(), CRect());
     page.DetachView();
 }
 
