@@ -260,7 +260,7 @@ namespace {
 // the relation being edited shows as a band beside the rule's box.
 TEST_F(ImageViewTest, SearchAreaAndRelationBandsOfTheSelectedElement)
 {
-    settings.LayoutShowMode = 3;
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LAYOUT_MODE_ALL_BOXES, 0));
     settings.ShouldShowImageInBW = true;
     settings.ShouldShowSearchArea = true;
     settings.LayoutScaleType = LST_Width;
