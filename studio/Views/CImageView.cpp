@@ -391,7 +391,8 @@ void CImageView::ApplyScale(int fitType, int percent)
         zoom = std::min(PercentToZoom(m_screenFactor, percent), m_maxZoom);
         if (zoom == m_zoom) return;
     } else {
-        if (fitType == oldFit) return;
+        // The same fit again changes nothing, but the combo shows the zoom it gives again.
+        if (fitType == oldFit) return reportZoom();
         const CRect dots = page->Coordinates().ImageRectToLayout(page->GetImageRect());
         if (!ComputeFitZoom(fitType, GetClientRect(), dots.Size(), m_maxZoom, zoom)) return;
     }
