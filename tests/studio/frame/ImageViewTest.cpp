@@ -337,13 +337,18 @@ TEST_F(ImageViewTest, SearchAreaAndRelationBandsOfTheSelectedElement)
     ASSERT_NE(relations, nullptr);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_RELATIONS, 0));
     ASSERT_TRUE(relations->IsShown());
-    ASSERT_EQ(relations->GetItems().Size(), 1);
-    EXPECT_FALSE(relations->IsDrawn(relations->GetItems()[0]));  // nothing is highlighted yet
+    // (The sample's own elements may bring relations of their own.)
+    const CRelationsLayer::CItem* item = nullptr;
+    int count = 0;
+    for (const CRelationsLayer::CItem& i : relations->GetItems())
+        if (i.Element.Ptr() == dynamic_cast<MorvathStudio::ITemplateObject*>(recipient)) item = &i, count++;
+    ASSERT_EQ(count, 1);
+    EXPECT_FALSE(relations->IsDrawn(*item));  // nothing is highlighted yet
     view->ActivateBox(ruleBox);
-    EXPECT_FALSE(relations->IsDrawn(relations->GetItems()[0]));
+    EXPECT_FALSE(relations->IsDrawn(*item));
     view->ActivateBox(recipientBox);
-    EXPECT_TRUE(relations->IsDrawn(relations->GetItems()[0]));
-    EXPECT_EQ(relations->GetItems()[0].RelatedRect, ruleBox->GetLayoutRegion().GetBoundingRect());
+    EXPECT_TRUE(relations->IsDrawn(*item));
+    EXPECT_EQ(item->RelatedRect, ruleBox->GetLayoutRegion().GetBoundingRect());
     Settle();
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
