@@ -98,7 +98,7 @@ TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
     settings.ShouldShowImageInBW = true;
     settings.LayoutScaleType = LST_Width;
     OpenSample();
-    MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1500, 300, 2200, 420));
+    MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1880, 585, 2130, 660));
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SCALE_FIT_WIDTH, 0));
     Settle();
 
@@ -159,7 +159,7 @@ TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
     settings.LayoutShowMode = 3;
     settings.LayoutScaleType = LST_Width;
     OpenSample();
-    MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1500, 300, 2200, 420));
+    MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1880, 585, 2130, 660));
     Settle();
     EXPECT_NE(view->GetCaption().ToUtf8().find("Page 1"), std::string::npos);
 
@@ -205,14 +205,14 @@ TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
     OstraTest::SendMouse(view, WM_LBUTTONUP, {inside.x + 60, inside.y + 30}, 0);
     Settle();
     const TObj::CRect moved = Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(0)->GetRegion()->GetBoundingRect();
-    EXPECT_GT(moved.left, 1500 + 40);
-    EXPECT_GT(moved.top, 300 + 20);
-    EXPECT_EQ(moved.Size(), TObj::CSize(700, 120));
+    EXPECT_GT(moved.left, 1880 + 40);
+    EXPECT_GT(moved.top, 585 + 20);
+    EXPECT_EQ(moved.Size(), TObj::CSize(250, 75));
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
 
     // A new reference box comes up active; a second one of the same element is refused.
     auto* date = dynamic_cast<MorvathStudio::ITemplateObject*>(alternative->CreateSubElement(MorvathStudio::ET_Date, false, u"Date", -1));
-    view->AddBoxToCurrentPage(CElementReference(date), TObj::CRect(1500, 970, 1900, 1010), 0);
+    view->AddBoxToCurrentPage(CElementReference(date), TObj::CRect(1880, 672, 2190, 740), 0);
     ASSERT_NE(ElementBox(1, 1), nullptr);
     EXPECT_TRUE(ElementBox(1, 1)->IsActive());
     EXPECT_FALSE(box->IsActive());
@@ -229,7 +229,7 @@ TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
     boxes->AddBox(date, region, {}, 0);
     view->RefreshAllPages(LF_All);
     EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetSize(), 2);
-    EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(1)->GetRegion()->GetBoundingRect(), TObj::CRect(1500, 970, 1900, 1010));
+    EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(1)->GetRegion()->GetBoundingRect(), TObj::CRect(1880, 672, 2190, 740));
 }
 
 } // namespace
