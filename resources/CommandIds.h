@@ -100,6 +100,11 @@ inline constexpr unsigned ID_LAYOUT_MODE_COMBO = 41266;
 inline constexpr unsigned ID_EXPORT_CLASSES = 41275;
 inline constexpr unsigned ID_VIEW_ELEMENT_REFERENCES = 41276;
 inline constexpr unsigned ID_EDIT_COPY = 57634;
+inline constexpr unsigned ID_EDIT_SELECT_ALL = 57642;
+inline constexpr unsigned ID_ZOOM_IN = 40469;
+inline constexpr unsigned ID_ZOOM_OUT = 40470;
+inline constexpr unsigned ID_WHITE_GAP_DIRECTION = 40537;
+inline constexpr unsigned ID_SHOW_RELATIONS = 40561;
 
 // Status-bar panes.
 inline constexpr unsigned ID_INDICATOR_DIGITS = 90;

@@ -80,6 +80,11 @@ void CBoxPresentation::readRegions()
     const Image::IRegion* region = m_box->GetRegion();
     TOBJ_PRESUME(region);
     m_imageRegion.FromEngineRegion(*region);
+    layoutFromImageRegion();
+}
+
+void CBoxPresentation::layoutFromImageRegion()
+{
     CArray<CRect> bands;
     m_imageRegion.GetBands(bands);
     m_page->Coordinates().ImageRectsToLayout(bands);
@@ -101,6 +106,12 @@ void CBoxPresentation::ReloadFromEngine()
     RecalcViewRegion();
     Update();
 }
+
+void CBoxPresentation::SetImageRegion(const CArray<CRect>&) { TOBJ_INTERNAL_ERROR(); }
+void CBoxPresentation::SetRegion(const CArray<CRect>&) { TOBJ_INTERNAL_ERROR(); }
+void CBoxPresentation::Move(CSize) { TOBJ_INTERNAL_ERROR(); }
+bool CBoxPresentation::InsertVertex(CPoint, CSize) { TOBJ_INTERNAL_ERROR(); }
+void CBoxPresentation::Delete() { TOBJ_INTERNAL_ERROR(); }
 
 void CBoxPresentation::Update()
 {

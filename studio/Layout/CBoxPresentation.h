@@ -50,6 +50,15 @@ public:
     virtual TObj::CRect GetBoundingRect() const;
     virtual void ReloadFromEngine();
 
+    // Edits, written straight into the engine box; a read-only box refuses them (internal error).
+    // New outline from rectangles in image pixels, or in layout dots.
+    virtual void SetImageRegion(const TObj::CArray<TObj::CRect>& rects);
+    virtual void SetRegion(const TObj::CArray<TObj::CRect>& rects);
+    virtual void Move(TObj::CSize imageOffset);
+    // A corner on the outline at a point in image pixels; false when the point is off the outline.
+    virtual bool InsertVertex(TObj::CPoint imagePoint, TObj::CSize tolerance);
+    virtual void Delete();
+
     void SetActive(bool active);
     void SetVisible(bool visible);
     bool IsActive() const { return m_active; }
@@ -76,6 +85,9 @@ public:
 
 protected:
     void readRegions();
+    // The image outline changed here, not in the engine: the layout outline follows it.
+    CBoxRegion& imageRegion() { return m_imageRegion; }
+    void layoutFromImageRegion();
 
 private:
     TObj::CPtr<MorvathStudio::IBox> m_box;

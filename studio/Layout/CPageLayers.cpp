@@ -173,3 +173,38 @@ CBoxPresentation* CPageLayers::PrevVisibleBox(const CBoxPresentation* box) const
     TOBJ_PRESUME(box);
     return walk(box, false);
 }
+
+TObj::CRect CPageLayers::GetRelationArea() const
+{
+    CLayoutPresentation* elements = m_layers[LS_Elements];
+    TOBJ_PRESUME(elements);
+    if (!m_view || !m_view->GetHighlightedRelations()) return {};
+    CArray<CRelation> remaining = *m_view->GetHighlightedRelations();
+    CRect area;
+    bool first = true;
+    for (CBoxPresentation* box = elements->FirstVisibleBox(); box && !remaining.IsEmpty(); box = elements->NextVisibleBox(box)) {
+        const MorvathStudio::ITemplateObject* object = box->GetEngineBox()->GetTemplateObject();
+        for (int i = 0; i < remaining.Size();) {
+            const CRelation& r = remaining[i];
+            if (r.Reference.Element.Ptr() != object) {
+                i++;
+                continue;
+            }
+            const CRect band = box->GetRelationRect({r.Type, r.Part, r.Offset});
+            if (first) {
+                area = band;
+                first = false;
+            } else {
+                switch (r.Type) {
+                case 0: area.right = std::min(area.right, band.right); break;
+                case 1: area.left = std::max(area.left, band.left); break;
+                case 2: area.bottom = std::min(area.bottom, band.bottom); break;
+                case 3: area.top = std::max(area.top, band.top); break;
+                default: TOBJ_INTERNAL_ERROR();
+                }
+            }
+            remaining.DeleteAt(i);
+        }
+    }
+    return area;
+}

@@ -5,6 +5,7 @@
 // painting on top of it.
 #include "Layout/CLayoutPresentation.h"
 #include "Layout/PageCoordinates.h"
+#include "MorvathStudio/LayoutRecords.h"
 
 // What the page needs of the view that shows it.
 class IPageView {
@@ -12,6 +13,10 @@ public:
     // Repaint a rectangle in document pixels.
     virtual void InvalidateDocumentRect(const TObj::CRect& rect) = 0;
     virtual void OnBoxActiveChanged(CBoxPresentation* box) = 0;
+    // 0 matched, 1 reference, 2 difference, 3 element test, 4 draft.
+    virtual int GetViewMode() const { return 1; }
+    // Copies of the relations the relation editors are editing; null when none.
+    virtual const TObj::CArray<CRelation>* GetHighlightedRelations() const { return nullptr; }
 
 protected:
     ~IPageView() = default;
@@ -34,6 +39,9 @@ public:
     // Moves the page; every box recomputes its view outline.
     void SetRect(const TObj::CRect& rect);
     const TObj::CRect& GetRect() const { return m_coordinates.GetRect(); }
+    // The page image, in image pixels from (0, 0).
+    const TObj::CRect& GetImageRect() const { return m_imageRect; }
+    void SetImageRect(const TObj::CRect& rect) { m_imageRect = rect; }
 
     void AttachView(IPageView* view);
     void DetachView() { m_view = nullptr; }
@@ -44,7 +52,7 @@ public:
     void SetLayer(TSlot slot, CLayoutPresentation* layer);
     void ActivateAll(bool activate);
     // Bit 8 hypotheses, 1 blocks, 2 elements and draft, 4 image objects.
-    void DropLayers(int flags);
+    virtual void DropLayers(int flags);
     bool AreLayersBuilt() const { return m_layersBuilt; }
     void SetLayersBuilt(bool built) { m_layersBuilt = built; }
 
@@ -60,6 +68,11 @@ public:
     // then the smallest box (the later one of equal areas).
     CBoxPresentation* FindBoxAt(TObj::CPoint point, TObj::CSize hitTolerance, int flags) const;
 
+    // Where the view's edited relations together allow the element, in layout dots: each
+    // relation's band at the first visible element box it refers to, each later one tightening
+    // the side it bounds. Empty without edited relations or boxes they refer to.
+    TObj::CRect GetRelationArea() const;
+
     CBoxPresentation* FirstVisibleBox() const;
     CBoxPresentation* LastVisibleBox() const;
     CBoxPresentation* NextVisibleBox(const CBoxPresentation* box) const;
@@ -71,6 +84,7 @@ protected:
 
 private:
     CPageCoordinates m_coordinates;
+    TObj::CRect m_imageRect;
     IPageView* m_view = nullptr;
     CLayoutPresentation* m_layers[LS_Count] = {};
     bool m_layersBuilt = false;

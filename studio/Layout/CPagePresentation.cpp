@@ -1,6 +1,12 @@
 #include "Layout/CPagePresentation.h"
 
-#include "Layout/CTemplateObjectsLayout.h"
+#include "Layout/CAlterableTemplateObjectsLayout.h"
+#include "Layout/CImageObjectsLayout.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 
 using MorvathStudio::IPage;
@@ -35,7 +41,7 @@ CPagePresentation::CPagePresentation(IPage* page, Image::IImageServices* service
     : CPageLayers(ResolutionOf(page)), m_page(page), m_renderer(services, GetImage(page))
 {
     Image::IImageInfo* info = GetImage(page)->GetInfo();
-    m_imageRect = CRect(0, 0, info->GetWidth(), info->GetHeight());
+    SetImageRect(CRect(0, 0, info->GetWidth(), info->GetHeight()));
 }
 
 CPagePresentation::~CPagePresentation() { DropLayers(LF_All); }
@@ -76,7 +82,8 @@ void CPagePresentation::SetPageRect(const CRect& rect)
 void CPagePresentation::buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched)
 {
     if (GetLayer(slot) || !boxes) return;
-    auto* layer = new CTemplateObjectsLayout(this, color);
+    // The reference layout is edited with the mouse; a matched layout is only shown.
+    CTemplateObjectsLayout* layer = matched ? new CTemplateObjectsLayout(this, color) : new CAlterableTemplateObjectsLayout(this, color);
     SetLayer(slot, layer);
     layer->Build(boxes, matched);
     layer->SetShownByShowMode(shown);
@@ -86,7 +93,10 @@ void CPagePresentation::buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TOb
 void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
 {
     TOBJ_PRESUME(viewMode >= 0 && viewMode <= 4);
+    m_viewMode = viewMode;
+    m_showMode = showMode;
     try {
+        removeDuplicateReferenceBoxes();
         MorvathStudio::IPageLayout* layout = nullptr;
         if (viewMode == 0) layout = m_page->GetMatchedLayout();
         else if (viewMode == 1) layout = m_page->GetReferenceLayout();
@@ -94,6 +104,11 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
             const CShellSettings& settings = GetShellSettings();
             buildLayer(LS_Blocks, layout->GetBlockBoxes(), settings.BlocksColor, (showMode & 1) != 0, viewMode == 0);
             buildLayer(LS_Elements, layout->GetElementBoxes(), settings.ElementsColor, (showMode & 2) != 0, viewMode == 0);
+            CProject* project = GetCurrentProject();
+            MorvathStudio::IProject* engine = project ? project->GetEngineProject() : nullptr;
+            auto* root = engine ? dynamic_cast<MorvathStudio::ITemplateObject*>(engine->GetTemplate()) : nullptr;
+            if (viewMode == 0 && !m_relations && root && engine->GetProjectType() == MorvathStudio::PT_Layout)
+                m_relations = std::make_unique<CRelationsLayer>(this, root, layout);
         }
     } catch (const TObj::CException&) {
         DropLayers(LF_All);
@@ -101,6 +116,23 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
     }
     m_loaded = true;
     SetLayersBuilt(true);
+    if (!GetLayer(LS_ImageObjects)) {
+        auto* objects = new CImageObjectsLayout(this, 0);
+        SetLayer(LS_ImageObjects, objects);
+        try {
+            objects->Build(m_page->GetImageObjects());
+        } catch (const TObj::CException&) {
+            DropLayers(LF_All);
+            throw;
+        }
+        objects->ApplyObjectKindMask(m_imageObjectMask);
+    }
+}
+
+void CPagePresentation::SetImageObjectMask(unsigned mask)
+{
+    m_imageObjectMask = mask;
+    if (auto* objects = dynamic_cast<CImageObjectsLayout*>(GetLayer(LS_ImageObjects))) objects->ApplyObjectKindMask(mask);
 }
 
 void CPagePresentation::Unload()
@@ -109,4 +141,144 @@ void CPagePresentation::Unload()
     m_page->ReleasePageData();
     m_loaded = false;
     m_renderer.DropBitmap();
+}
+
+void CPagePresentation::RefreshLayers(int flags)
+{
+    if (!m_loaded) return;
+    DropLayers(flags);
+    BuildLayers(m_viewMode, m_showMode);
+}
+
+namespace {
+TObj::CUnicodeString NameOf(const MorvathStudio::ITemplateObject* object)
+{
+    if (!object) return {};
+    TOBJ_PRESUME(!object->IsDeleted());
+    return object->GetName();
+}
+
+TObj::CUnicodeString JoinNames(const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& objects)
+{
+    TObj::CUnicodeString names;
+    for (int i = 0; i < objects.Size(); i++) names += (i ? u", " : u"") + NameOf(objects[i]);
+    return names;
+}
+
+bool MatchedDocumentMode(int viewMode)
+{
+    TOBJ_PRESUME(viewMode >= 0 && viewMode <= 4);
+    return viewMode == 0 || viewMode == 3;
+}
+} // namespace
+
+TObj::CUnicodeString CPagePresentation::GetTitle(int viewMode) const
+{
+    MorvathStudio::IPageItem* item = m_page->GetPageItem();
+    TOBJ_PRESUME(item);
+    CProject* project = GetCurrentProject();
+    MorvathStudio::IProject* engine = project ? project->GetEngineProject() : nullptr;
+    TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> results;
+    item->GetResults(results);
+    if (engine && engine->GetProjectType() == MorvathStudio::PT_Classifier)
+        return ComposeClassifierPageTitle(item->GetPageNumber(), JoinNames(results), NameOf(item->GetReferenceObject()));
+
+    const bool matched = MatchedDocumentMode(viewMode);
+    CPageTitleFacts facts;
+    facts.PageNumber = item->GetPageNumber();
+    facts.DocumentIndex = matched ? item->GetMatchedDocumentIndex() : item->GetReferenceDocumentIndex();
+    const MorvathStudio::CPageDocument document = matched ? item->GetMatchedDocument() : item->GetReferenceDocument();
+    facts.DocumentNumber = document.Document;
+    facts.DocumentPageCount = document.LastPage - document.FirstPage + 1;
+    facts.Name = matched ? JoinNames(results) : NameOf(item->GetReferenceObject());
+    if (MorvathStudio::ITemplate* layout = engine ? engine->GetTemplate() : nullptr; layout && layout->GetAlternativeCount() == 1)
+        facts.NameIsTheOnlyAlternative = layout->GetAlternative(0) && layout->GetAlternative(0)->GetName() == facts.Name;
+    facts.Header = matched ? item->IsMatchedHeaderPage() : item->IsReferenceHeaderPage();
+    facts.Footer = matched ? item->IsMatchedFooterPage() : item->IsReferenceFooterPage();
+    return ComposeLayoutPageTitle(facts);
+}
+
+TObj::CArray<CDocumentBracket> CPagePresentation::GetDocumentBrackets(int viewMode) const
+{
+    MorvathStudio::IPageItem* item = m_page->GetPageItem();
+    TOBJ_PRESUME(item && viewMode >= 0 && viewMode <= 4);
+    return ChooseDocumentBrackets(viewMode, item->GetMatchedDocument(), item->GetMatchedDocumentIndex(),
+        item->GetReferenceDocument(), item->GetReferenceDocumentIndex());
+}
+
+bool CPagePresentation::AgreesWithBatchRecord() const
+{
+    MorvathStudio::IPageItem* item = m_page->GetPageItem();
+    TOBJ_PRESUME(item && item->GetBatch());
+    const CRect recorded = item->GetBatch()->GetPageImageRect(item->GetPageNumber());
+    const int dpi = item->GetBatch()->GetPageResolution(item->GetPageNumber());
+    if (recorded.IsRectEmpty() || dpi <= 0) return true;
+    return recorded.Size() == GetImageRect().Size() && dpi == Coordinates().GetResolution();
+}
+
+namespace {
+// Whether a reference box stands for the object with these instance numbers.
+bool IsBoxOf(MorvathStudio::IBox* box, const CElementReference& reference)
+{
+    if (box->GetTemplateObject() != reference.Element.Ptr()) return false;
+    auto* instances = dynamic_cast<MorvathStudio::IInstantiatedBox*>(box);
+    TOBJ_PRESUME(instances);
+    return instances->InstanceNumbers() == reference.Instances;
+}
+
+CElementReference ReferenceOf(MorvathStudio::IBox* box)
+{
+    auto* instances = dynamic_cast<MorvathStudio::IInstantiatedBox*>(box);
+    TOBJ_PRESUME(instances);
+    return CElementReference(box->GetTemplateObject(), instances->InstanceNumbers());
+}
+} // namespace
+
+// Of several reference boxes of one object and instance, the first stays.
+void CPagePresentation::removeDuplicateReferenceBoxes()
+{
+    MorvathStudio::IPageLayout* reference = m_page->GetReferenceLayout();
+    if (!reference) return;
+    for (MorvathStudio::IBoxes* boxes : {reference->GetBlockBoxes(), reference->GetElementBoxes()}) {
+        auto* editable = dynamic_cast<MorvathStudio::ITemplateObjectBoxes*>(boxes);
+        if (!editable) continue;
+        for (int i = boxes->GetSize() - 1; i > 0; i--) {
+            const CElementReference key = ReferenceOf(boxes->GetAt(i));
+            for (int j = 0; j < i; j++)
+                if (IsBoxOf(boxes->GetAt(j), key)) {
+                    editable->RemoveBox(i);
+                    break;
+                }
+        }
+    }
+}
+
+bool CPagePresentation::AddReferenceBox(const CElementReference& reference, const Image::IRegion* region, int flags)
+{
+    TOBJ_PRESUME(reference.Element && region);
+    if (!AreLayersBuilt()) BuildLayers(m_viewMode, m_showMode);
+    const int type = reference.Element->GetType();
+    TOBJ_PRESUME(type == MorvathStudio::TOT_Element || type == MorvathStudio::TOT_Block);
+    MorvathStudio::IPageLayout* layout = m_page->GetReferenceLayout();
+    TOBJ_PRESUME(layout);
+    const bool element = type == MorvathStudio::TOT_Element;
+    MorvathStudio::IBoxes* boxes = element ? layout->GetElementBoxes() : layout->GetBlockBoxes();
+    for (int i = 0; i < boxes->GetSize(); i++)
+        if (IsBoxOf(boxes->GetAt(i), reference)) return false;
+    MorvathStudio::IBox* added = TObj::CheckedCast<MorvathStudio::ITemplateObjectBoxes>(boxes)->AddBox(
+        reference.Element, region, reference.Instances, flags);
+    if (auto* layer = dynamic_cast<CAlterableTemplateObjectsLayout*>(GetLayer(element ? LS_Elements : LS_Blocks)))
+        layer->AddBoxAndSelect(added);
+    return true;
+}
+
+void CPagePresentation::DropLayers(int flags)
+{
+    if (flags & LF_Elements) m_relations.reset();
+    CPageLayers::DropLayers(flags);
+}
+
+void CPagePresentation::ToggleRelations()
+{
+    if (m_relations) m_relations->Toggle();
 }

@@ -4,6 +4,11 @@
 // drawn where.
 #include "Layout/CPageLayers.h"
 #include "Layout/CPageRenderer.h"
+#include "Layout/CRelationsLayer.h"
+#include "Layout/PageTitle.h"
+
+#include <memory>
+#include "MorvathStudio/ElementReference.h"
 #include "MorvathStudio/IPage.h"
 
 class CPagePresentation : public CPageLayers {
@@ -17,7 +22,6 @@ public:
 
     MorvathStudio::IPage* GetPage() const { return m_page; }
     int GetPageNumber() const;
-    TObj::CRect GetImageRect() const { return m_imageRect; }
     // The page rectangle extended by what the frame, the title and the document marks paint.
     TObj::CRect GetFrameRect() const;
     TObj::CRect GetTitleRect() const;
@@ -33,15 +37,44 @@ public:
     // layout, 1 the reference layout) and shows them by the show mode's bits (1 blocks,
     // 2 elements). A failure drops what was built and passes the error on.
     void BuildLayers(int viewMode, unsigned showMode);
+    // The elements flag (2) drops the relations layer with the elements layer.
+    void DropLayers(int flags) override;
+    // The relations of matched pages in a layout project; null elsewhere.
+    CRelationsLayer* GetRelationsLayer() const { return m_relations.get(); }
+    void ToggleRelations();
+    // The kinds of found objects shown (bits of the image-object kinds); applied at once.
+    void SetImageObjectMask(unsigned mask);
     // All layers dropped and the engine page's data released.
     void Unload();
+    // Adds a reference box for an element or a block (with its instance numbers) over the region
+    // in image pixels; an editable layer shows it visible and active. False, adding nothing, when
+    // the page has a reference box of that object and instances already.
+    bool AddReferenceBox(const CElementReference& reference, const Image::IRegion* region, int flags);
+    // Drops the layers of the flags and builds them again, in the mode last built; only on a
+    // loaded page.
+    void RefreshLayers(int flags);
+
+    // The one-line title above the page in a view mode, and whether the last painted title was
+    // cut short (then the view shows it whole as a tooltip).
+    TObj::CUnicodeString GetTitle(int viewMode) const;
+    bool IsTitleTruncated() const { return m_titleTruncated; }
+    void SetTitleTruncated(bool truncated) { m_titleTruncated = truncated; }
+    TObj::CArray<CDocumentBracket> GetDocumentBrackets(int viewMode) const;
+    // Whether the image still has the size and resolution the batch recorded for the page. A
+    // record of no size or no resolution (an old project) counts as agreeing.
+    bool AgreesWithBatchRecord() const;
 
 private:
     TObj::CPtr<MorvathStudio::IPage> m_page;
-    TObj::CRect m_imageRect;
     CPageRenderer m_renderer;
     bool m_selected = false;
     bool m_loaded = false;
+    bool m_titleTruncated = false;
+    std::unique_ptr<CRelationsLayer> m_relations;
+    unsigned m_imageObjectMask = 0;
+    int m_viewMode = 1;
+    unsigned m_showMode = 3;
 
+    void removeDuplicateReferenceBoxes();
     void buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched);
 };

@@ -1,12 +1,22 @@
 #include "Views/CImageView.h"
 
+#include "CommandIds.h"
+#include "Layout/CAlterableTemplateObjectBox.h"
 #include "Layout/PageLoading.h"
 #include "Layout/PageStrip.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/Types.h"
+#include "Image/IRegion.h"
+#include "Project/CProject.h"
+#include "Shared/CToolbarBands.h"
 #include "Project/CBatch.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "Frame/CMainFrame.h"
 #include "Shared/CShellSettings.h"
+#include "ostra/CBrush.h"
+#include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
+#include "ostra/MessageBox.h"
 #include "ostra/CMessageLoop.h"
 #include "ostra/CPen.h"
 #include "teppaobj/ObjectFactory.h"
@@ -19,15 +29,58 @@ using TObj::rational;
 
 BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_WM_PAINT()
+    ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEWHEEL()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_KEYDOWN()
+    ON_WM_KILLFOCUS()
     ON_REGISTERED_MESSAGE("ImageViewBeginUpdate", &CImageView::OnBeginUpdate)
+    ON_COMMAND(ID_ZOOM_IN, &CImageView::OnZoomIn)
+    ON_COMMAND(ID_ZOOM_OUT, &CImageView::OnZoomOut)
+    ON_COMMAND(ID_EDIT_SELECT_ALL, &CImageView::OnSelectAll)
+    ON_COMMAND(ID_WHITE_GAP_DIRECTION, &CImageView::OnToggleWhiteGapDirection)
+    ON_COMMAND(ID_SHOW_RELATIONS, &CImageView::OnShowRelations)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_RELATIONS, &CImageView::OnUpdateSelectAll)
+    ON_UPDATE_COMMAND_UI(ID_SCALE_COMBO, &CImageView::OnUpdateNeedsPage)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_SCALE_800, ID_SCALE_BEST_FIT, &CImageView::OnUpdateScalePreset)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CImageView::OnUpdateZoomIn)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, &CImageView::OnUpdateZoomOut)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CImageView::OnUpdateSelectAll)
+    ON_UPDATE_COMMAND_UI(ID_WHITE_GAP_DIRECTION, &CImageView::OnUpdateToggleWhiteGapDirection)
 END_MESSAGE_MAP()
 
 namespace {
 enum { FIT_NORMAL = 0 };
 UINT BeginUpdateMessage() { return RegisterWindowMessage("ImageViewBeginUpdate"); }
+
+// The commands that reach the view through the main frame even while it has no focus.
+const UINT RegisteredCommands[] = {40495, 40194, 40395, 40406, 40452, 40453, 40454, 40455, 40456, 40457, 40458, 40459,
+    40460, 40461, 40469, 40470, 40376, 40377, 40378, 40379, 40380, 40381, 40382, 40200, 40201, 40195, 40196, 40197,
+    40198, 40199, 40230, 40910, 40205, 40212, 40213, 40204, 40203, 40202, 40404, 40506, 40559, 40235, 40265, 40266,
+    40267, 40218, 40219, 40221, 40913, 41266, 40518, 40519, 40520, 40521, 40561, 40934, 40933, 0};
+
+// Page data a changed image makes stale: the matched and reference layouts and the analysis.
+constexpr int STALE_PAGE_DATA = 11;
+// Drawing constants of the page frame, in view pixels.
+constexpr int FRAME_PEN = 2;
+constexpr COLORREF SELECTED_TITLE = 0xF00000, SELECTED_FRAME = 0x960000, PLAIN_FRAME = 0xB4B4B4;
+
+// Each channel c becomes c / k + (255k - 255) / k: lighter by the factor k.
+COLORREF LightenColor(COLORREF color, int k)
+{
+    const auto channel = [k](int c) { return c / k + (255 * k - 255) / k; };
+    return RGB(channel(GetRValue(color)), channel(GetGValue(color)), channel(GetBValue(color)));
+}
+
+int KeyState(UINT flags)
+{
+    return ((flags & MK_SHIFT) ? CK_Shift : 0) | ((flags & MK_CONTROL) ? CK_Ctrl : 0) | (GetKeyState(VK_MENU) < 0 ? CK_Alt : 0);
+}
 } // namespace
 
 CImageView::CImageView() : CPaneView("MSG_SH_IMAGE_VIEW_CAPTION", true) {}
@@ -47,10 +100,25 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     const CShellSettings& settings = GetShellSettings();
     m_fitType = settings.LayoutScaleType;
     m_showMode = static_cast<unsigned>(settings.LayoutShowMode);
+    m_imageObjectMask = static_cast<unsigned>(settings.SelectElementObjectsMode);
     // The count of update locks is global: whatever began or ended while the view was hidden,
     // the last one to end wakes the view up.
     CImageViewUpdateLock::SetWakeUp(&CImageView::wakeUp, this);
+    if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
+    m_toolTip.Create(this);
+    m_toolTip.AddTool(this, TObj::CUnicodeString());
     return true;
+}
+
+void CImageView::OnDestroy()
+{
+    m_edit.Cancel();
+    m_hoveredTitle = -1;
+    m_commands.reset();
+    CShellSettings& settings = GetShellSettings();
+    settings.LayoutScaleType = static_cast<TLayoutScaleType>(m_fitType);
+    settings.LayoutShowMode = m_showMode;
+    CPaneView::OnDestroy();
 }
 
 void CImageView::wakeUp(void* view) { static_cast<CImageView*>(view)->PostMessage(0); }
@@ -86,11 +154,15 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
         Clear();
         throw;
     }
+    tellBatchCurrent();
+    updateCaption();
     ApplyFit(true);
 }
 
 void CImageView::Clear()
 {
+    m_edit.Cancel();
+    m_hoveredTitle = -1;
     for (auto& page : m_presentations)
         if (page) page->DetachView();
     m_presentations.clear();
@@ -100,7 +172,10 @@ void CImageView::Clear()
     m_selection.Clear();
     m_pageRects.DeleteAll();
     m_stripRect = CRect();
-    if (GetSafeHwnd()) Invalidate();
+    if (GetSafeHwnd()) {
+        updateCaption();
+        Invalidate();
+    }
 }
 
 void CImageView::ShowBatch(CBatch& batch)
@@ -114,6 +189,7 @@ void CImageView::ShowBatch(CBatch& batch)
 
 void CImageView::RemovePage(int pageNumber)
 {
+    m_edit.Cancel();
     const int index = m_selection.IndexOf(pageNumber);
     const bool wasCurrent = m_selection.GetCurrent() == index;
     if (m_presentations[static_cast<size_t>(index)]) m_presentations[static_cast<size_t>(index)]->ActivateAll(false);
@@ -127,6 +203,7 @@ void CImageView::RemovePage(int pageNumber)
         return;
     }
     if (wasCurrent) GetCurrentPage()->SetSelected(true);
+    updateCaption();
     ApplyFit(true);
 }
 
@@ -143,6 +220,8 @@ CPagePresentation* CImageView::GetPagePresentation(int index)
             slot->SetPageRect(m_pageRects[index]);
         }
         slot->SetSelected(m_selection.IsSelected(index));
+        slot->SetImageObjectMask(m_imageObjectMask);
+        checkExternalChange(index);
     }
     return slot.get();
 }
@@ -156,6 +235,7 @@ void CImageView::SetViewMode(int mode)
 {
     TOBJ_PRESUME(mode >= 0 && mode <= 4);
     if (mode == m_viewMode) return;
+    m_edit.Cancel();
     m_viewMode = mode;
     for (auto& page : m_presentations)
         if (page) page->DropLayers(LF_All);
@@ -175,8 +255,18 @@ void CImageView::layoutPages()
 {
     CArray<PageStrip::CPageSource> sources;
     for (const CPtr<MorvathStudio::IPage>& page : m_pages) {
-        Image::IImageInfo* info = CPagePresentation::GetImage(page)->GetInfo();
-        sources.Add({CRect(0, 0, info->GetWidth(), info->GetHeight()), info->GetXResolution(), false});
+        // The batch records each page's size, so laying out opens no image; a page it has no
+        // record of yet is measured.
+        MorvathStudio::IPageItem* item = page->GetPageItem();
+        MorvathStudio::IBatch* batch = item ? item->GetBatch() : nullptr;
+        CRect rect = batch ? batch->GetPageImageRect(item->GetPageNumber()) : CRect();
+        int dpi = batch ? batch->GetPageResolution(item->GetPageNumber()) : 0;
+        if (rect.IsRectEmpty() || dpi <= 0) {
+            Image::IImageInfo* info = CPagePresentation::GetImage(page)->GetInfo();
+            rect = CRect(0, 0, info->GetWidth(), info->GetHeight());
+            dpi = info->GetXResolution();
+        }
+        sources.Add({rect, dpi, startsRow(item)});
     }
     PageStrip::CStripLayout layout = PageStrip::LayoutPages(sources, m_zoom, GetClientRect().Width());
     m_pageRects = layout.PageRects;
@@ -301,7 +391,8 @@ void CImageView::ApplyScale(int fitType, int percent)
         zoom = std::min(PercentToZoom(m_screenFactor, percent), m_maxZoom);
         if (zoom == m_zoom) return;
     } else {
-        if (fitType == oldFit) return;
+        // The same fit again changes nothing, but the combo shows the zoom it gives again.
+        if (fitType == oldFit) return reportZoom();
         const CRect dots = page->Coordinates().ImageRectToLayout(page->GetImageRect());
         if (!ComputeFitZoom(fitType, GetClientRect(), dots.Size(), m_maxZoom, zoom)) return;
     }
@@ -355,6 +446,14 @@ void CImageView::OnPaint()
             CRect common;
             if (common.IntersectRect(frame, clip)) paintPage(dc, i);
         }
+        // Active boxes on top of everything, then the outline being dragged.
+        CArray<CPtr<CBoxPresentation>> active;
+        GetActiveBoxes(active);
+        for (CBoxPresentation* box : active) {
+            CRect common;
+            if (box->IsVisible() && common.IntersectRect(box->GetBoundingRect(), clip)) drawBox(dc, *box);
+        }
+        drawEditFeedback(dc);
     } catch (const TObj::CException& e) {
         TObj::Warning(e);
     }
@@ -373,10 +472,11 @@ void CImageView::paintPage(Ostra::CDC& dc, int index)
 {
     CPagePresentation* page = GetPagePresentation(index);
     const CRect r = page->GetRect();
-    const bool selected = page->IsSelected();
-    CRect frame = r;
-    frame.InflateRect(2, 2);
-    dc.FillSolidRect(frame, selected ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_3DSHADOW));
+    drawTitleAndFrame(dc, *page);
+    const CBatchColumnsLayout& columns = GetShellSettings().BatchColumns;
+    // Brackets join neighbouring pages only while the pages stand in page-number order.
+    if (columns.GetSortColumn() == 0 && (columns.Columns().IsEmpty() || columns.Columns()[0].IsSortAscending))
+        drawDocumentMarks(dc, *page);
 
     m_paintDC = &dc;
     page->Renderer().EnsureRendered(this, page->Coordinates());
@@ -393,31 +493,264 @@ void CImageView::paintPage(Ostra::CDC& dc, int index)
         dc.FillSolidRect(r, RGB(255, 255, 255));
     }
     if (!page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked()) page->BuildLayers(m_viewMode, m_showMode);
+    drawAreas(dc, index);
     drawBoxes(dc, *page);
+    drawRelations(dc, *page);
+}
+
+void CImageView::drawRelations(Ostra::CDC& dc, CPagePresentation& page)
+{
+    const CRelationsLayer* layer = page.GetRelationsLayer();
+    if (!layer || !layer->IsShown()) return;
+    const COLORREF color = GetShellSettings().HypothesesBoxColor;
+    CPen thin(PS_SOLID, 1, color);
+    CPen thick(PS_GEOMETRIC | PS_SOLID, 2, color);
+    CPen* old = dc.SelectObject(&thin);
+    dc.SelectStockObject(NULL_BRUSH);
+    for (const CRelationsLayer::CItem& item : layer->GetItems()) {
+        if (!layer->IsDrawn(item)) continue;
+        const CRect a = page.Coordinates().LayoutRectToView(item.ElementRect);
+        const CRect b = page.Coordinates().LayoutRectToView(item.RelatedRect);
+        dc.SelectObject(&thin);
+        dc.Rectangle(a);
+        dc.Rectangle(b);
+        dc.SelectObject(&thick);
+        for (const TObj::CPoint c : {a.CenterPoint(), b.CenterPoint()}) dc.Rectangle(CRect(c.x - 2, c.y - 2, c.x + 2, c.y + 2));
+        dc.MoveTo(a.CenterPoint().x, a.CenterPoint().y);
+        dc.LineTo(b.CenterPoint().x, b.CenterPoint().y);
+    }
+    dc.SelectObject(old);
+}
+
+void CImageView::drawTitleAndFrame(Ostra::CDC& dc, CPagePresentation& page)
+{
+    const CRect r = page.GetRect();
+    const bool selected = page.IsSelected();
+    const TObj::CUnicodeString title = page.GetTitle(m_viewMode);
+    CRect titleRect = page.GetTitleRect();
+    page.SetTitleTruncated(titleRect.Width() < dc.GetTextExtent(title).cx);
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+    dc.FillSolidRect(titleRect, background);
+    const COLORREF oldText = dc.SetTextColor(selected ? SELECTED_TITLE : GetSysColor(COLOR_WINDOWTEXT));
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    dc.DrawText(title, &titleRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc.SetBkMode(oldMode);
+    dc.SetTextColor(oldText);
+
+    CPen pen(PS_SOLID, FRAME_PEN, selected ? SELECTED_FRAME : PLAIN_FRAME);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(CRect(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2));
+    dc.SelectObject(oldPen);
+}
+
+void CImageView::drawDocumentMarks(Ostra::CDC& dc, CPagePresentation& page)
+{
+    const CShellSettings& settings = GetShellSettings();
+    for (const CDocumentBracket& bracket : page.GetDocumentBrackets(m_viewMode)) {
+        const CBracketStrokes strokes = GetBracketStrokes(page.GetRect(), bracket);
+        if (strokes.Erase) {
+            CPen erase(PS_SOLID, FRAME_PEN, GetSysColor(COLOR_BTNFACE));
+            CPen* old = dc.SelectObject(&erase);
+            dc.MoveTo(strokes.EraseFrom.x, strokes.EraseFrom.y);
+            dc.LineTo(strokes.EraseTo.x, strokes.EraseTo.y);
+            dc.SelectObject(old);
+        }
+        const COLORREF color = bracket.Color == BC_CorrectMatched ? settings.CorrectMatchedColor
+            : bracket.Color == BC_IncorrectMatched                 ? settings.IncorrectMatchedColor
+                                                                   : settings.EtalonDocumentColor;
+        CPen pen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, FRAME_PEN, color);
+        CPen* old = dc.SelectObject(&pen);
+        for (const CArray<TObj::CPoint>& line : strokes.Lines) dc.Polyline(line.GetPtr(), line.Size());
+        dc.SelectObject(old);
+    }
+}
+
+// The page picture and each shape's colours combined by a bitwise AND (black text stays black,
+// white paper takes the colour), only within the paint's clip: the work is the size of what is
+// repainted, never the size of the area itself. Within one shape later fills replace earlier ones
+// (a border, then its inside); shapes combine with each other as they combine with the page.
+void CImageView::andFill(Ostra::CDC& dc, int index, const CArray<CFillShape>& shapes)
+{
+    CRect clip;
+    dc.GetClipBox(&clip);
+    CRect reach;
+    for (const CFillShape& shape : shapes)
+        for (const auto& fill : shape) reach.UnionRect(reach, fill.first);
+    CRect area;
+    if (!area.IntersectRect(reach, clip) || !area.IntersectRect(area, m_pageRects[index])) return;
+    const Ostra::CBitmap* picture = m_pictures[static_cast<size_t>(index)].get();
+    Ostra::CBitmap pageBits, maskBits;
+    if (!pageBits.CreateBitmap(area.Width(), area.Height()) || !maskBits.CreateBitmap(area.Width(), area.Height())) return;
+    Ostra::CDC pageDC, maskDC;
+    pageDC.CreateCompatibleDC(&dc);
+    maskDC.CreateCompatibleDC(&dc);
+    Ostra::CBitmap* oldPage = pageDC.SelectObject(&pageBits);
+    Ostra::CBitmap* oldMask = maskDC.SelectObject(&maskBits);
+    pageDC.FillSolidRect(CRect(0, 0, area.Width(), area.Height()), RGB(255, 255, 255));
+    if (picture) {
+        const CRect at = m_pageRects[index];
+        pageDC.DrawBitmap(*picture, CRect(at.left - area.left, at.top - area.top, at.left - area.left + picture->GetSize().cx,
+                                          at.top - area.top + picture->GetSize().cy));
+    }
+    for (const CFillShape& shape : shapes) {
+        CRect bounds;
+        for (const auto& fill : shape) bounds.UnionRect(bounds, fill.first);
+        if (!bounds.IntersectRect(bounds, area)) continue;
+        bounds.OffsetRect(-area.left, -area.top);
+        maskDC.FillSolidRect(bounds, RGB(255, 255, 255));
+        for (const auto& fill : shape) {
+            CRect part;
+            if (!part.IntersectRect(fill.first, area)) continue;
+            part.OffsetRect(-area.left, -area.top);
+            maskDC.FillSolidRect(part, fill.second);
+        }
+        pageDC.BitBlt(bounds.left, bounds.top, bounds.Width(), bounds.Height(), &maskDC, bounds.left, bounds.top, SRCAND);
+    }
+    dc.BitBlt(area.left, area.top, area.Width(), area.Height(), &pageDC, 0, 0, SRCCOPY);
+    pageDC.SelectObject(oldPage);
+    maskDC.SelectObject(oldMask);
+}
+
+// Search areas of active element boxes, white-gap areas and the bands of edited relations: filled
+// areas under the outlines.
+void CImageView::drawAreas(Ostra::CDC& dc, int index)
+{
+    CPagePresentation* page = GetPagePresentation(index);
+    const CShellSettings& settings = GetShellSettings();
+    const bool bw = settings.ShouldShowImageInBW;
+    CArray<CFillShape> shapes;
+    CArray<CRect> hatched;
+    // Found objects are tinted on a black-and-white page, stronger when active.
+    if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
+        for (int i = objects->GetCount() - 1; i >= 0; i--) {
+            CBoxPresentation* box = objects->GetAt(i);
+            if (box->IsVisible())
+                shapes.Add(CFillShape{{box->GetViewRegion().GetBoundingRect(), LightenColor(box->GetColor(), box->IsActive() ? 2 : 8)}});
+        }
+    for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
+        CLayoutPresentation* layer = page->GetLayer(slot);
+        if (!layer) continue;
+        for (int i = layer->GetCount() - 1; i >= 0; i--) {
+            auto* box = dynamic_cast<CTemplateObjectBox*>(layer->GetAt(i));
+            if (!box || !box->IsVisible()) continue;
+            const int pen = box->GetPenWidth();
+            if (auto* gap = dynamic_cast<CAlterableWhiteGapBox*>(box)) {
+                CRect outer = gap->GetSearchAreaViewRect();
+                outer.right++, outer.bottom++;
+                CRect inner = outer;
+                inner.DeflateRect(pen, pen);
+                shapes.Add(CFillShape{{outer, settings.HypothesisAreaColor},
+                    {inner, LightenColor(settings.HypothesisAreaColor, box->IsActive() ? 2 : 3)}});
+            }
+            if (box->IsActive() && box->IsSearchAreaShown()) {
+                // The area's rectangles with a border of the pen's width around their union.
+                CArray<CRect> rects;
+                box->GetSearchArea()->GetRects(rects);
+                CFillShape shape;
+                for (CRect r : rects) {
+                    r.InflateRect(pen, pen);
+                    shape.Add({r, settings.HypothesisAreaColor});
+                }
+                for (const CRect& r : rects) {
+                    if (bw) shape.Add({r, LightenColor(settings.HypothesisAreaColor, 3)});
+                    else shape.Add({r, RGB(255, 255, 255)}), hatched.Add(r);
+                }
+                shapes.Add(shape);
+            }
+            CArray<const CRelation*> relations;
+            box->GetShownRelations(relations);
+            for (const CRelation* relation : relations) {
+                CRect band = page->Coordinates().LayoutRectToView(box->GetRelationBand(*relation));
+                if (band.IsRectEmpty()) continue;
+                band.right++, band.bottom++;
+                const COLORREF frame = m_viewMode == 1 ? settings.RemoveAreaColor : settings.AddAreaColor;
+                const COLORREF fill = m_highlightedRelations.Size() == 1 ? settings.RemoveAreaColor : settings.AddAreaColor;
+                CRect inner = band;
+                inner.DeflateRect(pen, pen);
+                shapes.Add(CFillShape{{band, frame}, {inner, LightenColor(fill, 3)}});
+            }
+        }
+    }
+    // Over the elements: where the edited relations together allow the element.
+    if (page->GetLayer(CPageLayers::LS_Elements) && !m_highlightedRelations.IsEmpty()) {
+        CRect area = page->Coordinates().LayoutRectToView(page->GetRelationArea());
+        if (!area.IsRectEmpty()) {
+            area.right++, area.bottom++;
+            CRect inner = area;
+            inner.DeflateRect(1, 1);
+            shapes.Add(CFillShape{{area, m_viewMode == 1 ? settings.RemoveAreaColor : settings.AddAreaColor},
+                {inner, LightenColor(settings.RemoveAreaColor, 3)}});
+        }
+    }
+    if (shapes.IsEmpty()) return;
+    andFill(dc, index, shapes);
+    if (hatched.IsEmpty()) return;
+    // On a colour page the inside of a search area is a hatch over the picture.
+    CBrush hatch(HS_HORIZONTAL, settings.HypothesisAreaColor);
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    CRect clip;
+    dc.GetClipBox(&clip);
+    for (const CRect& r : hatched) {
+        CRect part;
+        if (part.IntersectRect(r, clip)) dc.FillRect(part, &hatch);
+    }
+    dc.SetBkMode(oldMode);
+}
+
+void CImageView::drawBox(Ostra::CDC& dc, CBoxPresentation& box)
+{
+    if (box.GetViewRegion().IsEmpty()) return;
+    CArray<TObj::CPoint> points;
+    box.GetOutlinePoints(points);
+    points.Add(points[0]);
+    CPen pen(PS_INSIDEFRAME, box.GetPenWidth(), box.GetColor());
+    CPen* old = dc.SelectObject(&pen);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Polyline(points.GetPtr(), points.Size());
+    dc.SelectObject(old);
+    if (!box.IsActive() || box.IsReadOnly()) return;
+    // Handles on the corners of an editable box.
+    CArray<TObj::CPoint> corners;
+    box.GetViewRegion().GetVertices(corners);
+    for (const TObj::CPoint& c : corners) dc.FillSolidRect(CRect(c.x - 3, c.y - 3, c.x + 3, c.y + 3), box.GetColor());
 }
 
 void CImageView::drawBoxes(Ostra::CDC& dc, CPagePresentation& page)
 {
     CRect clip;
     dc.GetClipBox(&clip);
-    dc.SelectStockObject(NULL_BRUSH);
-    for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
+    for (CPageLayers::TSlot slot : {CPageLayers::LS_ImageObjects, CPageLayers::LS_Elements, CPageLayers::LS_Blocks}) {
         CLayoutPresentation* layer = page.GetLayer(slot);
         if (!layer) continue;
         // The first box ends up on top.
         for (int i = layer->GetCount() - 1; i >= 0; i--) {
             CBoxPresentation* box = layer->GetAt(i);
             CRect common;
-            if (!box->IsVisible() || box->GetViewRegion().IsEmpty() || !common.IntersectRect(box->GetBoundingRect(), clip)) continue;
-            CArray<TObj::CPoint> points;
-            box->GetOutlinePoints(points);
-            points.Add(points[0]);
-            CPen pen(PS_INSIDEFRAME, box->GetPenWidth(), box->GetColor());
-            CPen* old = dc.SelectObject(&pen);
-            dc.Polyline(points.GetPtr(), points.Size());
-            dc.SelectObject(old);
+            if (!box->IsVisible() || box->IsActive() || !common.IntersectRect(box->GetBoundingRect(), clip)) continue;
+            drawBox(dc, *box);
         }
     }
+}
+
+void CImageView::drawEditFeedback(Ostra::CDC& dc)
+{
+    if (m_edit.GetState() != CBoxEditOperation::OS_Dragging) return;
+    CPagePresentation* page = pageOfBox(m_edit.GetBox());
+    if (!page) return;
+    CArray<CRect> bands;
+    m_edit.GetFeedback().GetBands(bands);
+    page->Coordinates().LayoutRectsToView(bands);
+    CBoxRegion outline;
+    outline.FromBands(bands);
+    CArray<TObj::CPoint> points;
+    outline.GetVertices(points);
+    if (points.IsEmpty()) return;
+    points.Add(points[0]);
+    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&pen);
+    dc.Polyline(points.GetPtr(), points.Size());
+    dc.SelectObject(old);
 }
 
 // ---- Idle loading ----
@@ -485,4 +818,482 @@ LRESULT CImageView::OnBeginUpdate(WPARAM, LPARAM)
         UpdateWindow();
     }
     return 0;
+}
+
+// ---- Pages and selection ----
+
+bool CImageView::startsRow(MorvathStudio::IPageItem* item) const
+{
+    // Documents start rows in a layout project whose batch stands in page-number order.
+    CProject* project = GetCurrentProject();
+    if (!item || !project || !project->GetEngineProject() || project->GetEngineProject()->GetProjectType() != MorvathStudio::PT_Layout)
+        return false;
+    if (GetShellSettings().BatchColumns.GetSortColumn() != 0) return false;
+    int type = -1;
+    switch (m_viewMode) {
+    case 0:
+    case 3: type = item->GetMatchedPageType(); break;
+    case 2: type = std::min(item->GetMatchedPageType(), item->GetReferencePageType()); break;
+    default: type = item->GetReferencePageType(); break;
+    }
+    return type == 1 || type == -1;
+}
+
+void CImageView::checkExternalChange(int index)
+{
+    CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
+    if (!page || page->AgreesWithBatchRecord()) return;
+    // The image was replaced outside the studio: the batch learns its new size, and what was
+    // found on the old image is thrown away.
+    MorvathStudio::IPageItem* item = page->GetPage()->GetPageItem();
+    const int number = item->GetPageNumber();
+    item->GetBatch()->UpdatePageImageInfo(number);
+    MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_PAGE_IMAGE_CHANGED").SubstParam(TObj::CUnicodeString::FromInt(number)),
+        TObj::CUnicodeString(), MB_ICONEXCLAMATION);
+    if (CProject* project = GetCurrentProject(); project && project->GetBatch())
+        project->GetBatch()->DeletePageData(MorvathStudio::CPageItems{CPtr<MorvathStudio::IPageItem>(item)}, STALE_PAGE_DATA);
+    layoutPages();
+    setScrollSizes();
+    Invalidate();
+}
+
+void CImageView::tellBatchCurrent()
+{
+    CPagePresentation* page = GetCurrentPage();
+    CProject* project = GetCurrentProject();
+    if (!page || !project || !project->GetBatch()) return;
+    CBatch* batch = project->GetBatch();
+    if (MorvathStudio::IPageItem* item = page->GetPage()->GetPageItem(); item && batch->FindPageItem(item))
+        batch->SetCurrentPage(batch->GetPageObject(item));
+}
+
+void CImageView::afterSelectionChange(const CArray<int>& before)
+{
+    for (auto& page : m_presentations)
+        if (page) page->SetSelected(false);
+    for (int index : m_selection.GetSelected()) GetPagePresentation(index)->SetSelected(true);
+    tellBatchCurrent();
+    updateCaption();
+    if (m_fitType != FIT_NORMAL && !GetClientRect().IsRectEmpty()) ApplyFit(false);
+    // Frames and titles of the pages that were and are selected.
+    CArray<int> touched = before;
+    for (int index : m_selection.GetSelected()) touched.Add(index);
+    for (int index : touched) {
+        if (index >= m_pageRects.Size()) continue;
+        CRect frame = m_pageRects[index];
+        frame.InflateRect(17, 19, 1, 24);
+        InvalidateDocumentRect(frame);
+    }
+    CPagePresentation* current = GetCurrentPage();
+    if (current && !current->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked()) {
+        current->BuildLayers(m_viewMode, m_showMode);
+        InvalidateDocumentRect(current->GetRect());
+        UpdateWindow();
+    }
+}
+
+void CImageView::SelectPage(int index, int keys)
+{
+    const CArray<int> before = m_selection.GetSelected();
+    if (!m_selection.SelectPage(index, keys)) return;
+    m_edit.Cancel();
+    afterSelectionChange(before);
+}
+
+void CImageView::SelectAllPages()
+{
+    if (m_pages.IsEmpty()) return;
+    const CArray<int> before = m_selection.GetSelected();
+    m_selection.SelectAll();
+    afterSelectionChange(before);
+}
+
+void CImageView::GoToPage(int pageNumber)
+{
+    m_edit.Cancel();
+    const int index = m_selection.IndexOf(pageNumber);
+    const CArray<int> before = m_selection.GetSelected();
+    if (m_selection.SelectPage(index, 0)) afterSelectionChange(before);
+    scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), GetPagePresentation(index)->GetFrameRect()));
+    Invalidate();
+}
+
+void CImageView::GetSelectedPages(MorvathStudio::CPageItems& pages) const
+{
+    pages.DeleteAll();
+    for (int number : m_selection.GetSelectedPageNumbers())
+        pages.Add(CPtr<MorvathStudio::IPageItem>(m_pages[m_selection.IndexOf(number)]->GetPageItem()));
+}
+
+void CImageView::OnPagesChanged(const MorvathStudio::CPageItems& items)
+{
+    for (const CPtr<MorvathStudio::IPageItem>& item : items) {
+        if (!item || !m_selection.Holds(item->GetPageNumber())) continue;
+        const size_t index = static_cast<size_t>(m_selection.IndexOf(item->GetPageNumber()));
+        CPagePresentation* page = m_presentations[index].get();
+        if (!page) continue;
+        page->Renderer().DropBitmap();
+        m_pictures[index].reset();
+        m_pictureSources[index] = nullptr;
+        if (page->AreLayersBuilt()) page->DropLayers(LF_All);
+    }
+    if (!m_pages.IsEmpty()) onZoomChanged();
+    updateCaption();
+}
+
+void CImageView::RefreshPages(const MorvathStudio::CPageItems& items, int flags)
+{
+    for (const CPtr<MorvathStudio::IPageItem>& item : items) {
+        if (!item || !m_selection.Holds(item->GetPageNumber())) continue;
+        const int index = m_selection.IndexOf(item->GetPageNumber());
+        CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
+        if (!page) continue;
+        if (index == m_selection.GetCurrent()) page->RefreshLayers(LF_All);
+        else page->DropLayers(flags);
+        InvalidateDocumentRect(page->GetFrameRect());
+    }
+}
+
+void CImageView::RefreshAllPages(int flags)
+{
+    for (auto& page : m_presentations)
+        if (page && page->AreLayersBuilt()) page->DropLayers(LF_All);
+    if (CPagePresentation* current = GetCurrentPage()) current->RefreshLayers(flags);
+    updateCaption();
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::InvalidatePageImages()
+{
+    for (size_t i = 0; i < m_presentations.size(); i++) {
+        if (m_presentations[i]) m_presentations[i]->Renderer().DropBitmap();
+        m_pictures[i].reset();
+        m_pictureSources[i] = nullptr;
+    }
+    if (GetSafeHwnd()) Invalidate();
+}
+
+int CImageView::PageIndexAtPoint(TObj::CPoint point) const
+{
+    if (!m_stripRect.PtInRect(point)) return -1;
+    for (int i = 0; i < m_pageRects.Size(); i++) {
+        CRect r = m_pageRects[i];
+        r.InflateRect(PageStrip::PAGE_GAP, PageStrip::PAGE_GAP);
+        if (r.PtInRect(point)) return i;
+    }
+    return -1;
+}
+
+CPagePresentation* CImageView::PageAtPoint(TObj::CPoint point)
+{
+    const int index = PageIndexAtPoint(point);
+    return index < 0 ? nullptr : GetPagePresentation(index);
+}
+
+TObj::CSize CImageView::hitTolerance(const CPagePresentation& page) const
+{
+    // Three view pixels, in layout dots, at least one.
+    const int dots = std::max(ViewToLayoutValue(3, page.Coordinates().GetScale()), 1);
+    return {dots, dots};
+}
+
+CBoxPresentation* CImageView::BoxAtPoint(TObj::CPoint point, int flags)
+{
+    CPagePresentation* page = PageAtPoint(point);
+    if (!page) return nullptr;
+    return page->FindBoxAt(page->Coordinates().ViewToLayout(point), hitTolerance(*page), flags);
+}
+
+// The page of a box that a page still shows: a box whose layer was dropped (a new view mode, a
+// refresh, an unloaded page) belongs to no page any more.
+CPagePresentation* CImageView::pageOfBox(const CBoxPresentation* box)
+{
+    if (!box) return nullptr;
+    for (auto& page : m_presentations) {
+        if (!page || page.get() != box->GetPage()) continue;
+        CArray<CPtr<CBoxPresentation>> boxes;
+        page->CollectBoxes(boxes, LF_All);
+        for (CBoxPresentation* shown : boxes)
+            if (shown == box) return page.get();
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void CImageView::GetActiveBoxes(CArray<CPtr<CBoxPresentation>>& boxes)
+{
+    boxes.DeleteAll();
+    for (auto& page : m_presentations) {
+        if (!page || !page->IsBusy()) continue;
+        CArray<CPtr<CBoxPresentation>> all;
+        page->CollectBoxes(all, LF_All);
+        for (CBoxPresentation* box : all)
+            if (box->IsActive()) boxes.Add(CPtr<CBoxPresentation>(box));
+    }
+}
+
+void CImageView::ActivateBox(CBoxPresentation* box)
+{
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    for (CBoxPresentation* other : active)
+        if (other != box) other->SetActive(false);
+    if (box) {
+        box->SetVisible(true);
+        box->SetActive(true);
+    }
+    // The relations shown are those of the selected object.
+    MorvathStudio::ITemplateObject* object = box ? box->GetEngineBox()->GetTemplateObject() : nullptr;
+    for (auto& page : m_presentations)
+        if (page && page->GetRelationsLayer() && object) page->GetRelationsLayer()->Highlight(object);
+}
+
+void CImageView::SetImageObjectMask(unsigned mask)
+{
+    m_imageObjectMask = mask;
+    for (auto& page : m_presentations)
+        if (page) page->SetImageObjectMask(mask);
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::OnShowRelations()
+{
+    for (auto& page : m_presentations)
+        if (page && page->AreLayersBuilt()) page->ToggleRelations();
+}
+
+void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)
+{
+    CPagePresentation* page = GetCurrentPage();
+    TOBJ_PRESUME(page);
+    CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
+    region->SetRect(imageRect);
+    ActivateBox(nullptr);
+    if (!page->AddReferenceBox(reference, region, flags)) {
+        MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
+            MB_ICONEXCLAMATION);
+        Invalidate();
+        return;
+    }
+    updateCaption();
+}
+
+void CImageView::SetHighlightedRelations(const CArray<CRelation>& relations, IRelationHolder* holder)
+{
+    m_highlightedRelations = relations;
+    m_relationHolder = holder;
+    if (GetSafeHwnd()) Invalidate();
+}
+
+// ---- Caption and tooltip ----
+
+TObj::CUnicodeString CImageView::GetCaption()
+{
+    TObj::CUnicodeString caption = TObj::CMessage("MSG_SH_IMAGE_VIEW_CAPTION").UnicodeStr();
+    CPagePresentation* page = GetCurrentPage();
+    if (!page) return caption;
+    caption += u" - [" + page->GetTitle(m_viewMode);
+    if (page->GetPage()->HasReferenceLayoutChanges()) caption += u"*";
+    CProject* project = GetCurrentProject();
+    const bool classifier = project && project->GetEngineProject()
+        && project->GetEngineProject()->GetProjectType() == MorvathStudio::PT_Classifier;
+    // A classifier's pages have no layouts to name: the bracket closes after the title.
+    if (classifier && m_viewMode == 0) return caption + u"]";
+    static const char* const modeNames[] = {"MSG_SH_MATCHED_LAYOUT", "MSG_SH_ETALON_LAYOUT", "MSG_SH_DIFFERENCE_LAYOUT",
+        "MSG_SH_TEST_ELEMENT_LAYOUT", "MSG_SH_DRAFT_LAYOUT"};
+    TOBJ_PRESUME(m_viewMode >= 0 && m_viewMode <= 4);
+    return caption + u"] - " + TObj::CMessage(modeNames[m_viewMode]).UnicodeStr();
+}
+
+void CImageView::updateCaption()
+{
+    if (GetSafeHwnd()) SetWindowText(GetCaption());
+}
+
+void CImageView::updateToolTip(TObj::CPoint point)
+{
+    int index = -1;
+    if (point.x >= 0 || point.y >= 0)
+        for (int i = 0; i < m_pageRects.Size() && index < 0; i++)
+            if (m_presentations[static_cast<size_t>(i)] && m_presentations[static_cast<size_t>(i)]->GetTitleRect().PtInRect(point)) index = i;
+    if (index == m_hoveredTitle && index != -1) return;
+    m_hoveredTitle = index;
+    TObj::CUnicodeString text;
+    // The text of an active text object under the mouse; else a title cut short by its page's
+    // width, whole.
+    if (CPagePresentation* page = PageAtPoint(point)) {
+        CArray<CPtr<CBoxPresentation>> hits;
+        page->HitTestBoxes(page->Coordinates().ViewToLayout(point), hitTolerance(*page), hits, LF_ImageObjects);
+        for (CBoxPresentation* box : hits)
+            if (auto* textObject = dynamic_cast<MorvathStudio::ITextImageObject*>(box->GetEngineBox()); textObject && box->IsActive()) {
+                text = textObject->GetText();
+                break;
+            }
+    }
+    if (text.IsEmpty() && index >= 0 && m_presentations[static_cast<size_t>(index)]->IsTitleTruncated())
+        text = m_presentations[static_cast<size_t>(index)]->GetTitle(m_viewMode);
+    if (text != m_toolTip.GetText(this)) m_toolTip.UpdateTipText(text, this);
+}
+
+// ---- Mouse and keys ----
+
+TObj::CPoint CImageView::toDocument(CPoint client) const
+{
+    return {client.x + GetScrollPosition().x, client.y + GetScrollPosition().y};
+}
+
+void CImageView::OnLButtonDown(UINT flags, CPoint point)
+{
+    SetFocus();
+    if (m_pages.IsEmpty()) return;
+    const TObj::CPoint doc = toDocument(point);
+    const int index = PageIndexAtPoint(doc);
+    if (index < 0) return;
+    CPagePresentation* page = GetPagePresentation(index);
+    const TObj::CPoint dots = page->Coordinates().ViewToLayout(doc);
+    CBoxPresentation* box = page->FindBoxAt(dots, hitTolerance(*page), LF_All);
+    if (!box) {
+        SelectPage(index, KeyState(flags));
+        ActivateBox(nullptr);
+        return;
+    }
+    if (index != m_selection.GetCurrent()) SelectPage(index, 0);
+    if (!box->IsActive()) ActivateBox(box);
+    // The drag starts once the mouse has moved a few pixels.
+    const int threshold = std::max(ViewToLayoutValue(3, page->Coordinates().GetScale()), 1);
+    if (m_edit.Press(box, dots, hitTolerance(*page), CSize(threshold, threshold))) SetCapture();
+}
+
+void CImageView::OnMouseMove(UINT, CPoint point)
+{
+    const TObj::CPoint doc = toDocument(point);
+    updateToolTip(doc);
+    if (m_edit.GetState() == CBoxEditOperation::OS_Idle) return;
+    CPagePresentation* page = pageOfBox(m_edit.GetBox());
+    if (!page) return m_edit.Cancel();
+    const CRect before = page->Coordinates().LayoutRectToView(m_edit.GetFeedback().GetBoundingRect());
+    if (!m_edit.MoveTo(page->Coordinates().ViewToLayout(doc))) return;
+    CRect after = page->Coordinates().LayoutRectToView(m_edit.GetFeedback().GetBoundingRect());
+    after.UnionRect(after, before);
+    after.InflateRect(2, 2);
+    InvalidateDocumentRect(after);
+}
+
+void CImageView::OnLButtonUp(UINT, CPoint point)
+{
+    if (m_edit.GetState() == CBoxEditOperation::OS_Idle) return;
+    ReleaseCapture();
+    CPagePresentation* page = pageOfBox(m_edit.GetBox());
+    if (!page) {
+        m_edit.Cancel();
+        return Invalidate();
+    }
+    CRect feedback = page->Coordinates().LayoutRectToView(m_edit.GetFeedback().GetBoundingRect());
+    feedback.InflateRect(2, 2);
+    InvalidateDocumentRect(feedback);
+    try {
+        const bool relation = m_edit.GetKind() == CBoxEditOperation::EK_Relation;
+        if (!m_edit.Release(page->Coordinates().ViewToLayout(toDocument(point)))) return;
+        if (relation) {
+            // The editor decides whether the new offset is applied; the band shows it meanwhile.
+            const int index = m_edit.GetRelationIndex();
+            m_highlightedRelations[index].Offset = m_edit.GetRelationOffset();
+            if (m_relationHolder) m_relationHolder->SetRelationOffsetFromImage(index, m_edit.GetRelationOffset());
+            Invalidate();
+        } else {
+            // The page's reference layout now has unsaved changes: the caption marks them.
+            updateCaption();
+        }
+    } catch (const TObj::CException& e) {
+        TObj::Warning(e);
+    }
+}
+
+void CImageView::OnRButtonDown(UINT, CPoint point)
+{
+    SetFocus();
+    m_edit.Cancel();
+    const int index = PageIndexAtPoint(toDocument(point));
+    if (index >= 0 && !m_selection.IsSelected(index)) SelectPage(index, 0);
+}
+
+void CImageView::OnKillFocus(CWindow*)
+{
+    if (m_edit.GetState() == CBoxEditOperation::OS_Idle) return;
+    m_edit.Cancel();
+    Invalidate();
+}
+
+void CImageView::OnKeyDown(UINT key, UINT, UINT)
+{
+    if (!GetCurrentPage()) return;
+    if (key == VK_ESCAPE) {
+        if (m_edit.GetState() != CBoxEditOperation::OS_Idle) {
+            m_edit.Cancel();
+            ReleaseCapture();
+            Invalidate();
+        }
+        return;
+    }
+    if (key == VK_TAB) {
+        // Walks the visible boxes of the current page, wrapping across its layers.
+        CPagePresentation* page = GetCurrentPage();
+        CArray<CPtr<CBoxPresentation>> active;
+        GetActiveBoxes(active);
+        const CBoxPresentation* from = active.IsEmpty() ? nullptr : active[0].Ptr();
+        const bool back = GetKeyState(VK_SHIFT) < 0;
+        CBoxPresentation* next = from && from->GetPage() == page ? (back ? page->PrevVisibleBox(from) : page->NextVisibleBox(from))
+                                                                   : (back ? page->LastVisibleBox() : page->FirstVisibleBox());
+        if (next) ActivateBox(next);
+        return;
+    }
+    if (m_edit.GetState() != CBoxEditOperation::OS_Idle) return;
+    scrollBy(PageStrip::ScrollForKey(key, GetKeyState(VK_CONTROL) < 0, visibleArea(), m_stripRect));
+}
+
+// ---- Commands ----
+
+void CImageView::OnZoomIn()
+{
+    if (!CanZoomIn() || !GetCurrentPage()) return;
+    ZoomIn(1);
+    GetShellSettings().LayoutScale = GetZoomPercent();
+}
+
+void CImageView::OnZoomOut()
+{
+    if (!CanZoomOut() || !GetCurrentPage()) return;
+    ZoomOut(1);
+    GetShellSettings().LayoutScale = GetZoomPercent();
+}
+
+void CImageView::OnSelectAll() { SelectAllPages(); }
+
+void CImageView::OnToggleWhiteGapDirection()
+{
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    if (active.Size() == 1)
+        if (auto* gap = dynamic_cast<CAlterableWhiteGapBox*>(active[0].Ptr())) gap->ToggleDirection();
+}
+
+void CImageView::OnUpdateNeedsPage(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() != nullptr); }
+
+void CImageView::OnUpdateScalePreset(CCmdUI* cmdUI)
+{
+    const ToolbarBands::CScalePreset preset = ToolbarBands::GetScalePreset(cmdUI->GetId());
+    cmdUI->Enable(GetCurrentPage() != nullptr);
+    const bool current = preset.ScaleType == m_fitType && (m_fitType != FIT_NORMAL || preset.Percent == GetZoomPercent());
+    cmdUI->SetCheck(GetCurrentPage() && current ? 1 : 0);
+}
+
+void CImageView::OnUpdateZoomIn(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() && CanZoomIn()); }
+void CImageView::OnUpdateZoomOut(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() && CanZoomOut()); }
+void CImageView::OnUpdateSelectAll(CCmdUI* cmdUI) { cmdUI->Enable(!m_pages.IsEmpty()); }
+
+void CImageView::OnUpdateToggleWhiteGapDirection(CCmdUI* cmdUI)
+{
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    cmdUI->Enable(active.Size() == 1 && dynamic_cast<CAlterableWhiteGapBox*>(active[0].Ptr()) != nullptr);
 }

@@ -6,18 +6,34 @@
 #include <vector>
 
 #include "Image/IImageServices.h"
+#include "Layout/CBoxEditOperation.h"
 #include "Layout/CPagePresentation.h"
 #include "Layout/ImageViewZoom.h"
 #include "Layout/PageLoading.h"
 #include "Layout/PageSelection.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/IPage.h"
 #include "Views/CPaneView.h"
 #include "ostra/CBitmap.h"
 #include "ostra/CScrolling.h"
+#include "ostra/Controls.h"
 
 namespace Ostra {
 class CDC;
+class CCmdUI;
 }
+class CCommandReceiverRegistration;
+
+// Whoever edits the relations the view shows as bands (the relation editor, the relations
+// page): it hears of an offset dragged on the page and decides whether to apply it.
+class IRelationHolder {
+public:
+    virtual void SetRelationOffsetFromImage(int index, int offset) = 0;
+
+protected:
+    ~IRelationHolder() = default;
+};
 
 class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public IPicturePieceTarget {
     OSTRA_DECLARE_MESSAGE_MAP()
@@ -33,6 +49,25 @@ public:
     // Shows every page of the batch, the first one current; nothing for an empty batch.
     void ShowBatch(class CBatch& batch);
     void RemovePage(int pageNumber);
+    // Makes the page current and only selected, and scrolls its frame into view.
+    void GoToPage(int pageNumber);
+    // A click on a page (keys: 1 Shift, 2 Ctrl, 4 Alt).
+    void SelectPage(int index, int keys);
+    void SelectAllPages();
+    // The engine page items of the selected pages, by ascending page number.
+    void GetSelectedPages(MorvathStudio::CPageItems& pages) const;
+    // The pages' data changed: their images render again and their layers are built again.
+    void OnPagesChanged(const MorvathStudio::CPageItems& pages);
+    // The current page among them builds the layers of the flags again, the others drop them.
+    void RefreshPages(const MorvathStudio::CPageItems& pages, int flags);
+    void RefreshAllPages(int flags);
+    void InvalidatePageImages();
+    // The page at a point in document pixels (its rectangle grown by the gap); null elsewhere.
+    CPagePresentation* PageAtPoint(TObj::CPoint point);
+    int PageIndexAtPoint(TObj::CPoint point) const;
+    CBoxPresentation* BoxAtPoint(TObj::CPoint point, int flags);
+    // "Image - [title*] - mode".
+    TObj::CUnicodeString GetCaption();
     int GetPageCount() const { return m_pages.Size(); }
     // The presentation of the page at the index, made when first needed.
     CPagePresentation* GetPagePresentation(int index);
@@ -41,6 +76,24 @@ public:
     const TObj::CArray<TObj::CRect>& GetPageRects() const { return m_pageRects; }
     // 0 matched, 1 reference layout.
     void SetViewMode(int mode);
+    int GetViewMode() const override { return m_viewMode; }
+
+    // Relations being edited elsewhere, drawn as bands next to the boxes of the elements they
+    // refer to; a band dragged on the page is handed to the holder.
+    void SetHighlightedRelations(const TObj::CArray<CRelation>& relations, IRelationHolder* holder);
+    const TObj::CArray<CRelation>* GetHighlightedRelations() const override { return &m_highlightedRelations; }
+    // The boxes of every page that are active.
+    void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes);
+    // A reference box of the object on the current page, over a rectangle in image pixels. A
+    // second box of the same object and instances is refused with a message.
+    void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);
+    // Only this box active (null: none); the pages' boxes stay visible.
+    void ActivateBox(CBoxPresentation* box);
+    const CBoxEditOperation& GetEditOperation() const { return m_edit; }
+    // The kinds of found image objects shown, as kind bits (2 text, 4 recognition lines,
+    // 8 separators, 16 pictures, 32 barcodes).
+    void SetImageObjectMask(unsigned mask);
+    unsigned GetImageObjectMask() const { return m_imageObjectMask; }
 
     // Zoom: exact view pixels per layout dot.
     const TObj::rational& GetZoom() const { return m_zoom; }
@@ -68,7 +121,25 @@ public:
     void DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece) override;
 
     void OnPaint();
+    void OnDestroy();
     void OnSize(Ostra::UINT type, int cx, int cy);
+    void OnLButtonDown(Ostra::UINT flags, Ostra::CPoint point);
+    void OnLButtonUp(Ostra::UINT flags, Ostra::CPoint point);
+    void OnRButtonDown(Ostra::UINT flags, Ostra::CPoint point);
+    void OnMouseMove(Ostra::UINT flags, Ostra::CPoint point);
+    void OnKeyDown(Ostra::UINT key, Ostra::UINT repeat, Ostra::UINT flags);
+    void OnKillFocus(Ostra::CWindow*);
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnSelectAll();
+    void OnToggleWhiteGapDirection();
+    void OnShowRelations();
+    void OnUpdateNeedsPage(Ostra::CCmdUI* cmdUI);
+    void OnUpdateScalePreset(Ostra::CCmdUI* cmdUI);
+    void OnUpdateZoomIn(Ostra::CCmdUI* cmdUI);
+    void OnUpdateZoomOut(Ostra::CCmdUI* cmdUI);
+    void OnUpdateSelectAll(Ostra::CCmdUI* cmdUI);
+    void OnUpdateToggleWhiteGapDirection(Ostra::CCmdUI* cmdUI);
     bool OnEraseBkgnd(Ostra::CDC*) { return true; }
     bool OnMouseWheel(Ostra::UINT flags, short delta, Ostra::CPoint point);
     Ostra::LRESULT OnBeginUpdate(Ostra::WPARAM, Ostra::LPARAM);
@@ -92,6 +163,13 @@ private:
     unsigned m_showMode = 3;
     bool m_fitting = false;
     bool m_painting = false;
+    int m_hoveredTitle = -1;
+    unsigned m_imageObjectMask = 0;
+    Ostra::CToolTipCtrl m_toolTip;
+    std::unique_ptr<CCommandReceiverRegistration> m_commands;
+    CBoxEditOperation m_edit;
+    TObj::CArray<CRelation> m_highlightedRelations;
+    IRelationHolder* m_relationHolder = nullptr;
     TObj::CUnicodeString m_lastZoomText;
     Ostra::CDC* m_paintDC = nullptr;
     TObj::CPtr<Image::IImageServices> m_services;
@@ -105,7 +183,24 @@ private:
     void computeScreenFactor();
     void scrollBy(const TObj::CSize& offset);
     void paintPage(Ostra::CDC& dc, int index);
+    void drawTitleAndFrame(Ostra::CDC& dc, CPagePresentation& page);
+    void drawDocumentMarks(Ostra::CDC& dc, CPagePresentation& page);
+    void drawAreas(Ostra::CDC& dc, int index);
+    using CFillShape = TObj::CArray<std::pair<TObj::CRect, TObj::COLORREF>>;
+    void andFill(Ostra::CDC& dc, int index, const TObj::CArray<CFillShape>& shapes);
     void drawBoxes(Ostra::CDC& dc, CPagePresentation& page);
+    void drawBox(Ostra::CDC& dc, CBoxPresentation& box);
+    void drawEditFeedback(Ostra::CDC& dc);
+    void drawRelations(Ostra::CDC& dc, CPagePresentation& page);
+    void checkExternalChange(int index);
+    TObj::CPoint toDocument(Ostra::CPoint client) const;
+    void tellBatchCurrent();
+    bool startsRow(MorvathStudio::IPageItem* item) const;
+    void updateCaption();
+    void updateToolTip(TObj::CPoint documentPoint);
+    void afterSelectionChange(const TObj::CArray<int>& before);
+    CPagePresentation* pageOfBox(const CBoxPresentation* box);
+    TObj::CSize hitTolerance(const CPagePresentation& page) const;
     void reportZoom();
     static void wakeUp(void* view);
 };

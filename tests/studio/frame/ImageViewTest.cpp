@@ -12,6 +12,8 @@
 #include "MorvathStudio/Types.h"
 #include "Project/CProject.h"
 #include "Shared/DelayLoad.h"
+#include "Layout/CTemplateObjectBox.h"
+#include "MorvathStudio/ICollections.h"
 #include "Views/CImageView.h"
 #include "ostra/CDC.h"
 #include "teppaobj/ObjectFactory.h"
@@ -30,53 +32,75 @@ protected:
         const TObj::CUnicodeString bin(std::getenv("PRAXEL_BIN_DIR"));
         DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(bin, u"PraxelStudio.dlp")), bin, false);
     }
-
-    CProject project;
-    CArray<CPtr<MorvathStudio::IPage>> pages;
-    MorvathStudio::ITemplateObject* element = nullptr;
-
-    // The sample project with one element, "InvoiceNumber", marked on every page.
-    void OpenSample()
+    void TearDown() override
     {
-        project.Open(TObj::CUnicodeString(SAMPLE_PROJECT), false, true, nullptr);
-        ASSERT_TRUE(project.IsOpen());
-        auto* alternative = dynamic_cast<MorvathStudio::ICompoundElement*>(
-            project.GetEngineProject()->GetTemplate()->GetAlternative(0));
-        ASSERT_NE(alternative, nullptr);
-        element = dynamic_cast<MorvathStudio::ITemplateObject*>(
-            alternative->CreateSubElement(MorvathStudio::ET_StaticText, false, u"InvoiceNumber", -1));
-        ASSERT_NE(element, nullptr);
-        CBatch* batch = project.GetBatch();
-        for (int i = 0; i < batch->GetPageItemCount(); i++) {
-            MorvathStudio::IPage* page = batch->GetPageObject(batch->GetPageItem(i)->GetEnginePageItem())->GetEnginePage();
-            auto* boxes = TObj::CheckedCast<MorvathStudio::ITemplateObjectBoxes>(page->GetReferenceLayout()->GetElementBoxes());
-            CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
-            region->SetRect(TObj::CRect(1500, 300, 2200, 420));
-            boxes->AddBox(element, region, {}, 0);
-            pages.Add(CPtr<MorvathStudio::IPage>(page));
-        }
-        ASSERT_FALSE(pages.IsEmpty());
+        // The sample is shared: nothing the tests add to it is ever saved.
+        if (frame && frame->GetProject()) frame->CloseProject(false);
+        MainFrameFixture::TearDown();
     }
 
+    CImageView* view = nullptr;
+    MorvathStudio::ICompoundElement* alternative = nullptr;
+
+    // The sample opened as the user opens it, so the batch pane lists its pages.
+    void OpenSample()
+    {
+        frame->OpenProject(TObj::CUnicodeString(SAMPLE_PROJECT), false, true);
+        OstraTest::ProcessEvents();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        view = frame->GetImageView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_GT(view->GetPageCount(), 1);
+        alternative = dynamic_cast<MorvathStudio::ICompoundElement*>(
+            frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
+        ASSERT_NE(alternative, nullptr);
+    }
+    MorvathStudio::IPage* Page(int index)
+    {
+        CBatch* batch = frame->GetProject()->GetBatch();
+        return batch->GetPageObject(batch->GetPageItem(index)->GetEnginePageItem())->GetEnginePage();
+    }
+    // An element marked by hand at the same place on every page.
+    MorvathStudio::ITemplateObject* MarkOnEveryPage(const TObj::CUnicodeString& name, int type, const TObj::CRect& rect)
+    {
+        auto* element = dynamic_cast<MorvathStudio::ITemplateObject*>(alternative->CreateSubElement(type, false, name, -1));
+        for (int i = 0; i < view->GetPageCount(); i++) {
+            auto* boxes = TObj::CheckedCast<MorvathStudio::ITemplateObjectBoxes>(Page(i)->GetReferenceLayout()->GetElementBoxes());
+            CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
+            region->SetRect(rect);
+            boxes->AddBox(element, region, {}, 0);
+        }
+        view->RefreshAllPages(LF_All);
+        return element;
+    }
+    void Settle()
+    {
+        OstraTest::ProcessEvents();
+        for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
+        view->Invalidate();
+        view->UpdateWindow();
+        OstraTest::ProcessEvents();
+    }
+    CBoxPresentation* ElementBox(int page, int index = 0)
+    {
+        CLayoutPresentation* layer = view->GetPagePresentation(page)->GetLayer(CPageLayers::LS_Elements);
+        return layer && index < layer->GetCount() ? layer->GetAt(index) : nullptr;
+    }
+    TObj::CPoint ClientPoint(TObj::CPoint document) const
+    {
+        return {document.x - view->GetScrollPosition().x, document.y - view->GetScrollPosition().y};
+    }
 };
 
 TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
 {
     settings.LayoutShowMode = 3;
     settings.ShouldShowImageInBW = true;
+    settings.LayoutScaleType = LST_Width;
     OpenSample();
-    frame->CreateMainSplitter(PK_Layout);
-    frame->ShowImageView(true);
-    OstraTest::ProcessEvents();
-    CImageView* view = frame->GetImageView();
-    ASSERT_NE(view, nullptr);
-    view->SetPages(pages, pages[0]);
+    MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1880, 585, 2130, 660));
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SCALE_FIT_WIDTH, 0));
-    OstraTest::ProcessEvents();
-    for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
-    view->Invalidate();
-    view->UpdateWindow();
-    OstraTest::ProcessEvents();
+    Settle();
 
     // Fit width: the current page fills the client width but for its margins.
     const TObj::CRect client = view->GetClientRect();
@@ -126,7 +150,86 @@ TEST_F(ImageViewTest, SamplePagesAtFitWidthWithTheirBoxesAndZoom)
     OstraTest::SendMouse(view, WM_MOUSEWHEEL, client.CenterPoint(), 0, -120);
     EXPECT_EQ(view->GetZoomPercent(), 125);
     EXPECT_GT(view->GetScrollPosition().y, before.y);
-    view->Clear();
+}
+
+// Clicks select pages, keys scroll, and a reference box dragged with the mouse lands in the
+// page's reference layout.
+TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
+{
+    settings.LayoutShowMode = 3;
+    settings.LayoutScaleType = LST_Width;
+    OpenSample();
+    MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1880, 585, 2130, 660));
+    Settle();
+    EXPECT_NE(view->GetCaption().ToUtf8().find("Page 1"), std::string::npos);
+
+    // Ctrl+click adds the second page; a plain click on it selects it alone.
+    const TObj::CRect second = view->GetPageRects()[1];
+    view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
+    Settle();
+    EXPECT_EQ(view->GetSelection().GetCurrent(), 1);
+    view->GoToPage(Page(0)->GetPageItem()->GetPageNumber());
+    Settle();
+    view->SelectPage(1, CK_Ctrl);
+    EXPECT_EQ(view->GetSelection().GetSelected().Size(), 2);
+    MorvathStudio::CPageItems selected;
+    view->GetSelectedPages(selected);
+    ASSERT_EQ(selected.Size(), 2);
+    EXPECT_LT(selected[0]->GetPageNumber(), selected[1]->GetPageNumber());
+    EXPECT_EQ(frame->GetProject()->GetBatch()->GetCurrentPage()->GetEnginePage(), Page(1));
+    view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
+    Settle();
+    const TObj::CPoint onSecond = ClientPoint({second.left + 5, second.top + 5});
+    OstraTest::SendMouse(view, WM_LBUTTONDOWN, onSecond, MK_LBUTTON);
+    OstraTest::SendMouse(view, WM_LBUTTONUP, onSecond, 0);
+    EXPECT_EQ(view->GetSelection().GetSelected().Size(), 1);
+    EXPECT_EQ(view->GetSelection().GetCurrent(), 1);
+
+    // Page Down scrolls by a client height.
+    const TObj::CPoint top = view->GetScrollPosition();
+    view->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_GT(view->GetScrollPosition().y, top.y);
+    view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
+    Settle();
+
+    // Press inside the box activates it, a drag moves it, the release writes the engine's box.
+    CBoxPresentation* box = ElementBox(1);
+    ASSERT_NE(box, nullptr);
+    const TObj::CRect outline = box->GetViewRegion().GetBoundingRect();
+    const TObj::CPoint inside = ClientPoint(outline.CenterPoint());
+    OstraTest::SendMouse(view, WM_LBUTTONDOWN, inside, MK_LBUTTON);
+    EXPECT_TRUE(box->IsActive());
+    OstraTest::SendMouse(view, WM_MOUSEMOVE, {inside.x + 20, inside.y + 10}, MK_LBUTTON);
+    OstraTest::SendMouse(view, WM_MOUSEMOVE, {inside.x + 60, inside.y + 30}, MK_LBUTTON);
+    EXPECT_EQ(view->GetEditOperation().GetState(), CBoxEditOperation::OS_Dragging);
+    OstraTest::SendMouse(view, WM_LBUTTONUP, {inside.x + 60, inside.y + 30}, 0);
+    Settle();
+    const TObj::CRect moved = Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(0)->GetRegion()->GetBoundingRect();
+    EXPECT_GT(moved.left, 1880 + 40);
+    EXPECT_GT(moved.top, 585 + 20);
+    EXPECT_EQ(moved.Size(), TObj::CSize(250, 75));
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // A new reference box comes up active; a second one of the same element is refused.
+    auto* date = dynamic_cast<MorvathStudio::ITemplateObject*>(alternative->CreateSubElement(MorvathStudio::ET_Date, false, u"Date", -1));
+    view->AddBoxToCurrentPage(CElementReference(date), TObj::CRect(1880, 672, 2190, 740), 0);
+    ASSERT_NE(ElementBox(1, 1), nullptr);
+    EXPECT_TRUE(ElementBox(1, 1)->IsActive());
+    EXPECT_FALSE(box->IsActive());
+    TObj::CUnicodeString text;
+    OstraTest::AnswerNextMessageBox(u"OK", &text);
+    view->AddBoxToCurrentPage(CElementReference(date), TObj::CRect(100, 100, 200, 200), 0);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(text.ToUtf8().find("reference box of this object"), std::string::npos);
+    EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetSize(), 2);
+    // A duplicate that reached the engine some other way is dropped when the layers are built.
+    auto* boxes = TObj::CheckedCast<MorvathStudio::ITemplateObjectBoxes>(Page(1)->GetReferenceLayout()->GetElementBoxes());
+    CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
+    region->SetRect(TObj::CRect(10, 10, 50, 50));
+    boxes->AddBox(date, region, {}, 0);
+    view->RefreshAllPages(LF_All);
+    EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetSize(), 2);
+    EXPECT_EQ(Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(1)->GetRegion()->GetBoundingRect(), TObj::CRect(1880, 672, 2190, 740));
 }
 
 } // namespace
@@ -147,6 +250,107 @@ TEST_F(ImageViewTest, OpeningTheSampleShowsItsPagesAtFitWidth)
     EXPECT_NEAR(view->GetPageRects()[0].Width(), view->GetClientRect().Width() - 40, 1);
     frame->CloseProject(false);
     EXPECT_EQ(view = frame->GetImageView(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// After matching, the selected element's search area lies below the rule it is related to, and
+// the relation being edited shows as a band beside the rule's box.
+TEST_F(ImageViewTest, SearchAreaAndRelationBandsOfTheSelectedElement)
+{
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LAYOUT_MODE_ALL_BOXES, 0));
+    settings.ShouldShowImageInBW = true;
+    settings.ShouldShowSearchArea = true;
+    settings.LayoutScaleType = LST_Width;
+    OpenSample();
+    auto* rule = dynamic_cast<MorvathStudio::ITemplateObject*>(alternative->CreateSubElement(MorvathStudio::ET_Separator, false, u"Rule", -1));
+    auto* recipient = dynamic_cast<MorvathStudio::IElement*>(alternative->CreateSubElement(MorvathStudio::ET_Area, false, u"Recipient", -1));
+    ASSERT_TRUE(rule && recipient);
+    CRelation below;
+    below.Type = RT_Below;
+    below.Reference = CElementReference(rule);
+    below.Offset = 40;
+    recipient->GetRelations()->InsertAt(0, below);
+    CRelation left;
+    left.Type = RT_LeftOf;
+    left.Reference = CElementReference(rule);
+    left.Part = RP_XCenter;
+    recipient->GetRelations()->InsertAt(1, left);
+
+    MorvathStudio::CPageItems pages;
+    for (int i = 0; i < view->GetPageCount(); i++) pages.Add(CPtr<MorvathStudio::IPageItem>(Page(i)->GetPageItem()));
+    frame->GetProject()->GetBatch()->GetEngineBatch()->Match(pages, frame->GetProject()->GetEngineProject()->GetTemplate(), -1, nullptr);
+    ASSERT_TRUE(Page(0)->GetPageItem()->HasPageData(MorvathStudio::PDK_MatchingResult));
+    ASSERT_NE(Page(0)->GetMatchedLayout(), nullptr);
+    view->SetViewMode(0);
+    view->OnPagesChanged(pages);
+    view->GoToPage(Page(0)->GetPageItem()->GetPageNumber());
+    Settle();
+
+    // The recipient's matched box, made the selection.
+    CPagePresentation* page = view->GetPagePresentation(0);
+    CLayoutPresentation* elements = page->GetLayer(CPageLayers::LS_Elements);
+    ASSERT_NE(elements, nullptr);
+    CTemplateObjectBox* recipientBox = nullptr;
+    CTemplateObjectBox* ruleBox = nullptr;
+    for (int i = 0; i < elements->GetCount(); i++) {
+        auto* box = dynamic_cast<CTemplateObjectBox*>(elements->GetAt(i));
+        if (box && box->GetEngineBox()->GetTemplateObject() == dynamic_cast<MorvathStudio::ITemplateObject*>(recipient)) recipientBox = box;
+        if (box && box->GetEngineBox()->GetTemplateObject() == rule) ruleBox = box;
+    }
+    ASSERT_NE(recipientBox, nullptr);
+    ASSERT_NE(ruleBox, nullptr);
+    view->ActivateBox(recipientBox);
+    ASSERT_TRUE(recipientBox->IsSearchAreaShown());
+    // The area lies below the rule and left of its centre.
+    const TObj::CRect area = recipientBox->GetSearchArea()->GetBoundingRect();
+    const TObj::CRect ruleRect = ruleBox->GetViewRegion().GetBoundingRect();
+    EXPECT_GE(area.top, ruleRect.bottom);
+    EXPECT_LE(area.right, ruleRect.CenterPoint().x + 1);
+
+    CArray<CRelation> edited;
+    edited.Add(*recipient->GetRelations()->GetAt(0));
+    edited.Add(*recipient->GetRelations()->GetAt(1));
+    view->SetHighlightedRelations(edited, nullptr);
+    CArray<const CRelation*> shown;
+    ruleBox->GetShownRelations(shown);
+    EXPECT_EQ(shown.Size(), 2);
+    // The below band starts 40 dots under the rule; dragging its top edge 10 dots lower adds 10.
+    const TObj::CRect band = ruleBox->GetRelationBand(edited[0]);
+    EXPECT_EQ(band.top, ruleBox->GetLayoutRegion().GetBoundingRect().bottom + 40);
+    TObj::CRect dragged = band;
+    dragged.top += 10;
+    EXPECT_EQ(ruleBox->ApplyRelationRect(edited[0], dragged), 50);
+    Settle();
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    // The band of the one relation left in the editor.
+    edited.DeleteAt(1);
+    view->SetHighlightedRelations(edited, nullptr);
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("image-view-search-areas").empty());
+
+    // The relations layer: two relations to the rule make one item, drawn once the recipient is
+    // the selection.
+    CRelationsLayer* relations = page->GetRelationsLayer();
+    ASSERT_NE(relations, nullptr);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_RELATIONS, 0));
+    ASSERT_TRUE(relations->IsShown());
+    // (The sample's own elements may bring relations of their own.)
+    const CRelationsLayer::CItem* item = nullptr;
+    int count = 0;
+    for (const CRelationsLayer::CItem& i : relations->GetItems())
+        if (i.Element.Ptr() == dynamic_cast<MorvathStudio::ITemplateObject*>(recipient)) item = &i, count++;
+    ASSERT_EQ(count, 1);
+    EXPECT_FALSE(relations->IsDrawn(*item));  // nothing is highlighted yet
+    view->ActivateBox(ruleBox);
+    EXPECT_FALSE(relations->IsDrawn(*item));
+    view->ActivateBox(recipientBox);
+    EXPECT_TRUE(relations->IsDrawn(*item));
+    EXPECT_EQ(item->RelatedRect, ruleBox->GetLayoutRegion().GetBoundingRect());
+    Settle();
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
 
 } // namespace

@@ -29,7 +29,10 @@ public:
         return r;
     }
     bool IsEmpty() const override { return Rects.IsEmpty(); }
-    void Offset(int, int) override { TOBJ_INTERNAL_ERROR(); }
+    void Offset(int dx, int dy) override
+    {
+        for (TObj::CRect& r : Rects) r.OffsetRect(dx, dy);
+    }
     void Scale(int, int, int, int) override { TOBJ_INTERNAL_ERROR(); }
     void Unite(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
     void Subtract(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
@@ -73,12 +76,22 @@ public:
         : m_region(new CListRegion), m_object(object) { m_region->Rects = rects; }
     TObj::CPtr<CListRegion> SearchArea;
     bool NotPresent = false;
+    int Direction = 0;
+    int RegionWrites = 0;
     Image::IRegion* GetSearchArea() const override { return SearchArea; }
-    void SetSearchArea(const Image::IRegion*) override { TOBJ_INTERNAL_ERROR(); }
-    int GetDirection() const override { return 0; }
-    void SetDirection(int) override { TOBJ_INTERNAL_ERROR(); }
+    void SetSearchArea(const Image::IRegion* area) override
+    {
+        SearchArea = new CListRegion;
+        SearchArea->Assign(area);
+    }
+    int GetDirection() const override { return Direction; }
+    void SetDirection(int direction) override { Direction = direction; }
     Image::IRegion* GetRegion() const override { return m_region; }
-    void SetRegion(const Image::IRegion*) override { TOBJ_INTERNAL_ERROR(); }
+    void SetRegion(const Image::IRegion* region) override
+    {
+        m_region->Assign(region);
+        RegionWrites++;
+    }
     MorvathStudio::ITemplateObject* GetTemplateObject() const override { return m_object; }
     bool IsNotPresent() const override { return NotPresent; }
     const TObj::CArray<MorvathStudio::CBoxProperty>* GetExtraProperties() const override { return nullptr; }
@@ -88,9 +101,15 @@ private:
     TObj::CPtr<MorvathStudio::ITemplateObject> m_object;
 };
 
-class CFakeBoxes : public MorvathStudio::IBoxes {
+class CFakeBoxes : public MorvathStudio::IBoxes, public MorvathStudio::ITemplateObjectBoxes {
 public:
     TObj::CArray<TObj::CPtr<CFakeBox>> Boxes;
     int GetSize() const override { return Boxes.Size(); }
     MorvathStudio::IBox* GetAt(int index) const override { return Boxes[index]; }
+    MorvathStudio::IBox* AddBox(MorvathStudio::ITemplateObject*, const Image::IRegion*, const TObj::CArray<int>&, int) override
+    {
+        TOBJ_INTERNAL_ERROR();
+    }
+    void RemoveBox(int index) override { Boxes.DeleteAt(index); }
+    bool ContainsObject(const MorvathStudio::ITemplateObject*) const override { TOBJ_INTERNAL_ERROR(); }
 };

@@ -6,6 +6,8 @@
 #include "Layout/CConnectedRegion.h"
 #include "FakeEngineBoxes.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CFile.h"
+#include "teppaobj/CTextStream.h"
 
 using TObj::CArray;
 using TObj::CPoint;
@@ -87,6 +89,191 @@ TEST(ConnectedRegion, IntersectWithHalfPlanesAndRegions)
     EXPECT_EQ(both.GetBands(), (CArray<CRect>{{5, 3, 10, 5}, {5, 5, 15, 8}}));
     EXPECT_EQ(r.GetBoundingRect(), CRect(0, 0, 20, 12));
     EXPECT_EQ(CConnectedRegion().GetBoundingRect(), CRect());
+}
+
+CConnectedRegion Raw(std::initializer_list<CRect> rects)
+{
+    CConnectedRegion r;
+    for (const CRect& b : rects) r.AppendBand(b);
+    return r;
+}
+
+TEST(ConnectedRegion, SetFormsAcceptThemselvesAsArguments)
+{
+    const CConnectedRegion a = Bands({{0, 0, 10, 10}});
+    const CConnectedRegion b = Bands({{5, 5, 20, 20}});
+    CConnectedRegion r;
+    r.SetUnion(a, b);
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 10, 5}, {0, 5, 20, 10}, {5, 10, 20, 20}}));
+    CConnectedRegion self(a);
+    self.SetUnion(self, b);
+    EXPECT_EQ(self, r);
+    self = b;
+    self.SetUnion(a, self);
+    EXPECT_EQ(self, r);
+    self.SetUnion(self, self);
+    EXPECT_EQ(self, r);
+
+    r.SetIntersection(a, b);
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{5, 5, 10, 10}}));
+    self = a;
+    self.SetIntersection(b, self);
+    EXPECT_EQ(self, r);
+    self.SetIntersection(a, CRect(0, 0, 3, 3));
+    EXPECT_EQ(self.GetBands(), (CArray<CRect>{{0, 0, 3, 3}}));
+    self.SetIntersection(a, CRect());
+    EXPECT_TRUE(self.IsEmpty());
+    self.SetUnion(CConnectedRegion(), CRect(1, 1, 2, 2));
+    EXPECT_EQ(self.GetBands(), (CArray<CRect>{{1, 1, 2, 2}}));
+    // Regions that share no rows intersect to nothing.
+    self = a;
+    self.Intersect(Bands({{0, 10, 10, 20}}));
+    EXPECT_TRUE(self.IsEmpty());
+
+    EXPECT_EQ(a.GetUnionBoundingRect(CRect(20, 20, 30, 30)), CRect(0, 0, 30, 30));
+    EXPECT_EQ(a.GetUnionBoundingRect(CConnectedRegion()), CRect(0, 0, 10, 10));
+    const CConnectedRegion stairs = Bands({{0, 0, 10, 5}, {20, 5, 30, 10}});
+    EXPECT_EQ(stairs.GetIntersectionBoundingRect(CRect(5, 2, 25, 8)), CRect(5, 2, 25, 8));
+    EXPECT_EQ(stairs.GetIntersectionBoundingRect(CRect(12, 0, 18, 10)), CRect());  // between the stairs
+    EXPECT_EQ(stairs.GetIntersectionBoundingRect(CRect(40, 0, 50, 10)), CRect());
+    EXPECT_EQ(stairs.GetIntersectionBoundingRect(Bands({{5, 3, 25, 20}})), CRect(5, 3, 25, 10));
+}
+
+TEST(ConnectedRegion, EdgesCommonToRowsAndTheInnerRect)
+{
+    const CConnectedRegion r = Raw({{0, 0, 10, 5}, {2, 5, 8, 9}, {0, 12, 10, 14}});
+    EXPECT_EQ(r.GetCommonLeft(3, 8), 2);
+    EXPECT_EQ(r.GetCommonRight(3, 8), 8);
+    EXPECT_EQ(r.GetCommonLeft(0, 5), 0);
+    EXPECT_EQ(r.GetCommonLeft(3, 13), INT_MAX);  // rows 9 to 11 are a gap
+    EXPECT_EQ(r.GetCommonRight(3, 13), INT_MIN);
+    EXPECT_EQ(r.GetCommonRight(20, 30), INT_MIN);
+    EXPECT_EQ(r.GetInnerRect(), CRect(2, 0, 8, 14));
+    EXPECT_EQ(r.GetMinLeft(), 0);
+    EXPECT_EQ(Raw({{0, 0, 5, 5}, {6, 5, 10, 10}}).GetInnerRect(), CRect());
+    EXPECT_EQ(CConnectedRegion().GetInnerRect(), CRect(INT_MIN, 0, INT_MAX, 0));
+}
+
+TEST(ConnectedRegion, InflateGrowsAndShrinksBothWays)
+{
+    const CConnectedRegion r = Raw({{0, 0, 10, 5}, {0, 5, 20, 10}});
+    struct Case {
+        int dx, dy;
+        CArray<CRect> expected;
+    } cases[] = {
+        {2, 0, {{-2, 0, 12, 5}, {-2, 5, 22, 10}}},
+        {-6, 0, {{6, 5, 14, 10}}},  // the narrow band vanishes
+        {0, 2, {{0, -2, 10, 3}, {0, 3, 20, 12}}},
+        {0, -2, {{0, 2, 10, 7}, {0, 7, 20, 8}}},
+    };
+    for (const Case& c : cases) {
+        CConnectedRegion inflated(r);
+        inflated.Inflate(c.dx, c.dy);
+        EXPECT_EQ(inflated.GetBands(), c.expected) << c.dx << "," << c.dy;
+    }
+    CConnectedRegion one(CRect(0, 0, 10, 5));
+    one.Inflate(1, 1);
+    EXPECT_EQ(one.GetBands(), (CArray<CRect>{{-1, -1, 11, 6}}));
+    one.Inflate(-6, 0);
+    EXPECT_TRUE(one.IsEmpty());
+    one.Inflate(3, 3);  // an empty region stays empty
+    EXPECT_TRUE(one.IsEmpty());
+}
+
+TEST(ConnectedRegion, CleaningOperations)
+{
+    CConnectedRegion r = Raw({{0, 0, 10, 5}, {0, 8, 10, 12}, {3, 12, 3, 14}});
+    r.RemoveEmptyBands();
+    r.MergeEqualBands();  // the gap between equal bands is filled
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 10, 12}}));
+
+    r = Raw({{4, 0, 6, 2}, {0, 2, 10, 10}, {4, 10, 5, 11}});
+    r.TrimThinEnds(3, 2);
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 2, 10, 10}}));
+    r = Raw({{4, 0, 6, 3}, {0, 3, 10, 10}});
+    r.TrimThinEnds(3, 2);  // too high to trim
+    EXPECT_EQ(r.GetCount(), 2);
+
+    // A two-row notch in the right edge, then on the left.
+    r = Raw({{0, 0, 10, 5}, {0, 5, 6, 7}, {0, 7, 10, 12}});
+    r.FillNotches(1);
+    EXPECT_EQ(r.GetBands()[1], CRect(0, 5, 6, 7));
+    r.FillNotches(2);
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 10, 5}, {0, 5, 10, 7}, {0, 7, 10, 12}}));
+    r = Raw({{0, 0, 10, 5}, {3, 5, 10, 6}, {4, 6, 10, 7}, {1, 7, 10, 12}});
+    r.FillNotches(2);  // a run of two bands rises to the lower neighbour
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 10, 5}, {1, 5, 10, 6}, {1, 6, 10, 7}, {1, 7, 10, 12}}));
+
+    r = Raw({{0, 0, 10, 5}, {0, 5, 14, 7}, {0, 7, 10, 12}});
+    r.CutProtrusions(2);
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 10, 5}, {0, 5, 10, 7}, {0, 7, 10, 12}}));
+    r = Raw({{0, 0, 14, 2}, {0, 2, 10, 10}, {-3, 10, 10, 12}});
+    r.CutProtrusions(2);  // the ends count against the page beyond them
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 10, 2}, {0, 2, 10, 10}, {0, 10, 10, 12}}));
+    r = Raw({{0, 0, 14, 2}, {0, 2, 10, 10}});
+    r.CutProtrusions(2);  // two bands are left alone
+    EXPECT_EQ(r.GetBands()[0], CRect(0, 0, 14, 2));
+}
+
+TEST(ConnectedRegion, MakeConnectedFillsGapsAndBridgesSideBySideBands)
+{
+    CConnectedRegion r = Raw({{0, 0, 10, 5}, {5, 8, 20, 12}});
+    r.MakeConnected();
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 10, 5}, {5, 5, 10, 8}, {5, 8, 20, 12}}));
+
+    r = Raw({{0, 0, 10, 5}, {20, 8, 30, 12}});
+    r.MakeConnected();
+    EXPECT_EQ(r.GetBands(),
+        (CArray<CRect>{{0, 0, 10, 4}, {0, 4, 20, 5}, {10, 5, 20, 7}, {10, 7, 30, 8}, {20, 8, 30, 12}}));
+    EXPECT_TRUE(r.IsConnected());
+
+    r = Raw({{20, 0, 30, 1}, {0, 1, 10, 5}});  // a one-row band reaches over itself
+    r.MakeConnected();
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 30, 1}, {0, 1, 10, 5}}));
+    r = Raw({{0, 0, 10, 5}, {10, 9, 20, 12}});  // equal edges: a one-column filling band
+    r.MakeConnected();
+    EXPECT_TRUE(r.IsConnected());
+    EXPECT_EQ(r.GetBands()[1], CRect(9, 5, 10, 8));
+}
+
+TEST(ConnectedRegion, ShearAndScale)
+{
+    CConnectedRegion r;
+    r.ShearX(CConnectedRegion(CRect(0, 0, 5, 10)), 1, 3);
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 5, 3}, {1, 3, 6, 6}, {2, 6, 7, 9}, {3, 9, 8, 10}}));
+    CConnectedRegion self(CRect(0, 0, 5, 10));
+    self.ShearX(self, 1, 3);
+    EXPECT_EQ(self, r);
+    self.ShearX(self, -1, 3);  // and back
+    EXPECT_EQ(self.GetBands(), (CArray<CRect>{{0, 0, 5, 10}}));
+    self.ShearX(CConnectedRegion(), 1, 3);
+    EXPECT_TRUE(self.IsEmpty());
+
+    // Columns further right move further up.
+    r.ShearY(CConnectedRegion(CRect(0, 0, 10, 2)), 1, 5);
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{5, -1, 10, 0}, {0, 0, 10, 1}, {0, 1, 5, 2}}));
+    r.ShearY(r, 0, 5);
+    EXPECT_EQ(r.GetCount(), 3);
+    CConnectedRegion flat(CRect(0, 0, 4, 2));
+    flat.ShearY(flat, 1, 5);  // less than a row over the width: unchanged
+    EXPECT_EQ(flat.GetBands(), (CArray<CRect>{{0, 0, 4, 2}}));
+
+    r = Raw({{0, 0, 10, 5}, {0, 5, 21, 11}});
+    r.Scale(1, 2, 1, 2);
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{0, 0, 5, 2}, {0, 2, 10, 5}}));
+    r = Raw({{-5, -5, 5, 5}});
+    r.Scale(1, 10, 1, 10);  // a band keeps at least one cell; negative values round down
+    EXPECT_EQ(r.GetBands(), (CArray<CRect>{{-1, -1, 0, 0}}));
+}
+
+TEST(ConnectedRegion, DumpWritesTheBandsAsText)
+{
+    TObj::CMemoryFile file;
+    TObj::CTextStream stream(file);
+    CConnectedRegion(CRect(1, 2, 3, 4)).Dump(stream);
+    Raw({{0, 0, 1, 1}, {0, 1, 2, 2}}).Dump(stream);
+    const std::string text(file.Data().begin(), file.Data().end());
+    EXPECT_EQ(text, "\r\nRegion:\r\n(L 1,T 2,R 3,B 4) \r\nRegion:\r\n(L 0,T 0,R 1,B 1) (L 0,T 1,R 2,B 2) ");
 }
 
 TEST(BoxRegion, OutlinesAndBandsConvertBothWays)

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "FakeEngineBoxes.h"
+#include "Layout/CBoxEditOperation.h"
 #include "Layout/CPageLayers.h"
 #include "Layout/CTemplateObjectBox.h"
 #include "Layout/CTemplateObjectsLayout.h"
 #include "MorvathStudio/Types.h"
+#include "MorvathStudio/LayoutRecords.h"
+#include <climits>
 #include "Shared/CShellSettings.h"
 
 using TObj::CArray;
@@ -104,6 +107,98 @@ TEST(TemplateObjectsLayer, EmptyLayoutAndBoxesOfNoObject)
     layer.ActivateAll(true);
     EXPECT_EQ(layer.GetCount(), 0);
     EXPECT_THROW(layer.Build(nullptr), TObj::CInternalException);
+}
+
+} // namespace
+
+namespace {
+
+// A view that shows a mode and a list of edited relations.
+class CRelationsView : public IPageView {
+public:
+    int Mode = 0;
+    TObj::CArray<CRelation> Edited;
+    void InvalidateDocumentRect(const CRect&) override {}
+    void OnBoxActiveChanged(CBoxPresentation*) override {}
+    int GetViewMode() const override { return Mode; }
+    const TObj::CArray<CRelation>* GetHighlightedRelations() const override { return &Edited; }
+};
+
+CRelation RelationTo(MorvathStudio::ITemplateObject* object, int type, int offset)
+{
+    CRelation r;
+    r.Type = type;
+    r.Reference = CElementReference(object);
+    r.Offset = offset;
+    return r;
+}
+
+// At 300 dpi and a zoom of 1/2 at (10, 10) the page spans layout dots 0..1980; the first
+// element's box is 0..100 in both directions.
+TEST_F(TemplateObjectsFixture, RelationBandsHandlesAndDraggedOffsets)
+{
+    CRelationsView view;
+    page.AttachView(&view);
+    view.Edited.Add(RelationTo(first, RT_LeftOf, 50));   // right side bounded at 0 - 50
+    view.Edited.Add(RelationTo(first, RT_Below, 20));    // top side bounded at 100 + 20
+    view.Edited.Add(RelationTo(second, RT_Above, 0));    // another box's relation
+    CTemplateObjectBox* box = Box(1);
+    box->SetVisible(true);
+    CArray<const CRelation*> shown;
+    box->GetShownRelations(shown);
+    EXPECT_EQ(shown.Size(), 2);
+    EXPECT_EQ(box->GetRelationBand(view.Edited[1]), CRect(0, 120, 1980, 1980));
+    EXPECT_EQ(box->GetRelationBand(view.Edited[0]), CRect());  // nothing of the page left of -50
+
+    // Inactive: anywhere in a band (grown by the tolerance) hits; active: only its moving edge.
+    EXPECT_TRUE(box->HitTest({900, 900}, {2, 2}));
+    box->SetActive(true);
+    EXPECT_FALSE(box->HitTest({900, 900}, {2, 2}));
+    EXPECT_EQ(box->HitTestRelation({900, 121}, {2, 2}), 1);
+    EXPECT_TRUE(box->HitTest({900, 121}, {2, 2}));
+    // Only the matched and reference modes show relation parts.
+    view.Mode = 2;
+    box->SetActive(false);
+    EXPECT_FALSE(box->HitTest({900, 900}, {2, 2}));
+    view.Mode = 1;
+
+    // Dragging the moving edge: right edge of a left-of band 10 to the left raises the offset by
+    // 10, the top edge of a below band 10 lower raises it by 10; an untouched edge keeps an
+    // unbounded offset unbounded.
+    const CRect r = box->GetRelationBand(view.Edited[1]);
+    EXPECT_EQ(box->ApplyRelationRect(view.Edited[1], CRect(r.left, r.top + 10, r.right, r.bottom)), 30);
+    const CRelation leftOf = RelationTo(first, RT_LeftOf, -500);
+    EXPECT_EQ(box->GetRelationBand(leftOf).right, 500);
+    EXPECT_EQ(box->ApplyRelationRect(leftOf, CRect(0, 0, 490, 1980)), -490);
+    const CRelation rightOf = RelationTo(first, RT_RightOf, 300);
+    EXPECT_EQ(box->GetRelationBand(rightOf).left, 400);
+    EXPECT_EQ(box->ApplyRelationRect(rightOf, CRect(390, 0, 1980, 1980)), 290);
+    const CRelation unbounded = RelationTo(first, RT_RightOf, INT_MIN);
+    const CRect open = box->GetRelationBand(unbounded);
+    EXPECT_EQ(box->ApplyRelationRect(unbounded, CRect(open.left, open.top, open.right - 10, open.bottom)), INT_MIN);
+    EXPECT_THROW(box->ApplyRelationRect(view.Edited[2], r), TObj::CInternalException);
+
+    // The same through the mouse: a read-only box's band edge is dragged all the same.
+    box->SetActive(true);
+    CBoxEditOperation op;
+    ASSERT_TRUE(op.Press(box, {900, 121}, {2, 2}, {1, 1}));
+    EXPECT_EQ(op.GetKind(), CBoxEditOperation::EK_Relation);
+    op.MoveTo({900, 131});
+    EXPECT_EQ(op.GetFeedback().GetBoundingRect(), CRect(0, 131, 1980, 1980));
+    EXPECT_TRUE(op.Release({900, 130}));
+    EXPECT_EQ(op.GetRelationIndex(), 1);
+    EXPECT_EQ(op.GetRelationOffset(), 30);
+    EXPECT_FALSE(op.Press(box, {500, 500}, {2, 2}, {1, 1}));  // inside a read-only box: nothing to drag
+
+    // Together the relations tighten the sides they bound: below 120 and left of 500. One that
+    // leaves nothing of the page leaves nothing of the area.
+    view.Edited = {RelationTo(first, RT_Below, 20), RelationTo(second, RT_Above, 0), leftOf};
+    EXPECT_EQ(page.GetRelationArea(), CRect(0, 120, 500, 1980));
+    view.Edited.InsertAt(0, RelationTo(first, RT_LeftOf, 50));
+    EXPECT_TRUE(page.GetRelationArea().IsRectEmpty());
+    view.Edited.DeleteAll();
+    EXPECT_EQ(page.GetRelationArea(), CRect());
+    page.DetachView();
 }
 
 } // namespace
