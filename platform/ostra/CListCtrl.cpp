@@ -949,6 +949,8 @@ bool CListCtrl::SetItemText(int item, int subItem, const TObj::CUnicodeString& t
     return true;
 }
 
+void CListCtrl::SetTextsOnDemand(bool onDemand) { m_list->model.SetTextsOnDemand(onDemand); }
+
 bool CListCtrl::SetItemTextCallback(int item, int subItem)
 {
     if (!m_list->model.SetItemTextCallback(item, subItem)) return false;
@@ -1034,10 +1036,16 @@ bool CListCtrl::SetCheck(int item, bool check)
 bool CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM sortParam)
 {
     if (compare == nullptr) return false;
-    CancelEditLabel();
-    m_list->model.SortItems([compare, sortParam](DWORD_PTR a, DWORD_PTR b) {
+    return SortItems([compare, sortParam](DWORD_PTR a, DWORD_PTR b) {
         return compare(static_cast<LPARAM>(a), static_cast<LPARAM>(b), sortParam);
     });
+}
+
+bool CListCtrl::SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compare)
+{
+    if (!compare) return false;
+    CancelEditLabel();
+    m_list->model.SortItems(compare);
     if (m_list->body) m_list->body->Refresh();
     return true;
 }

@@ -80,9 +80,12 @@ int CListModel::InsertItem(int index, const TObj::CUnicodeString& text, int imag
 {
     if (index < 0 || index > GetItemCount()) index = GetItemCount();
     CRow row;
-    row.texts.assign(std::max(1, GetColumnCount()), TObj::CUnicodeString());
-    row.callbacks.assign(row.texts.size(), false);
-    row.texts[0] = text;
+    // A list whose texts all come from its owner keeps no cells for them.
+    if (!m_textsOnDemand) {
+        row.texts.assign(std::max(1, GetColumnCount()), TObj::CUnicodeString());
+        row.callbacks.assign(row.texts.size(), false);
+        row.texts[0] = text;
+    }
     row.image = image;
     row.data = data;
     m_rows.insert(m_rows.begin() + index, std::move(row));
@@ -140,6 +143,7 @@ bool CListModel::SetItemTextCallback(int row, int subItem)
 
 bool CListModel::IsTextCallback(int row, int subItem) const
 {
+    if (m_textsOnDemand) return IsValidRow(row) && subItem >= 0 && subItem < std::max(1, GetColumnCount());
     if (!IsValidRow(row) || subItem < 0 || subItem >= static_cast<int>(m_rows[row].callbacks.size())) return false;
     return m_rows[row].callbacks[subItem];
 }

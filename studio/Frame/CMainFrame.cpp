@@ -540,7 +540,16 @@ void CMainFrame::OnUpdateReferenceItem(CCmdUI* ui)
     ui->Enable(false);
 }
 
-void CMainFrame::OnUpdateEmptyPane(CCmdUI* ui) { ui->SetText({}); }
+void CMainFrame::OnUpdateEmptyPane(CCmdUI* ui)
+{
+    // The batch list tells its counts there while it has the focus.
+    CBatchView* batch = GetBatchView();
+    if (ui->GetId() == ID_INDICATOR_WIDE && batch && batch->GetSafeHwnd() && CWindow::GetFocus() == batch) {
+        batch->OnUpdateIndicator(ui);
+        return;
+    }
+    ui->SetText({});
+}
 
 void CMainFrame::OnUpdateUserUnitsPane(CCmdUI* ui) { ui->SetText(GetUserUnitsName(GetShellSettings().UserUnitsType)); }
 

@@ -57,7 +57,7 @@ void CBatch::DetachView()
     if (m_view == nullptr) return;
     IBatchList* view = m_view;
     m_view = nullptr;
-    view->SetBatch(nullptr);
+    view->DetachBatch();
 }
 
 // ---- Rows ----
@@ -101,7 +101,7 @@ CPageItem* CBatch::FindPageItem(const IPageItem* item) const
 void CBatch::UpdatePageRow(const IPageItem* item)
 {
     if (m_view == nullptr) return;
-    if (CPageItem* row = FindPageItem(item)) m_view->UpdateItem(row);
+    if (CPageItem* row = FindPageItem(item)) m_view->UpdatePageRow(row);
 }
 
 // ---- Page objects ----
@@ -189,8 +189,8 @@ bool CBatch::DeletePages(const CPageItems& pages)
         return false;
     };
     if (m_view) {
-        if (CPageItem* focused = m_view->GetFocusedItem(); focused && isDeleted(focused->GetEnginePageItem()))
-            m_view->ForgetFocusedItem();
+        if (CPageItem* focused = m_view->GetFocusedPageRow(); focused && isDeleted(focused->GetEnginePageItem()))
+            m_view->ForgetFocusedRow();
         m_view->CancelDrag();
     }
     m_currentPage = nullptr;
@@ -214,8 +214,20 @@ void CBatch::RenumberPages(const CPageItems& pages, int position)
     std::stable_sort(m_pages.begin(), m_pages.end(), [](const CPtr<CPage>& a, const CPtr<CPage>& b) {
         return a->GetPageItem()->GetEnginePageItem()->GetPageNumber() < b->GetPageItem()->GetEnginePageItem()->GetPageNumber();
     });
+    if (m_view) m_view->UpdateAllPageRows();
+}
+
+void CBatch::SetUsedForTraining(const CPageItems& pages, bool used)
+{
+    if (pages.IsEmpty()) return;
+    m_batch->SetUsedForTraining(pages, used);
+    for (const CPtr<IPageItem>& page : pages) UpdatePageRow(page.Ptr());
+}
+
+void CBatch::GetCheckedPageItems(CPageItems& pages) const
+{
     for (const CPtr<CPageItem>& row : m_rows)
-        if (m_view) m_view->UpdateItem(row.Ptr());
+        if (row->GetEnginePageItem()->IsUsedForTraining()) pages.Add(CPtr<IPageItem>(row->GetEnginePageItem()));
 }
 
 void CBatch::DeletePageData(const CPageItems& pages, int kinds)
@@ -232,7 +244,10 @@ void CBatch::OnPageProcessed(IPageItem*) {}
 
 void CBatch::OnPageChanged(IPageItem* item)
 {
-    if (CPageItem* row = FindPageItem(item)) row->Update();
+    if (CPageItem* row = FindPageItem(item)) {
+        row->Update();
+        if (m_view) m_view->UpdatePageRow(row);
+    }
 }
 
 void CBatch::OnPageDeleted(IPageItem* item)

@@ -11,22 +11,30 @@
 #include "Project/CProgressListener.h"
 #include "Project/CPropertyPresentation.h"
 
-// The batch list as the batch drives it (the batch view implements it).
+// The batch list as the batch drives it (the batch view implements it). The list shows the
+// batch's rows and asks them for their texts; it never keeps copies of them.
 class IBatchList {
 public:
     virtual ~IBatchList() = default;
-    // Shows every row of the batch; null empties the list.
+    // Shows every row of the batch (again); the batch must not be null.
     virtual void SetBatch(class CBatch* batch) = 0;
-    virtual void InsertItem(CPageItem* row) = 0;
-    virtual void DeleteItem(CPageItem* row) = 0;
-    virtual void UpdateItem(CPageItem* row) = 0;
+    // Empties the list and lets go of the batch.
+    virtual void DetachBatch() = 0;
+    virtual void InsertPageRow(CPageItem* row) = 0;
+    virtual void DeletePageRow(CPageItem* row) = 0;
+    // Draws the row again from what its page holds now.
+    virtual void UpdatePageRow(CPageItem* row) = 0;
+    // Draws every row again (many pages changed at once).
+    virtual void UpdateAllPageRows() = 0;
     // Ends a row drag in progress.
     virtual void CancelDrag() = 0;
     // The focused row, or null.
-    virtual CPageItem* GetFocusedItem() const = 0;
-    virtual void ForgetFocusedItem() = 0;
+    virtual CPageItem* GetFocusedPageRow() const = 0;
+    virtual void ForgetFocusedRow() = 0;
     // The rows in the list's order.
     virtual std::vector<CPageItem*> GetRowsInViewOrder() const = 0;
+    // The row whose check box was clicked last while it is still listed, else null.
+    virtual CPageItem* GetActivePageItem() const = 0;
 };
 
 // What the batch asks of the windows around it that are not its list: questions, and the sheets
@@ -91,6 +99,10 @@ public:
     // Moves the pages after page number `position` (0 for the front).
     void RenumberPages(const MorvathStudio::CPageItems& pages, int position);
     void DeletePageData(const MorvathStudio::CPageItems& pages, int kinds);
+    // Sets or clears the used-for-training mark of the pages.
+    void SetUsedForTraining(const MorvathStudio::CPageItems& pages, bool used);
+    // Appends the page items of all rows marked for training, in batch order.
+    void GetCheckedPageItems(MorvathStudio::CPageItems& pages) const;
 
     // ---- Progress listener ----
     void OnPageProcessed(MorvathStudio::IPageItem* item) override;
