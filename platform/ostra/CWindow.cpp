@@ -1074,12 +1074,6 @@ void CWindow::ClientToScreen(CRect* rect) const
     *rect = CRect(a, b);
 }
 
-CPoint GetCursorPos()
-{
-    const wxPoint p = wxGetMousePosition();
-    return CPoint(p.x, p.y);
-}
-
 void CWindow::ScreenToClient(CPoint* point) const
 {
     wxWindow* w = ToWx(m_hWnd);

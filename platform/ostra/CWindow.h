@@ -234,7 +234,5 @@ HCURSOR LoadStandardCursor(UINT id);
 HCURSOR LoadCursor(UINT resourceId);
 // Sets the cursor shown now (until the mouse moves over another window).
 HCURSOR SetCursor(HCURSOR cursor);
-// Where the mouse pointer is now, in screen coordinates.
-CPoint GetCursorPos();
 
 } // namespace Ostra

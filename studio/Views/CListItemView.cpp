@@ -497,6 +497,7 @@ void CListItemView::OnBeginDrag(NMHDR* header, LRESULT* result)
     SetTimer(DragTimer, DragTimerPeriod);
     m_dragging = true;
     m_copy = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    m_pointer = reinterpret_cast<NMLISTVIEW*>(header)->ptAction;
     m_target = -1;
     m_position = DP_None;
     m_canDrop = false;
@@ -569,6 +570,7 @@ void CListItemView::OnMouseMove(UINT flags, CPoint point)
         CListCtrl::OnMouseMove(flags, point);
         return;
     }
+    m_pointer = point;
     EvaluateDropTarget(point);
 }
 
@@ -578,6 +580,7 @@ void CListItemView::OnLButtonUp(UINT flags, CPoint point)
         CListCtrl::OnLButtonUp(flags, point);
         return;
     }
+    m_pointer = point;
     EvaluateDropTarget(point);
     CListItems dragged = m_dragged;
     const CPtr<CListItem> target(GetItemAt(m_target));
@@ -604,7 +607,7 @@ void CListItemView::OnKeyDown(UINT key, UINT repeat, UINT flags)
         }
         if (key == VK_CONTROL && !m_copy) {
             m_copy = true;
-            EvaluateDropTarget(GetCursorPosition());
+            EvaluateDropTarget(m_pointer);
         }
     }
     CListCtrl::OnKeyDown(key, repeat, flags);
@@ -614,7 +617,7 @@ void CListItemView::OnKeyUp(UINT key, UINT repeat, UINT flags)
 {
     if (m_dragging && key == VK_CONTROL && m_copy) {
         m_copy = false;
-        EvaluateDropTarget(GetCursorPosition());
+        EvaluateDropTarget(m_pointer);
     }
     CListCtrl::OnKeyUp(key, repeat, flags);
 }
@@ -632,7 +635,8 @@ void CListItemView::OnTimer(UINT_PTR id)
         return;
     }
     if (!m_dragging) TOBJ_INTERNAL_ERROR();
-    const CPoint point = GetCursorPosition();
+    // The pointer where the drag last saw it: the list holds the mouse, so every move reaches it.
+    const CPoint point = m_pointer;
     CRect zone = GetClientRect();
     zone.top += GetModel().GetHeaderHeight() - 1;
     zone.bottom += 1;
@@ -649,13 +653,6 @@ void CListItemView::OnTimer(UINT_PTR id)
     Scroll(CSize(0, scroll));
     UpdateWindow();
     EvaluateDropTarget(point);
-}
-
-CPoint CListItemView::GetCursorPosition() const
-{
-    CPoint point = Ostra::GetCursorPos();
-    ScreenToClient(&point);
-    return point;
 }
 
 void CListItemView::CancelDrag()

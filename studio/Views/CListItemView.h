@@ -145,7 +145,6 @@ private:
     void updateDropFeedback(int target, TDropPosition position);
     void endDrag();
     void invalidateRowMap() { m_rowMapValid = false; }
-    Ostra::CPoint GetCursorPosition() const;
 
     CColumnsLayout* m_layout;
     TListCompare m_compare;
@@ -157,6 +156,7 @@ private:
     int m_target = -1;
     bool m_canDrop = false;
     TDropPosition m_position = DP_None;
+    Ostra::CPoint m_pointer; // client point of the last mouse event of the drag
     Ostra::HCURSOR m_moveCursor = nullptr;
     Ostra::HCURSOR m_copyCursor = nullptr;
     // Rows by item, rebuilt after the rows moved; finding a row must not walk 10,000 rows.

@@ -1,0 +1,195 @@
+// The batch list in the main frame over a copy of the sample project: sorting by a column,
+// training checks with Shift, two pages dragged to a new place (the engine's page order changes
+// and is saved), and the screenshot of the list with document brackets and checks.
+#include <filesystem>
+#include <numeric>
+
+#include "../StudioProjectSupport.h"
+#include "CommandIds.h"
+#include "MainFrameFixture.h"
+#include "MorvathStudio/IBatch.h"
+#include "Project/BatchViewRules.h"
+#include "Views/CBatchView.h"
+#include "ostra/CHeaderCtrl.h"
+#include "ostra/testing/WidgetTestSupport.h"
+
+using namespace TObj;
+using namespace Ostra;
+
+namespace {
+
+class BatchViewTest : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        MainFrameFixture::SetUpTestSuite();
+        StudioProjects::RegisterEngineModules();
+    }
+    void TearDown() override
+    {
+        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
+        MainFrameFixture::TearDown();
+    }
+
+    // Opens a copy of the sample project, so that saving leaves the build's sample alone.
+    void OpenSampleCopy()
+    {
+        const std::filesystem::path sample(SAMPLE_PROJECT);
+        std::filesystem::copy(sample.parent_path(), folder.Path() / "Invoices", std::filesystem::copy_options::recursive);
+        path = CUnicodeString((folder.Path() / "Invoices" / sample.filename()).string());
+        frame->OpenProject(path, false, true);
+        ASSERT_NE(frame->GetProject(), nullptr);
+        ASSERT_NE(view(), nullptr);
+        ASSERT_GE(view()->GetItemCount(), 3);
+    }
+    CBatchView* view() { return frame->GetBatchView(); }
+    // The page numbers of the rows from top to bottom.
+    std::vector<int> numbers()
+    {
+        std::vector<int> result;
+        for (CPageItem* row : view()->GetRowsInViewOrder()) result.push_back(row->GetEnginePageItem()->GetPageNumber());
+        return result;
+    }
+    // The source files of the pages in page-number order.
+    std::vector<std::string> sources()
+    {
+        std::vector<std::string> result;
+        MorvathStudio::IPageItems* items = frame->GetProject()->GetBatch()->GetEngineBatch()->GetPageItems();
+        for (int i = 0; i < items->GetCount(); i++) result.push_back(items->GetItem(i)->GetSourcePath().ToUtf8());
+        return result;
+    }
+    int listColumnOf(int id)
+    {
+        const auto& columns = view()->GetLayout().Columns();
+        for (int i = 0; i < columns.Size(); i++)
+            if (columns[i].ColumnId == id) return i;
+        return -1;
+    }
+    // A point at `x` on the row's middle line.
+    CPoint rowPoint(int row, int x)
+    {
+        CRect rect;
+        view()->GetItemRect(row, &rect, LVIR_BOUNDS);
+        return CPoint(x, rect.CenterPoint().y);
+    }
+    CPoint checkPoint(int row)
+    {
+        int left = 0, right = 0;
+        EXPECT_TRUE(view()->GetCheckColumnExtent(left, right));
+        return rowPoint(row, (left + right) / 2);
+    }
+
+    StudioProjects::CScratchFolder folder;
+    CUnicodeString path;
+};
+
+TEST_F(BatchViewTest, SortCheckARangeWithShiftAndDragTwoPagesToANewPlace)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    const int count = list.GetItemCount();
+    // Pages 1 and 2 make one reference document, the rest one each: brackets beside the numbers.
+    CBatch* batch = frame->GetProject()->GetBatch();
+    MorvathStudio::CPageItems pages;
+    for (CPageItem* row : list.GetRowsInViewOrder()) pages.Add(CPtr<MorvathStudio::IPageItem>(row->GetEnginePageItem()));
+    batch->GetEngineBatch()->AssembleDocuments(pages, false, 2);
+    list.UpdateAllPageRows();
+
+    // Sorting: by source descending (two clicks), then by page number ascending again.
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    const int source = listColumnOf(BC_Source), number = listColumnOf(BC_Number);
+    ASSERT_TRUE(OstraTest::ClickHeaderColumn(header, source));
+    EXPECT_EQ(list.GetSortColumnId(), BC_Source);
+    EXPECT_TRUE(list.IsSortAscending());
+    ASSERT_TRUE(OstraTest::ClickHeaderColumn(header, source));
+    EXPECT_FALSE(list.IsSortAscending());
+    std::vector<CUnicodeString> shown;
+    for (CPageItem* row : list.GetRowsInViewOrder()) shown.push_back(row->GetColumnText(BC_Source));
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end(),
+        [](const CUnicodeString& a, const CUnicodeString& b) { return a.CompareNoCase(b) > 0; }));
+    // Page number keeps its own direction (ascending) when it becomes the sort column again.
+    ASSERT_TRUE(OstraTest::ClickHeaderColumn(header, number));
+    EXPECT_EQ(list.GetSortColumnId(), BC_Number);
+    EXPECT_TRUE(list.IsSortAscending());
+    std::vector<int> ascending(static_cast<size_t>(count));
+    std::iota(ascending.begin(), ascending.end(), 1);
+    EXPECT_EQ(numbers(), ascending);
+
+    // Training checks: a click on row 0, then Shift+click on the last row marks every page in
+    // between to the opposite of the last row's mark, and the selection stays as it was.
+    list.SelectItem(list.GetItemAt(0));
+    ASSERT_TRUE(OstraTest::SendMouse(&list, WM_LBUTTONDOWN, checkPoint(1), MK_LBUTTON));
+    OstraTest::SendMouse(&list, WM_LBUTTONUP, checkPoint(1));
+    ASSERT_TRUE(OstraTest::SendMouse(&list, WM_LBUTTONDOWN, checkPoint(count - 1), MK_LBUTTON | MK_SHIFT));
+    OstraTest::SendMouse(&list, WM_LBUTTONUP, checkPoint(count - 1));
+    MorvathStudio::CPageItems checked;
+    list.GetCheckedPages(checked);
+    ASSERT_EQ(checked.Size(), count - 1);
+    for (int i = 0; i < checked.Size(); i++) EXPECT_EQ(checked[i]->GetPageNumber(), i + 2);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_EQ(list.GetActivePageItem(), list.GetItemAt(count - 1));
+    EXPECT_EQ(list.GetStatusText(), u"1 of " + CUnicodeString::FromInt(count) + u" pages selected");
+
+    list.SetFocus();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("batch-view").empty());
+
+    // Drag pages 1 and 2 below the last page.
+    const std::vector<std::string> before = sources();
+    list.SelectItem(list.GetItemAt(0));
+    OstraTest::SendMouse(&list, WM_LBUTTONDOWN, rowPoint(1, 60), MK_LBUTTON | MK_CONTROL);
+    OstraTest::SendMouse(&list, WM_LBUTTONUP, rowPoint(1, 60), MK_CONTROL);
+    ASSERT_EQ(list.GetSelectedCount(), 2u);
+    OstraTest::SendMouse(&list, WM_LBUTTONDOWN, rowPoint(0, 60), MK_LBUTTON);
+    OstraTest::SendMouse(&list, WM_MOUSEMOVE, rowPoint(0, 72), MK_LBUTTON);
+    ASSERT_TRUE(list.IsDragging());
+    CRect last;
+    list.GetItemRect(count - 1, &last, LVIR_BOUNDS);
+    const CPoint drop(60, last.bottom - 2);
+    OstraTest::SendMouse(&list, WM_MOUSEMOVE, drop, MK_LBUTTON);
+    EXPECT_EQ(list.GetDropTarget(), count - 1);
+    EXPECT_EQ(list.GetDropPosition(), DP_After);
+    EXPECT_TRUE(list.CanDropNow());
+    OstraTest::SendMouse(&list, WM_LBUTTONUP, drop);
+    EXPECT_FALSE(list.IsDragging());
+    for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+
+    std::vector<std::string> expected(before.begin() + 2, before.end());
+    expected.push_back(before[0]);
+    expected.push_back(before[1]);
+    EXPECT_EQ(sources(), expected);
+    EXPECT_EQ(numbers(), ascending) << "the list is sorted again after the drop";
+
+    // Saved and opened again, the new order stays.
+    OstraTest::ChooseMenuCommand(frame, ID_SAVE_PROJECT);
+    OstraTest::TakeMessages();
+    frame->CloseProject(false);
+    frame->OpenProject(path, false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    EXPECT_EQ(sources(), expected);
+}
+
+TEST_F(BatchViewTest, SeveralPagesDroppedOntoOneOfThemselvesAreRefused)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    const std::vector<std::string> before = sources();
+    list.SelectAll(true);
+    OstraTest::SendMouse(&list, WM_LBUTTONDOWN, rowPoint(0, 60), MK_LBUTTON);
+    OstraTest::SendMouse(&list, WM_MOUSEMOVE, rowPoint(0, 72), MK_LBUTTON);
+    ASSERT_TRUE(list.IsDragging());
+    OstraTest::SendMouse(&list, WM_MOUSEMOVE, rowPoint(1, 60), MK_LBUTTON);
+    EXPECT_FALSE(list.CanDropNow());
+    OstraTest::SendMouse(&list, WM_LBUTTONUP, rowPoint(1, 60));
+    EXPECT_FALSE(list.IsDragging());
+    EXPECT_EQ(sources(), before);
+    // Escape ends a drag without dropping.
+    OstraTest::SendMouse(&list, WM_LBUTTONDOWN, rowPoint(0, 60), MK_LBUTTON);
+    OstraTest::SendMouse(&list, WM_MOUSEMOVE, rowPoint(0, 72), MK_LBUTTON);
+    ASSERT_TRUE(list.IsDragging());
+    OstraTest::PressKey(&list, VK_ESCAPE);
+    EXPECT_FALSE(list.IsDragging());
+    EXPECT_EQ(sources(), before);
+}
+
+} // namespace
