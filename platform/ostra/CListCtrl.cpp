@@ -1036,16 +1036,18 @@ bool CListCtrl::SetCheck(int item, bool check)
 bool CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM sortParam)
 {
     if (compare == nullptr) return false;
-    return SortItems([compare, sortParam](DWORD_PTR a, DWORD_PTR b) {
+    CancelEditLabel();
+    m_list->model.SortItems([compare, sortParam](DWORD_PTR a, DWORD_PTR b) {
         return compare(static_cast<LPARAM>(a), static_cast<LPARAM>(b), sortParam);
     });
+    if (m_list->body) m_list->body->Refresh();
+    return true;
 }
 
-bool CListCtrl::SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compare)
+bool CListCtrl::ReorderItems(const std::vector<int>& order)
 {
-    if (!compare) return false;
     CancelEditLabel();
-    m_list->model.SortItems(compare);
+    if (!m_list->model.Reorder(order)) return false;
     if (m_list->body) m_list->body->Refresh();
     return true;
 }

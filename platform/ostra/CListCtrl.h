@@ -93,8 +93,8 @@ public:
 
     // Sorting by item data.
     bool SortItems(PFNLVCOMPARE compare, LPARAM sortParam);
-    // The same with a callable, for callers that keep their sort state in an object.
-    bool SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compare);
+    // Puts the rows in the order a caller sorted them in: row i becomes the row at order[i].
+    bool ReorderItems(const std::vector<int>& order);
 
     // Geometry and scrolling.
     int HitTest(CPoint point, UINT* flags = nullptr, int* subItem = nullptr) const;

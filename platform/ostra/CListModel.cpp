@@ -262,13 +262,20 @@ void CListModel::SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compa
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
         [&](int a, int b) { return compare(m_rows[a].data, m_rows[b].data) < 0; });
+    Reorder(order);
+}
+
+bool CListModel::Reorder(const std::vector<int>& order)
+{
+    if (order.size() != m_rows.size()) return false;
+    std::vector<int> newIndex(m_rows.size(), -1);
+    for (size_t i = 0; i < order.size(); i++) {
+        if (order[i] < 0 || order[i] >= GetItemCount() || newIndex[order[i]] != -1) return false;
+        newIndex[order[i]] = static_cast<int>(i);
+    }
     std::vector<CRow> sorted;
     sorted.reserve(m_rows.size());
-    std::vector<int> newIndex(m_rows.size());
-    for (size_t i = 0; i < order.size(); i++) {
-        newIndex[order[i]] = static_cast<int>(i);
-        sorted.push_back(std::move(m_rows[order[i]]));
-    }
+    for (int from : order) sorted.push_back(std::move(m_rows[from]));
     m_rows = std::move(sorted);
     auto remap = [&](int& r) {
         if (r >= 0) r = newIndex[r];
@@ -276,6 +283,7 @@ void CListModel::SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compa
     remap(m_focused);
     remap(m_selectionMark);
     m_insertRow = -1;
+    return true;
 }
 
 int CListModel::GetCountPerPage() const

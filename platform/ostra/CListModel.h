@@ -84,6 +84,9 @@ public:
     // Sorts with a callback on the rows' item data; equal rows keep their order. States, the
     // focus and the selection mark travel with their rows.
     void SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compare);
+    // Puts the rows in a new order: row i becomes the row that was at order[i]. False (and no
+    // change) unless `order` is a permutation of the rows.
+    bool Reorder(const std::vector<int>& order);
 
     // Row geometry: rows of equal height below a header, scrolled by whole rows.
     void SetRowHeight(int height) { m_rowHeight = height > 0 ? height : 1; }

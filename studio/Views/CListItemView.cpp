@@ -274,14 +274,7 @@ void CListItemView::Sort(bool keepVisible)
         std::vector<CListItem*> rows;
         rows.reserve(static_cast<size_t>(GetItemCount()));
         for (int row = 0; row < GetItemCount(); row++) rows.push_back(itemOf(GetItemData(row)));
-        const std::vector<int> order = SortRows(rows);
-        // The rows take the places the sort gave them; rank by the row's old position.
-        std::vector<int> rank(rows.size());
-        for (size_t i = 0; i < order.size(); i++) rank[static_cast<size_t>(order[i])] = static_cast<int>(i);
-        std::unordered_map<DWORD_PTR, int> place;
-        place.reserve(rows.size());
-        for (size_t i = 0; i < rows.size(); i++) place[reinterpret_cast<DWORD_PTR>(rows[i])] = rank[i];
-        SortItems([&](DWORD_PTR a, DWORD_PTR b) { return place[a] - place[b]; });
+        if (!ReorderItems(SortRows(rows))) TOBJ_INTERNAL_ERROR();
         invalidateRowMap();
     }
     showSortIndicator();
