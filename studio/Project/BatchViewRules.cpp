@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ITemplateObject.h"
 #include "Project/CPageItem.h"
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
@@ -257,4 +262,43 @@ int GetMarksState(const std::vector<bool>& marks)
     const auto set = std::count(marks.begin(), marks.end(), true);
     if (set == static_cast<long>(marks.size())) return 2;
     return set == 0 ? 0 : 1;
+}
+
+// ---- Reference of pages ----
+
+std::vector<ITemplateObject*> GetReferenceChoices(const IProject& project)
+{
+    std::vector<ITemplateObject*> choices;
+    if (project.GetProjectType() == PT_Classifier) {
+        const IClassificationTree* tree = project.GetClassificationTree();
+        const ITemplateObject* names = tree ? tree->GetPraxelNames() : nullptr;
+        const ITemplateObjects* children = names ? names->GetChildren() : nullptr;
+        for (int i = 0; children && i < children->GetCount() && i < MaxReferenceChoices; i++) choices.push_back(children->GetItem(i));
+    } else if (const ITemplate* layout = project.GetTemplate()) {
+        for (int i = 0; i < layout->GetAlternativeCount() && i < MaxReferenceChoices; i++) choices.push_back(layout->GetAlternative(i));
+    }
+    return choices;
+}
+
+bool GetReferenceChoice(const std::vector<ITemplateObject*>& choices, unsigned id, ITemplateObject*& object)
+{
+    object = nullptr;
+    if (id == ID_REFERENCE_NONE) return true;
+    if (id < ID_REFERENCE_FIRST_OBJECT || id - ID_REFERENCE_FIRST_OBJECT >= choices.size()) return false;
+    object = choices[id - ID_REFERENCE_FIRST_OBJECT];
+    return true;
+}
+
+bool DoAllPagesReference(const CPageItems& pages, const ITemplateObject* object)
+{
+    if (pages.IsEmpty()) return false;
+    for (const CPtr<IPageItem>& page : pages)
+        if (page->GetReferenceObject() != object) return false;
+    return true;
+}
+
+CUnicodeString ShortenForMenu(const CUnicodeString& text)
+{
+    if (text.Length() <= 40) return text;
+    return text.Left(18) + u"..." + text.Right(18);
 }

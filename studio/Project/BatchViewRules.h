@@ -12,6 +12,10 @@
 
 class CPageItem;
 class CColumnsLayout;
+namespace MorvathStudio {
+class IProject;
+class ITemplateObject;
+}
 
 // The batch view's column ids (8 and 11 are not used).
 enum TBatchColumn {
@@ -122,3 +126,19 @@ void SplitCheckedChange(const MorvathStudio::CPageItems& checked, const MorvathS
 // The state of a set of marks for the header and footer dialog: 3 no pages, 2 all marked,
 // 0 none marked, 1 mixed.
 int GetMarksState(const std::vector<bool>& marks);
+
+// ---- Reference of pages ----
+// Command ids of the set-reference popup: "none", then one per object.
+constexpr unsigned ID_REFERENCE_NONE = 40955;
+constexpr unsigned ID_REFERENCE_FIRST_OBJECT = 40956;
+constexpr int MaxReferenceChoices = 299;
+// What pages can reference, in menu order: the template's alternatives in a layout project, the
+// layout names in a classifier project; at most MaxReferenceChoices.
+std::vector<MorvathStudio::ITemplateObject*> GetReferenceChoices(const MorvathStudio::IProject& project);
+// The object a popup command names: null for "none"; false for an id that names nothing.
+bool GetReferenceChoice(const std::vector<MorvathStudio::ITemplateObject*>& choices, unsigned id,
+    MorvathStudio::ITemplateObject*& object);
+// Whether every page references the object (false for no pages).
+bool DoAllPagesReference(const MorvathStudio::CPageItems& pages, const MorvathStudio::ITemplateObject* object);
+// A text for a menu: over 40 characters, its first 18 and last 18 around "...".
+TObj::CUnicodeString ShortenForMenu(const TObj::CUnicodeString& text);

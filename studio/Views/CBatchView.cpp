@@ -7,6 +7,7 @@
 #include "Frame/CMainFrame.h"
 #include "Frame/NotAvailable.h"
 #include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplateObject.h"
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 #include "Views/CImageView.h"
@@ -585,7 +586,10 @@ bool CBatchView::isCommandEnabled(UINT id) const
             if (test(row->GetEnginePageItem())) return true;
         return false;
     };
-    if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) return selected;
+    if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
+        ITemplateObject* object = nullptr;
+        return selected && project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object);
+    }
     switch (id) {
     case ID_PROCESS_PAGES: return training ? false : selected;
     case ID_PREDICT_TEMPLATE: return false;
@@ -639,6 +643,15 @@ void CBatchView::OnUpdateCommandRange(CCmdUI* ui)
         ui->SetText(CMessage(key).UnicodeStr());
     }
     ui->Enable(m_batch && isCommandEnabled(id));
+    if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
+        // A check on the object every selected page references already.
+        const CProject* project = GetCurrentProject();
+        ITemplateObject* object = nullptr;
+        CPageItems selected;
+        GetSelectedPages(selected);
+        ui->SetCheck(project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object) &&
+                     DoAllPagesReference(selected, object));
+    }
 }
 
 void CBatchView::OnCommandRange(UINT id)
@@ -675,6 +688,10 @@ void CBatchView::runCommand(UINT id)
     case ID_BATCH_OPEN_PAGE: OnActivateItem(GetItemAt(CListCtrl::GetNextItem(-1, LVNI_SELECTED))); return;
     case ID_DISASSEMBLE: removeDocumentAssembling(); return;
     default:
+        if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
+            SetReferenceForPages(id, selected);
+            return;
+        }
         // Matching, classifying, training, page images, dialogs of page data, documents and
         // export, and the reference popup come with the engine operations and dialogs they
         // need; until then the user is told so.
@@ -683,8 +700,35 @@ void CBatchView::runCommand(UINT id)
     }
 }
 
-void CBatchView::PrepareMenu(CMenu&)
+void CBatchView::SetReferenceForPages(UINT id, const CPageItems& pages)
 {
-    // The set-reference popup lists the template's alternatives; it comes with the command that
-    // sets them, and until then the placeholder stays and reports that it is not available.
+    if (pages.IsEmpty()) TOBJ_INTERNAL_ERROR();
+    const CProject* project = GetCurrentProject();
+    ITemplateObject* object = nullptr;
+    if (project == nullptr || !m_batch || !GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object))
+        TOBJ_INTERNAL_ERROR();
+    m_batch->GetEngineBatch()->SetReferenceObject(pages, object);
+    for (const CPtr<IPageItem>& page : pages) m_batch->UpdatePageRow(page.Ptr());
+}
+
+void CBatchView::PrepareMenu(CMenu& menu)
+{
+    const CMainFrame* frame = GetMainFrame();
+    const CProject* project = GetCurrentProject();
+    if (GetSelectedCount() == 0 || !menu.ContainsItem(ID_SET_REFERENCE) || (frame && frame->IsTrainingMode()) || !project) return;
+    int placeholder = -1;
+    for (int i = 0; i < menu.GetMenuItemCount(); i++)
+        if (menu.GetMenuItemID(i) == static_cast<int>(ID_SET_REFERENCE)) placeholder = i;
+    if (placeholder < 0) return;
+    auto popup = std::make_unique<CMenu>();
+    if (!popup->CreatePopupMenu()) return;
+    popup->InsertItem(-1, ID_REFERENCE_NONE, CMessage("MSG_SH_CLASSIFICATION_RESULT_NONE").UnicodeStr(), MF_CHECKABLE);
+    popup->InsertSeparator(-1);
+    const std::vector<ITemplateObject*> choices = GetReferenceChoices(*project->GetEngineProject());
+    for (size_t i = 0; i < choices.size(); i++)
+        popup->InsertItem(-1, ID_REFERENCE_FIRST_OBJECT + static_cast<UINT>(i), ShortenForMenu(choices[i]->GetName()), MF_CHECKABLE);
+    const char* title = project->IsClassifier() ? "MSG_SH_SET_REFERENCE_CLASS" : "MSG_SH_SET_REFERENCE_PRAXEL_NAME";
+    if (!menu.InsertSubMenu(placeholder + 1, popup.get(), CMessage(title).UnicodeStr())) return;
+    menu.RemoveAt(placeholder);
+    m_referencePopup = std::move(popup);
 }

@@ -78,6 +78,8 @@ public:
     TObj::CUnicodeString GetStatusText() const;
     // Puts the set-reference popup in place of its placeholder (nothing when it does not apply).
     void PrepareMenu(Ostra::CMenu& menu);
+    // Makes the object of a popup command (40955: none) the pages' reference.
+    void SetReferenceForPages(Ostra::UINT id, const MorvathStudio::CPageItems& pages);
 
     // ---- Handlers ----
     bool PreTranslateMessage(Ostra::MSG* msg) override;
@@ -128,4 +130,6 @@ private:
     // The row whose check box was clicked last: held, so that a row that left the batch is
     // never reached through it (it is still checked against the list on every use).
     TObj::CPtr<CPageItem> m_checkAnchor;
+    // The set-reference popup the last prepared menu shows.
+    std::unique_ptr<Ostra::CMenu> m_referencePopup;
 };

@@ -25,12 +25,13 @@ public:
     int Added = 0, Removed = 0;
     CUnicodeString Comment, Source;
     bool Training = false;
+    ITemplateObject* ReferenceObject = nullptr;
 
     IBatch* GetBatch() const override { return nullptr; }
     IPage* GetPage() override { return nullptr; }
     int GetPageId() const override { return Number; }
     void GetResults(CArray<CPtr<ITemplateObject>>&) const override {}
-    ITemplateObject* GetReferenceObject() const override { return nullptr; }
+    ITemplateObject* GetReferenceObject() const override { return ReferenceObject; }
     int GetPageNumber() const override { return Number; }
     bool HasPageData(int) const override { return false; }
     int GetSourceDocument() const override { return -1; }
@@ -296,4 +297,37 @@ TEST(BatchViewRules, CheckRangesAndTheExactCheckedSet)
     EXPECT_EQ(GetMarksState({true, true}), 2);
     EXPECT_EQ(GetMarksState({false}), 0);
     EXPECT_EQ(GetMarksState({true, false}), 1);
+}
+
+TEST(BatchViewRules, ReferenceChoicesOfThePopup)
+{
+    // Menu texts: up to 40 characters as they are, longer ones keep both ends.
+    const CUnicodeString forty(std::u16string(40, u'a'));
+    EXPECT_EQ(ShortenForMenu(forty), forty);
+    const CUnicodeString long41 = u"0123456789abcdefghXYZ" + CUnicodeString(std::u16string(2, u'-')) + u"ABCDEFGHIJKLMNOPQR";
+    ASSERT_EQ(long41.Length(), 41);
+    EXPECT_EQ(ShortenForMenu(long41), u"0123456789abcdefgh...ABCDEFGHIJKLMNOPQR");
+
+    // 40955 is "none", 40956 + i the i-th object; ids past the objects name nothing.
+    std::vector<ITemplateObject*> choices(2, nullptr);
+    ITemplateObject* object = reinterpret_cast<ITemplateObject*>(&choices);
+    choices[1] = object;
+    ITemplateObject* chosen = object;
+    EXPECT_TRUE(GetReferenceChoice(choices, ID_REFERENCE_NONE, chosen));
+    EXPECT_EQ(chosen, nullptr);
+    EXPECT_TRUE(GetReferenceChoice(choices, ID_REFERENCE_FIRST_OBJECT + 1, chosen));
+    EXPECT_EQ(chosen, object);
+    EXPECT_FALSE(GetReferenceChoice(choices, ID_REFERENCE_FIRST_OBJECT + 2, chosen));
+
+    // The check mark: every selected page references the object; a mixed selection shows none.
+    CRows rows({1, 2});
+    CPageItems pages;
+    for (auto& page : rows.Pages) pages.Add(CPtr<IPageItem>(page.Ptr()));
+    EXPECT_TRUE(DoAllPagesReference(pages, nullptr));
+    EXPECT_FALSE(DoAllPagesReference({}, nullptr));
+    rows.Page(2).ReferenceObject = object;
+    EXPECT_FALSE(DoAllPagesReference(pages, nullptr));
+    EXPECT_FALSE(DoAllPagesReference(pages, object));
+    rows.Page(1).ReferenceObject = object;
+    EXPECT_TRUE(DoAllPagesReference(pages, object));
 }

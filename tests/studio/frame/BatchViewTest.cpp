@@ -10,7 +10,10 @@
 #include "MorvathStudio/IBatch.h"
 #include "Project/BatchViewRules.h"
 #include "Views/CBatchView.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ITemplateObject.h"
 #include "ostra/CHeaderCtrl.h"
+#include "ostra/CMenu.h"
 #include "ostra/testing/WidgetTestSupport.h"
 
 using namespace TObj;
@@ -190,6 +193,40 @@ TEST_F(BatchViewTest, SeveralPagesDroppedOntoOneOfThemselvesAreRefused)
     OstraTest::PressKey(&list, VK_ESCAPE);
     EXPECT_FALSE(list.IsDragging());
     EXPECT_EQ(sources(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchViewTest, TheSetReferencePopupListsTheAlternativesAndSetsTheReference)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    list.SelectItem(list.GetItemAt(0));
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(1042));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    int placeholder = -1;
+    for (int i = 0; i < popup->GetMenuItemCount(); i++)
+        if (popup->GetMenuItemID(i) == static_cast<int>(ID_SET_REFERENCE)) placeholder = i;
+    ASSERT_GE(placeholder, 0);
+    list.PrepareMenu(*popup);
+    CMenu* references = popup->GetSubMenu(placeholder);
+    ASSERT_NE(references, nullptr) << "the placeholder gives way to the popup";
+    const MorvathStudio::ITemplate* layout = frame->GetProject()->GetEngineProject()->GetTemplate();
+    ASSERT_GT(layout->GetAlternativeCount(), 0);
+    // "None", a separator, then one item per alternative.
+    EXPECT_EQ(references->GetMenuItemID(0), static_cast<int>(ID_REFERENCE_NONE));
+    EXPECT_EQ(references->GetMenuItemCount(), 2 + layout->GetAlternativeCount());
+    EXPECT_EQ(references->GetMenuString(2), ShortenForMenu(layout->GetAlternative(0)->GetName()));
+
+    list.SendMessage(WM_COMMAND, ID_REFERENCE_FIRST_OBJECT, 0);
+    const CPageItem* first = dynamic_cast<CPageItem*>(list.GetItemAt(0));
+    EXPECT_EQ(first->GetEnginePageItem()->GetReferenceObject(), layout->GetAlternative(0));
+    list.SendMessage(WM_COMMAND, ID_REFERENCE_NONE, 0);
+    EXPECT_EQ(first->GetEnginePageItem()->GetReferenceObject(), nullptr);
 }
 
 } // namespace
