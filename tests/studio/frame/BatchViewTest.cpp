@@ -230,3 +230,32 @@ TEST_F(BatchViewTest, TheSetReferencePopupListsTheAlternativesAndSetsTheReferenc
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BatchViewTest, ACheckAnchorWhosePageWasDeletedCountsAsNone)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    const int count = list.GetItemCount();
+    // Page 2's check box was clicked last; then page 2 is deleted.
+    ASSERT_TRUE(OstraTest::SendMouse(&list, WM_LBUTTONDOWN, checkPoint(1), MK_LBUTTON));
+    CPtr<CPageItem> anchor(list.GetActivePageItem());
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->GetEnginePageItem()->GetPageNumber(), 2);
+    list.SelectItem(anchor.Ptr());
+    list.SendMessage(WM_COMMAND, ID_BATCH_DELETE, 0);
+    OstraTest::TakeMessages();
+    ASSERT_EQ(list.GetItemCount(), count - 1);
+    EXPECT_EQ(list.GetActivePageItem(), nullptr);
+    // A Shift click now marks the clicked page alone.
+    MorvathStudio::CPageItems before;
+    list.GetCheckedPages(before);
+    ASSERT_TRUE(OstraTest::SendMouse(&list, WM_LBUTTONDOWN, checkPoint(count - 2), MK_LBUTTON | MK_SHIFT));
+    MorvathStudio::CPageItems after;
+    list.GetCheckedPages(after);
+    EXPECT_EQ(std::abs(after.Size() - before.Size()), 1);
+    EXPECT_EQ(list.GetActivePageItem(), list.GetItemAt(count - 2));
+}
+
+} // namespace
