@@ -4,14 +4,13 @@
 #include <filesystem>
 #include <numeric>
 
-#include "../StudioProjectSupport.h"
 #include "CommandIds.h"
-#include "MainFrameFixture.h"
 #include "MorvathStudio/IBatch.h"
-#include "Project/BatchViewRules.h"
-#include "Views/CBatchView.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
+#include "Project/BatchViewRules.h"
+#include "ProjectFrameFixture.h"
+#include "Views/CBatchView.h"
 #include "ostra/CHeaderCtrl.h"
 #include "ostra/CMenu.h"
 #include "ostra/testing/WidgetTestSupport.h"
@@ -21,19 +20,8 @@ using namespace Ostra;
 
 namespace {
 
-class BatchViewTest : public MainFrameFixture {
+class BatchViewTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
-    void TearDown() override
-    {
-        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
-        MainFrameFixture::TearDown();
-    }
-
     // Opens a copy of the sample project, so that saving leaves the build's sample alone.
     void OpenSampleCopy()
     {
@@ -195,10 +183,6 @@ TEST_F(BatchViewTest, SeveralPagesDroppedOntoOneOfThemselvesAreRefused)
     EXPECT_EQ(sources(), before);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(BatchViewTest, TheSetReferencePopupListsTheAlternativesAndSetsTheReference)
 {
     OpenSampleCopy();
@@ -228,10 +212,6 @@ TEST_F(BatchViewTest, TheSetReferencePopupListsTheAlternativesAndSetsTheReferenc
     list.SendMessage(WM_COMMAND, ID_REFERENCE_NONE, 0);
     EXPECT_EQ(first->GetEnginePageItem()->GetReferenceObject(), nullptr);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(BatchViewTest, ACheckAnchorWhosePageWasDeletedCountsAsNone)
 {

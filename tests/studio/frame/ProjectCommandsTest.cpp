@@ -5,12 +5,11 @@
 #include <fstream>
 #include <functional>
 
-#include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/CCreateNewProjectDialog.h"
 #include "Frame/CMainSplitter.h"
-#include "MainFrameFixture.h"
 #include "NewProjectThroughDialog.h"
+#include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
 #include "teppaobj/CMessage.h"
 
@@ -19,19 +18,8 @@ using namespace Ostra;
 
 namespace {
 
-class ProjectCommandsTest : public MainFrameFixture {
+class ProjectCommandsTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
-    void TearDown() override
-    {
-        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
-        MainFrameFixture::TearDown();
-    }
-
     void CreateThroughDialog(const CUnicodeString& folder, const CUnicodeString& name, int kind, const char* shot = nullptr)
     {
         CreateProjectThroughDialog(frame, folder, name, kind, shot, [](CCreateNewProjectDialog& dialog) {
