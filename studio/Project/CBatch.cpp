@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CProject.h"
 #include "Project/PageListTexts.h"
@@ -214,6 +215,21 @@ void CBatch::RenumberPages(const CPageItems& pages, int position)
     std::stable_sort(m_pages.begin(), m_pages.end(), [](const CPtr<CPage>& a, const CPtr<CPage>& b) {
         return a->GetPageItem()->GetEnginePageItem()->GetPageNumber() < b->GetPageItem()->GetEnginePageItem()->GetPageNumber();
     });
+    if (m_view) m_view->UpdateAllPageRows();
+}
+
+void CBatch::MatchAlternative(const CPageItems& pages, int alternative)
+{
+    TOBJ_PRESUME(!pages.IsEmpty());
+    CProject* project = GetCurrentProject();
+    ITemplate* layout = project ? project->GetEngineProject()->GetTemplate() : nullptr;
+    if (layout == nullptr) TOBJ_INTERNAL_ERROR();
+    if (m_view) m_view->CancelDrag();
+    {
+        CBatchOperationGuard guard;
+        CBatchProcess process(CMessage("MSG_SH_MATCHING_PAGES").UnicodeStr(), TBatchProcessKind::Pages);
+        m_batch->Match(SortedByPageNumber(pages), layout, alternative, nullptr);
+    }
     if (m_view) m_view->UpdateAllPageRows();
 }
 

@@ -99,6 +99,9 @@ public:
     // Moves the pages after page number `position` (0 for the front).
     void RenumberPages(const MorvathStudio::CPageItems& pages, int position);
     void DeletePageData(const MorvathStudio::CPageItems& pages, int kinds);
+    // Matches the pages (in page-number order) with an alternative of the project's template, -1
+    // for the whole template; the rows show the results.
+    void MatchAlternative(const MorvathStudio::CPageItems& pages, int alternative);
     // Sets or clears the used-for-training mark of the pages.
     void SetUsedForTraining(const MorvathStudio::CPageItems& pages, bool used);
     // Appends the page items of all rows marked for training, in batch order.

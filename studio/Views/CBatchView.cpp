@@ -591,7 +591,8 @@ bool CBatchView::isCommandEnabled(UINT id) const
         return selected && project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object);
     }
     switch (id) {
-    case ID_PROCESS_PAGES: return training ? false : selected;
+    // Generating in training mode comes with the training view; classifying with the classifier.
+    case ID_PROCESS_PAGES: return !training && selected;
     case ID_PREDICT_TEMPLATE: return false;
     case ID_MATCH_DOCUMENTS: return selected && !classifier && !training;
     case ID_SAVE_AS_REFERENCE: return selected && !training;
@@ -687,17 +688,33 @@ void CBatchView::runCommand(UINT id)
     case ID_PREVIOUS_DOCUMENT: openAndShow(GetPreviousDocument()); return;
     case ID_BATCH_OPEN_PAGE: OnActivateItem(GetItemAt(CListCtrl::GetNextItem(-1, LVNI_SELECTED))); return;
     case ID_DISASSEMBLE: removeDocumentAssembling(); return;
+    case ID_PROCESS_PAGES:
+        if (GetCurrentProject()->IsClassifier()) break;
+        matchPages(selected);
+        return;
+    case ID_MATCH_DOCUMENTS:
+        matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()));
+        return;
     default:
         if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
             SetReferenceForPages(id, selected);
             return;
         }
-        // Matching, classifying, training, page images, dialogs of page data, documents and
-        // export, and the reference popup come with the engine operations and dialogs they
-        // need; until then the user is told so.
-        reportNotAvailable(id);
-        return;
+        break;
     }
+    // Classifying, training, page images, the dialogs of page data, documents and export come
+    // with the engine operations and dialogs they need; until then the user is told so.
+    reportNotAvailable(id);
+}
+
+void CBatchView::matchPages(const CPageItems& pages)
+{
+    if (pages.IsEmpty()) return;
+    const CPageItems sorted = CBatch::SortedByPageNumber(pages);
+    m_batch->MatchAlternative(sorted, -1);
+    // The selected pages come back into the image view with their results, the first matched
+    // page current.
+    if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
 }
 
 void CBatchView::SetReferenceForPages(UINT id, const CPageItems& pages)

@@ -120,6 +120,8 @@ private:
     void openAndShow(CPageItem* row);
     void setCheckedExactly(const MorvathStudio::CPageItems& wanted);
     void removeDocumentAssembling();
+    // Matches the pages with the whole template and shows the first of them.
+    void matchPages(const MorvathStudio::CPageItems& pages);
     void reportNotAvailable(Ostra::UINT id);
     bool isCommandEnabled(Ostra::UINT id) const;
     void runCommand(Ostra::UINT id);

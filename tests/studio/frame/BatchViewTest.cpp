@@ -8,6 +8,7 @@
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
+#include "MorvathStudio/Types.h"
 #include "Project/BatchViewRules.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
@@ -236,6 +237,25 @@ TEST_F(BatchViewTest, ACheckAnchorWhosePageWasDeletedCountsAsNone)
     list.GetCheckedPages(after);
     EXPECT_EQ(std::abs(after.Size() - before.Size()), 1);
     EXPECT_EQ(list.GetActivePageItem(), list.GetItemAt(count - 2));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchViewTest, ProcessingTheSelectedPagesMatchesThemAndTheRowsShowTheResult)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    list.SelectAll(true);
+    list.SendMessage(WM_COMMAND, ID_PROCESS_PAGES, 0);
+    for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    for (CPageItem* row : list.GetRowsInViewOrder()) {
+        SCOPED_TRACE(row->GetEnginePageItem()->GetPageNumber());
+        EXPECT_TRUE(row->GetEnginePageItem()->HasPageData(MorvathStudio::PDK_MatchingResult));
+        // The "matched" icon column now shows the page's result.
+        EXPECT_EQ(row->GetColumnImage(BC_Analyzed), 11);
+    }
 }
 
 } // namespace
