@@ -224,11 +224,32 @@ void CBatch::MatchAlternative(const CPageItems& pages, int alternative)
     CProject* project = GetCurrentProject();
     ITemplate* layout = project ? project->GetEngineProject()->GetTemplate() : nullptr;
     if (layout == nullptr) TOBJ_INTERNAL_ERROR();
+    runPageOperation("MSG_SH_MATCHING_PAGES", pages,
+        [&](const CPageItems& sorted) { m_batch->Match(sorted, layout, alternative, nullptr); });
+}
+
+void CBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
+{
+    runPageOperation("MSG_SH_SAVING_MATCHED_AS_REFERENCE", pages,
+        [&](const CPageItems& sorted) { m_batch->SaveMatchedLayoutToReferenceLayout(sorted); });
+}
+
+void CBatch::ProcessImageOperation(const CPageItems& pages, int operation)
+{
+    TOBJ_PRESUME(operation >= 0 && operation <= 6);
+    runPageOperation("MSG_SH_PROCESSING_PAGE_IMAGES", pages,
+        [&](const CPageItems& sorted) { m_batch->ProcessImageOperation(sorted, operation); });
+}
+
+void CBatch::runPageOperation(const char* captionKey, const CPageItems& pages,
+    const std::function<void(const CPageItems&)>& operation)
+{
+    TOBJ_PRESUME(!pages.IsEmpty());
     if (m_view) m_view->CancelDrag();
     {
         CBatchOperationGuard guard;
-        CBatchProcess process(CMessage("MSG_SH_MATCHING_PAGES").UnicodeStr(), TBatchProcessKind::Pages);
-        m_batch->Match(SortedByPageNumber(pages), layout, alternative, nullptr);
+        CBatchProcess process(CMessage(captionKey).UnicodeStr(), TBatchProcessKind::Pages);
+        operation(SortedByPageNumber(pages));
     }
     if (m_view) m_view->UpdateAllPageRows();
 }

@@ -2,6 +2,7 @@
 // The studio's side of the engine batch: one row per page item, the page objects opened while
 // the pages are shown, and the batch commands that change pages. It is also the engine batch's
 // progress listener, so that it learns of changed and deleted pages.
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -102,6 +103,12 @@ public:
     // Matches the pages (in page-number order) with an alternative of the project's template, -1
     // for the whole template; the rows show the results.
     void MatchAlternative(const MorvathStudio::CPageItems& pages, int alternative);
+    // The pages' matched layouts become their reference layouts.
+    void SaveMatchedLayoutToReferenceLayout(const MorvathStudio::CPageItems& pages);
+    // An image operation on the pages' images: 0 and 1 rotate right and left, 2 by 180 degrees,
+    // 3 and 4 mirror, 5 inverts, 6 makes the image black and white. What was placed on the
+    // pages goes with their old images.
+    void ProcessImageOperation(const MorvathStudio::CPageItems& pages, int operation);
     // Sets or clears the used-for-training mark of the pages.
     void SetUsedForTraining(const MorvathStudio::CPageItems& pages, bool used);
     // Appends the page items of all rows marked for training, in batch order.
@@ -130,4 +137,8 @@ private:
     std::unordered_map<const MorvathStudio::IPageItem*, CPage*> m_pagesByItem;
 
     void dropPageObject(const MorvathStudio::IPageItem* item);
+    // Runs an engine operation over the pages (in page-number order) as one long operation, then
+    // draws the rows again.
+    void runPageOperation(const char* captionKey, const MorvathStudio::CPageItems& pages,
+        const std::function<void(const MorvathStudio::CPageItems&)>& operation);
 };

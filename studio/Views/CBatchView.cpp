@@ -695,15 +695,26 @@ void CBatchView::runCommand(UINT id)
     case ID_MATCH_DOCUMENTS:
         matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()));
         return;
+    case ID_SAVE_AS_REFERENCE:
+        m_batch->SaveMatchedLayoutToReferenceLayout(selected);
+        if (shownImageView()) ShowSelectedPages(GetFocusedPageRow());
+        return;
     default:
         if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
             SetReferenceForPages(id, selected);
             return;
         }
+        if (id >= ID_IMAGE_OPERATION_FIRST && id <= ID_IMAGE_OPERATION_LAST) {
+            m_batch->ProcessImageOperation(selected, static_cast<int>(id - ID_IMAGE_OPERATION_FIRST));
+            // The pages' images changed: the image view shows them afresh.
+            if (shownImageView()) ShowSelectedPages(GetFocusedPageRow());
+            return;
+        }
         break;
     }
-    // Classifying, training, page images, the dialogs of page data, documents and export come
-    // with the engine operations and dialogs they need; until then the user is told so.
+    // Classifying, training, orientation, image objects, and the commands with dialogs (page
+    // data, documents, export, go to page) come with the parts they need; until then the user
+    // is told so.
     reportNotAvailable(id);
 }
 

@@ -259,3 +259,30 @@ TEST_F(BatchViewTest, ProcessingTheSelectedPagesMatchesThemAndTheRowsShowTheResu
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BatchViewTest, AnImageOperationTurnsTheSelectedPagesAndTheMatchedLayoutBecomesTheReference)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    CPageItem* first = dynamic_cast<CPageItem*>(list.GetItemAt(0));
+    CBatch* batch = frame->GetProject()->GetBatch();
+    const int number = first->GetEnginePageItem()->GetPageNumber();
+    const CRect before = batch->GetEngineBatch()->GetPageImageRect(number);
+    list.SelectItem(first);
+    list.SendMessage(WM_COMMAND, 40383, 0); // rotate right
+    for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    const CRect after = batch->GetEngineBatch()->GetPageImageRect(number);
+    EXPECT_EQ(after.Width(), before.Height());
+    EXPECT_EQ(after.Height(), before.Width());
+
+    // The turned page lost what was placed on its old image, its reference layout too.
+    EXPECT_FALSE(first->GetEnginePageItem()->HasPageData(MorvathStudio::PDK_ReferenceLayout));
+    list.SendMessage(WM_COMMAND, ID_PROCESS_PAGES, 0);
+    list.SendMessage(WM_COMMAND, ID_SAVE_AS_REFERENCE, 0);
+    for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    EXPECT_TRUE(first->GetEnginePageItem()->HasPageData(MorvathStudio::PDK_ReferenceLayout));
+}
+
+} // namespace
