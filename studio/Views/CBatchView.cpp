@@ -8,6 +8,7 @@
 #include "Frame/NotAvailable.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplateObject.h"
+#include "TemplateGeneration/IDraft.h"
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 #include "Views/CImageView.h"
@@ -574,6 +575,24 @@ void CBatchView::removeDocumentAssembling()
     UpdateAllItems();
 }
 
+bool CBatchView::hasChecked() const
+{
+    CPageItems checked;
+    GetCheckedPages(checked);
+    return !checked.IsEmpty();
+}
+
+bool CBatchView::draftsPresent() const
+{
+    const CProject* project = GetCurrentProject();
+    const TemplateGeneration::IDraftSet* drafts = project ? project->GetEngineProject()->GetDraftSet() : nullptr;
+    if (drafts == nullptr) return false;
+    const TemplateGeneration::IDraftElements* fields = drafts->GetFieldDrafts();
+    const TemplateGeneration::IDraftElements* references = drafts->GetReferenceDrafts();
+    if (fields == nullptr || references == nullptr) TOBJ_INTERNAL_ERROR();
+    return fields->GetCount() > 0 || references->GetCount() > 0;
+}
+
 bool CBatchView::isCommandEnabled(UINT id) const
 {
     const CMainFrame* frame = GetMainFrame();
@@ -591,18 +610,13 @@ bool CBatchView::isCommandEnabled(UINT id) const
         return selected && project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object);
     }
     switch (id) {
-    // Generating in training mode comes with the training view; classifying with the classifier.
-    case ID_PROCESS_PAGES: return !training && selected;
-    case ID_PREDICT_TEMPLATE: return false;
+    case ID_PROCESS_PAGES: return training ? draftsPresent() && hasChecked() : selected;
+    case ID_PREDICT_TEMPLATE: return training && draftsPresent() && hasChecked();
     case ID_MATCH_DOCUMENTS: return selected && !classifier && !training;
     case ID_SAVE_AS_REFERENCE: return selected && !training;
-    case ID_TRAIN_CLASSIFIER: {
-        CPageItems checked;
-        GetCheckedPages(checked);
-        return classifier && !checked.IsEmpty();
-    }
+    case ID_TRAIN_CLASSIFIER: return classifier && hasChecked();
     case ID_CHECK_FIRST_DRAFT_PAGES:
-    case ID_CHECK_ALL_DRAFT_PAGES: return false;
+    case ID_CHECK_ALL_DRAFT_PAGES: return GetItemCount() > 0 && draftsPresent();
     case ID_NEXT_PAGE: return GetNextPage() != nullptr;
     case ID_PREVIOUS_PAGE: return GetPreviousPage() != nullptr;
     case ID_NEXT_DOCUMENT: return GetNextDocument() != nullptr;
@@ -689,7 +703,9 @@ void CBatchView::runCommand(UINT id)
     case ID_BATCH_OPEN_PAGE: OnActivateItem(GetItemAt(CListCtrl::GetNextItem(-1, LVNI_SELECTED))); return;
     case ID_DISASSEMBLE: removeDocumentAssembling(); return;
     case ID_PROCESS_PAGES:
-        if (GetCurrentProject()->IsClassifier()) break;
+        // Generating a layout in training mode comes with the training view, classifying with
+        // the classifier's commands.
+        if (GetCurrentProject()->IsClassifier() || (GetMainFrame() && GetMainFrame()->IsTrainingMode())) break;
         matchPages(selected);
         return;
     case ID_MATCH_DOCUMENTS:

@@ -124,6 +124,9 @@ private:
     void matchPages(const MorvathStudio::CPageItems& pages);
     void reportNotAvailable(Ostra::UINT id);
     bool isCommandEnabled(Ostra::UINT id) const;
+    bool hasChecked() const;
+    // Whether the project's draft set holds any field or reference draft.
+    bool draftsPresent() const;
     void runCommand(Ostra::UINT id);
 
     std::unique_ptr<CCommandReceiverRegistration> m_commands;

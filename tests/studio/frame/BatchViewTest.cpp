@@ -13,7 +13,9 @@
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
 #include "ostra/CHeaderCtrl.h"
+#include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
+#include "teppaobj/CMessage.h"
 #include "ostra/testing/WidgetTestSupport.h"
 
 using namespace TObj;
@@ -283,6 +285,37 @@ TEST_F(BatchViewTest, AnImageOperationTurnsTheSelectedPagesAndTheMatchedLayoutBe
     list.SendMessage(WM_COMMAND, ID_SAVE_AS_REFERENCE, 0);
     for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
     EXPECT_TRUE(first->GetEnginePageItem()->HasPageData(MorvathStudio::PDK_ReferenceLayout));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchViewTest, WithoutSelectionThePageCommandsAreOffAndCommandsNotBuiltSaySo)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    auto enabled = [&](UINT id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(&list, true);
+        return ui.IsEnabled();
+    };
+    list.SelectAll(false);
+    for (UINT id : {ID_BATCH_DELETE, ID_PROCESS_PAGES, ID_BATCH_OPEN_PAGE, 40948u, 41256u, 40383u, ID_REFERENCE_NONE})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(ID_BATCH_GO_TO_PAGE));
+    // The processing command is named after what it does in a layout project.
+    CCmdUI process(ID_PROCESS_PAGES);
+    process.DoUpdate(&list, true);
+    EXPECT_EQ(process.GetText(), CMessage("MSG_SH_MATCH").UnicodeStr());
+
+    // A command whose dialog is not there yet tells the user so, by its menu name.
+    OstraTest::TakeMessages();
+    list.SendMessage(WM_COMMAND, ID_BATCH_GO_TO_PAGE, 0);
+    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find(u"Go to Page"), -1) << messages[0].ToUtf8();
+    EXPECT_NE(messages[0].Find(u"not available yet"), -1) << messages[0].ToUtf8();
 }
 
 } // namespace
