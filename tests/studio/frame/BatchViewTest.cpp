@@ -319,3 +319,50 @@ TEST_F(BatchViewTest, WithoutSelectionThePageCommandsAreOffAndCommandsNotBuiltSa
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BatchViewTest, HeaderEditsGoIntoTheColumnLayout)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    CColumnsLayout& layout = list.GetLayout();
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    ASSERT_NE(header, nullptr);
+    auto notify = [&](UINT code, int item, HDITEM* hd) {
+        NMHEADER nm;
+        nm.hdr.hwndFrom = header->GetSafeHwnd();
+        nm.hdr.code = code;
+        nm.iItem = item;
+        nm.pitem = hd;
+        LRESULT result = 0;
+        list.OnNotify(0, reinterpret_cast<LPARAM>(&nm), &result);
+        return result;
+    };
+    auto order = [&](int index) { return layout.Columns()[index].DisplayOrder; };
+    // The source column (list index 5, shown last) dragged to the second place, where the page
+    // number column (index 0) stood: every column from there on moves one place to the right.
+    ASSERT_EQ(list.GetModel().GetColumnOrder()[1], 0);
+    const int numberOrder = order(0), commentOrder = order(4), trainingOrder = order(6);
+    HDITEM drag;
+    drag.mask = HDI_ORDER;
+    drag.iOrder = 1;
+    notify(HDN_ENDDRAG, 5, &drag);
+    EXPECT_EQ(order(5), numberOrder);
+    EXPECT_EQ(order(0), numberOrder + 1);
+    EXPECT_EQ(order(4), commentOrder + 1);
+    EXPECT_EQ(order(6), trainingOrder);
+
+    HDITEM width;
+    width.mask = HDI_WIDTH;
+    width.cxy = 123;
+    notify(HDN_ITEMCHANGED, 2, &width);
+    EXPECT_EQ(layout.Columns()[2].Width, 123);
+
+    // A divider double click on an icon column: the icon, the indent and a margin.
+    EXPECT_NE(notify(HDN_DIVIDERDBLCLICK, 1, nullptr), 0);
+    EXPECT_EQ(layout.Columns()[1].Width, 16 + 4);
+    EXPECT_EQ(list.GetColumnWidth(1), 16 + 4);
+}
+
+} // namespace
