@@ -12,6 +12,7 @@
 #include "Project/BatchViewRules.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
+#include "Views/CImageView.h"
 #include "ostra/CHeaderCtrl.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
@@ -363,6 +364,33 @@ TEST_F(BatchViewTest, HeaderEditsGoIntoTheColumnLayout)
     EXPECT_NE(notify(HDN_DIVIDERDBLCLICK, 1, nullptr), 0);
     EXPECT_EQ(layout.Columns()[1].Width, 16 + 4);
     EXPECT_EQ(list.GetColumnWidth(1), 16 + 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BatchViewTest, PageStepsFromTheKeyboardOpenThePageInTheImageView)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    CImageView* image = frame->GetImageView();
+    ASSERT_NE(image, nullptr);
+    CBatch* batch = frame->GetProject()->GetBatch();
+    list.OpenPage(dynamic_cast<CPageItem*>(list.GetItemAt(0)));
+    ASSERT_EQ(batch->GetCurrentPageItem(), list.GetItemAt(0));
+    ASSERT_EQ(image->GetPageCount(), 1);
+    list.SetFocus();
+    OstraTest::PressKey(&list, VK_NEXT, true);
+    EXPECT_EQ(batch->GetCurrentPageItem(), list.GetItemAt(1));
+    EXPECT_EQ(list.GetFocusedItem(), list.GetItemAt(1));
+    ASSERT_EQ(image->GetPageCount(), 1);
+    EXPECT_EQ(image->GetCurrentPage()->GetPage()->GetPageItem(), batch->GetCurrentPageItem()->GetEnginePageItem());
+    // Selected pages open together, the focused one current.
+    list.SelectAll(true);
+    list.ShowSelectedPages(dynamic_cast<CPageItem*>(list.GetItemAt(2)));
+    EXPECT_EQ(image->GetPageCount(), list.GetItemCount());
+    EXPECT_EQ(batch->GetCurrentPageItem(), list.GetItemAt(2));
 }
 
 } // namespace
