@@ -281,10 +281,8 @@ void CBatch::OnPageProcessed(IPageItem*) {}
 
 void CBatch::OnPageChanged(IPageItem* item)
 {
-    if (CPageItem* row = FindPageItem(item)) {
-        row->Update();
-        if (m_view) m_view->UpdatePageRow(row);
-    }
+    // The row's update draws it again in the list too.
+    if (CPageItem* row = FindPageItem(item)) row->Update();
 }
 
 void CBatch::OnPageDeleted(IPageItem* item)

@@ -132,7 +132,7 @@ void CPageItem::Update()
 {
     CPropertyPresentation::Update();
     CBatch* batch = GetCurrentProject() ? GetCurrentProject()->GetBatch() : nullptr;
-    if (IBatchList* list = batch ? batch->GetBatchView() : nullptr) list->UpdateItem(this);
+    if (IBatchList* list = batch ? batch->GetBatchView() : nullptr) list->UpdatePageRow(this);
 }
 
 void CPageItem::CreatePropertyPages(CPointerArray<Ostra::CPropertyPage>& pages)
