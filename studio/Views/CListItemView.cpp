@@ -247,7 +247,7 @@ void CListItemView::SelectItem(CListItem* item)
     SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
-void CListItemView::SelectAll(bool select) { SetItemState(-1, select ? LVIS_SELECTED : 0, LVIS_SELECTED); }
+void CListItemView::SelectAll(bool select) { SetItemState(-1, select ? static_cast<UINT>(LVIS_SELECTED) : 0u, LVIS_SELECTED); }
 
 void CListItemView::EnsureSelectionVisible()
 {
