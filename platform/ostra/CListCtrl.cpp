@@ -949,6 +949,8 @@ bool CListCtrl::SetItemText(int item, int subItem, const TObj::CUnicodeString& t
     return true;
 }
 
+void CListCtrl::SetTextsOnDemand(bool onDemand) { m_list->model.SetTextsOnDemand(onDemand); }
+
 bool CListCtrl::SetItemTextCallback(int item, int subItem)
 {
     if (!m_list->model.SetItemTextCallback(item, subItem)) return false;
@@ -1038,6 +1040,14 @@ bool CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM sortParam)
     m_list->model.SortItems([compare, sortParam](DWORD_PTR a, DWORD_PTR b) {
         return compare(static_cast<LPARAM>(a), static_cast<LPARAM>(b), sortParam);
     });
+    if (m_list->body) m_list->body->Refresh();
+    return true;
+}
+
+bool CListCtrl::ReorderItems(const std::vector<int>& order)
+{
+    CancelEditLabel();
+    if (!m_list->model.Reorder(order)) return false;
     if (m_list->body) m_list->body->Refresh();
     return true;
 }

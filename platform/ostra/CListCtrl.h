@@ -71,6 +71,8 @@ public:
     bool SetItemText(int item, int subItem, const TObj::CUnicodeString& text);
     // A cell whose text the parent supplies through LVN_GETDISPINFO.
     bool SetItemTextCallback(int item, int subItem);
+    // Every cell asks the parent for its text (LVN_GETDISPINFO); set before rows are inserted.
+    void SetTextsOnDemand(bool onDemand);
     // The cell's text, asking the parent for callback cells.
     TObj::CUnicodeString GetItemText(int item, int subItem) const;
     bool SetItemData(int item, DWORD_PTR data);
@@ -91,6 +93,8 @@ public:
 
     // Sorting by item data.
     bool SortItems(PFNLVCOMPARE compare, LPARAM sortParam);
+    // Puts the rows in the order a caller sorted them in: row i becomes the row at order[i].
+    bool ReorderItems(const std::vector<int>& order);
 
     // Geometry and scrolling.
     int HitTest(CPoint point, UINT* flags = nullptr, int* subItem = nullptr) const;

@@ -80,9 +80,12 @@ int CListModel::InsertItem(int index, const TObj::CUnicodeString& text, int imag
 {
     if (index < 0 || index > GetItemCount()) index = GetItemCount();
     CRow row;
-    row.texts.assign(std::max(1, GetColumnCount()), TObj::CUnicodeString());
-    row.callbacks.assign(row.texts.size(), false);
-    row.texts[0] = text;
+    // A list whose texts all come from its owner keeps no cells for them.
+    if (!m_textsOnDemand) {
+        row.texts.assign(std::max(1, GetColumnCount()), TObj::CUnicodeString());
+        row.callbacks.assign(row.texts.size(), false);
+        row.texts[0] = text;
+    }
     row.image = image;
     row.data = data;
     m_rows.insert(m_rows.begin() + index, std::move(row));
@@ -140,6 +143,7 @@ bool CListModel::SetItemTextCallback(int row, int subItem)
 
 bool CListModel::IsTextCallback(int row, int subItem) const
 {
+    if (m_textsOnDemand) return IsValidRow(row) && subItem >= 0 && subItem < std::max(1, GetColumnCount());
     if (!IsValidRow(row) || subItem < 0 || subItem >= static_cast<int>(m_rows[row].callbacks.size())) return false;
     return m_rows[row].callbacks[subItem];
 }
@@ -258,13 +262,20 @@ void CListModel::SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compa
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
         [&](int a, int b) { return compare(m_rows[a].data, m_rows[b].data) < 0; });
+    Reorder(order);
+}
+
+bool CListModel::Reorder(const std::vector<int>& order)
+{
+    if (order.size() != m_rows.size()) return false;
+    std::vector<int> newIndex(m_rows.size(), -1);
+    for (size_t i = 0; i < order.size(); i++) {
+        if (order[i] < 0 || order[i] >= GetItemCount() || newIndex[order[i]] != -1) return false;
+        newIndex[order[i]] = static_cast<int>(i);
+    }
     std::vector<CRow> sorted;
     sorted.reserve(m_rows.size());
-    std::vector<int> newIndex(m_rows.size());
-    for (size_t i = 0; i < order.size(); i++) {
-        newIndex[order[i]] = static_cast<int>(i);
-        sorted.push_back(std::move(m_rows[order[i]]));
-    }
+    for (int from : order) sorted.push_back(std::move(m_rows[from]));
     m_rows = std::move(sorted);
     auto remap = [&](int& r) {
         if (r >= 0) r = newIndex[r];
@@ -272,6 +283,7 @@ void CListModel::SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compa
     remap(m_focused);
     remap(m_selectionMark);
     m_insertRow = -1;
+    return true;
 }
 
 int CListModel::GetCountPerPage() const

@@ -51,6 +51,10 @@ public:
     // Marks the cell's text as asked from the owner when shown.
     bool SetItemTextCallback(int row, int subItem);
     bool IsTextCallback(int row, int subItem) const;
+    // Every cell's text is asked from the owner when shown: the rows keep no texts at all, so a
+    // long list costs no strings until its rows come into view.
+    void SetTextsOnDemand(bool onDemand) { m_textsOnDemand = onDemand; }
+    bool AreTextsOnDemand() const { return m_textsOnDemand; }
     TObj::CUnicodeString GetItemText(int row, int subItem) const;
     bool SetItemData(int row, DWORD_PTR data);
     DWORD_PTR GetItemData(int row) const;
@@ -80,6 +84,9 @@ public:
     // Sorts with a callback on the rows' item data; equal rows keep their order. States, the
     // focus and the selection mark travel with their rows.
     void SortItems(const std::function<int(DWORD_PTR, DWORD_PTR)>& compare);
+    // Puts the rows in a new order: row i becomes the row that was at order[i]. False (and no
+    // change) unless `order` is a permutation of the rows.
+    bool Reorder(const std::vector<int>& order);
 
     // Row geometry: rows of equal height below a header, scrolled by whole rows.
     void SetRowHeight(int height) { m_rowHeight = height > 0 ? height : 1; }
@@ -126,6 +133,7 @@ private:
     std::vector<int> m_order;
     std::vector<CRow> m_rows;
     bool m_singleSelection = false;
+    bool m_textsOnDemand = false;
     int m_selectedCount = 0;
     int m_focused = -1;
     int m_selectionMark = -1;

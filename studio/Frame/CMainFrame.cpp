@@ -507,6 +507,7 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
     if (menu == nullptr) TOBJ_INTERNAL_ERROR();
     if (menu->ContainsItem(CFileList::FirstCommandId)) CFileListMenu::UpdateMenu(GetTeppaApp().GetRecentFiles(), *menu);
     PruneMenu(*menu, m_isTrainingMode, GetProjectKind());
+    if (CBatchView* batch = GetBatchView(); batch && batch->GetSafeHwnd()) batch->PrepareMenu(*menu);
     return 0;
 }
 
@@ -540,7 +541,16 @@ void CMainFrame::OnUpdateReferenceItem(CCmdUI* ui)
     ui->Enable(false);
 }
 
-void CMainFrame::OnUpdateEmptyPane(CCmdUI* ui) { ui->SetText({}); }
+void CMainFrame::OnUpdateEmptyPane(CCmdUI* ui)
+{
+    // The batch list tells its counts there while it has the focus.
+    CBatchView* batch = GetBatchView();
+    if (ui->GetId() == ID_INDICATOR_WIDE && batch && batch->GetSafeHwnd() && CWindow::GetFocus() == batch) {
+        batch->OnUpdateIndicator(ui);
+        return;
+    }
+    ui->SetText({});
+}
 
 void CMainFrame::OnUpdateUserUnitsPane(CCmdUI* ui) { ui->SetText(GetUserUnitsName(GetShellSettings().UserUnitsType)); }
 

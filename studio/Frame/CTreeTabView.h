@@ -42,6 +42,6 @@ private:
     bool m_layoutProject;
     CObjectsTreeView m_objectsTreeView{true};
     CTrainingSplitFrame m_trainingPane;
-    CBatchView m_batchView;
+    CBatchView m_batchView{!m_layoutProject};
     CPropertiesSplitFrame m_propertiesPane;
 };

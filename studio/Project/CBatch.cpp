@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CProject.h"
 #include "Project/PageListTexts.h"
@@ -57,7 +58,7 @@ void CBatch::DetachView()
     if (m_view == nullptr) return;
     IBatchList* view = m_view;
     m_view = nullptr;
-    view->SetBatch(nullptr);
+    view->DetachBatch();
 }
 
 // ---- Rows ----
@@ -101,7 +102,7 @@ CPageItem* CBatch::FindPageItem(const IPageItem* item) const
 void CBatch::UpdatePageRow(const IPageItem* item)
 {
     if (m_view == nullptr) return;
-    if (CPageItem* row = FindPageItem(item)) m_view->UpdateItem(row);
+    if (CPageItem* row = FindPageItem(item)) m_view->UpdatePageRow(row);
 }
 
 // ---- Page objects ----
@@ -189,8 +190,8 @@ bool CBatch::DeletePages(const CPageItems& pages)
         return false;
     };
     if (m_view) {
-        if (CPageItem* focused = m_view->GetFocusedItem(); focused && isDeleted(focused->GetEnginePageItem()))
-            m_view->ForgetFocusedItem();
+        if (CPageItem* focused = m_view->GetFocusedPageRow(); focused && isDeleted(focused->GetEnginePageItem()))
+            m_view->ForgetFocusedRow();
         m_view->CancelDrag();
     }
     m_currentPage = nullptr;
@@ -214,8 +215,56 @@ void CBatch::RenumberPages(const CPageItems& pages, int position)
     std::stable_sort(m_pages.begin(), m_pages.end(), [](const CPtr<CPage>& a, const CPtr<CPage>& b) {
         return a->GetPageItem()->GetEnginePageItem()->GetPageNumber() < b->GetPageItem()->GetEnginePageItem()->GetPageNumber();
     });
+    if (m_view) m_view->UpdateAllPageRows();
+}
+
+void CBatch::MatchAlternative(const CPageItems& pages, int alternative)
+{
+    TOBJ_PRESUME(!pages.IsEmpty());
+    CProject* project = GetCurrentProject();
+    ITemplate* layout = project ? project->GetEngineProject()->GetTemplate() : nullptr;
+    if (layout == nullptr) TOBJ_INTERNAL_ERROR();
+    runPageOperation("MSG_SH_MATCHING_PAGES", pages,
+        [&](const CPageItems& sorted) { m_batch->Match(sorted, layout, alternative, nullptr); });
+}
+
+void CBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
+{
+    runPageOperation("MSG_SH_SAVING_MATCHED_AS_REFERENCE", pages,
+        [&](const CPageItems& sorted) { m_batch->SaveMatchedLayoutToReferenceLayout(sorted); });
+}
+
+void CBatch::ProcessImageOperation(const CPageItems& pages, int operation)
+{
+    TOBJ_PRESUME(operation >= 0 && operation <= 6);
+    runPageOperation("MSG_SH_PROCESSING_PAGE_IMAGES", pages,
+        [&](const CPageItems& sorted) { m_batch->ProcessImageOperation(sorted, operation); });
+}
+
+void CBatch::runPageOperation(const char* captionKey, const CPageItems& pages,
+    const std::function<void(const CPageItems&)>& operation)
+{
+    TOBJ_PRESUME(!pages.IsEmpty());
+    if (m_view) m_view->CancelDrag();
+    {
+        CBatchOperationGuard guard;
+        CBatchProcess process(CMessage(captionKey).UnicodeStr(), TBatchProcessKind::Pages);
+        operation(SortedByPageNumber(pages));
+    }
+    if (m_view) m_view->UpdateAllPageRows();
+}
+
+void CBatch::SetUsedForTraining(const CPageItems& pages, bool used)
+{
+    if (pages.IsEmpty()) return;
+    m_batch->SetUsedForTraining(pages, used);
+    for (const CPtr<IPageItem>& page : pages) UpdatePageRow(page.Ptr());
+}
+
+void CBatch::GetCheckedPageItems(CPageItems& pages) const
+{
     for (const CPtr<CPageItem>& row : m_rows)
-        if (m_view) m_view->UpdateItem(row.Ptr());
+        if (row->GetEnginePageItem()->IsUsedForTraining()) pages.Add(CPtr<IPageItem>(row->GetEnginePageItem()));
 }
 
 void CBatch::DeletePageData(const CPageItems& pages, int kinds)
@@ -232,6 +281,7 @@ void CBatch::OnPageProcessed(IPageItem*) {}
 
 void CBatch::OnPageChanged(IPageItem* item)
 {
+    // The row's update draws it again in the list too.
     if (CPageItem* row = FindPageItem(item)) row->Update();
 }
 

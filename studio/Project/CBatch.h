@@ -2,6 +2,7 @@
 // The studio's side of the engine batch: one row per page item, the page objects opened while
 // the pages are shown, and the batch commands that change pages. It is also the engine batch's
 // progress listener, so that it learns of changed and deleted pages.
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -11,22 +12,30 @@
 #include "Project/CProgressListener.h"
 #include "Project/CPropertyPresentation.h"
 
-// The batch list as the batch drives it (the batch view implements it).
+// The batch list as the batch drives it (the batch view implements it). The list shows the
+// batch's rows and asks them for their texts; it never keeps copies of them.
 class IBatchList {
 public:
     virtual ~IBatchList() = default;
-    // Shows every row of the batch; null empties the list.
+    // Shows every row of the batch (again); the batch must not be null.
     virtual void SetBatch(class CBatch* batch) = 0;
-    virtual void InsertItem(CPageItem* row) = 0;
-    virtual void DeleteItem(CPageItem* row) = 0;
-    virtual void UpdateItem(CPageItem* row) = 0;
+    // Empties the list and lets go of the batch.
+    virtual void DetachBatch() = 0;
+    virtual void InsertPageRow(CPageItem* row) = 0;
+    virtual void DeletePageRow(CPageItem* row) = 0;
+    // Draws the row again from what its page holds now.
+    virtual void UpdatePageRow(CPageItem* row) = 0;
+    // Draws every row again (many pages changed at once).
+    virtual void UpdateAllPageRows() = 0;
     // Ends a row drag in progress.
     virtual void CancelDrag() = 0;
     // The focused row, or null.
-    virtual CPageItem* GetFocusedItem() const = 0;
-    virtual void ForgetFocusedItem() = 0;
+    virtual CPageItem* GetFocusedPageRow() const = 0;
+    virtual void ForgetFocusedRow() = 0;
     // The rows in the list's order.
     virtual std::vector<CPageItem*> GetRowsInViewOrder() const = 0;
+    // The row whose check box was clicked last while it is still listed, else null.
+    virtual CPageItem* GetActivePageItem() const = 0;
 };
 
 // What the batch asks of the windows around it that are not its list: questions, and the sheets
@@ -91,6 +100,19 @@ public:
     // Moves the pages after page number `position` (0 for the front).
     void RenumberPages(const MorvathStudio::CPageItems& pages, int position);
     void DeletePageData(const MorvathStudio::CPageItems& pages, int kinds);
+    // Matches the pages (in page-number order) with an alternative of the project's template, -1
+    // for the whole template; the rows show the results.
+    void MatchAlternative(const MorvathStudio::CPageItems& pages, int alternative);
+    // The pages' matched layouts become their reference layouts.
+    void SaveMatchedLayoutToReferenceLayout(const MorvathStudio::CPageItems& pages);
+    // An image operation on the pages' images: 0 and 1 rotate right and left, 2 by 180 degrees,
+    // 3 and 4 mirror, 5 inverts, 6 makes the image black and white. What was placed on the
+    // pages goes with their old images.
+    void ProcessImageOperation(const MorvathStudio::CPageItems& pages, int operation);
+    // Sets or clears the used-for-training mark of the pages.
+    void SetUsedForTraining(const MorvathStudio::CPageItems& pages, bool used);
+    // Appends the page items of all rows marked for training, in batch order.
+    void GetCheckedPageItems(MorvathStudio::CPageItems& pages) const;
 
     // ---- Progress listener ----
     void OnPageProcessed(MorvathStudio::IPageItem* item) override;
@@ -115,4 +137,8 @@ private:
     std::unordered_map<const MorvathStudio::IPageItem*, CPage*> m_pagesByItem;
 
     void dropPageObject(const MorvathStudio::IPageItem* item);
+    // Runs an engine operation over the pages (in page-number order) as one long operation, then
+    // draws the rows again.
+    void runPageOperation(const char* captionKey, const MorvathStudio::CPageItems& pages,
+        const std::function<void(const MorvathStudio::CPageItems&)>& operation);
 };

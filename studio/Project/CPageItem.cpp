@@ -59,13 +59,15 @@ CPageItem::CPageItem(IPageItem* item) : m_item(item)
 void CPageItem::AttachToBatch(CBatch& batch)
 {
     batch.AddPageItem(this);
-    if (IBatchList* list = batch.GetBatchView()) list->InsertItem(this);
+    m_batch = &batch;
+    if (IBatchList* list = batch.GetBatchView()) list->InsertPageRow(this);
 }
 
 void CPageItem::DetachFromBatch(CBatch& batch)
 {
-    if (IBatchList* list = batch.GetBatchView()) list->DeleteItem(this);
+    if (IBatchList* list = batch.GetBatchView()) list->DeletePageRow(this);
     batch.RemovePageItem(this);
+    m_batch = nullptr;
 }
 
 int CPageItem::GetImage() const
@@ -82,7 +84,11 @@ int CPageItem::GetColumnImage(int column) const
     case 1: return m_item->HasPageData(PDK_ImageObjects) ? present : absent;
     case 2: return m_item->HasPageData(PDK_MatchingResultData) ? present : absent;
     case 3: return m_item->HasPageData(PDK_ReferenceLayout) ? present : absent;
-    case 16: return m_item->IsUsedForTraining() ? 23 : 25;
+    case 16: {
+        const IBatchList* list = m_batch ? m_batch->GetBatchView() : nullptr;
+        const bool anchor = list && list->GetActivePageItem() == this;
+        return (m_item->IsUsedForTraining() ? 23 : 25) + (anchor ? 1 : 0);
+    }
     case 17: {
         CArray<CPtr<ITemplateObject>> results;
         m_item->GetResults(results);
@@ -94,7 +100,7 @@ int CPageItem::GetColumnImage(int column) const
 
 CUnicodeString CPageItem::GetName() const { return CUnicodeString::FromInt(m_item->GetPageNumber()); }
 
-CUnicodeString CPageItem::GetColumnText(int column, bool classifier) const
+CUnicodeString CPageItem::GetColumnText(int column) const
 {
     const bool hasAreas = m_item->HasPageData(PDK_ReferenceLayout) || m_item->HasPageData(PDK_MatchingResult);
     switch (column) {
@@ -111,7 +117,7 @@ CUnicodeString CPageItem::GetColumnText(int column, bool classifier) const
     case 14: {
         CArray<CPtr<ITemplateObject>> results;
         m_item->GetResults(results);
-        (void)classifier; // classes and matched layouts are both shown by their names
+        // Classes and matched layouts are both shown by their names.
         return joinNames(results);
     }
     case 15: {
@@ -126,7 +132,7 @@ void CPageItem::Update()
 {
     CPropertyPresentation::Update();
     CBatch* batch = GetCurrentProject() ? GetCurrentProject()->GetBatch() : nullptr;
-    if (IBatchList* list = batch ? batch->GetBatchView() : nullptr) list->UpdateItem(this);
+    if (IBatchList* list = batch ? batch->GetBatchView() : nullptr) list->UpdatePageRow(this);
 }
 
 void CPageItem::CreatePropertyPages(CPointerArray<Ostra::CPropertyPage>& pages)

@@ -4,6 +4,7 @@
 #include "Image/IImage.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
+#include "Project/CListItem.h"
 #include "Project/CPropertyPresentation.h"
 #include "Project/CPropertyRowList.h"
 #include "teppaobj/CArray.h"
@@ -23,7 +24,7 @@ enum TClassificationOutcome {
     CO_Exact = 5                  // exactly one result, the reference
 };
 
-class CPageItem : public CPropertyPresentation {
+class CPageItem : public CPropertyPresentation, public CListItem {
 public:
     // The item must not be null.
     explicit CPageItem(MorvathStudio::IPageItem* item);
@@ -35,13 +36,17 @@ public:
     // Takes the row out of the batch's list, then out of the batch.
     void DetachFromBatch(CBatch& batch);
 
+    // The batch the row is in, null once it left it.
+    CBatch* GetBatch() const { return m_batch; }
+
+    // ---- CListItem ----
     // The row's own icon, 1 to 8, from the kinds of page data it holds.
-    int GetImage() const;
-    int GetColumnImage(int column) const;
+    int GetImage() const override;
+    // The training column tells the row whose check box was clicked last (the Shift anchor).
+    int GetColumnImage(int column) const override;
     // The page number.
-    TObj::CUnicodeString GetName() const;
-    // `classifier`: the project's root is a classification tree (results are classes).
-    TObj::CUnicodeString GetColumnText(int column, bool classifier = false) const;
+    TObj::CUnicodeString GetName() const override;
+    TObj::CUnicodeString GetColumnText(int column) const override;
 
     // The base's refresh, then the batch list shows the row's texts and icons again.
     void Update() override;
@@ -56,6 +61,7 @@ public:
 
 private:
     TObj::CPtr<MorvathStudio::IPageItem> m_item;
+    CBatch* m_batch = nullptr;
 };
 
 // The page sheets' pages are window classes, and which rows are selected is the batch view's to

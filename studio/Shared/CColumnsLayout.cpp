@@ -1,5 +1,6 @@
 #include "Shared/CColumnsLayout.h"
 
+#include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
 
@@ -73,6 +74,25 @@ void CColumnsLayout::AddColumn(const CListColumnInfo& column)
     m_columns.Add(copy);
 }
 
+const CListColumnInfo& CColumnsLayout::GetSortColumnInfo() const
+{
+    TOBJ_PRESUME(m_sortColumn >= 0 && m_sortColumn < m_columns.Size());
+    return m_columns[m_sortColumn];
+}
+
+CListColumnInfo& CColumnsLayout::GetSortColumnInfo()
+{
+    TOBJ_PRESUME(m_sortColumn >= 0 && m_sortColumn < m_columns.Size());
+    return m_columns[m_sortColumn];
+}
+
+void CColumnsLayout::keepSortColumnInRange()
+{
+    // A stored sort column that names no column (edited by hand, or left by a layout with more
+    // columns) would make every sort read past the columns.
+    if (m_sortColumn < 0 || m_sortColumn >= m_columns.Size()) m_sortColumn = 0;
+}
+
 void CColumnsLayout::loadColumns(const CKeys& keys)
 {
     for (CListColumnInfo& column : m_columns) {
@@ -84,6 +104,7 @@ void CColumnsLayout::loadColumns(const CKeys& keys)
             column.Type = CSetupEnum<TListColumnType>(keys.Section, keyOf(keys.Type, id), column.Type, ColumnTypeNames).Get();
         column.IsSortAscending = CSetup<bool>(keys.Section, keyOf(keys.Ascending, id), column.IsSortAscending).Get();
     }
+    keepSortColumnInRange();
 }
 
 void CColumnsLayout::saveColumns(const CKeys& keys) const

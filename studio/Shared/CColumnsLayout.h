@@ -33,6 +33,9 @@ public:
     // Position (not id) of the sort column.
     int GetSortColumn() const { return m_sortColumn; }
     void SetSortColumn(int column) { m_sortColumn = column; }
+    // The sort column's record; a layout without columns is an internal error.
+    const CListColumnInfo& GetSortColumnInfo() const;
+    CListColumnInfo& GetSortColumnInfo();
     bool IsClassifierVariant() const { return m_isClassifierVariant; }
 
     // Rebuilds the default columns and reads the stored values over them.
@@ -51,7 +54,9 @@ protected:
         TObj::CUnicodeString Type; // empty: the type is not stored
         TObj::CUnicodeString Ascending;
     };
+    // Reads the per-column values; a sort column out of range falls back to the first column.
     void loadColumns(const CKeys& keys);
+    void keepSortColumnInRange();
     void saveColumns(const CKeys& keys) const;
     // The same with the sort column under its plain (not cached) key: the sort column, the
     // defaults, then the stored columns over them.

@@ -1,139 +1,778 @@
 #include "Views/CBatchView.h"
 
+#include <algorithm>
+#include <unordered_set>
+
+#include "CommandIds.h"
+#include "Frame/CMainFrame.h"
+#include "Frame/NotAvailable.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "TemplateGeneration/IDraft.h"
 #include "Project/CProject.h"
+#include "Shared/CShellSettings.h"
+#include "Views/CImageView.h"
+#include "ostra/CCmdUI.h"
+#include "ostra/CDC.h"
+#include "ostra/CMenu.h"
+#include "ostra/CPen.h"
+#include "ostra/CWaitCursor.h"
+#include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
 using namespace Ostra;
 using namespace TObj;
+using namespace MorvathStudio;
 
 namespace {
 
-struct CShownColumn {
-    int Column;          // the row's column number
-    const char* Caption; // text key of the heading
-    int Width;
+// Commands of the batch list that have no name in the shared command table.
+enum : UINT {
+    ID_EXTRACT_IMAGE_OBJECTS = 40127,
+    ID_DELETE_PAGE_DATA = 40138,
+    ID_IMAGE_OPERATION_FIRST = 40383,
+    ID_IMAGE_OPERATION_LAST = 40389,
+    ID_CORRECT_ORIENTATION = 40392,
+    ID_CHECK_PAGES = 40948,
+    ID_UNCHECK_PAGES = 40949,
+    ID_REFERENCE_FIRST = 40955,
+    ID_REFERENCE_LAST = 41255,
+    ID_CHECK_ONLY_SELECTED = 41256,
+    ID_EXPORT_PAGE_IMAGES = 41263,
+    ID_BATCH_COMMANDS_FIRST = 40127,
+    ID_BATCH_COMMANDS_LAST = 41263,
 };
 
-// Number first; the source path is what tells pages apart when a batch is new.
-const CShownColumn ShownColumns[] = {
-    {0, "MSG_SH_COL_NUMBER", 60},
-    {7, "MSG_SH_COL_SOURCE", 260},
-    {6, "MSG_SH_COL_COMMENT", 140},
-    {4, "MSG_SH_COL_MATCHED_TYPE", 90},
-    {13, "MSG_SH_COL_MATCHED_DOC", 90},
-};
+// The commands that reach the list even while another pane has the focus.
+const UINT RegisteredCommands[] = {ID_DELETE_PAGE_DATA, 40383, 40384, 40385, 40386, 40387, 40388, 40389, ID_PROCESS_PAGES,
+    ID_BATCH_DELETE, ID_CORRECT_ORIENTATION, ID_SAVE_AS_REFERENCE, ID_NEXT_PAGE, ID_PREVIOUS_PAGE, ID_NEXT_DOCUMENT,
+    ID_PREVIOUS_DOCUMENT, ID_BATCH_OPEN_PAGE, ID_BATCH_GO_TO_PAGE, ID_TRAIN_CLASSIFIER, 0};
+
+// Every command the list carries (the reference range is handled apart).
+const UINT BatchCommands[] = {ID_PROCESS_PAGES, ID_PREDICT_TEMPLATE, ID_MATCH_DOCUMENTS, ID_SAVE_AS_REFERENCE,
+    ID_TRAIN_CLASSIFIER, ID_CREATE_LAYOUT_NAMES, ID_BATCH_DELETE, ID_CHECK_PAGES, ID_UNCHECK_PAGES,
+    ID_CHECK_ONLY_SELECTED, ID_CHECK_FIRST_DRAFT_PAGES, ID_CHECK_ALL_DRAFT_PAGES, ID_NEXT_PAGE, ID_PREVIOUS_PAGE,
+    ID_NEXT_DOCUMENT, ID_PREVIOUS_DOCUMENT, ID_BATCH_OPEN_PAGE, ID_BATCH_GO_TO_PAGE, 40383, 40384, 40385, 40386, 40387,
+    40388, 40389, ID_EXTRACT_IMAGE_OBJECTS, ID_CORRECT_ORIENTATION, ID_DELETE_PAGE_DATA, ID_ASSEMBLE, ID_DISASSEMBLE,
+    ID_HEADER_FOOTER, ID_EXPORT_PAGE_IMAGES};
+
+bool isBatchCommand(UINT id)
+{
+    return std::find(std::begin(BatchCommands), std::end(BatchCommands), id) != std::end(BatchCommands) ||
+           (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST);
+}
+
+CPageItem* pageRow(CListItem* item)
+{
+    auto* row = dynamic_cast<CPageItem*>(item);
+    if (item != nullptr && row == nullptr) TOBJ_INTERNAL_ERROR();
+    return row;
+}
+
+CPageItems enginePages(const std::vector<CPageItem*>& rows)
+{
+    CPageItems pages;
+    for (CPageItem* row : rows) pages.Add(CPtr<IPageItem>(row->GetEnginePageItem()));
+    return pages;
+}
+
+CBatchColumnsLayout& layoutOfKind(bool classifier)
+{
+    CShellSettings& settings = GetShellSettings();
+    return classifier ? settings.ClassBatchColumns : settings.BatchColumns;
+}
+
+CImageView* shownImageView()
+{
+    CMainFrame* frame = GetMainFrame();
+    CImageView* view = frame ? frame->GetImageView() : nullptr;
+    return view && view->GetSafeHwnd() ? view : nullptr;
+}
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CBatchView, CPaneView)
-    ON_WM_SIZE()
+BEGIN_MESSAGE_MAP(CBatchView, CListItemView)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CBatchView::OnUpdateActive)
+    ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CBatchView::OnGetPropPages)
+    ON_COMMAND_RANGE(ID_BATCH_COMMANDS_FIRST, ID_BATCH_COMMANDS_LAST, &CBatchView::OnCommandRange)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_BATCH_COMMANDS_FIRST, ID_BATCH_COMMANDS_LAST, &CBatchView::OnUpdateCommandRange)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_WIDE, &CBatchView::OnUpdateIndicator)
 END_MESSAGE_MAP()
 
-const std::vector<int>& CBatchView::GetShownColumns()
-{
-    static const std::vector<int> columns = [] {
-        std::vector<int> result;
-        for (const CShownColumn& column : ShownColumns) result.push_back(column.Column);
-        return result;
-    }();
-    return columns;
-}
+CBatchView::CBatchView() : CListItemView(&GetBatchViewLayout(), &CBatchView::CompareItems) {}
+
+CBatchView::CBatchView(bool classifier) : CListItemView(&layoutOfKind(classifier), &CBatchView::CompareItems) {}
+
+CBatchView::~CBatchView() = default;
 
 bool CBatchView::Create(CWindow* parent, UINT id)
 {
-    if (!CreatePane(parent, CRect(), id)) return false;
-    if (!m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, GetClientRect(), this, 0)) return false;
-    m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    for (int i = 0; i < static_cast<int>(std::size(ShownColumns)); i++)
-        m_list.InsertColumn(i, CMessage(ShownColumns[i].Caption).UnicodeStr(), LVCFMT_LEFT, ShownColumns[i].Width);
+    if (!CListItemView::Create(parent, id)) return false;
+    SetWindowText(CMessage("MSG_SH_BATCH_CAPTION").UnicodeStr());
+    m_batchAccelerators.Add("IDR_BATCH_LOCAL_ACCELERATORS");
+    if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
     return true;
 }
 
-void CBatchView::OnSize(UINT, int cx, int cy)
+void CBatchView::OnDestroy()
 {
-    if (m_list.GetSafeHwnd()) m_list.MoveWindow(CRect(0, 0, cx, cy));
+    m_batchAccelerators.RemoveAll();
+    m_commands.reset();
+    CListItemView::OnDestroy();
 }
 
-LRESULT CBatchView::OnUpdateActive(WPARAM, LPARAM)
-{
-    // The focused row becomes the project's current presentation.
-    CProject* project = GetCurrentProject();
-    if (project == nullptr || m_batch == nullptr) return 0;
-    if (CPageItem* row = GetFocusedItem()) project->SetCurrentPresentation(row);
-    return 1;
-}
+// ---- Binding ----
 
 void CBatchView::SetBatch(CBatch* batch)
 {
+    if (batch == nullptr) TOBJ_INTERNAL_ERROR();
     m_batch = batch;
-    if (!m_list.GetSafeHwnd()) return;
-    m_list.DeleteAllItems();
-    if (batch == nullptr) return;
-    for (int i = 0; i < batch->GetPageItemCount(); i++) InsertItem(batch->GetPageItem(i));
-    if (m_list.GetItemCount() > 0) m_list.SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (!GetSafeHwnd()) return;
+    Refill();
+    if (GetFocusedItem() == nullptr && GetItemCount() > 0) SelectItem(GetFirstItem());
 }
 
-void CBatchView::fillRow(int index, CPageItem* row)
+void CBatchView::DetachBatch()
 {
-    const bool classifier = GetCurrentProject() && GetCurrentProject()->IsClassifier();
-    for (int i = 0; i < static_cast<int>(std::size(ShownColumns)); i++)
-        m_list.SetItemText(index, i, row->GetColumnText(ShownColumns[i].Column, classifier));
+    CancelDrag();
+    m_checkAnchor = nullptr;
+    if (GetSafeHwnd()) {
+        CListCtrl::DeleteAllItems();
+        Refill();
+    }
+    m_batch = nullptr;
+    if (GetSafeHwnd()) CListCtrl::DeleteAllItems();
 }
 
-void CBatchView::InsertItem(CPageItem* row)
+void CBatchView::Fill()
 {
-    if (!m_list.GetSafeHwnd()) return;
-    const int index = m_list.InsertItem(m_list.GetItemCount(), row->GetName());
-    m_list.SetItemData(index, reinterpret_cast<DWORD_PTR>(row));
-    fillRow(index, row);
+    if (!m_batch) return;
+    for (int i = 0; i < m_batch->GetPageItemCount(); i++) InsertItem(m_batch->GetPageItem(i), i);
 }
 
-int CBatchView::findRow(const CPageItem* row) const
+void CBatchView::UpdatePageRow(CPageItem* row)
 {
-    for (int i = 0; i < m_list.GetItemCount(); i++)
-        if (reinterpret_cast<const CPageItem*>(m_list.GetItemData(i)) == row) return i;
-    return -1;
+    if (FindItem(row) >= 0) UpdateItem(row);
 }
 
-void CBatchView::DeleteItem(CPageItem* row)
-{
-    if (const int index = findRow(row); index >= 0) m_list.DeleteItem(index);
-}
+CPageItem* CBatchView::GetFocusedPageRow() const { return pageRow(GetFocusedItem()); }
 
-void CBatchView::UpdateItem(CPageItem* row)
+void CBatchView::ForgetFocusedRow()
 {
-    if (const int index = findRow(row); index >= 0) fillRow(index, row);
-}
-
-CPageItem* CBatchView::GetFocusedItem() const
-{
-    if (!m_list.GetSafeHwnd()) return nullptr;
-    const int index = m_list.GetNextItem(-1, LVNI_FOCUSED);
-    return index < 0 ? nullptr : reinterpret_cast<CPageItem*>(m_list.GetItemData(index));
-}
-
-void CBatchView::ForgetFocusedItem()
-{
-    if (const int index = m_list.GetNextItem(-1, LVNI_FOCUSED); index >= 0) m_list.SetItemState(index, 0, LVIS_FOCUSED);
+    if (const int row = CListCtrl::GetNextItem(-1, LVNI_FOCUSED); row >= 0) SetItemState(row, 0, LVIS_FOCUSED);
 }
 
 std::vector<CPageItem*> CBatchView::GetRowsInViewOrder() const
 {
     std::vector<CPageItem*> rows;
-    for (int i = 0; i < m_list.GetItemCount(); i++) rows.push_back(reinterpret_cast<CPageItem*>(m_list.GetItemData(i)));
+    rows.reserve(static_cast<size_t>(GetItemCount()));
+    for (int i = 0; i < GetItemCount(); i++) rows.push_back(pageRow(GetItemAt(i)));
     return rows;
 }
 
-void CBatchView::GetSelectedPages(MorvathStudio::CPageItems& pages) const
+CPageItem* CBatchView::GetActivePageItem() const
 {
-    for (CPageItem* row : GetSelectedRows()) pages.Add(row->GetEnginePageItem());
+    return m_checkAnchor && FindItem(m_checkAnchor.Ptr()) >= 0 ? m_checkAnchor.Ptr() : nullptr;
 }
+
+// ---- Sorting ----
+
+int CBatchView::CompareItems(LPARAM item1, LPARAM item2, LPARAM layout)
+{
+    if (layout == 0) TOBJ_INTERNAL_ERROR();
+    const CPageItem* a = pageRow(reinterpret_cast<CListItem*>(item1));
+    const CPageItem* b = pageRow(reinterpret_cast<CListItem*>(item2));
+    if (a == nullptr || b == nullptr) TOBJ_INTERNAL_ERROR();
+    return CompareBatchRows(*a, *b, reinterpret_cast<const CColumnsLayout*>(layout)->GetSortColumnInfo());
+}
+
+std::vector<int> CBatchView::SortRows(const std::vector<CListItem*>& rows)
+{
+    // The sort keys are read from each page once, not at every comparison.
+    std::vector<CPageItem*> pages;
+    pages.reserve(rows.size());
+    for (CListItem* row : rows) pages.push_back(pageRow(row));
+    return SortBatchRows(pages, GetLayout().GetSortColumnInfo());
+}
+
+void CBatchView::OnSorted(CListItem* focused)
+{
+    if (!m_batch || !m_batch->HasOpenedPages() || GetItemCount() == 0) return;
+    CPageItem* row = pageRow(focused);
+    if (row == nullptr || FindItem(row) < 0) row = pageRow(GetFirstItem());
+    ShowSelectedPages(row);
+}
+
+// ---- Texts and drawing ----
+
+TObj::CUnicodeString CBatchView::GetDisplayText(CListItem* item, const CListColumnInfo& column, int width)
+{
+    const CUnicodeString text = item->GetColumnText(column.ColumnId);
+    if (!column.IsTextOnDemand) return text;
+    // A long path keeps its end, the file name, when the column is too narrow for it.
+    CClientDC dc(this);
+    if (dc.GetTextExtent(text).cx <= width - 13) return text;
+    const std::u16string& s = text.Str();
+    for (size_t cut = 1; cut < s.size(); cut++) {
+        const CUnicodeString tail = u"..." + CUnicodeString(s.substr(cut));
+        if (dc.GetTextExtent(tail).cx <= width - 13) return tail;
+    }
+    return u"...";
+}
+
+bool CBatchView::isLayoutProject() const
+{
+    const CProject* project = GetCurrentProject();
+    return project == nullptr || !project->IsClassifier();
+}
+
+int CBatchView::GetColumnIndent(int listColumn)
+{
+    return isLayoutProject() && listColumn == 0 ? 15 : 0;
+}
+
+void CBatchView::DrawItem(LPDRAWITEMSTRUCT drawItem)
+{
+    CListItemView::DrawItem(drawItem);
+    if (!isLayoutProject() || GetLayout().Columns().IsEmpty() || GetSortColumnId() != BC_Number || !IsSortAscending()) return;
+    drawDocumentBrackets(drawItem, pageRow(itemOf(drawItem->itemData)));
+}
+
+void CBatchView::drawDocumentBrackets(LPDRAWITEMSTRUCT drawItem, CPageItem* row)
+{
+    // The cell of list column 0, wherever the user dragged it.
+    int left = drawItem->rcItem.left - GetModel().GetScrollX();
+    bool found = false;
+    for (int listColumn : GetModel().GetColumnOrder()) {
+        if (listColumn == 0) {
+            found = true;
+            break;
+        }
+        left += GetColumnWidth(listColumn);
+    }
+    if (!found) TOBJ_INTERNAL_ERROR();
+    const CRect cell(left, drawItem->rcItem.top, left + GetColumnWidth(0), drawItem->rcItem.bottom);
+    CDC& dc = *drawItem->pDC;
+    dc.IntersectClipRect(cell);
+    const int number = row->GetEnginePageItem()->GetPageNumber();
+    const CPageDocument matched = GetPageDocument(*row, false), reference = GetPageDocument(*row, true);
+    const CShellSettings& settings = GetShellSettings();
+    auto bracket = [&](const CPageDocument& document, int x, COLORREF color) {
+        CPen pen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 2, color);
+        CPen* old = dc.SelectObject(&pen);
+        int top = cell.top, bottom = cell.bottom;
+        if (number == document.FirstPage) {
+            top += 2;
+            dc.MoveTo(x + 3, top);
+            dc.LineTo(x, top);
+        } else {
+            dc.MoveTo(x, top);
+        }
+        if (number == document.LastPage) {
+            bottom -= 2;
+            dc.LineTo(x, bottom);
+            dc.LineTo(x + 3, bottom);
+        } else {
+            dc.LineTo(x, bottom);
+        }
+        dc.SelectObject(old);
+    };
+    if (IsDocumentPresent(matched)) {
+        const bool correct = IsDocumentPresent(reference) && reference.FirstPage == matched.FirstPage &&
+                             reference.LastPage == matched.LastPage;
+        bracket(matched, cell.left + 6, correct ? settings.CorrectMatchedColor : settings.IncorrectMatchedColor);
+    }
+    if (IsDocumentPresent(reference)) bracket(reference, cell.left + 12, settings.EtalonDocumentColor);
+    dc.SelectClipRgn(nullptr);
+}
+
+// ---- Check boxes ----
+
+bool CBatchView::GetCheckColumnExtent(int& left, int& right) const
+{
+    constexpr int TrainingColumn = 6;
+    if (GetLayout().Columns().Size() <= TrainingColumn) TOBJ_INTERNAL_ERROR();
+    int x = -GetModel().GetScrollX();
+    for (int listColumn : GetModel().GetColumnOrder()) {
+        if (listColumn == TrainingColumn) {
+            left = x;
+            right = x + GetColumnWidth(listColumn);
+            return true;
+        }
+        x += GetColumnWidth(listColumn);
+    }
+    TOBJ_INTERNAL_ERROR();
+}
+
+void CBatchView::OnLButtonDown(UINT flags, CPoint point)
+{
+    int left = 0, right = 0;
+    if (IsDragging() || !m_batch || !GetCheckColumnExtent(left, right) || point.x <= left || point.x >= right ||
+        point.y < GetModel().GetHeaderHeight()) {
+        CListItemView::OnLButtonDown(flags, point);
+        return;
+    }
+    // A click on a check box marks pages without changing the selection.
+    SetFocus();
+    const int row = HitTest(point);
+    if (row < 0) return;
+    ClickCheckBox(pageRow(GetItemAt(row)), (flags & MK_SHIFT) != 0);
+}
+
+void CBatchView::ClickCheckBox(CPageItem* row, bool shift)
+{
+    if (row == nullptr || !m_batch) return;
+    const std::vector<CPageItem*> rows = GetCheckRange(GetRowsInViewOrder(), GetActivePageItem(), row, shift);
+    const bool used = !row->GetEnginePageItem()->IsUsedForTraining();
+    const CPtr<CPageItem> previous(GetActivePageItem());
+    m_checkAnchor = row;
+    m_batch->SetUsedForTraining(enginePages(rows), used);
+    if (previous) UpdatePageRow(previous.Ptr());
+    UpdatePageRow(row);
+}
+
+// ---- Dragging pages ----
+
+bool CBatchView::CanDragItem(CListItem*)
+{
+    if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_SHIFT) & 0x8000)) return false;
+    return GetSortColumnId() == BC_Number;
+}
+
+bool CBatchView::CanDropItems(const CListItems& items, const CPtr<CListItem>& target, TDropPosition, bool)
+{
+    std::unordered_set<const CPageItem*> dragged;
+    for (const CPtr<CListItem>& item : items) dragged.insert(pageRow(item.Ptr()));
+    return CanDropPages(dragged, pageRow(target.Ptr()));
+}
+
+void CBatchView::DropItems(const CListItems& items, const CPtr<CListItem>& target, TDropPosition position, bool)
+{
+    if (GetSortColumnId() != BC_Number || !m_batch) TOBJ_INTERNAL_ERROR();
+    std::unordered_set<const CPageItem*> dragged;
+    CPageItems pages;
+    std::vector<int> numbers;
+    for (const CPtr<CListItem>& item : items) {
+        CPageItem* row = pageRow(item.Ptr());
+        dragged.insert(row);
+        pages.Add(CPtr<IPageItem>(row->GetEnginePageItem()));
+        numbers.push_back(row->GetEnginePageItem()->GetPageNumber());
+    }
+    if (pages.IsEmpty()) return;
+    const int anchor = GetDropAnchorPage(GetRowsInViewOrder(), FindItem(target.Ptr()), position == DP_After,
+        IsSortAscending(), dragged);
+    if (!DoesMoveChangeOrder(numbers, anchor)) return;
+    m_batch->RenumberPages(pages, anchor);
+}
+
+void CBatchView::SetDragCursor(bool, bool canDrop)
+{
+    // A drop always moves pages, Ctrl or not.
+    CListItemView::SetDragCursor(false, canDrop);
+}
+
+// ---- Queries and steps ----
 
 std::vector<CPageItem*> CBatchView::GetSelectedRows() const
 {
+    CListItems items;
+    GetSelectedItems(items);
     std::vector<CPageItem*> rows;
-    for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
-        rows.push_back(reinterpret_cast<CPageItem*>(m_list.GetItemData(i)));
+    for (const CPtr<CListItem>& item : items) rows.push_back(pageRow(item.Ptr()));
     return rows;
+}
+
+void CBatchView::GetSelectedPages(CPageItems& pages) const { pages = enginePages(GetSelectedRows()); }
+
+void CBatchView::GetCheckedPages(CPageItems& pages) const
+{
+    if (m_batch) m_batch->GetCheckedPageItems(pages);
+}
+
+bool CBatchView::usesReferenceDocuments() const
+{
+    // The image view shows the reference layout (its mode at start) while it is shown.
+    return shownImageView() != nullptr;
+}
+
+CPageItem* CBatchView::GetNextPage() const
+{
+    return GetNextRow(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr);
+}
+
+CPageItem* CBatchView::GetPreviousPage() const
+{
+    return GetPreviousRow(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr);
+}
+
+CPageItem* CBatchView::GetNextDocument() const
+{
+    return ::GetNextDocument(CPageRowIndex(GetRowsInViewOrder()), m_batch ? m_batch->GetCurrentPageItem() : nullptr,
+        usesReferenceDocuments());
+}
+
+CPageItem* CBatchView::GetPreviousDocument() const
+{
+    return ::GetPreviousDocument(CPageRowIndex(GetRowsInViewOrder()), m_batch ? m_batch->GetCurrentPageItem() : nullptr,
+        usesReferenceDocuments());
+}
+
+namespace {
+
+// The first row from the current one on (backward: back from it), excluding it, that holds one
+// of the pages.
+CPageItem* findPageIn(const std::vector<CPageItem*>& rows, const CPageItem* current, const CPageItems& pages, bool forward)
+{
+    if (pages.IsEmpty() || rows.empty()) return nullptr;
+    std::unordered_set<const IPageItem*> wanted;
+    for (const CPtr<IPageItem>& page : pages) wanted.insert(page.Ptr());
+    const auto at = std::find(rows.begin(), rows.end(), current);
+    if (forward) {
+        for (auto it = at == rows.end() ? rows.begin() : std::next(at); it != rows.end(); ++it)
+            if (wanted.count((*it)->GetEnginePageItem())) return *it;
+    } else {
+        for (auto it = at == rows.end() ? rows.rbegin() : std::make_reverse_iterator(at); it != rows.rend(); ++it)
+            if (wanted.count((*it)->GetEnginePageItem())) return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CBatchView::HasNextPageIn(const CPageItems& pages) const
+{
+    return findPageIn(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr, pages, true) != nullptr;
+}
+
+bool CBatchView::HasPreviousPageIn(const CPageItems& pages) const
+{
+    return findPageIn(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr, pages, false) != nullptr;
+}
+
+CPageItem* CBatchView::GoToNextPageIn(const CPageItems& pages)
+{
+    CPageItem* row = findPageIn(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr, pages, true);
+    if (row) openAndShow(row);
+    return row;
+}
+
+CPageItem* CBatchView::GoToPreviousPageIn(const CPageItems& pages)
+{
+    CPageItem* row = findPageIn(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr, pages, false);
+    if (row) openAndShow(row);
+    return row;
+}
+
+// ---- Pages in the image view ----
+
+void CBatchView::OpenPage(CPageItem* row)
+{
+    if (row == nullptr || !m_batch) return;
+    CWaitCursor wait;
+    SelectItem(row);
+    ShowSelectedPages(row);
+}
+
+void CBatchView::openAndShow(CPageItem* row)
+{
+    // The objects tree's current object is shown on the page once the image view can select it.
+    OpenPage(row);
+}
+
+void CBatchView::ShowSelectedPages(CPageItem* current)
+{
+    if (!m_batch) return;
+    const std::vector<CPageItem*> rows = GetSelectedRows();
+    CImageView* view = shownImageView();
+    if (rows.empty()) {
+        if (view) view->Clear();
+        m_batch->CloseAllPages();
+        return;
+    }
+    if (current == nullptr || std::find(rows.begin(), rows.end(), current) == rows.end()) current = rows.front();
+    CArray<CPtr<IPage>> pages;
+    IPage* shown = nullptr;
+    for (CPageItem* row : rows) {
+        IPage* page = m_batch->GetPageObject(row->GetEnginePageItem())->GetEnginePage();
+        pages.Add(CPtr<IPage>(page));
+        if (row == current) shown = page;
+    }
+    m_batch->SetCurrentPage(m_batch->FindPageObject(current->GetEnginePageItem()));
+    if (view) view->SetPages(pages, shown);
+}
+
+void CBatchView::OnActivateItem(CListItem* item)
+{
+    CPageItem* row = pageRow(item);
+    if (row == nullptr) TOBJ_INTERNAL_ERROR();
+    openAndShow(row);
+}
+
+void CBatchView::DeleteItems(const CListItems& items)
+{
+    if (items.IsEmpty()) TOBJ_INTERNAL_ERROR();
+    if (!m_batch) return;
+    CPageItems pages;
+    for (const CPtr<CListItem>& item : items) pages.Add(CPtr<IPageItem>(pageRow(item.Ptr())->GetEnginePageItem()));
+    m_batch->DeletePages(pages);
+}
+
+// ---- Messages ----
+
+bool CBatchView::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message >= WM_KEYDOWN && msg->message <= WM_KEYLAST && msg->hwnd == GetSafeHwnd() &&
+        m_batchAccelerators.TranslateAccelerator(this, msg))
+        return true;
+    return CListItemView::PreTranslateMessage(msg);
+}
+
+LRESULT CBatchView::OnUpdateActive(WPARAM, LPARAM)
+{
+    CProject* project = GetCurrentProject();
+    if (project == nullptr || !m_batch) return 0;
+    if (CPageItem* row = GetFocusedPageRow()) project->SetCurrentPresentation(row);
+    else project->SetCurrentPresentation(m_batch.Ptr());
+    return 1;
+}
+
+LRESULT CBatchView::OnGetPropPages(WPARAM wParam, LPARAM)
+{
+    auto* out = reinterpret_cast<CPropertyPresentation**>(wParam);
+    if (out == nullptr) return 0;
+    CPageItem* focused = GetFocusedPageRow();
+    if (GetSelectedCount() > 0 && focused) *out = focused;
+    else *out = m_batch.Ptr();
+    return 1;
+}
+
+CUnicodeString CBatchView::GetStatusText() const
+{
+    return CMessage("MSG_INDICATOR_MASK")
+        .SubstParam(CUnicodeString::FromInt(GetSelectedCount()), CUnicodeString::FromInt(GetItemCount()));
+}
+
+void CBatchView::OnUpdateIndicator(CCmdUI* ui) { ui->SetText(GetStatusText()); }
+
+// ---- Commands ----
+
+void CBatchView::setCheckedExactly(const CPageItems& wanted)
+{
+    CPageItems checked, toSet, toClear;
+    GetCheckedPages(checked);
+    SplitCheckedChange(checked, wanted, toSet, toClear);
+    m_batch->SetUsedForTraining(toSet, true);
+    m_batch->SetUsedForTraining(toClear, false);
+}
+
+void CBatchView::removeDocumentAssembling()
+{
+    CPageItems pages;
+    GetSelectedPages(pages);
+    m_batch->GetEngineBatch()->RemoveDocumentAssembling(pages);
+    UpdateAllItems();
+}
+
+bool CBatchView::hasChecked() const
+{
+    CPageItems checked;
+    GetCheckedPages(checked);
+    return !checked.IsEmpty();
+}
+
+bool CBatchView::draftsPresent() const
+{
+    const CProject* project = GetCurrentProject();
+    const TemplateGeneration::IDraftSet* drafts = project ? project->GetEngineProject()->GetDraftSet() : nullptr;
+    if (drafts == nullptr) return false;
+    const TemplateGeneration::IDraftElements* fields = drafts->GetFieldDrafts();
+    const TemplateGeneration::IDraftElements* references = drafts->GetReferenceDrafts();
+    if (fields == nullptr || references == nullptr) TOBJ_INTERNAL_ERROR();
+    return fields->GetCount() > 0 || references->GetCount() > 0;
+}
+
+bool CBatchView::isCommandEnabled(UINT id) const
+{
+    const CMainFrame* frame = GetMainFrame();
+    const bool training = frame && frame->IsTrainingMode();
+    const CProject* project = GetCurrentProject();
+    const bool classifier = project && project->IsClassifier();
+    const bool selected = GetSelectedCount() > 0;
+    auto anySelected = [&](auto test) {
+        for (const CPageItem* row : GetSelectedRows())
+            if (test(row->GetEnginePageItem())) return true;
+        return false;
+    };
+    if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
+        ITemplateObject* object = nullptr;
+        return selected && project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object);
+    }
+    switch (id) {
+    case ID_PROCESS_PAGES: return training ? draftsPresent() && hasChecked() : selected;
+    case ID_PREDICT_TEMPLATE: return training && draftsPresent() && hasChecked();
+    case ID_MATCH_DOCUMENTS: return selected && !classifier && !training;
+    case ID_SAVE_AS_REFERENCE: return selected && !training;
+    case ID_TRAIN_CLASSIFIER: return classifier && hasChecked();
+    case ID_CHECK_FIRST_DRAFT_PAGES:
+    case ID_CHECK_ALL_DRAFT_PAGES: return GetItemCount() > 0 && draftsPresent();
+    case ID_NEXT_PAGE: return GetNextPage() != nullptr;
+    case ID_PREVIOUS_PAGE: return GetPreviousPage() != nullptr;
+    case ID_NEXT_DOCUMENT: return GetNextDocument() != nullptr;
+    case ID_PREVIOUS_DOCUMENT: return GetPreviousDocument() != nullptr;
+    case ID_BATCH_OPEN_PAGE: return GetSelectedCount() == 1;
+    case ID_BATCH_GO_TO_PAGE: return GetItemCount() > 0;
+    case ID_ASSEMBLE: return !classifier && selected && !training;
+    case ID_DISASSEMBLE:
+        return !classifier && !training && anySelected([](const IPageItem* page) { return page->GetReferencePageType() != -1; });
+    case ID_HEADER_FOOTER:
+        return !classifier && !training && anySelected([](const IPageItem* page) {
+            const CPageDocument document = page->GetReferenceDocument();
+            return IsDocumentPresent(document) &&
+                   (page->GetPageNumber() == document.FirstPage || page->GetPageNumber() == document.LastPage);
+        });
+    default: return selected;
+    }
+}
+
+bool CBatchView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
+{
+    // The command range of the list holds other panes' commands too: those pass by untouched.
+    const UINT command = code == CN_UPDATE_COMMAND_UI ? static_cast<CCmdUI*>(extra)->GetId() : (id & 0xffff);
+    if ((code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) && command >= ID_BATCH_COMMANDS_FIRST &&
+        command <= ID_BATCH_COMMANDS_LAST && !isBatchCommand(command))
+        return false;
+    return CListItemView::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+void CBatchView::OnUpdateCommandRange(CCmdUI* ui)
+{
+    const UINT id = ui->GetId();
+    if (id == ID_PROCESS_PAGES) {
+        const CMainFrame* frame = GetMainFrame();
+        const CProject* project = GetCurrentProject();
+        const char* key = frame && frame->IsTrainingMode() ? "MSG_SH_GENERATE"
+                          : project && project->IsClassifier() ? "MSG_SH_CLASSIFY"
+                                                               : "MSG_SH_MATCH";
+        ui->SetText(CMessage(key).UnicodeStr());
+    }
+    ui->Enable(m_batch && isCommandEnabled(id));
+    if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
+        // A check on the object every selected page references already.
+        const CProject* project = GetCurrentProject();
+        ITemplateObject* object = nullptr;
+        CPageItems selected;
+        GetSelectedPages(selected);
+        ui->SetCheck(project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object) &&
+                     DoAllPagesReference(selected, object));
+    }
+}
+
+void CBatchView::OnCommandRange(UINT id)
+{
+    if (!m_batch || !isCommandEnabled(id)) return;
+    runCommand(id);
+}
+
+void CBatchView::reportNotAvailable(UINT id)
+{
+    CMenu menu;
+    const bool loaded = menu.LoadMenu(GetContextMenuId());
+    const CMenu* popup = loaded ? menu.GetSubMenu(0) : nullptr;
+    CUnicodeString name = GetCommandName(popup, id);
+    if (popup == nullptr || !popup->ContainsItem(id)) {
+        if (const CMainFrame* frame = GetMainFrame()) name = GetCommandName(frame->GetMenu(), id);
+    }
+    ReportNotAvailable(name);
+}
+
+void CBatchView::runCommand(UINT id)
+{
+    CPageItems selected;
+    GetSelectedPages(selected);
+    switch (id) {
+    case ID_BATCH_DELETE: OnEditClear(); return;
+    case ID_CHECK_PAGES: m_batch->SetUsedForTraining(selected, true); return;
+    case ID_UNCHECK_PAGES: m_batch->SetUsedForTraining(selected, false); return;
+    case ID_CHECK_ONLY_SELECTED: setCheckedExactly(selected); return;
+    case ID_NEXT_PAGE: openAndShow(GetNextPage()); return;
+    case ID_PREVIOUS_PAGE: openAndShow(GetPreviousPage()); return;
+    case ID_NEXT_DOCUMENT: openAndShow(GetNextDocument()); return;
+    case ID_PREVIOUS_DOCUMENT: openAndShow(GetPreviousDocument()); return;
+    case ID_BATCH_OPEN_PAGE: OnActivateItem(GetItemAt(CListCtrl::GetNextItem(-1, LVNI_SELECTED))); return;
+    case ID_DISASSEMBLE: removeDocumentAssembling(); return;
+    case ID_PROCESS_PAGES:
+        // Generating a layout in training mode comes with the training view, classifying with
+        // the classifier's commands.
+        if (GetCurrentProject()->IsClassifier() || (GetMainFrame() && GetMainFrame()->IsTrainingMode())) break;
+        matchPages(selected);
+        return;
+    case ID_MATCH_DOCUMENTS:
+        matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()));
+        return;
+    case ID_SAVE_AS_REFERENCE:
+        m_batch->SaveMatchedLayoutToReferenceLayout(selected);
+        if (shownImageView()) ShowSelectedPages(GetFocusedPageRow());
+        return;
+    default:
+        if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
+            SetReferenceForPages(id, selected);
+            return;
+        }
+        if (id >= ID_IMAGE_OPERATION_FIRST && id <= ID_IMAGE_OPERATION_LAST) {
+            m_batch->ProcessImageOperation(selected, static_cast<int>(id - ID_IMAGE_OPERATION_FIRST));
+            // The pages' images changed: the image view shows them afresh.
+            if (shownImageView()) ShowSelectedPages(GetFocusedPageRow());
+            return;
+        }
+        break;
+    }
+    // Classifying, training, orientation, image objects, and the commands with dialogs (page
+    // data, documents, export, go to page) come with the parts they need; until then the user
+    // is told so.
+    reportNotAvailable(id);
+}
+
+void CBatchView::matchPages(const CPageItems& pages)
+{
+    if (pages.IsEmpty()) return;
+    const CPageItems sorted = CBatch::SortedByPageNumber(pages);
+    m_batch->MatchAlternative(sorted, -1);
+    // The selected pages come back into the image view with their results, the first matched
+    // page current.
+    if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
+}
+
+void CBatchView::SetReferenceForPages(UINT id, const CPageItems& pages)
+{
+    if (pages.IsEmpty()) TOBJ_INTERNAL_ERROR();
+    const CProject* project = GetCurrentProject();
+    ITemplateObject* object = nullptr;
+    if (project == nullptr || !m_batch || !GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object))
+        TOBJ_INTERNAL_ERROR();
+    m_batch->GetEngineBatch()->SetReferenceObject(pages, object);
+    for (const CPtr<IPageItem>& page : pages) m_batch->UpdatePageRow(page.Ptr());
+}
+
+void CBatchView::PrepareMenu(CMenu& menu)
+{
+    const CMainFrame* frame = GetMainFrame();
+    const CProject* project = GetCurrentProject();
+    if (GetSelectedCount() == 0 || !menu.ContainsItem(ID_SET_REFERENCE) || (frame && frame->IsTrainingMode()) || !project) return;
+    int placeholder = -1;
+    for (int i = 0; i < menu.GetMenuItemCount(); i++)
+        if (menu.GetMenuItemID(i) == static_cast<int>(ID_SET_REFERENCE)) placeholder = i;
+    if (placeholder < 0) return;
+    auto popup = std::make_unique<CMenu>();
+    if (!popup->CreatePopupMenu()) return;
+    popup->InsertItem(-1, ID_REFERENCE_NONE, CMessage("MSG_SH_CLASSIFICATION_RESULT_NONE").UnicodeStr(), MF_CHECKABLE);
+    popup->InsertSeparator(-1);
+    const std::vector<ITemplateObject*> choices = GetReferenceChoices(*project->GetEngineProject());
+    for (size_t i = 0; i < choices.size(); i++)
+        popup->InsertItem(-1, ID_REFERENCE_FIRST_OBJECT + static_cast<UINT>(i), ShortenForMenu(choices[i]->GetName()), MF_CHECKABLE);
+    const char* title = project->IsClassifier() ? "MSG_SH_SET_REFERENCE_CLASS" : "MSG_SH_SET_REFERENCE_PRAXEL_NAME";
+    if (!menu.InsertSubMenu(placeholder + 1, popup.get(), CMessage(title).UnicodeStr())) return;
+    menu.RemoveAt(placeholder);
+    m_referencePopup = std::move(popup);
 }

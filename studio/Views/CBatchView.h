@@ -1,47 +1,140 @@
 #pragma once
-// The list of the batch's pages: one row per page with the page number, the source image and
-// the page's state, filled by the batch it is attached to. Enter or a double click opens a row's
-// page; the selection becomes the project's current presentation.
+// The list of the batch's pages, one row per page, in the tree tab view. Beyond the list base it
+// draws the document brackets beside the page numbers, keeps the training check boxes (Shift
+// clicks mark ranges), reorders pages by dragging while the list is sorted by page number,
+// makes the focused page the current presentation, opens pages in the image view, and carries
+// the page commands of the batch.
 #include <memory>
 #include <vector>
 
+#include "Project/BatchViewRules.h"
 #include "Project/CBatch.h"
-#include "Views/CPaneView.h"
-#include "ostra/CListCtrl.h"
+#include "Views/CListItemView.h"
 
-class CBatchView : public CPaneView, public IBatchList {
+class CCommandReceiverRegistration;
+namespace Ostra {
+class CCmdUI;
+class CMenu;
+}
+
+class CBatchView : public CListItemView, public IBatchList {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
-    CBatchView() : CPaneView("MSG_SH_BATCH_VIEW_CAPTION") {}
+    // Over the batch layout of the open project's kind.
+    CBatchView();
+    // Over the layout of the kind given: the pane is made before its project is current.
+    explicit CBatchView(bool classifier);
+    ~CBatchView() override;
     bool Create(Ostra::CWindow* parent, Ostra::UINT id);
 
     // ---- IBatchList ----
     void SetBatch(CBatch* batch) override;
-    void InsertItem(CPageItem* row) override;
-    void DeleteItem(CPageItem* row) override;
-    void UpdateItem(CPageItem* row) override;
-    void CancelDrag() override {}
-    CPageItem* GetFocusedItem() const override;
-    void ForgetFocusedItem() override;
+    void DetachBatch() override;
+    void InsertPageRow(CPageItem* row) override { InsertItem(row, -1); }
+    void DeletePageRow(CPageItem* row) override { DeleteItem(row); }
+    void UpdatePageRow(CPageItem* row) override;
+    void UpdateAllPageRows() override { UpdateAllItems(); }
+    void CancelDrag() override { CListItemView::CancelDrag(); }
+    CPageItem* GetFocusedPageRow() const override;
+    void ForgetFocusedRow() override;
     std::vector<CPageItem*> GetRowsInViewOrder() const override;
+    CPageItem* GetActivePageItem() const override;
 
     CBatch* GetBatch() const { return m_batch; }
-    Ostra::CListCtrl& GetList() { return m_list; }
-    // The rows selected in the list, in list order.
-    std::vector<CPageItem*> GetSelectedRows() const;
+
+    // ---- Queries ----
     // The engine pages of the selected rows, in display order.
     void GetSelectedPages(MorvathStudio::CPageItems& pages) const;
+    // The pages marked for training, in batch order.
+    void GetCheckedPages(MorvathStudio::CPageItems& pages) const;
+    std::vector<CPageItem*> GetSelectedRows() const;
+    // Page steps from the current page; null when there is none.
+    CPageItem* GetNextPage() const;
+    CPageItem* GetPreviousPage() const;
+    CPageItem* GetNextDocument() const;
+    CPageItem* GetPreviousDocument() const;
+    // Training navigation: whether a row from the next (previous) page on, in display order,
+    // holds one of the pages; the Go… forms open it and return it (null when none).
+    bool HasNextPageIn(const MorvathStudio::CPageItems& pages) const;
+    bool HasPreviousPageIn(const MorvathStudio::CPageItems& pages) const;
+    CPageItem* GoToNextPageIn(const MorvathStudio::CPageItems& pages);
+    CPageItem* GoToPreviousPageIn(const MorvathStudio::CPageItems& pages);
 
-    void OnSize(Ostra::UINT type, int cx, int cy);
+    // ---- Pages in the image view ----
+    // Makes the row the selected one and shows its page in the image view.
+    void OpenPage(CPageItem* row);
+    // Shows the pages of the selected rows in the image view, `current` (or the first) current;
+    // no selected row closes the pages.
+    void ShowSelectedPages(CPageItem* current = nullptr);
+
+    // ---- Check boxes ----
+    // A click on the training check box of `row`: its page (with Shift, every page from the row
+    // clicked last to it) takes the opposite of the row's mark.
+    void ClickCheckBox(CPageItem* row, bool shift);
+    // The horizontal extent of the training column in client coordinates.
+    bool GetCheckColumnExtent(int& left, int& right) const;
+
+    // The status text: the selected count, then the row count.
+    TObj::CUnicodeString GetStatusText() const;
+    // Puts the set-reference popup in place of its placeholder (nothing when it does not apply).
+    void PrepareMenu(Ostra::CMenu& menu);
+    // Makes the object of a popup command (40955: none) the pages' reference.
+    void SetReferenceForPages(Ostra::UINT id, const MorvathStudio::CPageItems& pages);
+
+    // ---- Handlers ----
+    bool PreTranslateMessage(Ostra::MSG* msg) override;
+    bool OnCmdMsg(Ostra::UINT id, int code, void* extra, Ostra::CCmdHandlerInfo* handlerInfo) override;
+    void DrawItem(Ostra::LPDRAWITEMSTRUCT drawItem) override;
+    void OnLButtonDown(Ostra::UINT flags, Ostra::CPoint point);
+    void OnDestroy();
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
+    Ostra::LRESULT OnGetPropPages(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
+    void OnCommandRange(Ostra::UINT id);
+    void OnUpdateCommandRange(Ostra::CCmdUI* ui);
+    void OnUpdateIndicator(Ostra::CCmdUI* ui);
 
-    // The page columns the list shows, in their order.
-    static const std::vector<int>& GetShownColumns();
+    // The sort callback: two rows (CPageItem) and the layout.
+    static int CompareItems(Ostra::LPARAM item1, Ostra::LPARAM item2, Ostra::LPARAM layout);
+
+protected:
+    void Fill() override;
+    void OnActivateItem(CListItem* item) override;
+    void DeleteItems(const CListItems& items) override;
+    int GetAlphaBitmapId() override { return 206; }
+    int GetContextMenuId() override { return GetSelectedCount() > 0 ? 1042 : 411; }
+    bool CanDragItem(CListItem* item) override;
+    bool CanDropItems(const CListItems& items, const TObj::CPtr<CListItem>& target, TDropPosition position, bool copy) override;
+    void DropItems(const CListItems& items, const TObj::CPtr<CListItem>& target, TDropPosition position, bool copy) override;
+    void SetDragCursor(bool copy, bool canDrop) override;
+    void OnSorted(CListItem* focused) override;
+    int GetColumnIndent(int listColumn) override;
+    TObj::CUnicodeString GetDisplayText(CListItem* item, const CListColumnInfo& column, int width) override;
+    std::vector<int> SortRows(const std::vector<CListItem*>& rows) override;
+    void PrepareContextMenu(Ostra::CMenu& menu) override { PrepareMenu(menu); }
 
 private:
-    int findRow(const CPageItem* row) const;
-    void fillRow(int index, CPageItem* row);
+    bool isLayoutProject() const;
+    // Whether the document steps follow reference documents (the image view in reference mode).
+    bool usesReferenceDocuments() const;
+    void drawDocumentBrackets(Ostra::LPDRAWITEMSTRUCT drawItem, CPageItem* row);
+    void openAndShow(CPageItem* row);
+    void setCheckedExactly(const MorvathStudio::CPageItems& wanted);
+    void removeDocumentAssembling();
+    // Matches the pages with the whole template and shows the first of them.
+    void matchPages(const MorvathStudio::CPageItems& pages);
+    void reportNotAvailable(Ostra::UINT id);
+    bool isCommandEnabled(Ostra::UINT id) const;
+    bool hasChecked() const;
+    // Whether the project's draft set holds any field or reference draft.
+    bool draftsPresent() const;
+    void runCommand(Ostra::UINT id);
 
-    CBatch* m_batch = nullptr;
-    Ostra::CListCtrl m_list;
+    std::unique_ptr<CCommandReceiverRegistration> m_commands;
+    Ostra::CAccelTable m_batchAccelerators;
+    TObj::CPtr<CBatch> m_batch;
+    // The row whose check box was clicked last: held, so that a row that left the batch is
+    // never reached through it (it is still checked against the list on every use).
+    TObj::CPtr<CPageItem> m_checkAnchor;
+    // The set-reference popup the last prepared menu shows.
+    std::unique_ptr<Ostra::CMenu> m_referencePopup;
 };

@@ -5,12 +5,11 @@
 #include <fstream>
 #include <functional>
 
-#include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/CCreateNewProjectDialog.h"
 #include "Frame/CMainSplitter.h"
-#include "MainFrameFixture.h"
 #include "NewProjectThroughDialog.h"
+#include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
 #include "teppaobj/CMessage.h"
 
@@ -19,19 +18,8 @@ using namespace Ostra;
 
 namespace {
 
-class ProjectCommandsTest : public MainFrameFixture {
+class ProjectCommandsTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
-    void TearDown() override
-    {
-        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
-        MainFrameFixture::TearDown();
-    }
-
     void CreateThroughDialog(const CUnicodeString& folder, const CUnicodeString& name, int kind, const char* shot = nullptr)
     {
         CreateProjectThroughDialog(frame, folder, name, kind, shot, [](CCreateNewProjectDialog& dialog) {
@@ -39,7 +27,7 @@ protected:
         });
     }
 
-    int ShownRows() { return frame->GetBatchView() ? frame->GetBatchView()->GetList().GetItemCount() : -1; }
+    int ShownRows() { return frame->GetBatchView() ? frame->GetBatchView()->GetItemCount() : -1; }
 
     StudioProjects::CScratchFolder folder;
 };
@@ -95,8 +83,9 @@ TEST_F(ProjectCommandsTest, PagesAndLayoutComeBackAndTheOpenFileIsNotOpenedTwice
     frame->OpenProject(path, false, true);
     ASSERT_NE(frame->GetProject(), nullptr);
     ASSERT_EQ(ShownRows(), 3);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(frame->GetBatchView()->GetList().GetItemText(i, 0), CUnicodeString::FromInt(i + 1));
-    EXPECT_NE(frame->GetBatchView()->GetList().GetItemText(2, 1).Find(u"Page2.PNG"), -1);
+    // The rows ask their pages for the texts: page number in list column 0, the source in 5.
+    for (int i = 0; i < 3; i++) EXPECT_EQ(frame->GetBatchView()->GetItemText(i, 0), CUnicodeString::FromInt(i + 1));
+    EXPECT_NE(frame->GetBatchView()->GetItemAt(2)->GetColumnText(7).Find(u"Page2.PNG"), -1);
     // A change of the layout, saved, is there after a reopen.
     frame->GetProject()->GetEngineProject()->GetTemplate()->SetComment(u"Delivery Notes");
     OstraTest::ChooseMenuCommand(frame, ID_SAVE_PROJECT);

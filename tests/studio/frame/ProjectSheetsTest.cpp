@@ -50,7 +50,7 @@ protected:
     MorvathStudio::IPageItem* Item(int row) { return Batch()->GetPageItem(row)->GetEnginePageItem(); }
     void Select(std::initializer_list<int> rows)
     {
-        CListCtrl& list = frame->GetBatchView()->GetList();
+        CListCtrl& list = *frame->GetBatchView();
         for (int i = 0; i < list.GetItemCount(); i++) list.SetItemState(i, 0, LVIS_SELECTED);
         for (int row : rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
     }
@@ -113,12 +113,14 @@ TEST_F(ProjectSheetsTest, PageSheetShowsWhatTheSelectedPagesShareAndAppliesTheCo
     sheet->PressButton(IDOK);
     OstraTest::ProcessEvents();
     EXPECT_EQ(frame->GetPropertySheets().GetOpenPropertySheetCount(), 0);
-    const auto& columns = CBatchView::GetShownColumns();
-    const int commentColumn = static_cast<int>(std::find(columns.begin(), columns.end(), 6) - columns.begin());
+    const auto& columns = frame->GetBatchView()->GetLayout().Columns();
+    int commentColumn = -1;
+    for (int i = 0; i < columns.Size(); i++)
+        if (columns[i].ColumnId == 6) commentColumn = i;
     for (int row = 0; row < 3; row++) {
         EXPECT_EQ(Item(row)->GetComment(), CUnicodeString(u"Seen twice")) << row;
         // The rows show it once the sheet let go of them.
-        EXPECT_EQ(frame->GetBatchView()->GetList().GetItemText(row, commentColumn), CUnicodeString(u"Seen twice")) << row;
+        EXPECT_EQ(frame->GetBatchView()->GetItemText(row, commentColumn), CUnicodeString(u"Seen twice")) << row;
     }
 
     // The rows are held in batch order, whatever order they were selected in; a row whose
