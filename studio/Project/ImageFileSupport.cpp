@@ -1,5 +1,7 @@
 #include "Project/ImageFileSupport.h"
 
+#include <algorithm>
+
 #include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -119,4 +121,15 @@ void GetSupportedImageExtensions(CArray<CUnicodeString>& extensions)
         return list;
     }();
     extensions = supported;
+}
+
+CArray<CUnicodeString> SortImagePaths(std::vector<CUnicodeString> paths)
+{
+    std::stable_sort(paths.begin(), paths.end(), [](const CUnicodeString& a, const CUnicodeString& b) {
+        const int caseless = a.CompareNoCase(b);
+        return caseless != 0 ? caseless < 0 : a.Compare(b) < 0;
+    });
+    CArray<CUnicodeString> sorted;
+    for (const CUnicodeString& path : paths) sorted.Add(path);
+    return sorted;
 }

@@ -47,3 +47,8 @@ struct CImageFileFilter {
 std::vector<CImageFileFilter> BuildImageFileFilters(const Image::IImageServices& services);
 // The extensions of the offered formats in format order; built once per run.
 void GetSupportedImageExtensions(TObj::CArray<TObj::CUnicodeString>& extensions);
+
+// The order files are added in: by name regardless of letter case, names differing only in case
+// by their exact text. The names keep their case: file names here differ by it, and a
+// lower-cased name would name another file, or none.
+TObj::CArray<TObj::CUnicodeString> SortImagePaths(std::vector<TObj::CUnicodeString> paths);
