@@ -234,7 +234,6 @@ private:
     void OnExportPageImages();
     void OnUpdateExportPageImages(Ostra::CCmdUI* ui);
     void OnExportClasses();
-    void OnUpdateExportClasses(Ostra::CCmdUI* ui);
     void createDropTarget();
     void revokeDropTarget();
     // Takes an opened project's panes down and forgets the project, without the engine's close

@@ -110,8 +110,3 @@ void CMainFrame::OnExportClasses()
     if (dialog.DoModal() != IDOK) return;
     m_project->GetBatch()->ExportClassesAndPageText(dialog.GetFolderPath());
 }
-
-void CMainFrame::OnUpdateExportClasses(CCmdUI* ui)
-{
-    ui->Enable(m_project && m_project->IsOpen() && m_project->IsClassifier() && CShellSettings::IsExportClassesAndTextAllowed());
-}
