@@ -6,12 +6,14 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/ITemplateObject.h"
+#include "Image/IImageTransformationServices.h"
 #include "Project/CBatch.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CPDFPasswordCallback.h"
@@ -502,3 +504,64 @@ TEST(PasswordCallbackTest, PasswordsAreCachedPerDocumentAndAskedOnlyWhileAllowed
 }
 
 } // namespace
+
+namespace {
+
+// A letter-size PDF page of 45 lines of real text in a standard font, as office programs write.
+void WriteTextPdf(const std::string& path)
+{
+    std::string content = "BT /F1 11 Tf 72 740 Td 14 TL\n";
+    for (int line = 0; line < 45; line++)
+        content += "(Line " + std::to_string(line + 1) +
+                   ": The quick brown fox jumps over the lazy dog, invoice 4711 due 2026-12-31.) '\n";
+    content += "ET";
+    const std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); i++) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char entry[32];
+        snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(path, std::ios::binary) << pdf;
+}
+
+} // namespace
+
+TEST_F(ImageAddingTest, ATextPdfPageTakesLessRoomThanInColour)
+{
+    OpenProject();
+    const CUnicodeString pdf = folder.File("text.pdf");
+    WriteTextPdf(pdf.ToUtf8());
+    CArray<CUnicodeString> files;
+    files.Add(pdf);
+    Batch().AddImageFiles(files, false, 1, nullptr);
+    ASSERT_EQ(Batch().GetPageItemCount(), 1);
+    project.Save();
+    // The stored page beside the project, against the same page written in colour and in 1 bit.
+    uintmax_t stored = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
+        if (entry.is_regular_file() && entry.path().extension() == ".png") stored += fs::file_size(entry.path());
+    CPtr<Image::IImage> page = services->OpenDocument(pdf, nullptr)->GetPage(0);
+    auto sizeAs = [&](Image::IImage* image, const char* name) {
+        const CUnicodeString path = folder.File(std::string("compare-") + name);
+        services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(path)->WriteImage(image);
+        return fs::file_size(path.ToUtf8());
+    };
+    auto transform = CreateEngineObject<Image::IImageTransformationServices>(ON_ImageTransformationServices);
+    const uintmax_t colour = sizeAs(page, "colour.png");
+    const uintmax_t oneBit = sizeAs(transform->Binarize(page, 127), "bw.png");
+    std::cout << "text PDF page at 300 dpi: stored " << stored << " bytes, colour " << colour << ", 1-bit " << oneBit << "\n";
+    // Anti-aliased text has greys, so the page is kept in 8-bit grey: about half of colour.
+    EXPECT_LT(stored * 10, colour * 6);
+}
