@@ -109,6 +109,12 @@ protected:
         SetCurrentProject(&project);
     }
     CBatch& Batch() { return *project.GetBatch(); }
+    void DeleteAllPages()
+    {
+        MorvathStudio::CPageItems every;
+        for (int i = 0; i < Batch().GetPageItemCount(); i++) every.Add(CPtr<IPageItem>(Batch().GetPageItem(i)->GetEnginePageItem()));
+        if (!every.IsEmpty()) Batch().GetEngineBatch()->DeletePages(every);
+    }
 
     // An image file of `pages` pages, each as wide as 40 plus its page number (so that pages can
     // be told apart when read back).
@@ -210,11 +216,7 @@ TEST_F(ImageAddingTest, FilesOfEveryKindAreAddedAndThePasswordIsAskedOncePerRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        if (Batch().GetPageItemCount() > 0) {
-            MorvathStudio::CPageItems every;
-            for (int i = 0; i < Batch().GetPageItemCount(); i++) every.Add(CPtr<IPageItem>(Batch().GetPageItem(i)->GetEnginePageItem()));
-            Batch().GetEngineBatch()->DeletePages(every);
-        }
+        DeleteAllPages();
         asker.Answers = c.Answers;
         asker.Asked.clear();
         windows.Log.Lines.clear();
@@ -271,11 +273,7 @@ TEST_F(ImageAddingTest, PagesAreGroupedIntoDocumentsAcrossFiles)
     files.Add(WriteImage("c.png", Image::IFF_Png));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Documents);
-        if (Batch().GetPageItemCount() > 0) {
-            MorvathStudio::CPageItems every;
-            for (int i = 0; i < Batch().GetPageItemCount(); i++) every.Add(CPtr<IPageItem>(Batch().GetPageItem(i)->GetEnginePageItem()));
-            Batch().GetEngineBatch()->DeletePages(every);
-        }
+        DeleteAllPages();
         Batch().AddImageFiles(files, c.Assemble, c.PagesPerDocument, nullptr);
         EXPECT_EQ(Documents(), c.Documents);
     }

@@ -156,6 +156,7 @@ TEST_F(ImageCommandsTest, TheOpenImageDialogOffersItsPreprocessing)
             OstraTest::CancelFileDialog();
         }
     };
+    OstraTest::TakeMessages();
     OstraTest::RunSoon([&] { inFileDialog(300); });
     OstraTest::ChooseMenuCommand(frame, ID_ADD_IMAGES);
     for (const CUnicodeString& m : OstraTest::TakeMessages()) ADD_FAILURE() << m.ToUtf8();
