@@ -1,4 +1,5 @@
 #include "CEngineBatch.h"
+#include "PageImageDepth.h"
 
 #include "CEnginePage.h"
 #include "CPageLayout.h"
@@ -291,7 +292,7 @@ void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
         name = base + u"-" + TObj::CUnicodeString(std::to_string(generation)) + u"." + format->GetExtensionText();
     {
         TObj::CPtr<Image::IImageWriter> writer = format->CreateWriter(TObj::FileSystem::MergePath(folder, name));
-        writer->WriteImage(image);
+        writer->WriteImage(ReduceToNeededDepth(image, *ImageServices()));
     }
     const Image::IImageInfo* info = image->GetInfo();
     if (m_imagePage && m_imagePage->GetPageItem() == page)

@@ -170,6 +170,13 @@ TObj::CUnicodeString CFileDialog::GetControlText(UINT id) const
     return {};
 }
 
+namespace {
+// The file dialog being shown, for tests that drive it.
+wxFileDialog* shownFileDialog = nullptr;
+} // namespace
+
+wxFileDialog* GetShownFileDialog() { return shownFileDialog; }
+
 int CFileDialog::DoModal()
 {
     long style = m_open ? wxFD_OPEN : wxFD_SAVE;
@@ -183,6 +190,11 @@ int CFileDialog::DoModal()
     if (m_context && m_context->GetFormatCount() > 0) dialog.SetFilterIndex(m_context->GetSelectedIndex());
     CExtraHook hook(*this);
     if (!m_extras.empty()) dialog.SetCustomizeHook(hook);
+    struct CShown {
+        explicit CShown(wxFileDialog* d) : previous(shownFileDialog) { shownFileDialog = d; }
+        ~CShown() { shownFileDialog = previous; }
+        wxFileDialog* previous;
+    } shown(&dialog);
     if (dialog.ShowModal() != wxID_OK) return IDCANCEL;
     m_selectedIndex = dialog.GetFilterIndex();
     m_paths.clear();

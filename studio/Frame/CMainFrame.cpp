@@ -7,6 +7,7 @@
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"
+#include "Frame/CFilesDropTarget.h"
 #include "Frame/NotAvailable.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
@@ -130,6 +131,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(ID_SAVE_PROJECT, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_SAVE_COPY, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_PROJECT_PROPERTIES, &CMainFrame::OnUpdateProjectCommand)
+    ON_COMMAND(ID_ADD_IMAGES, &CMainFrame::OnAddImages)
+    ON_UPDATE_COMMAND_UI(ID_ADD_IMAGES, &CMainFrame::OnUpdateProjectCommand)
+    ON_COMMAND(ID_ADD_IMAGES_FOLDER, &CMainFrame::OnAddImagesFromFolder)
+    ON_UPDATE_COMMAND_UI(ID_ADD_IMAGES_FOLDER, &CMainFrame::OnUpdateProjectCommand)
+    ON_COMMAND(ID_EXPORT_PAGE_IMAGES, &CMainFrame::OnExportPageImages)
+    ON_UPDATE_COMMAND_UI(ID_EXPORT_PAGE_IMAGES, &CMainFrame::OnUpdateExportPageImages)
+    ON_COMMAND(ID_EXPORT_CLASSES, &CMainFrame::OnExportClasses)
     ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
@@ -193,6 +201,7 @@ bool CMainFrame::Create()
     m_bars.Create(rect.IsRectEmpty() ? 800 : rect.Width());
     if (!m_emptyView.Create(this)) TOBJ_INTERNAL_ERROR();
     SetWorkAreaWindow(&m_emptyView);
+    createDropTarget();
     UpdateData(false);
     RecalcLayout();
     return true;
@@ -606,6 +615,7 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     // A frame destroyed without its close (the program ends) takes its project down unasked.
+    revokeDropTarget();
     if (m_project) dropProject(nullptr);
     DestroyMainSplitter();
     // Read while the window is still whole; the settings reach the registry at exit.

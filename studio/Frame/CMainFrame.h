@@ -40,6 +40,7 @@ class CPropertiesView;
 class CImageView;
 class CHypothesisView;
 class CClassificationLogView;
+class CFilesDropTarget;
 
 // The project kinds as the frame tells menus and bands apart.
 enum TProjectKind { PK_Layout = 0, PK_Classifier = 1 };
@@ -167,6 +168,15 @@ public:
     // again. When a step fails, the project is opened again as it was and the failure raised.
     void LoadTemplateFromFile(const TObj::CUnicodeString& file, int filterId);
 
+    // ---- Page images in and out ----
+    // Adds image files (in the order given) to the open batch, with the preprocessing choices
+    // of the run: what the add-images command and dropped files do once they have the names.
+    void AddImageFilesToBatch(const TObj::CArray<TObj::CUnicodeString>& paths);
+    // Adds the images of a folder; a folder that cannot be read is reported and nothing is added.
+    void AddImagesFromFolder(const TObj::CUnicodeString& folder);
+    // Pages were added: the image view shows the batch.
+    void OnPagesAdded();
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -198,6 +208,7 @@ private:
     TProjectKind m_projectKind = PK_Layout;
     bool m_isTrainingMode = false;
     std::unique_ptr<CProject> m_project;
+    std::unique_ptr<CFilesDropTarget> m_dropTarget;
 
     void pruneMenuTree(Ostra::CMenu& menu);
     // Prunes the full menu bar for the studio's state and puts in the recent files.
@@ -218,6 +229,13 @@ private:
     void OnProjectProperties();
     void OnLoadFromText();
     void OnUpdateProjectCommand(Ostra::CCmdUI* ui);
+    void OnAddImages();
+    void OnAddImagesFromFolder();
+    void OnExportPageImages();
+    void OnUpdateExportPageImages(Ostra::CCmdUI* ui);
+    void OnExportClasses();
+    void createDropTarget();
+    void revokeDropTarget();
     // Takes an opened project's panes down and forgets the project, without the engine's close
     // questions: what a failed open and a close share.
     void dropProject(MorvathStudio::IProgressCallback* progress);

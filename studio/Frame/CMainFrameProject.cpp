@@ -49,6 +49,10 @@ public:
             frame->ClosePropertySheetsOf<CPage>();
         }
     }
+    void ShowAddedPages() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->OnPagesAdded();
+    }
 };
 CFrameBatchHost frameBatchHost;
 

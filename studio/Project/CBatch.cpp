@@ -22,6 +22,7 @@ IBatchHost* batchHost = nullptr;
 } // namespace
 
 void SetBatchHost(IBatchHost* host) { batchHost = host; }
+IBatchHost* GetBatchHost() { return batchHost; }
 
 CBatchOperationGuard::CBatchOperationGuard()
 {

@@ -3,10 +3,13 @@
 // the pages are shown, and the batch commands that change pages. It is also the engine batch's
 // progress listener, so that it learns of changed and deleted pages.
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
+#include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IImagePreprocessingParams.h"
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
 #include "Project/CProgressListener.h"
@@ -44,11 +47,20 @@ class IBatchHost {
 public:
     virtual ~IBatchHost() = default;
     virtual void ClosePagePropertySheets() = 0;
+    // Pages were added: the image view (when it exists) shows the batch again.
+    virtual void ShowAddedPages() {}
 };
 void SetBatchHost(IBatchHost* host);
+IBatchHost* GetBatchHost();
 
 // Taken by every batch command that calls the engine: a second command started while one runs
 // (from a message handled inside a progress callback) is dropped silently.
+class CBatchProcess;
+namespace MorvathStudio {
+class IClassificationPraxelName;
+}
+class CPDFPasswordCallback;
+
 class CBatchOperationGuard {
 public:
     CBatchOperationGuard();
@@ -114,6 +126,47 @@ public:
     // Appends the page items of all rows marked for training, in batch order.
     void GetCheckedPageItems(MorvathStudio::CPageItems& pages) const;
 
+    // ---- Adding images ----
+    // The add-images command: `paths` as the caller ordered them; with `assemble` new pages are
+    // grouped into documents of `pagesPerDocument` pages across files.
+    void AddImageFiles(const TObj::CArray<TObj::CUnicodeString>& paths, bool assemble, int pagesPerDocument,
+        const MorvathStudio::IImagePreprocessingParams* params);
+    // The add-folder command: the images of the folder (and, in a classifier project, layout
+    // names from the project files found there).
+    void AddImagesFromFolder(const TObj::CUnicodeString& folder, const MorvathStudio::IImagePreprocessingParams* params);
+    // Adds the image files of one folder not yet in `added`, then notes them and the folder there.
+    void AddImagesOfFolder(const TObj::CUnicodeString& folder, TObj::CArray<TObj::CUnicodeString>& added,
+        const MorvathStudio::IImagePreprocessingParams* params, bool recursive, CBatchProcess& process);
+    // Adds files and makes their rows; a failure of the whole run is a warning, pages added stay.
+    void AddImages(const TObj::CArray<TObj::CUnicodeString>& paths, bool assemble, int pagesPerDocument,
+        const MorvathStudio::IImagePreprocessingParams* params, CBatchProcess& process);
+    // The engine work: count pass (passwords asked), then each file added and grouped.
+    void AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, bool assemble, int pagesPerDocument,
+        MorvathStudio::CPageItems& added, const MorvathStudio::IImagePreprocessingParams* params, CBatchProcess& process);
+    void AddFile(const TObj::CUnicodeString& path, CPDFPasswordCallback& passwords,
+        const MorvathStudio::IImagePreprocessingParams* params, MorvathStudio::CPageItems& added);
+    // Page counts of the files (0 for one that cannot be opened); a Cancel in the password
+    // dialog ends the whole run.
+    static void CountDocumentPages(const TObj::CArray<TObj::CUnicodeString>& paths, CPDFPasswordCallback& passwords,
+        TObj::CArray<int>& counts);
+    void JoinIntoDocument(const MorvathStudio::CPageItems& pages);
+
+    // ---- Exports ----
+    // Writes one image file per page into the export folder, after the export settings.
+    void ExportPageImages(const MorvathStudio::CPageItems& pages);
+    // The export file of a number: prefix, number, extension; numbered " (N)" when the file
+    // exists and may not be rewritten.
+    static TObj::CUnicodeString GetExportFileName(int64_t number);
+    static TObj::CPtr<Image::IImage> ConvertExportImage(const Image::IImageHolder& images);
+    static void WriteExportImage(Image::IImage* image, const TObj::CUnicodeString& path);
+    // Classifier projects: one folder per class with a text file per page, and the training pages.
+    void ExportClassesAndPageText(const TObj::CUnicodeString& folder);
+    void WritePageText(MorvathStudio::IPageItem* item, const TObj::CUnicodeString& path);
+    // Classifier projects: one layout name per source folder of the pages, the pages assigned to it.
+    void CreatePraxelNames(const MorvathStudio::CPageItems& pages);
+    void AssignPagesToPraxelNames(const std::map<TObj::CUnicodeString, TObj::CPtr<MorvathStudio::IClassificationPraxelName>>& names,
+        const std::map<TObj::CUnicodeString, MorvathStudio::CPageItems>& pagesByFolder);
+
     // ---- Progress listener ----
     void OnPageProcessed(MorvathStudio::IPageItem* item) override;
     void OnPageChanged(MorvathStudio::IPageItem* item) override;
@@ -141,4 +194,8 @@ private:
     // draws the rows again.
     void runPageOperation(const char* captionKey, const MorvathStudio::CPageItems& pages,
         const std::function<void(const MorvathStudio::CPageItems&)>& operation);
+    // Classifier projects: layout names from the project files of a folder, their images assigned.
+    void addProjectFilesOfFolder(class CProject& project, const TObj::CUnicodeString& folder,
+        TObj::CArray<TObj::CUnicodeString>& added, const MorvathStudio::IImagePreprocessingParams* params, bool recursive,
+        CBatchProcess& process);
 };

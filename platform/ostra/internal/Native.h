@@ -8,6 +8,8 @@
 #include "ostra/CWindow.h"
 #include "ostra/internal/OstraWx.h"
 
+class wxFileDialog;
+
 namespace Ostra {
 
 inline wxWindow* ToWx(HWND h) { return reinterpret_cast<wxWindow*>(h); }
@@ -93,6 +95,9 @@ int FindExact(const CWindow* w, int start, const TObj::CUnicodeString& text);
 
 // Images of the resource module.
 bool LoadResourceImage(const char* kind, UINT id, wxImage& image);
+
+// The open or save dialog shown now (null when none), for tests that drive it.
+wxFileDialog* GetShownFileDialog();
 
 } // namespace Ostra
 

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <wx/button.h>
+#include <wx/filedlg.h>
+
 #include "ostra/CFrameWindow.h"
 #include "ostra/CWinApp.h"
 #include "ostra/internal/Native.h"
@@ -188,6 +191,38 @@ std::string SaveScreenshot(const std::string& name)
     const long rc = wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NOEVENTS);
     struct stat info;
     return rc == 0 && stat(path.c_str(), &info) == 0 && info.st_size > 0 ? path : std::string();
+}
+
+namespace {
+
+wxButton* findButton(wxWindow* parent, const wxString& label)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* button = dynamic_cast<wxButton*>(child); button && wxStripMenuCodes(button->GetLabel()) == label) return button;
+        if (wxButton* inner = findButton(child, label)) return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ClickFileDialogButton(const TObj::CUnicodeString& label)
+{
+    wxFileDialog* dialog = Ostra::GetShownFileDialog();
+    wxButton* button = dialog ? findButton(dialog, Ostra::ToWx(label)) : nullptr;
+    if (button == nullptr) return false;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+}
+
+bool CancelFileDialog()
+{
+    wxFileDialog* dialog = Ostra::GetShownFileDialog();
+    if (dialog == nullptr) return false;
+    dialog->EndModal(wxID_CANCEL);
+    return true;
 }
 
 } // namespace OstraTest

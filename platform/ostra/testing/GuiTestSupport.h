@@ -38,6 +38,11 @@ void AnswerNextMessageBox(const TObj::CUnicodeString& button, TObj::CUnicodeStri
 // The texts of base-library messages shown since the last call; while tests run they are
 // recorded (and answered with the box's default) instead of opening boxes.
 std::vector<TObj::CUnicodeString> TakeMessages();
+// The open or save dialog shown now (the toolkit's own window): presses its extra push button
+// labelled `label` (without its mnemonic mark), or ends it with Cancel. False when no such
+// dialog or button is up.
+bool ClickFileDialogButton(const TObj::CUnicodeString& label);
+bool CancelFileDialog();
 // Waits for pending painting and writes a screenshot of the whole screen into the build's
 // screenshots folder as <name>.png; returns the file's path (empty on failure).
 std::string SaveScreenshot(const std::string& name);

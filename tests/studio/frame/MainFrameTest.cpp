@@ -179,15 +179,14 @@ TEST_F(MainFrameTest, AlwaysEnabledCommandsAnswer)
         EXPECT_FALSE(menu->IsItemEnabled(id)) << id;
 
     OstraTest::TakeMessages();
-    // Loading a layout description does nothing without a project.
+    // Loading a layout description and exporting classes do nothing without a project.
     OstraTest::ChooseMenuCommand(frame, 40256);
     OstraTest::ChooseMenuCommand(frame, 41275);
     OstraTest::ChooseMenuCommand(frame, 40505);
     const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(u"\u201C" + GetCommandName(menu, 41275) + u"\u201D"));
-    EXPECT_NE(messages[1].Find(u"\u201C"), -1);
-    EXPECT_EQ(messages[1].Find(u"&"), -1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(u"\u201C" + GetCommandName(menu, 40505) + u"\u201D"));
+    EXPECT_EQ(messages[0].Find(u"&"), -1);
 
     // The About box runs modally over the frame and closes with OK.
     bool opened = false;
