@@ -153,7 +153,6 @@ inline constexpr unsigned IDC_PROJECT_DETAILS = 1216;
 inline constexpr unsigned IDC_PROJECT_BATCH_PATH = 1218;
 
 // Adding images, passwords, page numbers and exports.
-inline constexpr unsigned ID_EXPORT_PAGE_IMAGES = 40953;
 inline constexpr unsigned IDC_PASSWORD_MESSAGE = 1015;
 inline constexpr unsigned IDC_PASSWORD_EDIT = 1368;
 inline constexpr unsigned IDC_PASSWORD_SKIP = 5;

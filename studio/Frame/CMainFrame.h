@@ -231,8 +231,6 @@ private:
     void OnUpdateProjectCommand(Ostra::CCmdUI* ui);
     void OnAddImages();
     void OnAddImagesFromFolder();
-    void OnExportPageImages();
-    void OnUpdateExportPageImages(Ostra::CCmdUI* ui);
     void OnExportClasses();
     void createDropTarget();
     void revokeDropTarget();

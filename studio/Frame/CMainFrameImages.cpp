@@ -2,7 +2,6 @@
 // images of a folder, export page images, export classes and page texts; and dropped files.
 #include "CommandIds.h"
 #include "Dialogs/CAddImagesFromFolderDialog.h"
-#include "Dialogs/CExportPageImagesDialog.h"
 #include "Dialogs/COpenImageDialog.h"
 #include "Dialogs/CPDFPasswordDialog.h"
 #include "Frame/CFilesDropTarget.h"
@@ -87,20 +86,6 @@ void CMainFrame::AddImagesFromFolder(const CUnicodeString& folder)
     CPtr<MorvathStudio::IImagePreprocessingParams> params = CreateImagePreprocessingParams();
     m_project->GetBatch()->AddImagesFromFolder(folder, params);
 }
-
-void CMainFrame::OnExportPageImages()
-{
-    if (!m_project || !m_project->GetBatch()) return;
-    CBatch& batch = *m_project->GetBatch();
-    MorvathStudio::CPageItems pages;
-    if (IBatchList* list = batch.GetBatchView())
-        for (CPageItem* row : list->GetRowsInViewOrder()) pages.Add(CPtr<MorvathStudio::IPageItem>(row->GetEnginePageItem()));
-    else
-        for (int i = 0; i < batch.GetPageItemCount(); i++) pages.Add(CPtr<MorvathStudio::IPageItem>(batch.GetPageItem(i)->GetEnginePageItem()));
-    CExportPageImagesDialog::Run(this, batch, pages);
-}
-
-void CMainFrame::OnUpdateExportPageImages(CCmdUI* ui) { ui->Enable(m_project && m_project->GetBatch() && m_project->GetBatch()->GetPageItemCount() > 0); }
 
 void CMainFrame::OnExportClasses()
 {

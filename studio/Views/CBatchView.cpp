@@ -5,6 +5,8 @@
 
 #include "CommandIds.h"
 #include "Frame/CMainFrame.h"
+#include "Dialogs/CExportPageImagesDialog.h"
+#include "Dialogs/CPageNumberDialog.h"
 #include "Frame/NotAvailable.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -615,6 +617,7 @@ bool CBatchView::isCommandEnabled(UINT id) const
     case ID_MATCH_DOCUMENTS: return selected && !classifier && !training;
     case ID_SAVE_AS_REFERENCE: return selected && !training;
     case ID_TRAIN_CLASSIFIER: return classifier && hasChecked();
+    case ID_CREATE_LAYOUT_NAMES: return classifier && selected && !training;
     case ID_CHECK_FIRST_DRAFT_PAGES:
     case ID_CHECK_ALL_DRAFT_PAGES: return GetItemCount() > 0 && draftsPresent();
     case ID_NEXT_PAGE: return GetNextPage() != nullptr;
@@ -711,6 +714,13 @@ void CBatchView::runCommand(UINT id)
     case ID_MATCH_DOCUMENTS:
         matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()));
         return;
+    case ID_EXPORT_PAGE_IMAGES:
+        CExportPageImagesDialog::Run(this, *m_batch, selected);
+        return;
+    case ID_CREATE_LAYOUT_NAMES:
+        m_batch->CreatePraxelNames(selected);
+        return;
+    case ID_BATCH_GO_TO_PAGE: goToPage(); return;
     case ID_SAVE_AS_REFERENCE:
         m_batch->SaveMatchedLayoutToReferenceLayout(selected);
         if (shownImageView()) ShowSelectedPages(GetFocusedPageRow());
@@ -732,6 +742,19 @@ void CBatchView::runCommand(UINT id)
     // data, documents, export, go to page) come with the parts they need; until then the user
     // is told so.
     reportNotAvailable(id);
+}
+
+void CBatchView::goToPage()
+{
+    const std::vector<CPageItem*> rows = GetRowsInViewOrder();
+    if (rows.empty()) return;
+    CArray<int> numbers;
+    for (const CPageItem* row : rows) numbers.Add(row->GetEnginePageItem()->GetPageNumber());
+    const CPageItem* current = m_batch->GetCurrentPageItem();
+    CPageNumberDialog dialog(numbers, current ? current->GetEnginePageItem()->GetPageNumber() : numbers[0]);
+    dialog.Create();
+    if (dialog.DoModal() != IDOK) return;
+    if (CPageItem* row = CPageRowIndex(rows).Find(dialog.GetPageNumber())) openAndShow(row);
 }
 
 void CBatchView::matchPages(const CPageItems& pages)

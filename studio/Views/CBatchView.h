@@ -118,6 +118,8 @@ private:
     bool usesReferenceDocuments() const;
     void drawDocumentBrackets(Ostra::LPDRAWITEMSTRUCT drawItem, CPageItem* row);
     void openAndShow(CPageItem* row);
+    // Asks for a page number and opens that page.
+    void goToPage();
     void setCheckedExactly(const MorvathStudio::CPageItems& wanted);
     void removeDocumentAssembling();
     // Matches the pages with the whole template and shows the first of them.

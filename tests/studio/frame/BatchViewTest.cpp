@@ -311,11 +311,12 @@ TEST_F(BatchViewTest, WithoutSelectionThePageCommandsAreOffAndCommandsNotBuiltSa
     EXPECT_EQ(process.GetText(), CMessage("MSG_SH_MATCH").UnicodeStr());
 
     // A command whose dialog is not there yet tells the user so, by its menu name.
+    list.SelectAll(true);
     OstraTest::TakeMessages();
-    list.SendMessage(WM_COMMAND, ID_BATCH_GO_TO_PAGE, 0);
+    list.SendMessage(WM_COMMAND, 40138 /* delete page data */, 0);
     const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].Find(u"Go to Page"), -1) << messages[0].ToUtf8();
+    EXPECT_NE(messages[0].Find(u"Delete Page Data"), -1) << messages[0].ToUtf8();
     EXPECT_NE(messages[0].Find(u"not available yet"), -1) << messages[0].ToUtf8();
 }
 
