@@ -742,9 +742,11 @@ void FillAutoClassifierPropertyRows(CPropertyRowList& rows, ITemplateObject* obj
 {
     auto* tree = As<IClassificationTree>(object);
     const IAutoClassifierProfileSettings* profile = tree->GetProfile();
-    const IAutoClassifier* classifier = profile ? profile->GetClassifier() : nullptr;
-    if (classifier == nullptr) TOBJ_INTERNAL_ERROR();
-    const bool trained = classifier->IsTrained();
+    if (profile == nullptr) TOBJ_INTERNAL_ERROR();
+    // The engine gives a profile its classifier once the classification module made one; until
+    // then there is nothing trained to describe.
+    const IAutoClassifier* classifier = profile->GetClassifier();
+    const bool trained = classifier != nullptr && classifier->IsTrained();
     rows.AddBoolProperty(M("MSG_SH_PROPERTY_AUTO_ETALON_TRAINED"), trained, M("MSG_SH_PROPERTY_AUTO_ETALON_TRAINED_HINT"));
     if (!trained) return;
     TObj::CTime time;

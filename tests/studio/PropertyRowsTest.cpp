@@ -26,6 +26,7 @@
 #include "Shared/CShellSettings.h"
 #include "StudioProjectSupport.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
 
 using namespace MorvathStudio;
 using TObj::CArray;
@@ -311,12 +312,374 @@ TEST_F(PropertyRowsFixture, ACharacterStringInExpressionModeShowsOnlyTheExpressi
     EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_MANUAL_WORD_DETECT"), "true");
 }
 
+TEST_F(PropertyRowsFixture, AnAlphabetPartNamesItsShareInLabelAndHint)
+{
+    TObj::SetResourceText("MSG_SH_PROPERTY_ALPHABETPART", u"Letters (%1)");
+    TObj::SetResourceText("MSG_SH_PROPERTY_ALPHABETPART_HINT", u"%1 of the string are these letters.");
+    auto* chain = as<ILetterChainElement>(Add(ET_LetterChain, u"Number"));
+    chain->SetRegularExpressionUsed(false);
+    chain->SetAlphabetParts({{u"XYZ", 0.75}});
+    const CPropertyRowList rows = Rows(as<ITemplateObject>(chain));
+    TObj::ClearResources();
+    EXPECT_EQ(Value(rows, "Letters (75 %)"), "XYZ");
+    EXPECT_EQ(Hint(rows, "Letters (75 %)"), "75 % of the string are these letters.");
+}
+
 TEST_F(PropertyRowsFixture, ATelephoneThatMayOmitBracketsListsThem)
 {
     auto* phone = as<ITelephoneElement>(Add(ET_Telephone, u"Phone"));
     phone->SetPhoneCodeCanOmitBrackets(true);
     phone->SetPhoneCodeBracketsList({MakeBracketPair(u'(', u')'), MakeBracketPair(u'[', u']')});
     EXPECT_EQ(Value(Rows(as<ITemplateObject>(phone)), "MSG_SH_PROPERTY_PHONE_CODE_BRACKETS_LIST"), "[(, )];[[, ]]");
+}
+
+} // namespace
+
+namespace {
+
+// A table block "Lines" with the columns "Item" and "Price", filled by the table element "Table".
+class TableRowsFixture : public PropertyRowsFixture {
+protected:
+    ITemplateObject* tableBlock = nullptr;
+    ITemplateObject* table = nullptr;
+    ITemplateObject* heading = nullptr;
+    ITableElement* search = nullptr;
+
+    void SetUp() override
+    {
+        PropertyRowsFixture::SetUp();
+        tableBlock = as<ITemplateObject>(blocks->CreateBlock(BT_Table, false, -1));
+        tableBlock->SetName(u"Lines");
+        for (const char16_t* name : {u"Item", u"Price"})
+            as<ITemplateObject>(as<ITableBlock>(tableBlock)->CreateColumn(BT_Text, 1000))->SetName(name);
+        heading = Add(ET_StaticText, u"Heading");
+        table = Add(ET_Table, u"Table");
+        search = as<ITableElement>(table);
+        search->SetTableBlock(as<IBlock>(tableBlock));
+    }
+    ITableElementColumn* Column(int i) { return (*search->GetColumnParameters())[i]; }
+};
+
+TEST_F(TableRowsFixture, HeaderFooterAndColumnsShowWhatTheSearchUses)
+{
+    search->SetSearchHeader(false);
+    search->SetSearchFooter(true);
+    search->SetIsFooterOptional(false);
+    search->SetIsFooterElement(false);
+    search->SetFooterKeywords({u"Total", u"Sum"});
+    search->SetHasFooterSearchArea(true);
+    search->SetFooterSearchArea({0, 300, 2540, 600});
+    Column(0)->SetHeaderByElement(true);
+    Column(0)->SetHeaderElement(CElementReference(heading));
+    Column(0)->SetCheckContent(false);
+    Column(0)->SetHasAbsoluteConstraints(false);
+    Column(1)->SetHeaderByElement(false);
+    Column(1)->SetHeaderKeywords({u"Price", u"Amount"});
+    Column(1)->SetCheckContent(true);
+    Column(1)->SetContentType(TCCT_RegularExpression);
+    Column(1)->SetRegularExpression(u"[0-9.]+");
+    Column(1)->SetHasAbsoluteConstraints(true);
+    Column(1)->SetLowerBound(0);
+    Column(1)->SetUpperBound(INT_MAX);
+    search->SetIsFixedColumnOrder(true);
+    search->SetFixedColumnSets({{u"Normal", {Column(0), Column(1)}}, {u"Swapped", {Column(1), Column(0)}}});
+    search->SetDetectRowsByColumns(false);
+    search->SetRowCorrespondsLine(true);
+    search->SetRowCorrespondsLineByColumns(false);
+    search->SetStopWords({u"Carried", u"over"});
+
+    CPropertyRowList rows;
+    FillTableElementPropertyRows(rows, table);
+    const std::vector<std::string> expected = {"MSG_SH_PROPERTY_TABLE_BLOCK_NAME", "MSG_SH_PROPERTY_TABLE_SEARCH_HEADER",
+        "MSG_SH_PROPERTY_TABLE_SEARCH_FOOTER", "MSG_SH_PROPERTY_TABLE_IS_FOOTER_OPTIONAL", "MSG_SH_PROPERTY_TABLE_FOOTER_KEYWORDS",
+        "MSG_SH_PROPERTY_TABLE_FOOTER_WHOLE_WORD_MODE", "MSG_SH_PROPERTY_TABLE_IS_FOOTER_ON_EACH_PAGE",
+        "MSG_SH_PROPERTY_TABLE_FOOTER_SEARCH_AREA",
+        // Item: found by an element.
+        "MSG_SH_PROPERTY_TABLE_COLUMN_HYPOTHESIS",
+        // Price: keywords, content with its expression, absolute bounds.
+        "MSG_SH_PROPERTY_TABLE_COLUMN_KEYWORD", "MSG_SH_PROPERTY_TABLE_COLUMN_WHOLE_WORDS_MODE",
+        "MSG_SH_PROPERTY_TABLE_COLUMN_MULTILINE", "MSG_SH_PROPERTY_TABLE_COLUMN_MISSING_KEYWORD_PENALTY",
+        "MSG_SH_PROPERTY_TABLE_COLUMN_TYPENAME", "MSG_SH_PROPERTY_TABLE_COLUMN_REGULAR_EXPRESSION",
+        "MSG_SH_PROPERTY_TABLE_COLUMN_MISSING_CONTENT_PENALTY", "MSG_SH_PROPERTY_TABLE_COLUMN_ABSOLUTE_CONSTRAINTS",
+        "MSG_SH_PROPERTY_TABLE_COLUMN_ORDER", "MSG_SH_PROPERTY_TABLE_COLUMN_ORDER", "MSG_SH_PROPERTY_TABLE_USE_PREV_INSTANCES",
+        "MSG_SH_PROPERTY_TABLE_DETECT_ROWS_AUTOMATICALY", "MSG_SH_PROPERTY_TABLE_ROW_CORRESPONDS_LINE_TEXT",
+        "MSG_SH_PROPERTY_TABLE_STOP_WORDS"};
+    EXPECT_EQ(Labels(rows), expected);
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_BLOCK_NAME"), "Lines");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_FOOTER_KEYWORDS"), "Total;Sum");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_FOOTER_SEARCH_AREA"), "[0.00, 25.40, 215.05, 50.80]");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_COLUMN_HYPOTHESIS"), "Heading");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_COLUMN_REGULAR_EXPRESSION"), "[0-9.]+");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_DETECT_ROWS_AUTOMATICALY"), "true");
+    // The value of the detection mode in force.
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_ROW_CORRESPONDS_LINE_TEXT"), "true");
+    EXPECT_EQ(rows[17].Value, CUnicodeString(u"Item << Price"));
+    EXPECT_EQ(rows[18].Value, CUnicodeString(u"Price << Item"));
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_STOP_WORDS"), "Carried;over");
+}
+
+TEST_F(TableRowsFixture, ParametersOfColumnRowsNameTheColumn)
+{
+    TObj::SetResourceText("MSG_SH_PROPERTY_TABLE_COLUMN_ORDER", u"Order %1");
+    TObj::SetResourceText("MSG_SH_PROPERTY_TABLE_COLUMN_KEYWORD", u"Keywords of %1");
+    TObj::SetResourceText("MSG_SH_PROPERTY_TABLE_COLUMN_ABSOLUTE_CONSTRAINTS_FORMAT", u"from %1 to %2");
+    Column(0)->SetHeaderByElement(false);
+    Column(0)->SetHasAbsoluteConstraints(true);
+    Column(0)->SetLowerBound(300);
+    Column(0)->SetUpperBound(INT_MAX);
+    search->SetIsFixedColumnOrder(true);
+    search->SetFixedColumnSets({{u"Normal", {Column(0), Column(1)}}});
+    search->SetDetectRowsByColumns(true);
+    search->SetRowDetectionColumns({Column(1), Column(0)});
+    search->SetRowCorrespondsLine(true);
+    search->SetRowCorrespondsLineByColumns(false);
+    CPropertyRowList rows;
+    FillTableElementPropertyRows(rows, table);
+    EXPECT_EQ(Value(rows, "Keywords of Item"), "");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_COLUMN_ABSOLUTE_CONSTRAINTS"), "from 25.40 to MSG_SH_INT_MAX");
+    EXPECT_EQ(Value(rows, "Order Normal"), "Item << Price");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_DETECT_ROWS_BY_COLUMNS"), "Price, Item");
+    EXPECT_EQ(Hint(rows, "MSG_SH_PROPERTY_TABLE_MASTER_COLUMN_TEXT_ALIGNMENT"), "MSG_SH_PROPERTY_TABLE_MASTER_COLUMN_TEXT_ALIGNMENT");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLE_ROW_CORRESPONDS_LINE_TEXT"), "false");
+    TObj::ClearResources();
+
+    // Without a table block the block row says so.
+    search->SetTableBlock(nullptr);
+    CPropertyRowList unset;
+    FillTableElementPropertyRows(unset, table);
+    EXPECT_EQ(Value(unset, "MSG_SH_PROPERTY_TABLE_BLOCK_NAME"), "MSG_SH_PROPERTY_TABLE_BLOCK_NAME_NOT_SET");
+}
+
+// Blocks over a layout with the alternatives "Layout", "Second" and "Third".
+class BlockRowsFixture : public PropertyRowsFixture {
+protected:
+    IBlock* block = nullptr;
+
+    void SetUp() override
+    {
+        PropertyRowsFixture::SetUp();
+        block = blocks->CreateBlock(BT_Text, false, -1);
+        as<ITemplateObject>(block)->SetName(u"Number");
+    }
+    void AddAlternatives()
+    {
+        for (const char16_t* name : {u"Second", u"Third"})
+            as<ICompoundElement>(layout.Ptr())->CreateSubElement(ET_And, false, name, 1000);
+    }
+    // Alternative `i` takes its region from an element (null) or from `expression`.
+    void SetSource(int i, const char16_t* expression)
+    {
+        IBlockAlternativeSource* source = block->GetAlternativeSource(i);
+        source->SetSourceElementUsed(expression == nullptr);
+        if (expression) source->GetRegionExpression()->SetText(expression);
+    }
+    std::vector<std::string> SourceRows(int matching = -1)
+    {
+        CPropertyRowList rows;
+        FillBlockPropertyRows(rows, as<ITemplateObject>(block), matching);
+        std::vector<std::string> texts;
+        for (int i = 3; i < rows.Size(); i++) texts.push_back(rows[i].Name.ToUtf8() + "=" + rows[i].Value.ToUtf8());
+        return texts;
+    }
+};
+
+TEST_F(BlockRowsFixture, OneAlternativeShowsItsOwnSource)
+{
+    SetSource(0, u"Region(Title)");
+    CPropertyRowList rows;
+    FillBlockPropertyRows(rows, as<ITemplateObject>(block), -1);
+    EXPECT_EQ(rows.Title, CUnicodeString(u"MSG_SH_PROPERTY_BLOCK_TYPENAME"));
+    EXPECT_EQ(Labels(rows), (std::vector<std::string>{"MSG_SH_PROPERTY_NAME", "MSG_SH_PROPERTY_BLOCKTYPE", "MSG_SH_PROPERTY_BLOCKCOMMENT",
+                                "MSG_SH_PROPERTY_ALTERNATIVE_LAYOUT", "MSG_SH_PROPERTY_REGIONEXPRESSION"}));
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_ALTERNATIVE_LAYOUT"), "Layout");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_REGIONEXPRESSION"), "Region(Title)");
+}
+
+TEST_F(BlockRowsFixture, SeveralAlternativesAreSummedUp)
+{
+    AddAlternatives();
+    const std::string assignment = "MSG_SH_PROPERTY_REGIONASSIGNMENT=";
+    const std::string expression = "MSG_SH_PROPERTY_REGIONEXPRESSION=";
+    const std::string multiple = "MSG_SH_PROPERTY_MULTIPLE_VALUES";
+    const struct {
+        const char16_t* Sources[3];
+        bool FirstOff;
+        std::vector<std::string> Rows;
+    } cases[] = {
+        {{nullptr, nullptr, nullptr}, false,
+            {assignment + "MSG_SH_PROPERTY_SOURCEELEMENT", "MSG_SH_PROPERTY_SOURCEELEMENT=" + multiple}},
+        {{u"A", u"A", u"A"}, false, {assignment + "MSG_SH_PROPERTY_REGIONEXPRESSION", expression + "A"}},
+        {{u"A", u"B", u"A"}, false, {assignment + "MSG_SH_PROPERTY_REGIONEXPRESSION", expression + multiple}},
+        {{nullptr, u"A", u"A"}, false, {assignment + multiple, expression + "A"}},
+        // A switched-off first alternative still decides the starting kind.
+        {{nullptr, u"A", u"A"}, true, {assignment + multiple, expression + "A"}},
+        {{u"B", u"A", u"A"}, true, {assignment + "MSG_SH_PROPERTY_REGIONEXPRESSION", expression + "A"}},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 3; i++) SetSource(i, c.Sources[i]);
+        layout->GetAlternative(0)->SetDisabled(c.FirstOff);
+        EXPECT_EQ(SourceRows(), c.Rows);
+    }
+}
+
+TEST_F(BlockRowsFixture, AChosenAlternativeShowsItsSourceAndAGoneOneFallsBackToTheSummary)
+{
+    AddAlternatives();
+    SetSource(0, u"A");
+    SetSource(1, u"B");
+    SetSource(2, u"B");
+    EXPECT_EQ(SourceRows(1), (std::vector<std::string>{"MSG_SH_PROPERTY_ALTERNATIVE_LAYOUT=Second", "MSG_SH_PROPERTY_REGIONEXPRESSION=B"}));
+    // The third alternative is deleted while it is the chosen one: the refill must not fail.
+    as<ITemplateObject>(layout->GetAlternative(2))->Delete();
+    ASSERT_EQ(layout->GetAlternativeCount(), 2);
+    EXPECT_EQ(SourceRows(2),
+        (std::vector<std::string>{"MSG_SH_PROPERTY_REGIONASSIGNMENT=MSG_SH_PROPERTY_REGIONEXPRESSION",
+            "MSG_SH_PROPERTY_REGIONEXPRESSION=MSG_SH_PROPERTY_MULTIPLE_VALUES"}));
+}
+
+TEST_F(BlockRowsFixture, GroupsShowNoSourceAndATableBlockNamesItsColumns)
+{
+    auto* checks = blocks->CreateBlock(BT_CheckmarkGroup, false, -1);
+    auto* group = blocks->CreateBlock(BT_Group, false, -1);
+    for (IBlock* b : {checks, group}) {
+        CPropertyRowList rows;
+        FillBlockPropertyRows(rows, as<ITemplateObject>(b), -1);
+        EXPECT_EQ(rows.Size(), 3);
+    }
+    auto* table = blocks->CreateBlock(BT_Table, false, -1);
+    for (const char16_t* name : {u"Item", u"Price"})
+        as<ITemplateObject>(as<ITableBlock>(table)->CreateColumn(BT_Text, 1000))->SetName(name);
+    CPropertyRowList rows;
+    FillBlockPropertyRows(rows, as<ITemplateObject>(table), -1);
+    EXPECT_EQ(Labels(rows).back(), "MSG_SH_PROPERTY_TABLEBLOCK_TABLE");
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_TABLEBLOCK_TABLE"), "Item, Price");
+    // A table block counts as one node: its columns are not descended.
+    EXPECT_EQ(CountTemplateObjectNodes(as<ITemplateObject>(table)), 1);
+    CPropertyRowList container;
+    FillBlocksPropertyRows(container, layout->GetBlocks());
+    EXPECT_EQ(Value(container, "MSG_SH_PROPERTY_NUMBEROFBLOCKS"), "4");
+}
+
+TEST_F(PropertyRowsFixture, TheTemplateShowsVersionNamePrerecognitionAndPages)
+{
+    CPropertyRowList rows;
+    FillTemplatePropertyRows(rows, as<ITemplateObject>(layout.Ptr()));
+    EXPECT_EQ(rows.Title, CUnicodeString(u"MSG_SH_PROPERTY_TEMPLATE_TYPENAME"));
+    EXPECT_EQ(Labels(rows), (std::vector<std::string>{"MSG_SH_PROPERTY_TEMPLATEVERSION", "MSG_SH_PROPERTY_TEMPLATENAME",
+                                "MSG_SH_PROPERTY_TEMPLATE_COMMENT", "MSG_SH_PROPERTY_TEXTLANGUAGE", "MSG_SH_PROPERTY_TEXTTYPE",
+                                "MSG_SH_PROPERTY_RECMODE", "MSG_SH_PROPERTY_PRERECOGNITIONAREA", "MSG_SH_PROPERTY_EXTRACT_2DBARCODES",
+                                "MSG_SH_PROPERTY_TEMPLATE_MIN_PAGES", "MSG_SH_PROPERTY_TEMPLATE_MAX_PAGES"}));
+    EXPECT_EQ(Value(rows, "MSG_SH_PROPERTY_PRERECOGNITIONAREA").substr(0, 10), "[PageLeft,");
+}
+
+// A classifier with the layout names "Invoice", "Receipt" and "Letter".
+class ClassificationRowsFixture : public ::testing::Test {
+protected:
+    CShellSettings settings;
+    CPtr<IClassificationTree> tree;
+    ITemplateObject* names = nullptr;
+    ITemplateObject* invoice = nullptr;
+    ITemplateObject* receipt = nullptr;
+    ITemplateObject* letter = nullptr;
+
+    void SetUp() override
+    {
+        StudioProjects::RegisterEngineModules();
+        SetShellSettings(&settings);
+        TObj::SetResourceText("MSG_SH_PART_OF_ALL", u"%1/%2 %3%");
+        tree = CreateEngineObject<IClassificationTree>(ON_ClassificationTree);
+        names = tree->GetPraxelNames();
+        auto* list = as<IClassificationPraxelNames>(names);
+        invoice = as<ITemplateObject>(list->CreateName(-1));
+        receipt = as<ITemplateObject>(list->CreateName(-1));
+        letter = as<ITemplateObject>(list->CreateName(-1));
+        invoice->SetName(u"Invoice");
+        receipt->SetName(u"Receipt");
+        letter->SetName(u"Letter");
+    }
+    void TearDown() override
+    {
+        TObj::ClearResources();
+        SetShellSettings(nullptr);
+    }
+    CPageClassification Page(ITemplateObject* reference, std::initializer_list<ITemplateObject*> results)
+    {
+        CPageClassification page;
+        page.Reference = reference;
+        for (ITemplateObject* r : results) page.Results.Add(CPtr<ITemplateObject>(r));
+        return page;
+    }
+    std::vector<std::string> Values(const CPropertyRowList& rows, int from, int count)
+    {
+        std::vector<std::string> values;
+        for (int i = from; i < from + count; i++) values.push_back(rows[i].Value.ToUtf8());
+        return values;
+    }
+};
+
+TEST_F(ClassificationRowsFixture, StatisticsOfAnEmptyBatchReadZeroOfZero)
+{
+    CPropertyRowList all;
+    FillPraxelNamesPropertyRows(all, names, {});
+    EXPECT_EQ(Value(all, "MSG_SH_PROPERTY_NUMBEROF_PRAXEL_NAMES"), "3");
+    EXPECT_EQ(Values(all, 1, 6), std::vector<std::string>(6, "0/0 0%"));
+    CPropertyRowList one;
+    FillPraxelNamePropertyRows(one, invoice, {});
+    EXPECT_EQ(Values(one, 2, 6), std::vector<std::string>(6, "0/0 0%"));
+}
+
+TEST_F(ClassificationRowsFixture, StatisticsCountEachPageByItsOutcome)
+{
+    const CArray<CPageClassification> pages = {
+        Page(invoice, {invoice}),           // succeeded
+        Page(invoice, {invoice, receipt}),  // among several
+        Page(invoice, {receipt}),           // wrong
+        Page(receipt, {}),                  // not classified
+        Page(nullptr, {invoice}),           // no reference, a result
+        Page(nullptr, {}),
+    };
+    CClassificationStatistics stats;
+    EXPECT_EQ(CalculateClassificationStatistics(pages, nullptr, stats), 4);
+    EXPECT_EQ(stats.Succeeded, 1);
+    EXPECT_EQ(stats.Several, 1);
+    EXPECT_EQ(stats.Wrong, 1);
+    EXPECT_EQ(stats.NotClassified, 1);
+    EXPECT_EQ(stats.Extra, 1);
+    EXPECT_EQ(CalculateClassificationStatistics(pages, receipt, stats), 1);
+    EXPECT_EQ(stats.NotClassified, 1);
+    // Receipt was given to two invoice pages.
+    EXPECT_EQ(stats.Extra, 2);
+
+    CPropertyRowList rows;
+    FillPraxelNamePropertyRows(rows, invoice, pages);
+    EXPECT_EQ(Values(rows, 2, 6), (std::vector<std::string>{"3/6 50%", "1/3 33%", "0/3 0%", "1/3 33%", "1/3 33%", "0/3 0%"}));
+    EXPECT_EQ(Value(rows, "MSG_SH_PRAXEL_NAME_CLASSIFIED_WRONG"), "1");
+}
+
+TEST_F(ClassificationRowsFixture, SimilarNamesShowOnlyWhenAdded)
+{
+    auto* name = as<IClassificationPraxelName>(invoice);
+    name->SetAddSimilar(false);
+    CPropertyRowList without;
+    FillPraxelNamePropertyRows(without, invoice, {});
+    EXPECT_EQ(Labels(without).back(), "MSG_SH_PRAXEL_NAME_ADD_SIMILAR");
+    name->SetAddSimilar(true);
+    name->SetSimilarNames({as<IClassificationPraxelName>(receipt), as<IClassificationPraxelName>(letter)});
+    CPropertyRowList with;
+    FillPraxelNamePropertyRows(with, invoice, {});
+    EXPECT_EQ(Value(with, "MSG_SH_PRAXEL_NAME_SIMILAR_NAMES"), "Receipt; Letter");
+}
+
+TEST_F(ClassificationRowsFixture, AnUntrainedClassifierShowsOneRow)
+{
+    CPropertyRowList rows;
+    FillClassificationRootPropertyRows(rows, as<ITemplateObject>(tree.Ptr()));
+    EXPECT_EQ(rows.Title, CUnicodeString(u"MSG_SH_PROPERTY_CLASSIFIER_TYPENAME"));
+    const std::vector<std::string> labels = Labels(rows);
+    ASSERT_EQ(labels.size(), 11u);
+    EXPECT_EQ(labels[8], "MSG_SH_PROPERTY_CLASSIFICATION_MODE");
+    EXPECT_EQ(labels[10], "MSG_SH_PROPERTY_AUTO_ETALON_TRAINED");
+    EXPECT_EQ(rows[10].Value, CUnicodeString(u"false"));
 }
 
 } // namespace
