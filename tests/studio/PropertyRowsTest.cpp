@@ -22,6 +22,7 @@
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
 #include "Project/EngineAccess.h"
+#include "Project/TemplateObjectPages.h"
 #include "Project/TemplateObjectRows.h"
 #include "Shared/CShellSettings.h"
 #include "StudioProjectSupport.h"
@@ -680,6 +681,49 @@ TEST_F(ClassificationRowsFixture, AnUntrainedClassifierShowsOneRow)
     EXPECT_EQ(labels[8], "MSG_SH_PROPERTY_CLASSIFICATION_MODE");
     EXPECT_EQ(labels[10], "MSG_SH_PROPERTY_AUTO_ETALON_TRAINED");
     EXPECT_EQ(rows[10].Value, CUnicodeString(u"false"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PropertyRowsFixture, SheetsListTheirPagesInOrder)
+{
+    using Pages = CArray<TTemplateObjectPageKind>;
+    EXPECT_EQ(GetTemplateObjectPageKinds(Add(ET_StaticText, u"Title")),
+        (Pages{PK_ElementGeneral, PK_StaticTextGeneral, PK_SearchConstraints, PK_Relations, PK_Advanced}));
+    EXPECT_EQ(GetTemplateObjectPageKinds(Add(ET_Table, u"Table")).Size(), 9);
+    ITemplateObject* group = Add(ET_Repeatable, u"Items");
+    const Pages groupPages = GetTemplateObjectPageKinds(group);
+    EXPECT_EQ(groupPages, (Pages{PK_ElementGeneral, PK_RepeatableGroup, PK_SearchConstraints, PK_Relations, PK_Advanced,
+                              PK_AdvancedForAllInstances}));
+    EXPECT_EQ(GetTemplateObjectPageKinds(Add(ET_And, u"Total", nullptr, true)),
+        (Pages{PK_ElementGeneral, PK_KeyValueKey, PK_KeyValuePosition, PK_KeyValueValue, PK_SearchConstraints, PK_Relations, PK_Advanced}));
+    EXPECT_EQ(GetTemplateObjectPageKinds(Add(ET_Or, u"Either")), (Pages{PK_ElementGeneral, PK_SearchConstraints, PK_Relations, PK_Advanced}));
+
+    const struct {
+        int Type;
+        bool Repeatable;
+        Pages Expected;
+    } blockCases[] = {{BT_CheckmarkGroup, false, {PK_GroupBlock}}, {BT_Table, false, {PK_Block, PK_TableBlock}},
+        {BT_Group, true, {PK_Block}}, {BT_Group, false, {PK_GroupBlock}}, {BT_Picture, false, {PK_Block}}};
+    for (const auto& c : blockCases)
+        EXPECT_EQ(GetTemplateObjectPageKinds(as<ITemplateObject>(blocks->CreateBlock(c.Type, c.Repeatable, -1))), c.Expected) << c.Type;
+    EXPECT_EQ(GetTemplateObjectPageKinds(as<ITemplateObject>(layout.Ptr())), (Pages{PK_Template, PK_Constants}));
+    EXPECT_TRUE(GetTemplateObjectPageKinds(layout->GetBlocks()).IsEmpty());
+
+    // The all-instances sections lead to the second code page, the others to the first.
+    auto pageFor = [&](int section) {
+        for (int i = 0; i < groupPages.Size(); i++)
+            if (IsPageKindForCodeSection(TOT_Element, groupPages[i], section)) return i;
+        return -1;
+    };
+    EXPECT_EQ(pageFor(SSK_PreSearch), 4);
+    EXPECT_EQ(pageFor(SSK_ExternalVariables), 4);
+    EXPECT_EQ(pageFor(SSK_PostSearchForAllInstances), 5);
+    EXPECT_EQ(pageFor(SSK_RegionExpression), -1);
+    EXPECT_TRUE(IsPageKindForCodeSection(TOT_Block, PK_Block, SSK_RegionExpression));
+    EXPECT_FALSE(IsPageKindForCodeSection(TOT_Template, PK_Template, SSK_PreSearch));
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Which pages the property sheet of a layout or classifier object has, in order. The pages are
+// window classes; the studio's windows part makes one page per kind listed here.
+#include "teppaobj/CArray.h"
+
+namespace MorvathStudio {
+class ITemplateObject;
+}
+
+enum TTemplateObjectPageKind {
+    PK_ElementGeneral,
+    PK_KeyValueKey,
+    PK_KeyValuePosition,
+    PK_KeyValueValue,
+    PK_StaticTextGeneral,
+    PK_LetterChainGeneral,
+    PK_TextChainGeneral,
+    PK_SeparatorGeneral,
+    PK_WhiteGapGeneral,
+    PK_BarcodeGeneral,
+    PK_ImageObjectGeneral,
+    PK_TableColumns,
+    PK_TableColumnsOrder,
+    PK_TableHeader,
+    PK_TableFooter,
+    PK_TableSearchRows,
+    PK_DateGeneral,
+    PK_CurrencyGeneral,
+    PK_TelephoneGeneral,
+    PK_LogoGeneral,
+    PK_RepeatableGroup,
+    PK_SearchConstraints,
+    PK_Relations,
+    PK_Advanced,                // the element's own code sections
+    PK_AdvancedForAllInstances, // the code sections of all instances of a repeatable group
+    PK_Block,
+    PK_GroupBlock,
+    PK_TableBlock,
+    PK_Template,
+    PK_Constants,
+    PK_ClassificationGeneral,
+    PK_ClassificationTree,
+    PK_AutoClassifierParams,
+    PK_PraxelName,
+    PK_Count
+};
+
+// The pages of `object`'s sheet by its kind (template object type); none for the blocks
+// container and the layout-name list, which get no sheet.
+TObj::CArray<TTemplateObjectPageKind> GetTemplateObjectPageKinds(const MorvathStudio::ITemplateObject* object);
+// Whether a page of `kind` shows the code section `sectionKind` (TSearchSectionKind) of an
+// object of template object type `objectType`.
+bool IsPageKindForCodeSection(int objectType, TTemplateObjectPageKind kind, int sectionKind);
