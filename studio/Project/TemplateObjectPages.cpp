@@ -4,6 +4,7 @@
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/Types.h"
+#include "Project/CPropertyRowList.h"
 #include "Project/PropertyTexts.h"
 #include "teppaobj/CException.h"
 
@@ -97,4 +98,21 @@ bool IsPageKindForCodeSection(int objectType, TTemplateObjectPageKind kind, int 
     case TOT_Block: return sectionKind == SSK_RegionExpression && kind == PK_Block;
     }
     return false;
+}
+
+namespace {
+TTemplateObjectPageFactory pageFactory = nullptr;
+}
+
+void SetTemplateObjectPageFactory(TTemplateObjectPageFactory factory)
+{
+    pageFactory = factory;
+}
+
+void AddTemplateObjectPages(
+    CPropertyPresentation* presentation, const ITemplateObject* object, TObj::CPointerArray<Ostra::CPropertyPage>& pages)
+{
+    if (pageFactory == nullptr) return;
+    for (const TTemplateObjectPageKind kind : GetTemplateObjectPageKinds(object))
+        pageFactory(kind, new CPresentationHolder(presentation, true), pages);
 }

@@ -3,8 +3,15 @@
 // window classes; the studio's windows part makes one page per kind listed here.
 #include "teppaobj/CArray.h"
 
+class CPresentationHolder;
+class CPropertyPresentation;
+
 namespace MorvathStudio {
 class ITemplateObject;
+}
+
+namespace Ostra {
+class CPropertyPage;
 }
 
 enum TTemplateObjectPageKind {
@@ -51,3 +58,13 @@ TObj::CArray<TTemplateObjectPageKind> GetTemplateObjectPageKinds(const MorvathSt
 // Whether a page of `kind` shows the code section `sectionKind` (TSearchSectionKind) of an
 // object of template object type `objectType`.
 bool IsPageKindForCodeSection(int objectType, TTemplateObjectPageKind kind, int sectionKind);
+
+// Appends the page of `kind` over `holder`, which the page takes over. The windows part of the
+// studio gives it; no page is made before.
+using TTemplateObjectPageFactory = void (*)(
+    TTemplateObjectPageKind kind, CPresentationHolder* holder, TObj::CPointerArray<Ostra::CPropertyPage>& pages);
+void SetTemplateObjectPageFactory(TTemplateObjectPageFactory factory);
+// Appends the pages of `presentation`, which shows `object`, each over a holder of its own that
+// refreshes the presentation when the page goes.
+void AddTemplateObjectPages(CPropertyPresentation* presentation, const MorvathStudio::ITemplateObject* object,
+    TObj::CPointerArray<Ostra::CPropertyPage>& pages);
