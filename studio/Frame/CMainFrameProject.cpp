@@ -180,7 +180,7 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         CMessage("MSG_SH_OPENING_PROJECT_COMMENT").SubstParam(EscapeAmpersands(path)));
     SetPagePropertyPagesMaker(&framePagePropertyPages);
     SetProjectPagesFactory(&makeProjectPages);
-    SetTemplateObjectPageFactory(&AddTemplateObjectPage);
+    SetTemplateObjectPageFactory(&AddTemplateObjectPage, &GetTemplateObjectPageKind);
     TryOpenProject(path, create, layoutKind);
     try {
         // The engine project is open; from here on a failure must not leave it half shown.

@@ -102,11 +102,18 @@ bool IsPageKindForCodeSection(int objectType, TTemplateObjectPageKind kind, int 
 
 namespace {
 TTemplateObjectPageFactory pageFactory = nullptr;
-}
+TTemplateObjectPageKindOf pageKindOf = nullptr;
+} // namespace
 
-void SetTemplateObjectPageFactory(TTemplateObjectPageFactory factory)
+void SetTemplateObjectPageFactory(TTemplateObjectPageFactory factory, TTemplateObjectPageKindOf kindOf)
 {
     pageFactory = factory;
+    pageKindOf = kindOf;
+}
+
+bool IsTemplateObjectPageForCodeSection(int objectType, const Ostra::CPropertyPage* page, int sectionKind)
+{
+    return pageKindOf != nullptr && page != nullptr && IsPageKindForCodeSection(objectType, pageKindOf(page), sectionKind);
 }
 
 void AddTemplateObjectPages(

@@ -63,8 +63,13 @@ bool IsPageKindForCodeSection(int objectType, TTemplateObjectPageKind kind, int 
 // studio gives it; no page is made before.
 using TTemplateObjectPageFactory = void (*)(
     TTemplateObjectPageKind kind, CPresentationHolder* holder, TObj::CPointerArray<Ostra::CPropertyPage>& pages);
-void SetTemplateObjectPageFactory(TTemplateObjectPageFactory factory);
+// The kind of a page the factory made; PK_Count for any other page.
+using TTemplateObjectPageKindOf = TTemplateObjectPageKind (*)(const Ostra::CPropertyPage* page);
+void SetTemplateObjectPageFactory(TTemplateObjectPageFactory factory, TTemplateObjectPageKindOf kindOf);
 // Appends the pages of `presentation`, which shows `object`, each over a holder of its own that
 // refreshes the presentation when the page goes.
 void AddTemplateObjectPages(CPropertyPresentation* presentation, const MorvathStudio::ITemplateObject* object,
     TObj::CPointerArray<Ostra::CPropertyPage>& pages);
+// Whether `page`, of the sheet of an object of template object type `objectType`, shows the code
+// section `sectionKind`.
+bool IsTemplateObjectPageForCodeSection(int objectType, const Ostra::CPropertyPage* page, int sectionKind);
