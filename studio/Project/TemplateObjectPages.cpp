@@ -5,6 +5,7 @@
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CPropertyRowList.h"
+#include "Project/EngineAccess.h"
 #include "Project/PropertyTexts.h"
 #include "teppaobj/CException.h"
 
@@ -12,14 +13,6 @@ using TObj::CArray;
 using namespace MorvathStudio;
 
 namespace {
-
-template <class T, class From>
-const T* As(const From* object)
-{
-    const T* to = dynamic_cast<const T*>(object);
-    if (to == nullptr) TOBJ_INTERNAL_ERROR();
-    return to;
-}
 
 void AddElementPages(CArray<TTemplateObjectPageKind>& pages, const IElement* element)
 {
@@ -71,8 +64,8 @@ CArray<TTemplateObjectPageKind> GetTemplateObjectPageKinds(const ITemplateObject
     if (object == nullptr) TOBJ_INTERNAL_ERROR();
     CArray<TTemplateObjectPageKind> pages;
     switch (object->GetType()) {
-    case TOT_Element: AddElementPages(pages, As<IElement>(object)); break;
-    case TOT_Block: AddBlockPages(pages, As<IBlock>(object)); break;
+    case TOT_Element: AddElementPages(pages, EngineObjectAs<const IElement>(object)); break;
+    case TOT_Block: AddBlockPages(pages, EngineObjectAs<const IBlock>(object)); break;
     case TOT_Template: pages.Add(CArray<TTemplateObjectPageKind>{PK_Template, PK_Constants}); break;
     case TOT_ClassificationNode: pages.Add(PK_ClassificationGeneral); break;
     case TOT_ClassificationTree: pages.Add(CArray<TTemplateObjectPageKind>{PK_ClassificationTree, PK_AutoClassifierParams}); break;

@@ -35,15 +35,6 @@ using namespace MorvathStudio;
 
 namespace {
 
-// A view of the object as another of its engine interfaces; a failed cast is an internal error.
-template <class T, class From>
-T* As(From* object)
-{
-    T* to = dynamic_cast<T*>(object);
-    if (to == nullptr) TOBJ_INTERNAL_ERROR();
-    return to;
-}
-
 CMessage M(const char* key)
 {
     return CMessage(key);
@@ -113,7 +104,7 @@ void AddTextSearchRows(CPropertyRowList& rows, const CTextSearchParams& text, bo
 
 void AddKeyValueRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* manager = As<IKeyValueManager>(element->GetConversionManager());
+    auto* manager = EngineObjectAs<IKeyValueManager>(element->GetConversionManager());
     const CTextSearchParams* key = manager->GetKeyText();
     if (key == nullptr) TOBJ_INTERNAL_ERROR();
     rows.AddStringProperty(M("MSG_SH_PROPERTY_KV_KEY_TEXT"), key->Text, M("MSG_SH_PROPERTY_KV_KEY_TEXT"));
@@ -134,7 +125,7 @@ void AddKeyValueRows(CPropertyRowList& rows, IElement* element)
 
 void AddStaticTextRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* text = As<IStaticTextElement>(element);
+    auto* text = EngineObjectAs<IStaticTextElement>(element);
     const int source = text->GetSearchTextType();
     rows.AddStringProperty(
         M("MSG_SH_PROPERTY_SEARCH_TEXT_TYPE"), GetTextSourceTypeText(source), M("MSG_SH_PROPERTY_SEARCH_TEXT_TYPE_HINT"));
@@ -175,7 +166,7 @@ void AddStaticTextRows(CPropertyRowList& rows, IElement* element)
 
 void AddLetterChainRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* chain = As<ILetterChainElement>(element);
+    auto* chain = EngineObjectAs<ILetterChainElement>(element);
     if (chain->IsRegularExpressionUsed()) {
         rows.AddStringProperty(
             M("MSG_SH_PROPERTY_REGULAREXPRESSION"), chain->GetRegularExpression(), M("MSG_SH_PROPERTY_REGULAREXPRESSION_HINT"));
@@ -204,7 +195,7 @@ void AddLetterChainRows(CPropertyRowList& rows, IElement* element)
 
 void AddTextChainRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* chain = As<ITextChainElement>(element);
+    auto* chain = EngineObjectAs<ITextChainElement>(element);
     AddInfinite(rows, "MSG_SH_PROPERTY_MIN_LINE_COUNT", chain->GetMinLineCount(), "MSG_SH_MIN_LINE_COUNT_HINT");
     AddInfinite(rows, "MSG_SH_PROPERTY_MAX_LINE_COUNT", chain->GetMaxLineCount(), "MSG_SH_MAX_LINE_COUNT_HINT");
     rows.AddStringProperty(M("MSG_SH_PROPERTY_TEXTCHAIN_ALIGNMENT"), GetAlignmentText(chain->GetAlignment()), NoHint);
@@ -231,7 +222,7 @@ void AddTextChainRows(CPropertyRowList& rows, IElement* element)
 
 void AddSeparatorRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* separator = As<ISeparatorElement>(element);
+    auto* separator = EngineObjectAs<ISeparatorElement>(element);
     rows.AddStringProperty(
         M("MSG_SH_PROPERTY_DIRECTION"), GetOrientationText(separator->GetDirection()), M("MSG_SH_PROPERTY_DIRECTION_HINT"));
     AddPercent(rows, "MSG_SH_PROPERTY_MINRELATIVELENGTH", separator->GetMinRelativeLength(), "MSG_SH_PROPERTY_MINRELATIVELENGTH_HINT");
@@ -248,7 +239,7 @@ void AddSeparatorRows(CPropertyRowList& rows, IElement* element)
 
 void AddWhiteGapRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* gap = As<IWhiteGapElement>(element);
+    auto* gap = EngineObjectAs<IWhiteGapElement>(element);
     rows.AddStringProperty(M("MSG_SH_PROPERTY_DIRECTION"), GetOrientationText(gap->GetDirection()), M("MSG_SH_PROPERTY_DIRECTION_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_WHITEGAP_DATYPE"), GetImageObjectTypesText(gap->GetImageObjectType()),
         M("MSG_SH_PROPERTY_WHITEGAP_DATYPE_HINT"));
@@ -260,7 +251,7 @@ void AddWhiteGapRows(CPropertyRowList& rows, IElement* element)
 
 void AddBarcodeRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* barcode = As<IBarcodeElement>(element);
+    auto* barcode = EngineObjectAs<IBarcodeElement>(element);
     rows.AddStringProperty(
         M("MSG_SH_PROPERTY_BARCODETYPE"), GetBarcodeTypesText(barcode->GetBarcodeType()), M("MSG_SH_PROPERTY_BARCODETYPE_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_BARCODEORIENTATION"), GetBarcodeOrientationsText(barcode->GetBarcodeOrientation()),
@@ -269,7 +260,7 @@ void AddBarcodeRows(CPropertyRowList& rows, IElement* element)
 
 void AddImageObjectRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* object = As<IImageObjectElement>(element);
+    auto* object = EngineObjectAs<IImageObjectElement>(element);
     rows.AddStringProperty(
         M("MSG_SH_PROPERTY_DATYPE"), GetImageObjectTypesText(object->GetImageObjectType()), M("MSG_SH_PROPERTY_DATYPE_HINT"));
     AddUnits(rows, "MSG_SH_PROPERTY_MINOBJHEIGHT", object->GetMinObjHeight(), "MSG_SH_PROPERTY_MINOBJHEIGHT_HINT");
@@ -290,7 +281,7 @@ CUnicodeString DateLanguageName(int language)
 
 void AddDateRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* date = As<IDateElement>(element);
+    auto* date = EngineObjectAs<IDateElement>(element);
     rows.AddStringProperty(M("MSG_SH_PROPERTY_DATEFORMAT"), GetDateFormatText(date->GetDateFormat()), M("MSG_SH_PROPERTY_DATEFORMAT_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_DAYFORMAT"), GetDayFormatText(date->GetDayFormat()), M("MSG_SH_PROPERTY_DAYFORMAT_HINT"));
     const int month = date->GetMonthFormat();
@@ -309,7 +300,7 @@ void AddDateRows(CPropertyRowList& rows, IElement* element)
 
 void AddCurrencyRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* currency = As<ICurrencyElement>(element);
+    auto* currency = EngineObjectAs<ICurrencyElement>(element);
     rows.AddStringProperty(
         M("MSG_SH_PROPERTY_CURRENCY_NAMES"), FormatStringList(currency->GetCurrencyNames()), M("MSG_SH_PROPERTY_CURRENCY_NAMES_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_CURRENCY_POSITION_TYPE"), FormatCurrencyPositionTypes(currency->GetCurrencyPositionType()),
@@ -332,7 +323,7 @@ void AddCurrencyRows(CPropertyRowList& rows, IElement* element)
 
 void AddTelephoneRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* phone = As<ITelephoneElement>(element);
+    auto* phone = EngineObjectAs<ITelephoneElement>(element);
     rows.AddStringProperty(
         M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX"), FormatStringList(phone->GetPhoneCodePrefix()), M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX_HINT"));
     rows.AddDoubleProperty(M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX_OMISSION_PENALTY"), phone->GetPhoneCodePrefixOmissionPenalty(),
@@ -361,7 +352,7 @@ void AddTelephoneRows(CPropertyRowList& rows, IElement* element)
 
 void AddRepeatableRows(CPropertyRowList& rows, IElement* element)
 {
-    auto* group = As<IRepeatableElement>(element);
+    auto* group = EngineObjectAs<IRepeatableElement>(element);
     rows.AddIntProperty(M("MSG_SH_PROPERTY_REPEATABLE_MIN_REPETITIONS"), group->GetMinRepetitions(),
         M("MSG_SH_PROPERTY_REPEATABLE_MIN_REPETITIONS_HINT"));
     AddInfinite(rows, "MSG_SH_PROPERTY_REPEATABLE_MAX_REPETITIONS", group->GetMaxRepetitions(),
@@ -396,7 +387,7 @@ bool IsBelowAlternativeTop(const ITemplateObject* element)
 
 void FillElementPropertyRows(CPropertyRowList& rows, ITemplateObject* object, bool parentNodeHasParent)
 {
-    auto* element = As<IElement>(object);
+    auto* element = EngineObjectAs<IElement>(object);
     const CUnicodeString typeName = GetElementPropertyTypeName(element);
     rows.Title = typeName;
     rows.AddStringProperty(M("MSG_SH_PROPERTY_NAME"), FullName(object), M("MSG_SH_PROPERTY_ELEMENT_NAME_HINT"));
@@ -445,10 +436,10 @@ void FillElementPropertyRows(CPropertyRowList& rows, ITemplateObject* object, bo
 
 void FillTableElementPropertyRows(CPropertyRowList& rows, ITemplateObject* object)
 {
-    auto* table = As<ITableElement>(object);
+    auto* table = EngineObjectAs<ITableElement>(object);
     const IBlock* block = table->GetTableBlock();
     rows.AddStringProperty(M("MSG_SH_PROPERTY_TABLE_BLOCK_NAME"),
-        block ? FullName(As<const ITemplateObject>(block)) : CMessage("MSG_SH_PROPERTY_TABLE_BLOCK_NAME_NOT_SET").UnicodeStr(),
+        block ? FullName(EngineObjectAs<const ITemplateObject>(block)) : CMessage("MSG_SH_PROPERTY_TABLE_BLOCK_NAME_NOT_SET").UnicodeStr(),
         M("MSG_SH_PROPERTY_TABLE_BLOCK_NAME_HINT"));
 
     const bool header = table->GetSearchHeader();
@@ -496,7 +487,7 @@ void FillTableElementPropertyRows(CPropertyRowList& rows, ITemplateObject* objec
     const CTableColumns* columns = table->GetColumnParameters();
     if (columns == nullptr) TOBJ_INTERNAL_ERROR();
     for (const CPtr<ITableElementColumn>& column : *columns) {
-        const CUnicodeString name = As<const ITemplateObject>(column->GetTableColumn())->GetName();
+        const CUnicodeString name = EngineObjectAs<const ITemplateObject>(column->GetTableColumn())->GetName();
         if (column->GetHeaderByElement()) {
             rows.AddTextRow(M("MSG_SH_PROPERTY_TABLE_COLUMN_HYPOTHESIS").SubstParam(name), FormatElementReference(column->GetHeaderElement()),
                 M("MSG_SH_PROPERTY_TABLE_COLUMN_HYPOTHESIS_HINT").SubstParam(name));
@@ -646,7 +637,7 @@ void AddSourceSummaryRows(CPropertyRowList& rows, const IBlock* block, const ITe
 
 void FillBlockPropertyRows(CPropertyRowList& rows, ITemplateObject* object, int matchingAlternative)
 {
-    auto* block = As<IBlock>(object);
+    auto* block = EngineObjectAs<IBlock>(object);
     const int type = block->GetBlockType();
     const bool repeatable = block->GetBlockOption(BO_Repeatable);
     rows.AddStringProperty(M("MSG_SH_PROPERTY_NAME"), object->GetName(), M("MSG_SH_PROPERTY_BLOCKNAME_HINT"));
@@ -654,7 +645,7 @@ void FillBlockPropertyRows(CPropertyRowList& rows, ITemplateObject* object, int 
     rows.AddStringProperty(M("MSG_SH_PROPERTY_BLOCKCOMMENT"), block->GetComment(), M("MSG_SH_PROPERTY_BLOCKCOMMENT_HINT"));
     const bool hasSource = type != BT_CheckmarkGroup && !(type == BT_Group && !repeatable);
     if (hasSource) {
-        const ITemplate* layout = As<const ITemplate>(object->GetTemplate());
+        const ITemplate* layout = EngineObjectAs<const ITemplate>(object->GetTemplate());
         // An alternative deleted since it was chosen no longer counts as chosen.
         if (matchingAlternative >= 0 && matchingAlternative < layout->GetAlternativeCount())
             AddAlternativeSourceRows(rows, block, layout, matchingAlternative);
@@ -692,7 +683,7 @@ void AddPreRecognitionRows(CPropertyRowList& rows, const IPreRecognitionParams* 
 
 void FillTemplatePropertyRows(CPropertyRowList& rows, ITemplateObject* object)
 {
-    auto* layout = As<ITemplate>(object);
+    auto* layout = EngineObjectAs<ITemplate>(object);
     rows.AddIntProperty(M("MSG_SH_PROPERTY_TEMPLATEVERSION"), layout->GetVersion(), M("MSG_SH_PROPERTY_TEMPLATEVERSION_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_TEMPLATENAME"), object->GetName(), M("MSG_SH_PROPERTY_TEMPLATENAME_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_TEMPLATE_COMMENT"), layout->GetComment(), M("MSG_SH_PROPERTY_TEMPLATE_COMMENT_HINT"));
@@ -704,7 +695,7 @@ void FillTemplatePropertyRows(CPropertyRowList& rows, ITemplateObject* object)
 
 void FillClassificationNodePropertyRows(CPropertyRowList& rows, ITemplateObject* object, const CUnicodeString& praxelNameText)
 {
-    auto* node = As<IClassificationNode>(object);
+    auto* node = EngineObjectAs<IClassificationNode>(object);
     rows.AddStringProperty(M("MSG_SH_PROPERTY_CLASSIFIERNODE_NAME"), object->GetName(), M("MSG_SH_PROPERTY_CLASSIFIERNODE_NAME_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_CLASSIFIERNODE_UNIQUENESS"), GetClassificationNodeUniquenessText(node->GetUniqueness()),
         M("MSG_SH_PROPERTY_CLASSIFIERNODE_UNIQUENESS_HINT"));
@@ -715,7 +706,7 @@ void FillClassificationNodePropertyRows(CPropertyRowList& rows, ITemplateObject*
 
 void FillClassificationRootPropertyRows(CPropertyRowList& rows, ITemplateObject* object)
 {
-    auto* tree = As<IClassificationTree>(object);
+    auto* tree = EngineObjectAs<IClassificationTree>(object);
     rows.AddIntProperty(M("MSG_SH_PROPERTY_TEMPLATEVERSION"), tree->GetVersion(), M("MSG_SH_PROPERTY_TEMPLATEVERSION_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_TEMPLATENAME"), object->GetName(), M("MSG_SH_PROPERTY_CLASSIFIER_NAME_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_TEMPLATE_COMMENT"), tree->GetComment(), M("MSG_SH_PROPERTY_TEMPLATE_COMMENT_HINT"));
@@ -740,7 +731,7 @@ bool HasKnownAutoClassificationProfile(int id)
 
 void FillAutoClassifierPropertyRows(CPropertyRowList& rows, ITemplateObject* object, bool currentProfile)
 {
-    auto* tree = As<IClassificationTree>(object);
+    auto* tree = EngineObjectAs<IClassificationTree>(object);
     const IAutoClassifierProfileSettings* profile = tree->GetProfile();
     if (profile == nullptr) TOBJ_INTERNAL_ERROR();
     // The engine gives a profile its classifier once the classification module made one; until
@@ -849,7 +840,7 @@ void FillPraxelNamesPropertyRows(CPropertyRowList& rows, const ITemplateObject* 
 
 void FillPraxelNamePropertyRows(CPropertyRowList& rows, ITemplateObject* object, const CArray<CPageClassification>& pages)
 {
-    auto* name = As<IClassificationPraxelName>(object);
+    auto* name = EngineObjectAs<IClassificationPraxelName>(object);
     rows.AddStringProperty(M("MSG_SH_PROPERTY_NAME"), object->GetName(), M("MSG_SH_PROPERTY_PRAXEL_NAME_TYPENAME_HINT"));
     rows.Title = CMessage("MSG_SH_PROPERTY_PRAXEL_NAME_TYPENAME").UnicodeStr();
     rows.AddStringProperty(M("MSG_SH_PROPERTY_ELEMENT_COMMENT"), name->GetComment(), M("MSG_SH_PROPERTY_ELEMENT_COMMENT_HINT"));
@@ -869,7 +860,7 @@ void FillPraxelNamePropertyRows(CPropertyRowList& rows, ITemplateObject* object,
         CArray<CPtr<IClassificationPraxelName>> similar;
         name->GetSimilarNames(similar);
         CArray<CUnicodeString> names;
-        for (const auto& other : similar) names.Add(As<const ITemplateObject>(other.Ptr())->GetName());
+        for (const auto& other : similar) names.Add(EngineObjectAs<const ITemplateObject>(other.Ptr())->GetName());
         rows.AddStringProperty(M("MSG_SH_PRAXEL_NAME_SIMILAR_NAMES"), JoinTexts(names, u"; "), M("MSG_SH_PRAXEL_NAME_SIMILAR_NAMES_HINT"));
     }
 }
