@@ -346,10 +346,20 @@ void CTemplate::SetLogoDatabase(const ILogoDatabase* database)
     Changed();
 }
 
+int CTemplate::GetMatchingAlternative() const
+{
+    if (!m_matchingRoot) return -1;
+    // Deleted or moved out of the template, the alternative is no longer chosen.
+    const int index = ItemList().Find(m_matchingRoot);
+    return index >= 1 ? index - 1 : -1;
+}
+
 void CTemplate::SetMatchingAlternative(int index)
 {
     TOBJ_PRESUME(index >= -1 && index < GetAlternativeCount());
-    SetValue(m_matchingAlternative, index);
+    if (index == GetMatchingAlternative()) return;
+    m_matchingRoot = index < 0 ? nullptr : ItemList().At(index + 1);
+    Changed();
 }
 
 void CTemplate::SetMinSubElementsCount(int count)
@@ -384,7 +394,7 @@ void CTemplate::TakeContentsOf(CTemplate& other)
     m_version = other.m_version;
     m_minPages = other.m_minPages;
     m_maxPages = other.m_maxPages;
-    m_matchingAlternative = other.m_matchingAlternative;
+    m_matchingRoot = other.m_matchingRoot;
     m_preRecognition->CopyFrom(*other.m_preRecognition);
     m_constants->SetConstants(&other.m_constants->List());
     Changed();
@@ -398,10 +408,10 @@ TObj::CPtr<CModelObject> CTemplate::Clone() const
     copy->m_version = m_version;
     copy->m_minPages = m_minPages;
     copy->m_maxPages = m_maxPages;
-    copy->m_matchingAlternative = m_matchingAlternative;
     copy->m_preRecognition->CopyFrom(*m_preRecognition);
     copy->m_constants->SetConstants(&m_constants->List());
     CloneBaseInto(*copy);
+    if (const int matching = GetMatchingAlternative(); matching >= 0) copy->m_matchingRoot = copy->ItemList().At(matching + 1);
     RemapCopiedReferences(this, copy);
     copy->SetModifiedFlag(false);
     return copy;

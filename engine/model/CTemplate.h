@@ -54,7 +54,7 @@ public:
     bool ImportTemplate(const MorvathStudio::ITemplate* source, int alternative, TObj::CUnicodeString& message) override;
     MorvathStudio::ILogoDatabase* GetLogoDatabase() const override;
     void SetLogoDatabase(const MorvathStudio::ILogoDatabase* database) override;
-    int GetMatchingAlternative() const override { return m_matchingAlternative; }
+    int GetMatchingAlternative() const override;
     void SetMatchingAlternative(int index) override;
 
     // ICompoundElement: the alternatives.
@@ -83,7 +83,9 @@ private:
     int m_version = 1;
     int m_minPages = 1;
     int m_maxPages = 2147483647;
-    int m_matchingAlternative = -1;
+    // The root element of the alternative matching uses, held by identity so that the index
+    // follows moves and deletions of alternatives; null for none.
+    TObj::CPtr<CModelObject> m_matchingRoot;
     bool m_built = false;
     TObj::CPtr<CPreRecognitionParams> m_preRecognition;
     TObj::CPtr<CTemplateConstants> m_constants;

@@ -6,6 +6,7 @@
 #include "Dialogs/CPageProperties.h"
 #include "Dialogs/CProjectProperties.h"
 #include "Dialogs/CSaveCopyDialod.h"
+#include "Dialogs/TemplateObjectPropertyPages.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"
@@ -179,6 +180,7 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         CMessage("MSG_SH_OPENING_PROJECT_COMMENT").SubstParam(EscapeAmpersands(path)));
     SetPagePropertyPagesMaker(&framePagePropertyPages);
     SetProjectPagesFactory(&makeProjectPages);
+    SetTemplateObjectPageFactory(&AddTemplateObjectPage, &GetTemplateObjectPageKind);
     TryOpenProject(path, create, layoutKind);
     try {
         // The engine project is open; from here on a failure must not leave it half shown.

@@ -3,6 +3,7 @@
 #include "Project/CPropertyPresentation.h"
 #include "teppaobj/CException.h"
 #include "Project/DestructorWarning.h"
+#include "Project/PropertyTexts.h"
 
 CPropertyRow::CPropertyRow(const TObj::CUnicodeString& name, const TObj::CUnicodeString& value)
     : Name(name), Value(value)
@@ -28,6 +29,21 @@ CPropertyRow::CPropertyRow(const TObj::CMessage& name, bool value, const TObj::C
 CPropertyRow::CPropertyRow(const TObj::CMessage& name, double value, const TObj::CMessage& hint)
     : CPropertyRow(name, TObj::CUnicodeString::FromDouble(value), hint)
 {
+}
+
+void CPropertyRowList::AddKeyFuzzyRow(const TObj::CMessage& name, const CFuzzyInterval& value, const TObj::CMessage& hint)
+{
+    AddRow(CPropertyRow(name, FormatFuzzyInterval(value, true), hint));
+}
+
+void CPropertyRowList::AddTextBoolRow(const TObj::CUnicodeString& name, bool value, const TObj::CUnicodeString& hint)
+{
+    AddTextRow(name, CPropertyRow(TObj::CMessage(""), value, TObj::CMessage("")).Value, hint);
+}
+
+void CPropertyRowList::AddTextDoubleRow(const TObj::CUnicodeString& name, double value, const TObj::CUnicodeString& hint)
+{
+    AddTextRow(name, TObj::CUnicodeString::FromDouble(value), hint);
 }
 
 CPresentationHolder::CPresentationHolder(CPropertyPresentation* presentation, bool refresh)

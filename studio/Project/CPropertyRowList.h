@@ -8,11 +8,14 @@
 #include "teppaobj/IObject.h"
 
 class CPropertyPresentation;
+struct CFuzzyInterval;
 
 struct CPropertyRow {
     CPropertyRow() = default;
     // A ready name and value; no hint.
     CPropertyRow(const TObj::CUnicodeString& name, const TObj::CUnicodeString& value);
+    CPropertyRow(const TObj::CUnicodeString& name, const TObj::CUnicodeString& value, const TObj::CUnicodeString& hint)
+        : Name(name), Value(value), Hint(hint) {}
     // Name and hint are the texts of their keys at the time the row is made.
     CPropertyRow(const TObj::CMessage& name, const TObj::CUnicodeString& value, const TObj::CMessage& hint);
     CPropertyRow(const TObj::CMessage& name, int value, const TObj::CMessage& hint);
@@ -47,6 +50,16 @@ public:
     {
         AddRow(CPropertyRow(name.UnicodeStr(), value));
     }
+    void AddKeyBoolRow(const TObj::CMessage& name, bool value) { AddRow(CPropertyRow(name, value, TObj::CMessage(""))); }
+    // The interval in its readable form: unbounded ends as the "unlimited" text.
+    void AddKeyFuzzyRow(const TObj::CMessage& name, const CFuzzyInterval& value, const TObj::CMessage& hint);
+    // Rows whose name and hint are texts made by the caller (computed names, parameters filled).
+    void AddTextRow(const TObj::CUnicodeString& name, const TObj::CUnicodeString& value, const TObj::CUnicodeString& hint)
+    {
+        AddRow(CPropertyRow{name, value, hint});
+    }
+    void AddTextBoolRow(const TObj::CUnicodeString& name, bool value, const TObj::CUnicodeString& hint);
+    void AddTextDoubleRow(const TObj::CUnicodeString& name, double value, const TObj::CUnicodeString& hint);
 
     int Size() const { return m_rows.Size(); }
     const CPropertyRow& operator[](int index) const { return m_rows[index]; }

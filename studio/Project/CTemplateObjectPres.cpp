@@ -1,12 +1,15 @@
 #include "Project/CTemplateObjectPres.h"
 
 #include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
 #include "Project/CPropertyRowList.h"
 #include "Project/IObjectsTreeView.h"
 #include "Project/PresentationWindows.h"
+#include "Project/TemplateObjectPages.h"
+#include "Project/TemplateObjectRows.h"
 #include "Project/TemplateObjectIcons.h"
 #include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
@@ -212,7 +215,27 @@ bool CTemplateObjectPres::Rename(const CUnicodeString& name, CUnicodeString& err
     return true;
 }
 
-bool CTemplateObjectPres::IsPageForCodeSection(const Ostra::CPropertyPage*, int) const { return false; }
+bool CTemplateObjectPres::IsPageForCodeSection(const Ostra::CPropertyPage* page, int sectionKind) const
+{
+    return IsTemplateObjectPageForCodeSection(GetObjectType(), page, sectionKind);
+}
+
+void CTemplateObjectPres::CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>& pages)
+{
+    AddTemplateObjectPages(this, m_object, pages);
+}
+
+namespace {
+
+// What classification made of the open project's pages; nothing without a project.
+TObj::CArray<CPageClassification> batchClassification()
+{
+    CProject* project = GetCurrentProject();
+    CBatch* batch = project ? project->GetBatch() : nullptr;
+    return batch ? ReadBatchClassification(*batch) : TObj::CArray<CPageClassification>();
+}
+
+} // namespace
 
 // ---- Queries ----
 
@@ -338,6 +361,13 @@ void CTemplateObjectPres::leaveTree()
 
 int CElementPres::GetIconBase() const { return GetElementIconIndex(GetElement()); }
 
+// The root element of an alternative hangs right under the template's node: its node's parent
+// has no parent, and it shows its element count instead of its purpose.
+void CElementPres::FillPropertyList(CPropertyRowList& rows)
+{
+    FillElementPropertyRows(rows, GetObject(), GetParentPres() != nullptr && GetParentPres()->GetParentPres() != nullptr);
+}
+
 void CElementPres::CreateChildren()
 {
     const IElement* element = GetElement();
@@ -351,6 +381,12 @@ void CElementPres::CreateChildren()
 
 int CBlockPres::GetIconBase() const { return GetBlockIconIndex(GetObject()); }
 
+void CBlockPres::FillPropertyList(CPropertyRowList& rows)
+{
+    auto* layout = dynamic_cast<MorvathStudio::ITemplate*>(GetObject()->GetTemplate());
+    FillBlockPropertyRows(rows, GetObject(), layout ? layout->GetMatchingAlternative() : -1);
+}
+
 void CBlockPres::Update()
 {
     CTemplateObjectPres::Update();
@@ -358,6 +394,8 @@ void CBlockPres::Update()
 }
 
 int CBlocksPres::GetIconBase() const { return TemplateObjectIcons::BlocksContainer; }
+
+void CBlocksPres::FillPropertyList(CPropertyRowList& rows) { FillBlocksPropertyRows(rows, GetObject()); }
 
 CTemplatePres::CTemplatePres(ITemplateObject* object) : CTemplateObjectPres(object)
 {
@@ -371,6 +409,8 @@ CTemplatePres::~CTemplatePres()
 }
 
 int CTemplatePres::GetIconBase() const { return TemplateObjectIcons::Template; }
+
+void CTemplatePres::FillPropertyList(CPropertyRowList& rows) { FillTemplatePropertyRows(rows, GetObject()); }
 
 void CTemplatePres::CreateChildren()
 {
@@ -403,6 +443,11 @@ void CTemplatePres::DropStalePageResults()
 }
 
 int CClassificationNodePres::GetIconBase() const { return GetClassificationNodeIconIndex(GetClassificationNode()); }
+
+void CClassificationNodePres::FillPropertyList(CPropertyRowList& rows)
+{
+    FillClassificationNodePropertyRows(rows, GetObject(), GetPraxelNameText());
+}
 
 IClassificationNode* CClassificationNodePres::GetClassificationNode() const
 {
@@ -451,6 +496,8 @@ CUnicodeString CClassificationNodePres::GetPraxelNameText() const
 
 int CClassificationRootPres::GetIconBase() const { return TemplateObjectIcons::ClassificationTree; }
 
+void CClassificationRootPres::FillPropertyList(CPropertyRowList& rows) { FillClassificationRootPropertyRows(rows, GetObject()); }
+
 IClassificationNode* CClassificationRootPres::GetClassificationNode() const
 {
     return EngineObjectAs<IClassificationTree>(GetObject())->GetRootNode();
@@ -472,7 +519,17 @@ void CClassificationRootPres::Update()
 
 int CPraxelNamePres::GetIconBase() const { return GetPraxelNameIconIndex(GetObject()); }
 
+void CPraxelNamePres::FillPropertyList(CPropertyRowList& rows)
+{
+    FillPraxelNamePropertyRows(rows, GetObject(), batchClassification());
+}
+
 int CPraxelNamesPres::GetIconBase() const { return TemplateObjectIcons::PraxelName; }
+
+void CPraxelNamesPres::FillPropertyList(CPropertyRowList& rows)
+{
+    FillPraxelNamesPropertyRows(rows, GetObject(), batchClassification());
+}
 
 CPtr<CTemplateObjectPres> CreateTemplateObjectPres(ITemplateObject* object)
 {

@@ -45,7 +45,8 @@ public:
     // ---- Presentation ----
     // Redraws the node's row, then refreshes the properties pane when current.
     void Update() override;
-    void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>&) override {}
+    // The pages the sheet of the node's kind lists, each over a holder of its own.
+    void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>& pages) override;
     // The pane's title is the object's description; the node kinds add their rows.
     void FillPropertyList(CPropertyRowList& rows) override;
     // The full name, or the name when that is empty.
@@ -79,7 +80,8 @@ public:
     void CloseDialogs();
     // Renames the engine object when it accepts `name`; otherwise false with its reason.
     bool Rename(const TObj::CUnicodeString& name, TObj::CUnicodeString& error);
-    // Whether a page of the node's sheet edits that kind of code section; none in the base.
+    // Whether a page of the node's sheet edits that kind of code section: an element's code pages
+    // and a block's page; no page of the other kinds.
     virtual bool IsPageForCodeSection(const Ostra::CPropertyPage* page, int sectionKind) const;
 
     // ---- Queries on the engine object (a cast that fails is an internal error) ----
@@ -133,6 +135,7 @@ class CElementPres : public CTemplateObjectPres {
 public:
     using CTemplateObjectPres::CTemplateObjectPres;
     int GetIconBase() const override;
+    void FillPropertyList(CPropertyRowList& rows) override;
     // None for a table, none for a preset-based element while its preset is collapsed.
     void CreateChildren() override;
 };
@@ -146,6 +149,7 @@ class CBlockPres : public CCommonBlockPres {
 public:
     using CCommonBlockPres::CCommonBlockPres;
     int GetIconBase() const override;
+    void FillPropertyList(CPropertyRowList& rows) override;
     // Nested blocks recompute their icons too.
     void Update() override;
 };
@@ -153,6 +157,7 @@ public:
 class CBlocksPres : public CCommonBlockPres {
 public:
     using CCommonBlockPres::CCommonBlockPres;
+    void FillPropertyList(CPropertyRowList& rows) override;
     int GetIconBase() const override;
 };
 
@@ -163,6 +168,7 @@ public:
     explicit CTemplatePres(MorvathStudio::ITemplateObject* object);
     ~CTemplatePres() override;
     int GetIconBase() const override;
+    void FillPropertyList(CPropertyRowList& rows) override;
     void CreateChildren() override;
     // Repaints every row first: all icons depend on the state of the description.
     void Update() override;
@@ -182,6 +188,7 @@ class CClassificationNodePres : public CTemplateObjectPres {
 public:
     using CTemplateObjectPres::CTemplateObjectPres;
     int GetIconBase() const override;
+    void FillPropertyList(CPropertyRowList& rows) override;
     // First the class's layout, then its child classes.
     void CreateChildren() override;
     void MarkModified() override;
@@ -199,6 +206,7 @@ class CClassificationRootPres : public CClassificationNodePres {
 public:
     using CClassificationNodePres::CClassificationNodePres;
     int GetIconBase() const override;
+    void FillPropertyList(CPropertyRowList& rows) override;
     void CreateChildren() override;
     void Update() override;
     MorvathStudio::IClassificationNode* GetClassificationNode() const override;
@@ -207,12 +215,14 @@ public:
 class CPraxelNamePres : public CTemplateObjectPres {
 public:
     using CTemplateObjectPres::CTemplateObjectPres;
+    void FillPropertyList(CPropertyRowList& rows) override;
     int GetIconBase() const override;
 };
 
 class CPraxelNamesPres : public CTemplateObjectPres {
 public:
     using CTemplateObjectPres::CTemplateObjectPres;
+    void FillPropertyList(CPropertyRowList& rows) override;
     int GetIconBase() const override;
 };
 

@@ -551,3 +551,30 @@ TEST(ClassificationModel, NodesAndNamesTakeIndicesAmongTheirKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LayoutModel, TheMatchingAlternativeFollowsMovesAndDeletions)
+{
+    layout->CreateSubElement(ET_And, false, u"Second", -1);
+    layout->CreateSubElement(ET_And, false, u"Third", -1);
+    layout->SetMatchingAlternative(2);
+    ITemplateObject* third = layout->GetAlternative(2);
+    // An alternative before the chosen one goes: the index follows the chosen alternative.
+    layout->GetAlternative(1)->Delete();
+    EXPECT_EQ(layout->GetMatchingAlternative(), 1);
+    EXPECT_EQ(layout->GetAlternative(1), third);
+    layout->MoveSubElement(dynamic_cast<IElement*>(third), 0);
+    ASSERT_NE(layout->GetAlternative(1), third);
+    EXPECT_EQ(layout->GetAlternative(layout->GetMatchingAlternative()), third);
+    // The chosen alternative itself goes: nothing is chosen, never an index past the end.
+    third->Delete();
+    EXPECT_EQ(layout->GetMatchingAlternative(), -1);
+    // A copy chooses its own alternative at the same place.
+    layout->SetMatchingAlternative(0);
+    CPtr<CModelObject> copy = layout->Clone();
+    auto* copied = dynamic_cast<ITemplate*>(copy.Ptr());
+    EXPECT_EQ(copied->GetMatchingAlternative(), 0);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#pragma once
+// The pages of the property sheets of layout and classifier objects. Each page is built on
+// CTemplateObjectPP over the presentation it edits; so far a page shows its title, the controls
+// that edit the object come with the pages themselves.
+#include "Project/CPropertyRowList.h"
+#include "Project/TemplateObjectPages.h"
+#include "ostra/CPropertyPage.h"
+#include "teppaobj/CArray.h"
+
+// A page over a template-object presentation; it owns the holder, whose end refreshes the
+// presentation after the page was used.
+class CTemplateObjectPP : public Ostra::CPropertyPage {
+public:
+    // A null holder is an internal error.
+    CTemplateObjectPP(CPresentationHolder* holder, const char* templateKey);
+    CPropertyPresentation* GetPresentation() const { return m_holder->GetPresentation(); }
+
+private:
+    TObj::CPtrOwner<CPresentationHolder> m_holder;
+};
+
+class CElementGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CElementGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_ELEMENT_GENERAL") {}
+};
+
+class CKeyValueKeyPage : public CTemplateObjectPP {
+public:
+    explicit CKeyValueKeyPage(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_KEY_VALUE_KEY_PARAMS") {}
+};
+
+class CKeyValuePositionPage : public CTemplateObjectPP {
+public:
+    explicit CKeyValuePositionPage(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_KEY_VALUE_POSITION") {}
+};
+
+class CKeyValueValuePage : public CTemplateObjectPP {
+public:
+    explicit CKeyValueValuePage(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_KEY_VALUE_VALUE_PARAMS") {}
+};
+
+class CStaticTextGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CStaticTextGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_STATICTEXT_GENERAL") {}
+};
+
+class CLetterChainGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CLetterChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_LETTERCHAIN_GENERAL") {}
+};
+
+class CTextChainGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CTextChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TEXTCHAIN_GENERAL") {}
+};
+
+class CSeparatorGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CSeparatorGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_SEPARATOR_GENERAL") {}
+};
+
+class CWhiteGapGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CWhiteGapGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_WHITEGAP_GENERAL") {}
+};
+
+class CBarcodeGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CBarcodeGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_BARCODE_GENERAL") {}
+};
+
+class CImageObjectGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CImageObjectGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_IMAGEOBJECT_GENERAL") {}
+};
+
+class CTableColumnsPP : public CTemplateObjectPP {
+public:
+    explicit CTableColumnsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_COLUMNS") {}
+};
+
+class CTableColumnsOrderPP : public CTemplateObjectPP {
+public:
+    explicit CTableColumnsOrderPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_COLUMNS_ORDER") {}
+};
+
+class CTableHeaderPP : public CTemplateObjectPP {
+public:
+    explicit CTableHeaderPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_HEADER") {}
+};
+
+class CTableFooterPP : public CTemplateObjectPP {
+public:
+    explicit CTableFooterPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_FOOTER") {}
+};
+
+class CTableSearchRowsPP : public CTemplateObjectPP {
+public:
+    explicit CTableSearchRowsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_SEARCH_ROWS") {}
+};
+
+class CDateGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CDateGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_DATE_GENERAL") {}
+};
+
+class CCurrencyGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CCurrencyGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CURRENCY_GENERAL") {}
+};
+
+class CTelephoneGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CTelephoneGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TELEPHONE_GENERAL") {}
+};
+
+class CLogoGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CLogoGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_LOGO_GENERAL") {}
+};
+
+class CRepeatableGroupPP : public CTemplateObjectPP {
+public:
+    explicit CRepeatableGroupPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_REPEATABLE_GENERAL") {}
+};
+
+class CSearchConstraintsPP : public CTemplateObjectPP {
+public:
+    explicit CSearchConstraintsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_SEARCH_CONSTRAINTS") {}
+};
+
+class CRelationsPP : public CTemplateObjectPP {
+public:
+    explicit CRelationsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_RELATIONS") {}
+};
+
+// The code sections of an element, or with `forAllInstances` those that apply to all instances
+// of a repeatable group.
+class CAdvancedPP : public CTemplateObjectPP {
+public:
+    CAdvancedPP(CPresentationHolder* holder, bool forAllInstances);
+    bool IsForAllInstances() const { return m_forAllInstances; }
+
+private:
+    bool m_forAllInstances;
+};
+
+class CBlockPP : public CTemplateObjectPP {
+public:
+    explicit CBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_BLOCK") {}
+};
+
+class CGroupBlockPP : public CTemplateObjectPP {
+public:
+    explicit CGroupBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_GROUP_BLOCK") {}
+};
+
+class CTableBlockPP : public CTemplateObjectPP {
+public:
+    explicit CTableBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_BLOCK") {}
+};
+
+class CTemplatePP : public CTemplateObjectPP {
+public:
+    explicit CTemplatePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TEMPLATE") {}
+};
+
+class CConstantsPP : public CTemplateObjectPP {
+public:
+    explicit CConstantsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CONSTANTS") {}
+};
+
+class CClassificationGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CClassificationGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_GENERAL") {}
+};
+
+class CClassificationTreePP : public CTemplateObjectPP {
+public:
+    explicit CClassificationTreePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_TREE") {}
+};
+
+class CAutoClassifierParamsPP : public CTemplateObjectPP {
+public:
+    explicit CAutoClassifierParamsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_AUTOCLASSIFIER_PARAMS") {}
+};
+
+class CPraxelNamePP : public CTemplateObjectPP {
+public:
+    explicit CPraxelNamePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_RESULT") {}
+};
+
+// The page of `kind` over `holder` (the page takes the holder over).
+Ostra::CPropertyPage* CreateTemplateObjectPage(TTemplateObjectPageKind kind, CPresentationHolder* holder);
+// The same, appended to `pages`: the factory the sheets of layout and classifier objects use.
+void AddTemplateObjectPage(TTemplateObjectPageKind kind, CPresentationHolder* holder, TObj::CPointerArray<Ostra::CPropertyPage>& pages);
+// The kind of page `page` is; PK_Count for a page of another kind.
+TTemplateObjectPageKind GetTemplateObjectPageKind(const Ostra::CPropertyPage* page);
