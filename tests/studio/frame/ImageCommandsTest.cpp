@@ -77,7 +77,7 @@ protected:
         // The menu items follow the project at the next idle turn.
         OstraTest::ProcessEvents();
     }
-    int ShownRows() { return frame->GetBatchView() ? frame->GetBatchView()->GetList().GetItemCount() : -1; }
+    int ShownRows() { return frame->GetBatchView() ? frame->GetBatchView()->GetItemCount() : -1; }
     std::vector<std::string> ShownSources()
     {
         std::vector<std::string> sources;
