@@ -77,6 +77,7 @@ TEST_F(MatchCommandsTest, MatchLayoutFindsTheFieldsOnEveryPageAndShowsThem)
     }
     // The image view shows the matched layout, the hypothesis view the current page's result.
     EXPECT_EQ(view->GetViewMode(), 0);
+    EXPECT_EQ(view->GetWindowText().ToUtf8().substr(view->GetWindowText().ToUtf8().rfind(" - ")), " - Matched layout");
     CHypothesisView* hypotheses = frame->GetHypothesisView();
     ASSERT_NE(hypotheses, nullptr);
     EXPECT_TRUE(hypotheses->HasMatchingResult());
