@@ -149,6 +149,7 @@ CMainFrame::CMainFrame() : m_bars(*this)
     SetPropertiesPaneRefresh([] {
         if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
     });
+    SetMatchingViews(&GetMatchingViews());
 }
 
 CMainFrame::~CMainFrame()
@@ -156,6 +157,7 @@ CMainFrame::~CMainFrame()
     if (theMainFrame == this) {
         theMainFrame = nullptr;
         SetPropertiesPaneRefresh(nullptr);
+        SetMatchingViews(nullptr);
     }
 }
 
@@ -285,6 +287,7 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     else if (code == CN_COMMAND) commandId = static_cast<int>(id & 0xffff);
     CWindow* receiver = FindCommandReceiver(commandId);
     if (receiver != nullptr && receiver->OnCmdMsg(id, code, extra, handlerInfo)) return true;
+    if (handlerInfo == nullptr && onMatchingCommand(commandId, code, extra)) return true;
     const bool projectCommand = listed(std::begin(ProjectCommands), std::end(ProjectCommands), commandId);
     if (code == CN_UPDATE_COMMAND_UI && projectCommand && !m_project) {
         static_cast<CCmdUI*>(extra)->Enable(false);

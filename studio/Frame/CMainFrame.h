@@ -177,6 +177,13 @@ public:
     // Pages were added: the image view shows the batch.
     void OnPagesAdded();
 
+    // ---- Matching (CMainFrameMatching.cpp) ----
+    // The image view and the hypothesis view as the batch's matching drives them.
+    static IMatchingViews& GetMatchingViews();
+    // The pages a match command works on: the rows selected in the batch view, else the page
+    // current in the image view.
+    MorvathStudio::CPageItems GetPagesToMatch() const;
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -211,6 +218,8 @@ private:
     std::unique_ptr<CFilesDropTarget> m_dropTarget;
 
     void pruneMenuTree(Ostra::CMenu& menu);
+    // The match commands no pane took; false for other commands.
+    bool onMatchingCommand(int id, int code, void* extra);
     // Prunes the full menu bar for the studio's state and puts in the recent files.
     void prepareMenus();
     void createStatusBar();

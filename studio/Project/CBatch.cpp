@@ -219,16 +219,6 @@ void CBatch::RenumberPages(const CPageItems& pages, int position)
     if (m_view) m_view->UpdateAllPageRows();
 }
 
-void CBatch::MatchAlternative(const CPageItems& pages, int alternative)
-{
-    TOBJ_PRESUME(!pages.IsEmpty());
-    CProject* project = GetCurrentProject();
-    ITemplate* layout = project ? project->GetEngineProject()->GetTemplate() : nullptr;
-    if (layout == nullptr) TOBJ_INTERNAL_ERROR();
-    runPageOperation("MSG_SH_MATCHING_PAGES", pages,
-        [&](const CPageItems& sorted) { m_batch->Match(sorted, layout, alternative, nullptr); });
-}
-
 void CBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
 {
     runPageOperation("MSG_SH_SAVING_MATCHED_AS_REFERENCE", pages,

@@ -7,8 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "FormLayout/IPageAnalysisParams.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IHypothesis.h"
 #include "MorvathStudio/IImagePreprocessingParams.h"
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
@@ -52,6 +54,35 @@ public:
 };
 void SetBatchHost(IBatchHost* host);
 IBatchHost* GetBatchHost();
+
+// The views that show a matching result, as matching drives them (the main frame gives them).
+class IMatchingViews {
+public:
+    virtual ~IMatchingViews() = default;
+    // The image view exists and is shown.
+    virtual bool IsImageViewShown() const = 0;
+    // Paints the image view now (before a long operation hides it behind the progress dialog).
+    virtual void RepaintImageView() = 0;
+    // The pages' layers are built again from what the engine holds now.
+    virtual void OnPagesChanged(const MorvathStudio::CPageItems& pages) = 0;
+    // 0 matched layout, 1 reference layout, 2 difference, 3 element test, 4 drafts.
+    virtual int GetViewMode() const = 0;
+    virtual void SetViewMode(int mode) = 0;
+    // Every loaded page drops the layers of the mask and builds them again.
+    virtual void RefreshAllPages(int layers) = 0;
+    virtual void ShowHypothesisView(bool show) = 0;
+    // The hypothesis view shows the result (null: nothing).
+    virtual void SetMatchingResult(MorvathStudio::IHypothesisSet* result) = 0;
+    // The page item of the image view's current page, or null.
+    virtual MorvathStudio::IPageItem* GetShownPageItem() const = 0;
+};
+void SetMatchingViews(IMatchingViews* views);
+IMatchingViews* GetMatchingViews();
+
+// The objects tree builds the layout before it is matched; until it is there nothing needs
+// building. The routine raises the build's error.
+using TTemplateBuilder = void (*)();
+void SetTemplateBuilder(TTemplateBuilder builder);
 
 // Taken by every batch command that calls the engine: a second command started while one runs
 // (from a message handled inside a progress callback) is dropped silently.
@@ -112,9 +143,6 @@ public:
     // Moves the pages after page number `position` (0 for the front).
     void RenumberPages(const MorvathStudio::CPageItems& pages, int position);
     void DeletePageData(const MorvathStudio::CPageItems& pages, int kinds);
-    // Matches the pages (in page-number order) with an alternative of the project's template, -1
-    // for the whole template; the rows show the results.
-    void MatchAlternative(const MorvathStudio::CPageItems& pages, int alternative);
     // The pages' matched layouts become their reference layouts.
     void SaveMatchedLayoutToReferenceLayout(const MorvathStudio::CPageItems& pages);
     // An image operation on the pages' images: 0 and 1 rotate right and left, 2 by 180 degrees,
@@ -166,6 +194,35 @@ public:
     void CreatePraxelNames(const MorvathStudio::CPageItems& pages);
     void AssignPagesToPraxelNames(const std::map<TObj::CUnicodeString, TObj::CPtr<MorvathStudio::IClassificationPraxelName>>& names,
         const std::map<TObj::CUnicodeString, MorvathStudio::CPageItems>& pagesByFolder);
+
+    // ---- Matching (CBatchMatching.cpp) ----
+    // Matches the template on the pages in page-number order, one engine request per run of
+    // pages of one source document; the earlier results of the pages go first.
+    void MatchTemplate(const MorvathStudio::CPageItems& pages);
+    // Matches one alternative (-1: the whole template) on all the pages in one request.
+    void MatchAlternative(const MorvathStudio::CPageItems& pages, int alternative);
+    // One engine match request over a group of at least one page.
+    void MatchPages(const MorvathStudio::CPageItems& group, int alternative);
+    // Matches one element of the template alone; the image view then tests that element.
+    void MatchElement(MorvathStudio::IElement* element, const MorvathStudio::CPageItems& pages);
+    void CorrectOrientation(const MorvathStudio::CPageItems& pages);
+    // The orientation settings into the three switches of the page-analysis parameters.
+    static void FillPageAnalysisParams(FormLayout::IPageAnalysisParams* params);
+    void EnsureTemplateBuilt();
+    void PrepareForMatching();
+    // The views show the open page's result in `mode`; nothing while no page is open.
+    void SetImageViewMode(int mode);
+    void AfterMatching(const MorvathStudio::CPageItems& pages);
+    // Closes the page open for display with its result (nothing while the image view is hidden).
+    void ClosePage();
+    // The hypothesis view is shown while the open page has a result in the matched-layout or
+    // element-test mode (the image view calls it when its mode changed).
+    void UpdatePageViewState();
+    // The engine's result for the current page, or null.
+    MorvathStudio::IHypothesisSet* GetOpenPageMatchingResult();
+    // The page open for display: the current page, else the image view's current one; null
+    // when no page is shown.
+    MorvathStudio::IPageItem* GetOpenPageItem() const;
 
     // ---- Progress listener ----
     void OnPageProcessed(MorvathStudio::IPageItem* item) override;

@@ -239,6 +239,8 @@ void CImageView::SetViewMode(int mode)
     m_viewMode = mode;
     for (auto& page : m_presentations)
         if (page) page->DropLayers(LF_All);
+    // The caption names the layout shown.
+    updateCaption();
     Invalidate();
 }
 

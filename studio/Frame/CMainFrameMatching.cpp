@@ -1,0 +1,96 @@
+// The main frame's matching commands (the layout on every page, on the selected pages) and the
+// views a matching result goes to. The panes that list pages and elements take these commands
+// themselves while they have the focus; the frame answers when no pane did.
+#include "CommandIds.h"
+#include "Frame/CImageTabView.h"
+#include "Frame/CMainFrame.h"
+#include "Frame/CMainSplitter.h"
+#include "Views/CBatchView.h"
+#include "Views/CHypothesisView.h"
+#include "Views/CImageView.h"
+#include "ostra/CCmdUI.h"
+
+using namespace Ostra;
+using namespace TObj;
+using MorvathStudio::CPageItems;
+
+namespace {
+
+// The image view and the hypothesis view of the frame, as matching drives them.
+class CFrameMatchingViews : public IMatchingViews {
+public:
+    bool IsImageViewShown() const override
+    {
+        CMainFrame* frame = GetMainFrame();
+        CMainSplitter* splitter = frame ? frame->GetMainSplitter() : nullptr;
+        return splitter && splitter->IsImageViewShown() && frame->GetImageView()->GetSafeHwnd();
+    }
+    void RepaintImageView() override { imageView()->UpdateWindow(); }
+    void OnPagesChanged(const CPageItems& pages) override { imageView()->OnPagesChanged(pages); }
+    int GetViewMode() const override { return imageView()->GetViewMode(); }
+    void SetViewMode(int mode) override
+    {
+        imageView()->SetViewMode(mode);
+        // A change of mode decides whether the hypotheses show beside the page. The image view
+        // does not tell the batch of its mode changes yet, so the frame does it for it here.
+        if (CProject* project = GetCurrentProject()) project->GetBatch()->UpdatePageViewState();
+    }
+    void RefreshAllPages(int layers) override { imageView()->RefreshAllPages(layers); }
+    void ShowHypothesisView(bool show) override { GetMainFrame()->ShowHypothesisView(show); }
+    void SetMatchingResult(MorvathStudio::IHypothesisSet* result) override
+    {
+        if (CHypothesisView* view = GetMainFrame() ? GetMainFrame()->GetHypothesisView() : nullptr)
+            view->SetMatchingResult(result);
+    }
+    MorvathStudio::IPageItem* GetShownPageItem() const override
+    {
+        CPagePresentation* page = imageView()->GetCurrentPage();
+        return page ? page->GetPage()->GetPageItem() : nullptr;
+    }
+
+private:
+    static CImageView* imageView()
+    {
+        CMainFrame* frame = GetMainFrame();
+        CImageView* view = frame ? frame->GetImageView() : nullptr;
+        if (view == nullptr) TOBJ_INTERNAL_ERROR();
+        return view;
+    }
+};
+CFrameMatchingViews frameMatchingViews;
+
+// Every page of the batch, in batch order.
+CPageItems allPages(CBatch& batch)
+{
+    CPageItems pages;
+    for (int i = 0; i < batch.GetPageItemCount(); i++) pages.Add(CPtr<MorvathStudio::IPageItem>(batch.GetPageItem(i)->GetEnginePageItem()));
+    return pages;
+}
+
+} // namespace
+
+IMatchingViews& CMainFrame::GetMatchingViews() { return frameMatchingViews; }
+
+CPageItems CMainFrame::GetPagesToMatch() const
+{
+    CPageItems pages;
+    if (CBatchView* batchView = GetBatchView(); batchView && batchView->GetSafeHwnd()) batchView->GetSelectedPages(pages);
+    if (pages.IsEmpty() && frameMatchingViews.IsImageViewShown())
+        if (MorvathStudio::IPageItem* shown = frameMatchingViews.GetShownPageItem()) pages.Add(CPtr<MorvathStudio::IPageItem>(shown));
+    return pages;
+}
+
+bool CMainFrame::onMatchingCommand(int id, int code, void* extra)
+{
+    if (id != static_cast<int>(ID_MATCH_LAYOUT) && id != static_cast<int>(ID_MATCH_PAGE)) return false;
+    if (code != CN_UPDATE_COMMAND_UI && code != CN_COMMAND) return false;
+    CBatch* batch = m_project && !m_project->IsClassifier() && !m_isTrainingMode ? m_project->GetBatch() : nullptr;
+    // The whole layout on every page, or on the pages the user picked.
+    const CPageItems pages = batch == nullptr ? CPageItems() : id == static_cast<int>(ID_MATCH_LAYOUT) ? allPages(*batch) : GetPagesToMatch();
+    if (code == CN_UPDATE_COMMAND_UI) {
+        static_cast<CCmdUI*>(extra)->Enable(!pages.IsEmpty());
+        return true;
+    }
+    if (!pages.IsEmpty()) batch->MatchTemplate(pages);
+    return true;
+}
