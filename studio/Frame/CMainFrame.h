@@ -167,6 +167,10 @@ public:
     // layout-description dialog gives it): the project is saved, closed, loaded into and opened
     // again. When a step fails, the project is opened again as it was and the failure raised.
     void LoadTemplateFromFile(const TObj::CUnicodeString& file, int filterId);
+    // Writes the built layout or classifier to `path` in the format of filter `filterId` (asking
+    // before replacing an existing file); false when nothing was written.
+    bool ExportObjectTree(const TObj::CUnicodeString& path, int filterId);
+    static Ostra::CFileDialogContext& GetExportFileDialogContext(bool classifier);
 
     // ---- Page images in and out ----
     // Adds image files (in the order given) to the open batch, with the preprocessing choices
@@ -237,6 +241,7 @@ private:
     void OnSaveCopy();
     void OnProjectProperties();
     void OnLoadFromText();
+    void OnExport();
     void OnUpdateProjectCommand(Ostra::CCmdUI* ui);
     void OnAddImages();
     void OnAddImagesFromFolder();

@@ -14,6 +14,7 @@
 #include "Project/PresentationWindows.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
+#include "ostra/CWaitCursor.h"
 #include "Views/CBatchView.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
@@ -31,6 +32,8 @@ namespace {
 
 // Flags of the open dialog: explorer style, no read-only box, resizable, the file must exist.
 constexpr DWORD OpenFlags = 0x881004;
+// Overwrite questions are the command's own (they name the file in the studio's words).
+constexpr DWORD SaveFlags = 0x880004;
 
 CFileDialogContext makeContext(const char* textKey, const char16_t* pattern, const char16_t* extension)
 {
@@ -141,6 +144,19 @@ CFileDialogContext& CMainFrame::GetLayoutDescriptionFileDialogContext()
         return context;
     }();
     return descriptions;
+}
+
+CFileDialogContext& CMainFrame::GetExportFileDialogContext(bool classifier)
+{
+    static CFileDialogContext classifiers = makeContext("MSG_SH_JDR_FILES_FILTER", u"*.jdr", u"jdr");
+    static CFileDialogContext layouts = [] {
+        // Whether the text form is offered is read once per process.
+        CFileDialogContext context = makeContext("MSG_SH_BXR_FILES_FILTER", u"*.bxr", u"bxr");
+        if (CShellSettings::IsExportToTextAllowed())
+            context.AddFormat({1, CMessage("MSG_SH_TEXT_TEMPLATE").UnicodeStr(), u"*.txt", u"txt"});
+        return context;
+    }();
+    return classifier ? classifiers : layouts;
 }
 
 CFileDialogContext& CMainFrame::GetAllProjectsFileDialogContext()
@@ -371,6 +387,56 @@ void CMainFrame::LoadTemplateFromFile(const CUnicodeString& file, int filterId)
         for (int i = 0; i < warnings.Size(); i++) text += u"\n" + warnings[i]->GetText();
         ShowMessage(text, MB_ICONINFORMATION);
     }
+}
+
+void CMainFrame::OnExport()
+{
+    TOBJ_PRESUME(m_project);
+    m_project->Save();
+    UpdateTitle();
+    CObjectTreePres* tree = m_project->GetObjectTree();
+    if (tree == nullptr || !tree->BuildAndCheck()) GenerateCheck(CError("ERR_SH_CANT_EXPORT_NOT_BUILT_TEMPLATE"));
+    const bool classifier = m_project->IsClassifier();
+    if (!classifier) {
+        CUnicodeString warnings;
+        if (m_project->GetEngineProject()->GetTemplate()->GetExportWarnings(warnings) &&
+            ShowMessage(warnings + u"\n" + CMessage("MSG_SH_ASK_EXPORT_LAYOUT").UnicodeStr(), MB_YESNO) != IDYES)
+            return;
+    }
+    CFileDialog dialog(false, SaveFlags, &GetExportFileDialogContext(classifier), this,
+        CMessage(classifier ? "MSG_SH_EXPORT_CLASSIFIER" : "MSG_SH_EXPORT_TEMPLATE").UnicodeStr());
+    if (dialog.DoModal() != IDOK) return;
+    if (!ExportObjectTree(dialog.GetPathName(), dialog.GetSelectedFormatId())) return;
+    ShowMessage(CMessage("MSG_SH_TEMPLATE_EXPORT_COMPLETE").UnicodeStr(), MB_ICONINFORMATION);
+}
+
+bool CMainFrame::ExportObjectTree(const CUnicodeString& path, int filterId)
+{
+    TOBJ_PRESUME(m_project && m_project->GetObjectTree());
+    CObjectTreePres* tree = m_project->GetObjectTree();
+    const bool existed = FileSystem::AccessFile(path);
+    if (existed && ShowMessage(CMessage("MSG_SH_REPLACE_EXISTING_FILE").SubstParam(path), MB_YESNO) != IDYES)
+        return false;
+    {
+        CWaitCursor wait(CMessage("MSG_SH_EXPORT_TEMPLATE").UnicodeStr(), this);
+        if (auto* classifier = dynamic_cast<CClassificationTreePres*>(tree)) {
+            if (!classifier->Export(path, !existed)) return false;
+        } else if (auto* layout = dynamic_cast<CTemplateTreePres*>(tree); layout && filterId == 0) {
+            layout->Export(path, !existed);
+        } else if (layout && filterId == 1 && CShellSettings::IsExportToTextAllowed()) {
+            layout->ExportTemplateText(path);
+        } else {
+            return false;
+        }
+    }
+    if (GetShellSettings().ShouldAutoIncrementVersion) {
+        const bool raised = tree->IncrementVersion();
+        if (m_project->GetCurrentPresentation() == tree->GetRootPresentation()) UpdatePropertiesView();
+        tree->SetModified();
+        UpdateTitle();
+        if (!raised) ShowMessage(CMessage("MSG_SH_CANT_INCREMENT_VERSION").UnicodeStr(), MB_ICONINFORMATION);
+    }
+    return true;
 }
 
 void CMainFrame::OnProjectProperties()

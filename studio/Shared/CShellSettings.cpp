@@ -224,6 +224,7 @@ const CFieldBinding* const* bindings(int& count)
 const CCacheSetup<bool> AllowLoadPraxelFromText(Frames, u"AllowLoadPraxelFromText", false);
 const CCacheSetup<bool> AllowExportClassesAndText(Frames, u"AllowExportClassesAndText", false);
 const CCacheSetup<bool> AllowImportFromBxrFormat(u"Shell\\Import", u"AllowImportFromBxrFormat", false);
+const CCacheSetup<bool> AllowExportToTextFormat(u"Shell\\Export", u"AllowExportToTextFormat", false);
 
 CShellSettings* currentSettings = nullptr;
 
@@ -288,6 +289,7 @@ void CShellSettings::Save() const
 bool CShellSettings::IsLoadPraxelFromTextAllowed() { return AllowLoadPraxelFromText.Get(); }
 bool CShellSettings::IsExportClassesAndTextAllowed() { return AllowExportClassesAndText.Get(); }
 bool CShellSettings::IsImportFromBxrAllowed() { return AllowImportFromBxrFormat.Get(); }
+bool CShellSettings::IsExportToTextAllowed() { return AllowExportToTextFormat.Get(); }
 
 void CShellSettings::SetImageFrameSplitRatio(const rational& ratio)
 {

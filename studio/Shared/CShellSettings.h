@@ -37,6 +37,7 @@ public:
     static bool IsExportClassesAndTextAllowed();
     // Loading a layout description also accepts an exported layout file.
     static bool IsImportFromBxrAllowed();
+    static bool IsExportToTextAllowed();
 
     // The split ratios; a ratio outside 0..1 is replaced by the field's default.
     const TObj::rational& GetImageFrameSplitRatio() const { return m_imageFrameSplitRatio; }

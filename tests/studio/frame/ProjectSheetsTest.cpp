@@ -13,7 +13,10 @@
 #include "Dialogs/CPageProperties.h"
 #include "Dialogs/CProjectProperties.h"
 #include "MainFrameFixture.h"
+#include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
+#include "Project/CObjectTreePres.h"
+#include "Shared/CShellSettings.h"
 #include "Views/CBatchView.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -288,6 +291,40 @@ TEST_F(ProjectSheetsTest, LoadingALayoutDescriptionReopensTheProjectWithIt)
     EXPECT_EQ(frame->GetProject()->GetEngineProject()->GetTemplate()->GetComment(), CUnicodeString(u"From the description"));
     EXPECT_FALSE(frame->GetProject()->IsModified()) << "the loaded layout is saved";
     EXPECT_EQ(OpenHandlesOnProject(), handles);
+}
+
+TEST_F(ProjectSheetsTest, ExportingTheLayoutWritesItAsksBeforeReplacingAndRaisesTheVersion)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject(3));
+    CObjectTreePres* tree = frame->GetProject()->GetObjectTree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->BuildAndCheck());
+    MorvathStudio::ITemplate* layout = frame->GetProject()->GetEngineProject()->GetTemplate();
+    const int version = layout->GetVersion();
+    GetShellSettings().ShouldAutoIncrementVersion = true;
+    const CUnicodeString exported = folder.File("out.bxr");
+
+    OstraTest::TakeMessages();
+    ASSERT_TRUE(frame->ExportObjectTree(exported, 0));
+    EXPECT_TRUE(std::filesystem::exists(exported.ToUtf8()));
+    EXPECT_TRUE(OstraTest::TakeMessages().empty()) << "nothing to replace, nothing asked";
+    EXPECT_EQ(layout->GetVersion(), version + 1);
+    EXPECT_TRUE(frame->GetProject()->IsModified());
+
+    // Written again over the file (built again, as the raised version changed the layout): the
+    // user is asked first (the test's handler answers Yes).
+    ASSERT_TRUE(tree->BuildAndCheck());
+    ASSERT_TRUE(frame->ExportObjectTree(exported, 0));
+    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.front().Find(exported), -1) << messages.front().ToUtf8();
+    EXPECT_EQ(layout->GetVersion(), version + 2);
+
+    // The text form is offered only where the settings allow it: otherwise nothing is written.
+    const CUnicodeString text = folder.File("out.txt");
+    EXPECT_FALSE(frame->ExportObjectTree(text, 1));
+    EXPECT_FALSE(std::filesystem::exists(text.ToUtf8()));
+    GetShellSettings().ShouldAutoIncrementVersion = false;
 }
 
 } // namespace
