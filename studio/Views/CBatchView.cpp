@@ -761,7 +761,7 @@ void CBatchView::matchPages(const CPageItems& pages)
 {
     if (pages.IsEmpty()) return;
     const CPageItems sorted = CBatch::SortedByPageNumber(pages);
-    m_batch->MatchAlternative(sorted, -1);
+    m_batch->MatchTemplate(sorted);
     // The selected pages come back into the image view with their results, the first matched
     // page current.
     if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
