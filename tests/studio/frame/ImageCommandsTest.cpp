@@ -11,7 +11,7 @@
 #include "CommandIds.h"
 #include "Dialogs/CImagePreprocessingDialog.h"
 #include "Dialogs/CPDFPasswordDialog.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "Project/CBatch.h"
 #include "Project/ImageFileSupport.h"
 #include "Views/CBatchView.h"
@@ -52,22 +52,12 @@ void WhenDialogIsUp(std::function<void(T&)> act, int attempts = 2000)
     });
 }
 
-class ImageCommandsTest : public MainFrameFixture {
+class ImageCommandsTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
+        ProjectFrameFixture::SetUp();
         services = CreateEngineObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
-    }
-    void TearDown() override
-    {
-        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
-        MainFrameFixture::TearDown();
     }
 
     void OpenNewProject(const char* name = "Scans.zqm")

@@ -3,7 +3,7 @@
 // with the mouse.
 #include "../StudioProjectSupport.h"
 #include "Frame/CTreeTabView.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IPage.h"
 #include "Project/CProject.h"
@@ -21,18 +21,8 @@ using TObj::CUnicodeString;
 
 namespace {
 
-class ObjectsTreeViewTest : public MainFrameFixture {
+class ObjectsTreeViewTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
-    void TearDown() override
-    {
-        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
-        MainFrameFixture::TearDown();
-    }
     // A new layout project whose first alternative holds a group with two texts and a date.
     CObjectsTreeView* OpenLayout()
     {

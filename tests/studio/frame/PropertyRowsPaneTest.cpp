@@ -2,7 +2,7 @@
 // object, read by a user, and the pages its sheet lists.
 #include "../StudioProjectSupport.h"
 #include "Dialogs/TemplateObjectPropertyPages.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ITableElement.h"
@@ -17,18 +17,8 @@ using TObj::CUnicodeString;
 
 namespace {
 
-class PropertyRowsPaneTest : public MainFrameFixture {
+class PropertyRowsPaneTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
-    void TearDown() override
-    {
-        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
-        MainFrameFixture::TearDown();
-    }
     // Selects `node` in the tree with the focus there, as a click would.
     void Select(CObjectsTreeView* view, CTemplateObjectPres* node)
     {
