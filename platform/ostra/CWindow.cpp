@@ -290,6 +290,10 @@ void BindNativeEvents(wxWindow* w)
         DispatchNative(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(ToHandle(w)), MAKELPARAM(1, WM_MOUSEMOVE));
         e.Skip();
     });
+    w->Bind(wxEVT_LEAVE_WINDOW, [w](wxMouseEvent& e) {
+        DispatchNative(w, WM_MOUSELEAVE, 0, 0);
+        e.Skip();
+    });
     w->Bind(wxEVT_KEY_DOWN, [w](wxKeyEvent& e) {
         CKeyModifierScope modifiers({e.ControlDown(), e.ShiftDown(), e.AltDown()});
         const UINT vk = VirtualKeyFromWx(e.GetKeyCode());

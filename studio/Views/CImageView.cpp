@@ -13,6 +13,7 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "Frame/CMainFrame.h"
 #include "Shared/CShellSettings.h"
+#include "ostra/CAccelTable.h"
 #include "ostra/CBrush.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
@@ -31,6 +32,7 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_WM_PAINT()
     ON_WM_DESTROY()
     ON_WM_SIZE()
+    ON_MESSAGE(WM_MOUSELEAVE, &CImageView::OnMouseLeave)
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEWHEEL()
     ON_WM_LBUTTONDOWN()
@@ -416,7 +418,9 @@ bool CImageView::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 void CImageView::OnSize(UINT, int, int)
 {
-    if (m_pages.IsEmpty()) return;
+    // While a splitter or the frame is dragged the view is resized on every step; the fit
+    // follows the size the drag ends with, not each one on the way.
+    if (m_pages.IsEmpty() || GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0) return;
     const TObj::CPoint before = GetScrollPosition();
     ApplyFit(false);
     const TObj::CPoint after = GetScrollPosition();
@@ -1138,6 +1142,13 @@ void CImageView::updateToolTip(TObj::CPoint point)
 }
 
 // ---- Mouse and keys ----
+
+LRESULT CImageView::OnMouseLeave(WPARAM, LPARAM)
+{
+    // No title or text object is under the mouse any more: its tip goes.
+    updateToolTip({-1, -1});
+    return 0;
+}
 
 TObj::CPoint CImageView::toDocument(CPoint client) const
 {

@@ -143,6 +143,7 @@ public:
     bool OnEraseBkgnd(Ostra::CDC*) { return true; }
     bool OnMouseWheel(Ostra::UINT flags, short delta, Ostra::CPoint point);
     Ostra::LRESULT OnBeginUpdate(Ostra::WPARAM, Ostra::LPARAM);
+    Ostra::LRESULT OnMouseLeave(Ostra::WPARAM, Ostra::LPARAM);
     void OnIdleUpdate() override;
 
 private:

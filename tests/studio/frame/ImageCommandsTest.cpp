@@ -195,7 +195,9 @@ TEST_F(ImageCommandsTest, FilesAndAFolderAreAddedWithThePasswordAskedOnceAndCome
         EXPECT_FALSE(dialog.GetDlgItem(IDOK)->IsWindowEnabled()) << "OK needs a password";
         dialog.SetDlgItemText(IDC_PASSWORD_EDIT, CUnicodeString(asked == 1 ? "guess" : Password));
         EXPECT_TRUE(dialog.GetDlgItem(IDOK)->IsWindowEnabled());
-        if (asked == 2) EXPECT_FALSE(OstraTest::SaveScreenshot("password-dialog").empty());
+        if (asked == 2) {
+            EXPECT_FALSE(OstraTest::SaveScreenshot("password-dialog").empty());
+        }
         OstraTest::ClickButton(&dialog, IDOK);
     };
     frame->AddImageFilesToBatch(sorted);

@@ -31,7 +31,9 @@ inline void CreateProjectThroughDialog(CMainFrame* frame, const TObj::CUnicodeSt
         dialog->SetDlgItemText(IDC_NEW_PROJECT_FOLDER, folder);
         dialog->SetDlgItemText(IDC_NEW_PROJECT_NAME, name);
         dialog->GetKindCombo().SetCurSel(kind);
-        if (shot) EXPECT_FALSE(OstraTest::SaveScreenshot(shot).empty());
+        if (shot) {
+            EXPECT_FALSE(OstraTest::SaveScreenshot(shot).empty());
+        }
         filled = true;
         const HWND window = dialog->GetSafeHwnd();
         OstraTest::ClickButton(dialog, IDOK);
