@@ -16,6 +16,7 @@
 #include "Shared/CShellSettings.h"
 #include "ostra/CWaitCursor.h"
 #include "Views/CBatchView.h"
+#include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CCmdUI.h"
@@ -118,9 +119,17 @@ public:
         CBatch* batch = project->GetBatch();
         for (int i = 0; i < batch->GetPageItemCount(); i++) view->UpdateItem(batch->GetPageItem(i));
     }
-    // The hypothesis pane shows no matching results yet.
-    bool ShowsMatchingResult() const override { return false; }
-    void LeaveMatchingResult() override {}
+    bool ShowsMatchingResult() const override
+    {
+        const CMainFrame* frame = GetMainFrame();
+        const CHypothesisView* view = frame ? frame->GetHypothesisView() : nullptr;
+        return view && view->HasMatchingResult();
+    }
+    void LeaveMatchingResult() override
+    {
+        const CMainFrame* frame = GetMainFrame();
+        if (CHypothesisView* view = frame ? frame->GetHypothesisView() : nullptr) view->SetMatchingResult(nullptr);
+    }
 };
 CFramePresentationWindows framePresentationWindows;
 

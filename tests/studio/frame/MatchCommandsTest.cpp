@@ -99,6 +99,12 @@ TEST_F(MatchCommandsTest, MatchLayoutFindsTheFieldsOnEveryPageAndShowsThem)
     OstraTest::ProcessEvents();
     EXPECT_EQ(view->GetViewMode(), 0);
     EXPECT_TRUE(hypotheses->HasMatchingResult());
+
+    // A changed layout makes the shown result stale: it goes, with the pages opened for it.
+    frame->GetProject()->GetEngineProject()->GetTemplate()->SetComment(u"Changed after matching");
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(hypotheses->HasMatchingResult());
+    EXPECT_FALSE(batch->HasOpenedPages());
     frame->CloseProject(false);
 }
 
