@@ -106,6 +106,18 @@ inline constexpr unsigned ID_ZOOM_OUT = 40470;
 inline constexpr unsigned ID_WHITE_GAP_DIRECTION = 40537;
 inline constexpr unsigned ID_SHOW_RELATIONS = 40561;
 
+// Commands of the hypotheses graph.
+inline constexpr unsigned ID_HYPOTHESES_NAVIGATE_INTO = 40222;
+inline constexpr unsigned ID_HYPOTHESES_NAVIGATE_BACK = 40223;
+inline constexpr unsigned ID_HYPOTHESES_ELEMENT_PROPERTIES = 40232;
+inline constexpr unsigned ID_HYPOTHESES_EXPAND = 40245;
+inline constexpr unsigned ID_HYPOTHESES_EXPAND_ALL = 40246;
+inline constexpr unsigned ID_HYPOTHESES_COLLAPSE_ALL = 40247;
+inline constexpr unsigned ID_HYPOTHESES_COLLAPSE = 40253;
+// The node pictures of the graph and its context menu.
+inline constexpr unsigned IDB_HYPOTHESES_NODES = 239;
+inline constexpr unsigned IDR_HYPOTHESES_MENU = 240;
+
 // Status-bar panes.
 inline constexpr unsigned ID_INDICATOR_DIGITS = 90;
 inline constexpr unsigned ID_INDICATOR_WIDE = 91;
