@@ -281,7 +281,8 @@ void CPagePresentation::RefreshLayers(int flags)
 {
     if (!m_loaded) return;
     DropLayers(flags);
-    BuildLayers(m_viewMode, m_showMode);
+    // The view's mode may have changed since the page last built.
+    BuildLayers(GetView() ? GetView()->GetViewMode() : m_viewMode, m_showMode);
 }
 
 namespace {

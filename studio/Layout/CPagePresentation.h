@@ -67,7 +67,7 @@ public:
     // in image pixels; an editable layer shows it visible and active. False, adding nothing, when
     // the page has a reference box of that object and instances already.
     bool AddReferenceBox(const CElementReference& reference, const Image::IRegion* region, int flags);
-    // Drops the layers of the flags and builds them again, in the mode last built; only on a
+    // Drops the layers of the flags and builds them again, in the view's mode; only on a
     // loaded page.
     void RefreshLayers(int flags);
 

@@ -339,6 +339,10 @@ void CImageView::ShowHypothesis(MorvathStudio::IHypothesis* hypothesis)
             }
     };
     if (hypothesis == m_shownHypothesis) {
+        // Under an element test the graph's current row may have changed with the same hypothesis.
+        if (m_viewMode == 3)
+            for (auto& page : m_presentations)
+                if (page && page->AreLayersBuilt()) page->RefreshLayers(LF_Hypotheses);
         for (int number = first; known && number <= last; number++)
             if (m_selection.Holds(number))
                 if (CPagePresentation* page = m_presentations[static_cast<size_t>(m_selection.IndexOf(number))].get();
