@@ -105,6 +105,11 @@ inline constexpr unsigned ID_ZOOM_IN = 40469;
 inline constexpr unsigned ID_ZOOM_OUT = 40470;
 inline constexpr unsigned ID_WHITE_GAP_DIRECTION = 40537;
 inline constexpr unsigned ID_SHOW_RELATIONS = 40561;
+// The image view's modes: matched layout, reference layout, difference, drafts.
+inline constexpr unsigned ID_VIEW_MODE_MATCHED = 40218;
+inline constexpr unsigned ID_VIEW_MODE_ETALON = 40219;
+inline constexpr unsigned ID_VIEW_MODE_DIFFERENCE = 40221;
+inline constexpr unsigned ID_VIEW_MODE_DRAFT = 40913;
 
 // Commands of the hypotheses graph.
 inline constexpr unsigned ID_HYPOTHESES_NAVIGATE_INTO = 40222;
