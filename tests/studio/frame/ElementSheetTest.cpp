@@ -131,3 +131,128 @@ TEST_F(ElementSheetTest, ASwitchedOffElementsSheetRefusesEdits)
     EXPECT_EQ(element->GetObject()->GetName().ToUtf8(), "CheckedSum");
 }
 #endif
+
+#ifdef SAMPLE_PROJECT
+namespace {
+
+enum : UINT { IDC_QUALITY = 1051, IDC_FOOTER_NOTE = 1579, IDC_MIN_SUB = 1572 };
+
+struct CPurposeState {
+    int Checked; // the purpose whose button is checked
+    bool Required, Optional, Stop; // enabled
+};
+
+CPurposeState purposeState(CElementGeneralPP* page)
+{
+    CPurposeState state{-1, false, false, false};
+    const UINT ids[] = {IDC_REQUIRED, IDC_OPTIONAL, IDC_STOP};
+    for (int i = 0; i < 3; i++)
+        if (page->IsDlgButtonChecked(ids[i])) state.Checked = i;
+    state.Required = page->GetDlgItem(IDC_REQUIRED)->IsWindowEnabled();
+    state.Optional = page->GetDlgItem(IDC_OPTIONAL)->IsWindowEnabled();
+    state.Stop = page->GetDlgItem(IDC_STOP)->IsWindowEnabled();
+    return state;
+}
+
+} // namespace
+
+TEST_F(ElementSheetTest, ThePurposeFollowsTheElementsPlace)
+{
+    const auto open = [&](CTemplateObjectPres* node) {
+        auto* sheet = dynamic_cast<CPropertiesDialogWithErrors*>(frame->ShowPropertiesDialog(node));
+        for (int i = 0; i < 3; i++) OstraTest::ProcessEvents();
+        return sheet;
+    };
+    const auto apply = [&](CPropertiesDialogWithErrors* sheet) {
+        sheet->PressButton(ID_APPLY_NOW);
+        OstraTest::ProcessEvents();
+    };
+    const auto close = [&](CPropertiesDialogWithErrors* sheet) {
+        sheet->PressButton(IDCANCEL);
+        OstraTest::ProcessEvents();
+    };
+    auto* engine = dynamic_cast<IElement*>(element->GetObject());
+
+    // A footer that was a stop element shows required after an idle turn, and applies it.
+    engine->SetFooterElement(true);
+    engine->SetPurpose(EP_Stop);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    auto* page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    CPurposeState state = purposeState(page);
+    EXPECT_EQ(state.Checked, EP_Required);
+    EXPECT_TRUE(state.Required && state.Optional && !state.Stop);
+    EXPECT_FALSE(page->GetDlgItem(IDC_QUALITY)->IsWindowVisible());
+    EXPECT_TRUE(page->GetDlgItem(IDC_FOOTER_NOTE)->IsWindowVisible());
+    apply(sheet);
+    EXPECT_EQ(engine->GetPurpose(), EP_Required);
+    close(sheet);
+    engine->SetFooterElement(false);
+
+    // Under a first-found group every element is optional, and nothing else can be chosen.
+    CTemplateObjectPres* layout = element->GetParentPres();
+    CTemplateObjectPres* group = layout->CreateChildElement(ET_FirstFound, u"EitherTotal", nullptr);
+    CTemplateObjectPres* choice = group->CreateChildElement(ET_StaticText, u"NetTotal", nullptr);
+    ASSERT_EQ(choice->GetParentPres(), group);
+    dynamic_cast<IElement*>(choice->GetObject())->SetPurpose(EP_Required);
+    sheet = open(choice);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    state = purposeState(page);
+    EXPECT_EQ(state.Checked, EP_Optional);
+    EXPECT_FALSE(state.Required || state.Optional || state.Stop);
+    apply(sheet);
+    EXPECT_EQ(dynamic_cast<IElement*>(choice->GetObject())->GetPurpose(), EP_Optional);
+    close(sheet);
+    // The group itself counts its sub-elements.
+    sheet = open(group);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    EXPECT_TRUE(page->IsMinSubElementsEditable());
+    EXPECT_TRUE(page->GetDlgItem(IDC_MIN_SUB)->IsWindowVisible());
+    page->SetDlgItemText(IDC_MIN_SUB, u"1");
+    apply(sheet);
+    EXPECT_EQ(dynamic_cast<ICompoundElement*>(group->GetObject())->GetMinSubElementsCount(), 1);
+    close(sheet);
+
+    // The root of a layout alternative keeps its purpose; a header element shows the purpose
+    // for headers and keeps the one it had.
+    sheet = open(layout);
+    state = purposeState(dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0)));
+    EXPECT_FALSE(state.Required || state.Optional || state.Stop);
+    close(sheet);
+    engine->SetPurpose(EP_Optional);
+    engine->SetHeaderElement(true);
+    sheet = open(element);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    state = purposeState(page);
+    EXPECT_EQ(state.Checked, engine->GetHeaderPurpose());
+    EXPECT_FALSE(state.Required || state.Optional || state.Stop);
+    page->SetDlgItemText(IDC_NAME, u"HeaderTotal");
+    apply(sheet);
+    EXPECT_EQ(engine->GetPurpose(), EP_Optional);
+    close(sheet);
+    engine->SetHeaderElement(false);
+
+    // Two different null-hypothesis qualities: the first is shown and cannot be edited; an
+    // apply writes it to both, after which it can.
+    engine->SetNullHypothesisQuality(0.25);
+    engine->SetNullHypothesisCrQuality(0.75);
+    sheet = open(element);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    EXPECT_EQ(page->GetDlgItemText(IDC_QUALITY).ToUtf8(), "0.25");
+    EXPECT_FALSE(page->GetDlgItem(IDC_QUALITY)->IsWindowEnabled());
+    page->SetDlgItemText(IDC_MAX, u"0"); // refused: nothing written
+    OstraTest::TakeMessages();
+    apply(sheet);
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(engine->GetNullHypothesisCrQuality(), 0.75);
+    page->SetDlgItemText(IDC_MAX, u"3");
+    apply(sheet);
+    EXPECT_EQ(engine->GetNullHypothesisCrQuality(), 0.25);
+    EXPECT_EQ(engine->GetMaxHypothesesCount(), 3);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(page->GetDlgItem(IDC_QUALITY)->IsWindowEnabled());
+    // A static text has no sub-elements to count.
+    EXPECT_FALSE(page->IsMinSubElementsEditable());
+    EXPECT_FALSE(page->GetDlgItem(IDC_MIN_SUB)->IsWindowVisible());
+    close(sheet);
+}
+#endif
