@@ -41,6 +41,51 @@ public:
     int Relayouts = 0;
 };
 
+// Hypotheses and sets that hand over exactly what a test built, over real layout elements: for
+// the shapes the sample's match does not make (groups that found nothing, repeatable groups).
+class CFakeHypothesis : public IHypothesis {
+public:
+    CFakeHypothesis(IElement* element, bool best) : Element(element), Best(best) {}
+    IElement* GetElement() const override { return Element; }
+    IHypothesisSet* GetSubHypotheses() const override { return nullptr; }
+    IHypothesisSearchArea* GetSearchArea() const override { return nullptr; }
+    bool IsNullHypothesis() const override { return false; }
+    double GetParametersQuality() const override { return 1; }
+    double GetRelationsQuality() const override { return 1; }
+    double GetChainQuality() const override { return Best ? 0.9 : 0.5; }
+    bool IsFromBestPath() const override { return Best; }
+    CUnicodeString GetPostSearchPrint() const override { return {}; }
+    int GetFirstPage() const override { return -1; }
+    int GetLastPage() const override { return -1; }
+    const CArray<CPageBox>* GetPageBoxes() const override { return nullptr; }
+    IHypothesisSet* GetNextSet() const override { return Next; }
+
+    IElement* Element;
+    bool Best;
+    CPtr<IHypothesisSet> Next;
+};
+
+class CFakeSet : public IHypothesisSet {
+public:
+    explicit CFakeSet(IElement* element) : Element(element) {}
+    int GetCount() const override { return Items.Size(); }
+    IHypothesis* GetHypothesis(int index) const override { return Items[index]; }
+    IElement* GetElement() const override { return Element; }
+    IHypothesisSet* GetInnerSet() const override { return Inner; }
+    // Adds a hypothesis of the set's element and returns it.
+    CFakeHypothesis* Add(bool best)
+    {
+        Items.Add(CPtr<CFakeHypothesis>(new CFakeHypothesis(Element, best)));
+        return Items.Last();
+    }
+
+    IElement* Element;
+    CArray<CPtr<CFakeHypothesis>> Items;
+    CPtr<IHypothesisSet> Inner;
+};
+
+CPtr<CFakeSet> setOf(IElement* element) { return CPtr<CFakeSet>(new CFakeSet(element)); }
+
 CUnicodeString nameOf(IElement* element) { return dynamic_cast<ITemplateObject*>(element)->GetName(); }
 
 class HypothesesGraphTest : public ::testing::Test {
@@ -447,6 +492,123 @@ TEST_F(HypothesesGraphTest, ThePresentationMeasuresBoxesAtTheBatchsRecordedResol
     EXPECT_EQ(std::vector<CPropertyRow>(own.GetRows().begin(), own.GetRows().end()), rows);
     EXPECT_EQ(own.Title, u"MSG_SH_PROPERTY_HYPOTHESIS_OBJECT_TYPE");
     EXPECT_THROW(presentation.Retarget(h, nullptr), CInternalException);
+}
+
+// A switched-off group at the end of the alternative, so that the sample's own rows stay as they
+// are: a repeatable group of a text and an amount (at least 2 instances), then a first-found group.
+class FakeResultTest : public HypothesesGraphTest {
+protected:
+    void SetUp() override
+    {
+        graph.SetView(&view);
+        if (parts == nullptr) {
+            auto* root = dynamic_cast<ICompoundElement*>(project->GetEngineProject()->GetTemplate()->GetAlternative(0));
+            parts = root->CreateSubElement(ET_And, false, u"Parts", -1);
+            dynamic_cast<ITemplateObject*>(parts)->SetDisabled(true);
+            auto* group = dynamic_cast<ICompoundElement*>(parts);
+            lines = group->CreateSubElement(ET_Repeatable, false, u"Lines", -1);
+            dynamic_cast<IRepeatableElement*>(lines)->SetMinRepetitions(2);
+            lineText = dynamic_cast<ICompoundElement*>(lines)->CreateSubElement(ET_StaticText, false, u"LineText", -1);
+            lineAmount = dynamic_cast<ICompoundElement*>(lines)->CreateSubElement(ET_Currency, false, u"LineAmount", -1);
+            choice = group->CreateSubElement(ET_FirstFound, false, u"Choice", -1);
+        }
+        SetResourceText("MSG_SH_HYPOTHESES_TREE_INSTANCE_NUMBER", u", instance %1");
+    }
+    void TearDown() override { ClearResources(); }
+
+    static IElement* parts;
+    static IElement* lines;
+    static IElement* lineText;
+    static IElement* lineAmount;
+    static IElement* choice;
+};
+
+IElement* FakeResultTest::parts = nullptr;
+IElement* FakeResultTest::lines = nullptr;
+IElement* FakeResultTest::lineText = nullptr;
+IElement* FakeResultTest::lineAmount = nullptr;
+IElement* FakeResultTest::choice = nullptr;
+
+TEST_F(FakeResultTest, AnEmptyFirstRowSelectsNothingAndAGroupThatFoundNothingStandsAsAPlaceholder)
+{
+    // Nothing at all for the first part: no selection, the caption says matching failed.
+    CPtr<CFakeSet> result = setOf(parts);
+    result->Add(true);
+    result->Inner = setOf(lines).Ptr();
+    graph.SetMatchingResult(result);
+    EXPECT_EQ(graph.GetSelectedNode(), nullptr);
+    EXPECT_EQ(view.Caption.second, u"MSG_SH_MATCHING_FAILED_HYPOTHESES_TREE_IS_EMPTY");
+    ASSERT_EQ(graph.GetRowCount(), 2);
+    EXPECT_EQ(graph.GetRow(0)->NextElement, choice);
+    EXPECT_TRUE(graph.GetRow(1)->Last);
+
+    // The group found nothing although its instances did: a placeholder, a dead end (3 + 5).
+    CPtr<CFakeSet> instances = setOf(lines);
+    instances->Add(true);
+    static_cast<CFakeSet*>(result->Inner.Ptr())->Inner = instances.Ptr();
+    graph.SetMatchingResult(result);
+    ASSERT_EQ(graph.GetRow(0)->GetNodeCount(), 1);
+    CHypothesisNode* placeholder = graph.GetRow(0)->GetNode(0);
+    EXPECT_TRUE(placeholder->IsPlaceholder());
+    EXPECT_EQ(graph.GetSelectedNode(), placeholder);
+    EXPECT_EQ(graph.GetNodeIconIndex(placeholder), 3 + 5 + 40);
+    EXPECT_EQ(graph.GetPresentation()->GetHypothesis(), nullptr);
+    EXPECT_EQ(graph.FindHypothesisNode(nullptr, placeholder->Set), placeholder);
+    EXPECT_TRUE(graph.CanNavigateInto(placeholder));
+}
+
+TEST_F(FakeResultTest, ARepeatableGroupShowsItsInstancesThenTheElementsOfOne)
+{
+    // Instance 1 (two hypotheses, the second ends there), 2, and 3 (two hypotheses, the last).
+    CPtr<CFakeSet> first = setOf(lines), second = setOf(lines), third = setOf(lines);
+    CFakeHypothesis* one = first->Add(true);
+    first->Add(false);
+    one->Next = second.Ptr();
+    second->Add(true)->Next = third.Ptr();
+    third->Add(true);
+    CFakeHypothesis* lastButNotBest = third->Add(false);
+    // Inside an instance: its text, then its amount.
+    CPtr<CFakeSet> texts = setOf(lineText), amounts = setOf(lineAmount);
+    texts->Add(true)->Next = amounts.Ptr();
+    amounts->Add(true);
+    first->Inner = texts.Ptr();
+    CPtr<CFakeSet> linesSet = setOf(lines);
+    linesSet->Add(true);
+    linesSet->Inner = first.Ptr();
+    CPtr<CFakeSet> result = setOf(parts);
+    result->Add(true);
+    result->Inner = linesSet.Ptr();
+    graph.SetMatchingResult(result);
+    ASSERT_EQ(graph.GetRowCount(), 2);
+    ASSERT_TRUE(graph.CanNavigateInto(graph.GetRow(0)->GetNode(0)));
+
+    // The instance level: one row per instance, named after the group.
+    graph.NavigateInto(linesSet);
+    ASSERT_EQ(graph.GetRowCount(), 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(graph.GetRow(i)->GetDisplayName(), u"Lines, instance " + CUnicodeString::FromInt(i + 1));
+        EXPECT_EQ(graph.GetRow(i)->Last, i == 2);
+    }
+    // At least two instances: a childless hypothesis of the first row is a dead end, one of the
+    // third row is not.
+    EXPECT_EQ(graph.GetNodeIconIndex(graph.GetRow(0)->GetNode(1)), 3);
+    EXPECT_EQ(graph.GetNodeIconIndex(graph.GetRow(2)->GetNode(1)), 2);
+    // A hypothesis of a later instance is found in its own row.
+    graph.SelectHypothesis(lastButNotBest);
+    ASSERT_NE(graph.GetSelectedNode(), nullptr);
+    EXPECT_EQ(graph.GetSelectedNode()->Row, graph.GetRow(2));
+
+    // Into an instance: the group's elements.
+    graph.SelectNode(graph.GetRow(0)->GetNode(0));
+    graph.NavigateInto(first);
+    ASSERT_EQ(graph.GetRowCount(), 2);
+    EXPECT_EQ(graph.GetRow(0)->Element, lineText);
+    EXPECT_EQ(graph.GetRow(1)->Element, lineAmount);
+    EXPECT_TRUE(graph.GetRow(1)->Last);
+    graph.NavigateBack();
+    EXPECT_EQ(graph.GetRowCount(), 3);
+    ASSERT_NE(graph.GetSelectedNode(), nullptr);
+    EXPECT_EQ(graph.GetSelectedNode()->Hypothesis, one);
 }
 
 } // namespace
