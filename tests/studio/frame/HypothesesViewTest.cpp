@@ -79,10 +79,12 @@ TEST_F(HypothesesViewTest, TheMatchedPageShowsItsGraphAndTheSelectedHypothesisIn
     EXPECT_EQ(view->GetWindowText().ToUtf8().rfind("Hypotheses - ", 0), 0u) << view->GetWindowText().ToUtf8();
 
     // A click on the invoice number's best node selects it; the properties pane shows it.
-    const CHypothesesRow* numberRow = nullptr;
-    for (int i = 0; i < graph.GetRowCount(); i++)
-        if (dynamic_cast<MorvathStudio::ITemplateObject*>(graph.GetRow(i)->Element)->GetName() == u"InvoiceNumber")
-            numberRow = graph.GetRow(i);
+    auto rowOf = [&](const char16_t* name) {
+        for (int i = 0; i < graph.GetRowCount(); i++)
+            if (dynamic_cast<MorvathStudio::ITemplateObject*>(graph.GetRow(i)->Element)->GetName() == name) return graph.GetRow(i);
+        return static_cast<CHypothesesRow*>(nullptr);
+    };
+    const CHypothesesRow* numberRow = rowOf(u"InvoiceNumber");
     ASSERT_NE(numberRow, nullptr);
     CHypothesisNode* number = CHypothesesGraph::GetBestNodeOfRow(*numberRow);
     ASSERT_NE(number, nullptr);
@@ -133,10 +135,7 @@ TEST_F(HypothesesViewTest, TheMatchedPageShowsItsGraphAndTheSelectedHypothesisIn
     EXPECT_EQ(graph.GetSelectedNode(), number);
 
     // A double click on the table goes into it; the back command returns to the table node.
-    const CHypothesesRow* itemsRow = nullptr;
-    for (int i = 0; i < graph.GetRowCount(); i++)
-        if (dynamic_cast<MorvathStudio::ITemplateObject*>(graph.GetRow(i)->Element)->GetName() == u"Items")
-            itemsRow = graph.GetRow(i);
+    const CHypothesesRow* itemsRow = rowOf(u"Items");
     ASSERT_NE(itemsRow, nullptr);
     CHypothesisNode* table = CHypothesesGraph::GetBestNodeOfRow(*itemsRow);
     MorvathStudio::IHypothesis* tableHypothesis = table->Hypothesis;
@@ -154,6 +153,19 @@ TEST_F(HypothesesViewTest, TheMatchedPageShowsItsGraphAndTheSelectedHypothesisIn
     frame->CloseProject(false);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(view->HasMatchingResult());
+}
+
+TEST_F(HypothesesViewTest, TheCaptionAddsEachTextThatIsNotEmpty)
+{
+    const struct {
+        const char16_t *First, *Second, *Caption;
+    } cases[] = {
+        {u"", u"", u"Hypotheses"},
+        {u"", u"failed", u"Hypotheses - failed"},
+        {u"Layout", u"", u"Hypotheses - Layout"},
+        {u"Layout", u"failed", u"Hypotheses - Layout - failed"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetHypothesisViewCaption(c.First, c.Second), c.Caption);
 }
 
 } // namespace
