@@ -170,6 +170,8 @@ void CHypothesesWnd::RepaintElements()
 
 void CHypothesesWnd::OnRelayout()
 {
+    // The rows may have been built anew: the tip is worked out again at the next move.
+    m_toolTipNode = nullptr;
     if (GetSafeHwnd() == nullptr) return;
     updateScrollSizes();
     Invalidate();

@@ -611,4 +611,47 @@ TEST_F(FakeResultTest, ARepeatableGroupShowsItsInstancesThenTheElementsOfOne)
     EXPECT_EQ(graph.GetSelectedNode()->Hypothesis, one);
 }
 
+TEST_F(FakeResultTest, ACollapsedNodeBecomesALeafAndTheNextParentMovesRightWithItsChild)
+{
+    // Lines: a side node with two continuations, then the best node with one.
+    CPtr<CFakeSet> linesSet = setOf(lines), sideNext = setOf(choice), bestNext = setOf(choice);
+    CFakeHypothesis* side = linesSet->Add(false);
+    CFakeHypothesis* best = linesSet->Add(true);
+    sideNext->Add(false);
+    sideNext->Add(false);
+    bestNext->Add(true);
+    side->Next = sideNext.Ptr();
+    best->Next = bestNext.Ptr();
+    CPtr<CFakeSet> result = setOf(parts);
+    result->Add(true);
+    result->Inner = linesSet.Ptr();
+    graph.SetMatchingResult(result);
+    CHypothesisNode* sideNode = graph.GetRow(0)->GetNode(0);
+    CHypothesisNode* bestNode = graph.GetRow(0)->GetNode(1);
+    CHypothesisNode* bestChild = graph.GetRow(1)->GetNode(2);
+    // Expanded: children side by side, each parent over its first child.
+    EXPECT_EQ(bestChild->Position, CPoint(72, 36));
+    EXPECT_EQ(bestNode->Position, CPoint(72, 12));
+    EXPECT_EQ(graph.GetNodeIconIndex(sideNode), 1 + 40);
+
+    // Collapsed, the side node stands alone at the first column; the best node, pushed by it,
+    // takes its child along to the second.
+    graph.CollapseNode(sideNode);
+    graph.Relayout();
+    EXPECT_EQ(sideNode->Position, CPoint(24, 12));
+    EXPECT_EQ(bestNode->Position, CPoint(48, 12));
+    EXPECT_EQ(bestChild->Position, CPoint(48, 36));
+    EXPECT_EQ(graph.GetNodeIconIndex(sideNode), 0 + 40);
+    EXPECT_EQ(graph.GetTotalSize(), CSize(72, 48));
+    // Only the best child's edges are left below the side node: its parent segment runs from
+    // the best node only.
+    std::vector<CHypothesesEdge> edges;
+    graph.CollectEdges(0, 1, 0, 1000, edges);
+    for (const CHypothesesEdge& e : edges) EXPECT_TRUE(e.Highlight);
+    // Shift-toggle on the selected node expands it again.
+    graph.ToggleSelected();
+    EXPECT_TRUE(sideNode->Expanded);
+    EXPECT_EQ(graph.GetRow(1)->GetNode(0)->Position, CPoint(24, 36));
+}
+
 } // namespace
