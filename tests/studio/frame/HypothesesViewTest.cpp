@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "CommandIds.h"
+#include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IPage.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -153,6 +155,39 @@ TEST_F(HypothesesViewTest, TheMatchedPageShowsItsGraphAndTheSelectedHypothesisIn
     frame->CloseProject(false);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(view->HasMatchingResult());
+}
+
+TEST_F(HypothesesViewTest, AnElementTestShowsTheBestHypothesesOfItsOneRowOnThePage)
+{
+    frame->OpenProject(CopySample(), false, true);
+    OstraTest::ProcessEvents();
+    CProject* project = frame->GetProject();
+    auto* root = dynamic_cast<MorvathStudio::ITemplateObject*>(project->GetEngineProject()->GetTemplate()->GetAlternative(0));
+    MorvathStudio::IElement* date = nullptr;
+    for (int i = 0; i < root->GetItems()->GetCount(); i++)
+        if (root->GetItems()->GetItem(i)->GetName() == u"InvoiceDate")
+            date = dynamic_cast<MorvathStudio::IElement*>(root->GetItems()->GetItem(i));
+    ASSERT_NE(date, nullptr);
+    MorvathStudio::IPageItem* shown = frame->GetImageView()->GetCurrentPage()->GetPage()->GetPageItem();
+    MorvathStudio::CPageItems pages;
+    pages.Add(TObj::CPtr<MorvathStudio::IPageItem>(shown));
+    project->GetBatch()->MatchElement(date, pages);
+    OstraTest::ProcessEvents();
+
+    // One row of the element; in the element test its best node is selected and the row is the
+    // one the pages draw.
+    ASSERT_EQ(frame->GetImageView()->GetViewMode(), 3);
+    const CHypothesesGraph& graph = frame->GetHypothesisView()->GetHypothesesWnd().GetGraph();
+    ASSERT_EQ(graph.GetRowCount(), 1);
+    EXPECT_EQ(graph.GetRow(0)->Element, date);
+    ASSERT_NE(graph.GetSelectedNode(), nullptr);
+    EXPECT_EQ(graph.GetSelectedNode(), CHypothesesGraph::GetBestNodeOfRow(*graph.GetRow(0)));
+    ASSERT_EQ(GetShownHypothesesSource(), &graph);
+    TObj::CArray<TObj::CPtr<MorvathStudio::IHypothesis>> drawn;
+    GetShownHypothesesSource()->GetShownHypotheses(drawn);
+    ASSERT_EQ(drawn.Size(), graph.GetRow(0)->GetNodeCount());
+    EXPECT_EQ(drawn[0].Ptr(), graph.GetRow(0)->GetNode(0)->Hypothesis);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
 
 TEST_F(HypothesesViewTest, TheCaptionAddsEachTextThatIsNotEmpty)
