@@ -1,6 +1,7 @@
 #include "Dialogs/CScriptEditor.h"
 
 #include "Dialogs/CodeSectionErrors.h"
+#include "Dialogs/ReplaceDialogControl.h"
 #include "Dialogs/SourceEditorIds.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IError.h"
@@ -81,13 +82,8 @@ bool CScriptEditor::OnInitDialog()
     m_counted = true;
     // The editor takes the placeholder's place, first in the tab order.
     const CRect editorRect = childRect(this, IDC_SCRIPT_EDITOR);
-    if (CWindow* placeholder = GetDlgItem(IDC_SCRIPT_EDITOR)) placeholder->DestroyWindow();
-    m_editor.Create(this, editorRect, IDC_SCRIPT_EDITOR);
-    if (GetChildCount() > 1) {
-        CWindow* first = GetChildAt(0);
-        m_editor.SetWindowPos(first, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        first->SetWindowPos(&m_editor, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
+    m_editor.Create(this, editorRect, 0xffff);
+    ReplaceDialogControl(this, IDC_SCRIPT_EDITOR, &m_editor);
     SetIcon(IDB_SH_SCRIPT_EDITOR_BITMAP);
     m_initialClient = GetClientRect();
     m_initialOk = childRect(this, IDOK);
