@@ -309,6 +309,8 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
         const CShellSettings& settings = GetShellSettings();
         view->ApplyScale(settings.LayoutScaleType, settings.LayoutScale);
     }
+    if (commandId >= ID_LAYOUT_MODE_BLOCKS && commandId <= ID_LAYOUT_MODE_SELECTED && view && view->GetSafeHwnd())
+        view->SetShowMode(static_cast<unsigned>(GetShellSettings().LayoutShowMode));
     return true;
 }
 
