@@ -59,7 +59,8 @@ HWND CCodeEditCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnic
 {
     wxWindow* parent = ToWx(cs.hwndParent);
     if (parent == nullptr) return nullptr;
-    const long border = (cs.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) || (cs.style & WS_BORDER) ? wxBORDER_THEME : wxBORDER_NONE;
+    // A plain line around the text: the desktop's theme draws no frame around this control.
+    const long border = (cs.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) || (cs.style & WS_BORDER) ? wxBORDER_SIMPLE : wxBORDER_NONE;
     auto* t = new OstraCodeEdit(parent, WxId(cs.id), wxPoint(cs.x, cs.y), wxSize(cs.cx, cs.cy), border | wxWANTS_CHARS);
     t->SetEOLMode(wxSTC_EOL_CRLF);
     t->SetPasteConvertEndings(true);

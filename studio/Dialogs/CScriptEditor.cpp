@@ -1,6 +1,6 @@
 #include "Dialogs/CScriptEditor.h"
 
-#include "Dialogs/CodeSectionErrors.h"
+#include "Dialogs/CTemplateObjectPP.h"
 #include "Dialogs/ReplaceDialogControl.h"
 #include "Dialogs/SourceEditorIds.h"
 #include "MorvathStudio/ICodeSectionSupport.h"

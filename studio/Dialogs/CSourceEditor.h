@@ -7,6 +7,7 @@
 // break as two characters.
 #include <memory>
 
+#include "Dialogs/CTemplateObjectPP.h"
 #include "ostra/CCodeEditCtrl.h"
 #include "teppaobj/IObject.h"
 
@@ -21,7 +22,7 @@ class CCmdUI;
 class CMemebersInfoList;
 class CSourceEditorFindDialog;
 
-class CSourceEditor : public Ostra::CCodeEditCtrl {
+class CSourceEditor : public Ostra::CCodeEditCtrl, public ICodeCaretControl {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     // Own-window mode (the script editor) keeps the find command and lets Esc close the
@@ -52,6 +53,8 @@ public:
     // the text); returns how many were copied. A size of 0 writes nothing.
     int GetText(char16_t* buffer, int size) const;
     using Ostra::CCodeEditCtrl::GetText;
+    // The caret at an offset, scrolled into view (an error shown by a page).
+    void SetCaretPosition(int position) override { SetSel(position, position, false); }
 
     bool IsOwnWindowMode() const { return m_ownWindowMode; }
     CMemebersInfoList& GetMemberList() { return *m_memberList; }
