@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "../ObjectsTreeSupport.h"
+#include "CodeSectionTestSupport.h"
 #include "Dialogs/CAdvancedPP.h"
 #include "Dialogs/CBlockPP.h"
 #include "Dialogs/CConstantsPP.h"
@@ -25,7 +26,6 @@
 #include "Project/CObjectTreePres.h"
 #include "Project/RepeatableElementSupport.h"
 #include "Shared/CShellSettings.h"
-#include "../StudioProjectSupport.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/ResourceModule.h"
@@ -39,47 +39,20 @@
 using namespace Ostra;
 using namespace TObj;
 using namespace MorvathStudio;
+using namespace CodeSectionTests;
 
 namespace {
 
-void Press(UINT key, bool ctrl = false) { OstraTest::PressKey(nullptr, key, ctrl); }
-
-// Answers the base library's questions in order, then with each box's default.
-class CAnswers : public CMessageHandler {
-public:
-    explicit CAnswers(std::vector<int> answers) : m_answers(std::move(answers)), m_switch(this) {}
-    int ShowMessage(const CUnicodeString& text, unsigned flags) override
-    {
-        Shown.push_back(text);
-        if (m_next < m_answers.size()) return m_answers[m_next++];
-        return GetDefaultReturnValue(flags);
-    }
-    std::vector<CUnicodeString> Shown;
-
-private:
-    std::vector<int> m_answers;
-    size_t m_next = 0;
-    CMessageHandlerSwitcher m_switch;
-};
-
 class CodePagesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
-        StudioProjects::RegisterEngineModules();
-    }
+    static void SetUpTestSuite() { CodeSectionTests::LoadStudioAndEngine(); }
     void SetUp() override
     {
-        SetShellSettings(&settings);
-        layout = CreateEngineObject<ITemplate>(ON_Template);
-        auto* top = dynamic_cast<ICompoundElement*>(layout.Ptr());
-        if (layout->GetAlternativeCount() == 0) top->CreateSubElement(ET_And, false, u"Layout", 0);
-        root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
-        total = root->CreateSubElement(ET_Currency, false, u"Total", -1);
-        date = root->CreateSubElement(ET_Date, false, u"Date", -1);
+        code.Make();
+        layout = code.Layout;
+        root = code.Root;
+        total = code.Total;
+        date = code.Date;
         ASSERT_TRUE(frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
         frame.ShowWindow(SW_SHOW);
         SetTemplateObjectPageFactory(&AddTemplateObjectPage, &GetTemplateObjectPageKind);
@@ -91,7 +64,6 @@ protected:
         OstraTest::ProcessEvents();
         tree = nullptr;
         frame.DestroyWindow();
-        SetShellSettings(nullptr);
     }
     // The sheet of an object, with the page of type T shown.
     template <class T>
@@ -114,9 +86,8 @@ protected:
         return nullptr;
     }
     static ITemplateObject* object(IElement* element) { return dynamic_cast<ITemplateObject*>(element); }
-    static CUnicodeString TextOf(CSourceEditor& e) { return e.CCodeEditCtrl::GetText(); }
 
-    CShellSettings settings;
+    CodeSectionTests::CCodeLayout code;
     CPtr<ITemplate> layout;
     ICompoundElement* root = nullptr;
     IElement* total = nullptr;

@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "MorvathStudio/IBatch.h"
-#include "MorvathStudio/IPage.h"
-#include "../StudioProjectSupport.h"
+#include "CodeSectionTestSupport.h"
 #include "Dialogs/CMemebersInfoList.h"
 #include "Dialogs/CScriptEditor.h"
 #include "Dialogs/CSourceEditor.h"
@@ -33,11 +31,9 @@
 using namespace Ostra;
 using namespace TObj;
 using namespace MorvathStudio;
+using namespace CodeSectionTests;
 
 namespace {
-
-// A key pressed on the window with the focus.
-void Press(UINT key, bool ctrl = false) { OstraTest::PressKey(nullptr, key, ctrl); }
 
 // A window standing for a property sheet: it records the commands its editors send it.
 class CHostFrame : public CFrameWindow {
@@ -52,26 +48,6 @@ BEGIN_MESSAGE_MAP(CHostFrame, CFrameWindow)
     ON_COMMAND(IDOK, &CHostFrame::OnOk)
     ON_COMMAND(IDCANCEL, &CHostFrame::OnCancelCommand)
 END_MESSAGE_MAP()
-
-// Answers the base library's questions with the given answers in order, and keeps their texts.
-class CAnswers : public CMessageHandler {
-public:
-    explicit CAnswers(std::vector<int> answers) : m_answers(std::move(answers)), m_switch(this) {}
-    int ShowMessage(const CUnicodeString& text, unsigned flags) override
-    {
-        Shown.push_back(text);
-        if (OnShow) OnShow();
-        if (m_next < m_answers.size()) return m_answers[m_next++];
-        return GetDefaultReturnValue(flags);
-    }
-    std::vector<CUnicodeString> Shown;
-    std::function<void()> OnShow;
-
-private:
-    std::vector<int> m_answers;
-    size_t m_next = 0;
-    CMessageHandlerSwitcher m_switch;
-};
 
 // A page standing for the pages with code sections.
 class CRecordingPage : public IScriptEditorSupport {
@@ -88,31 +64,19 @@ public:
 
 class SourceEditorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
-        StudioProjects::RegisterEngineModules();
-    }
+    static void SetUpTestSuite() { CodeSectionTests::LoadStudioAndEngine(); }
     void SetUp() override
     {
-        SetShellSettings(&settings);
-        layout = CreateEngineObject<ITemplate>(ON_Template);
-        auto* top = dynamic_cast<ICompoundElement*>(layout.Ptr());
-        if (layout->GetAlternativeCount() == 0) top->CreateSubElement(ET_And, false, u"Layout", 0);
-        auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
-        root->CreateSubElement(ET_Currency, false, u"Total", -1);
-        date = root->CreateSubElement(ET_Date, false, u"Date", -1);
+        code.Make();
+        layout = code.Layout;
+        date = code.Date;
         ASSERT_TRUE(host.CreateFrame(u"Code", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 640, 440)));
-        OstraTest::TakeMessages();
     }
     void TearDown() override
     {
         editor.reset();
         if (host.GetSafeHwnd()) host.DestroyWindow();
         OstraTest::ProcessEvents();
-        SetShellSettings(nullptr);
     }
     // An editor of the date's pre-search code on the host, with the focus.
     CSourceEditor& MakeEditor(bool ownWindow = false, bool enterConfirms = false)
@@ -124,7 +88,6 @@ protected:
         OstraTest::ProcessEvents();
         return *editor;
     }
-    static CUnicodeString TextOf(CSourceEditor& e) { return e.CCodeEditCtrl::GetText(); }
     static int Column(CSourceEditor& e) { return e.GetCaret() - e.LineStartOffset(e.LineFromOffset(e.GetCaret())); }
     // Undoes until nothing is left; the texts on the way, newest first.
     static std::vector<std::string> UndoAll(CSourceEditor& e)
@@ -137,7 +100,8 @@ protected:
         return texts;
     }
 
-    CShellSettings settings;
+    CodeSectionTests::CCodeLayout code;
+    CShellSettings& settings = code.Settings;
     CPtr<ITemplate> layout;
     IElement* date = nullptr;
     CHostFrame host;
