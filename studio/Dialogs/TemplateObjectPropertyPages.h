@@ -2,14 +2,10 @@
 // The pages of the property sheets of layout and classifier objects. Each page is built on
 // CTemplateObjectPP over the presentation it edits; the pages listed here show their title only
 // until they get files of their own.
+#include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
-
-class CElementGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CElementGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_ELEMENT_GENERAL") {}
-};
 
 class CKeyValueKeyPage : public CTemplateObjectPP {
 public:

@@ -1252,6 +1252,16 @@ void CImageView::GetActiveBoxes(CArray<CPtr<CBoxPresentation>>& boxes)
     }
 }
 
+TObj::CUnicodeString CImageView::GetActiveObjectName()
+{
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    if (active.Size() != 1) return {};
+    MorvathStudio::IBox* box = active[0]->GetEngineBox();
+    MorvathStudio::ITemplateObject* object = box != nullptr ? box->GetTemplateObject() : nullptr;
+    return object != nullptr ? object->GetName() : TObj::CUnicodeString();
+}
+
 void CImageView::ActivateBox(CBoxPresentation* box)
 {
     CArray<CPtr<CBoxPresentation>> active;

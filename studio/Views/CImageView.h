@@ -110,6 +110,9 @@ public:
     const TObj::CArray<CRelation>* GetHighlightedRelations() const override { return &m_highlightedRelations; }
     // The boxes of every page that are active.
     void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes);
+    // The name of the template object of the one active box; empty when no box or several are
+    // active, or the box has no template object. The status bar shows it.
+    TObj::CUnicodeString GetActiveObjectName();
     // A reference box of the object on the current page, over a rectangle in image pixels. A
     // second box of the same object and instances is refused with a message.
     void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);

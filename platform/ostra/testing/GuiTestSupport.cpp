@@ -218,6 +218,17 @@ bool ClickFileDialogButton(const TObj::CUnicodeString& label)
     return true;
 }
 
+void AnswerColorDialogs(COLORREF color, bool cancel)
+{
+    Ostra::SetColorDialogAnswer([color, cancel](COLORREF& chosen) {
+        if (cancel) return false;
+        chosen = color;
+        return true;
+    });
+}
+
+void ResetColorDialogs() { Ostra::SetColorDialogAnswer({}); }
+
 bool CancelFileDialog()
 {
     wxFileDialog* dialog = Ostra::GetShownFileDialog();
