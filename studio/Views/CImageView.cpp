@@ -57,9 +57,12 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_COMMAND_RANGE(ID_VIEW_MODE_DRAFT, ID_VIEW_MODE_DRAFT, &CImageView::OnViewModeCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MODE_MATCHED, ID_VIEW_MODE_DIFFERENCE, &CImageView::OnUpdateViewModeCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_MODE_DRAFT, &CImageView::OnUpdateViewModeCommand)
+    ON_COMMAND_RANGE(ID_OBJECT_KIND_TEXT, ID_OBJECT_KIND_NONE, &CImageView::OnObjectKindCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_OBJECT_KIND_TEXT, ID_OBJECT_KIND_NONE, &CImageView::OnUpdateObjectKindCommand)
     ON_COMMAND(ID_SHOW_SEARCH_AREAS, &CImageView::OnShowSearchAreas)
     ON_UPDATE_COMMAND_UI(ID_SHOW_SEARCH_AREAS, &CImageView::OnUpdateShowSearchAreas)
     ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CImageView::OnUpdateActive)
+    ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CImageView::OnGetPropPages)
     ON_UPDATE_COMMAND_UI(ID_SCALE_COMBO, &CImageView::OnUpdateNeedsPage)
     ON_UPDATE_COMMAND_UI_RANGE(ID_SCALE_800, ID_SCALE_BEST_FIT, &CImageView::OnUpdateScalePreset)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CImageView::OnUpdateZoomIn)
@@ -407,6 +410,16 @@ void CImageView::PublishCurrentPresentation()
 LRESULT CImageView::OnUpdateActive(WPARAM, LPARAM)
 {
     PublishCurrentPresentation();
+    return 1;
+}
+
+// The property sheet of the focused view is the open page's.
+LRESULT CImageView::OnGetPropPages(WPARAM wParam, LPARAM)
+{
+    auto* out = reinterpret_cast<CPropertyPresentation**>(wParam);
+    CProject* project = GetCurrentProject();
+    if (!out || !project || !project->GetBatch()) return 0;
+    *out = project->GetBatch()->GetCurrentPage();
     return 1;
 }
 
@@ -1280,6 +1293,7 @@ void CImageView::ActivateBox(CBoxPresentation* box)
 
 void CImageView::SetImageObjectMask(unsigned mask)
 {
+    if (mask == m_imageObjectMask) return;
     m_imageObjectMask = mask;
     for (auto& page : m_presentations)
         if (page) page->SetImageObjectMask(mask);
@@ -1330,6 +1344,35 @@ void CImageView::OnUpdateViewModeCommand(CCmdUI* cmdUI)
     }
     cmdUI->SetCheck(mode == m_viewMode || (mode == 0 && m_viewMode == 3) ? 1 : 0);
     cmdUI->Enable(IsModeAllowed(mode));
+}
+
+namespace {
+// The kind bit of a kind command (2 text ... 32 barcodes).
+unsigned KindBitOfCommand(UINT id)
+{
+    TOBJ_PRESUME(id >= ID_OBJECT_KIND_TEXT && id <= ID_OBJECT_KIND_BARCODE);
+    return 2u << (id - ID_OBJECT_KIND_TEXT);
+}
+constexpr unsigned ALL_OBJECT_KINDS = 62;
+} // namespace
+
+void CImageView::OnObjectKindCommand(UINT id)
+{
+    if (id == ID_OBJECT_KIND_ALL) return SetImageObjectMask(ALL_OBJECT_KINDS);
+    if (id == ID_OBJECT_KIND_NONE) return SetImageObjectMask(0);
+    const unsigned bit = KindBitOfCommand(id);
+    // Shift or Ctrl adds or takes away one kind; a plain click shows that kind alone.
+    const bool toggle = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || (m_imageObjectMask & bit) != 0;
+    SetImageObjectMask(toggle ? m_imageObjectMask ^ bit : bit);
+}
+
+void CImageView::OnUpdateObjectKindCommand(CCmdUI* cmdUI)
+{
+    bool objects = false;
+    for (auto& page : m_presentations) objects = objects || (page && page->GetLayer(CPageLayers::LS_ImageObjects));
+    cmdUI->Enable(objects);
+    const UINT id = cmdUI->GetId();
+    if (id <= ID_OBJECT_KIND_BARCODE) cmdUI->SetCheck((m_imageObjectMask & KindBitOfCommand(id)) ? 1 : 0);
 }
 
 void CImageView::OnShowSearchAreas()

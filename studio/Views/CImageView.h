@@ -165,9 +165,12 @@ public:
     void OnShowRelations();
     void OnViewModeCommand(Ostra::UINT id);
     void OnUpdateViewModeCommand(Ostra::CCmdUI* cmdUI);
+    void OnObjectKindCommand(Ostra::UINT id);
+    void OnUpdateObjectKindCommand(Ostra::CCmdUI* cmdUI);
     void OnShowSearchAreas();
     void OnUpdateShowSearchAreas(Ostra::CCmdUI* cmdUI);
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM, Ostra::LPARAM);
+    Ostra::LRESULT OnGetPropPages(Ostra::WPARAM, Ostra::LPARAM);
     void OnUpdateNeedsPage(Ostra::CCmdUI* cmdUI);
     void OnUpdateScalePreset(Ostra::CCmdUI* cmdUI);
     void OnUpdateZoomIn(Ostra::CCmdUI* cmdUI);

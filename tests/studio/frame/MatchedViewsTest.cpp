@@ -62,23 +62,26 @@ protected:
         view->UpdateWindow();
         OstraTest::ProcessEvents();
     }
-    // The best path's first leaf on the page whose search area has a box there.
-    static IHypothesis* FindLeafWithArea(MorvathStudio::IHypothesisSet* set, int page, int depth = 0)
+    // The leaf of the best path on the page with the smallest search area there: the area then
+    // stands out on the page.
+    static void FindLeafWithArea(MorvathStudio::IHypothesisSet* set, int page, IHypothesis*& best, long long& bestArea, int depth = 0)
     {
         for (int i = 0; set && depth < 40 && i < set->GetCount(); i++) {
             IHypothesis* h = set->GetHypothesis(i);
             if (!h || !h->IsFromBestPath()) continue;
             MorvathStudio::IHypothesisSet* subs = h->GetSubHypotheses();
             if (subs && subs->GetCount() > 0) {
-                if (IHypothesis* found = FindLeafWithArea(subs, page, depth + 1)) return found;
-            } else if (h->GetSearchArea() && !h->IsNullHypothesis()
-                && FindPageBox(h->GetFirstPage(), h->GetLastPage(), h->GetPageBoxes(), page)
-                && FindPageBox(h->GetSearchArea()->GetFirstPage(), h->GetSearchArea()->GetLastPage(), h->GetSearchArea()->GetPageBoxes(), page)) {
-                return h;
+                FindLeafWithArea(subs, page, best, bestArea, depth + 1);
+            } else if (MorvathStudio::IHypothesisSearchArea* area = h->GetSearchArea(); area && !h->IsNullHypothesis()
+                       && FindPageBox(h->GetFirstPage(), h->GetLastPage(), h->GetPageBoxes(), page)) {
+                if (MorvathStudio::IBox* box = FindPageBox(area->GetFirstPage(), area->GetLastPage(), area->GetPageBoxes(), page)) {
+                    const TObj::CRect r = box->GetRegion()->GetBoundingRect();
+                    const long long size = static_cast<long long>(r.Width()) * r.Height();
+                    if (!best || size < bestArea) best = h, bestArea = size;
+                }
             }
-            if (IHypothesis* found = FindLeafWithArea(h->GetNextSet(), page, depth + 1)) return found;
+            FindLeafWithArea(h->GetNextSet(), page, best, bestArea, depth + 1);
         }
-        return nullptr;
     }
     // Every visible box lies on the page image.
     static void ExpectBoxesOnPage(CPagePresentation* page, CPageLayers::TSlot slot)
@@ -129,7 +132,9 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     // A hypothesis of the best path, shown with its search area on its page.
     CHypothesisView* hypotheses = frame->GetHypothesisView();
     ASSERT_TRUE(hypotheses && hypotheses->HasMatchingResult());
-    IHypothesis* hypothesis = FindLeafWithArea(hypotheses->GetMatchingResult(), current->GetPageNumber());
+    IHypothesis* hypothesis = nullptr;
+    long long area = 0;
+    FindLeafWithArea(hypotheses->GetMatchingResult(), current->GetPageNumber(), hypothesis, area);
     ASSERT_NE(hypothesis, nullptr);
     view->ShowHypothesis(hypothesis);
     Settle(view);
@@ -163,16 +168,23 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     view->ClearShownHypothesis();
     view->ShowBatch(*batch);
 
-    // The reference layout is the matched one with one element box moved 60 pixels right.
+    // The reference layout is the matched one with its smallest element box moved 60 pixels right.
     MorvathStudio::IPageItem* item = batch->GetPageItem(0)->GetEnginePageItem();
     batch->SaveMatchedLayoutToReferenceLayout({CPtr<MorvathStudio::IPageItem>(item)});
     MorvathStudio::IPage* page = batch->GetPageObject(item)->GetEnginePage();
     ASSERT_TRUE(page->HasReferenceLayout());
     MorvathStudio::IBoxes* marked = page->GetReferenceLayout()->GetElementBoxes();
     ASSERT_GT(marked->GetSize(), 0);
-    CPtr<Image::IRegion> moved = marked->GetAt(0)->GetRegion()->Clone();
+    int smallest = 0;
+    const auto size = [&](int i) {
+        const TObj::CRect r = marked->GetAt(i)->GetRegion()->GetBoundingRect();
+        return static_cast<long long>(r.Width()) * r.Height();
+    };
+    for (int i = 1; i < marked->GetSize(); i++)
+        if (size(i) < size(smallest)) smallest = i;
+    CPtr<Image::IRegion> moved = marked->GetAt(smallest)->GetRegion()->Clone();
     moved->Offset(60, 0);
-    marked->GetAt(0)->SetRegion(moved);
+    marked->GetAt(smallest)->SetRegion(moved);
     view->SetViewMode(2);
     Settle(view);
     CPagePresentation* differing = view->GetCurrentPage();
