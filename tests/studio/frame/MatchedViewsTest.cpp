@@ -12,6 +12,7 @@
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IPage.h"
+#include "Project/CHypothesisPresentation.h"
 #include "Project/CProject.h"
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
@@ -136,7 +137,10 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     long long area = 0;
     FindLeafWithArea(hypotheses->GetMatchingResult(), current->GetPageNumber(), hypothesis, area);
     ASSERT_NE(hypothesis, nullptr);
-    view->ShowHypothesis(hypothesis);
+    // The hypothesis becomes current as the graph makes it current: the image view shows it.
+    CPtr<CHypothesisPresentation> chosen(new CHypothesisPresentation(hypothesis, hypothesis->GetElement()));
+    frame->GetProject()->SetCurrentPresentation(chosen, true);
+    ASSERT_EQ(view->GetShownHypothesis(), hypothesis);
     Settle(view);
     CPagePresentation* shownOn = view->GetCurrentPage();
     ASSERT_EQ(shownOn->GetPageNumber(), hypothesis->GetFirstPage());
@@ -148,6 +152,12 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     EXPECT_TRUE(layer->GetAt(1)->IsActive());
     EXPECT_EQ(static_cast<CHypothesisBox*>(layer->GetAt(1))->GetHypothesis(), hypothesis);
     EXPECT_FALSE(OstraTest::SaveScreenshot("hypothesis").empty());
+    // A placeholder of no hypothesis clears what the view shows.
+    chosen->Retarget(nullptr, hypothesis->GetElement());
+    frame->GetProject()->SetCurrentPresentation(chosen, true);
+    EXPECT_EQ(view->GetShownHypothesis(), nullptr);
+    EXPECT_EQ(view->GetCurrentPage()->GetLayer(CPageLayers::LS_Hypotheses)->GetCount(), 0);
+    frame->GetProject()->ResetCurrentPresentation();
 
     // A range that starts on a page the view does not show selects the first shown page of the
     // range; a range of no shown page selects none.
