@@ -376,8 +376,12 @@ void CImageView::ClearShownHypothesis()
     if (!m_shownHypothesis) return;
     m_shownHypothesis.Release();
     m_selectedObject.Release();
+    // The element boxes hidden for the hypothesis come back as the show mode has them.
     for (auto& page : m_presentations)
-        if (page && page->AreLayersBuilt()) page->RefreshLayers(LF_Hypotheses);
+        if (page && page->AreLayersBuilt()) {
+            page->RefreshLayers(LF_Hypotheses);
+            page->ApplyShowMode(m_showMode);
+        }
     if (GetSafeHwnd()) Invalidate();
 }
 

@@ -157,6 +157,7 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     frame->GetProject()->SetCurrentPresentation(chosen, true);
     EXPECT_EQ(view->GetShownHypothesis(), nullptr);
     EXPECT_EQ(view->GetCurrentPage()->GetLayer(CPageLayers::LS_Hypotheses)->GetCount(), 0);
+    EXPECT_TRUE(view->GetCurrentPage()->GetLayer(CPageLayers::LS_Elements)->GetAt(0)->IsVisible());
     frame->GetProject()->ResetCurrentPresentation();
 
     // A range that starts on a page the view does not show selects the first shown page of the
