@@ -31,6 +31,7 @@ inline constexpr unsigned ID_PREVIOUS_PAGE = 40208;
 inline constexpr unsigned ID_NEXT_PAGE = 40209;
 inline constexpr unsigned ID_TOOL_ADD_PART = 40212;
 inline constexpr unsigned ID_TOOL_REMOVE_PART = 40213;
+inline constexpr unsigned ID_HIDE_ACTIVE_BOXES = 40229;
 inline constexpr unsigned ID_SHOW_SEARCH_AREAS = 40230;
 inline constexpr unsigned ID_SAVE_PROJECT = 40231;
 inline constexpr unsigned ID_SAVE_COPY = 40234;

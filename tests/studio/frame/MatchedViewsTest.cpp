@@ -130,6 +130,25 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     }
     EXPECT_FALSE(OstraTest::SaveScreenshot("matched").empty());
 
+    // Active boxes are listed in the order they became active; Tab keeps the last one alone, and
+    // hiding them empties the list.
+    CLayoutPresentation* elements = current->GetLayer(CPageLayers::LS_Elements);
+    CPtr<CBoxPresentation> a(elements->GetAt(0)), b(elements->GetAt(1));
+    view->DeactivateAllBoxes();
+    b->SetActive(true);
+    a->SetActive(true);
+    CArray<CPtr<CBoxPresentation>> active;
+    view->GetActiveBoxes(active);
+    EXPECT_EQ(active, (CArray<CPtr<CBoxPresentation>>{b, a}));
+    view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
+    view->GetActiveBoxes(active);
+    EXPECT_EQ(active, CArray<CPtr<CBoxPresentation>>{a});
+    view->HideActiveBoxes();
+    view->GetActiveBoxes(active);
+    EXPECT_TRUE(active.IsEmpty());
+    EXPECT_FALSE(a->IsVisible());
+    a->SetVisible(true);
+
     // A hypothesis of the best path, shown with its search area on its page.
     CHypothesisView* hypotheses = frame->GetHypothesisView();
     ASSERT_TRUE(hypotheses && hypotheses->HasMatchingResult());
