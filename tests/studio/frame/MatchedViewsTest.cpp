@@ -227,6 +227,15 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     // The moved box: what the matcher added on one side, what it missed on the other.
     EXPECT_EQ(filled, 2);
     EXPECT_FALSE(OstraTest::SaveScreenshot("difference").empty());
+
+    // Under an element test the matched-layout command leaves the test running; the reference
+    // layout ends it.
+    view->SetViewMode(3);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_MODE_MATCHED, 0));
+    EXPECT_EQ(view->GetViewMode(), 3);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_MODE_ETALON, 0));
+    EXPECT_EQ(view->GetViewMode(), 1);
+    EXPECT_EQ(view->GetPreviousViewMode(), 3);
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     frame->CloseProject(false);
 }
