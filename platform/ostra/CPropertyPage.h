@@ -43,6 +43,11 @@ public:
     // OK and Cancel belong to the sheet: the page itself does not end.
     void OnOK() override;
 
+    // The tab's title; without one the tab shows the template's caption. Set before the page
+    // is added to a sheet.
+    void SetTitle(const TObj::CUnicodeString& title) { m_title = title; }
+    const TObj::CUnicodeString& GetTitle() const { return m_title; }
+
     // Framework internals.
     void AttachToSheet(CPropertySheet* sheet) { m_sheet = sheet; }
     bool CreatePageWindow(CWindow* container);
@@ -53,6 +58,7 @@ protected:
 private:
     CPropertySheet* m_sheet = nullptr;
     bool m_modified = false;
+    TObj::CUnicodeString m_title;
 };
 
 } // namespace Ostra

@@ -23,3 +23,9 @@ inline constexpr Ostra::UINT RelationsMenu = 416;
 inline constexpr Ostra::UINT RelationsDragDropMenu = 1072;
 inline constexpr Ostra::UINT ExcludesMenu = 323;
 } // namespace RelationCommands
+
+// Chooser by picture.
+inline constexpr Ostra::UINT IDC_RELATION_PICTURES = 1701;
+inline constexpr Ostra::UINT IDC_RELATION_PICTURE_DEFINITION = 1708;
+inline constexpr Ostra::UINT IDC_RELATION_PICTURE_LEGEND_CHECK = 1709;
+inline constexpr Ostra::UINT IDC_RELATION_PICTURE_LEGEND_FRAME = 1710;
