@@ -244,14 +244,18 @@ CChooseRelationByPictureDialog::CChooseRelationByPictureDialog(int type, int par
     if (IsRelationTypeValid(type)) m_psh.nStartPage = static_cast<UINT>(GetPageIndex(FindPage(type)));
 }
 
+CChooseRelationByPictureDialog* CChooseRelationByPictureDialog::s_open = nullptr;
+
 CChooseRelationByPictureDialog::~CChooseRelationByPictureDialog()
 {
+    if (s_open == this) s_open = nullptr;
     if (GetSafeHwnd()) DestroyWindow();
 }
 
 void CChooseRelationByPictureDialog::OnInitialized()
 {
     CPropertySheet::OnInitialized();
+    s_open = this;
     CChooseRelationByPicturePP* page = FindPage(m_type);
     SetActivePage(page);
     // The part's row is selected through the list, so a whole-element relation takes the same

@@ -70,6 +70,8 @@ public:
     CChooseRelationByPicturePP* FindPage(int type) const;
     // Lays every page out with or without its legend, as the setting says.
     void UpdateLegendLayout();
+    // The chooser whose window is open now; null when none is.
+    static CChooseRelationByPictureDialog* GetOpenChooser() { return s_open; }
 
 protected:
     void OnInitialized() override;
@@ -78,4 +80,5 @@ private:
     int m_type;
     int m_part;
     std::vector<std::unique_ptr<CChooseRelationByPicturePP>> m_pages;
+    static CChooseRelationByPictureDialog* s_open;
 };

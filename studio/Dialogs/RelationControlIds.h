@@ -29,3 +29,19 @@ inline constexpr Ostra::UINT IDC_RELATION_PICTURES = 1701;
 inline constexpr Ostra::UINT IDC_RELATION_PICTURE_DEFINITION = 1708;
 inline constexpr Ostra::UINT IDC_RELATION_PICTURE_LEGEND_CHECK = 1709;
 inline constexpr Ostra::UINT IDC_RELATION_PICTURE_LEGEND_FRAME = 1710;
+
+// Relation editor.
+inline constexpr Ostra::UINT IDC_RELATION_OWNER = 1050;
+inline constexpr Ostra::UINT IDC_RELATION_TYPE = 1110;
+inline constexpr Ostra::UINT IDC_RELATION_PART = 1113;
+inline constexpr Ostra::UINT IDC_RELATION_OFFSET = 1112;
+inline constexpr Ostra::UINT IDC_RELATION_REFERENCE = 1114;
+inline constexpr Ostra::UINT IDC_RELATION_CHOOSE_ELEMENT = 1438;
+inline constexpr Ostra::UINT IDC_RELATION_CHOOSE_BY_PICTURE = 40224;
+inline constexpr Ostra::UINT IDC_RELATION_SHOW_PICTURE = 1585;
+inline constexpr Ostra::UINT IDC_RELATION_PICTURE = 1584;
+inline constexpr Ostra::UINT IDC_RELATION_DEFINITION_FRAME = 1704;
+inline constexpr Ostra::UINT IDC_RELATION_DEFINITION_LABEL = 1705;
+inline constexpr Ostra::UINT IDC_RELATION_DEFINITION = 1706;
+inline constexpr Ostra::UINT IDC_RELATION_COLLAPSED_MARK = 1707;
+inline constexpr Ostra::UINT IDC_RELATION_OFFSET_HINT = 1720;
