@@ -28,6 +28,10 @@ public:
     // Whether a button of the sheet (IDOK, IDCANCEL, ID_APPLY_NOW) is enabled.
     bool IsButtonEnabled(UINT id) const;
     CPropertySheet* GetSheet() const { return m_sheet; }
+    // The tab's title instead of the template's caption (set before the page joins a sheet);
+    // empty: the caption.
+    void SetTitle(const TObj::CUnicodeString& title) { m_title = title; }
+    const TObj::CUnicodeString& GetTitle() const { return m_title; }
     // Sends PSM_QUERYSIBLINGS to the other pages of the sheet; the first nonzero answer.
     LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
 
@@ -42,11 +46,6 @@ public:
     void OnCancel() override;
     // OK and Cancel belong to the sheet: the page itself does not end.
     void OnOK() override;
-
-    // The tab's title; without one the tab shows the template's caption. Set before the page
-    // is added to a sheet.
-    void SetTitle(const TObj::CUnicodeString& title) { m_title = title; }
-    const TObj::CUnicodeString& GetTitle() const { return m_title; }
 
     // Framework internals.
     void AttachToSheet(CPropertySheet* sheet) { m_sheet = sheet; }
