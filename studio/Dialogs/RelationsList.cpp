@@ -365,29 +365,8 @@ void CRelationsList::markModified()
 // ---- Clipboard and drag data ----
 
 CRelationsDataSource::CRelationsDataSource(const CArray<CRelation>& relations, const CUnicodeString& text)
-    : m_archive(SaveRelationsArchive(relations)), m_text(text)
+    : CListDataSource(GetRelationsClipboardFormat(), SaveRelationsArchive(relations), text)
 {
-    DelayRenderData(CF_TEXT);
-    DelayRenderData(CF_UNICODETEXT);
-    DelayRenderData(GetRelationsClipboardFormat());
-}
-
-bool CRelationsDataSource::OnRenderData(UINT format, std::string& bytes)
-{
-    if (format == CF_TEXT) {
-        bytes = m_text.ToUtf8();
-        bytes.push_back('\0');
-        return true;
-    }
-    if (format == CF_UNICODETEXT) {
-        bytes = UnicodeTextBytes(m_text);
-        return true;
-    }
-    if (format == GetRelationsClipboardFormat()) {
-        bytes = m_archive;
-        return true;
-    }
-    return false;
 }
 
 CRelationsDropTarget::CRelationsDropTarget(CRelationsListWithDragDrop* list) : m_list(list)
@@ -457,9 +436,8 @@ void CRelationsListWithDragDrop::Copy()
     if (selected.IsEmpty()) return;
     CArray<CRelation> relations;
     for (CRelation* relation : selected) relations.Add(*relation);
-    CRelationsDataSource* source = new CRelationsDataSource(relations, FormatRelationsText(relations));
-    std::unique_ptr<CRelationsDataSource> owned(source);
-    owned->SetClipboard();
+    CRelationsDataSource source(relations, FormatRelationsText(relations));
+    source.SetClipboard();
 }
 
 void CRelationsListWithDragDrop::Paste()

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "Dialogs/ListDataSource.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CListCtrl.h"
@@ -100,16 +101,9 @@ private:
 class CRelationsListWithDragDrop;
 
 // The relations a copy or a drag offers: the private format, UTF-16 text and ANSI text.
-class CRelationsDataSource : public Ostra::COleDataSource {
+class CRelationsDataSource : public CListDataSource {
 public:
     CRelationsDataSource(const TObj::CArray<CRelation>& relations, const TObj::CUnicodeString& text);
-
-protected:
-    bool OnRenderData(Ostra::UINT format, std::string& bytes) override;
-
-private:
-    std::string m_archive;
-    TObj::CUnicodeString m_text;
 };
 
 class CRelationsDropTarget : public Ostra::COleDropTarget {
