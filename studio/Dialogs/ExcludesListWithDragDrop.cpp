@@ -31,23 +31,11 @@ CExcludesDataSource::CExcludesDataSource(const CArray<CElementReference>& refere
 {
 }
 
-CExcludesDropTarget::CExcludesDropTarget(CExcludesListWithDragDrop* list) : m_list(list)
+CExcludesDropTarget::CExcludesDropTarget(CExcludesListWithDragDrop* list)
+    : CListDropTarget(
+          list, [list](int row) { return list->IsDraggedRow(row); },
+          [list](COleDataObject* data, uint32_t effect) { return list->AddFromDataObject(data, effect); })
 {
-    if (list == nullptr) TOBJ_INTERNAL_ERROR();
-}
-
-uint32_t CExcludesDropTarget::OnDragEnter(CWindow*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
-
-uint32_t CExcludesDropTarget::OnDragOver(CWindow*, COleDataObject*, DWORD, CPoint point)
-{
-    const int row = m_list->HitTest(point);
-    return row >= 0 && m_list->IsDraggedRow(row) ? DROPEFFECT_NONE : DROPEFFECT_COPY;
-}
-
-bool CExcludesDropTarget::OnDrop(CWindow* window, COleDataObject* data, uint32_t effect, CPoint point)
-{
-    if (OnDragOver(window, data, 0, point) == DROPEFFECT_NONE) return false;
-    return m_list->AddFromDataObject(data, effect) != DROPEFFECT_NONE;
 }
 
 const CExcludesListWithDragDrop* CExcludesListWithDragDrop::s_dragList = nullptr;
@@ -245,20 +233,7 @@ void CExcludesListWithDragDrop::OnBeginDrag(NMHDR* header, LRESULT* result)
     s_dragIndex = -1;
 }
 
-void CExcludesListWithDragDrop::OnContextMenu(CWindow*, CPoint point)
-{
-    if (point.x == -1 && point.y == -1) {
-        const int focused = GetNextItem(-1, LVNI_FOCUSED);
-        if (focused < 0) return;
-        CRect rect;
-        GetItemRect(focused, &rect, 0);
-        point = CPoint(rect.left, rect.bottom);
-        ClientToScreen(&point);
-    }
-    CMenu menu;
-    if (!menu.LoadMenu(ExcludesMenu)) return;
-    if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-}
+void CExcludesListWithDragDrop::OnContextMenu(CWindow*, CPoint point) { ShowListContextMenu(*this, point, ExcludesMenu); }
 
 bool CExcludesListWithDragDrop::PreTranslateMessage(MSG* msg)
 {
@@ -278,8 +253,4 @@ void CExcludesListWithDragDrop::OnPaste() { Paste(); }
 void CExcludesListWithDragDrop::OnUpdateDelete(CCmdUI* cmdUI) { cmdUI->Enable(GetSelectedCount() > 0); }
 void CExcludesListWithDragDrop::OnUpdateCopy(CCmdUI* cmdUI) { cmdUI->Enable(GetSelectedCount() > 0); }
 
-void CExcludesListWithDragDrop::OnUpdatePaste(CCmdUI* cmdUI)
-{
-    COleDataObject data;
-    cmdUI->Enable(data.AttachClipboard() && data.IsDataAvailable(GetExcludesClipboardFormat()));
-}
+void CExcludesListWithDragDrop::OnUpdatePaste(CCmdUI* cmdUI) { cmdUI->Enable(IsClipboardFormatAvailable(GetExcludesClipboardFormat())); }

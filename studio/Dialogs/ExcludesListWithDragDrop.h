@@ -23,15 +23,9 @@ public:
     CExcludesDataSource(const TObj::CArray<CElementReference>& references, const TObj::CUnicodeString& text);
 };
 
-class CExcludesDropTarget : public Ostra::COleDropTarget {
+class CExcludesDropTarget : public CListDropTarget {
 public:
     explicit CExcludesDropTarget(CExcludesListWithDragDrop* list);
-    uint32_t OnDragEnter(Ostra::CWindow* window, Ostra::COleDataObject* data, Ostra::DWORD keyState, Ostra::CPoint point) override;
-    uint32_t OnDragOver(Ostra::CWindow* window, Ostra::COleDataObject* data, Ostra::DWORD keyState, Ostra::CPoint point) override;
-    bool OnDrop(Ostra::CWindow* window, Ostra::COleDataObject* data, uint32_t dropEffect, Ostra::CPoint point) override;
-
-private:
-    CExcludesListWithDragDrop* m_list;
 };
 
 class CExcludesListWithDragDrop : public Ostra::CListCtrl {

@@ -325,20 +325,7 @@ void CRelationsList::OnDividerDoubleClick(NMHDR* header, LRESULT* result)
 
 UINT CRelationsList::contextMenuId() const { return RelationsMenu; }
 
-void CRelationsList::OnContextMenu(CWindow*, CPoint point)
-{
-    if (point.x == -1 && point.y == -1) {
-        const int focused = GetNextItem(-1, LVNI_FOCUSED);
-        if (focused < 0) return;
-        CRect rect;
-        GetItemRect(focused, &rect, 0);
-        point = CPoint(rect.left, rect.bottom);
-        ClientToScreen(&point);
-    }
-    CMenu menu;
-    if (!menu.LoadMenu(contextMenuId())) return;
-    if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
-}
+void CRelationsList::OnContextMenu(CWindow*, CPoint point) { ShowListContextMenu(*this, point, contextMenuId()); }
 
 bool CRelationsList::PreTranslateMessage(MSG* msg)
 {
@@ -369,26 +356,11 @@ CRelationsDataSource::CRelationsDataSource(const CArray<CRelation>& relations, c
 {
 }
 
-CRelationsDropTarget::CRelationsDropTarget(CRelationsListWithDragDrop* list) : m_list(list)
+CRelationsDropTarget::CRelationsDropTarget(CRelationsListWithDragDrop* list)
+    : CListDropTarget(
+          list, [list](int row) { return list->IsDraggedRow(row); },
+          [list](COleDataObject* data, uint32_t effect) { return list->AddFromDataObject(data, effect); })
 {
-    if (list == nullptr) TOBJ_INTERNAL_ERROR();
-}
-
-uint32_t CRelationsDropTarget::OnDragEnter(CWindow*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
-
-uint32_t CRelationsDropTarget::OnDragOver(CWindow*, COleDataObject*, DWORD, CPoint point)
-{
-    // Dropping the dragged relation onto its own row would only copy it in place.
-    const CRelation* dragged = CRelationsListWithDragDrop::GetDraggedRelation();
-    const int row = m_list->HitTest(point);
-    if (dragged && row >= 0 && reinterpret_cast<const CRelation*>(m_list->GetItemData(row)) == dragged) return DROPEFFECT_NONE;
-    return DROPEFFECT_COPY;
-}
-
-bool CRelationsDropTarget::OnDrop(CWindow* window, COleDataObject* data, uint32_t effect, CPoint point)
-{
-    if (OnDragOver(window, data, 0, point) == DROPEFFECT_NONE) return false;
-    return m_list->AddFromDataObject(data, effect) != DROPEFFECT_NONE;
 }
 
 // ---- CRelationsListWithDragDrop ----
@@ -488,8 +460,9 @@ void CRelationsListWithDragDrop::OnCopy() { Copy(); }
 void CRelationsListWithDragDrop::OnPaste() { Paste(); }
 void CRelationsListWithDragDrop::OnUpdateCopy(CCmdUI* cmdUI) { cmdUI->Enable(GetSelectedCount() > 0); }
 
-void CRelationsListWithDragDrop::OnUpdatePaste(CCmdUI* cmdUI)
+void CRelationsListWithDragDrop::OnUpdatePaste(CCmdUI* cmdUI) { cmdUI->Enable(IsClipboardFormatAvailable(GetRelationsClipboardFormat())); }
+
+bool CRelationsListWithDragDrop::IsDraggedRow(int row) const
 {
-    COleDataObject data;
-    cmdUI->Enable(data.AttachClipboard() && data.IsDataAvailable(GetRelationsClipboardFormat()));
+    return s_dragged && row >= 0 && row < GetItemCount() && reinterpret_cast<const CRelation*>(GetItemData(row)) == s_dragged;
 }

@@ -106,15 +106,9 @@ public:
     CRelationsDataSource(const TObj::CArray<CRelation>& relations, const TObj::CUnicodeString& text);
 };
 
-class CRelationsDropTarget : public Ostra::COleDropTarget {
+class CRelationsDropTarget : public CListDropTarget {
 public:
     explicit CRelationsDropTarget(CRelationsListWithDragDrop* list);
-    uint32_t OnDragEnter(Ostra::CWindow* window, Ostra::COleDataObject* data, Ostra::DWORD keyState, Ostra::CPoint point) override;
-    uint32_t OnDragOver(Ostra::CWindow* window, Ostra::COleDataObject* data, Ostra::DWORD keyState, Ostra::CPoint point) override;
-    bool OnDrop(Ostra::CWindow* window, Ostra::COleDataObject* data, uint32_t dropEffect, Ostra::CPoint point) override;
-
-private:
-    CRelationsListWithDragDrop* m_list;
 };
 
 class CRelationsListWithDragDrop : public CRelationsList {
@@ -134,6 +128,7 @@ public:
     uint32_t AddFromDataObject(Ostra::COleDataObject* data, uint32_t effect);
     // The relation of a drag that started in one of these lists (none otherwise).
     static const CRelation* GetDraggedRelation() { return s_dragged; }
+    bool IsDraggedRow(int row) const;
 
     void OnBeginDrag(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnCopy();
