@@ -308,12 +308,7 @@ void COtherOptions::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, IDC_SHOW_SEARCH_AREA, m_settings->ShouldShowSearchArea);
     DDX_Check(dx, IDC_SHOW_PRERECOGNITION_AREA, m_settings->ShouldShowPrerecognitionArea);
     DDX_Check(dx, IDC_LARGE_TOOLBARS, m_settings->ShouldUseLargeTollbars);
-    // The edit is read into a copy: a refused value leaves the setting as it was.
-    int limit = m_settings->MaxAdvancedRaltionsSymbols;
-    DDX_IntValue(dx, IDC_MAX_RELATIONS_SYMBOLS, limit);
-    if (dx->IsFilling()) return;
-    if (limit < 1) dx->Fail(MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN.SubstParam(u"1"), IDC_MAX_RELATIONS_SYMBOLS);
-    m_settings->MaxAdvancedRaltionsSymbols = limit;
+    DdxIntRange(dx, IDC_MAX_RELATIONS_SYMBOLS, m_settings->MaxAdvancedRaltionsSymbols, 1, 2147483647);
 }
 
 void CreateGlobalOptionPages(bool withTraining, CPointerArray<CPropertyPage>& pages)

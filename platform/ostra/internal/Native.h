@@ -76,6 +76,9 @@ public:
 
 long WxStyleFromWindowStyle(DWORD style, DWORD exStyle);
 wxWindowID WxId(UINT id);
+// The name of a template control whose id the toolkit cannot carry starts with this, the id
+// following in decimal.
+inline constexpr const char* HighIdNamePrefix = "ostra-control-id-";
 // The control id of a native window (0xffff for none).
 UINT controlId(const wxWindow* w);
 

@@ -109,7 +109,8 @@ void ChooseMenuCommand(CFrameWindow* frame, UINT id)
 
 void ClickButton(CWindow* parent, UINT id)
 {
-    wxWindow* w = Native(parent) ? Native(parent)->FindWindow(static_cast<int>(id)) : nullptr;
+    // Through the framework's ids: an id the toolkit cannot carry has a native id of its own.
+    wxWindow* w = parent ? Native(parent->GetDlgItem(id)) : nullptr;
     TOBJ_PRESUME(w != nullptr);
     if (!w->IsEnabled()) return;
     wxEventType type = wxEVT_BUTTON;
