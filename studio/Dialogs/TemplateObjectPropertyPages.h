@@ -4,6 +4,8 @@
 // until they get files of their own.
 #include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
+#include "Dialogs/Relations.h"
+#include "Dialogs/SearchConstraintsProperties.h"
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
 
@@ -105,16 +107,6 @@ public:
 class CRepeatableGroupPP : public CTemplateObjectPP {
 public:
     explicit CRepeatableGroupPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_REPEATABLE_GENERAL") {}
-};
-
-class CSearchConstraintsPP : public CTemplateObjectPP {
-public:
-    explicit CSearchConstraintsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_SEARCH_CONSTRAINTS") {}
-};
-
-class CRelationsPP : public CTemplateObjectPP {
-public:
-    explicit CRelationsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_RELATIONS") {}
 };
 
 class CTableBlockPP : public CTemplateObjectPP {
