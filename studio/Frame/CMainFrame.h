@@ -233,6 +233,7 @@ private:
     Ostra::LRESULT OnInitMenuPopup(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
     void OnToolbarDropDown(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnAbout();
+    void OnFuzzyEditor();
     void OnOpenProject();
     void OnNewProject();
     void OnCloseProject();
