@@ -4,6 +4,7 @@
 // until they get files of their own.
 #include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
+#include "Dialogs/CTextChainGeneralPP.h"
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
 
@@ -30,11 +31,6 @@ public:
 class CLetterChainGeneralPP : public CTemplateObjectPP {
 public:
     explicit CLetterChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_LETTERCHAIN_GENERAL") {}
-};
-
-class CTextChainGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CTextChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TEXTCHAIN_GENERAL") {}
 };
 
 class CSeparatorGeneralPP : public CTemplateObjectPP {

@@ -1,0 +1,129 @@
+// The type pages of text elements in the sheets of a copy of the sample project: one value
+// changed on each page, applied, read back from the engine and, after saving and reopening the
+// project, from the layout read again.
+#include <filesystem>
+
+#include "../StudioProjectSupport.h"
+#include "CommandIds.h"
+#include "Dialogs/CPropertiesDialogWithErrors.h"
+#include "Dialogs/CTextChainGeneralPP.h"
+#include "MorvathStudio/ITextElements.h"
+#include "ProjectFrameFixture.h"
+#include "Project/CProject.h"
+#include "Views/CObjectsTreeView.h"
+
+using namespace MorvathStudio;
+using namespace Ostra;
+using TObj::CUnicodeString;
+
+#ifdef SAMPLE_PROJECT
+namespace {
+
+enum : UINT { IDC_MAX_LINE_HEIGHT = 1592, IDC_MAX_LINE_COUNT = 1596, IDC_ALIGNMENT = 1578, IDC_ALLOW_INDENT = 1597,
+    IDC_WHOLE_WORDS = 1469, IDC_MIN_LINE_HEIGHT = 1591 };
+
+class TextElementPagesTest : public ProjectFrameFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectFrameFixture::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path sample(SAMPLE_PROJECT);
+        fs::copy(sample.parent_path(), fs::path(m_folder.Path()) / "Invoices", fs::copy_options::recursive);
+        m_project = CUnicodeString::FromUtf8(m_folder / ("Invoices/" + sample.filename().string()));
+        frame->OpenProject(m_project, false, true);
+        view = frame->GetObjectsTreeView();
+        ASSERT_NE(view, nullptr);
+        view->ActivateTab();
+        OstraTest::ProcessEvents();
+    }
+    CTemplateObjectPres* layout() const { return view->GetTreePresentation()->GetRootPresentation()->GetChildPres(1); }
+    CTemplateObjectPres* findChild(const char* name) const
+    {
+        CTemplateObjectPres* parent = layout();
+        for (int i = 0; i < parent->GetChildCount(); i++)
+            if (parent->GetChildPres(i)->GetObject()->GetName().ToUtf8() == name) return parent->GetChildPres(i);
+        return nullptr;
+    }
+    CPropertiesDialogWithErrors* open(CTemplateObjectPres* node)
+    {
+        view->SetFocus();
+        view->SelectItem(node);
+        OstraTest::ProcessEvents();
+        frame->SendMessage(WM_COMMAND, ID_OBJECT_PROPERTIES, 0);
+        OstraTest::ProcessEvents();
+        return dynamic_cast<CPropertiesDialogWithErrors*>(frame->GetPropertySheets().FindPropertySheet(node));
+    }
+    template <class TPage>
+    TPage* showPage(CPropertiesDialogWithErrors* sheet)
+    {
+        for (int i = 0; i < sheet->GetPageCount(); i++) {
+            if (auto* page = dynamic_cast<TPage*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(i);
+                OstraTest::ProcessEvents();
+                return page;
+            }
+        }
+        return nullptr;
+    }
+    void saveAndReopen()
+    {
+        frame->GetProject()->Save();
+        frame->CloseProject(false);
+        frame->OpenProject(m_project, false, true);
+        view = frame->GetObjectsTreeView();
+        OstraTest::ProcessEvents();
+    }
+
+    CScratchFolder m_folder;
+    CUnicodeString m_project;
+    CObjectsTreeView* view = nullptr;
+};
+
+TEST_F(TextElementPagesTest, TextChainPageAppliesWhatChangedAndKeepsIt)
+{
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_TextChain, u"Paragraph", nullptr);
+    ASSERT_NE(element, nullptr);
+    auto* chain = dynamic_cast<ITextChainElement*>(element->GetObject());
+    ASSERT_NE(chain, nullptr);
+    const int alignmentBefore = chain->GetAlignment();
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CTextChainGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+
+    // A minimum line height above the maximum is refused on the minimum.
+    page->SetDlgItemText(IDC_MIN_LINE_HEIGHT, u"5000");
+    page->SetDlgItemText(IDC_MAX_LINE_HEIGHT, u"4000");
+    OstraTest::TakeMessages();
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_NE(chain->GetMinLineHeight(), 5000);
+
+    page->SetDlgItemText(IDC_MIN_LINE_HEIGHT, u"10");
+    page->SetDlgItemText(IDC_MAX_LINE_HEIGHT, u"321");
+    page->SetDlgItemText(IDC_MAX_LINE_COUNT, u"4");
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(chain->GetMaxLineHeight(), 321);
+    EXPECT_EQ(chain->GetMinLineHeight(), 10);
+    EXPECT_EQ(chain->GetMaxLineCount(), 4);
+    EXPECT_EQ(chain->GetAlignment(), alignmentBefore);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+
+    saveAndReopen();
+    CTemplateObjectPres* reopened = findChild("Paragraph");
+    ASSERT_NE(reopened, nullptr);
+    auto* read = dynamic_cast<ITextChainElement*>(reopened->GetObject());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetMaxLineHeight(), 321);
+    EXPECT_EQ(read->GetMaxLineCount(), 4);
+}
+
+} // namespace
+#endif
