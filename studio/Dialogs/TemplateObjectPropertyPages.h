@@ -4,6 +4,7 @@
 // until they get files of their own.
 #include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
+#include "Dialogs/CLetterChainGeneralPP.h"
 #include "Dialogs/CTextChainGeneralPP.h"
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
@@ -26,11 +27,6 @@ public:
 class CStaticTextGeneralPP : public CTemplateObjectPP {
 public:
     explicit CStaticTextGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_STATICTEXT_GENERAL") {}
-};
-
-class CLetterChainGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CLetterChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_LETTERCHAIN_GENERAL") {}
 };
 
 class CSeparatorGeneralPP : public CTemplateObjectPP {

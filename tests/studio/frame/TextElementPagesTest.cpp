@@ -6,8 +6,12 @@
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/CPropertiesDialogWithErrors.h"
+#include "Dialogs/CLetterChainGeneralPP.h"
 #include "Dialogs/CTextChainGeneralPP.h"
+#include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ITextElements.h"
+#include "Project/FuzzyInterval.h"
+#include "ostra/CDialog.h"
 #include "ProjectFrameFixture.h"
 #include "Project/CProject.h"
 #include "Views/CObjectsTreeView.h"
@@ -123,6 +127,90 @@ TEST_F(TextElementPagesTest, TextChainPageAppliesWhatChangedAndKeepsIt)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetMaxLineHeight(), 321);
     EXPECT_EQ(read->GetMaxLineCount(), 4);
+}
+
+enum : UINT { IDC_PARTS = 1129, IDC_ADD_PART = 1139, IDC_CHAIN_LENGTH = 1134, IDC_MANUAL_WORDS = 1564,
+    IDC_MIN_INTERWORD = 1108, IDC_PART_LETTERS = 1141, IDC_PART_SHARE = 1140, IDC_NON_ALPHABET = 1130 };
+
+// Adds a part through the editor as the user does: Add, type the letters and the share, OK.
+void addPart(CLetterChainGeneralPP* page, const char16_t* letters, const char16_t* percent)
+{
+    OstraTest::RunSoon([=] {
+        auto* editor = dynamic_cast<CDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+        ASSERT_NE(editor, nullptr);
+        editor->SetDlgItemText(IDC_PART_LETTERS, letters);
+        editor->SetDlgItemText(IDC_PART_SHARE, percent);
+        OstraTest::ProcessEvents();
+        OstraTest::ClickButton(editor, IDOK);
+    });
+    OstraTest::ClickButton(page, IDC_ADD_PART);
+    OstraTest::ProcessEvents();
+}
+
+TEST_F(TextElementPagesTest, LetterChainPageEditsPartsAndIntervals)
+{
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, u"AccountCode", nullptr);
+    ASSERT_NE(element, nullptr);
+    auto* chain = dynamic_cast<ILetterChainElement*>(element->GetObject());
+    ASSERT_NE(chain, nullptr);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CLetterChainGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    const int partsBefore = page->GetPartsList().GetItemCount();
+
+    addPart(page, u"cbaab", u"60");
+    ASSERT_EQ(page->GetPartsList().GetItemCount(), partsBefore + 1);
+    EXPECT_EQ(page->GetPartsList().GetItemText(partsBefore, 0), CUnicodeString(u"abc"));
+    page->SetDlgItemText(IDC_NON_ALPHABET, u"40");
+    page->SetDlgItemText(IDC_CHAIN_LENGTH, u"{ 2, 4, 8, 12 }");
+    OstraTest::ProcessEvents();
+    page->GetToolTips().Activate(false);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-letter-chain").empty());
+    page->GetToolTips().Activate(true);
+
+    // A minimum interword space out of range is refused even with its box cleared.
+    page->CheckDlgButton(IDC_MANUAL_WORDS, 0);
+    page->SetDlgItemText(IDC_MIN_INTERWORD, u"-5");
+    OstraTest::TakeMessages();
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(chain->GetAlphabetParts()->GetCount(), partsBefore);
+    page->SetDlgItemText(IDC_MIN_INTERWORD, u"7");
+
+    // Two parts sharing a letter are refused.
+    addPart(page, u"cd", u"10");
+    CUnicodeString refusal;
+    OstraTest::AnswerNextMessageBox(u"OK", &refusal);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(refusal.Find(u"abc"), -1);
+    EXPECT_NE(refusal.Find(u"cd"), -1);
+    page->GetPartsList().SelectOnly(partsBefore + 1);
+    OstraTest::ClickButton(page, 1132);   // delete
+    OstraTest::ProcessEvents();
+
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    IAlphabetParts* parts = chain->GetAlphabetParts();
+    ASSERT_EQ(parts->GetCount(), partsBefore + 1);
+    EXPECT_EQ(parts->GetAt(partsBefore)->Letters, CUnicodeString(u"abc"));
+    EXPECT_DOUBLE_EQ(parts->GetAt(partsBefore)->Part, 0.6);
+    EXPECT_EQ(chain->GetChainLength(), MakeFuzzyInterval(2, 4, 8, 12));
+    EXPECT_EQ(chain->GetMinInterwordSpace(), 7);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+
+    saveAndReopen();
+    CTemplateObjectPres* reopened = findChild("AccountCode");
+    ASSERT_NE(reopened, nullptr);
+    auto* read = dynamic_cast<ILetterChainElement*>(reopened->GetObject());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetChainLength(), MakeFuzzyInterval(2, 4, 8, 12));
+    ASSERT_EQ(read->GetAlphabetParts()->GetCount(), partsBefore + 1);
+    EXPECT_EQ(read->GetAlphabetParts()->GetAt(partsBefore)->Letters, CUnicodeString(u"abc"));
 }
 
 } // namespace
