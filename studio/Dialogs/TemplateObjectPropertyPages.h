@@ -5,6 +5,7 @@
 #include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
 #include "Dialogs/CLetterChainGeneralPP.h"
+#include "Dialogs/CStaticTextGeneralPP.h"
 #include "Dialogs/CTextChainGeneralPP.h"
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
@@ -22,11 +23,6 @@ public:
 class CKeyValueValuePage : public CTemplateObjectPP {
 public:
     explicit CKeyValueValuePage(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_KEY_VALUE_VALUE_PARAMS") {}
-};
-
-class CStaticTextGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CStaticTextGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_STATICTEXT_GENERAL") {}
 };
 
 class CSeparatorGeneralPP : public CTemplateObjectPP {

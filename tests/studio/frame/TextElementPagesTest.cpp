@@ -7,7 +7,10 @@
 #include "CommandIds.h"
 #include "Dialogs/CPropertiesDialogWithErrors.h"
 #include "Dialogs/CLetterChainGeneralPP.h"
+#include "Dialogs/CStaticTextGeneralPP.h"
 #include "Dialogs/CTextChainGeneralPP.h"
+#include "support/TestDatabases.h"
+#include <sqlite3.h>
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ITextElements.h"
 #include "Project/FuzzyInterval.h"
@@ -211,6 +214,90 @@ TEST_F(TextElementPagesTest, LetterChainPageEditsPartsAndIntervals)
     EXPECT_EQ(read->GetChainLength(), MakeFuzzyInterval(2, 4, 8, 12));
     ASSERT_EQ(read->GetAlphabetParts()->GetCount(), partsBefore + 1);
     EXPECT_EQ(read->GetAlphabetParts()->GetAt(partsBefore)->Letters, CUnicodeString(u"abc"));
+}
+
+enum : UINT { IDC_SOURCE_TEXT = 1393, IDC_SOURCE_QUERY = 1394, IDC_TEXT = 1052, IDC_ALLOW_SPACES = 1022, IDC_CONNECTION = 1398,
+    IDC_QUERY = 1400, IDC_CHOOSE_SOURCE = 1048 };
+
+TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
+{
+    // A SQLite data source holding the words to search for.
+    const std::string database = m_folder / "words.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "create table words(word text); insert into words values('TOTAL');", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const CUnicodeString connection = CUnicodeString::FromUtf8(PraxelTest::SqliteConnectionString(database));
+
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_StaticText, u"TotalWord", nullptr);
+    ASSERT_NE(element, nullptr);
+    auto* text = dynamic_cast<IStaticTextElement*>(element->GetObject());
+    ASSERT_NE(text, nullptr);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CStaticTextGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+
+    // Without spaces allowed, blanks and tabs are taken out of the typed text.
+    page->CheckDlgButton(IDC_ALLOW_SPACES, 0);
+    page->SetDlgItemText(IDC_TEXT, u"TO T\tAL");
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    CUnicodeString stored;
+    text->GetText(stored);
+    EXPECT_EQ(stored, CUnicodeString(u"TOTAL"));
+
+    // Checking a query sets the connection on the element only for the check and leaves the
+    // layout unmodified.
+    frame->GetProject()->Save();
+    ASSERT_FALSE(frame->GetProject()->IsModified());
+    EXPECT_TRUE(page->CheckQuery(connection, u"select word from words"));
+    EXPECT_FALSE(page->CheckQuery(connection, u"delete from words"));
+    text->GetDbConnectionString(stored);
+    EXPECT_TRUE(stored.IsEmpty());
+    EXPECT_FALSE(frame->GetProject()->IsModified());
+
+    // A connection that does not work keeps the one shown.
+    OstraTest::ClickButton(page, IDC_SOURCE_QUERY);
+    page->SetDlgItemText(IDC_CONNECTION, connection);
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(page->GetDlgItem(IDC_CHOOSE_SOURCE)->IsWindowEnabled());
+    OstraTest::RunSoon([] {
+        auto* editor = dynamic_cast<CDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+        ASSERT_NE(editor, nullptr);
+        editor->SetDlgItemText(1402, u"Driver={No Such Driver};Database=nowhere");
+        OstraTest::ClickButton(editor, IDOK);
+    });
+    OstraTest::TakeMessages();
+    OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), connection);
+
+    page->SetDlgItemText(IDC_QUERY, u"select word from words");
+    OstraTest::ProcessEvents();
+    page->GetToolTips().Activate(false);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-static-text").empty());
+    page->GetToolTips().Activate(true);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(text->GetSearchTextType(), 1);
+    text->GetDbConnectionString(stored);
+    EXPECT_EQ(stored, connection);
+    text->GetDbQueryString(stored);
+    EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+
+    saveAndReopen();
+    CTemplateObjectPres* reopened = findChild("TotalWord");
+    ASSERT_NE(reopened, nullptr);
+    auto* read = dynamic_cast<IStaticTextElement*>(reopened->GetObject());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetSearchTextType(), 1);
+    read->GetDbQueryString(stored);
+    EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
 }
 
 } // namespace
