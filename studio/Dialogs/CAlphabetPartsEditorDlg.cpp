@@ -1,5 +1,7 @@
 #include "Dialogs/CAlphabetPartsEditorDlg.h"
 
+#include "Dialogs/DialogControls.h"
+
 #include "Dialogs/UserUnitsExchange.h"
 #include "Project/AlphabetParts.h"
 #include "Shared/CharacterSets.h"
@@ -62,14 +64,7 @@ int CAlphabetPartsEditorDlg::DoModal(CWindow* parent)
 bool CAlphabetPartsEditorDlg::OnInitDialog()
 {
     // The grid and the current character take the places of their placeholders.
-    auto takePlace = [this](UINT id) {
-        CWindow* placeholder = GetDlgItem(id);
-        if (placeholder == nullptr) TOBJ_INTERNAL_ERROR();
-        CRect rect = placeholder->GetWindowRect();
-        ScreenToClient(&rect);
-        placeholder->DestroyWindow();
-        return rect;
-    };
+    auto takePlace = [this](UINT id) { return TakePlaceholder(this, id); };
     m_grid = new CSymbolsDlgMainWnd();
     if (!m_grid->Create(takePlace(IDC_ALPHABET_GRID), IDC_ALPHABET_GRID, this)) TOBJ_INTERNAL_ERROR();
     m_charWnd = new CCurCharWnd();

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "Dialogs/DialogControls.h"
 #include "Dialogs/UserUnitsExchange.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CDataExchange.h"
@@ -158,12 +159,7 @@ void CFuzzyEditor::Create(CWindow* parent) { SetTemplate("IDD_FUZZY_EDITOR", par
 
 bool CFuzzyEditor::OnInitDialog()
 {
-    CWindow* placeholder = GetDlgItem(IDC_FUZZY_VIEW);
-    if (placeholder == nullptr) TOBJ_INTERNAL_ERROR();
-    CRect rect = placeholder->GetWindowRect();
-    ScreenToClient(&rect);
-    placeholder->DestroyWindow();
-    if (!m_view.Create(rect, this, IDC_FUZZY_VIEW)) TOBJ_INTERNAL_ERROR();
+    if (!m_view.Create(TakePlaceholder(this, IDC_FUZZY_VIEW), this, IDC_FUZZY_VIEW)) TOBJ_INTERNAL_ERROR();
     m_view.ModifyStyle(0, WS_CLIPSIBLINGS);
     m_view.SetInterval(m_interval, true);
     m_toolTip.Create(this);
@@ -409,9 +405,7 @@ void CFuzzyEditor::OnZoomRect() { m_view.SetZoomRectMode(IsDlgButtonChecked(IDC_
 void CFuzzyEditor::OnIdleUpdate()
 {
     if (!GetSafeHwnd()) return;
-    auto enable = [this](UINT id, bool on) {
-        if (CWindow* control = GetDlgItem(id); control && control->IsWindowEnabled() != on) control->EnableWindow(on);
-    };
+    auto enable = [this](UINT id, bool on) { EnableDlgItem(this, id, on); };
     enable(IDC_FUZZY_DISTANCE_MODE, m_modeSwitchAllowed);
     enable(IDC_FUZZY_INTEGER_MODE, m_modeSwitchAllowed);
     const CFuzzyGraph& graph = m_view.GetGraph();

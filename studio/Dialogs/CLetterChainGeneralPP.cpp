@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "Dialogs/DialogControls.h"
 #include "Dialogs/CFuzzyEditor.h"
 #include "MorvathStudio/ICollections.h"
 #include "Project/AlphabetParts.h"
@@ -117,9 +118,7 @@ bool CLetterChainGeneralPP::OnInitDialog()
 void CLetterChainGeneralPP::DoUpdateUI()
 {
     if (IsReadOnly()) return;
-    auto enable = [this](UINT id, bool on) {
-        if (CWindow* control = GetDlgItem(id); control && control->IsWindowEnabled() != on) control->EnableWindow(on);
-    };
+    auto enable = [this](UINT id, bool on) { EnableDlgItem(this, id, on); };
     const bool alphabets = IsDlgButtonChecked(IDC_USE_ALPHABETS) != 0;
     enable(IDC_REGULAR_EXPRESSION, !alphabets);
     enable(IDC_REGEX_MENU, false);   // the menu of expression elements is not offered yet

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "Dialogs/DialogControls.h"
 #include "Dialogs/CTextEditorDialog.h"
 #include "Project/CProject.h"
 #include "Project/FuzzyInterval.h"
@@ -179,9 +180,7 @@ bool CStaticTextGeneralPP::OnInitDialog()
 void CStaticTextGeneralPP::DoUpdateUI()
 {
     if (IsReadOnly()) return;
-    auto enable = [this](UINT id, bool on) {
-        if (CWindow* control = GetDlgItem(id); control && control->IsWindowEnabled() != on) control->EnableWindow(on);
-    };
+    auto enable = [this](UINT id, bool on) { EnableDlgItem(this, id, on); };
     const bool spaces = IsDlgButtonChecked(IDC_ALLOW_SPACES) != 0;
     enable(IDC_WORD_OMISSION, spaces);
     enable(IDC_MULTILINE, spaces);
