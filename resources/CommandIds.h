@@ -105,6 +105,23 @@ inline constexpr unsigned ID_ZOOM_IN = 40469;
 inline constexpr unsigned ID_ZOOM_OUT = 40470;
 inline constexpr unsigned ID_WHITE_GAP_DIRECTION = 40537;
 inline constexpr unsigned ID_SHOW_RELATIONS = 40561;
+// The image view's modes: matched layout, reference layout, difference, drafts.
+inline constexpr unsigned ID_VIEW_MODE_MATCHED = 40218;
+inline constexpr unsigned ID_VIEW_MODE_ETALON = 40219;
+inline constexpr unsigned ID_VIEW_MODE_DIFFERENCE = 40221;
+inline constexpr unsigned ID_VIEW_MODE_DRAFT = 40913;
+
+// Commands of the hypotheses graph.
+inline constexpr unsigned ID_HYPOTHESES_NAVIGATE_INTO = 40222;
+inline constexpr unsigned ID_HYPOTHESES_NAVIGATE_BACK = 40223;
+inline constexpr unsigned ID_HYPOTHESES_ELEMENT_PROPERTIES = 40232;
+inline constexpr unsigned ID_HYPOTHESES_EXPAND = 40245;
+inline constexpr unsigned ID_HYPOTHESES_EXPAND_ALL = 40246;
+inline constexpr unsigned ID_HYPOTHESES_COLLAPSE_ALL = 40247;
+inline constexpr unsigned ID_HYPOTHESES_COLLAPSE = 40253;
+// The node pictures of the graph and its context menu.
+inline constexpr unsigned IDB_HYPOTHESES_NODES = 239;
+inline constexpr unsigned IDR_HYPOTHESES_MENU = 240;
 
 // Status-bar panes.
 inline constexpr unsigned ID_INDICATOR_DIGITS = 90;

@@ -1,11 +1,10 @@
 #include "Dialogs/TemplateObjectPropertyPages.h"
 
-#include "teppaobj/CException.h"
+#include "Dialogs/CAdvancedPP.h"
+#include "Dialogs/CBlockPP.h"
+#include "Dialogs/CConstantsPP.h"
 
-CAdvancedPP::CAdvancedPP(CPresentationHolder* holder, bool forAllInstances)
-    : CTemplateObjectPP(holder, "IPP_SH_ADVANCED_CONSTRAINTS"), m_forAllInstances(forAllInstances)
-{
-}
+#include "teppaobj/CException.h"
 
 Ostra::CPropertyPage* CreateTemplateObjectPage(TTemplateObjectPageKind kind, CPresentationHolder* holder)
 {

@@ -105,27 +105,6 @@ public:
     explicit CRelationsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_RELATIONS") {}
 };
 
-// The code sections of an element, or with `forAllInstances` those that apply to all instances
-// of a repeatable group.
-class CAdvancedPP : public CTemplateObjectPP {
-public:
-    CAdvancedPP(CPresentationHolder* holder, bool forAllInstances);
-    bool IsForAllInstances() const { return m_forAllInstances; }
-
-private:
-    bool m_forAllInstances;
-};
-
-class CBlockPP : public CTemplateObjectPP {
-public:
-    explicit CBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_BLOCK") {}
-};
-
-class CGroupBlockPP : public CTemplateObjectPP {
-public:
-    explicit CGroupBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_GROUP_BLOCK") {}
-};
-
 class CTableBlockPP : public CTemplateObjectPP {
 public:
     explicit CTableBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_BLOCK") {}
@@ -134,11 +113,6 @@ public:
 class CTemplatePP : public CTemplateObjectPP {
 public:
     explicit CTemplatePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TEMPLATE") {}
-};
-
-class CConstantsPP : public CTemplateObjectPP {
-public:
-    explicit CConstantsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CONSTANTS") {}
 };
 
 class CClassificationGeneralPP : public CTemplateObjectPP {

@@ -2,6 +2,8 @@
 
 #include "CommandIds.h"
 #include "Layout/CAlterableTemplateObjectBox.h"
+#include "Layout/CDifferenceBoxLayout.h"
+#include "Layout/CHypothesesLayout.h"
 #include "Layout/PageLoading.h"
 #include "Layout/PageStrip.h"
 #include "MorvathStudio/IProject.h"
@@ -12,6 +14,7 @@
 #include "Project/CBatch.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "Frame/CMainFrame.h"
+#include "Views/CObjectsTreeView.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CBrush.h"
@@ -21,6 +24,8 @@
 #include "ostra/CMessageLoop.h"
 #include "ostra/CPen.h"
 #include "teppaobj/ObjectFactory.h"
+
+#include <unordered_set>
 
 using namespace Ostra;
 using namespace ImageViewZoom;
@@ -48,6 +53,13 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_COMMAND(ID_WHITE_GAP_DIRECTION, &CImageView::OnToggleWhiteGapDirection)
     ON_COMMAND(ID_SHOW_RELATIONS, &CImageView::OnShowRelations)
     ON_UPDATE_COMMAND_UI(ID_SHOW_RELATIONS, &CImageView::OnUpdateSelectAll)
+    ON_COMMAND_RANGE(ID_VIEW_MODE_MATCHED, ID_VIEW_MODE_DIFFERENCE, &CImageView::OnViewModeCommand)
+    ON_COMMAND_RANGE(ID_VIEW_MODE_DRAFT, ID_VIEW_MODE_DRAFT, &CImageView::OnViewModeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MODE_MATCHED, ID_VIEW_MODE_DIFFERENCE, &CImageView::OnUpdateViewModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MODE_DRAFT, &CImageView::OnUpdateViewModeCommand)
+    ON_COMMAND(ID_SHOW_SEARCH_AREAS, &CImageView::OnShowSearchAreas)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_SEARCH_AREAS, &CImageView::OnUpdateShowSearchAreas)
+    ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CImageView::OnUpdateActive)
     ON_UPDATE_COMMAND_UI(ID_SCALE_COMBO, &CImageView::OnUpdateNeedsPage)
     ON_UPDATE_COMMAND_UI_RANGE(ID_SCALE_800, ID_SCALE_BEST_FIT, &CImageView::OnUpdateScalePreset)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CImageView::OnUpdateZoomIn)
@@ -71,13 +83,6 @@ constexpr int STALE_PAGE_DATA = 11;
 // Drawing constants of the page frame, in view pixels.
 constexpr int FRAME_PEN = 2;
 constexpr COLORREF SELECTED_TITLE = 0xF00000, SELECTED_FRAME = 0x960000, PLAIN_FRAME = 0xB4B4B4;
-
-// Each channel c becomes c / k + (255k - 255) / k: lighter by the factor k.
-COLORREF LightenColor(COLORREF color, int k)
-{
-    const auto channel = [k](int c) { return c / k + (255 * k - 255) / k; };
-    return RGB(channel(GetRValue(color)), channel(GetGValue(color)), channel(GetBValue(color)));
-}
 
 int KeyState(UINT flags)
 {
@@ -107,6 +112,8 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     // the last one to end wakes the view up.
     CImageViewUpdateLock::SetWakeUp(&CImageView::wakeUp, this);
     if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
+    // Captions of table columns stand one line of box text above their table.
+    if (CClientDC measure(this); measure.IsValid()) CBoxPresentation::SetTextLineHeight(measure.GetTextExtent(u"Ag").cy + 2);
     m_toolTip.Create(this);
     m_toolTip.AddTool(this, TObj::CUnicodeString());
     return true;
@@ -164,6 +171,8 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
 void CImageView::Clear()
 {
     m_edit.Cancel();
+    m_shownHypothesis.Release();
+    m_selectedObject.Release();
     m_hoveredTitle = -1;
     for (auto& page : m_presentations)
         if (page) page->DetachView();
@@ -233,17 +242,172 @@ CPagePresentation* CImageView::GetCurrentPage()
     return m_selection.GetCurrent() >= 0 ? GetPagePresentation(m_selection.GetCurrent()) : nullptr;
 }
 
-void CImageView::SetViewMode(int mode)
+bool CImageView::IsModeAllowed(int mode) const
 {
     TOBJ_PRESUME(mode >= 0 && mode <= 4);
+    CProject* project = GetCurrentProject();
+    const bool classifier = project && project->GetEngineProject() && project->GetEngineProject()->GetProjectType() == MorvathStudio::PT_Classifier;
+    return !classifier || mode == 0 || mode == 3;
+}
+
+void CImageView::SetViewMode(int mode)
+{
     if (mode == m_viewMode) return;
+    TOBJ_PRESUME(IsModeAllowed(mode));
     m_edit.Cancel();
+    const CPoint position = GetScrollPosition();
+    m_previousViewMode = m_viewMode;
     m_viewMode = mode;
+    if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->UpdatePageViewState();
+    RefreshAllPages(LF_All);
+    // Rows of pages break by document, and documents differ between the modes.
+    if (!m_pages.IsEmpty() && GetSafeHwnd()) {
+        onZoomChanged();
+        ScrollToPosition(position);
+    }
+    SelectCurrentTreeObject();
+}
+
+void CImageView::LeaveDraftMode()
+{
+    if (m_viewMode == 4) SetViewMode(m_previousViewMode);
+}
+
+void CImageView::EndElementTest()
+{
+    if (m_viewMode == 3) SetViewMode(0);
+}
+
+void CImageView::SetShowMode(unsigned showMode)
+{
+    TOBJ_PRESUME(showMode <= 3);
+    m_showMode = showMode;
     for (auto& page : m_presentations)
-        if (page) page->DropLayers(LF_All);
-    // The caption names the layout shown.
-    updateCaption();
-    Invalidate();
+        if (page && page->AreLayersBuilt()) page->ApplyShowMode(showMode);
+    SelectCurrentTreeObject();
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::SelectCurrentTreeObject()
+{
+    CObjectsTreeView* tree = GetMainFrame() ? GetMainFrame()->GetObjectsTreeView() : nullptr;
+    CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
+    if (node && node->GetObject()) SelectTemplateObject(node->GetObject(), false);
+}
+
+void CImageView::SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll)
+{
+    ActivateBox(nullptr);
+    m_selectedObject = object;
+    if (!object) return;
+    // The pages of the selected pages' documents first, then every other page.
+    std::unordered_set<int> handled(31);
+    const auto show = [&](int index) {
+        CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
+        if (page && handled.insert(page->GetPageNumber()).second) page->ShowTemplateObject(object);
+    };
+    for (int index : m_selection.GetSelected()) {
+        CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
+        if (!page) continue;
+        const MorvathStudio::CPageDocument document = page->GetDocumentRange(m_viewMode);
+        if (document.Document == -1 && document.FirstPage == -1) {
+            show(index);
+            continue;
+        }
+        for (int number = document.FirstPage; number <= document.LastPage; number++)
+            if (m_selection.Holds(number)) show(m_selection.IndexOf(number));
+    }
+    if (scroll) ScrollActiveBoxesIntoView();
+    for (int i = 0; i < static_cast<int>(m_presentations.size()); i++) show(i);
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::ShowHypothesis(MorvathStudio::IHypothesis* hypothesis)
+{
+    TOBJ_PRESUME(hypothesis);
+    const int first = hypothesis->GetFirstPage(), last = hypothesis->GetLastPage();
+    const bool known = first != -1 && last != -1;
+    // The first page of the range that the view shows becomes current: the range may begin on a
+    // page that is not among the shown ones.
+    const auto selectFirstShown = [&] {
+        for (int number = first; known && number <= last; number++)
+            if (m_selection.Holds(number)) {
+                const int index = m_selection.IndexOf(number);
+                const CArray<int> before = m_selection.GetSelected();
+                if (m_selection.SelectPage(index, 0)) afterSelectionChange(before);
+                return;
+            }
+    };
+    if (hypothesis == m_shownHypothesis) {
+        // Under an element test the graph's current row may have changed with the same hypothesis.
+        if (m_viewMode == 3)
+            for (auto& page : m_presentations)
+                if (page && page->AreLayersBuilt()) page->RefreshLayers(LF_Hypotheses);
+        for (int number = first; known && number <= last; number++)
+            if (m_selection.Holds(number))
+                if (CPagePresentation* page = m_presentations[static_cast<size_t>(m_selection.IndexOf(number))].get();
+                    page && page->GetLayer(CPageLayers::LS_Hypotheses))
+                    page->SelectHypothesisBoxes(hypothesis);
+        selectFirstShown();
+    } else {
+        m_shownHypothesis = hypothesis;
+        m_selectedObject.Release();
+        for (int number = first; known && number <= last; number++)
+            if (m_selection.Holds(number))
+                if (CPagePresentation* page = m_presentations[static_cast<size_t>(m_selection.IndexOf(number))].get();
+                    page && !page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked())
+                    page->BuildLayers(m_viewMode, m_showMode);
+        selectFirstShown();
+        for (auto& page : m_presentations) {
+            if (!page || !page->AreLayersBuilt()) continue;
+            if (CLayoutPresentation* elements = page->GetLayer(CPageLayers::LS_Elements)) elements->ShowAll(false);
+            page->RefreshLayers(LF_Hypotheses);
+        }
+    }
+    ScrollActiveBoxesIntoView();
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::ClearShownHypothesis()
+{
+    if (!m_shownHypothesis) return;
+    m_shownHypothesis.Release();
+    m_selectedObject.Release();
+    for (auto& page : m_presentations)
+        if (page && page->AreLayersBuilt()) page->RefreshLayers(LF_Hypotheses);
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::ScrollActiveBoxesIntoView()
+{
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    CRect all;
+    for (CBoxPresentation* box : active) all.UnionRect(all, box->GetBoundingRect());
+    if (all.IsRectEmpty() || !GetSafeHwnd()) return;
+    scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), all));
+}
+
+void CImageView::PublishCurrentPresentation()
+{
+    CProject* project = GetCurrentProject();
+    if (!project) return;
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    CPagePresentation* current = GetCurrentPage();
+    if (active.Size() == 1 && current && active[0]->GetPage() == current) {
+        if (auto* box = dynamic_cast<CHypothesisBox*>(active[0].Ptr()); box && box->GetHypothesis())
+            m_shownHypothesis = box->GetHypothesis();
+        project->SetCurrentPresentation(active[0], false);
+    } else if (active.IsEmpty() && project->GetBatch() && project->GetBatch()->GetCurrentPage()) {
+        project->SetCurrentPresentation(project->GetBatch()->GetCurrentPage(), false);
+    }
+}
+
+LRESULT CImageView::OnUpdateActive(WPARAM, LPARAM)
+{
+    PublishCurrentPresentation();
+    return 1;
 }
 
 // ---- Geometry ----
@@ -626,7 +790,55 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
     const CShellSettings& settings = GetShellSettings();
     const bool bw = settings.ShouldShowImageInBW;
     CArray<CFillShape> shapes;
-    CArray<CRect> hatched;
+    CArray<std::pair<CRect, COLORREF>> hatched;
+    // A search area: its rectangles with a border of the pen's width around their union, shaded
+    // on a black-and-white page and hatched over a colour one.
+    const auto addSearchArea = [&](const CArray<CRect>& rects, int pen, bool active) {
+        CFillShape shape;
+        for (CRect r : rects) {
+            r.InflateRect(pen, pen);
+            shape.Add({r, settings.HypothesisAreaColor});
+        }
+        for (const CRect& r : rects) {
+            if (bw) shape.Add({r, LightenColor(settings.HypothesisAreaColor, active ? 2 : 3)});
+            else shape.Add({r, RGB(255, 255, 255)}), hatched.Add({r, settings.HypothesisAreaColor});
+        }
+        shapes.Add(shape);
+    };
+    // The shown hypothesis's search area lies under every box; its table cells are filled.
+    if (CLayoutPresentation* hypotheses = page->GetLayer(CPageLayers::LS_Hypotheses))
+        for (int i = hypotheses->GetCount() - 1; i >= 0; i--) {
+            CBoxPresentation* box = hypotheses->GetAt(i);
+            if (!box->IsVisible()) continue;
+            if (auto* area = dynamic_cast<CHypothesisAreaBox*>(box)) {
+                CArray<CRect> rects;
+                area->GetViewRects(rects);
+                addSearchArea(rects, box->GetPenWidth(), box->IsActive());
+            } else if (auto* cell = dynamic_cast<CHypothesisTableBodyCellBox*>(box)) {
+                CArray<CRect> bands;
+                cell->GetViewRegion().GetBands(bands);
+                CFillShape shape;
+                for (const CRect& band : bands) shape.Add({band, cell->GetFillColor()});
+                shapes.Add(shape);
+            }
+        }
+    // What the matcher added or missed: filled on a black-and-white page, hatched over colour.
+    for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
+        CLayoutPresentation* layer = page->GetLayer(slot);
+        for (int i = layer ? layer->GetCount() - 1 : -1; i >= 0; i--) {
+            auto* box = dynamic_cast<CDifferenceBox*>(layer->GetAt(i));
+            if (!box || !box->IsVisible()) continue;
+            const COLORREF fill = box->IsActive() ? box->GetFillColor() : LightenColor(box->GetFillColor(), 2);
+            CFillShape shape;
+            for (const CRect& r : box->GetDifferenceRects()) {
+                CRect view = page->Coordinates().LayoutRectToView(page->Coordinates().ImageRectToLayout(r));
+                view.right++, view.bottom++;
+                if (bw) shape.Add({view, fill});
+                else hatched.Add({view, box->GetFillColor()});
+            }
+            if (!shape.IsEmpty()) shapes.Add(shape);
+        }
+    }
     // Found objects are tinted on a black-and-white page, stronger when active.
     if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
         for (int i = objects->GetCount() - 1; i >= 0; i--) {
@@ -650,19 +862,9 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
                     {inner, LightenColor(settings.HypothesisAreaColor, box->IsActive() ? 2 : 3)}});
             }
             if (box->IsActive() && box->IsSearchAreaShown()) {
-                // The area's rectangles with a border of the pen's width around their union.
                 CArray<CRect> rects;
                 box->GetSearchArea()->GetRects(rects);
-                CFillShape shape;
-                for (CRect r : rects) {
-                    r.InflateRect(pen, pen);
-                    shape.Add({r, settings.HypothesisAreaColor});
-                }
-                for (const CRect& r : rects) {
-                    if (bw) shape.Add({r, LightenColor(settings.HypothesisAreaColor, 3)});
-                    else shape.Add({r, RGB(255, 255, 255)}), hatched.Add(r);
-                }
-                shapes.Add(shape);
+                addSearchArea(rects, pen, false);
             }
             CArray<const CRelation*> relations;
             box->GetShownRelations(relations);
@@ -689,15 +891,14 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
                 {inner, LightenColor(settings.RemoveAreaColor, 3)}});
         }
     }
-    if (shapes.IsEmpty()) return;
-    andFill(dc, index, shapes);
+    if (!shapes.IsEmpty()) andFill(dc, index, shapes);
     if (hatched.IsEmpty()) return;
-    // On a colour page the inside of a search area is a hatch over the picture.
-    CBrush hatch(HS_HORIZONTAL, settings.HypothesisAreaColor);
+    // On a colour page an area is a hatch over the picture.
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     CRect clip;
     dc.GetClipBox(&clip);
-    for (const CRect& r : hatched) {
+    for (const auto& [r, color] : hatched) {
+        CBrush hatch(color == settings.HypothesisAreaColor ? HS_HORIZONTAL : HS_DIAGCROSS, color);
         CRect part;
         if (part.IntersectRect(r, clip)) dc.FillRect(part, &hatch);
     }
@@ -706,7 +907,18 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
 
 void CImageView::drawBox(Ostra::CDC& dc, CBoxPresentation& box)
 {
-    if (box.GetViewRegion().IsEmpty()) return;
+    if (box.GetViewRegion().IsEmpty() || box.GetKind() == BK_HypothesisArea) return;
+    if (auto* body = dynamic_cast<CHypothesisTableBodyBox*>(&box)) {
+        // The short names of the columns stand centred just above the body's top edge.
+        CArray<CHypothesisTableBodyBox::CCaption> captions;
+        body->GetColumnCaptions(captions);
+        const COLORREF oldText = dc.SetTextColor(box.GetColor());
+        const int oldMode = dc.SetBkMode(TRANSPARENT);
+        for (CHypothesisTableBodyBox::CCaption& caption : captions)
+            dc.DrawText(caption.Name, &caption.Rect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        dc.SetBkMode(oldMode);
+        dc.SetTextColor(oldText);
+    }
     CArray<TObj::CPoint> points;
     box.GetOutlinePoints(points);
     points.Add(points[0]);
@@ -726,14 +938,16 @@ void CImageView::drawBoxes(Ostra::CDC& dc, CPagePresentation& page)
 {
     CRect clip;
     dc.GetClipBox(&clip);
-    for (CPageLayers::TSlot slot : {CPageLayers::LS_ImageObjects, CPageLayers::LS_Elements, CPageLayers::LS_Blocks}) {
+    for (CPageLayers::TSlot slot : {CPageLayers::LS_ImageObjects, CPageLayers::LS_Elements, CPageLayers::LS_Blocks, CPageLayers::LS_Hypotheses}) {
         CLayoutPresentation* layer = page.GetLayer(slot);
         if (!layer) continue;
         // The first box ends up on top.
         for (int i = layer->GetCount() - 1; i >= 0; i--) {
             CBoxPresentation* box = layer->GetAt(i);
             CRect common;
-            if (!box->IsVisible() || box->IsActive() || !common.IntersectRect(box->GetBoundingRect(), clip)) continue;
+            if (!box->IsVisible() || box->IsActive() || box->GetKind() == BK_HypothesisArea
+                || !common.IntersectRect(box->GetBoundingRect(), clip))
+                continue;
             drawBox(dc, *box);
         }
     }
@@ -1038,6 +1252,16 @@ void CImageView::GetActiveBoxes(CArray<CPtr<CBoxPresentation>>& boxes)
     }
 }
 
+TObj::CUnicodeString CImageView::GetActiveObjectName()
+{
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    if (active.Size() != 1) return {};
+    MorvathStudio::IBox* box = active[0]->GetEngineBox();
+    MorvathStudio::ITemplateObject* object = box != nullptr ? box->GetTemplateObject() : nullptr;
+    return object != nullptr ? object->GetName() : TObj::CUnicodeString();
+}
+
 void CImageView::ActivateBox(CBoxPresentation* box)
 {
     CArray<CPtr<CBoxPresentation>> active;
@@ -1064,9 +1288,66 @@ void CImageView::SetImageObjectMask(unsigned mask)
 
 void CImageView::OnShowRelations()
 {
+    // One switch for the view: pages built later show their relations as the others do.
+    m_relationsShown = !m_relationsShown;
     for (auto& page : m_presentations)
-        if (page && page->AreLayersBuilt()) page->ToggleRelations();
+        if (page) page->SetRelationsShown(m_relationsShown);
 }
+
+namespace {
+// The mode each command of the mode menu chooses.
+const struct {
+    UINT id;
+    int mode;
+} ModeCommands[] = {{ID_VIEW_MODE_MATCHED, 0}, {ID_VIEW_MODE_ETALON, 1}, {ID_VIEW_MODE_DIFFERENCE, 2}, {ID_VIEW_MODE_DRAFT, 4}};
+
+int ModeOfCommand(UINT id)
+{
+    for (const auto& c : ModeCommands)
+        if (c.id == id) return c.mode;
+    TOBJ_INTERNAL_ERROR();
+}
+
+} // namespace
+
+void CImageView::OnViewModeCommand(UINT id)
+{
+    const int mode = ModeOfCommand(id);
+    // The matched layout stays under an element test; any other mode ends the test.
+    if (m_viewMode == 3 && mode == 0) return;
+    if (mode == m_viewMode) return;
+    if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->ClosePage();
+    SetViewMode(mode);
+}
+
+void CImageView::OnUpdateViewModeCommand(CCmdUI* cmdUI)
+{
+    const int mode = ModeOfCommand(cmdUI->GetId());
+    if (m_pages.IsEmpty() || m_viewMode == 4) {
+        cmdUI->SetCheck(0);
+        cmdUI->Enable(false);
+        return;
+    }
+    cmdUI->SetCheck(mode == m_viewMode || (mode == 0 && m_viewMode == 3) ? 1 : 0);
+    cmdUI->Enable(IsModeAllowed(mode));
+}
+
+void CImageView::OnShowSearchAreas()
+{
+    TOBJ_PRESUME(m_shownHypothesis || m_viewMode == 0);
+    CShellSettings& settings = GetShellSettings();
+    settings.ShouldShowSearchArea = !settings.ShouldShowSearchArea;
+    for (auto& page : m_presentations)
+        if (page && page->AreLayersBuilt()) page->RefreshSearchAreas();
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::OnUpdateShowSearchAreas(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(GetShellSettings().ShouldShowSearchArea ? 1 : 0);
+    cmdUI->Enable(m_shownHypothesis || m_viewMode == 0);
+}
+
 
 void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)
 {

@@ -8,6 +8,16 @@ namespace OstraTest {
 
 bool ChooseComboItem(CWindow* combo, int index)
 {
+    // A drop-down list without an edit field is a choice control.
+    if (auto* choice = dynamic_cast<wxChoice*>(Native(combo)); choice && !dynamic_cast<wxComboBox*>(Native(combo))) {
+        if (index < 0 || index >= static_cast<int>(choice->GetCount())) return false;
+        choice->SetSelection(index);
+        wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
+        e.SetEventObject(choice);
+        e.SetInt(index);
+        choice->GetEventHandler()->ProcessEvent(e);
+        return true;
+    }
     auto* c = dynamic_cast<wxComboBox*>(Native(combo));
     if (c == nullptr || index < 0 || index >= static_cast<int>(c->GetCount())) return false;
     c->SetSelection(index);

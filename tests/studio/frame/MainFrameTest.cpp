@@ -192,12 +192,7 @@ TEST_F(MainFrameTest, AlwaysEnabledCommandsAnswer)
     EXPECT_EQ(GetFuzzyEditorTool(), fuzzyEditor);
     fuzzyEditor->DestroyWindow();
     EXPECT_EQ(GetFuzzyEditorTool(), nullptr);
-    // Commands whose windows do not exist yet say so.
-    OstraTest::ChooseMenuCommand(frame, 40491);
-    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(u"\u201C" + GetCommandName(menu, 40491) + u"\u201D"));
-    EXPECT_EQ(messages[0].Find(u"&"), -1);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
 
     // The About box runs modally over the frame and closes with OK.
     bool opened = false;
