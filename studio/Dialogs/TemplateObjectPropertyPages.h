@@ -4,6 +4,9 @@
 // until they get files of their own.
 #include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
+#include "Dialogs/CLetterChainGeneralPP.h"
+#include "Dialogs/CStaticTextGeneralPP.h"
+#include "Dialogs/CTextChainGeneralPP.h"
 #include "Dialogs/Relations.h"
 #include "Dialogs/SearchConstraintsProperties.h"
 #include "Project/TemplateObjectPages.h"
@@ -22,21 +25,6 @@ public:
 class CKeyValueValuePage : public CTemplateObjectPP {
 public:
     explicit CKeyValueValuePage(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_KEY_VALUE_VALUE_PARAMS") {}
-};
-
-class CStaticTextGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CStaticTextGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_STATICTEXT_GENERAL") {}
-};
-
-class CLetterChainGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CLetterChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_LETTERCHAIN_GENERAL") {}
-};
-
-class CTextChainGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CTextChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TEXTCHAIN_GENERAL") {}
 };
 
 class CSeparatorGeneralPP : public CTemplateObjectPP {
