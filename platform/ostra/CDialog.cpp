@@ -17,6 +17,12 @@ public:
     ~OstraDialog() override { NativeWindowDestroyed(this); }
 };
 
+class OstraChildDialog : public wxPanel {
+public:
+    explicit OstraChildDialog(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL) {}
+    ~OstraChildDialog() override { NativeWindowDestroyed(this); }
+};
+
 } // namespace
 
 void BindEscapeToCancel(wxTopLevelWindow* w)
@@ -81,6 +87,20 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
         return nullptr;
     }
     wxWindow* parent = ToWx(cs.hwndParent);
+    if (cs.style & WS_CHILD) {
+        if (parent == nullptr) return nullptr;
+        auto* panel = new OstraChildDialog(parent);
+        panel->Hide();
+        panel->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        panel->SetSize(panel->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy)));
+        for (const CControlTemplate& c : t->controls) {
+            const wxPoint a = panel->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
+            const wxPoint b = panel->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
+            if (CreateTemplateControl(panel, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
+                TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + m_templateKey + ": unknown control kind " + c.kind));
+        }
+        return ToHandle(panel);
+    }
     if (parent) parent = wxGetTopLevelParent(parent);
     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
     if (t->HasFlag("resizable")) style |= wxRESIZE_BORDER;
@@ -99,13 +119,12 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
     return ToHandle(dialog);
 }
 
-bool CDialog::build(bool modal)
+bool CDialog::build(bool modal, DWORD style)
 {
     m_modal = modal;
     m_result = 0;
     const CDialogTemplate* t = FindDialogTemplate(m_templateKey);
-    if (t == nullptr || !CreateEx(0, "OstraDialog", t->caption.Resolve(), WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(),
-            m_parent, 0)) {
+    if (t == nullptr || !CreateEx(0, "OstraDialog", t->caption.Resolve(), style, CRect(), m_parent, 0)) {
         m_modal = false;
         return false;
     }
@@ -133,6 +152,13 @@ bool CDialog::Create(const char* templateKey, CWindow* parent)
     if (!build(false)) return false;
     if (GetSafeHwnd()) ShowWindow(SW_SHOW);
     return GetSafeHwnd() != nullptr;
+}
+
+bool CDialog::CreateChild(const char* templateKey, CWindow* parent)
+{
+    if (parent == nullptr) return false;
+    SetTemplate(templateKey, parent);
+    return build(false, WS_CHILD) && GetSafeHwnd() != nullptr;
 }
 
 bool CDialog::OnInitDialog()
