@@ -17,6 +17,17 @@ public:
     ~OstraDialog() override { NativeWindowDestroyed(this); }
 };
 
+// The template's controls in `window`, placed in its dialog units.
+void createControls(wxWindow* window, const CDialogTemplate& t, const std::string& key)
+{
+    for (const CControlTemplate& c : t.controls) {
+        const wxPoint a = window->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
+        const wxPoint b = window->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
+        if (CreateTemplateControl(window, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
+            TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + key + ": unknown control kind " + c.kind));
+    }
+}
+
 class OstraChildDialog : public wxPanel {
 public:
     explicit OstraChildDialog(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL) {}
@@ -93,12 +104,7 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
         panel->Hide();
         panel->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
         panel->SetSize(panel->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy)));
-        for (const CControlTemplate& c : t->controls) {
-            const wxPoint a = panel->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
-            const wxPoint b = panel->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
-            if (CreateTemplateControl(panel, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
-                TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + m_templateKey + ": unknown control kind " + c.kind));
-        }
+        createControls(panel, *t, m_templateKey);
         return ToHandle(panel);
     }
     if (parent) parent = wxGetTopLevelParent(parent);
@@ -107,12 +113,7 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
     auto* dialog = new OstraDialog(parent, ToWx(t->caption.Resolve()), style);
     dialog->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     dialog->SetClientSize(dialog->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy)));
-    for (const CControlTemplate& c : t->controls) {
-        const wxPoint a = dialog->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
-        const wxPoint b = dialog->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
-        if (CreateTemplateControl(dialog, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
-            TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + m_templateKey + ": unknown control kind " + c.kind));
-    }
+    createControls(dialog, *t, m_templateKey);
     BindTopLevelEvents(dialog);
     BindEscapeToCancel(dialog);
     dialog->CentreOnParent();
