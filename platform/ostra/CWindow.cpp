@@ -948,7 +948,24 @@ bool CWindow::ModifyStyleEx(DWORD remove, DWORD add)
     return old != m_state->exStyle;
 }
 
-const char* CWindow::GetClassName() const { return m_state->className.c_str(); }
+const char* CWindow::GetClassName() const
+{
+    if (!m_state->className.empty()) return m_state->className.c_str();
+    // Controls of dialog templates answer the class names of the standard controls, so that code
+    // can treat them by kind (labels, edits, buttons, lists) without knowing the toolkit.
+    const wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return "";
+    if (dynamic_cast<const wxStaticText*>(w) || dynamic_cast<const wxStaticLine*>(w) ||
+        dynamic_cast<const wxStaticBitmap*>(w))
+        return "Static";
+    if (dynamic_cast<const wxTextCtrl*>(w)) return "Edit";
+    if (dynamic_cast<const wxButton*>(w) || dynamic_cast<const wxCheckBox*>(w) ||
+        dynamic_cast<const wxRadioButton*>(w) || dynamic_cast<const wxStaticBox*>(w))
+        return "Button";
+    if (dynamic_cast<const wxComboBox*>(w) || dynamic_cast<const wxChoice*>(w)) return "ComboBox";
+    if (dynamic_cast<const wxListBox*>(w)) return "ListBox";
+    return "";
+}
 
 bool CWindow::ShowWindow(int showCommand)
 {

@@ -96,6 +96,8 @@ public:
     DWORD GetExStyle() const;
     bool ModifyStyle(DWORD remove, DWORD add);
     bool ModifyStyleEx(DWORD remove, DWORD add);
+    // The class a window was created with; for controls of dialog templates the standard
+    // control's class name ("Static", "Edit", "Button", "ComboBox", "ListBox"), else empty.
     const char* GetClassName() const;
 
     // Visibility, state and placement.

@@ -6,6 +6,7 @@
 //   CPosIntEdit     non-negative integers: letters of the word
 //   CPosNumberEdit  non-negative decimal numbers: letters of the word, "."
 //   CFloatEdit      decimal numbers: one decimal point, typed as "." or as the locale's separator
+//   CIntEdit        integers of property pages: letters of the word, "-"; the rest as typed
 #include "Shared/NumericEntry.h"
 #include "ostra/CEdit.h"
 
@@ -38,6 +39,11 @@ public:
 class CFloatEdit : public CNumericEdit {
 public:
     CFloatEdit() : CNumericEdit(NEK_Float) {}
+};
+
+class CIntEdit : public CNumericEdit {
+public:
+    CIntEdit() : CNumericEdit(NEK_Int) {}
 };
 
 // The decimal separator of the user's locale ("." when it has none of one character).

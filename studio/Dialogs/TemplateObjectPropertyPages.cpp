@@ -2,12 +2,6 @@
 
 #include "teppaobj/CException.h"
 
-CTemplateObjectPP::CTemplateObjectPP(CPresentationHolder* holder, const char* templateKey)
-    : CPropertyPage(templateKey), m_holder(holder)
-{
-    if (holder == nullptr) TOBJ_INTERNAL_ERROR();
-}
-
 CAdvancedPP::CAdvancedPP(CPresentationHolder* holder, bool forAllInstances)
     : CTemplateObjectPP(holder, "IPP_SH_ADVANCED_CONSTRAINTS"), m_forAllInstances(forAllInstances)
 {

@@ -1,23 +1,10 @@
 #pragma once
 // The pages of the property sheets of layout and classifier objects. Each page is built on
-// CTemplateObjectPP over the presentation it edits; so far a page shows its title, the controls
-// that edit the object come with the pages themselves.
-#include "Project/CPropertyRowList.h"
+// CTemplateObjectPP over the presentation it edits; the pages listed here show their title only
+// until they get files of their own.
+#include "Dialogs/CTemplateObjectPP.h"
 #include "Project/TemplateObjectPages.h"
-#include "ostra/CPropertyPage.h"
 #include "teppaobj/CArray.h"
-
-// A page over a template-object presentation; it owns the holder, whose end refreshes the
-// presentation after the page was used.
-class CTemplateObjectPP : public Ostra::CPropertyPage {
-public:
-    // A null holder is an internal error.
-    CTemplateObjectPP(CPresentationHolder* holder, const char* templateKey);
-    CPropertyPresentation* GetPresentation() const { return m_holder->GetPresentation(); }
-
-private:
-    TObj::CPtrOwner<CPresentationHolder> m_holder;
-};
 
 class CElementGeneralPP : public CTemplateObjectPP {
 public:

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Dialogs/CPresentationPropertySheet.h"
+#include "Dialogs/CPropertiesDialogWithErrors.h"
 #include "ostra/CCmdTarget.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
@@ -16,10 +16,12 @@ CPropertySheet* CPropertySheetHost::ShowPropertiesDialog(CPropertyPresentation* 
         open->SetFocus();
         return open;
     }
-    auto sheet = std::make_unique<CPresentationPropertySheet>(presentation, this);
+    // The sheet is registered only once it is built and its window exists: a construction that
+    // throws (a failing check, a refused table block) leaves no entry behind.
+    auto sheet = std::make_unique<CPropertiesDialogWithErrors>(presentation, this);
     if (!sheet->HasPages()) return nullptr;
     if (!sheet->CreateModeless(m_frame)) TOBJ_INTERNAL_ERROR();
-    CPresentationPropertySheet* created = sheet.release(); // the window owns it now
+    CPropertiesDialogWithErrors* created = sheet.release(); // the window owns it now
     const CRect placed = created->GetWindowRect();
     if (m_registry.GetCount() > 1 && m_frame != nullptr) {
         const auto cascaded = CascadeSheetPosition(m_frame->GetWindowRect(), GetSystemMetrics(SM_CYCAPTION),
@@ -51,9 +53,9 @@ namespace {
 const TObj::CMessage MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST("MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST");
 const TObj::CMessage MSG_SH_GLOBAL_OPTIONS_CAPTION("MSG_SH_GLOBAL_OPTIONS_CAPTION");
 
-CPresentationPropertySheet* presentationSheet(CPropertySheet* sheet)
+CPropertiesDialog* presentationSheet(CPropertySheet* sheet)
 {
-    return dynamic_cast<CPresentationPropertySheet*>(sheet);
+    return dynamic_cast<CPropertiesDialog*>(sheet);
 }
 
 } // namespace
@@ -61,7 +63,7 @@ CPresentationPropertySheet* presentationSheet(CPropertySheet* sheet)
 bool CPropertySheetHost::HasSheetWithPendingChanges(const std::function<bool(const TObj::IObject*)>& filter) const
 {
     for (CPropertySheet* sheet : m_registry.Collect(filter)) {
-        CPresentationPropertySheet* own = presentationSheet(sheet);
+        CPropertiesDialog* own = presentationSheet(sheet);
         if (own != nullptr && own->HasPendingChanges()) return true;
     }
     return false;
@@ -80,7 +82,7 @@ void CPropertySheetHost::RefuseWhileEdited(const std::function<bool(const TObj::
     const TObj::CMessage& text, unsigned flags, bool onlyPending)
 {
     for (CPropertySheet* sheet : m_registry.Collect(filter)) {
-        CPresentationPropertySheet* own = presentationSheet(sheet);
+        CPropertiesDialog* own = presentationSheet(sheet);
         if (onlyPending && (own == nullptr || !own->HasPendingChanges())) continue;
         TObj::ShowMessage(text.UnicodeStr(), flags);
         sheet->SetFocus();
@@ -91,13 +93,13 @@ void CPropertySheetHost::RefuseWhileEdited(const std::function<bool(const TObj::
 void CPropertySheetHost::ReloadAllPropertySheets()
 {
     for (CPropertySheet* sheet : m_registry.Collect())
-        if (CPresentationPropertySheet* own = presentationSheet(sheet)) own->ReloadPages();
+        if (CPropertiesDialog* own = presentationSheet(sheet)) own->ReloadPages();
 }
 
 int CPropertySheetHost::RunGlobalOptions(CPropertyPresentation* options)
 {
     if (options == nullptr) TOBJ_INTERNAL_ERROR();
-    CPresentationPropertySheet sheet(options, this, m_frame);
+    CPropertiesDialog sheet(options, this, m_frame);
     if (!sheet.HasPages()) TOBJ_INTERNAL_ERROR();
     sheet.SetTitle(MSG_SH_GLOBAL_OPTIONS_CAPTION.UnicodeStr());
     const int result = sheet.RunModal();

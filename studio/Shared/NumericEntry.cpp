@@ -103,6 +103,51 @@ CUnicodeString CheckFloatText(const CUnicodeString& text, double min, double max
     return CMessage(OutOfRange).SubstParam(CUnicodeString::FromDouble(min), CUnicodeString::FromDouble(max));
 }
 
+namespace {
+
+// The framework's text of a value outside [min, max]; an open side is left out of the text.
+CUnicodeString intRangeFailure(int min, int max)
+{
+    if (min == INT_MIN && max != INT_MAX) return CMessage(OutOfRangeMax).SubstParam(CUnicodeString::FromInt(max));
+    if (max == INT_MAX && min != INT_MIN) return CMessage(OutOfRangeMin).SubstParam(CUnicodeString::FromInt(min));
+    return CMessage(OutOfRange).SubstParam(CUnicodeString::FromInt(min), CUnicodeString::FromInt(max));
+}
+
+} // namespace
+
+CUnicodeString CheckIntText(const CUnicodeString& text, int min, int max, int& value)
+{
+    const CUnicodeString trimmed = text.Trimmed();
+    int read = 0;
+    if (!trimmed.ToInt(read)) {
+        // Digits that do not fit an int lie beyond one side of every range.
+        bool negative = false;
+        if (!isPlainNumber(trimmed, negative) || trimmed.Find(u'.') >= 0) return unreadable(text);
+        // Beyond an open side only the whole range says what is wrong.
+        if ((negative && min == INT_MIN) || (!negative && max == INT_MAX))
+            return CMessage(OutOfRange).SubstParam(CUnicodeString::FromInt(min), CUnicodeString::FromInt(max));
+        return intRangeFailure(min, max);
+    }
+    if (read < min || read > max) return intRangeFailure(min, max);
+    value = read;
+    return {};
+}
+
+CUnicodeString CheckIntOrUnlimitedText(const CUnicodeString& text, int min, int max, int& value)
+{
+    const CUnicodeString word = CMessage("MSG_SH_INT_MAX").UnicodeStr();
+    const CUnicodeString trimmed = text.Trimmed();
+    if (max == INT_MAX && trimmed == word) {
+        value = INT_MAX;
+        return {};
+    }
+    if (min == INT_MIN && trimmed == u"-" + word) {
+        value = INT_MIN;
+        return {};
+    }
+    return CheckIntText(text, min, max, value);
+}
+
 CCharFilterResult FilterNumericChar(
     TNumericEditKind kind, char16_t ch, int repeat, const CUnicodeString& currentText, char16_t decimalSeparator)
 {
@@ -118,6 +163,7 @@ CCharFilterResult FilterNumericChar(
         return result;
     }
     const bool takesPoint = kind == NEK_UserUnits || kind == NEK_PositiveNumber;
-    if ((ch == u'.' && takesPoint) || (ch == u'-' && kind == NEK_UserUnits)) result = {CCharFilterResult::Replace, CUnicodeString(ch, 1)};
+    const bool takesMinus = kind == NEK_UserUnits || kind == NEK_Int;
+    if ((ch == u'.' && takesPoint) || (ch == u'-' && takesMinus)) result = {CCharFilterResult::Replace, CUnicodeString(ch, 1)};
     return result;
 }

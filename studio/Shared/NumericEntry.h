@@ -15,13 +15,21 @@ TObj::CUnicodeString CheckUserUnitsRectText(
 TObj::CUnicodeString CheckUserUnitsQuadText(const CShellSettings& settings, const TObj::CUnicodeString& text, CUserUnitsQuad& quad);
 // A decimal number within [min, max]; -2147483648.0 and 2147483647.0 mean no bound.
 TObj::CUnicodeString CheckFloatText(const TObj::CUnicodeString& text, double min, double max, double& value);
+// A decimal int within [min, max]. A whole number too large for an int fails with the range it
+// broke, never read as another number.
+TObj::CUnicodeString CheckIntText(const TObj::CUnicodeString& text, int min, int max, int& value);
+// The same, where the unlimited word ("MSG_SH_INT_MAX") stands for 2147483647 when max is that,
+// and "-" followed by it for -2147483648 when min is that (exact texts, spaces around aside).
+TObj::CUnicodeString CheckIntOrUnlimitedText(const TObj::CUnicodeString& text, int min, int max, int& value);
 
 // What an edit control does with a typed character.
 struct CCharFilterResult {
     enum TAction { Default, Replace, Ignore } Action = Default;
     TObj::CUnicodeString Text; // the replacement of the selection
 };
-enum TNumericEditKind { NEK_UserUnits, NEK_PositiveInt, NEK_PositiveNumber, NEK_Float };
+// NEK_Int is the integer edit of property pages: letters of the unlimited word and "-"; every
+// other character is left to the edit.
+enum TNumericEditKind { NEK_UserUnits, NEK_PositiveInt, NEK_PositiveNumber, NEK_Float, NEK_Int };
 // `currentText` is the control's text (the float edit takes one "." only); `repeat` is the
 // key's repeat count. Letters of the infinity word, in either case, are written as the word has
 // them. The float edit also takes the locale's `decimalSeparator` as its point: the numbers are

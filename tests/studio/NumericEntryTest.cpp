@@ -99,6 +99,11 @@ TEST_F(NumericEntryTest, CharacterFilters)
         {NEK_Float, u',', 1, u"1", CCharFilterResult::Replace, "."},
         {NEK_Float, u',', 1, u"1.5", CCharFilterResult::Ignore, ""},
         {NEK_UserUnits, u',', 1, u"", CCharFilterResult::Default, ""},
+        // The integer edit of pages: the word's letters in its case, "-" anywhere, the rest as typed.
+        {NEK_Int, u'T', 2, u"", CCharFilterResult::Replace, "tt"},
+        {NEK_Int, u'-', 1, u"12", CCharFilterResult::Replace, "-"},
+        {NEK_Int, u'5', 1, u"", CCharFilterResult::Default, ""},
+        {NEK_Int, u'.', 1, u"", CCharFilterResult::Default, ""},
     };
     for (const auto& c : cases) {
         const CCharFilterResult r = FilterNumericChar(c.kind, c.ch, c.repeat, c.current, u',');
@@ -108,3 +113,47 @@ TEST_F(NumericEntryTest, CharacterFilters)
 }
 
 } // namespace
+
+TEST_F(NumericEntryTest, IntegersInRangesWithAndWithoutTheUnlimitedWord)
+{
+    struct {
+        const char16_t* text;
+        int min, max;
+        bool unlimited; // CheckIntOrUnlimitedText rather than CheckIntText
+        const char* failure;
+        int value; // when it passes
+    } const cases[] = {
+        {u" 42 ", 1, 100, false, "", 42},
+        {u"+7", INT_MIN, INT_MAX, false, "", 7},
+        {u"", 1, 100, false, "empty", 0},
+        {u"4x", 1, 100, false, "invalid", 0},
+        {u"1.5", 1, 100, false, "invalid", 0},
+        {u"101", INT_MIN, 100, false, "at most 100", 0},
+        {u"0", 1, INT_MAX, false, "at least 1", 0},
+        {u"0", 1, 100, false, "between 1 and 100", 0},
+        // Too many digits for an int: refused with the range, never wrapped around.
+        {u"4294967297", INT_MIN, 100, false, "at most 100", 0},
+        {u"-4294967297", 1, INT_MAX, false, "at least 1", 0},
+        {u"99999999999", 1, INT_MAX, false, "between 1 and 2147483647", 0},
+        {u"-99999999999999999999", INT_MIN, INT_MAX, false, "between -2147483648 and 2147483647", 0},
+        {u"2147483647", 1, INT_MAX, false, "", INT_MAX},
+        // The word stands for the open end only where the range has one; exact text, its case.
+        {u"Infinity", 1, INT_MAX, true, "", INT_MAX},
+        {u"-Infinity", INT_MIN, 100, true, "", INT_MIN},
+        {u"Infinity", 1, 1000, true, "invalid", 0},
+        {u"-Infinity", 0, INT_MAX, true, "invalid", 0},
+        {u"infinity", 1, INT_MAX, true, "invalid", 0},
+        {u"Infinity", 1, INT_MAX, false, "invalid", 0},
+        {u"12", 1, INT_MAX, true, "", 12},
+        {u"0", 1, INT_MAX, true, "at least 1", 0},
+    };
+    for (const auto& c : cases) {
+        int value = -5;
+        const CUnicodeString failure = c.unlimited ? CheckIntOrUnlimitedText(c.text, c.min, c.max, value)
+                                                   : CheckIntText(c.text, c.min, c.max, value);
+        const std::string label = CUnicodeString(c.text).ToUtf8();
+        EXPECT_EQ(failure.ToUtf8(), c.failure) << label;
+        // A refused text leaves the value as it was.
+        EXPECT_EQ(value, *c.failure ? -5 : c.value) << label;
+    }
+}

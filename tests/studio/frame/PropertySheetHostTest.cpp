@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Dialogs/CPresentationPropertySheet.h"
+#include "Dialogs/CPropertiesDialog.h"
 #include "Frame/CPropertySheetHost.h"
 #include "Project/CPropertyRowList.h"
 #include "StudioResources.h"
@@ -135,7 +135,8 @@ TEST_F(PropertySheetHostTest, ApplyingASheetUpdatesItsPresentation)
     OstraTest::ProcessEvents();
     sheet->GetPage(0)->SetModified(true);
     sheet->PressButton(ID_APPLY_NOW);
-    EXPECT_EQ(a->Updates, 1);
+    // Once after the pages applied, once more by the refresh that follows every apply.
+    EXPECT_EQ(a->Updates, 2);
 }
 
 TEST_F(PropertySheetHostTest, SheetsWithPendingChangesCloseOnlyWhenTheUserAgrees)

@@ -1,8 +1,9 @@
-#include "Dialogs/CPresentationPropertySheet.h"
+#include "Dialogs/CPropertiesDialog.h"
 
+#include "Dialogs/CTemplateObjectPP.h"
 #include "Frame/CPropertySheetHost.h"
 
-CPresentationPropertySheet::CPresentationPropertySheet(CPropertyPresentation* presentation, CPropertySheetHost* host,
+CPropertiesDialog::CPropertiesDialog(CPropertyPresentation* presentation, CPropertySheetHost* host,
     Ostra::CWindow* parent)
     : Ostra::CPropertySheet(GetPropertiesDialogCaption(*presentation), parent), m_presentation(presentation), m_host(host)
 {
@@ -10,12 +11,12 @@ CPresentationPropertySheet::CPresentationPropertySheet(CPropertyPresentation* pr
     for (int i = 0; i < m_pages.Size(); i++) AddPage(m_pages[i]);
 }
 
-CPresentationPropertySheet::~CPresentationPropertySheet()
+CPropertiesDialog::~CPropertiesDialog()
 {
     if (GetSafeHwnd()) DestroyWindow();
 }
 
-bool CPresentationPropertySheet::CreateModeless(Ostra::CWindow* parent)
+bool CPropertiesDialog::CreateModeless(Ostra::CWindow* parent)
 {
     m_psh.dwFlags |= PSH_MODELESS;
     m_modeless = true;
@@ -25,29 +26,33 @@ bool CPresentationPropertySheet::CreateModeless(Ostra::CWindow* parent)
     return true;
 }
 
-bool CPresentationPropertySheet::OnApply()
+bool CPropertiesDialog::OnApply()
 {
     if (!Ostra::CPropertySheet::OnApply()) return false;
     m_presentation->Update();
     return true;
 }
 
-int CPresentationPropertySheet::RunModal() { return DoModal(); }
+int CPropertiesDialog::RunModal() { return DoModal(); }
 
-bool CPresentationPropertySheet::HasPendingChanges() const
+bool CPropertiesDialog::HasPendingChanges() const
 {
     for (int i = 0; i < m_pages.Size(); i++)
         if (m_pages[i]->IsModified()) return true;
     return false;
 }
 
-void CPresentationPropertySheet::ReloadPages()
+void CPropertiesDialog::ReloadPages()
 {
-    for (int i = 0; i < m_pages.Size(); i++)
-        if (m_pages[i]->GetSafeHwnd()) m_pages[i]->UpdateData(false);
+    for (int i = 0; i < m_pages.Size(); i++) {
+        if (!m_pages[i]->GetSafeHwnd()) continue;
+        // Template-object pages fill without marking themselves modified.
+        if (auto* page = dynamic_cast<CTemplateObjectPP*>(m_pages[i])) page->LoadData();
+        else m_pages[i]->UpdateData(false);
+    }
 }
 
-void CPresentationPropertySheet::PostNcDestroy()
+void CPropertiesDialog::PostNcDestroy()
 {
     if (m_registered) m_host->OnPropertySheetDestroyed(this);
     m_registered = false;

@@ -8,11 +8,11 @@
 
 class CPropertySheetHost;
 
-class CPresentationPropertySheet : public Ostra::CPropertySheet {
+class CPropertiesDialog : public Ostra::CPropertySheet {
 public:
-    CPresentationPropertySheet(CPropertyPresentation* presentation, CPropertySheetHost* host,
+    CPropertiesDialog(CPropertyPresentation* presentation, CPropertySheetHost* host,
         Ostra::CWindow* parent = nullptr);
-    ~CPresentationPropertySheet() override;
+    ~CPropertiesDialog() override;
 
     // False when the presentation makes no page: such a presentation gets no sheet.
     bool HasPages() const { return !m_pages.IsEmpty(); }
