@@ -1,5 +1,13 @@
 #include "Dialogs/TemplateObjectPropertyPages.h"
 
+#include "Dialogs/CBarcodeGeneralPP.h"
+#include "Dialogs/CCurrencyGeneralPP.h"
+#include "Dialogs/CDateGeneralPP.h"
+#include "Dialogs/CRepeatableGroupPP.h"
+#include "Dialogs/CTelephoneGeneralPP.h"
+#include "Dialogs/CTemplatePP.h"
+#include "Dialogs/GraphicElementPages.h"
+#include "Dialogs/KeyValueProperties.h"
 #include "teppaobj/CException.h"
 
 CAdvancedPP::CAdvancedPP(CPresentationHolder* holder, bool forAllInstances)
