@@ -31,6 +31,7 @@ inline constexpr unsigned ID_PREVIOUS_PAGE = 40208;
 inline constexpr unsigned ID_NEXT_PAGE = 40209;
 inline constexpr unsigned ID_TOOL_ADD_PART = 40212;
 inline constexpr unsigned ID_TOOL_REMOVE_PART = 40213;
+inline constexpr unsigned ID_HIDE_ACTIVE_BOXES = 40229;
 inline constexpr unsigned ID_SHOW_SEARCH_AREAS = 40230;
 inline constexpr unsigned ID_SAVE_PROJECT = 40231;
 inline constexpr unsigned ID_SAVE_COPY = 40234;
@@ -105,6 +106,29 @@ inline constexpr unsigned ID_ZOOM_IN = 40469;
 inline constexpr unsigned ID_ZOOM_OUT = 40470;
 inline constexpr unsigned ID_WHITE_GAP_DIRECTION = 40537;
 inline constexpr unsigned ID_SHOW_RELATIONS = 40561;
+// The image view's modes: matched layout, reference layout, difference, drafts.
+inline constexpr unsigned ID_VIEW_MODE_MATCHED = 40218;
+inline constexpr unsigned ID_VIEW_MODE_ETALON = 40219;
+inline constexpr unsigned ID_VIEW_MODE_DIFFERENCE = 40221;
+inline constexpr unsigned ID_VIEW_MODE_DRAFT = 40913;
+// The kinds of found image objects shown: text, recognition lines, separators, pictures,
+// barcodes, then all and none.
+inline constexpr unsigned ID_OBJECT_KIND_TEXT = 40195;
+inline constexpr unsigned ID_OBJECT_KIND_BARCODE = 40199;
+inline constexpr unsigned ID_OBJECT_KIND_ALL = 40200;
+inline constexpr unsigned ID_OBJECT_KIND_NONE = 40201;
+
+// Commands of the hypotheses graph.
+inline constexpr unsigned ID_HYPOTHESES_NAVIGATE_INTO = 40222;
+inline constexpr unsigned ID_HYPOTHESES_NAVIGATE_BACK = 40223;
+inline constexpr unsigned ID_HYPOTHESES_ELEMENT_PROPERTIES = 40232;
+inline constexpr unsigned ID_HYPOTHESES_EXPAND = 40245;
+inline constexpr unsigned ID_HYPOTHESES_EXPAND_ALL = 40246;
+inline constexpr unsigned ID_HYPOTHESES_COLLAPSE_ALL = 40247;
+inline constexpr unsigned ID_HYPOTHESES_COLLAPSE = 40253;
+// The node pictures of the graph and its context menu.
+inline constexpr unsigned IDB_HYPOTHESES_NODES = 239;
+inline constexpr unsigned IDR_HYPOTHESES_MENU = 240;
 
 // Status-bar panes.
 inline constexpr unsigned ID_INDICATOR_DIGITS = 90;

@@ -244,6 +244,11 @@ bool CFrameWindow::PreTranslateMessage(MSG* msg)
     return m_accelerators.TranslateAccelerator(this, msg);
 }
 
+void CFrameWindow::SetMinTrackSize(const CSize& size)
+{
+    if (wxWindow* w = ToWx(GetSafeHwnd())) w->SetMinSize(wxSize(size.cx, size.cy));
+}
+
 void CFrameWindow::OnIdleUpdate()
 {
     if (m_menu) UpdateMenuUI(m_menu.get());

@@ -49,6 +49,8 @@ public:
 
     // Lays out the docked panes and the work area (frames that derive from CDocking).
     virtual void RecalcLayout();
+    // The smallest size (window size, pixels) the user can give a top-level frame.
+    void SetMinTrackSize(const CSize& size);
     // The frame object is deleted when its window is destroyed.
     void SetAutoDelete(bool autoDelete) { m_autoDelete = autoDelete; }
 

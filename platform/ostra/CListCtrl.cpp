@@ -570,9 +570,12 @@ bool CListCtrl::SubclassDlgItem(UINT id, CWindow* parent)
 
 HWND CListCtrl::UnsubclassWindow()
 {
-    // The rows and columns stay with the window; the object starts afresh.
+    // The rows and columns stay with the window; the object starts afresh. The image lists
+    // are the object's: a window still painting or hit by the mouse for a moment (a dialog's
+    // window goes at the next idle turn) must not reach them once the object let go.
     if (m_list != m_pending.get()) {
         m_list->owner = nullptr;
+        m_list->smallImages = m_list->stateImages = m_list->headerImages = nullptr;
         ListDetached();
     }
     return CWindow::UnsubclassWindow();

@@ -28,6 +28,10 @@ public:
     // Whether a button of the sheet (IDOK, IDCANCEL, ID_APPLY_NOW) is enabled.
     bool IsButtonEnabled(UINT id) const;
     CPropertySheet* GetSheet() const { return m_sheet; }
+    // The tab's title instead of the template's caption (set before the page joins a sheet);
+    // empty: the caption.
+    void SetTitle(const TObj::CUnicodeString& title) { m_title = title; }
+    const TObj::CUnicodeString& GetTitle() const { return m_title; }
     // Sends PSM_QUERYSIBLINGS to the other pages of the sheet; the first nonzero answer.
     LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
 
@@ -53,6 +57,7 @@ protected:
 private:
     CPropertySheet* m_sheet = nullptr;
     bool m_modified = false;
+    TObj::CUnicodeString m_title;
 };
 
 } // namespace Ostra

@@ -58,9 +58,10 @@ void CPropertySheet::addTab(int index, CPropertyPage* page)
     if (tabs == nullptr) return;
     auto* container = new wxPanel(tabs, wxID_ANY);
     const int image = index < static_cast<int>(m_images.size()) ? m_images[index] : -1;
-    // The tab's title is the page template's caption.
+    // The tab's title is the page's own title, else the page template's caption.
     const CDialogTemplate* t = FindDialogTemplate(page->GetTemplateKey());
-    tabs->InsertPage(static_cast<size_t>(index), container, t ? ToWx(t->caption.Resolve()) : wxString(), false, image);
+    const wxString title = !page->GetTitle().IsEmpty() ? ToWx(page->GetTitle()) : t ? ToWx(t->caption.Resolve()) : wxString();
+    tabs->InsertPage(static_cast<size_t>(index), container, title, false, image);
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page) { InsertPage(GetPageCount(), page); }

@@ -1,5 +1,7 @@
 #include "ostra/CWindow.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -212,6 +214,11 @@ wxWindowID WxId(UINT id) { return id >= 0x7fff ? wxID_ANY : static_cast<wxWindow
 UINT controlId(const wxWindow* w)
 {
     if (CWindow* window = LookupWindow(w); window && window->State().highId) return window->State().highId;
+    if (w->GetId() < 0) {
+        unsigned long high = 0;
+        const wxString name = w->GetName();
+        if (name.StartsWith(HighIdNamePrefix) && name.Mid(std::strlen(HighIdNamePrefix)).ToULong(&high)) return static_cast<UINT>(high);
+    }
     return w->GetId() < 0 ? 0xffff : static_cast<UINT>(w->GetId());
 }
 
@@ -847,6 +854,8 @@ TObj::CUnicodeString CWindow::GetWindowText() const
     if (auto* combo = dynamic_cast<wxComboBox*>(w)) return FromWx(combo->GetValue());
     if (auto* choice = dynamic_cast<wxChoice*>(w)) return FromWx(choice->GetStringSelection());
     if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w)) return FromWx(tlw->GetTitle());
+    // Other text entries (the code editor).
+    if (auto* entry = dynamic_cast<wxTextEntryBase*>(w)) return FromWx(entry->GetValue());
     return FromWx(w->GetLabel());
 }
 
@@ -1048,9 +1057,11 @@ void CWindow::MoveWindow(const CRect& rect, bool repaint)
 
 bool CWindow::SetWindowPos(const CWindow* insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
-    (void)insertAfter;
     wxWindow* w = ToWx(m_hWnd);
     if (w == nullptr) return false;
+    // The z-order of siblings is their tab order: placed right behind `insertAfter`.
+    wxWindow* after = Native(insertAfter);
+    if (!(flags & SWP_NOZORDER) && after && after != w && after->GetParent() == w->GetParent()) w->MoveAfterInTabOrder(after);
     const wxPoint pos = w->GetPosition();
     const wxSize size = w->GetSize();
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {

@@ -95,6 +95,8 @@ wxWindow* CreateTemplateControl(wxWindow* parent, const CControlTemplate& contro
     wxWindow* w = it->second(parent, control, rect);
     if (w && control.HasFlag("disabled")) w->Disable();
     if (w && control.HasFlag("hidden")) w->Hide();
+    // An id the toolkit cannot carry travels in the control's name (see controlId).
+    if (w && control.id >= 0x7fff && control.id != 0xffff) w->SetName(wxString::Format("%s%u", HighIdNamePrefix, control.id));
     return w;
 }
 

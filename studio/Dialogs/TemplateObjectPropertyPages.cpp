@@ -1,6 +1,9 @@
 #include "Dialogs/TemplateObjectPropertyPages.h"
 
+#include "Dialogs/CAdvancedPP.h"
 #include "Dialogs/CBarcodeGeneralPP.h"
+#include "Dialogs/CBlockPP.h"
+#include "Dialogs/CConstantsPP.h"
 #include "Dialogs/CCurrencyGeneralPP.h"
 #include "Dialogs/CDateGeneralPP.h"
 #include "Dialogs/CRepeatableGroupPP.h"
@@ -8,12 +11,8 @@
 #include "Dialogs/CTemplatePP.h"
 #include "Dialogs/GraphicElementPages.h"
 #include "Dialogs/KeyValueProperties.h"
-#include "teppaobj/CException.h"
 
-CAdvancedPP::CAdvancedPP(CPresentationHolder* holder, bool forAllInstances)
-    : CTemplateObjectPP(holder, "IPP_SH_ADVANCED_CONSTRAINTS"), m_forAllInstances(forAllInstances)
-{
-}
+#include "teppaobj/CException.h"
 
 Ostra::CPropertyPage* CreateTemplateObjectPage(TTemplateObjectPageKind kind, CPresentationHolder* holder)
 {

@@ -2,14 +2,10 @@
 // The pages of the property sheets of layout and classifier objects. Each page is built on
 // CTemplateObjectPP over the presentation it edits; the pages listed here show their title only
 // until they get files of their own.
+#include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
-
-class CElementGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CElementGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_ELEMENT_GENERAL") {}
-};
 
 class CStaticTextGeneralPP : public CTemplateObjectPP {
 public:
@@ -61,35 +57,9 @@ public:
     explicit CRelationsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_RELATIONS") {}
 };
 
-// The code sections of an element, or with `forAllInstances` those that apply to all instances
-// of a repeatable group.
-class CAdvancedPP : public CTemplateObjectPP {
-public:
-    CAdvancedPP(CPresentationHolder* holder, bool forAllInstances);
-    bool IsForAllInstances() const { return m_forAllInstances; }
-
-private:
-    bool m_forAllInstances;
-};
-
-class CBlockPP : public CTemplateObjectPP {
-public:
-    explicit CBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_BLOCK") {}
-};
-
-class CGroupBlockPP : public CTemplateObjectPP {
-public:
-    explicit CGroupBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_GROUP_BLOCK") {}
-};
-
 class CTableBlockPP : public CTemplateObjectPP {
 public:
     explicit CTableBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_BLOCK") {}
-};
-
-class CConstantsPP : public CTemplateObjectPP {
-public:
-    explicit CConstantsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CONSTANTS") {}
 };
 
 class CClassificationGeneralPP : public CTemplateObjectPP {

@@ -90,7 +90,7 @@ const CPruneRule PruneRules[] = {
 
 // Commands that are enabled whatever the studio's state but whose windows the studio does not
 // have yet: they say so when chosen instead of being greyed.
-const UINT NotYetBuiltCommands[] = {ID_OPTIONS, ID_FUZZY_EDITOR, ID_EXPORT_CLASSES};
+const UINT NotYetBuiltCommands[] = {ID_FUZZY_EDITOR, ID_EXPORT_CLASSES};
 // Commands that need an open project (or training mode, which needs one): disabled while none is.
 const UINT ProjectCommands[] = {ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
     ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
@@ -118,6 +118,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
     ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
+    ON_COMMAND(ID_OPTIONS, &CMainFrame::OnGlobalOptions)
     ON_COMMAND(ID_OPEN_PROJECT, &CMainFrame::OnOpenProject)
     ON_COMMAND(ID_NEW_PROJECT, &CMainFrame::OnNewProject)
     ON_COMMAND(ID_CLOSE_PROJECT, &CMainFrame::OnCloseProject)
@@ -151,6 +152,7 @@ CMainFrame::CMainFrame() : m_bars(*this)
         if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
     });
     SetMatchingViews(&GetMatchingViews());
+    m_globalOptions = new CGlobalOptionsLoader;
 }
 
 CMainFrame::~CMainFrame()
@@ -309,6 +311,8 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
         const CShellSettings& settings = GetShellSettings();
         view->ApplyScale(settings.LayoutScaleType, settings.LayoutScale);
     }
+    if (commandId >= ID_LAYOUT_MODE_BLOCKS && commandId <= ID_LAYOUT_MODE_SELECTED && view && view->GetSafeHwnd())
+        view->SetShowMode(static_cast<unsigned>(GetShellSettings().LayoutShowMode));
     return true;
 }
 
@@ -558,6 +562,12 @@ void CMainFrame::OnUpdateEmptyPane(CCmdUI* ui)
     CBatchView* batch = GetBatchView();
     if (ui->GetId() == ID_INDICATOR_WIDE && batch && batch->GetSafeHwnd() && CWindow::GetFocus() == batch) {
         batch->OnUpdateIndicator(ui);
+        return;
+    }
+    // Otherwise the image view names the object of its one active box there.
+    CImageView* image = GetImageView();
+    if (ui->GetId() == ID_INDICATOR_WIDE && image && image->GetSafeHwnd()) {
+        ui->SetText(image->GetActiveObjectName());
         return;
     }
     ui->SetText({});

@@ -9,6 +9,7 @@
 
 #include "Frame/CMainFrameBars.h"
 #include "Frame/CPropertySheetHost.h"
+#include "Project/CGlobalOptionsLoader.h"
 #include "Project/CProgressListener.h"
 #include "Project/CProject.h"
 #include "ostra/CFileDialog.h"
@@ -216,6 +217,7 @@ private:
     Ostra::CStatusBar m_statusBar;
     CMainFrameBars m_bars;
     CPropertySheetHost m_propertySheets{this};
+    TObj::CPtr<CGlobalOptionsLoader> m_globalOptions;
     TProjectKind m_projectKind = PK_Layout;
     bool m_isTrainingMode = false;
     std::unique_ptr<CProject> m_project;
@@ -233,6 +235,8 @@ private:
     Ostra::LRESULT OnInitMenuPopup(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
     void OnToolbarDropDown(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnAbout();
+    // The global options sheet, run modally; its changes reach the panes and open sheets.
+    void OnGlobalOptions();
     void OnOpenProject();
     void OnNewProject();
     void OnCloseProject();

@@ -28,13 +28,10 @@ public:
     void RepaintImageView() override { imageView()->UpdateWindow(); }
     void OnPagesChanged(const CPageItems& pages) override { imageView()->OnPagesChanged(pages); }
     int GetViewMode() const override { return imageView()->GetViewMode(); }
-    void SetViewMode(int mode) override
-    {
-        imageView()->SetViewMode(mode);
-        // A change of mode decides whether the hypotheses show beside the page. The image view
-        // does not tell the batch of its mode changes yet, so the frame does it for it here.
-        if (CProject* project = GetCurrentProject()) project->GetBatch()->UpdatePageViewState();
-    }
+    void SetViewMode(int mode) override { imageView()->SetViewMode(mode); }
+    void SelectTemplateObject(MorvathStudio::ITemplateObject* object) override { imageView()->SelectTemplateObject(object, true); }
+    void ShowHypothesis(MorvathStudio::IHypothesis* hypothesis) override { imageView()->ShowHypothesis(hypothesis); }
+    void ClearShownHypothesis() override { imageView()->ClearShownHypothesis(); }
     void RefreshAllPages(int layers) override { imageView()->RefreshAllPages(layers); }
     void ShowHypothesisView(bool show) override { GetMainFrame()->ShowHypothesisView(show); }
     void SetMatchingResult(MorvathStudio::IHypothesisSet* result) override

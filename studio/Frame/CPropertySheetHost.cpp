@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "Dialogs/CPropertiesDialogWithErrors.h"
+#include "MorvathStudio/ITableElement.h"
+#include "Project/CTemplateObjectPres.h"
 #include "ostra/CCmdTarget.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
@@ -16,6 +18,7 @@ CPropertySheet* CPropertySheetHost::ShowPropertiesDialog(CPropertyPresentation* 
         open->SetFocus();
         return open;
     }
+    refuseWhileTableBlockEdited(presentation);
     // The sheet is registered only once it is built and its window exists: a construction that
     // throws (a failing check, a refused table block) leaves no entry behind.
     auto sheet = std::make_unique<CPropertiesDialogWithErrors>(presentation, this);
@@ -52,6 +55,8 @@ namespace {
 
 const TObj::CMessage MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST("MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST");
 const TObj::CMessage MSG_SH_GLOBAL_OPTIONS_CAPTION("MSG_SH_GLOBAL_OPTIONS_CAPTION");
+const TObj::CMessage MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT(
+    "MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT");
 
 CPropertiesDialog* presentationSheet(CPropertySheet* sheet)
 {
@@ -59,6 +64,22 @@ CPropertiesDialog* presentationSheet(CPropertySheet* sheet)
 }
 
 } // namespace
+
+void CPropertySheetHost::refuseWhileTableBlockEdited(CPropertyPresentation* presentation)
+{
+    // A table element's sheet would show the block's columns as they were before the pending
+    // changes of the block's own sheet.
+    auto* node = dynamic_cast<CTemplateObjectPres*>(presentation);
+    auto* table = node ? dynamic_cast<MorvathStudio::ITableElement*>(node->GetObject()) : nullptr;
+    const MorvathStudio::IBlock* block = table ? table->GetTableBlock() : nullptr;
+    if (block == nullptr) return;
+    RefuseWhileEdited(
+        [block](const TObj::IObject* object) {
+            auto* edited = dynamic_cast<const CTemplateObjectPres*>(object);
+            return edited != nullptr && dynamic_cast<const MorvathStudio::IBlock*>(edited->GetObject()) == block;
+        },
+        MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT, MB_ICONEXCLAMATION, true);
+}
 
 bool CPropertySheetHost::HasSheetWithPendingChanges(const std::function<bool(const TObj::IObject*)>& filter) const
 {

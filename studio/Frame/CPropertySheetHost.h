@@ -13,7 +13,7 @@ public:
     explicit CPropertySheetHost(Ostra::CWindow* frame) : m_frame(frame) {}
 
     // Focuses the presentation's open sheet, or opens a new one; null when the presentation
-    // makes no page.
+    // makes no page. A sheet is registered only once it is built and shown.
     Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation);
     void RegisterPropertySheet(const TObj::IObject* object, Ostra::CPropertySheet* sheet);
     void UnregisterPropertySheet(const TObj::IObject* object);
@@ -42,6 +42,10 @@ public:
     const CPropertySheetRegistry<Ostra::CPropertySheet>& GetRegistry() const { return m_registry; }
 
 private:
+    // Opening a table element's sheet while its table block's sheet has pending changes shows
+    // why not, brings that sheet up and aborts silently.
+    void refuseWhileTableBlockEdited(CPropertyPresentation* presentation);
+
     Ostra::CWindow* m_frame;
     CPropertySheetRegistry<Ostra::CPropertySheet> m_registry;
 };

@@ -16,6 +16,23 @@ using TObj::CSize;
 
 // Half the side of a resize handle, in view pixels.
 static constexpr int HALF_HANDLE = 3;
+// A line of the default box font until the view has measured its own.
+static int textLineHeight = 15;
+
+TObj::COLORREF LightenColor(TObj::COLORREF color, int k)
+{
+    TOBJ_PRESUME(k >= 1);
+    const auto channel = [k](unsigned c) { return static_cast<TObj::COLORREF>(c / k + (255 * k - 255) / k); };
+    return channel(color & 0xFF) | channel((color >> 8) & 0xFF) << 8 | channel((color >> 16) & 0xFF) << 16;
+}
+
+int CBoxPresentation::GetTextLineHeight() { return textLineHeight; }
+
+void CBoxPresentation::SetTextLineHeight(int height)
+{
+    TOBJ_PRESUME(height > 0);
+    textLineHeight = height;
+}
 
 int GetRelationBound(const CRect& r, const CRelationGeometry& relation)
 {

@@ -31,8 +31,17 @@ int GetRelationBound(const TObj::CRect& r, const CRelationGeometry& relation);
 // coordinate, never added to the old offset.
 int RelationOffsetForEdge(const TObj::CRect& r, const CRelationGeometry& relation, int oldEdge, int newEdge);
 
+// Each of the red, green and blue bytes c becomes c / k + (255k - 255) / k: the colour lighter
+// by the factor k (2 for active boxes, 3 for areas, 8 for inactive cells and image objects).
+TObj::COLORREF LightenColor(TObj::COLORREF color, int k);
+
 class CBoxPresentation : public CPropertyPresentation {
 public:
+    // The height of a line of box text in view pixels (the box font's height plus 2); the view
+    // measures its font and sets it.
+    static int GetTextLineHeight();
+    static void SetTextLineHeight(int height);
+
     CBoxPresentation(MorvathStudio::IBox* box, CLayoutPresentation* layer);
     ~CBoxPresentation() override;
 

@@ -5,6 +5,7 @@
 // painting on top of it.
 #include "Layout/CLayoutPresentation.h"
 #include "Layout/PageCoordinates.h"
+#include "MorvathStudio/IHypothesis.h"
 #include "MorvathStudio/LayoutRecords.h"
 
 // What the page needs of the view that shows it.
@@ -17,6 +18,12 @@ public:
     virtual int GetViewMode() const { return 1; }
     // Copies of the relations the relation editors are editing; null when none.
     virtual const TObj::CArray<CRelation>* GetHighlightedRelations() const { return nullptr; }
+    // The hypothesis the view shows; its search area is drawn on the pages. Null when none.
+    virtual MorvathStudio::IHypothesis* GetShownHypothesis() const { return nullptr; }
+    // The view's one switch of the relations layers, which pages built later follow too.
+    virtual bool AreRelationsShown() const { return false; }
+    // The template object the view shows selected; null when none.
+    virtual MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const { return nullptr; }
 
 protected:
     ~IPageView() = default;
@@ -39,6 +46,8 @@ public:
     // Moves the page; every box recomputes its view outline.
     void SetRect(const TObj::CRect& rect);
     const TObj::CRect& GetRect() const { return m_coordinates.GetRect(); }
+    // The batch's number of the page shown.
+    virtual int GetPageNumber() const { return -1; }
     // The page image, in image pixels from (0, 0).
     const TObj::CRect& GetImageRect() const { return m_imageRect; }
     void SetImageRect(const TObj::CRect& rect) { m_imageRect = rect; }

@@ -1,6 +1,10 @@
 #include "Layout/CPagePresentation.h"
 
 #include "Layout/CAlterableTemplateObjectsLayout.h"
+#include "Layout/CDifferenceBoxLayout.h"
+#include "Layout/CHypothesesLayout.h"
+#include "Layout/ShownHypotheses.h"
+#include "MorvathStudio/IElement.h"
 #include "Layout/CImageObjectsLayout.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IProject.h"
@@ -13,6 +17,7 @@ using MorvathStudio::IPage;
 using TObj::CRect;
 
 namespace {
+bool MatchedDocumentMode(int viewMode);
 // What the frame, the title and the document marks paint around the page image.
 constexpr int FRAME_LEFT = 17, FRAME_TOP = 19, FRAME_RIGHT = 1, FRAME_BOTTOM = 24;
 constexpr int TITLE_TOP = 17, TITLE_BOTTOM = 3, TITLE_MIN_WIDTH = 7;
@@ -97,25 +102,31 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
     m_showMode = showMode;
     try {
         removeDuplicateReferenceBoxes();
+        const CShellSettings& settings = GetShellSettings();
         MorvathStudio::IPageLayout* layout = nullptr;
         if (viewMode == 0) layout = m_page->GetMatchedLayout();
         else if (viewMode == 1) layout = m_page->GetReferenceLayout();
         if (layout) {
-            const CShellSettings& settings = GetShellSettings();
             buildLayer(LS_Blocks, layout->GetBlockBoxes(), settings.BlocksColor, (showMode & 1) != 0, viewMode == 0);
             buildLayer(LS_Elements, layout->GetElementBoxes(), settings.ElementsColor, (showMode & 2) != 0, viewMode == 0);
             CProject* project = GetCurrentProject();
             MorvathStudio::IProject* engine = project ? project->GetEngineProject() : nullptr;
             auto* root = engine ? dynamic_cast<MorvathStudio::ITemplateObject*>(engine->GetTemplate()) : nullptr;
-            if (viewMode == 0 && !m_relations && root && engine->GetProjectType() == MorvathStudio::PT_Layout)
+            if (viewMode == 0 && !m_relations && root && engine->GetProjectType() == MorvathStudio::PT_Layout) {
                 m_relations = std::make_unique<CRelationsLayer>(this, root, layout);
+                applyRelationsState();
+            }
         }
+        if (viewMode == 2) buildDifferenceLayers((showMode & 1) != 0, (showMode & 2) != 0);
+        if (viewMode == 0 || viewMode == 3) buildHypothesesLayer(viewMode);
     } catch (const TObj::CException&) {
         DropLayers(LF_All);
         throw;
     }
     m_loaded = true;
     SetLayersBuilt(true);
+    // What the view asked every page to show while this one had no layers.
+    if (MorvathStudio::ITemplateObject* selected = GetView() ? GetView()->GetSelectedTemplateObject() : nullptr) ShowTemplateObject(selected);
     if (!GetLayer(LS_ImageObjects)) {
         auto* objects = new CImageObjectsLayout(this, 0);
         SetLayer(LS_ImageObjects, objects);
@@ -127,6 +138,129 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
         }
         objects->ApplyObjectKindMask(m_imageObjectMask);
     }
+}
+
+void CPagePresentation::ApplyShowMode(unsigned showMode)
+{
+    m_showMode = showMode;
+    for (const auto& [slot, bit] : {std::pair{LS_Blocks, 1u}, std::pair{LS_Elements, 2u}}) {
+        CLayoutPresentation* layer = GetLayer(slot);
+        if (!layer) continue;
+        layer->SetShownByShowMode((showMode & bit) != 0);
+        layer->ShowAll((showMode & bit) != 0);
+    }
+    if (showMode == 0 && GetView())
+        if (MorvathStudio::ITemplateObject* selected = GetView()->GetSelectedTemplateObject()) ShowTemplateObject(selected);
+}
+
+void CPagePresentation::ShowTemplateObject(MorvathStudio::ITemplateObject* object)
+{
+    TOBJ_PRESUME(object);
+    if (!AreLayersBuilt() || object->IsDeleted()) return;
+    // With show mode 0 only the selected object appears, whichever layer holds it.
+    const bool selected = m_showMode == 0 && GetView() && GetView()->GetSelectedTemplateObject() == object;
+    const auto shows = [selected](CLayoutPresentation* layer) { return layer && (layer->IsShownByShowMode() || selected); };
+    auto* blocks = dynamic_cast<CTemplateObjectsLayout*>(GetLayer(LS_Blocks));
+    auto* elements = dynamic_cast<CTemplateObjectsLayout*>(GetLayer(LS_Elements));
+    switch (object->GetType()) {
+    case MorvathStudio::TOT_Block:
+        if (shows(blocks)) blocks->ShowTemplateObject(object, true, true);
+        break;
+    case MorvathStudio::TOT_Element:
+        if (shows(elements)) elements->ShowTemplateObject(object, true, true);
+        break;
+    case MorvathStudio::TOT_Template:
+        if (shows(elements)) elements->ActivateAll(true);
+        [[fallthrough]];
+    case MorvathStudio::TOT_Blocks:
+        if (shows(blocks)) blocks->ActivateAll(true);
+        break;
+    default: break;
+    }
+    if (m_relations) m_relations->Highlight(object);
+}
+
+MorvathStudio::CPageDocument CPagePresentation::GetDocumentRange(int viewMode) const
+{
+    MorvathStudio::IPageItem* item = m_page->GetPageItem();
+    TOBJ_PRESUME(item);
+    return MatchedDocumentMode(viewMode) ? item->GetMatchedDocument() : item->GetReferenceDocument();
+}
+
+// Only a page with both layouts has differences to show; both layers are made afresh each time.
+void CPagePresentation::buildDifferenceLayers(bool blocksShown, bool elementsShown)
+{
+    MorvathStudio::IPageLayout* matched = m_page->GetMatchedLayout();
+    MorvathStudio::IPageLayout* reference = m_page->HasReferenceLayout() ? m_page->GetReferenceLayout() : nullptr;
+    if (!matched || !reference) return;
+    SetLayer(LS_ImageObjects, nullptr);
+    const CShellSettings& settings = GetShellSettings();
+    const struct {
+        TSlot slot;
+        MorvathStudio::IBoxes* matched;
+        MorvathStudio::IBoxes* reference;
+        TObj::COLORREF color;
+        bool shown;
+    } layers[] = {{LS_Blocks, matched->GetBlockBoxes(), reference->GetBlockBoxes(), settings.BlocksColor, blocksShown},
+        {LS_Elements, matched->GetElementBoxes(), reference->GetElementBoxes(), settings.ElementsColor, elementsShown}};
+    for (const auto& l : layers) {
+        auto* layer = new CDifferenceBoxLayout(this, l.color);
+        SetLayer(l.slot, layer);
+        if (l.matched && l.reference) layer->Build(l.matched, l.reference);
+        layer->SetShownByShowMode(l.shown);
+        layer->ShowAll(l.shown);
+    }
+}
+
+void CPagePresentation::GetHypothesesToShow(int viewMode, const IPageView* view, TObj::CArray<TObj::CPtr<MorvathStudio::IHypothesis>>& hypotheses)
+{
+    hypotheses.DeleteAll();
+    MorvathStudio::IHypothesis* shown = view ? view->GetShownHypothesis() : nullptr;
+    if (!shown) return;
+    const MorvathStudio::IElement* element = shown->GetElement();
+    // A table is tested alone: the row of the graph would draw its parts a second time.
+    if (viewMode == 3 && !(element && element->GetElementType() == MorvathStudio::ET_Table)) {
+        if (IShownHypothesesSource* source = GetShownHypothesesSource()) source->GetShownHypotheses(hypotheses);
+        return;
+    }
+    hypotheses.Add(TObj::CPtr<MorvathStudio::IHypothesis>(shown));
+}
+
+void CPagePresentation::buildHypothesesLayer(int viewMode)
+{
+    if (GetLayer(LS_Hypotheses)) return;
+    auto* layer = new CHypothesesLayout(this, GetShellSettings().HypothesesBoxColor);
+    SetLayer(LS_Hypotheses, layer);
+    TObj::CArray<TObj::CPtr<MorvathStudio::IHypothesis>> hypotheses;
+    GetHypothesesToShow(viewMode, GetView(), hypotheses);
+    layer->BuildForPage(hypotheses);
+    layer->SetShownByShowMode(false);
+    layer->ShowAll(true);
+    MorvathStudio::IHypothesis* shown = GetView() ? GetView()->GetShownHypothesis() : nullptr;
+    if (!shown) return;
+    if (viewMode == 0) layer->ActivateAllBoxes();
+    else layer->ActivateHypothesisBoxes(shown);
+}
+
+void CPagePresentation::SelectHypothesisBoxes(const MorvathStudio::IHypothesis* hypothesis)
+{
+    auto* layer = dynamic_cast<CHypothesesLayout*>(GetLayer(LS_Hypotheses));
+    TOBJ_PRESUME(hypothesis && layer);
+    if (GetView() && GetView()->GetShownHypothesis()) layer->ActivateHypothesisBoxes(hypothesis);
+}
+
+void CPagePresentation::RefreshSearchAreas()
+{
+    if (!AreLayersBuilt() || !GetView() || !GetView()->GetShownHypothesis()) return;
+    if (auto* layer = dynamic_cast<CHypothesesLayout*>(GetLayer(LS_Hypotheses))) layer->ShowSearchAreas(GetShellSettings().ShouldShowSearchArea);
+    if (GetLayer(LS_Elements) || GetLayer(LS_Hypotheses)) GetView()->InvalidateDocumentRect(GetRect());
+}
+
+void CPagePresentation::applyRelationsState()
+{
+    if (!m_relations || !GetView()) return;
+    m_relations->SetShown(GetView()->AreRelationsShown());
+    if (MorvathStudio::ITemplateObject* selected = GetView()->GetSelectedTemplateObject()) m_relations->Highlight(selected);
 }
 
 void CPagePresentation::SetImageObjectMask(unsigned mask)
@@ -147,7 +281,8 @@ void CPagePresentation::RefreshLayers(int flags)
 {
     if (!m_loaded) return;
     DropLayers(flags);
-    BuildLayers(m_viewMode, m_showMode);
+    // The view's mode may have changed since the page last built.
+    BuildLayers(GetView() ? GetView()->GetViewMode() : m_viewMode, m_showMode);
 }
 
 namespace {
@@ -281,4 +416,9 @@ void CPagePresentation::DropLayers(int flags)
 void CPagePresentation::ToggleRelations()
 {
     if (m_relations) m_relations->Toggle();
+}
+
+void CPagePresentation::SetRelationsShown(bool shown)
+{
+    if (m_relations) m_relations->SetShown(shown);
 }

@@ -21,7 +21,7 @@ public:
     static Image::IImage* GetImage(MorvathStudio::IPage* page);
 
     MorvathStudio::IPage* GetPage() const { return m_page; }
-    int GetPageNumber() const;
+    int GetPageNumber() const override;
     // The page rectangle extended by what the frame, the title and the document marks paint.
     TObj::CRect GetFrameRect() const;
     TObj::CRect GetTitleRect() const;
@@ -37,11 +37,28 @@ public:
     // layout, 1 the reference layout) and shows them by the show mode's bits (1 blocks,
     // 2 elements). A failure drops what was built and passes the error on.
     void BuildLayers(int viewMode, unsigned showMode);
+    // The view's show mode applied to the blocks and elements layers (bit 1 blocks, bit 2
+    // elements; 0 only the objects tree's selection).
+    void ApplyShowMode(unsigned showMode);
+    // The object's boxes shown and active, and its relations highlighted; a page whose layers
+    // are not built shows the view's selected object when it builds them.
+    void ShowTemplateObject(MorvathStudio::ITemplateObject* object);
+    // The document the page belongs to in a view mode: matched in 0 and 3, reference otherwise.
+    MorvathStudio::CPageDocument GetDocumentRange(int viewMode) const;
     // The elements flag (2) drops the relations layer with the elements layer.
     void DropLayers(int flags) override;
     // The relations of matched pages in a layout project; null elsewhere.
     CRelationsLayer* GetRelationsLayer() const { return m_relations.get(); }
     void ToggleRelations();
+    // The view's switch, for every page alike.
+    void SetRelationsShown(bool shown);
+    // The hypotheses a page draws in a view mode: the view's shown hypothesis alone (matched
+    // mode, or a table under test), or the hypotheses graph's current row (element test).
+    static void GetHypothesesToShow(int viewMode, const IPageView* view, TObj::CArray<TObj::CPtr<MorvathStudio::IHypothesis>>& hypotheses);
+    // The boxes of the hypothesis and its sub-hypotheses become active again.
+    void SelectHypothesisBoxes(const MorvathStudio::IHypothesis* hypothesis);
+    // The search areas follow the setting "ShouldShowSearchArea".
+    void RefreshSearchAreas();
     // The kinds of found objects shown (bits of the image-object kinds); applied at once.
     void SetImageObjectMask(unsigned mask);
     // All layers dropped and the engine page's data released.
@@ -50,7 +67,7 @@ public:
     // in image pixels; an editable layer shows it visible and active. False, adding nothing, when
     // the page has a reference box of that object and instances already.
     bool AddReferenceBox(const CElementReference& reference, const Image::IRegion* region, int flags);
-    // Drops the layers of the flags and builds them again, in the mode last built; only on a
+    // Drops the layers of the flags and builds them again, in the view's mode; only on a
     // loaded page.
     void RefreshLayers(int flags);
 
@@ -76,5 +93,8 @@ private:
     unsigned m_showMode = 3;
 
     void removeDuplicateReferenceBoxes();
+    void buildDifferenceLayers(bool blocksShown, bool elementsShown);
+    void buildHypothesesLayer(int viewMode);
+    void applyRelationsState();
     void buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched);
 };

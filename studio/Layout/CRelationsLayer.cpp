@@ -37,6 +37,11 @@ void CRelationsLayer::Toggle()
     repaint();
 }
 
+void CRelationsLayer::SetShown(bool shown)
+{
+    if (shown != m_shown) Toggle();
+}
+
 void CRelationsLayer::build(ITemplateObject* object)
 {
     if (object->GetType() == MorvathStudio::TOT_Element) {

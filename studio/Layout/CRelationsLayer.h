@@ -29,6 +29,8 @@ public:
     bool IsShown() const { return m_shown; }
     // Shows (built afresh from the layout) or hides the relations; the page repaints.
     void Toggle();
+    // Toggles only when the state differs: pages follow the view's one switch.
+    void SetShown(bool shown);
     // The relations of the object and of everything below it are drawn; the others are not.
     void Highlight(const MorvathStudio::ITemplateObject* object);
     const TObj::CArray<CItem>& GetItems() const { return m_items; }

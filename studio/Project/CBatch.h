@@ -75,6 +75,11 @@ public:
     virtual void SetMatchingResult(MorvathStudio::IHypothesisSet* result) = 0;
     // The page item of the image view's current page, or null.
     virtual MorvathStudio::IPageItem* GetShownPageItem() const = 0;
+    // The image view shows the object selected on its pages (null: none), scrolled into view.
+    virtual void SelectTemplateObject(MorvathStudio::ITemplateObject* object) = 0;
+    // The image view draws the hypothesis with its search area, or none.
+    virtual void ShowHypothesis(MorvathStudio::IHypothesis* hypothesis) = 0;
+    virtual void ClearShownHypothesis() = 0;
 };
 void SetMatchingViews(IMatchingViews* views);
 IMatchingViews* GetMatchingViews();

@@ -165,6 +165,7 @@ void CBatch::ClosePage()
     if (matchingViews == nullptr || !matchingViews->IsImageViewShown()) return;
     matchingViews->SetMatchingResult(nullptr);
     if (CProject* project = GetCurrentProject()) project->ResetCurrentPresentation();
+    matchingViews->ClearShownHypothesis();
     m_batch->CloseOpenPage();
     matchingViews->ShowHypothesisView(false);
 }

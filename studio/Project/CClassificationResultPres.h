@@ -2,11 +2,12 @@
 // One row of the classification results: a reference class, the classes pages of that class
 // were put into, and how many pages had that outcome.
 #include "MorvathStudio/ITemplateObject.h"
+#include "Project/CListItem.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/IObject.h"
 
-class CClassificationResultPres : public virtual TObj::IObject {
+class CClassificationResultPres : public CListItem {
 public:
     // An empty result list or a null reference class is an internal error.
     CClassificationResultPres(MorvathStudio::ITemplateObject* referenceClass,
@@ -18,12 +19,12 @@ public:
     void AddPage() { m_pageCount++; }
     int GetPageCount() const { return m_pageCount; }
 
-    int GetImage() const { return -1; }
-    int GetColumnImage(int) const { return -1; }
+    int GetImage() const override { return -1; }
+    int GetColumnImage(int) const override { return -1; }
     // The result classes as one text.
-    TObj::CUnicodeString GetName() const;
+    TObj::CUnicodeString GetName() const override;
     // 0 the reference class, 1 the result classes, 2 the page count.
-    TObj::CUnicodeString GetColumnText(int column) const;
+    TObj::CUnicodeString GetColumnText(int column) const override;
 
 private:
     TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> m_results;

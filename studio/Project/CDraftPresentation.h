@@ -1,6 +1,7 @@
 #pragma once
 // The drafts of template generation in a layout project: field drafts and reference drafts,
 // each listed as rows in a draft list of the training pane.
+#include "Project/CListItem.h"
 #include "TemplateGeneration/IDraft.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
@@ -77,7 +78,7 @@ private:
 };
 
 // One draft as a list row: its icon, name and number.
-class CDraftElement : public virtual TObj::IObject {
+class CDraftElement : public CListItem {
 public:
     explicit CDraftElement(TemplateGeneration::IDraftElement* draft);
     // Joins `list`, numbered by its place there, and shows itself last in the list's pane.
@@ -87,10 +88,10 @@ public:
     TemplateGeneration::IDraftElement* GetDraftElement() const { return m_draft; }
     int GetNumber() const { return m_number; }
 
-    int GetImage() const;
-    int GetColumnImage(int column) const;
-    TObj::CUnicodeString GetName() const;
-    TObj::CUnicodeString GetColumnText(int column) const;
+    int GetImage() const override;
+    int GetColumnImage(int column) const override;
+    TObj::CUnicodeString GetName() const override;
+    TObj::CUnicodeString GetColumnText(int column) const override;
 
 private:
     TObj::CPtr<TemplateGeneration::IDraftElement> m_draft;

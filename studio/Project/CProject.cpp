@@ -1,7 +1,10 @@
 #include "Project/CProject.h"
 
+#include "Layout/CHypothesesLayout.h"
+#include "Layout/ShownHypotheses.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
+#include "Project/CHypothesisPresentation.h"
 #include "Project/EngineAccess.h"
 #include "Project/PresentationWindows.h"
 #include "teppaobj/CException.h"
@@ -129,7 +132,28 @@ void CProject::SetCurrentPresentation(CPropertyPresentation* presentation, bool 
         ResetCurrentPresentation();
         return;
     }
-    if (Set(presentation, force)) RefreshPropertiesPane();
+    if (!Set(presentation, force)) return;
+    RefreshPropertiesPane();
+    showInImageView(presentation);
+}
+
+// The image view shows what became current: a template object's boxes, a hypothesis with its
+// search area; in the element test a hypothesis box makes its node current in the graph.
+void CProject::showInImageView(CPropertyPresentation* presentation)
+{
+    IMatchingViews* views = GetMatchingViews();
+    if (!views || !views->IsImageViewShown()) return;
+    const int mode = views->GetViewMode();
+    if (auto* node = dynamic_cast<CTemplateObjectPres*>(presentation)) {
+        if (mode == 3) return;
+        views->ClearShownHypothesis();
+        views->SelectTemplateObject(node->GetObject());
+    } else if (auto* chosen = dynamic_cast<CHypothesisPresentation*>(presentation)) {
+        if (chosen->GetHypothesis()) views->ShowHypothesis(chosen->GetHypothesis());
+        else views->ClearShownHypothesis();
+    } else if (auto* box = dynamic_cast<CHypothesisBox*>(presentation); box && mode == 3) {
+        if (IShownHypothesesSource* graph = GetShownHypothesesSource()) graph->SelectHypothesis(box->GetHypothesis());
+    }
 }
 
 void CProject::ResetCurrentPresentation()

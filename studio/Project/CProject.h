@@ -58,6 +58,8 @@ public:
 
 private:
     TObj::CPtr<MorvathStudio::IProject> m_project;
+
+    void showInImageView(CPropertyPresentation* presentation);
     TObj::CPtr<CBatch> m_batch;
     TObj::CPtr<CObjectTreePres> m_objectTree;
     TObj::CPtr<CDraftPresentation> m_drafts;

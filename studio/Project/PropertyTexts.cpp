@@ -396,37 +396,6 @@ CUnicodeString FormatPartOfAll(int count, int total)
         .SubstParam(CUnicodeString::FromInt(count), CUnicodeString::FromInt(total), CUnicodeString::FromInt(percent));
 }
 
-CUnicodeString FormatInstanceSpecifier(int specifier)
-{
-    switch (specifier) {
-    case IS_CurrentInstance: return u"CurrentInstance";
-    case IS_LastFound: return u"LastFound";
-    case IS_AllInstances: return u"AllInstances";
-    }
-    if (specifier < 0) TOBJ_INTERNAL_ERROR();
-    return u"Instance(" + CUnicodeString::FromInt(specifier) + u")";
-}
-
-CUnicodeString FormatElementReference(const CElementReference& reference)
-{
-    if (reference.IsEmpty()) return {};
-    CUnicodeString text;
-    reference.Element->GetFullName(text);
-    int index = reference.Instances.Size() - 1;
-    // Inner groups first: an insertion never moves the place of an outer group's name end.
-    for (const ITemplateObject* object = reference.Element; object != nullptr && object->GetType() == TOT_Element;
-         object = object->GetParent()) {
-        auto* element = dynamic_cast<const IElement*>(object);
-        if (element == nullptr || element->GetElementType() != ET_Repeatable) continue;
-        if (index < 0) TOBJ_INTERNAL_ERROR();
-        CUnicodeString groupName;
-        object->GetFullName(groupName);
-        text.Insert(groupName.Length(), u"." + FormatInstanceSpecifier(reference.Instances[index]));
-        index--;
-    }
-    return text;
-}
-
 CUnicodeString FormatLanguageList(const CArray<CUnicodeString>& languages)
 {
     auto known = CreateEngineObject<IPredefinedLanguages>(ON_PredefinedLanguages);

@@ -3,6 +3,7 @@
 // into the texts of their keys, and the small formatters the rows share. Codes outside a table
 // raise an internal error, or give the "unknown" text where the table says so.
 #include "MorvathStudio/LayoutRecords.h"
+#include "Project/RepeatableElementSupport.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
 
@@ -89,10 +90,6 @@ TObj::CUnicodeString FormatFuzzyInterval(const CFuzzyInterval& interval, bool re
 TObj::CUnicodeString FormatTextOnOneLine(const TObj::CUnicodeString& text);
 // "count of total (percent %)" through "MSG_SH_PART_OF_ALL"; a total of 0 gives percent 0.
 TObj::CUnicodeString FormatPartOfAll(int count, int total);
-// The element's full name with ".<instance>" after every repeatable group on its path.
-TObj::CUnicodeString FormatElementReference(const CElementReference& reference);
-// "CurrentInstance", "LastFound", "AllInstances" or "Instance(n)".
-TObj::CUnicodeString FormatInstanceSpecifier(int specifier);
 // The display names of the known language identifiers joined by ";".
 TObj::CUnicodeString FormatLanguageList(const TObj::CArray<TObj::CUnicodeString>& languages);
 // "[left, top, right, bottom]", each side its anchor and its offset from it.

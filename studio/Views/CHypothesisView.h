@@ -1,18 +1,38 @@
 #pragma once
-// The hypotheses of the open page's matching result.
+// The hypothesis pane beside the image view: the matching result of the open page as a graph.
+// A splitter holds the elements pane (one line per graph row) on the left and the graph window
+// on the right. The batch hands it the open page's result whenever it sets the image view's
+// mode, and null when the page closes; the pane keeps the result alive while it shows it.
 #include "MorvathStudio/IHypothesis.h"
-#include "Views/CPaneView.h"
+#include "Views/CElementsWnd.h"
+#include "Views/CHypothesesWnd.h"
+#include "ostra/CSplitterWindow.h"
 
-class CHypothesisView : public CPaneView {
+class CHypothesisView : public Ostra::CSplitterWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
 public:
-    CHypothesisView() : CPaneView("MSG_SH_HYPOTHESES_VIEW_CAPTION", true) {}
-    bool Create(Ostra::CWindow* parent, const Ostra::CRect& rect, Ostra::UINT id) { return CreatePane(parent, rect, id); }
+    CHypothesisView() = default;
+    ~CHypothesisView() override;
+
+    bool Create(Ostra::CWindow* parent, const Ostra::CRect& rect, Ostra::UINT id);
 
     // Shows the result of the open page, or nothing (null).
-    void SetMatchingResult(MorvathStudio::IHypothesisSet* result) { m_result = result; }
-    bool HasMatchingResult() const { return m_result != nullptr; }
+    void SetMatchingResult(MorvathStudio::IHypothesisSet* result);
+    bool HasMatchingResult() const { return m_graph.HasMatchingResult(); }
     MorvathStudio::IHypothesisSet* GetMatchingResult() const { return m_result; }
+    // The caption: the view's own, then " - " and each text that is not empty.
+    void SetCaption(const TObj::CUnicodeString& first, const TObj::CUnicodeString& second);
+
+    CHypothesesWnd& GetHypothesesWnd() { return m_graph; }
+    CElementsWnd& GetElementsWnd() { return m_elements; }
+
+    void OnClose();
 
 private:
+    CHypothesesWnd m_graph;
+    CElementsWnd m_elements;
     TObj::CPtr<MorvathStudio::IHypothesisSet> m_result;
 };
+
+// The caption of the hypothesis view for its two texts.
+TObj::CUnicodeString GetHypothesisViewCaption(const TObj::CUnicodeString& first, const TObj::CUnicodeString& second);

@@ -2,6 +2,8 @@
 
 #include "CommandIds.h"
 #include "Layout/CAlterableTemplateObjectBox.h"
+#include "Layout/CDifferenceBoxLayout.h"
+#include "Layout/CHypothesesLayout.h"
 #include "Layout/PageLoading.h"
 #include "Layout/PageStrip.h"
 #include "MorvathStudio/IProject.h"
@@ -12,6 +14,7 @@
 #include "Project/CBatch.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "Frame/CMainFrame.h"
+#include "Views/CObjectsTreeView.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CBrush.h"
@@ -22,11 +25,16 @@
 #include "ostra/CPen.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include <unordered_set>
+
 using namespace Ostra;
 using namespace ImageViewZoom;
 using TObj::CArray;
 using TObj::CPtr;
 using TObj::rational;
+
+// The edit menu's Delete, which deletes the active boxes while the view has the focus.
+static constexpr UINT ID_DELETE_BOXES = 57632;
 
 BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_WM_PAINT()
@@ -48,6 +56,20 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_COMMAND(ID_WHITE_GAP_DIRECTION, &CImageView::OnToggleWhiteGapDirection)
     ON_COMMAND(ID_SHOW_RELATIONS, &CImageView::OnShowRelations)
     ON_UPDATE_COMMAND_UI(ID_SHOW_RELATIONS, &CImageView::OnUpdateSelectAll)
+    ON_COMMAND_RANGE(ID_VIEW_MODE_MATCHED, ID_VIEW_MODE_DIFFERENCE, &CImageView::OnViewModeCommand)
+    ON_COMMAND_RANGE(ID_VIEW_MODE_DRAFT, ID_VIEW_MODE_DRAFT, &CImageView::OnViewModeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MODE_MATCHED, ID_VIEW_MODE_DIFFERENCE, &CImageView::OnUpdateViewModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MODE_DRAFT, &CImageView::OnUpdateViewModeCommand)
+    ON_COMMAND_RANGE(ID_OBJECT_KIND_TEXT, ID_OBJECT_KIND_NONE, &CImageView::OnObjectKindCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_OBJECT_KIND_TEXT, ID_OBJECT_KIND_NONE, &CImageView::OnUpdateObjectKindCommand)
+    ON_COMMAND(ID_HIDE_ACTIVE_BOXES, &CImageView::HideActiveBoxes)
+    ON_COMMAND(ID_DELETE_BOXES, &CImageView::DeleteActiveBoxes)
+    ON_UPDATE_COMMAND_UI(ID_DELETE_BOXES, &CImageView::OnUpdateDeleteBoxes)
+    ON_UPDATE_COMMAND_UI(ID_HIDE_ACTIVE_BOXES, &CImageView::OnUpdateNeedsActiveBox)
+    ON_COMMAND(ID_SHOW_SEARCH_AREAS, &CImageView::OnShowSearchAreas)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_SEARCH_AREAS, &CImageView::OnUpdateShowSearchAreas)
+    ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CImageView::OnUpdateActive)
+    ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CImageView::OnGetPropPages)
     ON_UPDATE_COMMAND_UI(ID_SCALE_COMBO, &CImageView::OnUpdateNeedsPage)
     ON_UPDATE_COMMAND_UI_RANGE(ID_SCALE_800, ID_SCALE_BEST_FIT, &CImageView::OnUpdateScalePreset)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CImageView::OnUpdateZoomIn)
@@ -63,7 +85,7 @@ UINT BeginUpdateMessage() { return RegisterWindowMessage("ImageViewBeginUpdate")
 // The commands that reach the view through the main frame even while it has no focus.
 const UINT RegisteredCommands[] = {40495, 40194, 40395, 40406, 40452, 40453, 40454, 40455, 40456, 40457, 40458, 40459,
     40460, 40461, 40469, 40470, 40376, 40377, 40378, 40379, 40380, 40381, 40382, 40200, 40201, 40195, 40196, 40197,
-    40198, 40199, 40230, 40910, 40205, 40212, 40213, 40204, 40203, 40202, 40404, 40506, 40559, 40235, 40265, 40266,
+    40198, 40199, 40229, 40230, 40910, 40205, 40212, 40213, 40204, 40203, 40202, 40404, 40506, 40559, 40235, 40265, 40266,
     40267, 40218, 40219, 40221, 40913, 41266, 40518, 40519, 40520, 40521, 40561, 40934, 40933, 0};
 
 // Page data a changed image makes stale: the matched and reference layouts and the analysis.
@@ -71,13 +93,6 @@ constexpr int STALE_PAGE_DATA = 11;
 // Drawing constants of the page frame, in view pixels.
 constexpr int FRAME_PEN = 2;
 constexpr COLORREF SELECTED_TITLE = 0xF00000, SELECTED_FRAME = 0x960000, PLAIN_FRAME = 0xB4B4B4;
-
-// Each channel c becomes c / k + (255k - 255) / k: lighter by the factor k.
-COLORREF LightenColor(COLORREF color, int k)
-{
-    const auto channel = [k](int c) { return c / k + (255 * k - 255) / k; };
-    return RGB(channel(GetRValue(color)), channel(GetGValue(color)), channel(GetBValue(color)));
-}
 
 int KeyState(UINT flags)
 {
@@ -107,6 +122,8 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     // the last one to end wakes the view up.
     CImageViewUpdateLock::SetWakeUp(&CImageView::wakeUp, this);
     if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
+    // Captions of table columns stand one line of box text above their table.
+    if (CClientDC measure(this); measure.IsValid()) CBoxPresentation::SetTextLineHeight(measure.GetTextExtent(u"Ag").cy + 2);
     m_toolTip.Create(this);
     m_toolTip.AddTool(this, TObj::CUnicodeString());
     return true;
@@ -164,6 +181,9 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
 void CImageView::Clear()
 {
     m_edit.Cancel();
+    DeactivateAllBoxes();
+    m_shownHypothesis.Release();
+    m_selectedObject.Release();
     m_hoveredTitle = -1;
     for (auto& page : m_presentations)
         if (page) page->DetachView();
@@ -233,17 +253,186 @@ CPagePresentation* CImageView::GetCurrentPage()
     return m_selection.GetCurrent() >= 0 ? GetPagePresentation(m_selection.GetCurrent()) : nullptr;
 }
 
-void CImageView::SetViewMode(int mode)
+bool CImageView::IsModeAllowed(int mode) const
 {
     TOBJ_PRESUME(mode >= 0 && mode <= 4);
+    CProject* project = GetCurrentProject();
+    const bool classifier = project && project->GetEngineProject() && project->GetEngineProject()->GetProjectType() == MorvathStudio::PT_Classifier;
+    return !classifier || mode == 0 || mode == 3;
+}
+
+void CImageView::SetViewMode(int mode)
+{
     if (mode == m_viewMode) return;
+    TOBJ_PRESUME(IsModeAllowed(mode));
     m_edit.Cancel();
+    const CPoint position = GetScrollPosition();
+    m_previousViewMode = m_viewMode;
     m_viewMode = mode;
+    if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->UpdatePageViewState();
+    RefreshAllPages(LF_All);
+    // Rows of pages break by document, and documents differ between the modes.
+    if (!m_pages.IsEmpty() && GetSafeHwnd()) {
+        onZoomChanged();
+        ScrollToPosition(position);
+    }
+    SelectCurrentTreeObject();
+}
+
+void CImageView::LeaveDraftMode()
+{
+    if (m_viewMode == 4) SetViewMode(m_previousViewMode);
+}
+
+void CImageView::EndElementTest()
+{
+    if (m_viewMode == 3) SetViewMode(0);
+}
+
+void CImageView::SetShowMode(unsigned showMode)
+{
+    TOBJ_PRESUME(showMode <= 3);
+    m_showMode = showMode;
     for (auto& page : m_presentations)
-        if (page) page->DropLayers(LF_All);
-    // The caption names the layout shown.
-    updateCaption();
-    Invalidate();
+        if (page && page->AreLayersBuilt()) page->ApplyShowMode(showMode);
+    SelectCurrentTreeObject();
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::SelectCurrentTreeObject()
+{
+    CObjectsTreeView* tree = GetMainFrame() ? GetMainFrame()->GetObjectsTreeView() : nullptr;
+    CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
+    if (node && node->GetObject()) SelectTemplateObject(node->GetObject(), false);
+}
+
+void CImageView::SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll)
+{
+    DeactivateAllBoxes();
+    m_selectedObject = object;
+    if (!object) return;
+    // The pages of the selected pages' documents first, then every other page.
+    std::unordered_set<int> handled(31);
+    const auto show = [&](int index) {
+        CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
+        if (page && handled.insert(page->GetPageNumber()).second) page->ShowTemplateObject(object);
+    };
+    for (int index : m_selection.GetSelected()) {
+        CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
+        if (!page) continue;
+        const MorvathStudio::CPageDocument document = page->GetDocumentRange(m_viewMode);
+        if (document.Document == -1 && document.FirstPage == -1) {
+            show(index);
+            continue;
+        }
+        for (int number = document.FirstPage; number <= document.LastPage; number++)
+            if (m_selection.Holds(number)) show(m_selection.IndexOf(number));
+    }
+    if (scroll) ScrollActiveBoxesIntoView();
+    for (int i = 0; i < static_cast<int>(m_presentations.size()); i++) show(i);
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::ShowHypothesis(MorvathStudio::IHypothesis* hypothesis)
+{
+    TOBJ_PRESUME(hypothesis);
+    const int first = hypothesis->GetFirstPage(), last = hypothesis->GetLastPage();
+    const bool known = first != -1 && last != -1;
+    // The first page of the range that the view shows becomes current: the range may begin on a
+    // page that is not among the shown ones.
+    const auto selectFirstShown = [&] {
+        for (int number = first; known && number <= last; number++)
+            if (m_selection.Holds(number)) {
+                const int index = m_selection.IndexOf(number);
+                const CArray<int> before = m_selection.GetSelected();
+                if (m_selection.SelectPage(index, 0)) afterSelectionChange(before);
+                return;
+            }
+    };
+    if (hypothesis == m_shownHypothesis) {
+        // Under an element test the graph's current row may have changed with the same hypothesis.
+        if (m_viewMode == 3)
+            for (auto& page : m_presentations)
+                if (page && page->AreLayersBuilt()) page->RefreshLayers(LF_Hypotheses);
+        for (int number = first; known && number <= last; number++)
+            if (m_selection.Holds(number))
+                if (CPagePresentation* page = m_presentations[static_cast<size_t>(m_selection.IndexOf(number))].get();
+                    page && page->GetLayer(CPageLayers::LS_Hypotheses))
+                    page->SelectHypothesisBoxes(hypothesis);
+        selectFirstShown();
+    } else {
+        m_shownHypothesis = hypothesis;
+        m_selectedObject.Release();
+        for (int number = first; known && number <= last; number++)
+            if (m_selection.Holds(number))
+                if (CPagePresentation* page = m_presentations[static_cast<size_t>(m_selection.IndexOf(number))].get();
+                    page && !page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked())
+                    page->BuildLayers(m_viewMode, m_showMode);
+        selectFirstShown();
+        for (auto& page : m_presentations) {
+            if (!page || !page->AreLayersBuilt()) continue;
+            if (CLayoutPresentation* elements = page->GetLayer(CPageLayers::LS_Elements)) elements->ShowAll(false);
+            page->RefreshLayers(LF_Hypotheses);
+        }
+    }
+    ScrollActiveBoxesIntoView();
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::ClearShownHypothesis()
+{
+    if (!m_shownHypothesis) return;
+    m_shownHypothesis.Release();
+    m_selectedObject.Release();
+    // The element boxes hidden for the hypothesis come back as the show mode has them.
+    for (auto& page : m_presentations)
+        if (page && page->AreLayersBuilt()) {
+            page->RefreshLayers(LF_Hypotheses);
+            page->ApplyShowMode(m_showMode);
+        }
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::ScrollActiveBoxesIntoView()
+{
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    CRect all;
+    for (CBoxPresentation* box : active) all.UnionRect(all, box->GetBoundingRect());
+    if (all.IsRectEmpty() || !GetSafeHwnd()) return;
+    scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), all));
+}
+
+void CImageView::PublishCurrentPresentation()
+{
+    CProject* project = GetCurrentProject();
+    if (!project) return;
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    CPagePresentation* current = GetCurrentPage();
+    if (active.Size() == 1 && current && active[0]->GetPage() == current) {
+        if (auto* box = dynamic_cast<CHypothesisBox*>(active[0].Ptr()); box && box->GetHypothesis())
+            m_shownHypothesis = box->GetHypothesis();
+        project->SetCurrentPresentation(active[0], false);
+    } else if (active.IsEmpty() && project->GetBatch() && project->GetBatch()->GetCurrentPage()) {
+        project->SetCurrentPresentation(project->GetBatch()->GetCurrentPage(), false);
+    }
+}
+
+LRESULT CImageView::OnUpdateActive(WPARAM, LPARAM)
+{
+    PublishCurrentPresentation();
+    return 1;
+}
+
+// The property sheet of the focused view is the open page's.
+LRESULT CImageView::OnGetPropPages(WPARAM wParam, LPARAM)
+{
+    auto* out = reinterpret_cast<CPropertyPresentation**>(wParam);
+    CProject* project = GetCurrentProject();
+    if (!out || !project || !project->GetBatch()) return 0;
+    *out = project->GetBatch()->GetCurrentPage();
+    return 1;
 }
 
 // ---- Geometry ----
@@ -626,7 +815,55 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
     const CShellSettings& settings = GetShellSettings();
     const bool bw = settings.ShouldShowImageInBW;
     CArray<CFillShape> shapes;
-    CArray<CRect> hatched;
+    CArray<std::pair<CRect, COLORREF>> hatched;
+    // A search area: its rectangles with a border of the pen's width around their union, shaded
+    // on a black-and-white page and hatched over a colour one.
+    const auto addSearchArea = [&](const CArray<CRect>& rects, int pen, bool active) {
+        CFillShape shape;
+        for (CRect r : rects) {
+            r.InflateRect(pen, pen);
+            shape.Add({r, settings.HypothesisAreaColor});
+        }
+        for (const CRect& r : rects) {
+            if (bw) shape.Add({r, LightenColor(settings.HypothesisAreaColor, active ? 2 : 3)});
+            else shape.Add({r, RGB(255, 255, 255)}), hatched.Add({r, settings.HypothesisAreaColor});
+        }
+        shapes.Add(shape);
+    };
+    // The shown hypothesis's search area lies under every box; its table cells are filled.
+    if (CLayoutPresentation* hypotheses = page->GetLayer(CPageLayers::LS_Hypotheses))
+        for (int i = hypotheses->GetCount() - 1; i >= 0; i--) {
+            CBoxPresentation* box = hypotheses->GetAt(i);
+            if (!box->IsVisible()) continue;
+            if (auto* area = dynamic_cast<CHypothesisAreaBox*>(box)) {
+                CArray<CRect> rects;
+                area->GetViewRects(rects);
+                addSearchArea(rects, box->GetPenWidth(), box->IsActive());
+            } else if (auto* cell = dynamic_cast<CHypothesisTableBodyCellBox*>(box)) {
+                CArray<CRect> bands;
+                cell->GetViewRegion().GetBands(bands);
+                CFillShape shape;
+                for (const CRect& band : bands) shape.Add({band, cell->GetFillColor()});
+                shapes.Add(shape);
+            }
+        }
+    // What the matcher added or missed: filled on a black-and-white page, hatched over colour.
+    for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
+        CLayoutPresentation* layer = page->GetLayer(slot);
+        for (int i = layer ? layer->GetCount() - 1 : -1; i >= 0; i--) {
+            auto* box = dynamic_cast<CDifferenceBox*>(layer->GetAt(i));
+            if (!box || !box->IsVisible()) continue;
+            const COLORREF fill = box->IsActive() ? box->GetFillColor() : LightenColor(box->GetFillColor(), 2);
+            CFillShape shape;
+            for (const CRect& r : box->GetDifferenceRects()) {
+                CRect view = page->Coordinates().LayoutRectToView(page->Coordinates().ImageRectToLayout(r));
+                view.right++, view.bottom++;
+                if (bw) shape.Add({view, fill});
+                else hatched.Add({view, box->GetFillColor()});
+            }
+            if (!shape.IsEmpty()) shapes.Add(shape);
+        }
+    }
     // Found objects are tinted on a black-and-white page, stronger when active.
     if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
         for (int i = objects->GetCount() - 1; i >= 0; i--) {
@@ -650,19 +887,9 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
                     {inner, LightenColor(settings.HypothesisAreaColor, box->IsActive() ? 2 : 3)}});
             }
             if (box->IsActive() && box->IsSearchAreaShown()) {
-                // The area's rectangles with a border of the pen's width around their union.
                 CArray<CRect> rects;
                 box->GetSearchArea()->GetRects(rects);
-                CFillShape shape;
-                for (CRect r : rects) {
-                    r.InflateRect(pen, pen);
-                    shape.Add({r, settings.HypothesisAreaColor});
-                }
-                for (const CRect& r : rects) {
-                    if (bw) shape.Add({r, LightenColor(settings.HypothesisAreaColor, 3)});
-                    else shape.Add({r, RGB(255, 255, 255)}), hatched.Add(r);
-                }
-                shapes.Add(shape);
+                addSearchArea(rects, pen, false);
             }
             CArray<const CRelation*> relations;
             box->GetShownRelations(relations);
@@ -689,15 +916,14 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
                 {inner, LightenColor(settings.RemoveAreaColor, 3)}});
         }
     }
-    if (shapes.IsEmpty()) return;
-    andFill(dc, index, shapes);
+    if (!shapes.IsEmpty()) andFill(dc, index, shapes);
     if (hatched.IsEmpty()) return;
-    // On a colour page the inside of a search area is a hatch over the picture.
-    CBrush hatch(HS_HORIZONTAL, settings.HypothesisAreaColor);
+    // On a colour page an area is a hatch over the picture.
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     CRect clip;
     dc.GetClipBox(&clip);
-    for (const CRect& r : hatched) {
+    for (const auto& [r, color] : hatched) {
+        CBrush hatch(color == settings.HypothesisAreaColor ? HS_HORIZONTAL : HS_DIAGCROSS, color);
         CRect part;
         if (part.IntersectRect(r, clip)) dc.FillRect(part, &hatch);
     }
@@ -706,7 +932,18 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
 
 void CImageView::drawBox(Ostra::CDC& dc, CBoxPresentation& box)
 {
-    if (box.GetViewRegion().IsEmpty()) return;
+    if (box.GetViewRegion().IsEmpty() || box.GetKind() == BK_HypothesisArea) return;
+    if (auto* body = dynamic_cast<CHypothesisTableBodyBox*>(&box)) {
+        // The short names of the columns stand centred just above the body's top edge.
+        CArray<CHypothesisTableBodyBox::CCaption> captions;
+        body->GetColumnCaptions(captions);
+        const COLORREF oldText = dc.SetTextColor(box.GetColor());
+        const int oldMode = dc.SetBkMode(TRANSPARENT);
+        for (CHypothesisTableBodyBox::CCaption& caption : captions)
+            dc.DrawText(caption.Name, &caption.Rect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        dc.SetBkMode(oldMode);
+        dc.SetTextColor(oldText);
+    }
     CArray<TObj::CPoint> points;
     box.GetOutlinePoints(points);
     points.Add(points[0]);
@@ -726,14 +963,16 @@ void CImageView::drawBoxes(Ostra::CDC& dc, CPagePresentation& page)
 {
     CRect clip;
     dc.GetClipBox(&clip);
-    for (CPageLayers::TSlot slot : {CPageLayers::LS_ImageObjects, CPageLayers::LS_Elements, CPageLayers::LS_Blocks}) {
+    for (CPageLayers::TSlot slot : {CPageLayers::LS_ImageObjects, CPageLayers::LS_Elements, CPageLayers::LS_Blocks, CPageLayers::LS_Hypotheses}) {
         CLayoutPresentation* layer = page.GetLayer(slot);
         if (!layer) continue;
         // The first box ends up on top.
         for (int i = layer->GetCount() - 1; i >= 0; i--) {
             CBoxPresentation* box = layer->GetAt(i);
             CRect common;
-            if (!box->IsVisible() || box->IsActive() || !common.IntersectRect(box->GetBoundingRect(), clip)) continue;
+            if (!box->IsVisible() || box->IsActive() || box->GetKind() == BK_HypothesisArea
+                || !common.IntersectRect(box->GetBoundingRect(), clip))
+                continue;
             drawBox(dc, *box);
         }
     }
@@ -1026,36 +1265,85 @@ CPagePresentation* CImageView::pageOfBox(const CBoxPresentation* box)
     return nullptr;
 }
 
-void CImageView::GetActiveBoxes(CArray<CPtr<CBoxPresentation>>& boxes)
+void CImageView::GetActiveBoxes(CArray<CPtr<CBoxPresentation>>& boxes) { boxes = m_activeBoxes; }
+
+void CImageView::OnBoxActiveChanged(CBoxPresentation* box)
 {
-    boxes.DeleteAll();
-    for (auto& page : m_presentations) {
-        if (!page || !page->IsBusy()) continue;
-        CArray<CPtr<CBoxPresentation>> all;
-        page->CollectBoxes(all, LF_All);
-        for (CBoxPresentation* box : all)
-            if (box->IsActive()) boxes.Add(CPtr<CBoxPresentation>(box));
+    TOBJ_PRESUME(box);
+    if (box->IsActive()) {
+        // A found image object is looked at alone: everything else lets go first.
+        if (box->GetKind() == BK_ImageObject) DeactivateAllBoxes();
+        m_activeBoxes.Add(CPtr<CBoxPresentation>(box));
+        return;
     }
+    const int at = m_activeBoxes.Find(CPtr<CBoxPresentation>(box));
+    TOBJ_PRESUME(at >= 0);
+    m_activeBoxes.DeleteAt(at);
+}
+
+// Each deactivation takes its box out of the list through OnBoxActiveChanged: the loop takes
+// the first entry again until the list is empty.
+void CImageView::DeactivateAllBoxes()
+{
+    while (!m_activeBoxes.IsEmpty()) {
+        CPtr<CBoxPresentation> first = m_activeBoxes[0];
+        first->SetActive(false);
+        // A box whose page no longer reports to the view cannot take itself out.
+        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
+    }
+    m_selectedObject.Release();
+}
+
+TObj::CUnicodeString CImageView::GetActiveObjectName()
+{
+    CArray<CPtr<CBoxPresentation>> active;
+    GetActiveBoxes(active);
+    if (active.Size() != 1) return {};
+    MorvathStudio::IBox* box = active[0]->GetEngineBox();
+    MorvathStudio::ITemplateObject* object = box != nullptr ? box->GetTemplateObject() : nullptr;
+    return object != nullptr ? object->GetName() : TObj::CUnicodeString();
 }
 
 void CImageView::ActivateBox(CBoxPresentation* box)
 {
-    CArray<CPtr<CBoxPresentation>> active;
-    GetActiveBoxes(active);
-    for (CBoxPresentation* other : active)
-        if (other != box) other->SetActive(false);
-    if (box) {
-        box->SetVisible(true);
-        box->SetActive(true);
-    }
+    TOBJ_PRESUME(box);
+    if (m_activeBoxes.Size() == 1 && m_activeBoxes[0] == box) return;
+    DeactivateAllBoxes();
+    for (int i = 0; i < static_cast<int>(m_presentations.size()); i++)
+        if (m_presentations[static_cast<size_t>(i)].get() == box->GetPage() && i != m_selection.GetCurrent()) SelectPage(i, 0);
+    box->SetVisible(true);
+    box->SetActive(true);
     // The relations shown are those of the selected object.
-    MorvathStudio::ITemplateObject* object = box ? box->GetEngineBox()->GetTemplateObject() : nullptr;
-    for (auto& page : m_presentations)
-        if (page && page->GetRelationsLayer() && object) page->GetRelationsLayer()->Highlight(object);
+    if (MorvathStudio::ITemplateObject* object = box->GetEngineBox()->GetTemplateObject())
+        for (auto& page : m_presentations)
+            if (page && page->GetRelationsLayer()) page->GetRelationsLayer()->Highlight(object);
+}
+
+void CImageView::HideActiveBoxes()
+{
+    while (!m_activeBoxes.IsEmpty()) {
+        CPtr<CBoxPresentation> first = m_activeBoxes[0];
+        if (first->CanBeHidden()) first->SetVisible(false);
+        else first->SetActive(false);
+        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
+    }
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::DeleteActiveBoxes()
+{
+    while (!m_activeBoxes.IsEmpty()) {
+        CPtr<CBoxPresentation> first = m_activeBoxes[0];
+        first->Delete();
+        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
+    }
+    updateCaption();
+    if (GetSafeHwnd()) Invalidate();
 }
 
 void CImageView::SetImageObjectMask(unsigned mask)
 {
+    if (mask == m_imageObjectMask) return;
     m_imageObjectMask = mask;
     for (auto& page : m_presentations)
         if (page) page->SetImageObjectMask(mask);
@@ -1064,9 +1352,95 @@ void CImageView::SetImageObjectMask(unsigned mask)
 
 void CImageView::OnShowRelations()
 {
+    // One switch for the view: pages built later show their relations as the others do.
+    m_relationsShown = !m_relationsShown;
     for (auto& page : m_presentations)
-        if (page && page->AreLayersBuilt()) page->ToggleRelations();
+        if (page) page->SetRelationsShown(m_relationsShown);
 }
+
+namespace {
+// The mode each command of the mode menu chooses.
+const struct {
+    UINT id;
+    int mode;
+} ModeCommands[] = {{ID_VIEW_MODE_MATCHED, 0}, {ID_VIEW_MODE_ETALON, 1}, {ID_VIEW_MODE_DIFFERENCE, 2}, {ID_VIEW_MODE_DRAFT, 4}};
+
+int ModeOfCommand(UINT id)
+{
+    for (const auto& c : ModeCommands)
+        if (c.id == id) return c.mode;
+    TOBJ_INTERNAL_ERROR();
+}
+
+} // namespace
+
+void CImageView::OnViewModeCommand(UINT id)
+{
+    const int mode = ModeOfCommand(id);
+    // The matched layout stays under an element test; any other mode ends the test.
+    if (m_viewMode == 3 && mode == 0) return;
+    if (mode == m_viewMode) return;
+    if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->ClosePage();
+    SetViewMode(mode);
+}
+
+void CImageView::OnUpdateViewModeCommand(CCmdUI* cmdUI)
+{
+    const int mode = ModeOfCommand(cmdUI->GetId());
+    if (m_pages.IsEmpty() || m_viewMode == 4) {
+        cmdUI->SetCheck(0);
+        cmdUI->Enable(false);
+        return;
+    }
+    cmdUI->SetCheck(mode == m_viewMode || (mode == 0 && m_viewMode == 3) ? 1 : 0);
+    cmdUI->Enable(IsModeAllowed(mode));
+}
+
+namespace {
+// The kind bit of a kind command (2 text ... 32 barcodes).
+unsigned KindBitOfCommand(UINT id)
+{
+    TOBJ_PRESUME(id >= ID_OBJECT_KIND_TEXT && id <= ID_OBJECT_KIND_BARCODE);
+    return 2u << (id - ID_OBJECT_KIND_TEXT);
+}
+constexpr unsigned ALL_OBJECT_KINDS = 62;
+} // namespace
+
+void CImageView::OnObjectKindCommand(UINT id)
+{
+    if (id == ID_OBJECT_KIND_ALL) return SetImageObjectMask(ALL_OBJECT_KINDS);
+    if (id == ID_OBJECT_KIND_NONE) return SetImageObjectMask(0);
+    const unsigned bit = KindBitOfCommand(id);
+    // Shift or Ctrl adds or takes away one kind; a plain click shows that kind alone.
+    const bool toggle = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || (m_imageObjectMask & bit) != 0;
+    SetImageObjectMask(toggle ? m_imageObjectMask ^ bit : bit);
+}
+
+void CImageView::OnUpdateObjectKindCommand(CCmdUI* cmdUI)
+{
+    bool objects = false;
+    for (auto& page : m_presentations) objects = objects || (page && page->GetLayer(CPageLayers::LS_ImageObjects));
+    cmdUI->Enable(objects);
+    const UINT id = cmdUI->GetId();
+    if (id <= ID_OBJECT_KIND_BARCODE) cmdUI->SetCheck((m_imageObjectMask & KindBitOfCommand(id)) ? 1 : 0);
+}
+
+void CImageView::OnShowSearchAreas()
+{
+    TOBJ_PRESUME(m_shownHypothesis || m_viewMode == 0);
+    CShellSettings& settings = GetShellSettings();
+    settings.ShouldShowSearchArea = !settings.ShouldShowSearchArea;
+    for (auto& page : m_presentations)
+        if (page && page->AreLayersBuilt()) page->RefreshSearchAreas();
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::OnUpdateShowSearchAreas(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(GetShellSettings().ShouldShowSearchArea ? 1 : 0);
+    cmdUI->Enable(m_shownHypothesis || m_viewMode == 0);
+}
+
 
 void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)
 {
@@ -1074,7 +1448,7 @@ void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const T
     TOBJ_PRESUME(page);
     CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
     region->SetRect(imageRect);
-    ActivateBox(nullptr);
+    DeactivateAllBoxes();
     if (!page->AddReferenceBox(reference, region, flags)) {
         MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
             MB_ICONEXCLAMATION);
@@ -1167,7 +1541,7 @@ void CImageView::OnLButtonDown(UINT flags, CPoint point)
     CBoxPresentation* box = page->FindBoxAt(dots, hitTolerance(*page), LF_All);
     if (!box) {
         SelectPage(index, KeyState(flags));
-        ActivateBox(nullptr);
+        DeactivateAllBoxes();
         return;
     }
     if (index != m_selection.GetCurrent()) SelectPage(index, 0);
@@ -1249,15 +1623,19 @@ void CImageView::OnKeyDown(UINT key, UINT, UINT)
         return;
     }
     if (key == VK_TAB) {
-        // Walks the visible boxes of the current page, wrapping across its layers.
+        // Walks the visible boxes of the current page, wrapping across its layers. Of several
+        // active boxes the last one (going back: the first) stays alone.
         CPagePresentation* page = GetCurrentPage();
-        CArray<CPtr<CBoxPresentation>> active;
-        GetActiveBoxes(active);
-        const CBoxPresentation* from = active.IsEmpty() ? nullptr : active[0].Ptr();
         const bool back = GetKeyState(VK_SHIFT) < 0;
-        CBoxPresentation* next = from && from->GetPage() == page ? (back ? page->PrevVisibleBox(from) : page->NextVisibleBox(from))
-                                                                   : (back ? page->LastVisibleBox() : page->FirstVisibleBox());
-        if (next) ActivateBox(next);
+        CBoxPresentation* next = nullptr;
+        if (m_activeBoxes.IsEmpty()) next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
+        else if (m_activeBoxes.Size() > 1) next = back ? m_activeBoxes[0].Ptr() : m_activeBoxes.Last().Ptr();
+        else if (m_activeBoxes[0]->GetPage() == page) next = back ? page->PrevVisibleBox(m_activeBoxes[0]) : page->NextVisibleBox(m_activeBoxes[0]);
+        else next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
+        if (next) {
+            ActivateBox(next);
+            ScrollActiveBoxesIntoView();
+        }
         return;
     }
     if (m_edit.GetState() != CBoxEditOperation::OS_Idle) return;
@@ -1291,6 +1669,15 @@ void CImageView::OnToggleWhiteGapDirection()
 }
 
 void CImageView::OnUpdateNeedsPage(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() != nullptr); }
+void CImageView::OnUpdateNeedsActiveBox(CCmdUI* cmdUI) { cmdUI->Enable(!m_activeBoxes.IsEmpty()); }
+
+// Only boxes of the reference layout can be deleted.
+void CImageView::OnUpdateDeleteBoxes(CCmdUI* cmdUI)
+{
+    bool editable = !m_activeBoxes.IsEmpty();
+    for (const CPtr<CBoxPresentation>& box : m_activeBoxes) editable = editable && !box->IsReadOnly();
+    cmdUI->Enable(editable);
+}
 
 void CImageView::OnUpdateScalePreset(CCmdUI* cmdUI)
 {

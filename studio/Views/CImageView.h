@@ -74,21 +74,55 @@ public:
     CPagePresentation* GetCurrentPage();
     const CPageSelection& GetSelection() const { return m_selection; }
     const TObj::CArray<TObj::CRect>& GetPageRects() const { return m_pageRects; }
-    // 0 matched, 1 reference layout.
+    // 0 matched, 1 reference layout, 2 difference, 3 element test, 4 drafts. The pages build
+    // again in the new mode; the scroll position stays.
     void SetViewMode(int mode);
     int GetViewMode() const override { return m_viewMode; }
+    int GetPreviousViewMode() const { return m_previousViewMode; }
+    // A classifier project has only the matched and element-test modes.
+    bool IsModeAllowed(int mode) const;
+    void LeaveDraftMode();
+    void EndElementTest();
+
+    // The object shown selected on every page, the pages of the selected pages' documents first
+    // (null: none). Pages built later show it when they build.
+    void SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll);
+    // The objects tree's selection, when it has one.
+    void SelectCurrentTreeObject();
+    MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const override { return m_selectedObject; }
+    // The hypothesis drawn with its search area on the pages of its range; the first of those
+    // pages that is shown becomes current.
+    void ShowHypothesis(MorvathStudio::IHypothesis* hypothesis);
+    void ClearShownHypothesis();
+    MorvathStudio::IHypothesis* GetShownHypothesis() const override { return m_shownHypothesis; }
+    // The view's one switch of the relations layers.
+    bool AreRelationsShown() const override { return m_relationsShown; }
+    // 0 selected object only, 1 blocks, 2 elements, 3 both.
+    void SetShowMode(unsigned showMode);
+    unsigned GetShowMode() const { return m_showMode; }
+    void ScrollActiveBoxesIntoView();
+    // The active box, or else the open page, becomes the project's current presentation.
+    void PublishCurrentPresentation();
 
     // Relations being edited elsewhere, drawn as bands next to the boxes of the elements they
     // refer to; a band dragged on the page is handed to the holder.
     void SetHighlightedRelations(const TObj::CArray<CRelation>& relations, IRelationHolder* holder);
     const TObj::CArray<CRelation>* GetHighlightedRelations() const override { return &m_highlightedRelations; }
-    // The boxes of every page that are active.
+    // The active boxes of every page, in the order they became active.
     void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes);
+    // The name of the template object of the one active box; empty when no box or several are
+    // active, or the box has no template object. The status bar shows it.
+    TObj::CUnicodeString GetActiveObjectName();
     // A reference box of the object on the current page, over a rectangle in image pixels. A
     // second box of the same object and instances is refused with a message.
     void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);
-    // Only this box active (null: none); the pages' boxes stay visible.
+    // Only this box active (a null box is an internal error); its page becomes current.
     void ActivateBox(CBoxPresentation* box);
+    // No box active and no template object selected.
+    void DeactivateAllBoxes();
+    // The active boxes are hidden, or deleted from the page and the engine.
+    void HideActiveBoxes();
+    void DeleteActiveBoxes();
     const CBoxEditOperation& GetEditOperation() const { return m_edit; }
     // The kinds of found image objects shown, as kind bits (2 text, 4 recognition lines,
     // 8 separators, 16 pictures, 32 barcodes).
@@ -116,7 +150,8 @@ public:
 
     // IPageView
     void InvalidateDocumentRect(const TObj::CRect& rect) override;
-    void OnBoxActiveChanged(CBoxPresentation*) override {}
+    // Keeps the list of active boxes: a box is in it exactly while it reports itself active.
+    void OnBoxActiveChanged(CBoxPresentation* box) override;
     // IPicturePieceTarget: a rendered piece is shown at once, during the paint that asked for it.
     void DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece) override;
 
@@ -134,7 +169,17 @@ public:
     void OnSelectAll();
     void OnToggleWhiteGapDirection();
     void OnShowRelations();
+    void OnViewModeCommand(Ostra::UINT id);
+    void OnUpdateViewModeCommand(Ostra::CCmdUI* cmdUI);
+    void OnObjectKindCommand(Ostra::UINT id);
+    void OnUpdateObjectKindCommand(Ostra::CCmdUI* cmdUI);
+    void OnShowSearchAreas();
+    void OnUpdateShowSearchAreas(Ostra::CCmdUI* cmdUI);
+    Ostra::LRESULT OnUpdateActive(Ostra::WPARAM, Ostra::LPARAM);
+    Ostra::LRESULT OnGetPropPages(Ostra::WPARAM, Ostra::LPARAM);
     void OnUpdateNeedsPage(Ostra::CCmdUI* cmdUI);
+    void OnUpdateNeedsActiveBox(Ostra::CCmdUI* cmdUI);
+    void OnUpdateDeleteBoxes(Ostra::CCmdUI* cmdUI);
     void OnUpdateScalePreset(Ostra::CCmdUI* cmdUI);
     void OnUpdateZoomIn(Ostra::CCmdUI* cmdUI);
     void OnUpdateZoomOut(Ostra::CCmdUI* cmdUI);
@@ -161,6 +206,11 @@ private:
     TObj::rational m_maxZoom{8};
     int m_fitType = 0;
     int m_viewMode = 1;
+    int m_previousViewMode = 1;
+    bool m_relationsShown = false;
+    TObj::CPtr<MorvathStudio::ITemplateObject> m_selectedObject;
+    TObj::CPtr<MorvathStudio::IHypothesis> m_shownHypothesis;
+    TObj::CArray<TObj::CPtr<CBoxPresentation>> m_activeBoxes;
     unsigned m_showMode = 3;
     bool m_fitting = false;
     bool m_painting = false;
@@ -193,6 +243,8 @@ private:
     void drawBox(Ostra::CDC& dc, CBoxPresentation& box);
     void drawEditFeedback(Ostra::CDC& dc);
     void drawRelations(Ostra::CDC& dc, CPagePresentation& page);
+    void drawHypothesisBox(Ostra::CDC& dc, CBoxPresentation& box);
+    void drawDifferenceFills(Ostra::CDC& dc, CPagePresentation& page);
     void checkExternalChange(int index);
     TObj::CPoint toDocument(Ostra::CPoint client) const;
     void tellBatchCurrent();

@@ -80,6 +80,8 @@ HTREEITEM CTreeItemView::FindNode(CTreeItem* item) const
 CTreeItem* CTreeItemView::GetItemOfNode(HTREEITEM node) const
 {
     if (node == nullptr) return nullptr;
+    // The toolkit may answer with its hidden root, which stands for no row.
+    if (GetItemData(node) == 0) return nullptr;
     auto* object = reinterpret_cast<TObj::IObject*>(GetItemData(node));
     auto* item = dynamic_cast<CTreeItem*>(object);
     if (item == nullptr) TOBJ_INTERNAL_ERROR();

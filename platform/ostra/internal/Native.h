@@ -1,5 +1,6 @@
 #pragma once
 // The native side of the framework: handles are wx windows, text is converted at this edge.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,9 @@ public:
 
 long WxStyleFromWindowStyle(DWORD style, DWORD exStyle);
 wxWindowID WxId(UINT id);
+// The name of a template control whose id the toolkit cannot carry starts with this, the id
+// following in decimal.
+inline constexpr const char* HighIdNamePrefix = "ostra-control-id-";
 // The control id of a native window (0xffff for none).
 UINT controlId(const wxWindow* w);
 
@@ -98,6 +102,9 @@ bool LoadResourceImage(const char* kind, UINT id, wxImage& image);
 
 // The open or save dialog shown now (null when none), for tests that drive it.
 wxFileDialog* GetShownFileDialog();
+// Tests answer colour dialogs through `answer` (given the shown colour, it sets the chosen one
+// and returns true, or returns false for Cancel); an empty function brings the dialog back.
+void SetColorDialogAnswer(std::function<bool(COLORREF&)> answer);
 
 } // namespace Ostra
 

@@ -8,16 +8,13 @@ namespace OstraTest {
 
 bool ChooseComboItem(CWindow* combo, int index)
 {
-    // A drop-down list without typing is the toolkit's choice control (which the toolkit's
-    // combo box derives from on some platforms, so that one is asked first).
-    auto* choice = dynamic_cast<wxComboBox*>(Native(combo)) ? nullptr : dynamic_cast<wxChoice*>(Native(combo));
-    if (choice != nullptr) {
+    // A drop-down list without an edit field is a choice control.
+    if (auto* choice = dynamic_cast<wxChoice*>(Native(combo)); choice && !dynamic_cast<wxComboBox*>(Native(combo))) {
         if (index < 0 || index >= static_cast<int>(choice->GetCount())) return false;
         choice->SetSelection(index);
         wxCommandEvent e(wxEVT_CHOICE, choice->GetId());
         e.SetEventObject(choice);
         e.SetInt(index);
-        e.SetString(choice->GetString(static_cast<unsigned>(index)));
         choice->GetEventHandler()->ProcessEvent(e);
         return true;
     }

@@ -109,7 +109,8 @@ void ChooseMenuCommand(CFrameWindow* frame, UINT id)
 
 void ClickButton(CWindow* parent, UINT id)
 {
-    wxWindow* w = Native(parent) ? Native(parent)->FindWindow(static_cast<int>(id)) : nullptr;
+    // Through the framework's ids: an id the toolkit cannot carry has a native id of its own.
+    wxWindow* w = parent ? Native(parent->GetDlgItem(id)) : nullptr;
     TOBJ_PRESUME(w != nullptr);
     if (!w->IsEnabled()) return;
     wxEventType type = wxEVT_BUTTON;
@@ -216,6 +217,17 @@ bool ClickFileDialogButton(const TObj::CUnicodeString& label)
     button->ProcessWindowEvent(click);
     return true;
 }
+
+void AnswerColorDialogs(COLORREF color, bool cancel)
+{
+    Ostra::SetColorDialogAnswer([color, cancel](COLORREF& chosen) {
+        if (cancel) return false;
+        chosen = color;
+        return true;
+    });
+}
+
+void ResetColorDialogs() { Ostra::SetColorDialogAnswer({}); }
 
 bool CancelFileDialog()
 {

@@ -43,6 +43,10 @@ std::vector<TObj::CUnicodeString> TakeMessages();
 // dialog or button is up.
 bool ClickFileDialogButton(const TObj::CUnicodeString& label);
 bool CancelFileDialog();
+// Every colour dialog from now on is answered at once with `color` (Cancel while `cancel`),
+// until ResetColorDialogs.
+void AnswerColorDialogs(Ostra::COLORREF color, bool cancel = false);
+void ResetColorDialogs();
 // Waits for pending painting and writes a screenshot of the whole screen into the build's
 // screenshots folder as <name>.png; returns the file's path (empty on failure).
 std::string SaveScreenshot(const std::string& name);

@@ -31,6 +31,30 @@ bool TypeCharRefused(CWindow* target, char16_t ch)
     return w->GetEventHandler()->ProcessEvent(e);
 }
 
+void TypeText(CWindow* target, const TObj::CUnicodeString& text)
+{
+    wxWindow* w = Native(target);
+    if (w == nullptr) return;
+    for (int i = 0; i < text.Length(); i++) {
+        const char16_t ch = text[i];
+        const int code = ch < 0x80 ? static_cast<int>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch) : static_cast<int>(WXK_NONE);
+        // A key press carries the key (upper case for letters), the character the character.
+        auto makeEvent = [&](wxEventType type) {
+            wxKeyEvent e(type);
+            e.m_keyCode = type == wxEVT_CHAR && ch < 0x80 ? static_cast<int>(ch) : code;
+            e.m_uniChar = ch;
+            e.SetShiftDown(ch >= 'A' && ch <= 'Z');
+            e.SetEventObject(w);
+            e.SetId(w->GetId());
+            return e;
+        };
+        wxKeyEvent down = makeEvent(wxEVT_KEY_DOWN);
+        w->GetEventHandler()->ProcessEvent(down);
+        wxKeyEvent typed = makeEvent(wxEVT_CHAR);
+        w->GetEventHandler()->ProcessEvent(typed);
+    }
+}
+
 void TypeKeysSoon(std::vector<UINT> keys)
 {
     // A timer rather than an idle call: a popup's loop may not let idle time come.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ostra/OstraDefs.h"
+#include "teppaobj/CUnicodeString.h"
 
 namespace Ostra {
 class COleDataSource;
@@ -20,6 +21,9 @@ bool DropData(Ostra::CWindow* target, Ostra::COleDataSource& source, Ostra::CPoi
 // A typed character as the toolkit delivers it to a window before the control inserts it;
 // true when a handler refused it (the control then never inserts it).
 bool TypeCharRefused(Ostra::CWindow* target, char16_t ch);
+// Types a text into `target` character by character as the toolkit delivers typing: a key
+// press, then the character (no line breaks: press Enter for those).
+void TypeText(Ostra::CWindow* target, const TObj::CUnicodeString& text);
 // Types virtual keys through the display server soon, as a person at the keyboard would
 // (for popups and other windows that grab the keyboard while the test waits on them).
 void TypeKeysSoon(std::vector<Ostra::UINT> keys);

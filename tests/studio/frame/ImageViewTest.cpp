@@ -16,6 +16,7 @@
 #include "MorvathStudio/ICollections.h"
 #include "Views/CImageView.h"
 #include "ostra/CDC.h"
+#include "ostra/CStatusBar.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace Ostra;
@@ -304,6 +305,12 @@ TEST_F(ImageViewTest, SearchAreaAndRelationBandsOfTheSelectedElement)
     ASSERT_NE(ruleBox, nullptr);
     view->ActivateBox(recipientBox);
     ASSERT_TRUE(recipientBox->IsSearchAreaShown());
+    // The status bar names the object of the one active box.
+    view->SetFocus();
+    OstraTest::ProcessEvents();
+    CStatusBar& bar = frame->GetStatusBarControl();
+    EXPECT_EQ(bar.GetPaneText(bar.CommandToIndex(ID_INDICATOR_WIDE)),
+        dynamic_cast<MorvathStudio::ITemplateObject*>(recipient)->GetName());
     // The area lies below the rule and left of its centre.
     const TObj::CRect area = recipientBox->GetSearchArea()->GetBoundingRect();
     const TObj::CRect ruleRect = ruleBox->GetViewRegion().GetBoundingRect();

@@ -10,7 +10,9 @@
 #include "MorvathStudio/IPage.h"
 #include "Dialogs/CPropertiesDialogWithErrors.h"
 #include "Frame/CPropertySheetHost.h"
+#include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IElement.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
@@ -18,6 +20,7 @@
 #include "Project/EngineAccess.h"
 #include "StudioResources.h"
 #include "ostra/CFrameWindow.h"
+#include "ostra/CComboBox.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/WinDefs.h"
@@ -81,6 +84,8 @@ public:
         m_count.SubclassDlgItem(IDC_COUNT, this);
         m_name.SubclassDlgItem(IDC_NAME, this);
         m_lines.SubclassDlgItem(IDC_LINES, this);
+        m_kind.SubclassDlgItem(IDC_KIND, this);
+        for (int kind : {3, 7}) m_kind.SetItemData(m_kind.AddString(CUnicodeString::FromInt(kind)), static_cast<DWORD_PTR>(kind));
         return CTemplateObjectPP::OnInitDialog();
     }
     void DoDataExchange(CDataExchange* dx) override
@@ -89,6 +94,7 @@ public:
         DDX_Text(dx, IDC_NAME, Name, 1, -1, TM_Both);
         DdxIntOrUnlimited(dx, IDC_COUNT, Count, 1, INT_MAX);
         DdxStringList(dx, IDC_LINES, Lines);
+        DDX_CBItemData(dx, IDC_KIND, Kind);
     }
     bool OnApply() override
     {
@@ -114,11 +120,12 @@ public:
     }
 
     static inline bool ThrowOnCheck = false;
-    static inline CFakeSection* Section = nullptr;
+    static inline ICodeSectionSupport* Section = nullptr;
     bool ShowErrors = false;
     CUnicodeString Code = u"code";
     CUnicodeString Name;
     int Count = 5;
+    int Kind = 5; // no item of the combo has it
     TObj::CArray<CUnicodeString> Lines{u"first", u"second"};
     int Applied = 0;
 
@@ -126,6 +133,7 @@ private:
     CIntEdit m_count;
     CTextEdit m_name;
     CListBox m_lines;
+    CComboBox m_kind;
 };
 
 // An element's presentation whose sheet has the test page and a second page.
@@ -411,4 +419,76 @@ TEST_F(TemplateObjectPageTest, ShownErrorsGoToAMessageBoxAndTheCaretToTheFirstEr
     EXPECT_EQ(start, 2);
     code.UnsubclassWindow();
     CTestPage::Section = nullptr;
+}
+
+TEST_F(TemplateObjectPageTest, AComboWithoutTheEnginesValueKeepsItAndEscapeInAMultiLineEditCloses)
+{
+    CPropertiesDialogWithErrors* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CTestPage* page = PageOf(sheet, 0);
+    auto* kind = dynamic_cast<CComboBox*>(page->GetDlgItem(IDC_KIND));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->GetCurSel(), -1); // no item has the value: nothing is selected
+    page->SetDlgItemText(IDC_COUNT, u"6");
+    sheet->PressButton(ID_APPLY_NOW);
+    EXPECT_EQ(page->Count, 6);
+    EXPECT_EQ(page->Kind, 5); // kept, never -1
+    kind->SetCurSel(1);
+    page->OnControlChanged();
+    sheet->PressButton(ID_APPLY_NOW);
+    EXPECT_EQ(page->Kind, 7);
+
+    // Esc in the multi-line code edit closes the sheet as Cancel does.
+    page->GetDlgItem(IDC_CODE)->SetFocus();
+    OstraTest::PressKey(page->GetDlgItem(IDC_CODE), VK_ESCAPE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.FindPropertySheet(m_pres), nullptr);
+}
+
+TEST_F(TemplateObjectPageTest, ATableElementsSheetWaitsForTheChangesOfItsBlocksSheet)
+{
+    auto* blocks = dynamic_cast<IBlocks*>(m_layout->GetBlocks());
+    ASSERT_NE(blocks, nullptr);
+    IBlock* block = blocks->CreateBlock(BT_Table, false, -1);
+    auto* root = dynamic_cast<ICompoundElement*>(m_layout->GetAlternative(0));
+    auto* table = dynamic_cast<ITableElement*>(root->CreateSubElement(ET_Table, false, u"Items", 0));
+    ASSERT_TRUE(block != nullptr && table != nullptr);
+    table->SetTableBlock(block);
+    CPtr<CTestPres> blockPres = new CTestPres(dynamic_cast<ITemplateObject*>(block));
+    CPtr<CTestPres> tablePres = new CTestPres(dynamic_cast<ITemplateObject*>(table));
+    CPropertySheet* blockSheet = m_host.ShowPropertiesDialog(blockPres);
+    ASSERT_NE(blockSheet, nullptr);
+    OstraTest::ProcessEvents();
+
+    // Without pending changes the table element's sheet opens.
+    CPropertySheet* tableSheet = m_host.ShowPropertiesDialog(tablePres);
+    ASSERT_NE(tableSheet, nullptr);
+    tableSheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+    // With them it shows why not and opens nothing.
+    blockSheet->GetPage(0)->SetModified(true);
+    CAnswer answer;
+    EXPECT_THROW(m_host.ShowPropertiesDialog(tablePres), TObj::CUserException);
+    ASSERT_EQ(answer.Texts.size(), 1u);
+    EXPECT_EQ(answer.Texts[0], TObj::CMessage("MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT").UnicodeStr().ToUtf8());
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 1);
+    EXPECT_EQ(tablePres->RefCount(), 1);
+}
+
+TEST_F(TemplateObjectPageTest, TheEnginesCompileErrorsOfACodeSectionBecomeRecords)
+{
+    auto* element = dynamic_cast<IElement*>(m_element);
+    CTestPage::Section = element->GetPreSearchCode();
+    CPropertiesDialogWithErrors* sheet = Open();
+    CTestPage::Section = nullptr;
+    ASSERT_NE(sheet, nullptr);
+    // "code" is no statement of the layout language.
+    CElementErrorsPP* errors = sheet->GetErrorsPage();
+    ASSERT_GT(errors->GetRecordCount(), 0);
+    EXPECT_EQ(errors->GetRecords()[0].Kind, CSK_PresearchParams);
+    EXPECT_GE(errors->GetRecords()[0].Position, 0);
+    EXPECT_FALSE(errors->GetRecords()[0].Message.IsEmpty());
+    EXPECT_EQ(sheet->GetPageIndex(errors), sheet->GetPageCount() - 1);
+    ASSERT_TRUE(sheet->SetActivePage(errors));
+    EXPECT_FALSE(OstraTest::SaveScreenshot("sheet-errors").empty());
 }

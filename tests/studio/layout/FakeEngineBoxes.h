@@ -35,7 +35,27 @@ public:
     }
     void Scale(int, int, int, int) override { TOBJ_INTERNAL_ERROR(); }
     void Unite(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
-    void Subtract(const IRegion*) override { TOBJ_INTERNAL_ERROR(); }
+    // Each rectangle loses what the other's rectangles cover, split into at most four pieces.
+    void Subtract(const IRegion* other) override
+    {
+        TObj::CArray<TObj::CRect> cuts;
+        other->GetRects(cuts);
+        for (const TObj::CRect& cut : cuts) {
+            TObj::CArray<TObj::CRect> rest;
+            for (const TObj::CRect& r : Rects) {
+                TObj::CRect common;
+                if (!common.IntersectRect(r, cut)) {
+                    rest.Add(r);
+                    continue;
+                }
+                const TObj::CRect pieces[] = {{r.left, r.top, r.right, common.top}, {r.left, common.top, common.left, common.bottom},
+                    {common.right, common.top, r.right, common.bottom}, {r.left, common.bottom, r.right, r.bottom}};
+                for (const TObj::CRect& piece : pieces)
+                    if (!piece.IsRectEmpty()) rest.Add(piece);
+            }
+            Rects = rest;
+        }
+    }
 };
 
 // A template object with only a type, a parent and a deleted flag.

@@ -1,0 +1,95 @@
+#pragma once
+// The right pane of the hypothesis view: draws the hypotheses graph (nodes as icons, the
+// selected node ringed, edges as thin anti-aliased lines with arrow heads, the best path in
+// green and on top), shows the qualities of the hypothesis under the mouse as a tip, and turns
+// clicks, arrow keys and commands into the graph's operations. Its vertical scrolling drives the
+// elements pane beside it. The graph itself is the window-free CHypothesesGraph.
+#include <memory>
+
+#include "Layout/CHypothesesGraph.h"
+#include "ostra/CAccelTable.h"
+#include "ostra/CImageList.h"
+#include "ostra/CScrolling.h"
+#include "ostra/CWindow.h"
+#include "ostra/Controls.h"
+
+class CElementsWnd;
+class CHypothesisView;
+class CCommandReceiverRegistration;
+
+class CHypothesesWnd : public Ostra::CWindow, public Ostra::CScrolling, private IHypothesesGraphView {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    CHypothesesWnd();
+    ~CHypothesesWnd() override;
+
+    bool Create(CHypothesisView* view, const Ostra::CRect& rect, Ostra::UINT id);
+    // Links the elements pane once.
+    void SetElementsWnd(CElementsWnd* elements);
+
+    CHypothesesGraph& GetGraph() { return m_graph; }
+    const CHypothesesGraph& GetGraph() const { return m_graph; }
+    void SetMatchingResult(MorvathStudio::IHypothesisSet* result) { m_graph.SetMatchingResult(result); }
+    bool HasMatchingResult() const { return m_graph.HasMatchingResult(); }
+
+    // The node or row at a client point (null where there is none).
+    CHypothesisNode* NodeAtClientPoint(Ostra::CPoint point) const;
+    CHypothesesRow* RowAtClientPoint(Ostra::CPoint point) const;
+    // Node images of the graph.
+    const Ostra::CImageList& GetNodeImages() const { return m_nodeImages; }
+
+    bool OnScrollBy(Ostra::CSize delta, bool update = true) override;
+    bool PreTranslateMessage(Ostra::MSG* msg) override;
+
+    void OnPaint();
+    Ostra::BOOL OnEraseBkgnd(Ostra::CDC* dc);
+    void OnSize(Ostra::UINT type, int cx, int cy);
+    void OnMouseMove(Ostra::UINT flags, Ostra::CPoint point);
+    void OnLButtonDown(Ostra::UINT flags, Ostra::CPoint point);
+    void OnRButtonDown(Ostra::UINT flags, Ostra::CPoint point);
+    void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point);
+    void OnKeyDown(Ostra::UINT key, Ostra::UINT repeat, Ostra::UINT flags);
+    void OnSetFocus(Ostra::CWindow* old);
+    void OnKillFocus(Ostra::CWindow* next);
+    void OnContextMenu(Ostra::CWindow* window, Ostra::CPoint point);
+    void OnDestroy();
+    Ostra::LRESULT OnUpdateActive(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
+
+    void OnNavigateInto();
+    void OnUpdateNavigateInto(Ostra::CCmdUI* ui);
+    void OnNavigateBack();
+    void OnUpdateNavigateBack(Ostra::CCmdUI* ui);
+    void OnElementProperties();
+    void OnUpdateElementProperties(Ostra::CCmdUI* ui);
+    void OnExpandNode();
+    void OnUpdateExpandNode(Ostra::CCmdUI* ui);
+    void OnCollapseNode();
+    void OnUpdateCollapseNode(Ostra::CCmdUI* ui);
+    void OnExpandAll();
+    void OnUpdateExpandAll(Ostra::CCmdUI* ui);
+    void OnCollapseAll();
+    void OnUpdateCollapseAll(Ostra::CCmdUI* ui);
+
+private:
+    // IHypothesesGraphView
+    void SetCaption(const TObj::CUnicodeString& first, const TObj::CUnicodeString& second) override;
+    void RepaintSelection(const CHypothesisNode& node) override;
+    void ScrollIntoView(const CHypothesisNode& node) override;
+    void RepaintElements() override;
+    void OnRelayout() override;
+    void RepaintGraph() override;
+
+    void updateScrollSizes();
+    void drawNode(Ostra::CDC& dc, const CHypothesisNode& node) const;
+    // The objects tree's presentation of the selected node's element, or null.
+    class CTemplateObjectPres* selectedElementPresentation() const;
+
+    Ostra::CToolTipCtrl m_toolTip;
+    const CHypothesisNode* m_toolTipNode = nullptr;
+    CHypothesesGraph m_graph;
+    Ostra::CImageList m_nodeImages;
+    Ostra::CAccelTable m_accelerators;
+    CElementsWnd* m_elements = nullptr;
+    CHypothesisView* m_view = nullptr;
+    std::unique_ptr<CCommandReceiverRegistration> m_commands;
+};

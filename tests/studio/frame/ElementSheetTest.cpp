@@ -1,0 +1,258 @@
+// The sheet of an element opened from the objects tree of the sample project, as a user works
+// with it: the general page edits the element, the tree and the properties pane follow an
+// apply, and a reopened sheet shows what was applied. A switched-off element's sheet refuses
+// edits.
+#include "../StudioProjectSupport.h"
+#include "CommandIds.h"
+#include "Dialogs/CElementGeneralPP.h"
+#include "Dialogs/CPropertiesDialogWithErrors.h"
+#include "MorvathStudio/IPage.h"
+#include "ProjectFrameFixture.h"
+#include "Project/CProject.h"
+#include "Project/PropertyTexts.h"
+#include "Views/CObjectsTreeView.h"
+#include "Views/CPropertiesView.h"
+#include "ostra/CEdit.h"
+#include "teppaobj/WinDefs.h"
+
+using namespace MorvathStudio;
+using namespace Ostra;
+using TObj::CUnicodeString;
+
+namespace {
+
+enum : UINT { IDC_NAME = 1050, IDC_FULL_NAME = 1059, IDC_REQUIRED = 1486, IDC_OPTIONAL = 1013, IDC_STOP = 1569, IDC_MAX = 1116 };
+
+class ElementSheetTest : public ProjectFrameFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectFrameFixture::SetUp();
+#ifdef SAMPLE_PROJECT
+        frame->OpenProject(CUnicodeString(SAMPLE_PROJECT), false, true);
+#endif
+        view = frame->GetObjectsTreeView();
+        ASSERT_NE(view, nullptr);
+        view->ActivateTab();
+        OstraTest::ProcessEvents();
+        CTemplateObjectPres* layout = view->GetTreePresentation()->GetRootPresentation()->GetChildPres(1);
+        ASSERT_NE(layout, nullptr);
+        view->ExpandItem(layout);
+        // A required element below the top of the alternative, inside an AND group.
+        element = layout->CreateChildElement(ET_StaticText, u"CheckedSum", nullptr);
+        ASSERT_NE(element, nullptr);
+    }
+    // Selects the node with the focus in the tree, then asks for its properties as the menu does.
+    CPropertiesDialogWithErrors* OpenFromTree(CTemplateObjectPres* node)
+    {
+        view->SetFocus();
+        OstraTest::ProcessEvents();
+        view->SelectItem(node);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(frame->GetProject()->GetCurrentPresentation(), node);
+        frame->SendMessage(WM_COMMAND, ID_OBJECT_PROPERTIES, 0);
+        OstraTest::ProcessEvents();
+        return dynamic_cast<CPropertiesDialogWithErrors*>(frame->GetPropertySheets().FindPropertySheet(node));
+    }
+    std::string Shown(const std::string& label)
+    {
+        for (const CPropertyRow& row : frame->GetPropertiesView()->GetShownRows().GetRows())
+            if (row.Name.ToUtf8() == label) return row.Value.ToUtf8();
+        ADD_FAILURE() << "no row " << label;
+        return {};
+    }
+    CObjectsTreeView* view = nullptr;
+    CTemplateObjectPres* element = nullptr;
+};
+
+} // namespace
+
+#ifdef SAMPLE_PROJECT
+TEST_F(ElementSheetTest, NameAndPurposeAppliedFromTheGeneralPageShowEverywhere)
+{
+    CPropertiesDialogWithErrors* sheet = OpenFromTree(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(sheet->GetActivePage(), page);
+    EXPECT_EQ(page->GetDlgItemText(IDC_NAME).ToUtf8(), "CheckedSum");
+    EXPECT_EQ(page->IsDlgButtonChecked(IDC_REQUIRED), 1);
+    EXPECT_TRUE(page->GetDlgItem(IDC_STOP)->IsWindowEnabled());
+    EXPECT_FALSE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    EXPECT_EQ(sheet->GetPageIndex(sheet->GetErrorsPage()), -1); // no errors, no tab
+
+    page->SetDlgItemText(IDC_NAME, u"InvoiceTotal");
+    OstraTest::ClickButton(page, IDC_OPTIONAL);
+    page->SetDlgItemText(IDC_MAX, u"Unlimited");
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    EXPECT_FALSE(OstraTest::SaveScreenshot("sheet-general").empty());
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+
+    auto* engine = dynamic_cast<IElement*>(element->GetObject());
+    EXPECT_EQ(element->GetObject()->GetName().ToUtf8(), "InvoiceTotal");
+    EXPECT_EQ(engine->GetPurpose(), EP_Optional);
+    EXPECT_EQ(engine->GetMaxHypothesesCount(), 2147483647);
+    // The tree's row, the pane's rows and the page's full name follow.
+    EXPECT_EQ(view->GetItemText(view->FindNode(element)).ToUtf8(), "InvoiceTotal");
+    EXPECT_EQ(Shown(TObj::CMessage("MSG_SH_PROPERTY_NAME").UnicodeStr().ToUtf8()), "InvoiceTotal");
+    EXPECT_EQ(Shown(TObj::CMessage("MSG_SH_PROPERTY_ELEMENT_PURPOSE").UnicodeStr().ToUtf8()),
+        GetElementPurposeText(EP_Optional).ToUtf8());
+    EXPECT_NE(page->GetDlgItemText(IDC_FULL_NAME).Find(u"InvoiceTotal"), -1);
+    EXPECT_FALSE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+
+    // Closed and opened again, the sheet shows what was applied.
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(frame->GetPropertySheets().FindPropertySheet(element), nullptr);
+    sheet = OpenFromTree(element);
+    ASSERT_NE(sheet, nullptr);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    EXPECT_EQ(page->GetDlgItemText(IDC_NAME).ToUtf8(), "InvoiceTotal");
+    EXPECT_EQ(page->IsDlgButtonChecked(IDC_OPTIONAL), 1);
+    EXPECT_EQ(page->GetDlgItemText(IDC_MAX), TObj::CMessage("MSG_SH_INT_MAX").UnicodeStr());
+}
+
+TEST_F(ElementSheetTest, ASwitchedOffElementsSheetRefusesEdits)
+{
+    element->GetObject()->SetDisabled(true);
+    CPropertiesDialogWithErrors* sheet = OpenFromTree(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 3; i++) OstraTest::ProcessEvents();
+    auto* name = dynamic_cast<CEdit*>(page->GetDlgItem(IDC_NAME));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->IsReadOnly());
+    for (UINT id : {UINT(IDC_REQUIRED), UINT(IDC_OPTIONAL), UINT(IDC_STOP), UINT(1242)}) EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+    page->SetDlgItemText(IDC_NAME, u"Changed");
+    EXPECT_FALSE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    EXPECT_EQ(element->GetObject()->GetName().ToUtf8(), "CheckedSum");
+}
+#endif
+
+#ifdef SAMPLE_PROJECT
+namespace {
+
+enum : UINT { IDC_QUALITY = 1051, IDC_FOOTER_NOTE = 1579, IDC_MIN_SUB = 1572 };
+
+struct CPurposeState {
+    int Checked; // the purpose whose button is checked
+    bool Required, Optional, Stop; // enabled
+};
+
+CPurposeState purposeState(CElementGeneralPP* page)
+{
+    CPurposeState state{-1, false, false, false};
+    const UINT ids[] = {IDC_REQUIRED, IDC_OPTIONAL, IDC_STOP};
+    for (int i = 0; i < 3; i++)
+        if (page->IsDlgButtonChecked(ids[i])) state.Checked = i;
+    state.Required = page->GetDlgItem(IDC_REQUIRED)->IsWindowEnabled();
+    state.Optional = page->GetDlgItem(IDC_OPTIONAL)->IsWindowEnabled();
+    state.Stop = page->GetDlgItem(IDC_STOP)->IsWindowEnabled();
+    return state;
+}
+
+} // namespace
+
+TEST_F(ElementSheetTest, ThePurposeFollowsTheElementsPlace)
+{
+    const auto open = [&](CTemplateObjectPres* node) {
+        auto* sheet = dynamic_cast<CPropertiesDialogWithErrors*>(frame->ShowPropertiesDialog(node));
+        for (int i = 0; i < 3; i++) OstraTest::ProcessEvents();
+        return sheet;
+    };
+    const auto apply = [&](CPropertiesDialogWithErrors* sheet) {
+        sheet->PressButton(ID_APPLY_NOW);
+        OstraTest::ProcessEvents();
+    };
+    const auto close = [&](CPropertiesDialogWithErrors* sheet) {
+        sheet->PressButton(IDCANCEL);
+        OstraTest::ProcessEvents();
+    };
+    auto* engine = dynamic_cast<IElement*>(element->GetObject());
+
+    // A footer that was a stop element shows required after an idle turn, and applies it.
+    engine->SetFooterElement(true);
+    engine->SetPurpose(EP_Stop);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    auto* page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    CPurposeState state = purposeState(page);
+    EXPECT_EQ(state.Checked, EP_Required);
+    EXPECT_TRUE(state.Required && state.Optional && !state.Stop);
+    EXPECT_FALSE(page->GetDlgItem(IDC_QUALITY)->IsWindowVisible());
+    EXPECT_TRUE(page->GetDlgItem(IDC_FOOTER_NOTE)->IsWindowVisible());
+    apply(sheet);
+    EXPECT_EQ(engine->GetPurpose(), EP_Required);
+    close(sheet);
+    engine->SetFooterElement(false);
+
+    // Under a first-found group every element is optional, and nothing else can be chosen.
+    CTemplateObjectPres* layout = element->GetParentPres();
+    CTemplateObjectPres* group = layout->CreateChildElement(ET_FirstFound, u"EitherTotal", nullptr);
+    CTemplateObjectPres* choice = group->CreateChildElement(ET_StaticText, u"NetTotal", nullptr);
+    ASSERT_EQ(choice->GetParentPres(), group);
+    dynamic_cast<IElement*>(choice->GetObject())->SetPurpose(EP_Required);
+    sheet = open(choice);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    state = purposeState(page);
+    EXPECT_EQ(state.Checked, EP_Optional);
+    EXPECT_FALSE(state.Required || state.Optional || state.Stop);
+    apply(sheet);
+    EXPECT_EQ(dynamic_cast<IElement*>(choice->GetObject())->GetPurpose(), EP_Optional);
+    close(sheet);
+    // The group itself counts its sub-elements.
+    sheet = open(group);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    EXPECT_TRUE(page->IsMinSubElementsEditable());
+    EXPECT_TRUE(page->GetDlgItem(IDC_MIN_SUB)->IsWindowVisible());
+    page->SetDlgItemText(IDC_MIN_SUB, u"1");
+    apply(sheet);
+    EXPECT_EQ(dynamic_cast<ICompoundElement*>(group->GetObject())->GetMinSubElementsCount(), 1);
+    close(sheet);
+
+    // The root of a layout alternative keeps its purpose; a header element shows the purpose
+    // for headers and keeps the one it had.
+    sheet = open(layout);
+    state = purposeState(dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0)));
+    EXPECT_FALSE(state.Required || state.Optional || state.Stop);
+    close(sheet);
+    engine->SetPurpose(EP_Optional);
+    engine->SetHeaderElement(true);
+    sheet = open(element);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    state = purposeState(page);
+    EXPECT_EQ(state.Checked, engine->GetHeaderPurpose());
+    EXPECT_FALSE(state.Required || state.Optional || state.Stop);
+    page->SetDlgItemText(IDC_NAME, u"HeaderTotal");
+    apply(sheet);
+    EXPECT_EQ(engine->GetPurpose(), EP_Optional);
+    close(sheet);
+    engine->SetHeaderElement(false);
+
+    // Two different null-hypothesis qualities: the first is shown and cannot be edited; an
+    // apply writes it to both, after which it can.
+    engine->SetNullHypothesisQuality(0.25);
+    engine->SetNullHypothesisCrQuality(0.75);
+    sheet = open(element);
+    page = dynamic_cast<CElementGeneralPP*>(sheet->GetPage(0));
+    EXPECT_EQ(page->GetDlgItemText(IDC_QUALITY).ToUtf8(), "0.25");
+    EXPECT_FALSE(page->GetDlgItem(IDC_QUALITY)->IsWindowEnabled());
+    page->SetDlgItemText(IDC_MAX, u"0"); // refused: nothing written
+    OstraTest::TakeMessages();
+    apply(sheet);
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(engine->GetNullHypothesisCrQuality(), 0.75);
+    page->SetDlgItemText(IDC_MAX, u"3");
+    apply(sheet);
+    EXPECT_EQ(engine->GetNullHypothesisCrQuality(), 0.25);
+    EXPECT_EQ(engine->GetMaxHypothesesCount(), 3);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(page->GetDlgItem(IDC_QUALITY)->IsWindowEnabled());
+    // A static text has no sub-elements to count.
+    EXPECT_FALSE(page->IsMinSubElementsEditable());
+    EXPECT_FALSE(page->GetDlgItem(IDC_MIN_SUB)->IsWindowVisible());
+    close(sheet);
+}
+#endif

@@ -1,0 +1,166 @@
+// The global options sheet: its pages by project kind and what applying them changes in the
+// shell settings.
+#include <functional>
+
+#include "../StudioProjectSupport.h"
+#include "CommandIds.h"
+#include "Dialogs/GlobalOptionPages.h"
+#include "MainFrameFixture.h"
+#include "MorvathStudio/IProject.h"
+#include "ostra/CDataExchange.h"
+#include "ostra/CPropertySheet.h"
+#include "ostra/Controls.h"
+#include "teppaobj/CMessage.h"
+
+using namespace TObj;
+using namespace Ostra;
+
+namespace {
+
+class GlobalOptionsTest : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        MainFrameFixture::SetUpTestSuite();
+        StudioProjects::RegisterEngineModules();
+    }
+    void TearDown() override
+    {
+        OstraTest::ResetColorDialogs();
+        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
+        MainFrameFixture::TearDown();
+    }
+
+    // Runs the options command; `drive` gets the modal sheet once it is up and must end it.
+    void RunOptions(const std::function<void(CPropertySheet&)>& drive)
+    {
+        bool driven = false;
+        OstraTest::RunSoon([&] {
+            CWindow* focus = CWindow::GetFocus();
+            auto* sheet = focus ? dynamic_cast<CPropertySheet*>(focus->GetTopLevelParent()) : nullptr;
+            ASSERT_NE(sheet, nullptr);
+            driven = true;
+            drive(*sheet);
+        });
+        OstraTest::ChooseMenuCommand(frame, ID_OPTIONS);
+        EXPECT_TRUE(driven);
+    }
+    template <class T>
+    static T* Page(CPropertySheet& sheet, int index)
+    {
+        sheet.SetActivePage(index);
+        OstraTest::ProcessEvents();
+        return dynamic_cast<T*>(sheet.GetPage(index));
+    }
+    StudioProjects::CScratchFolder folder;
+};
+
+TEST_F(GlobalOptionsTest, TheTrainingPageIsLeftOutOnlyForClassifierProjects)
+{
+    int pages = 0;
+    const auto count = [&](CPropertySheet& sheet) {
+        pages = sheet.GetPageCount();
+        sheet.PressButton(IDCANCEL);
+    };
+    RunOptions(count);
+    EXPECT_EQ(pages, 4);
+
+    frame->OpenProject(StudioProjects::MakeProject(folder, "Sorter.wvk", 1, MorvathStudio::PT_Classifier), false, false);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    RunOptions(count);
+    EXPECT_EQ(pages, 3);
+    frame->CloseProject(false);
+
+    frame->OpenProject(StudioProjects::MakeProject(folder, "Invoices.zqm", 1), false, true);
+    RunOptions(count);
+    EXPECT_EQ(pages, 4);
+}
+
+TEST_F(GlobalOptionsTest, ColoursArePickedResetAndStoredOnlyOnApply)
+{
+    settings.ElementsColor = 0x123456;
+    settings.ColorComment = 0x654321;
+    RunOptions([&](CPropertySheet& sheet) {
+        auto* page = Page<CColorOptions>(sheet, 0);
+        ASSERT_NE(page, nullptr);
+        // The first entry of each list is selected: a picked colour goes to it, not yet to the settings.
+        OstraTest::AnswerColorDialogs(0x00FF00);
+        OstraTest::ClickButton(page, 1701);
+        EXPECT_EQ(page->GetEntries(CColorOptions::ImageColors)[0].current, 0x00FF00u);
+        EXPECT_EQ(settings.ElementsColor, 0x123456u);
+        // A cancelled pick changes nothing.
+        OstraTest::AnswerColorDialogs(0x0000FF, true);
+        OstraTest::ClickButton(page, 1701);
+        EXPECT_EQ(page->GetEntries(CColorOptions::ImageColors)[0].current, 0x00FF00u);
+        // The code list's defaults all come back; its first entry is the keywords colour.
+        OstraTest::ClickButton(page, 1707);
+        EXPECT_EQ(page->GetEntries(CColorOptions::CodeColors)[6].current, 0x007000u);
+        OstraTest::SaveScreenshot("global-options-colours");
+        sheet.PressButton(IDOK);
+    });
+    EXPECT_EQ(settings.ElementsColor, 0x00FF00u);
+    EXPECT_EQ(settings.ColorComment, 0x007000u);
+
+    // Cancel leaves the settings as they are.
+    RunOptions([&](CPropertySheet& sheet) {
+        auto* page = Page<CColorOptions>(sheet, 0);
+        OstraTest::ClickButton(page, 1702);
+        sheet.PressButton(IDCANCEL);
+    });
+    EXPECT_EQ(settings.ElementsColor, 0x00FF00u);
+}
+
+TEST_F(GlobalOptionsTest, OrientationBoxesKeepTheirBitsWhileDisabled)
+{
+    settings.CorrectOrientationParams = 7;
+    settings.ShouldCorrectOrientation = true;
+    RunOptions([&](CPropertySheet& sheet) {
+        auto* page = Page<COrientationAndUnitsOptions>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        for (UINT id = 1712; id <= 1714; id++) EXPECT_EQ(page->IsDlgButtonChecked(id), BST_CHECKED);
+        // Clearing the clockwise box clears its bit only; unchecking the correction disables the
+        // three boxes without touching their bits.
+        OstraTest::ClickButton(page, 1713);
+        OstraTest::ClickButton(page, 1711);
+        OstraTest::ProcessEvents();
+        EXPECT_FALSE(page->GetDlgItem(1712)->IsWindowEnabled());
+        sheet.PressButton(IDOK);
+    });
+    EXPECT_EQ(settings.CorrectOrientationParams, 7ul & ~0x1ul);
+    EXPECT_FALSE(settings.ShouldCorrectOrientation);
+}
+
+TEST_F(GlobalOptionsTest, TheCodeLengthLimitRefusesZero)
+{
+    settings.MaxAdvancedRaltionsSymbols = 500;
+    RunOptions([&](CPropertySheet& sheet) {
+        auto* page = Page<COtherOptions>(sheet, 3);
+        ASSERT_NE(page, nullptr);
+        page->SetDlgItemText(1734, u"0");
+        OstraTest::TakeMessages();
+        sheet.PressButton(IDOK);
+        const auto messages = OstraTest::TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN.SubstParam(u"1"));
+        page->SetDlgItemText(1734, u"20000");
+        sheet.PressButton(IDOK);
+    });
+    EXPECT_EQ(settings.MaxAdvancedRaltionsSymbols, 20000);
+}
+
+TEST_F(GlobalOptionsTest, TrainingChoicesAreWrittenOnApply)
+{
+    settings.TrainingNavigationMode = TNM_All;
+    settings.ShouldPredictTemplate = false;
+    RunOptions([&](CPropertySheet& sheet) {
+        auto* page = Page<CTrainingProperties>(sheet, 2);
+        ASSERT_NE(page, nullptr);
+        OstraTest::ClickButton(page, 1720);
+        OstraTest::ClickButton(page, 1725);
+        sheet.PressButton(IDOK);
+    });
+    EXPECT_TRUE(settings.ShouldPredictTemplate);
+    EXPECT_EQ(settings.TrainingNavigationMode, TNM_References);
+}
+
+} // namespace
