@@ -209,9 +209,9 @@ constexpr UINT IDC_SEARCH_AREA_WIDTH = 1517;
 constexpr UINT IDC_SEARCH_AREA_HEIGHT = 1519;
 constexpr UINT IDC_VALUE_ALIGNMENT = 1527;
 
-void addItems(CComboBox& combo, const CArray<CComboItem>& items)
+void addItems(CComboBox& combo, const CArray<CComboChoice>& items)
 {
-    for (const CComboItem& item : items)
+    for (const CComboChoice& item : items)
         combo.SetItemData(combo.AddString(CMessage(item.Key).UnicodeStr()), static_cast<DWORD_PTR>(item.Data));
 }
 } // namespace
@@ -275,8 +275,8 @@ void CKeyValuePositionPage::fillAlignments(bool vertical)
     for (int i = m_alignments.GetCount() - 1; i >= 0; i--)
         if (m_alignments.GetItemData(i) == VA_LeftOrTop || m_alignments.GetItemData(i) == VA_RightOrBottom)
             m_alignments.DeleteString(i);
-    const CArray<CComboItem> items = GetValueAlignmentItems(vertical);
-    for (const CComboItem& item : items)
+    const CArray<CComboChoice> items = GetValueAlignmentItems(vertical);
+    for (const CComboChoice& item : items)
         if (item.Data != VA_Center || m_alignments.GetCount() == 0)
             m_alignments.SetItemData(m_alignments.AddString(CMessage(item.Key).UnicodeStr()), static_cast<DWORD_PTR>(item.Data));
 }
@@ -342,7 +342,9 @@ bool CValueParamsNestedDialog::OnInitDialog()
 {
     SubclassControls();
     m_toolTip.Create(this);
+    m_filling = true;
     const bool result = CDialog::OnInitDialog();
+    m_filling = false;
     AddToolTips();
     return result;
 }
@@ -355,7 +357,7 @@ void CValueParamsNestedDialog::AddToolTip(UINT id, const char* key)
 void CValueParamsNestedDialog::MarkPageModified()
 {
     if (GetSafeHwnd() == nullptr || m_page == nullptr || GetParent() != m_page) TOBJ_INTERNAL_ERROR();
-    m_page->SetModified(true);
+    if (!m_filling) m_page->OnControlChanged();
 }
 
 // Fixed variants.

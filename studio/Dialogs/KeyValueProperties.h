@@ -114,6 +114,7 @@ protected:
 private:
     const char* m_templateKey;
     CTemplateObjectPP* m_page = nullptr;
+    bool m_filling = false; // the first fill's change notifications are no edits
     Ostra::CToolTipCtrl m_toolTip;
 };
 
@@ -209,7 +210,6 @@ public:
 
 private:
     void SubclassControls() override;
-    void OnInsertionMenu();
     MorvathStudio::IKeyValueManager* m_manager;
     CRegularExpressionValueParams m_params;
     CIntEdit m_minLength, m_maxLength;

@@ -74,16 +74,16 @@ bool ReadUncheckedErrorCount(const CUnicodeString& text, const CUnicodeString& u
 
 bool IsBarcodeType2D(unsigned flag) { return flag == 0x100000 || flag == 0x200000 || flag == 0x400000; }
 
-const CArray<CComboItem>& GetValuePositionItems()
+const CArray<CComboChoice>& GetValuePositionItems()
 {
-    static const CArray<CComboItem> items{{"MSG_SH_VALUE_POS_RIGHT", VP_Right}, {"MSG_SH_VALUE_POS_LEFT", VP_Left},
+    static const CArray<CComboChoice> items{{"MSG_SH_VALUE_POS_RIGHT", VP_Right}, {"MSG_SH_VALUE_POS_LEFT", VP_Left},
         {"MSG_SH_VALUE_POS_BELOW", VP_Below}, {"MSG_SH_VALUE_POS_ABOVE", VP_Above}};
     return items;
 }
 
 bool IsVerticalValuePosition(int position) { return position == VP_Above || position == VP_Below; }
 
-CArray<CComboItem> GetValueAlignmentItems(bool vertical)
+CArray<CComboChoice> GetValueAlignmentItems(bool vertical)
 {
     if (vertical)
         return {{"MSG_SH_VALUE_ALIGN_CENTER", VA_Center}, {"MSG_SH_VALUE_ALIGN_LEFT", VA_LeftOrTop},
@@ -92,9 +92,9 @@ CArray<CComboItem> GetValueAlignmentItems(bool vertical)
         {"MSG_SH_VALUE_ALIGN_BOTTOM", VA_RightOrBottom}};
 }
 
-const CArray<CComboItem>& GetValueContentTypeItems()
+const CArray<CComboChoice>& GetValueContentTypeItems()
 {
-    static const CArray<CComboItem> items{{"MSG_SH_VALUE_TYPE_ANY", VCT_Any}, {"MSG_SH_VALUE_TYPE_STATIC", VCT_Static},
+    static const CArray<CComboChoice> items{{"MSG_SH_VALUE_TYPE_ANY", VCT_Any}, {"MSG_SH_VALUE_TYPE_STATIC", VCT_Static},
         {"MSG_SH_VALUE_TYPE_NUMBER", VCT_Number}, {"MSG_SH_VALUE_TYPE_CURRENCY", VCT_Currency},
         {"MSG_SH_VALUE_TYPE_DATE", VCT_Date}, {"MSG_SH_VALUE_TYPE_PHONE", VCT_Phone},
         {"MSG_SH_VALUE_TYPE_REGULAR_EXPRESSION", VCT_RegularExpression}};

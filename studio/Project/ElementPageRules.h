@@ -46,18 +46,18 @@ bool ReadUncheckedErrorCount(const TObj::CUnicodeString& text, const TObj::CUnic
 bool IsBarcodeType2D(unsigned flag);
 
 // One item of a combo box: its text key and its item data.
-struct CComboItem {
+struct CComboChoice {
     const char* Key;
     int Data;
 };
 // The value positions in the order the position combo lists them.
-const TObj::CArray<CComboItem>& GetValuePositionItems();
+const TObj::CArray<CComboChoice>& GetValuePositionItems();
 // Above and below are vertical positions, right and left horizontal ones.
 bool IsVerticalValuePosition(int position);
 // The alignments a position offers: center, then left/right (vertical) or top/bottom.
-TObj::CArray<CComboItem> GetValueAlignmentItems(bool vertical);
+TObj::CArray<CComboChoice> GetValueAlignmentItems(bool vertical);
 // The content types in the order the content-type combo lists them.
-const TObj::CArray<CComboItem>& GetValueContentTypeItems();
+const TObj::CArray<CComboChoice>& GetValueContentTypeItems();
 
 // A language offered for pre-recognition: its identifier and display name.
 struct CStringPair {

@@ -8,9 +8,12 @@
 #include "Dialogs/CBarcodeGeneralPP.h"
 #include "Dialogs/CCurrencyGeneralPP.h"
 #include "Dialogs/CDateGeneralPP.h"
+#include "Dialogs/CPrerecognitionAreaDialog.h"
+#include "Dialogs/CSelectLanguagesDialog.h"
 #include "Dialogs/CRepeatableGroupPP.h"
 #include "Dialogs/CTelephoneGeneralPP.h"
 #include "Dialogs/CTemplatePP.h"
+#include "Dialogs/ListEntryDialogs.h"
 #include "Dialogs/GraphicElementPages.h"
 #include "Dialogs/KeyValueProperties.h"
 #include "MainFrameFixture.h"
@@ -28,8 +31,10 @@
 #include "Project/PropertyTexts.h"
 #include "VozeVuzeduva/IRestrictionRect.h"
 #include "ostra/CComboBox.h"
+#include "ostra/CHeaderCtrl.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/testing/BarTestSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "teppaobj/CMessage.h"
 
 using namespace MorvathStudio;
@@ -342,6 +347,7 @@ TEST_F(ElementTypePagesTest, KeyValuePagesEditTheManagerAndNewValuesPassTheirChe
     // bounds fail on the upper one.
     auto* value = ShowPage<CKeyValueValuePage>(sheet);
     ASSERT_NE(value, nullptr);
+    EXPECT_FALSE(value->IsModified()) << "filling the nested dialogs is no edit";
     CValueParamsNestedDialog* number = value->GetCurrentParamsDialog();
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number, value->GetParamsDialog(VCT_Number));
@@ -491,4 +497,126 @@ TEST_F(ElementTypePagesTest, BarcodeTypesNeeding2DExtractionAreDisabledWithoutIt
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     EXPECT_EQ(dynamic_cast<IBarcodeElement*>(object)->GetBarcodeType() & 0x200, 0u);
     EXPECT_EQ(dynamic_cast<IBarcodeElement*>(object)->GetBarcodeOrientation(), 1);
+}
+
+namespace {
+// The modal dialog of type T that has the focus now.
+template <class T>
+T* FocusedDialog()
+{
+    for (CWindow* window = CWindow::GetFocus(); window != nullptr; window = window->GetParent())
+        if (auto* dialog = dynamic_cast<T*>(window)) return dialog;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(ElementTypePagesTest, TheTemplatePageChoosesLanguagesAndTheAreaInItsDialogs)
+{
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(frame->GetProject()->GetObjectTree()->GetRootPresentation());
+    OstraTest::ProcessEvents();
+    auto* page = ShowPage<CTemplatePP>(sheet);
+    ASSERT_NE(page, nullptr);
+
+    // Checked languages first, then by name; the header reverses the order; OK returns the
+    // checked identifiers in the order shown.
+    std::vector<CUnicodeString> before, after;
+    OstraTest::RunSoon([&] {
+        auto* dialog = FocusedDialog<CSelectLanguagesDialog>();
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no languages dialog";
+            return;
+        }
+        CPrerecognitionLanguagesList& list = dialog->GetList();
+        for (int row = 0; row < list.GetItemCount(); row++) before.push_back(list.GetItemText(row, 0));
+        EXPECT_TRUE(OstraTest::ClickHeaderColumn(list.GetHeaderCtrl(), 0));
+        for (int row = 0; row < list.GetItemCount(); row++) {
+            after.push_back(list.GetItemText(row, 0));
+            if (after.back() == u"German") list.SetCheck(row, false);
+            if (after.back() == u"Polish") list.SetCheck(row, true);
+        }
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    OstraTest::ClickButton(page, 1237);
+    OstraTest::ProcessEvents();
+    ASSERT_GE(before.size(), 4u);
+    EXPECT_EQ(before[0], CUnicodeString(u"English"));
+    EXPECT_EQ(before[1], CUnicodeString(u"German"));
+    EXPECT_EQ(before[2], CUnicodeString(u"Cyrillic alphabet"));
+    for (const CUnicodeString& name : before) {
+        EXPECT_NE(name, CUnicodeString(u"Digits"));
+        EXPECT_NE(name, CUnicodeString(u"English (old dictionary)"));
+    }
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.front(), CUnicodeString(u"Ukrainian"));
+    EXPECT_EQ(after.back(), CUnicodeString(u"English"));
+    EXPECT_EQ(page->GetPreRecognition().Languages, (CArray<CUnicodeString>{u"Polish", u"English"}));
+    EXPECT_EQ(page->GetDlgItemText(1118), CUnicodeString(u"Polish;English"));
+
+    // The area dialog edits offsets in the user's units; the page keeps them until Apply.
+    OstraTest::RunSoon([&] {
+        auto* dialog = FocusedDialog<CPrerecognitionAreaDialog>();
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no area dialog";
+            return;
+        }
+        dialog->SetDlgItemText(1605, u"30");
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    OstraTest::ClickButton(page, 1238);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(page->GetPreRecognition().Area->GetLeftOffset(), TObj::rational(1, 10));
+    EXPECT_EQ(Layout()->GetPreRecognitionParams()->GetPrerecognitionArea()->GetLeftOffset(), TObj::rational(0));
+    EXPECT_NE(page->GetDlgItemText(1119).Find(u"PageLeft + 30 "), -1) << page->GetDlgItemText(1119).ToUtf8();
+    Apply(sheet);
+    const IPreRecognitionParams* params = Layout()->GetPreRecognitionParams();
+    EXPECT_EQ(params->GetPrerecognitionArea()->GetLeftOffset(), TObj::rational(1, 10));
+    CArray<CUnicodeString> languages;
+    CopyStringList(languages, TObj::CPtr<IStringList>(params->GetTextLanguage()));
+    EXPECT_EQ(languages, (CArray<CUnicodeString>{u"English", u"Polish"})) << "stored sorted";
+}
+
+TEST_F(ElementTypePagesTest, CurrencyNamesAreEditedInPlaceAndDeletedWithTheKey)
+{
+    ITemplateObject* object = Element(u"Total");
+    ASSERT_NE(object, nullptr);
+    CPropertySheet* sheet = OpenSheet(object);
+    auto* page = ShowPage<CCurrencyGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    auto* list = dynamic_cast<CListBox*>(page->GetDlgItem(1241));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 2);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(page->GetDlgItem(1242)->IsWindowEnabled()) << "nothing selected";
+
+    // Edit keeps the place of the name.
+    list->SetCurSel(0);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(page->GetDlgItem(1242)->IsWindowEnabled());
+    OstraTest::RunSoon([] {
+        auto* dialog = FocusedDialog<CAddCurrencyNameDialog>();
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no name dialog";
+            return;
+        }
+        EXPECT_EQ(dialog->GetWindowText(), CMessage("MSG_SH_ADD_CURRENCY_NAME_DIALOG_EDIT_CAPTION").UnicodeStr());
+        dialog->SetDlgItemText(1257, u"CHF");
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    OstraTest::ClickButton(page, 1242);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(list->GetText(0), CUnicodeString(u"CHF"));
+    EXPECT_EQ(list->GetText(1), CUnicodeString(u"USD"));
+    EXPECT_TRUE(page->IsModified());
+
+    // Deleting the last name selects the one before it.
+    list->SetCurSel(1);
+    list->SetFocus();
+    OstraTest::PressKey(list, VK_DELETE);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(list->GetCount(), 1);
+    EXPECT_EQ(list->GetCurSel(), 0);
+    Apply(sheet);
+    CArray<CUnicodeString> names;
+    CopyStringList(names, TObj::CPtr<IStringList>(dynamic_cast<ICurrencyElement*>(object)->GetCurrencyNames()));
+    EXPECT_EQ(names, (CArray<CUnicodeString>{u"CHF"}));
 }
