@@ -4,23 +4,13 @@
 // until they get files of their own.
 #include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
+#include "Dialogs/CLetterChainGeneralPP.h"
+#include "Dialogs/CStaticTextGeneralPP.h"
+#include "Dialogs/CTextChainGeneralPP.h"
+#include "Dialogs/Relations.h"
+#include "Dialogs/SearchConstraintsProperties.h"
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
-
-class CStaticTextGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CStaticTextGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_STATICTEXT_GENERAL") {}
-};
-
-class CLetterChainGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CLetterChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_LETTERCHAIN_GENERAL") {}
-};
-
-class CTextChainGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CTextChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TEXTCHAIN_GENERAL") {}
-};
 
 class CTableColumnsPP : public CTemplateObjectPP {
 public:
@@ -45,16 +35,6 @@ public:
 class CTableSearchRowsPP : public CTemplateObjectPP {
 public:
     explicit CTableSearchRowsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_SEARCH_ROWS") {}
-};
-
-class CSearchConstraintsPP : public CTemplateObjectPP {
-public:
-    explicit CSearchConstraintsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_SEARCH_CONSTRAINTS") {}
-};
-
-class CRelationsPP : public CTemplateObjectPP {
-public:
-    explicit CRelationsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_RELATIONS") {}
 };
 
 class CTableBlockPP : public CTemplateObjectPP {

@@ -7,6 +7,7 @@
 #include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/Types.h"
 #include "Project/EngineAccess.h"
+#include "Project/FuzzyInterval.h"
 #include "Project/PropertyTexts.h"
 #include "VozeVuzeduva/IRestrictionRect.h"
 #include "teppaobj/CException.h"
@@ -17,15 +18,6 @@ using namespace TObj;
 namespace {
 constexpr int DotsPerInch = 300;
 } // namespace
-
-int64_t RoundedDiv(int64_t a, int64_t b)
-{
-    if (b <= 0) TOBJ_INTERNAL_ERROR();
-    // floor((2a + b) / 2b), with a floor that also holds for negative numerators.
-    const int64_t n = 2 * a + b;
-    const int64_t d = 2 * b;
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
 
 int RestrictionOffsetToDots(const rational& inches)
 {

@@ -19,8 +19,6 @@ namespace VozeVuzeduva {
 class IRestrictionRect;
 }
 
-// The quotient a / b (b > 0) rounded to the nearest integer, halves upward, in 64 bits.
-int64_t RoundedDiv(int64_t a, int64_t b);
 // Offsets of the pre-recognition area are inches; the pages edit them in dots of 300 per inch.
 int RestrictionOffsetToDots(const TObj::rational& inches);
 TObj::rational DotsToRestrictionOffset(int dots);

@@ -108,6 +108,13 @@ public:
     // refer to; a band dragged on the page is handed to the holder.
     void SetHighlightedRelations(const TObj::CArray<CRelation>& relations, IRelationHolder* holder);
     const TObj::CArray<CRelation>* GetHighlightedRelations() const override { return &m_highlightedRelations; }
+    // Whoever edits the relations shown now (null: none).
+    IRelationHolder* GetRelationHolder() const { return m_relationHolder; }
+    // A holder that goes away clears the relations it showed, if it still shows them.
+    void ReleaseRelationHolder(IRelationHolder* holder)
+    {
+        if (holder != nullptr && m_relationHolder == holder) SetHighlightedRelations({}, nullptr);
+    }
     // The active boxes of every page, in the order they became active.
     void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes);
     // The name of the template object of the one active box; empty when no box or several are

@@ -115,6 +115,10 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     ASSERT_EQ(view->GetViewMode(), 0);
     EXPECT_TRUE(view->AreRelationsShown());
     Settle(view);
+    // The hypotheses graph selects its first node after the match and the page shows that
+    // hypothesis alone; letting it go brings the matched element boxes back.
+    view->ClearShownHypothesis();
+    Settle(view);
 
     // Matched: the element boxes lie on their page, and every built page shows its relations.
     CPagePresentation* current = view->GetCurrentPage();
