@@ -7,6 +7,7 @@
 #include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/Types.h"
 #include "Project/EngineAccess.h"
+#include "Project/FuzzyInterval.h"
 #include "Project/PropertyTexts.h"
 #include "VozeVuzeduva/IRestrictionRect.h"
 #include "teppaobj/CException.h"

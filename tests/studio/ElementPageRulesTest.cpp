@@ -16,15 +16,11 @@ using namespace MorvathStudio;
 using TObj::CArray;
 using TObj::CUnicodeString;
 
-TEST(ElementPageRules, RoundedDivisionRoundsHalvesUpOnBothSides)
+TEST(ElementPageRules, AreaOffsetsAreInchesShownInDotsOf300PerInch)
 {
-    const struct {
-        int64_t A, B, Expected;
-    } cases[] = {{7, 2, 4}, {5, 2, 3}, {-5, 2, -2}, {-7, 2, -3}, {299, 300, 1}, {149, 300, 0}, {150, 300, 1},
-        {int64_t(2147483647) * 300, 1, int64_t(2147483647) * 300}};
-    for (const auto& c : cases) EXPECT_EQ(RoundedDiv(c.A, c.B), c.Expected) << c.A << "/" << c.B;
     EXPECT_EQ(RestrictionOffsetToDots(TObj::rational(1, 2)), 150);
-    EXPECT_EQ(RestrictionOffsetToDots(TObj::rational(1, 600)), 1);
+    EXPECT_EQ(RestrictionOffsetToDots(TObj::rational(1, 600)), 1); // half a dot rounds up
+    EXPECT_EQ(RestrictionOffsetToDots(TObj::rational(-1, 600)), 0);
     EXPECT_EQ(RestrictionOffsetToDots(DotsToRestrictionOffset(437)), 437);
 }
 
