@@ -120,6 +120,21 @@ void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
     target.OpenResults(m_connection, Odbc::ReadResults(stmt), cursorType, lockType);
 }
 
+long Command::ResultColumnCount()
+{
+    if (!m_connection) ThrowCallException(CE_InvalidPointer);
+    m_connection->GetErrors().Clear();
+    if (m_connection->State() != adStateOpen) ThrowCallException(CE_ObjectClosed);
+    if (CommandText.IsEmpty()) ThrowCallException(CE_InvalidArgument, u"CommandText");
+    const TObj::CUnicodeString text = StatementText();
+    Odbc::CStatement stmt(*m_connection);
+    stmt.SetTimeout(CommandTimeout);
+    stmt.Check(SQLPrepareW(stmt.Handle(), Odbc::Wide(text), SQL_NTS));
+    SQLSMALLINT columns = 0;
+    stmt.Check(SQLNumResultCols(stmt.Handle(), &columns));
+    return columns;
+}
+
 TObj::CPtr<Recordset> Command::Execute(long)
 {
     TObj::CPtr<Recordset> recordset = new Recordset;

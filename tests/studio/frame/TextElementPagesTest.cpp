@@ -5,16 +5,20 @@
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
+#include "Dialogs/CConnectionDialog.h"
 #include "Dialogs/CPropertiesDialogWithErrors.h"
 #include "Dialogs/CLetterChainGeneralPP.h"
 #include "Dialogs/CStaticTextGeneralPP.h"
 #include "Dialogs/CTextChainGeneralPP.h"
+#include "Dialogs/CTextEditorDialog.h"
 #include "support/TestDatabases.h"
 #include <sqlite3.h>
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ITextElements.h"
 #include "Project/FuzzyInterval.h"
 #include "ostra/CDialog.h"
+#include "ostra/CListCtrl.h"
+#include "teppaobj/CMessage.h"
 #include "ProjectFrameFixture.h"
 #include "Project/CProject.h"
 #include "Views/CObjectsTreeView.h"
@@ -217,10 +221,14 @@ TEST_F(TextElementPagesTest, LetterChainPageEditsPartsAndIntervals)
 }
 
 enum : UINT { IDC_SOURCE_TEXT = 1393, IDC_SOURCE_QUERY = 1394, IDC_TEXT = 1052, IDC_ALLOW_SPACES = 1022, IDC_CONNECTION = 1398,
-    IDC_QUERY = 1400, IDC_CHOOSE_SOURCE = 1048 };
+    IDC_QUERY = 1400, IDC_CHOOSE_SOURCE = 1048, IDC_EDIT_QUERY = 1402, IDC_EDITOR_TEXT = 1402 };
 
 TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
 {
+    // The driver manager lists the data sources and drivers of a configuration of the test's own;
+    // made before the first database call of the process, which fixes where it looks.
+    PraxelTest::COdbcConfiguration odbc(m_folder.Path());
+    ASSERT_FALSE(odbc.DriverLibrary().empty()) << "the SQLite ODBC driver (libsqliteodbc) is not installed";
     // A SQLite data source holding the words to search for.
     const std::string database = m_folder / "words.db";
     sqlite3* db = nullptr;
@@ -258,24 +266,97 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     EXPECT_TRUE(stored.IsEmpty());
     EXPECT_FALSE(frame->GetProject()->IsModified());
 
-    // A connection that does not work keeps the one shown.
+    // The connection dialog lists the data sources and drivers of the machine's driver manager
+    // (here a configuration of the test's own). A string that does not connect is refused at OK
+    // and, cancelled, leaves the page's string as it was.
     OstraTest::ClickButton(page, IDC_SOURCE_QUERY);
     page->SetDlgItemText(IDC_CONNECTION, connection);
     OstraTest::ProcessEvents();
     ASSERT_TRUE(page->GetDlgItem(IDC_CHOOSE_SOURCE)->IsWindowEnabled());
-    OstraTest::RunSoon([] {
-        auto* editor = dynamic_cast<CDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
-        ASSERT_NE(editor, nullptr);
-        editor->SetDlgItemText(1402, u"Driver={No Such Driver};Database=nowhere");
-        OstraTest::ClickButton(editor, IDOK);
+    enum : UINT { IDC_SOURCES = 1810, IDC_DRIVERS = 1811, IDC_STRING = 1812, IDC_TEST = 1813, IDC_RESULT = 1814 };
+    auto connectionDialog = [] {
+        CWindow* focus = CWindow::GetFocus();
+        return dynamic_cast<CConnectionDialog*>(focus ? focus->GetTopLevelParent() : nullptr);
+    };
+    bool refused = false;
+    OstraTest::RunSoon([&] {
+        CConnectionDialog* dialog = connectionDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_STRING), connection);
+        dialog->SetDlgItemText(IDC_STRING, u"Driver={No Such Driver};Database=nowhere");
+        OstraTest::TakeMessages();
+        OstraTest::ClickButton(dialog, IDOK);
+        const auto messages = OstraTest::TakeMessages();
+        refused = messages.size() == 1 && CWindow::IsWindow(dialog->GetSafeHwnd());
+        EXPECT_TRUE(refused) << messages.size() << " " << (messages.empty() ? std::string() : messages[0].ToUtf8());
+        if (CWindow::IsWindow(dialog->GetSafeHwnd())) OstraTest::ClickButton(dialog, IDCANCEL);
     });
-    OstraTest::TakeMessages();
     OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
     OstraTest::ProcessEvents();
-    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_TRUE(refused);
     EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), connection);
 
-    page->SetDlgItemText(IDC_QUERY, u"select word from words");
+    // Choosing the user data source puts it in place of the driver and keeps the database item;
+    // the test says it works and OK hands it to the page.
+    const CUnicodeString byName = u"DSN=PraxelWords;Database=" + CUnicodeString::FromUtf8(database) + u";";
+    OstraTest::RunSoon([&] {
+        CConnectionDialog* dialog = connectionDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* sources = dynamic_cast<CListCtrl*>(dialog->GetDlgItem(IDC_SOURCES));
+        auto* drivers = dynamic_cast<CListCtrl*>(dialog->GetDlgItem(IDC_DRIVERS));
+        const bool listed = sources && drivers && sources->GetItemCount() == 2 && drivers->GetItemCount() == 2;
+        EXPECT_TRUE(listed);
+        if (!listed) {
+            OstraTest::ClickButton(dialog, IDCANCEL);
+            return;
+        }
+        EXPECT_EQ(sources->GetItemText(0, 0), CUnicodeString(u"PraxelWords"));
+        EXPECT_EQ(sources->GetItemText(1, 0), CUnicodeString(u"PraxelSystemWords"));
+        EXPECT_EQ(drivers->GetItemText(0, 0), CUnicodeString(u"Praxel SQLite"));
+        EXPECT_EQ(drivers->GetItemText(1, 0), CUnicodeString(u"SQLite3"));
+        sources->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_STRING), byName);
+        OstraTest::ClickButton(dialog, IDC_TEST);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_RESULT), TObj::CMessage("MSG_SH_CONNECTION_WORKS").UnicodeStr());
+        EXPECT_FALSE(OstraTest::SaveScreenshot("connection-dialog").empty());
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), byName);
+
+    // The query is edited in the larger text editor under its own caption: Cancel leaves the
+    // page's query, OK takes the edited text, an empty one included.
+    page->SetDlgItemText(IDC_QUERY, u"select kind from words");
+    const struct {
+        const char16_t* Typed;
+        UINT Button;
+        const char16_t* Expected;
+    } edits[] = {
+        {u"select 1", IDCANCEL, u"select kind from words"},
+        {u"", IDOK, u""},
+        {u"select word from words", IDOK, u"select word from words"},
+    };
+    for (const auto& edit : edits) {
+        CUnicodeString caption, shown;
+        OstraTest::RunSoon([&] {
+            auto* editor = dynamic_cast<CTextEditorDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+            ASSERT_NE(editor, nullptr);
+            caption = editor->GetWindowText();
+            shown = editor->GetDlgItemText(IDC_EDITOR_TEXT);
+            editor->SetDlgItemText(IDC_EDITOR_TEXT, edit.Typed);
+            OstraTest::ClickButton(editor, edit.Button);
+        });
+        const CUnicodeString before = page->GetDlgItemText(IDC_QUERY);
+        OstraTest::ClickButton(page, IDC_EDIT_QUERY);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(caption, TObj::CMessage("MSG_SH_EDIT_QUERY_TEXT").UnicodeStr());
+        EXPECT_EQ(shown, before);
+        EXPECT_EQ(page->GetDlgItemText(IDC_QUERY), CUnicodeString(edit.Expected)) << CUnicodeString(edit.Typed).ToUtf8();
+    }
     OstraTest::ProcessEvents();
     page->GetToolTips().Activate(false);
     EXPECT_FALSE(OstraTest::SaveScreenshot("page-static-text").empty());
@@ -284,7 +365,7 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     OstraTest::ProcessEvents();
     EXPECT_EQ(text->GetSearchTextType(), 1);
     text->GetDbConnectionString(stored);
-    EXPECT_EQ(stored, connection);
+    EXPECT_EQ(stored, byName);
     text->GetDbQueryString(stored);
     EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
     sheet->PressButton(IDCANCEL);
