@@ -20,7 +20,11 @@
 #include "ostra/CListCtrl.h"
 #include "teppaobj/CMessage.h"
 #include "ProjectFrameFixture.h"
+#include "Project/CBatch.h"
 #include "Project/CProject.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IBox.h"
+#include "MorvathStudio/IPage.h"
 #include "Views/CObjectsTreeView.h"
 
 using namespace MorvathStudio;
@@ -370,6 +374,27 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
+
+    // Matching the sample's pages: the element takes its word from the query and is found where
+    // the pages print it.
+    CBatch* batch = frame->GetProject()->GetBatch();
+    CPageItems items;
+    for (int i = 0; i < batch->GetPageItemCount(); i++) items.Add(TObj::CPtr<IPageItem>(batch->GetPageItem(i)->GetEnginePageItem()));
+    batch->MatchTemplate(items);
+    OstraTest::ProcessEvents();
+    std::vector<std::string> found;
+    for (int i = 0; i < items.Size(); i++) {
+        IPageLayout* matched = batch->GetEngineBatch()->GetPage(items[i])->GetMatchedLayout();
+        IBoxes* boxes = matched ? matched->GetElementBoxes() : nullptr;
+        for (int b = 0; boxes && b < boxes->GetSize(); b++) {
+            IBox* box = boxes->GetAt(b);
+            if (box->GetTemplateObject() != element->GetObject() || box->IsNotPresent() || !box->GetExtraProperties()) continue;
+            for (const CBoxProperty& property : *box->GetExtraProperties())
+                if (property.Name == u"Value") found.push_back(property.Value.ToUtf8());
+        }
+    }
+    ASSERT_FALSE(found.empty());
+    for (const std::string& value : found) EXPECT_EQ(value.substr(0, 5), "Total");
 
     saveAndReopen();
     CTemplateObjectPres* reopened = findChild("TotalWord");
