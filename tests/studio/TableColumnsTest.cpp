@@ -15,6 +15,7 @@
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/ColumnParamsDataHolder.h"
 #include "Project/EngineAccess.h"
+#include "Project/TableBlockChoice.h"
 #include "Project/TableColumnList.h"
 #include "StudioProjectSupport.h"
 #include "teppaobj/CException.h"
@@ -268,6 +269,34 @@ TEST_F(TableElementFixture, TheChooserMovesColumnsInOrderAndEnforcesMinimaWhileC
     CSelectColumnsModel preset(element, {Setting(1)});
     EXPECT_EQ(JoinColumnNames(preset.Available(), u","), u"Item");
     EXPECT_THROW(preset.Choose({0, 0}), TObj::CInternalException) << "a column already chosen";
+}
+
+TEST_F(TableColumnsFixture, TableBlockCandidatesSkipDisabledBranches)
+{
+    auto* blocks = as<IBlocks>(layout->GetBlocks());
+    auto* holder = as<ITemplateObject>(blocks->CreateBlock(BT_Group, false, -1));
+    as<ITemplateObject>(as<IBlocks>(holder)->CreateBlock(BT_Table, false, -1))->SetName(u"Inner");
+    auto* off = as<ITemplateObject>(blocks->CreateBlock(BT_Group, false, -1));
+    as<ITemplateObject>(as<IBlocks>(off)->CreateBlock(BT_Table, false, -1))->SetName(u"Hidden");
+    off->SetDisabled(true);
+    auto* disabled = as<ITemplateObject>(blocks->CreateBlock(BT_Table, false, -1));
+    disabled->SetName(u"Off");
+    disabled->SetDisabled(true);
+    ITemplateObject* element = as<ITemplateObject>(as<ICompoundElement>(root)->CreateSubElement(ET_Table, false, u"Table", 1000));
+    std::vector<std::string> names;
+    for (IBlock* candidate : GetTableBlockCandidates(element)) names.push_back(as<ITemplateObject>(candidate)->GetName().ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"Lines", "Inner"}));
+    TObj::CArray<IBlock*> none;
+    EXPECT_THROW(CollectTableBlocks(element, none), TObj::CInternalException) << "only block lists are searched";
+
+    EXPECT_FALSE(IsInsideRepeatableElement(element));
+    auto* repeated = as<ICompoundElement>(as<ICompoundElement>(root)->CreateSubElement(ET_Repeatable, false, u"Lines", 1000));
+    auto* group = as<ICompoundElement>(as<ITemplateObject>(repeated)->GetItems()->GetCount() > 0
+                                           ? as<ITemplateObject>(repeated)->GetItems()->GetItem(0)
+                                           : as<ITemplateObject>(repeated));
+    auto* inner = as<ICompoundElement>(as<ITemplateObject>(group->CreateSubElement(ET_And, false, u"Row", 1000)));
+    auto* nested = as<ITemplateObject>(inner->CreateSubElement(ET_Table, false, u"Nested", 1000));
+    EXPECT_TRUE(IsInsideRepeatableElement(nested));
 }
 
 TEST(ColumnTexts, LinesSplitAtBreaksAndJoinWithCarriageReturns)
