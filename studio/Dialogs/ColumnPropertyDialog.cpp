@@ -1,9 +1,12 @@
 #include "Dialogs/ColumnPropertyDialog.h"
 
+#include "Dialogs/ElementReferenceExchange.h"
+#include "Dialogs/TreeElementChoice.h"
 #include "Dialogs/UserUnitsExchange.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/EngineAccess.h"
+#include "Project/RepeatableElementSupport.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CDataExchange.h"
 #include "teppaobj/CException.h"
@@ -86,7 +89,8 @@ void CColumnPropertyDialog::DoDataExchange(CDataExchange* dx)
     int byElement = m_params.HeaderByElement ? 1 : 0;
     DDX_Radio(dx, IDC_BY_KEYWORDS, byElement);
     if (dx->GetStatus() == CDataExchange::Save) m_params.HeaderByElement = byElement == 1;
-    exchangeHeaderElement(dx, IsDlgButtonChecked(IDC_BY_ELEMENT) != 0);
+    DdxOptionalElementReference(dx, IDC_HEADER_ELEMENT, m_params.HeaderElement, EngineObjectAs<ITemplateObject>(m_element.Ptr()),
+        IsDlgButtonChecked(IDC_BY_ELEMENT) != 0 && !m_params.Disabled);
 
     CUnicodeString keywords = JoinLines(m_params.HeaderKeywords);
     DDX_Text(dx, IDC_KEYWORDS, keywords);
@@ -142,15 +146,33 @@ void CColumnPropertyDialog::OnIdleUpdate()
             control->EnableWindow(std::find(enabled.begin(), enabled.end(), id) != enabled.end());
 }
 
-void CColumnPropertyDialog::exchangeHeaderElement(CDataExchange* dx, bool)
+void DdxOptionalElementReference(CDataExchange* dx, UINT id, CElementReference& reference, ITemplateObject* owner, bool strict)
 {
-    // Until references can be typed and chosen, the edit shows the element the column has.
-    if (!dx->IsFilling()) return;
-    CUnicodeString text;
-    if (!m_params.HeaderElement.IsEmpty()) m_params.HeaderElement.Element->GetFullName(text);
-    SetDlgItemText(IDC_HEADER_ELEMENT, text);
+    if (dx->IsFilling() || strict) {
+        DdxElementReference(dx, id, reference, owner);
+        return;
+    }
+    if (dx->GetStatus() != CDataExchange::Save) return;
+    CWindow* edit = dx->GetControl(id);
+    reference = ResolvePastedReference(edit->GetWindowText().Trimmed(), owner);
+    if (reference.IsEmpty()) edit->SetWindowText(CUnicodeString());
 }
 
-void CColumnPropertyDialog::OnChooseHeaderElement() {}
+bool ChooseElementReference(CWindow* parent, ITemplateObject* owner, UINT editId, CElementReference& reference)
+{
+    CElementChoiceDialog dialog(owner, -1);
+    dialog.Create(parent);
+    dialog.PreselectText(parent->GetDlgItemText(editId).Trimmed());
+    if (dialog.DoModal() != IDOK) return false;
+    reference = dialog.GetResult();
+    parent->SetDlgItemText(editId, FormatElementReference(reference));
+    return true;
+}
+
+void CColumnPropertyDialog::OnChooseHeaderElement()
+{
+    if (m_params.Disabled) return;
+    ChooseElementReference(this, EngineObjectAs<ITemplateObject>(m_element.Ptr()), IDC_HEADER_ELEMENT, m_params.HeaderElement);
+}
 
 void CColumnPropertyDialog::OnRegexMenu() {}

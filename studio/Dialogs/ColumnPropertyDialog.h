@@ -8,6 +8,17 @@
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
 
+// The reference of an edit that is checked only while `strict` (the user can edit it now):
+// filling shows the reference's text; with `strict` validation and saving are those of
+// DdxElementReference; otherwise saving keeps the reference the text names when `owner` may
+// refer to it, and clears both reference and edit when not.
+void DdxOptionalElementReference(Ostra::CDataExchange* dx, Ostra::UINT id, CElementReference& reference,
+    MorvathStudio::ITemplateObject* owner, bool strict);
+// Lets the user choose the element `owner` refers to, starting from the text of edit `editId`;
+// on OK the reference and the edit take the choice and the result is true.
+bool ChooseElementReference(Ostra::CWindow* parent, MorvathStudio::ITemplateObject* owner, Ostra::UINT editId,
+    CElementReference& reference);
+
 class CColumnPropertyDialog : public Ostra::CDialog {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
@@ -30,7 +41,6 @@ private:
     CUserUnitsEdit m_upperBound;
     Ostra::CComboBox m_contentType;
 
-    void exchangeHeaderElement(Ostra::CDataExchange* dx, bool byElement);
     int selectedContentType() const;
     void OnChooseHeaderElement();
     void OnRegexMenu();
