@@ -4,7 +4,6 @@
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/EngineAccess.h"
 #include "ostra/CDataExchange.h"
-#include "ostra/MessageBox.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
@@ -207,7 +206,7 @@ void CSelectColumnsDialog::OnIdleUpdate()
 void CSelectColumnsDialog::OnOK()
 {
     if (const char* refusal = m_model.CheckConfirm(m_mode)) {
-        MessageBox(this, CMessage(refusal).UnicodeStr(), {}, MB_OK | MB_ICONEXCLAMATION);
+        TObj::ShowMessage(CMessage(refusal).UnicodeStr(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     // The caller's array changes only once the name was taken too: a refused name leaves it as

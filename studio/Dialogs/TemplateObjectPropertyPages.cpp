@@ -3,6 +3,8 @@
 #include "Dialogs/CAdvancedPP.h"
 #include "Dialogs/CBlockPP.h"
 #include "Dialogs/CConstantsPP.h"
+#include "Dialogs/TableBlockProperties.h"
+#include "Dialogs/TableProperties.h"
 
 #include "teppaobj/CException.h"
 

@@ -57,31 +57,6 @@ public:
     explicit CImageObjectGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_IMAGEOBJECT_GENERAL") {}
 };
 
-class CTableColumnsPP : public CTemplateObjectPP {
-public:
-    explicit CTableColumnsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_COLUMNS") {}
-};
-
-class CTableColumnsOrderPP : public CTemplateObjectPP {
-public:
-    explicit CTableColumnsOrderPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_COLUMNS_ORDER") {}
-};
-
-class CTableHeaderPP : public CTemplateObjectPP {
-public:
-    explicit CTableHeaderPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_HEADER") {}
-};
-
-class CTableFooterPP : public CTemplateObjectPP {
-public:
-    explicit CTableFooterPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_FOOTER") {}
-};
-
-class CTableSearchRowsPP : public CTemplateObjectPP {
-public:
-    explicit CTableSearchRowsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_SEARCH_ROWS") {}
-};
-
 class CDateGeneralPP : public CTemplateObjectPP {
 public:
     explicit CDateGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_DATE_GENERAL") {}
@@ -115,11 +90,6 @@ public:
 class CRelationsPP : public CTemplateObjectPP {
 public:
     explicit CRelationsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_RELATIONS") {}
-};
-
-class CTableBlockPP : public CTemplateObjectPP {
-public:
-    explicit CTableBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_BLOCK") {}
 };
 
 class CTemplatePP : public CTemplateObjectPP {
