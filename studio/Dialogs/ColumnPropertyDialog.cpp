@@ -52,7 +52,8 @@ const struct {
     {"MSG_SH_TABLE_COLUMN_CONTENT_TYPE_REGULAR_EXPRESSION", CCT_RegularExpression},
     {"MSG_SH_TABLE_COLUMN_CONTENT_TYPE_NUMBER", CCT_Number}};
 
-// Every control the enabling rules govern.
+// Every control the enabling rules govern. The insertion menu of the expression (1717) stays
+// disabled until the regular-expression elements of the letter chain page can be shared.
 const UINT Governed[] = {IDC_BY_KEYWORDS, IDC_BY_ELEMENT, IDC_HEADER_ELEMENT, IDC_CHOOSE_HEADER_ELEMENT, IDC_KEYWORDS,
     IDC_KEYWORDS_LABEL, IDC_WHOLE_WORDS, IDC_MULTILINE, IDC_KEYWORD_PENALTY, IDC_CHECK_CONTENT, IDC_CONTENT_TYPE,
     IDC_CONTENT_TYPE_LABEL, IDC_REGEX, IDC_REGEX_LABEL, IDC_REGEX_MENU, IDC_CONTENT_PENALTY, IDC_CONTENT_PENALTY_LABEL,
@@ -62,7 +63,6 @@ const UINT Governed[] = {IDC_BY_KEYWORDS, IDC_BY_ELEMENT, IDC_HEADER_ELEMENT, ID
 
 BEGIN_MESSAGE_MAP(CColumnPropertyDialog, CDialog)
     ON_BN_CLICKED(IDC_CHOOSE_HEADER_ELEMENT, &CColumnPropertyDialog::OnChooseHeaderElement)
-    ON_BN_CLICKED(IDC_REGEX_MENU, &CColumnPropertyDialog::OnRegexMenu)
 END_MESSAGE_MAP()
 
 CColumnPropertyDialog::CColumnPropertyDialog(const CColumnParams& params, ITableElement* element, CWindow* parent)
@@ -136,7 +136,7 @@ void CColumnPropertyDialog::OnIdleUpdate()
         if (IsDlgButtonChecked(IDC_CHECK_CONTENT)) {
             enabled.insert(enabled.end(), {IDC_CONTENT_TYPE, IDC_CONTENT_TYPE_LABEL, IDC_CONTENT_PENALTY, IDC_CONTENT_PENALTY_LABEL});
             if (selectedContentType() == CCT_RegularExpression)
-                enabled.insert(enabled.end(), {IDC_REGEX, IDC_REGEX_LABEL, IDC_REGEX_MENU});
+                enabled.insert(enabled.end(), {IDC_REGEX, IDC_REGEX_LABEL});
         }
         if (IsDlgButtonChecked(IDC_ABSOLUTE))
             enabled.insert(enabled.end(), {IDC_LOWER_BOUND, IDC_LOWER_BOUND_LABEL, IDC_UPPER_BOUND, IDC_UPPER_BOUND_LABEL});
@@ -174,5 +174,3 @@ void CColumnPropertyDialog::OnChooseHeaderElement()
     if (m_params.Disabled) return;
     ChooseElementReference(this, EngineObjectAs<ITemplateObject>(m_element.Ptr()), IDC_HEADER_ELEMENT, m_params.HeaderElement);
 }
-
-void CColumnPropertyDialog::OnRegexMenu() {}

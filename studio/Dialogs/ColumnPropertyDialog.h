@@ -43,5 +43,4 @@ private:
 
     int selectedContentType() const;
     void OnChooseHeaderElement();
-    void OnRegexMenu();
 };

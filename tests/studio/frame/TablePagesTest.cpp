@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "Dialogs/AddTableColumnDialog.h"
@@ -77,6 +78,8 @@ T* PageOf(CPropertySheet* sheet)
         if (auto* page = dynamic_cast<T*>(sheet->GetPage(i))) {
             sheet->SetActivePage(i);
             OstraTest::ProcessEvents();
+            for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << "while changing pages: " << message.ToUtf8();
+            EXPECT_NE(page->GetSafeHwnd(), nullptr) << "the page did not come up";
             return page;
         }
     ADD_FAILURE() << "no such page";
@@ -142,9 +145,21 @@ protected:
         EXPECT_TRUE(done);
     }
     // A table block "Lines" with the columns Item, Qty, Price, and a table element "Items".
+    CTemplateObjectPres* blockPres = nullptr;
+    // A new table block whose region comes from its expression: the block's general page
+    // lets a sheet leave it only with a valid source.
+    CTemplateObjectPres* UsableBlock()
+    {
+        CTemplateObjectPres* made = Blocks()->CreateBlock(BT_Table, false, nullptr);
+        for (int i = 0; i < Template()->GetAlternativeCount(); i++)
+            if (IBlockAlternativeSource* source = EngineObjectAs<IBlock>(made->GetObject())->GetAlternativeSource(i))
+                source->SetSourceElementUsed(false);
+        return made;
+    }
     CTemplateObjectPres* MakeBoundTable()
     {
-        auto* block = EngineObjectAs<ITemplateObject>(static_cast<CTemplateObjectPres*>(Blocks()->CreateBlock(BT_Table, false, nullptr))->GetObject());
+        blockPres = UsableBlock();
+        ITemplateObject* block = blockPres->GetObject();
         block->SetName(u"Lines");
         for (const char16_t* name : {u"Item", u"Qty", u"Price"})
             EngineObjectAs<ITemplateObject>(EngineObjectAs<ITableBlock>(block)->CreateColumn(BT_Text, 1000))->SetName(name);
@@ -157,7 +172,7 @@ protected:
 TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
 {
     // The block's three columns, with a rename on the way.
-    CTemplateObjectPres* blockPres = Blocks()->CreateBlock(BT_Table, false, nullptr);
+    CTemplateObjectPres* blockPres = UsableBlock();
     CPropertySheet* sheet = frame->ShowPropertiesDialog(blockPres);
     ASSERT_NE(sheet, nullptr);
     auto* blockPage = PageOf<CTableBlockPP>(sheet);
@@ -314,6 +329,45 @@ TEST_F(TablePagesTest, AFooterReferenceTheUserCannotEditNeverBlocksApply)
     EXPECT_FALSE(table->GetIsFooterElement()) << "by element is stored only while the footer is searched";
     EXPECT_TRUE(table->GetFooterElement().IsEmpty());
     sheet->PressButton(IDCANCEL);
+}
+
+TEST_F(TablePagesTest, TheBlockKeepsItsColumnsWhileATableElementThatUsesItIsEdited)
+{
+    CPropertySheet* elementSheet = frame->ShowPropertiesDialog(MakeBoundTable());
+    ASSERT_NE(elementSheet, nullptr);
+    CPropertySheet* blockSheet = frame->ShowPropertiesDialog(blockPres);
+    ASSERT_NE(blockSheet, nullptr);
+    auto* page = PageOf<CTableBlockPP>(blockSheet);
+    ASSERT_NE(page, nullptr);
+    OstraTest::TakeMessages();
+    // A column dialog that came up anyway is cancelled, so that the test goes on to fail.
+    auto opened = std::make_shared<bool>(false);
+    auto returned = std::make_shared<bool>(false);
+    auto watch = std::make_shared<std::function<void()>>();
+    *watch = [=] {
+        CWindow* focus = CWindow::GetFocus();
+        if (auto* dialog = focus ? dynamic_cast<CAddTableColumnDialog*>(focus->GetParent()) : nullptr) {
+            *opened = true;
+            OstraTest::ClickButton(dialog, IDCANCEL);
+        } else if (!*returned)
+            OstraTest::RunSoon(*watch);
+    };
+    OstraTest::RunSoon(*watch);
+    OstraTest::ClickButton(page, 1314);
+    *returned = true;
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(*opened);
+    const auto messages = OstraTest::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].ToUtf8().find("table elements"), std::string::npos) << messages[0].ToUtf8();
+    EXPECT_EQ(ListOf(page, 1304)->GetItemCount(), 3);
+    EXPECT_FALSE(page->IsModified());
+    // Moves stay possible: they change nothing a table element holds.
+    SelectRow(ListOf(page, 1304), 2);
+    OstraTest::ClickButton(page, 1146);
+    EXPECT_EQ(ListOf(page, 1304)->GetItemText(1, 0), u"Price");
+    blockSheet->PressButton(IDCANCEL);
+    elementSheet->PressButton(IDCANCEL);
 }
 
 TEST_F(TablePagesTest, ColumnSwitchesAskOnlyWhenTheUserChangesThem)
