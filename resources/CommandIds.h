@@ -31,6 +31,7 @@ inline constexpr unsigned ID_PREVIOUS_PAGE = 40208;
 inline constexpr unsigned ID_NEXT_PAGE = 40209;
 inline constexpr unsigned ID_TOOL_ADD_PART = 40212;
 inline constexpr unsigned ID_TOOL_REMOVE_PART = 40213;
+inline constexpr unsigned ID_HIDE_ACTIVE_BOXES = 40229;
 inline constexpr unsigned ID_SHOW_SEARCH_AREAS = 40230;
 inline constexpr unsigned ID_SAVE_PROJECT = 40231;
 inline constexpr unsigned ID_SAVE_COPY = 40234;
@@ -110,6 +111,12 @@ inline constexpr unsigned ID_VIEW_MODE_MATCHED = 40218;
 inline constexpr unsigned ID_VIEW_MODE_ETALON = 40219;
 inline constexpr unsigned ID_VIEW_MODE_DIFFERENCE = 40221;
 inline constexpr unsigned ID_VIEW_MODE_DRAFT = 40913;
+// The kinds of found image objects shown: text, recognition lines, separators, pictures,
+// barcodes, then all and none.
+inline constexpr unsigned ID_OBJECT_KIND_TEXT = 40195;
+inline constexpr unsigned ID_OBJECT_KIND_BARCODE = 40199;
+inline constexpr unsigned ID_OBJECT_KIND_ALL = 40200;
+inline constexpr unsigned ID_OBJECT_KIND_NONE = 40201;
 
 // Commands of the hypotheses graph.
 inline constexpr unsigned ID_HYPOTHESES_NAVIGATE_INTO = 40222;

@@ -875,9 +875,17 @@ struct CLayoutMatcher::TImpl {
             report(text("MSG_MTC_TABLE_HEADER_NOT_SEARCHED", nameOf(self)));
             return {};
         }
-        const CTableElementSettings settings = ReadTableSettings(table, [&](const CElementReference& ref) {
+        CTableElementSettings settings = ReadTableSettings(table, [&](const CElementReference& ref) {
             return usable(self, ref, "MSG_MTC_TABLE_FOOTER");
         });
+        // In a later instance of its repeatable group, the table the newest earlier instance
+        // found lends its column arrangement and columns when the element asks for it.
+        if (table->GetUsePreviousInstances() && !RepeatableGroupsOf(self).empty())
+            for (const TPath* p = ctx.get(); p; p = p->Parent.get())
+                if (p->Entry.Object == self && !p->Entry.Null && p->Entry.Table && p->Entry.Instances != Current.Numbers) {
+                    settings.Earlier = p->Entry.Table;
+                    break;
+                }
         std::vector<std::vector<TObj::CRect>> pageAreas;
         std::vector<CTablePageContext> context;
         for (const CPageContent* pc : Pages) {
@@ -1334,11 +1342,12 @@ struct CLayoutMatcher::TImpl {
             TFound f;
             f.Hyp = h;
             f.Quality = h->ParametersQuality * h->RelationsQuality;
-            TEntry entry{self, c.Page, c.Box, false, {}};
+            TEntry entry{self, c.Page, c.Box, false, {}, nullptr};
             if (c.Table) {
                 // What comes after a table (its total) refers to where it ends.
                 entry.Page = c.Table->Pages.back().Page;
                 entry.Box = c.Table->Pages.back().Table.Box;
+                entry.Table = c.Table;
             }
             f.Path = extendHere(ctx, entry);
             found.push_back(f);
@@ -1565,7 +1574,7 @@ struct CLayoutMatcher::TImpl {
             else
                 first = set;
             previous = best;
-            TEntry entry{self, pages[pick], boxes[pick], false, Current.Numbers};
+            TEntry entry{self, pages[pick], boxes[pick], false, Current.Numbers, nullptr};
             path = extend(instances[pick]->Path, entry);
             chosen.push_back(best);
             counter.Add(pages[pick], instances[pick]->Value);

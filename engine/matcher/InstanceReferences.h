@@ -4,6 +4,7 @@
 // each entry keeps the instance numbers of its groups, so "the current instance", "the last
 // found", "all instances" and "instance n" of a reference can be told apart.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "teppaobj/CRect.h"
@@ -16,6 +17,8 @@ class ITemplateObject;
 
 namespace Matching {
 
+struct CTableFind;
+
 // What one element found, as the chain sees it.
 struct CPathEntry {
     const ITemplateObject* Object = nullptr;
@@ -25,6 +28,8 @@ struct CPathEntry {
     // The instance number (1, 2, ...) in each repeatable group from the root down to the
     // element, itself included when it is one; outermost first.
     std::vector<int> Instances;
+    // What a table element found, with every page it lies on; null for other elements.
+    std::shared_ptr<const CTableFind> Table;
 };
 
 // The repeatable groups from the root down to `object` (itself included when it is one),

@@ -39,6 +39,37 @@ TObj::CPtr<CHypothesisSet> setOf(IElement* element, std::vector<TObj::CPtr<CHypo
     return set;
 }
 
+// A table in a later instance of its repeatable group keeps what the earlier instance's table
+// established: the columns it found, left to right, are the only arrangement its header line may
+// show (the fixed column set chosen there, or an order rule besides the element's own); a header
+// line lacking some of them has them added in the earlier table's columns, and without any header
+// line its rows are read in those columns.
+void useEarlierInstance(const CTableFind& earlier, CTableSearchOptions& o)
+{
+    const CFoundTable& first = earlier.Pages.front().Table;
+    const CFoundTable& last = earlier.Pages.back().Table;
+    std::vector<std::pair<int, int>> placed;   // left, column
+    for (size_t c = 0; c < first.ColumnLeft.size() && c < o.Columns.size(); c++)
+        if (first.ColumnLeft[c] >= 0)
+            placed.push_back({first.ColumnLeft[c], static_cast<int>(c)});
+    std::sort(placed.begin(), placed.end());
+    std::vector<int> arrangement;
+    for (const auto& p : placed)
+        arrangement.push_back(p.second);
+    if (!arrangement.empty()) {
+        if (!o.FixedSets.empty())
+            o.FixedSets = {arrangement};
+        else
+            o.OrderRules.push_back(arrangement);
+    }
+    // A header line of its own that lacks some of those columns (a weaker one) is completed by them.
+    o.CompleteFromKnown = true;
+    for (size_t c = 0; c < last.ColumnLeft.size() && c < o.KnownLeft.size(); c++) {
+        o.KnownLeft[c] = last.ColumnLeft[c];
+        o.KnownRight[c] = last.ColumnRight[c];
+    }
+}
+
 // The search of one page: the tables under the best `maxHeaders` header lines of each of the
 // page's area rectangles, best first.
 std::vector<CFoundTable> findOnPage(const CTableElementSettings& settings, const CPageContent& page, const std::vector<TObj::CRect>& areas,
@@ -59,12 +90,15 @@ std::vector<CFoundTable> findOnPage(const CTableElementSettings& settings, const
         // A page that goes on with the table needs no header of its own.
         o.KnownLeft = before->ColumnLeft;
         o.KnownRight = before->ColumnRight;
-    } else if (!before && settings.HeaderOptional) {
-        // Without a header, the columns' absolute bounds place them.
+    } else if (!before && (settings.HeaderOptional || settings.Earlier)) {
         o.KnownLeft.assign(count, -1);
         o.KnownRight.assign(count, -1);
-        for (size_t c = 0; c < count; c++)
-            if (o.Columns[c].HasBounds) {
+        if (settings.Earlier)
+            useEarlierInstance(*settings.Earlier, o);
+        // Without a header, the columns' absolute bounds place them (those the earlier
+        // instance did not place).
+        for (size_t c = 0; settings.HeaderOptional && c < count; c++)
+            if (o.Columns[c].HasBounds && o.KnownLeft[c] < 0) {
                 o.KnownLeft[c] = o.Columns[c].Lower;
                 o.KnownRight[c] = o.Columns[c].Upper;
             }
@@ -90,8 +124,12 @@ CTablePageFind pageFind(const CTableElementSettings& settings, int page, CFoundT
     f.Page = page;
     f.Area = area;
     f.HeaderNull = !table.HeaderFound;
-    // A page going on with a table owes no header unless each page must repeat it.
-    f.HeaderQuality = table.HeaderFound ? table.HeaderQuality : (continued && !settings.HeaderOnEachPage ? 1.0 : settings.NullHeaderQuality);
+    // A page going on with a table owes no header unless each page must repeat it; a table read
+    // in an earlier instance's columns counts that instance's header.
+    f.HeaderQuality = table.HeaderFound ? table.HeaderQuality
+        : continued ? (settings.HeaderOnEachPage ? settings.NullHeaderQuality : 1.0)
+        : settings.Earlier ? settings.Earlier->Pages.front().HeaderQuality
+        : settings.NullHeaderQuality;
     f.FooterNull = !table.EndedAtFooter;
     f.FooterQuality = table.EndedAtFooter ? 1.0 : (settings.FooterOptional ? settings.NullFooterQuality : 0.0);
     f.Table = std::move(table);

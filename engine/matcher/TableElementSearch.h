@@ -2,7 +2,8 @@
 // A table element over the pages of a document: the table starts where its header is found
 // (or, with an optional header, where its columns are known from their bounds), goes on page by
 // page until its footer ends it, and on a page without a header of its own is read in the
-// columns of the page before. Each table found becomes a hypothesis made of one hypothesis per
+// columns of the page before (in a later instance of a repeatable group, when the element says
+// so, in those of the earlier instance's table). Each table found becomes a hypothesis made of one hypothesis per
 // page, each of those made of the page's header, footer and body.
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ class ITableElement;
 
 namespace MorvathStudio::Matching {
 
+struct CTableFind;
+
 struct CTableElementSettings {
     CTableSearchOptions Options;                     // keywords, rows, order rules; no page's finds
     std::vector<CElementReference> HeaderElements;   // per column; empty where found by keywords
@@ -32,6 +35,10 @@ struct CTableElementSettings {
     bool FooterOptional = true;
     double NullFooterQuality = 0.3;
     bool FooterOnEachPage = false;
+    // The table as an earlier instance of its repeatable group found it, when the element uses
+    // previous instances: its column arrangement and columns serve a table that shows no header
+    // line of its own (or none in that arrangement). Null: every table stands on its own.
+    std::shared_ptr<const CTableFind> Earlier;
 };
 
 // Reads a table element's settings. `usable` says whether a reference leads to an element that

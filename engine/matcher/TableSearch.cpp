@@ -65,6 +65,11 @@ bool orderAllowed(const std::vector<CHeaderFind>& band, const CTableSearchOption
     for (const CHeaderFind& f : band)
         if (f.Quality > 0)
             placed.push_back({f.Box.left, f.Column});
+    if (options.CompleteFromKnown && !placed.empty())
+        for (size_t c = 0; c < options.KnownLeft.size() && c < options.KnownRight.size(); c++)
+            if (options.KnownLeft[c] >= 0 && options.KnownRight[c] > options.KnownLeft[c] &&
+                std::none_of(placed.begin(), placed.end(), [&](const auto& p) { return p.second == static_cast<int>(c); }))
+                placed.push_back({options.KnownLeft[c], static_cast<int>(c)});
     std::sort(placed.begin(), placed.end());
     std::vector<int> sequence;
     for (const auto& p : placed)
@@ -307,6 +312,8 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
                 order.push_back(static_cast<int>(c));
                 const TObj::CRect& b = table.HeaderParts[c];
                 headerBottom = std::max(headerBottom, frame.Y((b.left + b.right) / 2.0, b.bottom));
+            } else if (known && options.CompleteFromKnown && options.KnownLeft[c] >= 0 && options.KnownRight[c] > options.KnownLeft[c]) {
+                order.push_back(static_cast<int>(c));
             }
     } else {
         for (size_t c = 0; c < columnCount; c++)
@@ -320,13 +327,13 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
         }
     }
     auto partLeft = [&](int c) {
-        if (!table.HeaderFound)
+        if (table.HeaderParts[c].IsRectEmpty())
             return frame.X(options.KnownLeft[c], area.top);
         const TObj::CRect& b = table.HeaderParts[c];
         return frame.X(b.left, (b.top + b.bottom) / 2.0);
     };
     auto partRight = [&](int c) {
-        if (!table.HeaderFound)
+        if (table.HeaderParts[c].IsRectEmpty())
             return frame.X(options.KnownRight[c], area.top);
         const TObj::CRect& b = table.HeaderParts[c];
         return frame.X(b.right, (b.top + b.bottom) / 2.0);
@@ -425,6 +432,13 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
             // Known columns already split the gaps between them.
             right[c] = partRight(c);
             left[d] = partLeft(d);
+            continue;
+        }
+        if (table.HeaderParts[c].IsRectEmpty() || table.HeaderParts[d].IsRectEmpty()) {
+            // A column completed from its known bounds keeps its bound beside a heading found.
+            const double split = table.HeaderParts[c].IsRectEmpty() ? partRight(c) : partLeft(d);
+            right[c] = split;
+            left[d] = split;
             continue;
         }
         const double from = partRight(c), to = partLeft(d);

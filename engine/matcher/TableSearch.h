@@ -56,6 +56,9 @@ struct CTableSearchOptions {
     // bounds): when no header is found, the body is read from the top of the area in these
     // columns (dots; -1 for a column not known). Empty: no header, no table.
     std::vector<int> KnownLeft, KnownRight;
+    // A header line that lacks some of the known columns is completed by them (their bounds
+    // take the missing headings' places, in the order checks too).
+    bool CompleteFromKnown = false;
 };
 
 struct CTableCell {

@@ -17,6 +17,23 @@ public:
     ~OstraDialog() override { NativeWindowDestroyed(this); }
 };
 
+// The template's controls in `window`, placed in its dialog units.
+void createControls(wxWindow* window, const CDialogTemplate& t, const std::string& key)
+{
+    for (const CControlTemplate& c : t.controls) {
+        const wxPoint a = window->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
+        const wxPoint b = window->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
+        if (CreateTemplateControl(window, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
+            TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + key + ": unknown control kind " + c.kind));
+    }
+}
+
+class OstraChildDialog : public wxPanel {
+public:
+    explicit OstraChildDialog(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL) {}
+    ~OstraChildDialog() override { NativeWindowDestroyed(this); }
+};
+
 } // namespace
 
 void BindEscapeToCancel(wxTopLevelWindow* w)
@@ -81,31 +98,34 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
         return nullptr;
     }
     wxWindow* parent = ToWx(cs.hwndParent);
+    if (cs.style & WS_CHILD) {
+        if (parent == nullptr) return nullptr;
+        auto* panel = new OstraChildDialog(parent);
+        panel->Hide();
+        panel->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        panel->SetSize(panel->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy)));
+        createControls(panel, *t, m_templateKey);
+        return ToHandle(panel);
+    }
     if (parent) parent = wxGetTopLevelParent(parent);
     long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
     if (t->HasFlag("resizable")) style |= wxRESIZE_BORDER;
     auto* dialog = new OstraDialog(parent, ToWx(t->caption.Resolve()), style);
     dialog->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     dialog->SetClientSize(dialog->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy)));
-    for (const CControlTemplate& c : t->controls) {
-        const wxPoint a = dialog->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
-        const wxPoint b = dialog->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
-        if (CreateTemplateControl(dialog, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
-            TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + m_templateKey + ": unknown control kind " + c.kind));
-    }
+    createControls(dialog, *t, m_templateKey);
     BindTopLevelEvents(dialog);
     BindEscapeToCancel(dialog);
     dialog->CentreOnParent();
     return ToHandle(dialog);
 }
 
-bool CDialog::build(bool modal)
+bool CDialog::build(bool modal, DWORD style)
 {
     m_modal = modal;
     m_result = 0;
     const CDialogTemplate* t = FindDialogTemplate(m_templateKey);
-    if (t == nullptr || !CreateEx(0, "OstraDialog", t->caption.Resolve(), WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(),
-            m_parent, 0)) {
+    if (t == nullptr || !CreateEx(0, "OstraDialog", t->caption.Resolve(), style, CRect(), m_parent, 0)) {
         m_modal = false;
         return false;
     }
@@ -133,6 +153,13 @@ bool CDialog::Create(const char* templateKey, CWindow* parent)
     if (!build(false)) return false;
     if (GetSafeHwnd()) ShowWindow(SW_SHOW);
     return GetSafeHwnd() != nullptr;
+}
+
+bool CDialog::CreateChild(const char* templateKey, CWindow* parent)
+{
+    if (parent == nullptr) return false;
+    SetTemplate(templateKey, parent);
+    return build(false, WS_CHILD) && GetSafeHwnd() != nullptr;
 }
 
 bool CDialog::OnInitDialog()

@@ -23,6 +23,9 @@ public:
     // Modeless: builds the dialog, initialises it and shows it.
     bool Create(const char* templateKey, CWindow* parent = nullptr);
     bool Create() { return Create(m_templateKey.c_str(), m_parent); }
+    // A child of `parent` at its top-left corner, as large as the template, without frame: a
+    // part of another dialog or page that comes and goes with it. Hidden until shown.
+    bool CreateChild(const char* templateKey, CWindow* parent);
 
     // Called once the controls exist; the default fills them (UpdateData(false)). True lets the
     // framework put the focus on the first control.
@@ -48,7 +51,7 @@ protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
 
 private:
-    bool build(bool modal);
+    bool build(bool modal, DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU);
     std::string m_templateKey;
     CWindow* m_parent = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ostra/CFont.h"
 
+#include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDraw.h"
 
 namespace Ostra {
@@ -19,6 +20,18 @@ bool CFont::CreateWeightCopy(const CFont& font, int weight)
     wxFont copy = font.State().font;
     copy.SetNumericWeight(weight);
     m_state->font = copy;
+    return IsValid();
+}
+
+bool CFont::CreatePointFont(const TObj::CUnicodeString& face, int points, int weight, bool italic)
+{
+    if (points <= 0) return false;
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    if (!face.IsEmpty()) font.SetFaceName(ToWx(face));
+    font.SetPointSize(points);
+    font.SetNumericWeight(weight);
+    font.SetStyle(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    m_state->font = font;
     return IsValid();
 }
 

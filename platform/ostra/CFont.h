@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ostra/DrawingDefs.h"
+#include "teppaobj/CUnicodeString.h"
 
 enum : int { FW_NORMAL = 400, FW_BOLD = 700 };
 
@@ -22,6 +23,9 @@ public:
     bool CreateDefaultGuiFont();
     // `font` in the weight (FW_NORMAL, FW_BOLD, ...); false when `font` is not valid.
     bool CreateWeightCopy(const CFont& font, int weight);
+    // A font of the face (empty: the default GUI font's face) at a size in points, in a weight,
+    // upright or italic. False for a size of 0 or less.
+    bool CreatePointFont(const TObj::CUnicodeString& face, int points, int weight, bool italic = false);
     bool IsValid() const;
     int GetWeight() const;
     void DeleteObject();

@@ -1,5 +1,8 @@
 #include "ostra/CFrameWindow.h"
 
+#include "ostra/CIcon.h"
+#include "ostra/internal/NativeDraw.h"
+
 #include "ostra/CDataExchange.h"
 #include "ostra/CDocking.h"
 #include "ostra/CMenu.h"
@@ -175,6 +178,16 @@ bool CFrameWindow::SetIcon(UINT iconResourceId)
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(image));
     tlw->SetIcon(icon);
+    return true;
+}
+
+bool CFrameWindow::SetIcon(const CIcon& icon)
+{
+    auto* tlw = dynamic_cast<wxTopLevelWindow*>(Native(this));
+    if (tlw == nullptr || !icon.IsValid()) return false;
+    wxIcon native;
+    native.CopyFromBitmap(wxBitmap(icon.State().image));
+    tlw->SetIcon(native);
     return true;
 }
 

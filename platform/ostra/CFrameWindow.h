@@ -11,6 +11,8 @@
 
 namespace Ostra {
 
+class CIcon;
+
 class CDataExchange;
 class CMenu;
 class CStatusBar;
@@ -36,6 +38,9 @@ public:
     bool LoadMenuBar(UINT resourceId);
     CMenu* GetMenu() const override;
     bool SetIcon(UINT iconResourceId);
+    // The window's own icon (title bar, task switcher) from an icon made in the program; false for
+    // a window that is not top-level or an invalid icon.
+    bool SetIcon(const CIcon& icon);
 
     // The main accelerator table, offered every key pressed anywhere in the frame.
     CAccelTable& GetAccelTable() { return m_accelerators; }

@@ -171,7 +171,11 @@ void OstraListWindow::LayoutList()
         m_s.header->SetSize(0, 0, client.x, headerHeight);
     }
     m_s.model.SetHeaderHeight(headerHeight);
-    m_s.model.SetRowHeight(std::max(GetCharHeight() + 4, kIconSize + 2));
+    // Rows are as high as the tallest images they show (a picture grid has large ones).
+    int imageHeight = kIconSize;
+    for (const CImageList* images : {m_s.smallImages, m_s.stateImages})
+        if (images && images->IsValid()) imageHeight = std::max(imageHeight, static_cast<int>(images->GetImageSize().cy));
+    m_s.model.SetRowHeight(std::max(GetCharHeight() + 4, imageHeight + 2));
     m_s.model.SetClientSize(CSize(client.x, client.y));
     UpdateScrollbars();
 }

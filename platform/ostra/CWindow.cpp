@@ -10,6 +10,7 @@
 
 #include "ostra/CDC.h"
 #include "ostra/CScrolling.h"
+#include "ostra/Controls.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDC.h"
 #include "ostra/internal/KeyState.h"
@@ -391,6 +392,7 @@ void BindNativeEvents(wxWindow* w)
     w->Bind(wxEVT_CHOICE, [w](wxCommandEvent& e) { onControlCommand(w, e, CBN_SELCHANGE); });
     w->Bind(wxEVT_LISTBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, LBN_SELCHANGE); });
     w->Bind(wxEVT_LISTBOX_DCLICK, [w](wxCommandEvent& e) { onControlCommand(w, e, LBN_DBLCLK); });
+    w->Bind(wxEVT_CHECKLISTBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, CLBN_CHKCHANGE); });
     // Menu commands (the frame's menu bar, popup menus shown by the window) and toolbar buttons.
     w->Bind(wxEVT_MENU, [w](wxCommandEvent& e) {
         wxObject* source = e.GetEventObject();

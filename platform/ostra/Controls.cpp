@@ -1,6 +1,7 @@
 #include "ostra/Controls.h"
 
 #include <algorithm>
+#include <set>
 
 #include "ostra/CBitmap.h"
 #include "ostra/CIcon.h"
@@ -90,6 +91,25 @@ wxDatePickerCtrl* makeDate(wxWindow* parent, wxWindowID id, const wxRect& r)
     return date;
 }
 
+// A check list whose items can be disabled: the user's click on a disabled item's box is
+// undone and reaches nobody.
+class OstraCheckList : public wxCheckListBox {
+public:
+    OstraCheckList(wxWindow* parent, wxWindowID id, const wxRect& r, long style)
+        : wxCheckListBox(parent, id, r.GetPosition(), r.GetSize(), 0, nullptr, style)
+    {
+        Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& e) {
+            const unsigned item = static_cast<unsigned>(e.GetInt());
+            if (m_disabled.count(item) != 0) {
+                Check(item, !IsChecked(item));
+                return;
+            }
+            e.Skip();
+        });
+    }
+    std::set<unsigned> m_disabled;
+};
+
 class OstraRichEdit : public wxTextCtrl {
 public:
     using wxTextCtrl::wxTextCtrl;
@@ -108,8 +128,7 @@ const bool g_kinds = [] {
         return makeDate(parent, WxId(c.id), r);
     });
     RegisterControlKind("checklist", [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
-        return new wxCheckListBox(parent, WxId(c.id), r.GetPosition(), r.GetSize(), 0, nullptr,
-            c.HasFlag("sort") ? wxLB_SORT : 0);
+        return new OstraCheckList(parent, WxId(c.id), r, c.HasFlag("sort") ? wxLB_SORT : 0);
     });
     RegisterControlKind("pushcheck", [](wxWindow* parent, const CControlTemplate& c, const wxRect& r) -> wxWindow* {
         auto* toggle = new wxToggleButton(parent, WxId(c.id), ToWx(c.text.Resolve()), r.GetPosition(), r.GetSize());
@@ -327,6 +346,20 @@ void CCheckListBox::SetCheck(int index, int check)
 {
     auto* l = native<wxCheckListBox>(this);
     if (l && index >= 0 && index < static_cast<int>(l->GetCount())) l->Check(static_cast<unsigned>(index), check != 0);
+}
+
+void CCheckListBox::EnableItem(int index, bool enable)
+{
+    auto* l = native<OstraCheckList>(this);
+    if (l == nullptr || index < 0 || index >= static_cast<int>(l->GetCount())) return;
+    if (enable) l->m_disabled.erase(static_cast<unsigned>(index));
+    else l->m_disabled.insert(static_cast<unsigned>(index));
+}
+
+bool CCheckListBox::IsItemEnabled(int index) const
+{
+    auto* l = native<OstraCheckList>(this);
+    return l == nullptr || l->m_disabled.count(static_cast<unsigned>(index)) == 0;
 }
 
 // ---- progress

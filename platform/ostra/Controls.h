@@ -77,10 +77,15 @@ public:
     int FindStringExact(int start, const TObj::CUnicodeString& text) const;
 };
 
+// Toggling an item's box sends CLBN_CHKCHANGE to the parent. A disabled item keeps its check
+// against the user's clicks (the program may still set it).
+enum : unsigned { CLBN_CHKCHANGE = 40 };
 class CCheckListBox : public CListBox {
 public:
     int GetCheck(int index) const;
     void SetCheck(int index, int check);
+    void EnableItem(int index, bool enable);
+    bool IsItemEnabled(int index) const;
 };
 
 class CProgressCtrl : public CWindow {

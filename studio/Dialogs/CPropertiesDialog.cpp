@@ -1,6 +1,11 @@
 #include "Dialogs/CPropertiesDialog.h"
 
 #include "Dialogs/CTemplateObjectPP.h"
+#include "Dialogs/Relations.h"
+#include "Frame/CMainFrame.h"
+#include "Project/CTemplateObjectPres.h"
+#include "Views/CObjectsTreeView.h"
+#include "ostra/CIcon.h"
 #include "Frame/CPropertySheetHost.h"
 
 CPropertiesDialog::CPropertiesDialog(CPropertyPresentation* presentation, CPropertySheetHost* host,
@@ -23,6 +28,7 @@ bool CPropertiesDialog::CreateModeless(Ostra::CWindow* parent)
     if (!Create(parent)) return false;
     m_host->RegisterPropertySheet(m_presentation.Ptr(), this);
     m_registered = true;
+    UpdateIcon();
     return true;
 }
 
@@ -50,6 +56,14 @@ void CPropertiesDialog::ReloadPages()
         if (auto* page = dynamic_cast<CTemplateObjectPP*>(m_pages[i])) page->LoadData();
         else m_pages[i]->UpdateData(false);
     }
+    // A relations page also keeps editors and rows outside its controls: the editors show their
+    // offsets in the units now in force, rows of elements that left the layout go.
+    for (int i = 0; i < m_pages.Size(); i++) {
+        if (auto* relations = dynamic_cast<CRelationsPP*>(m_pages[i])) {
+            relations->RefreshEditorUnits();
+            relations->RefreshRelationList();
+        }
+    }
 }
 
 void CPropertiesDialog::PostNcDestroy()
@@ -57,4 +71,23 @@ void CPropertiesDialog::PostNcDestroy()
     if (m_registered) m_host->OnPropertySheetDestroyed(this);
     m_registered = false;
     if (m_modeless) delete this;
+}
+
+void CPropertiesDialog::UpdateIcon()
+{
+    auto* node = dynamic_cast<CTemplateObjectPres*>(m_presentation.Ptr());
+    CMainFrame* frame = GetMainFrame();
+    if (node == nullptr || frame == nullptr || GetSafeHwnd() == nullptr) return;
+    const int image = node->GetImage();
+    if (image == m_iconImage) return;
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    Ostra::CIcon icon;
+    if (tree == nullptr || !tree->GetIcon(image, icon)) return;
+    if (SetIcon(icon)) m_iconImage = image;
+}
+
+void CPropertiesDialog::OnIdleUpdate()
+{
+    UpdateIcon();
+    Ostra::CPropertySheet::OnIdleUpdate();
 }

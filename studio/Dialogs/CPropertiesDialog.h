@@ -27,6 +27,10 @@ public:
     void ReloadPages();
 
     bool OnApply() override;
+    // A template object's sheet shows the icon its node has in the objects tree, so it follows
+    // changes such as switching the object off.
+    void UpdateIcon();
+    void OnIdleUpdate() override;
     // The window is gone: the entry goes, and so does a modeless sheet's object.
     void PostNcDestroy() override;
 
@@ -36,4 +40,5 @@ private:
     CPropertySheetHost* m_host;
     bool m_registered = false;
     bool m_modeless = false;
+    int m_iconImage = -1;
 };

@@ -1,8 +1,16 @@
 #include "Dialogs/TemplateObjectPropertyPages.h"
 
 #include "Dialogs/CAdvancedPP.h"
+#include "Dialogs/CBarcodeGeneralPP.h"
 #include "Dialogs/CBlockPP.h"
 #include "Dialogs/CConstantsPP.h"
+#include "Dialogs/CCurrencyGeneralPP.h"
+#include "Dialogs/CDateGeneralPP.h"
+#include "Dialogs/CRepeatableGroupPP.h"
+#include "Dialogs/CTelephoneGeneralPP.h"
+#include "Dialogs/CTemplatePP.h"
+#include "Dialogs/GraphicElementPages.h"
+#include "Dialogs/KeyValueProperties.h"
 #include "Dialogs/TableBlockProperties.h"
 #include "Dialogs/TableProperties.h"
 

@@ -4,98 +4,13 @@
 // until they get files of their own.
 #include "Dialogs/CElementGeneralPP.h"
 #include "Dialogs/CTemplateObjectPP.h"
+#include "Dialogs/CLetterChainGeneralPP.h"
+#include "Dialogs/CStaticTextGeneralPP.h"
+#include "Dialogs/CTextChainGeneralPP.h"
+#include "Dialogs/Relations.h"
+#include "Dialogs/SearchConstraintsProperties.h"
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
-
-class CKeyValueKeyPage : public CTemplateObjectPP {
-public:
-    explicit CKeyValueKeyPage(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_KEY_VALUE_KEY_PARAMS") {}
-};
-
-class CKeyValuePositionPage : public CTemplateObjectPP {
-public:
-    explicit CKeyValuePositionPage(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_KEY_VALUE_POSITION") {}
-};
-
-class CKeyValueValuePage : public CTemplateObjectPP {
-public:
-    explicit CKeyValueValuePage(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_KEY_VALUE_VALUE_PARAMS") {}
-};
-
-class CStaticTextGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CStaticTextGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_STATICTEXT_GENERAL") {}
-};
-
-class CLetterChainGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CLetterChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_LETTERCHAIN_GENERAL") {}
-};
-
-class CTextChainGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CTextChainGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TEXTCHAIN_GENERAL") {}
-};
-
-class CSeparatorGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CSeparatorGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_SEPARATOR_GENERAL") {}
-};
-
-class CWhiteGapGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CWhiteGapGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_WHITEGAP_GENERAL") {}
-};
-
-class CBarcodeGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CBarcodeGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_BARCODE_GENERAL") {}
-};
-
-class CImageObjectGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CImageObjectGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_IMAGEOBJECT_GENERAL") {}
-};
-
-class CDateGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CDateGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_DATE_GENERAL") {}
-};
-
-class CCurrencyGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CCurrencyGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CURRENCY_GENERAL") {}
-};
-
-class CTelephoneGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CTelephoneGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TELEPHONE_GENERAL") {}
-};
-
-class CLogoGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CLogoGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_LOGO_GENERAL") {}
-};
-
-class CRepeatableGroupPP : public CTemplateObjectPP {
-public:
-    explicit CRepeatableGroupPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_REPEATABLE_GENERAL") {}
-};
-
-class CSearchConstraintsPP : public CTemplateObjectPP {
-public:
-    explicit CSearchConstraintsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_SEARCH_CONSTRAINTS") {}
-};
-
-class CRelationsPP : public CTemplateObjectPP {
-public:
-    explicit CRelationsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_RELATIONS") {}
-};
-
-class CTemplatePP : public CTemplateObjectPP {
-public:
-    explicit CTemplatePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TEMPLATE") {}
-};
 
 class CClassificationGeneralPP : public CTemplateObjectPP {
 public:

@@ -176,6 +176,7 @@ const CElementReference& CElementChoiceDialog::GetResult() const
 
 bool CElementChoiceDialog::OnInitDialog()
 {
+    if (!m_caption.IsEmpty()) SetWindowText(m_caption);
     if (!m_tree.Create(this, MapDialogRect(TreeArea), IDC_ELEMENT_CHOICE_TREE)) TOBJ_INTERNAL_ERROR();
     if (!m_instance.SubclassDlgItem(IDC_ELEMENT_CHOICE_INSTANCE, this)) TOBJ_INTERNAL_ERROR();
     if (!m_spin.SubclassDlgItem(IDC_ELEMENT_CHOICE_SPIN, this)) TOBJ_INTERNAL_ERROR();

@@ -60,6 +60,8 @@ public:
     void Create(Ostra::CWindow* parent);
     // Preselects a reference the engine accepts.
     void SetReference(const CElementReference& reference);
+    // A caption of the caller's instead of the template's.
+    void SetCaption(const TObj::CUnicodeString& caption) { m_caption = caption; }
     // The chosen reference, read after the dialog ended.
     const CElementReference& GetResult() const;
     // Preselects the reference a text names when it parses against the owner's template and its
@@ -84,6 +86,7 @@ private:
     Ostra::CComboBox m_instance;
     Ostra::CSpinButtonCtrl m_spin;
     CElementReference m_result;
+    TObj::CUnicodeString m_caption;
     bool m_updating = false;
 
     TObj::CUnicodeString GetItemText(MorvathStudio::ITemplateObject* object) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CommandIds.h"
+#include "Dialogs/CFuzzyEditor.h"
 #include "Dialogs/CAboutDialog.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainSplitter.h"
@@ -90,7 +91,7 @@ const CPruneRule PruneRules[] = {
 
 // Commands that are enabled whatever the studio's state but whose windows the studio does not
 // have yet: they say so when chosen instead of being greyed.
-const UINT NotYetBuiltCommands[] = {ID_FUZZY_EDITOR, ID_EXPORT_CLASSES};
+const UINT NotYetBuiltCommands[] = {ID_EXPORT_CLASSES};
 // Commands that need an open project (or training mode, which needs one): disabled while none is.
 const UINT ProjectCommands[] = {ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
     ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
@@ -118,6 +119,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
     ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
+    ON_COMMAND(ID_FUZZY_EDITOR, &CMainFrame::OnFuzzyEditor)
     ON_COMMAND(ID_OPTIONS, &CMainFrame::OnGlobalOptions)
     ON_COMMAND(ID_OPEN_PROJECT, &CMainFrame::OnOpenProject)
     ON_COMMAND(ID_NEW_PROJECT, &CMainFrame::OnNewProject)
@@ -237,6 +239,8 @@ void CMainFrame::OnToolbarDropDown(NMHDR* header, LRESULT* result)
     // The element kinds of the drop-down belong to the image view's create-element tool; without
     // an image view the button has no menu.
 }
+
+void CMainFrame::OnFuzzyEditor() { ShowFuzzyEditorTool(this); }
 
 void CMainFrame::OnAbout()
 {

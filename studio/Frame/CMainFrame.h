@@ -245,6 +245,7 @@ private:
     Ostra::LRESULT OnInitMenuPopup(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
     void OnToolbarDropDown(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnAbout();
+    void OnFuzzyEditor();
     // The global options sheet, run modally; its changes reach the panes and open sheets.
     void OnGlobalOptions();
     void OnOpenProject();

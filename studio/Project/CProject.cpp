@@ -4,6 +4,7 @@
 #include "Layout/ShownHypotheses.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
+#include "Project/CHypothesisPresentation.h"
 #include "Project/EngineAccess.h"
 #include "Project/PresentationWindows.h"
 #include "teppaobj/CException.h"
@@ -147,6 +148,9 @@ void CProject::showInImageView(CPropertyPresentation* presentation)
         if (mode == 3) return;
         views->ClearShownHypothesis();
         views->SelectTemplateObject(node->GetObject());
+    } else if (auto* chosen = dynamic_cast<CHypothesisPresentation*>(presentation)) {
+        if (chosen->GetHypothesis()) views->ShowHypothesis(chosen->GetHypothesis());
+        else views->ClearShownHypothesis();
     } else if (auto* box = dynamic_cast<CHypothesisBox*>(presentation); box && mode == 3) {
         if (IShownHypothesesSource* graph = GetShownHypothesesSource()) graph->SelectHypothesis(box->GetHypothesis());
     }

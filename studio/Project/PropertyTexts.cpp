@@ -364,17 +364,6 @@ CUnicodeString FormatTableColumnNames(const CArray<CPtr<ITableElementColumn>>& c
     return JoinTexts(names, separator);
 }
 
-CUnicodeString FormatFuzzyInterval(const CFuzzyInterval& interval, bool readable)
-{
-    auto bound = [readable](double value) {
-        const double rounded = std::round(value);
-        const int number = rounded >= INT_MAX ? INT_MAX : rounded <= INT_MIN ? INT_MIN : static_cast<int>(rounded);
-        return readable ? FormatIntWithInfinity(number) : CUnicodeString::FromInt(number);
-    };
-    return u"{ " + bound(interval.A) + u", " + bound(interval.B) + u", " + bound(interval.C) + u", " + bound(interval.D) +
-           u" }";
-}
-
 CUnicodeString FormatTextOnOneLine(const CUnicodeString& text)
 {
     CUnicodeString line(text);

@@ -3,6 +3,7 @@
 // into the texts of their keys, and the small formatters the rows share. Codes outside a table
 // raise an internal error, or give the "unknown" text where the table says so.
 #include "MorvathStudio/LayoutRecords.h"
+#include "Project/FuzzyInterval.h"
 #include "Project/RepeatableElementSupport.h"
 #include "teppaobj/CArray.h"
 #include "teppaobj/CUnicodeString.h"
@@ -84,8 +85,6 @@ TObj::CUnicodeString FormatTableColumnNames(const TObj::CArray<TObj::CPtr<Morvat
 // Empties `array`, then copies the list's strings in order; a missing list is an internal error.
 void CopyStringList(TObj::CArray<TObj::CUnicodeString>& array, const MorvathStudio::IStringList* list);
 
-// "{ a, b, c, d }"; readable: the unbounded ends as the "unlimited" text.
-TObj::CUnicodeString FormatFuzzyInterval(const CFuzzyInterval& interval, bool readable);
 // Line breaks shown as a backslash and a blank, so a comment fits a row.
 TObj::CUnicodeString FormatTextOnOneLine(const TObj::CUnicodeString& text);
 // "count of total (percent %)" through "MSG_SH_PART_OF_ALL"; a total of 0 gives percent 0.

@@ -33,6 +33,9 @@ using TObj::CArray;
 using TObj::CPtr;
 using TObj::rational;
 
+// The edit menu's Delete, which deletes the active boxes while the view has the focus.
+static constexpr UINT ID_DELETE_BOXES = 57632;
+
 BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_WM_PAINT()
     ON_WM_DESTROY()
@@ -57,9 +60,16 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_COMMAND_RANGE(ID_VIEW_MODE_DRAFT, ID_VIEW_MODE_DRAFT, &CImageView::OnViewModeCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MODE_MATCHED, ID_VIEW_MODE_DIFFERENCE, &CImageView::OnUpdateViewModeCommand)
     ON_UPDATE_COMMAND_UI(ID_VIEW_MODE_DRAFT, &CImageView::OnUpdateViewModeCommand)
+    ON_COMMAND_RANGE(ID_OBJECT_KIND_TEXT, ID_OBJECT_KIND_NONE, &CImageView::OnObjectKindCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_OBJECT_KIND_TEXT, ID_OBJECT_KIND_NONE, &CImageView::OnUpdateObjectKindCommand)
+    ON_COMMAND(ID_HIDE_ACTIVE_BOXES, &CImageView::HideActiveBoxes)
+    ON_COMMAND(ID_DELETE_BOXES, &CImageView::DeleteActiveBoxes)
+    ON_UPDATE_COMMAND_UI(ID_DELETE_BOXES, &CImageView::OnUpdateDeleteBoxes)
+    ON_UPDATE_COMMAND_UI(ID_HIDE_ACTIVE_BOXES, &CImageView::OnUpdateNeedsActiveBox)
     ON_COMMAND(ID_SHOW_SEARCH_AREAS, &CImageView::OnShowSearchAreas)
     ON_UPDATE_COMMAND_UI(ID_SHOW_SEARCH_AREAS, &CImageView::OnUpdateShowSearchAreas)
     ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CImageView::OnUpdateActive)
+    ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CImageView::OnGetPropPages)
     ON_UPDATE_COMMAND_UI(ID_SCALE_COMBO, &CImageView::OnUpdateNeedsPage)
     ON_UPDATE_COMMAND_UI_RANGE(ID_SCALE_800, ID_SCALE_BEST_FIT, &CImageView::OnUpdateScalePreset)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CImageView::OnUpdateZoomIn)
@@ -75,7 +85,7 @@ UINT BeginUpdateMessage() { return RegisterWindowMessage("ImageViewBeginUpdate")
 // The commands that reach the view through the main frame even while it has no focus.
 const UINT RegisteredCommands[] = {40495, 40194, 40395, 40406, 40452, 40453, 40454, 40455, 40456, 40457, 40458, 40459,
     40460, 40461, 40469, 40470, 40376, 40377, 40378, 40379, 40380, 40381, 40382, 40200, 40201, 40195, 40196, 40197,
-    40198, 40199, 40230, 40910, 40205, 40212, 40213, 40204, 40203, 40202, 40404, 40506, 40559, 40235, 40265, 40266,
+    40198, 40199, 40229, 40230, 40910, 40205, 40212, 40213, 40204, 40203, 40202, 40404, 40506, 40559, 40235, 40265, 40266,
     40267, 40218, 40219, 40221, 40913, 41266, 40518, 40519, 40520, 40521, 40561, 40934, 40933, 0};
 
 // Page data a changed image makes stale: the matched and reference layouts and the analysis.
@@ -171,6 +181,7 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
 void CImageView::Clear()
 {
     m_edit.Cancel();
+    DeactivateAllBoxes();
     m_shownHypothesis.Release();
     m_selectedObject.Release();
     m_hoveredTitle = -1;
@@ -297,7 +308,7 @@ void CImageView::SelectCurrentTreeObject()
 
 void CImageView::SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll)
 {
-    ActivateBox(nullptr);
+    DeactivateAllBoxes();
     m_selectedObject = object;
     if (!object) return;
     // The pages of the selected pages' documents first, then every other page.
@@ -373,8 +384,12 @@ void CImageView::ClearShownHypothesis()
     if (!m_shownHypothesis) return;
     m_shownHypothesis.Release();
     m_selectedObject.Release();
+    // The element boxes hidden for the hypothesis come back as the show mode has them.
     for (auto& page : m_presentations)
-        if (page && page->AreLayersBuilt()) page->RefreshLayers(LF_Hypotheses);
+        if (page && page->AreLayersBuilt()) {
+            page->RefreshLayers(LF_Hypotheses);
+            page->ApplyShowMode(m_showMode);
+        }
     if (GetSafeHwnd()) Invalidate();
 }
 
@@ -407,6 +422,16 @@ void CImageView::PublishCurrentPresentation()
 LRESULT CImageView::OnUpdateActive(WPARAM, LPARAM)
 {
     PublishCurrentPresentation();
+    return 1;
+}
+
+// The property sheet of the focused view is the open page's.
+LRESULT CImageView::OnGetPropPages(WPARAM wParam, LPARAM)
+{
+    auto* out = reinterpret_cast<CPropertyPresentation**>(wParam);
+    CProject* project = GetCurrentProject();
+    if (!out || !project || !project->GetBatch()) return 0;
+    *out = project->GetBatch()->GetCurrentPage();
     return 1;
 }
 
@@ -1240,16 +1265,33 @@ CPagePresentation* CImageView::pageOfBox(const CBoxPresentation* box)
     return nullptr;
 }
 
-void CImageView::GetActiveBoxes(CArray<CPtr<CBoxPresentation>>& boxes)
+void CImageView::GetActiveBoxes(CArray<CPtr<CBoxPresentation>>& boxes) { boxes = m_activeBoxes; }
+
+void CImageView::OnBoxActiveChanged(CBoxPresentation* box)
 {
-    boxes.DeleteAll();
-    for (auto& page : m_presentations) {
-        if (!page || !page->IsBusy()) continue;
-        CArray<CPtr<CBoxPresentation>> all;
-        page->CollectBoxes(all, LF_All);
-        for (CBoxPresentation* box : all)
-            if (box->IsActive()) boxes.Add(CPtr<CBoxPresentation>(box));
+    TOBJ_PRESUME(box);
+    if (box->IsActive()) {
+        // A found image object is looked at alone: everything else lets go first.
+        if (box->GetKind() == BK_ImageObject) DeactivateAllBoxes();
+        m_activeBoxes.Add(CPtr<CBoxPresentation>(box));
+        return;
     }
+    const int at = m_activeBoxes.Find(CPtr<CBoxPresentation>(box));
+    TOBJ_PRESUME(at >= 0);
+    m_activeBoxes.DeleteAt(at);
+}
+
+// Each deactivation takes its box out of the list through OnBoxActiveChanged: the loop takes
+// the first entry again until the list is empty.
+void CImageView::DeactivateAllBoxes()
+{
+    while (!m_activeBoxes.IsEmpty()) {
+        CPtr<CBoxPresentation> first = m_activeBoxes[0];
+        first->SetActive(false);
+        // A box whose page no longer reports to the view cannot take itself out.
+        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
+    }
+    m_selectedObject.Release();
 }
 
 TObj::CUnicodeString CImageView::GetActiveObjectName()
@@ -1264,22 +1306,44 @@ TObj::CUnicodeString CImageView::GetActiveObjectName()
 
 void CImageView::ActivateBox(CBoxPresentation* box)
 {
-    CArray<CPtr<CBoxPresentation>> active;
-    GetActiveBoxes(active);
-    for (CBoxPresentation* other : active)
-        if (other != box) other->SetActive(false);
-    if (box) {
-        box->SetVisible(true);
-        box->SetActive(true);
-    }
+    TOBJ_PRESUME(box);
+    if (m_activeBoxes.Size() == 1 && m_activeBoxes[0] == box) return;
+    DeactivateAllBoxes();
+    for (int i = 0; i < static_cast<int>(m_presentations.size()); i++)
+        if (m_presentations[static_cast<size_t>(i)].get() == box->GetPage() && i != m_selection.GetCurrent()) SelectPage(i, 0);
+    box->SetVisible(true);
+    box->SetActive(true);
     // The relations shown are those of the selected object.
-    MorvathStudio::ITemplateObject* object = box ? box->GetEngineBox()->GetTemplateObject() : nullptr;
-    for (auto& page : m_presentations)
-        if (page && page->GetRelationsLayer() && object) page->GetRelationsLayer()->Highlight(object);
+    if (MorvathStudio::ITemplateObject* object = box->GetEngineBox()->GetTemplateObject())
+        for (auto& page : m_presentations)
+            if (page && page->GetRelationsLayer()) page->GetRelationsLayer()->Highlight(object);
+}
+
+void CImageView::HideActiveBoxes()
+{
+    while (!m_activeBoxes.IsEmpty()) {
+        CPtr<CBoxPresentation> first = m_activeBoxes[0];
+        if (first->CanBeHidden()) first->SetVisible(false);
+        else first->SetActive(false);
+        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
+    }
+    if (GetSafeHwnd()) Invalidate();
+}
+
+void CImageView::DeleteActiveBoxes()
+{
+    while (!m_activeBoxes.IsEmpty()) {
+        CPtr<CBoxPresentation> first = m_activeBoxes[0];
+        first->Delete();
+        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
+    }
+    updateCaption();
+    if (GetSafeHwnd()) Invalidate();
 }
 
 void CImageView::SetImageObjectMask(unsigned mask)
 {
+    if (mask == m_imageObjectMask) return;
     m_imageObjectMask = mask;
     for (auto& page : m_presentations)
         if (page) page->SetImageObjectMask(mask);
@@ -1332,6 +1396,35 @@ void CImageView::OnUpdateViewModeCommand(CCmdUI* cmdUI)
     cmdUI->Enable(IsModeAllowed(mode));
 }
 
+namespace {
+// The kind bit of a kind command (2 text ... 32 barcodes).
+unsigned KindBitOfCommand(UINT id)
+{
+    TOBJ_PRESUME(id >= ID_OBJECT_KIND_TEXT && id <= ID_OBJECT_KIND_BARCODE);
+    return 2u << (id - ID_OBJECT_KIND_TEXT);
+}
+constexpr unsigned ALL_OBJECT_KINDS = 62;
+} // namespace
+
+void CImageView::OnObjectKindCommand(UINT id)
+{
+    if (id == ID_OBJECT_KIND_ALL) return SetImageObjectMask(ALL_OBJECT_KINDS);
+    if (id == ID_OBJECT_KIND_NONE) return SetImageObjectMask(0);
+    const unsigned bit = KindBitOfCommand(id);
+    // Shift or Ctrl adds or takes away one kind; a plain click shows that kind alone.
+    const bool toggle = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || (m_imageObjectMask & bit) != 0;
+    SetImageObjectMask(toggle ? m_imageObjectMask ^ bit : bit);
+}
+
+void CImageView::OnUpdateObjectKindCommand(CCmdUI* cmdUI)
+{
+    bool objects = false;
+    for (auto& page : m_presentations) objects = objects || (page && page->GetLayer(CPageLayers::LS_ImageObjects));
+    cmdUI->Enable(objects);
+    const UINT id = cmdUI->GetId();
+    if (id <= ID_OBJECT_KIND_BARCODE) cmdUI->SetCheck((m_imageObjectMask & KindBitOfCommand(id)) ? 1 : 0);
+}
+
 void CImageView::OnShowSearchAreas()
 {
     TOBJ_PRESUME(m_shownHypothesis || m_viewMode == 0);
@@ -1355,7 +1448,7 @@ void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const T
     TOBJ_PRESUME(page);
     CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
     region->SetRect(imageRect);
-    ActivateBox(nullptr);
+    DeactivateAllBoxes();
     if (!page->AddReferenceBox(reference, region, flags)) {
         MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
             MB_ICONEXCLAMATION);
@@ -1448,7 +1541,7 @@ void CImageView::OnLButtonDown(UINT flags, CPoint point)
     CBoxPresentation* box = page->FindBoxAt(dots, hitTolerance(*page), LF_All);
     if (!box) {
         SelectPage(index, KeyState(flags));
-        ActivateBox(nullptr);
+        DeactivateAllBoxes();
         return;
     }
     if (index != m_selection.GetCurrent()) SelectPage(index, 0);
@@ -1530,15 +1623,19 @@ void CImageView::OnKeyDown(UINT key, UINT, UINT)
         return;
     }
     if (key == VK_TAB) {
-        // Walks the visible boxes of the current page, wrapping across its layers.
+        // Walks the visible boxes of the current page, wrapping across its layers. Of several
+        // active boxes the last one (going back: the first) stays alone.
         CPagePresentation* page = GetCurrentPage();
-        CArray<CPtr<CBoxPresentation>> active;
-        GetActiveBoxes(active);
-        const CBoxPresentation* from = active.IsEmpty() ? nullptr : active[0].Ptr();
         const bool back = GetKeyState(VK_SHIFT) < 0;
-        CBoxPresentation* next = from && from->GetPage() == page ? (back ? page->PrevVisibleBox(from) : page->NextVisibleBox(from))
-                                                                   : (back ? page->LastVisibleBox() : page->FirstVisibleBox());
-        if (next) ActivateBox(next);
+        CBoxPresentation* next = nullptr;
+        if (m_activeBoxes.IsEmpty()) next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
+        else if (m_activeBoxes.Size() > 1) next = back ? m_activeBoxes[0].Ptr() : m_activeBoxes.Last().Ptr();
+        else if (m_activeBoxes[0]->GetPage() == page) next = back ? page->PrevVisibleBox(m_activeBoxes[0]) : page->NextVisibleBox(m_activeBoxes[0]);
+        else next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
+        if (next) {
+            ActivateBox(next);
+            ScrollActiveBoxesIntoView();
+        }
         return;
     }
     if (m_edit.GetState() != CBoxEditOperation::OS_Idle) return;
@@ -1572,6 +1669,15 @@ void CImageView::OnToggleWhiteGapDirection()
 }
 
 void CImageView::OnUpdateNeedsPage(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() != nullptr); }
+void CImageView::OnUpdateNeedsActiveBox(CCmdUI* cmdUI) { cmdUI->Enable(!m_activeBoxes.IsEmpty()); }
+
+// Only boxes of the reference layout can be deleted.
+void CImageView::OnUpdateDeleteBoxes(CCmdUI* cmdUI)
+{
+    bool editable = !m_activeBoxes.IsEmpty();
+    for (const CPtr<CBoxPresentation>& box : m_activeBoxes) editable = editable && !box->IsReadOnly();
+    cmdUI->Enable(editable);
+}
 
 void CImageView::OnUpdateScalePreset(CCmdUI* cmdUI)
 {

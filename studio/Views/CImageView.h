@@ -108,7 +108,14 @@ public:
     // refer to; a band dragged on the page is handed to the holder.
     void SetHighlightedRelations(const TObj::CArray<CRelation>& relations, IRelationHolder* holder);
     const TObj::CArray<CRelation>* GetHighlightedRelations() const override { return &m_highlightedRelations; }
-    // The boxes of every page that are active.
+    // Whoever edits the relations shown now (null: none).
+    IRelationHolder* GetRelationHolder() const { return m_relationHolder; }
+    // A holder that goes away clears the relations it showed, if it still shows them.
+    void ReleaseRelationHolder(IRelationHolder* holder)
+    {
+        if (holder != nullptr && m_relationHolder == holder) SetHighlightedRelations({}, nullptr);
+    }
+    // The active boxes of every page, in the order they became active.
     void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes);
     // The name of the template object of the one active box; empty when no box or several are
     // active, or the box has no template object. The status bar shows it.
@@ -116,8 +123,13 @@ public:
     // A reference box of the object on the current page, over a rectangle in image pixels. A
     // second box of the same object and instances is refused with a message.
     void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);
-    // Only this box active (null: none); the pages' boxes stay visible.
+    // Only this box active (a null box is an internal error); its page becomes current.
     void ActivateBox(CBoxPresentation* box);
+    // No box active and no template object selected.
+    void DeactivateAllBoxes();
+    // The active boxes are hidden, or deleted from the page and the engine.
+    void HideActiveBoxes();
+    void DeleteActiveBoxes();
     const CBoxEditOperation& GetEditOperation() const { return m_edit; }
     // The kinds of found image objects shown, as kind bits (2 text, 4 recognition lines,
     // 8 separators, 16 pictures, 32 barcodes).
@@ -145,7 +157,8 @@ public:
 
     // IPageView
     void InvalidateDocumentRect(const TObj::CRect& rect) override;
-    void OnBoxActiveChanged(CBoxPresentation*) override {}
+    // Keeps the list of active boxes: a box is in it exactly while it reports itself active.
+    void OnBoxActiveChanged(CBoxPresentation* box) override;
     // IPicturePieceTarget: a rendered piece is shown at once, during the paint that asked for it.
     void DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece) override;
 
@@ -165,10 +178,15 @@ public:
     void OnShowRelations();
     void OnViewModeCommand(Ostra::UINT id);
     void OnUpdateViewModeCommand(Ostra::CCmdUI* cmdUI);
+    void OnObjectKindCommand(Ostra::UINT id);
+    void OnUpdateObjectKindCommand(Ostra::CCmdUI* cmdUI);
     void OnShowSearchAreas();
     void OnUpdateShowSearchAreas(Ostra::CCmdUI* cmdUI);
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM, Ostra::LPARAM);
+    Ostra::LRESULT OnGetPropPages(Ostra::WPARAM, Ostra::LPARAM);
     void OnUpdateNeedsPage(Ostra::CCmdUI* cmdUI);
+    void OnUpdateNeedsActiveBox(Ostra::CCmdUI* cmdUI);
+    void OnUpdateDeleteBoxes(Ostra::CCmdUI* cmdUI);
     void OnUpdateScalePreset(Ostra::CCmdUI* cmdUI);
     void OnUpdateZoomIn(Ostra::CCmdUI* cmdUI);
     void OnUpdateZoomOut(Ostra::CCmdUI* cmdUI);
@@ -199,6 +217,7 @@ private:
     bool m_relationsShown = false;
     TObj::CPtr<MorvathStudio::ITemplateObject> m_selectedObject;
     TObj::CPtr<MorvathStudio::IHypothesis> m_shownHypothesis;
+    TObj::CArray<TObj::CPtr<CBoxPresentation>> m_activeBoxes;
     unsigned m_showMode = 3;
     bool m_fitting = false;
     bool m_painting = false;

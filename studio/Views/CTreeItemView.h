@@ -18,6 +18,8 @@ public:
     ~CTreeItemView() override;
 
     bool Create(Ostra::CWindow* parent, Ostra::UINT id);
+    // The row icon of `image`, as the tree draws it; false for an index the tree has no icon for.
+    bool GetIcon(int image, Ostra::CIcon& icon) const { return image >= 0 && m_itemImages.GetIcon(image, icon); }
 
     // ---- Rows (a row passed in that has no node is an internal error) ----
     void DeleteItem(CTreeItem* item) override;

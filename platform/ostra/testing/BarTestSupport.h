@@ -9,7 +9,8 @@ class CWindow;
 
 namespace OstraTest {
 
-// The user picks item `index` from a combo box's list; false when the window is no combo box.
+// The user picks item `index` from a combo box's list (a drop-down list too); false when the
+// window is no combo box.
 bool ChooseComboItem(Ostra::CWindow* combo, int index);
 // A click on a toolbar button, or on its drop-down arrow; false when the window is no toolbar.
 bool ClickToolButton(Ostra::CWindow* toolbar, Ostra::UINT id, bool arrow = false);

@@ -1,7 +1,8 @@
 // A table element over the pages of a document: invoices of 3 to 40 items on one and two pages
 // through the real page analysis, with rows, cells and the table's parts as the studio probes
 // them; headers by element, optional or missing on a page that goes on with the table; and what
-// a table without rows or without any column found gives.
+// a table without rows or without any column found gives; and tables of a repeated section that
+// read in the columns of the section before.
 #include "CLayoutMatcher.h"
 #include "FormLayout/PageAnalysis.h"
 #include "Image/IRegion.h"
@@ -50,9 +51,15 @@ struct CTableLayout {
     IElement* Element = nullptr;
     ITableElement* Table = nullptr;
 
-    explicit CTableLayout(std::vector<std::u16string> keywords = {u"Description", u"Quantity", u"Unit Price", u"Amount"})
+    ICompoundElement* Section = Root;   // where the table sits
+
+    // `repeatable`: the table sits in a repeatable group of that name instead of the root.
+    explicit CTableLayout(std::vector<std::u16string> keywords = {u"Description", u"Quantity", u"Unit Price", u"Amount"},
+        const char16_t* repeatable = nullptr)
     {
-        Element = Root->CreateSubElement(ET_Table, false, u"Items", -1);
+        if (repeatable)
+            Section = dynamic_cast<ICompoundElement*>(Root->CreateSubElement(ET_Repeatable, false, repeatable, -1));
+        Element = Section->CreateSubElement(ET_Table, false, u"Items", -1);
         Table = dynamic_cast<ITableElement*>(Element);
         auto* block = dynamic_cast<IBlocks*>(Layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
         for (size_t c = 0; c < keywords.size(); c++)
@@ -383,5 +390,76 @@ TEST(TableElement, TwoTablesUnderTheSameHeadingsOnOnePage)
         if (headers == 2)
             expected.push_back("Leeks\t1.00\nOnions\t1.00");
         EXPECT_EQ(values, expected);
+    }
+}
+
+TEST(TableElement, LaterInstancesOfARepeatedSectionReadTheirRowsInTheFirstOnesColumns)
+{
+    // Three orders, each a heading, its items and a total; only the first shows the column
+    // headings (the second, on the weak page, "Item" alone). The prices stand where "Price"
+    // stands in the first order.
+    auto orderPage = [](bool weak) {
+    CPageContent page = MatcherTest::EmptyPage();
+    const std::vector<std::vector<const char16_t*>> orders = {{u"Apples", u"Bananas", u"Cherries"}, {u"Leeks", u"Onions"}, {u"Figs"}};
+    int y = 300;
+    for (size_t o = 0; o < orders.size(); o++) {
+        MatcherTest::AddLine(page, 200, y, u"Order " + std::u16string(1, static_cast<char16_t>(u'1' + o)));
+        y += 100;
+        if (o == 0 || (o == 1 && weak)) {
+            MatcherTest::AddLine(page, 200, y, u"Item");
+            if (o == 0)
+                MatcherTest::AddLine(page, 1200, y, u"Price");
+            y += 100;
+        }
+        for (const char16_t* item : orders[o]) {
+            MatcherTest::AddLine(page, 200, y, item);
+            MatcherTest::AddLine(page, 1200, y, u"2.50");
+            y += 80;
+        }
+        MatcherTest::AddLine(page, 200, y + 20, u"Total due");
+        y += 300;
+    }
+    page.BuildLines();
+    return page;
+    };
+    const std::vector<std::string> all = {"Apples\t2.50\nBananas\t2.50\nCherries\t2.50", "Leeks\t2.50\nOnions\t2.50", "Figs\t2.50"};
+    struct CCase { bool Use; bool Inside; bool Fixed; bool Weak; std::vector<std::string> Values; };
+    const CCase cases[] = {
+        {false, true, false, false, {all[0]}},  // as before: a later order without headings has no table
+        {true, true, false, false, all},
+        {true, false, false, false, {all[0]}},  // outside a repeatable group there is no earlier instance
+        // The second order's heading line lacks "Price": the first order's price column completes it.
+        {true, true, false, true, all},
+        {true, true, true, true, all},
+        // Without the setting "Item" alone is a fixed set of its own: no prices are read there.
+        {false, true, true, true, {all[0], "Leeks 2.50\t\nOnions 2.50\t"}},
+    };
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(&t - cases);
+        CTableLayout layout({u"Item", u"Price"}, t.Inside ? u"Orders" : nullptr);
+        IElement* heading = layout.Section->CreateSubElement(ET_StaticText, false, u"Heading", 0);
+        dynamic_cast<IStaticTextElement*>(heading)->SetText(u"Order");
+        CRelation below;
+        below.Type = RT_Below;
+        below.Reference = CElementReference(dynamic_cast<ITemplateObject*>(heading));
+        layout.Element->GetRelations()->InsertAt(0, below);
+        layout.Table->SetUsePreviousInstances(t.Use);
+        if (t.Fixed) {
+            // Either column alone, or both: the first order shows both.
+            layout.Table->SetIsFixedColumnOrder(true);
+            layout.Table->SetFixedColumnSets({CTableColumnSet{u"Item", {layout.Column(0)}}, CTableColumnSet{u"Price", {layout.Column(1)}},
+                CTableColumnSet{u"Both", {layout.Column(0), layout.Column(1)}}});
+        }
+        CReport report;
+        const CPageContent page = orderPage(t.Weak);
+        const std::vector<CMatchedBox> boxes = layout.Boxes(layout.Match({&page}, report));
+        std::vector<std::string> values;
+        for (const CMatchedBox& b : boxes)
+            values.push_back(utf8(property(b, u"Value")));
+        EXPECT_EQ(values, t.Values);
+        // The later tables read in the first one's columns have no header of their own, or the
+        // weaker line of the second order.
+        for (size_t i = 1; i < boxes.size() && t.Use; i++)
+            EXPECT_EQ(boxes[i].Table->Header.IsRectEmpty(), !(t.Weak && i == 1));
     }
 }

@@ -194,3 +194,28 @@ TEST_F(DemoFrameTest, MessageBoxesAnswerWithTheWindowsCodes)
         EXPECT_EQ(caption, TObj::CUnicodeString(u"Ostra Demo"));
     }
 }
+
+TEST_F(DemoFrameTest, AChildDialogIsAFramelessPartOfItsParent)
+{
+    CDemoDialog child(nullptr);
+    ASSERT_TRUE(child.CreateChild("IDD_SH_DEMO", frame.get()));
+    EXPECT_TRUE(child.GetStyle() & WS_CHILD);
+    EXPECT_EQ(child.GetParent(), frame.get());
+    EXPECT_FALSE(child.IsWindowVisible()) << "shown by its owner when it is wanted";
+    // Initialised as a dialog: controls subclassed and filled, as large as its template.
+    EXPECT_EQ(child.GetDlgItemText(1001), TObj::CUnicodeString(u"Invoices"));
+    EXPECT_EQ(child.kindCombo.GetCount(), 3);
+    EXPECT_EQ(child.GetWindowRect().Size(), child.MapDialogRect(CRect(0, 0, 236, 146)).Size());
+    child.SetWindowPos(nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    child.ShowWindow(SW_SHOWNA);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(child.IsWindowVisible());
+    CRect placed = child.GetWindowRect();
+    frame->ScreenToClient(&placed);
+    EXPECT_EQ(placed.TopLeft(), CPoint(20, 30));
+    // Its controls' values are exchanged like a dialog's.
+    child.SetDlgItemText(1002, u"31");
+    EXPECT_TRUE(child.UpdateData(true));
+    EXPECT_EQ(child.count, 31);
+    child.DestroyWindow();
+}

@@ -7,6 +7,7 @@
 
 #include "../StudioTestSupport.h"
 #include "MainFrameFixture.h"
+#include "Dialogs/CFuzzyEditor.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/NotAvailable.h"
@@ -182,11 +183,16 @@ TEST_F(MainFrameTest, AlwaysEnabledCommandsAnswer)
     // Loading a layout description and exporting classes do nothing without a project.
     OstraTest::ChooseMenuCommand(frame, 40256);
     OstraTest::ChooseMenuCommand(frame, 41275);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    // The fuzzy-interval editor opens as a free-standing window, once.
     OstraTest::ChooseMenuCommand(frame, 40505);
-    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(u"\u201C" + GetCommandName(menu, 40505) + u"\u201D"));
-    EXPECT_EQ(messages[0].Find(u"&"), -1);
+    CFuzzyEditor* fuzzyEditor = GetFuzzyEditorTool();
+    ASSERT_NE(fuzzyEditor, nullptr);
+    OstraTest::ChooseMenuCommand(frame, 40505);
+    EXPECT_EQ(GetFuzzyEditorTool(), fuzzyEditor);
+    fuzzyEditor->DestroyWindow();
+    EXPECT_EQ(GetFuzzyEditorTool(), nullptr);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
 
     // The About box runs modally over the frame and closes with OK.
     bool opened = false;

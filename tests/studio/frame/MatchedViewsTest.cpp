@@ -12,6 +12,7 @@
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IPage.h"
+#include "Project/CHypothesisPresentation.h"
 #include "Project/CProject.h"
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
@@ -62,23 +63,26 @@ protected:
         view->UpdateWindow();
         OstraTest::ProcessEvents();
     }
-    // The best path's first leaf on the page whose search area has a box there.
-    static IHypothesis* FindLeafWithArea(MorvathStudio::IHypothesisSet* set, int page, int depth = 0)
+    // The leaf of the best path on the page with the smallest search area there: the area then
+    // stands out on the page.
+    static void FindLeafWithArea(MorvathStudio::IHypothesisSet* set, int page, IHypothesis*& best, long long& bestArea, int depth = 0)
     {
         for (int i = 0; set && depth < 40 && i < set->GetCount(); i++) {
             IHypothesis* h = set->GetHypothesis(i);
             if (!h || !h->IsFromBestPath()) continue;
             MorvathStudio::IHypothesisSet* subs = h->GetSubHypotheses();
             if (subs && subs->GetCount() > 0) {
-                if (IHypothesis* found = FindLeafWithArea(subs, page, depth + 1)) return found;
-            } else if (h->GetSearchArea() && !h->IsNullHypothesis()
-                && FindPageBox(h->GetFirstPage(), h->GetLastPage(), h->GetPageBoxes(), page)
-                && FindPageBox(h->GetSearchArea()->GetFirstPage(), h->GetSearchArea()->GetLastPage(), h->GetSearchArea()->GetPageBoxes(), page)) {
-                return h;
+                FindLeafWithArea(subs, page, best, bestArea, depth + 1);
+            } else if (MorvathStudio::IHypothesisSearchArea* area = h->GetSearchArea(); area && !h->IsNullHypothesis()
+                       && FindPageBox(h->GetFirstPage(), h->GetLastPage(), h->GetPageBoxes(), page)) {
+                if (MorvathStudio::IBox* box = FindPageBox(area->GetFirstPage(), area->GetLastPage(), area->GetPageBoxes(), page)) {
+                    const TObj::CRect r = box->GetRegion()->GetBoundingRect();
+                    const long long size = static_cast<long long>(r.Width()) * r.Height();
+                    if (!best || size < bestArea) best = h, bestArea = size;
+                }
             }
-            if (IHypothesis* found = FindLeafWithArea(h->GetNextSet(), page, depth + 1)) return found;
+            FindLeafWithArea(h->GetNextSet(), page, best, bestArea, depth + 1);
         }
-        return nullptr;
     }
     // Every visible box lies on the page image.
     static void ExpectBoxesOnPage(CPagePresentation* page, CPageLayers::TSlot slot)
@@ -111,6 +115,10 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     ASSERT_EQ(view->GetViewMode(), 0);
     EXPECT_TRUE(view->AreRelationsShown());
     Settle(view);
+    // The hypotheses graph selects its first node after the match and the page shows that
+    // hypothesis alone; letting it go brings the matched element boxes back.
+    view->ClearShownHypothesis();
+    Settle(view);
 
     // Matched: the element boxes lie on their page, and every built page shows its relations.
     CPagePresentation* current = view->GetCurrentPage();
@@ -126,12 +134,36 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     }
     EXPECT_FALSE(OstraTest::SaveScreenshot("matched").empty());
 
+    // Active boxes are listed in the order they became active; Tab keeps the last one alone, and
+    // hiding them empties the list.
+    CLayoutPresentation* elements = current->GetLayer(CPageLayers::LS_Elements);
+    CPtr<CBoxPresentation> a(elements->GetAt(0)), b(elements->GetAt(1));
+    view->DeactivateAllBoxes();
+    b->SetActive(true);
+    a->SetActive(true);
+    CArray<CPtr<CBoxPresentation>> active;
+    view->GetActiveBoxes(active);
+    EXPECT_EQ(active, (CArray<CPtr<CBoxPresentation>>{b, a}));
+    view->SendMessage(WM_KEYDOWN, VK_TAB, 0);
+    view->GetActiveBoxes(active);
+    EXPECT_EQ(active, CArray<CPtr<CBoxPresentation>>{a});
+    view->HideActiveBoxes();
+    view->GetActiveBoxes(active);
+    EXPECT_TRUE(active.IsEmpty());
+    EXPECT_FALSE(a->IsVisible());
+    a->SetVisible(true);
+
     // A hypothesis of the best path, shown with its search area on its page.
     CHypothesisView* hypotheses = frame->GetHypothesisView();
     ASSERT_TRUE(hypotheses && hypotheses->HasMatchingResult());
-    IHypothesis* hypothesis = FindLeafWithArea(hypotheses->GetMatchingResult(), current->GetPageNumber());
+    IHypothesis* hypothesis = nullptr;
+    long long area = 0;
+    FindLeafWithArea(hypotheses->GetMatchingResult(), current->GetPageNumber(), hypothesis, area);
     ASSERT_NE(hypothesis, nullptr);
-    view->ShowHypothesis(hypothesis);
+    // The hypothesis becomes current as the graph makes it current: the image view shows it.
+    CPtr<CHypothesisPresentation> chosen(new CHypothesisPresentation(hypothesis, hypothesis->GetElement()));
+    frame->GetProject()->SetCurrentPresentation(chosen, true);
+    ASSERT_EQ(view->GetShownHypothesis(), hypothesis);
     Settle(view);
     CPagePresentation* shownOn = view->GetCurrentPage();
     ASSERT_EQ(shownOn->GetPageNumber(), hypothesis->GetFirstPage());
@@ -143,6 +175,13 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     EXPECT_TRUE(layer->GetAt(1)->IsActive());
     EXPECT_EQ(static_cast<CHypothesisBox*>(layer->GetAt(1))->GetHypothesis(), hypothesis);
     EXPECT_FALSE(OstraTest::SaveScreenshot("hypothesis").empty());
+    // A placeholder of no hypothesis clears what the view shows.
+    chosen->Retarget(nullptr, hypothesis->GetElement());
+    frame->GetProject()->SetCurrentPresentation(chosen, true);
+    EXPECT_EQ(view->GetShownHypothesis(), nullptr);
+    EXPECT_EQ(view->GetCurrentPage()->GetLayer(CPageLayers::LS_Hypotheses)->GetCount(), 0);
+    EXPECT_TRUE(view->GetCurrentPage()->GetLayer(CPageLayers::LS_Elements)->GetAt(0)->IsVisible());
+    frame->GetProject()->ResetCurrentPresentation();
 
     // A range that starts on a page the view does not show selects the first shown page of the
     // range; a range of no shown page selects none.
@@ -163,16 +202,23 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     view->ClearShownHypothesis();
     view->ShowBatch(*batch);
 
-    // The reference layout is the matched one with one element box moved 60 pixels right.
+    // The reference layout is the matched one with its smallest element box moved 60 pixels right.
     MorvathStudio::IPageItem* item = batch->GetPageItem(0)->GetEnginePageItem();
     batch->SaveMatchedLayoutToReferenceLayout({CPtr<MorvathStudio::IPageItem>(item)});
     MorvathStudio::IPage* page = batch->GetPageObject(item)->GetEnginePage();
     ASSERT_TRUE(page->HasReferenceLayout());
     MorvathStudio::IBoxes* marked = page->GetReferenceLayout()->GetElementBoxes();
     ASSERT_GT(marked->GetSize(), 0);
-    CPtr<Image::IRegion> moved = marked->GetAt(0)->GetRegion()->Clone();
+    int smallest = 0;
+    const auto size = [&](int i) {
+        const TObj::CRect r = marked->GetAt(i)->GetRegion()->GetBoundingRect();
+        return static_cast<long long>(r.Width()) * r.Height();
+    };
+    for (int i = 1; i < marked->GetSize(); i++)
+        if (size(i) < size(smallest)) smallest = i;
+    CPtr<Image::IRegion> moved = marked->GetAt(smallest)->GetRegion()->Clone();
     moved->Offset(60, 0);
-    marked->GetAt(0)->SetRegion(moved);
+    marked->GetAt(smallest)->SetRegion(moved);
     view->SetViewMode(2);
     Settle(view);
     CPagePresentation* differing = view->GetCurrentPage();
@@ -185,6 +231,15 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     // The moved box: what the matcher added on one side, what it missed on the other.
     EXPECT_EQ(filled, 2);
     EXPECT_FALSE(OstraTest::SaveScreenshot("difference").empty());
+
+    // Under an element test the matched-layout command leaves the test running; the reference
+    // layout ends it.
+    view->SetViewMode(3);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_MODE_MATCHED, 0));
+    EXPECT_EQ(view->GetViewMode(), 3);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_MODE_ETALON, 0));
+    EXPECT_EQ(view->GetViewMode(), 1);
+    EXPECT_EQ(view->GetPreviousViewMode(), 3);
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     frame->CloseProject(false);
 }

@@ -141,6 +141,12 @@ class CTestPres : public CTemplateObjectPres {
 public:
     using CTemplateObjectPres::CTemplateObjectPres;
     int GetIconBase() const override { return 0; }
+    void Update() override
+    {
+        Updates++;
+        CTemplateObjectPres::Update();
+    }
+    int Updates = 0;
     void CreatePropertyPages(TObj::CPointerArray<CPropertyPage>& pages) override
     {
         pages.Add(new CTestPage(new CPresentationHolder(this, true)));
@@ -491,4 +497,29 @@ TEST_F(TemplateObjectPageTest, TheEnginesCompileErrorsOfACodeSectionBecomeRecord
     EXPECT_EQ(sheet->GetPageIndex(errors), sheet->GetPageCount() - 1);
     ASSERT_TRUE(sheet->SetActivePage(errors));
     EXPECT_FALSE(OstraTest::SaveScreenshot("sheet-errors").empty());
+}
+
+TEST_F(TemplateObjectPageTest, ClosingByTheTitleBarRefreshesAsAnApplyWouldAndCtrlASelectsAll)
+{
+    CPropertiesDialogWithErrors* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CTestPage* page = PageOf(sheet, 0);
+    // Ctrl+A in a text edit of a page selects the whole text.
+    page->SetDlgItemText(IDC_NAME, u"InvoiceTotal");
+    auto* name = dynamic_cast<CEdit*>(page->GetDlgItem(IDC_NAME));
+    ASSERT_NE(name, nullptr);
+    name->SetSel(2, 2);
+    OstraTest::PressKey(name, 'A', true);
+    int start = -1, end = -1;
+    name->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 12);
+
+    // Nothing applied, closed by the title bar: the object is marked modified and refreshed.
+    const int updates = m_pres->Updates;
+    sheet->SendMessage(WM_CLOSE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.FindPropertySheet(m_pres), nullptr);
+    EXPECT_GT(m_pres->Updates, updates);
+    EXPECT_TRUE(m_layout->IsModified());
 }

@@ -6,6 +6,8 @@
 #include "../StudioProjectSupport.h"
 #include "FakeHypotheses.h"
 #include "Layout/CHypothesesLayout.h"
+#include "Layout/CPagePresentation.h"
+#include "Layout/ShownHypotheses.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "Project/CPropertyRowList.h"
@@ -204,6 +206,38 @@ TEST_F(HypothesesLayerTest, PrintRowsAppearOnlyWithText)
     EXPECT_FALSE(names().Has(post));
     h->PostPrint = u"after";
     EXPECT_EQ(names().Last(), post);
+}
+
+// The graph's current row, as the hypotheses graph hands it over.
+class CFakeGraphRow : public IShownHypothesesSource {
+public:
+    CArray<CPtr<IHypothesis>> Row;
+    IHypothesis* Selected = nullptr;
+    void GetShownHypotheses(CArray<CPtr<IHypothesis>>& hypotheses) const override { hypotheses = Row; }
+    void SelectHypothesis(IHypothesis* hypothesis) override { Selected = hypothesis; }
+};
+
+TEST_F(HypothesesLayerTest, TheElementTestDrawsTheGraphRowUnlessATableIsUnderTest)
+{
+    CFakeGraphRow graph;
+    graph.Row = {CPtr<IHypothesis>(Leaf({1, 1, 2, 2})), CPtr<IHypothesis>(Leaf({3, 3, 4, 4}))};
+    SetShownHypothesesSource(&graph);
+    CPtr<CFakeHypothesis> shown = Leaf({5, 5, 6, 6});
+    CArray<CPtr<IHypothesis>> list;
+    CPagePresentation::GetHypothesesToShow(3, &page, list);
+    EXPECT_TRUE(list.IsEmpty());
+    page.Shown = shown.Ptr();
+    const struct {
+        int mode;
+        bool table;
+        CArray<CPtr<IHypothesis>> expected;
+    } cases[] = {{0, false, {CPtr<IHypothesis>(shown)}}, {3, false, graph.Row}, {3, true, {CPtr<IHypothesis>(shown)}}};
+    for (const auto& c : cases) {
+        shown->Element = c.table ? table : nullptr;
+        CPagePresentation::GetHypothesesToShow(c.mode, &page, list);
+        EXPECT_EQ(list, c.expected) << c.mode << c.table;
+    }
+    SetShownHypothesesSource(nullptr);
 }
 
 TEST(HypothesisBoxRules, ColoursLightenAndTouchingRectanglesMerge)

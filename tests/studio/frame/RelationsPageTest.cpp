@@ -1,0 +1,284 @@
+// The relations and search constraints pages of an element's sheet over the sample project, as a
+// user works with them: a relation added by picture is drawn over the page, its edge dragged in
+// the relation editor changes the offset, and Apply writes it to the engine; a range of pages
+// entered as a search area keeps its form.
+#include "../StudioProjectSupport.h"
+#include "CommandIds.h"
+#include "Dialogs/ChooseRelationByPictureDialog.h"
+#include "Dialogs/RelationControlIds.h"
+#include "Dialogs/RelationEditor.h"
+#include "Dialogs/Relations.h"
+#include "Dialogs/SearchConstraintsProperties.h"
+#include "Layout/CTemplateObjectBox.h"
+#include "MorvathStudio/IBox.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/LayoutRecords.h"
+#include "ProjectFrameFixture.h"
+#include "Project/CBatch.h"
+#include "Project/CPage.h"
+#include "Project/CPageItem.h"
+#include "Project/CProject.h"
+#include "Project/CTemplateObjectPres.h"
+#include "Project/CObjectTreePres.h"
+#include "Project/RelationFormats.h"
+#include "Project/RelationPictures.h"
+#include "Views/CImageView.h"
+#include "Views/CObjectsTreeView.h"
+#include "ostra/CPropertySheet.h"
+#include "teppaobj/WinDefs.h"
+
+using namespace MorvathStudio;
+using namespace Ostra;
+using TObj::CArray;
+using TObj::CPtr;
+using TObj::CUnicodeString;
+
+namespace {
+
+class RelationsPageTest : public ProjectFrameFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectFrameFixture::SetUp();
+        settings.UserUnitsType = UUT_Dot;
+        // Every box of the layout shows, so the rule's box and its relation band can be hit.
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LAYOUT_MODE_ALL_BOXES, 0));
+        frame->OpenProject(CUnicodeString(SAMPLE_PROJECT), false, true);
+        OstraTest::ProcessEvents();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        tree = frame->GetObjectsTreeView();
+        view = frame->GetImageView();
+        ASSERT_TRUE(tree && view);
+        tree->ActivateTab();
+        OstraTest::ProcessEvents();
+        layout = tree->GetTreePresentation()->GetRootPresentation()->GetChildPres(1);
+        ASSERT_NE(layout, nullptr);
+        rule = layout->CreateChildElement(ET_Separator, u"Rule", nullptr);
+        recipient = layout->CreateChildElement(ET_Area, u"Recipient", nullptr);
+        ASSERT_TRUE(rule && recipient);
+    }
+    IPage* Page(int index)
+    {
+        CBatch* batch = frame->GetProject()->GetBatch();
+        return batch->GetPageObject(batch->GetPageItem(index)->GetEnginePageItem())->GetEnginePage();
+    }
+    // The rule marked by hand at the same place on every page of the reference layout.
+    void MarkRule(const TObj::CRect& rect)
+    {
+        for (int i = 0; i < view->GetPageCount(); i++) {
+            auto* boxes = TObj::CheckedCast<ITemplateObjectBoxes>(Page(i)->GetReferenceLayout()->GetElementBoxes());
+            CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(ON_Region);
+            region->SetRect(rect);
+            boxes->AddBox(rule->GetObject(), region, {}, 0);
+        }
+        view->RefreshAllPages(LF_All);
+        Settle();
+    }
+    void Settle()
+    {
+        OstraTest::ProcessEvents();
+        for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
+        view->Invalidate();
+        view->UpdateWindow();
+        OstraTest::ProcessEvents();
+    }
+    CTemplateObjectBox* RuleBox()
+    {
+        CLayoutPresentation* layer = view->GetCurrentPage()->GetLayer(CPageLayers::LS_Elements);
+        for (int i = 0; layer && i < layer->GetCount(); i++) {
+            auto* box = dynamic_cast<CTemplateObjectBox*>(layer->GetAt(i));
+            if (box && box->GetEngineBox()->GetTemplateObject() == rule->GetObject()) return box;
+        }
+        return nullptr;
+    }
+    template <class TPage>
+    TPage* OpenPage(CPropertySheet*& sheet)
+    {
+        sheet = frame->ShowPropertiesDialog(recipient);
+        OstraTest::ProcessEvents();
+        for (int i = 0; sheet && i < sheet->GetPageCount(); i++)
+            if (auto* page = dynamic_cast<TPage*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(page);
+                OstraTest::ProcessEvents();
+                return page;
+            }
+        return nullptr;
+    }
+    IElement* Recipient() { return dynamic_cast<IElement*>(recipient->GetObject()); }
+
+    CObjectsTreeView* tree = nullptr;
+    CImageView* view = nullptr;
+    CTemplateObjectPres* layout = nullptr;
+    CTemplateObjectPres* rule = nullptr;
+    CTemplateObjectPres* recipient = nullptr;
+};
+
+TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReachesTheEngine)
+{
+    MarkRule(TObj::CRect(300, 3100, 2100, 3120));
+    CPropertySheet* sheet = nullptr;
+    CRelationsPP* page = OpenPage<CRelationsPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->IsRelationHolder());
+
+    // Add: the reference typed, the relation chosen by picture (Below, the rule's bottom).
+    CRelationEditor* adding = page->OpenAddEditor();
+    adding->SetDlgItemText(IDC_RELATION_REFERENCE, u"Rule");
+    adding->SetDlgItemText(IDC_RELATION_OFFSET, u"40");
+    OstraTest::RunSoon([&] {
+        CChooseRelationByPictureDialog* chooser = CChooseRelationByPictureDialog::GetOpenChooser();
+        ASSERT_NE(chooser, nullptr);
+        chooser->SetActivePage(chooser->FindPage(RT_Below));
+        OstraTest::ProcessEvents();
+        chooser->SetRelation(RT_Below, RPR_SameSide);
+        chooser->PressButton(IDOK);
+    });
+    adding->OnChooseByPicture();
+    OstraTest::ClickButton(adding, IDOK);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(page->GetList().GetItemCount(), 1);
+    CRelation* relation = page->GetList().GetRelation(0);
+    EXPECT_EQ(FormatRelation(*relation), u"Below: Rule.Bottom, 40");
+    EXPECT_TRUE(page->GetList().GetItemState(0, LVIS_SELECTED));
+
+    // The page shows its selected relation over the current page, next to the rule's box.
+    Settle();
+    ASSERT_NE(view->GetHighlightedRelations(), nullptr);
+    ASSERT_EQ(view->GetHighlightedRelations()->Size(), 1);
+    CTemplateObjectBox* ruleBox = RuleBox();
+    ASSERT_NE(ruleBox, nullptr);
+    CArray<const CRelation*> shown;
+    ruleBox->GetShownRelations(shown);
+    ASSERT_EQ(shown.Size(), 1);
+    // The sheet is put beside the page so that both show.
+    const CRect sheetRect = sheet->GetWindowRect();
+    sheet->MoveWindow(1000, 120, sheetRect.Width(), sheetRect.Height());
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("relations-page").empty());
+
+    // The editor of the relation holds the view; its band's top edge is dragged 30 dots lower.
+    CRelationEditor* editor = page->OpenEditor(relation);
+    editor->BecomeRelationHolder();
+    Settle();
+    EXPECT_TRUE(editor->IsRelationHolder());
+    const TObj::CRect band = ruleBox->GetRelationBand((*view->GetHighlightedRelations())[0]);
+    CPagePresentation* current = view->GetCurrentPage();
+    const TObj::CRect viewBand = current->Coordinates().LayoutRectToView(band);
+    const TObj::CRect lower = current->Coordinates().LayoutRectToView(TObj::CRect(band.left, band.top + 30, band.right, band.bottom));
+    auto client = [&](int x, int y) { return CPoint(x - view->GetScrollPosition().x, y - view->GetScrollPosition().y); };
+    const int x = (viewBand.left + viewBand.right) / 2;
+    // The edge lies on the rule's box alone, so the press starts a drag of that edge.
+    EXPECT_EQ(current->FindBoxAt(current->Coordinates().ViewToLayout(TObj::CPoint(x, viewBand.top)), TObj::CSize(4, 4), LF_All), ruleBox);
+    OstraTest::SendMouse(view, WM_MOUSEMOVE, client(x, viewBand.top));
+    OstraTest::SendMouse(view, WM_LBUTTONDOWN, client(x, viewBand.top), MK_LBUTTON);
+    OstraTest::SendMouse(view, WM_MOUSEMOVE, client(x, (viewBand.top + lower.top) / 2), MK_LBUTTON);
+    OstraTest::SendMouse(view, WM_MOUSEMOVE, client(x, lower.top), MK_LBUTTON);
+    OstraTest::SendMouse(view, WM_LBUTTONUP, client(x, lower.top));
+    Settle();
+    int dragged = 0;
+    ASSERT_TRUE(settings.ParseUserUnits(editor->GetDlgItemText(IDC_RELATION_OFFSET), dragged));
+    EXPECT_NEAR(dragged, 70, 6);
+    const CRect editorRect = editor->GetWindowRect();
+    editor->MoveWindow(1592 - editorRect.Width(), 520, editorRect.Width(), editorRect.Height());
+    editor->ShowWindow(SW_SHOW);
+    editor->SetFocus();
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("relation-editor").empty());
+    OstraTest::ClickButton(editor, IDOK);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(relation->Offset, dragged);
+
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    IRelations* relations = Recipient()->GetRelations();
+    ASSERT_EQ(relations->GetCount(), 1);
+    EXPECT_EQ(relations->GetAt(0)->Type, RT_Below);
+    EXPECT_EQ(relations->GetAt(0)->Part, RP_Bottom);
+    EXPECT_EQ(relations->GetAt(0)->Offset, dragged);
+    EXPECT_EQ(relations->GetAt(0)->Reference.Element.Ptr(), rule->GetObject());
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+}
+
+TEST_F(RelationsPageTest, DeletingARowClosesItsEditorAndEqualRowsApplyAsOne)
+{
+    CRelation below;
+    below.Type = RT_Below;
+    below.Reference = CElementReference(rule->GetObject());
+    below.Offset = 5;
+    below.Enabled = false;
+    Recipient()->GetRelations()->InsertAt(0, below);
+    CPropertySheet* sheet = nullptr;
+    CRelationsPP* page = OpenPage<CRelationsPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetList().GetItemCount(), 1);
+    // A duplicate that is switched on: applied, the two rows make one relation, switched on.
+    page->GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    OstraTest::ProcessEvents();
+    OstraTest::ClickButton(page, IDC_RELATIONS_DUPLICATE);
+    ASSERT_EQ(page->GetList().GetItemCount(), 2);
+    page->GetList().SetCheck(1, true);
+    // An editor on the first row goes when its row is deleted, without applying.
+    CRelation* first = page->GetList().GetRelation(0);
+    page->OpenEditor(first);
+    EXPECT_EQ(page->OpenEditor(first), page->FindEditor(first)); // the same editor comes forward
+    EXPECT_EQ(page->GetOpenEditorCount(), 1);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(Recipient()->GetRelations()->GetCount(), 1);
+    EXPECT_TRUE(Recipient()->GetRelations()->GetAt(0)->Enabled);
+    for (int row = 0; row < 2; row++) page->GetList().SetItemState(row, row == 0 ? LVIS_SELECTED : 0u, LVIS_SELECTED);
+    page->GetList().DeleteSelectedRows();
+    EXPECT_EQ(page->GetOpenEditorCount(), 0);
+    EXPECT_EQ(page->GetList().GetItemCount(), 1);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+}
+
+TEST_F(RelationsPageTest, ARangeOfPagesEnteredAsASearchAreaKeepsItsForm)
+{
+    CPropertySheet* sheet = nullptr;
+    CSearchConstraintsPP* page = OpenPage<CSearchConstraintsPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    OstraTest::ClickButton(page, IDC_USE_ABSOLUTE_AREAS);
+    OstraTest::ProcessEvents();
+    auto* pageSet = static_cast<CComboBox*>(page->GetDlgItem(IDC_AREA_PAGE_SET));
+    pageSet->SetCurSel(PS_Range);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_AREA_PAGE_SET, CBN_SELCHANGE), 0);
+    OstraTest::ProcessEvents();
+    // A huge range is refused with its message, and nothing is added.
+    page->SetDlgItemText(IDC_AREA_PAGES, u"1-2000000000");
+    CUnicodeString message;
+    OstraTest::AnswerNextMessageBox(u"OK", &message);
+    OstraTest::ClickButton(page, IDC_AREA_ADD);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(message.IsEmpty());
+    EXPECT_TRUE(page->GetAreas().IsEmpty());
+    page->SetDlgItemText(IDC_AREA_PAGES, u"3-5, 1");
+    page->SetDlgItemText(IDC_AREA_REGION, u"");
+    OstraTest::ClickButton(page, IDC_AREA_ADD);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(page->GetAreas().Size(), 1);
+    auto* list = static_cast<CListCtrl*>(page->GetDlgItem(IDC_AREAS_LIST));
+    EXPECT_EQ(list->GetItemText(0, 0), u"1, 3-5");
+    EXPECT_FALSE(OstraTest::SaveScreenshot("search-constraints-page").empty());
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(Recipient()->GetAbsoluteSearchAreas()->GetCount(), 1);
+    const CAbsoluteSearchArea& area = *Recipient()->GetAbsoluteSearchAreas()->GetAt(0);
+    EXPECT_EQ(area.PageSet, PS_Range);
+    EXPECT_EQ(area.Pages, (CArray<int>{3, 4, 5, 1}));
+    EXPECT_TRUE(Recipient()->GetUseAbsoluteSearchArea());
+    // Selecting the row puts it into the editor; reloading forgets the edited area.
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(page->GetEditedArea(), 0);
+    EXPECT_EQ(page->GetDlgItemText(IDC_AREA_PAGES), u"1, 3-5");
+    page->LoadData();
+    EXPECT_EQ(page->GetEditedArea(), -1);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+}
+
+} // namespace

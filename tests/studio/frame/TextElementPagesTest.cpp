@@ -1,0 +1,304 @@
+// The type pages of text elements in the sheets of a copy of the sample project: one value
+// changed on each page, applied, read back from the engine and, after saving and reopening the
+// project, from the layout read again.
+#include <filesystem>
+
+#include "../StudioProjectSupport.h"
+#include "CommandIds.h"
+#include "Dialogs/CPropertiesDialogWithErrors.h"
+#include "Dialogs/CLetterChainGeneralPP.h"
+#include "Dialogs/CStaticTextGeneralPP.h"
+#include "Dialogs/CTextChainGeneralPP.h"
+#include "support/TestDatabases.h"
+#include <sqlite3.h>
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/ITextElements.h"
+#include "Project/FuzzyInterval.h"
+#include "ostra/CDialog.h"
+#include "ProjectFrameFixture.h"
+#include "Project/CProject.h"
+#include "Views/CObjectsTreeView.h"
+
+using namespace MorvathStudio;
+using namespace Ostra;
+using TObj::CUnicodeString;
+
+#ifdef SAMPLE_PROJECT
+namespace {
+
+enum : UINT { IDC_MAX_LINE_HEIGHT = 1592, IDC_MAX_LINE_COUNT = 1596, IDC_ALIGNMENT = 1578, IDC_ALLOW_INDENT = 1597,
+    IDC_WHOLE_WORDS = 1469, IDC_MIN_LINE_HEIGHT = 1591 };
+
+class TextElementPagesTest : public ProjectFrameFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectFrameFixture::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path sample(SAMPLE_PROJECT);
+        fs::copy(sample.parent_path(), fs::path(m_folder.Path()) / "Invoices", fs::copy_options::recursive);
+        m_project = CUnicodeString::FromUtf8(m_folder / ("Invoices/" + sample.filename().string()));
+        frame->OpenProject(m_project, false, true);
+        view = frame->GetObjectsTreeView();
+        ASSERT_NE(view, nullptr);
+        view->ActivateTab();
+        OstraTest::ProcessEvents();
+    }
+    CTemplateObjectPres* layout() const { return view->GetTreePresentation()->GetRootPresentation()->GetChildPres(1); }
+    CTemplateObjectPres* findChild(const char* name) const
+    {
+        CTemplateObjectPres* parent = layout();
+        for (int i = 0; i < parent->GetChildCount(); i++)
+            if (parent->GetChildPres(i)->GetObject()->GetName().ToUtf8() == name) return parent->GetChildPres(i);
+        return nullptr;
+    }
+    CPropertiesDialogWithErrors* open(CTemplateObjectPres* node)
+    {
+        view->SetFocus();
+        view->SelectItem(node);
+        OstraTest::ProcessEvents();
+        frame->SendMessage(WM_COMMAND, ID_OBJECT_PROPERTIES, 0);
+        OstraTest::ProcessEvents();
+        return dynamic_cast<CPropertiesDialogWithErrors*>(frame->GetPropertySheets().FindPropertySheet(node));
+    }
+    template <class TPage>
+    TPage* showPage(CPropertiesDialogWithErrors* sheet)
+    {
+        for (int i = 0; i < sheet->GetPageCount(); i++) {
+            if (auto* page = dynamic_cast<TPage*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(i);
+                OstraTest::ProcessEvents();
+                return page;
+            }
+        }
+        return nullptr;
+    }
+    void saveAndReopen()
+    {
+        frame->GetProject()->Save();
+        frame->CloseProject(false);
+        frame->OpenProject(m_project, false, true);
+        view = frame->GetObjectsTreeView();
+        OstraTest::ProcessEvents();
+    }
+
+    CScratchFolder m_folder;
+    CUnicodeString m_project;
+    CObjectsTreeView* view = nullptr;
+};
+
+TEST_F(TextElementPagesTest, TextChainPageAppliesWhatChangedAndKeepsIt)
+{
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_TextChain, u"Paragraph", nullptr);
+    ASSERT_NE(element, nullptr);
+    auto* chain = dynamic_cast<ITextChainElement*>(element->GetObject());
+    ASSERT_NE(chain, nullptr);
+    const int alignmentBefore = chain->GetAlignment();
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CTextChainGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+
+    // A minimum line height above the maximum is refused on the minimum.
+    page->SetDlgItemText(IDC_MIN_LINE_HEIGHT, u"5000");
+    page->SetDlgItemText(IDC_MAX_LINE_HEIGHT, u"4000");
+    OstraTest::TakeMessages();
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_NE(chain->GetMinLineHeight(), 5000);
+
+    page->SetDlgItemText(IDC_MIN_LINE_HEIGHT, u"10");
+    page->SetDlgItemText(IDC_MAX_LINE_HEIGHT, u"321");
+    page->SetDlgItemText(IDC_MAX_LINE_COUNT, u"4");
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(chain->GetMaxLineHeight(), 321);
+    EXPECT_EQ(chain->GetMinLineHeight(), 10);
+    EXPECT_EQ(chain->GetMaxLineCount(), 4);
+    EXPECT_EQ(chain->GetAlignment(), alignmentBefore);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+
+    saveAndReopen();
+    CTemplateObjectPres* reopened = findChild("Paragraph");
+    ASSERT_NE(reopened, nullptr);
+    auto* read = dynamic_cast<ITextChainElement*>(reopened->GetObject());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetMaxLineHeight(), 321);
+    EXPECT_EQ(read->GetMaxLineCount(), 4);
+}
+
+enum : UINT { IDC_PARTS = 1129, IDC_ADD_PART = 1139, IDC_CHAIN_LENGTH = 1134, IDC_MANUAL_WORDS = 1564,
+    IDC_MIN_INTERWORD = 1108, IDC_PART_LETTERS = 1141, IDC_PART_SHARE = 1140, IDC_NON_ALPHABET = 1130 };
+
+// Adds a part through the editor as the user does: Add, type the letters and the share, OK.
+void addPart(CLetterChainGeneralPP* page, const char16_t* letters, const char16_t* percent)
+{
+    OstraTest::RunSoon([=] {
+        auto* editor = dynamic_cast<CDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+        ASSERT_NE(editor, nullptr);
+        editor->SetDlgItemText(IDC_PART_LETTERS, letters);
+        editor->SetDlgItemText(IDC_PART_SHARE, percent);
+        OstraTest::ProcessEvents();
+        OstraTest::ClickButton(editor, IDOK);
+    });
+    OstraTest::ClickButton(page, IDC_ADD_PART);
+    OstraTest::ProcessEvents();
+}
+
+TEST_F(TextElementPagesTest, LetterChainPageEditsPartsAndIntervals)
+{
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, u"AccountCode", nullptr);
+    ASSERT_NE(element, nullptr);
+    auto* chain = dynamic_cast<ILetterChainElement*>(element->GetObject());
+    ASSERT_NE(chain, nullptr);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CLetterChainGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    const int partsBefore = page->GetPartsList().GetItemCount();
+
+    addPart(page, u"cbaab", u"60");
+    ASSERT_EQ(page->GetPartsList().GetItemCount(), partsBefore + 1);
+    EXPECT_EQ(page->GetPartsList().GetItemText(partsBefore, 0), CUnicodeString(u"abc"));
+    page->SetDlgItemText(IDC_NON_ALPHABET, u"40");
+    page->SetDlgItemText(IDC_CHAIN_LENGTH, u"{ 2, 4, 8, 12 }");
+    OstraTest::ProcessEvents();
+    page->GetToolTips().Activate(false);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-letter-chain").empty());
+    page->GetToolTips().Activate(true);
+
+    // A minimum interword space out of range is refused even with its box cleared.
+    page->CheckDlgButton(IDC_MANUAL_WORDS, 0);
+    page->SetDlgItemText(IDC_MIN_INTERWORD, u"-5");
+    OstraTest::TakeMessages();
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(chain->GetAlphabetParts()->GetCount(), partsBefore);
+    page->SetDlgItemText(IDC_MIN_INTERWORD, u"7");
+
+    // Two parts sharing a letter are refused.
+    addPart(page, u"cd", u"10");
+    CUnicodeString refusal;
+    OstraTest::AnswerNextMessageBox(u"OK", &refusal);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(refusal.Find(u"abc"), -1);
+    EXPECT_NE(refusal.Find(u"cd"), -1);
+    page->GetPartsList().SelectOnly(partsBefore + 1);
+    OstraTest::ClickButton(page, 1132);   // delete
+    OstraTest::ProcessEvents();
+
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    IAlphabetParts* parts = chain->GetAlphabetParts();
+    ASSERT_EQ(parts->GetCount(), partsBefore + 1);
+    EXPECT_EQ(parts->GetAt(partsBefore)->Letters, CUnicodeString(u"abc"));
+    EXPECT_DOUBLE_EQ(parts->GetAt(partsBefore)->Part, 0.6);
+    EXPECT_EQ(chain->GetChainLength(), MakeFuzzyInterval(2, 4, 8, 12));
+    EXPECT_EQ(chain->GetMinInterwordSpace(), 7);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+
+    saveAndReopen();
+    CTemplateObjectPres* reopened = findChild("AccountCode");
+    ASSERT_NE(reopened, nullptr);
+    auto* read = dynamic_cast<ILetterChainElement*>(reopened->GetObject());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetChainLength(), MakeFuzzyInterval(2, 4, 8, 12));
+    ASSERT_EQ(read->GetAlphabetParts()->GetCount(), partsBefore + 1);
+    EXPECT_EQ(read->GetAlphabetParts()->GetAt(partsBefore)->Letters, CUnicodeString(u"abc"));
+}
+
+enum : UINT { IDC_SOURCE_TEXT = 1393, IDC_SOURCE_QUERY = 1394, IDC_TEXT = 1052, IDC_ALLOW_SPACES = 1022, IDC_CONNECTION = 1398,
+    IDC_QUERY = 1400, IDC_CHOOSE_SOURCE = 1048 };
+
+TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
+{
+    // A SQLite data source holding the words to search for.
+    const std::string database = m_folder / "words.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "create table words(word text); insert into words values('TOTAL');", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const CUnicodeString connection = CUnicodeString::FromUtf8(PraxelTest::SqliteConnectionString(database));
+
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_StaticText, u"TotalWord", nullptr);
+    ASSERT_NE(element, nullptr);
+    auto* text = dynamic_cast<IStaticTextElement*>(element->GetObject());
+    ASSERT_NE(text, nullptr);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CStaticTextGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+
+    // Without spaces allowed, blanks and tabs are taken out of the typed text.
+    page->CheckDlgButton(IDC_ALLOW_SPACES, 0);
+    page->SetDlgItemText(IDC_TEXT, u"TO T\tAL");
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    CUnicodeString stored;
+    text->GetText(stored);
+    EXPECT_EQ(stored, CUnicodeString(u"TOTAL"));
+
+    // Checking a query sets the connection on the element only for the check and leaves the
+    // layout unmodified.
+    frame->GetProject()->Save();
+    ASSERT_FALSE(frame->GetProject()->IsModified());
+    EXPECT_TRUE(page->CheckQuery(connection, u"select word from words"));
+    EXPECT_FALSE(page->CheckQuery(connection, u"delete from words"));
+    text->GetDbConnectionString(stored);
+    EXPECT_TRUE(stored.IsEmpty());
+    EXPECT_FALSE(frame->GetProject()->IsModified());
+
+    // A connection that does not work keeps the one shown.
+    OstraTest::ClickButton(page, IDC_SOURCE_QUERY);
+    page->SetDlgItemText(IDC_CONNECTION, connection);
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(page->GetDlgItem(IDC_CHOOSE_SOURCE)->IsWindowEnabled());
+    OstraTest::RunSoon([] {
+        auto* editor = dynamic_cast<CDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+        ASSERT_NE(editor, nullptr);
+        editor->SetDlgItemText(1402, u"Driver={No Such Driver};Database=nowhere");
+        OstraTest::ClickButton(editor, IDOK);
+    });
+    OstraTest::TakeMessages();
+    OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), connection);
+
+    page->SetDlgItemText(IDC_QUERY, u"select word from words");
+    OstraTest::ProcessEvents();
+    page->GetToolTips().Activate(false);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-static-text").empty());
+    page->GetToolTips().Activate(true);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(text->GetSearchTextType(), 1);
+    text->GetDbConnectionString(stored);
+    EXPECT_EQ(stored, connection);
+    text->GetDbQueryString(stored);
+    EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+
+    saveAndReopen();
+    CTemplateObjectPres* reopened = findChild("TotalWord");
+    ASSERT_NE(reopened, nullptr);
+    auto* read = dynamic_cast<IStaticTextElement*>(reopened->GetObject());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetSearchTextType(), 1);
+    read->GetDbQueryString(stored);
+    EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
+}
+
+} // namespace
+#endif
