@@ -50,7 +50,7 @@ void InDialog(const std::function<void(T&)>& action, bool* done)
         T* dialog = nullptr;
         for (CWindow* w = focus; w != nullptr && dialog == nullptr; w = w->GetParent()) dialog = dynamic_cast<T*>(w);
         if (dialog == nullptr) {
-            if (++*attempts < 400) OstraTest::RunSoon(*step);
+            if (++*attempts < 2000) OstraTest::RunSoon(*step);
             return;
         }
         action(*dialog);
@@ -144,21 +144,14 @@ protected:
         OstraTest::ClickButton(page, 1314);
         EXPECT_TRUE(done);
     }
+    // A new table block, as the objects tree makes it: its region comes from its expression, so
+    // its general page lets the sheet go to the other pages.
+    CTemplateObjectPres* NewTableBlock() { return Blocks()->CreateBlock(BT_Table, false, nullptr); }
     // A table block "Lines" with the columns Item, Qty, Price, and a table element "Items".
     CTemplateObjectPres* blockPres = nullptr;
-    // A new table block whose region comes from its expression: the block's general page
-    // lets a sheet leave it only with a valid source.
-    CTemplateObjectPres* UsableBlock()
-    {
-        CTemplateObjectPres* made = Blocks()->CreateBlock(BT_Table, false, nullptr);
-        for (int i = 0; i < Template()->GetAlternativeCount(); i++)
-            if (IBlockAlternativeSource* source = EngineObjectAs<IBlock>(made->GetObject())->GetAlternativeSource(i))
-                source->SetSourceElementUsed(false);
-        return made;
-    }
     CTemplateObjectPres* MakeBoundTable()
     {
-        blockPres = UsableBlock();
+        blockPres = NewTableBlock();
         ITemplateObject* block = blockPres->GetObject();
         block->SetName(u"Lines");
         for (const char16_t* name : {u"Item", u"Qty", u"Price"})
@@ -172,7 +165,7 @@ protected:
 TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
 {
     // The block's three columns, with a rename on the way.
-    CTemplateObjectPres* blockPres = UsableBlock();
+    CTemplateObjectPres* blockPres = NewTableBlock();
     CPropertySheet* sheet = frame->ShowPropertiesDialog(blockPres);
     ASSERT_NE(sheet, nullptr);
     auto* blockPage = PageOf<CTableBlockPP>(sheet);
@@ -340,21 +333,29 @@ TEST_F(TablePagesTest, TheBlockKeepsItsColumnsWhileATableElementThatUsesItIsEdit
     auto* page = PageOf<CTableBlockPP>(blockSheet);
     ASSERT_NE(page, nullptr);
     OstraTest::TakeMessages();
-    // A column dialog that came up anyway is cancelled, so that the test goes on to fail.
+    // A column dialog that came up anyway is cancelled, so that the test goes on to fail. The
+    // watch ends with the click, also when the click throws, and after a bounded number of turns.
     auto opened = std::make_shared<bool>(false);
     auto returned = std::make_shared<bool>(false);
+    auto turns = std::make_shared<int>(0);
     auto watch = std::make_shared<std::function<void()>>();
     *watch = [=] {
         CWindow* focus = CWindow::GetFocus();
         if (auto* dialog = focus ? dynamic_cast<CAddTableColumnDialog*>(focus->GetParent()) : nullptr) {
             *opened = true;
             OstraTest::ClickButton(dialog, IDCANCEL);
-        } else if (!*returned)
+        } else if (!*returned && ++*turns < 2000)
             OstraTest::RunSoon(*watch);
     };
-    OstraTest::RunSoon(*watch);
-    OstraTest::ClickButton(page, 1314);
-    *returned = true;
+    struct CEndWatch {
+        std::shared_ptr<bool> Returned;
+        ~CEndWatch() { *Returned = true; }
+    };
+    {
+        CEndWatch end{returned};
+        OstraTest::RunSoon(*watch);
+        OstraTest::ClickButton(page, 1314);
+    }
     OstraTest::ProcessEvents();
     EXPECT_FALSE(*opened);
     const auto messages = OstraTest::TakeMessages();
