@@ -102,6 +102,7 @@ bool CTableBlockPP::OnApply()
 
 void CTableBlockPP::DoUpdateUI()
 {
+    if (IsReadOnly()) return;
     const UINT selected = m_list.GetSelectedCount();
     const int row = selectedRow();
     GetDlgItem(IDC_DELETE)->EnableWindow(selected > 0);

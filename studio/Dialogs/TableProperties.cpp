@@ -379,6 +379,7 @@ int CTableColumnsOrderPP::columnCount() const
 
 void CTableColumnsOrderPP::DoUpdateUI()
 {
+    if (IsReadOnly()) return;
     const bool block = HasTableBlock();
     std::vector<UINT> enabled;
     if (block) {
@@ -558,6 +559,7 @@ bool CTableHeaderPP::OnApply()
 
 void CTableHeaderPP::DoUpdateUI()
 {
+    if (IsReadOnly()) return;
     std::vector<UINT> enabled;
     if (HasTableBlock()) {
         enabled.push_back(IDC_SEARCH_HEADER);
@@ -618,11 +620,14 @@ void CTableFooterPP::DoDataExchange(CDataExchange* dx)
     int way = m_byElement ? 0 : 1;
     DDX_Radio(dx, IDC_FOOTER_BY_ELEMENT, way);
     const bool search = IsChecked(IDC_SEARCH_FOOTER);
-    if (dx->GetStatus() == CDataExchange::Save) m_byElement = way == 0 && search;
 
-    // The reference is checked only while its edit can be edited: both boxes that enable it
-    // are checked. Otherwise a leftover text never blocks Apply.
-    DdxOptionalElementReference(dx, IDC_FOOTER_ELEMENT, m_element, GetTemplateObject(), search && IsChecked(IDC_FOOTER_BY_ELEMENT));
+    // The reference is checked only while its edit can be edited: the element has a block and
+    // both boxes that enable the edit are checked. Otherwise a leftover text never blocks Apply.
+    DdxOptionalElementReference(dx, IDC_FOOTER_ELEMENT, m_element, GetTemplateObject(),
+        HasTableBlock() && search && IsChecked(IDC_FOOTER_BY_ELEMENT));
+    // By element only while the footer is searched, and never without an element to search by
+    // (a stored reference that no longer resolves on a page without a block).
+    if (dx->GetStatus() == CDataExchange::Save) m_byElement = way == 0 && search && !m_element.IsEmpty();
 
     CUnicodeString keywords = JoinLines(m_keywords);
     DDX_Text(dx, IDC_FOOTER_KEYWORDS, keywords, 0, -1, TM_Both);
@@ -654,6 +659,7 @@ bool CTableFooterPP::OnApply()
 
 void CTableFooterPP::DoUpdateUI()
 {
+    if (IsReadOnly()) return;
     std::vector<UINT> enabled;
     if (HasTableBlock()) {
         enabled.push_back(IDC_SEARCH_FOOTER);
@@ -757,6 +763,7 @@ bool CTableSearchRowsPP::OnApply()
 
 void CTableSearchRowsPP::DoUpdateUI()
 {
+    if (IsReadOnly()) return;
     std::vector<UINT> enabled;
     if (HasTableBlock()) {
         enabled = {IDC_BY_COLUMNS, IDC_AUTOMATICALLY, IDC_STOP_WORDS};
