@@ -99,13 +99,18 @@ TObj::CUnicodeString Command::StatementText() const
     return text + u")}";
 }
 
-void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
+TObj::CUnicodeString Command::readyStatement()
 {
     if (!m_connection) ThrowCallException(CE_InvalidPointer);
     m_connection->GetErrors().Clear();
     if (m_connection->State() != adStateOpen) ThrowCallException(CE_ObjectClosed);
     if (CommandText.IsEmpty()) ThrowCallException(CE_InvalidArgument, u"CommandText");
-    const TObj::CUnicodeString text = StatementText();
+    return StatementText();
+}
+
+void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
+{
+    const TObj::CUnicodeString text = readyStatement();
     Odbc::CStatement stmt(*m_connection);
     stmt.SetTimeout(CommandTimeout);
     std::vector<Odbc::CBoundValue> bound(static_cast<size_t>(m_parameters.Count()));
@@ -122,11 +127,7 @@ void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
 
 long Command::ResultColumnCount()
 {
-    if (!m_connection) ThrowCallException(CE_InvalidPointer);
-    m_connection->GetErrors().Clear();
-    if (m_connection->State() != adStateOpen) ThrowCallException(CE_ObjectClosed);
-    if (CommandText.IsEmpty()) ThrowCallException(CE_InvalidArgument, u"CommandText");
-    const TObj::CUnicodeString text = StatementText();
+    const TObj::CUnicodeString text = readyStatement();
     Odbc::CStatement stmt(*m_connection);
     stmt.SetTimeout(CommandTimeout);
     stmt.Check(SQLPrepareW(stmt.Handle(), Odbc::Wide(text), SQL_NTS));

@@ -65,6 +65,9 @@ public:
 private:
     TObj::CPtr<Connection> m_connection;
     Parameters m_parameters;
+
+    // The statement to give the driver, once the command is found ready to run.
+    TObj::CUnicodeString readyStatement();
 };
 
 } // namespace ADODB
