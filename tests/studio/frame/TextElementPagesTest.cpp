@@ -1,7 +1,9 @@
 // The type pages of text elements in the sheets of a copy of the sample project: one value
 // changed on each page, applied, read back from the engine and, after saving and reopening the
 // project, from the layout read again.
+#include <climits>
 #include <filesystem>
+#include <fstream>
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
@@ -553,6 +555,82 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     EXPECT_EQ(read->GetSearchTextType(), 1);
     read->GetDbQueryString(stored);
     EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
+}
+
+TEST_F(TextElementPagesTest, StaticTextPageCountsPartsAndSources)
+{
+    enum : UINT { IDC_HAS_MAX_ERRORS = 1087, IDC_MAX_ERRORS = 1053, IDC_MAX_ERROR_PART = 1054, IDC_SOURCE_FILE = 1395, IDC_FILE = 1396 };
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_StaticText, u"Counted", nullptr);
+    ASSERT_NE(element, nullptr);
+    auto* text = dynamic_cast<IStaticTextElement*>(element->GetObject());
+    ASSERT_NE(text, nullptr);
+    text->SetMaxErrorPart(0.25);
+    text->SetHasMaxErrorCount(true);
+    text->SetMaxErrorCount(7);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CStaticTextGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    const int pageIndex = sheet->GetActiveIndex();
+    auto apply = [&] {
+        sheet->PressButton(ID_APPLY_NOW);
+        OstraTest::ProcessEvents();
+    };
+
+    // A share is shown in percent and stored as a fraction.
+    EXPECT_EQ(page->GetDlgItemText(IDC_MAX_ERROR_PART), CUnicodeString(u"25"));
+    page->SetDlgItemText(IDC_TEXT, u"Total");
+    page->SetDlgItemText(IDC_MAX_ERROR_PART, u"100");
+    apply();
+    EXPECT_DOUBLE_EQ(text->GetMaxErrorPart(), 1.0);
+
+    // With the count switched off its box is read without complaint: the unlimited word counts,
+    // anything unreadable keeps the count.
+    OstraTest::ClickButton(page, IDC_HAS_MAX_ERRORS);
+    const struct {
+        CUnicodeString Typed;
+        int Expected;
+    } counts[] = {{u"abc", 7}, {TObj::CMessage("MSG_SH_INT_MAX").UnicodeStr(), INT_MAX}, {u"-3", INT_MAX}, {u" 12 ", 12}};
+    OstraTest::TakeMessages();
+    for (const auto& c : counts) {
+        page->SetDlgItemText(IDC_MAX_ERRORS, c.Typed);
+        apply();
+        EXPECT_FALSE(text->HasMaxErrorCount());
+        EXPECT_EQ(text->GetMaxErrorCount(), c.Expected) << c.Typed.ToUtf8();
+    }
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // A relative file name is looked for in the project's folder: a name not there is a question
+    // (No keeps the page open on it), one that is there leaves the page quietly; it is stored as
+    // typed. The text that cannot be searched for is replaced by the default one then.
+    const std::string folder = frame->GetProject()->GetEngineProject()->GetProjectFolder().ToUtf8();
+    std::ofstream(folder + "/words-of-test.txt") << "TOTAL\n";
+    OstraTest::ClickButton(page, IDC_SOURCE_FILE);
+    page->SetDlgItemText(IDC_TEXT, u"   ");
+    page->SetDlgItemText(IDC_FILE, u"no-such-words.txt");
+    CUnicodeString question;
+    OstraTest::AnswerNextMessageBox(u"No", &question);
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(question, TObj::CMessage("MSG_SH_INCORRECT_FILE_NAME").UnicodeStr());
+    EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
+    page->SetDlgItemText(IDC_FILE, u"words-of-test.txt");
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(sheet->GetActiveIndex(), pageIndex);
+    sheet->SetActivePage(pageIndex);
+    OstraTest::ProcessEvents();
+    apply();
+    CUnicodeString stored;
+    text->GetFileName(stored);
+    EXPECT_EQ(stored, CUnicodeString(u"words-of-test.txt"));
+    EXPECT_EQ(text->GetSearchTextType(), 2);
+    text->GetText(stored);
+    EXPECT_EQ(stored, TObj::CMessage("MSG_KVT_DEFAULT_STATIC_TEXT_DEFAULT_TEXT").UnicodeStr());
+    EXPECT_EQ(page->GetDlgItemText(IDC_TEXT), stored);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
 }
 
 } // namespace
