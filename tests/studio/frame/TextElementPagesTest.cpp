@@ -629,6 +629,21 @@ TEST_F(TextElementPagesTest, StaticTextPageCountsPartsAndSources)
     text->GetText(stored);
     EXPECT_EQ(stored, TObj::CMessage("MSG_KVT_DEFAULT_STATIC_TEXT_DEFAULT_TEXT").UnicodeStr());
     EXPECT_EQ(page->GetDlgItemText(IDC_TEXT), stored);
+
+    // A connection that does not work is a question on leaving the page; No keeps the page open
+    // on the connection, and the element's own connection string is not touched.
+    const CUnicodeString badConnection = u"Driver={No Such Driver};Database=nowhere";
+    OstraTest::ClickButton(page, IDC_SOURCE_QUERY);
+    page->SetDlgItemText(IDC_CONNECTION, badConnection);
+    page->SetDlgItemText(IDC_QUERY, u"select word from words");
+    question.Empty();
+    OstraTest::AnswerNextMessageBox(u"No", &question);
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(question.StartsWith(TObj::CMessage("MSG_SH_TEST_CONNECTION_FAILED").UnicodeStr().Left(20))) << question.ToUtf8();
+    EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
+    text->GetDbConnectionString(stored);
+    EXPECT_TRUE(stored.IsEmpty());
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }
