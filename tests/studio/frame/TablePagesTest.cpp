@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Dialogs/AddTableColumnDialog.h"
 #include "Dialogs/CSelectBlockDialog.h"
@@ -30,6 +31,7 @@
 #include "ostra/CListCtrl.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/WinDefs.h"
 
@@ -182,7 +184,10 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
     ITemplateObject* block = blockPres->GetObject();
     EXPECT_EQ(Names(block), "") << "nothing reaches the engine before Apply";
     EXPECT_TRUE(blockPage->IsModified());
+    // The picture without a tip the pointer may raise over the list.
+    blockPage->GetToolTips().Activate(false);
     EXPECT_FALSE(OstraTest::SaveScreenshot("page-table-block").empty());
+    blockPage->GetToolTips().Activate(true);
     sheet->PressButton(IDOK);
     OstraTest::ProcessEvents();
     EXPECT_EQ(Names(block), "Item,Qty,Price");
@@ -209,6 +214,21 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
         [](CColumnPropertyDialog& dialog) {
             OstraTest::ClickButton(&dialog, 1294);
             dialog.SetDlgItemText(1297, u"Item\r\nArticle");
+            // Content checked as a regular expression, its first element from the insertion
+            // menu: the sixth item, a digit.
+            OstraTest::ClickButton(&dialog, 1303);
+            auto* types = dynamic_cast<CComboBox*>(dialog.GetDlgItem(1301));
+            for (int i = 0; i < types->GetCount(); i++)
+                if (types->GetItemData(i) == 3) types->SetCurSel(i);
+            OstraTest::ProcessEvents();
+            EXPECT_TRUE(dialog.GetDlgItem(1717)->IsWindowEnabled());
+            dialog.SetDlgItemText(1337, u"");
+            std::vector<UINT> keys(6, VK_DOWN);
+            keys.push_back(VK_RETURN);
+            OstraTest::TypeKeysSoon(keys);
+            OstraTest::ClickButton(&dialog, 1717);
+            OstraTest::ProcessEvents();
+            EXPECT_EQ(dialog.GetDlgItemText(1337), u"N");
         },
         &edited);
     OstraTest::ClickButton(columnsPage, 1333);
@@ -283,6 +303,9 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
     (*table->GetColumnParameters())[0]->GetHeaderKeywords(keywords);
     ASSERT_EQ(keywords.Size(), 2);
     EXPECT_EQ(keywords[1], u"Article");
+    EXPECT_TRUE((*table->GetColumnParameters())[0]->GetCheckContent());
+    EXPECT_EQ((*table->GetColumnParameters())[0]->GetContentType(), 3);
+    EXPECT_EQ((*table->GetColumnParameters())[0]->GetRegularExpression(), u"N");
     EXPECT_TRUE(table->GetIsFixedColumnOrder());
     ASSERT_EQ(table->GetFixedColumnSets()->Size(), 1);
     EXPECT_EQ((*table->GetFixedColumnSets())[0].Name, u"Full");
