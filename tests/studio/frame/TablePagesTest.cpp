@@ -478,7 +478,8 @@ TEST_F(TablePagesTest, AnotherBlockIsBoundAtOnceAfterTheQuestionAndThePagesReadT
     CTemplateObjectPres* tablePres = MakeBoundTable();
     auto* table = EngineObjectAs<ITableElement>(tablePres->GetObject());
     table->SetMaxHeaderHypothesis(2);
-    ITemplateObject* other = NewTableBlock()->GetObject();
+    CTemplateObjectPres* otherPres = NewTableBlock();
+    ITemplateObject* other = otherPres->GetObject();
     other->SetName(u"Totals");
     EngineObjectAs<ITemplateObject>(EngineObjectAs<ITableBlock>(other)->CreateColumn(BT_Text, 0))->SetName(u"Sum");
     CPropertySheet* sheet = frame->ShowPropertiesDialog(tablePres);
@@ -489,6 +490,23 @@ TEST_F(TablePagesTest, AnotherBlockIsBoundAtOnceAfterTheQuestionAndThePagesReadT
     auto* columns = PageOf<CTableColumnsPP>(sheet);
     ASSERT_NE(columns, nullptr);
     const CUnicodeString cancel = sheet->GetDlgItemText(IDCANCEL);
+
+    // Not while the block's own sheet holds changes that are not applied.
+    CPropertySheet* otherSheet = frame->ShowPropertiesDialog(otherPres);
+    ASSERT_NE(otherSheet, nullptr);
+    auto* otherPage = PageOf<CTableBlockPP>(otherSheet);
+    ASSERT_NE(otherPage, nullptr);
+    otherPage->SetModified(true);
+    bool refused = false;
+    InDialog<CSelectBlockDialog>([](CSelectBlockDialog& dialog) { SelectRow(ListOf(&dialog, 1460), 1); }, &refused);
+    OstraTest::ClickButton(columns, 1319);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(OstraTest::TakeMessages(),
+        std::vector<CUnicodeString>{TObj::CMessage("MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT").UnicodeStr()})
+        << "refused before the question";
+    EXPECT_EQ(table->GetTableBlock(), EngineObjectAs<IBlock>(blockPres->GetObject()));
+    otherSheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
 
     CAnswer answer(IDNO);
     for (int yes : {0, 1}) {
