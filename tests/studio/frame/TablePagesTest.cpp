@@ -246,6 +246,7 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
             OstraTest::ClickButton(&dialog, 1717);
             OstraTest::ProcessEvents();
             EXPECT_EQ(dialog.GetDlgItemText(1337), u"N");
+            EXPECT_FALSE(OstraTest::SaveScreenshot("dialog-table-column").empty());
         },
         &edited);
     OstraTest::ClickButton(columnsPage, 1333);
@@ -264,6 +265,8 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
             available->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
             available->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
             OstraTest::ClickButton(&dialog, 1322);
+            OstraTest::ProcessEvents();
+            EXPECT_FALSE(OstraTest::SaveScreenshot("dialog-table-select-columns").empty());
         },
         &ruled);
     OstraTest::ClickButton(orderPage, 1263);
