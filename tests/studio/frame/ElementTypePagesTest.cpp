@@ -477,10 +477,24 @@ TEST_F(ElementTypePagesTest, BarcodeTypesNeeding2DExtractionAreDisabledWithoutIt
         EXPECT_EQ(list->IsItemEnabled(i), flag != 0x100000 && flag != 0x200000 && flag != 0x400000) << flag;
     }
     EXPECT_EQ(checked, 0x401u);
+    // A disabled entry says why it is off, as the list cannot grey it.
+    const int last = list->GetCount() - 1;
+    EXPECT_EQ(list->GetText(last),
+        CMessage("MSG_SH_BARCODE_TYPE_NEEDS_2D").SubstParam(CMessage("MSG_KVT_BARCODE_TYPE_QRCODE").UnicodeStr()));
     // The pointer of the test display rests over the list: no tip in the picture.
     page->GetToolTips().Activate(false);
+    list->SetCurSel(last);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(OstraTest::SaveScreenshot("page-barcode").size() > 0);
+    // 2D extraction switched on elsewhere frees the entries, their checks kept.
+    list->SetCheck(last, 1);
+    Layout()->GetPreRecognitionParams()->SetExtract2DBarcodes(true);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(list->IsItemEnabled(last));
+    EXPECT_EQ(list->GetText(last), CMessage("MSG_KVT_BARCODE_TYPE_QRCODE").UnicodeStr());
+    EXPECT_EQ(list->GetCheck(last), 1);
+    EXPECT_EQ(list->GetItemData(last), DWORD_PTR(0x400000));
+    list->SetCheck(last, 0);
     // No orientation: nothing is written.
     for (UINT id = 1168; id <= 1171; id++)
         if (page->IsDlgButtonChecked(id) == 1) OstraTest::ClickButton(page, id);
