@@ -755,6 +755,13 @@ TEST_F(ElementTypePagesTest, TelephoneBracketPairsAreRowsOfOneCharacterEach)
     EXPECT_EQ(refused.size(), 1u);
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->GetItemText(1, 0), CUnicodeString(u"["));
+    // The Delete key takes the selected row away.
+    list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetFocus();
+    OstraTest::PressKey(list, VK_DELETE);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), CUnicodeString(u"["));
 
     // Without brackets allowed the list and its buttons rest, and the pairs are still stored.
     OstraTest::ClickButton(page, 1264);
@@ -765,9 +772,8 @@ TEST_F(ElementTypePagesTest, TelephoneBracketPairsAreRowsOfOneCharacterEach)
     auto* phone = dynamic_cast<ITelephoneElement*>(object);
     EXPECT_FALSE(phone->GetPhoneCodeCanOmitBrackets());
     TObj::CPtr<IBracketPairs> pairs = phone->GetPhoneCodeBracketsList();
-    ASSERT_EQ(pairs->GetCount(), 2);
-    EXPECT_EQ(*pairs->GetAt(0), 0x00290028u);
-    EXPECT_EQ(*pairs->GetAt(1), 0x005D005Bu);
+    ASSERT_EQ(pairs->GetCount(), 1);
+    EXPECT_EQ(*pairs->GetAt(0), 0x005D005Bu);
 }
 
 TEST_F(ElementTypePagesTest, DateFormatBoxesKeepTheBitsTheyDoNotShow)
