@@ -147,6 +147,14 @@ public:
         ADD_FAILURE() << "no such page";
         return nullptr;
     }
+    // The sheet of the named element, opened with its page of type T shown.
+    template <class T>
+    T* OpenPage(const char16_t* name, CPropertySheet*& sheet)
+    {
+        ITemplateObject* object = Element(name);
+        sheet = object ? OpenSheet(object) : nullptr;
+        return sheet ? ShowPage<T>(sheet) : nullptr;
+    }
     static void Choose(CWindow* parent, UINT id, int data)
     {
         auto* combo = dynamic_cast<CComboBox*>(parent->GetDlgItem(id));
@@ -715,10 +723,8 @@ TEST_F(ElementTypePagesTest, EveryTypePageIsShownWhole)
 
 TEST_F(ElementTypePagesTest, TelephoneBracketPairsAreRowsOfOneCharacterEach)
 {
-    ITemplateObject* object = Element(u"Phone");
-    ASSERT_NE(object, nullptr);
-    CPropertySheet* sheet = OpenSheet(object);
-    auto* page = ShowPage<CTelephoneGeneralPP>(sheet);
+    CPropertySheet* sheet = nullptr;
+    auto* page = OpenPage<CTelephoneGeneralPP>(u"Phone", sheet);
     ASSERT_NE(page, nullptr);
     auto* list = dynamic_cast<CListCtrl*>(page->GetDlgItem(1265));
     ASSERT_NE(list, nullptr);
@@ -769,7 +775,7 @@ TEST_F(ElementTypePagesTest, TelephoneBracketPairsAreRowsOfOneCharacterEach)
     for (UINT id : {1265u, 1266u, 1267u, 1268u}) EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
     Apply(sheet);
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
-    auto* phone = dynamic_cast<ITelephoneElement*>(object);
+    auto* phone = dynamic_cast<ITelephoneElement*>(Element(u"Phone"));
     EXPECT_FALSE(phone->GetPhoneCodeCanOmitBrackets());
     TObj::CPtr<IBracketPairs> pairs = phone->GetPhoneCodeBracketsList();
     ASSERT_EQ(pairs->GetCount(), 1);
@@ -778,13 +784,12 @@ TEST_F(ElementTypePagesTest, TelephoneBracketPairsAreRowsOfOneCharacterEach)
 
 TEST_F(ElementTypePagesTest, DateFormatBoxesKeepTheBitsTheyDoNotShow)
 {
-    ITemplateObject* object = Element(u"When");
-    ASSERT_NE(object, nullptr);
-    auto* date = dynamic_cast<IDateElement*>(object);
+    auto* date = dynamic_cast<IDateElement*>(Element(u"When"));
+    ASSERT_NE(date, nullptr);
     date->SetDateFormat(0x3);
     date->SetMonthFormat(0x3);
-    CPropertySheet* sheet = OpenSheet(object);
-    auto* page = ShowPage<CDateGeneralPP>(sheet);
+    CPropertySheet* sheet = nullptr;
+    auto* page = OpenPage<CDateGeneralPP>(u"When", sheet);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->IsDlgButtonChecked(1172), 1);
     for (UINT id : {1174u, 1176u, 1177u, 1182u}) EXPECT_EQ(page->IsDlgButtonChecked(id), 0) << id;
@@ -815,11 +820,9 @@ TEST_F(ElementTypePagesTest, DateFormatBoxesKeepTheBitsTheyDoNotShow)
 TEST_F(ElementTypePagesTest, GraphicPagesShowTheirValuesAndRefuseWrongOnes)
 {
     // Separator: shares are percentages; the current direction is no change.
-    ITemplateObject* line = Element(u"Line");
-    ASSERT_NE(line, nullptr);
-    dynamic_cast<ISeparatorElement*>(line)->SetMinRelativeLength(0.5);
-    CPropertySheet* sheet = OpenSheet(line);
-    auto* separator = ShowPage<CSeparatorGeneralPP>(sheet);
+    dynamic_cast<ISeparatorElement*>(Element(u"Line"))->SetMinRelativeLength(0.5);
+    CPropertySheet* sheet = nullptr;
+    auto* separator = OpenPage<CSeparatorGeneralPP>(u"Line", sheet);
     ASSERT_NE(separator, nullptr);
     EXPECT_EQ(separator->GetDlgItemText(1080), CUnicodeString(u"50"));
     const UINT current = separator->IsDlgButtonChecked(1017) == 1 ? 1017 : 1018;
@@ -830,13 +833,10 @@ TEST_F(ElementTypePagesTest, GraphicPagesShowTheirValuesAndRefuseWrongOnes)
 
     // White gap: a maximum level below the minimum fails on the maximum; a type bit without a
     // box survives saving.
-    ITemplateObject* gap = Element(u"Gap");
-    ASSERT_NE(gap, nullptr);
-    auto* gapElement = dynamic_cast<IWhiteGapElement*>(gap);
+    auto* gapElement = dynamic_cast<IWhiteGapElement*>(Element(u"Gap"));
     gapElement->SetImageObjectType(0x81);
     const int maxLevel = gapElement->GetMaxGapLevel();
-    sheet = OpenSheet(gap);
-    auto* whiteGap = ShowPage<CWhiteGapGeneralPP>(sheet);
+    auto* whiteGap = OpenPage<CWhiteGapGeneralPP>(u"Gap", sheet);
     ASSERT_NE(whiteGap, nullptr);
     whiteGap->SetDlgItemText(1108, u"30");
     whiteGap->SetDlgItemText(1105, u"20");
@@ -854,11 +854,8 @@ TEST_F(ElementTypePagesTest, GraphicPagesShowTheirValuesAndRefuseWrongOnes)
     OstraTest::ProcessEvents();
 
     // Image object: only the picture bit shows only its box.
-    ITemplateObject* picture = Element(u"Picture");
-    ASSERT_NE(picture, nullptr);
-    dynamic_cast<IImageObjectElement*>(picture)->SetImageObjectType(4);
-    sheet = OpenSheet(picture);
-    auto* imageObject = ShowPage<CImageObjectGeneralPP>(sheet);
+    dynamic_cast<IImageObjectElement*>(Element(u"Picture"))->SetImageObjectType(4);
+    auto* imageObject = OpenPage<CImageObjectGeneralPP>(u"Picture", sheet);
     ASSERT_NE(imageObject, nullptr);
     for (const CImageObjectTypeBox& box : ImageObjectTypeBoxes)
         EXPECT_EQ(imageObject->IsDlgButtonChecked(box.Id), box.Bit == 4 ? 1 : 0) << box.Id;
@@ -871,12 +868,9 @@ TEST_F(ElementTypePagesTest, GraphicPagesShowTheirValuesAndRefuseWrongOnes)
     OstraTest::ProcessEvents();
 
     // Logo without a name: nothing is applied until a name is typed.
-    ITemplateObject* brand = Element(u"Brand");
-    ASSERT_NE(brand, nullptr);
-    auto* logo = dynamic_cast<ILogoElement*>(brand);
+    auto* logo = dynamic_cast<ILogoElement*>(Element(u"Brand"));
     logo->SetLogoNames({});
-    sheet = OpenSheet(brand);
-    auto* logoPage = ShowPage<CLogoGeneralPP>(sheet);
+    auto* logoPage = OpenPage<CLogoGeneralPP>(u"Brand", sheet);
     ASSERT_NE(logoPage, nullptr);
     EXPECT_TRUE(logoPage->GetDlgItemText(1552).IsEmpty());
     logoPage->SetDlgItemText(1552, u"x");
@@ -893,10 +887,8 @@ TEST_F(ElementTypePagesTest, GraphicPagesShowTheirValuesAndRefuseWrongOnes)
 
 TEST_F(ElementTypePagesTest, RepeatableGroupChecksThePairOfTheChosenModeAndStoresBoth)
 {
-    ITemplateObject* object = Element(u"Rows");
-    ASSERT_NE(object, nullptr);
-    CPropertySheet* sheet = OpenSheet(object);
-    auto* page = ShowPage<CRepeatableGroupPP>(sheet);
+    CPropertySheet* sheet = nullptr;
+    auto* page = OpenPage<CRepeatableGroupPP>(u"Rows", sheet);
     ASSERT_NE(page, nullptr);
     // Per page is chosen: its pair is enabled, the whole-document pair rests.
     for (UINT id : {1444u, 1445u, 1446u, 1447u}) EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
@@ -914,7 +906,7 @@ TEST_F(ElementTypePagesTest, RepeatableGroupChecksThePairOfTheChosenModeAndStore
     page->SetDlgItemText(1445, CMessage("MSG_SH_INT_MAX").UnicodeStr());
     Apply(sheet);
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
-    auto* group = dynamic_cast<IRepeatableElement*>(object);
+    auto* group = dynamic_cast<IRepeatableElement*>(Element(u"Rows"));
     EXPECT_TRUE(group->HasMinRepetitionsPerPage());
     EXPECT_EQ(group->GetMinRepetitionsPerPage(), 2);
     EXPECT_EQ(group->GetMaxRepetitionsPerPage(), 2147483647);
