@@ -854,6 +854,23 @@ TEST_F(ElementTypePagesTest, DateFormatBoxesKeepTheBitsTheyDoNotShow)
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     EXPECT_EQ(date->GetDateFormat(), 0x7) << "bit 0x2 has no box and stays";
     EXPECT_EQ(date->GetMonthFormat(), 0x2);
+
+    // The latest date may equal the earliest, never come before it.
+    auto* earliest = dynamic_cast<CDateTimeCtrl*>(page->GetDlgItem(1186));
+    auto* latest = dynamic_cast<CDateTimeCtrl*>(page->GetDlgItem(1187));
+    ASSERT_TRUE(earliest && latest);
+    earliest->SetDate({2020, 5, 1});
+    latest->SetDate({2020, 4, 30});
+    OstraTest::ClickButton(page, 1176);
+    Apply(sheet);
+    const auto backwards = OstraTest::TakeMessages();
+    ASSERT_EQ(backwards.size(), 1u);
+    EXPECT_EQ(backwards[0], CMessage("MSG_SH_MAX_TIME_LESS_THAN_MIN").UnicodeStr());
+    latest->SetDate({2020, 5, 1});
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(date->GetMinDate(), TObj::CTime(2020, 5, 1));
+    EXPECT_EQ(date->GetMaxDate(), TObj::CTime(2020, 5, 1));
 }
 
 TEST_F(ElementTypePagesTest, GraphicPagesShowTheirValuesAndRefuseWrongOnes)
