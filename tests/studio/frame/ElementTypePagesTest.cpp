@@ -887,27 +887,32 @@ TEST_F(ElementTypePagesTest, GraphicPagesShowTheirValuesAndRefuseWrongOnes)
     frame->CloseAllPropertySheets();
     OstraTest::ProcessEvents();
 
-    // White gap: a maximum level below the minimum fails on the maximum; a type bit without a
-    // box survives saving.
+    // White gap, in millimetres: a maximum level below the minimum as typed fails on the
+    // maximum; a type bit without a box survives saving.
+    settings.UserUnitsType = UUT_Millimeter;
     auto* gapElement = dynamic_cast<IWhiteGapElement*>(Element(u"Gap"));
     gapElement->SetImageObjectType(0x81);
     const int maxLevel = gapElement->GetMaxGapLevel();
     auto* whiteGap = OpenPage<CWhiteGapGeneralPP>(u"Gap", sheet);
     ASSERT_NE(whiteGap, nullptr);
-    whiteGap->SetDlgItemText(1108, u"30");
-    whiteGap->SetDlgItemText(1105, u"20");
+    EXPECT_EQ(whiteGap->GetDlgItemText(1106), CUnicodeString(u"2.54")) << "30 dots";
+    whiteGap->SetDlgItemText(1108, u"3");
+    whiteGap->SetDlgItemText(1105, u"2");
     OstraTest::ClickButton(whiteGap, 1162);
     Apply(sheet);
     EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
     EXPECT_EQ(CWindow::GetFocus(), whiteGap->GetDlgItem(1105));
     EXPECT_EQ(gapElement->GetMaxGapLevel(), maxLevel);
-    whiteGap->SetDlgItemText(1105, u"30");
+    whiteGap->SetDlgItemText(1105, u"3");
     Apply(sheet);
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
-    EXPECT_EQ(gapElement->GetMaxGapLevel(), 30);
+    EXPECT_EQ(gapElement->GetMaxGapLevel(), 35);
+    EXPECT_EQ(gapElement->GetMinGapLevel(), 35);
+    EXPECT_EQ(gapElement->GetMinGapBreadth(), 30) << "shown but not edited";
     EXPECT_EQ(gapElement->GetImageObjectType(), 0x83);
     frame->CloseAllPropertySheets();
     OstraTest::ProcessEvents();
+    settings.UserUnitsType = UUT_Dot;
 
     // Image object: only the picture bit shows only its box.
     dynamic_cast<IImageObjectElement*>(Element(u"Picture"))->SetImageObjectType(4);
