@@ -82,8 +82,9 @@ void CBarcodeGeneralPP::DoDataExchange(CDataExchange* dx)
 void CBarcodeGeneralPP::DoUpdateUI()
 {
     CTemplateObjectPP::DoUpdateUI();
-    if (IsReadOnly() || m_types.GetSafeHwnd() == nullptr) return;
-    // The 2D types need 2D extraction in the pre-recognition of the project's root object.
+    if (m_types.GetSafeHwnd() == nullptr) return;
+    // The 2D types need 2D extraction in the pre-recognition of the project's root object. A
+    // read-only page says so too: only the entries change, never the list's own state.
     auto* presentation = dynamic_cast<CTemplateObjectPres*>(GetPresentation());
     CObjectTreePres* tree = presentation ? presentation->GetTree() : nullptr;
     CTemplateObjectPres* root = tree ? tree->GetRootPresentation() : nullptr;
