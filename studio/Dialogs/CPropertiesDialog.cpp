@@ -86,6 +86,12 @@ void CPropertiesDialog::UpdateIcon()
     if (SetIcon(icon)) m_iconImage = image;
 }
 
+bool CPropertiesDialog::PreTranslateMessage(Ostra::MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && GetSafeHwnd() && !IsWindowEnabled()) return true;
+    return Ostra::CPropertySheet::PreTranslateMessage(msg);
+}
+
 void CPropertiesDialog::OnIdleUpdate()
 {
     UpdateIcon();
