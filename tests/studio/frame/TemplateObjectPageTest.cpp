@@ -378,6 +378,15 @@ TEST_F(TemplateObjectPageTest, CodeSectionErrorsComeAndGoOnTheErrorsTab)
     EXPECT_EQ(list.GetItemCount(), 3);
     EXPECT_FALSE(errors->IsStale());
 
+    // The column takes the width of its longest row: a long message makes the list scroll
+    // sideways instead of cutting it.
+    const int fitted = list.GetColumnWidth(0);
+    EXPECT_LT(fitted, list.GetClientRect().Width());
+    const std::u16string longText(400, u'x');
+    section.Errors = {{longText.c_str(), 2, 1}};
+    PageOf(sheet, 0)->RecheckErrors();
+    EXPECT_GT(list.GetColumnWidth(0), list.GetClientRect().Width());
+
     // A recheck that finds only warnings turns the tab's picture; one that finds nothing
     // removes the tab after the status message.
     section.Errors = {{u"careful", 1, 2}};
