@@ -452,7 +452,13 @@ void OstraListWindow::UpdateInfoTip(int row)
         info.cchTextMax = static_cast<int>(buffer.size());
         info.iItem = row;
         info.lParam = static_cast<LPARAM>(m_s.model.GetItemData(row));
-        ListNotify(m_s, LVN_GETINFOTIP, info.hdr);
+        try {
+            ListNotify(m_s, LVN_GETINFOTIP, info.hdr);
+        } catch (const TObj::CException& e) {
+            // A tip that cannot be made is shown as the error it is, once, and no tip shows.
+            TObj::Warning(e);
+            buffer.assign(1, u'\0');
+        }
         if (m_s.owner == nullptr || m_s.owner->GetSafeHwnd() == nullptr) return;
         // The parent writes into the buffer; it ends at the first null or at its end.
         tip.assign(buffer.c_str());
