@@ -89,6 +89,10 @@ void CPropertiesDialog::UpdateIcon()
 bool CPropertiesDialog::PreTranslateMessage(Ostra::MSG* msg)
 {
     if (msg->message == WM_KEYDOWN && GetSafeHwnd() && !IsWindowEnabled()) return true;
+    // The sheet's own keys: Esc cancels from anywhere, Enter in a field presses OK.
+    if (SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<Ostra::LPARAM>(msg)) != 0) return true;
+    // A key that closed the sheet meanwhile goes nowhere else.
+    if (GetSafeHwnd() == nullptr) return true;
     return Ostra::CPropertySheet::PreTranslateMessage(msg);
 }
 

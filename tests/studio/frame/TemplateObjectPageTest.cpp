@@ -441,7 +441,7 @@ TEST_F(TemplateObjectPageTest, ShownErrorsGoToAMessageBoxAndTheCaretToTheFirstEr
     CTestPage::Section = nullptr;
 }
 
-TEST_F(TemplateObjectPageTest, ACombosMissingValueIsKeptListChecksMarkThePageAndEscapeClosesOnlyAnEnabledSheet)
+TEST_F(TemplateObjectPageTest, ACombosMissingValueIsKeptListChecksMarkThePageAndEnterAndEscapeWorkOnlyInAnEnabledSheet)
 {
     CPropertiesDialogWithErrors* sheet = Open();
     ASSERT_NE(sheet, nullptr);
@@ -479,11 +479,25 @@ TEST_F(TemplateObjectPageTest, ACombosMissingValueIsKeptListChecksMarkThePageAnd
     EXPECT_TRUE(page->IsModified()); // nor applied
     sheet->EnableWindow(true);
 
-    // Esc in the multi-line code edit closes the sheet as Cancel does.
+    // Enter belongs to the multi-line code edit; Esc there closes the sheet as Cancel does.
     page->GetDlgItem(IDC_CODE)->SetFocus();
+    OstraTest::PressKey(page->GetDlgItem(IDC_CODE), VK_RETURN);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.FindPropertySheet(m_pres), sheet);
     OstraTest::PressKey(page->GetDlgItem(IDC_CODE), VK_ESCAPE);
     OstraTest::ProcessEvents();
     EXPECT_EQ(m_host.FindPropertySheet(m_pres), nullptr);
+
+    // Enter in a field presses OK: the page applies and the sheet closes.
+    sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    page = PageOf(sheet, 0);
+    page->SetDlgItemText(IDC_NAME, u"Entered");
+    page->GetDlgItem(IDC_NAME)->SetFocus();
+    OstraTest::PressKey(page->GetDlgItem(IDC_NAME), VK_RETURN);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.FindPropertySheet(m_pres), nullptr);
+    EXPECT_EQ(m_element->GetName().ToUtf8(), "Entered");
 }
 
 TEST_F(TemplateObjectPageTest, ATableElementsSheetWaitsForTheChangesOfItsBlocksSheet)
