@@ -23,6 +23,7 @@
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
 #include "MorvathStudio/LayoutRecords.h"
+#include "teppaobj/FileSystem.h"
 #include "LogoSearch.h"
 #include "QueryTexts.h"
 #include "InstanceReferences.h"
@@ -193,6 +194,8 @@ struct CLayoutMatcher::TImpl {
     std::deque<TEntry> Resolved;
     // The texts each static text read with its query: one run per element and match.
     std::map<const IElement*, std::vector<std::u16string>> QueryTexts;
+    // Where relative text-file names are read from.
+    TObj::CUnicodeString BaseFolder;
 
     void report(const std::u16string& text)
     {
@@ -289,6 +292,8 @@ struct CLayoutMatcher::TImpl {
         case TST_File: {
             TObj::CUnicodeString file;
             t->GetFileName(file);
+            if (!BaseFolder.IsEmpty() && !file.IsEmpty() && TObj::FileSystem::GetRoot(file).IsEmpty())
+                file = TObj::FileSystem::MergePath(BaseFolder, file);
             std::ifstream in(file.ToUtf8());
             if (!in) {
                 report(text("MSG_MTC_TEXT_FILE_UNREADABLE", file.Str(), nameOf(asObject(e))));
@@ -1888,6 +1893,11 @@ CLayoutMatcher::~CLayoutMatcher() = default;
 void CLayoutMatcher::SetCompiler(ILayoutCompiler* compiler)
 {
     m->Compiler = compiler;
+}
+
+void CLayoutMatcher::SetBaseFolder(const TObj::CUnicodeString& folder)
+{
+    m->BaseFolder = folder;
 }
 
 CMatchResult CLayoutMatcher::MatchAlternative(int index)

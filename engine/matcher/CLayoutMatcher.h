@@ -67,6 +67,8 @@ public:
     // Runs code sections through `compiler`; without one they are reported as not evaluated.
     void SetCompiler(ILayoutCompiler* compiler);
     void SetLimits(const CMatchLimits& limits) { m_limits = limits; }
+    // Relative text-file names of static texts are read from `folder` (none: the working folder).
+    void SetBaseFolder(const TObj::CUnicodeString& folder);
 
     // Matches alternative `index`, or every alternative switched on when -1, keeping the best.
     CMatchResult MatchAlternative(int index);

@@ -83,11 +83,13 @@ void documentElements(ITemplate* layout, int alternative, std::vector<IElement*>
     }
 }
 
-bool foundOn(const CPageContent& page, ITemplate* layout, ILayoutCompiler* compiler, IElement* element, IMatchReport* report)
+bool foundOn(const CPageContent& page, ITemplate* layout, ILayoutCompiler* compiler, const TObj::CUnicodeString& baseFolder,
+    IElement* element, IMatchReport* report)
 {
     CQuietReport quiet(report);
     CLayoutMatcher matcher(layout, {&page}, &quiet);
     matcher.SetCompiler(compiler);
+    matcher.SetBaseFolder(baseFolder);
     const CMatchResult result = matcher.MatchElement(element);
     return result.Result && result.Result->GetCount() > 0 && !result.Result->Items[0]->Null;
 }
@@ -150,9 +152,9 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
         if (contents.size() > 1)
             for (size_t k = 0; k < contents.size(); k++) {
                 for (IElement* e : headers)
-                    header[k] = header[k] || foundOn(contents[k], layout, compiler, e, &report);
+                    header[k] = header[k] || foundOn(contents[k], layout, compiler, m_baseFolder, e, &report);
                 for (IElement* e : footers)
-                    footer[k] = footer[k] || foundOn(contents[k], layout, compiler, e, &report);
+                    footer[k] = footer[k] || foundOn(contents[k], layout, compiler, m_baseFolder, e, &report);
             }
         documents = SplitDocuments(header, footer, limits);
     }
@@ -162,6 +164,7 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
             pointers.push_back(&contents[k]);
         CLayoutMatcher matcher(layout, pointers, &report);
         matcher.SetCompiler(compiler);
+        matcher.SetBaseFolder(m_baseFolder);
         const CMatchResult result = element ? matcher.MatchElement(element) : matcher.MatchAlternative(alternative);
         const std::vector<uint8_t> hypotheses = SaveHypotheses(result.Result, dynamic_cast<ITemplateObject*>(layout));
         for (const CPageContent* c : pointers) {

@@ -11,6 +11,10 @@ public:
     void Match(const std::vector<CMatchPage>& pages, ITemplate* layout, int alternative, IElement* element,
         const FormLayout::IPageAnalysisParams* params, IProgressCallback* progress, std::vector<CMatchedPage>& results) override;
     TObj::CPtr<IHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout) override;
+    void SetBaseFolder(const TObj::CUnicodeString& folder) override { m_baseFolder = folder; }
+
+private:
+    TObj::CUnicodeString m_baseFolder;
 };
 
 } // namespace MorvathStudio::Matching

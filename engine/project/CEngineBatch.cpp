@@ -763,6 +763,8 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
     TOBJ_PRESUME(layout);
     const CBatchPages::TPageList list = records(pages);
     TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
+    if (m_project)
+        matcher->SetBaseFolder(m_project->GetProjectFolder());
     // The pages are analysed as the matcher needs, and the analyses kept for the next match.
     const FormLayout::CPageAnalysisRequest request = matcher->AnalysisRequest(layout);
     for (int first = 0; first < list.Size();) {

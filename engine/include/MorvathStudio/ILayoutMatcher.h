@@ -70,6 +70,9 @@ public:
     // a cancel there raises the silent user exception.
     virtual void Match(const std::vector<CMatchPage>& pages, ITemplate* layout, int alternative, IElement* element,
         const FormLayout::IPageAnalysisParams* params, IProgressCallback* progress, std::vector<CMatchedPage>& results) = 0;
+    // The folder relative names in the layout (text files of static texts) are read from: the
+    // project's folder, where the property pages look for them too.
+    virtual void SetBaseFolder(const TObj::CUnicodeString& folder) = 0;
     // The hypotheses stored by Match, read against `layout`; null for empty data.
     virtual TObj::CPtr<IHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout) = 0;
 };

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace MorvathStudio;
 using namespace MorvathStudio::Matching;
 
@@ -76,9 +78,10 @@ protected:
     }
 
     // The box the element was found in; empty when it was not.
-    TObj::CRect match(CLog& log)
+    TObj::CRect match(CLog& log, const TObj::CUnicodeString& baseFolder = {})
     {
         CLayoutMatcher matcher(m_layout, {&m_page}, &log);
+        matcher.SetBaseFolder(baseFolder);
         const CMatchResult result = matcher.MatchAlternative(0);
         for (const CMatchedBox& b : result.Boxes)
             if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(m_text))
@@ -126,6 +129,26 @@ TEST_F(DatabaseTexts, FailuresAreReportedAndNothingThatChangesDataRuns)
         EXPECT_EQ(m_text->CheckQueryString(c.Query), c.QueryChecks) << c.Name;
     }
     EXPECT_EQ(sql(u"select count(*) from words", true), 4);
+}
+
+// The page stores a text file's name as typed and looks a relative one up in the project's
+// folder; the match must read the same file, wherever the studio was started from.
+TEST_F(DatabaseTexts, ARelativeTextFileIsReadFromTheBaseFolder)
+{
+    {
+        std::ofstream(m_folder.Path("labels.txt")) << "Nowhere\n\nSubtotal\n";
+    }
+    m_text->SetSearchTextType(TST_File);
+    m_text->SetFileName(u"labels.txt");
+    CLog elsewhere;
+    EXPECT_TRUE(match(elsewhere).IsRectEmpty());
+    EXPECT_TRUE(elsewhere.Has("labels.txt")) << (elsewhere.Messages.empty() ? std::string() : elsewhere.Messages.front());
+    CLog log;
+    EXPECT_FALSE(match(log, m_folder.File("")).IsRectEmpty()) << (log.Messages.empty() ? std::string() : log.Messages.front());
+    // An absolute name is read as it stands.
+    m_text->SetFileName(m_folder.File("labels.txt"));
+    CLog absolute;
+    EXPECT_FALSE(match(absolute, u"/nonexistent").IsRectEmpty());
 }
 
 } // namespace
