@@ -366,6 +366,16 @@ TEST_F(TablePagesTest, AFooterReferenceTheUserCannotEditNeverBlocksApply)
     EXPECT_FALSE(table->GetSearchFooter());
     EXPECT_FALSE(table->GetIsFooterElement()) << "by element is stored only while the footer is searched";
     EXPECT_TRUE(table->GetFooterElement().IsEmpty());
+
+    // The same holds for a header search area while the header has none.
+    auto* header = PageOf<CTableHeaderPP>(sheet);
+    ASSERT_NE(header, nullptr);
+    ASSERT_FALSE(header->IsDlgButtonChecked(1336));
+    const CUnicodeString stored = header->GetDlgItemText(1277);
+    header->SetDlgItemText(1277, u"somewhere");
+    EXPECT_TRUE(sheet->OnApply());
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(header->GetDlgItemText(1277), stored);
     sheet->PressButton(IDCANCEL);
 }
 
