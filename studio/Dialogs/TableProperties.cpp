@@ -14,6 +14,7 @@
 #include "Project/EngineAccess.h"
 #include "Project/TableBlockChoice.h"
 #include "ostra/CDataExchange.h"
+#include "ostra/ControlNotifications.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
@@ -147,6 +148,8 @@ BEGIN_MESSAGE_MAP(CTableColumnsPP, CTablePageBase)
     ON_BN_CLICKED(IDC_TOGGLE_COLUMN, &CTableColumnsPP::OnToggleColumn)
     ON_NOTIFY(NM_DBLCLK, IDC_COLUMN_LIST, &CTableColumnsPP::OnDblClk)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_COLUMN_LIST, &CTableColumnsPP::OnItemChanged)
+    // A column's check box is no pending edit: OnItemChanged writes it at once or puts it back.
+    ON_CONTROL(OCN_CHANGED, IDC_COLUMN_LIST, &CTableColumnsPP::OnColumnCheckChanged)
 END_MESSAGE_MAP()
 
 CTableColumnsPP::CTableColumnsPP(CPresentationHolder* holder) : CTablePageBase(holder, "IPP_SH_TABLE_COLUMNS") {}
@@ -270,6 +273,8 @@ void CTableColumnsPP::OnToggleColumn()
     m_list.SetCheck(row, m_params[int(m_list.GetItemData(row))].Disabled);
     OnControlChanged();
 }
+
+void CTableColumnsPP::OnColumnCheckChanged() {}
 
 void CTableColumnsPP::OnItemChanged(NMHDR* header, LRESULT* result)
 {

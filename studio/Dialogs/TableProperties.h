@@ -67,6 +67,7 @@ private:
     void FillList();
     int selectedRow() const;
     void OnDblClk(Ostra::NMHDR*, Ostra::LRESULT* result);
+    void OnColumnCheckChanged();
 };
 
 class CTableColumnsOrderPP : public CTablePageBase {
