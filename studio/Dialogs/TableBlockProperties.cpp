@@ -68,7 +68,7 @@ void CTableBlockPP::OnDestroy()
 
 void CTableBlockPP::FillColumns()
 {
-    m_columns->Fill();
+    m_columns->FillColumns();
     fillList(-1);
 }
 
@@ -95,7 +95,7 @@ int CTableBlockPP::selectedRow() const
 bool CTableBlockPP::OnApply()
 {
     if (!CTemplateObjectPP::OnApply()) return false;
-    m_columns->Write();
+    m_columns->WriteColumns();
     fillList(-1);
     return true;
 }

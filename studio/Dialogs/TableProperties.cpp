@@ -14,6 +14,7 @@
 #include "Project/EngineAccess.h"
 #include "Project/TableBlockChoice.h"
 #include "ostra/CDataExchange.h"
+#include "ostra/ControlNotifications.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
@@ -147,11 +148,13 @@ BEGIN_MESSAGE_MAP(CTableColumnsPP, CTablePageBase)
     ON_BN_CLICKED(IDC_TOGGLE_COLUMN, &CTableColumnsPP::OnToggleColumn)
     ON_NOTIFY(NM_DBLCLK, IDC_COLUMN_LIST, &CTableColumnsPP::OnDblClk)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_COLUMN_LIST, &CTableColumnsPP::OnItemChanged)
+    // A column's check box is no pending edit: OnItemChanged writes it at once or puts it back.
+    ON_CONTROL(OCN_CHANGED, IDC_COLUMN_LIST, &CTableColumnsPP::OnColumnCheckChanged)
 END_MESSAGE_MAP()
 
 CTableColumnsPP::CTableColumnsPP(CPresentationHolder* holder) : CTablePageBase(holder, "IPP_SH_TABLE_COLUMNS") {}
 
-void CTableColumnsPP::ReadEngine()
+void CTableColumnsPP::LoadColumns()
 {
     m_block = GetTableElement()->GetTableBlock();
     m_params.Load(GetTableElement());
@@ -159,7 +162,7 @@ void CTableColumnsPP::ReadEngine()
 
 bool CTableColumnsPP::OnInitDialog()
 {
-    ReadEngine();
+    LoadColumns();
     if (!m_list.SubclassDlgItem(IDC_COLUMN_LIST, this)) TOBJ_INTERNAL_ERROR();
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     m_list.InsertColumn(0, CUnicodeString(), LVCFMT_LEFT, m_list.GetClientRect().Width());
@@ -271,6 +274,8 @@ void CTableColumnsPP::OnToggleColumn()
     OnControlChanged();
 }
 
+void CTableColumnsPP::OnColumnCheckChanged() {}
+
 void CTableColumnsPP::OnItemChanged(NMHDR* header, LRESULT* result)
 {
     *result = 0;
@@ -312,7 +317,7 @@ END_MESSAGE_MAP()
 
 CTableColumnsOrderPP::CTableColumnsOrderPP(CPresentationHolder* holder) : CTablePageBase(holder, "IPP_SH_TABLE_COLUMNS_ORDER") {}
 
-void CTableColumnsOrderPP::ReadEngine()
+void CTableColumnsOrderPP::LoadOrder()
 {
     const ITableElement* element = GetTableElement();
     m_fixedOrder = element->GetIsFixedColumnOrder();
@@ -327,7 +332,7 @@ void CTableColumnsOrderPP::ReadEngine()
 
 bool CTableColumnsOrderPP::OnInitDialog()
 {
-    ReadEngine();
+    LoadOrder();
     if (!m_setList.SubclassDlgItem(IDC_SET_LIST, this) || !m_ruleList.SubclassDlgItem(IDC_RULE_LIST, this)) TOBJ_INTERNAL_ERROR();
     for (CListCtrl* list : {&m_setList, &m_ruleList}) list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     const int setWidth = m_setList.GetClientRect().Width() * 3 / 7;

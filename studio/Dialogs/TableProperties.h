@@ -52,7 +52,7 @@ public:
     void OnItemChanged(Ostra::NMHDR* header, Ostra::LRESULT* result);
 
 protected:
-    void ReadEngine() override;
+    void ReadEngine() override { LoadColumns(); }
     void Reload() override;
 
 private:
@@ -62,9 +62,12 @@ private:
     // Set while the list is filled: its check-box notifications are the page's own.
     bool m_fillingList = false;
 
+    // The element's block and a copy of the settings of each of its columns.
+    void LoadColumns();
     void FillList();
     int selectedRow() const;
     void OnDblClk(Ostra::NMHDR*, Ostra::LRESULT* result);
+    void OnColumnCheckChanged();
 };
 
 class CTableColumnsOrderPP : public CTablePageBase {
@@ -85,7 +88,7 @@ public:
 
 protected:
     void DoDataExchange(Ostra::CDataExchange* dx) override;
-    void ReadEngine() override;
+    void ReadEngine() override { LoadOrder(); }
     void Reload() override;
 
 private:
@@ -97,6 +100,8 @@ private:
     Ostra::CListCtrl m_setList;
     Ostra::CListCtrl m_ruleList;
 
+    // The order settings, the fixed sets and the rules of the element.
+    void LoadOrder();
     void FillLists();
     int columnCount() const;
     void OnSetsDblClk(Ostra::NMHDR*, Ostra::LRESULT* result);

@@ -14,7 +14,7 @@ CTableColumnList::CTableColumnList(ITableBlock* block)
 {
 }
 
-void CTableColumnList::Fill()
+void CTableColumnList::FillColumns()
 {
     m_nodes.clear();
     const ITemplateObjects* columns = m_object->GetChildren();
@@ -162,7 +162,7 @@ int CTableColumnList::Edit(int row, const CUnicodeString& name, int columnType)
         other.Name = name;
         other.ColumnType = columnType;
         std::swap(m_nodes[holder], m_nodes[edited]);
-        removeNode(holder);
+        RemoveNode(holder);
         return row;
     }
     // The two rows exchange their columns: the edited row shows `name` backed by the column
@@ -177,7 +177,7 @@ int CTableColumnList::Edit(int row, const CUnicodeString& name, int columnType)
     return row;
 }
 
-void CTableColumnList::removeNode(int node)
+void CTableColumnList::RemoveNode(int node)
 {
     if (m_nodes[node]->Column) m_nodes[node]->Deleted = true;
     else m_nodes.erase(m_nodes.begin() + node);
@@ -185,7 +185,7 @@ void CTableColumnList::removeNode(int node)
 
 int CTableColumnList::Delete(int row)
 {
-    removeNode(nodeOfRow(row));
+    RemoveNode(nodeOfRow(row));
     const int rows = GetRowCount();
     return row < rows ? row : rows - 1;
 }
@@ -202,7 +202,7 @@ void CTableColumnList::Move(int row, bool up)
     m_nodes.insert(m_nodes.begin() + upper, std::move(moved));
 }
 
-void CTableColumnList::Write()
+void CTableColumnList::WriteColumns()
 {
     if (m_object->GetChildren() == nullptr) TOBJ_INTERNAL_ERROR();
     int position = 0;
@@ -218,5 +218,5 @@ void CTableColumnList::Write()
         column->SetColumnType(node->ColumnType);
         position++;
     }
-    Fill();
+    FillColumns();
 }

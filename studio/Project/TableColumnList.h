@@ -24,7 +24,7 @@ public:
         int ColumnType = TCT_Text;
         // The engine column the row came from; null for a column the engine does not have yet.
         TObj::CPtr<MorvathStudio::ITableColumn> Column;
-        // Deleted by the user; the engine column goes at the next Write.
+        // Deleted by the user; the engine column goes at the next WriteColumns.
         bool Deleted = false;
     };
 
@@ -33,7 +33,7 @@ public:
 
     MorvathStudio::ITableBlock* GetBlock() const { return m_block; }
     // Rebuilds the list from the block's columns, in order.
-    void Fill();
+    void FillColumns();
     // The rows are the nodes that are not deleted, in list order.
     int GetRowCount() const;
     const CColumnListNode& GetRow(int row) const;
@@ -60,7 +60,7 @@ public:
     void Move(int row, bool up);
 
     // Writes the list to the engine (deletes, moves, renames, retypes, creates), then rebuilds it.
-    void Write();
+    void WriteColumns();
 
 private:
     MorvathStudio::ITableBlock* m_block;
@@ -72,5 +72,5 @@ private:
     int findNodeByEngineName(const TObj::CUnicodeString& name) const;
     bool sameName(const TObj::CUnicodeString& a, const TObj::CUnicodeString& b) const;
     // Marks a node with an engine column deleted; drops one without.
-    void removeNode(int node);
+    void RemoveNode(int node);
 };

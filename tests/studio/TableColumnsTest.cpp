@@ -83,7 +83,7 @@ TEST_F(TableColumnsFixture, RenamesThatCrossKeepEachNameOnItsEngineColumn)
     ITableColumn* a = AddColumn(u"A");
     ITableColumn* b = AddColumn(u"B");
     CTableColumnList list(table);
-    list.Fill();
+    list.FillColumns();
     EXPECT_EQ(list.Edit(1, u"C", BT_Text), 1);
     // A -> B: the name B belongs to the engine column of the row now showing C, so the two rows
     // exchange columns instead of one column taking a name another still holds.
@@ -91,7 +91,7 @@ TEST_F(TableColumnsFixture, RenamesThatCrossKeepEachNameOnItsEngineColumn)
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"B:4", "C:3"}));
     EXPECT_EQ(list.GetRow(0).Column.Ptr(), b);
     EXPECT_EQ(list.GetRow(1).Column.Ptr(), a);
-    list.Write();
+    list.WriteColumns();
     EXPECT_EQ(EngineColumns(), (std::vector<std::string>{"B:4", "C:3"}));
     EXPECT_EQ(EngineColumn(0), b);
     EXPECT_EQ(EngineColumn(1), a);
@@ -104,7 +104,7 @@ TEST_F(TableColumnsFixture, ADeletedColumnIsRevivedWhenItsNameComesBack)
     ITableColumn* b = AddColumn(u"B");
     AddColumn(u"C");
     CTableColumnList list(table);
-    list.Fill();
+    list.FillColumns();
     EXPECT_EQ(list.Delete(1), 1) << "the row that took the deleted one's place is selected";
     CUnicodeString error;
     EXPECT_TRUE(list.CheckName(u"b", error)) << "the engine still has B, but only this list's deleted row holds it";
@@ -113,7 +113,7 @@ TEST_F(TableColumnsFixture, ADeletedColumnIsRevivedWhenItsNameComesBack)
     EXPECT_EQ(list.Add(u"B", BT_Picture), 2);
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"A:3", "C:3", "B:7"}));
     EXPECT_EQ(list.GetRow(2).Column.Ptr(), b);
-    list.Write();
+    list.WriteColumns();
     EXPECT_EQ(EngineColumns(), (std::vector<std::string>{"A:3", "C:3", "B:7"}));
     EXPECT_EQ(EngineColumn(2), b);
 
@@ -121,7 +121,7 @@ TEST_F(TableColumnsFixture, ADeletedColumnIsRevivedWhenItsNameComesBack)
     // and the edited row's own column goes.
     list.Delete(0);
     EXPECT_EQ(list.Edit(1, u"A", BT_Text), 1);
-    list.Write();
+    list.WriteColumns();
     EXPECT_EQ(EngineColumns(), (std::vector<std::string>{"C:3", "A:3"}));
     EXPECT_TRUE(as<ITemplateObject>(b)->IsDeleted());
 }
@@ -130,13 +130,13 @@ TEST_F(TableColumnsFixture, AddingTheNameOfALiveRenamedColumnHandsItThatColumn)
 {
     ITableColumn* a = AddColumn(u"A");
     CTableColumnList list(table);
-    list.Fill();
+    list.FillColumns();
     list.Edit(0, u"X", BT_Text);
     EXPECT_EQ(list.Add(u"A", BT_Checkmark), 1);
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"X:3", "A:5"}));
     EXPECT_EQ(list.GetRow(0).Column.Ptr(), nullptr);
     EXPECT_EQ(list.GetRow(1).Column.Ptr(), a);
-    list.Write();
+    list.WriteColumns();
     EXPECT_EQ(EngineColumns(), (std::vector<std::string>{"X:3", "A:5"}));
     EXPECT_EQ(EngineColumn(1), a);
 }
@@ -145,9 +145,9 @@ TEST_F(TableColumnsFixture, ACaseOnlyRenameKeepsTheNameAndTakesTheType)
 {
     AddColumn(u"Price");
     CTableColumnList list(table);
-    list.Fill();
+    list.FillColumns();
     list.Edit(0, u"PRICE", BT_Unrecognizable);
-    list.Write();
+    list.WriteColumns();
     EXPECT_EQ(EngineColumns(), (std::vector<std::string>{"Price:10"}));
 }
 
@@ -157,7 +157,7 @@ TEST_F(TableColumnsFixture, MovesSkipDeletedRowsAndStopAtTheEnds)
     AddColumn(u"B");
     ITableColumn* c = AddColumn(u"C");
     CTableColumnList list(table);
-    list.Fill();
+    list.FillColumns();
     list.Delete(1);
     list.Move(1, true);
     EXPECT_EQ(Rows(list), (std::vector<std::string>{"C:3", "A:3"}));
@@ -165,7 +165,7 @@ TEST_F(TableColumnsFixture, MovesSkipDeletedRowsAndStopAtTheEnds)
     EXPECT_THROW(list.Move(1, false), TObj::CInternalException);
     list.Add(u"D", BT_Text);
     list.Move(1, false);
-    list.Write();
+    list.WriteColumns();
     EXPECT_EQ(EngineColumns(), (std::vector<std::string>{"C:3", "D:3", "A:3"}));
     EXPECT_EQ(EngineColumn(0), c);
     EXPECT_EQ(EngineColumn(2), a);
@@ -174,7 +174,7 @@ TEST_F(TableColumnsFixture, MovesSkipDeletedRowsAndStopAtTheEnds)
 TEST_F(TableColumnsFixture, DefaultNamesAndDeletingTheLastRow)
 {
     CTableColumnList list(table);
-    list.Fill();
+    list.FillColumns();
     EXPECT_EQ(list.MakeDefaultName(u"Column"), u"Column");
     list.Add(u"Column", BT_Text);
     list.Add(u"column3", BT_Text);
@@ -212,10 +212,10 @@ TEST_F(TableElementFixture, ColumnSettingsFollowTheirColumnAndGoWithIt)
     Setting(0)->SetHeaderKeywords({u"Article"});
     Setting(1)->SetHeaderKeywords({u"Amount"});
     CTableColumnList list(table);
-    list.Fill();
+    list.FillColumns();
     list.Edit(0, u"Goods", BT_Text);
     list.Delete(1);
-    list.Write();
+    list.WriteColumns();
 
     CColumnParamsDataHolder holder;
     holder.Load(element);

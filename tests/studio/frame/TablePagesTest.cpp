@@ -366,6 +366,16 @@ TEST_F(TablePagesTest, AFooterReferenceTheUserCannotEditNeverBlocksApply)
     EXPECT_FALSE(table->GetSearchFooter());
     EXPECT_FALSE(table->GetIsFooterElement()) << "by element is stored only while the footer is searched";
     EXPECT_TRUE(table->GetFooterElement().IsEmpty());
+
+    // The same holds for a header search area while the header has none.
+    auto* header = PageOf<CTableHeaderPP>(sheet);
+    ASSERT_NE(header, nullptr);
+    ASSERT_FALSE(header->IsDlgButtonChecked(1336));
+    const CUnicodeString stored = header->GetDlgItemText(1277);
+    header->SetDlgItemText(1277, u"somewhere");
+    EXPECT_TRUE(sheet->OnApply());
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(header->GetDlgItemText(1277), stored);
     sheet->PressButton(IDCANCEL);
 }
 
@@ -441,12 +451,27 @@ TEST_F(TablePagesTest, ColumnSwitchesAskOnlyWhenTheUserChangesThem)
     EXPECT_FALSE(ListOf(columnsPage, 1332)->GetCheck(1));
     EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), u"Close");
 
+    // The user's own box (Space on the focused row) asks the same way, and what went to the
+    // engine at once leaves nothing pending on the page.
+    CListCtrl* list = ListOf(columnsPage, 1332);
+    list->SetFocus();
+    SelectRow(list, 0);
+    OstraTest::PressKey(list, VK_SPACE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(answer.Asked, 2);
+    EXPECT_TRUE((*table->GetColumnParameters())[0]->GetIsDisabled());
+    EXPECT_FALSE(columnsPage->IsModified());
+    OstraTest::PressKey(list, VK_SPACE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(answer.Asked, 3);
+    EXPECT_FALSE((*table->GetColumnParameters())[0]->GetIsDisabled());
+
     // No leaves the box and the engine as they were.
     answer.Answer = IDNO;
     SelectRow(ListOf(columnsPage, 1332), 1);
     OstraTest::ClickButton(columnsPage, 1342);
     OstraTest::ProcessEvents();
-    EXPECT_EQ(answer.Asked, 2);
+    EXPECT_EQ(answer.Asked, 4);
     EXPECT_TRUE((*table->GetColumnParameters())[1]->GetIsDisabled());
     EXPECT_FALSE(ListOf(columnsPage, 1332)->GetCheck(1));
     sheet->PressButton(IDCANCEL);
