@@ -269,6 +269,14 @@ void CChooseRelationByPicturePP::OnLegendCheck()
     m_sheet->UpdateLegendLayout();
 }
 
+int CChooseRelationByPicturePP::GetLegendWidthDelta(bool show) const
+{
+    CWindow* frame = GetDlgItem(IDC_RELATION_PICTURE_LEGEND_FRAME);
+    if (frame == nullptr || !m_pictures.GetSafeHwnd()) TOBJ_INTERNAL_ERROR();
+    const int width = frame->GetWindowRect().right - m_pictures.GetWindowRect().right;
+    return show ? width : -width;
+}
+
 void CChooseRelationByPicturePP::ApplyLegend()
 {
     if (!GetSafeHwnd()) return;
@@ -348,5 +356,25 @@ void CChooseRelationByPictureDialog::SetRelation(int type, int row)
 
 void CChooseRelationByPictureDialog::UpdateLegendLayout()
 {
-    for (const auto& page : m_pages) page->ApplyLegend();
+    const bool show = GetShellSettings().ShouldShowChooseRelationByPictureLegend;
+    if (show == m_legendShown || !GetSafeHwnd()) return;
+    auto* active = dynamic_cast<CChooseRelationByPicturePP*>(GetActivePage());
+    if (active == nullptr) TOBJ_INTERNAL_ERROR();
+    const int delta = active->GetLegendWidthDelta(show);
+    // The sheet's layout gives the tabs and the buttons their new places; every page made so
+    // far changes its width by the same (a page in a hidden tab would keep its old one).
+    std::vector<std::pair<CChooseRelationByPicturePP*, CRect>> pages;
+    for (const auto& page : m_pages) {
+        if (!page->GetSafeHwnd()) continue;
+        CRect rect = page->GetWindowRect();
+        page->GetParent()->ScreenToClient(&rect);
+        pages.emplace_back(page.get(), rect);
+    }
+    const CRect sheet = GetWindowRect();
+    MoveWindow(sheet.left, sheet.top, sheet.Width() + delta, sheet.Height());
+    for (auto& [page, rect] : pages) {
+        page->MoveWindow(rect.left, rect.top, rect.Width() + delta, rect.Height());
+        page->ApplyLegend();
+    }
+    m_legendShown = show;
 }

@@ -69,6 +69,8 @@ public:
     void ClearSelection();
     // Shows or hides the legend as the setting says.
     void ApplyLegend();
+    // What showing (plus) or hiding (minus) the legend adds to the page's width.
+    int GetLegendWidthDelta(bool show) const;
 
     bool OnInitDialog() override;
     void OnIdleUpdate() override;
@@ -96,8 +98,10 @@ public:
     // Type and the part of a picture row; the other pages lose their selection.
     void SetRelation(int type, int row);
     CChooseRelationByPicturePP* FindPage(int type) const;
-    // Lays every page out with or without its legend, as the setting says.
+    // Lays the sheet and every page out with or without the legend, as the setting says: the
+    // sheet changes its width by the legend's.
     void UpdateLegendLayout();
+    bool IsLegendShown() const { return m_legendShown; }
     // The chooser whose window is open now; null when none is.
     static CChooseRelationByPictureDialog* GetOpenChooser() { return s_open; }
 
@@ -107,6 +111,8 @@ protected:
 private:
     int m_type;
     int m_part;
+    // Whether the sheet is laid out with the legend (the page templates are).
+    bool m_legendShown = true;
     std::vector<std::unique_ptr<CChooseRelationByPicturePP>> m_pages;
     static CChooseRelationByPictureDialog* s_open;
 };

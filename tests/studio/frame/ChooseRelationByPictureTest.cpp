@@ -106,4 +106,51 @@ TEST_F(ChooseRelationByPictureTest, TheGridHeaderKeepsItsColumnsAndNamesTheColum
     EXPECT_EQ(widthAfter, widthBefore);
 }
 
+TEST_F(ChooseRelationByPictureTest, WithoutTheLegendTheSheetIsNarrowerUntilTheBoxIsTicked)
+{
+    int wide = 0;
+    {
+        CChooseRelationByPictureDialog sheet(RT_LeftOf, RP_Left, frame);
+        OstraTest::RunSoon([&] {
+            wide = sheet.GetWindowRect().Width();
+            sheet.PressButton(IDCANCEL);
+        });
+        sheet.DoModal();
+    }
+    settings.ShouldShowChooseRelationByPictureLegend = false;
+    CChooseRelationByPictureDialog sheet(RT_LeftOf, RP_Left, frame);
+    int narrow = 0, legend = 0, pageNarrow = 0, pageWide = 0, widened = 0;
+    bool hiddenOnFirst = false, hiddenOnLater = false, shownOnBoth = false;
+    OstraTest::RunSoon([&] {
+        CChooseRelationByPicturePP* first = sheet.FindPage(RT_LeftOf);
+        narrow = sheet.GetWindowRect().Width();
+        legend = first->GetLegendWidthDelta(true);
+        pageNarrow = first->GetWindowRect().Width();
+        hiddenOnFirst = !first->GetDlgItem(1711)->IsWindowVisible() && !first->IsDlgButtonChecked(IDC_RELATION_PICTURE_LEGEND_CHECK);
+        // A page made later opens without its legend too.
+        CChooseRelationByPicturePP* later = sheet.FindPage(RT_Above);
+        sheet.SetActivePage(later);
+        OstraTest::ProcessEvents();
+        hiddenOnLater = !later->GetDlgItem(1716)->IsWindowVisible();
+        OstraTest::ClickButton(later, IDC_RELATION_PICTURE_LEGEND_CHECK);
+        OstraTest::ProcessEvents();
+        widened = sheet.GetWindowRect().Width();
+        const bool shownOnLater = later->GetDlgItem(1716)->IsWindowVisible();
+        sheet.SetActivePage(first);
+        OstraTest::ProcessEvents();
+        pageWide = first->GetWindowRect().Width();
+        shownOnBoth = shownOnLater && first->GetDlgItem(1711)->IsWindowVisible();
+        sheet.PressButton(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_GT(legend, 0);
+    EXPECT_EQ(narrow, wide - legend);
+    EXPECT_TRUE(hiddenOnFirst);
+    EXPECT_TRUE(hiddenOnLater);
+    EXPECT_EQ(widened, wide);
+    EXPECT_EQ(pageWide, pageNarrow + legend);
+    EXPECT_TRUE(shownOnBoth);
+    EXPECT_TRUE(settings.ShouldShowChooseRelationByPictureLegend);
+}
+
 } // namespace
