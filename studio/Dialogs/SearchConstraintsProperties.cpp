@@ -114,6 +114,8 @@ void CSearchConstraintsPP::fillAreaRow(int row)
 {
     m_areaList.SetItemText(row, PagesColumn, FormatAreaPages(m_areas[row]));
     m_areaList.SetItemText(row, RegionColumn, FormatAreaRegion(m_areas[row], wholePage()));
+    // The region column, the last, follows its longest rectangle list and fills the rest.
+    m_areaList.SetColumnWidth(RegionColumn, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void CSearchConstraintsPP::DoDataExchange(CDataExchange* dx)

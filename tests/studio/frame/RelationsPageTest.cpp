@@ -272,10 +272,21 @@ TEST_F(RelationsPageTest, ARangeOfPagesEnteredAsASearchAreaKeepsItsForm)
     ASSERT_EQ(page->GetAreas().Size(), 1);
     auto* list = static_cast<CListCtrl*>(page->GetDlgItem(IDC_AREAS_LIST));
     EXPECT_EQ(list->GetItemText(0, 0), u"1, 3-5");
+    // The region column fills the list beside the pages, and grows for a long list of rectangles.
+    const int filled = list->GetColumnWidth(1);
+    EXPECT_GE(list->GetColumnWidth(0) + filled, list->GetClientRect().Width() - 20);
+    page->SetDlgItemText(IDC_AREA_REGION, settings.FormatUserUnitsRectList({TObj::CRect(100, 100, 2000, 300), TObj::CRect(100, 400, 2000, 600),
+        TObj::CRect(100, 700, 2000, 900), TObj::CRect(100, 1000, 2000, 1200)}, true));
+    OstraTest::ClickButton(page, IDC_AREA_ADD);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    CClientDC dc(list);
+    EXPECT_GT(list->GetColumnWidth(1), filled);
+    EXPECT_GE(list->GetColumnWidth(1), dc.GetTextExtent(list->GetItemText(1, 1)).cx);
     EXPECT_FALSE(OstraTest::SaveScreenshot("search-constraints-page").empty());
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
-    ASSERT_EQ(Recipient()->GetAbsoluteSearchAreas()->GetCount(), 1);
+    ASSERT_EQ(Recipient()->GetAbsoluteSearchAreas()->GetCount(), 2);
     const CAbsoluteSearchArea& area = *Recipient()->GetAbsoluteSearchAreas()->GetAt(0);
     EXPECT_EQ(area.PageSet, PS_Range);
     EXPECT_EQ(area.Pages, (CArray<int>{3, 4, 5, 1}));
