@@ -977,9 +977,18 @@ TEST_F(ElementTypePagesTest, RepeatableGroupChecksThePairOfTheChosenModeAndStore
     EXPECT_EQ(group->GetMaxRepetitions(), 1);
 }
 
-TEST_F(ElementTypePagesTest, AKeyValueElementsNearestConditionGoesThroughItsManager)
+TEST_F(ElementTypePagesTest, NearestConditionByKindAndAKeyValuePairsThroughItsManager)
 {
     settings.UserUnitsType = UUT_Dot;
+    // A repeatable group has no nearest condition: its box stays off.
+    CPropertySheet* groupSheet = nullptr;
+    auto* groupPage = OpenPage<CRelationsPP>(u"Rows", groupSheet);
+    ASSERT_NE(groupPage, nullptr);
+    EXPECT_FALSE(groupPage->IsNearestApplicable());
+    EXPECT_FALSE(groupPage->GetDlgItem(IDC_NEAREST_ENABLED)->IsWindowEnabled());
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+
     auto* element = dynamic_cast<IElement*>(Element(u"Invoice"));
     ASSERT_NE(element, nullptr);
     IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(element->GetPresetManager());
