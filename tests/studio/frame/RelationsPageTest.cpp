@@ -144,14 +144,6 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     CRelation* relation = page->GetList().GetRelation(0);
     EXPECT_EQ(FormatRelation(*relation), u"Below: Rule.Bottom, 40");
     EXPECT_TRUE(page->GetList().GetItemState(0, LVIS_SELECTED));
-    // A double click on the element column's divider fits the column to its widest target.
-    CRelationsListWithDragDrop& list = page->GetList();
-    list.SetColumnWidth(RC_Target, 30);
-    CRect targetHeader;
-    ASSERT_TRUE(list.GetHeaderCtrl()->GetItemRect(RC_Target, &targetHeader));
-    OstraTest::SendMouse(list.GetHeaderCtrl(), WM_LBUTTONDBLCLK, CPoint(targetHeader.right - 1, targetHeader.CenterPoint().y));
-    CClientDC dc(&list);
-    EXPECT_EQ(list.GetColumnWidth(RC_Target), dc.GetTextExtent(u"Rule.Bottom").cx + 13);
 
     // The page shows its selected relation over the current page, next to the rule's box.
     Settle();
@@ -208,6 +200,14 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     EXPECT_EQ(relations->GetAt(0)->Part, RP_Bottom);
     EXPECT_EQ(relations->GetAt(0)->Offset, dragged);
     EXPECT_EQ(relations->GetAt(0)->Reference.Element.Ptr(), rule->GetObject());
+    // A double click on the element column's divider fits the column to its widest target.
+    CRelationsListWithDragDrop& list = page->GetList();
+    list.SetColumnWidth(RC_Target, 30);
+    CRect targetHeader;
+    ASSERT_TRUE(list.GetHeaderCtrl()->GetItemRect(RC_Target, &targetHeader));
+    OstraTest::SendMouse(list.GetHeaderCtrl(), WM_LBUTTONDBLCLK, CPoint(targetHeader.right - 1, targetHeader.CenterPoint().y));
+    CClientDC dc(&list);
+    EXPECT_EQ(list.GetColumnWidth(RC_Target), dc.GetTextExtent(u"Rule.Bottom").cx + 13);
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }
