@@ -1,7 +1,9 @@
 #pragma once
 // The header of a report list: one item per list column, in the list's column order. The list
 // owns the native header; a CHeaderCtrl (or a subclass) may be attached to it to draw or watch
-// it. Its notifications (HDN_) go to the list.
+// it. Its notifications (HDN_) are offered to that object first (ON_NOTIFY_REFLECT: answering
+// non-zero to HDN_BEGINTRACK keeps a divider where it is, to HDN_DIVIDERDBLCLICK keeps the
+// list from fitting the column), then to the list.
 #include "ostra/CWindow.h"
 #include "ostra/ListDefs.h"
 
@@ -29,6 +31,14 @@ public:
 
     // The list the header belongs to.
     CListCtrl* GetListCtrl() const;
+
+    // Whether the list shows a caption cut short whole in a tip (on by default); a header with
+    // tips of its own turns it off.
+    void SetCaptionTips(bool on) { m_captionTips = on; }
+    bool HasCaptionTips() const { return m_captionTips; }
+
+private:
+    bool m_captionTips = true;
 };
 
 } // namespace Ostra

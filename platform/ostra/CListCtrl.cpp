@@ -38,6 +38,7 @@ struct CListCtrlState {
     wxHeaderCtrlSimple* header = nullptr;
     DWORD exStyle = 0;
     COLORREF bkColor = CLR_INVALID;
+    COLORREF textColor = CLR_INVALID; // of rows not shown selected
     CImageList* smallImages = nullptr;
     CImageList* stateImages = nullptr;
     CImageList* headerImages = nullptr;
@@ -233,7 +234,8 @@ void OstraListWindow::drawRow(wxDC& dc, CDC& cdc, int row)
     }
     const bool focused = HasFocus();
     const bool selected = (state & (LVIS_SELECTED | LVIS_DROPHILITED)) && (focused || (m_s.style() & LVS_SHOWSELALWAYS) || (state & LVIS_DROPHILITED));
-    COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF plain = m_s.textColor == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : m_s.textColor;
+    COLORREF text = plain;
     if (selected) {
         const COLORREF back = focused || (state & LVIS_DROPHILITED) ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_BTNFACE);
         if (focused || (state & LVIS_DROPHILITED)) text = GetSysColor(COLOR_HIGHLIGHTTEXT);
@@ -274,7 +276,7 @@ void OstraListWindow::drawRow(wxDC& dc, CDC& cdc, int row)
         inner.right -= kCellMargin;
         inner.left += kCellMargin / 2;
         const int format = m.GetColumn(column).format & LVCFMT_JUSTIFYMASK;
-        cdc.SetTextColor(column == 0 || (m_s.exStyle & LVS_EX_FULLROWSELECT) ? text : GetSysColor(COLOR_WINDOWTEXT));
+        cdc.SetTextColor(column == 0 || (m_s.exStyle & LVS_EX_FULLROWSELECT) ? text : plain);
         cdc.SetBkMode(TRANSPARENT);
         cdc.DrawText(m_s.owner->GetItemText(row, column), &inner,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
@@ -681,15 +683,20 @@ void relayout(CListCtrlState& s)
     }
 }
 
+// Offered to the header's own object first (reflected), then to the list.
 LRESULT headerNotify(CListCtrlState& s, UINT code, int item, HDITEM* hd)
 {
     NMHEADER nm;
     nm.hdr.hwndFrom = ToHandle(s.header);
-    nm.hdr.idFrom = 0;
     nm.hdr.code = code;
     nm.iItem = item;
     nm.pitem = hd;
     LRESULT result = 0;
+    if (CHeaderCtrl* own = headerObject(s.header)) {
+        nm.hdr.idFrom = OSTRA_REFLECT_ID;
+        if (own->OnNotify(0, reinterpret_cast<LPARAM>(&nm), &result)) return result;
+    }
+    nm.hdr.idFrom = 0;
     s.owner->OnNotify(0, reinterpret_cast<LPARAM>(&nm), &result);
     return result;
 }
@@ -734,7 +741,15 @@ void bindHeader(CListCtrlState& s)
         nm.iSubItem = column;
         ListNotify(s, LVN_COLUMNCLICK, nm.hdr);
     });
+    h->Bind(wxEVT_HEADER_BEGIN_RESIZE, [&s](wxHeaderCtrlEvent& e) {
+        HDITEM hd;
+        hd.mask = HDI_WIDTH;
+        hd.cxy = e.GetWidth();
+        if (headerNotify(s, HDN_BEGINTRACK, e.GetColumn(), &hd) != 0) e.Veto();
+    });
     auto resized = [&s](wxHeaderCtrlEvent& e) {
+        // The header keeps the width of its own column too (else its divider springs back).
+        e.Skip();
         const int column = e.GetColumn();
         if (column < 0 || column >= s.model.GetColumnCount()) return;
         s.model.Column(column).width = e.GetWidth();
@@ -774,6 +789,8 @@ void bindHeader(CListCtrlState& s)
     // Captions cut short show whole in a tip.
     h->Bind(wxEVT_MOTION, [&s](wxMouseEvent& e) {
         e.Skip();
+        const CHeaderCtrl* own = headerObject(s.header);
+        if (own && !own->HasCaptionTips()) return;
         const int column = s.model.ColumnAt(e.GetX() + s.model.GetScrollX());
         if (column == s.tipColumn) return;
         s.tipColumn = column;
@@ -823,6 +840,8 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle)
     return old;
 }
 
+DWORD CListCtrl::GetListStyle() const { return m_list->style(); }
+
 DWORD CListCtrl::GetExtendedStyle() const { return m_list->exStyle; }
 
 COLORREF CListCtrl::SetBkColor(COLORREF color)
@@ -834,6 +853,17 @@ COLORREF CListCtrl::SetBkColor(COLORREF color)
 }
 
 COLORREF CListCtrl::GetBkColor() const { return m_list->bkColor == CLR_INVALID ? GetSysColor(COLOR_WINDOW) : m_list->bkColor; }
+
+COLORREF CListCtrl::SetTextColor(COLORREF color)
+{
+    const COLORREF old = GetTextColor();
+    if (m_list->textColor == color) return old;
+    m_list->textColor = color;
+    relayout(*m_list);
+    return old;
+}
+
+COLORREF CListCtrl::GetTextColor() const { return m_list->textColor == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : m_list->textColor; }
 
 CImageList* CListCtrl::SetImageList(CImageList* images, int kind)
 {

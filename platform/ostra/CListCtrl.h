@@ -36,10 +36,15 @@ public:
     bool Create(DWORD style, const CRect& rect, CWindow* parent, UINT id);
     bool CreateEx(DWORD exStyle, DWORD style, const CRect& rect, CWindow* parent, UINT id);
 
+    // The LVS_ styles in force: those of the creation or the template, and those added since.
+    DWORD GetListStyle() const;
     DWORD SetExtendedStyle(DWORD exStyle);
     DWORD GetExtendedStyle() const;
     COLORREF SetBkColor(COLORREF color);
     COLORREF GetBkColor() const;
+    // The text colour of rows not shown selected (CLR_INVALID: the window text colour).
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF GetTextColor() const;
     CImageList* SetImageList(CImageList* images, int kind);
     CImageList* GetImageList(int kind) const;
     CHeaderCtrl* GetHeaderCtrl() const;

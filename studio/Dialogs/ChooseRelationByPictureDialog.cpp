@@ -35,12 +35,70 @@ const int ColumnOffsets[] = {0, -1, 0, 1};
 
 } // namespace
 
+// ---- CHeaderWithFixedColumnsAndToolTip ----
+
+BEGIN_MESSAGE_MAP(CHeaderWithFixedColumnsAndToolTip, CHeaderCtrl)
+    ON_WM_MOUSEMOVE()
+    ON_NOTIFY_REFLECT(HDN_BEGINTRACK, &CHeaderWithFixedColumnsAndToolTip::OnBeginTrack)
+    ON_NOTIFY_REFLECT(HDN_DIVIDERDBLCLICK, &CHeaderWithFixedColumnsAndToolTip::OnDividerDoubleClick)
+END_MESSAGE_MAP()
+
+void CHeaderWithFixedColumnsAndToolTip::Subclass(CListCtrl& list)
+{
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    if (header == nullptr || !SubclassWindow(header->GetSafeHwnd())) TOBJ_INTERNAL_ERROR();
+    SetCaptionTips(false);
+    m_tip = CUnicodeString();
+    m_toolTip.Create(this);
+    m_toolTip.AddTool(this, m_tip);
+}
+
+HWND CHeaderWithFixedColumnsAndToolTip::UnsubclassWindow()
+{
+    // The tip goes with the header.
+    m_toolTip.DelTool(this);
+    m_toolTip = CToolTipCtrl();
+    return CHeaderCtrl::UnsubclassWindow();
+}
+
+void CHeaderWithFixedColumnsAndToolTip::OnMouseMove(UINT, CPoint point)
+{
+    Default();
+    const int column = HitTest(point);
+    CUnicodeString tip = column >= 0 ? GetItemText(column) : CUnicodeString();
+    // The caption as a header item gives it: at most 256 characters.
+    if (tip.Length() > 256) tip = tip.Left(256);
+    if (tip == m_tip) return;
+    m_tip = tip;
+    m_toolTip.UpdateTipText(m_tip, this);
+}
+
+void CHeaderWithFixedColumnsAndToolTip::OnBeginTrack(NMHDR*, LRESULT* result)
+{
+    // The pictures fill their columns exactly: no divider moves.
+    *result = 1;
+}
+
+void CHeaderWithFixedColumnsAndToolTip::OnDividerDoubleClick(NMHDR*, LRESULT* result) { *result = 1; }
+
 // ---- CRelationImagesListView ----
+
+CRelationImagesListView::~CRelationImagesListView()
+{
+    // A header that outlives the grid's object keeps no pointer to it.
+    if (m_header.GetSafeHwnd()) m_header.UnsubclassWindow();
+}
 
 void CRelationImagesListView::Initialize()
 {
     if (!GetSafeHwnd()) TOBJ_INTERNAL_ERROR();
+    m_header.Subclass(*this);
+    ModifyStyle(0, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDRAWFIXED);
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
+    // Rows as high as a third of the view, less a little: the three picture rows fill it.
+    const int rowHeight = std::max(GetClientRect().Height() / 3 - 8, 1);
+    if (!m_rowHeight.IsValid() && !m_rowHeight.Create(1, rowHeight, ILC_COLOR32, 0, 1)) TOBJ_INTERNAL_ERROR();
+    SetImageList(&m_rowHeight, LVSIL_STATE);
     SetImageList(&GetRelationPicturesImageList(), LVSIL_SMALL);
     const int width = GetClientRect().Width();
     static const char* const captions[] = {"MSG_SH_RELATION_LIST_VIEW_BOUNARY_COL", "MSG_SH_RELATION_LIST_VIEW_NEGATIVE_COL",
@@ -211,6 +269,14 @@ void CChooseRelationByPicturePP::OnLegendCheck()
     m_sheet->UpdateLegendLayout();
 }
 
+int CChooseRelationByPicturePP::GetLegendWidthDelta(bool show) const
+{
+    CWindow* frame = GetDlgItem(IDC_RELATION_PICTURE_LEGEND_FRAME);
+    if (frame == nullptr || !m_pictures.GetSafeHwnd()) TOBJ_INTERNAL_ERROR();
+    const int width = frame->GetWindowRect().right - m_pictures.GetWindowRect().right;
+    return show ? width : -width;
+}
+
 void CChooseRelationByPicturePP::ApplyLegend()
 {
     if (!GetSafeHwnd()) return;
@@ -290,5 +356,25 @@ void CChooseRelationByPictureDialog::SetRelation(int type, int row)
 
 void CChooseRelationByPictureDialog::UpdateLegendLayout()
 {
-    for (const auto& page : m_pages) page->ApplyLegend();
+    const bool show = GetShellSettings().ShouldShowChooseRelationByPictureLegend;
+    if (show == m_legendShown || !GetSafeHwnd()) return;
+    auto* active = dynamic_cast<CChooseRelationByPicturePP*>(GetActivePage());
+    if (active == nullptr) TOBJ_INTERNAL_ERROR();
+    const int delta = active->GetLegendWidthDelta(show);
+    // The sheet's layout gives the tabs and the buttons their new places; every page made so
+    // far changes its width by the same (a page in a hidden tab would keep its old one).
+    std::vector<std::pair<CChooseRelationByPicturePP*, CRect>> pages;
+    for (const auto& page : m_pages) {
+        if (!page->GetSafeHwnd()) continue;
+        CRect rect = page->GetWindowRect();
+        page->GetParent()->ScreenToClient(&rect);
+        pages.emplace_back(page.get(), rect);
+    }
+    const CRect sheet = GetWindowRect();
+    MoveWindow(sheet.left, sheet.top, sheet.Width() + delta, sheet.Height());
+    for (auto& [page, rect] : pages) {
+        page->MoveWindow(rect.left, rect.top, rect.Width() + delta, rect.Height());
+        page->ApplyLegend();
+    }
+    m_legendShown = show;
 }

@@ -6,16 +6,41 @@
 #include <vector>
 
 #include "ostra/CBitmap.h"
+#include "ostra/CHeaderCtrl.h"
+#include "ostra/CImageList.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/CPropertyPage.h"
 #include "ostra/CPropertySheet.h"
+#include "ostra/Controls.h"
+
+// The header of the picture grid: its columns keep the widths the grid gives them, and its tip
+// names the column under the mouse (the pictures' columns have short captions).
+class CHeaderWithFixedColumnsAndToolTip : public Ostra::CHeaderCtrl {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    // Takes a list's header over and gives it its tip.
+    void Subclass(Ostra::CListCtrl& list);
+    // The tip's text now: the caption of the column last under the mouse, empty outside them.
+    TObj::CUnicodeString GetToolTipText() const { return m_tip; }
+    Ostra::HWND UnsubclassWindow() override;
+
+    void OnMouseMove(Ostra::UINT flags, Ostra::CPoint point);
+    void OnBeginTrack(Ostra::NMHDR* header, Ostra::LRESULT* result);
+    void OnDividerDoubleClick(Ostra::NMHDR* header, Ostra::LRESULT* result);
+
+private:
+    Ostra::CToolTipCtrl m_toolTip;
+    TObj::CUnicodeString m_tip;
+};
 
 // The picture grid of one relation type; every row's item data is its picture row.
 class CRelationImagesListView : public Ostra::CListCtrl {
 public:
     explicit CRelationImagesListView(int type) : m_type(type) {}
+    ~CRelationImagesListView() override;
     // After the control was attached: columns, pictures and one row per picture row.
     void Initialize();
+    CHeaderWithFixedColumnsAndToolTip& GetHeader() { return m_header; }
     int GetType() const { return m_type; }
     // The caption of a picture row, and the picture index of a cell (columns 1 to 3).
     TObj::CUnicodeString GetRowCaption(int row) const;
@@ -25,6 +50,9 @@ public:
     void DrawItem(Ostra::LPDRAWITEMSTRUCT drawItem) override;
 
 private:
+    CHeaderWithFixedColumnsAndToolTip m_header;
+    // Sets the row height, so that the three rows fill the view.
+    Ostra::CImageList m_rowHeight;
     int m_type;
 };
 
@@ -41,6 +69,8 @@ public:
     void ClearSelection();
     // Shows or hides the legend as the setting says.
     void ApplyLegend();
+    // What showing (plus) or hiding (minus) the legend adds to the page's width.
+    int GetLegendWidthDelta(bool show) const;
 
     bool OnInitDialog() override;
     void OnIdleUpdate() override;
@@ -68,8 +98,10 @@ public:
     // Type and the part of a picture row; the other pages lose their selection.
     void SetRelation(int type, int row);
     CChooseRelationByPicturePP* FindPage(int type) const;
-    // Lays every page out with or without its legend, as the setting says.
+    // Lays the sheet and every page out with or without the legend, as the setting says: the
+    // sheet changes its width by the legend's.
     void UpdateLegendLayout();
+    bool IsLegendShown() const { return m_legendShown; }
     // The chooser whose window is open now; null when none is.
     static CChooseRelationByPictureDialog* GetOpenChooser() { return s_open; }
 
@@ -79,6 +111,8 @@ protected:
 private:
     int m_type;
     int m_part;
+    // Whether the sheet is laid out with the legend (the page templates are).
+    bool m_legendShown = true;
     std::vector<std::unique_ptr<CChooseRelationByPicturePP>> m_pages;
     static CChooseRelationByPictureDialog* s_open;
 };

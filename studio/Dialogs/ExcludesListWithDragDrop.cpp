@@ -9,7 +9,6 @@
 #include "Project/RelationFormats.h"
 #include "Project/RepeatableElementSupport.h"
 #include "ostra/CCmdUI.h"
-#include "ostra/CDC.h"
 #include "ostra/CMenu.h"
 #include "ostra/CPropertyPage.h"
 #include "teppaobj/CException.h"
@@ -166,10 +165,8 @@ int CExcludesListWithDragDrop::GetFirstSelectedIndex() const
 
 void CExcludesListWithDragDrop::fitColumn()
 {
-    CClientDC dc(this);
-    int widest = std::max(GetClientRect().Width() - 18, 20);
-    for (int row = 0; row < GetItemCount(); row++) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(GetItemText(row, 0)).cx) + 12);
-    SetColumnWidth(0, widest);
+    // As wide as the longest reference, and never narrower than the list.
+    SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void CExcludesListWithDragDrop::markModified()

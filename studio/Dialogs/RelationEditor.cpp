@@ -101,6 +101,8 @@ bool CRelationEditor::OnInitDialog()
     SetDlgItemText(IDC_RELATION_REFERENCE, FormatElementReference(shown.Reference));
     m_filling = false;
     update();
+    m_toolTip.Create(this);
+    m_toolTip.AddTool(GetDlgItem(IDC_RELATION_CHOOSE_BY_PICTURE), text("MSG_SH_CHOOSE_RELATION_BY_PICTURE_TIP"));
     // The picture area follows the setting; the template is laid out with it shown.
     CheckDlgButton(IDC_RELATION_SHOW_PICTURE, GetShellSettings().ShouldShowRelationPicture ? 1 : 0);
     if (!GetShellSettings().ShouldShowRelationPicture) layoutPicture(false);
@@ -304,6 +306,7 @@ void CRelationEditor::release()
 
 void CRelationEditor::OnDestroy()
 {
+    m_toolTip = CToolTipCtrl();
     release();
     CDialog::OnDestroy();
 }

@@ -83,6 +83,7 @@ private:
     Ostra::CComboBox m_type;
     Ostra::CComboBox m_part;
     Ostra::CStatic m_picture;
+    Ostra::CToolTipCtrl m_toolTip;
     Ostra::CBitmap m_bitmap;
     int m_pictureId = 0;
     bool m_pictureShown = true;

@@ -55,7 +55,8 @@ BEGIN_MESSAGE_MAP(CRelationsList, CListCtrl)
     ON_NOTIFY_REFLECT(LVN_GETINFOTIP, &CRelationsList::OnGetInfoTip)
     ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, &CRelationsList::OnColumnClick)
     ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, &CRelationsList::OnItemChanged)
-    ON_NOTIFY_REFLECT(HDN_DIVIDERDBLCLICK, &CRelationsList::OnDividerDoubleClick)
+    // Header notifications reach the list with the id 0.
+    ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, &CRelationsList::OnDividerDoubleClick)
     ON_WM_CONTEXTMENU()
     ON_COMMAND(EditClear, &CRelationsList::OnDelete)
     ON_UPDATE_COMMAND_UI(EditClear, &CRelationsList::OnUpdateDelete)
@@ -449,8 +450,10 @@ void CRelationsListWithDragDrop::OnBeginDrag(NMHDR* header, LRESULT* result)
 {
     *result = 0;
     const auto* drag = reinterpret_cast<NMLISTVIEW*>(header);
-    // A drag that starts on a check box is a click on it.
-    if (drag->iItem < 0 || drag->iSubItem == RC_Enabled || GetKeyState(VK_MENU) < 0) return;
+    // A drag that starts on a check box is a click on it, and so is one with a modifier held.
+    if (drag->iItem < 0 || drag->iSubItem == RC_Enabled || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0 ||
+        GetKeyState(VK_CONTROL) < 0)
+        return;
     s_dragged = reinterpret_cast<const CRelation*>(GetItemData(drag->iItem));
     BeginDrag();
     s_dragged = nullptr;

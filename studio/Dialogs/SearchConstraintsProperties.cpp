@@ -63,6 +63,9 @@ bool CSearchConstraintsPP::OnInitDialog()
     for (int set = PS_All; set <= PS_Range; set++) m_pageSet.SetItemData(m_pageSet.AddString(GetPageSetText(set)), static_cast<DWORD_PTR>(set));
     m_pageSet.SetCurSel(0);
     if (!m_areaList.SubclassDlgItem(IDC_AREAS_LIST, this)) TOBJ_INTERNAL_ERROR();
+    // The edited area is the one selected row, and rows stand in the order of the areas.
+    const DWORD style = m_areaList.GetListStyle();
+    if (!(style & LVS_SINGLESEL) || (style & (LVS_SORTASCENDING | LVS_SORTDESCENDING))) TOBJ_INTERNAL_ERROR();
     m_areaList.SetExtendedStyle(m_areaList.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     const int width = m_areaList.GetClientRect().Width();
     const struct {
@@ -111,6 +114,8 @@ void CSearchConstraintsPP::fillAreaRow(int row)
 {
     m_areaList.SetItemText(row, PagesColumn, FormatAreaPages(m_areas[row]));
     m_areaList.SetItemText(row, RegionColumn, FormatAreaRegion(m_areas[row], wholePage()));
+    // The region column, the last, follows its longest rectangle list and fills the rest.
+    m_areaList.SetColumnWidth(RegionColumn, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void CSearchConstraintsPP::DoDataExchange(CDataExchange* dx)
@@ -258,6 +263,7 @@ void CSearchConstraintsPP::DoUpdateUI()
     for (UINT id : {IDC_AREA_GROUP, IDC_AREA_PAGE_SET_LABEL, IDC_AREA_PAGE_SET, IDC_AREA_REGION_LABEL, IDC_AREA_REGION, IDC_AREAS_LABEL,
              IDC_AREAS_LIST, IDC_AREA_ADD})
         if (CWindow* w = GetDlgItem(id)) w->EnableWindow(on);
+    m_areaList.SetTextColor(GetSysColor(on ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     const bool range = on && selectedPageSet() == PS_Range;
     for (UINT id : {IDC_AREA_PAGES_LABEL, IDC_AREA_PAGES})
         if (CWindow* w = GetDlgItem(id)) w->EnableWindow(range);

@@ -4,9 +4,12 @@
 #include "MainFrameFixture.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/RelationPictures.h"
+#include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
 
 using namespace Ostra;
+using TObj::CMessage;
+using TObj::CUnicodeString;
 
 namespace {
 
@@ -63,6 +66,91 @@ TEST_F(ChooseRelationByPictureTest, ActivatingAPictureOfAnotherPageChoosesItAndC
     sheet.GetRelation(type, part);
     EXPECT_EQ(type, RT_Below);
     EXPECT_EQ(part, RP_Top);
+}
+
+TEST_F(ChooseRelationByPictureTest, TheGridHeaderKeepsItsColumnsAndNamesTheColumnUnderThePointer)
+{
+    CChooseRelationByPictureDialog sheet(RT_RightOf, RP_Right, frame);
+    CUnicodeString overZero, outside;
+    int widthBefore = -1, widthAfter = -2, headerWidth = 0, columnsWidth = 0;
+    bool ownHeader = false;
+    OstraTest::RunSoon([&] {
+        CRelationImagesListView& list = sheet.FindPage(RT_RightOf)->GetPictures();
+        CHeaderWithFixedColumnsAndToolTip& header = list.GetHeader();
+        ownHeader = list.GetHeaderCtrl() == &header;
+        CRect zero;
+        header.GetItemRect(2, &zero);
+        OstraTest::SendMouse(&header, WM_MOUSEMOVE, zero.CenterPoint());
+        overZero = header.GetToolTipText();
+        for (int column = 0; column < list.GetColumnCount(); column++) columnsWidth += list.GetColumnWidth(column);
+        headerWidth = header.GetClientRect().Width();
+        OstraTest::SendMouse(&header, WM_MOUSEMOVE, CPoint(headerWidth - 2, zero.CenterPoint().y));
+        outside = header.GetToolTipText();
+        // A divider dragged with the mouse stays where it is.
+        widthBefore = list.GetColumnWidth(1);
+        CRect negative;
+        header.GetItemRect(1, &negative);
+        const int y = negative.CenterPoint().y;
+        OstraTest::SendMouse(&header, WM_LBUTTONDOWN, CPoint(negative.right - 1, y), MK_LBUTTON);
+        OstraTest::SendMouse(&header, WM_MOUSEMOVE, CPoint(negative.right + 30, y), MK_LBUTTON);
+        OstraTest::SendMouse(&header, WM_LBUTTONUP, CPoint(negative.right + 30, y));
+        OstraTest::ProcessEvents();
+        widthAfter = list.GetColumnWidth(1);
+        sheet.PressButton(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(ownHeader);
+    EXPECT_EQ(overZero, CMessage("MSG_SH_RELATION_LIST_VIEW_ZERO_COL").UnicodeStr());
+    ASSERT_LT(columnsWidth, headerWidth - 2);
+    EXPECT_TRUE(outside.IsEmpty());
+    EXPECT_EQ(widthAfter, widthBefore);
+}
+
+TEST_F(ChooseRelationByPictureTest, WithoutTheLegendTheSheetIsNarrowerUntilTheBoxIsTicked)
+{
+    int wide = 0;
+    {
+        CChooseRelationByPictureDialog sheet(RT_LeftOf, RP_Left, frame);
+        OstraTest::RunSoon([&] {
+            wide = sheet.GetWindowRect().Width();
+            sheet.PressButton(IDCANCEL);
+        });
+        sheet.DoModal();
+    }
+    settings.ShouldShowChooseRelationByPictureLegend = false;
+    CChooseRelationByPictureDialog sheet(RT_LeftOf, RP_Left, frame);
+    int narrow = 0, legend = 0, pageNarrow = 0, pageWide = 0, widened = 0;
+    bool hiddenOnFirst = false, hiddenOnLater = false, shownOnBoth = false;
+    OstraTest::RunSoon([&] {
+        CChooseRelationByPicturePP* first = sheet.FindPage(RT_LeftOf);
+        narrow = sheet.GetWindowRect().Width();
+        legend = first->GetLegendWidthDelta(true);
+        pageNarrow = first->GetWindowRect().Width();
+        hiddenOnFirst = !first->GetDlgItem(1711)->IsWindowVisible() && !first->IsDlgButtonChecked(IDC_RELATION_PICTURE_LEGEND_CHECK);
+        // A page made later opens without its legend too.
+        CChooseRelationByPicturePP* later = sheet.FindPage(RT_Above);
+        sheet.SetActivePage(later);
+        OstraTest::ProcessEvents();
+        hiddenOnLater = !later->GetDlgItem(1716)->IsWindowVisible();
+        OstraTest::ClickButton(later, IDC_RELATION_PICTURE_LEGEND_CHECK);
+        OstraTest::ProcessEvents();
+        widened = sheet.GetWindowRect().Width();
+        const bool shownOnLater = later->GetDlgItem(1716)->IsWindowVisible();
+        sheet.SetActivePage(first);
+        OstraTest::ProcessEvents();
+        pageWide = first->GetWindowRect().Width();
+        shownOnBoth = shownOnLater && first->GetDlgItem(1711)->IsWindowVisible();
+        sheet.PressButton(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_GT(legend, 0);
+    EXPECT_EQ(narrow, wide - legend);
+    EXPECT_TRUE(hiddenOnFirst);
+    EXPECT_TRUE(hiddenOnLater);
+    EXPECT_EQ(widened, wide);
+    EXPECT_EQ(pageWide, pageNarrow + legend);
+    EXPECT_TRUE(shownOnBoth);
+    EXPECT_TRUE(settings.ShouldShowChooseRelationByPictureLegend);
 }
 
 } // namespace

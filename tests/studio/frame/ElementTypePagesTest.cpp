@@ -14,6 +14,8 @@
 #include "Dialogs/CTelephoneGeneralPP.h"
 #include "Dialogs/CTemplatePP.h"
 #include "Dialogs/ListEntryDialogs.h"
+#include "Dialogs/RelationControlIds.h"
+#include "Dialogs/Relations.h"
 #include "Dialogs/GraphicElementPages.h"
 #include "Dialogs/KeyValueProperties.h"
 #include "MainFrameFixture.h"
@@ -973,4 +975,44 @@ TEST_F(ElementTypePagesTest, RepeatableGroupChecksThePairOfTheChosenModeAndStore
     EXPECT_EQ(group->GetMaxRepetitionsPerPage(), 2147483647);
     EXPECT_EQ(group->GetMinRepetitions(), 9);
     EXPECT_EQ(group->GetMaxRepetitions(), 1);
+}
+
+TEST_F(ElementTypePagesTest, NearestConditionByKindAndAKeyValuePairsThroughItsManager)
+{
+    settings.UserUnitsType = UUT_Dot;
+    // A repeatable group has no nearest condition: its box stays off.
+    CPropertySheet* groupSheet = nullptr;
+    auto* groupPage = OpenPage<CRelationsPP>(u"Rows", groupSheet);
+    ASSERT_NE(groupPage, nullptr);
+    EXPECT_FALSE(groupPage->IsNearestApplicable());
+    EXPECT_FALSE(groupPage->GetDlgItem(IDC_NEAREST_ENABLED)->IsWindowEnabled());
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+
+    auto* element = dynamic_cast<IElement*>(Element(u"Invoice"));
+    ASSERT_NE(element, nullptr);
+    IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(element->GetPresetManager());
+    ASSERT_NE(manager, nullptr);
+    CPropertySheet* sheet = nullptr;
+    auto* page = OpenPage<CRelationsPP>(u"Invoice", sheet);
+    ASSERT_NE(page, nullptr);
+    // A collapsed key-value pair has a nearest condition although it is an And element.
+    EXPECT_TRUE(page->IsNearestApplicable());
+    EXPECT_TRUE(page->GetDlgItem(IDC_NEAREST_ENABLED)->IsWindowEnabled());
+    OstraTest::ClickButton(page, IDC_NEAREST_ENABLED);
+    Choose(page, IDC_NEAREST_KIND, NK_X);
+    page->SetDlgItemText(IDC_NEAREST_X, u"120");
+    // Y is not used by the kind: text that does not read is saved as 0.
+    page->SetDlgItemText(IDC_NEAREST_Y, u"junk");
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(page->GetDlgItemText(IDC_NEAREST_Y), u"0");
+    const CNearestCondition* kept = manager->GetNearestCondition();
+    EXPECT_TRUE(kept->Enabled);
+    EXPECT_EQ(kept->Kind, NK_X);
+    EXPECT_EQ(kept->X, 120);
+    EXPECT_EQ(kept->Y, 0);
+    // Applying the manager's changes gives the element the condition.
+    EXPECT_EQ(element->GetNearestCondition()->X, 120);
+    EXPECT_EQ(element->GetNearestCondition()->Kind, NK_X);
 }

@@ -25,7 +25,10 @@
 #include "Project/RelationPictures.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
+#include "ostra/CDC.h"
+#include "ostra/CHeaderCtrl.h"
 #include "ostra/CPropertySheet.h"
+#include "ostra/DataTransfer.h"
 #include "teppaobj/WinDefs.h"
 
 using namespace MorvathStudio;
@@ -197,6 +200,14 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     EXPECT_EQ(relations->GetAt(0)->Part, RP_Bottom);
     EXPECT_EQ(relations->GetAt(0)->Offset, dragged);
     EXPECT_EQ(relations->GetAt(0)->Reference.Element.Ptr(), rule->GetObject());
+    // A double click on the element column's divider fits the column to its widest target.
+    CRelationsListWithDragDrop& list = page->GetList();
+    list.SetColumnWidth(RC_Target, 30);
+    CRect targetHeader;
+    ASSERT_TRUE(list.GetHeaderCtrl()->GetItemRect(RC_Target, &targetHeader));
+    OstraTest::SendMouse(list.GetHeaderCtrl(), WM_LBUTTONDBLCLK, CPoint(targetHeader.right - 1, targetHeader.CenterPoint().y));
+    CClientDC dc(&list);
+    EXPECT_EQ(list.GetColumnWidth(RC_Target), dc.GetTextExtent(u"Rule.Bottom").cx + 13);
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }
@@ -262,10 +273,21 @@ TEST_F(RelationsPageTest, ARangeOfPagesEnteredAsASearchAreaKeepsItsForm)
     ASSERT_EQ(page->GetAreas().Size(), 1);
     auto* list = static_cast<CListCtrl*>(page->GetDlgItem(IDC_AREAS_LIST));
     EXPECT_EQ(list->GetItemText(0, 0), u"1, 3-5");
+    // The region column fills the list beside the pages, and grows for a long list of rectangles.
+    const int filled = list->GetColumnWidth(1);
+    EXPECT_GE(list->GetColumnWidth(0) + filled, list->GetClientRect().Width() - 20);
+    page->SetDlgItemText(IDC_AREA_REGION, settings.FormatUserUnitsRectList({TObj::CRect(100, 100, 2000, 300), TObj::CRect(100, 400, 2000, 600),
+        TObj::CRect(100, 700, 2000, 900), TObj::CRect(100, 1000, 2000, 1200)}, true));
+    OstraTest::ClickButton(page, IDC_AREA_ADD);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    CClientDC dc(list);
+    EXPECT_GT(list->GetColumnWidth(1), filled);
+    EXPECT_GE(list->GetColumnWidth(1), dc.GetTextExtent(list->GetItemText(1, 1)).cx);
     EXPECT_FALSE(OstraTest::SaveScreenshot("search-constraints-page").empty());
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
-    ASSERT_EQ(Recipient()->GetAbsoluteSearchAreas()->GetCount(), 1);
+    ASSERT_EQ(Recipient()->GetAbsoluteSearchAreas()->GetCount(), 2);
     const CAbsoluteSearchArea& area = *Recipient()->GetAbsoluteSearchAreas()->GetAt(0);
     EXPECT_EQ(area.PageSet, PS_Range);
     EXPECT_EQ(area.Pages, (CArray<int>{3, 4, 5, 1}));
@@ -277,6 +299,60 @@ TEST_F(RelationsPageTest, ARangeOfPagesEnteredAsASearchAreaKeepsItsForm)
     EXPECT_EQ(page->GetDlgItemText(IDC_AREA_PAGES), u"1, 3-5");
     page->LoadData();
     EXPECT_EQ(page->GetEditedArea(), -1);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+}
+
+TEST_F(RelationsPageTest, ExcludedElementsAreDeletedAtOnceAndCopiedAsTextAndPastedAgain)
+{
+    CTemplateObjectPres* second = layout->CreateChildElement(ET_Separator, u"Second", nullptr);
+    CTemplateObjectPres* third = layout->CreateChildElement(ET_Separator, u"Third", nullptr);
+    ASSERT_TRUE(second && third);
+    CPropertySheet* sheet = nullptr;
+    CSearchConstraintsPP* page = OpenPage<CSearchConstraintsPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    CExcludesListWithDragDrop& excludes = page->GetExcludes();
+    for (CTemplateObjectPres* excluded : {rule, second, third}) excludes.AddExclude(CElementReference(excluded->GetObject()));
+    auto selectOnly = [&](int row) {
+        for (int i = 0; i < excludes.GetItemCount(); i++) excludes.SetItemState(i, i == row ? LVIS_SELECTED : 0u, LVIS_SELECTED);
+    };
+    auto selectedRow = [&] { return excludes.GetNextItem(-1, LVNI_SELECTED); };
+    // The Delete key removes the third row without a question; the second is selected then.
+    selectOnly(2);
+    excludes.SetFocus();
+    EXPECT_TRUE(OstraTest::PressKey(&excludes, VK_DELETE));
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    ASSERT_EQ(excludes.GetItemCount(), 2);
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_TRUE(page->IsModified());
+    // Deleting the first row selects the new first one.
+    selectOnly(0);
+    excludes.DeleteSelected();
+    ASSERT_EQ(excludes.GetItemCount(), 1);
+    EXPECT_EQ(excludes.GetItemText(0, 0), u"Second");
+    EXPECT_EQ(selectedRow(), 0);
+    EXPECT_EQ(excludes.GetExcludes().Size(), 1);
+
+    // Copied, the excludes are text lines ending in ";"; pasted, they come back selected.
+    excludes.AddExclude(CElementReference(rule->GetObject()));
+    for (int i = 0; i < 2; i++) excludes.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(OstraTest::PressKey(&excludes, 'C', true));
+    COleDataObject clipboard;
+    ASSERT_TRUE(clipboard.AttachClipboard());
+    CUnicodeString text;
+    ASSERT_TRUE(clipboard.GetText(text));
+    EXPECT_EQ(text, u"Second;\r\nRule;");
+    EXPECT_TRUE(OstraTest::PressKey(&excludes, 'V', true));
+    ASSERT_EQ(excludes.GetItemCount(), 4);
+    EXPECT_EQ(excludes.GetSelectedCount(), 2u);
+    EXPECT_EQ(excludes.GetItemText(3, 0), u"Rule");
+    EXPECT_TRUE(excludes.GetItemState(3, LVIS_SELECTED));
+
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    IElementReferences* written = Recipient()->GetExcludedElements();
+    ASSERT_EQ(written->GetCount(), 4);
+    EXPECT_EQ(written->GetAt(3)->Element.Ptr(), rule->GetObject());
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 }

@@ -1,0 +1,82 @@
+// The header of a report list with an object of the program's own attached: it sees the
+// header's notifications before the list and can keep a divider from moving.
+#include <gtest/gtest.h>
+
+#include "ostra/CFrameWindow.h"
+#include "ostra/CHeaderCtrl.h"
+#include "ostra/CListCtrl.h"
+#include "ostra/testing/GuiTestSupport.h"
+
+using namespace Ostra;
+
+namespace {
+
+// Refuses every divider drag and counts what it was offered.
+class CFixedHeader : public CHeaderCtrl {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    int beginTracks = 0;
+    bool refuse = true;
+    void OnBeginTrack(NMHDR*, LRESULT* result)
+    {
+        beginTracks++;
+        *result = refuse ? 1 : 0;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CFixedHeader, CHeaderCtrl)
+    ON_NOTIFY_REFLECT(HDN_BEGINTRACK, &CFixedHeader::OnBeginTrack)
+END_MESSAGE_MAP()
+
+class HeaderCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(frame.CreateFrame(u"Header", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300)));
+        ASSERT_TRUE(list.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 460, 260), &frame, 1301));
+        list.InsertColumn(0, u"Name", LVCFMT_LEFT, 150);
+        list.InsertColumn(1, u"Size", LVCFMT_LEFT, 100);
+        frame.ShowWindow(SW_SHOW);
+        OstraTest::ProcessEvents();
+    }
+    // Presses the divider after the first column, drags it 40 pixels right and lets go.
+    void dragFirstDivider()
+    {
+        CHeaderCtrl* header = list.GetHeaderCtrl();
+        CRect item;
+        ASSERT_TRUE(header->GetItemRect(0, &item));
+        const int y = item.CenterPoint().y;
+        OstraTest::SendMouse(header, WM_LBUTTONDOWN, CPoint(item.right - 1, y), MK_LBUTTON);
+        OstraTest::SendMouse(header, WM_MOUSEMOVE, CPoint(item.right + 40, y), MK_LBUTTON);
+        OstraTest::SendMouse(header, WM_LBUTTONUP, CPoint(item.right + 40, y));
+        OstraTest::ProcessEvents();
+    }
+
+    CFrameWindow frame;
+    CListCtrl list;
+};
+
+} // namespace
+
+TEST_F(HeaderCtrlTest, AHeaderOfItsOwnDecidesWhetherADividerMoves)
+{
+    // The plain header lets the divider go where it is dragged.
+    dragFirstDivider();
+    EXPECT_EQ(list.GetColumnWidth(0), 190);
+    // The header's own divider moved with the column: it can be dragged again from there.
+    dragFirstDivider();
+    EXPECT_EQ(list.GetColumnWidth(0), 230);
+
+    CFixedHeader header;
+    ASSERT_TRUE(header.SubclassWindow(list.GetHeaderCtrl()->GetSafeHwnd()));
+    EXPECT_EQ(list.GetHeaderCtrl(), &header);
+    dragFirstDivider();
+    EXPECT_EQ(header.beginTracks, 1);
+    EXPECT_EQ(list.GetColumnWidth(0), 230);
+
+    header.refuse = false;
+    dragFirstDivider();
+    EXPECT_EQ(header.beginTracks, 2);
+    EXPECT_EQ(list.GetColumnWidth(0), 270);
+    header.UnsubclassWindow();
+}
