@@ -414,6 +414,7 @@ TEST_F(ElementTypePagesTest, RegularExpressionValueTakesElementsFromTheMenu)
         OstraTest::ProcessEvents();
     }
     EXPECT_EQ(edit->GetWindowText(), CUnicodeString(u"N()"));
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-key-value-expression").empty());
     int start = -1, end = -1;
     edit->GetSel(start, end);
     EXPECT_EQ(start, 2);
