@@ -126,6 +126,14 @@ public:
         EXPECT_NE(object, nullptr) << CUnicodeString(name).ToUtf8();
         return object;
     }
+    // The key-value manager of an element (null, with a failure, when it has none).
+    static IKeyValueManager* ManagerOf(ITemplateObject* object)
+    {
+        auto* element = dynamic_cast<IElement*>(object);
+        IKeyValueManager* manager = element ? dynamic_cast<IKeyValueManager*>(element->GetPresetManager()) : nullptr;
+        EXPECT_NE(manager, nullptr);
+        return manager;
+    }
     CPropertySheet* OpenSheet(ITemplateObject* object)
     {
         CTemplateObjectPres* presentation = frame->GetProject()->GetObjectTree()->FindPresentation(object);
@@ -330,7 +338,7 @@ TEST_F(ElementTypePagesTest, KeyValuePagesEditTheManagerAndNewValuesPassTheirChe
 {
     ITemplateObject* object = Element(u"Invoice");
     ASSERT_NE(object, nullptr);
-    IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    IKeyValueManager* manager = ManagerOf(object);
     ASSERT_NE(manager, nullptr);
     CPropertySheet* sheet = OpenSheet(object);
     ASSERT_NE(sheet, nullptr);
@@ -387,7 +395,7 @@ TEST_F(ElementTypePagesTest, KeyValuePagesEditTheManagerAndNewValuesPassTheirChe
     ASSERT_NO_FATAL_FAILURE(Reopen());
     object = Element(u"Invoice");
     ASSERT_NE(object, nullptr);
-    manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    manager = ManagerOf(object);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetKeyText()->Text, CUnicodeString(u"ABC"));
     EXPECT_EQ(manager->GetValuePosition(), VP_Right);
@@ -398,7 +406,7 @@ TEST_F(ElementTypePagesTest, ValueTypesKeepTheirParametersAndOnlyTheShownOneIsWr
 {
     ITemplateObject* object = Element(u"Invoice");
     ASSERT_NE(object, nullptr);
-    IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    IKeyValueManager* manager = ManagerOf(object);
     ASSERT_NE(manager, nullptr);
     const CDateValueParams dateBefore = *manager->GetDateParams();
     CPropertySheet* sheet = OpenSheet(object);
@@ -459,7 +467,7 @@ TEST_F(ElementTypePagesTest, KeyErrorCountIsCheckedOnlyWhileItsBoxIs)
 {
     ITemplateObject* object = Element(u"Invoice");
     ASSERT_NE(object, nullptr);
-    IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    IKeyValueManager* manager = ManagerOf(object);
     ASSERT_NE(manager, nullptr);
     const int countBefore = manager->GetKeyText()->MaxErrorCount;
     CPropertySheet* sheet = OpenSheet(object);
@@ -497,7 +505,7 @@ TEST_F(ElementTypePagesTest, RegularExpressionValueTakesElementsFromTheMenu)
 {
     ITemplateObject* object = Element(u"Invoice");
     ASSERT_NE(object, nullptr);
-    IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    IKeyValueManager* manager = ManagerOf(object);
     ASSERT_NE(manager, nullptr);
     CPropertySheet* sheet = OpenSheet(object);
     auto* value = ShowPage<CKeyValueValuePage>(sheet);

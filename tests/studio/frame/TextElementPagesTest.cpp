@@ -77,6 +77,18 @@ protected:
         }
         return nullptr;
     }
+    // A new letter chain named `name`, its sheet open on the letter chain page.
+    CLetterChainGeneralPP* openNewLetterChain(const char16_t* name, CPropertiesDialogWithErrors*& sheet, ILetterChainElement*& chain)
+    {
+        view->ExpandItem(layout());
+        CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, name, nullptr);
+        EXPECT_NE(element, nullptr);
+        chain = element ? dynamic_cast<ILetterChainElement*>(element->GetObject()) : nullptr;
+        EXPECT_NE(chain, nullptr);
+        sheet = chain ? open(element) : nullptr;
+        EXPECT_NE(sheet, nullptr);
+        return sheet ? showPage<CLetterChainGeneralPP>(sheet) : nullptr;
+    }
     void saveAndReopen()
     {
         frame->GetProject()->Save();
@@ -156,14 +168,9 @@ void addPart(CLetterChainGeneralPP* page, const char16_t* letters, const char16_
 
 TEST_F(TextElementPagesTest, LetterChainPageEditsPartsAndIntervals)
 {
-    view->ExpandItem(layout());
-    CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, u"AccountCode", nullptr);
-    ASSERT_NE(element, nullptr);
-    auto* chain = dynamic_cast<ILetterChainElement*>(element->GetObject());
-    ASSERT_NE(chain, nullptr);
-    CPropertiesDialogWithErrors* sheet = open(element);
-    ASSERT_NE(sheet, nullptr);
-    auto* page = showPage<CLetterChainGeneralPP>(sheet);
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    ILetterChainElement* chain = nullptr;
+    auto* page = openNewLetterChain(u"AccountCode", sheet, chain);
     ASSERT_NE(page, nullptr);
     const int partsBefore = page->GetPartsList().GetItemCount();
 
@@ -275,14 +282,9 @@ void placeCaret(CEdit* edit, int start, int end)
 
 TEST_F(TextElementPagesTest, LetterChainAsksAboutSharesOnlyWhenLeavingInAlphabetMode)
 {
-    view->ExpandItem(layout());
-    CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, u"Serial", nullptr);
-    ASSERT_NE(element, nullptr);
-    auto* chain = dynamic_cast<ILetterChainElement*>(element->GetObject());
-    ASSERT_NE(chain, nullptr);
-    CPropertiesDialogWithErrors* sheet = open(element);
-    ASSERT_NE(sheet, nullptr);
-    auto* page = showPage<CLetterChainGeneralPP>(sheet);
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    ILetterChainElement* chain = nullptr;
+    auto* page = openNewLetterChain(u"Serial", sheet, chain);
     ASSERT_NE(page, nullptr);
     const int pageIndex = sheet->GetPageIndex(page);
 
@@ -338,12 +340,9 @@ TEST_F(TextElementPagesTest, LetterChainAsksAboutSharesOnlyWhenLeavingInAlphabet
 
 TEST_F(TextElementPagesTest, LetterChainExpressionTakesElementsFromTheMenu)
 {
-    view->ExpandItem(layout());
-    CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, u"Reference", nullptr);
-    ASSERT_NE(element, nullptr);
-    CPropertiesDialogWithErrors* sheet = open(element);
-    ASSERT_NE(sheet, nullptr);
-    auto* page = showPage<CLetterChainGeneralPP>(sheet);
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    ILetterChainElement* chain = nullptr;
+    auto* page = openNewLetterChain(u"Reference", sheet, chain);
     ASSERT_NE(page, nullptr);
     page->GetToolTips().Activate(false);
 
