@@ -81,6 +81,7 @@ BEGIN_MESSAGE_MAP(CLetterChainGeneralPP, CTemplateObjectPP)
     ON_REGEX_ELEMENT_COMMANDS(&CLetterChainGeneralPP::OnInsertRegexElement)
     ON_NOTIFY(NM_DBLCLK, IDC_ALPHABET_PARTS, &CLetterChainGeneralPP::OnListDoubleClick)
     ON_NOTIFY(LVN_KEYDOWN, IDC_ALPHABET_PARTS, &CLetterChainGeneralPP::OnListKeyDown)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CLetterChainGeneralPP::CLetterChainGeneralPP(CPresentationHolder* holder)
@@ -116,7 +117,14 @@ bool CLetterChainGeneralPP::OnInitDialog()
     m_partsList.Fill(AlphabetParts);
     const bool result = CTemplateObjectPP::OnInitDialog();
     for (const auto& tip : Tips) AddToolTip(tip.Id, tip.Key);
+    m_moveImages.Set(this, {{IDC_MOVE_UP, LBI_Up}, {IDC_MOVE_DOWN, LBI_Down}});
     return result;
+}
+
+void CLetterChainGeneralPP::OnDestroy()
+{
+    m_moveImages.Release();
+    CTemplateObjectPP::OnDestroy();
 }
 
 void CLetterChainGeneralPP::DoUpdateUI()

@@ -4,6 +4,7 @@
 // whole words and the word detection.
 #include "Dialogs/CAlphabetPartsEditorDlg.h"
 #include "Dialogs/CTemplateObjectPP.h"
+#include "Dialogs/ListButtonImages.h"
 #include "ostra/CEdit.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/LayoutRecords.h"
@@ -59,6 +60,9 @@ private:
     CFloatEdit m_nonAlphabetEdit;
     CUserUnitsEdit m_gapEdit, m_interwordEdit;
     Ostra::CEdit m_expressionEdit;
+    CListButtonImages m_moveImages;
+
+    void OnDestroy();
 
     void editInterval(Ostra::UINT id, const CFuzzyInterval& member);
     void moveSelected(bool up);

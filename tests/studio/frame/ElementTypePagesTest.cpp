@@ -128,6 +128,14 @@ public:
         EXPECT_NE(object, nullptr) << CUnicodeString(name).ToUtf8();
         return object;
     }
+    // The key-value manager of an element (null, with a failure, when it has none).
+    static IKeyValueManager* ManagerOf(ITemplateObject* object)
+    {
+        auto* element = dynamic_cast<IElement*>(object);
+        IKeyValueManager* manager = element ? dynamic_cast<IKeyValueManager*>(element->GetPresetManager()) : nullptr;
+        EXPECT_NE(manager, nullptr);
+        return manager;
+    }
     CPropertySheet* OpenSheet(ITemplateObject* object)
     {
         CTemplateObjectPres* presentation = frame->GetProject()->GetObjectTree()->FindPresentation(object);
@@ -332,7 +340,7 @@ TEST_F(ElementTypePagesTest, KeyValuePagesEditTheManagerAndNewValuesPassTheirChe
 {
     ITemplateObject* object = Element(u"Invoice");
     ASSERT_NE(object, nullptr);
-    IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    IKeyValueManager* manager = ManagerOf(object);
     ASSERT_NE(manager, nullptr);
     CPropertySheet* sheet = OpenSheet(object);
     ASSERT_NE(sheet, nullptr);
@@ -389,18 +397,117 @@ TEST_F(ElementTypePagesTest, KeyValuePagesEditTheManagerAndNewValuesPassTheirChe
     ASSERT_NO_FATAL_FAILURE(Reopen());
     object = Element(u"Invoice");
     ASSERT_NE(object, nullptr);
-    manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    manager = ManagerOf(object);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetKeyText()->Text, CUnicodeString(u"ABC"));
     EXPECT_EQ(manager->GetValuePosition(), VP_Right);
     EXPECT_EQ(manager->GetValueContentType(), VCT_Phone);
 }
 
+TEST_F(ElementTypePagesTest, ValueTypesKeepTheirParametersAndOnlyTheShownOneIsWritten)
+{
+    ITemplateObject* object = Element(u"Invoice");
+    ASSERT_NE(object, nullptr);
+    IKeyValueManager* manager = ManagerOf(object);
+    ASSERT_NE(manager, nullptr);
+    const CDateValueParams dateBefore = *manager->GetDateParams();
+    CPropertySheet* sheet = OpenSheet(object);
+    auto* value = ShowPage<CKeyValueValuePage>(sheet);
+    ASSERT_NE(value, nullptr);
+    CValueParamsNestedDialog* number = value->GetParamsDialog(VCT_Number);
+    ASSERT_EQ(value->GetCurrentParamsDialog(), number);
+    number->SetDlgItemText(1524, u"4");
+    number->SetDlgItemText(1525, u"9");
+
+    // A date without any format is refused on its first box, and nothing is written.
+    Choose(value, 1505, VCT_Date);
+    CValueParamsNestedDialog* date = value->GetCurrentParamsDialog();
+    ASSERT_EQ(date, value->GetParamsDialog(VCT_Date));
+    for (UINT box : {1172u, 1174u, 1176u, 1177u})
+        if (date->IsDlgButtonChecked(box) == 1) OstraTest::ClickButton(date, box);
+    Apply(sheet);
+    EXPECT_EQ(OstraTest::TakeMessages(), std::vector<CUnicodeString>{CMessage("MSG_SH_NO_DATE_FORMAT").UnicodeStr()});
+    EXPECT_EQ(manager->GetValueContentType(), VCT_Number);
+
+    // Back to the number: what was typed is still there, and only the number is written.
+    Choose(value, 1505, VCT_Number);
+    EXPECT_EQ(value->GetCurrentParamsDialog(), number);
+    EXPECT_FALSE(date->IsWindowVisible());
+    EXPECT_EQ(number->GetDlgItemText(1524), CUnicodeString(u"4"));
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(manager->GetNumberParams()->LowerLimit, 4);
+    EXPECT_EQ(manager->GetNumberParams()->UpperLimit, 9);
+    EXPECT_EQ(*manager->GetDateParams(), dateBefore);
+
+    // An expression is checked and kept without the blanks around it.
+    Choose(value, 1505, VCT_RegularExpression);
+    CValueParamsNestedDialog* expression = value->GetCurrentParamsDialog();
+    ASSERT_EQ(expression, value->GetParamsDialog(VCT_RegularExpression));
+    expression->SetDlgItemText(1138, u"  [0-9");
+    Apply(sheet);
+    EXPECT_EQ(OstraTest::TakeMessages(),
+        std::vector<CUnicodeString>{CMessage("MSG_SH_REGULAR_EXPRESSION_NOT_VALID").UnicodeStr()});
+    EXPECT_EQ(manager->GetValueContentType(), VCT_Number);
+    expression->SetDlgItemText(1138, u" \t[0-9]+  ");
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(manager->GetRegularExpressionParams()->Expression, CUnicodeString(u"[0-9]+"));
+
+    // Any hides every parameter dialog and writes the type alone.
+    Choose(value, 1505, VCT_Any);
+    EXPECT_EQ(value->GetCurrentParamsDialog(), nullptr);
+    for (int type = VCT_Static; type <= VCT_RegularExpression; type++)
+        EXPECT_FALSE(value->GetParamsDialog(type)->IsWindowVisible()) << type;
+    Apply(sheet);
+    EXPECT_EQ(manager->GetValueContentType(), VCT_Any);
+    EXPECT_EQ(manager->GetRegularExpressionParams()->Expression, CUnicodeString(u"[0-9]+"));
+    EXPECT_EQ(manager->GetNumberParams()->LowerLimit, 4);
+}
+
+TEST_F(ElementTypePagesTest, KeyErrorCountIsCheckedOnlyWhileItsBoxIs)
+{
+    ITemplateObject* object = Element(u"Invoice");
+    ASSERT_NE(object, nullptr);
+    IKeyValueManager* manager = ManagerOf(object);
+    ASSERT_NE(manager, nullptr);
+    const int countBefore = manager->GetKeyText()->MaxErrorCount;
+    CPropertySheet* sheet = OpenSheet(object);
+    auto* key = ShowPage<CKeyValueKeyPage>(sheet);
+    ASSERT_NE(key, nullptr);
+    if (key->IsDlgButtonChecked(1087) == 1) OstraTest::ClickButton(key, 1087);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(key->GetDlgItem(1053)->IsWindowEnabled());
+    key->SetDlgItemText(1053, u"many");
+    key->SetDlgItemText(1054, u"25");
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(manager->GetKeyText()->MaxErrorCount, countBefore);
+    EXPECT_DOUBLE_EQ(manager->GetKeyText()->MaxErrorPart, 0.25);
+
+    OstraTest::ClickButton(key, 1087);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(key->GetDlgItem(1053)->IsWindowEnabled());
+    EXPECT_TRUE(key->IsModified());
+    Apply(sheet);
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_FALSE(manager->GetKeyText()->HasMaxErrorCount);
+    key->SetDlgItemText(1053, u"2");
+    key->SetDlgItemText(1054, u"101");
+    Apply(sheet);
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    key->SetDlgItemText(1054, u"25");
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_TRUE(manager->GetKeyText()->HasMaxErrorCount);
+    EXPECT_EQ(manager->GetKeyText()->MaxErrorCount, 2);
+}
+
 TEST_F(ElementTypePagesTest, RegularExpressionValueTakesElementsFromTheMenu)
 {
     ITemplateObject* object = Element(u"Invoice");
     ASSERT_NE(object, nullptr);
-    IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    IKeyValueManager* manager = ManagerOf(object);
     ASSERT_NE(manager, nullptr);
     CPropertySheet* sheet = OpenSheet(object);
     auto* value = ShowPage<CKeyValueValuePage>(sheet);
@@ -424,6 +531,7 @@ TEST_F(ElementTypePagesTest, RegularExpressionValueTakesElementsFromTheMenu)
         OstraTest::ProcessEvents();
     }
     EXPECT_EQ(edit->GetWindowText(), CUnicodeString(u"N()"));
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-key-value-expression").empty());
     int start = -1, end = -1;
     edit->GetSel(start, end);
     EXPECT_EQ(start, 2);

@@ -11,6 +11,7 @@
 #include "Dialogs/CPropertiesDialogWithErrors.h"
 #include "Dialogs/CLetterChainGeneralPP.h"
 #include "Dialogs/CRepeatsDialog.h"
+#include "Dialogs/CFuzzyEditor.h"
 #include "Dialogs/CStaticTextGeneralPP.h"
 #include "Dialogs/CTextChainGeneralPP.h"
 #include "Dialogs/CTextEditorDialog.h"
@@ -85,6 +86,18 @@ protected:
             }
         }
         return nullptr;
+    }
+    // A new letter chain named `name`, its sheet open on the letter chain page.
+    CLetterChainGeneralPP* openNewLetterChain(const char16_t* name, CPropertiesDialogWithErrors*& sheet, ILetterChainElement*& chain)
+    {
+        view->ExpandItem(layout());
+        CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, name, nullptr);
+        EXPECT_NE(element, nullptr);
+        chain = element ? dynamic_cast<ILetterChainElement*>(element->GetObject()) : nullptr;
+        EXPECT_NE(chain, nullptr);
+        sheet = chain ? open(element) : nullptr;
+        EXPECT_NE(sheet, nullptr);
+        return sheet ? showPage<CLetterChainGeneralPP>(sheet) : nullptr;
     }
     void saveAndReopen()
     {
@@ -165,14 +178,9 @@ void addPart(CLetterChainGeneralPP* page, const char16_t* letters, const char16_
 
 TEST_F(TextElementPagesTest, LetterChainPageEditsPartsAndIntervals)
 {
-    view->ExpandItem(layout());
-    CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, u"AccountCode", nullptr);
-    ASSERT_NE(element, nullptr);
-    auto* chain = dynamic_cast<ILetterChainElement*>(element->GetObject());
-    ASSERT_NE(chain, nullptr);
-    CPropertiesDialogWithErrors* sheet = open(element);
-    ASSERT_NE(sheet, nullptr);
-    auto* page = showPage<CLetterChainGeneralPP>(sheet);
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    ILetterChainElement* chain = nullptr;
+    auto* page = openNewLetterChain(u"AccountCode", sheet, chain);
     ASSERT_NE(page, nullptr);
     const int partsBefore = page->GetPartsList().GetItemCount();
 
@@ -229,7 +237,7 @@ TEST_F(TextElementPagesTest, LetterChainPageEditsPartsAndIntervals)
     EXPECT_EQ(read->GetAlphabetParts()->GetAt(partsBefore)->Letters, CUnicodeString(u"abc"));
 }
 
-enum : UINT { IDC_USE_EXPRESSION = 1386, IDC_EXPRESSION = 1138, IDC_EXPRESSION_MENU = 1387, IDC_MIN_GIVEN = 1388,
+enum : UINT { IDC_EDIT_CHAIN_LENGTH = 1136, IDC_USE_ALPHABETS = 1385, IDC_USE_EXPRESSION = 1386, IDC_EXPRESSION = 1138, IDC_EXPRESSION_MENU = 1387, IDC_MIN_GIVEN = 1388,
     IDC_MAX_GIVEN = 1389, IDC_MIN_REPEATS = 1390, IDC_MAX_REPEATS = 1391 };
 
 // The position of each command in the insertion menu, counted as the arrow keys reach them.
@@ -282,14 +290,69 @@ void placeCaret(CEdit* edit, int start, int end)
     OstraTest::ProcessEvents();
 }
 
+TEST_F(TextElementPagesTest, LetterChainAsksAboutSharesOnlyWhenLeavingInAlphabetMode)
+{
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    ILetterChainElement* chain = nullptr;
+    auto* page = openNewLetterChain(u"Serial", sheet, chain);
+    ASSERT_NE(page, nullptr);
+    const int pageIndex = sheet->GetPageIndex(page);
+
+    // No part and all the share to other letters: no question.
+    EXPECT_EQ(page->GetDlgItemText(IDC_NON_ALPHABET), CUnicodeString(u"100"));
+    EXPECT_TRUE(sheet->SetActivePage(0));
+    EXPECT_TRUE(sheet->SetActivePage(pageIndex));
+
+    // A part while other letters still take everything: No keeps the page, Yes leaves it.
+    addPart(page, u"ab", u"50");
+    CUnicodeString question;
+    OstraTest::AnswerNextMessageBox(u"No", &question);
+    EXPECT_FALSE(sheet->SetActivePage(0));
+    EXPECT_EQ(question, TObj::CMessage("MSG_SH_HAS_ALPHABETS_WARNING").UnicodeStr());
+    OstraTest::AnswerNextMessageBox(u"Yes");
+    EXPECT_TRUE(sheet->SetActivePage(0));
+    EXPECT_TRUE(sheet->SetActivePage(pageIndex));
+
+    // In expression mode the shares are not asked about, but parts sharing a letter still fail.
+    addPart(page, u"bc", u"10");
+    OstraTest::ClickButton(page, IDC_USE_EXPRESSION);
+    page->SetDlgItemText(IDC_EXPRESSION, u"[0-9]+");
+    CUnicodeString refusal;
+    OstraTest::AnswerNextMessageBox(u"OK", &refusal);
+    EXPECT_FALSE(sheet->SetActivePage(0));
+    EXPECT_NE(refusal.Find(u"bc"), -1);
+    page->GetPartsList().SelectOnly(1);
+    OstraTest::ClickButton(page, IDC_USE_ALPHABETS);
+    OstraTest::ProcessEvents();
+    OstraTest::ClickButton(page, 1132);   // delete
+    OstraTest::ClickButton(page, IDC_USE_EXPRESSION);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(sheet->SetActivePage(0));
+    EXPECT_TRUE(sheet->SetActivePage(pageIndex));
+
+    // A chain length that does not read opens the editor on the stored interval.
+    page->SetDlgItemText(IDC_CHAIN_LENGTH, u"{ 1, x");
+    CFuzzyInterval shown;
+    OstraTest::RunSoon([&shown] {
+        CWindow* focus = CWindow::GetFocus();
+        auto* editor = dynamic_cast<CFuzzyEditor*>(focus ? focus->GetTopLevelParent() : nullptr);
+        ASSERT_NE(editor, nullptr);
+        shown = editor->GetInterval();
+        OstraTest::ClickButton(editor, IDCANCEL);
+    });
+    OstraTest::ClickButton(page, IDC_EDIT_CHAIN_LENGTH);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(shown, chain->GetChainLength());
+    EXPECT_EQ(page->GetDlgItemText(IDC_CHAIN_LENGTH), CUnicodeString(u"{ 1, x"));
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+}
+
 TEST_F(TextElementPagesTest, LetterChainExpressionTakesElementsFromTheMenu)
 {
-    view->ExpandItem(layout());
-    CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, u"Reference", nullptr);
-    ASSERT_NE(element, nullptr);
-    CPropertiesDialogWithErrors* sheet = open(element);
-    ASSERT_NE(sheet, nullptr);
-    auto* page = showPage<CLetterChainGeneralPP>(sheet);
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    ILetterChainElement* chain = nullptr;
+    auto* page = openNewLetterChain(u"Reference", sheet, chain);
     ASSERT_NE(page, nullptr);
     page->GetToolTips().Activate(false);
 
