@@ -12,6 +12,7 @@
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
 #include "ostra/internal/Native.h"
+#include <wx/tglbtn.h>
 #include "ostra/internal/NativeDC.h"
 #include "ostra/internal/KeyState.h"
 #include "teppaobj/CException.h"
@@ -905,6 +906,8 @@ void CWindow::CheckDlgButton(UINT id, int check)
         else box->SetValue(check != 0);
     } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
         radio->SetValue(check != 0);
+    } else if (auto* toggle = dynamic_cast<wxToggleButton*>(w)) {
+        toggle->SetValue(check != 0);   // a push-like check box
     }
 }
 
@@ -920,6 +923,7 @@ int CWindow::IsDlgButtonChecked(UINT id) const
         return box->GetValue() ? 1 : 0;
     }
     if (auto* radio = dynamic_cast<wxRadioButton*>(w)) return radio->GetValue() ? 1 : 0;
+    if (auto* toggle = dynamic_cast<wxToggleButton*>(w)) return toggle->GetValue() ? 1 : 0;
     return 0;
 }
 
@@ -1199,6 +1203,24 @@ void CWindow::SetCursor(HCURSOR cursor)
 {
     m_state->cursor = cursor;
     if (wxWindow* w = ToWx(m_hWnd)) w->SetCursor(cursor ? *reinterpret_cast<wxCursor*>(cursor) : wxNullCursor);
+}
+
+void CWindow::SetScrollBar(int bar, int position, int page, int maximum)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return;
+    const int orient = bar == SB_HORZ ? wxHORIZONTAL : wxVERTICAL;
+    if (!w->HasFlag(orient == wxHORIZONTAL ? wxHSCROLL : wxVSCROLL)) return;
+    w->AlwaysShowScrollbars(w->HasFlag(wxHSCROLL), w->HasFlag(wxVSCROLL));
+    const int range = std::max(1, maximum + 1);
+    const int thumb = std::clamp(page, 1, range);
+    w->SetScrollbar(orient, std::clamp(position, 0, range - thumb), thumb, range);
+}
+
+int CWindow::GetScrollPos(int bar) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    return w ? w->GetScrollPos(bar == SB_HORZ ? wxHORIZONTAL : wxVERTICAL) : 0;
 }
 
 UINT_PTR CWindow::SetTimer(UINT_PTR id, UINT elapse)

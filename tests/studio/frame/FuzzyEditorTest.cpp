@@ -19,7 +19,8 @@ using namespace TObj;
 namespace {
 
 enum : UINT { A = 1476, B = 1477, LeftQuality = 1478, LeftDistance = 1479, D = 1480, C = 1481, RightQuality = 1482,
-    RightDistance = 1483, Readable = 1484, DistanceMode = 1485, IntegerMode = 1486, View = 1471, MoveLeft = 1474, ZoomIn = 1472 };
+    RightDistance = 1483, Readable = 1484, DistanceMode = 1485, IntegerMode = 1486, View = 1471, MoveLeft = 1474, ZoomIn = 1472,
+    ZoomRect = 1718 };
 
 class FuzzyEditorTest : public ::testing::Test {
 protected:
@@ -120,6 +121,30 @@ TEST_F(FuzzyEditorTest, TheToolSwitchesModeToTheOtherDefault)
     EXPECT_FALSE(tool->IsIntegerMode());
     EXPECT_EQ(tool->GetInterval(), MakeFuzzyInterval(0, 2000, 4000, 6000));
     EXPECT_TRUE(tool->GetDlgItem(IntegerMode)->IsWindowEnabled());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("fuzzy-editor-distance").empty());
+
+    // Ctrl and the wheel over the dialog zoom the graph; the wheel alone does nothing.
+    const CFuzzyGraph& graph = tool->GetView().GetGraph();
+    const TObj::rational zoom = graph.GetZoomX();
+    OstraTest::SendMouse(tool, WM_MOUSEWHEEL, CPoint(5, 5), 0, 120);
+    EXPECT_EQ(graph.GetZoomX(), zoom);
+    OstraTest::SendMouse(tool, WM_MOUSEWHEEL, CPoint(5, 5), MK_CONTROL, 120);
+    EXPECT_EQ(graph.GetZoomX(), zoom * TObj::rational(2));
+
+    // A zoom-rectangle drag cut short by the focus going away ends the mode and its button.
+    tool->CheckDlgButton(ZoomRect, 1);
+    tool->SendMessage(WM_COMMAND, MAKEWPARAM(ZoomRect, BN_CLICKED), 0);
+    ASSERT_TRUE(graph.IsZoomRectMode());
+    const CRect plot = graph.GetPlotRect();
+    OstraTest::SendMouse(&tool->GetView(), WM_LBUTTONDOWN, CPoint(plot.left + 20, plot.top + 20), MK_LBUTTON);
+    OstraTest::SendMouse(&tool->GetView(), WM_MOUSEMOVE, CPoint(plot.left + 60, plot.top + 50), MK_LBUTTON);
+    tool->GetDlgItem(A)->SetFocus();
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(graph.IsDragging());
+    EXPECT_FALSE(graph.IsZoomRectMode());
+    EXPECT_EQ(tool->IsDlgButtonChecked(ZoomRect), 0);
+    EXPECT_EQ(graph.GetZoomX(), zoom * TObj::rational(2)) << "no rectangle was zoomed to";
+
     OstraTest::ClickButton(tool, IntegerMode);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(tool->IsIntegerMode());
