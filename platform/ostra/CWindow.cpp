@@ -9,11 +9,13 @@
 #include <unordered_set>
 
 #include "ostra/CDC.h"
+#include "ostra/CFont.h"
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
 #include "ostra/internal/Native.h"
 #include <wx/tglbtn.h>
 #include "ostra/internal/NativeDC.h"
+#include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/KeyState.h"
 #include "teppaobj/CException.h"
 
@@ -1203,6 +1205,14 @@ void CWindow::SetCursor(HCURSOR cursor)
 {
     m_state->cursor = cursor;
     if (wxWindow* w = ToWx(m_hWnd)) w->SetCursor(cursor ? *reinterpret_cast<wxCursor*>(cursor) : wxNullCursor);
+}
+
+void CWindow::SetFont(const CFont& font)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr || !font.IsValid()) return;
+    w->SetFont(font.State().font);
+    w->Refresh();
 }
 
 void CWindow::SetScrollBar(int bar, int position, int page, int maximum)

@@ -104,6 +104,7 @@ bool CAlphabetPartsEditorDlg::OnInitDialog()
         dialogFont.CreateDefaultGuiFont();
         m_fontSize = std::max(1, dialogFont.GetPointSize());
     }
+    if (m_lettersFont.CreatePointFont(m_fontFace, m_fontSize, FW_NORMAL)) m_lettersEdit.SetFont(m_lettersFont);
     m_grid->SetSymbolsFont(m_fontFace, m_fontSize);
     m_charWnd->SetCharFont(m_fontFace, 24);
     m_lettersEdit.SetWindowText(m_letters);

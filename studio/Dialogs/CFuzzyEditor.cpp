@@ -130,7 +130,7 @@ CFuzzyEditor::CFuzzyEditor(bool integerMode, bool modeSwitchAllowed)
 void CFuzzyEditor::makeValueEdits()
 {
     for (auto& edit : m_valueEdits) {
-        if (m_integerMode) edit = std::make_unique<CEdit>();
+        if (m_integerMode) edit = std::make_unique<CIntEdit>();
         else edit = std::make_unique<CUserUnitsEdit>();
     }
 }
