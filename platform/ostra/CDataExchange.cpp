@@ -129,10 +129,14 @@ void DDX_Radio(CDataExchange* dx, UINT firstId, int& index)
     auto* first = dynamic_cast<wxRadioButton*>(Native(dx->GetControl(firstId)));
     TOBJ_PRESUME(first != nullptr);
     // The group: the first button and the radio buttons after it up to the next group start.
+    // Other controls may sit between them (an edit beside its radio button); the toolkit groups
+    // the radio buttons across them, and so does the exchange, or a radio button that should be
+    // checked is never reached.
     std::vector<wxRadioButton*> group{first};
     for (wxWindow* w = first->GetNextSibling(); w; w = w->GetNextSibling()) {
         auto* radio = dynamic_cast<wxRadioButton*>(w);
-        if (radio == nullptr || (radio->GetWindowStyleFlag() & wxRB_GROUP)) break;
+        if (radio == nullptr) continue;
+        if (radio->GetWindowStyleFlag() & (wxRB_GROUP | wxRB_SINGLE)) break;
         group.push_back(radio);
     }
     if (dx->IsFilling()) {

@@ -340,6 +340,12 @@ void CPropertySheet::OnCancel()
 
 void CPropertySheet::OnApplyNow() { OnApply(); }
 
+void CPropertySheet::CancelToClose()
+{
+    wxWindow* w = Native(this);
+    if (wxWindow* cancel = w ? w->FindWindow(static_cast<int>(IDCANCEL)) : nullptr) cancel->SetLabel(text("MSG_OSTRA_BTN_CLOSE"));
+}
+
 void CPropertySheet::OnClose() { OnCancel(); }
 
 LRESULT CPropertySheet::OnIsDialogMessage(WPARAM, LPARAM lParam)

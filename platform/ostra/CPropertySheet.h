@@ -54,6 +54,9 @@ public:
     void EndDialog(int result) override;
     // Acts as if the button was clicked: IDOK, IDCANCEL or ID_APPLY_NOW.
     void PressButton(UINT id);
+    // Changes that reached the object can no longer be cancelled: the Cancel button becomes
+    // Close (it still ends the sheet as Cancel does).
+    void CancelToClose();
     bool IsButtonEnabled(UINT id) const;
     // Sends PSM_QUERYSIBLINGS to every page with a window; the first nonzero answer.
     LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam, const CPropertyPage* except = nullptr);

@@ -4,6 +4,7 @@
 #include "ostra/CDataExchange.h"
 #include "Dialogs/IntValueExchange.h"
 #include "Project/ImageFileSupport.h"
+#include "Shared/NumericEntry.h"
 #include "teppaobj/CException.h"
 
 using namespace Ostra;
@@ -46,17 +47,9 @@ void CImagePreprocessingDialog::OnPagesChanged()
 {
     if (m_clamping) return;
     m_clamping = true;
-    const CUnicodeString text = GetDlgItemText(IDC_PREPROCESS_PAGES).Trimmed();
-    long long typed = 0;
-    bool number = !text.IsEmpty();
-    for (int i = 0; number && i < text.Length(); i++) number = text[i] >= u'0' && text[i] <= u'9';
-    if (number && text.Length() <= 12) typed = std::stoll(text.ToUtf8());
-    else if (number) typed = MaxPagesPerDocument + 1;
     // An empty text counts as 0; other text is left for the exchange to refuse.
-    if (text.IsEmpty() || number) {
-        if (typed < 1) m_spin.SetPos(1);
-        else if (typed > MaxPagesPerDocument) m_spin.SetPos(MaxPagesPerDocument);
-    }
+    int bound = 0;
+    if (ClampTypedCount(GetDlgItemText(IDC_PREPROCESS_PAGES), 1, MaxPagesPerDocument, bound)) m_spin.SetPos(bound);
     m_clamping = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Dialogs/DialogControls.h"
 #include "Dialogs/CFuzzyEditor.h"
+#include "Dialogs/RegexElementMenu.h"
 #include "MorvathStudio/ICollections.h"
 #include "Project/AlphabetParts.h"
 #include "Project/FuzzyInterval.h"
@@ -76,6 +77,8 @@ BEGIN_MESSAGE_MAP(CLetterChainGeneralPP, CTemplateObjectPP)
     ON_BN_CLICKED(IDC_MOVE_DOWN, &CLetterChainGeneralPP::OnMoveAlphabetPartDown)
     ON_BN_CLICKED(IDC_EDIT_CHAIN_LENGTH, &CLetterChainGeneralPP::OnEditChainLength)
     ON_BN_CLICKED(IDC_EDIT_WORDS_COUNT, &CLetterChainGeneralPP::OnEditWordsCount)
+    ON_BN_CLICKED(IDC_REGEX_MENU, &CLetterChainGeneralPP::OnInsertRegexElementMenu)
+    ON_REGEX_ELEMENT_COMMANDS(&CLetterChainGeneralPP::OnInsertRegexElement)
     ON_NOTIFY(NM_DBLCLK, IDC_ALPHABET_PARTS, &CLetterChainGeneralPP::OnListDoubleClick)
     ON_NOTIFY(LVN_KEYDOWN, IDC_ALPHABET_PARTS, &CLetterChainGeneralPP::OnListKeyDown)
 END_MESSAGE_MAP()
@@ -107,7 +110,8 @@ ILetterChainElement* CLetterChainGeneralPP::GetLetterChain() const
 bool CLetterChainGeneralPP::OnInitDialog()
 {
     if (!m_partsList.Setup(IDC_ALPHABET_PARTS, this) || !m_nonAlphabetEdit.SubclassDlgItem(IDC_NON_ALPHABET_PART, this) ||
-        !m_gapEdit.SubclassDlgItem(IDC_MAX_GAP_IN_LINE, this) || !m_interwordEdit.SubclassDlgItem(IDC_MIN_INTERWORD_SPACE, this))
+        !m_gapEdit.SubclassDlgItem(IDC_MAX_GAP_IN_LINE, this) || !m_interwordEdit.SubclassDlgItem(IDC_MIN_INTERWORD_SPACE, this) ||
+        !m_expressionEdit.SubclassDlgItem(IDC_REGULAR_EXPRESSION, this))
         TOBJ_INTERNAL_ERROR();
     m_partsList.Fill(AlphabetParts);
     const bool result = CTemplateObjectPP::OnInitDialog();
@@ -121,7 +125,7 @@ void CLetterChainGeneralPP::DoUpdateUI()
     auto enable = [this](UINT id, bool on) { EnableDlgItem(this, id, on); };
     const bool alphabets = IsDlgButtonChecked(IDC_USE_ALPHABETS) != 0;
     enable(IDC_REGULAR_EXPRESSION, !alphabets);
-    enable(IDC_REGEX_MENU, false);   // the menu of expression elements is not offered yet
+    enable(IDC_REGEX_MENU, !alphabets);
     for (UINT id : {IDC_DIVISION_MODE, IDC_ALPHABET_PARTS, IDC_NON_ALPHABET_PART, IDC_ADD_PART}) enable(id, alphabets);
     const CArray<int> selected = m_partsList.GetSelectedIndices();
     const bool one = selected.Size() == 1;
@@ -156,6 +160,13 @@ bool CLetterChainGeneralPP::CheckAlphabetPartsIntersection()
     return false;
 }
 
+void CLetterChainGeneralPP::ValidateRegularExpression(CDataExchange* dx)
+{
+    if (IsDlgButtonChecked(IDC_USE_EXPRESSION) &&
+        !GetLetterChain()->CheckRegularExpression(GetDlgItemText(IDC_REGULAR_EXPRESSION).Trimmed()))
+        dx->Fail(CMessage("MSG_SH_REGULAR_EXPRESSION_NOT_VALID").UnicodeStr(), IDC_REGULAR_EXPRESSION);
+}
+
 void CLetterChainGeneralPP::DoDataExchange(CDataExchange* dx)
 {
     CTemplateObjectPP::DoDataExchange(dx);
@@ -172,9 +183,7 @@ void CLetterChainGeneralPP::DoDataExchange(CDataExchange* dx)
     int mode = RegularExpressionUsed ? 1 : 0;
     DDX_Radio(dx, IDC_USE_ALPHABETS, mode);
     if (dx->GetStatus() == CDataExchange::Save) RegularExpressionUsed = mode == 1;
-    if (dx->GetStatus() == CDataExchange::Validate && IsDlgButtonChecked(IDC_USE_EXPRESSION) &&
-        !GetLetterChain()->CheckRegularExpression(GetDlgItemText(IDC_REGULAR_EXPRESSION).Trimmed()))
-        dx->Fail(CMessage("MSG_SH_REGULAR_EXPRESSION_NOT_VALID").UnicodeStr(), IDC_REGULAR_EXPRESSION);
+    if (dx->GetStatus() == CDataExchange::Validate) ValidateRegularExpression(dx);
     DDX_Text(dx, IDC_REGULAR_EXPRESSION, RegularExpression);
     // Whatever the mode: no letter in two parts.
     if (dx->GetStatus() == CDataExchange::Validate && !CheckAlphabetPartsIntersection()) dx->Fail(CUnicodeString(), IDC_ALPHABET_PARTS);
@@ -287,6 +296,10 @@ void CLetterChainGeneralPP::editInterval(UINT id, const CFuzzyInterval& member)
 
 void CLetterChainGeneralPP::OnEditChainLength() { editInterval(IDC_CHAIN_LENGTH, ChainLength); }
 void CLetterChainGeneralPP::OnEditWordsCount() { editInterval(IDC_WORDS_COUNT, WordsCount); }
+
+void CLetterChainGeneralPP::OnInsertRegexElementMenu() { TrackRegexElementMenu(this, IDC_REGEX_MENU); }
+
+void CLetterChainGeneralPP::OnInsertRegexElement(UINT command) { InsertRegexElement(&m_expressionEdit, command); }
 
 void CLetterChainGeneralPP::OnListDoubleClick(NMHDR*, LRESULT* result)
 {

@@ -4,6 +4,7 @@
 // whole words and the word detection.
 #include "Dialogs/CAlphabetPartsEditorDlg.h"
 #include "Dialogs/CTemplateObjectPP.h"
+#include "ostra/CEdit.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/LayoutRecords.h"
 
@@ -18,6 +19,8 @@ public:
     void DoUpdateUI() override;
     bool OnApply() override;
 
+    // In expression mode the engine must accept the expression; fails the exchange on it otherwise.
+    void ValidateRegularExpression(Ostra::CDataExchange* dx);
     // Shows the first pair of parts sharing a letter and answers false; true when none do.
     bool CheckAlphabetPartsIntersection();
 
@@ -28,6 +31,9 @@ public:
     void OnMoveAlphabetPartDown();
     void OnEditChainLength();
     void OnEditWordsCount();
+    // The menu of expression elements beside the expression, and its commands.
+    void OnInsertRegexElementMenu();
+    void OnInsertRegexElement(Ostra::UINT command);
     void OnListDoubleClick(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnListKeyDown(Ostra::NMHDR* header, Ostra::LRESULT* result);
 
@@ -52,6 +58,7 @@ private:
     CAlphabetPartsList m_partsList;
     CFloatEdit m_nonAlphabetEdit;
     CUserUnitsEdit m_gapEdit, m_interwordEdit;
+    Ostra::CEdit m_expressionEdit;
 
     void editInterval(Ostra::UINT id, const CFuzzyInterval& member);
     void moveSelected(bool up);

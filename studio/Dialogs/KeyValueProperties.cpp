@@ -3,6 +3,7 @@
 #include "Dialogs/CCurrencyGeneralPP.h"
 #include "Dialogs/CDateGeneralPP.h"
 #include "Dialogs/ElementPageExchange.h"
+#include "Dialogs/RegexElementMenu.h"
 #include "Dialogs/UserUnitsExchange.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IKeyValueManager.h"
@@ -415,6 +416,7 @@ constexpr UINT IDC_PHONE_MAXIMUM = 1259;
 constexpr UINT IDC_REGEX_MINIMUM = 1086;
 constexpr UINT IDC_REGEX_MAXIMUM = 1081;
 constexpr UINT IDC_REGEX_TEXT = 1138;
+constexpr UINT IDC_REGEX_MENU = 1717;
 } // namespace
 
 BEGIN_MESSAGE_MAP(CNumberValueDialog, CValueParamsNestedDialog)
@@ -480,6 +482,8 @@ BEGIN_MESSAGE_MAP(CRegularExpressionValueDialog, CValueParamsNestedDialog)
     ON_CONTROL_RANGE(EN_CHANGE, IDC_REGEX_MAXIMUM, IDC_REGEX_MAXIMUM, &CRegularExpressionValueDialog::OnControlChangedRange)
     ON_CONTROL_RANGE(EN_CHANGE, IDC_REGEX_MINIMUM, IDC_REGEX_MINIMUM, &CRegularExpressionValueDialog::OnControlChangedRange)
     ON_CONTROL_RANGE(EN_CHANGE, IDC_REGEX_TEXT, IDC_REGEX_TEXT, &CRegularExpressionValueDialog::OnControlChangedRange)
+    ON_BN_CLICKED(IDC_REGEX_MENU, &CRegularExpressionValueDialog::OnInsertRegexElementMenu)
+    ON_REGEX_ELEMENT_COMMANDS(&CRegularExpressionValueDialog::OnInsertRegexElement)
 END_MESSAGE_MAP()
 
 CRegularExpressionValueDialog::CRegularExpressionValueDialog(IKeyValueManager* manager)
@@ -509,6 +513,10 @@ void CRegularExpressionValueDialog::DoDataExchange(CDataExchange* dx)
         dx->Fail(CMessage("MSG_SH_REGULAR_EXPRESSION_NOT_VALID").UnicodeStr(), IDC_REGEX_TEXT);
     if (dx->GetStatus() == CDataExchange::Save) m_params.Expression = expression;
 }
+
+void CRegularExpressionValueDialog::OnInsertRegexElementMenu() { TrackRegexElementMenu(this, IDC_REGEX_MENU); }
+
+void CRegularExpressionValueDialog::OnInsertRegexElement(UINT command) { InsertRegexElement(&m_expression, command); }
 
 bool CRegularExpressionValueDialog::Apply(IKeyValueManager* manager)
 {

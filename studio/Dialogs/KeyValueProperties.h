@@ -208,6 +208,10 @@ public:
     bool Apply(MorvathStudio::IKeyValueManager* manager) override;
     const CRegularExpressionValueParams& GetParams() const { return m_params; }
 
+    // The menu of expression elements beside the expression, and its commands.
+    void OnInsertRegexElementMenu();
+    void OnInsertRegexElement(Ostra::UINT command);
+
 private:
     void SubclassControls() override;
     MorvathStudio::IKeyValueManager* m_manager;

@@ -11,6 +11,8 @@
 #include "Dialogs/CTemplatePP.h"
 #include "Dialogs/GraphicElementPages.h"
 #include "Dialogs/KeyValueProperties.h"
+#include "Dialogs/TableBlockProperties.h"
+#include "Dialogs/TableProperties.h"
 
 #include "teppaobj/CException.h"
 

@@ -12,36 +12,6 @@
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
 
-class CTableColumnsPP : public CTemplateObjectPP {
-public:
-    explicit CTableColumnsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_COLUMNS") {}
-};
-
-class CTableColumnsOrderPP : public CTemplateObjectPP {
-public:
-    explicit CTableColumnsOrderPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_COLUMNS_ORDER") {}
-};
-
-class CTableHeaderPP : public CTemplateObjectPP {
-public:
-    explicit CTableHeaderPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_HEADER") {}
-};
-
-class CTableFooterPP : public CTemplateObjectPP {
-public:
-    explicit CTableFooterPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_FOOTER") {}
-};
-
-class CTableSearchRowsPP : public CTemplateObjectPP {
-public:
-    explicit CTableSearchRowsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_SEARCH_ROWS") {}
-};
-
-class CTableBlockPP : public CTemplateObjectPP {
-public:
-    explicit CTableBlockPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_TABLE_BLOCK") {}
-};
-
 class CClassificationGeneralPP : public CTemplateObjectPP {
 public:
     explicit CClassificationGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_GENERAL") {}

@@ -311,11 +311,11 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     if (code != CN_COMMAND || handlerInfo != nullptr || !m_bars.ApplyComboCommand(static_cast<UINT>(commandId))) return false;
     // A zoom preset also zooms the pages shown.
     CImageView* view = GetImageView();
-    if (commandId >= ID_SCALE_800 && commandId <= ID_SCALE_BEST_FIT && view && view->GetPageCount() > 0) {
+    if (static_cast<UINT>(commandId) >= ID_SCALE_800 && static_cast<UINT>(commandId) <= ID_SCALE_BEST_FIT && view && view->GetPageCount() > 0) {
         const CShellSettings& settings = GetShellSettings();
         view->ApplyScale(settings.LayoutScaleType, settings.LayoutScale);
     }
-    if (commandId >= ID_LAYOUT_MODE_BLOCKS && commandId <= ID_LAYOUT_MODE_SELECTED && view && view->GetSafeHwnd())
+    if (static_cast<UINT>(commandId) >= ID_LAYOUT_MODE_BLOCKS && static_cast<UINT>(commandId) <= ID_LAYOUT_MODE_SELECTED && view && view->GetSafeHwnd())
         view->SetShowMode(static_cast<unsigned>(GetShellSettings().LayoutShowMode));
     return true;
 }

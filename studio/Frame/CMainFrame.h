@@ -29,6 +29,9 @@ class CDataExchange;
 namespace Ostra {
 class CTabbedMdiFrame;
 } // namespace Ostra
+namespace MorvathStudio {
+class IBlock;
+} // namespace MorvathStudio
 
 class CMainSplitter;
 class CTreeTabView;
@@ -140,6 +143,13 @@ public:
     {
         m_propertySheets.CloseAllPropertySheets([](const TObj::IObject* object) { return dynamic_cast<const T*>(object) != nullptr; });
     }
+
+    // Table blocks and the table elements that fill them are not edited in two sheets at once:
+    // each aborts the command silently (after saying why and bringing the other sheet up) while
+    // a sheet of the block has unapplied changes, or while a sheet of a table element that uses
+    // the block is open. A null block is an internal error.
+    void CheckTableBlockNotEdited(MorvathStudio::IBlock* block);
+    void CheckTableElementNotEdited(MorvathStudio::IBlock* block);
 
     // Engine progress reaches the running long operation; the frame has nothing to do when a
     // page was processed, changed or deleted.

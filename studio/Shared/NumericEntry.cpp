@@ -167,3 +167,18 @@ CCharFilterResult FilterNumericChar(
     if ((ch == u'.' && takesPoint) || (ch == u'-' && takesMinus)) result = {CCharFilterResult::Replace, CUnicodeString(ch, 1)};
     return result;
 }
+
+bool ClampTypedCount(const CUnicodeString& text, int lower, int upper, int& bound)
+{
+    const CUnicodeString trimmed = text.Trimmed();
+    bool digits = true;
+    for (int i = 0; digits && i < trimmed.Length(); i++) digits = trimmed[i] >= u'0' && trimmed[i] <= u'9';
+    if (!digits) return false;
+    // More digits than any int has are above every range.
+    long long typed = 0;
+    for (int i = 0; i < trimmed.Length() && typed <= upper; i++) typed = typed * 10 + (trimmed[i] - u'0');
+    if (typed < lower) bound = lower;
+    else if (typed > upper) bound = upper;
+    else return false;
+    return true;
+}

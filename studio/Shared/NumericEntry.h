@@ -36,3 +36,8 @@ enum TNumericEditKind { NEK_UserUnits, NEK_PositiveInt, NEK_PositiveNumber, NEK_
 // read with ".", whatever key the user's keyboard has for it.
 CCharFilterResult FilterNumericChar(TNumericEditKind kind, char16_t ch, int repeat, const TObj::CUnicodeString& currentText,
     char16_t decimalSeparator = u'.');
+
+// A count typed into the edit of a spin button, pulled into [lower, upper]: true, with the
+// bound to put back, when the text (empty counting as 0) is a whole number outside the range.
+// Any other text is left for the data exchange to refuse.
+bool ClampTypedCount(const TObj::CUnicodeString& text, int lower, int upper, int& bound);

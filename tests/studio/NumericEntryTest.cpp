@@ -157,3 +157,31 @@ TEST_F(NumericEntryTest, IntegersInRangesWithAndWithoutTheUnlimitedWord)
         EXPECT_EQ(value, *c.failure ? -5 : c.value) << label;
     }
 }
+
+TEST(ClampTypedCount, OnlyWholeNumbersOutsideTheRangeArePulledBack)
+{
+    struct Case {
+        const char16_t* Text;
+        bool Clamped;
+        int Bound;
+    };
+    const Case cases[] = {
+        {u"", true, 1},                      // empty counts as 0
+        {u"0", true, 1},
+        {u"1", false, 0},
+        {u"10000", false, 0},
+        {u"10001", true, 10000},
+        {u"99999999999999999999", true, 10000}, // more digits than an int: still the upper bound
+        {u" 5 ", false, 0},
+        {u"-3", false, 0},                   // not a count: left for the exchange
+        {u"1x", false, 0},
+    };
+    for (const Case& c : cases) {
+        int bound = 0;
+        EXPECT_EQ(ClampTypedCount(CUnicodeString(c.Text), 1, 10000, bound), c.Clamped) << CUnicodeString(c.Text).ToUtf8();
+        if (c.Clamped) EXPECT_EQ(bound, c.Bound) << CUnicodeString(c.Text).ToUtf8();
+    }
+    // A range starting at 0 takes an empty text as it is.
+    int bound = -1;
+    EXPECT_FALSE(ClampTypedCount(u"", 0, 10000, bound));
+}

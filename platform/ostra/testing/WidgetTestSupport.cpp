@@ -4,6 +4,7 @@
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDataTransfer.h"
 #include "ostra/internal/OstraWxMore.h"
+#include "teppaobj/CException.h"
 
 namespace OstraTest {
 
@@ -70,6 +71,23 @@ void TypeKeysSoon(std::vector<UINT> keys)
         wxTheApp->CallAfter([timer] { delete timer; });
     });
     timer->StartOnce(300);
+}
+
+void RunOnTimer(unsigned milliseconds, std::function<void()> action)
+{
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, action = std::move(action)](wxTimerEvent&) {
+        timer->Stop();
+        // The action may run a loop that deletes the timer, and this handler with it.
+        const std::function<void()> run = action;
+        wxTheApp->CallAfter([timer] { delete timer; });
+        try {
+            run();
+        } catch (const TObj::CException& e) {
+            TObj::Warning(e);
+        }
+    });
+    timer->StartOnce(static_cast<int>(milliseconds));
 }
 
 bool DropData(CWindow* target, COleDataSource& source, CPoint point, uint32_t effect)

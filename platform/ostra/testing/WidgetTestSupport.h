@@ -1,5 +1,6 @@
 #pragma once
 // Header clicks and drops for gui tests of controls, delivered as the toolkit delivers them.
+#include <functional>
 #include <vector>
 
 #include "ostra/OstraDefs.h"
@@ -27,5 +28,8 @@ void TypeText(Ostra::CWindow* target, const TObj::CUnicodeString& text);
 // Types virtual keys through the display server soon, as a person at the keyboard would
 // (for popups and other windows that grab the keyboard while the test waits on them).
 void TypeKeysSoon(std::vector<Ostra::UINT> keys);
+// Runs `action` from a timer after `milliseconds`; unlike RunSoon it also runs while a popup
+// menu or another loop that lets no idle time come is up.
+void RunOnTimer(unsigned milliseconds, std::function<void()> action);
 
 } // namespace OstraTest

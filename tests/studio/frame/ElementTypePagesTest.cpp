@@ -31,6 +31,7 @@
 #include "Project/PropertyTexts.h"
 #include "VozeVuzeduva/IRestrictionRect.h"
 #include "ostra/CComboBox.h"
+#include "ostra/CEdit.h"
 #include "ostra/CHeaderCtrl.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/testing/BarTestSupport.h"
@@ -383,6 +384,44 @@ TEST_F(ElementTypePagesTest, KeyValuePagesEditTheManagerAndNewValuesPassTheirChe
     EXPECT_EQ(manager->GetKeyText()->Text, CUnicodeString(u"ABC"));
     EXPECT_EQ(manager->GetValuePosition(), VP_Right);
     EXPECT_EQ(manager->GetValueContentType(), VCT_Phone);
+}
+
+TEST_F(ElementTypePagesTest, RegularExpressionValueTakesElementsFromTheMenu)
+{
+    ITemplateObject* object = Element(u"Invoice");
+    ASSERT_NE(object, nullptr);
+    IKeyValueManager* manager = dynamic_cast<IKeyValueManager*>(dynamic_cast<IElement*>(object)->GetPresetManager());
+    ASSERT_NE(manager, nullptr);
+    CPropertySheet* sheet = OpenSheet(object);
+    auto* value = ShowPage<CKeyValueValuePage>(sheet);
+    ASSERT_NE(value, nullptr);
+    Choose(value, 1505, VCT_RegularExpression);
+    CValueParamsNestedDialog* expression = value->GetCurrentParamsDialog();
+    ASSERT_NE(expression, value->GetParamsDialog(VCT_Number));
+    ASSERT_EQ(expression, value->GetParamsDialog(VCT_RegularExpression));
+    auto* edit = dynamic_cast<CEdit*>(expression->GetDlgItem(1138));
+    ASSERT_NE(edit, nullptr);
+
+    // A digit, then a group after it with the caret inside; each choice goes where the caret is.
+    expression->SetDlgItemText(1138, u"");
+    for (int position : {6, 10}) {
+        edit->SetFocus();
+        edit->SetSel(edit->GetWindowTextLength(), -1);
+        std::vector<UINT> keys(static_cast<size_t>(position), VK_DOWN);
+        keys.push_back(VK_RETURN);
+        OstraTest::TypeKeysSoon(keys);
+        OstraTest::ClickButton(expression, 1717);
+        OstraTest::ProcessEvents();
+    }
+    EXPECT_EQ(edit->GetWindowText(), CUnicodeString(u"N()"));
+    int start = -1, end = -1;
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_TRUE(value->IsModified());
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(manager->GetValueContentType(), VCT_RegularExpression);
+    EXPECT_EQ(manager->GetRegularExpressionParams()->Expression, CUnicodeString(u"N()"));
 }
 
 TEST_F(ElementTypePagesTest, TheTemplatePageWritesOnlyWhatWasEdited)

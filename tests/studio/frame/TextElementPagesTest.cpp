@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "Dialogs/CPropertiesDialogWithErrors.h"
 #include "Dialogs/CLetterChainGeneralPP.h"
+#include "Dialogs/CRepeatsDialog.h"
 #include "Dialogs/CStaticTextGeneralPP.h"
 #include "Dialogs/CTextChainGeneralPP.h"
 #include "support/TestDatabases.h"
@@ -16,6 +17,8 @@
 #include "Project/FuzzyInterval.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
+#include "ostra/CEdit.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "ProjectFrameFixture.h"
 #include "Project/CProject.h"
 #include "Views/CObjectsTreeView.h"
@@ -257,6 +260,152 @@ TEST_F(TextElementPagesTest, LetterChainPageEditsPartsAndIntervals)
     EXPECT_EQ(read->GetChainLength(), MakeFuzzyInterval(2, 4, 8, 12));
     ASSERT_EQ(read->GetAlphabetParts()->GetCount(), partsBefore + 1);
     EXPECT_EQ(read->GetAlphabetParts()->GetAt(partsBefore)->Letters, CUnicodeString(u"abc"));
+}
+
+enum : UINT { IDC_USE_EXPRESSION = 1386, IDC_EXPRESSION = 1138, IDC_EXPRESSION_MENU = 1387, IDC_MIN_GIVEN = 1388,
+    IDC_MAX_GIVEN = 1389, IDC_MIN_REPEATS = 1390, IDC_MAX_REPEATS = 1391 };
+
+// The position of each command in the insertion menu, counted as the arrow keys reach them.
+constexpr int MenuCharacterSet = 7, MenuRepeats = 12;
+
+// Chooses the menu item at `position` (1 for the first) once the menu is up; with a name, a
+// screenshot of the open menu is taken first.
+void chooseMenuItemSoon(int position, const std::string& screenshot = {})
+{
+    std::vector<UINT> keys(static_cast<size_t>(position), VK_DOWN);
+    keys.push_back(VK_RETURN);
+    OstraTest::RunOnTimer(300, [keys, screenshot] {
+        if (!screenshot.empty()) {
+            // The item to choose is highlighted in the picture.
+            std::vector<UINT> moves(keys.begin(), keys.end() - 1);
+            OstraTest::TypeKeysSoon(moves);
+            OstraTest::RunOnTimer(900, [screenshot] {
+                EXPECT_FALSE(OstraTest::SaveScreenshot(screenshot).empty());
+                OstraTest::TypeKeysSoon({VK_RETURN});
+            });
+            return;
+        }
+        OstraTest::TypeKeysSoon(keys);
+    });
+}
+
+// Runs `answer` on the repeats dialog once it is up (it opens after the menu has closed).
+void answerRepeatsSoon(std::function<void(CRepeatsDialog*)> answer, int attempts = 50)
+{
+    OstraTest::RunOnTimer(100, [answer, attempts] {
+        CWindow* focus = CWindow::GetFocus();
+        auto* dialog = dynamic_cast<CRepeatsDialog*>(focus ? focus->GetTopLevelParent() : nullptr);
+        if (dialog != nullptr) answer(dialog);
+        else if (attempts > 0) answerRepeatsSoon(answer, attempts - 1);
+        else ADD_FAILURE() << "the repeats dialog did not open";
+    });
+}
+
+CEdit* expressionEdit(CWindow* parent)
+{
+    auto* edit = dynamic_cast<CEdit*>(parent->GetDlgItem(IDC_EXPRESSION));
+    EXPECT_NE(edit, nullptr);
+    return edit;
+}
+
+void placeCaret(CEdit* edit, int start, int end)
+{
+    edit->SetFocus();
+    edit->SetSel(start, end);
+    OstraTest::ProcessEvents();
+}
+
+TEST_F(TextElementPagesTest, LetterChainExpressionTakesElementsFromTheMenu)
+{
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_LetterChain, u"Reference", nullptr);
+    ASSERT_NE(element, nullptr);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CLetterChainGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    page->GetToolTips().Activate(false);
+
+    // The menu button works only for an expression.
+    EXPECT_FALSE(page->GetDlgItem(IDC_EXPRESSION_MENU)->IsWindowEnabled());
+    OstraTest::ClickButton(page, IDC_USE_EXPRESSION);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(page->GetDlgItem(IDC_EXPRESSION_MENU)->IsWindowEnabled());
+    CEdit* edit = expressionEdit(page);
+    ASSERT_NE(edit, nullptr);
+    page->SetDlgItemText(IDC_EXPRESSION, u"AxB");
+
+    // A character set replaces the selected x, the caret between its brackets.
+    placeCaret(edit, 1, 2);
+    chooseMenuItemSoon(MenuCharacterSet, "regex-elements-menu");
+    OstraTest::ClickButton(page, IDC_EXPRESSION_MENU);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(edit->GetWindowText(), CUnicodeString(u"A[]B"));
+    int start = -1, end = -1;
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 2);
+    EXPECT_TRUE(page->IsModified());
+
+    // Repeats: a maximum below the minimum is refused, then at least 5 and at most 7.
+    CUnicodeString refusal;
+    placeCaret(edit, 4, 4);
+    answerRepeatsSoon([&refusal](CRepeatsDialog* dialog) {
+        EXPECT_FALSE(dialog->GetDlgItem(IDC_MIN_REPEATS)->IsWindowEnabled());
+        EXPECT_FALSE(dialog->GetDlgItem(IDC_MAX_REPEATS)->IsWindowEnabled());
+        OstraTest::ClickButton(dialog, IDC_MIN_GIVEN);
+        EXPECT_TRUE(dialog->GetDlgItem(IDC_MIN_REPEATS)->IsWindowEnabled());
+        dialog->SetDlgItemText(IDC_MIN_REPEATS, u"5");
+        // A maximum given now starts at the minimum.
+        OstraTest::ClickButton(dialog, IDC_MAX_GIVEN);
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_MAX_REPEATS), CUnicodeString(u"5"));
+        // Typed counts beyond the spin's range are pulled back to it.
+        dialog->SetDlgItemText(IDC_MAX_REPEATS, u"123456");
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_MAX_REPEATS), CUnicodeString(u"10000"));
+        dialog->SetDlgItemText(IDC_MAX_REPEATS, u"3");
+        OstraTest::TakeMessages();
+        OstraTest::ClickButton(dialog, IDOK);
+        const auto messages = OstraTest::TakeMessages();
+        if (!messages.empty()) refusal = messages[0];
+        dialog->SetDlgItemText(IDC_MAX_REPEATS, u"7");
+        EXPECT_FALSE(OstraTest::SaveScreenshot("regex-repeats-dialog").empty());
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    chooseMenuItemSoon(MenuRepeats);
+    OstraTest::ClickButton(page, IDC_EXPRESSION_MENU);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(refusal, TObj::CMessage("MSG_SH_REGULAR_MAXREPEATS_LESS_THAN_MINREPEATS").UnicodeStr());
+    EXPECT_EQ(edit->GetWindowText(), CUnicodeString(u"A[]B{5-7}"));
+
+    // Only a minimum: open upwards.
+    placeCaret(edit, 1, 1);
+    answerRepeatsSoon([](CRepeatsDialog* dialog) {
+        OstraTest::ClickButton(dialog, IDC_MIN_GIVEN);
+        dialog->SetDlgItemText(IDC_MIN_REPEATS, u"2");
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    chooseMenuItemSoon(MenuRepeats);
+    OstraTest::ClickButton(page, IDC_EXPRESSION_MENU);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(edit->GetWindowText(), CUnicodeString(u"A{2-}[]B{5-7}"));
+
+    // Cancelled, nothing is inserted and the selection stays in the text; the caret goes to its start.
+    placeCaret(edit, 2, 5);
+    answerRepeatsSoon([](CRepeatsDialog* dialog) {
+        OstraTest::ClickButton(dialog, IDC_MIN_GIVEN);
+        dialog->SetDlgItemText(IDC_MIN_REPEATS, u"9");
+        OstraTest::ClickButton(dialog, IDCANCEL);
+    });
+    chooseMenuItemSoon(MenuRepeats);
+    OstraTest::ClickButton(page, IDC_EXPRESSION_MENU);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(edit->GetWindowText(), CUnicodeString(u"A{2-}[]B{5-7}"));
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(end, 2);
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
 }
 
 enum : UINT { IDC_SOURCE_TEXT = 1393, IDC_SOURCE_QUERY = 1394, IDC_TEXT = 1052, IDC_ALLOW_SPACES = 1022, IDC_CONNECTION = 1398,

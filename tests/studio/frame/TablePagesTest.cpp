@@ -1,0 +1,410 @@
+// The table pages in real windows over a project the test makes: a table block's columns built
+// through its page, a table element bound to it and set up through its five pages, saved and
+// read back; the footer reference that cannot block Apply, and the column switches that ask
+// only when the user clicks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Dialogs/AddTableColumnDialog.h"
+#include "Dialogs/CSelectBlockDialog.h"
+#include "Dialogs/ColumnPropertyDialog.h"
+#include "Dialogs/SelectColumnsDialog.h"
+#include "Dialogs/TableBlockProperties.h"
+#include "Dialogs/TableProperties.h"
+#include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITableElement.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CProject.h"
+#include "Project/CTemplateObjectPres.h"
+#include "Project/EngineAccess.h"
+#include "ProjectFrameFixture.h"
+#include "ostra/CComboBox.h"
+#include "ostra/CListCtrl.h"
+#include "ostra/CPropertySheet.h"
+#include "ostra/testing/GuiTestSupport.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/WinDefs.h"
+
+using namespace Ostra;
+using namespace MorvathStudio;
+using TObj::CUnicodeString;
+
+namespace {
+
+// Runs `action` on the dialog of type T once it is up (it has the focus), then presses OK.
+template <class T>
+void InDialog(const std::function<void(T&)>& action, bool* done)
+{
+    auto attempts = std::make_shared<int>(0);
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [=] {
+        CWindow* focus = CWindow::GetFocus();
+        T* dialog = nullptr;
+        for (CWindow* w = focus; w != nullptr && dialog == nullptr; w = w->GetParent()) dialog = dynamic_cast<T*>(w);
+        if (dialog == nullptr) {
+            if (++*attempts < 2000) OstraTest::RunSoon(*step);
+            return;
+        }
+        action(*dialog);
+        *done = true;
+        OstraTest::ClickButton(dialog, IDOK);
+        // A dialog that refused OK is still running: it is cancelled.
+        if (dialog->GetResult() != IDOK) OstraTest::ClickButton(dialog, IDCANCEL);
+    };
+    OstraTest::RunSoon(*step);
+}
+
+void SelectRow(CListCtrl* list, int row)
+{
+    for (int i = 0; i < list->GetItemCount(); i++) list->SetItemState(i, i == row ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+    // The page enables its buttons at the next idle turn.
+    OstraTest::ProcessEvents();
+}
+
+CListCtrl* ListOf(CWindow* window, UINT id) { return dynamic_cast<CListCtrl*>(window->GetDlgItem(id)); }
+
+template <class T>
+T* PageOf(CPropertySheet* sheet)
+{
+    for (int i = 0; i < sheet->GetPageCount(); i++)
+        if (auto* page = dynamic_cast<T*>(sheet->GetPage(i))) {
+            sheet->SetActivePage(i);
+            OstraTest::ProcessEvents();
+            for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << "while changing pages: " << message.ToUtf8();
+            EXPECT_NE(page->GetSafeHwnd(), nullptr) << "the page did not come up";
+            return page;
+        }
+    ADD_FAILURE() << "no such page";
+    return nullptr;
+}
+
+std::string Names(const ITemplateObject* object)
+{
+    std::string names;
+    const ITemplateObjects* items = object->GetChildren();
+    for (int i = 0; i < items->GetCount(); i++) names += (i ? "," : "") + items->GetItem(i)->GetName().ToUtf8();
+    return names;
+}
+
+// Answers the questions the pages ask, and counts them.
+class CAnswer : public TObj::CMessageHandler {
+public:
+    explicit CAnswer(int answer) : Answer(answer), m_switch(this) {}
+    int ShowMessage(const CUnicodeString&, unsigned flags) override
+    {
+        Asked++;
+        Flags = flags;
+        return Answer;
+    }
+    int Answer;
+    int Asked = 0;
+    unsigned Flags = 0;
+
+private:
+    TObj::CMessageHandlerSwitcher m_switch;
+};
+
+class TablePagesTest : public ProjectFrameFixture {
+protected:
+    StudioProjects::CScratchFolder folder;
+    CUnicodeString path;
+
+    void SetUp() override
+    {
+        ProjectFrameFixture::SetUp();
+        path = StudioProjects::MakeProject(folder, "Tables.zqm", 1);
+        frame->OpenProject(path, false, true);
+        ASSERT_NE(GetCurrentProject(), nullptr);
+    }
+    CTemplateObjectPres* Root() { return GetCurrentProject()->GetObjectTree()->GetRootPresentation(); }
+    CTemplateObjectPres* Blocks() { return Root()->GetChildPres(0); }
+    CTemplateObjectPres* Layout() { return Root()->GetChildPres(1); }
+    ITemplate* Template() { return GetCurrentProject()->GetEngineProject()->GetTemplate(); }
+
+    void AddColumn(CTableBlockPP* page, const char16_t* name, int type)
+    {
+        bool done = false;
+        InDialog<CAddTableColumnDialog>(
+            [&](CAddTableColumnDialog& dialog) {
+                dialog.SetDlgItemText(1315, name);
+                auto* types = dynamic_cast<CComboBox*>(dialog.GetDlgItem(1619));
+                ASSERT_NE(types, nullptr);
+                for (int i = 0; i < types->GetCount(); i++)
+                    if (int(types->GetItemData(i)) == type) types->SetCurSel(i);
+            },
+            &done);
+        OstraTest::ClickButton(page, 1314);
+        EXPECT_TRUE(done);
+    }
+    // A new table block, as the objects tree makes it: its region comes from its expression, so
+    // its general page lets the sheet go to the other pages.
+    CTemplateObjectPres* NewTableBlock() { return Blocks()->CreateBlock(BT_Table, false, nullptr); }
+    // A table block "Lines" with the columns Item, Qty, Price, and a table element "Items".
+    CTemplateObjectPres* blockPres = nullptr;
+    CTemplateObjectPres* MakeBoundTable()
+    {
+        blockPres = NewTableBlock();
+        ITemplateObject* block = blockPres->GetObject();
+        block->SetName(u"Lines");
+        for (const char16_t* name : {u"Item", u"Qty", u"Price"})
+            EngineObjectAs<ITemplateObject>(EngineObjectAs<ITableBlock>(block)->CreateColumn(BT_Text, 1000))->SetName(name);
+        CTemplateObjectPres* table = Layout()->CreateChildElement(ET_Table, u"Items", nullptr);
+        EngineObjectAs<ITableElement>(table->GetObject())->SetTableBlock(EngineObjectAs<IBlock>(block));
+        return table;
+    }
+};
+
+TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
+{
+    // The block's three columns, with a rename on the way.
+    CTemplateObjectPres* blockPres = NewTableBlock();
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(blockPres);
+    ASSERT_NE(sheet, nullptr);
+    auto* blockPage = PageOf<CTableBlockPP>(sheet);
+    ASSERT_NE(blockPage, nullptr);
+    AddColumn(blockPage, u"Item", BT_Text);
+    AddColumn(blockPage, u"Count", BT_Barcode);
+    AddColumn(blockPage, u"Price", BT_Text);
+    SelectRow(ListOf(blockPage, 1304), 1);
+    bool renamed = false;
+    InDialog<CAddTableColumnDialog>([](CAddTableColumnDialog& dialog) { dialog.SetDlgItemText(1315, u"Qty"); }, &renamed);
+    OstraTest::ClickButton(blockPage, 1316);
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(ListOf(blockPage, 1304)->GetItemText(1, 0), u"Qty");
+    ITemplateObject* block = blockPres->GetObject();
+    EXPECT_EQ(Names(block), "") << "nothing reaches the engine before Apply";
+    EXPECT_TRUE(blockPage->IsModified());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-table-block").empty());
+    sheet->PressButton(IDOK);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(Names(block), "Item,Qty,Price");
+    EXPECT_EQ(EngineObjectAs<ITableColumn>(block->GetChildren()->GetItem(1))->GetColumnType(), BT_Barcode);
+
+    // The element: bound to the block through the columns page, then set up page by page.
+    CTemplateObjectPres* tablePres = Layout()->CreateChildElement(ET_Table, u"Items", nullptr);
+    auto* table = EngineObjectAs<ITableElement>(tablePres->GetObject());
+    sheet = frame->ShowPropertiesDialog(tablePres);
+    ASSERT_NE(sheet, nullptr);
+    auto* columnsPage = PageOf<CTableColumnsPP>(sheet);
+    ASSERT_NE(columnsPage, nullptr);
+    bool chosen = false;
+    InDialog<CSelectBlockDialog>([](CSelectBlockDialog&) {}, &chosen);
+    OstraTest::ClickButton(columnsPage, 1319);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(table->GetTableBlock(), EngineObjectAs<IBlock>(block)) << "the block is bound at once";
+    CListCtrl* columns = ListOf(columnsPage, 1332);
+    ASSERT_EQ(columns->GetItemCount(), 3);
+    EXPECT_TRUE(columns->GetCheck(2));
+    SelectRow(columns, 0);
+    bool edited = false;
+    InDialog<CColumnPropertyDialog>(
+        [](CColumnPropertyDialog& dialog) {
+            OstraTest::ClickButton(&dialog, 1294);
+            dialog.SetDlgItemText(1297, u"Item\r\nArticle");
+        },
+        &edited);
+    OstraTest::ClickButton(columnsPage, 1333);
+    EXPECT_TRUE(edited);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-table-columns").empty());
+
+    auto* orderPage = PageOf<CTableColumnsOrderPP>(sheet);
+    ASSERT_NE(orderPage, nullptr);
+    OstraTest::ClickButton(orderPage, 1311);
+    OstraTest::ProcessEvents();
+    bool ruled = false;
+    InDialog<CSelectColumnsDialog>(
+        [](CSelectColumnsDialog& dialog) {
+            CListCtrl* available = ListOf(&dialog, 1321);
+            available->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            available->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+            OstraTest::ClickButton(&dialog, 1322);
+        },
+        &ruled);
+    OstraTest::ClickButton(orderPage, 1263);
+    EXPECT_TRUE(ruled);
+    OstraTest::ClickButton(orderPage, 1310);
+    OstraTest::ProcessEvents();
+    bool set = false;
+    InDialog<CSelectColumnsDialog>(
+        [](CSelectColumnsDialog& dialog) {
+            dialog.SetDlgItemText(1320, u"Full");
+            OstraTest::ClickButton(&dialog, 1323);
+        },
+        &set);
+    OstraTest::ClickButton(orderPage, 1312);
+    EXPECT_TRUE(set);
+    EXPECT_EQ(ListOf(orderPage, 1308)->GetItemText(0, 0), u"Item<<Price");
+    EXPECT_EQ(ListOf(orderPage, 1309)->GetItemText(0, 1), u"Item; Qty; Price");
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-table-columns-order").empty());
+
+    auto* rowsPage = PageOf<CTableSearchRowsPP>(sheet);
+    ASSERT_NE(rowsPage, nullptr);
+    OstraTest::ClickButton(rowsPage, 1290);
+    OstraTest::ProcessEvents();
+    bool detecting = false;
+    InDialog<CSelectColumnsDialog>(
+        [](CSelectColumnsDialog& dialog) {
+            ListOf(&dialog, 1321)->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            OstraTest::ClickButton(&dialog, 1322);
+        },
+        &detecting);
+    OstraTest::ClickButton(rowsPage, 1334);
+    EXPECT_TRUE(detecting);
+    rowsPage->SetDlgItemText(1293, u"Total\r\nCarried over");
+    auto* headerPage = PageOf<CTableHeaderPP>(sheet);
+    ASSERT_NE(headerPage, nullptr);
+    headerPage->SetDlgItemText(1276, u"4");
+    sheet->PressButton(IDOK);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
+
+    GetCurrentProject()->Save();
+    frame->CloseProject(false);
+    frame->OpenProject(path, false, true);
+    ASSERT_NE(GetCurrentProject(), nullptr);
+    ITemplateObject* items = nullptr;
+    const ITemplateObjects* elements = EngineObjectAs<ITemplateObject>(Template()->GetAlternative(0))->GetItems();
+    for (int i = 0; i < elements->GetCount(); i++)
+        if (elements->GetItem(i)->GetName() == u"Items") items = elements->GetItem(i);
+    ASSERT_NE(items, nullptr);
+    table = EngineObjectAs<ITableElement>(items);
+    ASSERT_NE(table->GetTableBlock(), nullptr);
+    EXPECT_EQ(Names(EngineObjectAs<ITemplateObject>(table->GetTableBlock())), "Item,Qty,Price");
+    TObj::CArray<CUnicodeString> keywords;
+    (*table->GetColumnParameters())[0]->GetHeaderKeywords(keywords);
+    ASSERT_EQ(keywords.Size(), 2);
+    EXPECT_EQ(keywords[1], u"Article");
+    EXPECT_TRUE(table->GetIsFixedColumnOrder());
+    ASSERT_EQ(table->GetFixedColumnSets()->Size(), 1);
+    EXPECT_EQ((*table->GetFixedColumnSets())[0].Name, u"Full");
+    EXPECT_EQ((*table->GetFixedColumnSets())[0].Columns.Size(), 3);
+    ASSERT_EQ(table->GetColumnOrderRules()->Size(), 1);
+    EXPECT_EQ((*table->GetColumnOrderRules())[0].Size(), 2);
+    EXPECT_TRUE(table->GetDetectRowsByColumns());
+    ASSERT_EQ(table->GetRowDetectionColumns()->Size(), 1);
+    EXPECT_EQ(EngineObjectAs<ITemplateObject>((*table->GetRowDetectionColumns())[0]->GetTableColumn())->GetName(), u"Qty");
+    EXPECT_EQ(table->GetMaxHeaderHypothesis(), 4);
+    const std::string text = Template()->GetTextForm().ToUtf8();
+    for (const char* expected : {"\"Article\"", "FixedColumnSet", "\"Full\"", "ColumnOrderRule", "RowDetectionColumns", "\"Carried over\""})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(TablePagesTest, AFooterReferenceTheUserCannotEditNeverBlocksApply)
+{
+    CTemplateObjectPres* tablePres = MakeBoundTable();
+    auto* table = EngineObjectAs<ITableElement>(tablePres->GetObject());
+    table->SetSearchFooter(true);
+    table->SetIsFooterElement(true);
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(tablePres);
+    ASSERT_NE(sheet, nullptr);
+    auto* footer = PageOf<CTableFooterPP>(sheet);
+    ASSERT_NE(footer, nullptr);
+    footer->SetDlgItemText(1287, u"No.Such.Element");
+    // While the footer is searched by element the leftover is refused...
+    EXPECT_FALSE(sheet->OnApply());
+    OstraTest::TakeMessages();
+    // ...once the footer is not searched its edit is disabled, and the text is dropped.
+    OstraTest::ClickButton(footer, 1279);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(footer->GetDlgItem(1287)->IsWindowEnabled());
+    EXPECT_TRUE(sheet->OnApply());
+    EXPECT_EQ(footer->GetDlgItemText(1287), u"");
+    EXPECT_FALSE(table->GetSearchFooter());
+    EXPECT_FALSE(table->GetIsFooterElement()) << "by element is stored only while the footer is searched";
+    EXPECT_TRUE(table->GetFooterElement().IsEmpty());
+    sheet->PressButton(IDCANCEL);
+}
+
+TEST_F(TablePagesTest, TheBlockKeepsItsColumnsWhileATableElementThatUsesItIsEdited)
+{
+    CPropertySheet* elementSheet = frame->ShowPropertiesDialog(MakeBoundTable());
+    ASSERT_NE(elementSheet, nullptr);
+    CPropertySheet* blockSheet = frame->ShowPropertiesDialog(blockPres);
+    ASSERT_NE(blockSheet, nullptr);
+    auto* page = PageOf<CTableBlockPP>(blockSheet);
+    ASSERT_NE(page, nullptr);
+    OstraTest::TakeMessages();
+    // A column dialog that came up anyway is cancelled, so that the test goes on to fail. The
+    // watch ends with the click, also when the click throws, and after a bounded number of turns.
+    auto opened = std::make_shared<bool>(false);
+    auto returned = std::make_shared<bool>(false);
+    auto turns = std::make_shared<int>(0);
+    auto watch = std::make_shared<std::function<void()>>();
+    *watch = [=] {
+        CWindow* focus = CWindow::GetFocus();
+        if (auto* dialog = focus ? dynamic_cast<CAddTableColumnDialog*>(focus->GetParent()) : nullptr) {
+            *opened = true;
+            OstraTest::ClickButton(dialog, IDCANCEL);
+        } else if (!*returned && ++*turns < 2000)
+            OstraTest::RunSoon(*watch);
+    };
+    struct CEndWatch {
+        std::shared_ptr<bool> Returned;
+        ~CEndWatch() { *Returned = true; }
+    };
+    {
+        CEndWatch end{returned};
+        OstraTest::RunSoon(*watch);
+        OstraTest::ClickButton(page, 1314);
+    }
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(*opened);
+    const auto messages = OstraTest::TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].ToUtf8().find("table elements"), std::string::npos) << messages[0].ToUtf8();
+    EXPECT_EQ(ListOf(page, 1304)->GetItemCount(), 3);
+    EXPECT_FALSE(page->IsModified());
+    // Moves stay possible: they change nothing a table element holds.
+    SelectRow(ListOf(page, 1304), 2);
+    OstraTest::ClickButton(page, 1146);
+    EXPECT_EQ(ListOf(page, 1304)->GetItemText(1, 0), u"Price");
+    blockSheet->PressButton(IDCANCEL);
+    elementSheet->PressButton(IDCANCEL);
+}
+
+TEST_F(TablePagesTest, ColumnSwitchesAskOnlyWhenTheUserChangesThem)
+{
+    CTemplateObjectPres* tablePres = MakeBoundTable();
+    auto* table = EngineObjectAs<ITableElement>(tablePres->GetObject());
+    CAnswer answer(IDYES);
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(tablePres);
+    ASSERT_NE(sheet, nullptr);
+    auto* columnsPage = PageOf<CTableColumnsPP>(sheet);
+    ASSERT_NE(columnsPage, nullptr);
+    // Filling and reloading the list set its check boxes without a question.
+    columnsPage->SendMessage(PSM_QUERYSIBLINGS, 1, 0);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(answer.Asked, 0);
+    EXPECT_FALSE((*table->GetColumnParameters())[1]->GetIsDisabled());
+
+    // The user's switch asks, and Yes writes it at once; the sheet can then only close.
+    SelectRow(ListOf(columnsPage, 1332), 1);
+    OstraTest::ClickButton(columnsPage, 1342);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(answer.Asked, 1);
+    EXPECT_EQ(answer.Flags & MB_DEFBUTTON2, unsigned(MB_DEFBUTTON2));
+    EXPECT_TRUE((*table->GetColumnParameters())[1]->GetIsDisabled());
+    EXPECT_FALSE(ListOf(columnsPage, 1332)->GetCheck(1));
+    EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), u"Close");
+
+    // No leaves the box and the engine as they were.
+    answer.Answer = IDNO;
+    SelectRow(ListOf(columnsPage, 1332), 1);
+    OstraTest::ClickButton(columnsPage, 1342);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(answer.Asked, 2);
+    EXPECT_TRUE((*table->GetColumnParameters())[1]->GetIsDisabled());
+    EXPECT_FALSE(ListOf(columnsPage, 1332)->GetCheck(1));
+    sheet->PressButton(IDCANCEL);
+}
+
+} // namespace
