@@ -13,7 +13,6 @@
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
 #include "ostra/internal/Native.h"
-#include <wx/tglbtn.h>
 #include "ostra/internal/NativeDC.h"
 #include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/KeyState.h"
@@ -908,8 +907,6 @@ void CWindow::CheckDlgButton(UINT id, int check)
         else box->SetValue(check != 0);
     } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
         radio->SetValue(check != 0);
-    } else if (auto* toggle = dynamic_cast<wxToggleButton*>(w)) {
-        toggle->SetValue(check != 0);   // a push-like check box
     }
 }
 
@@ -925,7 +922,6 @@ int CWindow::IsDlgButtonChecked(UINT id) const
         return box->GetValue() ? 1 : 0;
     }
     if (auto* radio = dynamic_cast<wxRadioButton*>(w)) return radio->GetValue() ? 1 : 0;
-    if (auto* toggle = dynamic_cast<wxToggleButton*>(w)) return toggle->GetValue() ? 1 : 0;
     return 0;
 }
 

@@ -122,8 +122,9 @@ CFuzzyEditor::CFuzzyEditor(bool integerMode, bool modeSwitchAllowed)
     resetSlopes();
     m_view.OnIntervalChanged = [this] { onViewChanged(); };
     m_view.OnReadOut = [this](double value, double quality) { onReadOut(value, quality); };
+    // The zoom-rectangle button is a push-like check box, which only the button itself reads.
     m_view.OnZoomRectModeChanged = [this](bool on) {
-        if (GetSafeHwnd()) CheckDlgButton(IDC_FUZZY_ZOOM_RECT, on ? 1 : 0);
+        if (zoomRectButton().GetSafeHwnd()) zoomRectButton().SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
     };
 }
 
@@ -436,7 +437,9 @@ BOOL CFuzzyEditor::OnMouseWheel(UINT flags, short delta, CPoint)
     return 1;
 }
 
-void CFuzzyEditor::OnZoomRect() { m_view.SetZoomRectMode(IsDlgButtonChecked(IDC_FUZZY_ZOOM_RECT) != 0); }
+void CFuzzyEditor::OnZoomRect() { m_view.SetZoomRectMode(zoomRectButton().GetCheck() == BST_CHECKED); }
+
+CButton& CFuzzyEditor::zoomRectButton() { return m_viewButtons[6]; }
 
 void CFuzzyEditor::OnIdleUpdate()
 {

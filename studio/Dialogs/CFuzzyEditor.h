@@ -65,6 +65,7 @@ private:
     bool m_filling = false;
     bool m_autoDelete = false;
 
+    Ostra::CButton& zoomRectButton();
     void makeValueEdits();
     void attachEdits();
     void detachEdits();

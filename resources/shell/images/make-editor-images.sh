@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the fuzzy-interval editor and the symbols grid (run by hand after changing
 # a picture; the files are kept in the repository).
-#   fuzzy-move-16.png   the graph's move buttons, 16 x 16 each: 0 up, 1 down, 3 left, 5 right
-#                       (2 and 4, to the top and to the bottom, are not used by the editor)
-#   fuzzy-zoom-16.png   0 zoom in, 1 zoom out, 2 zoom to a rectangle, 3 centre the interval
+#   fuzzy-zoom-16.png   the graph's zoom buttons, 16 x 16 each: 0 zoom in, 1 zoom out, 2 zoom to
+#                       a rectangle, 3 centre the interval
 #   cursor-*.png        the graph's cursors (corner, the two slopes, pan ready, panning, zoom
 #                       rectangle) and the symbols grid's (add to / take from the selection)
 #   make-editor-images.sh     (needs ImageMagick)
@@ -19,11 +18,6 @@ pic() { # NAME DRAW...: a 16 x 16 picture
   convert -size 16x16 xc:none "$@" "PNG32:$WORK/$name.png"
   echo "$WORK/$name.png"
 }
-arrow() { pic "$1" -fill "$INK" -stroke none -draw "polygon $2"; }
-convert -background none $(arrow up "8,2 14,11 2,11") $(arrow down "8,14 14,5 2,5") \
-  $(pic top -fill "$INK" -draw "rectangle 2,1 14,2" -draw "polygon 8,4 14,13 2,13") $(arrow left "2,8 11,2 11,14") \
-  $(pic bottom -fill "$INK" -draw "rectangle 2,13 14,14" -draw "polygon 8,11 14,2 2,2") $(arrow right "14,8 5,2 5,14") \
-  +append "PNG32:fuzzy-move-16.png"
 
 # Magnifiers with a plus and a minus, the rectangle zoom (a dotted frame with a magnifier) and
 # centring (a trapezoid about a middle line).

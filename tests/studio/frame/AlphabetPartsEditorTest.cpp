@@ -5,16 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "../StudioTestSupport.h"
+#include "StandaloneDialogTest.h"
 #include "Dialogs/CAlphabetPartsEditorDlg.h"
-#include "Shared/CShellSettings.h"
 #include "Shared/CharacterSets.h"
-#include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/CMessage.h"
-#include "teppaobj/FileSystem.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -23,20 +19,7 @@ namespace {
 
 enum : UINT { Clear = 182, Counter = 186, Part = 1140, Letters = 1141, Code = 1144 };
 
-class AlphabetPartsEditorTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
-    }
-    void SetUp() override { SetShellSettings(&m_shell); }
-    void TearDown() override { SetShellSettings(nullptr); }
-
-    CScratchSettings m_settings;
-    CShellSettings m_shell;
-};
+class AlphabetPartsEditorTest : public StandaloneDialogTest {};
 
 // The position among the offered code pages of the first whose characters hold `ch`.
 int codePageHolding(char16_t ch)

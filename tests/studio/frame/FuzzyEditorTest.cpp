@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 
-#include "../StudioTestSupport.h"
+#include "StandaloneDialogTest.h"
 #include "Dialogs/CFuzzyEditor.h"
-#include "Shared/CShellSettings.h"
-#include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/CMessage.h"
-#include "teppaobj/FileSystem.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -22,20 +18,8 @@ enum : UINT { A = 1476, B = 1477, LeftQuality = 1478, LeftDistance = 1479, D = 1
     RightDistance = 1483, Readable = 1484, DistanceMode = 1485, IntegerMode = 1486, View = 1471, MoveLeft = 1474, ZoomIn = 1472,
     ZoomRect = 1718 };
 
-class FuzzyEditorTest : public ::testing::Test {
+class FuzzyEditorTest : public StandaloneDialogTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
-    }
-    void SetUp() override { SetShellSettings(&m_shell); }
-    void TearDown() override { SetShellSettings(nullptr); }
-
-    CScratchSettings m_settings;
-    CShellSettings m_shell;
-
     // Types into an edit as the user does: the edit has the focus while its text changes.
     static void type(CDialog& dialog, UINT id, const CUnicodeString& text)
     {
@@ -132,8 +116,10 @@ TEST_F(FuzzyEditorTest, TheToolSwitchesModeToTheOtherDefault)
     EXPECT_EQ(graph.GetZoomX(), zoom * TObj::rational(2));
 
     // A zoom-rectangle drag cut short by the focus going away ends the mode and its button.
-    tool->CheckDlgButton(ZoomRect, 1);
-    tool->SendMessage(WM_COMMAND, MAKEWPARAM(ZoomRect, BN_CLICKED), 0);
+    auto* zoomRect = dynamic_cast<CButton*>(tool->GetDlgItem(ZoomRect));
+    ASSERT_NE(zoomRect, nullptr);
+    zoomRect->SetCheck(BST_CHECKED);
+    tool->SendMessage(WM_COMMAND, MAKEWPARAM(ZoomRect, BN_CLICKED), reinterpret_cast<LPARAM>(zoomRect->GetSafeHwnd()));
     ASSERT_TRUE(graph.IsZoomRectMode());
     const CRect plot = graph.GetPlotRect();
     OstraTest::SendMouse(&tool->GetView(), WM_LBUTTONDOWN, CPoint(plot.left + 20, plot.top + 20), MK_LBUTTON);
@@ -142,7 +128,7 @@ TEST_F(FuzzyEditorTest, TheToolSwitchesModeToTheOtherDefault)
     OstraTest::ProcessEvents();
     EXPECT_FALSE(graph.IsDragging());
     EXPECT_FALSE(graph.IsZoomRectMode());
-    EXPECT_EQ(tool->IsDlgButtonChecked(ZoomRect), 0);
+    EXPECT_EQ(zoomRect->GetCheck(), BST_UNCHECKED);
     EXPECT_EQ(graph.GetZoomX(), zoom * TObj::rational(2)) << "no rectangle was zoomed to";
 
     OstraTest::ClickButton(tool, IntegerMode);
