@@ -5,12 +5,13 @@
 set(engine_headers "(FormLayout|Image|MorvathStudio|TemplateGeneration|VozeVuzeduva)/|IGenericNotify\\.h")
 set(studio_headers "(Shared|Project|Layout|Frame|Views|Dialogs)/|CommandIds\\.h")
 set(other_platform "(ostra|vorlex|ado)/")
+set(engine_platform "(ostra|vorlex)/")
 set(wx_headers "wx/|ostra/internal/")
 
 # sources                                           | may not include                         | because
 set(rules
   "^platform/"                                      "^(${engine_headers}|${studio_headers})"  "the platform never includes the engine or the studio"
-  "^engine/"                                        "^(${other_platform}|${studio_headers}|${wx_headers})" "the engine includes only its own headers and teppaobj"
+  "^engine/"                                        "^(${engine_platform}|${studio_headers}|${wx_headers})" "the engine includes only its own headers, teppaobj and the data-access layer"
   "^studio/(Shared|Project|Layout)/"                "^(ostra/|${wx_headers})"                  "window-free studio folders never include the UI framework"
   "^(studio|engine|tools|tests|bench|samples)/"     "^(${wx_headers})"                         "wx stays inside the UI framework"
   "^platform/ostra/[^/]+\\.h$"                      "^(${wx_headers})"                         "the framework's public headers never include wx"

@@ -24,6 +24,7 @@
 #include "MorvathStudio/IValueElements.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "LogoSearch.h"
+#include "QueryTexts.h"
 #include "InstanceReferences.h"
 #include "RepeatableInstances.h"
 #include "SearchGeometry.h"
@@ -190,6 +191,8 @@ struct CLayoutMatcher::TImpl {
     std::set<int> FullPages;
     // Entries a reference resolved to (unions of instances), kept while the match runs.
     std::deque<TEntry> Resolved;
+    // The texts each static text read with its query: one run per element and match.
+    std::map<const IElement*, std::vector<std::u16string>> QueryTexts;
 
     void report(const std::u16string& text)
     {
@@ -297,8 +300,10 @@ struct CLayoutMatcher::TImpl {
                     texts.push_back(TObj::CUnicodeString::FromUtf8(line).Trimmed().Str());
             break;
         }
+        case TST_Database:
+            texts = queryTexts(e, t);
+            break;
         default:
-            report(text("MSG_MTC_DATABASE_TEXT", nameOf(asObject(e))));
             break;
         }
         std::vector<TCandidate> found;
@@ -321,6 +326,24 @@ struct CLayoutMatcher::TImpl {
             }
         }
         return found;
+    }
+
+    // The texts of a static text that takes them from its query; a failure is reported once
+    // and leaves the element without texts (it is then not found).
+    const std::vector<std::u16string>& queryTexts(IElement* e, IStaticTextElement* t)
+    {
+        auto known = QueryTexts.find(e);
+        if (known != QueryTexts.end())
+            return known->second;
+        TObj::CUnicodeString connection, query;
+        t->GetDbConnectionString(connection);
+        t->GetDbQueryString(query);
+        CQueryTexts read = ReadQueryTexts(connection, query);
+        if (!read.Error.empty())
+            report(text("MSG_MTC_DATABASE_TEXT_FAILED", nameOf(asObject(e)), read.Error));
+        else if (read.Texts.empty())
+            report(text("MSG_MTC_DATABASE_TEXT_EMPTY", nameOf(asObject(e))));
+        return QueryTexts.emplace(e, std::move(read.Texts)).first->second;
     }
 
     // Reads every run of up to `maxWords` words with `read`; overlapping reads keep the best.

@@ -2,6 +2,7 @@
 
 #include "CKeyValueManager.h"
 #include "MorvathStudio/Types.h"
+#include "QueryTexts.h"
 
 using namespace MorvathStudio;
 using TObj::CUnicodeString;
@@ -59,11 +60,9 @@ bool CStaticTextElement::CheckText(const CUnicodeString& text, bool allowSpaces)
 
 bool CStaticTextElement::CheckQueryString(const CUnicodeString& query) const
 {
-    // The element reads its texts with a single statement that returns rows.
-    CUnicodeString statement = CUnicodeString(query).Trim();
-    if (Param<CUnicodeString>(P_DbConnectionString).Trimmed().IsEmpty() || statement.IsEmpty()) return false;
-    if (statement.Last() == u';') statement.Delete(statement.Length() - 1);
-    return statement.Find(u';') < 0 && statement.Left(6).EqualsNoCase(u"select");
+    // The element reads its texts with a statement that returns rows; the data source itself
+    // says whether the query is one (it is compiled there, not run).
+    return QueryGivesRows(Param<CUnicodeString>(P_DbConnectionString), query);
 }
 
 CLetterChainElement::CLetterChainElement() : CElement(ET_LetterChain)

@@ -99,13 +99,18 @@ TObj::CUnicodeString Command::StatementText() const
     return text + u")}";
 }
 
-void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
+TObj::CUnicodeString Command::readyStatement()
 {
     if (!m_connection) ThrowCallException(CE_InvalidPointer);
     m_connection->GetErrors().Clear();
     if (m_connection->State() != adStateOpen) ThrowCallException(CE_ObjectClosed);
     if (CommandText.IsEmpty()) ThrowCallException(CE_InvalidArgument, u"CommandText");
-    const TObj::CUnicodeString text = StatementText();
+    return StatementText();
+}
+
+void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
+{
+    const TObj::CUnicodeString text = readyStatement();
     Odbc::CStatement stmt(*m_connection);
     stmt.SetTimeout(CommandTimeout);
     std::vector<Odbc::CBoundValue> bound(static_cast<size_t>(m_parameters.Count()));
@@ -118,6 +123,17 @@ void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
     const SQLRETURN rc = SQLExecDirectW(stmt.Handle(), Odbc::Wide(text), SQL_NTS);
     if (rc != SQL_NO_DATA) stmt.Check(rc);
     target.OpenResults(m_connection, Odbc::ReadResults(stmt), cursorType, lockType);
+}
+
+long Command::ResultColumnCount()
+{
+    const TObj::CUnicodeString text = readyStatement();
+    Odbc::CStatement stmt(*m_connection);
+    stmt.SetTimeout(CommandTimeout);
+    stmt.Check(SQLPrepareW(stmt.Handle(), Odbc::Wide(text), SQL_NTS));
+    SQLSMALLINT columns = 0;
+    stmt.Check(SQLNumResultCols(stmt.Handle(), &columns));
+    return columns;
 }
 
 TObj::CPtr<Recordset> Command::Execute(long)

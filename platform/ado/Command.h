@@ -54,6 +54,9 @@ public:
     TObj::CPtr<Recordset> Execute(long options = -1);
     // Runs the command into a recordset with the given cursor and lock (Recordset::Open).
     void ExecuteInto(Recordset& target, long cursorType, long lockType);
+    // Compiles the statement without running it: the number of columns of its first result,
+    // 0 for a statement that gives no rows. A statement the data source refuses raises.
+    long ResultColumnCount();
 
     // The text given to the driver: the command text, or the call of a stored procedure,
     // whose name must be one or more plain or quoted identifiers joined by dots.
@@ -62,6 +65,9 @@ public:
 private:
     TObj::CPtr<Connection> m_connection;
     Parameters m_parameters;
+
+    // The statement to give the driver, once the command is found ready to run.
+    TObj::CUnicodeString readyStatement();
 };
 
 } // namespace ADODB

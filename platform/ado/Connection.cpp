@@ -7,59 +7,6 @@ namespace ADODB {
 
 namespace {
 
-struct CStringItem {
-    TObj::CUnicodeString key;
-    TObj::CUnicodeString value; // as written, braces or quotes included
-};
-
-// Splits "key=value;key={va;lue};key=\"va;lue\"" into its items.
-std::vector<CStringItem> splitConnectionString(const TObj::CUnicodeString& text)
-{
-    std::vector<CStringItem> items;
-    const std::u16string& s = text.Str();
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t equals = s.find(u'=', i);
-        const size_t semicolon = s.find(u';', i);
-        if (equals == std::u16string::npos || (semicolon != std::u16string::npos && semicolon < equals)) {
-            // An item without a value is kept as a key alone.
-            const size_t end = semicolon == std::u16string::npos ? s.size() : semicolon;
-            TObj::CUnicodeString key(s.substr(i, end - i));
-            if (!key.Trim().IsEmpty()) items.push_back({key, {}});
-            i = end + 1;
-            continue;
-        }
-        CStringItem item;
-        item.key = TObj::CUnicodeString(s.substr(i, equals - i));
-        item.key.Trim();
-        size_t j = equals + 1;
-        while (j < s.size() && s[j] == u' ') j++;
-        size_t end = j;
-        if (j < s.size() && (s[j] == u'{' || s[j] == u'"' || s[j] == u'\'')) {
-            const char16_t close = s[j] == u'{' ? u'}' : s[j];
-            end = j + 1;
-            while (end < s.size()) {
-                if (s[end] == close) {
-                    // A doubled closing character stands for itself.
-                    if (end + 1 < s.size() && s[end + 1] == close) { end += 2; continue; }
-                    end++;
-                    break;
-                }
-                end++;
-            }
-            while (end < s.size() && s[end] != u';') end++;
-        } else {
-            end = s.find(u';', j);
-            if (end == std::u16string::npos) end = s.size();
-        }
-        item.value = TObj::CUnicodeString(s.substr(j, end - j));
-        item.value.TrimRight();
-        if (!item.key.IsEmpty()) items.push_back(std::move(item));
-        i = end + 1;
-    }
-    return items;
-}
-
 TObj::CUnicodeString unquote(const TObj::CUnicodeString& value)
 {
     if (value.Length() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.Last() == value[0]) {
@@ -68,14 +15,6 @@ TObj::CUnicodeString unquote(const TObj::CUnicodeString& value)
         return inner;
     }
     return value;
-}
-
-// A value in the braces ODBC takes for values with special characters.
-TObj::CUnicodeString braced(const TObj::CUnicodeString& value)
-{
-    TObj::CUnicodeString inner = value;
-    inner.Replace(u"}", u"}}");
-    return u"{" + inner + u"}";
 }
 
 bool isSecretKey(const TObj::CUnicodeString& key) { return key.EqualsNoCase(u"PWD") || key.EqualsNoCase(u"Password"); }
@@ -104,7 +43,7 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     if (m_dbc) ThrowCallException(CE_InvalidArgument, u"The connection is already open.");
     // The provider items are ours; everything else goes to the driver manager.
     TObj::CUnicodeString odbcString;
-    for (const CStringItem& item : splitConnectionString(connectionString)) {
+    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(connectionString)) {
         if (item.key.EqualsNoCase(u"Provider")) {
             const TObj::CUnicodeString provider = unquote(item.value);
             if (!provider.Upper().StartsWith(u"MSDASQL")) ThrowCallException(CE_NoProvider, provider);
@@ -119,8 +58,8 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
             continue;
         odbcString += item.key + u"=" + item.value + u";";
     }
-    if (!user.IsEmpty()) odbcString += u"UID=" + braced(user) + u";";
-    if (!password.IsEmpty()) odbcString += u"PWD=" + braced(password) + u";";
+    if (!user.IsEmpty()) odbcString += u"UID=" + Odbc::Braced(user) + u";";
+    if (!password.IsEmpty()) odbcString += u"PWD=" + Odbc::Braced(password) + u";";
 
     SQLHENV env = Odbc::Environment();
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -142,7 +81,7 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     completed.resize(static_cast<size_t>(std::clamp<SQLSMALLINT>(completedLength, 0, static_cast<SQLSMALLINT>(completed.size() - 1))));
     // The reported string never carries a password.
     m_completedString.Empty();
-    for (const CStringItem& item : splitConnectionString(TObj::CUnicodeString(completed))) {
+    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(TObj::CUnicodeString(completed))) {
         if (isSecretKey(item.key)) continue;
         m_completedString += item.key + u"=" + item.value + u";";
     }

@@ -24,6 +24,61 @@ SQLHENV Environment()
     return env;
 }
 
+// Splits "key=value;key={va;lue};key=\"va;lue\"" into its items.
+std::vector<CStringItem> SplitConnectionString(const TObj::CUnicodeString& text)
+{
+    std::vector<CStringItem> items;
+    const std::u16string& s = text.Str();
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t equals = s.find(u'=', i);
+        const size_t semicolon = s.find(u';', i);
+        if (equals == std::u16string::npos || (semicolon != std::u16string::npos && semicolon < equals)) {
+            // An item without a value is kept as a key alone.
+            const size_t end = semicolon == std::u16string::npos ? s.size() : semicolon;
+            TObj::CUnicodeString key(s.substr(i, end - i));
+            if (!key.Trim().IsEmpty()) items.push_back({key, {}});
+            i = end + 1;
+            continue;
+        }
+        CStringItem item;
+        item.key = TObj::CUnicodeString(s.substr(i, equals - i));
+        item.key.Trim();
+        size_t j = equals + 1;
+        while (j < s.size() && s[j] == u' ') j++;
+        size_t end = j;
+        if (j < s.size() && (s[j] == u'{' || s[j] == u'"' || s[j] == u'\'')) {
+            const char16_t close = s[j] == u'{' ? u'}' : s[j];
+            end = j + 1;
+            while (end < s.size()) {
+                if (s[end] == close) {
+                    // A doubled closing character stands for itself.
+                    if (end + 1 < s.size() && s[end + 1] == close) { end += 2; continue; }
+                    end++;
+                    break;
+                }
+                end++;
+            }
+            while (end < s.size() && s[end] != u';') end++;
+        } else {
+            end = s.find(u';', j);
+            if (end == std::u16string::npos) end = s.size();
+        }
+        item.value = TObj::CUnicodeString(s.substr(j, end - j));
+        item.value.TrimRight();
+        if (!item.key.IsEmpty()) items.push_back(std::move(item));
+        i = end + 1;
+    }
+    return items;
+}
+
+TObj::CUnicodeString Braced(const TObj::CUnicodeString& value)
+{
+    TObj::CUnicodeString inner = value;
+    inner.Replace(u"}", u"}}");
+    return u"{" + inner + u"}";
+}
+
 void CollectDiagnostics(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle)
 {
     errors.Clear();

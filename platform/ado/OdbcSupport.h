@@ -5,6 +5,7 @@
 #include <sqlucode.h>
 
 #include <string>
+#include <vector>
 
 #include "ado/CCallException.h"
 #include "ado/CVariant.h"
@@ -21,6 +22,17 @@ inline SQLWCHAR* Wide(const TObj::CUnicodeString& text)
 {
     return reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(text.Ptr()));
 }
+
+// One "key=value" item of a connection string.
+struct CStringItem {
+    TObj::CUnicodeString key;
+    TObj::CUnicodeString value; // as written, braces or quotes included
+};
+// Splits "key=value;key={va;lue};key=\"va;lue\"" into its items.
+std::vector<CStringItem> SplitConnectionString(const TObj::CUnicodeString& text);
+
+// A value of a connection string in the braces ODBC takes for values with special characters.
+TObj::CUnicodeString Braced(const TObj::CUnicodeString& value);
 
 // Replaces `errors` with the diagnostic records of the handle.
 void CollectDiagnostics(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle);

@@ -12,8 +12,13 @@
 #include "ostra/internal/ControlKinds.h"
 #include "ostra/internal/OstraWxMore.h"
 #include "teppaobj/CException.h"
+#include "ostra/ControlNotifications.h"
 
 namespace Ostra {
+
+// Beside its notifications, a list tells its parent of a check box the user toggled with
+// WM_COMMAND OCN_CHANGED. With LVS_EX_INFOTIP the row under the pointer shows the tip that
+// LVN_GETINFOTIP asks the list and its parent for (by default the row's text when it is cut).
 
 namespace {
 constexpr int kIconSize = 16;
@@ -24,6 +29,7 @@ constexpr int kDragThreshold = 4;
 class OstraListWindow;
 struct CListCtrlState;
 void ListStateEndEdit(CListCtrlState& s, bool accept);
+int FittingColumnWidth(CListCtrlState& s, int column, bool withCaption);
 
 struct CListCtrlState {
     CListModel model;
@@ -48,6 +54,7 @@ struct CListCtrlState {
     int pressRow = -1;
     bool deferredSelect = false;
     int tipColumn = -1;
+    int tipRow = -1;              // the row whose info tip is set; -1 none
 
     DWORD listStyle = 0;          // LVS_ bits given at creation or by the template
     DWORD style() const { return listStyle | (owner ? owner->GetStyle() : 0); }
@@ -102,6 +109,9 @@ LRESULT notifyItem(CListCtrlState& s, UINT code, int row, int column, CPoint poi
     return ListNotify(s, code, nm.hdr);
 }
 
+// The rows moved under the pointer: the next motion asks for the tip again.
+void forgetInfoTip(CListCtrlState& s);
+
 wxBitmap headerBitmap(const CImageList* images, int index)
 {
     if (images == nullptr || !images->IsValid() || index < 0 || index >= images->GetImageCount()) return wxBitmap();
@@ -143,6 +153,8 @@ public:
     void OnScroll(wxScrollWinEvent& e);
     void OnFocus(wxFocusEvent& e) { Refresh(); e.Skip(); }
     void ScrollTo(int top, int x);
+    // The info tip follows the row under the pointer (-1: none).
+    void UpdateInfoTip(int row);
 
 private:
     void drawRow(wxDC& dc, CDC& cdc, int row);
@@ -340,11 +352,14 @@ void OstraListWindow::OnMouse(wxMouseEvent& e)
     unsigned flags = 0;
     int column = -1;
     const int row = m.HitTest(point, &flags, &column, m_s.stateIconWidth(), m_s.iconWidth());
+    if (e.Leaving()) UpdateInfoTip(-1);
+    else if (e.Moving()) UpdateInfoTip((flags & LVHT_ONITEM) ? row : -1);
     if (e.LeftDown() || e.RightDown()) {
         SetFocus();
         if (m_s.edit) m_s.owner->CancelEditLabel();
         if (e.LeftDown() && (flags & LVHT_ONITEMSTATEICON) && (m_s.exStyle & LVS_EX_CHECKBOXES)) {
             notifyChanges(m_s, m.SetCheck(row, !m.GetCheck(row)));
+            if (m_s.owner->GetSafeHwnd()) NotifyControlChanged(this);
             Refresh();
             return;
         }
@@ -414,6 +429,53 @@ void OstraListWindow::OnMouse(wxMouseEvent& e)
     e.Skip();
 }
 
+void OstraListWindow::UpdateInfoTip(int row)
+{
+    if (!(m_s.exStyle & LVS_EX_INFOTIP) || !m_s.model.IsValidRow(row)) row = -1;
+    if (row == m_s.tipRow) return;
+    m_s.tipRow = row;
+    std::u16string tip;
+    if (row >= 0) {
+        // The row's text goes in when its label is cut, as the parent's starting point.
+        const std::u16string text = m_s.owner->GetItemText(row, 0).Str();
+        CRect label;
+        m_s.owner->GetSubItemRect(row, 0, LVIR_LABEL, label);
+        // Cut by its column, or running past the right edge of the list.
+        const int textWidth = GetTextExtent(ToWx(TObj::CUnicodeString(text))).x;
+        const bool cut = m_s.model.GetColumnCount() > 0 && (textWidth > label.Width() - kCellMargin * 3 / 2 ||
+            label.left + kCellMargin / 2 + textWidth > m_s.model.GetClientSize().cx);
+        std::u16string buffer(INFOTIPSIZE, u'\0');
+        NMLVGETINFOTIP info;
+        if (cut) std::copy_n(text.begin(), std::min(text.size(), buffer.size() - 1), buffer.begin());
+        else info.dwFlags = LVGIT_UNFOLDED;
+        info.pszText = buffer.data();
+        info.cchTextMax = static_cast<int>(buffer.size());
+        info.iItem = row;
+        info.lParam = static_cast<LPARAM>(m_s.model.GetItemData(row));
+        try {
+            ListNotify(m_s, LVN_GETINFOTIP, info.hdr);
+        } catch (const TObj::CException& e) {
+            // A tip that cannot be made is shown as the error it is, once, and no tip shows.
+            TObj::Warning(e);
+            buffer.assign(1, u'\0');
+        }
+        if (m_s.owner == nullptr || m_s.owner->GetSafeHwnd() == nullptr) return;
+        // The parent writes into the buffer; it ends at the first null or at its end.
+        tip.assign(buffer.c_str());
+    }
+    if (tip.empty()) UnsetToolTip();
+    else SetToolTip(ToWx(TObj::CUnicodeString(tip)));
+}
+
+namespace {
+void forgetInfoTip(CListCtrlState& s)
+{
+    if (s.tipRow == -1) return;
+    s.tipRow = -1;
+    if (s.body) s.body->UnsetToolTip();
+}
+} // namespace
+
 void OstraListWindow::OnKey(wxKeyEvent& e)
 {
     m_s.syncStyle();
@@ -436,6 +498,7 @@ void OstraListWindow::OnKey(wxKeyEvent& e)
     case WXK_SPACE:
         if (focused >= 0 && (m_s.exStyle & LVS_EX_CHECKBOXES) && !e.ControlDown()) {
             notifyChanges(m_s, m.SetCheck(focused, !m.GetCheck(focused)));
+            if (m_s.owner->GetSafeHwnd()) NotifyControlChanged(this);
         } else if (focused >= 0) {
             notifyChanges(m_s, m.SetItemState(focused, e.ControlDown() ? m.GetItemState(focused, LVIS_SELECTED) ^ LVIS_SELECTED
                 : static_cast<unsigned>(LVIS_SELECTED), LVIS_SELECTED));
@@ -631,17 +694,34 @@ LRESULT headerNotify(CListCtrlState& s, UINT code, int item, HDITEM* hd)
     return result;
 }
 
-int widestText(CListCtrlState& s, int column)
+} // namespace
+
+// What a column needs to show every row's text uncut, as the rows are drawn: the margins, and in
+// the first column the check box and the image. With the caption, the header's text and image
+// count too, and the last column fills what is left of the list's width.
+int FittingColumnWidth(CListCtrlState& s, int column, bool withCaption)
 {
     wxClientDC dc(s.body);
     dc.SetFont(s.body->GetFont());
     int widest = 0;
     for (int row = 0; row < s.model.GetItemCount(); row++)
         widest = std::max(widest, dc.GetTextExtent(ToWx(s.owner->GetItemText(row, column))).x);
-    return widest;
+    int width = widest + 2 + kCellMargin * 3 / 2;
+    if (column == 0) {
+        if (s.stateIconWidth()) width += s.stateIconWidth() + 2;
+        if (s.smallImages) width += s.iconWidth() + 2;
+    }
+    if (!withCaption) return width;
+    const CListColumn& c = s.model.GetColumn(column);
+    wxWindow* font = s.header ? static_cast<wxWindow*>(s.header) : s.body;
+    dc.SetFont(font->GetFont());
+    width = std::max(width, dc.GetTextExtent(ToWx(c.caption)).x + 2 * kCellMargin + (c.image >= 0 ? kIconSize + 2 : 0) +
+        (column == s.sortColumn ? 12 : 0));
+    const std::vector<int>& order = s.model.GetColumnOrder();
+    if (!order.empty() && order.back() == column)
+        width = std::max(width, s.model.GetClientSize().cx - s.model.GetColumnLeft(column));
+    return width;
 }
-
-} // namespace
 
 void bindHeader(CListCtrlState& s)
 {
@@ -689,7 +769,7 @@ void bindHeader(CListCtrlState& s)
     h->Bind(wxEVT_HEADER_SEPARATOR_DCLICK, [&s](wxHeaderCtrlEvent& e) {
         const int column = e.GetColumn();
         if (headerNotify(s, HDN_DIVIDERDBLCLICK, column, nullptr) != 0) return;
-        s.owner->SetColumnWidth(column, widestText(s, column) + 2 * kCellMargin + (column == 0 ? s.iconWidth() + s.stateIconWidth() : 0));
+        s.owner->SetColumnWidth(column, LVSCW_AUTOSIZE);
     });
     // Captions cut short show whole in a tip.
     h->Bind(wxEVT_MOTION, [&s](wxMouseEvent& e) {
@@ -854,6 +934,11 @@ int CListCtrl::GetColumnWidth(int column) const
 bool CListCtrl::SetColumnWidth(int column, int width)
 {
     if (column < 0 || column >= GetColumnCount()) return false;
+    if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+        // Texts are measured in the list's font: without a window the width stays.
+        if (m_list->body == nullptr) return false;
+        width = FittingColumnWidth(*m_list, column, width == LVSCW_AUTOSIZE_USEHEADER);
+    }
     m_list->model.Column(column).width = std::max(0, width);
     syncHeader(*m_list);
     relayout(*m_list);
@@ -895,6 +980,7 @@ int CListCtrl::InsertItem(int item, const TObj::CUnicodeString& text, int image)
 int CListCtrl::InsertItem(UINT mask, int item, const TObj::CUnicodeString& text, UINT state, UINT stateMask, int image,
     LPARAM data)
 {
+    forgetInfoTip(*m_list);
     CListModel& m = m_list->model;
     const int row = m.InsertItem(item, text, (mask & LVIF_IMAGE) ? image : -1, (mask & LVIF_PARAM) ? static_cast<DWORD_PTR>(data) : 0);
     if (m_list->exStyle & LVS_EX_CHECKBOXES) m.SetCheck(row, false);
@@ -911,6 +997,7 @@ int CListCtrl::InsertItem(UINT mask, int item, const TObj::CUnicodeString& text,
 
 bool CListCtrl::DeleteItem(int item)
 {
+    forgetInfoTip(*m_list);
     if (!m_list->model.IsValidRow(item)) return false;
     if (m_list->editRow == item) CancelEditLabel();
     NMLISTVIEW nm;
@@ -928,6 +1015,7 @@ bool CListCtrl::DeleteItem(int item)
 
 bool CListCtrl::DeleteAllItems()
 {
+    forgetInfoTip(*m_list);
     CancelEditLabel();
     NMLISTVIEW nm;
     // A parent that answers nonzero needs no LVN_DELETEITEM for every row.

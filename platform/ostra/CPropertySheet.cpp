@@ -357,10 +357,13 @@ LRESULT CPropertySheet::OnIsDialogMessage(WPARAM, LPARAM lParam)
         return 1;
     }
     if (msg->wParam == VK_RETURN) {
-        // Enter belongs to multi-line edits and to the button that has the focus.
+        // Enter in a field of the form presses OK; the controls that take Enter themselves
+        // (multi-line and code edits, lists, buttons, grids) keep it.
         wxWindow* focus = ToWx(msg->hwnd);
         auto* edit = dynamic_cast<wxTextCtrl*>(focus);
-        if ((edit && edit->IsMultiLine()) || dynamic_cast<wxButton*>(focus)) return 0;
+        const bool field = (edit && !edit->IsMultiLine()) || dynamic_cast<wxCheckBox*>(focus) ||
+            dynamic_cast<wxRadioButton*>(focus) || dynamic_cast<wxChoice*>(focus) || dynamic_cast<wxComboBox*>(focus);
+        if (!field) return 0;
         OnOK();
         return 1;
     }

@@ -12,11 +12,13 @@
 #include "ostra/CFont.h"
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
+#include "ostra/internal/ControlKinds.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDC.h"
 #include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/KeyState.h"
 #include "teppaobj/CException.h"
+#include "ostra/ControlNotifications.h"
 
 namespace Ostra {
 
@@ -159,6 +161,11 @@ const std::pair<int, wxSystemColour> systemColours[] = {
 };
 
 } // namespace
+
+void NotifyControlChanged(wxWindow* control)
+{
+    if (control != nullptr) notifyParentOfControl(control, OCN_CHANGED);
+}
 
 const char* RegisterWindowClass(UINT classStyle, HCURSOR cursor, int backgroundColor, const char* name)
 {
@@ -394,7 +401,12 @@ void BindNativeEvents(wxWindow* w)
     w->Bind(wxEVT_CHOICE, [w](wxCommandEvent& e) { onControlCommand(w, e, CBN_SELCHANGE); });
     w->Bind(wxEVT_LISTBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, LBN_SELCHANGE); });
     w->Bind(wxEVT_LISTBOX_DCLICK, [w](wxCommandEvent& e) { onControlCommand(w, e, LBN_DBLCLK); });
-    w->Bind(wxEVT_CHECKLISTBOX, [w](wxCommandEvent& e) { onControlCommand(w, e, CLBN_CHKCHANGE); });
+    w->Bind(wxEVT_CHECKLISTBOX, [w](wxCommandEvent& e) {
+        auto* source = dynamic_cast<wxWindow*>(e.GetEventObject());
+        onControlCommand(w, e, CLBN_CHKCHANGE);
+        if (source != nullptr && source != w && source->GetParent() == w && LookupWindow(w) != nullptr)
+            NotifyControlChanged(source);
+    });
     // Menu commands (the frame's menu bar, popup menus shown by the window) and toolbar buttons.
     w->Bind(wxEVT_MENU, [w](wxCommandEvent& e) {
         wxObject* source = e.GetEventObject();
@@ -747,7 +759,8 @@ bool CWindow::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
     // Menu commands (0) and accelerators (1) come without a control and are both plain commands.
-    const int code = lParam == 0 ? static_cast<int>(CN_COMMAND) : static_cast<int>(HIWORD(wParam));
+    // Codes above 0x7fff are negative ones (OCN_CHANGED) cut to the high word.
+    const int code = lParam == 0 ? static_cast<int>(CN_COMMAND) : static_cast<int>(static_cast<short>(HIWORD(wParam)));
     return OnCmdMsg(id, code, nullptr, nullptr);
 }
 

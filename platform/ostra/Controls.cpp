@@ -9,6 +9,7 @@
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/OstraWxMore.h"
+#include "ostra/ControlNotifications.h"
 
 namespace Ostra {
 
@@ -76,6 +77,10 @@ wxSlider* makeSlider(wxWindow* parent, wxWindowID id, const wxRect& r, bool vert
     slider->Bind(wxEVT_SCROLL_PAGEUP, forward(TB_PAGEUP));
     slider->Bind(wxEVT_SCROLL_PAGEDOWN, forward(TB_PAGEDOWN));
     slider->Bind(wxEVT_SCROLL_CHANGED, forward(TB_ENDTRACK));
+    slider->Bind(wxEVT_SLIDER, [slider](wxCommandEvent& e) {
+        NotifyControlChanged(slider);
+        e.Skip();
+    });
     return slider;
 }
 
@@ -86,6 +91,7 @@ wxDatePickerCtrl* makeDate(wxWindow* parent, wxWindowID id, const wxRect& r)
     date->Bind(wxEVT_DATE_CHANGED, [date](wxDateEvent& e) {
         NMHDR hdr;
         notifyParent(date, DTN_DATETIMECHANGE, hdr);
+        if (LookupWindow(date) != nullptr) NotifyControlChanged(date);
         e.Skip();
     });
     return date;

@@ -28,6 +28,9 @@ enum : unsigned {
     LVHT_NOWHERE = 0x1, LVHT_ONITEMICON = 0x2, LVHT_ONITEMLABEL = 0x4, LVHT_ONITEMSTATEICON = 0x8,
     LVHT_ONITEM = 0xE, LVHT_ABOVE = 0x8, LVHT_BELOW = 0x10, LVHT_TORIGHT = 0x20, LVHT_TOLEFT = 0x40,
 };
+// SetColumnWidth: as wide as the widest text of the column, or of the texts and the caption
+// (the last column then also fills the rest of the list's width).
+enum : int { LVSCW_AUTOSIZE = -1, LVSCW_AUTOSIZE_USEHEADER = -2 };
 // Column formats.
 enum : int { LVCFMT_LEFT = 0x0, LVCFMT_RIGHT = 0x1, LVCFMT_CENTER = 0x2, LVCFMT_JUSTIFYMASK = 0x3, LVCFMT_IMAGE = 0x800 };
 // Item rectangle parts.
@@ -109,12 +112,19 @@ struct NMLVDISPINFO {
     LVITEM item;
 };
 
+// LVN_GETINFOTIP: the tip of the row under the pointer. A row whose text is cut comes with that
+// text in the buffer; a row shown whole comes with an empty buffer and LVGIT_UNFOLDED. The
+// parent may write any text (cut to cchTextMax, terminated); an empty text shows no tip.
+enum : unsigned { LVGIT_UNFOLDED = 0x1 };
+constexpr int INFOTIPSIZE = 1024;
 struct NMLVGETINFOTIP {
     NMHDR hdr;
+    unsigned dwFlags = 0;
     char16_t* pszText = nullptr;
     int cchTextMax = 0;
     int iItem = -1;
     int iSubItem = 0;
+    LPARAM lParam = 0;
 };
 
 struct NMLVKEYDOWN {

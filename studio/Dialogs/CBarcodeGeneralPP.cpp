@@ -82,8 +82,9 @@ void CBarcodeGeneralPP::DoDataExchange(CDataExchange* dx)
 void CBarcodeGeneralPP::DoUpdateUI()
 {
     CTemplateObjectPP::DoUpdateUI();
-    if (IsReadOnly() || m_types.GetSafeHwnd() == nullptr) return;
-    // The 2D types need 2D extraction in the pre-recognition of the project's root object.
+    if (m_types.GetSafeHwnd() == nullptr) return;
+    // The 2D types need 2D extraction in the pre-recognition of the project's root object. A
+    // read-only page says so too: only the entries change, never the list's own state.
     auto* presentation = dynamic_cast<CTemplateObjectPres*>(GetPresentation());
     CObjectTreePres* tree = presentation ? presentation->GetTree() : nullptr;
     CTemplateObjectPres* root = tree ? tree->GetRootPresentation() : nullptr;
@@ -94,7 +95,26 @@ void CBarcodeGeneralPP::DoUpdateUI()
     if (params == nullptr) return;
     const bool extract2D = params->GetExtract2DBarcodes();
     for (int i = 0; i < m_types.GetCount(); i++)
-        if (IsBarcodeType2D(static_cast<unsigned>(m_types.GetItemData(i)))) m_types.EnableItem(i, extract2D);
+        if (IsBarcodeType2D(static_cast<unsigned>(m_types.GetItemData(i)))) enableType(i, extract2D);
+}
+
+void CBarcodeGeneralPP::enableType(int index, bool enable)
+{
+    if (m_types.IsItemEnabled(index) == enable) return;
+    // The toolkit's check list cannot grey one entry: a disabled entry says why it is off.
+    const auto flag = static_cast<unsigned>(m_types.GetItemData(index));
+    CUnicodeString text;
+    for (const CBarcodeTypeName& name : GetBarcodeTypeNames())
+        if (name.Flag == flag) text = CMessage(name.Key).UnicodeStr();
+    if (!enable) text = CMessage("MSG_SH_BARCODE_TYPE_NEEDS_2D").SubstParam(text);
+    const int check = m_types.GetCheck(index);
+    const bool selected = m_types.GetCurSel() == index;
+    m_types.DeleteString(index);
+    m_types.InsertString(index, text);
+    m_types.SetItemData(index, flag);
+    m_types.SetCheck(index, check);
+    m_types.EnableItem(index, enable);
+    if (selected) m_types.SetCurSel(index);
 }
 
 void CBarcodeGeneralPP::OnTypeCheckChanged() { OnControlChanged(); }

@@ -26,6 +26,7 @@ private:
     void OnCheckAll();
     void OnUncheckAll();
     void checkAll(bool check);
+    void enableType(int index, bool enable);
 
     Ostra::CCheckListBox m_types;
     unsigned m_barcodeTypes, m_writtenTypes;

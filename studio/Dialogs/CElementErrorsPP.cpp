@@ -101,6 +101,8 @@ void CElementErrorsPP::FillList()
         // Item data: the record's index + 1; 0 marks a header row.
         m_list.SetItemData(r, static_cast<DWORD_PTR>(row.Record + 1));
     }
+    // Long messages widen the column (the list scrolls sideways); the tip shows a cut row whole.
+    m_list.SetColumnWidth(0, LVSCW_AUTOSIZE);
 }
 
 void CElementErrorsPP::OnItemDoubleClick(NMHDR* header, LRESULT* result)

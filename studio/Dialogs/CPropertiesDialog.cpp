@@ -86,6 +86,16 @@ void CPropertiesDialog::UpdateIcon()
     if (SetIcon(icon)) m_iconImage = image;
 }
 
+bool CPropertiesDialog::PreTranslateMessage(Ostra::MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && GetSafeHwnd() && !IsWindowEnabled()) return true;
+    // The sheet's own keys: Esc cancels from anywhere, Enter in a field presses OK.
+    if (SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<Ostra::LPARAM>(msg)) != 0) return true;
+    // A key that closed the sheet meanwhile goes nowhere else.
+    if (GetSafeHwnd() == nullptr) return true;
+    return Ostra::CPropertySheet::PreTranslateMessage(msg);
+}
+
 void CPropertiesDialog::OnIdleUpdate()
 {
     UpdateIcon();

@@ -31,6 +31,10 @@ public:
     // changes such as switching the object off.
     void UpdateIcon();
     void OnIdleUpdate() override;
+    // Esc cancels the sheet from any control, Enter in a field of a page presses OK. While the
+    // sheet is disabled (a question or a long operation over it) it takes no keys, so that
+    // neither can apply or close it meanwhile.
+    bool PreTranslateMessage(Ostra::MSG* msg) override;
     // The window is gone: the entry goes, and so does a modeless sheet's object.
     void PostNcDestroy() override;
 

@@ -121,6 +121,8 @@ void CPropertiesDialogWithErrors::RefreshAfterApply()
         OnChangeErrorPageStatus();
     }
     presentation->Update();
+    // Switching the object on or off changes its picture at once, not at the next idle turn.
+    UpdateIcon();
 }
 
 void CPropertiesDialogWithErrors::OnClose()

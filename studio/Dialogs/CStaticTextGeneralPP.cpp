@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "Dialogs/CConnectionDialog.h"
 #include "Dialogs/DialogControls.h"
 #include "Dialogs/CTextEditorDialog.h"
 #include "Project/CProject.h"
@@ -138,6 +139,7 @@ BEGIN_MESSAGE_MAP(CStaticTextGeneralPP, CTemplateObjectPP)
     ON_BN_CLICKED(IDC_EDIT_QUERY, &CStaticTextGeneralPP::OnEditQuery)
     ON_BN_CLICKED(IDC_CHOOSE_DATA_SOURCE, &CStaticTextGeneralPP::OnChooseDataSource)
     ON_BN_CLICKED(IDC_BROWSE_FILE, &CStaticTextGeneralPP::OnBrowseFile)
+    ON_EN_SETFOCUS(IDC_TEXT, &CStaticTextGeneralPP::OnTextSetFocus)
 END_MESSAGE_MAP()
 
 CStaticTextGeneralPP::CStaticTextGeneralPP(CPresentationHolder* holder)
@@ -179,6 +181,7 @@ bool CStaticTextGeneralPP::OnInitDialog()
 
 void CStaticTextGeneralPP::DoUpdateUI()
 {
+    CTemplateObjectPP::DoUpdateUI();
     if (IsReadOnly()) return;
     auto enable = [this](UINT id, bool on) { EnableDlgItem(this, id, on); };
     const bool spaces = IsDlgButtonChecked(IDC_ALLOW_SPACES) != 0;
@@ -232,7 +235,7 @@ void CStaticTextGeneralPP::validateSource(CDataExchange* dx)
     } else if (IsDlgButtonChecked(IDC_SOURCE_FILE)) {
         if (IsApplying()) return;
         CUnicodeString path = GetDlgItemText(IDC_FILE_NAME).Trimmed();
-        if (!path.IsEmpty() && path[0] != u'/' && GetCurrentProject() && GetCurrentProject()->GetEngineProject())
+        if (FileSystem::GetRoot(path).IsEmpty() && GetCurrentProject() && GetCurrentProject()->GetEngineProject())
             path = FileSystem::MergePath(GetCurrentProject()->GetEngineProject()->GetProjectFolder(), path);
         if (!FileSystem::AccessFile(path, FileSystem::AM_Read) && !ask(CMessage("MSG_SH_INCORRECT_FILE_NAME").UnicodeStr()))
             dx->Fail(CUnicodeString(), IDC_FILE_NAME);
@@ -330,18 +333,20 @@ void CStaticTextGeneralPP::OnEditQuery()
 
 void CStaticTextGeneralPP::OnChooseDataSource()
 {
-    // Our own connection dialog: the string in a text editor, tested before it is taken. A
-    // failing test keeps the current string; it is never wiped.
+    // Our connection dialog over the installed data sources and drivers hands back only a string
+    // that connects; Cancel or a failing string keeps the current one, never wiping it.
     const CUnicodeString current = GetDlgItemText(IDC_CONNECTION);
-    CTextEditorDialog editor(CMessage("MSG_SH_EDIT_CONNECTION_STRING").UnicodeStr(), current, this);
-    if (editor.DoModal() != IDOK || editor.m_text == current) return;
-    CUnicodeString error;
-    if (!TestConnectionString(editor.m_text, error)) {
-        Warning(CMessage("MSG_SH_TEST_CONNECTION_FAILED_KEPT").SubstParam(error));
-        return;
-    }
-    SetDlgItemText(IDC_CONNECTION, editor.m_text);
+    CConnectionDialog dialog(current, this);
+    if (dialog.DoModal() != IDOK || dialog.m_connection == current) return;
+    SetDlgItemText(IDC_CONNECTION, dialog.m_connection);
     OnControlChanged();
+}
+
+void CStaticTextGeneralPP::OnTextSetFocus()
+{
+    // The default text is there to be typed over.
+    if (m_textEdit.GetWindowText().Trimmed() == CMessage("MSG_KVT_DEFAULT_STATIC_TEXT_DEFAULT_TEXT").UnicodeStr())
+        m_textEdit.SetSel(0, -1);
 }
 
 void CStaticTextGeneralPP::OnBrowseFile()
@@ -354,9 +359,11 @@ void CStaticTextGeneralPP::OnBrowseFile()
         return made;
     }();
     const CUnicodeString current = GetDlgItemText(IDC_FILE_NAME);
+    // The dialog opens in the folder of the current name, with its name and extension filled in.
+    if (!FileSystem::GetDrivePath(current).IsEmpty()) context.SetFolder(FileSystem::GetDrivePath(current));
     // Hide read-only, file must exist, resizable, explorer style.
     CFileDialog dialog(true, 0x881004, &context, this);
-    dialog.SetFileName(current);
+    dialog.SetFileName(FileSystem::GetNameExt(current));
     if (dialog.DoModal() != IDOK || dialog.GetPathName() == current) return;
     SetDlgItemText(IDC_FILE_NAME, dialog.GetPathName());
     OnControlChanged();

@@ -20,6 +20,8 @@ public:
     void OnEditQuery();
     void OnChooseDataSource();
     void OnBrowseFile();
+    // Selects the whole text when it is still the default one.
+    void OnTextSetFocus();
 
     // Whether the query is one the element can run over the connection string. The element's
     // own connection string is set only for the check and put back afterwards, and the layout

@@ -88,9 +88,7 @@ CTelephoneGeneralPP::CTelephoneGeneralPP(CPresentationHolder* holder) : CTemplat
     m_values.MaximumDigits = phone->GetPhoneCodeMaximumDigits();
     phone->GetPhoneCodePossibleSeparators(m_values.Separators);
     m_values.CanOmitBrackets = phone->GetPhoneCodeCanOmitBrackets();
-    CPtr<IBracketPairs> brackets = phone->GetPhoneCodeBracketsList();
-    if (brackets == nullptr) TOBJ_INTERNAL_ERROR();
-    for (int i = 0; i < brackets->GetCount(); i++) m_values.Brackets.Add(*brackets->GetAt(i));
+    CopyIntList(m_values.Brackets, CPtr<IBracketPairs>(phone->GetPhoneCodeBracketsList()));
     m_values.MaxGapInLine = phone->GetMaxGapInLine();
     m_written = m_values;
     m_prefixes.OnDeleteKey = [this] { OnDeletePrefix(); };

@@ -12,6 +12,7 @@
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
+#include "ostra/ControlNotifications.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -39,6 +40,8 @@ private:
 
 BEGIN_MESSAGE_MAP(CTemplateObjectPP, CPropertyPage)
     ON_CONTROL_RANGE(EN_CHANGE, 1, 65535, &CTemplateObjectPP::OnEditChanged)
+    // Lists' check boxes, check lists, date pickers and sliders the user changed.
+    ON_CONTROL_RANGE(OCN_CHANGED, 1, 65535, &CTemplateObjectPP::OnEditChanged)
     ON_BN_CLICKED(IDC_NAME_MENU_BUTTON, &CTemplateObjectPP::OnNameMenu)
     ON_COMMAND(ID_NAME_REMOVE_SPACES, &CTemplateObjectPP::OnRemoveSpaces)
     ON_COMMAND(ID_NAME_REPLACE_SPACES, &CTemplateObjectPP::OnReplaceSpaces)

@@ -1,6 +1,7 @@
 #include "Dialogs/ColumnPropertyDialog.h"
 
 #include "Dialogs/ElementReferenceExchange.h"
+#include "Dialogs/RegexElementMenu.h"
 #include "Dialogs/TreeElementChoice.h"
 #include "Dialogs/UserUnitsExchange.h"
 #include "MorvathStudio/IElement.h"
@@ -52,8 +53,7 @@ const struct {
     {"MSG_SH_TABLE_COLUMN_CONTENT_TYPE_REGULAR_EXPRESSION", CCT_RegularExpression},
     {"MSG_SH_TABLE_COLUMN_CONTENT_TYPE_NUMBER", CCT_Number}};
 
-// Every control the enabling rules govern. The insertion menu of the expression (1717) stays
-// disabled until the regular-expression elements of the letter chain page can be shared.
+// Every control the enabling rules govern.
 const UINT Governed[] = {IDC_BY_KEYWORDS, IDC_BY_ELEMENT, IDC_HEADER_ELEMENT, IDC_CHOOSE_HEADER_ELEMENT, IDC_KEYWORDS,
     IDC_KEYWORDS_LABEL, IDC_WHOLE_WORDS, IDC_MULTILINE, IDC_KEYWORD_PENALTY, IDC_CHECK_CONTENT, IDC_CONTENT_TYPE,
     IDC_CONTENT_TYPE_LABEL, IDC_REGEX, IDC_REGEX_LABEL, IDC_REGEX_MENU, IDC_CONTENT_PENALTY, IDC_CONTENT_PENALTY_LABEL,
@@ -63,6 +63,8 @@ const UINT Governed[] = {IDC_BY_KEYWORDS, IDC_BY_ELEMENT, IDC_HEADER_ELEMENT, ID
 
 BEGIN_MESSAGE_MAP(CColumnPropertyDialog, CDialog)
     ON_BN_CLICKED(IDC_CHOOSE_HEADER_ELEMENT, &CColumnPropertyDialog::OnChooseHeaderElement)
+    ON_BN_CLICKED(IDC_REGEX_MENU, &CColumnPropertyDialog::OnRegexMenu)
+    ON_REGEX_ELEMENT_COMMANDS(&CColumnPropertyDialog::OnInsertRegexElement)
 END_MESSAGE_MAP()
 
 CColumnPropertyDialog::CColumnPropertyDialog(const CColumnParams& params, ITableElement* element, CWindow* parent)
@@ -136,7 +138,7 @@ void CColumnPropertyDialog::OnIdleUpdate()
         if (IsDlgButtonChecked(IDC_CHECK_CONTENT)) {
             enabled.insert(enabled.end(), {IDC_CONTENT_TYPE, IDC_CONTENT_TYPE_LABEL, IDC_CONTENT_PENALTY, IDC_CONTENT_PENALTY_LABEL});
             if (selectedContentType() == CCT_RegularExpression)
-                enabled.insert(enabled.end(), {IDC_REGEX, IDC_REGEX_LABEL});
+                enabled.insert(enabled.end(), {IDC_REGEX, IDC_REGEX_LABEL, IDC_REGEX_MENU});
         }
         if (IsDlgButtonChecked(IDC_ABSOLUTE))
             enabled.insert(enabled.end(), {IDC_LOWER_BOUND, IDC_LOWER_BOUND_LABEL, IDC_UPPER_BOUND, IDC_UPPER_BOUND_LABEL});
@@ -173,4 +175,14 @@ void CColumnPropertyDialog::OnChooseHeaderElement()
 {
     if (m_params.Disabled) return;
     ChooseElementReference(this, EngineObjectAs<ITemplateObject>(m_element.Ptr()), IDC_HEADER_ELEMENT, m_params.HeaderElement);
+}
+
+void CColumnPropertyDialog::OnRegexMenu()
+{
+    if (GetDlgItem(IDC_REGEX_MENU)->IsWindowEnabled()) TrackRegexElementMenu(this, IDC_REGEX_MENU);
+}
+
+void CColumnPropertyDialog::OnInsertRegexElement(UINT command)
+{
+    if (GetDlgItem(IDC_REGEX)->IsWindowEnabled()) InsertRegexElement(GetDlgItem(IDC_REGEX), command);
 }

@@ -43,4 +43,8 @@ private:
 
     int selectedContentType() const;
     void OnChooseHeaderElement();
+    // The menu of regular-expression elements (button 1717) and the insertion of its commands
+    // into the expression's edit at its caret.
+    void OnRegexMenu();
+    void OnInsertRegexElement(Ostra::UINT command);
 };

@@ -332,6 +332,13 @@ void CopyStringList(CArray<CUnicodeString>& array, const IStringList* list)
     for (int i = 0; i < list->GetCount(); i++) array.Add(list->GetString(i));
 }
 
+void CopyIntList(CArray<TBracketPair>& array, IRecordList<TBracketPair>* list)
+{
+    if (list == nullptr) TOBJ_INTERNAL_ERROR();
+    array.DeleteAll();
+    for (int i = 0; i < list->GetCount(); i++) array.Add(*list->GetAt(i));
+}
+
 CUnicodeString FormatStringList(const IStringList* list)
 {
     CArray<CUnicodeString> strings;

@@ -15,6 +15,8 @@ class IAutoClassificationTrainingParams;
 class IElement;
 class IStringList;
 class ITableElementColumn;
+template <class TRecord>
+class IRecordList;
 } // namespace MorvathStudio
 
 namespace VozeVuzeduva {
@@ -84,6 +86,8 @@ TObj::CUnicodeString FormatTableColumnNames(const TObj::CArray<TObj::CPtr<Morvat
     const TObj::CUnicodeString& separator = u" << ");
 // Empties `array`, then copies the list's strings in order; a missing list is an internal error.
 void CopyStringList(TObj::CArray<TObj::CUnicodeString>& array, const MorvathStudio::IStringList* list);
+// Empties `array`, then copies the list's pairs in order; a missing list is an internal error.
+void CopyIntList(TObj::CArray<TBracketPair>& array, MorvathStudio::IRecordList<TBracketPair>* list);
 
 // Line breaks shown as a backslash and a blank, so a comment fits a row.
 TObj::CUnicodeString FormatTextOnOneLine(const TObj::CUnicodeString& text);

@@ -302,7 +302,7 @@ void AddCurrencyRows(CPropertyRowList& rows, IElement* element)
 {
     auto* currency = EngineObjectAs<ICurrencyElement>(element);
     rows.AddStringProperty(
-        M("MSG_SH_PROPERTY_CURRENCY_NAMES"), FormatStringList(currency->GetCurrencyNames()), M("MSG_SH_PROPERTY_CURRENCY_NAMES_HINT"));
+        M("MSG_SH_PROPERTY_CURRENCY_NAMES"), FormatStringList(CPtr<IStringList>(currency->GetCurrencyNames())), M("MSG_SH_PROPERTY_CURRENCY_NAMES_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_CURRENCY_POSITION_TYPE"), FormatCurrencyPositionTypes(currency->GetCurrencyPositionType()),
         M("MSG_SH_PROPERTY_CURRENCY_POSITION_TYPE_HINT"));
     rows.AddDoubleProperty(
@@ -325,7 +325,7 @@ void AddTelephoneRows(CPropertyRowList& rows, IElement* element)
 {
     auto* phone = EngineObjectAs<ITelephoneElement>(element);
     rows.AddStringProperty(
-        M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX"), FormatStringList(phone->GetPhoneCodePrefix()), M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX_HINT"));
+        M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX"), FormatStringList(CPtr<IStringList>(phone->GetPhoneCodePrefix())), M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX_HINT"));
     rows.AddDoubleProperty(M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX_OMISSION_PENALTY"), phone->GetPhoneCodePrefixOmissionPenalty(),
         M("MSG_SH_PROPERTY_PHONE_CODE_PREFIX_OMISSION_PENALTY_HINT"));
     rows.AddIntProperty(M("MSG_SH_PROPERTY_PHONE_CODE_MINIMUM_DIGITS"), phone->GetPhoneCodeMinimumDigits(),
@@ -341,10 +341,8 @@ void AddTelephoneRows(CPropertyRowList& rows, IElement* element)
     rows.AddBoolProperty(
         M("MSG_SH_PROPERTY_PHONE_CODE_CAN_OMIT_BRACKETS"), omit, M("MSG_SH_PROPERTY_PHONE_CODE_CAN_OMIT_BRACKETS_HINT"));
     if (omit) {
-        IBracketPairs* pairs = phone->GetPhoneCodeBracketsList();
-        if (pairs == nullptr) TOBJ_INTERNAL_ERROR();
         CArray<TBracketPair> brackets;
-        for (int i = 0; i < pairs->GetCount(); i++) brackets.Add(*pairs->GetAt(i));
+        CopyIntList(brackets, CPtr<IBracketPairs>(phone->GetPhoneCodeBracketsList()));
         rows.AddStringProperty(M("MSG_SH_PROPERTY_PHONE_CODE_BRACKETS_LIST"), FormatCharacterRanges(brackets),
             M("MSG_SH_PROPERTY_PHONE_CODE_BRACKETS_LIST_HINT"));
     }
@@ -669,7 +667,7 @@ void AddPreRecognitionRows(CPropertyRowList& rows, const IPreRecognitionParams* 
 {
     if (params == nullptr) TOBJ_INTERNAL_ERROR();
     CArray<CUnicodeString> languages;
-    CopyStringList(languages, params->GetTextLanguage());
+    CopyStringList(languages, CPtr<IStringList>(params->GetTextLanguage()));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_TEXTLANGUAGE"), FormatLanguageList(languages), M("MSG_SH_PROPERTY_TEXTLANGUAGE_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_TEXTTYPE"), FormatTextTypes(params->GetTextType()), M("MSG_SH_PROPERTY_TEXTTYPE_HINT"));
     rows.AddStringProperty(M("MSG_SH_PROPERTY_RECMODE"), GetRecognitionModeText(params->GetRecognitionMode()), M("MSG_SH_PROPERTY_RECMODE_HINT"));

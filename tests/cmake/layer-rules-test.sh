@@ -25,6 +25,7 @@ check refused platform/teppaobj/A.h '"CommandIds.h"'
 check refused engine/model/A.cpp '"ostra/CWindow.h"'
 check refused engine/model/A.cpp '"Shared/CShellSettings.h"'
 check refused engine/image/A.h '<wx/window.h>'
+check refused engine/model/A.cpp '"vorlex/CodePages.h"'
 check refused studio/Shared/A.cpp '"ostra/CMenu.h"'
 check refused studio/Project/A.h '"ostra/CWindow.h"'
 check refused studio/Layout/A.cpp '<wx/gdicmn.h>'
@@ -37,6 +38,7 @@ check allowed platform/ostra/CWindow.cpp '<wx/window.h>'
 check allowed platform/ostra/internal/OstraWx.h '<wx/wx.h>'
 check allowed engine/model/A.cpp '"MorvathStudio/ObjectNames.h"'
 check allowed engine/model/A.cpp '<leptonica/allheaders.h>'
+check allowed engine/database/A.cpp '"ado/Connection.h"'
 check allowed studio/Shared/A.cpp '"Image/IExtensionsManager.h"'
 check allowed studio/Frame/A.cpp '"ostra/CMenu.h"'
 check allowed studio/Dialogs/A.cpp '"Shared/CShellSettings.h"'
@@ -44,9 +46,9 @@ check allowed studio/Dialogs/A.cpp '"Shared/CShellSettings.h"'
 # Every violation of a tree is named, not only the first.
 rm -rf "$scratch" && mkdir -p "$scratch/studio/Shared" "$scratch/engine/model"
 echo '#include "ostra/CMenu.h"' > "$scratch/studio/Shared/B.cpp"
-echo '#include "ado/Connection.h"' > "$scratch/engine/model/C.cpp"
+echo '#include "vorlex/CodePages.h"' > "$scratch/engine/model/C.cpp"
 out=$("$cmake_bin" -DROOT="$scratch" -P "$script" 2>&1)
-[[ $out == *"studio/Shared/B.cpp includes ostra/CMenu.h"* && $out == *"engine/model/C.cpp includes ado/Connection.h"* ]] ||
+[[ $out == *"studio/Shared/B.cpp includes ostra/CMenu.h"* && $out == *"engine/model/C.cpp includes vorlex/CodePages.h"* ]] ||
   { echo "not every violation named: $out"; failures=$((failures + 1)); }
 
 rm -rf "$scratch"

@@ -38,6 +38,64 @@ inline std::string SqliteConnectionString(const std::string& path)
     return "Driver={SQLite3};Database=" + path + ";";
 }
 
+// An ODBC configuration of the test's own: the drivers "Praxel SQLite" and "SQLite3" over the
+// installed SQLite driver library, a user data source and a system data source, both over
+// SQLite files in `folder`. The driver manager is pointed at it through ODBCSYSINI and ODBCINI
+// while this object lives; the variables are put back afterwards. The driver manager keeps the
+// folder of its system files once it has used them, so a process must make this configuration
+// before its first database call.
+class COdbcConfiguration {
+public:
+    explicit COdbcConfiguration(const std::string& folder) : m_folder(folder)
+    {
+        save("ODBCSYSINI", m_sysIni);
+        save("ODBCINI", m_userIni);
+        m_driver = findSqliteDriver();
+        if (m_driver.empty()) return;
+        write(folder + "/odbcinst.ini", "[Praxel SQLite]\nDescription=SQLite for the tests\nDriver=" + m_driver +
+                "\n\n[SQLite3]\nDescription=SQLite3\nDriver=" + m_driver + "\n");
+        write(folder + "/odbc.ini", "[PraxelSystemWords]\nDescription=Praxel SQLite\nDriver=Praxel SQLite\nDatabase=" + folder + "/system.db\n");
+        write(folder + "/user-odbc.ini", "[PraxelWords]\nDescription=Praxel SQLite\nDriver=Praxel SQLite\nDatabase=" + folder + "/words.db\n");
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCINI", (folder + "/user-odbc.ini").c_str(), 1);
+    }
+    ~COdbcConfiguration()
+    {
+        restore("ODBCSYSINI", m_sysIni);
+        restore("ODBCINI", m_userIni);
+    }
+    COdbcConfiguration(const COdbcConfiguration&) = delete;
+    COdbcConfiguration& operator=(const COdbcConfiguration&) = delete;
+
+    // Empty when the SQLite driver library is not installed.
+    const std::string& DriverLibrary() const { return m_driver; }
+    std::string UserDatabase() const { return m_folder + "/words.db"; }
+
+private:
+    std::string m_folder, m_driver;
+    std::pair<bool, std::string> m_sysIni, m_userIni;
+
+    static void save(const char* name, std::pair<bool, std::string>& saved)
+    {
+        const char* value = std::getenv(name);
+        saved = {value != nullptr, value ? value : ""};
+    }
+    static void restore(const char* name, const std::pair<bool, std::string>& saved)
+    {
+        if (saved.first) setenv(name, saved.second.c_str(), 1);
+        else unsetenv(name);
+    }
+    static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static std::string findSqliteDriver()
+    {
+        for (const char* dir : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc", "/usr/lib64", "/usr/lib"}) {
+            const std::string path = std::string(dir) + "/libsqlite3odbc.so";
+            if (access(path.c_str(), R_OK) == 0) return path;
+        }
+        return {};
+    }
+};
+
 class CPostgresServer {
 public:
     // The server of this process, started on first use. Empty `ConnectionString` with a

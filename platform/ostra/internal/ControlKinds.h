@@ -15,5 +15,7 @@ using TControlFactory = std::function<wxWindow*(wxWindow* parent, const CControl
 void RegisterControlKind(const std::string& kind, TControlFactory factory);
 // Null for an unknown kind.
 wxWindow* CreateTemplateControl(wxWindow* parent, const CControlTemplate& control, const wxRect& rect);
+// Tells the control's parent that the user changed the control's value (WM_COMMAND OCN_CHANGED).
+void NotifyControlChanged(wxWindow* control);
 
 } // namespace Ostra

@@ -20,6 +20,12 @@ bool ClickHeaderColumn(CWindow* header, int column)
     return h->GetEventHandler()->ProcessEvent(e);
 }
 
+TObj::CUnicodeString GetToolTipText(CWindow* window)
+{
+    wxWindow* w = Native(window);
+    return w ? FromWx(w->GetToolTipText()) : TObj::CUnicodeString();
+}
+
 bool TypeCharRefused(CWindow* target, char16_t ch)
 {
     wxWindow* w = Native(target);

@@ -22,6 +22,8 @@ bool DropData(Ostra::CWindow* target, Ostra::COleDataSource& source, Ostra::CPoi
 // A typed character as the toolkit delivers it to a window before the control inserts it;
 // true when a handler refused it (the control then never inserts it).
 bool TypeCharRefused(Ostra::CWindow* target, char16_t ch);
+// The tip the toolkit shows over `window` (empty: none).
+TObj::CUnicodeString GetToolTipText(Ostra::CWindow* window);
 // Types a text into `target` character by character as the toolkit delivers typing: a key
 // press, then the character (no line breaks: press Enter for those).
 void TypeText(Ostra::CWindow* target, const TObj::CUnicodeString& text);

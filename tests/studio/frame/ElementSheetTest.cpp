@@ -86,7 +86,10 @@ TEST_F(ElementSheetTest, NameAndPurposeAppliedFromTheGeneralPageShowEverywhere)
     page->SetDlgItemText(IDC_MAX, u"Unlimited");
     OstraTest::ProcessEvents();
     EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    // No tip of a control that happens to lie under the pointer covers the page in the picture.
+    page->GetToolTips().Activate(false);
     EXPECT_FALSE(OstraTest::SaveScreenshot("sheet-general").empty());
+    page->GetToolTips().Activate(true);
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
 

@@ -148,6 +148,14 @@ public:
         ADD_FAILURE() << "no such page";
         return nullptr;
     }
+    // The sheet of the named element, opened with its page of type T shown.
+    template <class T>
+    T* OpenPage(const char16_t* name, CPropertySheet*& sheet)
+    {
+        ITemplateObject* object = Element(name);
+        sheet = object ? OpenSheet(object) : nullptr;
+        return sheet ? ShowPage<T>(sheet) : nullptr;
+    }
     static void Choose(CWindow* parent, UINT id, int data)
     {
         auto* combo = dynamic_cast<CComboBox*>(parent->GetDlgItem(id));
@@ -516,10 +524,24 @@ TEST_F(ElementTypePagesTest, BarcodeTypesNeeding2DExtractionAreDisabledWithoutIt
         EXPECT_EQ(list->IsItemEnabled(i), flag != 0x100000 && flag != 0x200000 && flag != 0x400000) << flag;
     }
     EXPECT_EQ(checked, 0x401u);
+    // A disabled entry says why it is off, as the list cannot grey it.
+    const int last = list->GetCount() - 1;
+    EXPECT_EQ(list->GetText(last),
+        CMessage("MSG_SH_BARCODE_TYPE_NEEDS_2D").SubstParam(CMessage("MSG_KVT_BARCODE_TYPE_QRCODE").UnicodeStr()));
     // The pointer of the test display rests over the list: no tip in the picture.
     page->GetToolTips().Activate(false);
+    list->SetCurSel(last);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(OstraTest::SaveScreenshot("page-barcode").size() > 0);
+    // 2D extraction switched on elsewhere frees the entries, their checks kept.
+    list->SetCheck(last, 1);
+    Layout()->GetPreRecognitionParams()->SetExtract2DBarcodes(true);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(list->IsItemEnabled(last));
+    EXPECT_EQ(list->GetText(last), CMessage("MSG_KVT_BARCODE_TYPE_QRCODE").UnicodeStr());
+    EXPECT_EQ(list->GetCheck(last), 1);
+    EXPECT_EQ(list->GetItemData(last), DWORD_PTR(0x400000));
+    list->SetCheck(last, 0);
     // No orientation: nothing is written.
     for (UINT id = 1168; id <= 1171; id++)
         if (page->IsDlgButtonChecked(id) == 1) OstraTest::ClickButton(page, id);
@@ -660,4 +682,297 @@ TEST_F(ElementTypePagesTest, CurrencyNamesAreEditedInPlaceAndDeletedWithTheKey)
     CArray<CUnicodeString> names;
     CopyStringList(names, TObj::CPtr<IStringList>(dynamic_cast<ICurrencyElement*>(object)->GetCurrencyNames()));
     EXPECT_EQ(names, (CArray<CUnicodeString>{u"CHF"}));
+}
+
+namespace {
+// Controls of a page that cross each other without one holding the other (a group box holds its
+// boxes), or that reach outside the page.
+std::vector<std::string> MisplacedControls(CWindow* page)
+{
+    std::vector<std::string> found;
+    const CRect client = page->GetClientRect();
+    std::vector<std::pair<UINT, CRect>> controls;
+    for (int i = 0; i < page->GetChildCount(); i++) {
+        CWindow* child = page->GetChildAt(i);
+        if (!child->IsWindowVisible()) continue;
+        CRect rect = child->GetWindowRect();
+        page->ScreenToClient(&rect);
+        if (rect.left < client.left || rect.top < client.top || rect.right > client.right || rect.bottom > client.bottom)
+            found.push_back("outside: " + std::to_string(child->GetDlgCtrlId()));
+        controls.emplace_back(child->GetDlgCtrlId(), rect);
+    }
+    auto holds = [](const CRect& outer, const CRect& inner) {
+        return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right && outer.bottom >= inner.bottom;
+    };
+    for (size_t a = 0; a < controls.size(); a++)
+        for (size_t b = a + 1; b < controls.size(); b++) {
+            CRect cut;
+            const CRect& ra = controls[a].second;
+            const CRect& rb = controls[b].second;
+            if (cut.IntersectRect(ra, rb) && !holds(ra, rb) && !holds(rb, ra))
+                found.push_back(std::to_string(static_cast<int>(controls[a].first)) + " crosses " +
+                                std::to_string(static_cast<int>(controls[b].first)));
+        }
+    return found;
+}
+} // namespace
+
+TEST_F(ElementTypePagesTest, EveryTypePageIsShownWhole)
+{
+    struct CShownPage {
+        const char16_t* Element;
+        const char* Picture;
+        std::function<CTemplateObjectPP*(ElementTypePagesTest&, CPropertySheet*)> Show;
+    };
+    const CShownPage pages[] = {
+        {u"When", "page-date", [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CDateGeneralPP>(s); }},
+        {u"Total", "page-currency",
+            [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CCurrencyGeneralPP>(s); }},
+        {u"Phone", "page-telephone",
+            [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CTelephoneGeneralPP>(s); }},
+        {u"Line", "page-separator",
+            [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CSeparatorGeneralPP>(s); }},
+        {u"Gap", "page-white-gap",
+            [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CWhiteGapGeneralPP>(s); }},
+        {u"Picture", "page-image-object",
+            [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CImageObjectGeneralPP>(s); }},
+        {u"Brand", "page-logo", [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CLogoGeneralPP>(s); }},
+        {u"Rows", "page-repeatable-group",
+            [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CRepeatableGroupPP>(s); }},
+        {u"Code", "page-barcode-layout",
+            [](auto& t, auto* s) -> CTemplateObjectPP* { return t.template ShowPage<CBarcodeGeneralPP>(s); }},
+    };
+    for (const CShownPage& shown : pages) {
+        SCOPED_TRACE(shown.Picture);
+        ITemplateObject* object = Element(shown.Element);
+        ASSERT_NE(object, nullptr);
+        CPropertySheet* sheet = OpenSheet(object);
+        ASSERT_NE(sheet, nullptr);
+        CTemplateObjectPP* page = shown.Show(*this, sheet);
+        ASSERT_NE(page, nullptr);
+        EXPECT_GT(page->GetChildCount(), 1);
+        EXPECT_EQ(MisplacedControls(page), std::vector<std::string>{});
+        if (std::string(shown.Picture) != "page-barcode-layout") {
+            page->GetToolTips().Activate(false);
+            EXPECT_FALSE(OstraTest::SaveScreenshot(shown.Picture).empty());
+        }
+        EXPECT_FALSE(page->IsModified()) << "opening a page is no edit";
+        frame->CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+    }
+}
+
+TEST_F(ElementTypePagesTest, TelephoneBracketPairsAreRowsOfOneCharacterEach)
+{
+    CPropertySheet* sheet = nullptr;
+    auto* page = OpenPage<CTelephoneGeneralPP>(u"Phone", sheet);
+    ASSERT_NE(page, nullptr);
+    auto* list = dynamic_cast<CListCtrl*>(page->GetDlgItem(1265));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), CUnicodeString(u"("));
+    EXPECT_EQ(list->GetItemText(0, 1), CUnicodeString(u")"));
+    EXPECT_TRUE(list->IsWindowEnabled());
+    EXPECT_FALSE(page->GetDlgItem(1268)->IsWindowEnabled()) << "nothing selected";
+    EXPECT_FALSE(page->GetDlgItem(1267)->IsWindowEnabled());
+    // Deleting with no row selected deletes nothing but is still a change.
+    page->OnDeleteBrackets();
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_TRUE(page->IsModified());
+
+    // A bracket of two characters is refused; one character each is a new row.
+    std::vector<CUnicodeString> refused;
+    OstraTest::RunSoon([&] {
+        auto* dialog = FocusedDialog<CAddPhoneCodeBracketsDialog>();
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "no brackets dialog";
+            return;
+        }
+        EXPECT_NE(dialog->GetWindowText(), CMessage("MSG_SH_ADD_PHONE_CODE_BRACKETS_DIALOG_EDIT_CAPTION").UnicodeStr());
+        dialog->SetDlgItemText(1273, u"[[");
+        dialog->SetDlgItemText(1272, u"]");
+        OstraTest::ClickButton(dialog, IDOK);
+        refused = OstraTest::TakeMessages();
+        dialog->SetDlgItemText(1273, u"[");
+        EXPECT_FALSE(OstraTest::SaveScreenshot("dialog-phone-brackets").empty());
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    OstraTest::ClickButton(page, 1266);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(refused.size(), 1u);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(1, 0), CUnicodeString(u"["));
+    // The Delete key takes the selected row away.
+    list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetFocus();
+    OstraTest::PressKey(list, VK_DELETE);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 0), CUnicodeString(u"["));
+
+    // Without brackets allowed the list and its buttons rest, and the pairs are still stored.
+    OstraTest::ClickButton(page, 1264);
+    OstraTest::ProcessEvents();
+    for (UINT id : {1265u, 1266u, 1267u, 1268u}) EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    auto* phone = dynamic_cast<ITelephoneElement*>(Element(u"Phone"));
+    EXPECT_FALSE(phone->GetPhoneCodeCanOmitBrackets());
+    TObj::CPtr<IBracketPairs> pairs = phone->GetPhoneCodeBracketsList();
+    ASSERT_EQ(pairs->GetCount(), 1);
+    EXPECT_EQ(*pairs->GetAt(0), 0x005D005Bu);
+}
+
+TEST_F(ElementTypePagesTest, DateFormatBoxesKeepTheBitsTheyDoNotShow)
+{
+    auto* date = dynamic_cast<IDateElement*>(Element(u"When"));
+    ASSERT_NE(date, nullptr);
+    date->SetDateFormat(0x3);
+    date->SetMonthFormat(0x3);
+    CPropertySheet* sheet = nullptr;
+    auto* page = OpenPage<CDateGeneralPP>(u"When", sheet);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->IsDlgButtonChecked(1172), 1);
+    for (UINT id : {1174u, 1176u, 1177u, 1182u}) EXPECT_EQ(page->IsDlgButtonChecked(id), 0) << id;
+    // Month names are chosen only while months may be words.
+    EXPECT_FALSE(page->GetDlgItem(1185)->IsWindowEnabled());
+    OstraTest::ClickButton(page, 1182);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(page->GetDlgItem(1185)->IsWindowEnabled());
+    OstraTest::ClickButton(page, 1182);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(page->GetDlgItem(1185)->IsWindowEnabled());
+
+    OstraTest::ClickButton(page, 1174);
+    OstraTest::ClickButton(page, 1180);
+    OstraTest::ClickButton(page, 1181);
+    Apply(sheet);
+    const auto refused = OstraTest::TakeMessages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], CMessage("MSG_SH_NO_MONTH_FORMAT").UnicodeStr());
+    EXPECT_EQ(date->GetDateFormat(), 0x3);
+    OstraTest::ClickButton(page, 1181);
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(date->GetDateFormat(), 0x7) << "bit 0x2 has no box and stays";
+    EXPECT_EQ(date->GetMonthFormat(), 0x2);
+
+    // The latest date may equal the earliest, never come before it.
+    auto* earliest = dynamic_cast<CDateTimeCtrl*>(page->GetDlgItem(1186));
+    auto* latest = dynamic_cast<CDateTimeCtrl*>(page->GetDlgItem(1187));
+    ASSERT_TRUE(earliest && latest);
+    earliest->SetDate({2020, 5, 1});
+    latest->SetDate({2020, 4, 30});
+    OstraTest::ClickButton(page, 1176);
+    Apply(sheet);
+    const auto backwards = OstraTest::TakeMessages();
+    ASSERT_EQ(backwards.size(), 1u);
+    EXPECT_EQ(backwards[0], CMessage("MSG_SH_MAX_TIME_LESS_THAN_MIN").UnicodeStr());
+    latest->SetDate({2020, 5, 1});
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(date->GetMinDate(), TObj::CTime(2020, 5, 1));
+    EXPECT_EQ(date->GetMaxDate(), TObj::CTime(2020, 5, 1));
+}
+
+TEST_F(ElementTypePagesTest, GraphicPagesShowTheirValuesAndRefuseWrongOnes)
+{
+    // Separator: shares are percentages; the current direction is no change.
+    dynamic_cast<ISeparatorElement*>(Element(u"Line"))->SetMinRelativeLength(0.5);
+    CPropertySheet* sheet = nullptr;
+    auto* separator = OpenPage<CSeparatorGeneralPP>(u"Line", sheet);
+    ASSERT_NE(separator, nullptr);
+    EXPECT_EQ(separator->GetDlgItemText(1080), CUnicodeString(u"50"));
+    const UINT current = separator->IsDlgButtonChecked(1017) == 1 ? 1017 : 1018;
+    OstraTest::ClickButton(separator, current);
+    EXPECT_FALSE(separator->IsModified());
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+
+    // White gap, in millimetres: a maximum level below the minimum as typed fails on the
+    // maximum; a type bit without a box survives saving.
+    settings.UserUnitsType = UUT_Millimeter;
+    auto* gapElement = dynamic_cast<IWhiteGapElement*>(Element(u"Gap"));
+    gapElement->SetImageObjectType(0x81);
+    const int maxLevel = gapElement->GetMaxGapLevel();
+    auto* whiteGap = OpenPage<CWhiteGapGeneralPP>(u"Gap", sheet);
+    ASSERT_NE(whiteGap, nullptr);
+    EXPECT_EQ(whiteGap->GetDlgItemText(1106), CUnicodeString(u"2.54")) << "30 dots";
+    whiteGap->SetDlgItemText(1108, u"3");
+    whiteGap->SetDlgItemText(1105, u"2");
+    OstraTest::ClickButton(whiteGap, 1162);
+    Apply(sheet);
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(CWindow::GetFocus(), whiteGap->GetDlgItem(1105));
+    EXPECT_EQ(gapElement->GetMaxGapLevel(), maxLevel);
+    whiteGap->SetDlgItemText(1105, u"3");
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(gapElement->GetMaxGapLevel(), 35);
+    EXPECT_EQ(gapElement->GetMinGapLevel(), 35);
+    EXPECT_EQ(gapElement->GetMinGapBreadth(), 30) << "shown but not edited";
+    EXPECT_EQ(gapElement->GetImageObjectType(), 0x83);
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+    settings.UserUnitsType = UUT_Dot;
+
+    // Image object: only the picture bit shows only its box.
+    dynamic_cast<IImageObjectElement*>(Element(u"Picture"))->SetImageObjectType(4);
+    auto* imageObject = OpenPage<CImageObjectGeneralPP>(u"Picture", sheet);
+    ASSERT_NE(imageObject, nullptr);
+    for (const CImageObjectTypeBox& box : ImageObjectTypeBoxes)
+        EXPECT_EQ(imageObject->IsDlgButtonChecked(box.Id), box.Bit == 4 ? 1 : 0) << box.Id;
+    OstraTest::ClickButton(imageObject, 1163);
+    Apply(sheet);
+    const auto noType = OstraTest::TakeMessages();
+    ASSERT_EQ(noType.size(), 1u);
+    EXPECT_EQ(noType[0], CMessage("MSG_SH_NO_EL_TYPE").UnicodeStr());
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+
+    // Logo without a name: nothing is applied until a name is typed.
+    auto* logo = dynamic_cast<ILogoElement*>(Element(u"Brand"));
+    logo->SetLogoNames({});
+    auto* logoPage = OpenPage<CLogoGeneralPP>(u"Brand", sheet);
+    ASSERT_NE(logoPage, nullptr);
+    EXPECT_TRUE(logoPage->GetDlgItemText(1552).IsEmpty());
+    logoPage->SetDlgItemText(1552, u"x");
+    logoPage->SetDlgItemText(1552, u"");
+    Apply(sheet);
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    logoPage->SetDlgItemText(1552, u"Acme");
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    CArray<CUnicodeString> names;
+    CopyStringList(names, TObj::CPtr<IStringList>(logo->GetLogoNames()));
+    EXPECT_EQ(names, (CArray<CUnicodeString>{u"Acme"}));
+}
+
+TEST_F(ElementTypePagesTest, RepeatableGroupChecksThePairOfTheChosenModeAndStoresBoth)
+{
+    CPropertySheet* sheet = nullptr;
+    auto* page = OpenPage<CRepeatableGroupPP>(u"Rows", sheet);
+    ASSERT_NE(page, nullptr);
+    // Per page is chosen: its pair is enabled, the whole-document pair rests.
+    for (UINT id : {1444u, 1445u, 1446u, 1447u}) EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+    for (UINT id : {1441u, 1442u, 1507u, 1508u}) EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+    page->SetDlgItemText(1441, u"9");
+    page->SetDlgItemText(1442, u"1"); // wrong way round, but not the mode chosen
+    page->SetDlgItemText(1444, u"5");
+    page->SetDlgItemText(1445, u"3");
+    Apply(sheet);
+    const auto refused = OstraTest::TakeMessages();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], CMessage("MSG_SH_REPEATABLE_GROUP_MIN_MAX_WARNING").UnicodeStr());
+    EXPECT_EQ(CWindow::GetFocus(), page->GetDlgItem(1444));
+    page->SetDlgItemText(1444, u"2");
+    page->SetDlgItemText(1445, CMessage("MSG_SH_INT_MAX").UnicodeStr());
+    Apply(sheet);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    auto* group = dynamic_cast<IRepeatableElement*>(Element(u"Rows"));
+    EXPECT_TRUE(group->HasMinRepetitionsPerPage());
+    EXPECT_EQ(group->GetMinRepetitionsPerPage(), 2);
+    EXPECT_EQ(group->GetMaxRepetitionsPerPage(), 2147483647);
+    EXPECT_EQ(group->GetMinRepetitions(), 9);
+    EXPECT_EQ(group->GetMaxRepetitions(), 1);
 }

@@ -4,9 +4,11 @@
 // only when the user clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Dialogs/AddTableColumnDialog.h"
 #include "Dialogs/CSelectBlockDialog.h"
@@ -30,7 +32,9 @@
 #include "ostra/CListCtrl.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
 
 using namespace Ostra;
@@ -70,6 +74,21 @@ void SelectRow(CListCtrl* list, int row)
 }
 
 CListCtrl* ListOf(CWindow* window, UINT id) { return dynamic_cast<CListCtrl*>(window->GetDlgItem(id)); }
+
+// The ids of the enabled controls of `window` (the labels given too, the other texts left out).
+std::vector<UINT> EnabledControls(CWindow* window, std::initializer_list<UINT> labels = {})
+{
+    std::vector<UINT> enabled;
+    for (int i = 0; i < window->GetChildCount(); i++) {
+        CWindow* child = window->GetChildAt(i);
+        // Group boxes and other unnamed controls have no id of their own.
+        if (int(child->GetDlgCtrlId()) <= 0 || child->GetDlgCtrlId() == 0xffff) continue;
+        const bool label = std::string(child->GetClassName()) == "Static";
+        if (label && std::find(labels.begin(), labels.end(), child->GetDlgCtrlId()) == labels.end()) continue;
+        if (child->IsWindowEnabled()) enabled.push_back(child->GetDlgCtrlId());
+    }
+    return enabled;
+}
 
 template <class T>
 T* PageOf(CPropertySheet* sheet)
@@ -182,7 +201,10 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
     ITemplateObject* block = blockPres->GetObject();
     EXPECT_EQ(Names(block), "") << "nothing reaches the engine before Apply";
     EXPECT_TRUE(blockPage->IsModified());
+    // The picture without a tip the pointer may raise over the list.
+    blockPage->GetToolTips().Activate(false);
     EXPECT_FALSE(OstraTest::SaveScreenshot("page-table-block").empty());
+    blockPage->GetToolTips().Activate(true);
     sheet->PressButton(IDOK);
     OstraTest::ProcessEvents();
     EXPECT_EQ(Names(block), "Item,Qty,Price");
@@ -209,6 +231,22 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
         [](CColumnPropertyDialog& dialog) {
             OstraTest::ClickButton(&dialog, 1294);
             dialog.SetDlgItemText(1297, u"Item\r\nArticle");
+            // Content checked as a regular expression, its first element from the insertion
+            // menu: the sixth item, a digit.
+            OstraTest::ClickButton(&dialog, 1303);
+            auto* types = dynamic_cast<CComboBox*>(dialog.GetDlgItem(1301));
+            for (int i = 0; i < types->GetCount(); i++)
+                if (types->GetItemData(i) == 3) types->SetCurSel(i);
+            OstraTest::ProcessEvents();
+            EXPECT_TRUE(dialog.GetDlgItem(1717)->IsWindowEnabled());
+            dialog.SetDlgItemText(1337, u"");
+            std::vector<UINT> keys(6, VK_DOWN);
+            keys.push_back(VK_RETURN);
+            OstraTest::TypeKeysSoon(keys);
+            OstraTest::ClickButton(&dialog, 1717);
+            OstraTest::ProcessEvents();
+            EXPECT_EQ(dialog.GetDlgItemText(1337), u"N");
+            EXPECT_FALSE(OstraTest::SaveScreenshot("dialog-table-column").empty());
         },
         &edited);
     OstraTest::ClickButton(columnsPage, 1333);
@@ -227,6 +265,8 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
             available->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
             available->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
             OstraTest::ClickButton(&dialog, 1322);
+            OstraTest::ProcessEvents();
+            EXPECT_FALSE(OstraTest::SaveScreenshot("dialog-table-select-columns").empty());
         },
         &ruled);
     OstraTest::ClickButton(orderPage, 1263);
@@ -253,6 +293,8 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
     bool detecting = false;
     InDialog<CSelectColumnsDialog>(
         [](CSelectColumnsDialog& dialog) {
+            EXPECT_FALSE(dialog.GetDlgItem(1320)->IsWindowVisible()) << "no name for detection columns";
+            EXPECT_EQ(dialog.GetWindowText(), TObj::CMessage("MSG_SH_ADD_COLUMN_ORDER_RULE_DIALOG_EDIT_COLUMN_FOR_DETECT_CAPTION").UnicodeStr());
             ListOf(&dialog, 1321)->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
             OstraTest::ClickButton(&dialog, 1322);
         },
@@ -283,6 +325,9 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
     (*table->GetColumnParameters())[0]->GetHeaderKeywords(keywords);
     ASSERT_EQ(keywords.Size(), 2);
     EXPECT_EQ(keywords[1], u"Article");
+    EXPECT_TRUE((*table->GetColumnParameters())[0]->GetCheckContent());
+    EXPECT_EQ((*table->GetColumnParameters())[0]->GetContentType(), 3);
+    EXPECT_EQ((*table->GetColumnParameters())[0]->GetRegularExpression(), u"N");
     EXPECT_TRUE(table->GetIsFixedColumnOrder());
     ASSERT_EQ(table->GetFixedColumnSets()->Size(), 1);
     EXPECT_EQ((*table->GetFixedColumnSets())[0].Name, u"Full");
@@ -404,6 +449,148 @@ TEST_F(TablePagesTest, ColumnSwitchesAskOnlyWhenTheUserChangesThem)
     EXPECT_EQ(answer.Asked, 2);
     EXPECT_TRUE((*table->GetColumnParameters())[1]->GetIsDisabled());
     EXPECT_FALSE(ListOf(columnsPage, 1332)->GetCheck(1));
+    sheet->PressButton(IDCANCEL);
+}
+
+TEST_F(TablePagesTest, WithoutATableBlockTheTablePagesOnlyShowTheirValues)
+{
+    CTemplateObjectPres* tablePres = Layout()->CreateChildElement(ET_Table, u"Loose", nullptr);
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(tablePres);
+    ASSERT_NE(sheet, nullptr);
+    auto* order = PageOf<CTableColumnsOrderPP>(sheet);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(EnabledControls(order), std::vector<UINT>{});
+    auto* header = PageOf<CTableHeaderPP>(sheet);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(EnabledControls(header, {1063, 1462}), std::vector<UINT>{});
+    auto* footer = PageOf<CTableFooterPP>(sheet);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(EnabledControls(footer, {1063}), std::vector<UINT>{});
+    auto* rows = PageOf<CTableSearchRowsPP>(sheet);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(EnabledControls(rows, {1575}), std::vector<UINT>{});
+    // The columns page still offers the block choice.
+    auto* columns = PageOf<CTableColumnsPP>(sheet);
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(EnabledControls(columns), (std::vector<UINT>{1318, 1319, 1332}));
+    sheet->PressButton(IDCANCEL);
+}
+
+TEST_F(TablePagesTest, AnotherBlockIsBoundAtOnceAfterTheQuestionAndThePagesReadTheEngineAgain)
+{
+    CTemplateObjectPres* tablePres = MakeBoundTable();
+    auto* table = EngineObjectAs<ITableElement>(tablePres->GetObject());
+    table->SetMaxHeaderHypothesis(2);
+    CTemplateObjectPres* otherPres = NewTableBlock();
+    ITemplateObject* other = otherPres->GetObject();
+    other->SetName(u"Totals");
+    EngineObjectAs<ITemplateObject>(EngineObjectAs<ITableBlock>(other)->CreateColumn(BT_Text, 0))->SetName(u"Sum");
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(tablePres);
+    ASSERT_NE(sheet, nullptr);
+    auto* header = PageOf<CTableHeaderPP>(sheet);
+    ASSERT_NE(header, nullptr);
+    header->SetDlgItemText(1276, u"7");
+    auto* columns = PageOf<CTableColumnsPP>(sheet);
+    ASSERT_NE(columns, nullptr);
+    const CUnicodeString cancel = sheet->GetDlgItemText(IDCANCEL);
+
+    // Not while the block's own sheet holds changes that are not applied.
+    CPropertySheet* otherSheet = frame->ShowPropertiesDialog(otherPres);
+    ASSERT_NE(otherSheet, nullptr);
+    auto* otherPage = PageOf<CTableBlockPP>(otherSheet);
+    ASSERT_NE(otherPage, nullptr);
+    otherPage->SetModified(true);
+    bool refused = false;
+    InDialog<CSelectBlockDialog>([](CSelectBlockDialog& dialog) { SelectRow(ListOf(&dialog, 1460), 1); }, &refused);
+    OstraTest::ClickButton(columns, 1319);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(OstraTest::TakeMessages(),
+        std::vector<CUnicodeString>{TObj::CMessage("MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT").UnicodeStr()})
+        << "refused before the question";
+    EXPECT_EQ(table->GetTableBlock(), EngineObjectAs<IBlock>(blockPres->GetObject()));
+    otherSheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+
+    CAnswer answer(IDNO);
+    for (int yes : {0, 1}) {
+        answer.Answer = yes ? IDYES : IDNO;
+        bool chosen = false;
+        InDialog<CSelectBlockDialog>([](CSelectBlockDialog& dialog) { SelectRow(ListOf(&dialog, 1460), 1); }, &chosen);
+        OstraTest::ClickButton(columns, 1319);
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(answer.Asked, yes + 1) << "replacing a block asks first";
+        EXPECT_EQ(table->GetTableBlock(), EngineObjectAs<IBlock>(yes ? other : blockPres->GetObject()));
+        EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), yes ? CUnicodeString(u"Close") : cancel);
+    }
+    ASSERT_EQ(ListOf(columns, 1332)->GetItemCount(), 1);
+    EXPECT_EQ(ListOf(columns, 1332)->GetItemText(0, 0), u"Sum");
+    EXPECT_EQ(header->GetDlgItemText(1276), u"2") << "what was typed and not applied gives way to the engine";
+    EXPECT_FALSE(columns->IsModified());
+    sheet->PressButton(IDCANCEL);
+}
+
+TEST_F(TablePagesTest, TheColumnDialogChecksWhatItsSwitchesLetTheUserEdit)
+{
+    CTemplateObjectPres* tablePres = MakeBoundTable();
+    auto* table = EngineObjectAs<ITableElement>(tablePres->GetObject());
+    (*table->GetColumnParameters())[2]->SetIsDisabled(true);
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(tablePres);
+    ASSERT_NE(sheet, nullptr);
+    auto* columns = PageOf<CTableColumnsPP>(sheet);
+    ASSERT_NE(columns, nullptr);
+    const CUnicodeString invalidExpression = TObj::CMessage("MSG_SH_REGULAR_EXPRESSION_NOT_VALID").UnicodeStr();
+    struct CCase {
+        bool checkContent;
+        int contentType;
+        const char16_t* lower;
+        const char16_t* upper;
+        bool refusedExpression;
+        bool refusedBound;
+    } cases[] = {
+        // An expression the engine refuses matters only while it is what the cells must match.
+        {false, 3, u"0", u"0", false, false},
+        {true, 0, u"0", u"0", false, false},
+        {true, 3, u"0", u"0", true, false},
+        // The second bound starts at the first as typed.
+        {false, 0, u"50", u"40", false, true},
+        {false, 0, u"50", u"50", false, false},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checkContent << " " << c.contentType << " " << CUnicodeString(c.lower).ToUtf8());
+        SelectRow(ListOf(columns, 1332), 0);
+        bool edited = false;
+        InDialog<CColumnPropertyDialog>(
+            [&](CColumnPropertyDialog& dialog) {
+                dialog.CheckDlgButton(1303, c.checkContent);
+                auto* types = dynamic_cast<CComboBox*>(dialog.GetDlgItem(1301));
+                for (int i = 0; i < types->GetCount(); i++)
+                    if (int(types->GetItemData(i)) == c.contentType) types->SetCurSel(i);
+                dialog.SetDlgItemText(1337, u"([");
+                dialog.CheckDlgButton(1341, true);
+                dialog.SetDlgItemText(1300, c.lower);
+                dialog.SetDlgItemText(1305, c.upper);
+            },
+            &edited);
+        OstraTest::ClickButton(columns, 1333);
+        EXPECT_TRUE(edited);
+        const auto messages = OstraTest::TakeMessages();
+        EXPECT_EQ(!messages.empty() && messages[0] == invalidExpression, c.refusedExpression);
+        EXPECT_EQ(!messages.empty() && messages[0] != invalidExpression, c.refusedBound);
+    }
+
+    // A switched-off column opens with every control disabled.
+    SelectRow(ListOf(columns, 1332), 2);
+    std::vector<UINT> enabled;
+    bool shown = false;
+    InDialog<CColumnPropertyDialog>(
+        [&](CColumnPropertyDialog& dialog) {
+            OstraTest::ProcessEvents();
+            enabled = EnabledControls(&dialog, {1449, 1450, 1451, 1452, 1453, 1454});
+        },
+        &shown);
+    OstraTest::ClickButton(columns, 1333);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(enabled, (std::vector<UINT>{IDOK, IDCANCEL}));
     sheet->PressButton(IDCANCEL);
 }
 

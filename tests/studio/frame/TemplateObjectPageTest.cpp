@@ -32,7 +32,7 @@ using TObj::CUnicodeString;
 
 namespace {
 
-constexpr UINT IDC_NAME = 1050, IDC_COUNT = 1116, IDC_OPTION = 1300, IDC_KIND = 1301, IDC_LINES = 1400, IDC_CODE = 1461;
+constexpr UINT IDC_NAME = 1050, IDC_COUNT = 1116, IDC_OPTION = 1300, IDC_KIND = 1301, IDC_LINES = 1400, IDC_CODE = 1461, IDC_CHECKS = 1302;
 
 // A compilation error made up by the test.
 class CFakeError : public ICompilationError {
@@ -85,6 +85,10 @@ public:
         m_name.SubclassDlgItem(IDC_NAME, this);
         m_lines.SubclassDlgItem(IDC_LINES, this);
         m_kind.SubclassDlgItem(IDC_KIND, this);
+        m_checks.SubclassDlgItem(IDC_CHECKS, this);
+        m_checks.SetExtendedStyle(LVS_EX_CHECKBOXES);
+        m_checks.InsertColumn(0, CUnicodeString(), LVCFMT_LEFT, 90);
+        m_checks.InsertItem(0, u"checked");
         for (int kind : {3, 7}) m_kind.SetItemData(m_kind.AddString(CUnicodeString::FromInt(kind)), static_cast<DWORD_PTR>(kind));
         return CTemplateObjectPP::OnInitDialog();
     }
@@ -134,6 +138,7 @@ private:
     CTextEdit m_name;
     CListBox m_lines;
     CComboBox m_kind;
+    CListCtrl m_checks;
 };
 
 // An element's presentation whose sheet has the test page and a second page.
@@ -373,6 +378,15 @@ TEST_F(TemplateObjectPageTest, CodeSectionErrorsComeAndGoOnTheErrorsTab)
     EXPECT_EQ(list.GetItemCount(), 3);
     EXPECT_FALSE(errors->IsStale());
 
+    // The column takes the width of its longest row: a long message makes the list scroll
+    // sideways instead of cutting it.
+    const int fitted = list.GetColumnWidth(0);
+    EXPECT_LT(fitted, list.GetClientRect().Width());
+    const std::u16string longText(400, u'x');
+    section.Errors = {{longText.c_str(), 2, 1}};
+    PageOf(sheet, 0)->RecheckErrors();
+    EXPECT_GT(list.GetColumnWidth(0), list.GetClientRect().Width());
+
     // A recheck that finds only warnings turns the tab's picture; one that finds nothing
     // removes the tab after the status message.
     section.Errors = {{u"careful", 1, 2}};
@@ -427,7 +441,7 @@ TEST_F(TemplateObjectPageTest, ShownErrorsGoToAMessageBoxAndTheCaretToTheFirstEr
     CTestPage::Section = nullptr;
 }
 
-TEST_F(TemplateObjectPageTest, AComboWithoutTheEnginesValueKeepsItAndEscapeInAMultiLineEditCloses)
+TEST_F(TemplateObjectPageTest, ACombosMissingValueIsKeptListChecksMarkThePageAndEnterAndEscapeWorkOnlyInAnEnabledSheet)
 {
     CPropertiesDialogWithErrors* sheet = Open();
     ASSERT_NE(sheet, nullptr);
@@ -444,11 +458,46 @@ TEST_F(TemplateObjectPageTest, AComboWithoutTheEnginesValueKeepsItAndEscapeInAMu
     sheet->PressButton(ID_APPLY_NOW);
     EXPECT_EQ(page->Kind, 7);
 
-    // Esc in the multi-line code edit closes the sheet as Cancel does.
+    // A check box the user ticks in a list is a change too.
+    EXPECT_FALSE(page->IsModified());
+    auto* checks = dynamic_cast<CListCtrl*>(page->GetDlgItem(IDC_CHECKS));
+    ASSERT_NE(checks, nullptr);
+    CRect row;
+    ASSERT_TRUE(checks->GetItemRect(0, &row, LVIR_BOUNDS));
+    OstraTest::SendMouse(checks, WM_LBUTTONDOWN, CPoint(row.left + 8, (row.top + row.bottom) / 2));
+    OstraTest::SendMouse(checks, WM_LBUTTONUP, CPoint(row.left + 8, (row.top + row.bottom) / 2));
+    EXPECT_TRUE(checks->GetCheck(0));
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+
+    // While the sheet is disabled (a question over it) its keys go nowhere: Esc does not close.
+    sheet->EnableWindow(false);
+    OstraTest::PressKey(page->GetDlgItem(IDC_CODE), VK_ESCAPE);
+    OstraTest::PressKey(page->GetDlgItem(IDC_COUNT), VK_RETURN);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.FindPropertySheet(m_pres), sheet);
+    EXPECT_TRUE(page->IsModified()); // nor applied
+    sheet->EnableWindow(true);
+
+    // Enter belongs to the multi-line code edit; Esc there closes the sheet as Cancel does.
     page->GetDlgItem(IDC_CODE)->SetFocus();
+    OstraTest::PressKey(page->GetDlgItem(IDC_CODE), VK_RETURN);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.FindPropertySheet(m_pres), sheet);
     OstraTest::PressKey(page->GetDlgItem(IDC_CODE), VK_ESCAPE);
     OstraTest::ProcessEvents();
     EXPECT_EQ(m_host.FindPropertySheet(m_pres), nullptr);
+
+    // Enter in a field presses OK: the page applies and the sheet closes.
+    sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    page = PageOf(sheet, 0);
+    page->SetDlgItemText(IDC_NAME, u"Entered");
+    page->GetDlgItem(IDC_NAME)->SetFocus();
+    OstraTest::PressKey(page->GetDlgItem(IDC_NAME), VK_RETURN);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.FindPropertySheet(m_pres), nullptr);
+    EXPECT_EQ(m_element->GetName().ToUtf8(), "Entered");
 }
 
 TEST_F(TemplateObjectPageTest, ATableElementsSheetWaitsForTheChangesOfItsBlocksSheet)

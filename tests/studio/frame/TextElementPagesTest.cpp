@@ -1,15 +1,19 @@
 // The type pages of text elements in the sheets of a copy of the sample project: one value
 // changed on each page, applied, read back from the engine and, after saving and reopening the
 // project, from the layout read again.
+#include <climits>
 #include <filesystem>
+#include <fstream>
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
+#include "Dialogs/CConnectionDialog.h"
 #include "Dialogs/CPropertiesDialogWithErrors.h"
 #include "Dialogs/CLetterChainGeneralPP.h"
 #include "Dialogs/CRepeatsDialog.h"
 #include "Dialogs/CStaticTextGeneralPP.h"
 #include "Dialogs/CTextChainGeneralPP.h"
+#include "Dialogs/CTextEditorDialog.h"
 #include "support/TestDatabases.h"
 #include <sqlite3.h>
 #include "MorvathStudio/ICollections.h"
@@ -18,9 +22,15 @@
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
 #include "ostra/CEdit.h"
+#include "ostra/CListCtrl.h"
 #include "ostra/testing/WidgetTestSupport.h"
+#include "teppaobj/CMessage.h"
 #include "ProjectFrameFixture.h"
+#include "Project/CBatch.h"
 #include "Project/CProject.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IBox.h"
+#include "MorvathStudio/IPage.h"
 #include "Views/CObjectsTreeView.h"
 
 using namespace MorvathStudio;
@@ -409,10 +419,14 @@ TEST_F(TextElementPagesTest, LetterChainExpressionTakesElementsFromTheMenu)
 }
 
 enum : UINT { IDC_SOURCE_TEXT = 1393, IDC_SOURCE_QUERY = 1394, IDC_TEXT = 1052, IDC_ALLOW_SPACES = 1022, IDC_CONNECTION = 1398,
-    IDC_QUERY = 1400, IDC_CHOOSE_SOURCE = 1048 };
+    IDC_QUERY = 1400, IDC_CHOOSE_SOURCE = 1048, IDC_EDIT_QUERY = 1402, IDC_EDITOR_TEXT = 1402 };
 
 TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
 {
+    // The driver manager lists the data sources and drivers of a configuration of the test's own;
+    // made before the first database call of the process, which fixes where it looks.
+    PraxelTest::COdbcConfiguration odbc(m_folder.Path());
+    ASSERT_FALSE(odbc.DriverLibrary().empty()) << "the SQLite ODBC driver (libsqliteodbc) is not installed";
     // A SQLite data source holding the words to search for.
     const std::string database = m_folder / "words.db";
     sqlite3* db = nullptr;
@@ -450,24 +464,97 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     EXPECT_TRUE(stored.IsEmpty());
     EXPECT_FALSE(frame->GetProject()->IsModified());
 
-    // A connection that does not work keeps the one shown.
+    // The connection dialog lists the data sources and drivers of the machine's driver manager
+    // (here a configuration of the test's own). A string that does not connect is refused at OK
+    // and, cancelled, leaves the page's string as it was.
     OstraTest::ClickButton(page, IDC_SOURCE_QUERY);
     page->SetDlgItemText(IDC_CONNECTION, connection);
     OstraTest::ProcessEvents();
     ASSERT_TRUE(page->GetDlgItem(IDC_CHOOSE_SOURCE)->IsWindowEnabled());
-    OstraTest::RunSoon([] {
-        auto* editor = dynamic_cast<CDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
-        ASSERT_NE(editor, nullptr);
-        editor->SetDlgItemText(1402, u"Driver={No Such Driver};Database=nowhere");
-        OstraTest::ClickButton(editor, IDOK);
+    enum : UINT { IDC_SOURCES = 1810, IDC_DRIVERS = 1811, IDC_STRING = 1812, IDC_TEST = 1813, IDC_RESULT = 1814 };
+    auto connectionDialog = [] {
+        CWindow* focus = CWindow::GetFocus();
+        return dynamic_cast<CConnectionDialog*>(focus ? focus->GetTopLevelParent() : nullptr);
+    };
+    bool refused = false;
+    OstraTest::RunSoon([&] {
+        CConnectionDialog* dialog = connectionDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_STRING), connection);
+        dialog->SetDlgItemText(IDC_STRING, u"Driver={No Such Driver};Database=nowhere");
+        OstraTest::TakeMessages();
+        OstraTest::ClickButton(dialog, IDOK);
+        const auto messages = OstraTest::TakeMessages();
+        refused = messages.size() == 1 && CWindow::IsWindow(dialog->GetSafeHwnd());
+        EXPECT_TRUE(refused) << messages.size() << " " << (messages.empty() ? std::string() : messages[0].ToUtf8());
+        if (CWindow::IsWindow(dialog->GetSafeHwnd())) OstraTest::ClickButton(dialog, IDCANCEL);
     });
-    OstraTest::TakeMessages();
     OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
     OstraTest::ProcessEvents();
-    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_TRUE(refused);
     EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), connection);
 
-    page->SetDlgItemText(IDC_QUERY, u"select word from words");
+    // Choosing the user data source puts it in place of the driver and keeps the database item;
+    // the test says it works and OK hands it to the page.
+    const CUnicodeString byName = u"DSN=PraxelWords;Database=" + CUnicodeString::FromUtf8(database) + u";";
+    OstraTest::RunSoon([&] {
+        CConnectionDialog* dialog = connectionDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* sources = dynamic_cast<CListCtrl*>(dialog->GetDlgItem(IDC_SOURCES));
+        auto* drivers = dynamic_cast<CListCtrl*>(dialog->GetDlgItem(IDC_DRIVERS));
+        const bool listed = sources && drivers && sources->GetItemCount() == 2 && drivers->GetItemCount() == 2;
+        EXPECT_TRUE(listed);
+        if (!listed) {
+            OstraTest::ClickButton(dialog, IDCANCEL);
+            return;
+        }
+        EXPECT_EQ(sources->GetItemText(0, 0), CUnicodeString(u"PraxelWords"));
+        EXPECT_EQ(sources->GetItemText(1, 0), CUnicodeString(u"PraxelSystemWords"));
+        EXPECT_EQ(drivers->GetItemText(0, 0), CUnicodeString(u"Praxel SQLite"));
+        EXPECT_EQ(drivers->GetItemText(1, 0), CUnicodeString(u"SQLite3"));
+        sources->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_STRING), byName);
+        OstraTest::ClickButton(dialog, IDC_TEST);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_RESULT), TObj::CMessage("MSG_SH_CONNECTION_WORKS").UnicodeStr());
+        EXPECT_FALSE(OstraTest::SaveScreenshot("connection-dialog").empty());
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), byName);
+
+    // The query is edited in the larger text editor under its own caption: Cancel leaves the
+    // page's query, OK takes the edited text, an empty one included.
+    page->SetDlgItemText(IDC_QUERY, u"select kind from words");
+    const struct {
+        const char16_t* Typed;
+        UINT Button;
+        const char16_t* Expected;
+    } edits[] = {
+        {u"select 1", IDCANCEL, u"select kind from words"},
+        {u"", IDOK, u""},
+        {u"select word from words", IDOK, u"select word from words"},
+    };
+    for (const auto& edit : edits) {
+        CUnicodeString caption, shown;
+        OstraTest::RunSoon([&] {
+            auto* editor = dynamic_cast<CTextEditorDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+            ASSERT_NE(editor, nullptr);
+            caption = editor->GetWindowText();
+            shown = editor->GetDlgItemText(IDC_EDITOR_TEXT);
+            editor->SetDlgItemText(IDC_EDITOR_TEXT, edit.Typed);
+            OstraTest::ClickButton(editor, edit.Button);
+        });
+        const CUnicodeString before = page->GetDlgItemText(IDC_QUERY);
+        OstraTest::ClickButton(page, IDC_EDIT_QUERY);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(caption, TObj::CMessage("MSG_SH_EDIT_QUERY_TEXT").UnicodeStr());
+        EXPECT_EQ(shown, before);
+        EXPECT_EQ(page->GetDlgItemText(IDC_QUERY), CUnicodeString(edit.Expected)) << CUnicodeString(edit.Typed).ToUtf8();
+    }
     OstraTest::ProcessEvents();
     page->GetToolTips().Activate(false);
     EXPECT_FALSE(OstraTest::SaveScreenshot("page-static-text").empty());
@@ -476,11 +563,32 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     OstraTest::ProcessEvents();
     EXPECT_EQ(text->GetSearchTextType(), 1);
     text->GetDbConnectionString(stored);
-    EXPECT_EQ(stored, connection);
+    EXPECT_EQ(stored, byName);
     text->GetDbQueryString(stored);
     EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
+
+    // Matching the sample's pages: the element takes its word from the query and is found where
+    // the pages print it.
+    CBatch* batch = frame->GetProject()->GetBatch();
+    CPageItems items;
+    for (int i = 0; i < batch->GetPageItemCount(); i++) items.Add(TObj::CPtr<IPageItem>(batch->GetPageItem(i)->GetEnginePageItem()));
+    batch->MatchTemplate(items);
+    OstraTest::ProcessEvents();
+    std::vector<std::string> found;
+    for (int i = 0; i < items.Size(); i++) {
+        IPageLayout* matched = batch->GetEngineBatch()->GetPage(items[i])->GetMatchedLayout();
+        IBoxes* boxes = matched ? matched->GetElementBoxes() : nullptr;
+        for (int b = 0; boxes && b < boxes->GetSize(); b++) {
+            IBox* box = boxes->GetAt(b);
+            if (box->GetTemplateObject() != element->GetObject() || box->IsNotPresent() || !box->GetExtraProperties()) continue;
+            for (const CBoxProperty& property : *box->GetExtraProperties())
+                if (property.Name == u"Value") found.push_back(property.Value.ToUtf8());
+        }
+    }
+    ASSERT_FALSE(found.empty());
+    for (const std::string& value : found) EXPECT_EQ(value.substr(0, 5), "Total");
 
     saveAndReopen();
     CTemplateObjectPres* reopened = findChild("TotalWord");
@@ -490,6 +598,97 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     EXPECT_EQ(read->GetSearchTextType(), 1);
     read->GetDbQueryString(stored);
     EXPECT_EQ(stored, CUnicodeString(u"select word from words"));
+}
+
+TEST_F(TextElementPagesTest, StaticTextPageCountsPartsAndSources)
+{
+    enum : UINT { IDC_HAS_MAX_ERRORS = 1087, IDC_MAX_ERRORS = 1053, IDC_MAX_ERROR_PART = 1054, IDC_SOURCE_FILE = 1395, IDC_FILE = 1396 };
+    view->ExpandItem(layout());
+    CTemplateObjectPres* element = layout()->CreateChildElement(ET_StaticText, u"Counted", nullptr);
+    ASSERT_NE(element, nullptr);
+    auto* text = dynamic_cast<IStaticTextElement*>(element->GetObject());
+    ASSERT_NE(text, nullptr);
+    text->SetMaxErrorPart(0.25);
+    text->SetHasMaxErrorCount(true);
+    text->SetMaxErrorCount(7);
+    CPropertiesDialogWithErrors* sheet = open(element);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = showPage<CStaticTextGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    const int pageIndex = sheet->GetActiveIndex();
+    auto apply = [&] {
+        sheet->PressButton(ID_APPLY_NOW);
+        OstraTest::ProcessEvents();
+    };
+
+    // A share is shown in percent and stored as a fraction.
+    EXPECT_EQ(page->GetDlgItemText(IDC_MAX_ERROR_PART), CUnicodeString(u"25"));
+    page->SetDlgItemText(IDC_TEXT, u"Total");
+    page->SetDlgItemText(IDC_MAX_ERROR_PART, u"100");
+    apply();
+    EXPECT_DOUBLE_EQ(text->GetMaxErrorPart(), 1.0);
+
+    // With the count switched off its box is read without complaint: the unlimited word counts,
+    // anything unreadable keeps the count.
+    OstraTest::ClickButton(page, IDC_HAS_MAX_ERRORS);
+    const struct {
+        CUnicodeString Typed;
+        int Expected;
+    } counts[] = {{u"abc", 7}, {TObj::CMessage("MSG_SH_INT_MAX").UnicodeStr(), INT_MAX}, {u"-3", INT_MAX}, {u" 12 ", 12}};
+    OstraTest::TakeMessages();
+    for (const auto& c : counts) {
+        page->SetDlgItemText(IDC_MAX_ERRORS, c.Typed);
+        apply();
+        EXPECT_FALSE(text->HasMaxErrorCount());
+        EXPECT_EQ(text->GetMaxErrorCount(), c.Expected) << c.Typed.ToUtf8();
+    }
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // A relative file name is looked for in the project's folder: a name not there is a question
+    // (No keeps the page open on it), one that is there leaves the page quietly; it is stored as
+    // typed. The text that cannot be searched for is replaced by the default one then.
+    const std::string folder = frame->GetProject()->GetEngineProject()->GetProjectFolder().ToUtf8();
+    std::ofstream(folder + "/words-of-test.txt") << "TOTAL\n";
+    OstraTest::ClickButton(page, IDC_SOURCE_FILE);
+    page->SetDlgItemText(IDC_TEXT, u"   ");
+    page->SetDlgItemText(IDC_FILE, u"no-such-words.txt");
+    CUnicodeString question;
+    OstraTest::AnswerNextMessageBox(u"No", &question);
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(question, TObj::CMessage("MSG_SH_INCORRECT_FILE_NAME").UnicodeStr());
+    EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
+    page->SetDlgItemText(IDC_FILE, u"words-of-test.txt");
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(sheet->GetActiveIndex(), pageIndex);
+    sheet->SetActivePage(pageIndex);
+    OstraTest::ProcessEvents();
+    apply();
+    CUnicodeString stored;
+    text->GetFileName(stored);
+    EXPECT_EQ(stored, CUnicodeString(u"words-of-test.txt"));
+    EXPECT_EQ(text->GetSearchTextType(), 2);
+    text->GetText(stored);
+    EXPECT_EQ(stored, TObj::CMessage("MSG_KVT_DEFAULT_STATIC_TEXT_DEFAULT_TEXT").UnicodeStr());
+    EXPECT_EQ(page->GetDlgItemText(IDC_TEXT), stored);
+
+    // A connection that does not work is a question on leaving the page; No keeps the page open
+    // on the connection, and the element's own connection string is not touched.
+    const CUnicodeString badConnection = u"Driver={No Such Driver};Database=nowhere";
+    OstraTest::ClickButton(page, IDC_SOURCE_QUERY);
+    page->SetDlgItemText(IDC_CONNECTION, badConnection);
+    page->SetDlgItemText(IDC_QUERY, u"select word from words");
+    question.Empty();
+    OstraTest::AnswerNextMessageBox(u"No", &question);
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(question.StartsWith(TObj::CMessage("MSG_SH_TEST_CONNECTION_FAILED").UnicodeStr().Left(20))) << question.ToUtf8();
+    EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
+    text->GetDbConnectionString(stored);
+    EXPECT_TRUE(stored.IsEmpty());
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ostra/CListCtrl.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
+#include "ostra/ControlNotifications.h"
 
 using namespace Ostra;
 
@@ -31,6 +32,24 @@ public:
     std::vector<TObj::CUnicodeString> endEdits;
     int limitOnEdit = 0;
     bool acceptEdits = true;
+    int valueChanges = 0;
+    // What the last info tip request came with, and what to answer (null: leave the buffer).
+    NMLVGETINFOTIP lastTip;
+    std::u16string lastTipText;
+    const char16_t* tipAnswer = nullptr;
+
+    void OnValueChanged() { valueChanges++; }
+    void OnGetInfoTip(NMHDR* hdr, LRESULT*)
+    {
+        auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(hdr);
+        lastTip = *tip;
+        lastTipText = tip->pszText;
+        if (tipAnswer == nullptr) return;
+        const std::u16string answer(tipAnswer);
+        const size_t n = std::min(answer.size(), static_cast<size_t>(tip->cchTextMax - 1));
+        std::copy_n(answer.begin(), n, tip->pszText);
+        tip->pszText[n] = 0;
+    }
 
     void OnItemChanged(NMHDR* hdr, LRESULT*) { changed.push_back(*reinterpret_cast<NMLISTVIEW*>(hdr)); }
     void OnColumnClick(NMHDR* hdr, LRESULT*) { columnClicks.push_back(reinterpret_cast<NMLISTVIEW*>(hdr)->iSubItem); }
@@ -66,6 +85,8 @@ BEGIN_MESSAGE_MAP(CListHost, CWindow)
     ON_NOTIFY(LVN_GETDISPINFO, kListId, &CListHost::OnGetDispInfo)
     ON_NOTIFY(LVN_BEGINLABELEDIT, kListId, &CListHost::OnBeginLabelEdit)
     ON_NOTIFY(LVN_ENDLABELEDIT, kListId, &CListHost::OnEndLabelEdit)
+    ON_NOTIFY(LVN_GETINFOTIP, kListId, &CListHost::OnGetInfoTip)
+    ON_CONTROL(OCN_CHANGED, kListId, &CListHost::OnValueChanged)
 END_MESSAGE_MAP()
 
 int CALLBACK_byKey(LPARAM a, LPARAM b, LPARAM descending)
@@ -285,10 +306,69 @@ TEST_F(ListCtrlTest, CheckBoxesToggleFromTheirImage)
     OstraTest::SendMouse(&list, WM_LBUTTONDOWN, CPoint(r.left + 8, (r.top + r.bottom) / 2));
     EXPECT_TRUE(list.GetCheck(1));
     EXPECT_EQ(list.GetSelectedCount(), 0u); // the check box does not select
+    // The user's toggles tell the parent the value changed, the program's do not.
+    EXPECT_EQ(host.valueChanges, 1);
+    list.SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
+    OstraTest::PressKey(&list, VK_SPACE);
+    EXPECT_TRUE(list.GetCheck(2));
+    EXPECT_EQ(host.valueChanges, 2);
     list.SetCheck(1, false);
+    EXPECT_EQ(host.valueChanges, 2);
     EXPECT_FALSE(list.GetCheck(1));
     ASSERT_FALSE(host.changed.empty());
     EXPECT_EQ(host.changed.back().uOldState & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
+}
+
+TEST_F(ListCtrlTest, ColumnsFitTheirTextsAndTipsShowCutRows)
+{
+    list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_INFOTIP);
+    list.InsertItem(0, u"short");
+    list.InsertItem(1, u"a row whose text is a good deal longer than the others");
+    auto hover = [this](int row) {
+        OstraTest::SendMouse(&list, WM_MOUSEMOVE, CPoint(5, 5)); // over the header: no row
+        OstraTest::SendMouse(&list, WM_MOUSEMOVE, CPoint(20, rowCentre(row).y));
+    };
+    // Cut rows come with their text; whole rows with an empty buffer.
+    list.SetColumnWidth(0, 60);
+    hover(1);
+    EXPECT_EQ(host.lastTip.iItem, 1);
+    EXPECT_EQ(host.lastTip.dwFlags, 0u);
+    EXPECT_EQ(host.lastTipText, u"a row whose text is a good deal longer than the others");
+    EXPECT_EQ(OstraTest::GetToolTipText(&list).Str(), host.lastTipText);
+
+    // Fitted to its texts, no row of the column is cut any more.
+    ASSERT_TRUE(list.SetColumnWidth(0, LVSCW_AUTOSIZE));
+    const int fitted = list.GetColumnWidth(0);
+    EXPECT_GT(fitted, 60);
+    hover(1);
+    EXPECT_EQ(host.lastTip.dwFlags, LVGIT_UNFOLDED);
+    EXPECT_TRUE(host.lastTipText.empty());
+    EXPECT_TRUE(OstraTest::GetToolTipText(&list).IsEmpty());
+    list.DeleteItem(1);
+    list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    EXPECT_LT(list.GetColumnWidth(0), fitted);
+
+    // The parent's answer is the tip, cut to the buffer; an empty answer shows none.
+    const std::u16string longTip(3000, u'x');
+    host.tipAnswer = longTip.c_str();
+    hover(0);
+    EXPECT_EQ(OstraTest::GetToolTipText(&list).Str(), std::u16string(INFOTIPSIZE - 1, u'x'));
+    host.tipAnswer = u"";
+    list.SetColumnWidth(0, 10);
+    hover(0);
+    EXPECT_EQ(host.lastTipText, u"short");
+    EXPECT_TRUE(OstraTest::GetToolTipText(&list).IsEmpty());
+
+    // With the caption: a wide caption sets the width; the last column fills the list.
+    list.SetColumnWidth(1, 30);
+    LVCOLUMN info;
+    info.mask = LVCF_TEXT;
+    info.text = u"A caption much wider than any of its cells";
+    list.SetColumn(0, info);
+    list.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
+    EXPECT_GT(list.GetColumnWidth(0), list.GetColumnWidth(1));
+    list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
+    EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1), list.GetModel().GetClientSize().cx);
 }
 
 TEST(ListCtrlInTemplate, SubclassedListTakesOverTheTemplatesControl)

@@ -1,0 +1,75 @@
+#include "QueryTexts.h"
+
+#include "ado/Command.h"
+#include "ado/Connection.h"
+#include "ado/Recordset.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+
+namespace MorvathStudio {
+
+namespace {
+
+// A database that does not answer is given up on after this many seconds.
+constexpr long TimeoutSeconds = 30;
+
+TObj::CPtr<ADODB::Command> commandOn(ADODB::Connection& db, const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query)
+{
+    db.PutCommandTimeout(TimeoutSeconds);
+    db.Open(connection);
+    TObj::CPtr<ADODB::Command> command = new ADODB::Command;
+    command->PutActiveConnection(&db);
+    command->CommandText = query;
+    command->CommandTimeout = TimeoutSeconds;
+    return command;
+}
+
+} // namespace
+
+CQueryTexts ReadQueryTexts(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query)
+{
+    CQueryTexts result;
+    const TObj::CUnicodeString statement = query.Trimmed();
+    if (connection.Trimmed().IsEmpty() || statement.IsEmpty()) {
+        result.Error = TObj::CMessage("MSG_MTC_QUERY_NOTHING_TO_RUN").UnicodeStr().Str();
+        return result;
+    }
+    try {
+        TObj::CPtr<ADODB::Connection> db = new ADODB::Connection;
+        TObj::CPtr<ADODB::Command> command = commandOn(*db, connection, statement);
+        // Compiled first, so that a statement that changes data instead of giving rows is
+        // refused before it runs.
+        if (command->ResultColumnCount() <= 0) {
+            result.Error = TObj::CMessage("MSG_MTC_QUERY_NO_ROWS").UnicodeStr().Str();
+            return result;
+        }
+        TObj::CPtr<ADODB::Recordset> rows = command->Execute();
+        if (rows->State() == ADODB::adStateOpen) {
+            for (; !rows->IsEOF(); rows->MoveNext()) {
+                const ADODB::CVariant value = rows->GetField(ADODB::CVariant(0))->Value();
+                if (value.IsNull() || value.IsEmpty()) continue;
+                const TObj::CUnicodeString text = value.ToText().Trimmed();
+                if (!text.IsEmpty()) result.Texts.push_back(text.Str());
+            }
+        }
+        db->Close();
+    } catch (const TObj::CException& e) {
+        result.Texts.clear();
+        result.Error = e.GetText().Str();
+    }
+    return result;
+}
+
+bool QueryGivesRows(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query)
+{
+    const TObj::CUnicodeString statement = query.Trimmed();
+    if (connection.Trimmed().IsEmpty() || statement.IsEmpty()) return false;
+    try {
+        TObj::CPtr<ADODB::Connection> db = new ADODB::Connection;
+        return commandOn(*db, connection, statement)->ResultColumnCount() > 0;
+    } catch (const TObj::CException&) {
+        return false;
+    }
+}
+
+} // namespace MorvathStudio
