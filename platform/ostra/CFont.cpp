@@ -39,6 +39,8 @@ bool CFont::IsValid() const { return m_state->font.IsOk(); }
 
 int CFont::GetWeight() const { return IsValid() ? m_state->font.GetNumericWeight() : 0; }
 
+int CFont::GetPointSize() const { return IsValid() ? m_state->font.GetPointSize() : 0; }
+
 void CFont::DeleteObject() { m_state->font = wxFont(); }
 
 } // namespace Ostra

@@ -28,6 +28,8 @@ public:
     bool CreatePointFont(const TObj::CUnicodeString& face, int points, int weight, bool italic = false);
     bool IsValid() const;
     int GetWeight() const;
+    // The size in points (0 for a font that is not valid).
+    int GetPointSize() const;
     void DeleteObject();
 
     CFontState& State() const { return *m_state; }

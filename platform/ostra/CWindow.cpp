@@ -9,11 +9,13 @@
 #include <unordered_set>
 
 #include "ostra/CDC.h"
+#include "ostra/CFont.h"
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
 #include "ostra/internal/ControlKinds.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDC.h"
+#include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/KeyState.h"
 #include "teppaobj/CException.h"
 #include "ostra/ControlNotifications.h"
@@ -1212,6 +1214,32 @@ void CWindow::SetCursor(HCURSOR cursor)
 {
     m_state->cursor = cursor;
     if (wxWindow* w = ToWx(m_hWnd)) w->SetCursor(cursor ? *reinterpret_cast<wxCursor*>(cursor) : wxNullCursor);
+}
+
+void CWindow::SetFont(const CFont& font)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr || !font.IsValid()) return;
+    w->SetFont(font.State().font);
+    w->Refresh();
+}
+
+void CWindow::SetScrollBar(int bar, int position, int page, int maximum)
+{
+    wxWindow* w = ToWx(m_hWnd);
+    if (w == nullptr) return;
+    const int orient = bar == SB_HORZ ? wxHORIZONTAL : wxVERTICAL;
+    if (!w->HasFlag(orient == wxHORIZONTAL ? wxHSCROLL : wxVSCROLL)) return;
+    w->AlwaysShowScrollbars(w->HasFlag(wxHSCROLL), w->HasFlag(wxVSCROLL));
+    const int range = std::max(1, maximum + 1);
+    const int thumb = std::clamp(page, 1, range);
+    w->SetScrollbar(orient, std::clamp(position, 0, range - thumb), thumb, range);
+}
+
+int CWindow::GetScrollPos(int bar) const
+{
+    wxWindow* w = ToWx(m_hWnd);
+    return w ? w->GetScrollPos(bar == SB_HORZ ? wxHORIZONTAL : wxVERTICAL) : 0;
 }
 
 UINT_PTR CWindow::SetTimer(UINT_PTR id, UINT elapse)

@@ -14,6 +14,7 @@
 namespace Ostra {
 
 class CDC;
+class CFont;
 class CMenu;
 struct CWindowState;
 
@@ -132,6 +133,14 @@ public:
 
     // Cursor shown while the mouse is over the window (null: the default arrow).
     void SetCursor(HCURSOR cursor);
+    // The font the window (a control) shows its text in; the font is copied.
+    void SetFont(const CFont& font);
+
+    // The window's own scroll bar (made with WS_VSCROLL or WS_HSCROLL; bar SB_VERT or SB_HORZ)
+    // over the positions 0 .. maximum with a page of `page`, so the position goes up to
+    // maximum - page + 1. The bar stays shown when the page covers the range, with nothing to move.
+    void SetScrollBar(int bar, int position, int page, int maximum);
+    int GetScrollPos(int bar) const;
 
     // Timers: WM_TIMER with the id every `elapse` milliseconds until killed.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapse);

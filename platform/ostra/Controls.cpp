@@ -237,6 +237,14 @@ bool CButton::SetBitmap(const CBitmap* bitmap)
     return true;
 }
 
+bool CButton::SetIcon(const CIcon* icon)
+{
+    auto* button = native<wxAnyButton>(this);
+    if (button == nullptr) return false;
+    button->SetBitmap(icon != nullptr && icon->IsValid() ? wxBitmap(icon->State().image) : wxBitmap());
+    return true;
+}
+
 // ---- static
 
 HWND CStatic::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text)

@@ -40,6 +40,9 @@ public:
     void SetCheck(int check);
     // A picture instead of (or beside) the text.
     bool SetBitmap(const CBitmap* bitmap);
+    // An icon beside the text (transparent where the icon is; an empty text leaves the icon
+    // alone); null takes it off again.
+    bool SetIcon(const CIcon* icon);
 
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;

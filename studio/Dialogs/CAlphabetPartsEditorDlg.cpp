@@ -6,9 +6,11 @@
 #include "Project/AlphabetParts.h"
 #include "Shared/CharacterSets.h"
 #include "ostra/CDataExchange.h"
+#include "ostra/CFont.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Ostra;
@@ -96,7 +98,13 @@ bool CAlphabetPartsEditorDlg::OnInitDialog()
     fillGrid();
 
     if (m_fontFace.IsEmpty()) m_fontFace = u"Arial";
-    if (m_fontSize == 0) m_fontSize = 12;
+    if (m_fontSize == 0) {
+        // The size of the dialog's own font.
+        CFont dialogFont;
+        dialogFont.CreateDefaultGuiFont();
+        m_fontSize = std::max(1, dialogFont.GetPointSize());
+    }
+    if (m_lettersFont.CreatePointFont(m_fontFace, m_fontSize, FW_NORMAL)) m_lettersEdit.SetFont(m_lettersFont);
     m_grid->SetSymbolsFont(m_fontFace, m_fontSize);
     m_charWnd->SetCharFont(m_fontFace, 24);
     m_lettersEdit.SetWindowText(m_letters);

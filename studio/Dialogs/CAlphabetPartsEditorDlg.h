@@ -7,6 +7,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
+#include "ostra/CFont.h"
 #include "ostra/CListCtrl.h"
 #include "teppaobj/CArray.h"
 
@@ -57,6 +58,7 @@ private:
     CSymbolsDlgMainWnd* m_grid = nullptr;
     CCurCharWnd* m_charWnd = nullptr;
     CLettersRichEdit m_lettersEdit;
+    Ostra::CFont m_lettersFont;
     CFloatEdit m_partEdit;
     Ostra::CComboBox m_codePageCombo, m_subrangeCombo;
 

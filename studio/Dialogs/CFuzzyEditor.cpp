@@ -5,7 +5,9 @@
 #include "Dialogs/DialogControls.h"
 #include "Dialogs/UserUnitsExchange.h"
 #include "Shared/CShellSettings.h"
+#include "ostra/CBitmap.h"
 #include "ostra/CDataExchange.h"
+#include "ostra/CImageList.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -54,20 +56,34 @@ const CSide Sides[2] = {
     {3, 2, IDC_FUZZY_D, IDC_FUZZY_C, IDC_FUZZY_RIGHT_DISTANCE, IDC_FUZZY_RIGHT_QUALITY},
 };
 
+// The eight buttons of the graph: the picture (bitmap and image in it) and the tooltip.
+constexpr UINT MoveBitmap = 255;
+constexpr UINT ZoomBitmap = 443;
 struct CViewButton {
     UINT Id;
+    UINT Bitmap;
+    int Image;
     const char* TipKey;
 };
 const CViewButton ViewButtons[8] = {
-    {IDC_FUZZY_MOVE_LEFT, "MSG_SH_FUZZY_EDITOR_MOVE_LEFT"},
-    {IDC_FUZZY_MOVE_RIGHT, "MSG_SH_FUZZY_EDITOR_MOVE_RIGHT"},
-    {IDC_FUZZY_MOVE_UP, "MSG_SH_FUZZY_EDITOR_MOVE_UP"},
-    {IDC_FUZZY_MOVE_DOWN, "MSG_SH_FUZZY_EDITOR_MOVE_DOWN"},
-    {IDC_FUZZY_ZOOM_IN, "MSG_SH_FUZZY_EDITOR_ZOOM_IN"},
-    {IDC_FUZZY_ZOOM_OUT, "MSG_SH_FUZZY_EDITOR_ZOOM_OUT"},
-    {IDC_FUZZY_ZOOM_RECT, "MSG_SH_FUZZY_EDITOR_ZOOM_RECT"},
-    {IDC_FUZZY_CENTER, "MSG_SH_FUZZY_EDITOR_CENTER_INTERVAL"},
+    {IDC_FUZZY_MOVE_LEFT, MoveBitmap, 3, "MSG_SH_FUZZY_EDITOR_MOVE_LEFT"},
+    {IDC_FUZZY_MOVE_RIGHT, MoveBitmap, 5, "MSG_SH_FUZZY_EDITOR_MOVE_RIGHT"},
+    {IDC_FUZZY_MOVE_UP, MoveBitmap, 0, "MSG_SH_FUZZY_EDITOR_MOVE_UP"},
+    {IDC_FUZZY_MOVE_DOWN, MoveBitmap, 1, "MSG_SH_FUZZY_EDITOR_MOVE_DOWN"},
+    {IDC_FUZZY_ZOOM_IN, ZoomBitmap, 0, "MSG_SH_FUZZY_EDITOR_ZOOM_IN"},
+    {IDC_FUZZY_ZOOM_OUT, ZoomBitmap, 1, "MSG_SH_FUZZY_EDITOR_ZOOM_OUT"},
+    {IDC_FUZZY_ZOOM_RECT, ZoomBitmap, 2, "MSG_SH_FUZZY_EDITOR_ZOOM_RECT"},
+    {IDC_FUZZY_CENTER, ZoomBitmap, 3, "MSG_SH_FUZZY_EDITOR_CENTER_INTERVAL"},
 };
+
+// Image `index` of a strip of 16 x 16 pictures; false when the module lacks the strip.
+bool loadButtonIcon(UINT bitmapId, int index, CIcon& icon)
+{
+    CBitmap strip;
+    CImageList list;
+    return strip.LoadAlphaBitmap(bitmapId) && list.Create(16, 16, ILC_COLOR32, 0, 0) && list.AddAlpha(&strip) >= 0 &&
+           list.GetIcon(index, icon);
+}
 
 // Unit names written after the plain form in distance mode, by user-units type.
 const char16_t* const UnitNames[5] = {u"dot", u"cm", u"mm", u"pt", u"inch"};
@@ -78,6 +94,7 @@ int* boundOf(int bounds[4], int index) { return &bounds[index]; }
 
 BEGIN_MESSAGE_MAP(CFuzzyEditor, CDialog)
     ON_WM_DESTROY()
+    ON_WM_MOUSEWHEEL()
     ON_CONTROL_RANGE(EN_CHANGE, IDC_FUZZY_A, IDC_FUZZY_RIGHT_DISTANCE, &CFuzzyEditor::OnEditChange)
     ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_FUZZY_A, IDC_FUZZY_RIGHT_DISTANCE, &CFuzzyEditor::OnEditKillFocus)
     ON_BN_CLICKED(IDC_FUZZY_DISTANCE_MODE, &CFuzzyEditor::OnModeChanged)
@@ -105,15 +122,16 @@ CFuzzyEditor::CFuzzyEditor(bool integerMode, bool modeSwitchAllowed)
     resetSlopes();
     m_view.OnIntervalChanged = [this] { onViewChanged(); };
     m_view.OnReadOut = [this](double value, double quality) { onReadOut(value, quality); };
+    // The zoom-rectangle button is a push-like check box, which only the button itself reads.
     m_view.OnZoomRectModeChanged = [this](bool on) {
-        if (GetSafeHwnd()) CheckDlgButton(IDC_FUZZY_ZOOM_RECT, on ? 1 : 0);
+        if (zoomRectButton().GetSafeHwnd()) zoomRectButton().SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
     };
 }
 
 void CFuzzyEditor::makeValueEdits()
 {
     for (auto& edit : m_valueEdits) {
-        if (m_integerMode) edit = std::make_unique<CEdit>();
+        if (m_integerMode) edit = std::make_unique<CIntEdit>();
         else edit = std::make_unique<CUserUnitsEdit>();
     }
 }
@@ -163,8 +181,15 @@ bool CFuzzyEditor::OnInitDialog()
     m_view.ModifyStyle(0, WS_CLIPSIBLINGS);
     m_view.SetInterval(m_interval, true);
     m_toolTip.Create(this);
-    for (const auto& button : ViewButtons)
-        if (CWindow* control = GetDlgItem(button.Id)) m_toolTip.AddTool(control, CMessage(button.TipKey).UnicodeStr());
+    for (int i = 0; i < 8; i++) {
+        const CViewButton& button = ViewButtons[i];
+        CButton& control = m_viewButtons[i];
+        if (!control.GetSafeHwnd() && !control.SubclassDlgItem(button.Id, this)) TOBJ_INTERNAL_ERROR();
+        // The picture replaces the button's text; without the picture the text stays.
+        if (loadButtonIcon(button.Bitmap, button.Image, m_buttonIcons[i]) && control.SetIcon(&m_buttonIcons[i]))
+            control.SetWindowText(CUnicodeString());
+        m_toolTip.AddTool(&control, CMessage(button.TipKey).UnicodeStr());
+    }
     attachEdits();
     m_filling = true;
     CDialog::OnInitDialog();
@@ -174,6 +199,10 @@ bool CFuzzyEditor::OnInitDialog()
 
 void CFuzzyEditor::OnDestroy()
 {
+    for (int i = 0; i < 8; i++) {
+        if (m_viewButtons[i].GetSafeHwnd()) m_viewButtons[i].SetIcon(nullptr);
+        m_buttonIcons[i].DestroyIcon();
+    }
     detachEdits();
     CWindow::OnDestroy();
 }
@@ -400,7 +429,17 @@ void CFuzzyEditor::OnModeChanged()
     m_view.SetIntegerMode(integerMode);
 }
 
-void CFuzzyEditor::OnZoomRect() { m_view.SetZoomRectMode(IsDlgButtonChecked(IDC_FUZZY_ZOOM_RECT) != 0); }
+BOOL CFuzzyEditor::OnMouseWheel(UINT flags, short delta, CPoint)
+{
+    if ((flags & MK_CONTROL) == 0 || delta == 0) return 0;
+    if (delta > 0) m_view.ZoomIn();
+    else m_view.ZoomOut();
+    return 1;
+}
+
+void CFuzzyEditor::OnZoomRect() { m_view.SetZoomRectMode(zoomRectButton().GetCheck() == BST_CHECKED); }
+
+CButton& CFuzzyEditor::zoomRectButton() { return m_viewButtons[6]; }
 
 void CFuzzyEditor::OnIdleUpdate()
 {

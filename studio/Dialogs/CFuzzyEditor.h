@@ -9,6 +9,7 @@
 #include "Dialogs/CFuzzyView.h"
 #include "Dialogs/NumericEdits.h"
 #include "ostra/CDialog.h"
+#include "ostra/CIcon.h"
 #include "ostra/Controls.h"
 
 class CFuzzyEditor : public Ostra::CDialog {
@@ -46,10 +47,14 @@ public:
     void OnZoomIn() { m_view.ZoomIn(); }
     void OnZoomOut() { m_view.ZoomOut(); }
     void OnZoomRect();
+    // With Ctrl held the wheel zooms the graph: away from the user in, towards the user out.
+    Ostra::BOOL OnMouseWheel(Ostra::UINT flags, short delta, Ostra::CPoint point);
     void OnCenterInterval() { m_view.CenterInterval(); }
 
 private:
     Ostra::CToolTipCtrl m_toolTip;
+    Ostra::CButton m_viewButtons[8];   // left, right, up, down, zoom in, out, rectangle, centre
+    Ostra::CIcon m_buttonIcons[8];
     std::unique_ptr<Ostra::CEdit> m_valueEdits[6];
     CFloatEdit m_qualityEdits[2];
     bool m_modeSwitchAllowed;
@@ -60,6 +65,7 @@ private:
     bool m_filling = false;
     bool m_autoDelete = false;
 
+    Ostra::CButton& zoomRectButton();
     void makeValueEdits();
     void attachEdits();
     void detachEdits();

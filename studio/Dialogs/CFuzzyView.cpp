@@ -248,17 +248,22 @@ void CFuzzyView::draw(CDC& dc)
 
 HCURSOR CFuzzyView::cursorFor(int hit) const
 {
+    // The module's cursor, or the nearest standard one when the module lacks it.
+    auto cursor = [](UINT id, UINT standard) {
+        HCURSOR loaded = LoadCursor(id);
+        return loaded ? loaded : LoadStandardCursor(standard);
+    };
     switch (hit) {
     case FH_CornerA:
     case FH_CornerB:
     case FH_CornerC:
-    case FH_CornerD: return LoadStandardCursor(IDC_SIZEALL);
-    case FH_LeftSlope: return LoadStandardCursor(IDC_SIZENESW);
-    case FH_RightSlope: return LoadStandardCursor(IDC_SIZENWSE);
+    case FH_CornerD: return cursor(327, IDC_SIZEALL);
+    case FH_LeftSlope: return cursor(328, IDC_SIZENESW);
+    case FH_RightSlope: return cursor(1186, IDC_SIZENWSE);
     case FH_PanX:
     case FH_PanY:
-    case FH_Pan: return LoadStandardCursor(IDC_HAND);
-    case FH_ZoomRect: return LoadStandardCursor(IDC_CROSS);
+    case FH_Pan: return m_graph.IsDragging() ? cursor(456, IDC_SIZEALL) : cursor(455, IDC_HAND);
+    case FH_ZoomRect: return cursor(1188, IDC_CROSS);
     default: return LoadStandardCursor(IDC_ARROW);
     }
 }
@@ -311,9 +316,12 @@ void CFuzzyView::OnKillFocus(CWindow*)
 {
     if (!m_graph.IsDragging()) return;
     if (GetCapture() == this) ReleaseCapture();
+    const bool zoomRect = m_graph.GetDrag() == FH_ZoomRect;
     const bool intervalChanged = m_graph.CancelDrag();
     changed();
     if (intervalChanged && OnIntervalChanged) OnIntervalChanged();
+    // Released at the press point: no rectangle to zoom to, but the mode ends as after any drag.
+    if (zoomRect && OnZoomRectModeChanged) OnZoomRectModeChanged(false);
 }
 
 BOOL CFuzzyView::OnMouseWheel(UINT flags, short delta, CPoint)

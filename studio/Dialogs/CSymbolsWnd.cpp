@@ -26,21 +26,89 @@ BEGIN_MESSAGE_MAP(CSymbolsWnd, CWindow)
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
     ON_WM_CAPTURECHANGED()
+    ON_WM_VSCROLL()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
+
+namespace {
+// Cursors over a selectable character: a press adds it (and the band) to the selection, or
+// takes it away.
+constexpr UINT SelectCursor = 131;
+constexpr UINT DeselectCursor = 133;
+} // namespace
 
 bool CSymbolsWnd::Create(const CRect& rect, UINT id, CWindow* parent)
 {
     const char* windowClass = RegisterWindowClass(CS_DBLCLKS, nullptr, -1, "SymbolsWndClass");
-    if (!CreateEx(0, windowClass, CUnicodeString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, rect, parent, id))
+    // The window's own vertical bar stands for the scroll bar child at the right edge: the
+    // client area already leaves it out.
+    if (!CreateEx(0, windowClass, CUnicodeString(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL, rect,
+            parent, id))
         return false;
     const CRect client = GetClientRect();
     m_grid.SetClientSize(client.Width(), client.Height(), 0);
+    setupScrollBar();
     return true;
+}
+
+void CSymbolsWnd::setupScrollBar()
+{
+    if (!GetSafeHwnd()) return;
+    if (m_grid.IsScrollEnabled()) SetScrollBar(SB_VERT, m_grid.GetFirstRow(), m_grid.GetVisibleRows(), m_grid.GetTotalRows() - 1);
+    else SetScrollBar(SB_VERT, 0, 1, 0);
+}
+
+void CSymbolsWnd::scrollBy(int delta)
+{
+    if (!m_grid.ScrollBy(delta)) return;
+    SetScrollBar(SB_VERT, m_grid.GetFirstRow(), m_grid.GetVisibleRows(), m_grid.GetTotalRows() - 1);
+    Invalidate(false);
+    UpdateWindow();
+}
+
+void CSymbolsWnd::OnVScroll(UINT code, UINT position, CWindow*)
+{
+    const int rows = m_grid.GetVisibleRows();
+    switch (code) {
+    case SB_LINEUP: scrollBy(-1); break;
+    case SB_LINEDOWN: scrollBy(1); break;
+    case SB_PAGEUP: scrollBy(-rows); break;
+    case SB_PAGEDOWN: scrollBy(rows); break;
+    case SB_THUMBTRACK: scrollBy(static_cast<int>(position) - m_grid.GetFirstRow()); break;
+    case SB_TOP: scrollBy(-m_grid.GetFirstRow()); break;
+    case SB_BOTTOM: scrollBy(m_grid.GetLastFirstRow() - m_grid.GetFirstRow()); break;
+    default: break;
+    }
+}
+
+BOOL CSymbolsWnd::OnSetCursor(CWindow* window, UINT hitTest, UINT message)
+{
+    const CPoint point = [this] {
+        CPoint p = GetCursorPosition();
+        ScreenToClient(&p);
+        return p;
+    }();
+    int row = 0, column = 0;
+    if (m_grid.HitTest(point, row, column)) {
+        const int index = m_grid.GetIndex(row, column);
+        if (index >= 0) {
+            const char16_t ch = m_grid.GetSymbols()[index];
+            if (m_grid.GetSelectableSymbols().Has(ch)) {
+                if (HCURSOR cursor = LoadCursor(m_grid.GetSelection().Has(ch) ? DeselectCursor : SelectCursor)) {
+                    Ostra::SetCursor(cursor);
+                    return 1;
+                }
+            }
+        }
+    }
+    return CWindow::OnSetCursor(window, hitTest, message);
 }
 
 void CSymbolsWnd::SetSymbols(const CUnicodeString& symbols)
 {
-    if (m_grid.SetSymbols(symbols) && GetSafeHwnd()) Invalidate(false);
+    if (!m_grid.SetSymbols(symbols) || !GetSafeHwnd()) return;
+    setupScrollBar();
+    Invalidate(false);
 }
 
 void CSymbolsWnd::SetSelection(const CUnicodeSet& selection)
@@ -53,6 +121,8 @@ void CSymbolsWnd::SetSelection(const CUnicodeSet& selection)
 
 void CSymbolsWnd::SetSymbolsFont(const CUnicodeString& face, int points)
 {
+    m_face = face;
+    m_points = points;
     m_font.DeleteObject();
     if (face.IsEmpty() || points <= 0) m_hasFont = m_font.CreateDefaultGuiFont();
     else {
@@ -69,6 +139,7 @@ BOOL CSymbolsWnd::OnEraseBkgnd(CDC*) { return 1; }
 void CSymbolsWnd::OnSize(UINT, int cx, int cy)
 {
     m_grid.SetClientSize(cx, cy, 0);
+    if (!m_face.IsEmpty()) SetSymbolsFont(m_face, m_points);
     Invalidate(false);
 }
 
@@ -127,6 +198,8 @@ void CSymbolsWnd::OnPaint()
 
 void CSymbolsWnd::afterChange(bool selectionChanged, bool focusChanged)
 {
+    // The focus may have scrolled the grid.
+    if (GetScrollPos(SB_VERT) != m_grid.GetFirstRow()) setupScrollBar();
     Invalidate(false);
     if (selectionChanged) OnSelectionChanged();
     if (focusChanged) OnFocusSymbolChanged(m_grid.GetFocusIndex());
@@ -201,10 +274,7 @@ BOOL CSymbolsWnd::OnMouseWheel(UINT flags, short delta, CPoint)
     const int page = m_grid.GetVisibleRows();
     int rows = lines == 0xFFFFFFFF ? (delta > 0 ? -page : page) : -delta * static_cast<int>(lines) / 120;
     rows = std::min(rows, page);
-    if (m_grid.ScrollBy(rows)) {
-        Invalidate(false);
-        UpdateWindow();
-    }
+    scrollBy(rows);
     return 1;
 }
 
@@ -245,7 +315,9 @@ bool CCurCharWnd::Create(const CRect& rect, UINT id, CWindow* parent)
 void CCurCharWnd::SetCharFont(const CUnicodeString& face, int points)
 {
     m_font.DeleteObject();
-    m_font.CreatePointFont(face, points > 0 ? points : 24, FW_NORMAL);
+    // Not taller than the window less its frame.
+    const int fitting = GetSafeHwnd() ? std::max(1, (GetClientRect().Height() - 2) * 72 / std::max(1, GetScreenDpi())) : 24;
+    m_font.CreatePointFont(face, std::min(points > 0 ? points : 24, fitting), FW_NORMAL);
     if (GetSafeHwnd()) Invalidate(false);
 }
 

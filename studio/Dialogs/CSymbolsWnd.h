@@ -42,11 +42,19 @@ public:
     void OnSetFocus(Ostra::CWindow* oldWindow);
     void OnKillFocus(Ostra::CWindow* newWindow);
     void OnCaptureChanged(Ostra::CWindow* window);
+    void OnVScroll(Ostra::UINT code, Ostra::UINT position, Ostra::CWindow* scrollBar);
+    // Over a selectable character: the cursor of what a press would do to it.
+    Ostra::BOOL OnSetCursor(Ostra::CWindow* window, Ostra::UINT hitTest, Ostra::UINT message);
 
 private:
     CSymbolsGrid m_grid;
     Ostra::CFont m_font;
     bool m_hasFont = false;
+    TObj::CUnicodeString m_face;
+    int m_points = 0;
+
+    void setupScrollBar();
+    void scrollBy(int delta);
 
     void afterChange(bool selectionChanged, bool focusChanged);
     void endDrag();

@@ -52,6 +52,8 @@ BEGIN_MESSAGE_MAP(CTemplatePP, CTemplateObjectPP)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_TEXT_NORMAL, IDC_TEXT_TYPEWRITER, &CTemplatePP::OnBoxClicked)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_MODE_FIRST, IDC_MODE_FULL, &CTemplatePP::OnBoxClicked)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_EXTRACT_2D_BARCODES, IDC_EXTRACT_2D_BARCODES, &CTemplatePP::OnBoxClicked)
+    // The languages text reports a change of its own with code 1.
+    ON_CONTROL(1, IDC_LANGUAGES_TEXT, &CTemplatePP::OnControlChanged)
     ON_BN_CLICKED(IDC_CHOOSE_LANGUAGES, &CTemplatePP::OnChooseLanguages)
     ON_BN_CLICKED(IDC_EDIT_AREA, &CTemplatePP::OnEditArea)
 END_MESSAGE_MAP()

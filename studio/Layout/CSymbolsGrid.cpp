@@ -84,7 +84,7 @@ int CSymbolsGrid::GetIndex(int r, int c) const
 bool CSymbolsGrid::ScrollBy(int delta)
 {
     if (!IsScrollEnabled()) return false;
-    const int row = std::clamp(m_firstRow + delta, 0, m_totalRows - 1);
+    const int row = std::clamp(m_firstRow + delta, 0, GetLastFirstRow());
     if (row == m_firstRow) return false;
     m_firstRow = row;
     return true;

@@ -3,6 +3,8 @@
 // row, the selectable and selected sets, the visible rows and the scroll position, the focus
 // cell, and the band selection of a mouse drag. The window (CSymbolsWnd) paints the cells this
 // computes and forwards keys and the mouse.
+#include <algorithm>
+
 #include "teppaobj/CRect.h"
 #include "teppaobj/CUnicodeSet.h"
 #include "teppaobj/CUnicodeString.h"
@@ -44,8 +46,11 @@ public:
     // The index of the character of visible row r and column c, or -1.
     int GetIndex(int visibleRow, int column) const;
 
-    // Scrolling: whether the bar is enabled, and moving the first row within 0 .. total - 1.
+    // Scrolling: whether the bar is enabled, and moving the first row. The bar's range is the
+    // rows 0 .. total - 1 with a page of the visible rows, so the first row goes no further than
+    // where the last row shows at the bottom.
     bool IsScrollEnabled() const { return m_visibleRows < m_totalRows; }
+    int GetLastFirstRow() const { return std::max(0, m_totalRows - m_visibleRows); }
     bool ScrollBy(int delta);
     bool ScrollTo(int row) { return ScrollBy(row - m_firstRow); }
 

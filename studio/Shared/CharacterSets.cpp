@@ -119,6 +119,10 @@ CArray<int> GetCodePages()
     CArray<int> pages;
     for (int i = 0; i < CodePageCount; i++)
         if (available(CodePages[i].Charset)) pages.Add(i);
+    // Offered in the order of their names.
+    std::stable_sort(pages.begin(), pages.end(), [](int a, int b) {
+        return CUnicodeString::CmpNoCase(CodePages[a].Name, CodePages[b].Name) < 0;
+    });
     return pages;
 }
 

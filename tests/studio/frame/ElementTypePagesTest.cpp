@@ -705,6 +705,7 @@ TEST_F(ElementTypePagesTest, TheTemplatePageChoosesLanguagesAndTheAreaInItsDialo
             if (after.back() == u"German") list.SetCheck(row, false);
             if (after.back() == u"Polish") list.SetCheck(row, true);
         }
+        OstraTest::SaveScreenshot("template-languages");
         OstraTest::ClickButton(dialog, IDOK);
     });
     OstraTest::ClickButton(page, 1237);
@@ -731,6 +732,7 @@ TEST_F(ElementTypePagesTest, TheTemplatePageChoosesLanguagesAndTheAreaInItsDialo
             return;
         }
         dialog->SetDlgItemText(1605, u"30");
+        OstraTest::SaveScreenshot("template-prerecognition-area");
         OstraTest::ClickButton(dialog, IDOK);
     });
     OstraTest::ClickButton(page, 1238);

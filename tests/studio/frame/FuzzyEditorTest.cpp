@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 
-#include "../StudioTestSupport.h"
+#include "StandaloneDialogTest.h"
 #include "Dialogs/CFuzzyEditor.h"
-#include "Shared/CShellSettings.h"
-#include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/CMessage.h"
-#include "teppaobj/FileSystem.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -19,22 +15,11 @@ using namespace TObj;
 namespace {
 
 enum : UINT { A = 1476, B = 1477, LeftQuality = 1478, LeftDistance = 1479, D = 1480, C = 1481, RightQuality = 1482,
-    RightDistance = 1483, Readable = 1484, DistanceMode = 1485, IntegerMode = 1486, View = 1471, MoveLeft = 1474, ZoomIn = 1472 };
+    RightDistance = 1483, Readable = 1484, DistanceMode = 1485, IntegerMode = 1486, View = 1471, MoveLeft = 1474, ZoomIn = 1472,
+    ZoomRect = 1718 };
 
-class FuzzyEditorTest : public ::testing::Test {
+class FuzzyEditorTest : public StandaloneDialogTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        const char* bin = std::getenv("PRAXEL_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        ASSERT_TRUE(LoadResourceModule(FileSystem::MergePath(CUnicodeString(bin), u"PraxelStudioRes.res")));
-    }
-    void SetUp() override { SetShellSettings(&m_shell); }
-    void TearDown() override { SetShellSettings(nullptr); }
-
-    CScratchSettings m_settings;
-    CShellSettings m_shell;
-
     // Types into an edit as the user does: the edit has the focus while its text changes.
     static void type(CDialog& dialog, UINT id, const CUnicodeString& text)
     {
@@ -120,6 +105,32 @@ TEST_F(FuzzyEditorTest, TheToolSwitchesModeToTheOtherDefault)
     EXPECT_FALSE(tool->IsIntegerMode());
     EXPECT_EQ(tool->GetInterval(), MakeFuzzyInterval(0, 2000, 4000, 6000));
     EXPECT_TRUE(tool->GetDlgItem(IntegerMode)->IsWindowEnabled());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("fuzzy-editor-distance").empty());
+
+    // Ctrl and the wheel over the dialog zoom the graph; the wheel alone does nothing.
+    const CFuzzyGraph& graph = tool->GetView().GetGraph();
+    const TObj::rational zoom = graph.GetZoomX();
+    OstraTest::SendMouse(tool, WM_MOUSEWHEEL, CPoint(5, 5), 0, 120);
+    EXPECT_EQ(graph.GetZoomX(), zoom);
+    OstraTest::SendMouse(tool, WM_MOUSEWHEEL, CPoint(5, 5), MK_CONTROL, 120);
+    EXPECT_EQ(graph.GetZoomX(), zoom * TObj::rational(2));
+
+    // A zoom-rectangle drag cut short by the focus going away ends the mode and its button.
+    auto* zoomRect = dynamic_cast<CButton*>(tool->GetDlgItem(ZoomRect));
+    ASSERT_NE(zoomRect, nullptr);
+    zoomRect->SetCheck(BST_CHECKED);
+    tool->SendMessage(WM_COMMAND, MAKEWPARAM(ZoomRect, BN_CLICKED), reinterpret_cast<LPARAM>(zoomRect->GetSafeHwnd()));
+    ASSERT_TRUE(graph.IsZoomRectMode());
+    const CRect plot = graph.GetPlotRect();
+    OstraTest::SendMouse(&tool->GetView(), WM_LBUTTONDOWN, CPoint(plot.left + 20, plot.top + 20), MK_LBUTTON);
+    OstraTest::SendMouse(&tool->GetView(), WM_MOUSEMOVE, CPoint(plot.left + 60, plot.top + 50), MK_LBUTTON);
+    tool->GetDlgItem(A)->SetFocus();
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(graph.IsDragging());
+    EXPECT_FALSE(graph.IsZoomRectMode());
+    EXPECT_EQ(zoomRect->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(graph.GetZoomX(), zoom * TObj::rational(2)) << "no rectangle was zoomed to";
+
     OstraTest::ClickButton(tool, IntegerMode);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(tool->IsIntegerMode());

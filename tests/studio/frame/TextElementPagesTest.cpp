@@ -20,6 +20,7 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ITextElements.h"
 #include "Project/FuzzyInterval.h"
+#include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
 #include "ostra/CEdit.h"
 #include "ostra/CListCtrl.h"
@@ -41,7 +42,8 @@ using TObj::CUnicodeString;
 namespace {
 
 enum : UINT { IDC_MAX_LINE_HEIGHT = 1592, IDC_MAX_LINE_COUNT = 1596, IDC_ALIGNMENT = 1578, IDC_ALLOW_INDENT = 1597,
-    IDC_WHOLE_WORDS = 1469, IDC_MIN_LINE_HEIGHT = 1591 };
+    IDC_WHOLE_WORDS = 1469, IDC_MIN_LINE_HEIGHT = 1591, IDC_ALLOW_HANGING_LINE = 1598, IDC_MAX_ALIGNMENT_ERROR = 1599,
+    IDC_MAX_INTERLINE_SPACE = 1532 };
 
 class TextElementPagesTest : public ProjectFrameFixture {
 protected:
@@ -140,6 +142,9 @@ TEST_F(TextElementPagesTest, TextChainPageAppliesWhatChangedAndKeepsIt)
     page->SetDlgItemText(IDC_MAX_LINE_COUNT, u"4");
     OstraTest::ProcessEvents();
     EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    page->GetToolTips().Activate(false);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-text-chain").empty());
+    page->GetToolTips().Activate(true);
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
     EXPECT_EQ(chain->GetMaxLineHeight(), 321);
@@ -156,6 +161,44 @@ TEST_F(TextElementPagesTest, TextChainPageAppliesWhatChangedAndKeepsIt)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetMaxLineHeight(), 321);
     EXPECT_EQ(read->GetMaxLineCount(), 4);
+
+    // The alignment options follow the chosen alignment and the most lines; the boxes show the
+    // element's own values whenever they are offered.
+    read->SetAllowIndent(true);
+    read->SetAllowHangingLine(true);
+    sheet = open(reopened);
+    ASSERT_NE(sheet, nullptr);
+    page = showPage<CTextChainGeneralPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    auto* alignment = dynamic_cast<CComboBox*>(page->GetDlgItem(IDC_ALIGNMENT));
+    ASSERT_NE(alignment, nullptr);
+    auto choose = [&](int value) {
+        for (int i = 0; i < alignment->GetCount(); i++)
+            if (static_cast<int>(alignment->GetItemData(i)) == value) alignment->SetCurSel(i);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ALIGNMENT, CBN_SELCHANGE), reinterpret_cast<LPARAM>(alignment->GetSafeHwnd()));
+        OstraTest::ProcessEvents();
+    };
+    struct CCase {
+        int Alignment;
+        bool Indent, Hanging;   // offered (enabled and checked from the element)
+    };
+    for (const CCase& c : {CCase{0, false, false}, CCase{1, true, true}, CCase{4, false, true}}) {
+        choose(c.Alignment);
+        EXPECT_EQ(page->GetDlgItem(IDC_ALLOW_INDENT)->IsWindowEnabled(), c.Indent) << c.Alignment;
+        EXPECT_EQ(page->IsDlgButtonChecked(IDC_ALLOW_INDENT) == 1, c.Indent) << c.Alignment;
+        EXPECT_EQ(page->GetDlgItem(IDC_ALLOW_HANGING_LINE)->IsWindowEnabled(), c.Hanging) << c.Alignment;
+        EXPECT_EQ(page->IsDlgButtonChecked(IDC_ALLOW_HANGING_LINE) == 1, c.Hanging) << c.Alignment;
+        EXPECT_EQ(page->GetDlgItem(IDC_MAX_ALIGNMENT_ERROR)->IsWindowEnabled(), c.Alignment != 0) << c.Alignment;
+    }
+    // One line at most: no interline spacing and nothing multi-line once the count is left.
+    page->SetDlgItemText(IDC_MAX_LINE_COUNT, u"1");
+    page->SendMessage(
+        WM_COMMAND, MAKEWPARAM(IDC_MAX_LINE_COUNT, EN_KILLFOCUS), reinterpret_cast<LPARAM>(page->GetDlgItem(IDC_MAX_LINE_COUNT)->GetSafeHwnd()));
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(page->GetDlgItem(IDC_MAX_INTERLINE_SPACE)->IsWindowEnabled());
+    EXPECT_FALSE(page->GetDlgItem(IDC_ALLOW_HANGING_LINE)->IsWindowEnabled());
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
 }
 
 enum : UINT { IDC_PARTS = 1129, IDC_ADD_PART = 1139, IDC_CHAIN_LENGTH = 1134, IDC_MANUAL_WORDS = 1564,

@@ -38,8 +38,9 @@ TEST(SymbolsGrid, RowsScrollingAndEnd)
     CSymbolsGrid grid = makeGrid(300);
     EXPECT_EQ(grid.GetTotalRows(), 10);
     EXPECT_TRUE(grid.IsScrollEnabled());
+    // The bar runs over rows 0..9 with a page of 7: the last row shows at the bottom at most.
     EXPECT_TRUE(grid.ScrollBy(100));
-    EXPECT_EQ(grid.GetFirstRow(), 9);
+    EXPECT_EQ(grid.GetFirstRow(), 3);
     EXPECT_TRUE(grid.ScrollTo(0));
     bool handled = false;
     EXPECT_TRUE(grid.OnKey(0x23 /* End */, 1, handled));
