@@ -4,6 +4,7 @@
 #include <cmath>
 #include <regex>
 
+#include "LayoutExpressions.h"
 #include "TextSearch.h"
 #include "teppaobj/CUnicodeString.h"
 
@@ -494,13 +495,7 @@ double FuzzyMembership(const CFuzzyInterval& f, double x)
 
 bool IsValidExpression(std::u16string_view expression)
 {
-    try {
-        std::wstring w(expression.begin(), expression.end());
-        std::wregex re(w, std::regex::ECMAScript);
-        return true;
-    } catch (const std::regex_error&) {
-        return false;
-    }
+    return IsValidLayoutExpression(expression);
 }
 
 CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& format)
@@ -517,48 +512,47 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
         return result;
     std::u16string value(text);
     if (format.UseExpression) {
-        try {
-            std::wregex re(std::wstring(format.Expression.begin(), format.Expression.end()), std::regex::ECMAScript);
-            std::wstring w(text.begin(), text.end());
-            if (!std::regex_match(w, re)) {
-                // Marks recognition put at either end (quotes, points, specks) are dropped first.
-                const std::u16string_view trimmed = trimValue(text);
-                if (trimmed.size() != text.size() && !trimmed.empty()) {
-                    w.assign(trimmed.begin(), trimmed.end());
-                    quality *= 0.9;
-                }
-            }
-            if (!std::regex_match(w, re)) {
-                // Recognition may have read one character as its look-alike: try each swap.
-                static const std::wstring groups[] = {L"0OoQD", L"1lI|i", L"5Ss", L"8B", L"2Zz", L"6G", L"9g", L"4A"};
-                bool repaired = false;
-                // Only short texts of one or two words: identifiers, not sentences.
-                for (size_t i = 0; i < w.size() && !repaired && w.size() <= 24 && wordCount <= 2; i++)
-                    for (const std::wstring& g : groups) {
-                        if (g.find(w[i]) == std::wstring::npos)
-                            continue;
-                        const wchar_t original = w[i];
-                        for (wchar_t alternative : g) {
-                            if (alternative == original)
-                                continue;
-                            w[i] = alternative;
-                            if (std::regex_match(w, re)) {
-                                repaired = true;
-                                break;
-                            }
-                        }
-                        if (!repaired)
-                            w[i] = original;
-                        break;
-                    }
-                if (!repaired)
-                    return result;
-                quality *= 0.85;
-            }
-            value.assign(w.begin(), w.end());
-        } catch (const std::regex_error&) {
+        const std::optional<std::wregex> compiled = CompileLayoutExpression(format.Expression);
+        if (!compiled)
             return result;
+        const std::wregex& re = *compiled;
+        std::wstring w(text.begin(), text.end());
+        if (!std::regex_match(w, re)) {
+            // Marks recognition put at either end (quotes, points, specks) are dropped first.
+            const std::u16string_view trimmed = trimValue(text);
+            if (trimmed.size() != text.size() && !trimmed.empty()) {
+                w.assign(trimmed.begin(), trimmed.end());
+                quality *= 0.9;
+            }
         }
+        if (!std::regex_match(w, re)) {
+            // Recognition may have read one character as its look-alike: try each swap.
+            static const std::wstring groups[] = {L"0OoQD", L"1lI|i", L"5Ss", L"8B", L"2Zz", L"6G", L"9g", L"4A"};
+            bool repaired = false;
+            // Only short texts of one or two words: identifiers, not sentences.
+            for (size_t i = 0; i < w.size() && !repaired && w.size() <= 24 && wordCount <= 2; i++)
+                for (const std::wstring& g : groups) {
+                    if (g.find(w[i]) == std::wstring::npos)
+                        continue;
+                    const wchar_t original = w[i];
+                    for (wchar_t alternative : g) {
+                        if (alternative == original)
+                            continue;
+                        w[i] = alternative;
+                        if (std::regex_match(w, re)) {
+                            repaired = true;
+                            break;
+                        }
+                    }
+                    if (!repaired)
+                        w[i] = original;
+                    break;
+                }
+            if (!repaired)
+                return result;
+            quality *= 0.85;
+        }
+        value.assign(w.begin(), w.end());
     }
     if (!format.Parts.empty()) {
         int outside = 0;

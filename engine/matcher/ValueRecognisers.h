@@ -60,7 +60,7 @@ struct CStringFormat {
     CFuzzyInterval Length{1, 1, 30, 40};
     CFuzzyInterval Words{1, 1, 1, 2};
     bool UseExpression = false;
-    std::u16string Expression;       // ECMAScript syntax, must match the whole text
+    std::u16string Expression;       // in the layout expression language, must match the whole text
 };
 // `wordCount` is the number of words the text was read from.
 CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& format);

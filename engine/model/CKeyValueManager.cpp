@@ -1,12 +1,11 @@
 #include "CKeyValueManager.h"
 
 #include "CElement.h"
+#include "LayoutExpressions.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/IValueElements.h"
 #include "MorvathStudio/Types.h"
-
-#include <regex>
 
 using namespace MorvathStudio;
 using TObj::CUnicodeString;
@@ -25,31 +24,13 @@ int valueElementType(int contentType)
     }
 }
 
-std::wstring toWide(const CUnicodeString& text)
-{
-    std::wstring wide;
-    const std::u16string& units = text.Str();
-    for (size_t i = 0; i < units.size(); i++) {
-        char32_t ch = units[i];
-        if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
-            ch = 0x10000 + ((ch - 0xD800) << 10) + (units[++i] - 0xDC00);
-        wide += static_cast<wchar_t>(ch);
-    }
-    return wide;
-}
-
 } // namespace
 
 bool IsValidRegularExpression(const CUnicodeString& expression)
 {
     const CUnicodeString trimmed = expression.Trimmed();
     if (trimmed.IsEmpty()) return false;
-    try {
-        std::wregex probe(toWide(trimmed), std::regex::ECMAScript);
-        return true;
-    } catch (const std::regex_error&) {
-        return false;
-    }
+    return IsValidLayoutExpression(trimmed.Str());
 }
 
 CKeyValueManager::CKeyValueManager(CElement* element)

@@ -106,7 +106,7 @@ std::map<std::string, IElement*> BuildLayout(ITemplate* layout, const PageGen::C
     IElement* number = root->CreateSubElement(ET_LetterChain, false, u"InvoiceNumber", -1);
     auto* chain = dynamic_cast<ILetterChainElement*>(number);
     chain->SetRegularExpressionUsed(true);
-    chain->SetRegularExpression(u"INV-[0-9]{4,6}");
+    chain->SetRegularExpression(u"\"INV-\"N{4-6}");
     besideLabel(number, numberLabel);
     fields["InvoiceNumber"] = number;
 

@@ -197,6 +197,33 @@ TEST_F(LayoutMatcher, EachKindIsFoundWhereItIsPrintedWithItsValue)
     EXPECT_TRUE(blockFound);
 }
 
+TEST_F(LayoutMatcher, LetterChainsReadTheLayoutExpressionLanguage)
+{
+    MatcherTest::AddLine(page, 200, 1300, u"Ref INV-123 INV-20391 NNNN-1234");
+    page.Lines.clear();
+    page.BuildLines();
+    auto chain = [&](const char16_t* name, const char16_t* expression) {
+        auto* c = dynamic_cast<ILetterChainElement*>(add(root, ET_LetterChain, name));
+        c->SetRegularExpressionUsed(true);
+        c->SetRegularExpression(expression);
+        return dynamic_cast<IElement*>(c);
+    };
+    // N is a digit and the quoted prefix is taken as it stands: only the second number fits.
+    IElement* number = chain(u"Number", u"\"INV-\"N{4-6}");
+    // As the menu inserts it, a repeats text and a set.
+    IElement* four = chain(u"Four", u"A{4}[-]N{4}");
+    const CMatchResult r = match();
+    TObj::CUnicodeString value;
+    EXPECT_EQ(found(r, number, &value), word(u"INV-20391"));
+    EXPECT_EQ(value, u"INV-20391");
+    EXPECT_EQ(found(r, four, &value), word(u"NNNN-1234"));
+    EXPECT_FALSE(report.Has("MSG_MTC_BAD_EXPRESSION"));
+    // A text the language refuses is reported, and the element not searched.
+    chain(u"Broken", u"N{5-2}");
+    match();
+    EXPECT_TRUE(report.Has("MSG_MTC_BAD_EXPRESSION"));
+}
+
 TEST_F(LayoutMatcher, RelationsAreasAndExclusionsRemoveWhatTheyShould)
 {
     // Without relations, the best amount on the page is any; with them, the one by the label.

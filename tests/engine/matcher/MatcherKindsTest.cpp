@@ -142,7 +142,7 @@ TEST(MatcherKinds, KeyValuePairsOnEverySide)
         kv->SetSearchAreaSize(TObj::CSize(700, 120));
         if (p.Content == VCT_RegularExpression) {
             CRegularExpressionValueParams re;
-            re.Expression = u"ORD-[0-9]{5}";
+            re.Expression = u"\"ORD-\"N{5}";
             kv->SetRegularExpressionParams(re);
         }
         if (p.Content == VCT_Number) {

@@ -161,11 +161,11 @@ TEST(Recognisers, CharacterStrings)
     EXPECT_DOUBLE_EQ(ReadString(u"1234567 8", 2, digits).Quality, 0.5); // two words fade out
     CStringFormat invoiceNumber;
     invoiceNumber.UseExpression = true;
-    invoiceNumber.Expression = u"INV-[0-9]{4,6}";
+    invoiceNumber.Expression = u"\"INV-\"N{4-6}";
     EXPECT_TRUE(ReadString(u"INV-20391", 1, invoiceNumber).Found);
     EXPECT_FALSE(ReadString(u"INV-20391X", 1, invoiceNumber).Found);
-    EXPECT_FALSE(IsValidExpression(u"INV-[0-9"));
-    invoiceNumber.Expression = u"INV-[0-9";
+    EXPECT_FALSE(IsValidExpression(u"\"INV-\"[0-9"));
+    invoiceNumber.Expression = u"\"INV-\"[0-9";
     EXPECT_FALSE(ReadString(u"INV-2039", 1, invoiceNumber).Found);
 }
 
@@ -173,7 +173,7 @@ TEST(Recognisers, ExpressionsForgiveOneLookAlike)
 {
     CStringFormat f;
     f.UseExpression = true;
-    f.Expression = u"INV-[0-9]{4,6}";
+    f.Expression = u"\"INV-\"N{4-6}";
     const CValue repaired = ReadString(u"1NV-2O260", 1, f);
     EXPECT_FALSE(repaired.Found);               // two look-alikes are too many
     const CValue one = ReadString(u"1NV-20260", 1, f);
@@ -186,7 +186,7 @@ TEST(Recognisers, MarksAtTheEndsOfAValueAreSpecks)
 {
     CStringFormat id;
     id.UseExpression = true;
-    id.Expression = u"C[0-9]{3,6}";
+    id.Expression = u"\"C\"N{3-6}";
     const struct {
         const char16_t* Text;
         const char16_t* Value;

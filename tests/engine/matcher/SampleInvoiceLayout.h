@@ -56,7 +56,7 @@ inline std::map<std::string, IElement*> BuildSampleInvoiceLayout(ITemplate* layo
     };
     std::map<std::string, IElement*> fields;
     IElement* numberLabel = label(u"NumberLabel", u"Invoice No");
-    fields["InvoiceNumber"] = pattern(u"InvoiceNumber", u"INV-[0-9]{4,6}");
+    fields["InvoiceNumber"] = pattern(u"InvoiceNumber", u"\"INV-\"N{4-6}");
     SameLineRightOf(fields["InvoiceNumber"], numberLabel);
     IElement* dateLabel = label(u"DateLabel", u"Date");
     IElement* date = root->CreateSubElement(ET_Date, false, u"InvoiceDate", -1);
@@ -64,7 +64,7 @@ inline std::map<std::string, IElement*> BuildSampleInvoiceLayout(ITemplate* layo
     SameLineRightOf(date, dateLabel);
     fields["InvoiceDate"] = date;
     IElement* customerLabel = label(u"CustomerLabel", u"Customer ID");
-    fields["CustomerId"] = pattern(u"CustomerId", u"C[0-9]{3,6}");
+    fields["CustomerId"] = pattern(u"CustomerId", u"\"C\"N{3-6}");
     SameLineRightOf(fields["CustomerId"], customerLabel);
     IElement* totalLabel = label(u"TotalLabel", u"Total due");
     fields["Total"] = root->CreateSubElement(ET_Currency, false, u"Total", -1);

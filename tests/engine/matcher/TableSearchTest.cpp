@@ -218,7 +218,7 @@ TEST(TableSearch, ContentChecksReadValuesAndCostTheirPenalty)
     const CCase cases[] = {
         {1, MorvathStudio::TCCT_Number, u"", 1.0, "12", true},
         {2, MorvathStudio::TCCT_Currency, u"", 1.0, "6.49", true},
-        {3, MorvathStudio::TCCT_RegularExpression, u"[0-9,]+\\.[0-9]{2}", 1.0, "77.88", true},
+        {3, MorvathStudio::TCCT_RegularExpression, u"[0-9,]+.N{2}", 1.0, "77.88", true},
         {3, MorvathStudio::TCCT_Date, u"", 0.6, "77.88", false},
         {0, MorvathStudio::TCCT_Number, u"", 0.6, "Printer paper, whit\u00e9, 500 sheets", false}, // as read, a letter swapped
     };

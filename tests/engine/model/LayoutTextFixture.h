@@ -160,7 +160,7 @@ inline void FillTemplate(CTemplate& layout)
     manager->SetDateParams(CDateValueParams{DF_YearMonthDay, TObj::CTime(2001, 1, 2), TObj::CTime(), 77});
     manager->SetCurrencyNames({u"CHF", u"Fr."});
     manager->SetPhoneParams(CPhoneValueParams{4, 12});
-    manager->SetRegularExpressionParams(CRegularExpressionValueParams{u"[A-Z]{2}\\d+", 3, 9});
+    manager->SetRegularExpressionParams(CRegularExpressionValueParams{u"A{2}N+", 3, 9});
     manager->SetNearestCondition(CNearestCondition{NK_Element, CElementReference(anchor), 1, 2, true});
     manager->ApplyChanges();
     manager->ExpandPreset();
@@ -178,7 +178,7 @@ inline void FillTemplate(CTemplate& layout)
     first->SetMultiline(true);
     first->SetCheckContent(true);
     first->SetContentType(TCCT_Number);
-    first->SetRegularExpression(u"\\d+");
+    first->SetRegularExpression(u"N+");
     first->SetMissingContentPenalty(0.125);
     first->SetHasAbsoluteConstraints(true);
     first->SetLowerBound(10);
