@@ -172,7 +172,11 @@ TEST_F(AboutDialogTest, CreditsRiseThenScrollToTheEnd)
         ASSERT_GT(height, 0);
         // The picture holds the 70 lines and five more, whatever the list's length.
         EXPECT_EQ(credits.GetBitmap().GetSize().cy, credits.GetLineHeight() * (CAuthorsDialog::MaxLines + 5));
-        for (int i = 0; i < height; i++) list.Advance();
+        // A busy machine may have let the timer tick before it was killed.
+        const int alreadyRisen = list.GetRisen();
+        ASSERT_LT(alreadyRisen, height);
+        EXPECT_EQ(list.GetOffset(), 0);
+        for (int i = alreadyRisen; i < height; i++) list.Advance();
         EXPECT_EQ(list.GetRisen(), height);
         EXPECT_EQ(list.GetOffset(), 0);
         list.Invalidate();
