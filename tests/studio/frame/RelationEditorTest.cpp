@@ -1,4 +1,6 @@
 // The relation editor in a real window, opened by a stand-in for the relations page.
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "../ReferenceLayoutFixture.h"
@@ -55,7 +57,16 @@ protected:
     {
         auto* editor = new CRelationEditor(EngineObjectAs<IElement>(total), relation);
         editor->Create(&host);
-        OstraTest::ProcessEvents();
+        // Let the display server's answers to the window's first sizes arrive, so that a late
+        // one cannot undo a size a test sets next.
+        CRect last = editor->GetWindowRect();
+        for (int i = 0, still = 0; i < 100 && still < 5; i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            OstraTest::ProcessEvents();
+            const CRect now = editor->GetWindowRect();
+            still = now == last ? still + 1 : 0;
+            last = now;
+        }
         return editor;
     }
     static void Choose(CRelationEditor* editor, UINT id, int data)
@@ -169,6 +180,11 @@ TEST_F(RelationEditorTest, HidingThePictureNarrowsTheEditorAndUnitsChangeKeepThe
     OstraTest::ClickButton(editor, IDC_RELATION_SHOW_PICTURE);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(settings.ShouldShowRelationPicture);
+    // The new size comes back from the display server; a busy machine answers late.
+    for (int i = 0; i < 100 && editor->GetWindowRect().Width() >= wide.Width(); i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        OstraTest::ProcessEvents();
+    }
     EXPECT_LT(editor->GetWindowRect().Width(), wide.Width());
     EXPECT_FALSE(editor->GetDlgItem(IDC_RELATION_PICTURE)->IsWindowVisible());
     settings.UserUnitsType = UUT_Inch;
