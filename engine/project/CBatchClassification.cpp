@@ -204,19 +204,20 @@ std::vector<IClassificationPraxelName*> CBatchClassification::autoClassify(const
             count++;
         }
     }
-    // A class whose layout name was deleted since training is never given.
-    IClassificationPraxelName* best = nullptr;
+    // The best class decides. When its layout name was deleted (or switched off) since training
+    // the page gets none: the next best would most likely be wrong.
+    int bestId = -1;
     double bestScore = model.Threshold;
     for (const auto& [id, score] : scores) {
-        const auto name = names.find(id);
-        if (name == names.end() || dynamic_cast<ITemplateObject*>(name->second)->IsDisabled())
-            continue;
         const double mean = score.first / score.second;
         if (mean > bestScore) {
             bestScore = mean;
-            best = name->second;
+            bestId = id;
         }
     }
+    IClassificationPraxelName* best = nullptr;
+    if (const auto name = names.find(bestId); name != names.end() && !dynamic_cast<ITemplateObject*>(name->second)->IsDisabled())
+        best = name->second;
     std::vector<IClassificationPraxelName*> given;
     addOnce(given, best);
     return given;
