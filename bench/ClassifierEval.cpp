@@ -27,6 +27,7 @@
 #include "teppaobj/CException.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -162,17 +163,39 @@ public:
         return figures;
     }
 
-    // Of the pages of known classes wrongly classified in the last run: reference -> result.
-    void PrintConfusions()
+    // The pages of the last run whose results were not their class alone: reference -> results.
+    void PrintMisses(int trainPerClass)
     {
         for (auto& [kind, pages] : m_pages)
-            for (const auto& page : pages) {
+            for (int i = kind == UnseenKind ? 0 : trainPerClass; i < pages.Size(); i++) {
                 TObj::CArray<CPtr<ITemplateObject>> found;
-                page->GetResults(found);
-                if (kind == UnseenKind ? !found.IsEmpty() : (!found.IsEmpty() && found[0].Ptr() != page->GetReferenceObject()))
-                    std::printf("    page %d %s -> %s\n", page->GetPageNumber(), PageGen::ClassPageName(kind),
-                        found[0]->GetName().ToUtf8().c_str());
+                pages[i]->GetResults(found);
+                const bool right = found.Size() == 1 && found[0].Ptr() == pages[i]->GetReferenceObject();
+                if (right || (kind == UnseenKind && found.IsEmpty()))
+                    continue;
+                std::string names;
+                for (const auto& name : found)
+                    names += (names.empty() ? "" : ",") + name->GetName().ToUtf8();
+                std::printf("    page %d %s -> %s\n", pages[i]->GetPageNumber(), PageGen::ClassPageName(kind),
+                    names.empty() ? "none" : names.c_str());
             }
+    }
+
+    // Classifying the pages of the last run again, `times` times: seconds per page of each.
+    std::vector<double> TimeRuns(int trainPerClass, int times)
+    {
+        CPageItems testing;
+        for (auto& [kind, pages] : m_pages)
+            for (int i = kind == UnseenKind ? 0 : trainPerClass; i < pages.Size(); i++)
+                testing.Add(pages[i]);
+        std::vector<double> perPage;
+        for (int t = 0; t < times; t++) {
+            const auto start = Clock::now();
+            batch()->Classify(testing, tree(), nullptr, nullptr);
+            perPage.push_back(std::chrono::duration<double>(Clock::now() - start).count() / testing.Size());
+        }
+        std::sort(perPage.begin(), perPage.end());
+        return perPage;
     }
 
 private:
@@ -242,14 +265,23 @@ int main(int argc, char** argv)
                 const std::string label = std::string(profiles.Name) + ", " + std::to_string(train) + "/class";
                 print(label.c_str(), f, reference);
                 if (train == 5)
-                    evaluation.PrintConfusions();
+                    evaluation.PrintMisses(train);
+                if (train == 5 && profiles.First == 1) {
+                    const std::vector<double> times = evaluation.TimeRuns(train, 7);
+                    std::printf("    classifying, ms/page over 7 runs: min %.2f median %.2f max %.2f\n", times.front() * 1000,
+                        times[times.size() / 2] * 1000, times.back() * 1000);
+                }
             }
         for (int train : {3, 5, 10}) {
             const CFigures f = evaluation.Run(train, 1, 0, true);
             const std::string label = "tree, " + std::to_string(train) + "/class";
             print(label.c_str(), f, reference);
-            if (train == 5)
-                evaluation.PrintConfusions();
+            if (train == 5) {
+                evaluation.PrintMisses(train);
+                const std::vector<double> times = evaluation.TimeRuns(train, 3);
+                std::printf("    classifying by the tree, ms/page over 3 runs: min %.1f median %.1f max %.1f\n", times.front() * 1000,
+                    times[1] * 1000, times.back() * 1000);
+            }
         }
     } catch (const TObj::CException& error) {
         std::fprintf(stderr, "classifier_eval: %s\n", error.GetText().ToUtf8().c_str());

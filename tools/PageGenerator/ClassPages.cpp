@@ -75,6 +75,8 @@ CSamplePage MakeClassPage(int kind, int variant, int resolution)
     scan.Noise = 0.15;
     scan.Seed = static_cast<uint64_t>(kind * 1000 + variant + 1);
     CInvoiceOptions invoice;
+    // Clear of the longest company name, so that the title reads on every variant.
+    invoice.TitleLeft = 1720;
     switch (kind) {
     case 0: return MakeInvoicePages(scan, variant, invoice).front();
     case 1:

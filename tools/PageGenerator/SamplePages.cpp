@@ -114,7 +114,7 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
     page.Text(600, 240, data.Company, Sans, 18, true, "CompanyName");
     page.Text(600, 320, data.Street, Sans, 10, false, "CompanyAddress");
     page.Text(600, 375, data.City, Sans, 10, false, "CompanyAddress");
-    page.InvertedText(TObj::CRect(1650, 150, 2330, 300), options.Title, Sans, options.Title.size() > 8 ? 20 : 24);
+    page.InvertedText(TObj::CRect(options.TitleLeft, 150, 2330, 300), options.Title, Sans, options.Title.size() > 8 ? 18 : 24);
     page.Rule(150, 500, 2180, false, 6);
 
     struct CArrangement { int BillTo, Labels, Values, Top, Table, Codes; };

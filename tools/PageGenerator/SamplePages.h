@@ -32,6 +32,8 @@ struct CInvoiceOptions {
     int Arrangement = 0;
     // The word in the title band ("CREDIT NOTE" makes the invoice's twin).
     std::string Title = "INVOICE";
+    // Left edge of the title band, dots (a long company name runs up to about 1650).
+    int TitleLeft = 1650;
 };
 
 // An invoice of one or two pages; its items carry the fields "ItemDescription", "ItemQuantity",
