@@ -33,6 +33,8 @@ const TObj::CError ERR_CLS_TOO_FEW_CLASSES("ERR_CLS_TOO_FEW_CLASSES");
 const TObj::CError ERR_CLS_NOT_TRAINED("ERR_CLS_NOT_TRAINED");
 const TObj::CError ERR_CLS_NO_CLASSES("ERR_CLS_NO_CLASSES");
 const TObj::CError ERR_CLS_DAMAGED_MODEL("ERR_CLS_DAMAGED_MODEL");
+const TObj::CError ERR_CLS_NO_NAMES("ERR_CLS_NO_NAMES");
+const TObj::CError ERR_CLS_NO_REFERENCES("ERR_CLS_NO_REFERENCES");
 
 TObj::CUnicodeString text(const char* key, const TObj::CUnicodeString& p1 = {}, const TObj::CUnicodeString& p2 = {},
     const TObj::CUnicodeString& p3 = {})
@@ -312,8 +314,10 @@ void CBatchClassification::Classify(const CPageItems& pages)
     const bool automatic = mode == CM_Auto || mode == CM_AutoAndTree;
     if (automatic && !model)
         TObj::GenerateCheck(ERR_CLS_NOT_TRAINED);
-    if (mode == CM_Tree && childNodes(m_tree->GetRootNode()).empty())
+    if ((mode == CM_Tree || mode == CM_AutoAndTree) && childNodes(m_tree->GetRootNode()).empty())
         TObj::GenerateCheck(ERR_CLS_NO_CLASSES);
+    if (namesById(m_tree).empty())
+        TObj::GenerateCheck(ERR_CLS_NO_NAMES);
 
     const CBatchPages::TPageList list = m_batch.records(pages);
     for (int i = 0; i < list.Size(); i++) {
@@ -578,6 +582,9 @@ void CBatchClassification::InitializeTree(const CPageItems& pages, const TObj::I
     if (const auto* params = dynamic_cast<const IPreRecognitionParams*>(recognition))
         m_recognition = params;
     const std::vector<CNamedPage> named = namedPages(pages);
+    // Replacing from pages that name no class would empty the tree: refused before any change.
+    if (named.empty())
+        TObj::GenerateCheck(ERR_CLS_NO_REFERENCES);
     // The names the pages refer to, in the order of the name list.
     std::vector<IClassificationPraxelName*> referenced;
     for (ITemplateObject* item : itemsOf(m_tree->GetPraxelNames())) {

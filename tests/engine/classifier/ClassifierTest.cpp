@@ -302,8 +302,33 @@ TEST_F(Classifier, TrainingNeedsTwoClassesAndLeavesTheClassifierAlone)
         EXPECT_NE(error.GetText().ToUtf8().find("TOO_FEW_CLASSES"), std::string::npos) << error.GetText().ToUtf8();
     }
     EXPECT_FALSE(tree()->GetAutoClassifier()->IsTrained());
-    // Classifying needs a trained classifier in the automatic modes.
+    // Tree initialisation from pages that name no class refuses before it deletes anything.
+    CPageItems unnamed;
+    unnamed.Add(CPtr<IPageItem>(batch()->GetPageItem(4)));
+    node(tree()->GetRootNode(), u"Kept", u"INVOICE", names[0]);
+    EXPECT_THROW(batch()->InitializeTree(unnamed, tree(), nullptr, nullptr, true, true, &log), TObj::CCheckException);
+    EXPECT_EQ(tree()->GetPraxelNames()->GetItems()->GetCount(), 4);
+    EXPECT_EQ(dynamic_cast<ITemplateObject*>(tree()->GetRootNode())->GetItems()->GetCount(), 1);
+}
+
+TEST_F(Classifier, ClassifyingNeedsAUsableClassifier)
+{
+    addPages(0, 2);
+    addPages(1, 2);
+    const std::string before = results(batch()->GetPageItem(1));
+    // The automatic modes need a trained classifier, the tree modes classes, every mode names.
+    for (int mode : {CM_Auto, CM_AutoAndTree, CM_Tree}) {
+        tree()->SetClassificationMode(mode);
+        EXPECT_THROW(classify(all()), TObj::CCheckException) << mode;
+    }
+    train(all());
+    tree()->SetClassificationMode(CM_AutoAndTree);
     EXPECT_THROW(classify(all()), TObj::CCheckException);
+    tree()->SetClassificationMode(CM_Auto);
+    for (IClassificationPraxelName* name : names)
+        object(name)->Delete();
+    EXPECT_THROW(classify(all()), TObj::CCheckException);
+    EXPECT_EQ(results(batch()->GetPageItem(1)), before);
 }
 
 TEST_F(Classifier, CancelKeepsWhatWasDoneAndADeletedNameIsNeverGiven)
