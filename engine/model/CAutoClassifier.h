@@ -89,6 +89,8 @@ public:
     TObj::CUnicodeString SaveText() const;
     bool LoadText(const TObj::CUnicodeString& text);
     void Reset();
+    // Who is told of a new model (nobody: empty).
+    void SetChangedHandler(std::function<void()> changed) { m_changed = std::move(changed); }
     // The same trained state as `other`.
     void CopyFrom(const CAutoClassifier& other);
 

@@ -91,6 +91,8 @@ private:
 class CAutoClassifierProfileSettings : public MorvathStudio::IAutoClassifierProfileSettings {
 public:
     explicit CAutoClassifierProfileSettings(CClassificationTree* owner);
+    // The classifier may outlive the settings; it then tells nobody.
+    ~CAutoClassifierProfileSettings() override { m_classifier->SetChangedHandler({}); }
     MorvathStudio::IAutoClassificationProfile* GetFirstProfile() const override { return m_first; }
     void SetFirstProfile(MorvathStudio::IAutoClassificationProfile* profile) override;
     MorvathStudio::IAutoClassificationProfile* GetSecondProfile() const override { return m_second; }
