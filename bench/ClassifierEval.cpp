@@ -6,9 +6,10 @@
 // classified (of the pages of known classes), unseen pages left unclassified, and the time per
 // page of classifying against the time per page of analysing it (the reference, same run).
 //
-//   bench/classifier_eval [--pages N] [--dpi N] [--folder PATH]
-// Pages and their analyses are kept in the folder (default: a folder in the temporary
-// directory) so that a second run only classifies.
+//   bench/classifier_eval [--pages N] [--dpi N] [--seed N] [--folder PATH]
+// Another seed makes other pages of the same classes (other data, skew and noise): the figures
+// of a seed the classifier was not tuned on. Pages and their analyses are kept in the folder
+// (default: a folder per seed in the temporary directory) so that a second run only classifies.
 #include "ClassPages.h"
 #include "Image/CBitmap.h"
 #include "Image/IImage.h"
@@ -59,7 +60,10 @@ double percent(int part, int whole)
 
 class CEvaluation {
 public:
-    CEvaluation(const std::string& folder, int pagesPerClass, int dpi) : m_folder(folder), m_perClass(pagesPerClass), m_dpi(dpi) {}
+    CEvaluation(const std::string& folder, int pagesPerClass, int dpi, int seed)
+        : m_folder(folder), m_perClass(pagesPerClass), m_dpi(dpi), m_firstVariant(seed * pagesPerClass)
+    {
+    }
 
     void MakePages()
     {
@@ -70,7 +74,7 @@ public:
                 const std::string file = pageFile(kind, v);
                 if (std::filesystem::exists(file))
                     continue;
-                const PageGen::CSamplePage page = PageGen::MakeClassPage(kind, v, m_dpi);
+                const PageGen::CSamplePage page = PageGen::MakeClassPage(kind, m_firstVariant + v, m_dpi);
                 CPtr<Image::IImage> image = images->CreateImage(*page.Image, page.Resolution, page.Resolution);
                 images->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(TObj::CUnicodeString(file))->WriteImage(image);
             }
@@ -202,6 +206,7 @@ private:
     std::string m_folder;
     int m_perClass;
     int m_dpi;
+    int m_firstVariant;
     CPtr<IProject> m_project;
     std::vector<IClassificationPraxelName*> m_names;
     std::map<int, CPageItems> m_pages;
@@ -210,7 +215,8 @@ private:
     IClassificationTree* tree() const { return m_project->GetClassificationTree(); }
     std::string pageFile(int kind, int variant) const
     {
-        return m_folder + "/" + PageGen::ClassPageName(kind) + "-" + std::to_string(variant) + "-" + std::to_string(m_dpi) + ".png";
+        return m_folder + "/" + PageGen::ClassPageName(kind) + "-" + std::to_string(m_firstVariant + variant) + "-" +
+            std::to_string(m_dpi) + ".png";
     }
     int kindOf(IPageItem* item) const
     {
@@ -235,25 +241,31 @@ void print(const char* label, const CFigures& f, double analysisPerPage)
 
 int main(int argc, char** argv)
 {
-    int pages = 20, dpi = 200;
-    std::string folder = (std::filesystem::temp_directory_path() / "praxel-classifier-eval").string();
+    int pages = 20, dpi = 200, seed = 0;
+    std::string folder;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--pages")
             pages = std::atoi(argv[i + 1]);
         else if (arg == "--dpi")
             dpi = std::atoi(argv[i + 1]);
+        else if (arg == "--seed")
+            seed = std::atoi(argv[i + 1]);
         else if (arg == "--folder")
             folder = argv[i + 1];
     }
+    if (folder.empty())
+        folder = (std::filesystem::temp_directory_path() /
+            ("praxel-classifier-eval" + (seed ? "-" + std::to_string(seed) : std::string()))).string();
     try {
-        CEvaluation evaluation(folder, pages, dpi);
+        CEvaluation evaluation(folder, pages, dpi, seed);
         evaluation.MakePages();
         evaluation.OpenProject();
         const double analysis = evaluation.Analyse();
         const double analysisPerPage = analysis / (pages * PageGen::ClassPageKinds);
-        std::printf("%d classes of %d pages at %d dpi (one unseen), %u cores; analysis %.0f ms/page (pages analysed before count 0)\n",
-            PageGen::ClassPageKinds, pages, dpi, std::thread::hardware_concurrency(), analysisPerPage * 1000);
+        std::printf("%d classes of %d pages at %d dpi (one unseen), seed %d, %u cores; analysis %.0f ms/page (pages analysed before "
+                    "count 0)\n",
+            PageGen::ClassPageKinds, pages, dpi, seed, std::thread::hardware_concurrency(), analysisPerPage * 1000);
         // Against analysis as it costs when pages are new: the figure the user waits for.
         const double reference = analysisPerPage > 0.2 ? analysisPerPage : 1.0;
         struct CProfiles { int First, Second; const char* Name; };

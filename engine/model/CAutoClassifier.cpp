@@ -27,7 +27,7 @@ const CProfileRow ProfileRows[] = {
 // Bytes a class id and a weight take at least in the stored form.
 const int IdBytes = 4;
 const int WeightBytes = 4;
-const unsigned AllFeatures = ACF_Titles | ACF_Barcodes | ACF_Separators | ACF_TextAreas | ACF_Image;
+const unsigned AllFeatures = ACF_Titles | ACF_Barcodes | ACF_Separators | ACF_TextAreas | ACF_Image | ACF_Summary;
 
 int64_t microsecondsOf(const TObj::CTime& time)
 {

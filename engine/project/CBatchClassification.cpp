@@ -206,17 +206,12 @@ std::vector<IClassificationPraxelName*> CBatchClassification::autoClassify(const
             count++;
         }
     }
+    std::map<int, double> means;
+    for (const auto& [id, score] : scores)
+        means[id] = score.first / score.second;
     // The best class decides. When its layout name was deleted (or switched off) since training
     // the page gets none: the next best would most likely be wrong.
-    int bestId = -1;
-    double bestScore = model.Threshold;
-    for (const auto& [id, score] : scores) {
-        const double mean = score.first / score.second;
-        if (mean > bestScore) {
-            bestScore = mean;
-            bestId = id;
-        }
-    }
+    const int bestId = DecideClass(means, model.Threshold);
     IClassificationPraxelName* best = nullptr;
     if (const auto name = names.find(bestId); name != names.end() && !dynamic_cast<ITemplateObject*>(name->second)->IsDisabled())
         best = name->second;
@@ -450,13 +445,7 @@ void CBatchClassification::reportFiveFold(const std::vector<std::vector<CTrainin
                 for (size_t c = 0; c < s.size(); c++)
                     sum[model.Parts[p].ClassIds[c]] += s[c] / static_cast<double>(model.Parts.size());
             }
-            int best = -1;
-            double bestScore = model.Threshold;
-            for (const auto& [id, score] : sum)
-                if (score > bestScore) {
-                    bestScore = score;
-                    best = id;
-                }
+            const int best = DecideClass(sum, model.Threshold);
             tested++;
             if (best < 0)
                 none++;
@@ -489,10 +478,10 @@ void CBatchClassification::Train(const CPageItems& pages, const TObj::IObject* r
         if (list->GetProfile(i)->CanBeFirst())
             firstProfile = list->GetProfile(i);
     TOBJ_PRESUME(firstProfile != nullptr);
-    std::vector<unsigned> features{featuresOf(firstProfile)};
+    std::vector<unsigned> features{WithSummary(featuresOf(firstProfile))};
     std::vector<int> profileIds{firstProfile->GetId()};
     if (secondProfile && secondProfile != firstProfile) {
-        features.push_back(featuresOf(secondProfile));
+        features.push_back(WithSummary(featuresOf(secondProfile)));
         profileIds.push_back(secondProfile->GetId());
     }
 

@@ -3,6 +3,7 @@
 #include <linear.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <set>
 
@@ -81,6 +82,24 @@ void TrainLinearPart(const std::vector<const CTrainingSample*>& samples, CLinear
             row[f] = static_cast<float>(sign * trained->w[f]);
         free_and_destroy_model(&trained);
     }
+}
+
+int DecideClass(const std::map<int, double>& scores, double threshold)
+{
+    int best = -1;
+    double bestScore = -HUGE_VAL, nextScore = -HUGE_VAL;
+    for (const auto& [id, score] : scores) {
+        if (score > bestScore) {
+            nextScore = bestScore;
+            bestScore = score;
+            best = id;
+        } else if (score > nextScore) {
+            nextScore = score;
+        }
+    }
+    if (best < 0 || bestScore <= threshold || bestScore - nextScore < DecisionMargin)
+        return -1;
+    return best;
 }
 
 std::vector<double> ScoreLinearPart(const CLinearClassifierPart& part, const std::vector<float>& features)

@@ -20,6 +20,19 @@ const int SeparatorAlong = 4;
 const int SeparatorBuckets = 2 * SeparatorPositions * SeparatorLengths + 2 * SeparatorAlong * 4;
 const int CoverageColumns = 8, CoverageRows = 12;
 const int PictureColumns = 16, PictureRows = 22;
+const unsigned MainKinds = ACF_Titles | ACF_Barcodes | ACF_Separators | ACF_TextAreas | ACF_Image;
+
+// The summary: for each kind a part leaves out, a few coarse values.
+const int SummaryTitles = 32;
+const int SummaryBarcodePlaces = 9, SummaryBarcodeTypes = 4;
+const int SummarySeparatorBands = 8;
+const int SummaryColumns = 4, SummaryRows = 6;
+const int SummaryBuckets = SummaryTitles + SummaryBarcodePlaces + SummaryBarcodeTypes + 2 * SummarySeparatorBands +
+    2 * SummaryColumns * SummaryRows;
+// Each section of the summary is this long, against the unit length of a kind of the part's
+// own: the regularised model leans on the part's own kinds and turns to the summary only where
+// they cannot tell the classes apart.
+const double SummaryWeight = 0.5;
 
 struct CBlockKind {
     unsigned Feature;
@@ -32,6 +45,7 @@ const CBlockKind Blocks[] = {
     {ACF_Separators, SeparatorBuckets},
     {ACF_TextAreas, CoverageColumns * CoverageRows},
     {ACF_Image, PictureColumns * PictureRows},
+    {ACF_Summary, SummaryBuckets},
 };
 
 uint32_t hashOf(const std::u16string& text, uint32_t salt)
@@ -138,17 +152,33 @@ std::u16string wordKey(const TObj::CUnicodeString& text)
     return key.size() >= 2 ? key : std::u16string();
 }
 
-void titles(const FormLayout::CPageAnalysis& analysis, const CUpright& page, float* block)
+// The height of the page's words in the middle: print well above it is large (titles, headings).
+int medianWordHeight(const FormLayout::CPageAnalysis& analysis)
 {
     std::vector<int> heights;
     for (const auto& word : analysis.Words)
         if (word.Text.Length() >= 2)
             heights.push_back(word.Box.bottom - word.Box.top);
-    int median = 0;
-    if (!heights.empty()) {
-        std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-        median = heights[heights.size() / 2];
-    }
+    if (heights.empty())
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+bool largePrint(const FormLayout::CAnalysisWord& word, int median)
+{
+    return median > 0 && word.Box.bottom - word.Box.top > median * 1.4;
+}
+
+void squareRoots(float* block, int size)
+{
+    for (int i = 0; i < size; i++)
+        block[i] = std::sqrt(std::max(0.0f, block[i]));
+}
+
+void titles(const FormLayout::CPageAnalysis& analysis, const CUpright& page, float* block)
+{
+    const int median = medianWordHeight(analysis);
     for (const auto& word : analysis.Words) {
         if (word.Confidence < 30)
             continue;
@@ -159,13 +189,12 @@ void titles(const FormLayout::CPageAnalysis& analysis, const CUpright& page, flo
         page.Place(word.Box, left, top, right, bottom);
         const int band = std::clamp(static_cast<int>((top + bottom) / 2 / page.Height() * TitleBands), 0, TitleBands - 1);
         // Large print (titles, headings) counts more than running text.
-        const double weight = median > 0 && word.Box.bottom - word.Box.top > median * 1.4 ? 3.0 : 1.0;
+        const double weight = largePrint(word, median) ? 3.0 : 1.0;
         block[hashOf(key, 0x5eed + band) % TitleBuckets] += static_cast<float>(weight);
         block[hashOf(key, 0) % TitleBuckets] += static_cast<float>(weight * 0.5);
     }
     // Counts grow slower than the words repeat: one long table must not drown the title.
-    for (int i = 0; i < TitleBuckets; i++)
-        block[i] = std::sqrt(block[i]);
+    squareRoots(block, TitleBuckets);
 }
 
 void barcodes(const FormLayout::CPageAnalysis& analysis, const CUpright& page, float* block)
@@ -216,39 +245,107 @@ void separators(const FormLayout::CPageAnalysis& analysis, const CUpright& page,
     }
 }
 
-void coverage(const FormLayout::CPageAnalysis& analysis, const CUpright& page, float* block)
+void coverage(const FormLayout::CPageAnalysis& analysis, const CUpright& page, float* block, int columns, int rows)
 {
-    const double cellArea = page.Width() / CoverageColumns * page.Height() / CoverageRows;
+    const double cellArea = page.Width() / columns * page.Height() / rows;
     for (const auto& word : analysis.Words) {
         double left, top, right, bottom;
         page.Place(word.Box, left, top, right, bottom);
-        spread(block, CoverageColumns, CoverageRows, page, left, top, right, bottom, (right - left) * (bottom - top) / cellArea);
+        spread(block, columns, rows, page, left, top, right, bottom, (right - left) * (bottom - top) / cellArea);
     }
 }
 
-void picture(const FormLayout::CPageAnalysis& analysis, const CUpright& page, float* block)
+void picture(const FormLayout::CPageAnalysis& analysis, const CUpright& page, float* block, int columns, int rows)
 {
     // Ink is counted in image pixels; in dots it weighs by the square of the scale.
     const double scale = analysis.XResolution > 0 && analysis.YResolution > 0
         ? (double(FormLayout::AnalysisDotsPerInch) / analysis.XResolution) * (double(FormLayout::AnalysisDotsPerInch) / analysis.YResolution)
         : 1.0;
-    const double cellArea = page.Width() / PictureColumns * page.Height() / PictureRows;
+    const double cellArea = page.Width() / columns * page.Height() / rows;
     for (const auto& component : analysis.Components) {
         double left, top, right, bottom;
         page.Place(component.Box, left, top, right, bottom);
-        spread(block, PictureColumns, PictureRows, page, left, top, right, bottom, component.Ink * scale / cellArea);
+        spread(block, columns, rows, page, left, top, right, bottom, component.Ink * scale / cellArea);
     }
     for (const auto& separator : analysis.Separators) {
         double left, top, right, bottom;
         page.Place(separator.Box, left, top, right, bottom);
-        spread(block, PictureColumns, PictureRows, page, left, top, right, bottom, (right - left) * (bottom - top) / cellArea);
+        spread(block, columns, rows, page, left, top, right, bottom, (right - left) * (bottom - top) / cellArea);
     }
     // Grey levels: the square root keeps a dense picture from hiding the text around it.
-    for (int i = 0; i < PictureColumns * PictureRows; i++)
-        block[i] = std::sqrt(std::max(0.0f, block[i]));
+    squareRoots(block, columns * rows);
+}
+
+// The summary of the kinds `own` leaves out, a section each, each of length SummaryWeight:
+// the large-print words without their place, barcodes by place and by type, rules by
+// direction and the eighth of the page across them, and coarse grids of text and ink.
+void summary(const FormLayout::CPageAnalysis& analysis, const CUpright& page, unsigned own, float* block)
+{
+    float* section = block;
+    auto close = [&section](int size, bool centre) {
+        unitLength(section, size, centre);
+        for (int i = 0; i < size; i++)
+            section[i] = static_cast<float>(section[i] * SummaryWeight);
+        section += size;
+    };
+    if (own & ACF_Titles) {
+        section += SummaryTitles;
+    } else {
+        const int median = medianWordHeight(analysis);
+        for (const auto& word : analysis.Words)
+            if (word.Confidence >= 30 && largePrint(word, median))
+                if (const std::u16string key = wordKey(word.Text); !key.empty())
+                    section[hashOf(key, 0x7171) % SummaryTitles] += 1.0f;
+        squareRoots(section, SummaryTitles);
+        close(SummaryTitles, false);
+    }
+    if (own & ACF_Barcodes) {
+        section += SummaryBarcodePlaces + SummaryBarcodeTypes;
+    } else {
+        for (const auto& barcode : analysis.Barcodes) {
+            double left, top, right, bottom;
+            page.Place(barcode.Box, left, top, right, bottom);
+            const int column = std::clamp(static_cast<int>((left + right) / 2 / page.Width() * 3), 0, 2);
+            const int row = std::clamp(static_cast<int>((top + bottom) / 2 / page.Height() * 3), 0, 2);
+            section[row * 3 + column] += 1.0f;
+            section[SummaryBarcodePlaces + hashOf(barcode.Type.Str(), 0) % SummaryBarcodeTypes] += 1.0f;
+        }
+        close(SummaryBarcodePlaces + SummaryBarcodeTypes, false);
+    }
+    if (own & ACF_Separators) {
+        section += 2 * SummarySeparatorBands;
+    } else {
+        for (const auto& separator : analysis.Separators) {
+            double left, top, right, bottom;
+            page.Place(separator.Box, left, top, right, bottom);
+            const bool vertical = separator.Vertical;
+            const double relative = std::clamp(vertical ? (bottom - top) / page.Height() : (right - left) / page.Width(), 0.0, 1.0);
+            if (relative < 0.03)
+                continue;
+            const double across = vertical ? (left + right) / 2 / page.Width() : (top + bottom) / 2 / page.Height();
+            const int band = std::clamp(static_cast<int>(across * SummarySeparatorBands), 0, SummarySeparatorBands - 1);
+            section[(vertical ? SummarySeparatorBands : 0) + band] += static_cast<float>(relative);
+        }
+        close(2 * SummarySeparatorBands, false);
+    }
+    if (own & ACF_TextAreas) {
+        section += SummaryColumns * SummaryRows;
+    } else {
+        coverage(analysis, page, section, SummaryColumns, SummaryRows);
+        close(SummaryColumns * SummaryRows, true);
+    }
+    if (!(own & ACF_Image)) {
+        picture(analysis, page, section, SummaryColumns, SummaryRows);
+        close(SummaryColumns * SummaryRows, true);
+    }
 }
 
 } // namespace
+
+unsigned WithSummary(unsigned kinds)
+{
+    return (kinds & MainKinds) == MainKinds ? kinds : kinds | ACF_Summary;
+}
 
 int FeatureCount(unsigned features)
 {
@@ -271,11 +368,14 @@ std::vector<float> PageFeatures(const FormLayout::CPageAnalysis& analysis, unsig
         case ACF_Titles: titles(analysis, page, block); break;
         case ACF_Barcodes: barcodes(analysis, page, block); break;
         case ACF_Separators: separators(analysis, page, block); break;
-        case ACF_TextAreas: coverage(analysis, page, block); break;
-        case ACF_Image: picture(analysis, page, block); break;
+        case ACF_TextAreas: coverage(analysis, page, block, CoverageColumns, CoverageRows); break;
+        case ACF_Image: picture(analysis, page, block, PictureColumns, PictureRows); break;
+        case ACF_Summary: summary(analysis, page, features, block); break;
         }
-        // Grids are compared by their shape, not by how much ink the page holds overall.
-        unitLength(block, kind.Size, kind.Feature == ACF_TextAreas || kind.Feature == ACF_Image);
+        // Grids are compared by their shape, not by how much ink the page holds overall. The
+        // summary scaled its sections itself.
+        if (kind.Feature != ACF_Summary)
+            unitLength(block, kind.Size, kind.Feature == ACF_TextAreas || kind.Feature == ACF_Image);
         block += kind.Size;
     }
     return vector;

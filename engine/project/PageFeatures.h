@@ -8,6 +8,9 @@
 
 namespace MorvathStudio {
 
+// The kinds a part trained for a profile of `kinds` looks at: its own, and the summary of the
+// others unless it has them all.
+unsigned WithSummary(unsigned kinds);
 // Length of the vector of the kinds in `features` (bits).
 int FeatureCount(unsigned features);
 // The page's vector of the kinds in `features`, blocks in the order of the bits.

@@ -21,7 +21,10 @@ enum TAutoClassificationFeature : unsigned {
     ACF_Barcodes = 2,      // barcodes by type and place
     ACF_Separators = 4,    // rules by direction, position and length
     ACF_TextAreas = 8,     // a grid of how much of the page text covers
-    ACF_Image = 16         // the page scaled down to a small grey picture of its ink
+    ACF_Image = 16,        // the page scaled down to a small grey picture of its ink
+    // Not a profile's choice: a coarse, low-weight summary of the kinds a part does not look
+    // at, so that a profile still tells apart pages that differ only in evidence it leaves out.
+    ACF_Summary = 32
 };
 
 // What a profile looks at.
