@@ -29,11 +29,15 @@
 #include "teppaobj/CTime.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include "LinearClassifier.h"
+#include "PageFeatures.h"
 #include "engine/project/ProjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <map>
 #include <string>
 
 using namespace MorvathStudio;
@@ -420,6 +424,59 @@ TEST(AutoClassifierModel, ReadingChecksEveryCountAgainstTheBytesLeft)
         std::copy(d.Bytes.begin(), d.Bytes.end(), bytes.begin() + static_cast<long>(d.At));
         EXPECT_THROW(load(bytes), TObj::CBadArchiveException) << d.At;
     }
+}
+
+TEST(AutoClassifierFeatures, AProfileStillSeesWhatItLeavesOutThroughTheSummary)
+{
+    // Two pages alike but for where their rule lies: a profile of titles and barcodes sees them
+    // alike in its own blocks and apart in its summary; the whole page needs no summary.
+    auto page = [](int ruleTop) {
+        FormLayout::CPageAnalysis a;
+        a.PageSize = TObj::CSize(2480, 3508);
+        FormLayout::CAnalysisWord title;
+        title.Text = u"LETTER";
+        title.Box = TObj::CRect(200, 150, 500, 240);
+        title.Confidence = 90;
+        a.Words.push_back(title);
+        FormLayout::CAnalysisSeparator rule;
+        rule.Box = TObj::CRect(150, ruleTop, 2300, ruleTop + 6);
+        a.Separators.push_back(rule);
+        return a;
+    };
+    const unsigned own = ACF_Titles | ACF_Barcodes;
+    const unsigned all = ACF_Titles | ACF_Barcodes | ACF_Separators | ACF_TextAreas | ACF_Image;
+    EXPECT_EQ(WithSummary(own), own | ACF_Summary);
+    EXPECT_EQ(WithSummary(all), all);
+    const std::vector<float> top = PageFeatures(page(440), WithSummary(own));
+    const std::vector<float> bottom = PageFeatures(page(3200), WithSummary(own));
+    ASSERT_EQ(static_cast<int>(top.size()), FeatureCount(WithSummary(own)));
+    const auto ownEnd = static_cast<long>(FeatureCount(own));
+    EXPECT_TRUE(std::equal(top.begin(), top.begin() + ownEnd, bottom.begin()));
+    EXPECT_FALSE(std::equal(top.begin() + ownEnd, top.end(), bottom.begin() + ownEnd));
+    // The summary weighs less than a kind of the profile's own (each of unit length).
+    double summary = 0;
+    for (auto v = top.begin() + ownEnd; v != top.end(); ++v)
+        summary += double(*v) * *v;
+    EXPECT_GT(summary, 0.0);
+    EXPECT_LT(summary, 1.0);
+}
+
+TEST(AutoClassifierDecision, TheBestClassMustPassTheThresholdAndLeadTheNext)
+{
+    struct {
+        std::map<int, double> Scores;
+        int Given;
+    } cases[] = {
+        {{}, -1},
+        {{{3, 1.2}}, 3},                                    // one class above the threshold
+        {{{3, -0.2}}, -1},                                  // fits no class
+        {{{3, -0.5}, {5, 1.0}, {7, 0.2}}, 5},               // leads the next by far
+        {{{3, 1.0}, {5, 1.0 - DecisionMargin / 2}}, -1},    // two classes fit almost equally
+        {{{3, 1.0}, {5, 1.0}}, -1},                         // a tie
+        {{{3, 0.2}, {5, -0.4}}, 3},                         // leads by more than the margin
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecideClass(c.Scores, DefaultDecisionThreshold), c.Given) << c.Scores.size();
 }
 
 TEST_F(Classifier, TreeWalkFollowsItemOrderDescendsAndHonoursUniqueness)
