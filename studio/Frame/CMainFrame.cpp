@@ -527,6 +527,7 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
     if (menu->ContainsItem(CFileList::FirstCommandId)) CFileListMenu::UpdateMenu(GetTeppaApp().GetRecentFiles(), *menu);
     PruneMenu(*menu, m_isTrainingMode, GetProjectKind());
     if (CBatchView* batch = GetBatchView(); batch && batch->GetSafeHwnd()) batch->PrepareMenu(*menu);
+    if (CObjectsTreeView* tree = GetObjectsTreeView(); tree && tree->GetSafeHwnd()) tree->PrepareMenu(*menu);
     return 0;
 }
 
