@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
@@ -540,4 +540,45 @@ TEST_F(ObjectsTreeCommandsTest, MenusGetThePopupsThatApplyAndLoseWhatDoesNot)
     Run(40187);
     const std::vector<int> group = idsOf(GetConvertEntries(m_host.Selected));
     EXPECT_EQ(std::vector<int>(group.begin(), group.begin() + 4), (std::vector<int>{40399, 40400, 0, 40401}));
+}
+
+TEST_F(ObjectsTreeCommandsTest, AClassifierAddsClassesAndNamesAndDeletingAClassesChildrenKeepsItsLayout)
+{
+    CPtr<IClassificationTree> classifier = CreateEngineObject<IClassificationTree>(ON_ClassificationTree);
+    CRecordingTreeView rows;
+    CPtr<CClassificationTreePres> tree = new CClassificationTreePres(classifier);
+    tree->AttachView(&rows);
+    m_host.Tree = tree;
+    CTemplateObjectPres* root = tree->GetRootPresentation();
+    Select(root);
+    Run(40541);
+    CTemplateObjectPres* top = m_host.Selected;
+    ASSERT_EQ(top->GetParentPres(), root);
+    Run(40541);
+    Select(top);
+    Run(40541);
+    EXPECT_EQ(top->GetChildCount(), 3) << "its layout and two classes";
+    // Names: after the selected name, or last with the list selected.
+    CTemplateObjectPres* names = Select(root->GetChildPres(0));
+    Run(40542);
+    CTemplateObjectPres* first = m_host.Selected;
+    Select(names);
+    Run(40542);
+    Select(first);
+    Run(40542);
+    EXPECT_EQ(names->IndexOfChild(m_host.Selected), 1);
+    // Layout-only commands have no place in a classifier.
+    EXPECT_FALSE(Enabled(40548));
+    EXPECT_FALSE(Enabled(40568));
+
+    Select(top);
+    ASSERT_TRUE(Enabled(40946));
+    Run(40946);
+    ASSERT_EQ(top->GetChildCount(), 1);
+    EXPECT_EQ(top->GetChildPres(0)->GetObjectType(), TOT_Element);
+    EXPECT_FALSE(Enabled(40946));
+    EXPECT_TRUE(classifier->IsModified());
+    rows.ExpectRowsMatch(root);
+    m_host.Selected = nullptr;
+    tree->DetachView();
 }
