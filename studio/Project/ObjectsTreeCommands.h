@@ -24,7 +24,6 @@ public:
     virtual void SetClipboard(CTemplateObjectPres* node, bool copy) = 0;
     // A node just made: selected, with its property sheet open.
     virtual void ShowNewObject(CTemplateObjectPres* node) = 0;
-    virtual void ShowProperties(CTemplateObjectPres* node) = 0;
     virtual bool IsTrainingMode() const = 0;
     // The image view loads the pages it shows again.
     virtual void ReloadVisiblePages() = 0;

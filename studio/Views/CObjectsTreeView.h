@@ -47,7 +47,8 @@ public:
     bool IsClipboardCopy() const override { return m_clipboardCopy; }
     void SetClipboard(CTemplateObjectPres* node, bool copy) override;
     void ShowNewObject(CTemplateObjectPres* node) override;
-    void ShowProperties(CTemplateObjectPres* node) override;
+    // Opens (or brings up) the node's property sheet.
+    void ShowProperties(CTemplateObjectPres* node);
     bool IsTrainingMode() const override;
     void ReloadVisiblePages() override;
     void CheckTableElementNotEdited(MorvathStudio::IBlock* block) override;

@@ -56,7 +56,6 @@ public:
         Selected = node;
         Shown.push_back(node);
     }
-    void ShowProperties(CTemplateObjectPres*) override {}
     bool IsTrainingMode() const override { return false; }
     void ReloadVisiblePages() override {}
     void CheckTableElementNotEdited(IBlock* block) override
