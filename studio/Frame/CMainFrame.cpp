@@ -9,7 +9,7 @@
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"
 #include "Frame/CFilesDropTarget.h"
-#include "Frame/NotAvailable.h"
+#include "Shell/NotAvailable.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "Shared/SettingsWrites.h"
@@ -150,6 +150,7 @@ CMainFrame::CMainFrame() : m_bars(*this)
 {
     SetAutoDelete(true);
     theMainFrame = this;
+    SetStudioShell(this);
     SetPropertiesPaneRefresh([] {
         if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
     });
@@ -161,6 +162,7 @@ CMainFrame::~CMainFrame()
 {
     if (theMainFrame == this) {
         theMainFrame = nullptr;
+        SetStudioShell(nullptr);
         SetPropertiesPaneRefresh(nullptr);
         SetMatchingViews(nullptr);
     }
@@ -320,18 +322,9 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     return true;
 }
 
-CCommandReceiverRegistration::CCommandReceiverRegistration(CWindow* window, const UINT* ids) : m_window(window)
-{
-    if (window == nullptr) TOBJ_INTERNAL_ERROR();
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr) TOBJ_INTERNAL_ERROR();
-    frame->RegisterCommandReceiver(window, ids);
-}
+CUnicodeString CMainFrame::GetMenuCommandName(UINT id) const { return GetCommandName(GetMenu(), id); }
 
-CCommandReceiverRegistration::~CCommandReceiverRegistration()
-{
-    if (CMainFrame* frame = GetMainFrame()) frame->UnregisterCommandReceiver(m_window);
-}
+void CMainFrame::SetScaleText(const CUnicodeString& text) { m_bars.SetScaleText(text); }
 
 // ---- Panes ----
 

@@ -6,7 +6,7 @@
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/CSplashWnd.h"
-#include "Frame/NotAvailable.h"
+#include "Shell/NotAvailable.h"
 #include "Image/IExtensionsManager.h"
 #include "Project/EngineAccess.h"
 #include "Shared/AppStartUp.h"

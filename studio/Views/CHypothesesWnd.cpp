@@ -1,7 +1,7 @@
 #include "Views/CHypothesesWnd.h"
 
 #include "CommandIds.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
@@ -110,7 +110,7 @@ bool CHypothesesWnd::Create(CHypothesisView* view, const CRect& rect, UINT id)
     if (m_toolTipNode != nullptr || GetSafeHwnd() == nullptr) TOBJ_INTERNAL_ERROR();
     m_toolTip.Create(this);
     m_toolTip.AddTool(this, CUnicodeString());
-    if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, ReceivedCommands);
+    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, ReceivedCommands);
     m_graph.SetView(this);
     SetShownHypothesesSource(&m_graph);
     updateScrollSizes();
@@ -363,7 +363,7 @@ void CHypothesesWnd::OnContextMenu(CWindow*, CPoint point)
     CMenu menu;
     if (!menu.LoadMenu(IDR_HYPOTHESES_MENU)) return;
     CMenu* popup = menu.GetSubMenu(0);
-    CWindow* owner = GetMainFrame() ? static_cast<CWindow*>(GetMainFrame()) : this;
+    CWindow* owner = GetShellWindow() ? GetShellWindow() : this;
     if (popup != nullptr) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
 }
 
@@ -406,7 +406,7 @@ CTemplateObjectPres* CHypothesesWnd::selectedElementPresentation() const
 void CHypothesesWnd::OnElementProperties()
 {
     if (CTemplateObjectPres* presentation = selectedElementPresentation())
-        if (CMainFrame* frame = GetMainFrame()) frame->ShowPropertiesDialog(presentation);
+        if (IStudioShell* shell = GetStudioShell()) shell->ShowPropertiesDialog(presentation);
 }
 
 void CHypothesesWnd::OnUpdateElementProperties(CCmdUI* ui) { ui->Enable(selectedElementPresentation() != nullptr); }

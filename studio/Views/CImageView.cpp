@@ -13,7 +13,7 @@
 #include "Shared/CToolbarBands.h"
 #include "Project/CBatch.h"
 #include "MorvathStudio/ObjectNames.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "Views/CObjectsTreeView.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CAccelTable.h"
@@ -121,7 +121,7 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     // The count of update locks is global: whatever began or ended while the view was hidden,
     // the last one to end wakes the view up.
     CImageViewUpdateLock::SetWakeUp(&CImageView::wakeUp, this);
-    if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
+    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
     // Captions of table columns stand one line of box text above their table.
     if (CClientDC measure(this); measure.IsValid()) CBoxPresentation::SetTextLineHeight(measure.GetTextExtent(u"Ag").cy + 2);
     m_toolTip.Create(this);
@@ -301,7 +301,7 @@ void CImageView::SetShowMode(unsigned showMode)
 
 void CImageView::SelectCurrentTreeObject()
 {
-    CObjectsTreeView* tree = GetMainFrame() ? GetMainFrame()->GetObjectsTreeView() : nullptr;
+    CObjectsTreeView* tree = GetStudioShell() ? GetStudioShell()->GetObjectsTreeView() : nullptr;
     CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
     if (node && node->GetObject()) SelectTemplateObject(node->GetObject(), false);
 }
@@ -502,7 +502,7 @@ void CImageView::reportZoom()
 {
     m_lastZoomText = GetZoomText();
     // The scale combo of the main frame shows the zoom; a view on its own has none.
-    if (CMainFrame* frame = GetMainFrame()) frame->GetBars().SetScaleText(m_lastZoomText);
+    if (IStudioShell* shell = GetStudioShell()) shell->SetScaleText(m_lastZoomText);
 }
 
 void CImageView::onZoomChanged()
@@ -1093,7 +1093,7 @@ void CImageView::checkExternalChange(int index)
     MorvathStudio::IPageItem* item = page->GetPage()->GetPageItem();
     const int number = item->GetPageNumber();
     item->GetBatch()->UpdatePageImageInfo(number);
-    MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_PAGE_IMAGE_CHANGED").SubstParam(TObj::CUnicodeString::FromInt(number)),
+    MessageBox(GetShellWindow(), TObj::CMessage("MSG_SH_PAGE_IMAGE_CHANGED").SubstParam(TObj::CUnicodeString::FromInt(number)),
         TObj::CUnicodeString(), MB_ICONEXCLAMATION);
     if (CProject* project = GetCurrentProject(); project && project->GetBatch())
         project->GetBatch()->DeletePageData(MorvathStudio::CPageItems{CPtr<MorvathStudio::IPageItem>(item)}, STALE_PAGE_DATA);
@@ -1450,7 +1450,7 @@ void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const T
     region->SetRect(imageRect);
     DeactivateAllBoxes();
     if (!page->AddReferenceBox(reference, region, flags)) {
-        MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
+        MessageBox(GetShellWindow(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
             MB_ICONEXCLAMATION);
         Invalidate();
         return;

@@ -1,7 +1,7 @@
 #include "Dialogs/Program/GlobalOptionPages.h"
 
 #include "Dialogs/Controls/IntValueExchange.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "Views/CBatchView.h"
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
@@ -177,15 +177,15 @@ bool CColorOptions::OnApply()
         const CArray<CColorEntry>& entries = Entries(list);
         for (int i = 0; i < entries.Size(); i++) *entries[i].target = entries[i].current;
     }
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr) return true;
-    if (CBatchView* batch = frame->GetBatchView(); batch != nullptr && batch->GetSafeHwnd() != nullptr) batch->Invalidate();
-    if (frame->GetImageView() != nullptr) {
-        frame->GetImageView()->RefreshAllPages(AllPageLayers);
+    IStudioShell* shell = GetStudioShell();
+    if (shell == nullptr) return true;
+    if (CBatchView* batch = shell->GetBatchView(); batch != nullptr && batch->GetSafeHwnd() != nullptr) batch->Invalidate();
+    if (shell->GetImageView() != nullptr) {
+        shell->GetImageView()->RefreshAllPages(AllPageLayers);
         // Only a changed black-and-white choice needs the page images drawn again.
-        if (m_settings->ShouldShowImageInBW != m_initialBlackAndWhite) frame->GetImageView()->InvalidatePageImages();
+        if (m_settings->ShouldShowImageInBW != m_initialBlackAndWhite) shell->GetImageView()->InvalidatePageImages();
     }
-    if (CHypothesisView* hypotheses = frame->GetHypothesisView(); hypotheses != nullptr && hypotheses->GetSafeHwnd() != nullptr)
+    if (CHypothesisView* hypotheses = shell->GetHypothesisView(); hypotheses != nullptr && hypotheses->GetSafeHwnd() != nullptr)
         hypotheses->Invalidate();
     return true;
 }

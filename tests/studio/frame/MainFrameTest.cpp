@@ -10,7 +10,7 @@
 #include "Dialogs/Editors/CFuzzyEditor.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
-#include "Frame/NotAvailable.h"
+#include "Shell/NotAvailable.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
