@@ -76,6 +76,9 @@ public:
     CHypothesisView* GetHypothesisView() const override;
     CClassificationLogView* GetClassificationLogView() const;
     bool IsElementBrowserShown() const;
+    // Focuses the tabbed frame, makes the pane its active tab and focuses the pane; null (and
+    // nothing done) when either is missing.
+    Ostra::CWindow* ActivatePane(Ostra::CTabbedMdiFrame* frame, Ostra::CWindow* pane);
 
     // The pane tree of an open project: made in the work area, with the left pane arranged after
     // the "TreeTabs" layout; removed again (its arrangement stored) when the project closes.
@@ -100,6 +103,9 @@ public:
     Ostra::CWindow* FindCommandReceiver(int id) const;
 
     void SetTrainingMode(bool on);
+    // The idle question: from the focused window up through its parents, "WMF_UPDATEACTIVE"
+    // until a window makes its selection the project's current presentation.
+    void UpdateActivePresentation();
     void UpdateTitle();
     // The frame's title: the project's name with "*" while it has unsaved changes, then " - ",
     // then the studio's name; just the studio's name without a project.
@@ -218,6 +224,19 @@ public:
     void OnDestroy();
 
 private:
+    // The pane a pane-activation command names and the tabbed frame that holds it; the frame
+    // is null while the command cannot act.
+    struct CPaneTarget {
+        Ostra::CTabbedMdiFrame* Frame = nullptr;
+        Ostra::CWindow* Pane = nullptr;
+    };
+    CPaneTarget getPaneTarget(Ostra::UINT id) const;
+    void OnPaneActivation(Ostra::UINT id);
+    void OnClassificationLogActivation();
+    void OnLayoutProperties();
+    void OnUpdateLoadFromText(Ostra::CCmdUI* ui);
+    void OnUpdateExportClasses(Ostra::CCmdUI* ui);
+
     struct CReceiver {
         Ostra::CWindow* Window;
         TObj::CArray<int> Ids;

@@ -5,6 +5,7 @@
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
+#include "Project/PropertyTexts.h"
 #include "Shared/CShellSettings.h"
 #include "Views/CElementsWnd.h"
 #include "Views/CHypothesisView.h"
@@ -70,8 +71,7 @@ CUnicodeString toolTipOf(const CHypothesisNode* node)
     if (node->Hypothesis == nullptr) return TObj::CMessage("MSG_SH_PROPERTY_INCOMPLETE_GROUP").UnicodeStr();
     const IHypothesis* h = node->Hypothesis;
     return TObj::CMessage("MSG_SH_HYPOTHESIS_TOOLTIP")
-        .SubstParam(CUnicodeString::FromDouble(h->GetParametersQuality()), CUnicodeString::FromDouble(h->GetRelationsQuality()),
-            CUnicodeString::FromDouble(h->GetChainQuality()));
+        .SubstParam(FormatQuality(h->GetParametersQuality()), FormatQuality(h->GetRelationsQuality()), FormatQuality(h->GetChainQuality()));
 }
 
 // The scroll that brings `cell` into `visible`: nothing when either holds the other's overlap
@@ -343,14 +343,22 @@ void CHypothesesWnd::OnSetFocus(CWindow* old)
     OnUpdateActive(0, 0);
 }
 
+void CHypothesesWnd::hideToolTip()
+{
+    m_toolTip.UpdateTipText({}, this);
+    m_toolTipNode = nullptr;
+}
+
 void CHypothesesWnd::OnKillFocus(CWindow* next)
 {
+    hideToolTip();
     if (const CHypothesisNode* selected = m_graph.GetSelectedNode()) RepaintSelection(*selected);
     CWindow::OnKillFocus(next);
 }
 
 void CHypothesesWnd::OnContextMenu(CWindow*, CPoint point)
 {
+    hideToolTip();
     if (point.x == -1 && point.y == -1) {
         // From the keyboard: at the selected node, else at the window's top-left corner.
         point = CPoint(0, 0);
@@ -405,6 +413,7 @@ CTemplateObjectPres* CHypothesesWnd::selectedElementPresentation() const
 
 void CHypothesesWnd::OnElementProperties()
 {
+    hideToolTip();
     if (CTemplateObjectPres* presentation = selectedElementPresentation())
         if (IStudioShell* shell = GetStudioShell()) shell->ShowPropertiesDialog(presentation);
 }
