@@ -195,6 +195,24 @@ TEST_F(DemoFrameTest, MessageBoxesAnswerWithTheWindowsCodes)
     }
 }
 
+TEST_F(DemoFrameTest, WaitingBeforeTheEventLoopRunsWaitsForAMessage)
+{
+    // As a progress dialog of the start-up waits for its Close: each wait takes one message
+    // in; a wait that returned at once would spin through its bound without the timer firing.
+    frame->paneA.timers.clear();
+    int waits = 0;
+    OstraTest::RunWithoutEventLoop([&] {
+        frame->paneA.SetTimer(7, 100);
+        while (frame->paneA.timers.empty() && waits < 200) {
+            CMessageLoop::WaitMessage();
+            waits++;
+        }
+        frame->paneA.KillTimer(7);
+    });
+    EXPECT_FALSE(frame->paneA.timers.empty());
+    EXPECT_LT(waits, 200);
+}
+
 TEST_F(DemoFrameTest, EscapeAndTheCloseButtonNeverAnswerYes)
 {
     // Left to itself the toolkit's box turns Escape into its affirmative button when it has no
