@@ -1,7 +1,7 @@
 #include "Views/CObjectsTreeView.h"
 
 #include "CommandIds.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CProject.h"
@@ -164,7 +164,7 @@ bool CObjectsTreeView::Create(CWindow* parent, UINT id, const CUnicodeString& ca
 {
     if (!CTreeItemView::Create(parent, id)) return false;
     SetWindowText(caption.IsEmpty() ? TObj::CMessage("MSG_SH_OBJECTS_TREE_CAPTION").UnicodeStr() : caption);
-    if (m_registerCommands && GetMainFrame() != nullptr)
+    if (m_registerCommands && GetStudioShell() != nullptr)
         m_registration = std::make_unique<CCommandReceiverRegistration>(this, ReceivedCommands);
     m_viewAccelerators.Add("IDR_ELEMENTS_VIEW_LOCAL_ACCELERATORS");
     RegisterObjectCommandImages();
@@ -548,7 +548,7 @@ void CObjectsTreeView::OnLButtonDblClk(UINT, CPoint point)
     UINT flags = 0;
     HTREEITEM node = HitTest(point, &flags);
     if (node != nullptr && (flags & TVHT_ONITEM))
-        if (CMainFrame* frame = GetMainFrame()) frame->ShowFocusedObjectProperties();
+        if (IStudioShell* shell = GetStudioShell()) shell->ShowFocusedObjectProperties();
 }
 
 void CObjectsTreeView::OnRename()
