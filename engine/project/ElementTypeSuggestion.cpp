@@ -79,13 +79,7 @@ void SetUpForContent(IElement* element, const Training::CTrainingPage& page, con
     const TObj::CRect content = page.Fit(rect);
     TObj::CRect area = content.IsRectEmpty() ? rect : (rect | content);
     area.InflateRect(SearchMargin, SearchMargin);
-    area &= page.Page();
-    CAbsoluteSearchArea search;
-    search.Rects.Add(area);
-    TObj::CArray<CAbsoluteSearchArea> areas;
-    areas.Add(search);
-    element->SetAbsoluteSearchAreas(areas);
-    element->SetUseAbsoluteSearchArea(true);
+    SearchOnlyIn(element, area & page.Page());
     const std::vector<std::vector<int>> lines = page.LinesIn(rect);
     switch (element->GetElementType()) {
     case ET_StaticText: {

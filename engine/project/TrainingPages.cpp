@@ -5,6 +5,7 @@
 #include "CEngineProject.h"
 #include "MorvathStudio/ILayoutMatcher.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -65,6 +66,16 @@ TObj::CRect ImageToDots(const CEnginePageItem& item, const TObj::CRect& pixels)
 {
     return TObj::CRect(FormLayout::PixelsToDots(pixels.left, item.XResolution), FormLayout::PixelsToDots(pixels.top, item.YResolution),
         FormLayout::PixelsToDots(pixels.right, item.XResolution), FormLayout::PixelsToDots(pixels.bottom, item.YResolution));
+}
+
+void SearchOnlyIn(IElement* element, const TObj::CRect& area)
+{
+    CAbsoluteSearchArea search;
+    search.Rects.Add(area);
+    TObj::CArray<CAbsoluteSearchArea> areas;
+    areas.Add(search);
+    element->SetAbsoluteSearchAreas(areas);
+    element->SetUseAbsoluteSearchArea(true);
 }
 
 TObj::CRect MatchAlone(ITemplate* layout, IElement* element, const CAnalysedPage& page, IProgressCallback* progress,

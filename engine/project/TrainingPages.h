@@ -31,6 +31,9 @@ CAnalysedPage AnalysedPageOf(IPageItem* item, IProgressCallback* progress);
 TObj::CRect DotsToImage(const CEnginePageItem& item, const TObj::CRect& dots);
 TObj::CRect ImageToDots(const CEnginePageItem& item, const TObj::CRect& pixels);
 
+// Makes `element` search only `area` of every page (dots).
+void SearchOnlyIn(IElement* element, const TObj::CRect& area);
+
 // Matches `element` alone on `page` (its layout holds it) and gives the box the best hypothesis
 // found, in dots; empty when the matcher found nothing. Cancel through `progress` raises the
 // silent user exception; the matcher's messages are kept back.

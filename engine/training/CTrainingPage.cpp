@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "InkGeometry.h"
+#include "AnalysisGeometry.h"
 #include "TemplateGeneration/IDraft.h"
 
 namespace MorvathStudio::Training {
