@@ -152,8 +152,7 @@ void CTemplateAdjuster::AdjustElement(IElement* element, IPage* page, const Imag
     const TObj::CRect rect = normalized(region->GetBoundingRect());
     const CAnalysedPage analysed = AnalysedPageOf(page, m_progress);
     const Training::CObservation seen = Training::Observe(*analysed.Content, rect);
-    SetUpForContent(element, *analysed.Content, rect);
-    Training::LearnParameters(element, {seen}, m_flex);
+    SetUpForContent(element, *analysed.Content, rect, m_flex);
     const TObj::CRect fitted = seen.Content.IsRectEmpty() ? rect : seen.Content;
     TObj::CRect area = fitted;
     area.InflateRect(AdjustMargin, AdjustMargin);
@@ -217,7 +216,7 @@ void CTemplateAdjuster::GetTextInRectangle(TObj::CUnicodeString& text, const TOb
 void CTemplateAdjuster::SuggestElementTypes(const TObj::CRect& rect, IPage* page, TObj::CArray<int>& elementTypes)
 {
     elementTypes.DeleteAll();
-    for (int type : FoundElementTypes(AnalysedPageOf(page, m_progress), normalized(rect), m_progress))
+    for (int type : FoundElementTypes(AnalysedPageOf(page, m_progress), normalized(rect), m_progress, m_flex))
         elementTypes.Add(type);
 }
 
@@ -226,7 +225,7 @@ void CTemplateAdjuster::SuggestFieldName(TObj::CUnicodeString& name, const TObj:
     const CAnalysedPage analysed = AnalysedPageOf(page, m_progress);
     name = Training::NameFromLabel(analysed.Content->LabelOf(normalized(rect)));
     if (name.IsEmpty())
-        name = NameOfValueKind(FoundElementTypes(analysed, normalized(rect), m_progress));
+        name = NameOfValueKind(FoundElementTypes(analysed, normalized(rect), m_progress, m_flex));
 }
 
 } // namespace MorvathStudio

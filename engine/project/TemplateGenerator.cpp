@@ -160,13 +160,13 @@ void CTemplateGenerator::makeField(CDraftMarks& marks, ICompoundElement* root)
     // The types the first pages suggest, tried in their order on every box.
     std::vector<int> candidates;
     for (size_t k = 0; k < present.size() && candidates.empty(); k++)
-        candidates = FoundElementTypes(m_pages[present[k]], marks.Boxes[present[k]], m_progress);
+        candidates = FoundElementTypes(m_pages[present[k]], marks.Boxes[present[k]], m_progress, m_flex);
     IElement* chosen = nullptr;
     int chosenFound = 0;
     for (int type : candidates) {
         IElement* element = root->CreateSubElement(type, false, u"Field", -1);
         asObject(element)->SetNameFromText(marks.Draft->GetName());
-        SetUpForContent(element, *m_pages[present.front()].Content, marks.Contents[present.front()]);
+        SetUpForContent(element, *m_pages[present.front()].Content, marks.Contents[present.front()], m_flex);
         Training::LearnParameters(element, seen, m_flex);
         int found = 0;
         for (size_t p : present) {
@@ -277,10 +277,14 @@ void CTemplateGenerator::Generate(const std::vector<TObj::CPtr<IPageItem>>& page
             if (!m_project->FindLayoutObject(keys[k]))
                 keys.DeleteAt(k);
         keys.Add(CPageLayout::ObjectPath(element));
-        // A text block that takes the field's value.
+        // A text block that takes the field's value: the one of its name when generation made
+        // it before, else a new one.
         if (blocks && marks.Draft->GetKind() == TemplateGeneration::DK_Field) {
-            IBlock* block = blocks->CreateBlock(BT_Text, false, -1);
-            dynamic_cast<ITemplateObject*>(block)->SetNameFromText(element->GetName());
+            auto* block = dynamic_cast<IBlock*>(childNamed(layout->GetBlocks(), element->GetName()));
+            if (!block || block->GetBlockType() != BT_Text) {
+                block = blocks->CreateBlock(BT_Text, false, -1);
+                dynamic_cast<ITemplateObject*>(block)->SetNameFromText(element->GetName());
+            }
             if (IBlockAlternativeSource* source = block->GetAlternativeSource(index)) {
                 source->SetSourceElement(CElementReference(element));
                 source->SetSourceElementUsed(true);

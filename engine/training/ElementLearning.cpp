@@ -22,6 +22,7 @@ namespace MorvathStudio::Training {
 namespace {
 
 constexpr int Unlimited = 2147483647;
+constexpr double MaxStaticTextErrorPart = 0.5;
 
 // A range seen [lo, hi] widened by the flex value: by flex times its span, at least flex times
 // its own ends.
@@ -97,7 +98,9 @@ void learnStaticText(IStaticTextElement* e, const std::vector<CObservation>& see
         worst = std::max(worst, double(EditDistance(o.Text(), text)) / std::max(1, text.Length()));
         lines = lines || o.Lines.size() > 1;
     }
-    e->SetMaxErrorPart(std::clamp(std::max(d->GetMaxErrorPart(), worst * (1 + flex) + flex * 0.1), 0.0, 1.0));
+    // Texts that differ more than by recognition errors are no static text: the tolerance stays
+    // within what still tells texts apart.
+    e->SetMaxErrorPart(std::clamp(std::max(d->GetMaxErrorPart(), worst * (1 + flex) + flex * 0.1), 0.0, MaxStaticTextErrorPart));
     e->SetMultilineAllowed(lines || d->IsMultilineAllowed());
     e->SetMaxGapInLine(gapTolerance(seen, d->GetMaxGapInLine(), flex));
 }
