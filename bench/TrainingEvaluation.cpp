@@ -32,27 +32,6 @@ namespace {
 constexpr int TrainingPages = 5;
 constexpr int UnseenPages = 10;
 
-double iou(const CRect& a, const CRect& b)
-{
-    const CRect both = a & b;
-    const double shared = both.IsRectEmpty() ? 0.0 : double(both.Width()) * both.Height();
-    const double all = double(a.Width()) * a.Height() + double(b.Width()) * b.Height() - shared;
-    return all > 0 ? shared / all : 0.0;
-}
-
-CPtr<Image::IRegion> regionOf(const CRect& r)
-{
-    CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(ON_Region);
-    region->SetRect(r);
-    return region;
-}
-
-CRect pixels(const PageGen::CSamplePage& page, const CRect& dots)
-{
-    auto px = [&](int d) { return int((int64_t(d) * page.Resolution * 2 + 300) / 600); };
-    return CRect(px(dots.left), px(dots.top), px(dots.right), px(dots.bottom));
-}
-
 struct CShare {
     int Hits = 0, All = 0;
     void Add(bool hit) { Hits += hit; All++; }
@@ -104,11 +83,11 @@ void snapping(CInvoiceProject& p, ITemplateAdjuster* adjuster)
             for (int grow : {5, 15, 30, 45, 60}) {
                 CRect location;
                 adjuster->CalculateElementLocation(location, t.Kind, p.Page(k), Grown(t.Where(truth), int(grow * dotsPerPixel)));
-                byGrowth[grow].Add(iou(location, t.Where(truth)) >= 0.9);
-                if (iou(location, t.Where(truth)) < 0.9 && std::getenv("EVAL_VERBOSE"))
+                byGrowth[grow].Add(IoU(location, t.Where(truth)) >= 0.9);
+                if (IoU(location, t.Where(truth)) < 0.9 && std::getenv("EVAL_VERBOSE"))
                     std::printf("    snapped %s on unseen page %d grown by %d px: IoU %.2f\n", t.Name, k - TrainingPages + 1, grow,
-                        iou(location, t.Where(truth)));
-                iouSum[grow] += iou(location, t.Where(truth));
+                        IoU(location, t.Where(truth)));
+                iouSum[grow] += IoU(location, t.Where(truth));
             }
         }
         // Empty places: a grid of 240 x 150 dots cells without any printed item near them.
@@ -165,7 +144,7 @@ void parameters(CInvoiceProject& p, ITemplateAdjuster* adjuster)
         }
         for (int k = 0; k < TrainingPages; k++)
             dynamic_cast<ITemplateObjectBoxes*>(p.Page(k)->GetReferenceLayout()->GetElementBoxes())
-                ->AddBox(dynamic_cast<ITemplateObject*>(element), regionOf(pixels(p.Pages[k], t->Where(p.Pages[k]))), {}, 0);
+                ->AddBox(dynamic_cast<ITemplateObject*>(element), RegionOf(Pixels(p.Pages[k], t->Where(p.Pages[k]))), {}, 0);
         std::printf("  parameters, %-16s", t->Name);
         for (int n : {0, 1, 3, 5}) {
             CPtr<IElement> candidate;
@@ -194,7 +173,15 @@ void parameters(CInvoiceProject& p, ITemplateAdjuster* adjuster)
                 for (int i = 0; boxes && i < boxes->GetSize(); i++)
                     if (boxes->GetAt(i)->GetTemplateObject() == dynamic_cast<ITemplateObject*>(candidate.Ptr()))
                         box = boxes->GetAt(i)->GetRegion()->GetBoundingRect();
-                found.Add(iou(box, pixels(p.Pages[k], t->Where(p.Pages[k]))) >= 0.5);
+                found.Add(IoU(box, Pixels(p.Pages[k], t->Where(p.Pages[k]))) >= 0.5);
+                if (IoU(box, Pixels(p.Pages[k], t->Where(p.Pages[k]))) < 0.5 && std::getenv("EVAL_VERBOSE")) {
+                    const CRect truth = Pixels(p.Pages[k], t->Where(p.Pages[k]));
+                    TObj::CUnicodeString read;
+                    adjuster->GetTextInRectangle(read, Grown(t->Where(p.Pages[k]), 20), p.Page(k));
+                    std::printf("\n    %s trained on %d missed on unseen page %d: %d,%d,%d,%d for %d,%d,%d,%d reading \"%s\"\n", t->Name, n,
+                        k - TrainingPages + 1, box.left, box.top, box.right, box.bottom, truth.left, truth.top, truth.right, truth.bottom,
+                        read.ToUtf8().c_str());
+                }
             }
             std::printf("  %s %5.1f%%", n == 0 ? "defaults" : (std::to_string(n) + " pages").c_str(), found.Percent());
             if (n > 0)
@@ -215,7 +202,7 @@ void relations(CInvoiceProject& p, ITemplateAdjuster* adjuster)
         elements[t.Name] = e;
         for (int k = 0; k < TrainingPages; k++)
             dynamic_cast<ITemplateObjectBoxes*>(p.Page(k)->GetReferenceLayout()->GetElementBoxes())
-                ->AddBox(dynamic_cast<ITemplateObject*>(e), regionOf(pixels(p.Pages[k], t.Where(p.Pages[k]))), {}, 0);
+                ->AddBox(dynamic_cast<ITemplateObject*>(e), RegionOf(Pixels(p.Pages[k], t.Where(p.Pages[k]))), {}, 0);
     }
     CPageItems training;
     for (int k = 0; k < TrainingPages; k++)
@@ -256,7 +243,7 @@ void generation(CInvoiceProject& p, ITemplateAdjuster* adjuster)
         d->SetInitialName(TObj::CUnicodeString::FromUtf8(t.Name));
         drafts.push_back({&t, d});
         for (int k = 0; k < TrainingPages; k++)
-            p.Page(k)->GetDraftLayout()->AddBox(regionOf(Grown(t.Where(p.Pages[k]), 15)), d);
+            p.Page(k)->GetDraftLayout()->AddBox(RegionOf(Grown(t.Where(p.Pages[k]), 15)), d);
     }
     CPageItems training, unseen;
     for (int k = 0; k < TrainingPages + UnseenPages; k++)
@@ -264,6 +251,18 @@ void generation(CInvoiceProject& p, ITemplateAdjuster* adjuster)
     ITemplate* layout = p.Project->GetTemplate();
     adjuster->GenerateTemplate(training, -1);
     const int alternative = layout->GetAlternativeCount() - 1;
+    if (std::getenv("EVAL_VERBOSE")) {
+        ITemplateObjects* items = layout->GetAlternative(alternative)->GetItems();
+        for (int i = 0; i < items->GetCount(); i++) {
+            auto* e = dynamic_cast<IElement*>(items->GetItem(i));
+            std::printf("    generated %s: type %d, %d relations\n", items->GetItem(i)->GetName().ToUtf8().c_str(), e->GetElementType(),
+                e->GetRelations()->GetCount());
+            for (int r = 0; r < e->GetRelations()->GetCount(); r++) {
+                const CRelation* rel = e->GetRelations()->GetAt(r);
+                std::printf("      %d/%d %d to %s\n", rel->Type, rel->Part, rel->Offset, rel->Reference.Element->GetName().ToUtf8().c_str());
+            }
+        }
+    }
     p.Project->GetBatch()->Match(unseen, layout, alternative, nullptr);
     CShare fields;
     for (int k = TrainingPages; k < TrainingPages + UnseenPages; k++) {
@@ -272,7 +271,7 @@ void generation(CInvoiceProject& p, ITemplateAdjuster* adjuster)
         for (const CTarget& t : Targets) {
             if (t.Kind != DK_Field)
                 continue;
-            const CRect truth = pixels(p.Pages[k], t.Where(p.Pages[k]));
+            const CRect truth = Pixels(p.Pages[k], t.Where(p.Pages[k]));
             bool ok = false;
             for (int i = 0; i < boxes->GetSize(); i++) {
                 ITemplateObject* o = boxes->GetAt(i)->GetTemplateObject();
@@ -298,7 +297,7 @@ void generation(CInvoiceProject& p, ITemplateAdjuster* adjuster)
                 for (int i = 0; i < list->GetSize(); i++)
                     if (dynamic_cast<TemplateGeneration::IBox*>(list->GetAt(i))->GetDraftElement() == d)
                         box = list->GetAt(i)->GetRegion()->GetBoundingRect();
-            predicted.Add(iou(box, t->Where(p.Pages[k])) >= 0.5);
+            predicted.Add(IoU(box, t->Where(p.Pages[k])) >= 0.5);
         }
     }
     std::printf("  prediction: draft boxes with IoU >= 0.5 for %5.1f%% of %d\n", predicted.Percent(), predicted.All);

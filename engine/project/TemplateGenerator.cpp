@@ -164,8 +164,7 @@ void CTemplateGenerator::makeField(CDraftMarks& marks, ICompoundElement* root)
     IElement* chosen = nullptr;
     int chosenFound = 0;
     for (int type : candidates) {
-        IElement* element = root->CreateSubElement(type, false, u"Field", -1);
-        asObject(element)->SetNameFromText(marks.Draft->GetName());
+        IElement* element = root->CreateSubElement(type, false, u"Trial", -1);
         SetUpForContent(element, *m_pages[present.front()].Content, marks.Contents[present.front()], m_flex);
         Training::LearnParameters(element, seen, m_flex);
         int found = 0;
@@ -188,6 +187,8 @@ void CTemplateGenerator::makeField(CDraftMarks& marks, ICompoundElement* root)
     }
     if (!chosen)
         return;
+    // Named once the trials are gone, so that the draft's name is free.
+    asObject(chosen)->SetNameFromText(marks.Draft->GetName());
     place(marks, chosen);
     relate(marks);
 }

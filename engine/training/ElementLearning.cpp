@@ -23,6 +23,8 @@ namespace {
 
 constexpr int Unlimited = 2147483647;
 constexpr double MaxStaticTextErrorPart = 0.5;
+// What recognition errors add to the flex value where a text's length or letters are rated.
+constexpr double RecognitionSlack = 0.5;
 
 // A range seen [lo, hi] widened by the flex value: by flex times its span, at least flex times
 // its own ends.
@@ -111,8 +113,10 @@ void learnLetterChain(ILetterChainElement* e, const std::vector<CObservation>& s
     auto* d = dynamic_cast<ILetterChainElement*>(defaults.Element);
     const auto [shortest, longest] = rangeOf<int>(seen, [](const CObservation& o) { return o.Length(); });
     const auto [fewest, most] = rangeOf<int>(seen, [](const CObservation& o) { return o.Words; });
-    const auto length = widened(shortest, longest, flex);
-    e->SetChainLength({double(std::max(1, roundDown(length.first))), double(std::max(1, shortest)), double(longest), double(roundUp(length.second) + 1)});
+    // The lengths seen are fully rated; recognition adds or drops marks (specks read as dashes),
+    // so the rating falls off over more than the flex value alone.
+    const auto length = widened(shortest, longest, flex + RecognitionSlack);
+    e->SetChainLength({double(std::max(1, roundDown(length.first))), double(std::max(1, shortest)), double(longest), double(roundUp(length.second) + 2)});
     const auto words = widened(fewest, most, flex);
     e->SetWordsCount({double(std::max(1, roundDown(words.first))), double(std::max(1, fewest)), double(most), double(roundUp(words.second) + 1)});
     // The share every text gives each class of letters it holds, lowered by the flex value.
@@ -155,7 +159,8 @@ void learnLetterChain(ILetterChainElement* e, const std::vector<CObservation>& s
         outside = std::max(outside, all > 0 ? double(out) / all : 0.0);
     }
     e->SetAlphabetParts(parts);
-    e->SetNonAlphabetPart(parts.IsEmpty() ? d->GetNonAlphabetPart() : std::min(1.0, std::ceil((outside * (1 + flex) + flex * 0.1) * 100) / 100));
+    e->SetNonAlphabetPart(parts.IsEmpty() ? d->GetNonAlphabetPart()
+                                          : std::min(1.0, std::ceil((outside * (1 + flex) + flex * 0.1 + RecognitionSlack / 5) * 100) / 100));
     e->SetMaxGapInLine(gapTolerance(seen, d->GetMaxGapInLine(), flex));
 }
 
@@ -167,15 +172,14 @@ void learnTextChain(ITextChainElement* e, const std::vector<CObservation>& seen,
     const auto lines = widened(fewest, most, flex);
     e->SetMinLineCount(std::max(1, roundDown(lines.first)));
     e->SetMaxLineCount(std::max(most, roundUp(lines.second)));
-    int lowest = INT_MAX, highest = 0, narrowest = INT_MAX, widest = 0, space = 0;
+    // Line widths follow what is printed (names, streets): they are not learnt.
+    int lowest = INT_MAX, highest = 0, space = 0;
     int spread[3] = {0, 0, 0};   // left, right, centre
     for (const CObservation& o : seen) {
         space = std::max(space, o.MaxLineSpace);
         for (const TObj::CRect& r : o.LineBoxes) {
             lowest = std::min(lowest, r.Height());
             highest = std::max(highest, r.Height());
-            narrowest = std::min(narrowest, r.Width());
-            widest = std::max(widest, r.Width());
         }
         for (size_t k = 1; k < o.LineBoxes.size(); k++) {
             const TObj::CRect& a = o.LineBoxes[0];
@@ -189,9 +193,6 @@ void learnTextChain(ITextChainElement* e, const std::vector<CObservation>& seen,
         const auto heights = widened(lowest, highest, flex);
         e->SetMinLineHeight(std::min(d->GetMinLineHeight(), roundDown(heights.first)));
         e->SetMaxLineHeight(std::max(d->GetMaxLineHeight(), roundUp(heights.second)));
-        const auto widths = widened(narrowest, widest, flex);
-        e->SetMinLineWidth(roundDown(widths.first));
-        e->SetMaxLineWidth(roundUp(widths.second));
     }
     e->SetMaxInterlineSpace(std::max(d->GetMaxInterlineSpace(), roundUp(space * (1 + flex))));
     e->SetMaxGapInLine(gapTolerance(seen, d->GetMaxGapInLine(), flex));

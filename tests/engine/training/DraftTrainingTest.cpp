@@ -28,24 +28,10 @@ using TObj::CRect;
 
 namespace {
 
-CPtr<Image::IRegion> regionOf(const CRect& r)
-{
-    CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(ON_Region);
-    region->SetRect(r);
-    return region;
-}
-
-// Dots of the truth as pixels of a page's image.
-CRect pixels(const PageGen::CSamplePage& page, const CRect& dots)
-{
-    auto px = [&](int d) { return int((int64_t(d) * page.Resolution * 2 + 300) / 600); };
-    return CRect(px(dots.left), px(dots.top), px(dots.right), px(dots.bottom));
-}
-
 void markReference(IPage* page, ITemplateObject* object, const CRect& imagePixels)
 {
     auto* boxes = dynamic_cast<ITemplateObjectBoxes*>(page->GetReferenceLayout()->GetElementBoxes());
-    boxes->AddBox(object, regionOf(imagePixels), {}, 0);
+    boxes->AddBox(object, RegionOf(imagePixels), {}, 0);
 }
 
 CRect draftBoxOf(IPage* page, IDraftElement* draft)
@@ -55,14 +41,6 @@ CRect draftBoxOf(IPage* page, IDraftElement* draft)
             if (dynamic_cast<TemplateGeneration::IBox*>(boxes->GetAt(i))->GetDraftElement() == draft)
                 return boxes->GetAt(i)->IsNotPresent() ? CRect(-1, -1, -1, -1) : boxes->GetAt(i)->GetRegion()->GetBoundingRect();
     return {};
-}
-
-double iou(const CRect& a, const CRect& b)
-{
-    const CRect both = a & b;
-    const double shared = both.IsRectEmpty() ? 0.0 : double(both.Width()) * both.Height();
-    const double all = double(a.Width()) * a.Height() + double(b.Width()) * b.Height() - shared;
-    return all > 0 ? shared / all : 0.0;
 }
 
 std::vector<std::string> names(IDraftElements* list)
@@ -99,7 +77,7 @@ std::vector<IDraftElement*> markDrafts(CInvoiceProject& p, int marked)
         draft->SetInitialName(TObj::CUnicodeString::FromUtf8(spec.Name));
         drafts.push_back(draft);
         for (int k = 0; k < marked; k++)
-            p.Page(k)->GetDraftLayout()->AddBox(regionOf(Grown(spec.Where(p.Pages[k]), 12)), draft);
+            p.Page(k)->GetDraftLayout()->AddBox(RegionOf(Grown(spec.Where(p.Pages[k]), 12)), draft);
     }
     return drafts;
 }
@@ -114,9 +92,9 @@ TEST(DraftBoxes, KeptWithThePageAndCountedAsMarkup)
     IDraftElement* label = set->CreateReferenceDraft(DK_StaticTextReference);
     IDraftElement* unused = set->CreateFieldDraft();
     // Page 1 marks both, page 2 marks the number not present, page 3 nothing.
-    p.Page(0)->GetDraftLayout()->AddBox(regionOf(CRect(10, 10, 200, 60)), number);
-    p.Page(0)->GetDraftLayout()->AddBox(regionOf(CRect(300, 10, 400, 60)), number);   // replaces the first
-    p.Page(0)->GetDraftLayout()->AddBox(regionOf(CRect(10, 100, 200, 160)), label);
+    p.Page(0)->GetDraftLayout()->AddBox(RegionOf(CRect(10, 10, 200, 60)), number);
+    p.Page(0)->GetDraftLayout()->AddBox(RegionOf(CRect(300, 10, 400, 60)), number);   // replaces the first
+    p.Page(0)->GetDraftLayout()->AddBox(RegionOf(CRect(10, 100, 200, 160)), label);
     p.Page(1)->GetDraftLayout()->AddNotPresentBox(number);
     EXPECT_EQ(p.Page(0)->GetDraftLayout()->GetFieldBoxes()->GetSize(), 1);
     TObj::CArray<CPtr<IDraftElement>> both;
@@ -165,8 +143,8 @@ TEST(Training, ParametersAndRelationsFromReferenceBoxes)
     IElement* number = root->CreateSubElement(ET_LetterChain, false, u"Number", -1);
     IElement* label = root->CreateSubElement(ET_StaticText, false, u"Label", -1);
     for (int k = 0; k < 3; k++) {
-        markReference(p.Page(k), dynamic_cast<ITemplateObject*>(number), pixels(p.Pages[k], FieldBox(p.Pages[k], "InvoiceNumber")));
-        markReference(p.Page(k), dynamic_cast<ITemplateObject*>(label), pixels(p.Pages[k], WordsBox(p.Pages[k], {"Invoice", "No:"})));
+        markReference(p.Page(k), dynamic_cast<ITemplateObject*>(number), Pixels(p.Pages[k], FieldBox(p.Pages[k], "InvoiceNumber")));
+        markReference(p.Page(k), dynamic_cast<ITemplateObject*>(label), Pixels(p.Pages[k], WordsBox(p.Pages[k], {"Invoice", "No:"})));
     }
     ITemplateAdjuster* adjuster = p.Project->GetTemplateAdjuster();
     CPtr<IElement> trained;
@@ -222,7 +200,7 @@ TEST(Training, AdjustsAnElementToARegion)
     auto* root = dynamic_cast<ICompoundElement*>(p.Project->GetTemplate()->GetAlternative(0));
     IElement* total = root->CreateSubElement(ET_StaticText, false, u"TotalLabel", -1);
     const CRect label = WordsBox(p.Pages[0], {"Total", "due:"});
-    p.Project->GetTemplateAdjuster()->AdjustElement(total, p.Page(0), regionOf(Grown(label, 25)));
+    p.Project->GetTemplateAdjuster()->AdjustElement(total, p.Page(0), RegionOf(Grown(label, 25)));
     TObj::CUnicodeString text;
     dynamic_cast<IStaticTextElement*>(total)->GetText(text);
     EXPECT_EQ(text.ToUtf8(), "Total due:");
@@ -231,7 +209,7 @@ TEST(Training, AdjustsAnElementToARegion)
     EXPECT_EQ(area & label, label);
     IBoxes* boxes = p.Page(0)->GetReferenceLayout()->GetElementBoxes();
     ASSERT_EQ(boxes->GetSize(), 1);
-    EXPECT_GE(iou(boxes->GetAt(0)->GetRegion()->GetBoundingRect(), pixels(p.Pages[0], label)), 0.8);
+    EXPECT_GE(IoU(boxes->GetAt(0)->GetRegion()->GetBoundingRect(), Pixels(p.Pages[0], label)), 0.8);
 }
 
 TEST(Generation, FromDraftsFindsTheFieldsOnUnseenPagesAndPredictsDrafts)
@@ -276,7 +254,7 @@ TEST(Generation, FromDraftsFindsTheFieldsOnUnseenPagesAndPredictsDrafts)
     for (int k = 3; k < 5; k++) {
         IBoxes* boxes = p.Page(k)->GetMatchedLayout()->GetElementBoxes();
         for (const char* field : {"InvoiceNumber", "InvoiceDate", "CustomerId", "Total"}) {
-            const CRect truth = pixels(p.Pages[k], FieldBox(p.Pages[k], field));
+            const CRect truth = Pixels(p.Pages[k], FieldBox(p.Pages[k], field));
             CRect box;
             bool value = false;
             for (int i = 0; i < boxes->GetSize(); i++)
@@ -301,11 +279,11 @@ TEST(Generation, FromDraftsFindsTheFieldsOnUnseenPagesAndPredictsDrafts)
     EXPECT_EQ(layout->GetAlternative(1)->GetName(), name);
 
     // Prediction on the unseen pages: a box near each true one; a box already there stays.
-    p.Page(3)->GetDraftLayout()->AddBox(regionOf(CRect(5, 5, 50, 50)), drafts[3]);
+    p.Page(3)->GetDraftLayout()->AddBox(RegionOf(CRect(5, 5, 50, 50)), drafts[3]);
     adjuster->PredictTemplate(unseen, training, false);
     EXPECT_EQ(draftBoxOf(p.Page(3), drafts[3]), CRect(5, 5, 50, 50));
     for (size_t d = 4; d < 7; d++)
-        EXPECT_GE(iou(draftBoxOf(p.Page(3), drafts[d]), InvoiceDrafts[d].Where(p.Pages[3])), 0.5) << InvoiceDrafts[d].Name;
+        EXPECT_GE(IoU(draftBoxOf(p.Page(3), drafts[d]), InvoiceDrafts[d].Where(p.Pages[3])), 0.5) << InvoiceDrafts[d].Name;
     adjuster->PredictTemplate(unseen, training, true);
-    EXPECT_GE(iou(draftBoxOf(p.Page(3), drafts[3]), InvoiceDrafts[3].Where(p.Pages[3])), 0.5);
+    EXPECT_GE(IoU(draftBoxOf(p.Page(3), drafts[3]), InvoiceDrafts[3].Where(p.Pages[3])), 0.5);
 }
