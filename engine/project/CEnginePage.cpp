@@ -72,15 +72,17 @@ CPageDraftLayout* CEnginePage::DraftLayout() const
     if (m_drafts && !m_drafts->IsEmpty() && !m_item->HasPageData(PDK_TrainingData))
         m_drafts.Release();
     if (!m_drafts) {
-        CEnginePageItem* item = m_item;
-        m_drafts = new CPageDraftLayout(drafts, [batch, item](std::vector<uint8_t> data) {
-            if (!item->Batch())
+        // The views may hold the boxes longer than the page: the item is kept, the batch asked.
+        TObj::CPtr<CEnginePageItem> item = m_item;
+        m_drafts = new CPageDraftLayout(drafts, [item](std::vector<uint8_t> data) {
+            CEngineBatch* owner = item->Batch();
+            if (!owner)
                 return;
             // No box left: no training data, so the page no longer counts as marked.
             if (data.empty())
-                batch->RemovePageData(item, PDK_TrainingData);
+                owner->RemovePageData(item, PDK_TrainingData);
             else
-                batch->SetPageData(item, PDK_TrainingData, std::move(data));
+                owner->SetPageData(item, PDK_TrainingData, std::move(data));
         });
         if (m_item->HasPageData(PDK_TrainingData))
             m_drafts->Load(batch->GetPageData(m_item, PDK_TrainingData));
