@@ -168,13 +168,19 @@ TObj::CPtr<Image::IImage> CEngineBatch::ReadPageImage(const CPageRecord* page) c
 
 IPage* CEngineBatch::GetPage(IPageItem* item)
 {
-    auto* engineItem = dynamic_cast<CEnginePageItem*>(item);
-    if (!engineItem || engineItem->Batch() != this)
+    CEnginePage* page = PageOf(dynamic_cast<CEnginePageItem*>(item));
+    if (page)
+        m_openPage = page;
+    return page;
+}
+
+CEnginePage* CEngineBatch::PageOf(CEnginePageItem* item)
+{
+    if (!item || item->Batch() != this)
         return nullptr;
-    TObj::CPtr<CEnginePage>& page = m_openedPages[engineItem];
+    TObj::CPtr<CEnginePage>& page = m_openedPages[item];
     if (!page)
-        page = new CEnginePage(engineItem);
-    m_openPage = page;
+        page = new CEnginePage(item);
     return page;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CEngineBatch.h"
+#include "CEnginePage.h"
 #include "CEngineProject.h"
 #include "ElementLearning.h"
 #include "ElementTypeSuggestion.h"
@@ -38,10 +40,10 @@ TObj::CRect normalized(TObj::CRect rect)
 
 TObj::CRect MarkedBox(IPageItem* item, const ITemplateObject* object)
 {
-    IPage* page = item->GetPage();
+    auto* engineItem = dynamic_cast<CEnginePageItem*>(item);
+    IPage* page = TrainingPageOf(item);
     IPageLayout* layout = page ? page->GetReferenceLayout() : nullptr;
     IBoxes* boxes = layout ? layout->GetElementBoxes() : nullptr;
-    auto* engineItem = dynamic_cast<CEnginePageItem*>(item);
     for (int i = 0; boxes && engineItem && i < boxes->GetSize(); i++) {
         IBox* box = boxes->GetAt(i);
         if (box && box->GetTemplateObject() == object && !box->IsNotPresent() && box->GetRegion())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "CEngineBatch.h"
 #include "CEnginePage.h"
 #include "CEngineProject.h"
 #include "CPageLayout.h"
@@ -85,7 +86,7 @@ void CTemplateGenerator::readMarks(const std::vector<TObj::CPtr<IPageItem>>& pag
     std::vector<CPageDraftLayout*> layouts;
     std::vector<TObj::CPtr<IPageItem>> sources;
     for (const auto& item : pages) {
-        auto* page = dynamic_cast<CEnginePage*>(item->GetPage());
+        CEnginePage* page = TrainingPageOf(item);
         CPageDraftLayout* layout = page ? page->DraftLayout() : nullptr;
         if (layout && !layout->IsEmpty()) {
             layouts.push_back(layout);
@@ -312,7 +313,7 @@ void CTemplateGenerator::Predict(const std::vector<TObj::CPtr<IPageItem>>& pages
         match[0].Analysis = page.Content->Analysis();
         std::vector<CMatchedPage> results;
         matcher->Match(match, m_scratch, 0, nullptr, nullptr, m_progress, results);
-        auto* enginePage = dynamic_cast<CEnginePage*>(item->GetPage());
+        CEnginePage* enginePage = TrainingPageOf(item);
         CPageDraftLayout* drafts = enginePage ? enginePage->DraftLayout() : nullptr;
         if (!drafts || results.empty())
             continue;

@@ -56,6 +56,12 @@ CAnalysedPage AnalysedPageOf(IPage* page, IProgressCallback* progress)
     return AnalysedPageOf(page->GetPageItem(), progress);
 }
 
+CEnginePage* TrainingPageOf(IPageItem* item)
+{
+    auto* engineItem = dynamic_cast<CEnginePageItem*>(item);
+    return engineItem && engineItem->Batch() ? engineItem->Batch()->PageOf(engineItem) : nullptr;
+}
+
 TObj::CRect DotsToImage(const CEnginePageItem& item, const TObj::CRect& dots)
 {
     return TObj::CRect(FormLayout::DotsToPixels(dots.left, item.XResolution), FormLayout::DotsToPixels(dots.top, item.YResolution),

@@ -11,6 +11,7 @@
 
 namespace MorvathStudio {
 
+class CEnginePage;
 class CEnginePageItem;
 class IPage;
 class IPageItem;
@@ -26,6 +27,9 @@ struct CAnalysedPage {
 // The analysis of `page` for matching the project's layout (analysed now when it has none).
 CAnalysedPage AnalysedPageOf(IPage* page, IProgressCallback* progress);
 CAnalysedPage AnalysedPageOf(IPageItem* item, IProgressCallback* progress);
+
+// The item's page (its layouts and draft boxes), leaving the page the views show open.
+CEnginePage* TrainingPageOf(IPageItem* item);
 
 // Dots of the analysis and pixels of the page's image, both ways.
 TObj::CRect DotsToImage(const CEnginePageItem& item, const TObj::CRect& dots);

@@ -91,6 +91,10 @@ TEST(DraftBoxes, KeptWithThePageAndCountedAsMarkup)
     IDraftElement* number = set->CreateFieldDraft();
     IDraftElement* label = set->CreateReferenceDraft(DK_StaticTextReference);
     IDraftElement* unused = set->CreateFieldDraft();
+    // Names stay unique across both lists, so that a draft is found by its name alone.
+    number->SetInitialName(u"Number");
+    label->SetInitialName(u"number");
+    EXPECT_EQ(label->GetName().ToUtf8(), "number1");
     // Page 1 marks both, page 2 marks the number not present, page 3 nothing.
     p.Page(0)->GetDraftLayout()->AddBox(RegionOf(CRect(10, 10, 200, 60)), number);
     p.Page(0)->GetDraftLayout()->AddBox(RegionOf(CRect(300, 10, 400, 60)), number);   // replaces the first
