@@ -2,6 +2,7 @@
 // reference boxes of pages, an element adjusted to a region, and layout alternatives generated
 // from drafts and used to predict drafts on pages not marked. The invoices go through the real
 // page analysis and matcher.
+#include "CDraftSet.h"
 #include "Image/IRegion.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/ICollections.h"
@@ -14,7 +15,9 @@
 #include "SearchAreaGeometry.h"
 #include "TemplateGeneration/IDraft.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
+#include "teppaobj/CArchive.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CFile.h"
 
 #include "TrainingTestSupport.h"
 
@@ -137,6 +140,34 @@ TEST(DraftBoxes, KeptWithThePageAndCountedAsMarkup)
     p.Project->GetBatch()->GetPagesMarkedWithDrafts(rest, marked, sources);
     EXPECT_EQ(sources.Size(), 0);
     (void)unused;
+}
+
+TEST(DraftBoxes, DraftsOfTheFirstFormatGetIdsInOrder)
+{
+    // As projects saved before drafts had ids keep them: version 1, then per list kind and name.
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive archive(memory, TObj::CArchive::Store);
+        archive.SerializeVersion(1);
+        archive.WriteSmallValue(2);
+        for (const char16_t* name : {u"Total", u"Date"}) {
+            archive.WriteSmallValue(DK_Field);
+            archive.WriteString(name);
+        }
+        archive.WriteSmallValue(1);
+        archive.WriteSmallValue(DK_BarcodeReference);
+        archive.WriteString(u"Code");
+        archive.Close();
+    }
+    TObj::CPtr<CDraftSet> set(new CDraftSet);
+    TObj::CMemoryFile stored(memory.Data().data(), int64_t(memory.Data().size()));
+    TObj::CArchive archive(stored, TObj::CArchive::Load);
+    set->Load(archive);
+    ASSERT_NE(set->FindById(3), nullptr);
+    EXPECT_EQ(set->FindById(1)->GetName().ToUtf8(), "Total");
+    EXPECT_EQ(set->FindById(3)->GetName().ToUtf8(), "Code");
+    // New drafts never take an id already given.
+    EXPECT_EQ(dynamic_cast<CDraftElement*>(set->CreateFieldDraft())->Id(), 4);
 }
 
 TEST(Training, ParametersAndRelationsFromReferenceBoxes)
