@@ -674,6 +674,8 @@ private:
     IProgressCallback* m_callback;
 };
 
+} // namespace
+
 FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
     bool extract2DBarcodes, const CPageRecord* page)
 {
@@ -698,8 +700,6 @@ FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params,
     request.Extract2DBarcodes = extract2DBarcodes;
     return request;
 }
-
-} // namespace
 
 FormLayout::CPageAnalysis CEngineBatch::AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
     bool* analysed)
@@ -894,23 +894,6 @@ TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImage* image, bool 
     // A quarter turn swaps the sides; the analyser gives square pixels at the larger resolution.
     const int resolution = std::max(info->GetXResolution(), info->GetYResolution());
     return ImageServices()->CreateImage(*straight, resolution, resolution);
-}
-
-void CEngineBatch::Classify(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*, IClassificationCallback*)
-{
-    unavailable("Classification");
-}
-
-void CEngineBatch::TrainAutoClassifier(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*,
-    const TObj::IObject*, bool, IClassificationCallback*)
-{
-    unavailable("Training the classifier");
-}
-
-void CEngineBatch::InitializeTree(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*,
-    const TObj::IObject*, bool, bool, IClassificationCallback*)
-{
-    unavailable("Initialising the classification tree");
 }
 
 // A page is marked with the drafts when it has a box or a not-present mark for each of them, and
