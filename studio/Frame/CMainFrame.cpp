@@ -10,6 +10,7 @@
 #include "Frame/CTeppaApp.h"
 #include "Frame/CFilesDropTarget.h"
 #include "Frame/NotAvailable.h"
+#include "Project/StudioShell.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "Shared/SettingsWrites.h"
@@ -143,6 +144,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
+    ON_COMMAND(ID_FIND_REPLACE, &CMainFrame::OnFindReplace)
+    ON_COMMAND(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnShowElementReferences)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnUpdateShowElementReferences)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
 END_MESSAGE_MAP()
 
@@ -154,6 +158,7 @@ CMainFrame::CMainFrame() : m_bars(*this)
         if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
     });
     SetMatchingViews(&GetMatchingViews());
+    SetStudioShell(&GetFrameStudioShell());
     m_globalOptions = new CGlobalOptionsLoader;
 }
 
@@ -163,6 +168,7 @@ CMainFrame::~CMainFrame()
         theMainFrame = nullptr;
         SetPropertiesPaneRefresh(nullptr);
         SetMatchingViews(nullptr);
+        SetStudioShell(nullptr);
     }
 }
 

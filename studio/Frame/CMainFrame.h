@@ -45,6 +45,8 @@ class CImageView;
 class CHypothesisView;
 class CClassificationLogView;
 class CFilesDropTarget;
+class CGlobalFindReplaceDialog;
+class IStudioShell;
 
 // The project kinds as the frame tells menus and bands apart.
 enum TProjectKind { PK_Layout = 0, PK_Classifier = 1 };
@@ -199,6 +201,15 @@ public:
     // current in the image view.
     MorvathStudio::CPageItems GetPagesToMatch() const;
 
+    // ---- Element browser and global find (CMainFrameBrowser.cpp) ----
+    // The find and replace dialog while it is open; null otherwise.
+    CGlobalFindReplaceDialog* GetGlobalFindReplaceDialog() const { return m_findReplaceDialog; }
+    void ForgetGlobalFindReplaceDialog() { m_findReplaceDialog = nullptr; }
+    // Closes the find and replace dialog (the project closes).
+    void DestroyGlobalFindReplaceDialog();
+    // What the frame offers panes and dialogs in place of itself.
+    static IStudioShell& GetFrameStudioShell();
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -232,6 +243,7 @@ private:
     bool m_isTrainingMode = false;
     std::unique_ptr<CProject> m_project;
     std::unique_ptr<CFilesDropTarget> m_dropTarget;
+    CGlobalFindReplaceDialog* m_findReplaceDialog = nullptr;
 
     void pruneMenuTree(Ostra::CMenu& menu);
     // The match commands no pane took; false for other commands.
@@ -261,6 +273,9 @@ private:
     void OnAddImages();
     void OnAddImagesFromFolder();
     void OnExportClasses();
+    void OnFindReplace();
+    void OnShowElementReferences();
+    void OnUpdateShowElementReferences(Ostra::CCmdUI* ui);
     void createDropTarget();
     void revokeDropTarget();
     // Takes an opened project's panes down and forgets the project, without the engine's close
