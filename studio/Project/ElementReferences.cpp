@@ -41,6 +41,14 @@ bool nearestNamesElement(const CNearestCondition* condition)
     return condition != nullptr && condition->Enabled && condition->Kind == NK_Element;
 }
 
+CReferenceNavigation navigationTo(CReferenceNavigation::TTarget target, TTemplateObjectPageKind page)
+{
+    CReferenceNavigation navigation;
+    navigation.Target = target;
+    navigation.Page = page;
+    return navigation;
+}
+
 bool footerByElement(const ITableElement* table) { return table->GetSearchFooter() && table->GetIsFooterElement(); }
 
 // Whether `table` is a table element that fills the table block `block`.
@@ -196,9 +204,7 @@ bool CElementRelationReference::IsValid() const
 
 CReferenceNavigation CElementRelationReference::GetNavigation() const
 {
-    CReferenceNavigation navigation;
-    navigation.Target = CReferenceNavigation::Relation;
-    navigation.Page = PK_Relations;
+    CReferenceNavigation navigation = navigationTo(CReferenceNavigation::Relation, PK_Relations);
     navigation.StoredRelation = m_relation;
     return navigation;
 }
@@ -222,10 +228,7 @@ bool CElementNearestReference::IsValid() const
 
 CReferenceNavigation CElementNearestReference::GetNavigation() const
 {
-    CReferenceNavigation navigation;
-    navigation.Target = CReferenceNavigation::Nearest;
-    navigation.Page = PK_Relations;
-    return navigation;
+    return navigationTo(CReferenceNavigation::Nearest, PK_Relations);
 }
 
 CTableFooterHypReference::CTableFooterHypReference(ITemplateObject* table, const CElementReference& footer)
@@ -247,10 +250,7 @@ bool CTableFooterHypReference::IsValid() const
 
 CReferenceNavigation CTableFooterHypReference::GetNavigation() const
 {
-    CReferenceNavigation navigation;
-    navigation.Target = CReferenceNavigation::TableFooter;
-    navigation.Page = PK_TableFooter;
-    return navigation;
+    return navigationTo(CReferenceNavigation::TableFooter, PK_TableFooter);
 }
 
 CElementExcludedReference::CElementExcludedReference(ITemplateObject* element, const CElementReference& entry)
@@ -273,9 +273,7 @@ bool CElementExcludedReference::IsValid() const
 
 CReferenceNavigation CElementExcludedReference::GetNavigation() const
 {
-    CReferenceNavigation navigation;
-    navigation.Target = CReferenceNavigation::Exclude;
-    navigation.Page = PK_SearchConstraints;
+    CReferenceNavigation navigation = navigationTo(CReferenceNavigation::Exclude, PK_SearchConstraints);
     navigation.StoredReference = m_reference;
     return navigation;
 }
@@ -311,9 +309,7 @@ bool CSourceHypothesisReference::IsValid() const
 
 CReferenceNavigation CSourceHypothesisReference::GetNavigation() const
 {
-    CReferenceNavigation navigation;
-    navigation.Target = CReferenceNavigation::SourceHypothesis;
-    navigation.Page = PK_Block;
+    CReferenceNavigation navigation = navigationTo(CReferenceNavigation::SourceHypothesis, PK_Block);
     navigation.Alternative = alternativeIndex();
     if (navigation.Alternative < 0) TOBJ_INTERNAL_ERROR();
     return navigation;
@@ -337,10 +333,7 @@ bool CTableBlockReference::IsValid() const
 
 CReferenceNavigation CTableBlockReference::GetNavigation() const
 {
-    CReferenceNavigation navigation;
-    navigation.Target = CReferenceNavigation::TableBlock;
-    navigation.Page = PK_TableColumns;
-    return navigation;
+    return navigationTo(CReferenceNavigation::TableBlock, PK_TableColumns);
 }
 
 namespace {
@@ -377,11 +370,10 @@ bool CCodeSectionReference::IsValid() const
 
 CReferenceNavigation CCodeSectionReference::GetNavigation() const
 {
-    CReferenceNavigation navigation;
-    navigation.Target = CReferenceNavigation::CodeSection;
-    navigation.Page = m_kind == SSK_RegionExpression ? PK_Block
-                      : m_kind == SSK_PreSearch || m_kind == SSK_PostSearch ? PK_Advanced
-                                                                            : PK_AdvancedForAllInstances;
+    const TTemplateObjectPageKind page = m_kind == SSK_RegionExpression                         ? PK_Block
+                                         : m_kind == SSK_PreSearch || m_kind == SSK_PostSearch ? PK_Advanced
+                                                                                               : PK_AdvancedForAllInstances;
+    CReferenceNavigation navigation = navigationTo(CReferenceNavigation::CodeSection, page);
     navigation.CodeKind = m_kind;
     navigation.Alternative = m_alternative;
     navigation.Offset = m_offset;
@@ -616,7 +608,7 @@ void CElementBrowserReferencesPres::Build()
         if (dynamic_cast<const CClassificationTreePres*>(m_tree) == nullptr) walk(layout->GetBlocks());
         return;
     }
-    if (EngineObjectAs<IBlock>(m_object)->GetBlockType() != BT_Table) return;
+    if (EngineObjectAs<IBlock>(m_object.Ptr())->GetBlockType() != BT_Table) return;
     for (int i = 0; i < layout->GetAlternativeCount(); i++)
         if (ITemplateObject* alternative = layout->GetAlternative(i)) walkTables(alternative);
 }

@@ -56,13 +56,6 @@ void selectInObjectsTree(const ITemplateObject* object)
     if (CObjectTreePres* tree = GetBrowsedObjectTree(); tree && tree->GetView()) tree->SelectObject(object);
 }
 
-// A ratio of the settings outside 0..1 (a hand-edited file) gives way to the default.
-TObj::rational checkedRatio(const TObj::rational& ratio, const TObj::rational& fallback)
-{
-    const bool valid = ratio.Denominator() > 0 && ratio.Numerator() >= 0 && ratio.Numerator() <= ratio.Denominator();
-    return valid ? ratio : fallback;
-}
-
 void showPopup(UINT menuId, CPoint screenPoint, CWindow* owner)
 {
     CMenu menu;
@@ -166,6 +159,8 @@ void CElementBrowserReferencesTree::OnLButtonDblClk(UINT, CPoint point)
     ActivateNode(item);
 }
 
+void CElementBrowserReferencesTree::ShowContextMenu(UINT menuId, CPoint screenPoint) { showPopup(menuId, screenPoint, this); }
+
 void CElementBrowserReferencesTree::OnShowItem()
 {
     CTreeItem* selected = GetSelectedTreeItem();
@@ -198,7 +193,8 @@ bool CElementBrowserReferencesView::Create(CElementBrowserView* browser)
     m_browser = browser;
     if (!CreateFrame({}, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, CRect(), browser, 0, 0)) return false;
     CShellSettings& settings = GetShellSettings();
-    Split(false, checkedRatio(settings.GetElementBrowserReferencesRatio(), TObj::rational(1, 2)), 0);
+    // The settings record puts a stored ratio outside 0..1 back to its default as it reads it.
+    Split(false, settings.GetElementBrowserReferencesRatio(), 0);
     if (!m_from.Create(this, 0) || !m_to.Create(this, 0)) return false;
     GetFirstPane()->AddChild(&m_from);
     GetSecondPane()->AddChild(&m_to);
@@ -461,7 +457,7 @@ bool CElementBrowserView::Create(CWindow* parent, UINT id)
 {
     if (!CreateSplitter(parent, 0, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(), id)) return false;
     SetWindowText(CMessage("MSG_SH_ELEMENT_BROWSER_CAPTION").UnicodeStr());
-    SetSplitRatio(checkedRatio(GetShellSettings().GetElementBrowserFrameSplitRatio(), TObj::rational(1, 3)));
+    SetSplitRatio(GetShellSettings().GetElementBrowserFrameSplitRatio());
     if (!m_search.Create(this) || !m_references.Create(this)) return false;
     m_search.ShowWindow(SW_SHOW);
     m_references.ShowWindow(SW_SHOW);

@@ -36,6 +36,8 @@ public:
 
     void ClearRows() override { DeleteAllItems(); }
     Ostra::UINT GetContextMenuId(CTreeItem*) override { return 485; }
+    // The menu's commands come back to this tree.
+    void ShowContextMenu(Ostra::UINT menuId, Ostra::CPoint screenPoint) override;
 
     bool PreTranslateMessage(Ostra::MSG* msg) override;
     void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point);

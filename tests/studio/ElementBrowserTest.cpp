@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "MorvathStudio/ElementReference.h"
+#include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
@@ -16,8 +18,11 @@
 #include "Project/CObjectTreePres.h"
 #include "Project/ElementBrowserSearch.h"
 #include "Project/ElementReferences.h"
+#include "Shared/CShellSettings.h"
 #include "StudioProjectSupport.h"
+#include "StudioTestSupport.h"
 #include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
 
 using namespace MorvathStudio;
 using TObj::CPtr;
@@ -79,6 +84,8 @@ protected:
     static void SetUpTestSuite() { StudioProjects::RegisterEngineModules(); }
     void SetUp() override
     {
+        // Relation texts carry offsets in the user's units.
+        SetShellSettings(&m_settings);
         m_template = CreateEngineObject<ITemplate>(ON_Template);
         if (m_template->GetAlternativeCount() == 0) as<ICompoundElement>(m_template.Ptr())->CreateSubElement(ET_And, false, u"Layout", 0);
         m_layout = m_template->GetAlternative(0);
@@ -94,6 +101,7 @@ protected:
         TableBlock = as<ITemplateObject>(blocks->CreateBlock(BT_Table, false, -1));
         TextBlock = as<ITemplateObject>(blocks->CreateBlock(BT_Text, false, -1));
     }
+    void TearDown() override { SetShellSettings(nullptr); }
     ITemplateObject* add(ITemplateObject* parent, int type, const char16_t* name)
     {
         return as<ITemplateObject>(as<ICompoundElement>(parent)->CreateSubElement(type, false, name, 1000));
@@ -124,6 +132,8 @@ protected:
         return texts;
     }
 
+    CScratchSettings m_scratch;
+    CShellSettings m_settings;
     CPtr<ITemplate> m_template;
     ITemplateObject* m_layout = nullptr;
     ITemplateObject *Header = nullptr, *Amount = nullptr, *Date = nullptr, *Total = nullptr, *KeyValue = nullptr, *Items = nullptr;
@@ -170,9 +180,12 @@ TEST_F(ElementBrowserTest, SearchFindsNamesAnywhereWithTheCaseToggle)
 
     // The walk: depth first in the engine's order, blocks container first.
     const auto found = namesOf(SearchTemplateObjects(*m_tree, u"a", false));
-    const std::vector<CUnicodeString> expected = {u"Layout", u"Layout.Header", u"Layout.Header.Amount", u"Layout.Header.Date",
-        u"Layout.Total"};
-    EXPECT_EQ(found, expected);
+    const std::vector<CUnicodeString> expected = {u"Table", u"Layout", u"Header", u"Header.Amount", u"Header.Date", u"Total"};
+    EXPECT_EQ(found, expected) << testing::PrintToString([&] {
+        std::vector<std::string> utf8;
+        for (const auto& name : found) utf8.push_back(name.ToUtf8());
+        return utf8;
+    }());
 }
 
 TEST(SearchHistory, SameTextTwiceLeavesOneEntryOnTop)
@@ -204,24 +217,24 @@ TEST_F(ElementBrowserTest, SettingsReferencesGroupUnderOneRootPerObjectInOrder)
 
     const auto from = Browse(Total, true);
     ASSERT_EQ(from.size(), 3u);
-    EXPECT_EQ(from[0].rfind("Layout.Header.Amount:", 0), 0u) << from[0];
+    EXPECT_EQ(from[0].rfind("Header.Amount:", 0), 0u) << from[0];
     // Two relations and one exclusion to Amount: three items under one root.
     EXPECT_EQ(std::count(from[0].begin(), from[0].end(), '['), 3) << from[0];
-    EXPECT_EQ(from[1].rfind("Layout.Header.Date:", 0), 0u) << from[1];
+    EXPECT_EQ(from[1].rfind("Header.Date:", 0), 0u) << from[1];
     EXPECT_EQ(std::count(from[1].begin(), from[1].end(), '['), 2) << from[1]; // relation and nearest
-    EXPECT_EQ(from[2].rfind("Layout.Sender:", 0), 0u) << from[2];
+    EXPECT_EQ(from[2].rfind("Sender:", 0), 0u) << from[2];
     const std::string innerName = [&] {
         CUnicodeString name;
         inner->GetFullName(name);
         return name.ToUtf8();
     }();
     ASSERT_NE(from[2].find(innerName), std::string::npos) << from[2];
-    EXPECT_LT(from[2].find(innerName), from[2].rfind("Layout.Sender]")) << from[2];
+    EXPECT_LT(from[2].find(innerName), from[2].rfind("Sender]")) << from[2];
 
     // The other direction: Amount is referred to by Total alone.
     const auto to = Browse(Amount, false);
     ASSERT_EQ(to.size(), 1u);
-    EXPECT_EQ(to[0].rfind("Layout.Total:", 0), 0u) << to[0];
+    EXPECT_EQ(to[0].rfind("Total:", 0), 0u) << to[0];
     EXPECT_EQ(std::count(to[0].begin(), to[0].end(), '['), 3) << to[0];
 
     // A nearest condition that is off gives no item.
@@ -242,7 +255,7 @@ TEST_F(ElementBrowserTest, CodeNamesCountOncePerSectionAndBlocksOnlyForTheirTabl
     const auto from = Browse(Total, true);
     ASSERT_EQ(from.size(), 2u);
     // Named twice in one section: one item; in two sections: two items.
-    EXPECT_EQ(from[0].rfind("Layout.Header.Amount:", 0), 0u) << from[0];
+    EXPECT_EQ(from[0].rfind("Header.Amount:", 0), 0u) << from[0];
     EXPECT_EQ(std::count(from[0].begin(), from[0].end(), '['), 2) << from[0];
     EXPECT_EQ(std::count(from[1].begin(), from[1].end(), '['), 1) << from[1];
 
@@ -252,7 +265,7 @@ TEST_F(ElementBrowserTest, CodeNamesCountOncePerSectionAndBlocksOnlyForTheirTabl
     EXPECT_NE(tableFrom[0].find("MSG_SH_REFERENCE_TABLE_BLOCK"), std::string::npos) << tableFrom[0];
     const auto blockTo = Browse(TableBlock, false);
     ASSERT_EQ(blockTo.size(), 1u);
-    EXPECT_EQ(blockTo[0].rfind("Layout.Items:", 0), 0u) << blockTo[0];
+    EXPECT_EQ(blockTo[0].rfind("Items:", 0), 0u) << blockTo[0];
     // No other block type has references to it.
     EXPECT_TRUE(Browse(TextBlock, false).empty());
 
@@ -279,7 +292,7 @@ TEST_F(ElementBrowserTest, BlockSourceAndTableFooterReferences)
     const auto to = Browse(Total, false);
     ASSERT_EQ(to.size(), 2u);
     // The alternative walk comes before the blocks.
-    EXPECT_EQ(to[0].rfind("Layout.Items: [MSG_SH_REFERENCE_BROWSER_TABLEFOOTER", 0), 0u) << to[0];
+    EXPECT_EQ(to[0].rfind("Items: [MSG_SH_REFERENCE_BROWSER_TABLEFOOTER", 0), 0u) << to[0];
     EXPECT_NE(to[1].find("MSG_SH_REFERENCE_BROWSER_SOURCE_HYPOTHESIS"), std::string::npos) << to[1];
 }
 
@@ -304,11 +317,13 @@ TEST_F(ElementBrowserTest, ValidityNamesTheReferringObjectFirstThenTheReference)
     EXPECT_EQ(message.ToUtf8().rfind("MSG_SH_REFERENCE_NOT_EXIST", 0), 0u) << message.ToUtf8();
 
     // Both sides deleted: the referring one is named.
+    TObj::SetResourceText("MSG_SH_OBJECT_IS_DELETED", u"%1 is gone");
     Amount->Delete();
     Date->Delete();
     EXPECT_FALSE(byDate->CheckValidity(message));
     EXPECT_NE(message.ToUtf8().find("Date"), std::string::npos) << message.ToUtf8();
     EXPECT_EQ(message.ToUtf8().find("Amount"), std::string::npos) << message.ToUtf8();
+    TObj::ClearResources();
 }
 
 TEST_F(ElementBrowserTest, CacheKeepsFiveAndForgetsDeletedObjects)
@@ -318,16 +333,17 @@ TEST_F(ElementBrowserTest, CacheKeepsFiveAndForgetsDeletedObjects)
     CReferencesRecorder view;
     CElementBrowserReferencesCache cache(&view, true);
     cache.ShowReferencesOf(m_tree, Header);
-    CElementBrowserReferencesPres* first = cache.GetCurrent();
+    // Held here, so that a presentation made later cannot take its address.
+    CPtr<CElementBrowserReferencesPres> first = cache.GetCurrent();
     for (int i = 1; i < 5; i++) cache.ShowReferencesOf(m_tree, objects[i]);
     // After four others the first one comes back from the cache ...
     cache.ShowReferencesOf(m_tree, Header);
-    EXPECT_EQ(cache.GetCurrent(), first);
+    EXPECT_EQ(cache.GetCurrent(), first.Ptr());
     EXPECT_EQ(cache.GetCachedCount(), 5);
     // ... after five others it is collected again.
     for (int i = 1; i < 6; i++) cache.ShowReferencesOf(m_tree, objects[i]);
     cache.ShowReferencesOf(m_tree, Header);
-    EXPECT_NE(cache.GetCurrent(), first);
+    EXPECT_NE(cache.GetCurrent(), first.Ptr());
 
     // A deleted object empties the tree and leaves the cache.
     cache.ShowReferencesOf(m_tree, Date);

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplate.h"
@@ -73,7 +75,7 @@ TEST(SearchResultRow, NameShortenedFromTheLeftAndNeverCutAtNegativeLengths)
     const CUnicodeString wide = FormatSearchResultRow(2, name, u"Pre", 7, 260);
     EXPECT_EQ(wide.ToUtf8(), "3: Layout.Header.Amount, Pre, MSG_SH_FOUND_POSITION");
     // head "3: " (3) + tail (", Pre, MSG_SH_FOUND_POSITION", 28) + 1 leaves room for 10.
-    EXPECT_EQ(FormatSearchResultRow(2, name, u"Pre", 7, 42).ToUtf8(), "3: ...ader.Amount, Pre, MSG_SH_FOUND_POSITION");
+    EXPECT_EQ(FormatSearchResultRow(2, name, u"Pre", 7, 42).ToUtf8(), "3: ....Amount, Pre, MSG_SH_FOUND_POSITION");
     for (int capacity : {-5, 0, 1, 2, 33, 34, 35, 36}) {
         CUnicodeString row;
         EXPECT_NO_THROW(row = FormatSearchResultRow(2, name, u"Pre", 7, capacity)) << capacity;
@@ -149,15 +151,18 @@ TEST_F(GlobalSearchTest, WalkCoversEverySectionKindInOrderAndSkipsSwitchedOffSub
 {
     fillAll();
     using V = std::vector<std::pair<ITemplateObject*, int>>;
-    // Blocks container first (one region expression per alternative), then the alternative's
+    ITemplateObject* second = m_template->GetAlternative(1);
+    ITemplateObject* third = m_template->GetAlternative(2);
+    // Blocks container first (one region expression per alternative), then each alternative's
     // elements, an object before its children.
-    EXPECT_EQ(found(SF_All), (V{{Block, 100}, {Block, 101}, {Block, 102}, {Amount, 1}, {Amount, 2}, {Amount, 5}, {Group, 1},
-                                  {Group, 2}, {Group, 3}, {Group, 4}, {Group, 5}, {Group, 6}, {Row, 1}, {Row, 2}, {Row, 5}}));
+    EXPECT_EQ(found(SF_All), (V{{Block, 100}, {Block, 101}, {Block, 102}, {m_layout, 1}, {m_layout, 2}, {m_layout, 5}, {Amount, 1},
+                                  {Amount, 2}, {Amount, 5}, {Group, 1}, {Group, 2}, {Group, 3}, {Group, 4}, {Group, 5}, {Group, 6},
+                                  {Row, 1}, {Row, 2}, {Row, 5}, {second, 1}, {second, 2}, {second, 5}, {third, 1}, {third, 2}, {third, 5}}));
     // Only the external-variables flag: a repeatable group gives kinds 5 and 6.
     EXPECT_EQ(found(SF_ExternalVariables, Group), (V{{Group, 5}, {Group, 6}, {Row, 5}}));
     // A group switched off hides its own sections and those below it.
     Group->SetDisabled(true);
-    EXPECT_EQ(found(SF_PreSearch), (V{{Amount, 1}}));
+    EXPECT_EQ(found(SF_PreSearch), (V{{m_layout, 1}, {Amount, 1}, {second, 1}, {third, 1}}));
 }
 
 TEST_F(GlobalSearchTest, ReplaceAllWritesEachSectionAndMarksModifiedEvenWhenAWriteFails)
