@@ -160,7 +160,7 @@ void CGlobalFindReplaceDialog::addRow(const CSearchOccurrence& occurrence)
     if (m_results.Size() != m_list.GetItemCount()) TOBJ_INTERNAL_ERROR();
     m_results.Add(occurrence);
     m_numbers.Add(m_numbers.IsEmpty() ? 0 : m_numbers.Last() + 1);
-    const int row = m_list.InsertItem(m_list.GetItemCount(), LPSTR_TEXTCALLBACK);
+    const int row = m_list.InsertItem(m_list.GetItemCount(), CUnicodeString());
     m_list.EnsureVisible(row, false);
     m_list.UpdateWindow();
 }

@@ -29,7 +29,6 @@ using TObj::CUnicodeString;
 
 namespace {
 
-CUnicodeString nameOf(const ITemplateObject* object) { return object->GetName(); }
 
 CTemplateObjectPres* findNode(CTemplateObjectPres* node, const CUnicodeString& name)
 {
@@ -43,6 +42,8 @@ class ElementBrowserViewTest : public ProjectFrameFixture {
 protected:
     void OpenSample()
     {
+        // Room for the browser below the image and hypothesis panes.
+        settings.SetImageFrameElementBrowserSplitRatio(TObj::rational(2, 5));
         const std::filesystem::path sample(SAMPLE_PROJECT);
         std::filesystem::copy(sample.parent_path(), folder.Path() / "Invoices", std::filesystem::copy_options::recursive);
         frame->OpenProject(CUnicodeString((folder.Path() / "Invoices" / sample.filename()).string()), false, true);
@@ -135,8 +136,10 @@ TEST_F(ElementBrowserViewTest, FindByPartOfANameSeeBothTreesThenFindReplaceAndMa
     EXPECT_TRUE(contains(rows, "NumberLabel") && contains(rows, "DateLabel") && contains(rows, "TotalLabel"));
     EXPECT_EQ(search.GetResultCount(), 3);
     for (int i = 0; i < search.GetResultList().GetItemCount(); i++)
-        if (rows[static_cast<size_t>(i)].find("TotalLabel") != std::string::npos)
+        if (rows[static_cast<size_t>(i)].find("TotalLabel") != std::string::npos) {
             search.GetResultList().SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            search.GetResultList().EnsureVisible(i, false);
+        }
     OstraTest::ProcessEvents();
     EXPECT_EQ(search.GetSelectedObject(), label->GetObject());
 
