@@ -1,7 +1,7 @@
 // The main frame's side of the element browser and of the global find and replace: their
 // commands, and the shell services they reach without knowing the frame.
 #include "CommandIds.h"
-#include "Dialogs/CGlobalFindReplaceDialog.h"
+#include "Dialogs/Code/CGlobalFindReplaceDialog.h"
 #include "Frame/CElementBrowserFrame.h"
 #include "Frame/CMainFrame.h"
 #include "MorvathStudio/Types.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Dialogs/CodeSectionNavigation.h"
+#include "Dialogs/Code/CodeSectionNavigation.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CObjectTreePres.h"

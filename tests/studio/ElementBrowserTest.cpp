@@ -16,6 +16,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "ObjectsTreeSupport.h"
 #include "Project/CObjectTreePres.h"
+#include "Project/EngineAccess.h"
 #include "Project/ElementBrowserSearch.h"
 #include "Project/ElementReferences.h"
 #include "Shared/CShellSettings.h"
@@ -29,14 +30,6 @@ using TObj::CPtr;
 using TObj::CUnicodeString;
 
 namespace {
-
-template <class T>
-T* as(TObj::IObject* object)
-{
-    T* typed = dynamic_cast<T*>(object);
-    EXPECT_NE(typed, nullptr);
-    return typed;
-}
 
 // A references tree pane that keeps its rows: the roots in order and each root's items.
 class CReferencesRecorder : public IReferencesTreeView {
@@ -87,34 +80,34 @@ protected:
         // Relation texts carry offsets in the user's units.
         SetShellSettings(&m_settings);
         m_template = CreateEngineObject<ITemplate>(ON_Template);
-        if (m_template->GetAlternativeCount() == 0) as<ICompoundElement>(m_template.Ptr())->CreateSubElement(ET_And, false, u"Layout", 0);
+        if (m_template->GetAlternativeCount() == 0) EngineObjectAs<ICompoundElement>(m_template.Ptr())->CreateSubElement(ET_And, false, u"Layout", 0);
         m_layout = m_template->GetAlternative(0);
         Header = add(m_layout, ET_And, u"Header");
         Amount = add(Header, ET_StaticText, u"Amount");
         Date = add(Header, ET_Date, u"Date");
         Total = add(m_layout, ET_StaticText, u"Total");
-        KeyValue = as<ITemplateObject>(as<ICompoundElement>(m_layout)->CreateSubElement(ET_And, true, u"Sender", 1000));
-        IPresetManager* preset = as<IElement>(KeyValue)->GetPresetManager();
+        KeyValue = EngineObjectAs<ITemplateObject>(EngineObjectAs<ICompoundElement>(m_layout)->CreateSubElement(ET_And, true, u"Sender", 1000));
+        IPresetManager* preset = EngineObjectAs<IElement>(KeyValue)->GetPresetManager();
         if (preset != nullptr && preset->IsPresetApplicable()) preset->CollapsePreset();
         Items = add(m_layout, ET_Table, u"Items");
-        auto* blocks = as<IBlocks>(m_template->GetBlocks());
-        TableBlock = as<ITemplateObject>(blocks->CreateBlock(BT_Table, false, -1));
-        TextBlock = as<ITemplateObject>(blocks->CreateBlock(BT_Text, false, -1));
+        auto* blocks = EngineObjectAs<IBlocks>(m_template->GetBlocks());
+        TableBlock = EngineObjectAs<ITemplateObject>(blocks->CreateBlock(BT_Table, false, -1));
+        TextBlock = EngineObjectAs<ITemplateObject>(blocks->CreateBlock(BT_Text, false, -1));
     }
     void TearDown() override { SetShellSettings(nullptr); }
     ITemplateObject* add(ITemplateObject* parent, int type, const char16_t* name)
     {
-        return as<ITemplateObject>(as<ICompoundElement>(parent)->CreateSubElement(type, false, name, 1000));
+        return EngineObjectAs<ITemplateObject>(EngineObjectAs<ICompoundElement>(parent)->CreateSubElement(type, false, name, 1000));
     }
     static void relate(ITemplateObject* from, ITemplateObject* to, int type)
     {
         CRelation relation;
         relation.Type = type;
         relation.Reference = CElementReference(to);
-        IRelations* relations = as<IElement>(from)->GetRelations();
+        IRelations* relations = EngineObjectAs<IElement>(from)->GetRelations();
         relations->InsertAt(relations->GetCount(), relation);
     }
-    static void code(ITemplateObject* element, const char16_t* text) { as<IElement>(element)->GetPreSearchCode()->SetText(text); }
+    static void code(ITemplateObject* element, const char16_t* text) { EngineObjectAs<IElement>(element)->GetPreSearchCode()->SetText(text); }
     CTemplateTreePres& Show()
     {
         m_tree = new CTemplateTreePres(m_template);
@@ -205,8 +198,8 @@ TEST_F(ElementBrowserTest, SettingsReferencesGroupUnderOneRootPerObjectInOrder)
     nearest.Kind = NK_Element;
     nearest.Element = CElementReference(Date);
     nearest.Enabled = true;
-    as<IElement>(Total)->SetNearestCondition(nearest);
-    IElementReferences* excluded = as<IElement>(Total)->GetExcludedElements();
+    EngineObjectAs<IElement>(Total)->SetNearestCondition(nearest);
+    IElementReferences* excluded = EngineObjectAs<IElement>(Total)->GetExcludedElements();
     excluded->InsertAt(0, CElementReference(Amount));
     // A relation to an inner part the tree does not show lands under its shown ancestor, before
     // the ancestor's own references.
@@ -239,7 +232,7 @@ TEST_F(ElementBrowserTest, SettingsReferencesGroupUnderOneRootPerObjectInOrder)
 
     // A nearest condition that is off gives no item.
     nearest.Enabled = false;
-    as<IElement>(Total)->SetNearestCondition(nearest);
+    EngineObjectAs<IElement>(Total)->SetNearestCondition(nearest);
     const auto off = Browse(Total, true);
     EXPECT_EQ(std::count(off[1].begin(), off[1].end(), '['), 1) << off[1];
 }
@@ -247,9 +240,9 @@ TEST_F(ElementBrowserTest, SettingsReferencesGroupUnderOneRootPerObjectInOrder)
 TEST_F(ElementBrowserTest, CodeNamesCountOncePerSectionAndBlocksOnlyForTheirTable)
 {
     code(Total, u"Require(Header.Amount.Found)\nRequire(Header.Amount.Found)\nRequire(Header.Date.Found)");
-    as<IElement>(Total)->GetPostSearchCode()->SetText(u"Require(Header.Amount.Found)");
-    auto* table = as<ITableElement>(Items);
-    table->SetTableBlock(as<IBlock>(TableBlock));
+    EngineObjectAs<IElement>(Total)->GetPostSearchCode()->SetText(u"Require(Header.Amount.Found)");
+    auto* table = EngineObjectAs<ITableElement>(Items);
+    table->SetTableBlock(EngineObjectAs<IBlock>(TableBlock));
     Show();
 
     const auto from = Browse(Total, true);
@@ -281,10 +274,10 @@ TEST_F(ElementBrowserTest, CodeNamesCountOncePerSectionAndBlocksOnlyForTheirTabl
 
 TEST_F(ElementBrowserTest, BlockSourceAndTableFooterReferences)
 {
-    auto* block = as<IBlock>(TextBlock);
+    auto* block = EngineObjectAs<IBlock>(TextBlock);
     block->GetAlternativeSource(0)->SetSourceElementUsed(true);
     block->GetAlternativeSource(0)->SetSourceElement(CElementReference(Total));
-    auto* table = as<ITableElement>(Items);
+    auto* table = EngineObjectAs<ITableElement>(Items);
     table->SetSearchFooter(true);
     table->SetIsFooterElement(true);
     table->SetFooterElement(CElementReference(Total));
@@ -312,7 +305,7 @@ TEST_F(ElementBrowserTest, ValidityNamesTheReferringObjectFirstThenTheReference)
     EXPECT_EQ(message, u"untouched");
 
     // The reference removed: it no longer exists.
-    as<IElement>(Total)->GetRelations()->RemoveAll();
+    EngineObjectAs<IElement>(Total)->GetRelations()->RemoveAll();
     EXPECT_FALSE(byTotal->CheckValidity(message));
     EXPECT_EQ(message.ToUtf8().rfind("MSG_SH_REFERENCE_NOT_EXIST", 0), 0u) << message.ToUtf8();
 

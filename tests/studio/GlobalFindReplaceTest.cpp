@@ -12,6 +12,7 @@
 #include "MorvathStudio/ITemplate.h"
 #include "ObjectsTreeSupport.h"
 #include "Project/CObjectTreePres.h"
+#include "Project/EngineAccess.h"
 #include "Project/GlobalFindReplace.h"
 #include "StudioProjectSupport.h"
 #include "teppaobj/CException.h"
@@ -21,14 +22,6 @@ using TObj::CPtr;
 using TObj::CUnicodeString;
 
 namespace {
-
-template <class T>
-T* as(TObj::IObject* object)
-{
-    T* typed = dynamic_cast<T*>(object);
-    EXPECT_NE(typed, nullptr);
-    return typed;
-}
 
 std::vector<std::pair<int, int>> pairs(const TObj::CArray<CTextMatch>& matches)
 {
@@ -105,19 +98,19 @@ protected:
     void SetUp() override
     {
         m_template = CreateEngineObject<ITemplate>(ON_Template);
-        auto* root = as<ICompoundElement>(m_template.Ptr());
+        auto* root = EngineObjectAs<ICompoundElement>(m_template.Ptr());
         while (m_template->GetAlternativeCount() < 3) root->CreateSubElement(ET_And, false, u"", 1000);
         m_layout = m_template->GetAlternative(0);
         Amount = add(m_layout, ET_StaticText, u"Amount");
         Group = add(m_layout, ET_Repeatable, u"Rows");
         Row = add(Group, ET_StaticText, u"Row");
-        Block = as<ITemplateObject>(as<IBlocks>(m_template->GetBlocks())->CreateBlock(BT_Text, false, -1));
+        Block = EngineObjectAs<ITemplateObject>(EngineObjectAs<IBlocks>(m_template->GetBlocks())->CreateBlock(BT_Text, false, -1));
         m_tree = new CTemplateTreePres(m_template);
         m_tree->AttachView(&m_view);
     }
     ITemplateObject* add(ITemplateObject* parent, int type, const char16_t* name)
     {
-        return as<ITemplateObject>(as<ICompoundElement>(parent)->CreateSubElement(type, false, name, 1000));
+        return EngineObjectAs<ITemplateObject>(EngineObjectAs<ICompoundElement>(parent)->CreateSubElement(type, false, name, 1000));
     }
     // Every section of the layout holds "Amount".
     void fillAll()
@@ -168,18 +161,18 @@ TEST_F(GlobalSearchTest, WalkCoversEverySectionKindInOrderAndSkipsSwitchedOffSub
 TEST_F(GlobalSearchTest, ReplaceAllWritesEachSectionAndMarksModifiedEvenWhenAWriteFails)
 {
     CPtr<CCountingTree> counting = new CCountingTree(m_template);
-    as<IElement>(Amount)->GetPreSearchCode()->SetText(u"Require(Rows.Found) // rows ROWS");
+    EngineObjectAs<IElement>(Amount)->GetPreSearchCode()->SetText(u"Require(Rows.Found) // rows ROWS");
     const CUnicodeString replacement = u"Lines";
     int seen = 0;
     const auto occurrences =
         RunGlobalSearch(*counting, Amount, SF_PreSearch, u"rows", false, &replacement, [&](const CSearchOccurrence&) { ++seen; });
     EXPECT_EQ(occurrences.Size(), 3);
     EXPECT_EQ(seen, 3);
-    EXPECT_EQ(as<IElement>(Amount)->GetPreSearchCode()->GetText(), CUnicodeString(u"Require(Lines.Found) // Lines Lines"));
+    EXPECT_EQ(EngineObjectAs<IElement>(Amount)->GetPreSearchCode()->GetText(), CUnicodeString(u"Require(Lines.Found) // Lines Lines"));
     EXPECT_EQ(counting->Modified, 1);
 
     // A failure after the first section was written still marks the layout modified, then goes on.
-    as<IElement>(Row)->GetPreSearchCode()->SetText(u"lines");
+    EngineObjectAs<IElement>(Row)->GetPreSearchCode()->SetText(u"lines");
     counting->Modified = 0;
     EXPECT_THROW(RunGlobalSearch(*counting, m_layout, SF_PreSearch, u"lines", false, &replacement,
                      [&](const CSearchOccurrence& o) {
@@ -191,7 +184,7 @@ TEST_F(GlobalSearchTest, ReplaceAllWritesEachSectionAndMarksModifiedEvenWhenAWri
 
 TEST_F(GlobalSearchTest, StaleResultsResolveToNothingAndSelectionsClamp)
 {
-    as<IElement>(Row)->GetPostSearchCode()->SetText(u"x = Amount + Amount");
+    EngineObjectAs<IElement>(Row)->GetPostSearchCode()->SetText(u"x = Amount + Amount");
     const auto occurrences = RunGlobalSearch(*m_tree, m_tree->GetRoot(), SF_All, u"Amount", true, nullptr, {});
     ASSERT_EQ(occurrences.Size(), 2);
     auto target = ResolveSearchResult(*m_tree, occurrences[1]);
@@ -200,14 +193,14 @@ TEST_F(GlobalSearchTest, StaleResultsResolveToNothingAndSelectionsClamp)
     EXPECT_EQ(std::make_pair(target->Start, target->End), std::make_pair(13, 19));
 
     // The text shortened since: the selection stays inside it.
-    as<IElement>(Row)->GetPostSearchCode()->SetText(u"x = Amount");
+    EngineObjectAs<IElement>(Row)->GetPostSearchCode()->SetText(u"x = Amount");
     target = ResolveSearchResult(*m_tree, occurrences[1]);
     ASSERT_TRUE(target);
     EXPECT_EQ(std::make_pair(target->Start, target->End), std::make_pair(10, 10));
 
     // Converted (the old element is deleted) or deleted: nothing to go to, and the search root
     // falls back to the tree's root.
-    as<IElement>(Row)->ConvertTo(ET_Date);
+    EngineObjectAs<IElement>(Row)->ConvertTo(ET_Date);
     EXPECT_FALSE(ResolveSearchResult(*m_tree, occurrences[0]));
     EXPECT_EQ(EffectiveSearchRoot(*m_tree, Row), m_tree->GetRoot());
     EXPECT_EQ(EffectiveSearchRoot(*m_tree, Group), Group);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "CommandIds.h"
-#include "Dialogs/CGlobalFindReplaceDialog.h"
-#include "Dialogs/IPropertyPageWithCodeSection.h"
-#include "Dialogs/CSourceEditor.h"
+#include "Dialogs/Code/CGlobalFindReplaceDialog.h"
+#include "Dialogs/Elements/IPropertyPageWithCodeSection.h"
+#include "Dialogs/Code/CSourceEditor.h"
 #include "Frame/CElementBrowserFrame.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
@@ -155,6 +155,16 @@ TEST_F(ElementBrowserViewTest, FindByPartOfANameSeeBothTreesThenFindReplaceAndMa
     OstraTest::ProcessEvents();
     EXPECT_FALSE(OstraTest::SaveScreenshot("element-browser").empty());
 
+    // A refresh asked for while the browser is hidden waits until it is shown again.
+    frame->ShowElementBrowser(false);
+    OstraTest::ProcessEvents();
+    browser.RefreshIfShown();
+    EXPECT_TRUE(browser.IsRefreshPending());
+    frame->ShowElementBrowser(true);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(browser.IsRefreshPending());
+    EXPECT_EQ(search.GetSelectedObject(), label->GetObject());
+
     // Find the label's name in the code of the whole layout.
     treeView->SelectItem(tree->GetRootPresentation());
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND_REPLACE, 0));
@@ -204,5 +214,16 @@ TEST_F(ElementBrowserViewTest, FindByPartOfANameSeeBothTreesThenFindReplaceAndMa
     // The renamed layout matches as before.
     EXPECT_EQ(MatchFirstPage(), before);
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // A result whose element was deleted since says so and leaves the list.
+    const int rowOfTotal = dialog->GetResult(0).Owner.Ptr() == total->GetObject() ? 0 : 1;
+    total->Delete();
+    OstraTest::ProcessEvents();
+    dialog->ActivateResult(rowOfTotal);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(dialog->GetResultCount(), 1);
+    EXPECT_EQ(dialog->GetResultList().GetItemCount(), 1);
+    EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
 }
 #endif

@@ -1,8 +1,8 @@
-#include "Dialogs/CGlobalFindReplaceDialog.h"
+#include "Dialogs/Code/CGlobalFindReplaceDialog.h"
 
 #include <algorithm>
 
-#include "Dialogs/CodeSectionNavigation.h"
+#include "Dialogs/Code/CodeSectionNavigation.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/StudioShell.h"
 #include "ostra/CDataExchange.h"
