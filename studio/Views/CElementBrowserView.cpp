@@ -265,7 +265,8 @@ bool CElementBrowserSearch::OnInitDialog()
     m_list.InsertColumn(0, CUnicodeString(), LVCFMT_LEFT, std::max(m_list.GetClientRect().Width(), 10));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     layout();
-    return true;
+    // The pane is made with the project's panes: it must not take the focus from them.
+    return false;
 }
 
 void CElementBrowserSearch::OnOK() { Search(GetDlgItemText(IDC_BROWSER_NAME)); }
