@@ -46,6 +46,8 @@ class CImageView;
 class CHypothesisView;
 class CClassificationLogView;
 class CFilesDropTarget;
+class CGlobalFindReplaceDialog;
+class IStudioShell;
 
 // The project kinds as the frame tells menus and bands apart.
 enum TProjectKind { PK_Layout = 0, PK_Classifier = 1 };
@@ -75,7 +77,7 @@ public:
     CImageView* GetImageView() const override;
     CHypothesisView* GetHypothesisView() const override;
     CClassificationLogView* GetClassificationLogView() const;
-    bool IsElementBrowserShown() const;
+    bool IsElementBrowserShown() const override;
     // Focuses the tabbed frame, makes the pane its active tab and focuses the pane; null (and
     // nothing done) when either is missing.
     Ostra::CWindow* ActivatePane(Ostra::CTabbedMdiFrame* frame, Ostra::CWindow* pane);
@@ -143,7 +145,7 @@ public:
     {
         return m_propertySheets.FindPropertySheet(object);
     }
-    int GetOpenPropertySheetCount() const { return m_propertySheets.GetOpenPropertySheetCount(); }
+    int GetOpenPropertySheetCount() const override { return m_propertySheets.GetOpenPropertySheetCount(); }
     // Closes every open sheet as Cancel would (a project closes, training mode changes).
     void CloseAllPropertySheets() { m_propertySheets.CloseAllPropertySheets(); }
     // Closes the sheets whose object is a T: the pages' sheets before pages are renumbered or
@@ -209,6 +211,15 @@ public:
     // current in the image view.
     MorvathStudio::CPageItems GetPagesToMatch() const;
 
+    // ---- Element browser and global find (CMainFrameBrowser.cpp) ----
+    // The find and replace dialog while it is open; null otherwise.
+    CGlobalFindReplaceDialog* GetGlobalFindReplaceDialog() const { return m_findReplaceDialog; }
+    void OnGlobalFindReplaceDestroyed() override { m_findReplaceDialog = nullptr; }
+    void OnObjectsTreeSelection(MorvathStudio::ITemplateObject* object) override;
+    // Closes the find and replace dialog (the project closes).
+    void DestroyGlobalFindReplaceDialog();
+    // What the frame offers panes and dialogs in place of itself.
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -255,6 +266,7 @@ private:
     bool m_isTrainingMode = false;
     std::unique_ptr<CProject> m_project;
     std::unique_ptr<CFilesDropTarget> m_dropTarget;
+    CGlobalFindReplaceDialog* m_findReplaceDialog = nullptr;
 
     void pruneMenuTree(Ostra::CMenu& menu);
     // The match commands no pane took; false for other commands.
@@ -284,6 +296,9 @@ private:
     void OnAddImages();
     void OnAddImagesFromFolder();
     void OnExportClasses();
+    void OnFindReplace();
+    void OnShowElementReferences();
+    void OnUpdateShowElementReferences(Ostra::CCmdUI* ui);
     void createDropTarget();
     void revokeDropTarget();
     // Takes an opened project's panes down and forgets the project, without the engine's close

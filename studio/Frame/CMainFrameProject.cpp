@@ -283,6 +283,7 @@ void CMainFrame::CloseProject(bool askToSave)
 
 void CMainFrame::dropProject(MorvathStudio::IProgressCallback* progress)
 {
+    DestroyGlobalFindReplaceDialog();
     if (m_project) {
         m_project->Close(progress);
         SetCurrentProject(nullptr);

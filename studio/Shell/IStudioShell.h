@@ -15,7 +15,8 @@ class IObject;
 }
 namespace MorvathStudio {
 class IBlock;
-}
+class ITemplateObject;
+} // namespace MorvathStudio
 class CPropertyPresentation;
 class CObjectsTreeView;
 class CBatchView;
@@ -58,10 +59,18 @@ public:
     // makes no page; the sheet of what the focused pane names.
     virtual Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation) = 0;
     virtual void ShowFocusedObjectProperties() = 0;
+    virtual int GetOpenPropertySheetCount() const = 0;
     // A table block and the table elements that fill it are not edited in two sheets at once:
     // each aborts the command silently (after saying why) while the other sheet edits it.
     virtual void CheckTableBlockNotEdited(MorvathStudio::IBlock* block) = 0;
     virtual void CheckTableElementNotEdited(MorvathStudio::IBlock* block) = 0;
+
+    // The element browser: whether its pane is shown.
+    virtual bool IsElementBrowserShown() const = 0;
+    // The objects tree selected another node: the find dialog, when open, searches below it.
+    virtual void OnObjectsTreeSelection(MorvathStudio::ITemplateObject* object) = 0;
+    // The find dialog's window is gone: the frame forgets it.
+    virtual void OnGlobalFindReplaceDestroyed() = 0;
 
     // Opens the project at `path`, or creates one there (a layout project with `layoutKind`).
     virtual void OpenProject(TObj::CUnicodeString path, bool create, bool layoutKind) = 0;

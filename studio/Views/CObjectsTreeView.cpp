@@ -531,7 +531,10 @@ LRESULT CObjectsTreeView::OnGetPropPages(WPARAM wParam, LPARAM)
 void CObjectsTreeView::OnSelChanged(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    makeCurrent(GetSelectedPresentation());
+    CTemplateObjectPres* node = GetSelectedPresentation();
+    makeCurrent(node);
+    // The find and replace dialog searches below the node selected last.
+    if (IStudioShell* shell = GetStudioShell(); shell && node) shell->OnObjectsTreeSelection(node->GetObject());
 }
 
 void CObjectsTreeView::OnBeginLabelEdit(NMHDR* header, LRESULT* result)
