@@ -11,9 +11,15 @@
 
 namespace FormLayout {
 
+// How separators are searched: narrowed to the bands a halved page shows them in (the same
+// result, much faster), or over the whole page in full (the reference the narrowed search must
+// agree with).
+enum class TSeparatorSearch { Narrowed, WholePage };
+
 // Long thin runs of ink in both directions; broken and dashed rules are bridged. `lineMask`
 // receives the ink that belongs to them.
-std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask);
+std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask,
+    TSeparatorSearch search = TSeparatorSearch::Narrowed);
 
 // Connected components of `binary` (separators already removed), classed. Specks smaller than
 // a printed dot are left out. `pictureMask` marks halftone areas (may be null).

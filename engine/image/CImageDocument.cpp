@@ -216,6 +216,68 @@ void CPdfDocument::SetRenderResolution(int dotsPerInch)
     m_renderResolution = dotsPerInch;
 }
 
+namespace {
+
+// The page drawn by Poppler, and an empty pix of its size and `depth`; no pix when the page
+// could not be drawn.
+std::pair<poppler::image, CPixPtr> drawPage(const poppler::page& page, double dpi, bool smooth, poppler::image::format_enum format,
+    int depth)
+{
+    poppler::page_renderer renderer;
+    renderer.set_render_hint(poppler::page_renderer::antialiasing, smooth);
+    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, smooth);
+    renderer.set_image_format(format);
+    poppler::image picture = renderer.render_page(&page, dpi, dpi);
+    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0)
+        return {std::move(picture), nullptr};
+    CPixPtr pix(pixCreate(picture.width(), picture.height(), depth));
+    if (!pix)
+        TObj::ThrowMemoryException();
+    return {std::move(picture), std::move(pix)};
+}
+
+} // namespace
+
+CPixPtr CPdfDocument::renderBlackWhite(const poppler::page& page, double dpi) const
+{
+    auto [picture, pix] = drawPage(page, dpi, false, poppler::image::format_gray8, 1);
+    if (!pix)
+        return nullptr;
+    const int width = picture.width(), height = picture.height();
+    uint32_t* data = pixGetData(pix.get());
+    const int wpl = pixGetWpl(pix.get());
+    for (int y = 0; y < height; y++) {
+        const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        uint32_t* out = data + static_cast<size_t>(y) * wpl;
+        for (int x = 0; x < width; x++) {
+            if (in[x] == 0)
+                SET_DATA_BIT(out, x);
+            else if (in[x] != 255)
+                return nullptr;   // a tone between: not a black-and-white page
+        }
+    }
+    return std::move(pix);
+}
+
+CPixPtr CPdfDocument::renderColour(const poppler::page& page, double dpi) const
+{
+    auto [picture, pix] = drawPage(page, dpi, true, poppler::image::format_argb32, 32);
+    if (!pix)
+        return nullptr;
+    const int width = picture.width(), height = picture.height();
+    uint32_t* data = pixGetData(pix.get());
+    const int wpl = pixGetWpl(pix.get());
+    for (int y = 0; y < height; y++) {
+        const auto* in = reinterpret_cast<const uint32_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        uint32_t* out = data + static_cast<size_t>(y) * wpl;
+        // Native 0xAARRGGBB over an opaque white paper.
+        for (int x = 0; x < width; x++)
+            out[x] = MakeRgb((in[x] >> 16) & 0xFF, (in[x] >> 8) & 0xFF, in[x] & 0xFF);
+    }
+    pixSetSpp(pix.get(), 3);
+    return std::move(pix);
+}
+
 TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
 {
     TOBJ_PRESUME(index >= 0 && index < GetPageCount());
@@ -228,28 +290,14 @@ TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
     if (!fitsLimits(static_cast<int64_t>(std::ceil(box.width() * dpi / 72.0)), static_cast<int64_t>(std::ceil(box.height() * dpi / 72.0))))
         TObj::GenerateCheck(ERR_IMG_TOO_LARGE, m_path);
 
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-    renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::image picture = renderer.render_page(page.get(), dpi, dpi);
-    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0)
-        renderFailed();
-
-    const int width = picture.width(), height = picture.height();
-    CPixPtr pix(pixCreate(width, height, 32));
+    // Text and line art are drawn without smoothing first: a page that then holds only black and
+    // white is kept at one bit, as sharp as a scan of it. Any other tone (pictures, shading,
+    // text printed in grey or colour) gets the smoothed rendering in full colour.
+    CPixPtr pix = renderBlackWhite(*page, dpi);
     if (!pix)
-        TObj::ThrowMemoryException();
-    uint32_t* data = pixGetData(pix.get());
-    const int wpl = pixGetWpl(pix.get());
-    for (int y = 0; y < height; y++) {
-        const auto* in = reinterpret_cast<const uint32_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
-        uint32_t* out = data + static_cast<size_t>(y) * wpl;
-        // Native 0xAARRGGBB over an opaque white paper.
-        for (int x = 0; x < width; x++)
-            out[x] = MakeRgb((in[x] >> 16) & 0xFF, (in[x] >> 8) & 0xFF, in[x] & 0xFF);
-    }
-    pixSetSpp(pix.get(), 3);
+        pix = renderColour(*page, dpi);
+    if (!pix)
+        renderFailed();
     pixSetResolution(pix.get(), m_renderResolution, m_renderResolution);
     return makeImage(std::move(pix), IFF_Pdf, {});
 }

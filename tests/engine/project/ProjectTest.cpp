@@ -617,7 +617,7 @@ TEST(Project, StrayPageImagesGoAtTheNextSave)
     f.Batch()->SetComment(f.Pages({1}), u"changed");
     f.Project->Save();
     EXPECT_EQ(FilesIn(images),
-        (std::vector<std::string>{"notes.txt", "page-scan.png", "page1.png", "page2.png", "page3.png", "page9.png.bak", "pages.png"}));
+        (std::vector<std::string>{"notes.txt", "page-scan.png", "page1.tif", "page2.tif", "page3.tif", "page9.png.bak", "pages.png"}));
 }
 
 // The old-format check reads a file whose last save was interrupted as opening it would: the
