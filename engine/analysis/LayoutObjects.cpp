@@ -290,6 +290,14 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     return separators;
 }
 
+CPix CloseSquare(PIX* binary, int size)
+{
+    l_int32 first = 0, second = 0;
+    if (selectComposableSizes(size, &first, &second) == 0 && first * second == size)
+        return CPix(Checked(pixCloseSafeCompBrick(nullptr, binary, size, size)));
+    return CPix(Checked(pixCloseSafeBrick(nullptr, binary, size, size)));
+}
+
 CPix FindPictureMask(PIX* binary, int resolution)
 {
     l_int32 found = 0;
@@ -314,7 +322,7 @@ CPix FindPictureMask(PIX* binary, int resolution)
     if (!halftone || !found)
         return {};
     // Parts of one picture that light areas split (a sun in a sky) are one picture.
-    CPix mask(Checked(pixCloseSafeBrick(nullptr, halftone.get(), px(40, resolution), px(40, resolution))));
+    CPix mask = CloseSquare(halftone.get(), px(40, resolution));
     // Halftone areas smaller than a stamp are dense text or noise.
     const int minSide = px(90, resolution);
     CPix kept(Checked(pixSelectBySize(mask.get(), minSide, minSide, 8, L_SELECT_IF_BOTH, L_SELECT_IF_GTE, nullptr)));

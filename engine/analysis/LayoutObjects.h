@@ -28,6 +28,11 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
 // Joins pictures close together into one, with what lies inside them.
 void MergePictureParts(std::vector<CAnalysisComponent>& components, int resolution);
 
+// `binary` closed by a square brick of `size` (the ink outside the page taken as none): through
+// composite bricks where their parts make the size exactly, many times faster and the same
+// result, else through the brick itself.
+CPix CloseSquare(PIX* binary, int size);
+
 // Halftone (photo) areas of a binarised page, as a mask; null when there are none.
 CPix FindPictureMask(PIX* binary, int resolution);
 

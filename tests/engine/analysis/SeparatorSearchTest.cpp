@@ -1,6 +1,7 @@
-// The narrowed separator search (bands found on a halved page, then searched in full) finds what
-// a search of the whole page finds: on generated pages of every kind and resolution, and on
-// rules one pixel wide at odd rows and columns, broken, dashed and at the page's edges.
+// The faster searches of the page's layout find what the plain ones find: the narrowed separator
+// search (bands found on a halved page, then searched in full) on generated pages of every kind
+// and resolution and on rules one pixel wide at odd rows and columns, broken, dashed and at the
+// page's edges; and the closing that joins the parts of a picture.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -91,4 +92,22 @@ TEST(SeparatorSearch, NarrowedSearchKeepsRulesOfOnePixel)
     EXPECT_GE(found.size(), 12u);
     expectSameSeparators(pix.get(), 300);
     expectSameSeparators(pix.get(), 200);
+}
+
+TEST(PictureMask, SquareClosingGivesWhatTheBrickGivesAtEveryResolution)
+{
+    const PageGen::CSamplePage& invoice = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 0.0, 0.2, true, 1});
+    CPix binary = BinaryPixOf(*invoice.Image);
+    // Sparse ink, as a halftone mask has it, and the page itself.
+    CPix sparse(Checked(pixReduceRankBinary2(binary.get(), 4, nullptr)));
+    for (PIX* pix : {sparse.get(), binary.get()})
+        for (int resolution : {100, 150, 200, 240, 300, 400, 600}) {
+            const int size = std::max(1, (40 * resolution + 150) / 300);
+            SCOPED_TRACE("size " + std::to_string(size));
+            CPix fast = CloseSquare(pix, size);
+            CPix plain(Checked(pixCloseSafeBrick(nullptr, pix, size, size)));
+            l_int32 same = 0;
+            pixEqual(fast.get(), plain.get(), &same);
+            EXPECT_TRUE(same);
+        }
 }
