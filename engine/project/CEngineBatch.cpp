@@ -1,4 +1,6 @@
 #include "CEngineBatch.h"
+
+#include <climits>
 #include "PageImageDepth.h"
 
 #include "CEnginePage.h"
@@ -212,68 +214,71 @@ void CEngineBatch::forgetPage(const CPageRecord* page)
 void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPageItems& added,
     Image::IImagePasswordCallback* passwords, const IImagePreprocessingParams* params)
 {
-    for (int i = 0; i < paths.Size(); i++) {
-        if (!step(i, paths.Size()))
-            break;
-        addFile(paths[i], added, passwords, params);
-    }
-    if (IProgressCallback* callback = ProgressCallback())
-        callback->SetProgress(paths.Size(), paths.Size());
-}
-
-void CEngineBatch::addFile(const TObj::CUnicodeString& path, CPageItems& added, Image::IImagePasswordCallback* passwords,
-    const IImagePreprocessingParams* params)
-{
-    if (auto* named = dynamic_cast<IPDFPasswordCallback*>(passwords))
-        named->SetDocumentName(TObj::FileSystem::GetNameExt(path));
-    TObj::CPtr<Image::IImageDocument> document = ImageServices()->OpenDocument(path, passwords);
-    const int count = document->GetPageCount();
-    // A file that fails half-way contributes no pages: those taken from it already go again.
-    const int addedBefore = added.Size();
-    try {
-        addPages(path, *document, count, added, params);
-    } catch (...) {
-        CBatchPages::TPageList taken;
-        for (int i = addedBefore; i < added.Size(); i++) {
-            auto* item = static_cast<CEnginePageItem*>(added[i].Ptr());
-            item->SetBatch(nullptr);
-            taken.Add(TObj::CPtr<CPageRecord>(item));
-        }
-        content().Pages.Delete(taken);
-        added.DeleteAt(addedBefore, added.Size() - addedBefore);
-        throw;
-    }
-}
-
-void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocument& document, int count, CPageItems& added,
-    const IImagePreprocessingParams* params)
-{
-    // Pages are read (decoded, or drawn from a PDF) here, one after another: a document is no
-    // object to share between threads. Straightening, cleaning, the depth and the compression
-    // of the file, the most of the work, go on the workers; each page's image is written under a
-    // name of its own and takes the page's name once the page joins the batch, in page order.
-    const TObj::CUnicodeString folder = imageFolderForWriting();
+    // The pages of all the files go through the workers as one stream. Files are opened and
+    // their pages read (decoded, or drawn from a PDF) here, one after another: a document is no
+    // object to share between threads, and a password is asked here. Straightening, cleaning,
+    // the depth, the compression and the file, the most of the work, go on the workers; each
+    // page's image is written under a name of its own and takes the page's name once the page
+    // joins the batch, in page order.
     const bool straighten = params && (params->GetDeskew() || params->GetCorrectOrientation());
     const bool clean = params && (params->GetSkipBlankPages() || params->GetRemoveNoise());
     struct CSlot {
+        int File = -1;
+        int Page = 0;
         TObj::CPtr<Image::IImage> Image;
         TObj::CPtr<Image::IImageServices> Images;
         TObj::CUnicodeString Written;   // name in the folder, while the page has none
         int Extension = 0;              // format code of the file written
-        bool Blank = false;             // left out: blank, or not read after a cancel
+        bool Blank = false;             // left out: a blank page
+        std::exception_ptr Error;       // the file could not be opened or the page read
     };
-    std::vector<CSlot> slots(static_cast<size_t>(count));
-    int nextName = 1;
     CPageWorkers workers(m_workerThreads);
+    // A slot for each page taken and not finished; page i uses slot i modulo their number.
+    std::vector<CSlot> slots(static_cast<size_t>(workers.PagesInFlight()));
+    auto slotOf = [&slots](int index) -> CSlot& { return slots[static_cast<size_t>(index) % slots.size()]; };
+    TObj::CUnicodeString folder;
+    int file = -1, nextPage = 0, pageCount = 0, nextName = 1;
+    TObj::CPtr<Image::IImageDocument> document;
+    bool failed = false;
+
     auto prepare = [&](int index) {
-        CSlot& slot = slots[index];
-        // Asked before each further page, as a file is read page after page.
-        if (index > 0 && !proceed()) {
-            workers.Stop();
-            slot.Blank = true;
+        CSlot& slot = slotOf(index);
+        slot = CSlot();
+        if (failed) {
+            workers.EndAt(index);
             return false;
         }
-        slot.Image = document.GetPage(index);
+        try {
+            // Asked before each further page of a file, as it is read page after page. The pages
+            // read before a cancel still join.
+            if (document && nextPage > 0 && nextPage < pageCount && !proceed()) {
+                workers.EndAt(index);
+                return false;
+            }
+            while (!document || nextPage >= pageCount) {
+                document.Release();
+                if (++file >= paths.Size() || !step(file, paths.Size())) {
+                    workers.EndAt(index);
+                    return false;
+                }
+                if (auto* named = dynamic_cast<IPDFPasswordCallback*>(passwords))
+                    named->SetDocumentName(TObj::FileSystem::GetNameExt(paths[file]));
+                document = ImageServices()->OpenDocument(paths[file], passwords);
+                pageCount = document->GetPageCount();
+                nextPage = 0;
+            }
+            slot.File = file;
+            slot.Page = nextPage++;
+            slot.Image = document->GetPage(slot.Page);
+            if (folder.IsEmpty())
+                folder = imageFolderForWriting();
+        } catch (...) {
+            // Raised when the page's turn comes to join, after the pages before it.
+            slot.File = file;
+            slot.Error = std::current_exception();
+            failed = true;
+            return false;
+        }
         slot.Images = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
         // Names of pages not yet in the batch: id 0, which no page has, so that a file left by a
         // crash goes with the other stray images at the next save.
@@ -284,7 +289,7 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
         return true;
     };
     auto work = [&](int index) {
-        CSlot& slot = slots[index];
+        CSlot& slot = slotOf(index);
         Image::IImageServices& services = *slot.Images;
         TObj::CPtr<Image::IImage> image = slot.Image;
         slot.Image.Release();
@@ -308,16 +313,33 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
         writeImageFile(services, image, TObj::FileSystem::MergePath(folder, slot.Written));
         slot.Image = image;
     };
+    // A file that fails half-way contributes no pages: those taken from it already go again.
+    int joiningFile = -1, firstOfFile = added.Size();
     auto finish = [&](int index, std::exception_ptr error) {
-        CSlot& slot = slots[index];
-        if (error)
+        CSlot& slot = slotOf(index);
+        if (slot.File != joiningFile) {
+            joiningFile = slot.File;
+            firstOfFile = added.Size();
+        }
+        if (!error)
+            error = slot.Error;
+        if (error) {
+            CBatchPages::TPageList taken;
+            for (int i = firstOfFile; i < added.Size(); i++) {
+                auto* item = static_cast<CEnginePageItem*>(added[i].Ptr());
+                item->SetBatch(nullptr);
+                taken.Add(TObj::CPtr<CPageRecord>(item));
+            }
+            content().Pages.Delete(taken);
+            added.DeleteAt(firstOfFile, added.Size() - firstOfFile);
             std::rethrow_exception(error);
+        }
         if (slot.Blank)
             return;
         TObj::CPtr<CEnginePageItem> item(new CEnginePageItem);
         item->Id = content().Pages.NextPageId;
-        item->SourcePath = path;
-        item->SourcePage = index + 1;
+        item->SourcePath = paths[slot.File];
+        item->SourcePage = slot.Page + 1;
         const TObj::CUnicodeString name = freeImageName(folder, item, slot.Extension);
         TObj::FileSystem::Rename(TObj::FileSystem::MergePath(folder, slot.Written), TObj::FileSystem::MergePath(folder, name));
         adoptImage(item, name, *slot.Image);
@@ -329,7 +351,7 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
     // Files written for pages that did not join the batch (a failure on the way) go again.
     auto removeUnclaimed = [&] {
         for (const CSlot& slot : slots)
-            if (slot.Image && !slot.Blank && slot.Extension)
+            if (slot.Image && slot.Extension)
                 try {
                     TObj::FileSystem::DeleteFile(TObj::FileSystem::MergePath(folder, slot.Written));
                 } catch (const TObj::CException&) {
@@ -337,12 +359,14 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
                 }
     };
     try {
-        workers.Run(count, prepare, work, finish, [this] { return proceed(); });
+        workers.Run(INT_MAX, prepare, work, finish, [this] { return proceed(); });
     } catch (...) {
         removeUnclaimed();
         throw;
     }
     removeUnclaimed();
+    if (IProgressCallback* callback = ProgressCallback())
+        callback->SetProgress(paths.Size(), paths.Size());
 }
 
 int CEngineBatch::pageImageFormat(const Image::IImage& image)

@@ -131,11 +131,6 @@ private:
     // Reports the progress of a request over many items and asks whether to go on.
     bool step(int done, int total) const;
     void changed(CPageRecord* page) const;
-    // Adds the pages of one file; returns the new items.
-    void addFile(const TObj::CUnicodeString& path, CPageItems& added, Image::IImagePasswordCallback* passwords,
-        const IImagePreprocessingParams* params);
-    void addPages(const TObj::CUnicodeString& path, Image::IImageDocument& document, int count, CPageItems& added,
-        const IImagePreprocessingParams* params);
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
     void storeImage(CEnginePageItem* page, Image::IImage* image);
     // The format code page images of `image`'s depth are kept in.

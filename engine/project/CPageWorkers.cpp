@@ -58,11 +58,11 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
     const std::function<void(int, std::exception_ptr)>& finish, const std::function<bool()>& proceed)
 {
     m_stopping = false;
+    m_end = count;
     if (count <= 0)
         return;
+    // The states grow with the pages prepared: a request may not know its count beforehand.
     CShared shared;
-    shared.States.assign(static_cast<size_t>(count), TPageState::Ready);
-    shared.Errors.resize(static_cast<size_t>(count));
 
     auto workerLoop = [this, &shared, &work] {
         std::unique_lock lock(shared.Lock);
@@ -127,9 +127,16 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
     };
     auto lastAsked = std::chrono::steady_clock::now();
     int prepared = 0;
-    for (int finished = 0; finished < count; finished++) {
-        while (!Stopping() && prepared < count && prepared - finished < PagesInFlight()) {
+    for (int finished = 0; finished < m_end; finished++) {
+        while (!Stopping() && prepared < m_end && prepared - finished < PagesInFlight()) {
+            {
+                std::lock_guard lock(shared.Lock);
+                shared.States.push_back(TPageState::Ready);
+                shared.Errors.emplace_back();
+            }
             const bool needsWork = prepare(prepared);
+            if (prepared >= m_end)
+                break;   // there was no such page
             std::lock_guard lock(shared.Lock);
             if (needsWork && !Stopping()) {
                 shared.States[prepared] = TPageState::Queued;
