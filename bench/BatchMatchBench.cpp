@@ -1,7 +1,9 @@
 // Fifty generated pages analysed and matched through the batch of a project, with one worker and
 // with one worker per core the process may use, in the same run. Reports "cores", the times of
-// both, "ratio" (all cores / one worker) and "speedup" (one worker / all cores). Pin the run
-// with taskset to choose the cores.
+// both, "ratio" (all cores / one worker) and "speedup" (one worker / all cores), and
+// "busy_cores", the process's processor time over the wall time with all cores: on a machine
+// others use as well it shows how many cores the run actually got. Pin the run with taskset to
+// choose the cores.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,11 +24,20 @@
 #include "teppaobj/ObjectFactory.h"
 
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace MorvathStudio;
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 void BM_BatchMatchFiftyPages(benchmark::State& state)
 {
@@ -58,15 +69,19 @@ void BM_BatchMatchFiftyPages(benchmark::State& state)
     const int cores = CPageWorkers::DefaultThreads();
 
     CRatioTimes times;
+    double busy = 0, wall = 0;
     auto matchWith = [&](int threads) {
         batch->DeletePageData(pages, PageDataKindsAll);
         batch->SetWorkerThreads(threads);
         batch->Match(pages, project->GetTemplate(), -1, nullptr);
     };
     for (auto _ : state) {
+        const double processor = processorSeconds();
         const auto start = CRatioTimes::Clock::now();
         matchWith(cores);
         const auto middle = CRatioTimes::Clock::now();
+        busy += processorSeconds() - processor;
+        wall += std::chrono::duration<double>(middle - start).count();
         matchWith(1);
         const auto end = CRatioTimes::Clock::now();
         times.Add(state, start, middle, end);
@@ -75,6 +90,7 @@ void BM_BatchMatchFiftyPages(benchmark::State& state)
     state.counters["cores"] = cores;
     state.counters["speedup"] = 1.0 / state.counters["ratio"];
     state.counters["speedup_per_core"] = state.counters["speedup"] / cores;
+    state.counters["busy_cores"] = busy / wall;
     project->Close(0);
     std::filesystem::remove_all(folder);
 }
