@@ -778,6 +778,16 @@ void CEngineBatch::unavailable(const char* operation)
 
 namespace {
 
+// A request's progress as the analysis of one page on the calling thread asks for it.
+class CPageProgress : public FormLayout::IPageAnalysisProgress {
+public:
+    explicit CPageProgress(IProgressCallback* callback) : m_callback(callback) {}
+    bool Continue(int percent) override { return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue()); }
+
+private:
+    IProgressCallback* m_callback;
+};
+
 // The progress the analysis of a page asks on a worker: it only learns whether the request is
 // stopping, since the callback belongs to the calling thread.
 class CWorkerProgress : public FormLayout::IPageAnalysisProgress {
@@ -788,6 +798,18 @@ public:
 private:
     const CPageWorkers& m_workers;
 };
+
+// Whether `error` is the silent user exception of a stopped request; other errors are raised.
+bool stoppedBy(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TObj::CUserException&) {
+        return true;
+    }
+}
+
+} // namespace
 
 FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
     bool extract2DBarcodes, const CPageRecord* page)
@@ -814,17 +836,27 @@ FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params,
     return request;
 }
 
-// Whether `error` is the silent user exception of a stopped request; other errors are raised.
-bool stoppedBy(const std::exception_ptr& error)
+FormLayout::CPageAnalysis CEngineBatch::AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
+    bool* analysed)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const TObj::CUserException&) {
-        return true;
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    if (analysed)
+        *analysed = false;
+    if (item->HasPageData(PDK_ImageObjects)) {
+        FormLayout::CPageAnalysis stored = analyzer->Load(GetPageData(item, PDK_ImageObjects));
+        if (stored.Request == request)
+            return stored;
     }
+    TObj::CPtr<Image::IImage> image = ReadPageImage(item);
+    const Image::IImageInfo* info = image->GetInfo();
+    CPageProgress progress(ProgressCallback());
+    FormLayout::CPageAnalysis analysis =
+        analyzer->Analyze(*image->GetBitmap(), info->GetXResolution(), info->GetYResolution(), request, &progress);
+    SetPageData(item, PDK_ImageObjects, analyzer->Save(analysis));
+    if (analysed)
+        *analysed = true;
+    return analysis;
 }
-
-} // namespace
 
 void CEngineBatch::analysePages(const CBatchPages::TPageList& list, CPageWorkers& workers, const TAnalysisRequestOf& requestOf,
     const TAnalysedPageDone& done)
@@ -1080,23 +1112,6 @@ TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImageServices& serv
     // A quarter turn swaps the sides; the analyser gives square pixels at the larger resolution.
     const int resolution = std::max(info->GetXResolution(), info->GetYResolution());
     return services.CreateImage(*straight, resolution, resolution);
-}
-
-void CEngineBatch::Classify(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*, IClassificationCallback*)
-{
-    unavailable("Classification");
-}
-
-void CEngineBatch::TrainAutoClassifier(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*,
-    const TObj::IObject*, bool, IClassificationCallback*)
-{
-    unavailable("Training the classifier");
-}
-
-void CEngineBatch::InitializeTree(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*,
-    const TObj::IObject*, bool, bool, IClassificationCallback*)
-{
-    unavailable("Initialising the classification tree");
 }
 
 // Draft boxes are kept by the training module's page draft layouts; until pages hold them no

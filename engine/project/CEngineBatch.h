@@ -18,14 +18,26 @@ class IImageDocument;
 class IImageServices;
 }
 
+namespace VozeVuzeduva {
+class IRestrictionRect;
+}
+
 namespace MorvathStudio {
 
 class CEnginePage;
+class IPreRecognitionParams;
 class CEngineProject;
 class CPageWorkers;
 class CProjectContent;
 
+// The analysis request of pre-recognition parameters (null: the defaults) for one page.
+FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
+    bool extract2DBarcodes, const CPageRecord* page);
+
 class CEngineBatch : public IBatch, public IPageItems {
+    // Classifying, training and tree initialisation run over the batch's pages.
+    friend class CBatchClassification;
+
 public:
     explicit CEngineBatch(CEngineProject* project);
     ~CEngineBatch() override;
@@ -108,6 +120,12 @@ public:
     Image::IImageServices* ImageServices() const;
     // Whether anything of the pages changed since the last save.
     bool IsModified() const;
+    // The page's analysis for `request` on this thread: the stored one (page data of kind 1)
+    // while it answers the same request, else a new one, which is stored. `analysed` tells
+    // which. Raises the analysis' errors, and the silent user exception when the progress
+    // callback stops it.
+    FormLayout::CPageAnalysis AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
+        bool* analysed = nullptr);
     // Worker threads of the batch's requests over many pages; 0 (the default) takes the
     // engine's setting, else one per core.
     void SetWorkerThreads(int threads) { m_workerThreads = threads; }
