@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <tuple>
 
 namespace FormLayout {
 
@@ -89,26 +90,104 @@ bool isThinAcross(PIX* binary, const TObj::CRect& run, bool vertical, int slack)
     return inked > 0 && thin >= inked * 0.9;
 }
 
-// Separators of one direction: runs of ink at least a dot or so long are bridged over small
-// gaps (dashes, breaks of a worn rule), and what is then long enough and solid enough stays.
-void findRuns(PIX* binary, int resolution, bool vertical, std::vector<CAnalysisSeparator>& found)
+// Lengths of the morphology that finds runs: pieces of ink at least `Piece` long, bridged over
+// gaps shorter than `Bridge`, are a run when they reach `MinLength`.
+struct CRunSizes {
+    int Piece, Bridge, MinLength;
+};
+
+// The pixels of `binary` that lie in long runs of one direction. Every brick is one pixel across,
+// so a pixel's answer depends only on its own row (column): a strip of rows gives the same
+// answer as the whole page.
+CPix longRuns(PIX* binary, bool vertical, const CRunSizes& sizes)
 {
-    const int piece = px(12, resolution), bridge = px(30, resolution), minLength = px(150, resolution);
-    const int maxThickness = px(40, resolution);
     // Long linear bricks through the decomposed destination-word tables: many times faster than
     // shifting the page once per pixel of the brick.
-    CPix runs(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, binary, 1, piece)
-                               : pixOpenCompBrickExtendDwa(nullptr, binary, piece, 1)));
-    CPix bridged(Checked(vertical ? pixCloseCompBrickExtendDwa(nullptr, runs.get(), 1, bridge)
-                                  : pixCloseCompBrickExtendDwa(nullptr, runs.get(), bridge, 1)));
-    CPix longRuns(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, bridged.get(), 1, minLength)
-                                   : pixOpenCompBrickExtendDwa(nullptr, bridged.get(), minLength, 1)));
-    CBoxa boxes(pixConnCompBB(longRuns.get(), 8));
-    if (!boxes)
-        return;
+    CPix runs(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, binary, 1, sizes.Piece)
+                               : pixOpenCompBrickExtendDwa(nullptr, binary, sizes.Piece, 1)));
+    CPix bridged(Checked(vertical ? pixCloseCompBrickExtendDwa(nullptr, runs.get(), 1, sizes.Bridge)
+                                  : pixCloseCompBrickExtendDwa(nullptr, runs.get(), sizes.Bridge, 1)));
+    return CPix(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, bridged.get(), 1, sizes.MinLength)
+                                 : pixOpenCompBrickExtendDwa(nullptr, bridged.get(), sizes.MinLength, 1)));
+}
+
+void addBoxes(PIX* runs, int offsetX, int offsetY, std::vector<TObj::CRect>& boxes)
+{
+    CBoxa found(pixConnCompBB(runs, 8));
+    for (int i = 0; found && i < boxaGetCount(found.get()); i++) {
+        TObj::CRect box = rectOf(found.get(), i);
+        box.OffsetRect(offsetX, offsetY);
+        boxes.push_back(box);
+    }
+}
+
+void narrowedRunBoxes(PIX* binary, bool vertical, const CRunSizes& sizes, std::vector<TObj::CRect>& boxes);
+
+// Boxes of the long runs of one direction. The narrowed search looks for them on the page
+// halved first (each halved pixel inked when any of its four is, so a one-pixel rule stays),
+// with lengths that find at least every run the page has; the full page is then searched only
+// in the bands of rows (columns) around what was found there, which gives the same runs as a
+// search of the whole page at a fraction of its cost.
+std::vector<TObj::CRect> findRunBoxes(PIX* binary, bool vertical, const CRunSizes& sizes, TSeparatorSearch search)
+{
+    std::vector<TObj::CRect> boxes;
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    if (search == TSeparatorSearch::WholePage || width < 64 || height < 64) {
+        CPix runs = longRuns(binary, vertical, sizes);
+        addBoxes(runs.get(), 0, 0, boxes);
+    } else {
+        narrowedRunBoxes(binary, vertical, sizes, boxes);
+    }
+    // Both searches give their boxes in one order.
+    std::sort(boxes.begin(), boxes.end(), [vertical](const TObj::CRect& a, const TObj::CRect& b) {
+        return vertical ? std::tie(a.left, a.top, a.right, a.bottom) < std::tie(b.left, b.top, b.right, b.bottom)
+                        : std::tie(a.top, a.left, a.bottom, a.right) < std::tie(b.top, b.left, b.bottom, b.right);
+    });
+    return boxes;
+}
+
+void narrowedRunBoxes(PIX* binary, bool vertical, const CRunSizes& sizes, std::vector<TObj::CRect>& boxes)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    CPix halved(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
+    const CRunSizes coarseSizes{std::max(1, sizes.Piece / 2 - 1), sizes.Bridge / 2 + 2, std::max(1, sizes.MinLength / 2 - 2)};
+    CPix coarse = longRuns(halved.get(), vertical, coarseSizes);
+    std::vector<TObj::CRect> coarseBoxes;
+    addBoxes(coarse.get(), 0, 0, coarseBoxes);
+    // Bands across the direction, joined where they touch.
+    const int across = vertical ? width : height;
+    std::vector<std::pair<int, int>> bands;
+    for (const TObj::CRect& box : coarseBoxes) {
+        const int from = 2 * (vertical ? box.left : box.top) - 2, to = 2 * (vertical ? box.right : box.bottom) + 2;
+        bands.emplace_back(std::max(0, from), std::min(across, to));
+    }
+    std::sort(bands.begin(), bands.end());
+    std::vector<std::pair<int, int>> joined;
+    for (const auto& band : bands) {
+        if (!joined.empty() && band.first <= joined.back().second)
+            joined.back().second = std::max(joined.back().second, band.second);
+        else
+            joined.push_back(band);
+    }
+    for (const auto& [from, to] : joined) {
+        BOX* box = vertical ? boxCreate(from, 0, to - from, height) : boxCreate(0, from, width, to - from);
+        CPix strip(Checked(pixClipRectangle(binary, box, nullptr)));
+        boxDestroy(&box);
+        CPix runs = longRuns(strip.get(), vertical, sizes);
+        addBoxes(runs.get(), vertical ? from : 0, vertical ? 0 : from, boxes);
+    }
+}
+
+// Separators of one direction: runs of ink at least a dot or so long are bridged over small
+// gaps (dashes, breaks of a worn rule), and what is then long enough and solid enough stays.
+void findRuns(PIX* binary, int resolution, bool vertical, TSeparatorSearch search, std::vector<CAnalysisSeparator>& found)
+{
+    const CRunSizes sizes{px(12, resolution), px(30, resolution), px(150, resolution)};
+    const int minLength = sizes.MinLength;
+    const int maxThickness = px(40, resolution);
+    const std::vector<TObj::CRect> boxes = findRunBoxes(binary, vertical, sizes, search);
     std::vector<CAnalysisSeparator> candidates;
-    for (int i = 0; i < boxaGetCount(boxes.get()); i++) {
-        const TObj::CRect box = rectOf(boxes.get(), i);
+    for (const TObj::CRect& box : boxes) {
         const int length = vertical ? box.Height() : box.Width();
         const int across = vertical ? box.Width() : box.Height();
         if (length < minLength || across > maxThickness)
@@ -185,7 +264,7 @@ bool isFramedBox(PIX* page, const TObj::CRect& r)
 
 } // namespace
 
-std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask)
+std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask, TSeparatorSearch search)
 {
     std::vector<CAnalysisSeparator> separators;
     lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
@@ -194,8 +273,8 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     // The two directions are independent and each costs a few passes over the page: they run
     // side by side, and their results are joined in a fixed order.
     std::vector<CAnalysisSeparator> vertical;
-    std::future<void> upright = std::async(std::launch::async, [&] { findRuns(binary, resolution, true, vertical); });
-    findRuns(binary, resolution, false, separators);
+    std::future<void> upright = std::async(std::launch::async, [&] { findRuns(binary, resolution, true, search, vertical); });
+    findRuns(binary, resolution, false, search, separators);
     upright.get();
     separators.insert(separators.end(), vertical.begin(), vertical.end());
     std::stable_sort(separators.begin(), separators.end(), [](const CAnalysisSeparator& a, const CAnalysisSeparator& b) {
@@ -209,6 +288,14 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
         pixRasterop(lineMask.get(), s.Box.left - margin, s.Box.top - margin, s.Box.Width() + 2 * margin,
             s.Box.Height() + 2 * margin, PIX_SET, nullptr, 0, 0);
     return separators;
+}
+
+CPix CloseSquare(PIX* binary, int size)
+{
+    l_int32 first = 0, second = 0;
+    if (selectComposableSizes(size, &first, &second) == 0 && first * second == size)
+        return CPix(Checked(pixCloseSafeCompBrick(nullptr, binary, size, size)));
+    return CPix(Checked(pixCloseSafeBrick(nullptr, binary, size, size)));
 }
 
 CPix FindPictureMask(PIX* binary, int resolution)
@@ -235,7 +322,7 @@ CPix FindPictureMask(PIX* binary, int resolution)
     if (!halftone || !found)
         return {};
     // Parts of one picture that light areas split (a sun in a sky) are one picture.
-    CPix mask(Checked(pixCloseSafeBrick(nullptr, halftone.get(), px(40, resolution), px(40, resolution))));
+    CPix mask = CloseSquare(halftone.get(), px(40, resolution));
     // Halftone areas smaller than a stamp are dense text or noise.
     const int minSide = px(90, resolution);
     CPix kept(Checked(pixSelectBySize(mask.get(), minSide, minSide, 8, L_SELECT_IF_BOTH, L_SELECT_IF_GTE, nullptr)));

@@ -11,9 +11,15 @@
 
 namespace FormLayout {
 
+// How separators are searched: narrowed to the bands a halved page shows them in (the same
+// result, much faster), or over the whole page in full (the reference the narrowed search must
+// agree with).
+enum class TSeparatorSearch { Narrowed, WholePage };
+
 // Long thin runs of ink in both directions; broken and dashed rules are bridged. `lineMask`
 // receives the ink that belongs to them.
-std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask);
+std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask,
+    TSeparatorSearch search = TSeparatorSearch::Narrowed);
 
 // Connected components of `binary` (separators already removed), classed. Specks smaller than
 // a printed dot are left out. `pictureMask` marks halftone areas (may be null).
@@ -21,6 +27,11 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
 
 // Joins pictures close together into one, with what lies inside them.
 void MergePictureParts(std::vector<CAnalysisComponent>& components, int resolution);
+
+// `binary` closed by a square brick of `size` (the ink outside the page taken as none): through
+// composite bricks where their parts make the size exactly, many times faster and the same
+// result, else through the brick itself.
+CPix CloseSquare(PIX* binary, int size);
 
 // Halftone (photo) areas of a binarised page, as a mask; null when there are none.
 CPix FindPictureMask(PIX* binary, int resolution);

@@ -7,6 +7,7 @@
 #include <poppler/cpp/poppler-page.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,9 @@ namespace {
 
 constexpr int MinRenderResolution = 10;
 constexpr int MaxRenderResolution = 2400;
+// The resolution a PDF page is first drawn at to see whether it holds tones between black and
+// white.
+constexpr double ProbeResolution = 72.0;
 
 struct CTiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -216,6 +220,91 @@ void CPdfDocument::SetRenderResolution(int dotsPerInch)
     m_renderResolution = dotsPerInch;
 }
 
+namespace {
+
+// The page drawn by Poppler; whether it could be drawn.
+bool drawPage(const poppler::page& page, double dpi, bool smooth, poppler::image::format_enum format, poppler::image& picture,
+    int x = -1, int y = -1, int w = -1, int h = -1)
+{
+    poppler::page_renderer renderer;
+    renderer.set_render_hint(poppler::page_renderer::antialiasing, smooth);
+    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, smooth);
+    renderer.set_image_format(format);
+    picture = renderer.render_page(&page, dpi, dpi, x, y, w, h);
+    return picture.is_valid() && picture.width() > 0 && picture.height() > 0;
+}
+
+CPixPtr newPix(int width, int height, int depth)
+{
+    CPixPtr pix(pixCreate(width, height, depth));
+    if (!pix)
+        TObj::ThrowMemoryException();
+    return pix;
+}
+
+} // namespace
+
+CPixPtr CPdfDocument::renderBlackWhite(const poppler::page& page, double dpi) const
+{
+    // Whether the page holds any other tone shows as well at screen resolution, where drawing in
+    // grey costs a fraction of drawing at the page's resolution.
+    {
+        poppler::image probe;
+        if (!drawPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
+            return nullptr;
+        for (int y = 0; y < probe.height(); y++) {
+            const auto* in = reinterpret_cast<const uint8_t*>(probe.const_data() + static_cast<size_t>(y) * probe.bytes_per_row());
+            for (int x = 0; x < probe.width(); x++)
+                if (in[x] != 0 && in[x] != 255)
+                    return nullptr;   // a tone between: not a black-and-white page
+        }
+    }
+    // Poppler's rows at one bit are whole words while it reports them a byte long: a page as wide
+    // as whole words has both agree. The page is drawn that wide and the paper beyond its edge
+    // left out.
+    const bool turned = page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape;
+    const poppler::rectf box = page.page_rect();
+    const int width = static_cast<int>((turned ? box.height() : box.width()) * dpi / 72.0 + 0.5);
+    const int height = static_cast<int>((turned ? box.width() : box.height()) * dpi / 72.0 + 0.5);
+    const int paddedWidth = (width + 31) / 32 * 32;
+    poppler::image picture;
+    if (width <= 0 || !drawPage(page, dpi, false, poppler::image::format_mono, picture, 0, 0, paddedWidth, height) ||
+        picture.width() != paddedWidth || picture.height() != height || picture.bytes_per_row() != paddedWidth / 8)
+        return nullptr;
+    CPixPtr pix = newPix(width, height, 1);
+    // Poppler's bits are set for white, ours for ink; both run from the high bit, ours in words.
+    uint32_t* data = pixGetData(pix.get());
+    const int wpl = pixGetWpl(pix.get());
+    for (int y = 0; y < height; y++) {
+        const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        uint32_t* out = data + static_cast<size_t>(y) * wpl;
+        for (int w = 0; w < wpl; w++, in += 4)
+            out[w] = ~((uint32_t(in[0]) << 24) | (uint32_t(in[1]) << 16) | (uint32_t(in[2]) << 8) | in[3]);
+    }
+    pixSetPadBits(pix.get(), 0);
+    return pix;
+}
+
+CPixPtr CPdfDocument::renderColour(const poppler::page& page, double dpi) const
+{
+    poppler::image picture;
+    if (!drawPage(page, dpi, true, poppler::image::format_argb32, picture))
+        return nullptr;
+    const int width = picture.width(), height = picture.height();
+    CPixPtr pix = newPix(width, height, 32);
+    uint32_t* data = pixGetData(pix.get());
+    const int wpl = pixGetWpl(pix.get());
+    for (int y = 0; y < height; y++) {
+        const auto* in = reinterpret_cast<const uint32_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        uint32_t* out = data + static_cast<size_t>(y) * wpl;
+        // Native 0xAARRGGBB over an opaque white paper.
+        for (int x = 0; x < width; x++)
+            out[x] = MakeRgb((in[x] >> 16) & 0xFF, (in[x] >> 8) & 0xFF, in[x] & 0xFF);
+    }
+    pixSetSpp(pix.get(), 3);
+    return pix;
+}
+
 TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
 {
     TOBJ_PRESUME(index >= 0 && index < GetPageCount());
@@ -228,28 +317,14 @@ TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
     if (!fitsLimits(static_cast<int64_t>(std::ceil(box.width() * dpi / 72.0)), static_cast<int64_t>(std::ceil(box.height() * dpi / 72.0))))
         TObj::GenerateCheck(ERR_IMG_TOO_LARGE, m_path);
 
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
-    renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::image picture = renderer.render_page(page.get(), dpi, dpi);
-    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0)
-        renderFailed();
-
-    const int width = picture.width(), height = picture.height();
-    CPixPtr pix(pixCreate(width, height, 32));
+    // Text and line art are drawn without smoothing first: a page that then holds only black and
+    // white is kept at one bit, as sharp as a scan of it. Any other tone (pictures, shading,
+    // text printed in grey or colour) gets the smoothed rendering in full colour.
+    CPixPtr pix = renderBlackWhite(*page, dpi);
     if (!pix)
-        TObj::ThrowMemoryException();
-    uint32_t* data = pixGetData(pix.get());
-    const int wpl = pixGetWpl(pix.get());
-    for (int y = 0; y < height; y++) {
-        const auto* in = reinterpret_cast<const uint32_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
-        uint32_t* out = data + static_cast<size_t>(y) * wpl;
-        // Native 0xAARRGGBB over an opaque white paper.
-        for (int x = 0; x < width; x++)
-            out[x] = MakeRgb((in[x] >> 16) & 0xFF, (in[x] >> 8) & 0xFF, in[x] & 0xFF);
-    }
-    pixSetSpp(pix.get(), 3);
+        pix = renderColour(*page, dpi);
+    if (!pix)
+        renderFailed();
     pixSetResolution(pix.get(), m_renderResolution, m_renderResolution);
     return makeImage(std::move(pix), IFF_Pdf, {});
 }

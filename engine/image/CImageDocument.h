@@ -9,6 +9,7 @@
 
 namespace poppler {
 class document;
+class page;
 }
 
 namespace Image {
@@ -57,6 +58,11 @@ public:
 private:
     TObj::CUnicodeString m_path;
     std::unique_ptr<poppler::document> m_document;
+    // The page at one bit when, drawn without smoothing, it holds nothing but black and white;
+    // null otherwise or when it cannot be drawn.
+    CPixPtr renderBlackWhite(const poppler::page& page, double dpi) const;
+    // The page smoothed, in colour; null when it cannot be drawn.
+    CPixPtr renderColour(const poppler::page& page, double dpi) const;
     int m_renderResolution = DefaultResolution;
 };
 

@@ -1,4 +1,6 @@
 #include "CEngineBatch.h"
+
+#include <climits>
 #include "PageImageDepth.h"
 
 #include "CDraftSet.h"
@@ -6,6 +8,7 @@
 #include "CPageDraftLayout.h"
 #include "CPageLayout.h"
 #include "CEngineProject.h"
+#include "CPageWorkers.h"
 #include "PageImageOperations.h"
 #include "ProjectErrors.h"
 #include "FormLayout/IPageAnalysisParams.h"
@@ -29,13 +32,6 @@
 #include "teppaobj/ObjectFactory.h"
 
 namespace MorvathStudio {
-
-namespace {
-
-// The format page images are kept in: lossless, and it holds black-and-white pages as bits.
-const int PageImageFormat = Image::IFF_Png;
-
-} // namespace
 
 CEngineBatch::CEngineBatch(CEngineProject* project) : m_project(project)
 {
@@ -157,13 +153,18 @@ TObj::CUnicodeString CEngineBatch::GetImagePath(const CPageRecord* page) const
     return TObj::FileSystem::MergePath(m_project->GetPageImageFolder(), page->ImageFile);
 }
 
+TObj::CPtr<Image::IImage> CEngineBatch::readImageFile(Image::IImageServices& services, const TObj::CUnicodeString& path,
+    int pageNumber)
+{
+    if (path.IsEmpty() || !TObj::FileSystem::AccessFile(path))
+        TObj::GenerateCheck(ERR_PRJ_MISSING_IMAGE, TObj::CUnicodeString(std::to_string(pageNumber)), path);
+    TObj::CPtr<Image::IImageDocument> document = services.OpenDocument(path, nullptr);
+    return document->GetPage(0);
+}
+
 TObj::CPtr<Image::IImage> CEngineBatch::ReadPageImage(const CPageRecord* page) const
 {
-    const TObj::CUnicodeString path = GetImagePath(page);
-    if (page->ImageFile.IsEmpty() || !TObj::FileSystem::AccessFile(path))
-        TObj::GenerateCheck(ERR_PRJ_MISSING_IMAGE, TObj::CUnicodeString(std::to_string(page->Number)), path);
-    TObj::CPtr<Image::IImageDocument> document = ImageServices()->OpenDocument(path, nullptr);
-    return document->GetPage(0);
+    return readImageFile(*ImageServices(), page->ImageFile.IsEmpty() ? TObj::CUnicodeString() : GetImagePath(page), page->Number);
 }
 
 IPage* CEngineBatch::GetPage(IPageItem* item)
@@ -221,69 +222,168 @@ void CEngineBatch::forgetPage(const CPageRecord* page)
 void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPageItems& added,
     Image::IImagePasswordCallback* passwords, const IImagePreprocessingParams* params)
 {
-    for (int i = 0; i < paths.Size(); i++) {
-        if (!step(i, paths.Size()))
-            break;
-        addFile(paths[i], added, passwords, params);
+    // The pages of all the files go through the workers as one stream. Files are opened and
+    // their pages read (decoded, or drawn from a PDF) here, one after another: a document is no
+    // object to share between threads, and a password is asked here. Straightening, cleaning,
+    // the depth, the compression and the file, the most of the work, go on the workers; each
+    // page's image is written under a name of its own and takes the page's name once the page
+    // joins the batch, in page order.
+    const bool straighten = params && (params->GetDeskew() || params->GetCorrectOrientation());
+    const bool clean = params && (params->GetSkipBlankPages() || params->GetRemoveNoise());
+    struct CSlot {
+        int File = -1;
+        int Page = 0;
+        TObj::CPtr<Image::IImage> Image;
+        TObj::CPtr<Image::IImageServices> Images;
+        TObj::CUnicodeString Written;   // name in the folder, while the page has none
+        int Extension = 0;              // format code of the file written
+        bool Blank = false;             // left out: a blank page
+        std::exception_ptr Error;       // the file could not be opened or the page read
+    };
+    CPageWorkers workers(m_workerThreads);
+    // A slot for each page taken and not finished; page i uses slot i modulo their number.
+    std::vector<CSlot> slots(static_cast<size_t>(workers.PagesInFlight()));
+    auto slotOf = [&slots](int index) -> CSlot& { return slots[static_cast<size_t>(index) % slots.size()]; };
+    TObj::CUnicodeString folder;
+    int file = -1, nextPage = 0, pageCount = 0, nextName = 1;
+    TObj::CPtr<Image::IImageDocument> document;
+    bool failed = false;
+
+    auto prepare = [&](int index) {
+        CSlot& slot = slotOf(index);
+        slot = CSlot();
+        if (failed) {
+            workers.EndAt(index);
+            return false;
+        }
+        try {
+            // Asked before each further page of a file, as it is read page after page. The pages
+            // read before a cancel still join.
+            if (document && nextPage > 0 && nextPage < pageCount && !proceed()) {
+                workers.EndAt(index);
+                return false;
+            }
+            while (!document || nextPage >= pageCount) {
+                document.Release();
+                if (++file >= paths.Size() || !step(file, paths.Size())) {
+                    workers.EndAt(index);
+                    return false;
+                }
+                if (auto* named = dynamic_cast<IPDFPasswordCallback*>(passwords))
+                    named->SetDocumentName(TObj::FileSystem::GetNameExt(paths[file]));
+                document = ImageServices()->OpenDocument(paths[file], passwords);
+                pageCount = document->GetPageCount();
+                nextPage = 0;
+            }
+            slot.File = file;
+            slot.Page = nextPage++;
+            slot.Image = document->GetPage(slot.Page);
+            if (folder.IsEmpty())
+                folder = imageFolderForWriting();
+        } catch (...) {
+            // Raised when the page's turn comes to join, after the pages before it.
+            slot.File = file;
+            slot.Error = std::current_exception();
+            failed = true;
+            return false;
+        }
+        slot.Images = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
+        // Names of pages not yet in the batch: id 0, which no page has, so that a file left by a
+        // crash goes with the other stray images at the next save.
+        do
+            slot.Written = TObj::CUnicodeString(u"page0-") + TObj::CUnicodeString(std::to_string(nextName++));
+        while (TObj::FileSystem::AccessFile(TObj::FileSystem::MergePath(folder, slot.Written + u".png")) ||
+            TObj::FileSystem::AccessFile(TObj::FileSystem::MergePath(folder, slot.Written + u".tif")));
+        return true;
+    };
+    auto work = [&](int index) {
+        CSlot& slot = slotOf(index);
+        Image::IImageServices& services = *slot.Images;
+        TObj::CPtr<Image::IImage> image = slot.Image;
+        slot.Image.Release();
+        if (straighten)
+            image = straightened(services, image, params->GetCorrectOrientation(), params->GetCorrectOrientation(),
+                params->GetDeskew());
+        if (clean) {
+            TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
+            if (params->GetRemoveNoise() && RemoveIsolatedPixels(*bitmap) > 0) {
+                const Image::IImageInfo* info = image->GetInfo();
+                image = services.CreateImage(*bitmap, info->GetXResolution(), info->GetYResolution());
+            }
+            if (params->GetSkipBlankPages() && IsBlankPage(*bitmap)) {
+                slot.Blank = true;
+                return;
+            }
+        }
+        image = ReduceToNeededDepth(image, services);
+        slot.Extension = pageImageFormat(*image);
+        slot.Written = slot.Written + u"." + services.GetImageFormats()->FindByCode(slot.Extension)->GetExtensionText();
+        writeImageFile(services, image, TObj::FileSystem::MergePath(folder, slot.Written));
+        slot.Image = image;
+    };
+    // A file that fails half-way contributes no pages: those taken from it already go again.
+    int joiningFile = -1, firstOfFile = added.Size();
+    auto finish = [&](int index, std::exception_ptr error) {
+        CSlot& slot = slotOf(index);
+        if (slot.File != joiningFile) {
+            joiningFile = slot.File;
+            firstOfFile = added.Size();
+        }
+        if (!error)
+            error = slot.Error;
+        if (error) {
+            CBatchPages::TPageList taken;
+            for (int i = firstOfFile; i < added.Size(); i++) {
+                auto* item = static_cast<CEnginePageItem*>(added[i].Ptr());
+                item->SetBatch(nullptr);
+                taken.Add(TObj::CPtr<CPageRecord>(item));
+            }
+            content().Pages.Delete(taken);
+            added.DeleteAt(firstOfFile, added.Size() - firstOfFile);
+            std::rethrow_exception(error);
+        }
+        if (slot.Blank)
+            return;
+        TObj::CPtr<CEnginePageItem> item(new CEnginePageItem);
+        item->Id = content().Pages.NextPageId;
+        item->SourcePath = paths[slot.File];
+        item->SourcePage = slot.Page + 1;
+        const TObj::CUnicodeString name = freeImageName(folder, item, slot.Extension);
+        TObj::FileSystem::Rename(TObj::FileSystem::MergePath(folder, slot.Written), TObj::FileSystem::MergePath(folder, name));
+        adoptImage(item, name, *slot.Image);
+        content().Pages.Append(item);
+        item->SetBatch(this);
+        added.Add(TObj::CPtr<IPageItem>(item.Ptr()));
+        slot = CSlot();
+    };
+    // Files written for pages that did not join the batch (a failure on the way) go again.
+    auto removeUnclaimed = [&] {
+        for (const CSlot& slot : slots)
+            if (slot.Image && slot.Extension)
+                try {
+                    TObj::FileSystem::DeleteFile(TObj::FileSystem::MergePath(folder, slot.Written));
+                } catch (const TObj::CException&) {
+                    // Left for the next save, which removes stray page images.
+                }
+    };
+    try {
+        workers.Run(INT_MAX, prepare, work, finish, [this] { return proceed(); });
+    } catch (...) {
+        removeUnclaimed();
+        throw;
     }
+    removeUnclaimed();
     if (IProgressCallback* callback = ProgressCallback())
         callback->SetProgress(paths.Size(), paths.Size());
 }
 
-void CEngineBatch::addFile(const TObj::CUnicodeString& path, CPageItems& added, Image::IImagePasswordCallback* passwords,
-    const IImagePreprocessingParams* params)
+int CEngineBatch::pageImageFormat(const Image::IImage& image)
 {
-    if (auto* named = dynamic_cast<IPDFPasswordCallback*>(passwords))
-        named->SetDocumentName(TObj::FileSystem::GetNameExt(path));
-    TObj::CPtr<Image::IImageDocument> document = ImageServices()->OpenDocument(path, passwords);
-    const int count = document->GetPageCount();
-    // A file that fails half-way contributes no pages: those taken from it already go again.
-    const int addedBefore = added.Size();
-    try {
-        addPages(path, *document, count, added, params);
-    } catch (...) {
-        CBatchPages::TPageList taken;
-        for (int i = addedBefore; i < added.Size(); i++) {
-            auto* item = static_cast<CEnginePageItem*>(added[i].Ptr());
-            item->SetBatch(nullptr);
-            taken.Add(TObj::CPtr<CPageRecord>(item));
-        }
-        content().Pages.Delete(taken);
-        added.DeleteAt(addedBefore, added.Size() - addedBefore);
-        throw;
-    }
+    // Lossless either way; black-and-white pages take a fraction of the room as G4 TIFF.
+    return image.GetInfo()->GetColorType() == Image::CT_BlackWhite ? Image::IFF_Tiff : Image::IFF_Png;
 }
 
-void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocument& document, int count, CPageItems& added,
-    const IImagePreprocessingParams* params)
-{
-    for (int index = 0; index < count; index++) {
-        if (index > 0 && !proceed())
-            break;
-        TObj::CPtr<Image::IImage> image = document.GetPage(index);
-        if (params && (params->GetDeskew() || params->GetCorrectOrientation()))
-            image = straightened(image, params->GetCorrectOrientation(), params->GetCorrectOrientation(), params->GetDeskew());
-        if (params && (params->GetSkipBlankPages() || params->GetRemoveNoise())) {
-            TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
-            if (params->GetRemoveNoise() && RemoveIsolatedPixels(*bitmap) > 0) {
-                const Image::IImageInfo* info = image->GetInfo();
-                image = ImageServices()->CreateImage(*bitmap, info->GetXResolution(), info->GetYResolution());
-            }
-            if (params->GetSkipBlankPages() && IsBlankPage(*bitmap))
-                continue;
-        }
-        TObj::CPtr<CEnginePageItem> item(new CEnginePageItem);
-        item->Id = content().Pages.NextPageId;
-        item->SourcePath = path;
-        item->SourcePage = index + 1;
-        storeImage(item, image);
-        content().Pages.Append(item);
-        item->SetBatch(this);
-        added.Add(TObj::CPtr<IPageItem>(item.Ptr()));
-    }
-}
-
-void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
+TObj::CUnicodeString CEngineBatch::imageFolderForWriting() const
 {
     const TObj::CUnicodeString folder = m_project->GetPageImageFolder();
     // A copy saved without its images only reads the folder of the project it came from.
@@ -291,18 +391,31 @@ void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
         TObj::GenerateCheck(ERR_PRJ_BORROWED_IMAGES, folder);
     if (!TObj::FileSystem::AccessDir(folder))
         TObj::FileSystem::CreateDirs(folder);
-    Image::IImageFormat* format = ImageServices()->GetImageFormats()->FindByCode(PageImageFormat);
-    TOBJ_PRESUME(format != nullptr);
+    return folder;
+}
+
+TObj::CUnicodeString CEngineBatch::freeImageName(const TObj::CUnicodeString& folder, const CPageRecord* page, int format) const
+{
+    const TObj::CUnicodeString extension = ImageServices()->GetImageFormats()->FindByCode(format)->GetExtensionText();
     // A new name every time: the file the last save refers to stays until the next save.
     const TObj::CUnicodeString base = TObj::CUnicodeString(u"page") + TObj::CUnicodeString(std::to_string(page->Id));
-    TObj::CUnicodeString name = base + u"." + format->GetExtensionText();
+    TObj::CUnicodeString name = base + u"." + extension;
     for (int generation = 1; TObj::FileSystem::AccessFile(TObj::FileSystem::MergePath(folder, name)); generation++)
-        name = base + u"-" + TObj::CUnicodeString(std::to_string(generation)) + u"." + format->GetExtensionText();
-    {
-        TObj::CPtr<Image::IImageWriter> writer = format->CreateWriter(TObj::FileSystem::MergePath(folder, name));
-        writer->WriteImage(ReduceToNeededDepth(image, *ImageServices()));
-    }
-    const Image::IImageInfo* info = image->GetInfo();
+        name = base + u"-" + TObj::CUnicodeString(std::to_string(generation)) + u"." + extension;
+    return name;
+}
+
+void CEngineBatch::writeImageFile(const Image::IImageServices& services, Image::IImage* image, const TObj::CUnicodeString& path)
+{
+    Image::IImageFormat* format = services.GetImageFormats()->FindByCode(pageImageFormat(*image));
+    TOBJ_PRESUME(format != nullptr);
+    TObj::CPtr<Image::IImageWriter> writer = format->CreateWriter(path);
+    writer->WriteImage(image);
+}
+
+void CEngineBatch::adoptImage(CEnginePageItem* page, const TObj::CUnicodeString& name, const Image::IImage& image)
+{
+    const Image::IImageInfo* info = image.GetInfo();
     if (m_imagePage && m_imagePage->GetPageItem() == page)
         m_imagePage.Release();
     if (!page->ImageFile.IsEmpty())
@@ -313,6 +426,15 @@ void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
     page->XResolution = info->GetXResolution();
     page->YResolution = info->GetYResolution();
     page->Dirty = true;
+}
+
+void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
+{
+    const TObj::CUnicodeString folder = imageFolderForWriting();
+    TObj::CPtr<Image::IImage> reduced = ReduceToNeededDepth(image, *ImageServices());
+    const TObj::CUnicodeString name = freeImageName(folder, page, pageImageFormat(*reduced));
+    writeImageFile(*ImageServices(), reduced, TObj::FileSystem::MergePath(folder, name));
+    adoptImage(page, name, *image);
 }
 
 //////////////////////////////////////////////////////////////////////////////////////////////
@@ -664,7 +786,7 @@ void CEngineBatch::unavailable(const char* operation)
 
 namespace {
 
-// A batch request's progress as the analysis of one page asks for it.
+// A request's progress as the analysis of one page on the calling thread asks for it.
 class CPageProgress : public FormLayout::IPageAnalysisProgress {
 public:
     explicit CPageProgress(IProgressCallback* callback) : m_callback(callback) {}
@@ -673,6 +795,27 @@ public:
 private:
     IProgressCallback* m_callback;
 };
+
+// The progress the analysis of a page asks on a worker: it only learns whether the request is
+// stopping, since the callback belongs to the calling thread.
+class CWorkerProgress : public FormLayout::IPageAnalysisProgress {
+public:
+    explicit CWorkerProgress(const CPageWorkers& workers) : m_workers(workers) {}
+    bool Continue(int) override { return !m_workers.Stopping(); }
+
+private:
+    const CPageWorkers& m_workers;
+};
+
+// Whether `error` is the silent user exception of a stopped request; other errors are raised.
+bool stoppedBy(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TObj::CUserException&) {
+        return true;
+    }
+}
 
 } // namespace
 
@@ -723,34 +866,87 @@ FormLayout::CPageAnalysis CEngineBatch::AnalysePage(CEnginePageItem* item, const
     return analysis;
 }
 
+void CEngineBatch::analysePages(const CBatchPages::TPageList& list, CPageWorkers& workers, const TAnalysisRequestOf& requestOf,
+    const TAnalysedPageDone& done)
+{
+    // What one page's analysis needs and gives; a worker touches only its own page's slot.
+    struct CSlot {
+        FormLayout::CPageAnalysisRequest Request;
+        TObj::CPtr<FormLayout::IPageAnalyzer> Analyzer;
+        TObj::CPtr<Image::IImageServices> Images;
+        TObj::CUnicodeString Path;
+        int Number = 0;
+        CAnalysedPage Page;
+    };
+    std::vector<CSlot> slots(static_cast<size_t>(list.Size()));
+    auto prepare = [&](int i) {
+        auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+        CSlot& slot = slots[i];
+        slot.Request = requestOf(item);
+        slot.Analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+        if (item->HasPageData(PDK_ImageObjects)) {
+            FormLayout::CPageAnalysis stored = slot.Analyzer->Load(GetPageData(item, PDK_ImageObjects));
+            if (stored.Request == slot.Request) {
+                slot.Page.Analysis = std::move(stored);
+                return false;
+            }
+        }
+        // Image services of its own: the worker shares no engine object with this thread.
+        slot.Images = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
+        slot.Path = item->ImageFile.IsEmpty() ? TObj::CUnicodeString() : GetImagePath(item);
+        slot.Number = item->Number;
+        return true;
+    };
+    auto work = [&](int i) {
+        CSlot& slot = slots[i];
+        TObj::CPtr<Image::IImage> image = readImageFile(*slot.Images, slot.Path, slot.Number);
+        const Image::IImageInfo* info = image->GetInfo();
+        CWorkerProgress progress(workers);
+        slot.Page.Analysis =
+            slot.Analyzer->Analyze(*image->GetBitmap(), info->GetXResolution(), info->GetYResolution(), slot.Request, &progress);
+        slot.Page.Analysed = true;
+    };
+    auto finish = [&](int i, std::exception_ptr error) {
+        CSlot& slot = slots[i];
+        if (!error && slot.Page.Analysed)
+            SetPageData(static_cast<CEnginePageItem*>(list[i].Ptr()), PDK_ImageObjects, slot.Analyzer->Save(slot.Page.Analysis));
+        done(i, slot.Page, error);
+        slot = CSlot();
+    };
+    workers.Run(list.Size(), prepare, work, finish, [this] { return proceed(); });
+}
+
 void CEngineBatch::ExtractImageObjects(const CPageItems& pages, const TObj::IObject* recognition,
     const VozeVuzeduva::IRestrictionRect* area, bool extract2DBarcodes)
 {
     const auto* params = dynamic_cast<const IPreRecognitionParams*>(recognition);
     const CBatchPages::TPageList list = records(pages);
-    for (int i = 0; i < list.Size(); i++) {
-        if (!step(i, list.Size()))
-            break;
+    CPageWorkers workers(m_workerThreads);
+    auto requestOf = [&](const CPageRecord* page) { return requestFor(params, area, extract2DBarcodes, page); };
+    analysePages(list, workers, requestOf, [&](int i, CAnalysedPage& page, std::exception_ptr error) {
         auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
-        bool analysed = false;
-        FormLayout::CPageAnalysis analysis;
-        try {
-            analysis = AnalysePage(item, requestFor(params, area, extract2DBarcodes, item), &analysed);
-        } catch (const TObj::CUserException&) {
-            break;
-        } catch (const TObj::CException& error) {
-            // One page that cannot be analysed does not stop the others.
-            if (IProgressCallback* callback = ProgressCallback())
-                callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, error.GetText(), false);
-            continue;
+        if (workers.Stopping() || !step(i, list.Size())) {
+            workers.Stop();
+            return;
         }
-        if (!analysed)
-            continue;
+        if (error) {
+            try {
+                if (stoppedBy(error))
+                    workers.Stop();
+            } catch (const TObj::CException& e) {
+                // One page that cannot be analysed does not stop the others.
+                if (IProgressCallback* callback = ProgressCallback())
+                    callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, e.GetText(), false);
+            }
+            return;
+        }
+        if (!page.Analysed)
+            return;
         if (IProgressCallback* callback = ProgressCallback())
-            for (const TObj::CUnicodeString& warning : analysis.Warnings)
+            for (const TObj::CUnicodeString& warning : page.Analysis.Warnings)
                 callback->ReportPagesError(CPageItems{TObj::CPtr<IPageItem>(item)}, warning, true);
         changed(item);
-    }
+    });
     if (IProgressCallback* callback = ProgressCallback())
         callback->SetProgress(list.Size(), list.Size());
 }
@@ -775,60 +971,89 @@ void CEngineBatch::matchPages(const CPageItems& pages, ITemplate* layout, int al
         matcher->SetBaseFolder(m_project->GetProjectFolder());
     // The pages are analysed as the matcher needs, and the analyses kept for the next match.
     const FormLayout::CPageAnalysisRequest request = matcher->AnalysisRequest(layout);
-    for (int first = 0; first < list.Size();) {
-        int last = first;
-        while (last + 1 < list.Size() && list[first]->SourceDocument >= 0 &&
-            list[last + 1]->SourceDocument == list[first]->SourceDocument && list[last + 1]->Number == list[last]->Number + 1)
-            last++;
-        if (!step(first, list.Size()))
-            return;
-        std::vector<CMatchPage> group;
-        std::vector<CMatchedPage> results;
-        try {
-            for (int i = first; i <= last; i++) {
-                auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
-                CMatchPage page;
-                page.Item = item;
-                page.PageNumber = item->Number;
-                page.Analysis = AnalysePage(item, request);
-                group.push_back(std::move(page));
+    // The documents: consecutive pages of one source document go together, a page of none
+    // goes alone. groupFirst[i] is the first page of page i's document.
+    std::vector<int> groupFirst(static_cast<size_t>(list.Size()));
+    for (int i = 0; i < list.Size(); i++)
+        groupFirst[i] = i > 0 && list[i]->SourceDocument >= 0 && list[i]->SourceDocument == list[i - 1]->SourceDocument &&
+                list[i]->Number == list[i - 1]->Number + 1
+            ? groupFirst[i - 1]
+            : i;
+    auto lastOfGroup = [&](int i) { return i + 1 == list.Size() || groupFirst[i + 1] != groupFirst[i]; };
+
+    // Analysis runs on the workers; matching, the layout and the page data stay on this thread,
+    // a document as soon as its pages are analysed.
+    CPageWorkers workers(m_workerThreads);
+    std::vector<CMatchPage> group;
+    bool cancelled = false;
+    analysePages(list, workers, [&](const CPageRecord*) { return request; },
+        [&](int i, CAnalysedPage& analysed, std::exception_ptr error) {
+            // A cancel keeps what was matched before it, and the analyses made.
+            if (cancelled || (error && stoppedBy(error))) {
+                cancelled = true;
+                workers.Stop();
+                return;
             }
-            matcher->Match(group, layout, alternative, element, nullptr, ProgressCallback(), results);
-        } catch (const TObj::CUserException&) {
-            return;
-        }
-        for (const CMatchedPage& result : results) {
-            auto* item = static_cast<CEnginePageItem*>(list[first + (result.PageNumber - list[first]->Number)].Ptr());
-            TOBJ_PRESUME(item->Number == result.PageNumber);
-            std::vector<CPageLayout::CFoundBox> blocks, elements;
-            for (const CMatchedLayoutBox& b : result.Boxes) {
-                CPageLayout::CFoundBox box;
-                box.Object = b.Object;
-                box.Rects.Add(b.Box);
-                box.Extras.Properties = b.Properties;
-                box.Extras.SearchArea = b.SearchArea;
-                box.Extras.Table = b.Table;
-                (b.Block ? blocks : elements).push_back(std::move(box));
+            const int first = groupFirst[i];
+            if (i == first && !step(first, list.Size())) {
+                cancelled = true;
+                workers.Stop();
+                return;
             }
-            dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);
-            item->SetFlag(PF_MatchedFirst, result.Document >= 0 && result.FirstOfDocument);
-            item->SetFlag(PF_MatchedNext, result.Document >= 0 && !result.FirstOfDocument);
-            item->SetFlag(PF_MatchedHeader, result.Document >= 0 && result.HeaderFound);
-            item->SetFlag(PF_MatchedFooter, result.Document >= 0 && result.FooterFound);
-            m_project->Content().Pages.InvalidateMatchedDocuments();
-            SetPageData(item, PDK_MatchingResult, CPageLayout::Compose(blocks, elements));
-            SetPageData(item, PDK_MatchingResultData, result.Hypotheses);
-            item->ResultObjects.DeleteAll();
-            if (result.Alternative)
-                item->ResultObjects.Add(CEngineProject::ReferenceKey(result.Alternative));
-            item->Dirty = true;
-            changed(item);
-            if (IProgressCallback* callback = ProgressCallback())
-                callback->OnPageProcessed(item);
+            auto* item = static_cast<CEnginePageItem*>(list[i].Ptr());
+            CMatchPage page;
+            page.Item = item;
+            page.PageNumber = item->Number;
+            page.Analysis = std::move(analysed.Analysis);
+            group.push_back(std::move(page));
+            if (!lastOfGroup(i))
+                return;
+            std::vector<CMatchedPage> results;
+            try {
+                matcher->Match(group, layout, alternative, element, nullptr, ProgressCallback(), results);
+            } catch (const TObj::CUserException&) {
+                cancelled = true;
+                workers.Stop();
+                return;
+            }
+            group.clear();
+            storeMatchResults(list, first, results);
+        });
+    if (!cancelled)
+        step(list.Size(), list.Size());
+}
+
+void CEngineBatch::storeMatchResults(const CBatchPages::TPageList& list, int first, const std::vector<CMatchedPage>& results)
+{
+    for (const CMatchedPage& result : results) {
+        auto* item = static_cast<CEnginePageItem*>(list[first + (result.PageNumber - list[first]->Number)].Ptr());
+        TOBJ_PRESUME(item->Number == result.PageNumber);
+        std::vector<CPageLayout::CFoundBox> blocks, elements;
+        for (const CMatchedLayoutBox& b : result.Boxes) {
+            CPageLayout::CFoundBox box;
+            box.Object = b.Object;
+            box.Rects.Add(b.Box);
+            box.Extras.Properties = b.Properties;
+            box.Extras.SearchArea = b.SearchArea;
+            box.Extras.Table = b.Table;
+            (b.Block ? blocks : elements).push_back(std::move(box));
         }
-        first = last + 1;
+        dropPageData(item, PDK_MatchingResult | PDK_MatchingResultData);
+        item->SetFlag(PF_MatchedFirst, result.Document >= 0 && result.FirstOfDocument);
+        item->SetFlag(PF_MatchedNext, result.Document >= 0 && !result.FirstOfDocument);
+        item->SetFlag(PF_MatchedHeader, result.Document >= 0 && result.HeaderFound);
+        item->SetFlag(PF_MatchedFooter, result.Document >= 0 && result.FooterFound);
+        m_project->Content().Pages.InvalidateMatchedDocuments();
+        SetPageData(item, PDK_MatchingResult, CPageLayout::Compose(blocks, elements));
+        SetPageData(item, PDK_MatchingResultData, result.Hypotheses);
+        item->ResultObjects.DeleteAll();
+        if (result.Alternative)
+            item->ResultObjects.Add(CEngineProject::ReferenceKey(result.Alternative));
+        item->Dirty = true;
+        changed(item);
+        if (IProgressCallback* callback = ProgressCallback())
+            callback->OnPageProcessed(item);
     }
-    step(list.Size(), list.Size());
 }
 
 IHypothesisSet* CEngineBatch::GetMatchingResult() const
@@ -866,7 +1091,7 @@ void CEngineBatch::CorrectOrientation(const CPageItems& pages, const FormLayout:
 bool CEngineBatch::straighten(CEnginePageItem* item, bool rotation, bool upsideDown, bool deskew)
 {
     TObj::CPtr<Image::IImage> image = ReadPageImage(item);
-    TObj::CPtr<Image::IImage> straight = straightened(image, rotation, upsideDown, deskew);
+    TObj::CPtr<Image::IImage> straight = straightened(*ImageServices(), image, rotation, upsideDown, deskew);
     if (straight == image)
         return false;
     storeImage(item, straight);
@@ -878,7 +1103,8 @@ bool CEngineBatch::straighten(CEnginePageItem* item, bool rotation, bool upsideD
     return true;
 }
 
-TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImage* image, bool rotation, bool upsideDown, bool deskew) const
+TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImageServices& services, Image::IImage* image, bool rotation,
+    bool upsideDown, bool deskew)
 {
     if (!rotation && !upsideDown && !deskew)
         return TObj::CPtr<Image::IImage>(image);
@@ -893,7 +1119,7 @@ TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImage* image, bool 
         return TObj::CPtr<Image::IImage>(image);
     // A quarter turn swaps the sides; the analyser gives square pixels at the larger resolution.
     const int resolution = std::max(info->GetXResolution(), info->GetYResolution());
-    return ImageServices()->CreateImage(*straight, resolution, resolution);
+    return services.CreateImage(*straight, resolution, resolution);
 }
 
 // A page is marked with the drafts when it has a box or a not-present mark for each of them, and

@@ -2,12 +2,15 @@
 // The batch of a project: its page items in page order, the pages opened for display, and the
 // operations over pages. The pages' data lives in the project's content; long requests report
 // through the progress callback and stop when it answers false.
+#include <exception>
+#include <functional>
 #include <unordered_map>
 
 #include "CBatchPages.h"
 #include "CEnginePageItem.h"
 #include "FormLayout/PageAnalysis.h"
 #include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/ILayoutMatcher.h"
 
 namespace Image {
 class IImage;
@@ -24,6 +27,7 @@ namespace MorvathStudio {
 class CEnginePage;
 class IPreRecognitionParams;
 class CEngineProject;
+class CPageWorkers;
 class CProjectContent;
 
 // The analysis request of pre-recognition parameters (null: the defaults) for one page.
@@ -119,15 +123,20 @@ public:
     Image::IImageServices* ImageServices() const;
     // Whether anything of the pages changed since the last save.
     bool IsModified() const;
-    // The page's analysis for `request`: the stored one (page data of kind 1) while it answers
-    // the same request, else a new one, which is stored. `analysed` tells which. Raises the
-    // analysis' errors, and the silent user exception when the progress callback stops it.
+    // The page's analysis for `request` on this thread: the stored one (page data of kind 1)
+    // while it answers the same request, else a new one, which is stored. `analysed` tells
+    // which. Raises the analysis' errors, and the silent user exception when the progress
+    // callback stops it.
     FormLayout::CPageAnalysis AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
         bool* analysed = nullptr);
+    // Worker threads of the batch's requests over many pages; 0 (the default) takes the
+    // engine's setting, else one per core.
+    void SetWorkerThreads(int threads) { m_workerThreads = threads; }
 
 private:
     CEngineProject* m_project;
     IProgressCallback* m_progress = nullptr;
+    int m_workerThreads = 0;
     mutable TObj::CPtr<Image::IImageServices> m_imageServices;
     std::unordered_map<const CPageRecord*, TObj::CPtr<CEnginePage>> m_openedPages;
     TObj::CPtr<CEnginePage> m_openPage;
@@ -143,19 +152,24 @@ private:
     // Reports the progress of a request over many items and asks whether to go on.
     bool step(int done, int total) const;
     void changed(CPageRecord* page) const;
-    // Adds the pages of one file; returns the new items.
-    void addFile(const TObj::CUnicodeString& path, CPageItems& added, Image::IImagePasswordCallback* passwords,
-        const IImagePreprocessingParams* params);
-    void addPages(const TObj::CUnicodeString& path, Image::IImageDocument& document, int count, CPageItems& added,
-        const IImagePreprocessingParams* params);
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
     void storeImage(CEnginePageItem* page, Image::IImage* image);
+    // The format code page images of `image`'s depth are kept in.
+    static int pageImageFormat(const Image::IImage& image);
+    // The project's page image folder, made when missing; raises when the project only borrows it.
+    TObj::CUnicodeString imageFolderForWriting() const;
+    // A name for a new image file of `page` in `format` that no file in `folder` has.
+    TObj::CUnicodeString freeImageName(const TObj::CUnicodeString& folder, const CPageRecord* page, int format) const;
+    static void writeImageFile(const Image::IImageServices& services, Image::IImage* image, const TObj::CUnicodeString& path);
+    // Makes the file `name` the page's image, of the size and resolution of `image`.
+    void adoptImage(CEnginePageItem* page, const TObj::CUnicodeString& name, const Image::IImage& image);
     void forgetPage(const CPageRecord* page);
     // Turns the page's image upright and straight as the switches say, dropping what was placed
     // on the old image; false when nothing changed.
     bool straighten(CEnginePageItem* item, bool rotation, bool upsideDown, bool deskew);
     // The image upright and straight, or `image` itself when nothing had to change.
-    TObj::CPtr<Image::IImage> straightened(Image::IImage* image, bool rotation, bool upsideDown, bool deskew) const;
+    static TObj::CPtr<Image::IImage> straightened(Image::IImageServices& services, Image::IImage* image, bool rotation,
+        bool upsideDown, bool deskew);
     // Opened pages read their layouts again after their page data changed.
     void pageDataChanged(const CPageRecord* page);
     // Removes the page's data of `kinds` with unsaved edits of it, outside any progress of its
@@ -164,9 +178,27 @@ private:
     // How many of `objects` have boxes in the page's reference layout.
     int countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const;
     [[noreturn]] static void unavailable(const char* operation);
+    // A page's analysis as the workers hand it back.
+    struct CAnalysedPage {
+        FormLayout::CPageAnalysis Analysis;
+        bool Analysed = false;   // made now (and stored), not read from the page data
+    };
+    using TAnalysisRequestOf = std::function<FormLayout::CPageAnalysisRequest(const CPageRecord*)>;
+    using TAnalysedPageDone = std::function<void(int, CAnalysedPage&, std::exception_ptr)>;
+    // The analyses of `list` for the requests `requestOf` gives: the stored one (page data of
+    // kind 1) while it answers the same request, else a new one made on a worker and stored.
+    // `done(index, page, error)` runs on this thread in page order; `error` holds what the
+    // analysis raised (the silent user exception when it was stopped).
+    void analysePages(const CBatchPages::TPageList& list, CPageWorkers& workers, const TAnalysisRequestOf& requestOf,
+        const TAnalysedPageDone& done);
     // Matches the pages document by document: consecutive pages of one source document go
     // together, a page of none goes alone. A cancel keeps what was matched before it.
     void matchPages(const CPageItems& pages, ITemplate* layout, int alternative, IElement* element);
+    // Keeps the matcher's results of the document whose first page is list[first].
+    void storeMatchResults(const CBatchPages::TPageList& list, int first, const std::vector<CMatchedPage>& results);
+    // Reads the image file at `path` (the check error of the image services when it cannot).
+    static TObj::CPtr<Image::IImage> readImageFile(Image::IImageServices& services, const TObj::CUnicodeString& path,
+        int pageNumber);
     mutable TObj::CPtr<IHypothesisSet> m_matchingResult;
     mutable const CPageRecord* m_matchingResultPage = nullptr;
     mutable std::vector<uint8_t> m_matchingResultData;   // what m_matchingResult was read from

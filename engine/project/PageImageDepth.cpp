@@ -50,6 +50,9 @@ void copyProperties(const Image::IImage& from, Image::IImage& to)
 TObj::CPtr<Image::IImage> ReduceToNeededDepth(Image::IImage* image, const Image::IImageServices& services)
 {
     TOBJ_PRESUME(image != nullptr);
+    // Nothing is less than one bit: no copy of the pixels is needed to know.
+    if (image->GetInfo()->GetColorType() == Image::CT_BlackWhite)
+        return TObj::CPtr<Image::IImage>(image);
     const TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
     const int bpp = bitmap->BitsPerPixel();
     const int needed = neededDepthClass(*bitmap);

@@ -120,6 +120,7 @@ public:
     static TObj::CRect GetInitialRect(const TObj::CRect& stored, const std::vector<TObj::CRect>& workAreas);
     // Removes the menu items that do not apply in the studio's state (popup menus about to open).
     static void PruneMenu(Ostra::CMenu& menu, bool isTraining, TProjectKind projectKind);
+    void PruneContextMenu(Ostra::CMenu& menu) const override { PruneMenu(menu, IsTrainingMode(), GetProjectKind()); }
     // The menu bar as a view of the full menu resource: built from it afresh and pruned for the
     // training mode and project kind, so that items removed for one state come back in another.
     void RebuildMenus();
@@ -147,7 +148,7 @@ public:
     }
     int GetOpenPropertySheetCount() const override { return m_propertySheets.GetOpenPropertySheetCount(); }
     // Closes every open sheet as Cancel would (a project closes, training mode changes).
-    void CloseAllPropertySheets() { m_propertySheets.CloseAllPropertySheets(); }
+    void CloseAllPropertySheets() override { m_propertySheets.CloseAllPropertySheets(); }
     // Closes the sheets whose object is a T: the pages' sheets before pages are renumbered or
     // deleted, the blocks' sheets before the blocks are restructured.
     template <class T>
@@ -181,6 +182,7 @@ public:
     CProject* GetProject() const { return m_project.get(); }
     // The save dialogs' contexts of layout and of classifier projects.
     static Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout);
+    Ostra::CFileDialogContext& GetProjectDialogContext(bool layout) override { return GetProjectFileDialogContext(layout); }
     // The open dialog's context: every kind of project.
     static Ostra::CFileDialogContext& GetAllProjectsFileDialogContext();
     // The layout-description dialog's context: text ("*.txt", filter 1) and, where the settings

@@ -21,7 +21,11 @@ bool CProgressListener::SetProgress(int done, int total)
 {
     CBatchProcess* process = CBatchProcess::GetActive();
     if (process == nullptr) return PumpBatchProcessMessages();
-    if (NormalizeProgressCounts(done, total)) process->SetStepProgress(done, total);
+    // Pages done also move the bar: pages analysed side by side report no percent of their own.
+    if (NormalizeProgressCounts(done, total)) {
+        process->SetStepProgress(done, total);
+        process->SetProgress(done, total);
+    }
     return process->Continue();
 }
 

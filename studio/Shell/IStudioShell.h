@@ -8,7 +8,9 @@
 
 namespace Ostra {
 class CWindow;
+class CMenu;
 class CPropertySheet;
+class CFileDialogContext;
 } // namespace Ostra
 namespace TObj {
 class IObject;
@@ -41,6 +43,10 @@ public:
     virtual bool IsTrainingMode() const = 0;
     // A command's name as the menu bar shows it, for messages about it.
     virtual TObj::CUnicodeString GetMenuCommandName(Ostra::UINT id) const = 0;
+    // Takes out of a menu the entries that do not apply to the open project's kind and mode.
+    virtual void PruneContextMenu(Ostra::CMenu& menu) const = 0;
+    // Where the file dialogs of layout (or classifier) projects start and what they show.
+    virtual Ostra::CFileDialogContext& GetProjectDialogContext(bool layout) = 0;
 
     // Command routing: a pane lists the commands it takes (ids ended by 0); see
     // CCommandReceiverRegistration.
@@ -60,6 +66,7 @@ public:
     virtual Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation) = 0;
     virtual void ShowFocusedObjectProperties() = 0;
     virtual int GetOpenPropertySheetCount() const = 0;
+    virtual void CloseAllPropertySheets() = 0;
     // A table block and the table elements that fill it are not edited in two sheets at once:
     // each aborts the command silently (after saying why) while the other sheet edits it.
     virtual void CheckTableBlockNotEdited(MorvathStudio::IBlock* block) = 0;

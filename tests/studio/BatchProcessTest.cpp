@@ -246,8 +246,8 @@ TEST_F(BatchProcessTest, EngineReportsReachTheScopeAndOutOfRangeValuesAreClamped
         EXPECT_FALSE(listener.Continue());
         EXPECT_FALSE(listener.SetPercent(50));
     }
-    EXPECT_EQ(m_r.Joined(), "percent 100|continue|percent 0|continue|continue|step 5 done, 0 to go|continue|"
-                            "step 0 done, 5 to go|continue|continue|percent 50|continue|cursor off|finish");
+    EXPECT_EQ(m_r.Joined(), "percent 100|continue|percent 0|continue|continue|step 5 done, 0 to go|percent 100|continue|"
+                            "step 0 done, 5 to go|percent 0|continue|continue|percent 50|continue|cursor off|finish");
 }
 
 TEST(BatchProcessWithoutWindows, CountsAndContinuesWithoutADisplay)

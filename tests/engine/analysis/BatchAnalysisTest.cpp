@@ -189,9 +189,9 @@ TEST(BatchAnalysisTest, ReportsPagesThatCannotBeReadAndStopsWhenCancelled)
     EXPECT_FALSE(pages[0]->HasPageData(PDK_ImageObjects));
     EXPECT_TRUE(pages[1]->HasPageData(PDK_ImageObjects));
 
-    // Cancelled while the page is recognised: nothing is kept of it.
+    // Cancelled while the page is analysed: nothing is kept of it.
     f.Batch()->DeletePageData(pages, PDK_ImageObjects);
-    f.Callback.StopAfter = 5;
+    f.Callback.StopAfter = 0;
     f.Batch()->ExtractImageObjects(CPageItems{pages[1]}, params->GetRecognitionObject(), params->GetPrerecognitionArea(), false);
     EXPECT_FALSE(pages[1]->HasPageData(PDK_ImageObjects));
 }

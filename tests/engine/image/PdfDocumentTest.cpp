@@ -51,12 +51,13 @@ TEST(PdfDocumentTest, PagesAreRenderedAtTheChosenResolution)
     EXPECT_EQ(info->GetWidth(), 200);
     EXPECT_EQ(info->GetHeight(), 100);
     EXPECT_EQ(info->GetXResolution(), 72);
-    EXPECT_EQ(info->GetColorType(), Image::CT_Color);
+    // Nothing but black on white: the page comes at one bit (a set bit is ink).
+    EXPECT_EQ(info->GetColorType(), Image::CT_BlackWhite);
     auto pixels = page->GetBitmap();
     // PDF's y axis points up: the square covers rows 20 to 79 from the top as well.
-    EXPECT_EQ(PixelAt(*pixels, 50, 50), 0u);
-    EXPECT_EQ(PixelAt(*pixels, 10, 50), 0xFFFFFFu);
-    EXPECT_EQ(PixelAt(*pixels, 50, 90), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(*pixels, 50, 50), 1u);
+    EXPECT_EQ(PixelAt(*pixels, 10, 50), 0u);
+    EXPECT_EQ(PixelAt(*pixels, 50, 90), 0u);
 
     document->SetRenderResolution(144);
     EXPECT_EQ(document->GetPage(0)->GetInfo()->GetWidth(), 400);
@@ -81,7 +82,7 @@ TEST(PdfDocumentTest, ProtectedDocumentAsksForItsPassword)
         EXPECT_EQ(document->GetPageCount(), 3);
         EXPECT_EQ(callback.retries, std::vector<bool>{false});
         document->SetRenderResolution(72);
-        EXPECT_EQ(PixelAt(*document->GetPage(2)->GetBitmap(), 50, 50), 0u);
+        EXPECT_EQ(PixelAt(*document->GetPage(2)->GetBitmap(), 50, 50), 1u);   // ink
     }
     {
         // A wrong password is asked again with retry set; the right one then opens.

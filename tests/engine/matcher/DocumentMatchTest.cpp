@@ -24,6 +24,7 @@
 #include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include "engine/matcher/QuietProgress.h"
 #include "engine/matcher/SampleInvoiceLayout.h"
 #include "engine/project/ProjectTestSupport.h"
 
@@ -33,18 +34,6 @@ using namespace MorvathStudio;
 using TObj::CPtr;
 
 namespace {
-
-class CQuietProgress : public IProgressCallback {
-public:
-    bool Continue() override { return true; }
-    bool SetPercent(int) override { return true; }
-    bool SetProgress(int, int) override { return true; }
-    void OnPageProcessed(IPageItem*) override {}
-    void ReportPagesError(const CPageItems&, const TObj::CUnicodeString&, bool) override {}
-    void ReportPagesMessage(const CPageItems&, const TObj::CUnicodeString&) override {}
-    void OnPageChanged(IPageItem*) override {}
-    void OnPageDeleted(IPageItem*) override {}
-};
 
 IElement* staticText(ICompoundElement* root, const char16_t* name, const char16_t* text)
 {
@@ -108,7 +97,7 @@ TEST(DocumentMatch, TwoInvoicesInOneFileAreFoundAsTwoDocuments)
             writer->WriteImage(services->CreateImage(*p.Image, p.Resolution, p.Resolution));
     }
     CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
-    CQuietProgress progress;
+    MatcherTest::CQuietProgress progress;
     project->Create(path, PT_Layout);
     project->SetProgressCallback(&progress);
     CPageItems added;

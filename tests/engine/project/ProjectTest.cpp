@@ -371,6 +371,51 @@ TEST(Project, SavingTheMatchedLayoutMakesItTheReference)
     EXPECT_EQ(f.Engine()->GetPageData(plain, PDK_ReferenceLayout), (std::vector<uint8_t>{2}));
 }
 
+// Pages of many files go through the workers together: whatever their number, the pages join in
+// file and page order with the same ids, sizes and image files, and a file that cannot be read
+// stops the adding with the files before it kept and none of its own.
+TEST(Project, PagesOfManyFilesJoinInOrderWhateverTheWorkers)
+{
+    CProjectFixture f;
+    TObj::CArray<TObj::CUnicodeString> paths;
+    for (int i = 0; i < 9; i++) {
+        const std::string name = "single" + std::to_string(i) + ".png";
+        WriteImages(f.Folder.File(name), Image::IFF_Png, {MakePage(60 + 8 * i, 50 + i, 300, 20 + i, 20)});
+        paths.Add(f.Folder.File(name));
+    }
+    paths.InsertAt(4, f.Folder.File("three.tif"));
+    ProjectTest::WriteBytes(f.Folder.Path("broken.png"), "not an image");
+    paths.InsertAt(8, f.Folder.File("broken.png"));
+
+    struct CJoined {
+        int Id, SourcePage, Width, Height;
+        std::string Source, Bytes;
+        bool operator==(const CJoined&) const = default;
+    };
+    auto addWith = [&](int workers) {
+        CProjectFixture g;
+        g.Engine()->SetWorkerThreads(workers);
+        CPageItems added;
+        EXPECT_THROW(g.Batch()->AddFiles(paths, added, nullptr, nullptr), TObj::CException);
+        std::vector<CJoined> joined;
+        for (int i = 0; i < g.Batch()->GetPageItems()->GetCount(); i++) {
+            auto* item = dynamic_cast<CEnginePageItem*>(g.Batch()->GetPageItems()->GetItem(i));
+            joined.push_back({item->Id, item->SourcePage, item->Width, item->Height, item->SourcePath.ToUtf8(),
+                ProjectTest::ReadBytes(g.Engine()->GetImagePath(item).ToUtf8())});
+        }
+        // Only the pages' own files are left in the image folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(g.Engine()->GetPath().ToUtf8()), {}),
+            static_cast<long>(joined.size()));
+        return joined;
+    };
+    const std::vector<CJoined> alone = addWith(1);
+    ASSERT_EQ(alone.size(), 10u);   // four single pages, three of the TIFF, three single pages
+    EXPECT_EQ(alone[4].Source, f.Folder.Path("three.tif"));
+    EXPECT_EQ(alone[6].SourcePage, 3);
+    EXPECT_EQ(alone[9].Source, f.Folder.Path("single6.png"));
+    EXPECT_TRUE(addWith(4) == alone);
+}
+
 TEST(Project, AddingStopsWhenToldAndPreprocessingCleansPages)
 {
     {
@@ -617,7 +662,7 @@ TEST(Project, StrayPageImagesGoAtTheNextSave)
     f.Batch()->SetComment(f.Pages({1}), u"changed");
     f.Project->Save();
     EXPECT_EQ(FilesIn(images),
-        (std::vector<std::string>{"notes.txt", "page-scan.png", "page1.png", "page2.png", "page3.png", "page9.png.bak", "pages.png"}));
+        (std::vector<std::string>{"notes.txt", "page-scan.png", "page1.tif", "page2.tif", "page3.tif", "page9.png.bak", "pages.png"}));
 }
 
 // The old-format check reads a file whose last save was interrupted as opening it would: the

@@ -1,0 +1,102 @@
+// Fifty generated pages analysed and matched through the batch of a project, with one worker and
+// with one worker per core the process may use, in the same run. Reports "cores", the times of
+// both, "ratio" (all cores / one worker) and "speedup" (one worker / all cores), and
+// "busy_cores", the process's processor time over the wall time with all cores: on a machine
+// others use as well it shows how many cores the run actually got. Pin the run with taskset to
+// choose the cores.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "CEngineBatch.h"
+#include "CPageWorkers.h"
+#include "Image/IImageServices.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IProgressCallback.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
+#include "RatioTimes.h"
+#include "SamplePages.h"
+#include "engine/matcher/QuietProgress.h"
+#include "engine/matcher/SampleInvoiceLayout.h"
+#include "teppaobj/ObjectFactory.h"
+
+#include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace MorvathStudio;
+
+double processorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_BatchMatchFiftyPages(benchmark::State& state)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("praxel-bench-batch-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+    MatcherTest::CQuietProgress progress;
+    project->Create(TObj::CUnicodeString((folder / "batch.zqm").string()), PT_Layout);
+    project->SetProgressCallback(&progress);
+    MatcherTest::BuildSampleInvoiceLayout(project->GetTemplate());
+    auto services = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
+    TObj::CArray<TObj::CUnicodeString> files;
+    for (int i = 0; i < 50; i++) {
+        PageGen::CScanSettings scan;
+        scan.Resolution = i % 2 ? 200 : 300;
+        scan.Skew = (i % 5 - 2) * 0.6;
+        scan.Noise = 0.3;
+        scan.Seed = 500 + i;
+        const PageGen::CSamplePage page =
+            PageGen::MakeSamplePage(i % 5 == 4 ? PageGen::TSampleKind::Letter : PageGen::TSampleKind::Invoice, scan, i);
+        files.Add(TObj::CUnicodeString((folder / ("page" + std::to_string(i) + ".png")).string()));
+        services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(files.Last())->WriteImage(
+            services->CreateImage(*page.Image, page.Resolution, page.Resolution));
+    }
+    CPageItems pages;
+    project->GetBatch()->AddFiles(files, pages, nullptr, nullptr);
+    auto* batch = dynamic_cast<CEngineBatch*>(project->GetBatch());
+    const int cores = CPageWorkers::DefaultThreads();
+
+    CRatioTimes times;
+    double busy = 0, wall = 0;
+    auto matchWith = [&](int threads) {
+        batch->DeletePageData(pages, PageDataKindsAll);
+        batch->SetWorkerThreads(threads);
+        batch->Match(pages, project->GetTemplate(), -1, nullptr);
+    };
+    for (auto _ : state) {
+        const double processor = processorSeconds();
+        const auto start = CRatioTimes::Clock::now();
+        matchWith(cores);
+        const auto middle = CRatioTimes::Clock::now();
+        busy += processorSeconds() - processor;
+        wall += std::chrono::duration<double>(middle - start).count();
+        matchWith(1);
+        const auto end = CRatioTimes::Clock::now();
+        times.Add(state, start, middle, end);
+    }
+    times.Report(state, "one_worker");
+    state.counters["cores"] = cores;
+    state.counters["speedup"] = 1.0 / state.counters["ratio"];
+    state.counters["speedup_per_core"] = state.counters["speedup"] / cores;
+    state.counters["busy_cores"] = busy / wall;
+    project->Close(0);
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+BENCHMARK(BM_BatchMatchFiftyPages)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,189 @@
+#include "CPageWorkers.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "teppaobj/CRegistry.h"
+#include "teppaobj/CSetup.h"
+
+namespace MorvathStudio {
+
+namespace {
+
+// Workers of a batch request; 0 (the default) is one per core.
+const TObj::CSetup<int> WorkerThreadsSetup(u"Engine", u"WorkerThreads", 0);
+
+// How long the calling thread waits for a page before it asks the progress callback again.
+constexpr std::chrono::milliseconds PollInterval(50);
+
+enum class TPageState { Ready, Queued, Working, Done, Dropped };
+
+// What the calling thread and the workers share, under one lock.
+struct CShared {
+    std::mutex Lock;
+    std::condition_variable WorkQueued;
+    std::condition_variable WorkDone;
+    std::deque<int> Queue;
+    std::vector<TPageState> States;
+    std::vector<std::exception_ptr> Errors;
+    bool Closing = false;
+};
+
+} // namespace
+
+CPageWorkers::CPageWorkers(int threads) : m_threads(threads > 0 ? threads : DefaultThreads()) {}
+
+int CPageWorkers::DefaultThreads()
+{
+    // Settings are there once a program has named its own (tools and tests may not).
+    if (!TObj::GetRegistryRoot().IsEmpty())
+        if (const int set = WorkerThreadsSetup.Get(); set > 0)
+            return set;
+    // The cores this process may run on (a machine's share, or what taskset leaves it).
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+        return CPU_COUNT(&cores);
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const std::function<void(int)>& work,
+    const std::function<void(int, std::exception_ptr)>& finish, const std::function<bool()>& proceed)
+{
+    m_stopping = false;
+    m_end = count;
+    if (count <= 0)
+        return;
+    // The states grow with the pages prepared: a request may not know its count beforehand.
+    CShared shared;
+
+    auto workerLoop = [this, &shared, &work] {
+        std::unique_lock lock(shared.Lock);
+        for (;;) {
+            shared.WorkQueued.wait(lock, [&] { return shared.Closing || !shared.Queue.empty(); });
+            if (shared.Closing)
+                return;
+            const int page = shared.Queue.front();
+            shared.Queue.pop_front();
+            if (Stopping()) {
+                shared.States[page] = TPageState::Dropped;
+                shared.WorkDone.notify_all();
+                continue;
+            }
+            shared.States[page] = TPageState::Working;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                work(page);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            shared.Errors[page] = error;
+            shared.States[page] = TPageState::Done;
+            shared.WorkDone.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    // Whatever way Run is left, the workers are told to stop and are waited for: they use the
+    // caller's functions.
+    struct CJoin {
+        CShared& Shared;
+        std::vector<std::thread>& Workers;
+        CPageWorkers& Owner;
+        bool Completed = false;
+        ~CJoin()
+        {
+            {
+                std::lock_guard lock(Shared.Lock);
+                Shared.Closing = true;
+                Shared.Queue.clear();
+            }
+            // Left by an exception: the work under way gives up.
+            if (!Completed)
+                Owner.m_stopping = true;
+            Shared.WorkQueued.notify_all();
+            for (std::thread& t : Workers)
+                t.join();
+        }
+    } join{shared, workers, *this};
+    const int threads = std::min(m_threads, count);
+    for (int i = 0; i < threads; i++)
+        workers.emplace_back(workerLoop);
+
+    // Pages not yet taken by a worker when the request stops are never worked on.
+    auto dropQueued = [&shared] {
+        std::lock_guard lock(shared.Lock);
+        for (int page : shared.Queue)
+            shared.States[page] = TPageState::Dropped;
+        shared.Queue.clear();
+    };
+    auto lastAsked = std::chrono::steady_clock::now();
+    int prepared = 0;
+    for (int finished = 0; finished < m_end; finished++) {
+        while (!Stopping() && prepared < m_end && prepared - finished < PagesInFlight()) {
+            {
+                std::lock_guard lock(shared.Lock);
+                shared.States.push_back(TPageState::Ready);
+                shared.Errors.emplace_back();
+            }
+            const bool needsWork = prepare(prepared);
+            if (prepared >= m_end)
+                break;   // there was no such page
+            std::lock_guard lock(shared.Lock);
+            if (needsWork && !Stopping()) {
+                shared.States[prepared] = TPageState::Queued;
+                shared.Queue.push_back(prepared);
+                shared.WorkQueued.notify_one();
+            } else {
+                shared.States[prepared] = needsWork ? TPageState::Dropped : TPageState::Done;
+            }
+            prepared++;
+        }
+        if (Stopping())
+            dropQueued();
+        if (finished >= prepared)
+            break;
+        std::unique_lock lock(shared.Lock);
+        auto settled = [&] {
+            const TPageState state = shared.States[finished];
+            return state == TPageState::Done || state == TPageState::Dropped;
+        };
+        while (!settled()) {
+            // A stopping request waits for the work under way, which gives up at its next check.
+            if (Stopping()) {
+                shared.WorkDone.wait(lock, settled);
+                break;
+            }
+            if (shared.WorkDone.wait_until(lock, lastAsked + PollInterval, settled))
+                break;
+            lock.unlock();
+            lastAsked = std::chrono::steady_clock::now();
+            if (!proceed()) {
+                Stop();
+                dropQueued();
+            }
+            lock.lock();
+        }
+        const TPageState state = shared.States[finished];
+        std::exception_ptr error = shared.Errors[finished];
+        lock.unlock();
+        if (state == TPageState::Done)
+            finish(finished, error);
+        if (std::chrono::steady_clock::now() >= lastAsked + PollInterval && !Stopping()) {
+            lastAsked = std::chrono::steady_clock::now();
+            if (!proceed())
+                Stop();
+        }
+    }
+    join.Completed = true;
+}
+
+} // namespace MorvathStudio

@@ -1,0 +1,52 @@
+#pragma once
+// The pages of a batch request worked on side by side. Each page's work runs on a worker
+// thread; what a page needs before its work, what becomes of its result and every call of the
+// progress callback run on the calling thread, page after page in batch order. A request so
+// gives the same page data, log and progress messages whatever the number of workers.
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+
+namespace MorvathStudio {
+
+class CPageWorkers {
+public:
+    // `threads` workers; 0 or less takes the setting, whose default is one per core.
+    explicit CPageWorkers(int threads = 0);
+
+    int Threads() const { return m_threads; }
+    // Pages taken and not yet finished at most: later pages wait, so that memory does not grow
+    // with the batch while an early page is slow.
+    int PagesInFlight() const { return 2 * m_threads; }
+
+    // Works on pages 0..count-1 (a count not known beforehand may be given as INT_MAX, see
+    // EndAt). `prepare(i)` runs here before page i goes to a worker and
+    // answers whether it needs one; `work(i)` runs on a worker; `finish(i, error)` runs here in
+    // page order once the work is over (`error` is what the work raised, if anything).
+    // `proceed()` is asked here while waiting, at least every 50 ms; when it answers false, or
+    // Stop() is called, no page is started any more, the work under way sees Stopping(), and
+    // the pages already taken are finished before Run returns. An exception out of `prepare`
+    // or `finish` stops the workers and leaves Run.
+    void Run(int count, const std::function<bool(int)>& prepare, const std::function<void(int)>& work,
+        const std::function<void(int, std::exception_ptr)>& finish, const std::function<bool()>& proceed);
+
+    // Whether the request is stopping: the work's own progress asks this and gives up.
+    bool Stopping() const { return m_stopping.load(std::memory_order_relaxed); }
+    // Stops the request (on the calling thread, from `prepare`, `finish` or `proceed`).
+    void Stop() { m_stopping = true; }
+    // Called by `prepare(count)` when a request that did not know its count finds that it has
+    // no page `count`: the pages end before it.
+    void EndAt(int count) { m_end = std::min(m_end, count); }
+
+    // The workers a batch request gets when none are asked for: the setting "WorkerThreads" of
+    // the engine, else one per core.
+    static int DefaultThreads();
+
+private:
+    int m_threads;
+    std::atomic<bool> m_stopping{false};
+    int m_end = 0;   // pages of the running request
+};
+
+} // namespace MorvathStudio

@@ -1,0 +1,113 @@
+// The faster searches of the page's layout find what the plain ones find: the narrowed separator
+// search (bands found on a halved page, then searched in full) on generated pages of every kind
+// and resolution and on rules one pixel wide at odd rows and columns, broken, dashed and at the
+// page's edges; and the closing that joins the parts of a picture.
+#include <gtest/gtest.h>
+
+#include "AnalysisTestSupport.h"
+#include "LayoutObjects.h"
+#include "PixHandle.h"
+
+using namespace FormLayout;
+using AnalysisTest::CPageKey;
+using PageGen::TSampleKind;
+
+namespace {
+
+void expectSameSeparators(PIX* binary, int resolution)
+{
+    CPix wholeMask, narrowedMask;
+    const std::vector<CAnalysisSeparator> whole = FindSeparators(binary, resolution, wholeMask, TSeparatorSearch::WholePage);
+    const std::vector<CAnalysisSeparator> narrowed = FindSeparators(binary, resolution, narrowedMask, TSeparatorSearch::Narrowed);
+    ASSERT_EQ(narrowed.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); i++) {
+        SCOPED_TRACE("separator " + std::to_string(i));
+        const TObj::CRect& a = whole[i].Box;
+        const TObj::CRect& b = narrowed[i].Box;
+        EXPECT_EQ(narrowed[i].Vertical, whole[i].Vertical);
+        EXPECT_LE(std::abs(a.left - b.left), 1);
+        EXPECT_LE(std::abs(a.top - b.top), 1);
+        EXPECT_LE(std::abs(a.right - b.right), 1);
+        EXPECT_LE(std::abs(a.bottom - b.bottom), 1);
+        EXPECT_EQ(narrowed[i].Thickness, whole[i].Thickness);
+    }
+    l_int32 same = 0;
+    pixEqual(wholeMask.get(), narrowedMask.get(), &same);
+    EXPECT_TRUE(same);
+}
+
+void rule(PIX* pix, int x, int y, int length, bool vertical, int thickness = 1, int dash = 0, int gap = 0)
+{
+    for (int at = 0; at < length; at += dash ? dash + gap : length) {
+        const int piece = dash ? std::min(dash, length - at) : length;
+        if (vertical)
+            pixRasterop(pix, x, y + at, thickness, piece, PIX_SET, nullptr, 0, 0);
+        else
+            pixRasterop(pix, x + at, y, piece, thickness, PIX_SET, nullptr, 0, 0);
+    }
+}
+
+} // namespace
+
+TEST(SeparatorSearch, NarrowedSearchFindsWhatTheWholePageGivesOnGeneratedPages)
+{
+    const CPageKey pages[] = {
+        {TSampleKind::Invoice, 300, 0.0, 0.0, true, 1},  {TSampleKind::Invoice, 300, 1.2, 0.3, true, 2},
+        {TSampleKind::Invoice, 200, -0.8, 0.5, true, 3}, {TSampleKind::Letter, 300, 0.5, 0.2, true, 4},
+        {TSampleKind::Invoice, 150, 0.3, 0.2, true, 5},  {TSampleKind::Invoice, 400, 0.0, 0.1, true, 6},
+    };
+    for (const CPageKey& key : pages) {
+        SCOPED_TRACE(std::to_string(key.Resolution) + " dpi, variant " + std::to_string(key.Variant));
+        const PageGen::CSamplePage& page = AnalysisTest::SamplePage(key);
+        CPix binary = BinaryPixOf(*page.Image);
+        expectSameSeparators(binary.get(), key.Resolution);
+    }
+}
+
+TEST(SeparatorSearch, NarrowedSearchKeepsRulesOfOnePixel)
+{
+    // One-pixel rules on odd and even rows and columns, a broken one, a dashed one, one at each
+    // edge of the page, two one pixel apart, and a short one just under the length of a rule.
+    CPix pix(pixCreate(2480, 1754, 1));
+    rule(pix.get(), 101, 101, 1800, false);
+    rule(pix.get(), 100, 204, 1800, false);
+    rule(pix.get(), 300, 307, 700, false);
+    rule(pix.get(), 1030, 307, 700, false);   // a break of 30 pixels
+    rule(pix.get(), 100, 420, 1500, false, 1, 9, 6);
+    rule(pix.get(), 0, 0, 2480, false);
+    rule(pix.get(), 0, 1753, 2480, false);
+    rule(pix.get(), 100, 600, 1200, false);
+    rule(pix.get(), 100, 602, 1200, false);
+    rule(pix.get(), 100, 800, 149, false);
+    rule(pix.get(), 151, 900, 700, true);
+    rule(pix.get(), 402, 900, 700, true);
+    rule(pix.get(), 603, 900, 350, true);
+    rule(pix.get(), 603, 1280, 350, true);
+    rule(pix.get(), 0, 0, 1754, true);
+    rule(pix.get(), 2479, 0, 1754, true);
+    rule(pix.get(), 900, 1000, 600, true, 1, 5, 4);
+    rule(pix.get(), 1200, 1000, 600, true, 2);
+    CPix mask;
+    const std::vector<CAnalysisSeparator> found = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::Narrowed);
+    EXPECT_GE(found.size(), 12u);
+    expectSameSeparators(pix.get(), 300);
+    expectSameSeparators(pix.get(), 200);
+}
+
+TEST(PictureMask, SquareClosingGivesWhatTheBrickGivesAtEveryResolution)
+{
+    const PageGen::CSamplePage& invoice = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 0.0, 0.2, true, 1});
+    CPix binary = BinaryPixOf(*invoice.Image);
+    // Sparse ink, as a halftone mask has it, and the page itself.
+    CPix sparse(Checked(pixReduceRankBinary2(binary.get(), 4, nullptr)));
+    for (PIX* pix : {sparse.get(), binary.get()})
+        for (int resolution : {100, 150, 200, 240, 300, 400, 600}) {
+            const int size = std::max(1, (40 * resolution + 150) / 300);
+            SCOPED_TRACE("size " + std::to_string(size));
+            CPix fast = CloseSquare(pix, size);
+            CPix plain(Checked(pixCloseSafeBrick(nullptr, pix, size, size)));
+            l_int32 same = 0;
+            pixEqual(fast.get(), plain.get(), &same);
+            EXPECT_TRUE(same);
+        }
+}

@@ -1,0 +1,146 @@
+// Pages of a PDF printed by a program are stored at the depth they need: text and rules at one
+// bit, pages with light-grey or coloured labels as they were drawn, so that no label vanishes.
+// Matching finds on them what it finds on the same pages drawn smoothly, as they were stored
+// before.
+#include "CEngineBatch.h"
+#include "CEnginePageItem.h"
+#include "Image/IImage.h"
+#include "Image/IImageServices.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IBox.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IProgressCallback.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
+#include "TextPdf.h"
+#include "teppaobj/ObjectFactory.h"
+
+#include "engine/matcher/QuietProgress.h"
+#include "engine/matcher/SampleInvoiceLayout.h"
+#include "engine/project/ProjectTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <leptonica/allheaders.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <memory>
+
+using namespace MorvathStudio;
+using TObj::CPtr;
+
+namespace {
+
+// The pages drawn smoothly at 300 dpi in colour, as PNG files: how such pages were kept before.
+std::vector<std::string> smoothPages(const std::string& pdf, const ProjectTest::CScratchFolder& folder)
+{
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(pdf));
+    std::vector<std::string> files;
+    for (int i = 0; document && i < document->pages(); i++) {
+        std::unique_ptr<poppler::page> page(document->create_page(i));
+        poppler::page_renderer renderer;
+        renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+        renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+        renderer.set_image_format(poppler::image::format_argb32);
+        const poppler::image picture = renderer.render_page(page.get(), 300, 300);
+        PIX* pix = pixCreate(picture.width(), picture.height(), 32);
+        for (int y = 0; y < picture.height(); y++) {
+            const auto* row = reinterpret_cast<const uint32_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+            for (int x = 0; x < picture.width(); x++) {
+                l_uint32 rgb = 0;
+                composeRGBPixel((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF, &rgb);
+                pixSetPixel(pix, x, y, rgb);
+            }
+        }
+        pixSetSpp(pix, 3);
+        pixSetResolution(pix, 300, 300);
+        files.push_back(folder.Path("smooth" + std::to_string(i) + ".png"));
+        pixWrite(files.back().c_str(), pix, IFF_PNG);
+        pixDestroy(&pix);
+    }
+    return files;
+}
+
+struct CPdfFixture {
+    ProjectTest::CScratchFolder Folder;
+    CPtr<IProject> Project = TObj::CreateObject<IProject>(ON_Project);
+    MatcherTest::CQuietProgress Progress;
+    std::map<std::string, IElement*> Fields;
+
+    CPdfFixture()
+    {
+        Project->Create(Folder.File("pdf.zqm"), PT_Layout);
+        Project->SetProgressCallback(&Progress);
+        Fields = MatcherTest::BuildSampleInvoiceLayout(Project->GetTemplate());
+    }
+    CPageItems Add(const std::vector<std::string>& files)
+    {
+        TObj::CArray<TObj::CUnicodeString> paths;
+        for (const std::string& file : files)
+            paths.Add(TObj::CUnicodeString(file));
+        CPageItems added;
+        Project->GetBatch()->AddFiles(paths, added, nullptr, nullptr);
+        return added;
+    }
+    int StoredDepth(IPageItem* item) const
+    {
+        auto* batch = dynamic_cast<CEngineBatch*>(Project->GetBatch());
+        return batch->ReadPageImage(dynamic_cast<CEnginePageItem*>(item))->GetInfo()->GetColorType();
+    }
+    // The values matched on a page, by field.
+    std::map<std::string, std::string> Values(IPageItem* item)
+    {
+        std::map<std::string, std::string> values;
+        IBoxes* boxes = Project->GetBatch()->GetPage(item)->GetMatchedLayout()->GetElementBoxes();
+        for (int i = 0; i < boxes->GetSize(); i++)
+            for (const auto& [field, element] : Fields)
+                if (boxes->GetAt(i)->GetTemplateObject() == dynamic_cast<ITemplateObject*>(element))
+                    for (const CBoxProperty& p : *boxes->GetAt(i)->GetExtraProperties())
+                        if (p.Name == u"Value")
+                            values[field] = p.Value.ToUtf8();
+        return values;
+    }
+};
+
+} // namespace
+
+TEST(TextPdfPages, StoredAtTheDepthTheyNeedAndMatchedAsWhenDrawnSmoothly)
+{
+    const struct {
+        PageGen::TLabelInk Labels;
+        int Depth;
+    } cases[] = {
+        {PageGen::TLabelInk::Black, Image::CT_BlackWhite},
+        {PageGen::TLabelInk::LightGrey, Image::CT_Gray},
+        {PageGen::TLabelInk::Blue, Image::CT_Color},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("labels " + std::to_string(static_cast<int>(c.Labels)));
+        CPdfFixture f;
+        const std::string pdf = f.Folder.Path("invoices.pdf");
+        PageGen::WriteInvoicePdf(pdf, 1, 5, c.Labels);
+        CPageItems stored = f.Add({pdf});
+        CPageItems smooth = f.Add(smoothPages(pdf, f.Folder));
+        ASSERT_EQ(stored.Size(), 1);
+        ASSERT_EQ(smooth.Size(), 1);
+        CPageItems all = stored;
+        for (const auto& page : smooth)
+            all.Add(page);
+        f.Project->GetBatch()->Match(all, f.Project->GetTemplate(), -1, nullptr);
+        for (int i = 0; i < stored.Size(); i++) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            EXPECT_EQ(f.StoredDepth(stored[i]), c.Depth);
+            const std::map<std::string, std::string> values = f.Values(stored[i]);
+            EXPECT_EQ(values, f.Values(smooth[i]));
+            // Labels in any ink are read: every field is found beside its label.
+            for (const char* field : {"InvoiceNumber", "InvoiceDate", "CustomerId", "Total"})
+                EXPECT_FALSE(values.count(field) == 0 || values.at(field).empty()) << field;
+        }
+    }
+}

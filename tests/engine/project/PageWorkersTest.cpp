@@ -1,0 +1,108 @@
+// The workers of batch requests: pages finished in page order on the calling thread whatever
+// order the work ends in, at most so many pages taken at once, a page's error handed to that
+// page, and a stop that starts no page more but finishes those taken.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "CPageWorkers.h"
+
+using MorvathStudio::CPageWorkers;
+
+namespace {
+
+// Later pages take less time, so that they end before earlier ones.
+void slowerForEarlierPages(int page, int count)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * (count - page)));
+}
+
+} // namespace
+
+TEST(PageWorkers, FinishesInPageOrderOnTheCallingThreadWithPagesInFlightBounded)
+{
+    for (int threads : {1, 4}) {
+        CPageWorkers workers(threads);
+        const int count = 40;
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> working = 0, mostWorking = 0;
+        int taken = 0, mostTaken = 0;
+        std::vector<int> finished;
+        bool elsewhere = false;
+        workers.Run(count,
+            [&](int page) {
+                elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                mostTaken = std::max(mostTaken, ++taken);
+                return page % 5 != 3;   // every fifth page needs no work
+            },
+            [&](int page) {
+                mostWorking = std::max(mostWorking.load(), ++working);
+                slowerForEarlierPages(page, count);
+                working--;
+            },
+            [&](int page, std::exception_ptr error) {
+                elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                EXPECT_FALSE(error);
+                finished.push_back(page);
+                taken--;
+            },
+            [] { return true; });
+        std::vector<int> all(count);
+        for (int i = 0; i < count; i++)
+            all[i] = i;
+        EXPECT_EQ(finished, all) << threads << " threads";
+        EXPECT_FALSE(elsewhere);
+        EXPECT_LE(mostTaken, workers.PagesInFlight());
+        EXPECT_LE(mostWorking.load(), threads);
+        EXPECT_FALSE(workers.Stopping());
+    }
+}
+
+TEST(PageWorkers, ErrorsReachTheirPageAndAStopFinishesOnlyWhatWasTaken)
+{
+    CPageWorkers workers(3);
+    std::vector<std::pair<int, bool>> finished;
+    workers.Run(6, [](int) { return true; },
+        [](int page) {
+            if (page == 1)
+                throw std::runtime_error("unreadable");
+        },
+        [&](int page, std::exception_ptr error) { finished.emplace_back(page, error != nullptr); }, [] { return true; });
+    EXPECT_EQ(finished, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}, {3, false}, {4, false}, {5, false}}));
+
+    // Stopped by the callback while every worker is busy: work under way sees it and gives up,
+    // no page is started afterwards, and the pages taken are still finished in order.
+    std::atomic<int> started = 0;
+    std::vector<int> done;
+    int asked = 0;
+    workers.Run(
+        100, [](int) { return true; },
+        [&](int) {
+            started++;
+            while (!workers.Stopping())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            throw std::runtime_error("stopped");
+        },
+        [&](int page, std::exception_ptr error) {
+            EXPECT_TRUE(error);
+            done.push_back(page);
+        },
+        [&] { return started < 3 || ++asked < 2; });
+    EXPECT_TRUE(workers.Stopping());
+    EXPECT_EQ(started.load(), 3);
+    EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
+
+    // An error raised while finishing a page leaves Run with the workers stopped.
+    EXPECT_THROW(workers.Run(
+                     50, [](int) { return true; }, [](int) {},
+                     [](int page, std::exception_ptr) {
+                         if (page == 2)
+                             throw std::logic_error("bad page");
+                     },
+                     [] { return true; }),
+        std::logic_error);
+}
