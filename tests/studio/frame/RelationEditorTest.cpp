@@ -180,8 +180,9 @@ TEST_F(RelationEditorTest, HidingThePictureNarrowsTheEditorAndUnitsChangeKeepThe
     OstraTest::ClickButton(editor, IDC_RELATION_SHOW_PICTURE);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(settings.ShouldShowRelationPicture);
-    // The new size comes back from the display server; a busy machine answers late.
-    for (int i = 0; i < 100 && editor->GetWindowRect().Width() >= wide.Width(); i++) {
+    // The new size comes back from the display server; a busy machine answers late (seen past
+    // two seconds with the machine's cores all taken).
+    for (int i = 0; i < 750 && editor->GetWindowRect().Width() >= wide.Width(); i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         OstraTest::ProcessEvents();
     }
