@@ -202,7 +202,9 @@ TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
     EXPECT_TRUE(box->IsActive());
     OstraTest::SendMouse(view, WM_MOUSEMOVE, {inside.x + 20, inside.y + 10}, MK_LBUTTON);
     OstraTest::SendMouse(view, WM_MOUSEMOVE, {inside.x + 60, inside.y + 30}, MK_LBUTTON);
-    EXPECT_EQ(view->GetEditOperation().GetState(), CBoxEditOperation::OS_Dragging);
+    EXPECT_EQ(view->GetTools().GetCurrentTool()->GetState(), CBaseTool::TS_Dragging);
+    // The moved outline is drawn over the page while the drag runs.
+    EXPECT_FALSE(view->GetPaintedFeedback().IsEmpty());
     OstraTest::SendMouse(view, WM_LBUTTONUP, {inside.x + 60, inside.y + 30}, 0);
     Settle();
     const TObj::CRect moved = Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(0)->GetRegion()->GetBoundingRect();
