@@ -1564,6 +1564,7 @@ void CImageView::OnUpdateDeleteBoxes(CCmdUI* cmdUI)
     bool editable = false;
     for (const CPtr<CBoxPresentation>& box : m_activeBoxes) editable = editable || !box->IsReadOnly();
     cmdUI->Enable(editable && (m_viewMode == 1 || m_viewMode == 4));
+    if (!m_activeBoxes.IsEmpty()) cmdUI->SetText(TObj::CMessage("MSG_SH_DELETE_ACTIVE_BOXES").UnicodeStr());
 }
 
 void CImageView::OnUpdateScalePreset(CCmdUI* cmdUI)

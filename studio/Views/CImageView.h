@@ -178,6 +178,10 @@ public:
     // The tool's feedback, in document pixels, as painted last.
     const CToolFeedback& GetPaintedFeedback() const { return m_paintedFeedback; }
 
+    // The selected pages with every page of their reference documents, by page number.
+    MorvathStudio::CPageItems GetPagesWithTheirDocuments() const;
+    bool OnCmdMsg(Ostra::UINT id, int code, void* extra, Ostra::CCmdHandlerInfo* handlerInfo) override;
+
     // ---- IToolView ----
     CPageLayers* GetCurrentPageLayers() override { return GetCurrentPage(); }
     CPageLayers* GetPageLayersAt(TObj::CPoint point) override { return PageAtPoint(point); }
@@ -333,6 +337,7 @@ private:
     void toolEvent(Event&& event);
     void drawToolFeedback(Ostra::CDC& dc);
     void setCursorById(int id);
+    bool isPageCurrentPresentation() const;
     // What the shell around the view answers.
     Ostra::CWindow* shellWindow() const;
     // The text object of the one active box; null when there is none.

@@ -25,7 +25,7 @@ struct CAddedBox {
     TObj::CRect Rect;
 };
 
-class CFakeToolView : public IToolView {
+class CFakeToolView : public IToolView, public IPageView {
 public:
     TObj::CArray<CPageLayers*> Pages;
     int Current = 0;
@@ -49,6 +49,10 @@ public:
     TObj::CArray<CRelation> Relations;
     CFakeMeasureWindow Window;
     bool WindowOpen = false;
+
+    // IPageView: the boxes hear of the relations from here too.
+    void InvalidateDocumentRect(const TObj::CRect&) override {}
+    void OnBoxActiveChanged(CBoxPresentation*) override {}
 
     int GetPageCount() const override { return Pages.Size(); }
     int GetViewMode() const override { return Mode; }
@@ -184,6 +188,7 @@ protected:
             page->SetLayer(CPageLayers::LS_Elements, *layer);
             (*layer)->Build(boxes);
             (*layer)->SetVisibleAll(true);
+            page->AttachView(&view);
             view.Pages.Add(page);
         }
     }

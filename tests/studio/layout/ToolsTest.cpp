@@ -253,6 +253,28 @@ TEST_F(ToolsFixture, EdgeDragReshapesFromTheStoredOutlineEveryTrack)
     tool.CancelOperation();
 }
 
+TEST_F(ToolsFixture, ARelationBandIsDraggedByItsMovingEdge)
+{
+    CRelation below;
+    below.Type = RT_Below;
+    below.Reference = CElementReference(element);
+    below.Offset = 20;
+    view.Relations = {below};
+    view.ActivateBox(Box(0));  // its band starts 20 dots below its bottom at 300
+    CBoxSelectTool tool(&view, 40203);
+    tool.OnMouseMove({900, 320}, 0);
+    EXPECT_EQ(tool.GetCursor(), 138);
+    tool.OnLButtonDown({900, 320}, 0);
+    ASSERT_NE(dynamic_cast<CRelationResizeOperation*>(tool.GetDragOperation()), nullptr);
+    tool.OnMouseMove({900, 340}, 0);
+    tool.OnLButtonUp({900, 340}, 0);
+    EXPECT_EQ(view.Offsets, (CArray<std::pair<int, int>>{{0, 40}}));
+    // Only in the reference mode.
+    view.Mode = 4;
+    tool.OnMouseMove({900, 320}, 0);
+    EXPECT_EQ(dynamic_cast<CRelationResizeOperation*>(tool.GetDragOperation()), nullptr);
+}
+
 TEST_F(ToolsFixture, OperationsHoldTheirBoxesWhenTheLayerIsDropped)
 {
     view.ActivateBox(Box(0));
