@@ -4,11 +4,20 @@
 
 #include "MorvathStudio/IElement.h"
 #include "ProjectErrors.h"
+#include "TemplateGeneration/IDraft.h"
+#include "TrainingPages.h"
+#include "ElementTypeSuggestion.h"
 #include "teppaobj/CException.h"
 
 namespace MorvathStudio {
 
 namespace {
+
+TObj::CRect normalized(TObj::CRect rect)
+{
+    rect.NormalizeRect();
+    return rect;
+}
 
 [[noreturn]] void unavailable(const char* operation)
 {
@@ -53,34 +62,43 @@ void CTemplateAdjuster::AdjustElement(IElement*, IPage*, const Image::IRegion*)
     unavailable("Adjusting an element");
 }
 
-void CTemplateAdjuster::SuggestElementTypes(const TObj::CRect&, IPage*, TObj::CArray<int>&)
+//////////////////////////////////////////////////////////////////////////////////////////////
+// Reading a rectangle of a page
+
+void CTemplateAdjuster::CalculateElementLocation(TObj::CRect& location, int draftKind, IPage* page, const TObj::CRect& rect)
 {
-    unavailable("Suggesting element types");
+    TOBJ_PRESUME(draftKind >= TemplateGeneration::DK_Field && draftKind <= TemplateGeneration::DK_BarcodeReference);
+    location = AnalysedPageOf(page, m_progress).Content->Snap(draftKind, normalized(rect));
 }
 
-void CTemplateAdjuster::GetTextInRectangle(TObj::CUnicodeString&, const TObj::CRect&, IPage*)
+void CTemplateAdjuster::FitRectangle(TObj::CRect& fitted, IPage* page, const TObj::CRect& rect)
 {
-    unavailable("Reading the text of a rectangle");
+    fitted = AnalysedPageOf(page, m_progress).Content->Fit(normalized(rect));
 }
 
-void CTemplateAdjuster::SuggestFieldName(TObj::CUnicodeString&, const TObj::CRect&, IPage*)
+int CTemplateAdjuster::SuggestReferenceKind(IPage* page, const TObj::CRect& rect)
 {
-    unavailable("Suggesting a field name");
+    return AnalysedPageOf(page, m_progress).Content->ReferenceKindAt(normalized(rect));
 }
 
-void CTemplateAdjuster::CalculateElementLocation(TObj::CRect&, int, IPage*, const TObj::CRect&)
+void CTemplateAdjuster::GetTextInRectangle(TObj::CUnicodeString& text, const TObj::CRect& rect, IPage* page)
 {
-    unavailable("Locating a draft");
+    text = AnalysedPageOf(page, m_progress).Content->TextIn(normalized(rect));
 }
 
-void CTemplateAdjuster::FitRectangle(TObj::CRect&, IPage*, const TObj::CRect&)
+void CTemplateAdjuster::SuggestElementTypes(const TObj::CRect& rect, IPage* page, TObj::CArray<int>& elementTypes)
 {
-    unavailable("Fitting a rectangle");
+    elementTypes.DeleteAll();
+    for (int type : FoundElementTypes(AnalysedPageOf(page, m_progress), normalized(rect), m_progress))
+        elementTypes.Add(type);
 }
 
-int CTemplateAdjuster::SuggestReferenceKind(IPage*, const TObj::CRect&)
+void CTemplateAdjuster::SuggestFieldName(TObj::CUnicodeString& name, const TObj::CRect& rect, IPage* page)
 {
-    unavailable("Suggesting a reference kind");
+    const CAnalysedPage analysed = AnalysedPageOf(page, m_progress);
+    name = Training::NameFromLabel(analysed.Content->LabelOf(normalized(rect)));
+    if (name.IsEmpty())
+        name = NameOfValueKind(FoundElementTypes(analysed, normalized(rect), m_progress));
 }
 
 } // namespace MorvathStudio

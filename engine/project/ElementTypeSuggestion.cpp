@@ -1,0 +1,176 @@
+#include "ElementTypeSuggestion.h"
+
+#include <algorithm>
+
+#include "MorvathStudio/LayoutRecords.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/IGraphicElements.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "MorvathStudio/ITextElements.h"
+#include "MorvathStudio/IValueElements.h"
+#include "MorvathStudio/Types.h"
+#include "teppaobj/ObjectFactory.h"
+
+namespace MorvathStudio {
+
+namespace {
+
+// The content a found box must cover, as intersection over union, to count as found.
+constexpr double FoundOverlap = 0.75;
+// Room left around the content in the search area of a trial element, in dots.
+constexpr int SearchMargin = 15;
+// The barcode type bits of the two-dimensional symbologies the analysis reads (PDF417, Data
+// Matrix, QR), which a new barcode element leaves out.
+constexpr unsigned TwoDimensionalBarcodes = 0x80 | 0x200000 | 0x400000;
+
+bool hasDigit(const TObj::CUnicodeString& text)
+{
+    for (int i = 0; i < text.Length(); i++)
+        if (text[i] >= u'0' && text[i] <= u'9')
+            return true;
+    return false;
+}
+
+int objectKindsIn(const Training::CTrainingPage& page, const TObj::CRect& rect)
+{
+    static const int kinds[] = {IOT_Text, IOT_PunctuationMark, IOT_Picture, IOT_Inverted, IOT_Checkmark};
+    int mask = 0;
+    for (const FormLayout::CAnalysisComponent& c : page.Analysis().Components)
+        if (Training::IsHalfInside(c.Box, rect) && c.Class >= 0 && c.Class < 5)
+            mask |= kinds[c.Class];
+    return mask;
+}
+
+// The types worth trying on `rect`, most specific first.
+std::vector<int> candidateTypes(const Training::CTrainingPage& page, const TObj::CRect& rect)
+{
+    const TObj::CRect content = page.Fit(rect);
+    if (content.IsRectEmpty())
+        return page.Analysis().WhiteGaps.empty() ? std::vector<int>{} : std::vector<int>{ET_WhiteGap};
+    const std::vector<std::vector<int>> lines = page.LinesIn(rect);
+    const bool digits = hasDigit(page.TextIn(rect));
+    std::vector<int> types;
+    if (page.BarcodeAt(rect) >= 0)
+        types.push_back(ET_Barcode);
+    if (!lines.empty() && digits)
+        types.insert(types.end(), {ET_Date, ET_Currency, ET_Telephone});
+    if (page.SeparatorAt(rect) >= 0)
+        types.push_back(ET_Separator);
+    if (lines.size() > 1)
+        types.push_back(ET_TextChain);
+    if (!lines.empty()) {
+        if (digits)
+            types.insert(types.end(), {ET_LetterChain, ET_StaticText});
+        else
+            types.insert(types.end(), {ET_StaticText, ET_LetterChain});
+    }
+    if (lines.size() == 1)
+        types.push_back(ET_TextChain);
+    if (objectKindsIn(page, rect) & (IOT_Picture | IOT_Inverted | IOT_Checkmark))
+        types.push_back(ET_ImageObject);
+    return types;
+}
+
+} // namespace
+
+void SetUpForContent(IElement* element, const Training::CTrainingPage& page, const TObj::CRect& rect)
+{
+    const TObj::CRect content = page.Fit(rect);
+    TObj::CRect area = content.IsRectEmpty() ? rect : (rect | content);
+    area.InflateRect(SearchMargin, SearchMargin);
+    area &= page.Page();
+    CAbsoluteSearchArea search;
+    search.Rects.Add(area);
+    TObj::CArray<CAbsoluteSearchArea> areas;
+    areas.Add(search);
+    element->SetAbsoluteSearchAreas(areas);
+    element->SetUseAbsoluteSearchArea(true);
+    const std::vector<std::vector<int>> lines = page.LinesIn(rect);
+    switch (element->GetElementType()) {
+    case ET_StaticText: {
+        auto* text = dynamic_cast<IStaticTextElement*>(element);
+        TObj::CUnicodeString words;
+        for (const std::vector<int>& line : lines)
+            for (int i : line)
+                words += (words.IsEmpty() ? TObj::CUnicodeString() : TObj::CUnicodeString(u" ")) + page.Words()[i].Text;
+        text->SetText(words);
+        text->SetMultilineAllowed(lines.size() > 1);
+        break;
+    }
+    case ET_TextChain: {
+        auto* chain = dynamic_cast<ITextChainElement*>(element);
+        const int count = std::max<int>(1, int(lines.size()));
+        chain->SetMinLineCount(count);
+        chain->SetMaxLineCount(count);
+        break;
+    }
+    case ET_Separator: {
+        const int s = page.SeparatorAt(rect);
+        if (s >= 0)
+            dynamic_cast<ISeparatorElement*>(element)->SetDirection(page.Analysis().Separators[s].Vertical ? D_Vertical : D_Horizontal);
+        break;
+    }
+    case ET_WhiteGap:
+        dynamic_cast<IWhiteGapElement*>(element)->SetDirection(rect.Width() >= rect.Height() ? D_Horizontal : D_Vertical);
+        break;
+    case ET_ImageObject: {
+        const int kinds = objectKindsIn(page, rect);
+        if (kinds)
+            dynamic_cast<IImageObjectElement*>(element)->SetImageObjectType(kinds);
+        break;
+    }
+    case ET_Date: {
+        // Any common order and spelling: the content decides which one reads it.
+        auto* date = dynamic_cast<IDateElement*>(element);
+        date->SetDateFormat(DF_DayMonthYear | DF_MonthDayYear | DF_YearMonthDay);
+        date->SetDayFormat(DAF_NoLeadingZero | DAF_LeadingZero);
+        date->SetMonthFormat(MF_NoLeadingZero | MF_LeadingZero | MF_Word);
+        date->SetYearFormat(YF_TwoDigits | YF_FourDigits);
+        break;
+    }
+    case ET_Barcode: {
+        const int b = page.BarcodeAt(rect);
+        auto* barcode = dynamic_cast<IBarcodeElement*>(element);
+        barcode->SetBarcodeType(barcode->GetBarcodeType() | (b >= 0 && page.Analysis().Barcodes[b].TwoDimensional ? TwoDimensionalBarcodes : 0u));
+        break;
+    }
+    default: break;
+    }
+}
+
+std::vector<int> FoundElementTypes(const CAnalysedPage& page, const TObj::CRect& rect, IProgressCallback* progress)
+{
+    std::vector<int> found;
+    const std::vector<int> candidates = candidateTypes(*page.Content, rect);
+    if (candidates.empty())
+        return found;
+    const TObj::CRect content = page.Content->Fit(rect);
+    TObj::CPtr<ITemplate> scratch = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(scratch->GetAlternative(0));
+    for (int type : candidates) {
+        IElement* element = root->CreateSubElement(type, false, u"Trial", -1);
+        SetUpForContent(element, *page.Content, rect);
+        const TObj::CRect box = MatchAlone(scratch, element, page, progress);
+        const bool covers = content.IsRectEmpty() ? !(box & rect).IsRectEmpty() : Training::Overlap(box, content) >= FoundOverlap;
+        if (covers && std::find(found.begin(), found.end(), type) == found.end())
+            found.push_back(type);
+        dynamic_cast<ITemplateObject*>(element)->Delete();
+    }
+    return found;
+}
+
+TObj::CUnicodeString NameOfValueKind(const std::vector<int>& types)
+{
+    static const struct {
+        int Type;
+        const char16_t* Name;
+    } names[] = {{ET_Date, u"Date"}, {ET_Currency, u"Amount"}, {ET_Telephone, u"Phone"}, {ET_Barcode, u"Barcode"}};
+    if (!types.empty())
+        for (const auto& n : names)
+            if (types.front() == n.Type)
+                return n.Name;
+    return {};
+}
+
+} // namespace MorvathStudio

@@ -1,0 +1,147 @@
+// The template adjuster of a layout project on generated invoices read by the real page
+// analysis: rectangles snap to what is printed, texts read in reading order, fields get names
+// from their labels, and the suggested element types are those the matcher finds the content with.
+#include "MorvathStudio/Types.h"
+#include "TemplateGeneration/IDraft.h"
+#include "TemplateGeneration/ITemplateAdjuster.h"
+
+#include "TrainingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace MorvathStudio;
+using namespace TemplateGeneration;
+using namespace TrainingTest;
+using TObj::CRect;
+
+namespace {
+
+double iou(const CRect& a, const CRect& b)
+{
+    const CRect both = a & b;
+    const double shared = both.IsRectEmpty() ? 0.0 : double(both.Width()) * both.Height();
+    const double all = double(a.Width()) * a.Height() + double(b.Width()) * b.Height() - shared;
+    return all > 0 ? shared / all : 0.0;
+}
+
+std::string text(const CRect& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+// Two invoices of different arrangements, one at 200 dpi and skewed.
+CInvoiceProject& invoices()
+{
+    static CInvoiceProject project({{0, 0, 300, 0.4, 0.2}, {4, 1, 200, -1.2, 0.3}});
+    return project;
+}
+
+ITemplateAdjuster* adjuster()
+{
+    return invoices().Project->GetTemplateAdjuster();
+}
+
+} // namespace
+
+TEST(TemplateAdjuster, SnapsDrawnBoxesToWhatIsPrinted)
+{
+    CInvoiceProject& p = invoices();
+    for (int k = 0; k < 2; k++) {
+        const PageGen::CSamplePage& truth = p.Pages[k];
+        IPage* page = p.Page(k);
+        const int pixel = 300 / truth.Resolution;   // dots of one image pixel, about
+        for (const char* field : {"InvoiceNumber", "InvoiceDate", "CustomerId", "Total", "CompanyName"}) {
+            const CRect expected = FieldBox(truth, field);
+            for (int by : {5, 20}) {
+                CRect location, fitted;
+                adjuster()->CalculateElementLocation(location, DK_Field, page, Grown(expected, by * pixel));
+                adjuster()->FitRectangle(fitted, page, Grown(expected, by * pixel));
+                EXPECT_GE(iou(location, expected), 0.9) << field << " on page " << k << " grown by " << by << ": " << text(location)
+                                                        << " for " << text(expected);
+                EXPECT_EQ(fitted, location);
+            }
+        }
+        CRect none;
+        adjuster()->CalculateElementLocation(none, DK_Field, page, CRect(1000, 1600, 1400, 1800));
+        EXPECT_TRUE(none.IsRectEmpty()) << text(none);
+        const CRect code = FirstOf(truth, PageGen::TItemKind::Barcode);
+        CRect barcode;
+        adjuster()->CalculateElementLocation(barcode, DK_BarcodeReference, page, Grown(code, 30));
+        EXPECT_GE(iou(barcode, code), 0.8) << text(barcode) << " for " << text(code);
+        EXPECT_EQ(adjuster()->SuggestReferenceKind(page, Grown(code, 30)), DK_BarcodeReference);
+        const CRect rule = FirstOf(truth, PageGen::TItemKind::Separator);
+        CRect separator;
+        adjuster()->CalculateElementLocation(separator, DK_SeparatorReference, page, Grown(rule, 30));
+        EXPECT_GE(iou(separator, rule), 0.7) << text(separator) << " for " << text(rule);
+        EXPECT_EQ(adjuster()->SuggestReferenceKind(page, Grown(rule, 30)), DK_SeparatorReference);
+        const CRect label = WordsBox(truth, {"Invoice", "No:"});
+        CRect words;
+        adjuster()->CalculateElementLocation(words, DK_StaticTextReference, page, Grown(label, 20));
+        EXPECT_GE(iou(words, label), 0.85) << text(words) << " for " << text(label);
+        EXPECT_EQ(adjuster()->SuggestReferenceKind(page, Grown(label, 20)), DK_StaticTextReference);
+    }
+}
+
+TEST(TemplateAdjuster, ReadsTextsAndNamesFields)
+{
+    CInvoiceProject& p = invoices();
+    for (int k = 0; k < 2; k++) {
+        const PageGen::CSamplePage& truth = p.Pages[k];
+        IPage* page = p.Page(k);
+        TObj::CUnicodeString read;
+        std::string street, city;
+        for (const PageGen::CTruthItem& item : truth.Truth)
+            if (item.Field == "CustomerAddress")
+                (item.Box.top < FieldBox(truth, "CustomerAddress").top + 30 ? street : city) += (item.Text + " ");
+        adjuster()->GetTextInRectangle(read, Grown(FieldBox(truth, "CustomerAddress"), 10), page);
+        street.pop_back();
+        city.pop_back();
+        EXPECT_EQ(read.ToUtf8(), street + "\r\n" + city);
+        const struct {
+            const char* field;
+            const char* name;
+        } names[] = {{"InvoiceNumber", "InvoiceNo"}, {"InvoiceDate", "Date"}, {"CustomerId", "CustomerID"}, {"Total", "TotalDue"},
+            {"CustomerName", "BillTo"}};
+        for (const auto& n : names) {
+            TObj::CUnicodeString name;
+            adjuster()->SuggestFieldName(name, Grown(FieldBox(truth, n.field), 10), page);
+            EXPECT_EQ(name.ToUtf8(), n.name) << n.field << " on page " << k;
+        }
+    }
+}
+
+TEST(TemplateAdjuster, SuggestsTypesThatFindTheContent)
+{
+    CInvoiceProject& p = invoices();
+    const PageGen::CSamplePage& truth = p.Pages[0];
+    IPage* page = p.Page(0);
+    const struct {
+        const char* what;
+        CRect rect;
+        int first;
+        std::vector<int> absent;
+    } cases[] = {
+        {"date", FieldBox(truth, "InvoiceDate"), ET_Date, {ET_Barcode, ET_Separator}},
+        {"total", FieldBox(truth, "Total"), ET_Currency, {ET_Date, ET_Barcode}},
+        {"number", FieldBox(truth, "InvoiceNumber"), ET_LetterChain, {ET_Date, ET_Telephone, ET_Barcode}},
+        {"label", WordsBox(truth, {"Invoice", "No:"}), ET_StaticText, {ET_Date, ET_Currency, ET_Barcode}},
+        {"barcode", FirstOf(truth, PageGen::TItemKind::Barcode), ET_Barcode, {ET_Date, ET_StaticText}},
+        {"rule", FirstOf(truth, PageGen::TItemKind::Separator), ET_Separator, {ET_StaticText, ET_Barcode}},
+        {"picture", FirstOf(truth, PageGen::TItemKind::Picture), ET_ImageObject, {ET_Date, ET_Barcode}},
+    };
+    static const int allowed[] = {0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 14};
+    for (const auto& c : cases) {
+        TObj::CArray<int> types;
+        adjuster()->SuggestElementTypes(Grown(c.rect, 15), page, types);
+        std::string list;
+        for (int i = 0; i < types.Size(); i++)
+            list += std::to_string(types[i]) + " ";
+        ASSERT_FALSE(types.IsEmpty()) << c.what;
+        EXPECT_EQ(types[0], c.first) << c.what << ": " << list;
+        for (int i = 0; i < types.Size(); i++) {
+            EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), types[i]), std::end(allowed)) << c.what << ": " << list;
+            for (int absent : c.absent)
+                EXPECT_NE(types[i], absent) << c.what << ": " << list;
+        }
+    }
+}

@@ -1,0 +1,145 @@
+// Reading rectangles of one analysed page: what a drawn box snaps to for each kind of draft,
+// the text in reading order, and the label a value's name comes from. The page is a small
+// analysis made by hand, so that each case shows its fault.
+#include "CTrainingPage.h"
+#include "TemplateGeneration/IDraft.h"
+
+#include <gtest/gtest.h>
+
+using namespace MorvathStudio::Training;
+using TObj::CRect;
+
+namespace {
+
+// "Invoice No.: INV-1234" on one line, "Date" above "12 March 2026", a two-line address, a rule,
+// a barcode, a picture, and specks of noise in an otherwise empty corner.
+FormLayout::CPageAnalysis makePage()
+{
+    FormLayout::CPageAnalysis a;
+    a.PageSize = TObj::CSize(2480, 3508);
+    auto word = [&](const char16_t* text, CRect box, int line) {
+        FormLayout::CAnalysisWord w;
+        w.Text = text;
+        w.Box = box;
+        w.Confidence = 90;
+        w.Line = line;
+        a.Words.push_back(w);
+        FormLayout::CAnalysisComponent c;
+        c.Box = box;
+        c.Box.DeflateRect(2, 2);   // the ink lies inside the recogniser's box
+        a.Components.push_back(c);
+    };
+    word(u"Invoice", CRect(100, 100, 240, 140), 0);
+    word(u"No.:", CRect(250, 100, 320, 140), 0);
+    word(u"INV-1234", CRect(500, 100, 700, 140), 1);        // its own recognition line
+    word(u"Date", CRect(1500, 100, 1590, 140), 2);
+    word(u"12", CRect(1500, 180, 1540, 220), 3);
+    word(u"March", CRect(1550, 180, 1670, 220), 3);
+    word(u"2026", CRect(1680, 180, 1770, 220), 3);
+    word(u"Harbour", CRect(100, 400, 260, 440), 4);
+    word(u"Street", CRect(270, 400, 390, 440), 4);
+    word(u"Leeds", CRect(100, 460, 210, 500), 5);
+    word(u"'", CRect(2000, 3000, 2006, 3008), 6);          // a speck read as a quote
+    FormLayout::CAnalysisSeparator rule;
+    rule.Box = CRect(100, 600, 2300, 606);
+    a.Separators.push_back(rule);
+    FormLayout::CAnalysisSeparator tick;
+    tick.Box = CRect(400, 580, 500, 584);
+    a.Separators.push_back(tick);
+    FormLayout::CAnalysisBarcode code;
+    code.Box = CRect(100, 800, 600, 980);
+    code.Type = u"CODE-128";
+    code.Text = u"INV-1234";
+    a.Barcodes.push_back(code);
+    FormLayout::CAnalysisComponent picture;
+    picture.Box = CRect(1800, 800, 2200, 1100);
+    picture.Class = FormLayout::IOC_Picture;
+    a.Components.push_back(picture);
+    FormLayout::CAnalysisComponent speck;
+    speck.Box = CRect(2100, 3100, 2106, 3105);
+    speck.Class = FormLayout::IOC_Punctuation;
+    a.Components.push_back(speck);
+    return a;
+}
+
+CRect grown(CRect r, int by)
+{
+    r.InflateRect(by, by);
+    return r;
+}
+
+} // namespace
+
+TEST(TrainingPage, SnapsEachDraftKindToWhatIsPrinted)
+{
+    const CTrainingPage page(makePage());
+    using namespace TemplateGeneration;
+    const struct {
+        const char* what;
+        int kind;
+        CRect drawn;
+        CRect expected;
+    } cases[] = {
+        {"a value drawn loosely", DK_Field, CRect(450, 60, 760, 190), CRect(502, 102, 698, 138)},
+        {"a word only partly inside is left out", DK_StaticTextReference, CRect(80, 80, 280, 160), CRect(102, 102, 238, 138)},
+        {"both label words", DK_StaticTextReference, CRect(80, 80, 340, 160), CRect(102, 102, 318, 138)},
+        {"two address lines", DK_Field, CRect(60, 380, 420, 520), CRect(102, 402, 388, 498)},
+        {"the longest rule along the box", DK_SeparatorReference, CRect(50, 560, 2400, 640), CRect(100, 600, 2300, 606)},
+        {"a box drawn inside the barcode", DK_BarcodeReference, CRect(150, 820, 550, 960), CRect(100, 800, 600, 980)},
+        {"the picture", DK_Field, CRect(1780, 780, 2250, 1150), CRect(1800, 800, 2200, 1100)},
+        {"specks alone are nothing", DK_Field, CRect(1950, 2950, 2300, 3200), CRect()},
+        {"no barcode there", DK_BarcodeReference, CRect(1780, 780, 2250, 1150), CRect()},
+        {"no rule there", DK_SeparatorReference, CRect(60, 380, 420, 520), CRect()},
+        {"no words on a rule", DK_StaticTextReference, CRect(50, 560, 2400, 640), CRect()},
+    };
+    for (const auto& c : cases) {
+        const CRect snapped = page.Snap(c.kind, c.drawn);
+        EXPECT_EQ(snapped, c.expected) << c.what << ": " << snapped.left << "," << snapped.top << "," << snapped.right << "," << snapped.bottom;
+    }
+    EXPECT_EQ(page.Fit(CRect(1950, 2950, 2300, 3200)), CRect());
+    EXPECT_EQ(page.Fit(grown(CRect(1800, 800, 2200, 1100), 40)), CRect(1800, 800, 2200, 1100));
+}
+
+TEST(TrainingPage, GuessesTheKindOfAReference)
+{
+    const CTrainingPage page(makePage());
+    using namespace TemplateGeneration;
+    EXPECT_EQ(page.ReferenceKindAt(CRect(80, 780, 620, 1000)), DK_BarcodeReference);
+    EXPECT_EQ(page.ReferenceKindAt(CRect(50, 560, 2400, 640)), DK_SeparatorReference);
+    EXPECT_EQ(page.ReferenceKindAt(CRect(80, 80, 340, 160)), DK_StaticTextReference);
+    // Nothing there: still a static text, which then finds nothing.
+    EXPECT_EQ(page.ReferenceKindAt(CRect(1000, 2000, 1100, 2100)), DK_StaticTextReference);
+}
+
+TEST(TrainingPage, ReadsTextLineByLine)
+{
+    const CTrainingPage page(makePage());
+    // A label and its value cut into two recognition lines still read as one line.
+    EXPECT_EQ(page.TextIn(CRect(80, 80, 760, 160)).ToUtf8(), "Invoice No.: INV-1234");
+    EXPECT_EQ(page.TextIn(CRect(1480, 80, 1800, 240)).ToUtf8(), "Date\r\n12 March 2026");
+    EXPECT_EQ(page.TextIn(CRect(60, 380, 420, 520)).ToUtf8(), "Harbour Street\r\nLeeds");
+    EXPECT_EQ(page.TextIn(CRect(1000, 2000, 1100, 2100)).ToUtf8(), "");
+}
+
+TEST(TrainingPage, FindsTheLabelLeftElseAbove)
+{
+    const CTrainingPage page(makePage());
+    CRect where;
+    EXPECT_EQ(page.LabelOf(CRect(480, 90, 720, 150), &where).ToUtf8(), "Invoice No.:");
+    EXPECT_EQ(where, CRect(102, 102, 318, 138));
+    EXPECT_EQ(page.LabelOf(CRect(1480, 170, 1800, 230)).ToUtf8(), "Date");
+    // Nothing left of the address and nothing right above it.
+    EXPECT_EQ(page.LabelOf(CRect(60, 380, 420, 520), &where).ToUtf8(), "");
+    EXPECT_TRUE(where.IsRectEmpty());
+}
+
+TEST(TrainingPage, NamesFromLabels)
+{
+    const struct {
+        const char16_t* label;
+        const char* name;
+    } cases[] = {{u"Invoice No.", "InvoiceNo"}, {u"Total due:", "TotalDue"}, {u"customer ID", "CustomerID"},
+        {u"2nd address", "NdAddress"}, {u"Address 2", "Address2"}, {u"Straße", "Straße"}, {u"12.03.", ""}, {u"", ""}, {u"-- :", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NameFromLabel(c.label).ToUtf8(), c.name) << TObj::CUnicodeString(c.label).ToUtf8();
+}

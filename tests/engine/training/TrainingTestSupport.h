@@ -1,0 +1,128 @@
+#pragma once
+// Layout projects over generated invoices for the trainer's tests and its evaluation: the pages
+// are written as one image file, added to the batch and analysed by the real page analysis; the
+// generator's truth says where each field and word is printed.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Image/IImage.h"
+#include "Image/IImageServices.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IProgressCallback.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "SamplePages.h"
+#include "teppaobj/ObjectFactory.h"
+
+#include "engine/project/ProjectTestSupport.h"
+
+namespace TrainingTest {
+
+class CQuietProgress : public MorvathStudio::IProgressCallback {
+public:
+    int StopAfter = -1;          // Continue answers false after this many calls; -1 never
+    int Calls = 0;
+    bool Continue() override { return StopAfter < 0 || ++Calls <= StopAfter; }
+    bool SetPercent(int) override { return Continue(); }
+    bool SetProgress(int, int) override { return Continue(); }
+    void OnPageProcessed(MorvathStudio::IPageItem*) override {}
+    void ReportPagesError(const MorvathStudio::CPageItems&, const TObj::CUnicodeString&, bool) override {}
+    void ReportPagesMessage(const MorvathStudio::CPageItems&, const TObj::CUnicodeString&) override {}
+    void OnPageChanged(MorvathStudio::IPageItem*) override {}
+    void OnPageDeleted(MorvathStudio::IPageItem*) override {}
+};
+
+// One scanned invoice to generate.
+struct CInvoiceScan {
+    int Variant = 0;
+    int Arrangement = 0;
+    int Resolution = 300;
+    double Skew = 0;
+    double Noise = 0.2;
+};
+
+// The box of the words the truth gives to `field` (empty when none), and their text.
+inline TObj::CRect FieldBox(const PageGen::CSamplePage& page, const std::string& field, std::string* text = nullptr)
+{
+    TObj::CRect box;
+    for (const PageGen::CTruthItem& item : page.Truth)
+        if (item.Kind == PageGen::TItemKind::Word && item.Field == field) {
+            box |= item.Box;
+            if (text)
+                *text += (text->empty() ? "" : " ") + item.Text;
+        }
+    return box;
+}
+
+// The box of the first printed run of `words` (no field), empty when not printed.
+inline TObj::CRect WordsBox(const PageGen::CSamplePage& page, const std::vector<std::string>& words)
+{
+    const std::vector<PageGen::CTruthItem>& t = page.Truth;
+    for (size_t start = 0; start + words.size() <= t.size(); start++) {
+        TObj::CRect box;
+        size_t k = 0;
+        while (k < words.size() && t[start + k].Kind == PageGen::TItemKind::Word && t[start + k].Text == words[k])
+            box |= t[start + k++].Box;
+        if (k == words.size())
+            return box;
+    }
+    return {};
+}
+
+inline TObj::CRect FirstOf(const PageGen::CSamplePage& page, PageGen::TItemKind kind)
+{
+    for (const PageGen::CTruthItem& item : page.Truth)
+        if (item.Kind == kind)
+            return item.Box;
+    return {};
+}
+
+inline TObj::CRect Grown(TObj::CRect r, int by)
+{
+    r.InflateRect(by, by);
+    return r;
+}
+
+// A layout project in a scratch folder with the invoices as its pages (analysed when first read).
+class CInvoiceProject {
+public:
+    explicit CInvoiceProject(const std::vector<CInvoiceScan>& scans)
+    {
+        auto services = TObj::CreateObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
+        for (const CInvoiceScan& s : scans) {
+            PageGen::CScanSettings scan;
+            scan.Resolution = s.Resolution;
+            scan.Skew = s.Skew;
+            scan.Noise = s.Noise;
+            scan.Seed = 11 + s.Variant;
+            PageGen::CInvoiceOptions options;
+            options.Arrangement = s.Arrangement;
+            Pages.push_back(PageGen::MakeInvoicePages(scan, s.Variant, options).front());
+        }
+        {
+            TObj::CPtr<Image::IImageWriter> writer =
+                services->GetImageFormats()->FindByCode(Image::IFF_Tiff)->CreateWriter(m_folder.File("scans.tif"));
+            for (const PageGen::CSamplePage& p : Pages)
+                writer->WriteImage(services->CreateImage(*p.Image, p.Resolution, p.Resolution));
+        }
+        Project = TObj::CreateObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+        Project->Create(m_folder.File("training.zqm"), MorvathStudio::PT_Layout);
+        Project->SetProgressCallback(&Progress);
+        Project->GetBatch()->AddFiles({m_folder.File("scans.tif")}, Items, nullptr, nullptr);
+    }
+
+    MorvathStudio::IPage* Page(int index) { return Items[index]->GetPage(); }
+    TObj::CUnicodeString File(const std::string& name) const { return m_folder.File(name); }
+
+    std::vector<PageGen::CSamplePage> Pages;
+    TObj::CPtr<MorvathStudio::IProject> Project;
+    MorvathStudio::CPageItems Items;
+    CQuietProgress Progress;
+
+private:
+    ProjectTest::CScratchFolder m_folder;
+};
+
+} // namespace TrainingTest
