@@ -197,3 +197,11 @@ void CHandTool::CreateOperations(CPoint point, int keys)
 {
     SetOperations(nullptr, nullptr, std::make_unique<CHandDragOperation>(GetView(), point, keys));
 }
+
+// ---- Logo sample ----
+
+void CLogoSampleTool::CreateOperations(CPoint point, int keys)
+{
+    if (GetView()->HasLogoSampleRequester())
+        SetOperations(nullptr, nullptr, std::make_unique<CLogoSampleOperation>(GetView(), point, keys));
+}

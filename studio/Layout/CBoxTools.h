@@ -101,3 +101,13 @@ public:
     TObj::CUnicodeString GetStatusText() const override;
     void CreateOperations(TObj::CPoint point, int keys) override;
 };
+
+// Cuts a logo sample for the view's requester; it has no name and stores no image objects.
+class CLogoSampleTool : public CBaseTool {
+public:
+    using CBaseTool::CBaseTool;
+    bool IsEnabled() override { return GetView()->GetPageCount() > 0; }
+    // Leaving the tool ends the request.
+    void Deactivate() override { GetView()->EndLogoSampleRequest(); }
+    void CreateOperations(TObj::CPoint point, int keys) override;
+};

@@ -16,6 +16,7 @@ CToolSet::CToolSet(IToolView* view, IToolSetShell* shell) : m_view(view), m_shel
     add(new CBoxDeleteTool(view, TOOL_DELETE_BOX));
     add(new CBoxPartChangeTool(view, TOOL_ADD_PART, 0));
     add(new CBoxPartChangeTool(view, TOOL_REMOVE_PART, 1));
+    add(new CLogoSampleTool(view, TOOL_LOGO_SAMPLE));
 }
 
 CToolSet::~CToolSet() = default;

@@ -73,6 +73,12 @@ public:
     // The measure window, opened when it is not open.
     virtual IMeasureWindow* OpenMeasureWindow() = 0;
     virtual void CloseMeasureWindow() = 0;
+    // The logo sample requester of the view; null when none asks.
+    virtual bool HasLogoSampleRequester() const = 0;
+    // The requester gets the page's image with a rectangle in its image pixels.
+    virtual void DeliverLogoSample(CPageLayers* page, const TObj::CRect& imageRect) = 0;
+    // The requester is told its request ended, and forgotten.
+    virtual void EndLogoSampleRequest() = 0;
     // False when the clipboard refused the text.
     virtual bool CopyTextToClipboard(const TObj::CUnicodeString& text) = 0;
 

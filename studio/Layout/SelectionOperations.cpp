@@ -93,3 +93,14 @@ void CHandDragOperation::Track(CPoint point, int keys)
     // The start and current points stay: after the scroll the pressed point is under the mouse.
     m_view->ScrollDocumentBy(m_start - point);
 }
+
+CLogoSampleOperation::CLogoSampleOperation(IToolView* view, CPoint point, int keys) : CBoxDragOperation(view, point, keys)
+{
+    TOBJ_PRESUME(view->HasLogoSampleRequester());
+}
+
+void CLogoSampleOperation::Finish()
+{
+    const CRect r = GetImageRect();
+    if (m_page && !r.IsRectEmpty() && m_view->HasLogoSampleRequester()) m_view->DeliverLogoSample(m_page, r);
+}

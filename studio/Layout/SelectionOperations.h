@@ -65,5 +65,13 @@ public:
     void ClampPoint(TObj::CPoint&) override {}
 };
 
+// A rectangle of the page image for the view's logo sample requester; an empty one sends nothing.
+class CLogoSampleOperation : public CBoxDragOperation {
+public:
+    // Without a requester the operation is an internal error.
+    CLogoSampleOperation(IToolView* view, TObj::CPoint point, int keys);
+    void Finish() override;
+};
+
 // The active boxes deleted, editable ones only: a read-only box among them stays as it is.
 void DeleteEditableBoxes(const TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes);

@@ -142,12 +142,15 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     if (CClientDC measure(this); measure.IsValid()) CBoxPresentation::SetTextLineHeight(measure.GetTextExtent(u"Ag").cy + 2);
     m_toolTip.Create(this);
     m_toolTip.AddTool(this, TObj::CUnicodeString());
+    m_accelerators.Add("IDR_IMAGE_LOCAL_ACCELERATORS");
+    m_accelerators.Add("IDR_STANDART_EDIT_ACCELERATORS");
     return true;
 }
 
 void CImageView::OnDestroy()
 {
     m_tools->DeactivateCurrent();
+    EndLogoSampleRequest();
     m_cursors.clear();
     m_hoveredTitle = -1;
     m_commands.reset();

@@ -8,6 +8,7 @@
 
 #include "Image/IImageServices.h"
 #include "Layout/CToolSet.h"
+#include "Layout/LogoSample.h"
 #include "Layout/CPagePresentation.h"
 #include "Layout/ImageViewZoom.h"
 #include "Layout/PageLoading.h"
@@ -16,6 +17,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/IPage.h"
 #include "Views/CPaneView.h"
+#include "ostra/CAccelTable.h"
 #include "ostra/CBitmap.h"
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
@@ -37,7 +39,8 @@ protected:
     ~IRelationHolder() = default;
 };
 
-class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public IPicturePieceTarget, public IToolView, public IToolSetShell {
+class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public IPicturePieceTarget, public IToolView, public IToolSetShell,
+                   public ILogoSampleSource {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CImageView();
@@ -181,6 +184,8 @@ public:
     // The selected pages with every page of their reference documents, by page number.
     MorvathStudio::CPageItems GetPagesWithTheirDocuments() const;
     bool OnCmdMsg(Ostra::UINT id, int code, void* extra, Ostra::CCmdHandlerInfo* handlerInfo) override;
+    // The view's own keys (Delete, Ctrl+A and the image view's shortcuts) while it has the focus.
+    bool PreTranslateMessage(Ostra::MSG* msg) override;
 
     // ---- IToolView ----
     CPageLayers* GetCurrentPageLayers() override { return GetCurrentPage(); }
@@ -201,6 +206,12 @@ public:
     IMeasureWindow* OpenMeasureWindow() override;
     void CloseMeasureWindow() override;
     bool CopyTextToClipboard(const TObj::CUnicodeString& text) override;
+    bool HasLogoSampleRequester() const override { return m_logoRequester != nullptr; }
+    void DeliverLogoSample(CPageLayers* page, const TObj::CRect& imageRect) override;
+    void EndLogoSampleRequest() override;
+    // ---- ILogoSampleSource ----
+    void RequestLogoSample(ILogoSampleRequestCallback* requester) override;
+    void CancelLogoSampleRequest(ILogoSampleRequestCallback* requester) override;
     // ---- IToolSetShell ----
     void OnToolSelected(bool createElement) override;
     void OnCreateElementModeChanged(bool on) override;
@@ -295,6 +306,8 @@ private:
     int m_cursorId = DEFAULT_TOOL_CURSOR;
     std::unique_ptr<CMeasureToolWindow> m_measureWindow;
     CToolFeedback m_paintedFeedback;
+    ILogoSampleRequestCallback* m_logoRequester = nullptr;
+    Ostra::CAccelTable m_accelerators;
     TObj::CArray<CRelation> m_highlightedRelations;
     IRelationHolder* m_relationHolder = nullptr;
     TObj::CUnicodeString m_lastZoomText;

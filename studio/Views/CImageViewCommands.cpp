@@ -65,9 +65,9 @@ bool CImageView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
             if (code == CN_COMMAND && enabled) batch->CorrectOrientation(selected);
             break;
         case ID_DELETE:
-            // A page row made current deletes the selected pages (the batch asks first); the
-            // boxes are the edit menu's Delete otherwise.
-            handled = isPageCurrentPresentation();
+            // A page row made current deletes the selected pages (the batch asks first); with
+            // boxes active, Delete is theirs.
+            handled = isPageCurrentPresentation() && m_activeBoxes.IsEmpty();
             enabled = pages;
             if (handled && code == CN_COMMAND && enabled) batch->DeletePages(selected);
             break;

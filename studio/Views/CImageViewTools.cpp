@@ -10,6 +10,9 @@
 #include "Project/CProject.h"
 #include "Project/CTemplateAdjusterPres.h"
 #include "Views/CImageView.h"
+#include "Image/IRegion.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/ObjectFactory.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
 #include "ostra/CMenu.h"
@@ -260,6 +263,13 @@ void CImageView::OnContextMenu(CWindow*, CPoint point)
     if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, shellWindow());
 }
 
+bool CImageView::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message >= WM_KEYDOWN && msg->message <= 0x0108 && msg->hwnd == GetSafeHwnd() && m_accelerators.TranslateAccelerator(this, msg))
+        return true;
+    return CPaneView::PreTranslateMessage(msg);
+}
+
 void CImageView::OnKillFocus(CWindow*)
 {
     CancelToolOperation();
@@ -449,4 +459,40 @@ void CImageView::CreateBlockFromRectangle(CPageLayers* page, const TObj::CRect& 
     // The block's reference box lies where it was drawn.
     AddBoxToPage(page, CElementReference(block), imageRect);
     if (CProject* project = GetCurrentProject(); project->GetObjectTree()) project->GetObjectTree()->SelectObject(block);
+}
+
+// ---- Logo samples ----
+
+void CImageView::RequestLogoSample(ILogoSampleRequestCallback* requester)
+{
+    TOBJ_PRESUME(requester);
+    if (m_logoRequester != requester) EndLogoSampleRequest();
+    // Selected before the requester registers: leaving a logo sample tool ends what it serves.
+    m_logoRequester = nullptr;
+    SelectTool(TOOL_LOGO_SAMPLE);
+    m_logoRequester = requester;
+}
+
+void CImageView::CancelLogoSampleRequest(ILogoSampleRequestCallback* requester)
+{
+    TOBJ_PRESUME(requester && requester == m_logoRequester);
+    SelectDefaultTool();
+    EndLogoSampleRequest();
+}
+
+void CImageView::EndLogoSampleRequest()
+{
+    ILogoSampleRequestCallback* requester = m_logoRequester;
+    m_logoRequester = nullptr;
+    if (requester) requester->OnLogoSampleRequestEnded();
+}
+
+void CImageView::DeliverLogoSample(CPageLayers* page, const TObj::CRect& imageRect)
+{
+    auto* shown = dynamic_cast<CPagePresentation*>(page);
+    TOBJ_PRESUME(shown && m_logoRequester);
+    CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
+    TOBJ_PRESUME(region);
+    region->SetRect(imageRect);
+    m_logoRequester->OnLogoSample(shown->GetPage()->GetImageHolder(), region);
 }

@@ -26,6 +26,8 @@
 #include "Shared/DelayLoad.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
+#include "Dialogs/CSelectElementTypeDlg.h"
+#include "Frame/CTemplateAdjusterShell.h"
 
 extern char** environ;
 
@@ -36,6 +38,24 @@ using TObj::CPtr;
 namespace {
 
 std::string str(int value) { return std::to_string(value); }
+
+// The frame's questions, with the element-type chooser shown as the frame shows it and handed to
+// the test while it is up.
+class CWatchedShell : public CTemplateAdjusterShell {
+public:
+    using CTemplateAdjusterShell::CTemplateAdjusterShell;
+    std::function<void(CSelectElementTypeDlg&)> WhileUp;
+    bool ChooseElementType(const CArray<int>& types, double& quality, int& type, int& orientation) override
+    {
+        CSelectElementTypeDlg dialog(GetMainFrame(), types, quality);
+        OstraTest::RunSoon([&] { WhileUp(dialog); });
+        if (dialog.DoModal() != IDOK) return false;
+        type = dialog.GetResultType();
+        orientation = dialog.GetResultOrientation();
+        quality = dialog.GetQuality();
+        return true;
+    }
+};
 
 class ImageToolsMouseTest : public MainFrameFixture {
 protected:
@@ -139,13 +159,16 @@ protected:
         Settle();
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    bool Drag(CPoint from, CPoint to, const std::function<void()>& watch = [] {})
+    // A press at `from`, moves to `to` and the release there; `held` runs while the button is
+    // still down at `to`.
+    bool Drag(CPoint from, CPoint to, const std::function<void()>& held = [] {})
     {
         const CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
-        return Xdotool({"mousemove", str(from.x), str(from.y), "sleep", "0.15", "mousedown", "1", "sleep", "0.15", "mousemove",
-                           str(from.x + 6), str(from.y + 6), "sleep", "0.1", "mousemove", str(mid.x), str(mid.y), "sleep", "0.1",
-                           "mousemove", str(to.x), str(to.y), "sleep", "0.4", "mouseup", "1", "sleep", "0.15"},
-            watch);
+        const bool pressed = Xdotool({"mousemove", str(from.x), str(from.y), "sleep", "0.15", "mousedown", "1", "sleep", "0.15",
+            "mousemove", str(from.x + 6), str(from.y + 6), "sleep", "0.1", "mousemove", str(mid.x), str(mid.y), "sleep", "0.1",
+            "mousemove", str(to.x), str(to.y), "sleep", "0.3"});
+        held();
+        return Xdotool({"mouseup", "1", "sleep", "0.15"}) && pressed;
     }
     // Clicks the object's row in the objects tree.
     void ClickInTree(MorvathStudio::ITemplateObject* object)
@@ -190,14 +213,12 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     Command(ID_TOOL_CREATE_BOX);
     ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_CREATE_BOX));
     EXPECT_EQ(frame->GetBars().GetToolbar(4).GetSafeHwnd() != nullptr, true);
-    const CRect drawn = Part(0.55, 0.80, 0.80, 0.86);
+    const CRect drawn = Part(0.55, 0.30, 0.80, 0.36);
     bool shot = false;
     ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight()), [&] {
-        CBaseTool* tool = view->GetTools().GetCurrentTool();
-        if (shot || tool->GetState() != CBaseTool::TS_Dragging || tool->GetDragOperation()->GetCurrentPoint().y < 10) return;
-        const CRect band = GetFeedbackBounds(view->GetPaintedFeedback());
-        if (band.Height() < 20) return;
-        view->UpdateWindow();
+        // The rubber band is up while the button is held.
+        ASSERT_EQ(view->GetTools().GetCurrentTool()->GetState(), CBaseTool::TS_Dragging);
+        EXPECT_GT(GetFeedbackBounds(view->GetPaintedFeedback()).Height(), 20);
         shot = !OstraTest::SaveScreenshot("tool-create-box").empty();
     }));
     EXPECT_TRUE(shot);
@@ -223,7 +244,7 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
 
     // The measure window shows the rectangle dragged.
     Command(ID_TOOL_MEASURE);
-    const CRect measured = Part(0.10, 0.30, 0.40, 0.40);
+    const CRect measured = Part(0.10, 0.14, 0.40, 0.24);
     ASSERT_TRUE(Drag(Screen(measured.TopLeft()), Screen(measured.BottomRight())));
     CWindow* window = view->GetMeasureWindow();
     ASSERT_NE(window, nullptr);
@@ -234,32 +255,52 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_SELECT));
 
     // Two more boxes, then a rubber band over both deletes them with the Delete key.
-    for (auto [object, part] : {std::pair{seal, Part(0.10, 0.88, 0.20, 0.92)}, std::pair{note, Part(0.25, 0.88, 0.35, 0.92)}}) {
+    for (auto [object, part] : {std::pair{seal, Part(0.10, 0.38, 0.20, 0.42)}, std::pair{note, Part(0.25, 0.38, 0.35, 0.42)}}) {
         ClickInTree(object);
         Command(ID_TOOL_CREATE_BOX);
         ASSERT_TRUE(Drag(Screen(part.TopLeft()), Screen(part.BottomRight())));
         ASSERT_FALSE(ReferenceBox(0, object).IsRectEmpty());
     }
     Command(ID_TOOL_SELECT);
-    ASSERT_TRUE(Drag(Screen(Part(0.05, 0.87, 0, 0).TopLeft()), Screen(Part(0, 0, 0.30, 0.90).BottomRight())));
+    ASSERT_TRUE(Drag(Screen(Part(0.05, 0.37, 0, 0).TopLeft()), Screen(Part(0, 0, 0.30, 0.40).BottomRight())));
     CArray<CPtr<CBoxPresentation>> active;
     view->GetActiveBoxes(active);
     ASSERT_EQ(active.Size(), 2);
-    Xdotool({"key", "Delete"});
+    EXPECT_TRUE(OstraTest::PressKey(view, VK_DELETE));
+    Settle();
     EXPECT_TRUE(ReferenceBox(0, seal).IsRectEmpty());
     EXPECT_TRUE(ReferenceBox(0, note).IsRectEmpty());
     EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty());
 
-    // The create-element tool hands the rectangle to the template adjuster.
+    // The create-element tool offers the engine's suggestions first; the first is accepted.
     Command(TOOL_CREATE_ELEMENT);
     ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
     const int alternativeItems = Layout()->GetAlternative(0)->GetChildren()->GetCount();
-    const CRect element = Part(0.05, 0.02, 0.45, 0.08);
-    ASSERT_TRUE(Drag(Screen(element.TopLeft()), Screen(element.BottomRight())));
+    const CRect drawnElement = Part(0.05, 0.02, 0.45, 0.08);
+    CArray<int> suggested;
+    const CRect dots = view->GetCurrentPage()->Coordinates().ImageRectToLayout(drawnElement);
+    frame->GetProject()->GetEngineProject()->GetTemplateAdjuster()->SuggestElementTypes(dots, Page(0), suggested);
+    std::vector<CElementTypeRow> offered;
+    CWatchedShell shell(frame);
+    shell.WhileUp = [&](CSelectElementTypeDlg& chooser) {
+        offered = chooser.GetRows();
+        OstraTest::SaveScreenshot("tool-create-element");
+        OstraTest::ClickButton(&chooser, IDOK);
+    };
+    SetTemplateAdjusterShell(&shell);
+    ASSERT_TRUE(Drag(Screen(drawnElement.TopLeft()), Screen(drawnElement.BottomRight())));
+    ASSERT_FALSE(offered.empty());
+    ASSERT_FALSE(suggested.IsEmpty());
+    EXPECT_EQ(offered[0].Type, suggested[0]);
+    ASSERT_EQ(Layout()->GetAlternative(0)->GetChildren()->GetCount(), alternativeItems + 1);
+    MorvathStudio::ITemplateObject* created = Layout()->GetAlternative(0)->GetChildren()->GetItem(alternativeItems);
+    EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(created)->GetElementType(), suggested[0]);
+    // The engine fits the element to the page (while it cannot yet, it says so once).
     const std::vector<TObj::CUnicodeString> messages = OstraTest::TakeMessages();
-    // Until the engine's adjuster serves suggestions, it refuses with one clear message.
-    EXPECT_EQ(messages.size(), 1u);
-    EXPECT_EQ(Layout()->GetAlternative(0)->GetChildren()->GetCount(), alternativeItems);
+    EXPECT_LE(messages.size(), 1u);
+    if (messages.empty()) EXPECT_FALSE(ReferenceBox(0, created).IsRectEmpty());
+    SetTemplateAdjusterShell(nullptr);
+    const TObj::CUnicodeString createdName = created->GetName();
 
     // Saved, closed and opened again: the reference layout holds what was drawn.
     Command(ID_SAVE_PROJECT);
@@ -272,6 +313,7 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     EXPECT_EQ(ReferenceBox(0, reopened), resized);
     ASSERT_NE(Child(u"Seal"), nullptr);
     EXPECT_TRUE(ReferenceBox(0, Child(u"Seal")).IsRectEmpty());
+    EXPECT_NE(Child(createdName.Ptr()), nullptr);
 }
 
 } // namespace

@@ -48,6 +48,9 @@ public:
     TObj::CArray<TObj::CUnicodeString> Copied;
     TObj::CArray<CRelation> Relations;
     CFakeMeasureWindow Window;
+    bool Requester = false;
+    int RequestsEnded = 0;
+    TObj::CArray<CAddedBox> Samples;
     bool WindowOpen = false;
 
     // IPageView: the boxes hear of the relations from here too.
@@ -151,6 +154,13 @@ public:
         return &Window;
     }
     void CloseMeasureWindow() override { WindowOpen = false; }
+    bool HasLogoSampleRequester() const override { return Requester; }
+    void DeliverLogoSample(CPageLayers* page, const TObj::CRect& rect) override { Samples.Add({page, nullptr, rect}); }
+    void EndLogoSampleRequest() override
+    {
+        if (Requester) RequestsEnded++;
+        Requester = false;
+    }
     bool CopyTextToClipboard(const TObj::CUnicodeString& text) override
     {
         if (ClipboardWorks) Copied.Add(text);
@@ -196,6 +206,8 @@ protected:
     {
         page1.SetLayer(CPageLayers::LS_Elements, nullptr);
         page2.SetLayer(CPageLayers::LS_Elements, nullptr);
+        page1.DetachView();
+        page2.DetachView();
         SetShellSettings(nullptr);
     }
     CBoxPresentation* Box(int i) { return layer1->GetAt(i); }

@@ -260,7 +260,8 @@ TEST_F(ToolsFixture, ARelationBandIsDraggedByItsMovingEdge)
     below.Reference = CElementReference(element);
     below.Offset = 20;
     view.Relations = {below};
-    view.ActivateBox(Box(0));  // its band starts 20 dots below its bottom at 300
+    Box(1)->SetVisible(false);  // the other box of the element would show a band there too
+    view.ActivateBox(Box(0));   // its band starts 20 dots below its bottom at 300
     CBoxSelectTool tool(&view, 40203);
     tool.OnMouseMove({900, 320}, 0);
     EXPECT_EQ(tool.GetCursor(), 138);
@@ -450,6 +451,23 @@ TEST_F(ToolsFixture, HandScrollsByWhatTheMouseMoved)
     EXPECT_EQ(tool.GetCursor(), 456);
     tool.OnMouseMove({450, 520}, 0);
     EXPECT_EQ(view.Scrolled, CSize(50, -20));
+}
+
+TEST_F(ToolsFixture, LogoSamplesGoToTheRequesterUntilTheToolIsLeft)
+{
+    CLogoSampleTool tool(&view, 40268);
+    tool.OnHover({500, 500}, 0);
+    EXPECT_EQ(tool.GetDragOperation(), nullptr);  // nobody asks
+    view.Requester = true;
+    for (CPoint to : {CPoint(500, 600), CPoint(700, 700)}) {  // a zero width sends nothing
+        tool.OnLButtonDown({500, 500}, 0);
+        tool.OnMouseMove(to, 0);
+        tool.OnLButtonUp(to, 0);
+    }
+    ASSERT_EQ(view.Samples.Size(), 1);
+    EXPECT_EQ(view.Samples[0].Rect, CRect(250, 250, 350, 350));
+    tool.Deactivate();
+    EXPECT_EQ(view.RequestsEnded, 1);
 }
 
 class CShellLog : public IToolSetShell {
