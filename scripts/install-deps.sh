@@ -9,7 +9,7 @@ PACKAGES=(
   libleptonica-dev libpoppler-cpp-dev libtiff-dev libtesseract-dev
   tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-rus
   libcairo2-dev libqrencode-dev fonts-liberation2
-  libzbar-dev libsqlite3-dev libicu-dev
+  libzbar-dev libsqlite3-dev libicu-dev liblinear-dev
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev

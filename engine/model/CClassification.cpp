@@ -204,10 +204,44 @@ TObj::CPtr<CModelObject> CClassificationNode::Clone() const
     return copy;
 }
 
+CAutoClassifierProfileSettings::CAutoClassifierProfileSettings(CClassificationTree* owner)
+    : m_owner(owner), m_classifier(new CAutoClassifier([this] { changed(); }))
+{
+}
+
+void CAutoClassifierProfileSettings::changed()
+{
+    if (m_owner)
+        m_owner->SetModifiedFlag(true);
+}
+
+void CAutoClassifierProfileSettings::SetFirstProfile(IAutoClassificationProfile* profile)
+{
+    if (m_first.Ptr() == profile)
+        return;
+    m_first = profile;
+    changed();
+}
+
+void CAutoClassifierProfileSettings::SetSecondProfile(IAutoClassificationProfile* profile)
+{
+    if (m_second.Ptr() == profile)
+        return;
+    m_second = profile;
+    changed();
+}
+
+void CAutoClassifierProfileSettings::CopyFrom(const CAutoClassifierProfileSettings& other)
+{
+    m_first = other.m_first;
+    m_second = other.m_second;
+    m_classifier->CopyFrom(*other.m_classifier);
+}
+
 CClassificationTree::CClassificationTree()
     : CModelObject(TOT_ClassificationTree),
       m_preRecognition(new CPreRecognitionParams),
-      m_profile(new CAutoClassifierProfileSettings)
+      m_profile(new CAutoClassifierProfileSettings(this))
 {
     SetName(GetDefaultName());
     InsertItem(0, TObj::CPtr<CPraxelNames>(new CPraxelNames));
@@ -219,6 +253,7 @@ CClassificationTree::CClassificationTree()
 
 CClassificationTree::~CClassificationTree()
 {
+    m_profile->Detach();
     ReleaseAllReferences(this);
 }
 
@@ -313,6 +348,7 @@ void CClassificationTree::TakeContentsOf(CClassificationTree& other)
     m_comment = other.m_comment;
     m_version = other.m_version;
     m_preRecognition->CopyFrom(*other.m_preRecognition);
+    m_profile->CopyFrom(*other.m_profile);
     Changed();
 }
 
@@ -324,6 +360,7 @@ TObj::CPtr<CModelObject> CClassificationTree::Clone() const
     copy->m_comment = m_comment;
     copy->m_version = m_version;
     copy->m_preRecognition->CopyFrom(*m_preRecognition);
+    copy->m_profile->CopyFrom(*m_profile);
     CloneBaseInto(*copy);
     copy->SetModifiedFlag(false);
     return copy;

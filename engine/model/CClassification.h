@@ -1,12 +1,14 @@
 #pragma once
 // The classification tree of a classifier: classes (nodes, each holding a layout), the list of
 // layout names, the classification mode and the profiles of the automatic classifier.
+#include "CAutoClassifier.h"
 #include "CModelObject.h"
 #include "IGenericNotify.h"
 #include "MorvathStudio/IAutoClassification.h"
 #include "MorvathStudio/IClassification.h"
 #include "MorvathStudio/IPersistentObject.h"
 
+class CClassificationTree;
 class CPreRecognitionParams;
 class CTemplate;
 
@@ -84,21 +86,30 @@ private:
     TObj::CPtr<CPraxelName> m_praxelName;
 };
 
-// The profiles chosen for training the automatic classifier.
+// The profiles chosen for training the automatic classifier, and the classifier itself (always
+// there, untrained until the batch trains it). Both are kept with the tree.
 class CAutoClassifierProfileSettings : public MorvathStudio::IAutoClassifierProfileSettings {
 public:
+    explicit CAutoClassifierProfileSettings(CClassificationTree* owner);
+    // The classifier may outlive the settings; it then tells nobody.
+    ~CAutoClassifierProfileSettings() override { m_classifier->SetChangedHandler({}); }
     MorvathStudio::IAutoClassificationProfile* GetFirstProfile() const override { return m_first; }
-    void SetFirstProfile(MorvathStudio::IAutoClassificationProfile* profile) override { m_first = profile; }
+    void SetFirstProfile(MorvathStudio::IAutoClassificationProfile* profile) override;
     MorvathStudio::IAutoClassificationProfile* GetSecondProfile() const override { return m_second; }
-    void SetSecondProfile(MorvathStudio::IAutoClassificationProfile* profile) override { m_second = profile; }
-    // The classifier comes with the classification module; none is trained here.
+    void SetSecondProfile(MorvathStudio::IAutoClassificationProfile* profile) override;
     MorvathStudio::IAutoClassifier* GetClassifier() const override { return m_classifier; }
-    void SetClassifier(MorvathStudio::IAutoClassifier* classifier) { m_classifier = classifier; }
+
+    CAutoClassifier& Classifier() const { return *m_classifier; }
+    // The tree goes: changes are no longer reported to it.
+    void Detach() { m_owner = nullptr; }
+    void CopyFrom(const CAutoClassifierProfileSettings& other);
 
 private:
+    CClassificationTree* m_owner;
     TObj::CPtr<MorvathStudio::IAutoClassificationProfile> m_first;
     TObj::CPtr<MorvathStudio::IAutoClassificationProfile> m_second;
-    TObj::CPtr<MorvathStudio::IAutoClassifier> m_classifier;
+    TObj::CPtr<CAutoClassifier> m_classifier;
+    void changed();
 };
 
 class CClassificationTree : public CModelObject,
@@ -134,6 +145,7 @@ public:
     // Takes the names, classes and settings of `other` (read from text) in place of its own,
     // which become deleted.
     void TakeContentsOf(CClassificationTree& other);
+    CAutoClassifierProfileSettings& ProfileSettings() const { return *m_profile; }
 
 protected:
     void ForgetBuild() override { m_built = false; }

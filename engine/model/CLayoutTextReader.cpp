@@ -859,6 +859,13 @@ TObj::CPtr<CClassificationTree> CLayoutTextReader::readClassifier(const CTextNod
         } else if (child.Keyword == u"PreRecognition") {
             readPreRecognition(child, *dynamic_cast<CPreRecognitionParams*>(tree->GetPreRecognitionParams()));
             continue;
+        } else if (child.Keyword == u"Profiles") {
+            // A profile id this version does not know chooses none.
+            CAutoClassificationProfileList& list = CAutoClassificationProfileList::Instance();
+            tree->ProfileSettings().SetFirstProfile(list.Find(values.Int()));
+            tree->ProfileSettings().SetSecondProfile(list.Find(values.Int()));
+        } else if (child.Keyword == u"AutoClassifier") {
+            if (!tree->ProfileSettings().Classifier().LoadText(values.Text())) values.Fail();
         } else if (child.Keyword == u"DocumentTypes" && !namesRead) {
             namesRead = true;
             names->SetName(values.Text());

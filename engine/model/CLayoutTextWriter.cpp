@@ -446,6 +446,12 @@ void CLayoutTextWriter::writeClassifier(const CClassificationTree& tree)
     m_lines.Add(u"Version", {num(tree.GetVersion())});
     m_lines.Add(u"Mode", {num(tree.GetClassificationMode())});
     writePreRecognition(*dynamic_cast<const CPreRecognitionParams*>(tree.GetPreRecognitionParams()));
+    const CAutoClassifierProfileSettings& profiles = tree.ProfileSettings();
+    if (profiles.GetFirstProfile() || profiles.GetSecondProfile()) {
+        auto id = [](const IAutoClassificationProfile* profile) { return num(profile ? profile->GetId() : -1); };
+        m_lines.Add(u"Profiles", {id(profiles.GetFirstProfile()), id(profiles.GetSecondProfile())});
+    }
+    if (profiles.Classifier().IsTrained()) m_lines.Add(u"AutoClassifier", {QuoteText(profiles.Classifier().SaveText())});
     const auto* names = dynamic_cast<const CModelObject*>(tree.GetPraxelNames());
     m_lines.Add(u"DocumentTypes", {QuoteText(names->GetName())}, true);
     writeDisabled(*names);

@@ -1,4 +1,5 @@
 // The objects this module serves through the object factory.
+#include "CAutoClassifier.h"
 #include "CClassification.h"
 #include "CLanguages.h"
 #include "CPreRecognitionParams.h"
@@ -10,3 +11,4 @@ TOBJ_REGISTER_OBJECT(MorvathStudio::ON_PredefinedLanguages, CPredefinedLanguages
 TOBJ_REGISTER_OBJECT(MorvathStudio::ON_SupportedDateLanguages, CSupportedDateLanguages);
 TOBJ_REGISTER_OBJECT(MorvathStudio::ON_Template, CTemplate);
 TOBJ_REGISTER_OBJECT(MorvathStudio::ON_ClassificationTree, CClassificationTree);
+TOBJ_REGISTER_OBJECT(MorvathStudio::ON_AutoClassificationParamsProfilesServices, CAutoClassificationParamsProfilesServices);

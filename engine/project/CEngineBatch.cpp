@@ -666,6 +666,8 @@ private:
     IProgressCallback* m_callback;
 };
 
+} // namespace
+
 FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
     bool extract2DBarcodes, const CPageRecord* page)
 {
@@ -690,8 +692,6 @@ FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params,
     request.Extract2DBarcodes = extract2DBarcodes;
     return request;
 }
-
-} // namespace
 
 FormLayout::CPageAnalysis CEngineBatch::AnalysePage(CEnginePageItem* item, const FormLayout::CPageAnalysisRequest& request,
     bool* analysed)
@@ -886,23 +886,6 @@ TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImage* image, bool 
     // A quarter turn swaps the sides; the analyser gives square pixels at the larger resolution.
     const int resolution = std::max(info->GetXResolution(), info->GetYResolution());
     return ImageServices()->CreateImage(*straight, resolution, resolution);
-}
-
-void CEngineBatch::Classify(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*, IClassificationCallback*)
-{
-    unavailable("Classification");
-}
-
-void CEngineBatch::TrainAutoClassifier(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*,
-    const TObj::IObject*, bool, IClassificationCallback*)
-{
-    unavailable("Training the classifier");
-}
-
-void CEngineBatch::InitializeTree(const CPageItems&, IClassificationTree*, const FormLayout::IPageAnalysisParams*,
-    const TObj::IObject*, bool, bool, IClassificationCallback*)
-{
-    unavailable("Initialising the classification tree");
 }
 
 // Draft boxes are kept by the training module's page draft layouts; until pages hold them no

@@ -15,13 +15,25 @@ class IImageDocument;
 class IImageServices;
 }
 
+namespace VozeVuzeduva {
+class IRestrictionRect;
+}
+
 namespace MorvathStudio {
 
 class CEnginePage;
+class IPreRecognitionParams;
 class CEngineProject;
 class CProjectContent;
 
+// The analysis request of pre-recognition parameters (null: the defaults) for one page.
+FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
+    bool extract2DBarcodes, const CPageRecord* page);
+
 class CEngineBatch : public IBatch, public IPageItems {
+    // Classifying, training and tree initialisation run over the batch's pages.
+    friend class CBatchClassification;
+
 public:
     explicit CEngineBatch(CEngineProject* project);
     ~CEngineBatch() override;

@@ -61,6 +61,11 @@ CSamplePage MakeFormPage(const CScanSettings& scan, int variant, const CFormOpti
         page.Text(x, y + 70, b.Street, Serif, 12, false, field);
         page.Text(x, y + 140, b.City, Serif, 12, false, field);
     }
+    const std::string order = "ORD-" + std::to_string(55210 + variant * 13);
+    if (options.Barcode == 1)
+        page.LinearBarcode(1650, 340, "CODE-128", order, 4, 110, false);
+    else if (options.Barcode == 2)
+        page.LinearBarcode(150, 3000, "CODE-128", order, 4, 110, false);
     page.Text(150, 3290, "Registered office: Quay Street 14, Bristol. All branches open Monday to Saturday.", Serif, 9);
 
     CSamplePage sample;

@@ -11,6 +11,8 @@ namespace PageGen {
 
 struct CFormOptions {
     int Addresses = 0;   // 0: three to six by the variant
+    // A Code 128 of the order number: 0 none, 1 right under the title band, 2 at the bottom left.
+    int Barcode = 0;
 };
 
 CSamplePage MakeFormPage(const CScanSettings& scan, int variant, const CFormOptions& options = {});

@@ -1,9 +1,11 @@
 // Writes a sample page image (PNG with its resolution) and its ground truth beside it.
 //
-//   MakeTestPage [--kind invoice|letter|form] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey]
+//   MakeTestPage [--kind invoice|letter|form] [--class NAME] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey]
 //                [--seed N] [--variant N] <output.png>
 // The truth goes to <output>.tsv: one line per printed word, rule, picture, inverted band, check
-// box and barcode, with its box in dots of 1/300 inch.
+// box and barcode, with its box in dots of 1/300 inch. --class makes a page of one of the
+// document classes for classifying ("Invoice", "CreditNote", ... see ClassPages.h), whose
+// variant also sets its skew and noise.
 #include <leptonica/allheaders.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "ClassPages.h"
 #include "FormPages.h"
 #include "SamplePages.h"
 
@@ -19,7 +22,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter|form] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey] "
+    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter|form] [--class NAME] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey] "
                          "[--seed N] [--variant N] <output.png>\n");
     return 2;
 }
@@ -54,6 +57,7 @@ int main(int argc, char** argv)
     PageGen::CScanSettings scan;
     PageGen::TSampleKind kind = PageGen::TSampleKind::Invoice;
     bool form = false;
+    int classKind = -1;
     int variant = 0;
     std::string output;
     for (int i = 1; i < argc; i++) {
@@ -68,6 +72,13 @@ int main(int argc, char** argv)
             else if (value == "form")
                 form = true;
             else
+                return usage();
+        } else if (arg == "--class" && hasValue) {
+            const std::string value = argv[++i];
+            for (int k = 0; k < PageGen::ClassPageKinds; k++)
+                if (value == PageGen::ClassPageName(k))
+                    classKind = k;
+            if (classKind < 0)
                 return usage();
         } else if (arg == "--dpi" && hasValue) {
             scan.Resolution = std::atoi(argv[++i]);
@@ -90,7 +101,8 @@ int main(int argc, char** argv)
     if (output.empty() || scan.Resolution < 50 || scan.Resolution > 1200)
         return usage();
     try {
-        const PageGen::CSamplePage page = form ? PageGen::MakeFormPage(scan, variant) : PageGen::MakeSamplePage(kind, scan, variant);
+        const PageGen::CSamplePage page = classKind >= 0 ? PageGen::MakeClassPage(classKind, variant, scan.Resolution)
+            : form ? PageGen::MakeFormPage(scan, variant) : PageGen::MakeSamplePage(kind, scan, variant);
         if (!writePng(*page.Image, page.Resolution, output)) {
             std::fprintf(stderr, "MakeTestPage: cannot write %s\n", output.c_str());
             return 1;

@@ -114,7 +114,7 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
     page.Text(600, 240, data.Company, Sans, 18, true, "CompanyName");
     page.Text(600, 320, data.Street, Sans, 10, false, "CompanyAddress");
     page.Text(600, 375, data.City, Sans, 10, false, "CompanyAddress");
-    page.InvertedText(TObj::CRect(1650, 150, 2330, 300), "INVOICE", Sans, 24);
+    page.InvertedText(TObj::CRect(options.TitleLeft, 150, 2330, 300), options.Title, Sans, options.Title.size() > 8 ? 18 : 24);
     page.Rule(150, 500, 2180, false, 6);
 
     struct CArrangement { int BillTo, Labels, Values, Top, Table, Codes; };
@@ -197,13 +197,18 @@ const char* const LetterParagraphs[] = {
     "friendly business relationship.",
 };
 
-void letter(CPageCanvas& page, int variant)
+void letter(CPageCanvas& page, int variant, const CLetterOptions& options = {})
 {
     const CInvoiceData& data = Companies[variant % 3];
     page.Text(1500, 260, data.Company, Sans, 12, true, "Sender");
     page.Text(1500, 330, data.Street, Sans, 10, false, "Sender");
     page.Text(1500, 385, data.City, Sans, 10, false, "Sender");
-    page.Rule(150, 440, 2180, false, 4);
+    if (options.RuleTop > 0)
+        page.Rule(150, options.RuleTop, 2180, false, 4);
+    if (options.FooterRule) {
+        page.Rule(150, 3200, 2180, false, 4);
+        page.Text(150, 3290, data.Company, Sans, 9);
+    }
     page.Text(200, 620, data.Customer, Serif, 12, false, "Recipient");
     page.Text(200, 690, data.CustomerStreet, Serif, 12, false, "Recipient");
     page.Text(200, 760, data.CustomerCity, Serif, 12, false, "Recipient");
@@ -257,6 +262,13 @@ CSamplePage MakeSamplePage(TSampleKind kind, const CScanSettings& scan, int vari
         invoice(page, next, scan, variant, {});
     else
         letter(page, variant);
+    return scanned(page, scan);
+}
+
+CSamplePage MakeLetterPage(const CScanSettings& scan, int variant, const CLetterOptions& options)
+{
+    CPageCanvas page(A4Width, A4Height, scan);
+    letter(page, variant, options);
     return scanned(page, scan);
 }
 

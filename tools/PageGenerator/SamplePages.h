@@ -30,11 +30,23 @@ struct CInvoiceOptions {
     // 1 the number block left under the sender and the customer right, 2 the number block right
     // and higher, the table higher up. The same fields and labels in each.
     int Arrangement = 0;
+    // The word in the title band ("CREDIT NOTE" makes the invoice's twin).
+    std::string Title = "INVOICE";
+    // Left edge of the title band, dots (a long company name runs up to about 1650).
+    int TitleLeft = 1650;
 };
 
 // An invoice of one or two pages; its items carry the fields "ItemDescription", "ItemQuantity",
 // "ItemPrice" and "ItemAmount" in the truth, one baseline per row.
 std::vector<CSamplePage> MakeInvoicePages(const CScanSettings& scan, int variant, const CInvoiceOptions& options);
+
+// A letter whose rule under the letterhead lies at `ruleTop` dots (0: no rule there) and with a
+// rule above a footer line when `footerRule` is set.
+struct CLetterOptions {
+    int RuleTop = 440;
+    bool FooterRule = false;
+};
+CSamplePage MakeLetterPage(const CScanSettings& scan, int variant, const CLetterOptions& options);
 
 // The truth as tab-separated lines: kind, field, symbology, box (left top right bottom, dots),
 // upright box, text.
