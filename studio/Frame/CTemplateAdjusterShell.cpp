@@ -1,7 +1,7 @@
 #include "Frame/CTemplateAdjusterShell.h"
 
-#include "Dialogs/CSelectBlockTypeDialog.h"
-#include "Dialogs/CSelectElementTypeDlg.h"
+#include "Dialogs/Editors/CSelectBlockTypeDialog.h"
+#include "Dialogs/Editors/CSelectElementTypeDlg.h"
 #include "Frame/CMainFrame.h"
 #include "Project/CProject.h"
 #include "Project/CTemplateObjectPres.h"

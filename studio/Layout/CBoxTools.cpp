@@ -33,6 +33,9 @@ void CBoxGeneralTool::CreateOperations(CPoint point, int keys)
 
     std::unique_ptr<CDragOperation> drag;
     if (editable && box->IsActive()) drag = createBoxDrag(point, keys, box);
+    // A relation band's edge is a handle of its own: it is dragged from an inactive box too,
+    // which the drag then activates.
+    else if (editable) drag = createRelationDrag(point, keys, box);
     if (!drag) drag = CreateDragOperation(point, keys, box);
     SetOperations(std::move(click), CreateSecondClickOperation(point), std::move(drag));
 }
@@ -42,19 +45,26 @@ std::unique_ptr<CDragOperation> CBoxGeneralTool::createBoxDrag(CPoint point, int
     IToolView* view = GetView();
     const int caps = GetCapabilities();
     if ((keys & CK_Ctrl) && (caps & TC_CtrlDragMoves)) return std::make_unique<CMoveOperation>(view, point, keys);
+    if (std::unique_ptr<CDragOperation> relation = createRelationDrag(point, keys, box)) return relation;
     const CPageLayers& page = *box->GetPage();
     const CPoint p = page.Coordinates().ViewToLayout(point);
     const TObj::CSize tolerance = GetHitTolerance(page);
-    if (auto* objectBox = dynamic_cast<CTemplateObjectBox*>(box); objectBox && view->GetViewMode() == 1) {
-        const int relation = objectBox->HitTestRelation(p, tolerance);
-        if (relation >= 0) return std::make_unique<CRelationResizeOperation>(view, point, keys, objectBox, relation);
-    }
     if ((caps & TC_EdgeHandles) && box->HitTestOutline(p, tolerance)) return std::make_unique<CResizeOperation>(view, point, keys, box);
     if (auto* gap = dynamic_cast<CAlterableWhiteGapBox*>(box);
         gap && (caps & TC_EdgeHandles) && gap->HitTestSearchAreaEdge(p, tolerance) != CAlterableWhiteGapBox::AE_None)
         return std::make_unique<CSearchAreaResizeOperation>(view, point, keys, gap);
     if (caps & TC_DragMoves) return std::make_unique<CMoveOperation>(view, point, keys);
     return nullptr;
+}
+
+std::unique_ptr<CDragOperation> CBoxGeneralTool::createRelationDrag(CPoint point, int keys, CBoxPresentation* box)
+{
+    auto* objectBox = dynamic_cast<CTemplateObjectBox*>(box);
+    if (!objectBox || GetView()->GetViewMode() != 1) return nullptr;
+    const CPageLayers& page = *box->GetPage();
+    const int relation = objectBox->HitTestRelation(page.Coordinates().ViewToLayout(point), GetHitTolerance(page));
+    if (relation < 0) return nullptr;
+    return std::make_unique<CRelationResizeOperation>(GetView(), point, keys, objectBox, relation);
 }
 
 std::unique_ptr<CDragOperation> CBoxGeneralTool::CreateDragOperation(CPoint, int, CBoxPresentation*) { return nullptr; }

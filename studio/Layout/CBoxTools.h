@@ -24,6 +24,8 @@ protected:
     // The edit of an active editable box that a drag from the point would make; null when the
     // point is on no handle and the box is not moved from there.
     std::unique_ptr<CDragOperation> createBoxDrag(TObj::CPoint point, int keys, CBoxPresentation* box);
+    // The drag of the edited relation band's edge under the point; null when there is none.
+    std::unique_ptr<CDragOperation> createRelationDrag(TObj::CPoint point, int keys, CBoxPresentation* box);
 };
 
 class CBoxSelectTool : public CBoxGeneralTool {

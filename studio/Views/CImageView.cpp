@@ -7,7 +7,7 @@
 #include "Layout/PageLoading.h"
 #include "Layout/PageStrip.h"
 #include "Layout/SelectionOperations.h"
-#include "Dialogs/CMeasureToolWindow.h"
+#include "Dialogs/Program/CMeasureToolWindow.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/Types.h"
 #include "Image/IRegion.h"

@@ -2,7 +2,7 @@
 // document pixels, the tool's feedback is painted over the page picture, and the view answers
 // what the tools ask of it (IToolView). The tools themselves live in Layout.
 #include "CommandIds.h"
-#include "Dialogs/CMeasureToolWindow.h"
+#include "Dialogs/Program/CMeasureToolWindow.h"
 #include "Layout/CAlterableTemplateObjectBox.h"
 #include "Layout/PageStrip.h"
 #include "Layout/SelectionOperations.h"

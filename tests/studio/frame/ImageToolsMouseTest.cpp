@@ -3,15 +3,9 @@
 // measured; two boxes are rubber-band selected and deleted; the create-element tool draws a new
 // element; and after save and reopen the reference layout holds what was drawn.
 #include "MainFrameFixture.h"
+#include "XdotoolSupport.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <filesystem>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include "CommandIds.h"
 #include "Image/IRegion.h"
@@ -26,10 +20,8 @@
 #include "Shared/DelayLoad.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
-#include "Dialogs/CSelectElementTypeDlg.h"
+#include "Dialogs/Editors/CSelectElementTypeDlg.h"
 #include "Frame/CTemplateAdjusterShell.h"
-
-extern char** environ;
 
 using namespace Ostra;
 using TObj::CArray;
@@ -141,23 +133,11 @@ protected:
         view->ClientToScreen(&client);
         return client;
     }
-    // Runs xdotool while the message loop goes on; `watch` runs at every turn.
     bool Xdotool(const std::vector<std::string>& args, const std::function<void()>& watch = [] {})
     {
-        std::vector<char*> argv{const_cast<char*>("xdotool")};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid;
-        if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
-        int status = 0;
-        for (;;) {
-            OstraTest::ProcessEvents();
-            watch();
-            if (waitpid(pid, &status, WNOHANG) == pid) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        const bool done = runXdotool(args, watch);
         Settle();
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return done;
     }
     // A press at `from`, moves to `to` and the release there; `held` runs while the button is
     // still down at `to`.

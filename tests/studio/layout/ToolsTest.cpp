@@ -261,13 +261,14 @@ TEST_F(ToolsFixture, ARelationBandIsDraggedByItsMovingEdge)
     below.Offset = 20;
     view.Relations = {below};
     Box(1)->SetVisible(false);  // the other box of the element would show a band there too
-    view.ActivateBox(Box(0));   // its band starts 20 dots below its bottom at 300
+    // Its band starts 20 dots below its bottom at 300; the drag activates the box.
     CBoxSelectTool tool(&view, 40203);
     tool.OnMouseMove({900, 320}, 0);
     EXPECT_EQ(tool.GetCursor(), 138);
     tool.OnLButtonDown({900, 320}, 0);
     ASSERT_NE(dynamic_cast<CRelationResizeOperation*>(tool.GetDragOperation()), nullptr);
     tool.OnMouseMove({900, 340}, 0);
+    EXPECT_TRUE(Box(0)->IsActive());
     tool.OnLButtonUp({900, 340}, 0);
     EXPECT_EQ(view.Offsets, (CArray<std::pair<int, int>>{{0, 40}}));
     // Only in the reference mode.

@@ -1,6 +1,7 @@
-#include "Dialogs/CMeasureToolWindow.h"
+#include "Dialogs/Program/CMeasureToolWindow.h"
 
-#include "Frame/WindowPositionOnDesktop.h"
+#include "Shared/WindowPositionCorrection.h"
+#include "ostra/CPopupWindow.h"
 #include "Shared/CShellSettings.h"
 #include "teppaobj/CMessage.h"
 
@@ -37,7 +38,10 @@ bool CMeasureToolWindow::OnInitDialog()
     if (m_positionSaved.Get()) {
         position = m_position.Get();
         // The screens may have changed since: the window comes back onto the work area.
-        WindowPositionCorrection::CorrectPosition(position, GetWindowRect().Size());
+        const TObj::CSize size = GetWindowRect().Size();
+        const std::vector<TObj::CRect> areas = GetMonitorWorkAreas();
+        const int nearest = WindowPositionCorrection::FindNearestWorkArea(TObj::CRect(position, size), areas);
+        if (nearest >= 0) WindowPositionCorrection::CorrectPosition(position, size, areas[static_cast<size_t>(nearest)]);
     }
     SetWindowPos(nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     CheckDlgButton(IDC_AUTO_COPY, m_autoCopy.Get() ? 1 : 0);
