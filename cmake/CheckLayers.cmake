@@ -3,7 +3,7 @@
 # regular expression over paths relative to ROOT), the includes those sources may not have (a
 # regular expression over the included name) and why. A violation stops the build.
 set(engine_headers "(FormLayout|Image|MorvathStudio|TemplateGeneration|VozeVuzeduva)/|IGenericNotify\\.h")
-set(studio_headers "(Shared|Project|Layout|Frame|Views|Dialogs)/|CommandIds\\.h")
+set(studio_headers "(Shared|Project|Layout|Shell|Frame|Views|Dialogs)/|CommandIds\\.h")
 set(other_platform "(ostra|vorlex|ado)/")
 set(engine_platform "(ostra|vorlex)/")
 set(wx_headers "wx/|ostra/internal/")
@@ -13,6 +13,8 @@ set(rules
   "^platform/"                                      "^(${engine_headers}|${studio_headers})"  "the platform never includes the engine or the studio"
   "^engine/"                                        "^(${engine_platform}|${studio_headers}|${wx_headers})" "the engine includes only its own headers, teppaobj and the data-access layer"
   "^studio/(Shared|Project|Layout)/"                "^(ostra/|${wx_headers})"                  "window-free studio folders never include the UI framework"
+  "^studio/(Shell|Views|Dialogs)/"                  "^Frame/"                                  "the main frame stands above the panes and dialogs: they reach it through Shell/IStudioShell.h"
+  "^studio/Shell/"                                  "^(Views|Dialogs)/"                        "the shell's interfaces stand below the panes and dialogs that use them"
   "^(studio|engine|tools|tests|bench|samples)/"     "^(${wx_headers})"                         "wx stays inside the UI framework"
   "^platform/ostra/[^/]+\\.h$"                      "^(${wx_headers})"                         "the framework's public headers never include wx"
   "^platform/(teppaobj|vorlex|ado)/"                "^(${wx_headers})"                         "wx stays inside the UI framework"

@@ -4,29 +4,6 @@
 
 namespace MorvathStudio::Matching {
 
-unsigned BarcodeTypeBit(const std::u16string& symbology)
-{
-    static const struct {
-        const char16_t* Name;
-        unsigned Bit;
-    } table[] = {{u"CODE-39", 0x1}, {u"I2/5", 0x4}, {u"EAN-13", 0x10}, {u"ISBN-13", 0x10}, {u"CODE-128", 0x20}, {u"EAN-8", 0x40},
-        {u"PDF417", 0x80}, {u"CODABAR", 0x100}, {u"UPC-A", 0x400}, {u"UPC-E", 0x800}, {u"DataMatrix", 0x200000}, {u"QR-Code", 0x400000}};
-    for (const auto& row : table)
-        if (symbology == row.Name)
-            return row.Bit;
-    return 0;
-}
-
-int BarcodeOrientationBit(int degrees)
-{
-    switch (((degrees % 360) + 360) % 360) {
-    case 90: return BO_TopToDown;
-    case 180: return BO_RightToLeft;
-    case 270: return BO_DownToTop;
-    default: return BO_LeftToRight;
-    }
-}
-
 CPageContent ContentOf(const FormLayout::CPageAnalysis& analysis, int pageNumber)
 {
     CPageContent page;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "MorvathStudio/ITemplateObject.h"
+#include "ProjectErrors.h"
 #include "teppaobj/CException.h"
 
 namespace MorvathStudio {
@@ -38,10 +40,31 @@ void CDraftElement::SetInitialName(const TObj::CUnicodeString& name)
     m_set->SetModified();
 }
 
+ITemplateObject* CDraftElement::GeneratedElementInUse() const
+{
+    if (!m_set)
+        return nullptr;
+    for (const TObj::CUnicodeString& key : m_generated)
+        if (ITemplateObject* object = m_set->FindObject(key); object && !object->IsDeleted())
+            return object;
+    return nullptr;
+}
+
+bool CDraftElement::IsInUse() const
+{
+    return GeneratedElementInUse() != nullptr;
+}
+
 void CDraftElement::Delete()
 {
-    if (m_set)
-        m_set->Remove(this);
+    if (!m_set)
+        return;
+    if (ITemplateObject* element = GeneratedElementInUse()) {
+        TObj::CUnicodeString name;
+        element->GetFullName(name);
+        TObj::GenerateCheck(ERR_PRJ_DRAFT_IN_USE, m_name, name);
+    }
+    m_set->Remove(this);
 }
 
 //////////////////////////////////////////////////////////////////////////////////////////////
@@ -78,7 +101,7 @@ TObj::CUnicodeString CDraftSet::MakeUniqueName(const TObj::CUnicodeString& base)
 
 IDraftElement* CDraftSet::CreateFieldDraft()
 {
-    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, DK_Field));
+    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, DK_Field, m_nextId++));
     draft->SetNameDirectly(MakeUniqueName(u"Field"));
     m_fields->Items().Add(draft);
     m_modified = true;
@@ -88,11 +111,27 @@ IDraftElement* CDraftSet::CreateFieldDraft()
 IDraftElement* CDraftSet::CreateReferenceDraft(int kind)
 {
     TOBJ_PRESUME(kind >= DK_StaticTextReference && kind <= DK_BarcodeReference);
-    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind));
+    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind, m_nextId++));
     draft->SetNameDirectly(MakeUniqueName(u"Reference"));
     m_references->Items().Add(draft);
     m_modified = true;
     return draft;
+}
+
+CDraftElement* CDraftSet::FindById(int id) const
+{
+    for (auto* list : {m_fields.Ptr(), m_references.Ptr()})
+        for (const auto& draft : list->Items())
+            if (draft->Id() == id)
+                return draft;
+    return nullptr;
+}
+
+TObj::CArray<TObj::CPtr<CDraftElement>> CDraftSet::AllDrafts() const
+{
+    TObj::CArray<TObj::CPtr<CDraftElement>> all = m_fields->Items();
+    all.Add(m_references->Items());
+    return all;
 }
 
 CDraftList& CDraftSet::listOf(const IDraftElement* draft) const
@@ -144,19 +183,26 @@ void CDraftSet::Remove(CDraftElement* draft)
 
 void CDraftSet::Save(TObj::CArchive& archive) const
 {
-    archive.SerializeVersion(1);
+    archive.SerializeVersion(2);
+    archive.WriteSmallValue(m_nextId);
     for (auto* list : {m_fields.Ptr(), m_references.Ptr()}) {
         archive.WriteSmallValue(list->Items().Size());
         for (const auto& draft : list->Items()) {
             archive.WriteSmallValue(draft->GetKind());
             archive.WriteString(draft->GetName());
+            archive.WriteSmallValue(draft->Id());
+            archive.WriteSmallValue(draft->GeneratedElements().Size());
+            for (const TObj::CUnicodeString& key : draft->GeneratedElements())
+                archive.WriteString(key);
         }
     }
 }
 
 void CDraftSet::Load(TObj::CArchive& archive)
 {
-    archive.SerializeVersion(1);
+    const int version = archive.SerializeVersion(2);
+    // Drafts of the first format get their ids in order.
+    int nextId = version >= 2 ? archive.ReadSmallValue() : 1;
     TObj::CPtr<CDraftList> lists[2] = {new CDraftList, new CDraftList};
     for (int l = 0; l < 2; l++) {
         const int count = archive.ReadSmallValue();
@@ -166,8 +212,18 @@ void CDraftSet::Load(TObj::CArchive& archive)
             const bool field = kind == DK_Field;
             if (field != (l == 0) || kind < DK_Field || kind > DK_BarcodeReference)
                 archive.ThrowBadArchive();
-            TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind));
-            draft->SetNameDirectly(archive.ReadString());
+            const TObj::CUnicodeString name = archive.ReadString();
+            const int id = version >= 2 ? archive.ReadSmallValue() : nextId++;
+            if (id <= 0 || (version >= 2 && id >= nextId))
+                archive.ThrowBadArchive();
+            TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind, id));
+            draft->SetNameDirectly(name);
+            if (version >= 2) {
+                const int generated = archive.ReadSmallValue();
+                archive.CheckCount(generated, 2);
+                for (int g = 0; g < generated; g++)
+                    draft->GeneratedElements().Add(archive.ReadString());
+            }
             lists[l]->Items().Add(draft);
         }
     }
@@ -176,6 +232,7 @@ void CDraftSet::Load(TObj::CArchive& archive)
             draft->Detach();
     m_fields = lists[0];
     m_references = lists[1];
+    m_nextId = nextId;
     m_modified = false;
 }
 

@@ -1,7 +1,9 @@
 #include "CEngineBatch.h"
 #include "PageImageDepth.h"
 
+#include "CDraftSet.h"
 #include "CEnginePage.h"
+#include "CPageDraftLayout.h"
 #include "CPageLayout.h"
 #include "CEngineProject.h"
 #include "PageImageOperations.h"
@@ -166,13 +168,19 @@ TObj::CPtr<Image::IImage> CEngineBatch::ReadPageImage(const CPageRecord* page) c
 
 IPage* CEngineBatch::GetPage(IPageItem* item)
 {
-    auto* engineItem = dynamic_cast<CEnginePageItem*>(item);
-    if (!engineItem || engineItem->Batch() != this)
+    CEnginePage* page = PageOf(dynamic_cast<CEnginePageItem*>(item));
+    if (page)
+        m_openPage = page;
+    return page;
+}
+
+CEnginePage* CEngineBatch::PageOf(CEnginePageItem* item)
+{
+    if (!item || item->Batch() != this)
         return nullptr;
-    TObj::CPtr<CEnginePage>& page = m_openedPages[engineItem];
+    TObj::CPtr<CEnginePage>& page = m_openedPages[item];
     if (!page)
-        page = new CEnginePage(engineItem);
-    m_openPage = page;
+        page = new CEnginePage(item);
     return page;
 }
 
@@ -888,13 +896,31 @@ TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImage* image, bool 
     return ImageServices()->CreateImage(*straight, resolution, resolution);
 }
 
-// Draft boxes are kept by the training module's page draft layouts; until pages hold them no
-// page is marked with drafts.
-void CEngineBatch::GetPagesMarkedWithDrafts(const TObj::CArray<TObj::CPtr<TemplateGeneration::IDraftElement>>&,
+// A page is marked with the drafts when it has a box or a not-present mark for each of them, and
+// is a source when it has one for any.
+void CEngineBatch::GetPagesMarkedWithDrafts(const TObj::CArray<TObj::CPtr<TemplateGeneration::IDraftElement>>& drafts,
     CPageItems& marked, CPageItems& sources) const
 {
     marked.DeleteAll();
     sources.DeleteAll();
+    auto* set = dynamic_cast<CDraftSet*>(m_project->GetDraftSet());
+    if (!set || drafts.IsEmpty())
+        return;
+    // Every change of a page's draft boxes is in its data at once: the data tells.
+    for (int i = 0; i < GetCount(); i++) {
+        auto* item = static_cast<CEnginePageItem*>(GetItem(i));
+        if (!item->HasPageData(PDK_TrainingData))
+            continue;
+        CPageDraftLayout layout(set, nullptr);
+        layout.Load(const_cast<CEngineBatch*>(this)->GetPageData(item, PDK_TrainingData));
+        int boxes = 0;
+        for (const auto& draft : drafts)
+            boxes += layout.BoxOf(draft) != nullptr;
+        if (boxes == drafts.Size())
+            marked.Add(item);
+        if (boxes > 0)
+            sources.Add(item);
+    }
 }
 
 int CEngineBatch::countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const

@@ -93,6 +93,9 @@ public:
 
     // Engine side.
     CEngineProject* Project() const { return m_project; }
+    // The item's page as GetPage opens it, without making it the open page (training reads
+    // pages without changing the one the views show).
+    CEnginePage* PageOf(CEnginePageItem* item);
     // Joins the items loaded into the content (after opening the project).
     void AttachLoadedItems();
     // Forgets everything (the project closes): items report themselves deleted.

@@ -62,6 +62,39 @@ IPageLayout* CEnginePage::GetReferenceLayout() const
     return m_reference;
 }
 
+CPageDraftLayout* CEnginePage::DraftLayout() const
+{
+    CEngineBatch* batch = m_item->Batch();
+    auto* drafts = batch ? dynamic_cast<CDraftSet*>(batch->Project()->GetDraftSet()) : nullptr;
+    if (!drafts)
+        return nullptr;
+    // Training data removed underneath (page data deleted): the boxes went with it.
+    if (m_drafts && !m_drafts->IsEmpty() && !m_item->HasPageData(PDK_TrainingData))
+        m_drafts.Release();
+    if (!m_drafts) {
+        // The views may hold the boxes longer than the page: the item is kept, the batch asked.
+        TObj::CPtr<CEnginePageItem> item = m_item;
+        m_drafts = new CPageDraftLayout(drafts, [item](std::vector<uint8_t> data) {
+            CEngineBatch* owner = item->Batch();
+            if (!owner)
+                return;
+            // No box left: no training data, so the page no longer counts as marked.
+            if (data.empty())
+                owner->RemovePageData(item, PDK_TrainingData);
+            else
+                owner->SetPageData(item, PDK_TrainingData, std::move(data));
+        });
+        if (m_item->HasPageData(PDK_TrainingData))
+            m_drafts->Load(batch->GetPageData(m_item, PDK_TrainingData));
+    }
+    return m_drafts;
+}
+
+TemplateGeneration::IPageDraftLayout* CEnginePage::GetDraftLayout() const
+{
+    return DraftLayout();
+}
+
 void CEnginePage::Save()
 {
     CEngineBatch* batch = m_item->Batch();

@@ -3,6 +3,7 @@
 // layouts from its page data; ReleasePageData drops them again (unsaved reference edits stay).
 #include "CEnginePageItem.h"
 #include "CExtractedImageObjects.h"
+#include "CPageDraftLayout.h"
 #include "CPageLayout.h"
 #include "Image/IImage.h"
 
@@ -23,8 +24,10 @@ public:
     // The editable reference layout of a page of a layout project (empty when the page has
     // none yet); null in a classifier project.
     IPageLayout* GetReferenceLayout() const override;
-    // Draft boxes come from the training module; a page holds none of them yet.
-    TemplateGeneration::IPageDraftLayout* GetDraftLayout() const override { return nullptr; }
+    // The page's draft boxes in a layout project (kept as its training data); null in a
+    // classifier project.
+    TemplateGeneration::IPageDraftLayout* GetDraftLayout() const override;
+    CPageDraftLayout* DraftLayout() const;
     // The objects of the page's analysis (page data of kind 1); null when it has none.
     IBoxes* GetImageObjects() const override;
     // Always a box: its areas are empty while nothing of the page was recognised.
@@ -44,6 +47,9 @@ private:
     mutable TObj::CPtr<CPageLayout> m_matched;
     mutable TObj::CPtr<CExtractedImageObjects> m_imageObjects;
     mutable TObj::CPtr<CPrerecognitionArea> m_prerecognitionArea;
+    // Kept while the page object lives: the views hold its boxes, and every change is already
+    // in the page's data.
+    mutable TObj::CPtr<CPageDraftLayout> m_drafts;
 
     TObj::CPtr<CPageLayout> loadLayout(unsigned kind, bool editable) const;
     // The stored analysis; false when the page has none.

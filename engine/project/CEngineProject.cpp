@@ -48,7 +48,12 @@ void CEngineProject::reset()
     m_batch.Release();
     m_root.Release();
     m_loadedTemplate.Release();
+    // Callers may hold these past the close: they must not reach the project any more.
+    if (m_drafts)
+        m_drafts->SetObjectFinder(nullptr);
     m_drafts.Release();
+    if (m_adjuster)
+        m_adjuster->Detach();
     m_adjuster.Release();
     m_file.Close();
     m_content.Pages.Clear();
@@ -91,9 +96,10 @@ void CEngineProject::Create(const TObj::CUnicodeString& path, int projectType)
 void CEngineProject::makeParts()
 {
     m_batch = new CEngineBatch(this);
-    m_adjuster = new CTemplateAdjuster;
+    m_adjuster = new CTemplateAdjuster(this);
     if (m_content.Type == PT_Layout) {
         m_drafts = new CDraftSet;
+        m_drafts->SetObjectFinder([this](const TObj::CUnicodeString& path) { return FindLayoutObject(path); });
         const auto stored = m_content.Objects.find("drafts");
         if (stored != m_content.Objects.end()) {
             TObj::CMemoryFile memory(stored->second.Content.data(), static_cast<int64_t>(stored->second.Content.size()),

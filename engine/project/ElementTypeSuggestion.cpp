@@ -4,6 +4,7 @@
 
 #include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "ElementLearning.h"
 #include "MorvathStudio/IGraphicElements.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -60,7 +61,10 @@ std::vector<int> candidateTypes(const Training::CTrainingPage& page, const TObj:
     if (lines.size() > 1)
         types.push_back(ET_TextChain);
     if (!lines.empty()) {
-        if (digits)
+        // A value (digits in it, or a label beside it) before a label (ending in a colon).
+        const TObj::CUnicodeString text = page.TextIn(rect);
+        const bool label = text.Length() > 1 && text[text.Length() - 1] == u':';
+        if (!label && (digits || !page.LabelOf(rect).IsEmpty()))
             types.insert(types.end(), {ET_LetterChain, ET_StaticText});
         else
             types.insert(types.end(), {ET_StaticText, ET_LetterChain});
@@ -74,37 +78,13 @@ std::vector<int> candidateTypes(const Training::CTrainingPage& page, const TObj:
 
 } // namespace
 
-void SetUpForContent(IElement* element, const Training::CTrainingPage& page, const TObj::CRect& rect)
+void SetUpForContent(IElement* element, const Training::CTrainingPage& page, const TObj::CRect& rect, double flex)
 {
     const TObj::CRect content = page.Fit(rect);
     TObj::CRect area = content.IsRectEmpty() ? rect : (rect | content);
     area.InflateRect(SearchMargin, SearchMargin);
-    area &= page.Page();
-    CAbsoluteSearchArea search;
-    search.Rects.Add(area);
-    TObj::CArray<CAbsoluteSearchArea> areas;
-    areas.Add(search);
-    element->SetAbsoluteSearchAreas(areas);
-    element->SetUseAbsoluteSearchArea(true);
-    const std::vector<std::vector<int>> lines = page.LinesIn(rect);
+    SearchOnlyIn(element, area & page.Page());
     switch (element->GetElementType()) {
-    case ET_StaticText: {
-        auto* text = dynamic_cast<IStaticTextElement*>(element);
-        TObj::CUnicodeString words;
-        for (const std::vector<int>& line : lines)
-            for (int i : line)
-                words += (words.IsEmpty() ? TObj::CUnicodeString() : TObj::CUnicodeString(u" ")) + page.Words()[i].Text;
-        text->SetText(words);
-        text->SetMultilineAllowed(lines.size() > 1);
-        break;
-    }
-    case ET_TextChain: {
-        auto* chain = dynamic_cast<ITextChainElement*>(element);
-        const int count = std::max<int>(1, int(lines.size()));
-        chain->SetMinLineCount(count);
-        chain->SetMaxLineCount(count);
-        break;
-    }
     case ET_Separator: {
         const int s = page.SeparatorAt(rect);
         if (s >= 0)
@@ -137,9 +117,10 @@ void SetUpForContent(IElement* element, const Training::CTrainingPage& page, con
     }
     default: break;
     }
+    Training::LearnParameters(element, {Training::Observe(page, rect)}, flex);
 }
 
-std::vector<int> FoundElementTypes(const CAnalysedPage& page, const TObj::CRect& rect, IProgressCallback* progress)
+std::vector<int> FoundElementTypes(const CAnalysedPage& page, const TObj::CRect& rect, IProgressCallback* progress, double flex)
 {
     std::vector<int> found;
     const std::vector<int> candidates = candidateTypes(*page.Content, rect);
@@ -150,7 +131,7 @@ std::vector<int> FoundElementTypes(const CAnalysedPage& page, const TObj::CRect&
     auto* root = dynamic_cast<ICompoundElement*>(scratch->GetAlternative(0));
     for (int type : candidates) {
         IElement* element = root->CreateSubElement(type, false, u"Trial", -1);
-        SetUpForContent(element, *page.Content, rect);
+        SetUpForContent(element, *page.Content, rect, flex);
         const TObj::CRect box = MatchAlone(scratch, element, page, progress);
         const bool covers = content.IsRectEmpty() ? !(box & rect).IsRectEmpty() : Training::Overlap(box, content) >= FoundOverlap;
         if (covers && std::find(found.begin(), found.end(), type) == found.end())

@@ -12,11 +12,11 @@ namespace MorvathStudio {
 class ITemplate;
 
 // The element type codes (TElementType) that find the content of `rect` on the page, best first.
-std::vector<int> FoundElementTypes(const CAnalysedPage& page, const TObj::CRect& rect, IProgressCallback* progress);
+std::vector<int> FoundElementTypes(const CAnalysedPage& page, const TObj::CRect& rect, IProgressCallback* progress, double flex);
 
-// Sets a new element of the layout `layout` up for what `rect` holds: its type's parameters for
-// the content and an absolute search area around it.
-void SetUpForContent(IElement* element, const Training::CTrainingPage& page, const TObj::CRect& rect);
+// Sets a new element up for what `rect` holds: its type's parameters learnt from the content
+// (ranges widened by `flex`) and an absolute search area around it.
+void SetUpForContent(IElement* element, const Training::CTrainingPage& page, const TObj::CRect& rect, double flex);
 
 // A field name from the kind of value a field's first suggested type reads ("Date", "Amount",
 // "Phone", "Barcode"); empty for other kinds.

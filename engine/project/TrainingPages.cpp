@@ -5,6 +5,7 @@
 #include "CEngineProject.h"
 #include "MorvathStudio/ILayoutMatcher.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -55,6 +56,12 @@ CAnalysedPage AnalysedPageOf(IPage* page, IProgressCallback* progress)
     return AnalysedPageOf(page->GetPageItem(), progress);
 }
 
+CEnginePage* TrainingPageOf(IPageItem* item)
+{
+    auto* engineItem = dynamic_cast<CEnginePageItem*>(item);
+    return engineItem && engineItem->Batch() ? engineItem->Batch()->PageOf(engineItem) : nullptr;
+}
+
 TObj::CRect DotsToImage(const CEnginePageItem& item, const TObj::CRect& dots)
 {
     return TObj::CRect(FormLayout::DotsToPixels(dots.left, item.XResolution), FormLayout::DotsToPixels(dots.top, item.YResolution),
@@ -65,6 +72,16 @@ TObj::CRect ImageToDots(const CEnginePageItem& item, const TObj::CRect& pixels)
 {
     return TObj::CRect(FormLayout::PixelsToDots(pixels.left, item.XResolution), FormLayout::PixelsToDots(pixels.top, item.YResolution),
         FormLayout::PixelsToDots(pixels.right, item.XResolution), FormLayout::PixelsToDots(pixels.bottom, item.YResolution));
+}
+
+void SearchOnlyIn(IElement* element, const TObj::CRect& area)
+{
+    CAbsoluteSearchArea search;
+    search.Rects.Add(area);
+    TObj::CArray<CAbsoluteSearchArea> areas;
+    areas.Add(search);
+    element->SetAbsoluteSearchAreas(areas);
+    element->SetUseAbsoluteSearchArea(true);
 }
 
 TObj::CRect MatchAlone(ITemplate* layout, IElement* element, const CAnalysedPage& page, IProgressCallback* progress,

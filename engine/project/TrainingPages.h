@@ -11,6 +11,7 @@
 
 namespace MorvathStudio {
 
+class CEnginePage;
 class CEnginePageItem;
 class IPage;
 class IPageItem;
@@ -27,9 +28,15 @@ struct CAnalysedPage {
 CAnalysedPage AnalysedPageOf(IPage* page, IProgressCallback* progress);
 CAnalysedPage AnalysedPageOf(IPageItem* item, IProgressCallback* progress);
 
+// The item's page (its layouts and draft boxes), leaving the page the views show open.
+CEnginePage* TrainingPageOf(IPageItem* item);
+
 // Dots of the analysis and pixels of the page's image, both ways.
 TObj::CRect DotsToImage(const CEnginePageItem& item, const TObj::CRect& dots);
 TObj::CRect ImageToDots(const CEnginePageItem& item, const TObj::CRect& pixels);
+
+// Makes `element` search only `area` of every page (dots).
+void SearchOnlyIn(IElement* element, const TObj::CRect& area);
 
 // Matches `element` alone on `page` (its layout holds it) and gives the box the best hypothesis
 // found, in dots; empty when the matcher found nothing. Cancel through `progress` raises the

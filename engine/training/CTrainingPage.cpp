@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "InkGeometry.h"
+#include "AnalysisGeometry.h"
 #include "TemplateGeneration/IDraft.h"
 
 namespace MorvathStudio::Training {
@@ -36,6 +36,10 @@ bool hasLetterOrDigit(const TObj::CUnicodeString& text)
     return false;
 }
 
+// How much of an object a frame must hold beside something it holds whole: borders drawn tight
+// cut off a little of what was meant, borders drawn wide cut through the neighbours.
+constexpr double WhollyFramedShare = 0.9;
+
 // Ink that the recogniser left out may still be letters; smaller ink is taken for specks.
 constexpr int MinStrayLetterHeight = 18;
 
@@ -46,6 +50,27 @@ bool IsHalfInside(const TObj::CRect& object, const TObj::CRect& rect)
     if (object.IsRectEmpty())
         return rect.PtInRect(object.CenterPoint());
     return 2 * area(object & rect) >= area(object);
+}
+
+double InsideShare(const TObj::CRect& object, const TObj::CRect& rect)
+{
+    if (object.IsRectEmpty())
+        return rect.PtInRect(object.CenterPoint()) ? 1.0 : 0.0;
+    return double(area(object & rect)) / double(area(object));
+}
+
+TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect)
+{
+    bool whole = false;
+    for (const TObj::CRect& o : objects)
+        whole = whole || InsideShare(o, rect) >= 1.0;
+    // Where the frame holds something whole, what its border cuts through is the neighbours'.
+    const double least = whole ? WhollyFramedShare : 0.5;
+    TObj::CRect box;
+    for (const TObj::CRect& o : objects)
+        if (InsideShare(o, rect) >= least)
+            box |= o;
+    return box;
 }
 
 double Overlap(const TObj::CRect& a, const TObj::CRect& b)
@@ -138,11 +163,11 @@ TObj::CUnicodeString CTrainingPage::TextIn(const TObj::CRect& rect) const
 
 TObj::CRect CTrainingPage::wordsBox(const TObj::CRect& rect) const
 {
-    TObj::CRect box;
+    std::vector<TObj::CRect> words;
     for (const CPageWord& w : m_words)
-        if (hasLetterOrDigit(w.Text) && IsHalfInside(w.Box, rect))
-            box |= w.Box;
-    return box;
+        if (hasLetterOrDigit(w.Text))
+            words.push_back(w.Box);
+    return Framed(words, rect);
 }
 
 int CTrainingPage::SeparatorAt(const TObj::CRect& rect) const
@@ -177,34 +202,32 @@ int CTrainingPage::BarcodeAt(const TObj::CRect& rect) const
 
 TObj::CRect CTrainingPage::Fit(const TObj::CRect& rect) const
 {
-    TObj::CRect box = wordsBox(rect);
+    std::vector<TObj::CRect> objects;
+    for (const CPageWord& w : m_words)
+        if (hasLetterOrDigit(w.Text))
+            objects.push_back(w.Box);
     for (const FormLayout::CAnalysisSeparator& s : m_analysis.Separators)
-        if (IsHalfInside(s.Box, rect))
-            box |= s.Box;
+        objects.push_back(s.Box);
     for (const FormLayout::CAnalysisBarcode& b : m_analysis.Barcodes)
-        if (IsHalfInside(b.Box, rect))
-            box |= b.Box;
+        objects.push_back(b.Box);
     for (const FormLayout::CAnalysisComponent& c : m_analysis.Components) {
-        if (!IsHalfInside(c.Box, rect))
-            continue;
         switch (c.Class) {
         case FormLayout::IOC_Picture:
         case FormLayout::IOC_Inverted:
-        case FormLayout::IOC_CheckMark: box |= c.Box; break;
-        case FormLayout::IOC_Text:
+        case FormLayout::IOC_CheckMark: objects.push_back(c.Box); break;
+        case FormLayout::IOC_Text: {
             // Letters no word holds (the recogniser read nothing there).
-            if (c.Box.Height() >= MinStrayLetterHeight) {
-                bool inWord = false;
-                for (const CPageWord& w : m_words)
-                    inWord = inWord || w.Box.PtInRect(c.Box.CenterPoint());
-                if (!inWord)
-                    box |= c.Box;
-            }
+            bool inWord = c.Box.Height() < MinStrayLetterHeight || !IsHalfInside(c.Box, rect);
+            for (size_t i = 0; i < m_words.size() && !inWord; i++)
+                inWord = m_words[i].Box.PtInRect(c.Box.CenterPoint());
+            if (!inWord)
+                objects.push_back(c.Box);
             break;
+        }
         default: break;
         }
     }
-    return box;
+    return Framed(objects, rect);
 }
 
 TObj::CRect CTrainingPage::Snap(int draftKind, const TObj::CRect& rect) const

@@ -18,6 +18,11 @@ struct CPageWord {
 
 // Whether at least half of `object` lies inside `rect` (an object without area: its centre).
 bool IsHalfInside(const TObj::CRect& object, const TObj::CRect& rect);
+// The share of `object` inside `rect` (an object without area: 1 when its centre is inside).
+double InsideShare(const TObj::CRect& object, const TObj::CRect& rect);
+// The box around the objects at least half inside `rect`; where `rect` holds some object
+// whole, around those at least nine tenths inside: the others are cut by its border.
+TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect);
 // Intersection over union of two rectangles, 0 when either is empty.
 double Overlap(const TObj::CRect& a, const TObj::CRect& b);
 

@@ -17,7 +17,33 @@ enum : unsigned {
 namespace Ostra {
 
 class CWindow;
+class CImageList;
 struct CMenuState;
+
+// Pictures beside the items of given commands in the popup menus tracked from then on: image
+// lists, and which image of which list a command shows.
+class CMenuImages {
+public:
+    CMenuImages();
+    ~CMenuImages();
+    CMenuImages(const CMenuImages&) = delete;
+    CMenuImages& operator=(const CMenuImages&) = delete;
+
+    // Takes the list over; its number for MapCommand.
+    int AddImageList(std::unique_ptr<CImageList> list);
+    // A list number or image index outside the lists is an internal error.
+    void MapCommand(UINT id, int list, int image);
+    bool HasImage(UINT id) const;
+    // The list and image of a command; false when it has none.
+    bool FindImage(UINT id, const CImageList*& list, int& image) const;
+
+private:
+    struct CState;
+    std::unique_ptr<CState> m_state;
+};
+
+// The pictures of the application's popup menus.
+CMenuImages& GetMenuImages();
 
 class CMenu {
 public:

@@ -1,12 +1,99 @@
 // Popup menus made and changed at run time, radio items, and popups tracked at the mouse.
 #include "ostra/CFrameWindow.h"
+#include "ostra/CImageList.h"
 #include "ostra/CMenu.h"
 #include "ostra/internal/Native.h"
+#include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/NativeMenu.h"
+#include "teppaobj/CException.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <vector>
 
 namespace Ostra {
 
+struct CMenuImages::CState {
+    std::vector<std::unique_ptr<CImageList>> lists;
+    std::map<UINT, std::pair<int, int>> commands;
+};
+
+CMenuImages::CMenuImages() : m_state(std::make_unique<CState>()) {}
+CMenuImages::~CMenuImages() = default;
+
+int CMenuImages::AddImageList(std::unique_ptr<CImageList> list)
+{
+    m_state->lists.push_back(std::move(list));
+    return static_cast<int>(m_state->lists.size()) - 1;
+}
+
+void CMenuImages::MapCommand(UINT id, int list, int image)
+{
+    if (list < 0 || list >= static_cast<int>(m_state->lists.size()) || image < 0 ||
+        image >= m_state->lists[static_cast<size_t>(list)]->GetImageCount())
+        TOBJ_INTERNAL_ERROR();
+    m_state->commands[id] = {list, image};
+}
+
+bool CMenuImages::HasImage(UINT id) const { return m_state->commands.count(id) != 0; }
+
+bool CMenuImages::FindImage(UINT id, const CImageList*& list, int& image) const
+{
+    const auto found = m_state->commands.find(id);
+    if (found == m_state->commands.end()) return false;
+    list = m_state->lists[static_cast<size_t>(found->second.first)].get();
+    image = found->second.second;
+    return true;
+}
+
+CMenuImages& GetMenuImages()
+{
+    static CMenuImages images;
+    return images;
+}
+
 namespace {
+
+// GTK 3 shows pictures in menus only while its "gtk-menu-images" setting is on, and the toolkit
+// offers no way to ask for them per item: the setting is switched on, once, through the GTK the
+// program already runs on.
+void showMenuImages()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    using TGetSettings = void* (*)();
+    using TObjectSet = void (*)(void*, const char*, ...);
+    auto getSettings = reinterpret_cast<TGetSettings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    auto objectSet = reinterpret_cast<TObjectSet>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    if (getSettings == nullptr || objectSet == nullptr) return;
+    if (void* settings = getSettings()) objectSet(settings, "gtk-menu-images", 1, nullptr);
+}
+
+// Gives the plain items of commands with a picture their picture. The toolkit takes a picture
+// only as an item is put in, so each such item is taken out and put back with it.
+void applyMenuImages(wxMenu* menu)
+{
+    showMenuImages();
+    const CMenuImages& images = GetMenuImages();
+    const wxMenuItemList items = menu->GetMenuItems();
+    size_t position = 0;
+    for (wxMenuItem* item : items) {
+        if (wxMenu* sub = item->GetSubMenu()) applyMenuImages(sub);
+        const CImageList* list = nullptr;
+        int image = 0;
+        if (item->GetKind() == wxITEM_NORMAL && !item->GetSubMenu() && !item->GetBitmap().IsOk() &&
+            images.FindImage(CommandFromWxMenuId(item->GetId()), list, image) && list->State().list) {
+            const bool enabled = item->IsEnabled();
+            menu->Remove(item);
+            item->SetBitmap(list->State().list->GetBitmap(image));
+            menu->Insert(position, item);
+            item->Enable(enabled);
+        }
+        position++;
+    }
+}
 size_t positionFor(wxMenu* menu, int position)
 {
     const size_t count = menu->GetMenuItemCount();
@@ -118,6 +205,7 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
         holder->SetSubMenu(nullptr);
         menu->SetParent(nullptr);
     }
+    applyMenuImages(menu);
     menu->Bind(wxEVT_MENU_OPEN, onOpen);
     const wxPoint at = w->ScreenToClient(wxPoint(x, y));
     const int chosen = w->GetPopupMenuSelectionFromUser(*menu, at);

@@ -6,6 +6,9 @@ namespace Ostra {
 
 bool CMessageLoop::PumpMessages()
 {
+    // Before the application's loop runs (a long operation of the start-up) a loop of its own
+    // takes the messages.
+    wxEventLoopGuarantor ensureLoop;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (loop && wxTheApp) {
         while (loop->Pending()) {
@@ -24,6 +27,9 @@ bool CMessageLoop::IsMessageWaiting()
 
 void CMessageLoop::WaitMessage()
 {
+    // Without a loop there would be nothing to wait in: a caller waiting for a click before the
+    // application's loop runs would spin at once, and for ever.
+    wxEventLoopGuarantor ensureLoop;
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (loop == nullptr) return;
     if (wxTheApp) wxTheApp->ProcessPendingEvents();

@@ -84,6 +84,12 @@ int MessageBox(CWindow* owner, const TObj::CUnicodeString& text, const TObj::CUn
         if (style & wxYES_NO) box.SetYesNoCancelLabels(kind->labels[0], kind->labels[1], kind->labels[2]);
         else box.SetOKCancelLabels(kind->labels[0], kind->labels[1]);
     }
+    // Escape and the close button answer No (or Cancel where the box has it). Left to itself the
+    // toolkit's box turns them into its affirmative button when it has no Cancel, so Escape on a
+    // "Delete ...?" question would have said Yes.
+    if (style & wxCANCEL) box.SetEscapeId(wxID_CANCEL);
+    else if (style & wxYES_NO) box.SetEscapeId(wxID_NO);
+    else box.SetEscapeId(wxID_OK);
     switch (box.ShowModal()) {
     case wxID_YES: return kind->yes;
     case wxID_NO: return kind->no;

@@ -11,12 +11,16 @@
 #include "Shared/CToolbarBands.h"
 #include "Frame/CTeppaApp.h"
 #include "Frame/CFilesDropTarget.h"
-#include "Frame/NotAvailable.h"
+#include "Shell/NotAvailable.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "Shared/SettingsWrites.h"
 #include "Shared/WindowPositionCorrection.h"
+#include "Frame/CImageTabView.h"
+#include "Frame/CTreeTabView.h"
+#include "Project/CObjectTreePres.h"
 #include "Views/CImageView.h"
+#include "Views/CTrainingView.h"
 #include "Views/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "teppaobj/FileSystem.h"
@@ -91,9 +95,6 @@ const CPruneRule PruneRules[] = {
     {ID_IMPORT_TEMPLATE, MC_NotClassifier, {{ID_ADD_CLASS, false}, {ID_IMPORT_LAYOUT_TO_CLASS, true}}, false},
 };
 
-// Commands that are enabled whatever the studio's state but whose windows the studio does not
-// have yet: they say so when chosen instead of being greyed.
-const UINT NotYetBuiltCommands[] = {ID_EXPORT_CLASSES};
 // Commands that need an open project (or training mode, which needs one): disabled while none is.
 const UINT ProjectCommands[] = {ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
     ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
@@ -117,8 +118,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_WIDE, &CMainFrame::OnUpdateEmptyPane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_USER_UNITS, &CMainFrame::OnUpdateUserUnitsPane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_TOOL, &CMainFrame::OnUpdateToolPane)
+    ON_COMMAND_RANGE(ID_VIEW_BATCH, ID_VIEW_PROPERTIES, &CMainFrame::OnPaneActivation)
+    ON_COMMAND(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnClassificationLogActivation)
     ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_BATCH, ID_VIEW_PROPERTIES, &CMainFrame::OnUpdatePaneActivation)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLASSIFICATION_LOG, &CMainFrame::OnUpdatePaneActivation)
+    ON_COMMAND(ID_LAYOUT_PROPERTIES, &CMainFrame::OnLayoutProperties)
+    ON_UPDATE_COMMAND_UI(ID_LAYOUT_PROPERTIES, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_SET_REFERENCE, &CMainFrame::OnUpdateReferenceItem)
     ON_COMMAND(ID_ABOUT, &CMainFrame::OnAbout)
     ON_COMMAND(ID_FUZZY_EDITOR, &CMainFrame::OnFuzzyEditor)
@@ -131,6 +136,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_SAVE_COPY, &CMainFrame::OnSaveCopy)
     ON_COMMAND(ID_PROJECT_PROPERTIES, &CMainFrame::OnProjectProperties)
     ON_COMMAND(ID_LOAD_FROM_TEXT, &CMainFrame::OnLoadFromText)
+    ON_UPDATE_COMMAND_UI(ID_LOAD_FROM_TEXT, &CMainFrame::OnUpdateLoadFromText)
     ON_COMMAND(ID_EXPORT, &CMainFrame::OnExport)
     ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT_WITHOUT_ASKING, &CMainFrame::OnUpdateProjectCommand)
@@ -142,9 +148,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_ADD_IMAGES_FOLDER, &CMainFrame::OnAddImagesFromFolder)
     ON_UPDATE_COMMAND_UI(ID_ADD_IMAGES_FOLDER, &CMainFrame::OnUpdateProjectCommand)
     ON_COMMAND(ID_EXPORT_CLASSES, &CMainFrame::OnExportClasses)
+    ON_UPDATE_COMMAND_UI(ID_EXPORT_CLASSES, &CMainFrame::OnUpdateExportClasses)
     ON_COMMAND(ID_OBJECT_PROPERTIES, &CMainFrame::ShowFocusedObjectProperties)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, &CMainFrame::OnUpdateObjectProperties)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
+    ON_COMMAND(ID_FIND_REPLACE, &CMainFrame::OnFindReplace)
+    ON_UPDATE_COMMAND_UI(ID_FIND_REPLACE, &CMainFrame::OnUpdateProjectCommand)
+    ON_COMMAND(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnShowElementReferences)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnUpdateShowElementReferences)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
 END_MESSAGE_MAP()
 
@@ -152,6 +163,7 @@ CMainFrame::CMainFrame() : m_bars(*this)
 {
     SetAutoDelete(true);
     theMainFrame = this;
+    SetStudioShell(this);
     SetPropertiesPaneRefresh([] {
         if (CMainFrame* frame = GetMainFrame()) frame->UpdatePropertiesView();
     });
@@ -163,6 +175,7 @@ CMainFrame::~CMainFrame()
 {
     if (theMainFrame == this) {
         theMainFrame = nullptr;
+        SetStudioShell(nullptr);
         SetPropertiesPaneRefresh(nullptr);
         SetMatchingViews(nullptr);
     }
@@ -319,7 +332,7 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
         return true;
     }
     // With a project open, its commands that are not built yet say so when chosen.
-    if (projectCommand || listed(std::begin(NotYetBuiltCommands), std::end(NotYetBuiltCommands), commandId)) {
+    if (projectCommand) {
         if (code == CN_UPDATE_COMMAND_UI) static_cast<CCmdUI*>(extra)->Enable(true);
         else if (code == CN_COMMAND && handlerInfo == nullptr) ReportNotAvailable(GetCommandName(GetMenu(), static_cast<UINT>(commandId)));
         return code == CN_UPDATE_COMMAND_UI || code == CN_COMMAND;
@@ -338,18 +351,9 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     return true;
 }
 
-CCommandReceiverRegistration::CCommandReceiverRegistration(CWindow* window, const UINT* ids) : m_window(window)
-{
-    if (window == nullptr) TOBJ_INTERNAL_ERROR();
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr) TOBJ_INTERNAL_ERROR();
-    frame->RegisterCommandReceiver(window, ids);
-}
+CUnicodeString CMainFrame::GetMenuCommandName(UINT id) const { return GetCommandName(GetMenu(), id); }
 
-CCommandReceiverRegistration::~CCommandReceiverRegistration()
-{
-    if (CMainFrame* frame = GetMainFrame()) frame->UnregisterCommandReceiver(m_window);
-}
+void CMainFrame::SetScaleText(const CUnicodeString& text) { m_bars.SetScaleText(text); }
 
 // ---- Panes ----
 
@@ -439,12 +443,26 @@ bool CMainFrame::IsActiveTabbedPane(CTabbedMdiFrame* topFrame)
 
 void CMainFrame::OnIdleUpdate()
 {
-    // The focused pane's selection becomes current through "WMF_UPDATEACTIVE" once a project
-    // is open; without a properties pane there is nothing to update.
+    UpdateActivePresentation();
+    // The hypothesis view shows the result of the page the image view shows, whichever way the
+    // user got there.
+    if (m_project && m_project->GetBatch()) m_project->GetBatch()->FollowShownPage();
     UpdateTitle();
     UpdatePropertiesView();
     CFrameWindow::OnIdleUpdate();
     m_bars.UpdateVisibleToolbars();
+}
+
+void CMainFrame::UpdateActivePresentation()
+{
+    // Without a properties pane there is nothing to show the presentation in.
+    if (GetPropertiesView() == nullptr) return;
+    static const UINT updateActive = RegisterWindowMessage("WMF_UPDATEACTIVE");
+    for (CWindow* window = CWindow::GetFocus(); window != nullptr; window = window->GetParent()) {
+        if (window->SendMessage(updateActive, 0, 0) != 0) return;
+        // Past the top-level window lie other windows' owners, not this window's panes.
+        if (window == window->GetTopLevelParent()) return;
+    }
 }
 
 CUnicodeString CMainFrame::FormatTitle(
@@ -462,7 +480,7 @@ CUnicodeString CMainFrame::FormatTitle(
 void CMainFrame::UpdateTitle()
 {
     const bool open = m_project && m_project->IsOpen();
-    const CUnicodeString title = FormatTitle(open, open ? FileSystem::GetNameExt(m_project->GetEngineProject()->GetFilePath()) : CUnicodeString(),
+    const CUnicodeString title = FormatTitle(open, open ? m_project->GetEngineProject()->GetDescription() : CUnicodeString(),
         open && m_project->IsModified(), CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
     if (GetWindowText() != title) SetWindowText(title);
 }
@@ -545,6 +563,7 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
     if (menu->ContainsItem(CFileList::FirstCommandId)) CFileListMenu::UpdateMenu(GetTeppaApp().GetRecentFiles(), *menu);
     PruneMenu(*menu, m_isTrainingMode, GetProjectKind());
     if (CBatchView* batch = GetBatchView(); batch && batch->GetSafeHwnd()) batch->PrepareMenu(*menu);
+    if (CObjectsTreeView* tree = GetObjectsTreeView(); tree && tree->GetSafeHwnd()) tree->PrepareMenu(*menu);
     return 0;
 }
 
@@ -560,16 +579,78 @@ TObj::CUnicodeString CMainFrame::FindAccelName(UINT id)
 // While a project is open.
 void CMainFrame::OnUpdateObjectProperties(CCmdUI* ui) { ui->Enable(GetCurrentPresentationOwner() != nullptr); }
 
+CWindow* CMainFrame::ActivatePane(CTabbedMdiFrame* frame, CWindow* window)
+{
+    if (frame == nullptr || window == nullptr || !frame->GetSafeHwnd() || !window->GetSafeHwnd()) return nullptr;
+    frame->SetFocus();
+    // The tab of the pane is the frame's child that holds it.
+    CWindow* tab = window;
+    while (tab != nullptr && !frame->ContainsChild(tab)) tab = tab->GetParent();
+    if (tab != nullptr) frame->ActivateChild(tab);
+    window->SetFocus();
+    return window;
+}
+
+CMainFrame::CPaneTarget CMainFrame::getPaneTarget(UINT id) const
+{
+    const CBatch* batch = m_project ? m_project->GetBatch() : nullptr;
+    CImageTabView* imageTab = GetImageTabView();
+    const bool pagesShown = batch && batch->HasOpenedPages() && imageTab && imageTab->IsImageViewShown();
+    switch (id) {
+    case ID_VIEW_BATCH: return {GetTreeTabView(), GetBatchView()};
+    case ID_VIEW_TEMPLATE: {
+        CWindow* pane = GetObjectsTreeView();
+        if (m_isTrainingMode && GetTrainingView()) pane = GetTrainingView()->GetParent();
+        return {GetTreeTabView(), pane};
+    }
+    case ID_VIEW_IMAGE: return {pagesShown ? imageTab : nullptr, GetImageView()};
+    case ID_VIEW_HYPOTHESES: return {pagesShown && imageTab->IsHypothesisViewShown() ? imageTab : nullptr, GetHypothesisView()};
+    case ID_VIEW_PROPERTIES: return {GetTreeTabView(), GetPropertiesView() ? GetPropertiesView()->GetParent() : nullptr};
+    case ID_VIEW_CLASSIFICATION_LOG:
+        return {GetProjectKind() == PK_Classifier && imageTab && imageTab->IsClassificationLogShown() ? imageTab : nullptr,
+            GetClassificationLogView()};
+    default: TOBJ_INTERNAL_ERROR();
+    }
+}
+
+void CMainFrame::OnPaneActivation(UINT id)
+{
+    const CPaneTarget target = getPaneTarget(id);
+    // The update rules keep the command off while its pane is not there.
+    if ((id == ID_VIEW_HYPOTHESES || id == ID_VIEW_CLASSIFICATION_LOG) && target.Frame == nullptr) TOBJ_INTERNAL_ERROR();
+    ActivatePane(target.Frame, target.Pane);
+}
+
+void CMainFrame::OnClassificationLogActivation() { OnPaneActivation(ID_VIEW_CLASSIFICATION_LOG); }
+
 void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
 {
-    // Every pane lives in a project's pane tree.
     if (ui->GetId() == ID_VIEW_TEMPLATE) {
         const char* key = GetProjectKind() == PK_Classifier ? "MSG_SH_CLASSIFICATOR_VIEW_CAPTION"
             : m_isTrainingMode                              ? "MSG_SH_TRAINING_CAPTION"
                                                             : "MSG_SH_TEMPLATE_VIEW_CAPTION";
         ui->SetText(CMessage(key).UnicodeStr());
     }
-    ui->Enable(false);
+    // Every pane lives in a project's pane tree.
+    const CPaneTarget target = m_project ? getPaneTarget(ui->GetId()) : CPaneTarget{};
+    ui->Enable(target.Frame != nullptr && target.Pane != nullptr);
+}
+
+void CMainFrame::OnLayoutProperties()
+{
+    CObjectTreePres* tree = m_project ? m_project->GetObjectTree() : nullptr;
+    if (tree == nullptr) return;
+    ShowPropertiesDialog(tree->GetRootPresentation());
+}
+
+void CMainFrame::OnUpdateLoadFromText(CCmdUI* ui)
+{
+    ui->Enable(m_project && m_project->GetEngineProject()->GetTemplate() && CShellSettings::IsLoadPraxelFromTextAllowed());
+}
+
+void CMainFrame::OnUpdateExportClasses(CCmdUI* ui)
+{
+    ui->Enable(m_project && m_project->IsClassifier() && CShellSettings::IsExportClassesAndTextAllowed());
 }
 
 void CMainFrame::OnUpdateReferenceItem(CCmdUI* ui)

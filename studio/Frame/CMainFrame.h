@@ -12,6 +12,7 @@
 #include "Project/CGlobalOptionsLoader.h"
 #include "Project/CProgressListener.h"
 #include "Project/CProject.h"
+#include "Shell/IStudioShell.h"
 #include "ostra/CFileDialog.h"
 #include "Views/CEmptyClientView.h"
 #include "ostra/CAccelTable.h"
@@ -45,11 +46,13 @@ class CImageView;
 class CHypothesisView;
 class CClassificationLogView;
 class CFilesDropTarget;
+class CGlobalFindReplaceDialog;
+class IStudioShell;
 
 // The project kinds as the frame tells menus and bands apart.
 enum TProjectKind { PK_Layout = 0, PK_Classifier = 1 };
 
-class CMainFrame : public Ostra::CFrameWindow, public Ostra::CDocking, public CProgressListener {
+class CMainFrame : public Ostra::CFrameWindow, public Ostra::CDocking, public CProgressListener, public IStudioShell {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CMainFrame();
@@ -57,21 +60,29 @@ public:
 
     // Creates the window and everything in it.
     bool Create();
-    bool IsTrainingMode() const { return m_isTrainingMode; }
+    bool IsTrainingMode() const override { return m_isTrainingMode; }
+    Ostra::CWindow* GetMainWindow() override { return this; }
+    TObj::CUnicodeString GetMenuCommandName(Ostra::UINT id) const override;
+    void SetScaleText(const TObj::CUnicodeString& text) override;
+    void UpdateToolbarImages(bool createElementMode) override { m_bars.UpdateToolbarImages(createElementMode); }
+    void UpdateCreateElementToolTip(bool active) override { m_bars.UpdateCreateElementToolTip(active); }
 
     // Panes; each is null while it does not exist (no project is open).
     CMainSplitter* GetMainSplitter() const { return m_mainSplitter.get(); }
     CTreeTabView* GetTreeTabView() const;
     CImageTabView* GetImageTabView() const;
     CElementBrowserFrame* GetElementBrowserFrame() const;
-    CObjectsTreeView* GetObjectsTreeView() const;
+    CObjectsTreeView* GetObjectsTreeView() const override;
     CTrainingView* GetTrainingView() const;
-    CBatchView* GetBatchView() const;
+    CBatchView* GetBatchView() const override;
     CPropertiesView* GetPropertiesView() const;
-    CImageView* GetImageView() const;
-    CHypothesisView* GetHypothesisView() const;
+    CImageView* GetImageView() const override;
+    CHypothesisView* GetHypothesisView() const override;
     CClassificationLogView* GetClassificationLogView() const;
-    bool IsElementBrowserShown() const;
+    bool IsElementBrowserShown() const override;
+    // Focuses the tabbed frame, makes the pane its active tab and focuses the pane; null (and
+    // nothing done) when either is missing.
+    Ostra::CWindow* ActivatePane(Ostra::CTabbedMdiFrame* frame, Ostra::CWindow* pane);
 
     // The pane tree of an open project: made in the work area, with the left pane arranged after
     // the "TreeTabs" layout; removed again (its arrangement stored) when the project closes.
@@ -90,12 +101,15 @@ public:
     void SetProjectKind(TProjectKind kind);
 
     // Command receivers: a pane lists the commands it takes (ids ended by 0) while it exists.
-    void RegisterCommandReceiver(Ostra::CWindow* window, const Ostra::UINT* ids);
-    void UnregisterCommandReceiver(Ostra::CWindow* window);
+    void RegisterCommandReceiver(Ostra::CWindow* window, const Ostra::UINT* ids) override;
+    void UnregisterCommandReceiver(Ostra::CWindow* window) override;
     // The first registration, in registration order, whose window exists, is enabled and lists the id.
     Ostra::CWindow* FindCommandReceiver(int id) const;
 
     void SetTrainingMode(bool on);
+    // The idle question: from the focused window up through its parents, "WMF_UPDATEACTIVE"
+    // until a window makes its selection the project's current presentation.
+    void UpdateActivePresentation();
     void UpdateTitle();
     // The frame's title: the project's name with "*" while it has unsaved changes, then " - ",
     // then the studio's name; just the studio's name without a project.
@@ -117,9 +131,9 @@ public:
     // there is none); nothing while the pane or the project does not exist.
     void UpdatePropertiesView();
     // Opens (or focuses) the modeless sheet of a presentation; null when it makes no page.
-    Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation);
+    Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation) override;
     // The sheet of the presentation the focused pane names, if any.
-    void ShowFocusedObjectProperties();
+    void ShowFocusedObjectProperties() override;
     CPropertySheetHost& GetPropertySheets() { return m_propertySheets; }
     // The registry of modeless sheets: one per object; registering twice or unregistering an
     // object without a sheet is an internal error.
@@ -133,7 +147,7 @@ public:
     {
         return m_propertySheets.FindPropertySheet(object);
     }
-    int GetOpenPropertySheetCount() const { return m_propertySheets.GetOpenPropertySheetCount(); }
+    int GetOpenPropertySheetCount() const override { return m_propertySheets.GetOpenPropertySheetCount(); }
     // Closes every open sheet as Cancel would (a project closes, training mode changes).
     void CloseAllPropertySheets() { m_propertySheets.CloseAllPropertySheets(); }
     // Closes the sheets whose object is a T: the pages' sheets before pages are renumbered or
@@ -148,8 +162,8 @@ public:
     // each aborts the command silently (after saying why and bringing the other sheet up) while
     // a sheet of the block has unapplied changes, or while a sheet of a table element that uses
     // the block is open. A null block is an internal error.
-    void CheckTableBlockNotEdited(MorvathStudio::IBlock* block);
-    void CheckTableElementNotEdited(MorvathStudio::IBlock* block);
+    void CheckTableBlockNotEdited(MorvathStudio::IBlock* block) override;
+    void CheckTableElementNotEdited(MorvathStudio::IBlock* block) override;
 
     // Engine progress reaches the running long operation; the frame has nothing to do when a
     // page was processed, changed or deleted.
@@ -161,7 +175,7 @@ public:
     // Opens the project at `path`, or creates one there (`layoutKind`: a layout project, else a
     // classifier project). An open project is closed first (its save question may cancel); the
     // same file only brings the frame forward. A failure leaves no project open.
-    void OpenProject(TObj::CUnicodeString path, bool create, bool layoutKind);
+    void OpenProject(TObj::CUnicodeString path, bool create, bool layoutKind) override;
     // Creates the project object and opens it; on failure it is closed and dropped.
     void TryOpenProject(const TObj::CUnicodeString& path, bool create, bool layoutKind);
     // With `askToSave` unsaved changes are offered for saving; Cancel aborts silently.
@@ -199,6 +213,15 @@ public:
     // current in the image view.
     MorvathStudio::CPageItems GetPagesToMatch() const;
 
+    // ---- Element browser and global find (CMainFrameBrowser.cpp) ----
+    // The find and replace dialog while it is open; null otherwise.
+    CGlobalFindReplaceDialog* GetGlobalFindReplaceDialog() const { return m_findReplaceDialog; }
+    void OnGlobalFindReplaceDestroyed() override { m_findReplaceDialog = nullptr; }
+    void OnObjectsTreeSelection(MorvathStudio::ITemplateObject* object) override;
+    // Closes the find and replace dialog (the project closes).
+    void DestroyGlobalFindReplaceDialog();
+    // What the frame offers panes and dialogs in place of itself.
+
     // The rebar with its toolbars, bands and combo boxes.
     CMainFrameBars& GetBars() { return m_bars; }
 
@@ -214,6 +237,19 @@ public:
     void OnDestroy();
 
 private:
+    // The pane a pane-activation command names and the tabbed frame that holds it; the frame
+    // is null while the command cannot act.
+    struct CPaneTarget {
+        Ostra::CTabbedMdiFrame* Frame = nullptr;
+        Ostra::CWindow* Pane = nullptr;
+    };
+    CPaneTarget getPaneTarget(Ostra::UINT id) const;
+    void OnPaneActivation(Ostra::UINT id);
+    void OnClassificationLogActivation();
+    void OnLayoutProperties();
+    void OnUpdateLoadFromText(Ostra::CCmdUI* ui);
+    void OnUpdateExportClasses(Ostra::CCmdUI* ui);
+
     struct CReceiver {
         Ostra::CWindow* Window;
         TObj::CArray<int> Ids;
@@ -232,6 +268,7 @@ private:
     bool m_isTrainingMode = false;
     std::unique_ptr<CProject> m_project;
     std::unique_ptr<CFilesDropTarget> m_dropTarget;
+    CGlobalFindReplaceDialog* m_findReplaceDialog = nullptr;
 
     void pruneMenuTree(Ostra::CMenu& menu);
     // The match commands no pane took; false for other commands.
@@ -261,6 +298,9 @@ private:
     void OnAddImages();
     void OnAddImagesFromFolder();
     void OnExportClasses();
+    void OnFindReplace();
+    void OnShowElementReferences();
+    void OnUpdateShowElementReferences(Ostra::CCmdUI* ui);
     void createDropTarget();
     void revokeDropTarget();
     // Takes an opened project's panes down and forgets the project, without the engine's close
@@ -279,15 +319,3 @@ private:
 
 // The application's main frame; null before it is created.
 CMainFrame* GetMainFrame();
-
-// Registers a pane as a command receiver for as long as this object lives.
-class CCommandReceiverRegistration {
-public:
-    CCommandReceiverRegistration(Ostra::CWindow* window, const Ostra::UINT* ids);
-    ~CCommandReceiverRegistration();
-    CCommandReceiverRegistration(const CCommandReceiverRegistration&) = delete;
-    CCommandReceiverRegistration& operator=(const CCommandReceiverRegistration&) = delete;
-
-private:
-    Ostra::CWindow* m_window;
-};

@@ -62,8 +62,12 @@ void CMainFrame::OnPagesAdded()
 void CMainFrame::OnAddImages()
 {
     if (!m_project) GenerateCheck(CError("ERR_SH_NO_OPENED_PROJECT"));
+    CShellSettings& settings = GetShellSettings();
+    GetImageFileDialogContext().SetFolder(
+        GetAddImagesStartFolder(settings.AddImagesFolder, m_project->GetEngineProject()->GetFilePath(), CUnicodeString()));
     COpenImageDialog dialog(AddImagesFlags, this);
     if (dialog.DoModal() != IDOK) return;
+    settings.AddImagesFolder = GetImageFileDialogContext().GetFolder();
     AddImageFilesToBatch(SortImagePaths(dialog.GetPathNames()));
 }
 

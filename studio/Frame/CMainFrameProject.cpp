@@ -10,6 +10,9 @@
 #include "Frame/CMainFrame.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ITemplateObject.h"
 #include "Project/CBatchProcess.h"
 #include "Project/PresentationWindows.h"
 #include "Shared/AppStartUp.h"
@@ -30,6 +33,20 @@ using namespace Ostra;
 using namespace TObj;
 
 namespace {
+
+// The name the export dialog offers: the layout's own name, the project's for a classifier (or a
+// layout without a name), with what a file name cannot hold replaced.
+CUnicodeString GetExportFileName(CProject& project)
+{
+    CUnicodeString name;
+    if (auto* layout = dynamic_cast<MorvathStudio::ITemplateObject*>(project.GetEngineProject()->GetTemplate()))
+        name = layout->GetName();
+    if (name.Trimmed().IsEmpty()) name = project.GetEngineProject()->GetDescription();
+    std::u16string text = name.Str();
+    for (char16_t& c : text)
+        if (c == u'/' || c == u'\\' || c < u' ') c = u'_';
+    return CUnicodeString(std::move(text));
+}
 
 // Flags of the open dialog: explorer style, no read-only box, resizable, the file must exist.
 constexpr DWORD OpenFlags = 0x881004;
@@ -221,6 +238,8 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         m_bars.SwitchToolbarBand(2);
         UpdateTitle();
         if (auto* app = dynamic_cast<CTeppaApp*>(Ostra::GetApp())) app->AddToRecentFiles(path);
+        // The open dialog starts where the last project came from, however it was opened.
+        GetShellSettings().OpenProjectPath = FileSystem::GetDrivePath(path);
     } catch (...) {
         dropProject(nullptr);
         throw;
@@ -264,6 +283,7 @@ void CMainFrame::CloseProject(bool askToSave)
 
 void CMainFrame::dropProject(MorvathStudio::IProgressCallback* progress)
 {
+    DestroyGlobalFindReplaceDialog();
     if (m_project) {
         m_project->Close(progress);
         SetCurrentProject(nullptr);
@@ -414,6 +434,7 @@ void CMainFrame::OnExport()
     }
     CFileDialog dialog(false, SaveFlags, &GetExportFileDialogContext(classifier), this,
         CMessage(classifier ? "MSG_SH_EXPORT_CLASSIFIER" : "MSG_SH_EXPORT_TEMPLATE").UnicodeStr());
+    dialog.SetFileName(GetExportFileName(*m_project));
     if (dialog.DoModal() != IDOK) return;
     if (!ExportObjectTree(dialog.GetPathName(), dialog.GetSelectedFormatId())) return;
     ShowMessage(CMessage("MSG_SH_TEMPLATE_EXPORT_COMPLETE").UnicodeStr(), MB_ICONINFORMATION);

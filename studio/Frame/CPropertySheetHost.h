@@ -5,19 +5,20 @@
 
 #include "Project/CPropertyPresentation.h"
 #include "Project/CPropertySheetRegistry.h"
+#include "Shell/IStudioShell.h"
 #include "ostra/CPropertySheet.h"
 #include "teppaobj/CMessage.h"
 
-class CPropertySheetHost {
+class CPropertySheetHost : public IPropertySheetHost {
 public:
     explicit CPropertySheetHost(Ostra::CWindow* frame) : m_frame(frame) {}
 
     // Focuses the presentation's open sheet, or opens a new one; null when the presentation
     // makes no page. A sheet is registered only once it is built and shown.
     Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation);
-    void RegisterPropertySheet(const TObj::IObject* object, Ostra::CPropertySheet* sheet);
+    void RegisterPropertySheet(const TObj::IObject* object, Ostra::CPropertySheet* sheet) override;
     void UnregisterPropertySheet(const TObj::IObject* object);
-    void OnPropertySheetDestroyed(const Ostra::CPropertySheet* sheet);
+    void OnPropertySheetDestroyed(const Ostra::CPropertySheet* sheet) override;
     Ostra::CPropertySheet* FindPropertySheet(const TObj::IObject* object) const;
     int GetOpenPropertySheetCount() const { return m_registry.GetCount(); }
     // Closes, as Cancel would, every sheet whose object passes `filter` (all without one).

@@ -6,7 +6,7 @@
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/CSplashWnd.h"
-#include "Frame/NotAvailable.h"
+#include "Shell/NotAvailable.h"
 #include "Image/IExtensionsManager.h"
 #include "Project/EngineAccess.h"
 #include "Shared/AppStartUp.h"
@@ -173,7 +173,19 @@ void CTeppaApp::OnOpenRecentFile(Ostra::UINT id)
 {
     const int index = static_cast<int>(id) - static_cast<int>(ID_FILE_MRU_FIRST);
     if (index < 0 || index >= m_recentFiles.GetCount() || m_recentFiles.GetPath(index).IsEmpty()) TOBJ_INTERNAL_ERROR();
-    m_mainFrame->OpenProject(m_recentFiles.GetPath(index), false, true);
+    const CUnicodeString path = m_recentFiles.GetPath(index);
+    writeLogLine(u"MRU: open file (" + CUnicodeString::FromInt(index + 1) + u") '" + path + u"'.");
+    try {
+        m_mainFrame->OpenProject(path, false, true);
+    } catch (const TObj::CUserException&) {
+        throw;
+    } catch (const TObj::CException&) {
+        // An entry that cannot be opened would fail the same way every time it is chosen. The
+        // list is saved at once, so that the entry does not come back with the next start.
+        m_recentFiles.Remove(index);
+        SettingsWrites::TryWrite([&] { m_recentFiles.Save(); });
+        throw;
+    }
 }
 
 int AppMain(int argc, char** argv)

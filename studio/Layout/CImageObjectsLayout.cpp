@@ -40,17 +40,40 @@ void CImageObjectBox::FillPropertyList(CPropertyRowList& rows)
     CBoxPresentation::FillPropertyList(rows);
 }
 
-void CImageObjectsLayout::Build(MorvathStudio::IBoxes* objects)
+CPrerecognitionAreaBox::CPrerecognitionAreaBox(MorvathStudio::IPrerecognitionAreaBox* area, CLayoutPresentation* layer)
+    : CBoxPresentation(dynamic_cast<MorvathStudio::IBox*>(area), layer)
 {
-    if (!objects) return;
-    for (int i = 0; i < objects->GetSize(); i++) AddBox(new CImageObjectBox(objects->GetAt(i), this));
+    SetColor(GetShellSettings().PrerecognitionAreaColor);
+}
+
+void CPrerecognitionAreaBox::FillPropertyList(CPropertyRowList& rows)
+{
+    rows.Title = TObj::CMessage("MSG_SH_PROPERTY_PRERECOGNITIONAREA_TYPE").UnicodeStr();
+    CBoxPresentation::FillPropertyList(rows);
+}
+
+void CImageObjectsLayout::Build(MorvathStudio::IBoxes* objects, MorvathStudio::IPrerecognitionAreaBox* area)
+{
+    if (objects)
+        for (int i = 0; i < objects->GetSize(); i++) AddBox(new CImageObjectBox(objects->GetAt(i), this));
+    if (area) AddBox(new CPrerecognitionAreaBox(area, this));
 }
 
 void CImageObjectsLayout::ApplyObjectKindMask(unsigned mask)
 {
     for (int i = 0; i < GetCount(); i++) {
+        if (GetAt(i)->GetKind() == BK_PrerecognitionArea) {
+            GetAt(i)->SetVisible(GetShellSettings().ShouldShowPrerecognitionArea);
+            continue;
+        }
         auto* box = dynamic_cast<CImageObjectBox*>(GetAt(i));
         TOBJ_PRESUME(box);
         box->SetVisible((mask & GetImageObjectKind(box->GetObjectKind()).MaskBit) != 0);
     }
+}
+
+void CImageObjectsLayout::ShowPrerecognitionArea(bool show)
+{
+    for (int i = 0; i < GetCount(); i++)
+        if (GetAt(i)->GetKind() == BK_PrerecognitionArea) GetAt(i)->SetVisible(show);
 }

@@ -28,12 +28,26 @@ private:
     int m_kind;
 };
 
+// The part of the page that pre-recognition read: one box per page, shown while the setting
+// "ShouldShowPrerecognitionArea" is on, never hidden by hand.
+class CPrerecognitionAreaBox : public CBoxPresentation {
+public:
+    CPrerecognitionAreaBox(MorvathStudio::IPrerecognitionAreaBox* area, CLayoutPresentation* layer);
+
+    int GetKind() const override { return BK_PrerecognitionArea; }
+    bool CanBeHidden() const override { return false; }
+    void FillPropertyList(CPropertyRowList& rows) override;
+};
+
 class CImageObjectsLayout : public CLayoutPresentation {
 public:
     using CLayoutPresentation::CLayoutPresentation;
 
-    // One box per object, all hidden; a null collection (a page not analysed) gives none.
-    void Build(MorvathStudio::IBoxes* objects);
-    // Shows exactly the boxes whose kind's bit is in the mask.
+    // One box per object, all hidden; a null collection (a page not analysed) gives none. Then
+    // the page's pre-recognition area (none when `area` is null), hidden too.
+    void Build(MorvathStudio::IBoxes* objects, MorvathStudio::IPrerecognitionAreaBox* area = nullptr);
+    // Shows exactly the boxes whose kind's bit is in the mask, and the pre-recognition area
+    // while its setting is on.
     void ApplyObjectKindMask(unsigned mask);
+    void ShowPrerecognitionArea(bool show);
 };

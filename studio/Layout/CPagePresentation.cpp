@@ -131,7 +131,7 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
         auto* objects = new CImageObjectsLayout(this, 0);
         SetLayer(LS_ImageObjects, objects);
         try {
-            objects->Build(m_page->GetImageObjects());
+            objects->Build(m_page->GetImageObjects(), m_page->GetPrerecognitionAreaBox());
         } catch (const TObj::CException&) {
             DropLayers(LF_All);
             throw;
@@ -254,6 +254,14 @@ void CPagePresentation::RefreshSearchAreas()
     if (!AreLayersBuilt() || !GetView() || !GetView()->GetShownHypothesis()) return;
     if (auto* layer = dynamic_cast<CHypothesesLayout*>(GetLayer(LS_Hypotheses))) layer->ShowSearchAreas(GetShellSettings().ShouldShowSearchArea);
     if (GetLayer(LS_Elements) || GetLayer(LS_Hypotheses)) GetView()->InvalidateDocumentRect(GetRect());
+}
+
+void CPagePresentation::RefreshPrerecognitionArea()
+{
+    auto* objects = dynamic_cast<CImageObjectsLayout*>(GetLayer(LS_ImageObjects));
+    if (!AreLayersBuilt() || objects == nullptr) return;
+    objects->ShowPrerecognitionArea(GetShellSettings().ShouldShowPrerecognitionArea);
+    if (GetView()) GetView()->InvalidateDocumentRect(GetRect());
 }
 
 void CPagePresentation::applyRelationsState()

@@ -59,6 +59,8 @@ public:
     void SelectHypothesisBoxes(const MorvathStudio::IHypothesis* hypothesis);
     // The search areas follow the setting "ShouldShowSearchArea".
     void RefreshSearchAreas();
+    // The pre-recognition area follows the setting "ShouldShowPrerecognitionArea".
+    void RefreshPrerecognitionArea();
     // The kinds of found objects shown (bits of the image-object kinds); applied at once.
     void SetImageObjectMask(unsigned mask);
     // All layers dropped and the engine page's data released.

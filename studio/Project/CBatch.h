@@ -223,6 +223,10 @@ public:
     // The hypothesis view is shown while the open page has a result in the matched-layout or
     // element-test mode (the image view calls it when its mode changed).
     void UpdatePageViewState();
+    // The hypothesis view follows the page the image view shows: when that page is another than
+    // the one whose result it shows, it gets the new page's result (or none), and a hypothesis
+    // of the page left behind stops being the current presentation. Called at idle.
+    void FollowShownPage();
     // The engine's result for the current page, or null.
     MorvathStudio::IHypothesisSet* GetOpenPageMatchingResult();
     // The page open for display: the current page, else the image view's current one; null
@@ -248,6 +252,8 @@ private:
     std::vector<TObj::CPtr<CPageItem>> m_rows;
     std::vector<TObj::CPtr<CPage>> m_pages;
     CPage* m_currentPage = nullptr;
+    // The page whose result the hypothesis view was given last.
+    TObj::CPtr<MorvathStudio::IPageItem> m_resultPage;
     std::unordered_map<const MorvathStudio::IPageItem*, CPageItem*> m_rowsByItem;
     std::unordered_map<const MorvathStudio::IPageItem*, CPage*> m_pagesByItem;
 

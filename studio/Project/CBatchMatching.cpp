@@ -10,6 +10,7 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "Project/CBatch.h"
 #include "Project/CBatchProcess.h"
+#include "Project/CHypothesisPresentation.h"
 #include "Project/CProject.h"
 #include "Project/MatchingGroups.h"
 #include "Shared/CShellSettings.h"
@@ -163,6 +164,7 @@ void CBatch::AfterMatching(const CPageItems& pages)
 void CBatch::ClosePage()
 {
     if (matchingViews == nullptr || !matchingViews->IsImageViewShown()) return;
+    m_resultPage.Release();
     matchingViews->SetMatchingResult(nullptr);
     if (CProject* project = GetCurrentProject()) project->ResetCurrentPresentation();
     matchingViews->ClearShownHypothesis();
@@ -196,6 +198,29 @@ void CBatch::SetImageViewMode(int mode)
         matchingViews->SetViewMode(mode);
     }
     matchingViews->SetMatchingResult(result);
+    m_resultPage = GetOpenPageItem();
+}
+
+void CBatch::FollowShownPage()
+{
+    if (matchingViews == nullptr || !matchingViews->IsImageViewShown() || CBatchOperationGuard::IsActive() ||
+        CImageViewUpdateLock::IsLocked())
+        return;
+    IPageItem* shown = GetOpenPageItem();
+    if (shown == m_resultPage.Ptr()) return;
+    m_resultPage = shown;
+    CProject* project = GetCurrentProject();
+    auto* current = project ? dynamic_cast<CHypothesisPresentation*>(project->GetCurrentPresentation()) : nullptr;
+    // Showing a hypothesis that lies on another page of its document brings that page up: the
+    // document's result stays.
+    if (IHypothesis* hypothesis = current ? current->GetHypothesis() : nullptr; hypothesis && shown &&
+        hypothesis->GetFirstPage() <= shown->GetPageNumber() && shown->GetPageNumber() <= hypothesis->GetLastPage())
+        return;
+    const int mode = matchingViews->GetViewMode();
+    IHypothesisSet* result = shown && (mode == 0 || mode == 3) ? GetOpenPageMatchingResult() : nullptr;
+    if (current) project->ResetCurrentPresentation();
+    matchingViews->SetMatchingResult(result);
+    matchingViews->ShowHypothesisView(result != nullptr);
 }
 
 void CBatch::UpdatePageViewState()

@@ -64,7 +64,10 @@ TObj::CUnicodeString GetBatchProcessItemText(TBatchProcessKind kind, const TObj:
     int total)
 {
     const TObj::CMessage* item = kindTexts(kind).item;
-    return item ? item->SubstParam(name, decimal(done), decimal(total - done)) : TObj::CUnicodeString();
+    if (item == nullptr) return {};
+    // Without a name the line would start with a stray ": ".
+    if (name.Trimmed().IsEmpty()) return MSG_SH_PROCESS_PROGRESS.SubstParam(decimal(done), decimal(total - done));
+    return item->SubstParam(name, decimal(done), decimal(total - done));
 }
 
 int ClampProgressPercent(int percent) { return percent < 0 ? 0 : percent > 100 ? 100 : percent; }

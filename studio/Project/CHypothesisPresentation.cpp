@@ -100,11 +100,11 @@ void CHypothesisPresentation::FillRows(
         M("MSG_SH_PROPERTY_HYPOTHESIS_IS_FOUND_HINT"));
     rows.AddBoolProperty(M("MSG_SH_PROPERTY_HYPOTHESIS_IS_FROM_BEST_PATH"), hypothesis->IsFromBestPath(),
         M("MSG_SH_PROPERTY_HYPOTHESIS_IS_FROM_BEST_PATH_HINT"));
-    rows.AddDoubleProperty(M("MSG_SH_PROPERTY_HYPOTHESIS_PARAMETERS_QUALITY"), hypothesis->GetParametersQuality(),
+    rows.AddQualityProperty(M("MSG_SH_PROPERTY_HYPOTHESIS_PARAMETERS_QUALITY"), hypothesis->GetParametersQuality(),
         M("MSG_SH_PROPERTY_HYPOTHESIS_PARAMETERS_QUALITY_HINT"));
-    rows.AddDoubleProperty(M("MSG_SH_PROPERTY_HYPOTHESIS_RELATIONS_QUALITY"), hypothesis->GetRelationsQuality(),
+    rows.AddQualityProperty(M("MSG_SH_PROPERTY_HYPOTHESIS_RELATIONS_QUALITY"), hypothesis->GetRelationsQuality(),
         M("MSG_SH_PROPERTY_HYPOTHESIS_RELATIONS_QUALITY_HINT"));
-    rows.AddDoubleProperty(M("MSG_SH_PROPERTY_HYPOTHESIS_CHAIN_QUALITY"), hypothesis->GetChainQuality(),
+    rows.AddQualityProperty(M("MSG_SH_PROPERTY_HYPOTHESIS_CHAIN_QUALITY"), hypothesis->GetChainQuality(),
         M("MSG_SH_PROPERTY_HYPOTHESIS_CHAIN_QUALITY_HINT"));
     if (const MorvathStudio::IHypothesisSearchArea* area = hypothesis->GetSearchArea()) {
         const CUnicodeString print = area->GetPreSearchPrint();

@@ -20,7 +20,8 @@ namespace {
 
 const unsigned MB_YESNO_FLAGS = 4;
 const unsigned MB_EXCLAMATION_OK = 48;
-const int ANSWER_NO = 7;
+// Only a Yes replaces a file: any other way out of the question keeps it.
+const int ANSWER_YES = 6;
 
 
 // Copies `source` (or writes an empty file when `source` is empty) onto `target` through a
@@ -183,7 +184,7 @@ void CObjectTreePres::ExportWithResources(IExportObject* exported, const CUnicod
             const CUnicodeString target = FileSystem::MergePath(resourceFolder, FileSystem::GetNameExt(files[i].Path));
             const CUnicodeString source = FileSystem::MergePath(base, files[i].Path);
             if (askBeforeReplace && FileSystem::AccessFile(target) &&
-                MessageBoxW(CMessage("MSG_SH_REPLACE_EXISTING_FILE").SubstParam(target), MB_YESNO_FLAGS) == ANSWER_NO)
+                MessageBoxW(CMessage("MSG_SH_REPLACE_EXISTING_FILE").SubstParam(target), MB_YESNO_FLAGS) != ANSWER_YES)
                 continue;
             replaceFile(files[i].MustExist || FileSystem::AccessFile(source) ? source : CUnicodeString(), target);
         } catch (const CException& e) {

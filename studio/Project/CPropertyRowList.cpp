@@ -41,6 +41,11 @@ void CPropertyRowList::AddTextBoolRow(const TObj::CUnicodeString& name, bool val
     AddTextRow(name, CPropertyRow(TObj::CMessage(""), value, TObj::CMessage("")).Value, hint);
 }
 
+void CPropertyRowList::AddQualityProperty(const TObj::CMessage& name, double quality, const TObj::CMessage& hint)
+{
+    AddRow(CPropertyRow(name, FormatQuality(quality), hint));
+}
+
 void CPropertyRowList::AddTextDoubleRow(const TObj::CUnicodeString& name, double value, const TObj::CUnicodeString& hint)
 {
     AddTextRow(name, TObj::CUnicodeString::FromDouble(value), hint);

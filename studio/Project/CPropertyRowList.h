@@ -45,6 +45,8 @@ public:
     {
         AddRow(CPropertyRow(name, value, hint));
     }
+    // A quality, in the form FormatQuality gives.
+    void AddQualityProperty(const TObj::CMessage& name, double quality, const TObj::CMessage& hint);
     // A row whose label is the text of a key, with a value and no hint.
     void AddKeyRow(const TObj::CMessage& name, const TObj::CUnicodeString& value)
     {

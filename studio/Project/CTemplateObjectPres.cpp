@@ -282,7 +282,8 @@ int CTemplateObjectPres::positionAfter(ITemplateObjects* items, const ITemplateO
     return index + 1;
 }
 
-CElementPres* CTemplateObjectPres::CreateChildElement(int elementType, const CUnicodeString& name, CTemplateObjectPres* after)
+CElementPres* CTemplateObjectPres::CreateChildElement(int elementType, const CUnicodeString& name, CTemplateObjectPres* after,
+    bool labeled)
 {
     IElement* element = GetElement();
     switch (element->GetElementType()) {
@@ -300,7 +301,7 @@ CElementPres* CTemplateObjectPres::CreateChildElement(int elementType, const CUn
     ITemplateObjects* children = m_object->GetChildren();
     const int count = children ? children->GetCount() : 0;
     const int position = positionAfter(children, after ? after->GetObject() : nullptr, count);
-    IElement* created = compound->CreateSubElement(elementType, false, name, position);
+    IElement* created = compound->CreateSubElement(elementType, labeled, name, position);
     CPtr<CElementPres> node = new CElementPres(EngineObjectAs<ITemplateObject>(created));
     node->Attach(this, after ? position : -1);
     return node;

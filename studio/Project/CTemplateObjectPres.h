@@ -101,8 +101,10 @@ public:
 
     // ---- Content creation (the add commands of the objects tree) ----
     // A sub-element of `elementType` after `after` (null: last); only under AND, OR,
-    // first-found and repeatable groups ("ERR_SH_CAN_NOT_CREATE_ELEMENT" otherwise).
-    CElementPres* CreateChildElement(int elementType, const TObj::CUnicodeString& name, CTemplateObjectPres* after);
+    // first-found and repeatable groups ("ERR_SH_CAN_NOT_CREATE_ELEMENT" otherwise). A labeled
+    // AND group is a key-value element; an empty name gets a unique default one.
+    CElementPres* CreateChildElement(int elementType, const TObj::CUnicodeString& name, CTemplateObjectPres* after,
+        bool labeled = false);
     // A block of the blocks container after `after` (null: last).
     CBlockPres* CreateBlock(int blockType, bool repeatable, CTemplateObjectPres* after);
     // A class under this class (or the tree's root class) after the class `after` (null: last).

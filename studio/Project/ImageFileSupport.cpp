@@ -5,6 +5,7 @@
 #include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
+#include "teppaobj/FileSystem.h"
 
 using namespace TObj;
 using namespace MorvathStudio;
@@ -68,6 +69,14 @@ CPtr<IImagePreprocessingParams> CreateImagePreprocessingParams()
     if (choices.SwitchesInitialised)
         for (int i = 0; i < PS_Count; i++) SetPreprocessingSwitch(*params, i, choices.Switches[i]);
     return params;
+}
+
+TObj::CUnicodeString GetAddImagesStartFolder(const TObj::CUnicodeString& lastUsed, const TObj::CUnicodeString& projectPath,
+    const TObj::CUnicodeString& fallback)
+{
+    if (!lastUsed.IsEmpty() && TObj::FileSystem::AccessDir(lastUsed)) return lastUsed;
+    if (!projectPath.IsEmpty()) return TObj::FileSystem::GetDrivePath(projectPath);
+    return fallback;
 }
 
 bool IsOfferedImageFormat(const Image::IImageFormat& format)

@@ -30,6 +30,11 @@ TObj::CPtr<Image::IImageServices> CreateImageServices();
 // Fresh parameters carrying the remembered switches (the engine's defaults until a dialog was built).
 TObj::CPtr<MorvathStudio::IImagePreprocessingParams> CreateImagePreprocessingParams();
 
+// Where the dialogs that add images start: the folder images were added from last, while it
+// exists; else the open project's folder; else `fallback`.
+TObj::CUnicodeString GetAddImagesStartFolder(const TObj::CUnicodeString& lastUsed, const TObj::CUnicodeString& projectPath,
+    const TObj::CUnicodeString& fallback);
+
 // A format offered for adding: readable, and not a format the studio leaves out.
 bool IsOfferedImageFormat(const Image::IImageFormat& format);
 // " *.tif; *.tiff": every extension with its leading blank.

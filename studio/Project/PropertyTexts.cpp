@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "MorvathStudio/ElementReference.h"
 #include "MorvathStudio/IAutoClassification.h"
@@ -212,6 +214,19 @@ CUnicodeString FormatIntWithInfinity(int value)
     if (value == INT_MAX) return Text("MSG_SH_INT_MAX");
     if (value == INT_MIN) return u"-" + Text("MSG_SH_INT_MAX");
     return CUnicodeString::FromInt(value);
+}
+
+CUnicodeString FormatQuality(double quality)
+{
+    if (!std::isfinite(quality)) return CUnicodeString::FromDouble(quality);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", quality);
+    std::string digits(text);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.back() == '.') digits.pop_back();
+    // A small negative value rounds to "-0", which says nothing a "0" does not.
+    if (digits == "-0") digits = "0";
+    return CUnicodeString::FromUtf8(digits);
 }
 
 CUnicodeString FormatPercent(double fraction)

@@ -51,6 +51,9 @@ bool IsClosedKeyValuePreset(const MorvathStudio::IElement* element);
 
 // The maximum int as the "unlimited" text, the minimum as "-" and that text, else decimal.
 TObj::CUnicodeString FormatIntWithInfinity(int value);
+// A quality as a person reads it, wherever one is shown: at most three decimals, trailing
+// zeros dropped (0.8946000000000001 gives "0.895", 1.0 gives "1").
+TObj::CUnicodeString FormatQuality(double quality);
 // A fraction as a percentage: 0.25 gives "25 %".
 TObj::CUnicodeString FormatPercent(double fraction);
 

@@ -399,9 +399,9 @@ void FillElementPropertyRows(CPropertyRowList& rows, ITemplateObject* object, bo
         if (purpose == EP_Optional) {
             const double quality = element->GetNullHypothesisQuality();
             const double crQuality = element->GetNullHypothesisCrQuality();
-            rows.AddDoubleProperty(M("MSG_SH_PROPERTY_NULHYPQUALITY"), quality, M("MSG_SH_PROPERTY_NULHYPQUALITY_HINT"));
+            rows.AddQualityProperty(M("MSG_SH_PROPERTY_NULHYPQUALITY"), quality, M("MSG_SH_PROPERTY_NULHYPQUALITY_HINT"));
             if (quality != crQuality)
-                rows.AddDoubleProperty(M("MSG_SH_PROPERTY_NULHYPCRQUALITY"), crQuality, M("MSG_SH_PROPERTY_NULHYPCRQUALITY_HINT"));
+                rows.AddQualityProperty(M("MSG_SH_PROPERTY_NULHYPCRQUALITY"), crQuality, M("MSG_SH_PROPERTY_NULHYPCRQUALITY_HINT"));
         }
         AddInfinite(rows, "MSG_SH_PROPERTY_MAXHYPCOUNT", element->GetMaxHypothesesCount(), "MSG_SH_PROPERTY_MAXHYPCOUNT_HINT");
         if (auto* compound = dynamic_cast<ICompoundElement*>(object); compound && !IsClosedPreset(element))

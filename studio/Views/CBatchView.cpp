@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include "CommandIds.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "Dialogs/Files/CExportPageImagesDialog.h"
 #include "Dialogs/Files/CPageNumberDialog.h"
-#include "Frame/NotAvailable.h"
+#include "Shell/NotAvailable.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/IDraft.h"
@@ -86,8 +86,8 @@ CBatchColumnsLayout& layoutOfKind(bool classifier)
 
 CImageView* shownImageView()
 {
-    CMainFrame* frame = GetMainFrame();
-    CImageView* view = frame ? frame->GetImageView() : nullptr;
+    IStudioShell* shell = GetStudioShell();
+    CImageView* view = shell ? shell->GetImageView() : nullptr;
     return view && view->GetSafeHwnd() ? view : nullptr;
 }
 
@@ -114,7 +114,7 @@ bool CBatchView::Create(CWindow* parent, UINT id)
     if (!CListItemView::Create(parent, id)) return false;
     SetWindowText(CMessage("MSG_SH_BATCH_CAPTION").UnicodeStr());
     m_batchAccelerators.Add("IDR_BATCH_LOCAL_ACCELERATORS");
-    if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
+    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
     return true;
 }
 
@@ -597,8 +597,7 @@ bool CBatchView::draftsPresent() const
 
 bool CBatchView::isCommandEnabled(UINT id) const
 {
-    const CMainFrame* frame = GetMainFrame();
-    const bool training = frame && frame->IsTrainingMode();
+    const bool training = IsShellInTrainingMode();
     const CProject* project = GetCurrentProject();
     const bool classifier = project && project->IsClassifier();
     const bool selected = GetSelectedCount() > 0;
@@ -653,9 +652,8 @@ void CBatchView::OnUpdateCommandRange(CCmdUI* ui)
 {
     const UINT id = ui->GetId();
     if (id == ID_PROCESS_PAGES) {
-        const CMainFrame* frame = GetMainFrame();
         const CProject* project = GetCurrentProject();
-        const char* key = frame && frame->IsTrainingMode() ? "MSG_SH_GENERATE"
+        const char* key = IsShellInTrainingMode() ? "MSG_SH_GENERATE"
                           : project && project->IsClassifier() ? "MSG_SH_CLASSIFY"
                                                                : "MSG_SH_MATCH";
         ui->SetText(CMessage(key).UnicodeStr());
@@ -685,7 +683,7 @@ void CBatchView::reportNotAvailable(UINT id)
     const CMenu* popup = loaded ? menu.GetSubMenu(0) : nullptr;
     CUnicodeString name = GetCommandName(popup, id);
     if (popup == nullptr || !popup->ContainsItem(id)) {
-        if (const CMainFrame* frame = GetMainFrame()) name = GetCommandName(frame->GetMenu(), id);
+        if (const IStudioShell* shell = GetStudioShell()) name = shell->GetMenuCommandName(id);
     }
     ReportNotAvailable(name);
 }
@@ -708,7 +706,7 @@ void CBatchView::runCommand(UINT id)
     case ID_PROCESS_PAGES:
         // Generating a layout in training mode comes with the training view, classifying with
         // the classifier's commands.
-        if (GetCurrentProject()->IsClassifier() || (GetMainFrame() && GetMainFrame()->IsTrainingMode())) break;
+        if (GetCurrentProject()->IsClassifier() || IsShellInTrainingMode()) break;
         matchPages(selected);
         return;
     case ID_MATCH_DOCUMENTS:
@@ -780,9 +778,8 @@ void CBatchView::SetReferenceForPages(UINT id, const CPageItems& pages)
 
 void CBatchView::PrepareMenu(CMenu& menu)
 {
-    const CMainFrame* frame = GetMainFrame();
     const CProject* project = GetCurrentProject();
-    if (GetSelectedCount() == 0 || !menu.ContainsItem(ID_SET_REFERENCE) || (frame && frame->IsTrainingMode()) || !project) return;
+    if (GetSelectedCount() == 0 || !menu.ContainsItem(ID_SET_REFERENCE) || IsShellInTrainingMode() || !project) return;
     int placeholder = -1;
     for (int i = 0; i < menu.GetMenuItemCount(); i++)
         if (menu.GetMenuItemID(i) == static_cast<int>(ID_SET_REFERENCE)) placeholder = i;

@@ -1,6 +1,6 @@
 #include "Views/CElementsWnd.h"
 
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
@@ -172,5 +172,5 @@ void CElementsWnd::OnLButtonDblClk(UINT flags, CPoint point)
     if (presentation == nullptr && object != nullptr && object->GetParent() != nullptr)
         presentation = project->GetObjectTree()->FindPresentation(object->GetParent());
     if (presentation != nullptr)
-        if (CMainFrame* frame = GetMainFrame()) frame->ShowPropertiesDialog(presentation);
+        if (IStudioShell* shell = GetStudioShell()) shell->ShowPropertiesDialog(presentation);
 }

@@ -1,10 +1,11 @@
 #include "Views/CHypothesesWnd.h"
 
 #include "CommandIds.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
+#include "Project/PropertyTexts.h"
 #include "Shared/CShellSettings.h"
 #include "Views/CElementsWnd.h"
 #include "Views/CHypothesisView.h"
@@ -70,8 +71,7 @@ CUnicodeString toolTipOf(const CHypothesisNode* node)
     if (node->Hypothesis == nullptr) return TObj::CMessage("MSG_SH_PROPERTY_INCOMPLETE_GROUP").UnicodeStr();
     const IHypothesis* h = node->Hypothesis;
     return TObj::CMessage("MSG_SH_HYPOTHESIS_TOOLTIP")
-        .SubstParam(CUnicodeString::FromDouble(h->GetParametersQuality()), CUnicodeString::FromDouble(h->GetRelationsQuality()),
-            CUnicodeString::FromDouble(h->GetChainQuality()));
+        .SubstParam(FormatQuality(h->GetParametersQuality()), FormatQuality(h->GetRelationsQuality()), FormatQuality(h->GetChainQuality()));
 }
 
 // The scroll that brings `cell` into `visible`: nothing when either holds the other's overlap
@@ -110,7 +110,7 @@ bool CHypothesesWnd::Create(CHypothesisView* view, const CRect& rect, UINT id)
     if (m_toolTipNode != nullptr || GetSafeHwnd() == nullptr) TOBJ_INTERNAL_ERROR();
     m_toolTip.Create(this);
     m_toolTip.AddTool(this, CUnicodeString());
-    if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, ReceivedCommands);
+    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, ReceivedCommands);
     m_graph.SetView(this);
     SetShownHypothesesSource(&m_graph);
     updateScrollSizes();
@@ -343,14 +343,22 @@ void CHypothesesWnd::OnSetFocus(CWindow* old)
     OnUpdateActive(0, 0);
 }
 
+void CHypothesesWnd::hideToolTip()
+{
+    m_toolTip.UpdateTipText({}, this);
+    m_toolTipNode = nullptr;
+}
+
 void CHypothesesWnd::OnKillFocus(CWindow* next)
 {
+    hideToolTip();
     if (const CHypothesisNode* selected = m_graph.GetSelectedNode()) RepaintSelection(*selected);
     CWindow::OnKillFocus(next);
 }
 
 void CHypothesesWnd::OnContextMenu(CWindow*, CPoint point)
 {
+    hideToolTip();
     if (point.x == -1 && point.y == -1) {
         // From the keyboard: at the selected node, else at the window's top-left corner.
         point = CPoint(0, 0);
@@ -363,7 +371,7 @@ void CHypothesesWnd::OnContextMenu(CWindow*, CPoint point)
     CMenu menu;
     if (!menu.LoadMenu(IDR_HYPOTHESES_MENU)) return;
     CMenu* popup = menu.GetSubMenu(0);
-    CWindow* owner = GetMainFrame() ? static_cast<CWindow*>(GetMainFrame()) : this;
+    CWindow* owner = GetShellWindow() ? GetShellWindow() : this;
     if (popup != nullptr) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, owner);
 }
 
@@ -405,8 +413,9 @@ CTemplateObjectPres* CHypothesesWnd::selectedElementPresentation() const
 
 void CHypothesesWnd::OnElementProperties()
 {
+    hideToolTip();
     if (CTemplateObjectPres* presentation = selectedElementPresentation())
-        if (CMainFrame* frame = GetMainFrame()) frame->ShowPropertiesDialog(presentation);
+        if (IStudioShell* shell = GetStudioShell()) shell->ShowPropertiesDialog(presentation);
 }
 
 void CHypothesesWnd::OnUpdateElementProperties(CCmdUI* ui) { ui->Enable(selectedElementPresentation() != nullptr); }

@@ -35,6 +35,8 @@ public:
     // The node or row at a client point (null where there is none).
     CHypothesisNode* NodeAtClientPoint(Ostra::CPoint point) const;
     CHypothesesRow* RowAtClientPoint(Ostra::CPoint point) const;
+    // The tip shown over the node under the mouse; empty while none is shown.
+    TObj::CUnicodeString GetToolTipText() { return m_toolTip.GetText(this); }
     // Node images of the graph.
     const Ostra::CImageList& GetNodeImages() const { return m_nodeImages; }
 
@@ -80,6 +82,9 @@ private:
     void RepaintGraph() override;
 
     void updateScrollSizes();
+    // The tip goes before anything comes up over the graph (a menu, a sheet) and when the graph
+    // loses the focus, so that it never stays over later windows.
+    void hideToolTip();
     void drawNode(Ostra::CDC& dc, const CHypothesisNode& node) const;
     // The objects tree's presentation of the selected node's element, or null.
     class CTemplateObjectPres* selectedElementPresentation() const;

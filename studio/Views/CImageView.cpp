@@ -15,7 +15,7 @@
 #include "Shared/CToolbarBands.h"
 #include "Project/CBatch.h"
 #include "MorvathStudio/ObjectNames.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "Views/CObjectsTreeView.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CAccelTable.h"
@@ -37,6 +37,11 @@ using TObj::rational;
 
 // The edit menu's Delete, which deletes the active boxes while the view has the focus.
 static constexpr UINT ID_DELETE_BOXES = 57632;
+
+namespace {
+// Shows or hides the pre-recognition areas of the pages.
+constexpr UINT ID_SHOW_PRERECOGNITION_AREAS = 40910;
+} // namespace
 
 BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_WM_PAINT()
@@ -73,6 +78,8 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_UPDATE_COMMAND_UI(ID_DELETE_BOXES, &CImageView::OnUpdateDeleteBoxes)
     ON_UPDATE_COMMAND_UI(ID_HIDE_ACTIVE_BOXES, &CImageView::OnUpdateNeedsActiveBox)
     ON_COMMAND(ID_SHOW_SEARCH_AREAS, &CImageView::OnShowSearchAreas)
+    ON_COMMAND(ID_SHOW_PRERECOGNITION_AREAS, &CImageView::OnShowPrerecognitionAreas)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_PRERECOGNITION_AREAS, &CImageView::OnUpdateShowPrerecognitionAreas)
     ON_UPDATE_COMMAND_UI(ID_SHOW_SEARCH_AREAS, &CImageView::OnUpdateShowSearchAreas)
     ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CImageView::OnUpdateActive)
     ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CImageView::OnGetPropPages)
@@ -137,7 +144,7 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     // The count of update locks is global: whatever began or ended while the view was hidden,
     // the last one to end wakes the view up.
     CImageViewUpdateLock::SetWakeUp(&CImageView::wakeUp, this);
-    if (GetMainFrame()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
+    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
     // Captions of table columns stand one line of box text above their table.
     if (CClientDC measure(this); measure.IsValid()) CBoxPresentation::SetTextLineHeight(measure.GetTextExtent(u"Ag").cy + 2);
     m_toolTip.Create(this);
@@ -323,7 +330,7 @@ void CImageView::SetShowMode(unsigned showMode)
 
 void CImageView::SelectCurrentTreeObject()
 {
-    CObjectsTreeView* tree = GetMainFrame() ? GetMainFrame()->GetObjectsTreeView() : nullptr;
+    CObjectsTreeView* tree = GetStudioShell() ? GetStudioShell()->GetObjectsTreeView() : nullptr;
     CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
     if (node && node->GetObject()) SelectTemplateObject(node->GetObject(), false);
 }
@@ -524,7 +531,7 @@ void CImageView::reportZoom()
 {
     m_lastZoomText = GetZoomText();
     // The scale combo of the main frame shows the zoom; a view on its own has none.
-    if (CMainFrame* frame = GetMainFrame()) frame->GetBars().SetScaleText(m_lastZoomText);
+    if (IStudioShell* shell = GetStudioShell()) shell->SetScaleText(m_lastZoomText);
 }
 
 void CImageView::onZoomChanged()
@@ -896,6 +903,15 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
             if (!shape.IsEmpty()) shapes.Add(shape);
         }
     }
+    // The pre-recognition area is hatched over the page.
+    if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects))
+        for (int i = 0; i < objects->GetCount(); i++) {
+            CBoxPresentation* box = objects->GetAt(i);
+            if (box->GetKind() != BK_PrerecognitionArea || !box->IsVisible()) continue;
+            CArray<CRect> bands;
+            box->GetViewRegion().GetBands(bands);
+            for (const CRect& band : bands) hatched.Add({band, box->GetColor()});
+        }
     // Found objects are tinted on a black-and-white page, stronger when active.
     if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
         for (int i = objects->GetCount() - 1; i >= 0; i--) {
@@ -1063,18 +1079,37 @@ bool CImageView::DoIdleStep()
     return true;
 }
 
+namespace {
+
+// The engine batch of the open project while it has idle work of its own (page sizes not yet
+// recorded); null otherwise.
+MorvathStudio::IBatch* batchWithIdleWork()
+{
+    CProject* project = GetCurrentProject();
+    MorvathStudio::IBatch* batch = project && project->GetBatch() ? project->GetBatch()->GetEngineBatch() : nullptr;
+    return batch && batch->HasIdleWork() ? batch : nullptr;
+}
+
+} // namespace
+
 void CImageView::OnIdleUpdate()
 {
     if (!m_pages.IsEmpty()) EnsureToolEnabled();
     // A resize that ended with a drag of the frame or a splitter is fitted once it is over.
     if (m_refitPending && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0) RefitZoom();
-    if (!CImageViewUpdateLock::IsLocked() && chooseIdleStep().Kind != PageLoading::SK_None) PostMessage(BeginUpdateMessage());
+    if (!CImageViewUpdateLock::IsLocked() && (chooseIdleStep().Kind != PageLoading::SK_None || batchWithIdleWork()))
+        PostMessage(BeginUpdateMessage());
 }
 
 LRESULT CImageView::OnBeginUpdate(WPARAM, LPARAM)
 {
     while (!CImageViewUpdateLock::IsLocked() && !CMessageLoop::IsMessageWaiting()) {
-        if (!DoIdleStep()) break;
+        // Pages first; the engine gets one unit of its own work per step when no page needs any.
+        if (!DoIdleStep()) {
+            MorvathStudio::IBatch* batch = batchWithIdleWork();
+            if (batch == nullptr) break;
+            batch->DoIdleWork();
+        }
         UpdateWindow();
     }
     return 0;
@@ -1108,7 +1143,7 @@ void CImageView::checkExternalChange(int index)
     MorvathStudio::IPageItem* item = page->GetPage()->GetPageItem();
     const int number = item->GetPageNumber();
     item->GetBatch()->UpdatePageImageInfo(number);
-    MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_PAGE_IMAGE_CHANGED").SubstParam(TObj::CUnicodeString::FromInt(number)),
+    MessageBox(GetShellWindow(), TObj::CMessage("MSG_SH_PAGE_IMAGE_CHANGED").SubstParam(TObj::CUnicodeString::FromInt(number)),
         TObj::CUnicodeString(), MB_ICONEXCLAMATION);
     if (CProject* project = GetCurrentProject(); project && project->GetBatch())
         project->GetBatch()->DeletePageData(MorvathStudio::CPageItems{CPtr<MorvathStudio::IPageItem>(item)}, STALE_PAGE_DATA);
@@ -1440,6 +1475,24 @@ void CImageView::OnShowSearchAreas()
     if (GetSafeHwnd()) Invalidate();
 }
 
+void CImageView::OnShowPrerecognitionAreas()
+{
+    CShellSettings& settings = GetShellSettings();
+    settings.ShouldShowPrerecognitionArea = !settings.ShouldShowPrerecognitionArea;
+    for (auto& page : m_presentations) {
+        if (!page) continue;
+        // A page shows the area as soon as it is switched on, built or not.
+        if (!page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked()) page->BuildLayers(m_viewMode, m_showMode);
+        page->RefreshPrerecognitionArea();
+    }
+}
+
+void CImageView::OnUpdateShowPrerecognitionAreas(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(GetShellSettings().ShouldShowPrerecognitionArea ? 1 : 0);
+    cmdUI->Enable(true);
+}
+
 void CImageView::OnUpdateShowSearchAreas(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(GetShellSettings().ShouldShowSearchArea ? 1 : 0);
@@ -1455,7 +1508,7 @@ void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const T
     region->SetRect(imageRect);
     DeactivateAllBoxes();
     if (!page->AddReferenceBox(reference, region, flags)) {
-        MessageBox(GetMainFrame(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
+        MessageBox(GetShellWindow(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
             MB_ICONEXCLAMATION);
         Invalidate();
         return;
@@ -1591,9 +1644,9 @@ void CImageView::OnUpdateToggleWhiteGapDirection(CCmdUI* cmdUI)
 
 // ---- The shell around the view ----
 
-CWindow* CImageView::shellWindow() const { return GetMainFrame() ? static_cast<CWindow*>(GetMainFrame()) : const_cast<CImageView*>(this); }
+CWindow* CImageView::shellWindow() const { return GetShellWindow() ? GetShellWindow() : const_cast<CImageView*>(this); }
 
-bool CImageView::IsTrainingMode() const { return GetMainFrame() && GetMainFrame()->IsTrainingMode(); }
+bool CImageView::IsTrainingMode() const { return IsShellInTrainingMode(); }
 
 bool CImageView::IsClassifierProject() const
 {
@@ -1603,7 +1656,7 @@ bool CImageView::IsClassifierProject() const
 
 MorvathStudio::ITemplateObject* CImageView::GetTreeSelection()
 {
-    CObjectsTreeView* tree = GetMainFrame() ? GetMainFrame()->GetObjectsTreeView() : nullptr;
+    CObjectsTreeView* tree = GetStudioShell() ? GetStudioShell()->GetObjectsTreeView() : nullptr;
     CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
     return node ? node->GetObject() : nullptr;
 }
@@ -1611,10 +1664,10 @@ MorvathStudio::ITemplateObject* CImageView::GetTreeSelection()
 void CImageView::OnToolSelected(bool createElement)
 {
     UpdateCursor();
-    if (CMainFrame* frame = GetMainFrame()) frame->GetBars().UpdateCreateElementToolTip(createElement);
+    if (IStudioShell* shell = GetStudioShell()) shell->UpdateCreateElementToolTip(createElement);
 }
 
 void CImageView::OnCreateElementModeChanged(bool on)
 {
-    if (CMainFrame* frame = GetMainFrame()) frame->GetBars().UpdateToolbarImages(on);
+    if (IStudioShell* shell = GetStudioShell()) shell->UpdateToolbarImages(on);
 }

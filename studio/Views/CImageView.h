@@ -256,6 +256,8 @@ public:
     void OnObjectKindCommand(Ostra::UINT id);
     void OnUpdateObjectKindCommand(Ostra::CCmdUI* cmdUI);
     void OnShowSearchAreas();
+    void OnShowPrerecognitionAreas();
+    void OnUpdateShowPrerecognitionAreas(Ostra::CCmdUI* cmdUI);
     void OnUpdateShowSearchAreas(Ostra::CCmdUI* cmdUI);
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM, Ostra::LPARAM);
     Ostra::LRESULT OnGetPropPages(Ostra::WPARAM, Ostra::LPARAM);

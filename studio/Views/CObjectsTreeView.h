@@ -6,12 +6,16 @@
 
 #include "Project/CObjectTreePres.h"
 #include "Project/IObjectsTreeView.h"
+#include "Project/ObjectsTreeCommands.h"
 #include "Project/ObjectsTreeRules.h"
 #include "Views/CTreeItemView.h"
 
 class CCommandReceiverRegistration;
+namespace Ostra {
+class CMenu;
+} // namespace Ostra
 
-class CObjectsTreeView : public CTreeItemView, public IObjectsTreeView, public IObjectsTreeDropHost {
+class CObjectsTreeView : public CTreeItemView, public IObjectsTreeView, public IObjectsTreeCommandHost {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     // With `registerCommands` the view takes its commands from the main frame while it exists.
@@ -25,19 +29,34 @@ public:
     void Clear() override;
     void SetCaption(const TObj::CUnicodeString& caption) override;
     void ActivateTab() override;
-    CObjectTreePres* GetTreePresentation() const { return m_tree; }
-
-    // The selected node; null without a selection.
-    CTemplateObjectPres* GetSelectedPresentation() const;
     // The alternative used for matching (-1: none chosen); layout projects only.
     int GetMatchingAlternativeIndex() const;
     // The alternative of the selected element; -1 when no element is selected.
     int GetSelectedAlternativeIndex() const;
-    // The node cut or copied last, and whether it was a copy.
-    void SetClipboard(CTemplateObjectPres* node, bool copy);
-    CTemplateObjectPres* GetClipboard() const { return m_clipboard; }
+    // The commands as the view forwards them.
+    CObjectsTreeCommands& GetCommands() { return m_commands; }
+    // Removes the entries that do not apply and puts the tree's popups into a menu about to open.
+    void PrepareMenu(Ostra::CMenu& menu);
+    // Gives the menu items of the tree's commands their pictures.
+    static void RegisterObjectCommandImages();
 
-    // ---- IObjectsTreeDropHost ----
+    // ---- IObjectsTreeCommandHost ----
+    CObjectTreePres* GetTreePresentation() const override { return m_tree; }
+    CTemplateObjectPres* GetSelectedPresentation() const override;
+    CTemplateObjectPres* GetClipboard() const override { return m_clipboard; }
+    bool IsClipboardCopy() const override { return m_clipboardCopy; }
+    void SetClipboard(CTemplateObjectPres* node, bool copy) override;
+    void ShowNewObject(CTemplateObjectPres* node) override;
+    // Opens (or brings up) the node's property sheet.
+    void ShowProperties(CTemplateObjectPres* node);
+    bool IsTrainingMode() const override;
+    void ReloadVisiblePages() override;
+    void CheckTableElementNotEdited(MorvathStudio::IBlock* block) override;
+    MorvathStudio::CPageItems GetTargetPages() const override;
+    void FocusHypothesisView() override;
+    TObj::CUnicodeString ChooseTemplateFile() override;
+    void CloseAllPropertySheets() override;
+
     void ClearClipboard() override;
     void RefreshAlternativeMarks() override;
     void SelectNode(CTemplateObjectPres* node) override { SelectItem(node); }
@@ -53,6 +72,8 @@ public:
     void DropItem(CTreeItem* dragged, CTreeItem* target, int position, bool copy) override;
     bool RenameItem(CTreeItem* item, const TObj::CUnicodeString& text) override;
     Ostra::UINT GetContextMenuId(CTreeItem* item) override;
+    void ShowContextMenu(Ostra::UINT menuId, Ostra::CPoint screenPoint) override;
+    bool OnCmdMsg(Ostra::UINT id, int code, void* extra, Ostra::CCmdHandlerInfo* handlerInfo) override;
     bool PreTranslateMessage(Ostra::MSG* msg) override;
     bool OnWndMsg(Ostra::UINT message, Ostra::WPARAM wParam, Ostra::LPARAM lParam, Ostra::LRESULT* result) override;
     void OnIdleUpdate() override;
@@ -72,9 +93,16 @@ private:
     CObjectTreePres* m_tree = nullptr;
     CTemplateObjectPres* m_clipboard = nullptr;
     bool m_clipboardCopy = false;
+    CObjectsTreeCommands m_commands{*this};
+    // The popups the view put into menus, one per kind (alternatives, convert, train).
+    std::unique_ptr<Ostra::CMenu> m_popups[3];
 
     static CTemplateObjectPres* presentationOf(CTreeItem* item);
     // Makes the node current while the view has the focus.
     void makeCurrent(CTemplateObjectPres* node);
     MorvathStudio::ITemplate* layoutTemplate() const;
+    // Enables, checks and names the items of a context menu about to open.
+    void updateMenuItems(Ostra::CMenu& menu);
+    // The standard edit commands while a label is edited; false when none is.
+    bool onLabelEditCommand(Ostra::UINT id, int code, void* extra);
 };

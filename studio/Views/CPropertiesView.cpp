@@ -1,7 +1,7 @@
 #include "Views/CPropertiesView.h"
 
 #include "CommandIds.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
 #include "ostra/DataTransfer.h"
@@ -139,7 +139,7 @@ bool CPropertiesView::Create(CWindow* parent, UINT id, CHintRichEdit* hintPane)
     SetColumnOrderArray(2, order);
     SetBkColor(GetSysColor(COLOR_WINDOW));
     m_hintPane = hintPane;
-    if (GetMainFrame() != nullptr) m_commands = std::make_unique<CCommandReceiverRegistration>(this, ViewCommands);
+    if (GetStudioShell() != nullptr) m_commands = std::make_unique<CCommandReceiverRegistration>(this, ViewCommands);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "ostra/CBitmap.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/CMenu.h"
@@ -232,7 +232,7 @@ void CTreeItemView::ShowContextMenu(UINT menuId, CPoint screenPoint)
     CMenu menu;
     if (!menu.LoadMenu(menuId)) return;
     CMenu* popup = menu.GetSubMenu(0);
-    CWindow* owner = GetMainFrame() ? static_cast<CWindow*>(GetMainFrame()) : this;
+    CWindow* owner = GetShellWindow() ? GetShellWindow() : this;
     if (popup != nullptr) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, owner);
 }
 

@@ -33,6 +33,9 @@ check refused studio/Frame/A.cpp '<wx/frame.h>'
 check refused studio/Views/A.cpp '"ostra/internal/OstraWx.h"'
 check refused tests/studio/A.cpp '<wx/app.h>'
 check refused platform/ostra/CWindow.h '<wx/window.h>'
+check refused studio/Views/A.cpp '"Frame/CMainFrame.h"'
+check refused studio/Dialogs/Files/A.cpp '"Frame/CMainFrame.h"'
+check refused studio/Shell/A.h '"Views/CImageView.h"'
 
 check allowed platform/ostra/CWindow.cpp '<wx/window.h>'
 check allowed platform/ostra/internal/OstraWx.h '<wx/wx.h>'
@@ -42,6 +45,8 @@ check allowed engine/database/A.cpp '"ado/Connection.h"'
 check allowed studio/Shared/A.cpp '"Image/IExtensionsManager.h"'
 check allowed studio/Frame/A.cpp '"ostra/CMenu.h"'
 check allowed studio/Dialogs/Elements/A.cpp '"Shared/CShellSettings.h"'
+check allowed studio/Views/A.cpp '"Shell/IStudioShell.h"'
+check allowed studio/Frame/A.cpp '"Views/CBatchView.h"'
 
 # Every violation of a tree is named, not only the first.
 rm -rf "$scratch" && mkdir -p "$scratch/studio/Shared" "$scratch/engine/model"

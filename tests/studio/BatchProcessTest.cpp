@@ -159,6 +159,9 @@ TEST_F(BatchProcessTest, ProgressTextsAndPercentsFollowTheKind)
                             "percent 75|cursor off|finish");
     EXPECT_EQ(GetBatchProcessStepText(TBatchProcessKind::Elements, 1, 4), CUnicodeString("Elements: 1 done, 3 to go"));
     EXPECT_EQ(GetBatchProcessItemText(TBatchProcessKind::Elements, u"x", 1, 4), CUnicodeString());
+    // A page line without the page's name has no stray colon in front.
+    EXPECT_EQ(GetBatchProcessItemText(TBatchProcessKind::Pages, u"Invoice 3", 5, 9), CUnicodeString("Invoice 3: 5 done, 4 to go"));
+    EXPECT_EQ(GetBatchProcessItemText(TBatchProcessKind::Pages, {}, 5, 9), CUnicodeString("5 done, 4 to go"));
     EXPECT_EQ(GetBatchProcessStepText(TBatchProcessKind::Plain, 1, 4), CUnicodeString());
     EXPECT_THROW(GetBatchProcessStepText(static_cast<TBatchProcessKind>(4), 1, 4), TObj::CInternalException);
 }

@@ -18,6 +18,7 @@
 #include "Project/CHypothesisPresentation.h"
 #include "Project/CProject.h"
 #include "Project/CPropertyRowList.h"
+#include "Project/PropertyTexts.h"
 #include "Shared/CShellSettings.h"
 #include "teppaobj/CException.h"
 
@@ -466,8 +467,9 @@ TEST_F(HypothesesGraphTest, ThePresentationMeasuresBoxesAtTheBatchsRecordedResol
     EXPECT_FALSE(find(rows, u"Value")->Value.IsEmpty());
     EXPECT_EQ(*find(rows, u"MSG_SH_PROPERTY_HYPOTHESIS_IS_FOUND"),
         CPropertyRow(CMessage("MSG_SH_PROPERTY_HYPOTHESIS_IS_FOUND"), true, CMessage("MSG_SH_PROPERTY_HYPOTHESIS_IS_FOUND_HINT")));
+    // Qualities read as a person reads them: at most three decimals.
     EXPECT_EQ(*find(rows, u"MSG_SH_PROPERTY_HYPOTHESIS_CHAIN_QUALITY"),
-        CPropertyRow(CMessage("MSG_SH_PROPERTY_HYPOTHESIS_CHAIN_QUALITY"), h->GetChainQuality(),
+        CPropertyRow(CMessage("MSG_SH_PROPERTY_HYPOTHESIS_CHAIN_QUALITY"), FormatQuality(h->GetChainQuality()),
             CMessage("MSG_SH_PROPERTY_HYPOTHESIS_CHAIN_QUALITY_HINT")));
     // No code printed anything in the sample.
     EXPECT_EQ(find(rows, u"MSG_SH_PROPERTY_HYPOTHESIS_PRESEARCH_PRINT"), nullptr);

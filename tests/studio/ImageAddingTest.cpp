@@ -563,3 +563,21 @@ TEST_F(ImageAddingTest, ATextPdfPageTakesLessRoomThanInColour)
     // Anti-aliased text has greys, so the page is kept in 8-bit grey: about half of colour.
     EXPECT_LT(stored * 10, colour * 6);
 }
+
+namespace {
+
+TEST(ImageAdding, TheDialogsStartWhereImagesCameFromLastElseInTheProjectsFolder)
+{
+    StudioProjects::CScratchFolder folder;
+    std::filesystem::create_directories(folder.Path() / "Scans");
+    const TObj::CUnicodeString scans((folder.Path() / "Scans").string());
+    const TObj::CUnicodeString project((folder.Path() / "Invoices" / "Invoices.zqm").string());
+    const TObj::CUnicodeString projectFolder((folder.Path() / "Invoices").string() + "/");
+    EXPECT_EQ(GetAddImagesStartFolder(scans, project, u"/samples"), scans);
+    // A folder used last that is gone, or none yet: the project's own folder.
+    EXPECT_EQ(GetAddImagesStartFolder(scans + u"/gone", project, u"/samples"), projectFolder);
+    EXPECT_EQ(GetAddImagesStartFolder({}, project, u"/samples"), projectFolder);
+    EXPECT_EQ(GetAddImagesStartFolder({}, {}, u"/samples"), TObj::CUnicodeString(u"/samples"));
+}
+
+} // namespace

@@ -82,6 +82,18 @@ TEST(PropertyTexts, NumbersPercentagesAndLists)
     EXPECT_EQ(FormatTextOnOneLine(u"one\r\ntwo\r\n"), CUnicodeString(u"one\\ two\\ "));
 }
 
+TEST(PropertyTexts, QualitiesReadWithAtMostThreeDecimals)
+{
+    const struct {
+        double quality;
+        const char16_t* text;
+    } cases[] = {
+        {0.8946000000000001, u"0.895"}, {0.1 + 0.2, u"0.3"}, {1.0, u"1"}, {0.0, u"0"}, {0.5, u"0.5"}, {0.25, u"0.25"},
+        {0.99951, u"1"}, {-0.0001, u"0"}, {-0.125, u"-0.125"}, {100.0, u"100"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatQuality(c.quality), CUnicodeString(c.text)) << c.quality;
+}
+
 TEST(PropertyTexts, PartOfAllRoundsAndNeverDividesByZero)
 {
     TObj::SetResourceText("MSG_SH_PART_OF_ALL", u"%1 of %2 (%3 %)");

@@ -140,11 +140,33 @@ void RunSoon(std::function<void()> action)
 
 namespace {
 
+// An empty label stands for the Escape key, CloseLabel for the title bar's close button.
+const wxString CloseLabel = "\x01close";
+
 void answerBox(const wxString& label, TObj::CUnicodeString* text, TObj::CUnicodeString* caption, int attempts)
 {
     for (wxWindow* w : wxTopLevelWindows) {
         auto* box = dynamic_cast<wxGenericMessageDialog*>(w);
         if (box == nullptr || !box->IsModal()) continue;
+        if (label.empty() || label == CloseLabel) {
+            if (text) *text = FromWx(box->GetMessage());
+            if (caption) *caption = FromWx(box->GetTitle());
+            if (label.empty()) {
+                // As the toolkit delivers a key before any control sees it.
+                wxKeyEvent key(wxEVT_CHAR_HOOK);
+                key.m_keyCode = WXK_ESCAPE;
+                key.SetEventObject(box);
+                box->GetEventHandler()->ProcessEvent(key);
+            } else {
+                box->Close();
+            }
+            // A box that did not end would leave the test waiting in its loop.
+            if (box->IsModal()) {
+                ADD_FAILURE() << "the message box stayed open";
+                box->EndModal(wxID_CANCEL);
+            }
+            return;
+        }
         for (wxWindow* child : box->GetChildren()) {
             auto* button = dynamic_cast<wxButton*>(child);
             if (button == nullptr || button->GetLabelText() != label) continue;
@@ -174,6 +196,18 @@ void AnswerNextMessageBox(const TObj::CUnicodeString& button, TObj::CUnicodeStri
 {
     const wxString label = ToWx(button);
     wxTheApp->CallAfter([label, text, caption] { answerBox(label, text, caption, 400); });
+}
+
+void RunWithoutEventLoop(const std::function<void()>& action)
+{
+    wxEventLoopActivator none(nullptr);
+    action();
+}
+
+void EscapeNextMessageBox(TObj::CUnicodeString* text, bool closeButton)
+{
+    const wxString label = closeButton ? CloseLabel : wxString();
+    wxTheApp->CallAfter([label, text] { answerBox(label, text, nullptr, 400); });
 }
 
 std::string SaveScreenshot(const std::string& name)
@@ -228,6 +262,18 @@ void AnswerColorDialogs(COLORREF color, bool cancel)
 }
 
 void ResetColorDialogs() { Ostra::SetColorDialogAnswer({}); }
+
+TObj::CUnicodeString GetFileDialogFileName()
+{
+    wxFileDialog* dialog = Ostra::GetShownFileDialog();
+    return dialog ? FromWx(dialog->GetFilename()) : TObj::CUnicodeString();
+}
+
+TObj::CUnicodeString GetFileDialogFolder()
+{
+    wxFileDialog* dialog = Ostra::GetShownFileDialog();
+    return dialog ? FromWx(dialog->GetDirectory()) : TObj::CUnicodeString();
+}
 
 bool CancelFileDialog()
 {

@@ -31,10 +31,16 @@ void ChooseMenuCommand(Ostra::CFrameWindow* frame, Ostra::UINT id);
 void ClickButton(Ostra::CWindow* parent, Ostra::UINT id);
 // Runs `action` from the message loop soon, for instance inside a modal dialog's loop.
 void RunSoon(std::function<void()> action);
+// Runs `action` as code of the program's start-up runs: before the application's event loop,
+// with no loop active.
+void RunWithoutEventLoop(const std::function<void()>& action);
 // Presses the button labelled `button` (without its mnemonic mark) of the next message box that
 // Ostra::MessageBox shows, once it is up; `text` and `caption` receive what the box showed.
 void AnswerNextMessageBox(const TObj::CUnicodeString& button, TObj::CUnicodeString* text = nullptr,
     TObj::CUnicodeString* caption = nullptr);
+// Leaves the next message box that Ostra::MessageBox shows with the Escape key (or its title
+// bar's close button); `text` receives what it showed.
+void EscapeNextMessageBox(TObj::CUnicodeString* text = nullptr, bool closeButton = false);
 // The texts of base-library messages shown since the last call; while tests run they are
 // recorded (and answered with the box's default) instead of opening boxes.
 std::vector<TObj::CUnicodeString> TakeMessages();
@@ -43,6 +49,9 @@ std::vector<TObj::CUnicodeString> TakeMessages();
 // dialog or button is up.
 bool ClickFileDialogButton(const TObj::CUnicodeString& label);
 bool CancelFileDialog();
+// The file name and the folder the open or save dialog shown now offers; empty without one.
+TObj::CUnicodeString GetFileDialogFileName();
+TObj::CUnicodeString GetFileDialogFolder();
 // Every colour dialog from now on is answered at once with `color` (Cancel while `cancel`),
 // until ResetColorDialogs.
 void AnswerColorDialogs(Ostra::COLORREF color, bool cancel = false);

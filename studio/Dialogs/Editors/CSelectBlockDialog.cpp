@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/TemplateObjectIcons.h"
 #include "teppaobj/CException.h"
@@ -83,7 +83,7 @@ CSelectBlockDialog::CSelectBlockDialog(const CArray<IBlock*>* blocks, const CUni
     : m_blocks(blocks), m_caption(caption)
 {
     if (blocks == nullptr || blocks->IsEmpty()) TOBJ_INTERNAL_ERROR();
-    SetTemplate("IDD_SH_SELECT_TABLE_BLOCK", GetMainFrame());
+    SetTemplate("IDD_SH_SELECT_TABLE_BLOCK", GetShellWindow());
 }
 
 bool CSelectBlockDialog::OnInitDialog()

@@ -2,7 +2,7 @@
 // The chooser of one block out of those the caller offers (the table block of a table element):
 // each block's full name with its objects-tree picture, the full name also as the row's tip.
 // OK, or a double click on a row, chooses the selected block.
-#include "Frame/CAlphaImageList.h"
+#include "Shell/CAlphaImageList.h"
 #include "MorvathStudio/IBlock.h"
 #include "ostra/CDialog.h"
 #include "ostra/CListCtrl.h"

@@ -5,7 +5,7 @@
 // chosen row; a double click or Enter on a row chooses it.
 #include <vector>
 
-#include "Frame/CAlphaImageList.h"
+#include "Shell/CAlphaImageList.h"
 #include "Project/TypeChoices.h"
 #include "ostra/CDialog.h"
 #include "ostra/CListCtrl.h"

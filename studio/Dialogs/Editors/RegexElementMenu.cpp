@@ -1,7 +1,7 @@
 #include "Dialogs/Editors/RegexElementMenu.h"
 
 #include "Dialogs/Editors/CRepeatsDialog.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "ostra/CEdit.h"
 #include "ostra/CMenu.h"
 #include "teppaobj/CException.h"
@@ -44,7 +44,7 @@ void InsertTextAtCaret(CWindow* edit, const CUnicodeString& text, int caretOffse
 
 CUnicodeString FormatRepeatsText()
 {
-    CRepeatsDialog dialog(GetMainFrame());
+    CRepeatsDialog dialog(GetShellWindow());
     if (dialog.DoModal() != IDOK) return {};
     return FormatRepeats(dialog.m_minimum, dialog.m_maximum);
 }

@@ -2,13 +2,13 @@
 
 #include "Dialogs/Elements/CTemplateObjectPP.h"
 #include "Dialogs/Relations/Relations.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "Project/CTemplateObjectPres.h"
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CIcon.h"
-#include "Frame/CPropertySheetHost.h"
 
-CPropertiesDialog::CPropertiesDialog(CPropertyPresentation* presentation, CPropertySheetHost* host,
+
+CPropertiesDialog::CPropertiesDialog(CPropertyPresentation* presentation, IPropertySheetHost* host,
     Ostra::CWindow* parent)
     : Ostra::CPropertySheet(GetPropertiesDialogCaption(*presentation), parent), m_presentation(presentation), m_host(host)
 {
@@ -76,11 +76,11 @@ void CPropertiesDialog::PostNcDestroy()
 void CPropertiesDialog::UpdateIcon()
 {
     auto* node = dynamic_cast<CTemplateObjectPres*>(m_presentation.Ptr());
-    CMainFrame* frame = GetMainFrame();
-    if (node == nullptr || frame == nullptr || GetSafeHwnd() == nullptr) return;
+    IStudioShell* shell = GetStudioShell();
+    if (node == nullptr || shell == nullptr || GetSafeHwnd() == nullptr) return;
     const int image = node->GetImage();
     if (image == m_iconImage) return;
-    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    CObjectsTreeView* tree = shell->GetObjectsTreeView();
     Ostra::CIcon icon;
     if (tree == nullptr || !tree->GetIcon(image, icon)) return;
     if (SetIcon(icon)) m_iconImage = image;

@@ -6,11 +6,11 @@
 #include "ostra/CPropertyPage.h"
 #include "ostra/CPropertySheet.h"
 
-class CPropertySheetHost;
+class IPropertySheetHost;
 
 class CPropertiesDialog : public Ostra::CPropertySheet {
 public:
-    CPropertiesDialog(CPropertyPresentation* presentation, CPropertySheetHost* host,
+    CPropertiesDialog(CPropertyPresentation* presentation, IPropertySheetHost* host,
         Ostra::CWindow* parent = nullptr);
     ~CPropertiesDialog() override;
 
@@ -41,7 +41,7 @@ public:
 private:
     TObj::CPtr<CPropertyPresentation> m_presentation;
     TObj::CPointerArray<Ostra::CPropertyPage> m_pages;
-    CPropertySheetHost* m_host;
+    IPropertySheetHost* m_host;
     bool m_registered = false;
     bool m_modeless = false;
     int m_iconImage = -1;

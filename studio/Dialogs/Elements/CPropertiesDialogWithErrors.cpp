@@ -26,7 +26,7 @@ BEGIN_MESSAGE_MAP(CPropertiesDialogWithErrors, CPropertiesDialog)
 END_MESSAGE_MAP()
 
 CPropertiesDialogWithErrors::CPropertiesDialogWithErrors(
-    CPropertyPresentation* presentation, CPropertySheetHost* host, CWindow* parent)
+    CPropertyPresentation* presentation, IPropertySheetHost* host, CWindow* parent)
     : CPropertiesDialog(presentation, host, parent)
 {
     if (dynamic_cast<CTemplateObjectPres*>(presentation) == nullptr) return;

@@ -13,7 +13,7 @@ class CPropertiesDialogWithErrors : public CPropertiesDialog {
 public:
     // Builds the pages, collects the object's errors and compiles the pages' code sections
     // before any window exists. A check that throws leaves nothing registered anywhere.
-    CPropertiesDialogWithErrors(CPropertyPresentation* presentation, CPropertySheetHost* host,
+    CPropertiesDialogWithErrors(CPropertyPresentation* presentation, IPropertySheetHost* host,
         Ostra::CWindow* parent = nullptr);
     ~CPropertiesDialogWithErrors() override;
 

@@ -3,7 +3,7 @@
 #include "Dialogs/Editors/CPrerecognitionAreaDialog.h"
 #include "Dialogs/Editors/CSelectLanguagesDialog.h"
 #include "Dialogs/Controls/ElementPageExchange.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/ILanguages.h"
 #include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/ITemplate.h"
@@ -158,8 +158,8 @@ bool CTemplatePP::OnApply()
         layout->SetPreRecognitionParams(params);
         m_written.PreRecognition = m_values.PreRecognition;
         m_written.PreRecognition.Area = m_values.PreRecognition.Area->Clone();
-        if (CMainFrame* frame = GetMainFrame())
-            if (CImageView* view = frame->GetImageView()) view->RefreshAllPages(LF_ImageObjects);
+        if (IStudioShell* shell = GetStudioShell())
+            if (CImageView* view = shell->GetImageView()) view->RefreshAllPages(LF_ImageObjects);
     }
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include "CommandIds.h"
 #include "ostra/CDataExchange.h"
+#include "MorvathStudio/IProject.h"
 #include "Project/CProject.h"
+#include "Project/ImageFileSupport.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CFileDialog.h"
@@ -18,7 +20,9 @@ END_MESSAGE_MAP()
 CAddImagesFromFolderDialog::CAddImagesFromFolderDialog(CWindow* parent)
     : CDialog("IDD_SH_ADD_IMAGES_FROM_FOLDER", parent), m_settings(&GetShellSettings())
 {
-    m_folder = m_settings->AddImagesFolder.IsEmpty() ? AppStartUp::GetSamplesFolder() : m_settings->AddImagesFolder;
+    CProject* project = GetCurrentProject();
+    m_folder = GetAddImagesStartFolder(m_settings->AddImagesFolder,
+        project && project->IsOpen() ? project->GetEngineProject()->GetFilePath() : CUnicodeString(), AppStartUp::GetSamplesFolder());
 }
 
 bool CAddImagesFromFolderDialog::OnInitDialog()

@@ -1,7 +1,7 @@
 #include "Dialogs/Files/CCreateNewProjectDialog.h"
 
 #include "CommandIds.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CComboBox.h"
@@ -66,9 +66,9 @@ void CCreateNewProjectDialog::OnOK()
     if (kind != 0 && kind != 1) TOBJ_INTERNAL_ERROR();
     // Without a name there would be no subfolder and no file name.
     if (name.Trimmed().IsEmpty()) GenerateCheck(CError("ERR_SH_PROJECT_NAME_EMPTY"));
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr) TOBJ_INTERNAL_ERROR();
-    frame->OpenProject(MakeNewProjectPath(folder, name, kind == 0), true, kind == 0);
+    IStudioShell* shell = GetStudioShell();
+    if (shell == nullptr) TOBJ_INTERNAL_ERROR();
+    shell->OpenProject(MakeNewProjectPath(folder, name, kind == 0), true, kind == 0);
     GetShellSettings().CreateProjectPath = FileSystem::MakeFullPath(folder);
     CDialog::OnOK();
 }

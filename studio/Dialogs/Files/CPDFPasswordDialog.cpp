@@ -2,7 +2,7 @@
 
 #include "CommandIds.h"
 #include "ostra/CDataExchange.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
@@ -62,7 +62,7 @@ void CPDFPasswordDialog::OnSkip()
 
 int CPasswordDialogAsker::AskPassword(const CUnicodeString& documentName, bool owner, CUnicodeString& password)
 {
-    CPDFPasswordDialog dialog(documentName, owner, GetMainFrame());
+    CPDFPasswordDialog dialog(documentName, owner, GetShellWindow());
     dialog.DoModal();
     if (dialog.GetResultCode() == PA_Ok) password = dialog.GetPassword();
     return dialog.GetResultCode();

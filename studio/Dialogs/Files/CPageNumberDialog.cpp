@@ -4,7 +4,7 @@
 
 #include "CommandIds.h"
 #include "ostra/CDataExchange.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "ostra/CEdit.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -19,7 +19,7 @@ CPageNumberDialog::CPageNumberDialog(const CArray<int>& pageNumbers, int pageNum
     if (pageNumbers.IsEmpty()) TOBJ_INTERNAL_ERROR();
 }
 
-void CPageNumberDialog::Create() { SetTemplate("IDD_SH_PAGE_NUMBER", GetMainFrame()); }
+void CPageNumberDialog::Create() { SetTemplate("IDD_SH_PAGE_NUMBER", GetShellWindow()); }
 
 bool CPageNumberDialog::OnInitDialog()
 {

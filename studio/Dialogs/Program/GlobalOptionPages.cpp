@@ -1,7 +1,7 @@
 #include "Dialogs/Program/GlobalOptionPages.h"
 
 #include "Dialogs/Controls/IntValueExchange.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "Views/CBatchView.h"
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
@@ -177,15 +177,15 @@ bool CColorOptions::OnApply()
         const CArray<CColorEntry>& entries = Entries(list);
         for (int i = 0; i < entries.Size(); i++) *entries[i].target = entries[i].current;
     }
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr) return true;
-    if (CBatchView* batch = frame->GetBatchView(); batch != nullptr && batch->GetSafeHwnd() != nullptr) batch->Invalidate();
-    if (frame->GetImageView() != nullptr) {
-        frame->GetImageView()->RefreshAllPages(AllPageLayers);
+    IStudioShell* shell = GetStudioShell();
+    if (shell == nullptr) return true;
+    if (CBatchView* batch = shell->GetBatchView(); batch != nullptr && batch->GetSafeHwnd() != nullptr) batch->Invalidate();
+    if (shell->GetImageView() != nullptr) {
+        shell->GetImageView()->RefreshAllPages(AllPageLayers);
         // Only a changed black-and-white choice needs the page images drawn again.
-        if (m_settings->ShouldShowImageInBW != m_initialBlackAndWhite) frame->GetImageView()->InvalidatePageImages();
+        if (m_settings->ShouldShowImageInBW != m_initialBlackAndWhite) shell->GetImageView()->InvalidatePageImages();
     }
-    if (CHypothesisView* hypotheses = frame->GetHypothesisView(); hypotheses != nullptr && hypotheses->GetSafeHwnd() != nullptr)
+    if (CHypothesisView* hypotheses = shell->GetHypothesisView(); hypotheses != nullptr && hypotheses->GetSafeHwnd() != nullptr)
         hypotheses->Invalidate();
     return true;
 }
@@ -226,6 +226,7 @@ bool COrientationAndUnitsOptions::OnInitDialog()
 
 void COrientationAndUnitsOptions::DoDataExchange(CDataExchange* dx)
 {
+    m_filling = dx->IsFilling();
     int units = m_settings->UserUnitsType;
     DDX_CBItemData(dx, IDC_USER_UNITS, units);
     if (!dx->IsFilling()) m_settings->UserUnitsType = static_cast<TUserUnitsType>(units);
@@ -238,6 +239,7 @@ void COrientationAndUnitsOptions::DoDataExchange(CDataExchange* dx)
         else m_settings->CorrectOrientationParams &= ~OrientationBits[i];
     }
     DDX_Check(dx, IDC_CORRECT_ORIENTATION, m_settings->ShouldCorrectOrientation);
+    m_filling = false;
 }
 
 void COrientationAndUnitsOptions::OnIdleUpdate()
@@ -269,10 +271,12 @@ CTrainingProperties::CTrainingProperties(CShellSettings* settings)
 
 void CTrainingProperties::DoDataExchange(CDataExchange* dx)
 {
+    m_filling = dx->IsFilling();
     DDX_Check(dx, IDC_PREDICT_TEMPLATE, m_predictTemplate);
     DDX_Check(dx, IDC_REPLACE_BOXES, m_replaceBoxesOnPrediction);
     DDX_Check(dx, IDC_ADD_TO_TRAINING_SET, m_addToTrainingSet);
     DDX_Radio(dx, IDC_NAVIGATION_FIRST, m_navigationMode);
+    m_filling = false;
 }
 
 bool CTrainingProperties::OnApply()
@@ -304,11 +308,13 @@ COtherOptions::COtherOptions(CShellSettings* settings)
 
 void COtherOptions::DoDataExchange(CDataExchange* dx)
 {
+    m_filling = dx->IsFilling();
     DDX_Check(dx, IDC_AUTO_INCREMENT_VERSION, m_settings->ShouldAutoIncrementVersion);
     DDX_Check(dx, IDC_SHOW_SEARCH_AREA, m_settings->ShouldShowSearchArea);
     DDX_Check(dx, IDC_SHOW_PRERECOGNITION_AREA, m_settings->ShouldShowPrerecognitionArea);
     DDX_Check(dx, IDC_LARGE_TOOLBARS, m_settings->ShouldUseLargeTollbars);
     DdxIntRange(dx, IDC_MAX_RELATIONS_SYMBOLS, m_settings->MaxAdvancedRaltionsSymbols, 1, 2147483647);
+    m_filling = false;
 }
 
 void CreateGlobalOptionPages(bool withTraining, CPointerArray<CPropertyPage>& pages)

@@ -62,10 +62,12 @@ public:
     void OnIdleUpdate() override;
 
 private:
-    void OnChanged() { SetModified(true); }
-    void OnBitChanged(Ostra::UINT) { SetModified(true); }
+    // Filling the controls announces changes of theirs; those are none of the user's.
+    void OnChanged() { SetModified(!m_filling || IsModified()); }
+    void OnBitChanged(Ostra::UINT) { OnChanged(); }
 
     CShellSettings* m_settings;
+    bool m_filling = false;
 };
 
 class CTrainingProperties : public Ostra::CPropertyPage {
@@ -77,10 +79,11 @@ public:
     bool OnApply() override;
 
 private:
-    void OnChanged() { SetModified(true); }
-    void OnNavigationChanged(Ostra::UINT) { SetModified(true); }
+    void OnChanged() { SetModified(!m_filling || IsModified()); }
+    void OnNavigationChanged(Ostra::UINT) { OnChanged(); }
 
     CShellSettings* m_settings;
+    bool m_filling = false;
     int m_navigationMode;
     bool m_predictTemplate;
     bool m_replaceBoxesOnPrediction;
@@ -95,9 +98,10 @@ public:
     void DoDataExchange(Ostra::CDataExchange* dx) override;
 
 private:
-    void OnChanged() { SetModified(true); }
+    void OnChanged() { SetModified(!m_filling || IsModified()); }
 
     CShellSettings* m_settings;
+    bool m_filling = false;
 };
 
 // The pages of the global options sheet in their order; the training page is left out while a

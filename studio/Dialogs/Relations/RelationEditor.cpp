@@ -4,7 +4,7 @@
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/RelationPictureList.h"
 #include "Dialogs/Relations/TreeElementChoice.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/EngineAccess.h"
@@ -30,8 +30,8 @@ CUnicodeString text(const char* key) { return CMessage(key).UnicodeStr(); }
 
 CImageView* imageView()
 {
-    CMainFrame* frame = GetMainFrame();
-    return frame ? frame->GetImageView() : nullptr;
+    IStudioShell* shell = GetStudioShell();
+    return shell ? shell->GetImageView() : nullptr;
 }
 
 // The parts a type offers, in list order: the whole element first.

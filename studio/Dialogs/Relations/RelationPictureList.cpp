@@ -1,6 +1,6 @@
 #include "Dialogs/Relations/RelationPictureList.h"
 
-#include "Frame/CAlphaImageList.h"
+#include "Shell/CAlphaImageList.h"
 #include "Project/RelationPictures.h"
 #include "teppaobj/CException.h"
 

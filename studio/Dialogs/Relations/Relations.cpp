@@ -7,7 +7,7 @@
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/TreeElementChoice.h"
 #include "Dialogs/Controls/UserUnitsExchange.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IKeyValueManager.h"
@@ -39,8 +39,8 @@ const char* const NearestKindKeys[] = {"MSG_SH_NEAREST_ELEMENT", "MSG_SH_NEAREST
 
 CImageView* imageView()
 {
-    CMainFrame* frame = GetMainFrame();
-    return frame ? frame->GetImageView() : nullptr;
+    IStudioShell* shell = GetStudioShell();
+    return shell ? shell->GetImageView() : nullptr;
 }
 
 bool usesX(int kind) { return kind == NK_X || kind == NK_Point; }
@@ -343,7 +343,7 @@ CRelationEditor* CRelationsPP::OpenEditor(CRelation* relation)
         const int step = GetSystemMetrics(SM_CYCAPTION);
         CRect moved(m_lastEditorPosition.x + step, m_lastEditorPosition.y + step, m_lastEditorPosition.x + step + rect.Width(),
             m_lastEditorPosition.y + step + rect.Height());
-        const CRect frame = GetMainFrame() ? GetMainFrame()->GetWindowRect() : moved;
+        const CRect frame = GetShellWindow() ? GetShellWindow()->GetWindowRect() : moved;
         if (frame.PtInRect(moved.BottomRight())) {
             editor->MoveWindow(moved);
             rect = moved;

@@ -4,7 +4,7 @@
 // meant. The dialog shows the reference it builds as dotted text while the user goes.
 #include <memory>
 
-#include "Frame/CAlphaImageList.h"
+#include "Shell/CAlphaImageList.h"
 #include "MorvathStudio/ElementReference.h"
 #include "Project/ElementChoiceModel.h"
 #include "ostra/CComboBox.h"

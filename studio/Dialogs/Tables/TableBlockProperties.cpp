@@ -1,7 +1,7 @@
 #include "Dialogs/Tables/TableBlockProperties.h"
 
 #include "Dialogs/Tables/AddTableColumnDialog.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/IBlock.h"
 #include "Project/EngineAccess.h"
 #include "Project/PropertyTexts.h"
@@ -113,9 +113,9 @@ void CTableBlockPP::DoUpdateUI()
 
 void CTableBlockPP::checkNoTableElementEdited()
 {
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr) TOBJ_INTERNAL_ERROR();
-    frame->CheckTableElementNotEdited(EngineObjectAs<IBlock>(GetTemplateObject()));
+    IStudioShell* shell = GetStudioShell();
+    if (shell == nullptr) TOBJ_INTERNAL_ERROR();
+    shell->CheckTableElementNotEdited(EngineObjectAs<IBlock>(GetTemplateObject()));
 }
 
 void CTableBlockPP::OnAddColumn()

@@ -7,7 +7,7 @@
 #include "Dialogs/Editors/CSelectBlockDialog.h"
 #include "Dialogs/Tables/ColumnPropertyDialog.h"
 #include "Dialogs/Tables/SelectColumnsDialog.h"
-#include "Frame/CMainFrame.h"
+#include "Shell/IStudioShell.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/Types.h"
@@ -239,9 +239,9 @@ void CTableColumnsPP::OnChooseBlock()
     if (dialog.DoModal() != IDOK) return;
     IBlock* chosen = dialog.GetChosenBlock();
     if (chosen == nullptr || chosen == m_block.Ptr()) return;
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr) TOBJ_INTERNAL_ERROR();
-    frame->CheckTableBlockNotEdited(chosen);
+    IStudioShell* shell = GetStudioShell();
+    if (shell == nullptr) TOBJ_INTERNAL_ERROR();
+    shell->CheckTableBlockNotEdited(chosen);
     if (m_block && !confirmImmediateChange()) return;
     GetTableElement()->SetTableBlock(chosen);
     m_block = chosen;

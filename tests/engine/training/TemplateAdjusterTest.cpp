@@ -16,14 +16,6 @@ using TObj::CRect;
 
 namespace {
 
-double iou(const CRect& a, const CRect& b)
-{
-    const CRect both = a & b;
-    const double shared = both.IsRectEmpty() ? 0.0 : double(both.Width()) * both.Height();
-    const double all = double(a.Width()) * a.Height() + double(b.Width()) * b.Height() - shared;
-    return all > 0 ? shared / all : 0.0;
-}
-
 std::string text(const CRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
@@ -56,7 +48,7 @@ TEST(TemplateAdjuster, SnapsDrawnBoxesToWhatIsPrinted)
                 CRect location, fitted;
                 adjuster()->CalculateElementLocation(location, DK_Field, page, Grown(expected, by * pixel));
                 adjuster()->FitRectangle(fitted, page, Grown(expected, by * pixel));
-                EXPECT_GE(iou(location, expected), 0.9) << field << " on page " << k << " grown by " << by << ": " << text(location)
+                EXPECT_GE(IoU(location, expected), 0.9) << field << " on page " << k << " grown by " << by << ": " << text(location)
                                                         << " for " << text(expected);
                 EXPECT_EQ(fitted, location);
             }
@@ -67,17 +59,17 @@ TEST(TemplateAdjuster, SnapsDrawnBoxesToWhatIsPrinted)
         const CRect code = FirstOf(truth, PageGen::TItemKind::Barcode);
         CRect barcode;
         adjuster()->CalculateElementLocation(barcode, DK_BarcodeReference, page, Grown(code, 30));
-        EXPECT_GE(iou(barcode, code), 0.8) << text(barcode) << " for " << text(code);
+        EXPECT_GE(IoU(barcode, code), 0.8) << text(barcode) << " for " << text(code);
         EXPECT_EQ(adjuster()->SuggestReferenceKind(page, Grown(code, 30)), DK_BarcodeReference);
         const CRect rule = FirstOf(truth, PageGen::TItemKind::Separator);
         CRect separator;
         adjuster()->CalculateElementLocation(separator, DK_SeparatorReference, page, Grown(rule, 30));
-        EXPECT_GE(iou(separator, rule), 0.7) << text(separator) << " for " << text(rule);
+        EXPECT_GE(IoU(separator, rule), 0.7) << text(separator) << " for " << text(rule);
         EXPECT_EQ(adjuster()->SuggestReferenceKind(page, Grown(rule, 30)), DK_SeparatorReference);
         const CRect label = WordsBox(truth, {"Invoice", "No:"});
         CRect words;
         adjuster()->CalculateElementLocation(words, DK_StaticTextReference, page, Grown(label, 20));
-        EXPECT_GE(iou(words, label), 0.85) << text(words) << " for " << text(label);
+        EXPECT_GE(IoU(words, label), 0.85) << text(words) << " for " << text(label);
         EXPECT_EQ(adjuster()->SuggestReferenceKind(page, Grown(label, 20)), DK_StaticTextReference);
     }
 }

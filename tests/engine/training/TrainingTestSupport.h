@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Image/IImage.h"
+#include "Image/IRegion.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
@@ -77,6 +78,29 @@ inline TObj::CRect FirstOf(const PageGen::CSamplePage& page, PageGen::TItemKind 
         if (item.Kind == kind)
             return item.Box;
     return {};
+}
+
+// Intersection over union of two rectangles, 0 when they do not meet.
+inline double IoU(const TObj::CRect& a, const TObj::CRect& b)
+{
+    const TObj::CRect both = a & b;
+    const double shared = both.IsRectEmpty() ? 0.0 : double(both.Width()) * both.Height();
+    const double all = double(a.Width()) * a.Height() + double(b.Width()) * b.Height() - shared;
+    return all > 0 ? shared / all : 0.0;
+}
+
+inline TObj::CPtr<Image::IRegion> RegionOf(const TObj::CRect& r)
+{
+    TObj::CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
+    region->SetRect(r);
+    return region;
+}
+
+// Dots of the truth as pixels of the page's image.
+inline TObj::CRect Pixels(const PageGen::CSamplePage& page, const TObj::CRect& dots)
+{
+    auto px = [&](int d) { return int((int64_t(d) * page.Resolution * 2 + 300) / 600); };
+    return TObj::CRect(px(dots.left), px(dots.top), px(dots.right), px(dots.bottom));
 }
 
 inline TObj::CRect Grown(TObj::CRect r, int by)

@@ -195,6 +195,50 @@ TEST_F(DemoFrameTest, MessageBoxesAnswerWithTheWindowsCodes)
     }
 }
 
+TEST_F(DemoFrameTest, WaitingBeforeTheEventLoopRunsWaitsForAMessage)
+{
+    // As a progress dialog of the start-up waits for its Close: each wait takes one message
+    // in; a wait that returned at once would spin through its bound without the timer firing.
+    frame->paneA.timers.clear();
+    int waits = 0;
+    OstraTest::RunWithoutEventLoop([&] {
+        frame->paneA.SetTimer(7, 100);
+        while (frame->paneA.timers.empty() && waits < 200) {
+            CMessageLoop::WaitMessage();
+            waits++;
+        }
+        frame->paneA.KillTimer(7);
+    });
+    EXPECT_FALSE(frame->paneA.timers.empty());
+    EXPECT_LT(waits, 200);
+}
+
+TEST_F(DemoFrameTest, EscapeAndTheCloseButtonNeverAnswerYes)
+{
+    // Left to itself the toolkit's box turns Escape into its affirmative button when it has no
+    // Cancel: a "Delete ...?" question would have been answered Yes.
+    const struct {
+        UINT flags;
+        int answer;
+    } cases[] = {
+        {MB_YESNO | MB_ICONQUESTION, IDNO},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL, IDCANCEL},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_RETRYCANCEL, IDCANCEL},
+        {MB_OK, IDOK},
+    };
+    for (bool closeButton : {false, true}) {
+        for (const auto& c : cases) {
+            TObj::CUnicodeString shown;
+            OstraTest::EscapeNextMessageBox(&shown, closeButton);
+            EXPECT_EQ(MessageBox(frame.get(), u"Delete page 3 from the batch?", {}, c.flags), c.answer)
+                << c.flags << (closeButton ? " closed" : " escaped");
+            EXPECT_EQ(shown, TObj::CUnicodeString(u"Delete page 3 from the batch?"));
+        }
+    }
+}
+
 TEST_F(DemoFrameTest, AChildDialogIsAFramelessPartOfItsParent)
 {
     CDemoDialog child(nullptr);

@@ -164,3 +164,21 @@ TEST_F(GlobalOptionsTest, TrainingChoicesAreWrittenOnApply)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlobalOptionsTest, SwitchingTabsChangesNothingAndLeavesApplyOff)
+{
+    std::vector<int> modifiedPages;
+    RunOptions([&](CPropertySheet& sheet) {
+        for (int i = 0; i < sheet.GetPageCount(); i++) {
+            auto* page = Page<CPropertyPage>(sheet, i);
+            ASSERT_NE(page, nullptr);
+            if (page->IsModified() || page->IsButtonEnabled(ID_APPLY_NOW)) modifiedPages.push_back(i);
+        }
+        sheet.PressButton(IDCANCEL);
+    });
+    EXPECT_TRUE(modifiedPages.empty()) << "first page marked changed: " << modifiedPages.front();
+}
+
+} // namespace

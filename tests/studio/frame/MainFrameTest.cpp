@@ -10,7 +10,7 @@
 #include "Dialogs/Editors/CFuzzyEditor.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
-#include "Frame/NotAvailable.h"
+#include "Shell/NotAvailable.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
@@ -175,15 +175,13 @@ TEST_F(MainFrameTest, AlwaysEnabledCommandsAnswer)
     CMenu* menu = frame->GetMenu();
     ASSERT_NE(menu, nullptr);
     OstraTest::ProcessEvents();
-    for (UINT id : {40010u, 40491u, 40505u, 40108u, 40168u, 40256u, 41275u}) EXPECT_TRUE(menu->IsItemEnabled(id)) << id;
-    for (UINT id : {40034u, 40109u, 40231u, 40113u, 40504u, 40538u, 40937u, 40186u, 40145u})
+    for (UINT id : {40010u, 40491u, 40505u, 40108u, 40168u}) EXPECT_TRUE(menu->IsItemEnabled(id)) << id;
+    // Loading a layout description and exporting classes cannot act without a project: they
+    // are off, not silent.
+    for (UINT id : {40034u, 40109u, 40231u, 40113u, 40504u, 40538u, 40937u, 40186u, 40145u, 40256u, 41275u})
         EXPECT_FALSE(menu->IsItemEnabled(id)) << id;
 
     OstraTest::TakeMessages();
-    // Loading a layout description and exporting classes do nothing without a project.
-    OstraTest::ChooseMenuCommand(frame, 40256);
-    OstraTest::ChooseMenuCommand(frame, 41275);
-    EXPECT_TRUE(OstraTest::TakeMessages().empty());
     // The fuzzy-interval editor opens as a free-standing window, once.
     OstraTest::ChooseMenuCommand(frame, 40505);
     CFuzzyEditor* fuzzyEditor = GetFuzzyEditorTool();

@@ -50,7 +50,8 @@ TEST_F(ProjectCommandsTest, NewProjectsOfBothKindsAreCreatedSavedClosedAndReopen
         EXPECT_EQ(frame->GetProjectKind(), c.Kind == 1 ? PK_Classifier : PK_Layout);
         EXPECT_NE(frame->GetMainSplitter(), nullptr);
         EXPECT_EQ(ShownRows(), 0);
-        EXPECT_EQ(frame->GetWindowText().Find(CUnicodeString(c.File).Mid(CUnicodeString(c.File).Find(u'/') + 1)), 0);
+        // The title names the project, not its file.
+        EXPECT_EQ(frame->GetWindowText().Find(FileSystem::GetName(CUnicodeString(c.File)) + u" - "), 0) << frame->GetWindowText().ToUtf8();
         // The next dialog starts where this one created the project.
         EXPECT_EQ(settings.CreateProjectPath, FileSystem::MakeFullPath(folder.File("")));
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Frame/CAlphaImageList.h"
+#include "Shell/CAlphaImageList.h"
 #include "Frame/CSplashWnd.h"
 #include "Frame/WindowPositionOnDesktop.h"
 #include "ostra/CPopupWindow.h"

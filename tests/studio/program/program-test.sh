@@ -116,7 +116,7 @@ if [ -f "$SAMPLE_SOURCE/Invoices.zqm" ]; then
   cp -r "$SAMPLE_SOURCE" "$SAMPLES/Sample"
   "$BIN/PraxelStudio" "$SAMPLES/Sample/Invoices.zqm" &
   PID=$!
-  WINDOW=$(find_window "^Invoices.zqm - Praxel Studio$") || fail "the sample project did not open from the command line"
+  WINDOW=$(find_window "^Invoices - Praxel Studio$") || fail "the sample project did not open from the command line"
   xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100%
   sleep 1.5
   import -window root "$SHOTS/project-open.png"

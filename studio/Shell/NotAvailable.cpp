@@ -1,4 +1,4 @@
-#include "Frame/NotAvailable.h"
+#include "Shell/NotAvailable.h"
 
 #include "ostra/CMenu.h"
 #include "teppaobj/CException.h"

@@ -1,4 +1,4 @@
-#include "Frame/CAlphaImageList.h"
+#include "Shell/CAlphaImageList.h"
 
 #include "ostra/CBitmap.h"
 #include "teppaobj/CException.h"

@@ -1,0 +1,229 @@
+// The element reference browser and the find and replace in code sections, in real windows over a
+// copy of the sample project: an element found by part of its name with its references in both
+// trees, a find result's code section opened from the dialog, a name replaced across the layout,
+// and the layout matched again with the same result.
+#include "ProjectFrameFixture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommandIds.h"
+#include "Dialogs/Code/CGlobalFindReplaceDialog.h"
+#include "Dialogs/Elements/IPropertyPageWithCodeSection.h"
+#include "Dialogs/Code/CSourceEditor.h"
+#include "Frame/CElementBrowserFrame.h"
+#include "MorvathStudio/IBox.h"
+#include "MorvathStudio/ICodeSectionSupport.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IPage.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CProject.h"
+#include "Views/CElementBrowserView.h"
+#include "Views/CObjectsTreeView.h"
+#include "ostra/CPropertySheet.h"
+
+using namespace MorvathStudio;
+using namespace Ostra;
+using TObj::CUnicodeString;
+
+namespace {
+
+
+CTemplateObjectPres* findNode(CTemplateObjectPres* node, const CUnicodeString& name)
+{
+    if (node->GetObject()->GetName() == name) return node;
+    for (int i = 0; i < node->GetChildCount(); i++)
+        if (CTemplateObjectPres* found = findNode(node->GetChildPres(i), name)) return found;
+    return nullptr;
+}
+
+class ElementBrowserViewTest : public ProjectFrameFixture {
+protected:
+    void OpenSample()
+    {
+        // Room for the browser below the image and hypothesis panes.
+        settings.SetImageFrameElementBrowserSplitRatio(TObj::rational(2, 5));
+        const std::filesystem::path sample(SAMPLE_PROJECT);
+        std::filesystem::copy(sample.parent_path(), folder.Path() / "Invoices", std::filesystem::copy_options::recursive);
+        frame->OpenProject(CUnicodeString((folder.Path() / "Invoices" / sample.filename()).string()), false, true);
+        OstraTest::ProcessEvents();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        tree = frame->GetProject()->GetObjectTree();
+        CTemplateObjectPres* root = tree->GetRootPresentation();
+        label = findNode(root, u"TotalLabel");
+        total = findNode(root, u"Total");
+        date = findNode(root, u"InvoiceDate");
+        number = findNode(root, u"InvoiceNumber");
+        ASSERT_TRUE(label && total && date && number);
+    }
+    static void SetCode(CTemplateObjectPres* node, bool pre, const char16_t* text)
+    {
+        auto* element = dynamic_cast<IElement*>(node->GetObject());
+        (pre ? element->GetPreSearchCode() : element->GetPostSearchCode())->SetText(text);
+    }
+    // The values the first page's matched layout read, box by box.
+    std::vector<std::string> MatchFirstPage()
+    {
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MATCH_LAYOUT, 0));
+        OstraTest::ProcessEvents();
+        CBatch* batch = frame->GetProject()->GetBatch();
+        IPageLayout* matched = batch->GetPageObject(batch->GetPageItem(0)->GetEnginePageItem())->GetEnginePage()->GetMatchedLayout();
+        std::vector<std::string> values;
+        if (matched == nullptr) return values;
+        IBoxes* boxes = matched->GetElementBoxes();
+        for (int i = 0; i < boxes->GetSize(); i++)
+            if (const auto* properties = boxes->GetAt(i)->GetExtraProperties())
+                for (const CBoxProperty& property : *properties)
+                    if (property.Name == u"Value") values.push_back(property.Value.ToUtf8());
+        return values;
+    }
+    static std::vector<std::string> TreeTexts(CElementBrowserReferencesTree& view)
+    {
+        std::vector<std::string> texts;
+        for (HTREEITEM node = view.GetRootItem(); node != nullptr; node = view.GetNextSiblingItem(node)) {
+            texts.push_back(view.GetItemText(node).ToUtf8());
+            for (HTREEITEM child = view.GetChildItem(node); child != nullptr; child = view.GetNextSiblingItem(child))
+                texts.push_back("  " + view.GetItemText(child).ToUtf8());
+        }
+        return texts;
+    }
+
+    StudioProjects::CScratchFolder folder;
+    CObjectTreePres* tree = nullptr;
+    CTemplateObjectPres *label = nullptr, *total = nullptr, *date = nullptr, *number = nullptr;
+};
+
+bool contains(const std::vector<std::string>& texts, const std::string& part)
+{
+    for (const std::string& text : texts)
+        if (text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+#ifdef SAMPLE_PROJECT
+TEST_F(ElementBrowserViewTest, FindByPartOfANameSeeBothTreesThenFindReplaceAndMatchTheSame)
+{
+    OpenSample();
+    // Code that names the total's label, and the label's own code naming the invoice number.
+    SetCode(total, false, u"Require(TotalLabel.Found);");
+    SetCode(date, false, u"Print(TotalLabel.Count);");
+    SetCode(label, true, u"Exclude(InvoiceNumber);");
+    const std::vector<std::string> before = MatchFirstPage();
+    ASSERT_GE(before.size(), 4u);
+
+    // Show element references from the objects tree with the label selected.
+    CObjectsTreeView* treeView = frame->GetObjectsTreeView();
+    ASSERT_NE(treeView, nullptr);
+    treeView->ActivateTab();
+    treeView->SelectItem(label);
+    treeView->SetFocus();
+    OstraTest::ProcessEvents();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_ELEMENT_REFERENCES, 0));
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(frame->IsElementBrowserShown());
+    CElementBrowserView& browser = frame->GetElementBrowserFrame()->GetView();
+    CElementBrowserSearch& search = browser.GetSearch();
+    EXPECT_EQ(search.GetSelectedObject(), label->GetObject());
+
+    // Part of a name finds every label.
+    search.Search(u"label");
+    OstraTest::ProcessEvents();
+    std::vector<std::string> rows;
+    for (int i = 0; i < search.GetResultList().GetItemCount(); i++) rows.push_back(search.GetResultList().GetItemText(i, 0).ToUtf8());
+    EXPECT_TRUE(contains(rows, "NumberLabel") && contains(rows, "DateLabel") && contains(rows, "TotalLabel"));
+    EXPECT_EQ(search.GetResultCount(), 3);
+    for (int i = 0; i < search.GetResultList().GetItemCount(); i++)
+        if (rows[static_cast<size_t>(i)].find("TotalLabel") != std::string::npos) {
+            search.GetResultList().SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            search.GetResultList().EnsureVisible(i, false);
+        }
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(search.GetSelectedObject(), label->GetObject());
+
+    // What the label refers to: the number named in its code. What refers to it: the total by
+    // its relation and its code, and the date by its code.
+    const auto from = TreeTexts(browser.GetReferences().GetFromTree());
+    const auto to = TreeTexts(browser.GetReferences().GetToTree());
+    EXPECT_TRUE(contains(from, "InvoiceNumber")) << testing::PrintToString(from);
+    EXPECT_TRUE(contains(to, "Total")) << testing::PrintToString(to);
+    EXPECT_TRUE(contains(to, "InvoiceDate")) << testing::PrintToString(to);
+    EXPECT_GE(to.size(), 5u) << testing::PrintToString(to);
+    frame->UpdateWindow();
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("element-browser").empty());
+
+    // A refresh asked for while the browser is hidden waits until it is shown again.
+    frame->ShowElementBrowser(false);
+    OstraTest::ProcessEvents();
+    browser.RefreshIfShown();
+    EXPECT_TRUE(browser.IsRefreshPending());
+    frame->ShowElementBrowser(true);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(browser.IsRefreshPending());
+    EXPECT_EQ(search.GetSelectedObject(), label->GetObject());
+
+    // Find the label's name in the code of the whole layout.
+    treeView->SelectItem(tree->GetRootPresentation());
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND_REPLACE, 0));
+    OstraTest::ProcessEvents();
+    CGlobalFindReplaceDialog* dialog = frame->GetGlobalFindReplaceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSearchRoot(), tree->GetRoot());
+    dialog->SetDlgItemText(1391, u"totallabel");
+    dialog->SetDlgItemText(1392, u"DueLabel");
+    OstraTest::ClickButton(dialog, 1401);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(dialog->GetResultCount(), 2);
+    const CUnicodeString firstRow = dialog->GetResultList().GetItemText(0, 0);
+    EXPECT_EQ(firstRow.ToUtf8().rfind("1: ", 0), 0u) << firstRow.ToUtf8();
+
+    // A result opens its element's sheet on the code page with the name selected.
+    const int totalRow = dialog->GetResult(0).Owner.Ptr() == total->GetObject() ? 0 : 1;
+    dialog->ActivateResult(totalRow);
+    OstraTest::ProcessEvents();
+    CPropertySheet* sheet = frame->FindPropertySheet(total);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<IPropertyPageWithCodeSection*>(sheet->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    CSourceEditor* editor = page->GetCodeEditor(SSK_PostSearch);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetSelectedText(), CUnicodeString(u"TotalLabel"));
+    dialog->UpdateWindow();
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("find-replace").empty());
+
+    // Replace the name across the layout: refused while a sheet is open, done once it is closed.
+    OstraTest::TakeMessages();
+    OstraTest::ClickButton(dialog, 1402);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+    CUnicodeString error;
+    ASSERT_TRUE(label->Rename(u"DueLabel", error)) << error.ToUtf8();
+    OstraTest::ClickButton(dialog, 1402);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(dialog->GetResultCount(), 2);
+    EXPECT_TRUE(tree->IsModified());
+    auto* element = dynamic_cast<IElement*>(total->GetObject());
+    EXPECT_EQ(element->GetPostSearchCode()->GetText(), CUnicodeString(u"Require(DueLabel.Found);"));
+
+    // The renamed layout matches as before.
+    EXPECT_EQ(MatchFirstPage(), before);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // A result whose element was deleted since says so and leaves the list.
+    const int rowOfTotal = dialog->GetResult(0).Owner.Ptr() == total->GetObject() ? 0 : 1;
+    total->Delete();
+    OstraTest::ProcessEvents();
+    dialog->ActivateResult(rowOfTotal);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(OstraTest::TakeMessages().size(), 1u);
+    EXPECT_EQ(dialog->GetResultCount(), 1);
+    EXPECT_EQ(dialog->GetResultList().GetItemCount(), 1);
+    EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
+}
+#endif
