@@ -66,6 +66,8 @@ public:
     void SetScaleText(const TObj::CUnicodeString& text) override;
     void UpdateToolbarImages(bool createElementMode) override { m_bars.UpdateToolbarImages(createElementMode); }
     void UpdateCreateElementToolTip(bool active) override { m_bars.UpdateCreateElementToolTip(active); }
+    void PruneMenu(Ostra::CMenu& menu) override { PruneMenu(menu, IsTrainingMode(), GetProjectKind()); }
+    Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout) override { return ProjectFileDialogContext(layout); }
 
     // Panes; each is null while it does not exist (no project is open).
     CMainSplitter* GetMainSplitter() const { return m_mainSplitter.get(); }
@@ -149,7 +151,7 @@ public:
     }
     int GetOpenPropertySheetCount() const override { return m_propertySheets.GetOpenPropertySheetCount(); }
     // Closes every open sheet as Cancel would (a project closes, training mode changes).
-    void CloseAllPropertySheets() { m_propertySheets.CloseAllPropertySheets(); }
+    void CloseAllPropertySheets() override { m_propertySheets.CloseAllPropertySheets(); }
     // Closes the sheets whose object is a T: the pages' sheets before pages are renumbered or
     // deleted, the blocks' sheets before the blocks are restructured.
     template <class T>
@@ -182,7 +184,7 @@ public:
     void CloseProject(bool askToSave);
     CProject* GetProject() const { return m_project.get(); }
     // The save dialogs' contexts of layout and of classifier projects.
-    static Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout);
+    static Ostra::CFileDialogContext& ProjectFileDialogContext(bool layout);
     // The open dialog's context: every kind of project.
     static Ostra::CFileDialogContext& GetAllProjectsFileDialogContext();
     // The layout-description dialog's context: text ("*.txt", filter 1) and, where the settings

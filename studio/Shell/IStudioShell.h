@@ -9,6 +9,8 @@
 namespace Ostra {
 class CWindow;
 class CPropertySheet;
+class CMenu;
+class CFileDialogContext;
 } // namespace Ostra
 namespace TObj {
 class IObject;
@@ -64,6 +66,7 @@ public:
     virtual Ostra::CPropertySheet* ShowPropertiesDialog(CPropertyPresentation* presentation) = 0;
     virtual void ShowFocusedObjectProperties() = 0;
     virtual int GetOpenPropertySheetCount() const = 0;
+    virtual void CloseAllPropertySheets() = 0;
     // A table block and the table elements that fill it are not edited in two sheets at once:
     // each aborts the command silently (after saying why) while the other sheet edits it.
     virtual void CheckTableBlockNotEdited(MorvathStudio::IBlock* block) = 0;
@@ -75,6 +78,11 @@ public:
     virtual void OnObjectsTreeSelection(MorvathStudio::ITemplateObject* object) = 0;
     // The find dialog's window is gone: the frame forgets it.
     virtual void OnGlobalFindReplaceDestroyed() = 0;
+
+    // A context menu loses the items the project kind and the training mode have no use for.
+    virtual void PruneMenu(Ostra::CMenu& menu) = 0;
+    // The folder and filter memory of the project file dialogs (layout or classifier projects).
+    virtual Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout) = 0;
 
     // Opens the project at `path`, or creates one there (a layout project with `layoutKind`).
     virtual void OpenProject(TObj::CUnicodeString path, bool create, bool layoutKind) = 0;

@@ -298,20 +298,21 @@ void CObjectsTreeView::ShowContextMenu(UINT menuId, CPoint screenPoint)
     if (!menu.LoadMenu(menuId)) return;
     CMenu* popup = menu.GetSubMenu(0);
     if (popup == nullptr) return;
-    CMainFrame* frame = GetMainFrame();
-    if (frame != nullptr) CMainFrame::PruneMenu(*popup, frame->IsTrainingMode(), frame->GetProjectKind());
+    IStudioShell* shell = GetStudioShell();
+    if (shell != nullptr) shell->PruneMenu(*popup);
     PrepareMenu(*popup);
     // The tree answers for its own commands, the frame for the rest (properties, the frame's
     // matching); the choice goes the same way.
     updateMenuItems(*popup);
     const UINT chosen = popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screenPoint.x, screenPoint.y, this);
     if (chosen == 0) return;
-    if (!OnCmdMsg(chosen, CN_COMMAND, nullptr, nullptr) && frame != nullptr) frame->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    if (!OnCmdMsg(chosen, CN_COMMAND, nullptr, nullptr) && shell != nullptr)
+        shell->GetMainWindow()->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
 void CObjectsTreeView::updateMenuItems(CMenu& menu)
 {
-    CMainFrame* frame = GetMainFrame();
+    CWindow* frame = GetShellWindow();
     for (int i = 0; i < menu.GetMenuItemCount(); i++) {
         const int id = menu.GetMenuItemID(i);
         if (id == -1) {
@@ -333,30 +334,29 @@ void CObjectsTreeView::ShowNewObject(CTemplateObjectPres* node)
 
 void CObjectsTreeView::ShowProperties(CTemplateObjectPres* node)
 {
-    if (CMainFrame* frame = GetMainFrame()) frame->ShowPropertiesDialog(node);
+    if (IStudioShell* shell = GetStudioShell()) shell->ShowPropertiesDialog(node);
 }
 
 bool CObjectsTreeView::IsTrainingMode() const
 {
-    CMainFrame* frame = GetMainFrame();
-    return frame != nullptr && frame->IsTrainingMode();
+    return IsShellInTrainingMode();
 }
 
 void CObjectsTreeView::ReloadVisiblePages()
 {
-    CMainFrame* frame = GetMainFrame();
-    if (CImageView* view = frame ? frame->GetImageView() : nullptr) view->RefreshAllPages(AllPageLayers);
+    IStudioShell* shell = GetStudioShell();
+    if (CImageView* view = shell ? shell->GetImageView() : nullptr) view->RefreshAllPages(AllPageLayers);
 }
 
 void CObjectsTreeView::CheckTableElementNotEdited(IBlock* block)
 {
-    if (CMainFrame* frame = GetMainFrame()) frame->CheckTableElementNotEdited(block);
+    if (IStudioShell* shell = GetStudioShell()) shell->CheckTableElementNotEdited(block);
 }
 
 CPageItems CObjectsTreeView::GetTargetPages() const
 {
     CPageItems pages;
-    CMainFrame* frame = GetMainFrame();
+    IStudioShell* frame = GetStudioShell();
     if (frame == nullptr) return pages;
     CBatchView* batch = frame->GetBatchView();
     CImageView* image = frame->GetImageView();
@@ -368,17 +368,19 @@ CPageItems CObjectsTreeView::GetTargetPages() const
 
 void CObjectsTreeView::FocusHypothesisView()
 {
-    CMainFrame* frame = GetMainFrame();
-    if (CHypothesisView* view = frame ? frame->GetHypothesisView() : nullptr) view->SetFocus();
+    IStudioShell* shell = GetStudioShell();
+    if (CHypothesisView* view = shell ? shell->GetHypothesisView() : nullptr) view->SetFocus();
 }
 
 CUnicodeString CObjectsTreeView::ChooseTemplateFile()
 {
     CShellSettings& settings = GetShellSettings();
     const CUnicodeString folder = settings.OpenProjectPath.IsEmpty() ? AppStartUp::GetSamplesFolder() : settings.OpenProjectPath;
-    CFileDialogContext& context = CMainFrame::GetProjectFileDialogContext(true);
+    IStudioShell* shell = GetStudioShell();
+    TOBJ_PRESUME(shell);
+    CFileDialogContext& context = shell->GetProjectFileDialogContext(true);
     context.SetFolder(folder);
-    CFileDialog dialog(true, OpenFlags, &context, GetMainFrame(), TObj::CMessage("MSG_SH_IMPORT_TEMPLATE").UnicodeStr());
+    CFileDialog dialog(true, OpenFlags, &context, GetShellWindow(), TObj::CMessage("MSG_SH_IMPORT_TEMPLATE").UnicodeStr());
     if (dialog.DoModal() != IDOK) return {};
     const CUnicodeString path = dialog.GetPathName();
     settings.OpenProjectPath = TObj::FileSystem::GetDrivePath(path);
@@ -387,7 +389,7 @@ CUnicodeString CObjectsTreeView::ChooseTemplateFile()
 
 void CObjectsTreeView::CloseAllPropertySheets()
 {
-    if (CMainFrame* frame = GetMainFrame()) frame->CloseAllPropertySheets();
+    if (IStudioShell* shell = GetStudioShell()) shell->CloseAllPropertySheets();
 }
 
 ITemplate* CObjectsTreeView::layoutTemplate() const
