@@ -7,6 +7,8 @@
 #include "Dialogs/Program/CAboutDialog.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainSplitter.h"
+#include "Frame/CTemplateAdjusterShell.h"
+#include "Shared/CToolbarBands.h"
 #include "Frame/CTeppaApp.h"
 #include "Frame/CFilesDropTarget.h"
 #include "Shell/NotAvailable.h"
@@ -222,6 +224,10 @@ bool CMainFrame::Create()
     createDropTarget();
     UpdateData(false);
     RecalcLayout();
+    // The template adjuster asks the user its questions over this frame.
+    static CTemplateAdjusterShell adjusterShell(this);
+    adjusterShell = CTemplateAdjusterShell(this);
+    SetTemplateAdjusterShell(&adjusterShell);
     return true;
 }
 
@@ -251,6 +257,18 @@ void CMainFrame::OnToolbarDropDown(NMHDR* header, LRESULT* result)
     if (header == nullptr) TOBJ_INTERNAL_ERROR();
     // The element kinds of the drop-down belong to the image view's create-element tool; without
     // an image view the button has no menu.
+    CImageView* image = GetImageView();
+    if (!image || !image->GetSafeHwnd()) return;
+    const bool drafts = image->GetViewMode() == 4;
+    CZemToolBar& toolbar = m_bars.GetToolbar(drafts ? ToolbarBands::TrainingToolsBand : ToolbarBands::LayoutToolsBand);
+    const int index = toolbar.CommandToIndex(ID_TOOL_CREATE_ELEMENT);
+    if (index < 0) return;
+    CRect button = toolbar.GetItemRect(index);
+    CPoint corner(button.left, button.bottom);
+    toolbar.ClientToScreen(&corner);
+    CMenu menu;
+    if (!menu.LoadMenu(drafts ? 389 : 390)) return;
+    if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, corner.x, corner.y, this);
 }
 
 void CMainFrame::OnFuzzyEditor() { ShowFuzzyEditorTool(this); }
@@ -649,10 +667,11 @@ void CMainFrame::OnUpdateEmptyPane(CCmdUI* ui)
         batch->OnUpdateIndicator(ui);
         return;
     }
-    // Otherwise the image view names the object of its one active box there.
+    // Otherwise the image view names the object of its one active box there, and what its tool
+    // would do or measures in the digits pane.
     CImageView* image = GetImageView();
-    if (ui->GetId() == ID_INDICATOR_WIDE && image && image->GetSafeHwnd()) {
-        ui->SetText(image->GetActiveObjectName());
+    if (image && image->GetSafeHwnd()) {
+        ui->SetText(ui->GetId() == ID_INDICATOR_WIDE ? image->GetActiveObjectName() : image->GetToolStatusText());
         return;
     }
     ui->SetText({});
@@ -663,7 +682,8 @@ void CMainFrame::OnUpdateUserUnitsPane(CCmdUI* ui) { ui->SetText(GetUserUnitsNam
 void CMainFrame::OnUpdateToolPane(CCmdUI* ui)
 {
     // The image view's current tool; no image view, no tool.
-    ui->SetText({});
+    CImageView* image = GetImageView();
+    ui->SetText(image && image->GetSafeHwnd() ? image->GetCurrentToolName() : CUnicodeString());
 }
 
 void CMainFrame::OnStatusBar()
@@ -718,6 +738,7 @@ void CMainFrame::OnDestroy()
     // Read while the window is still whole; the settings reach the registry at exit.
     SettingsWrites::TryWrite([&] { m_bars.SaveToolbarBands(); });
     storeWindowPlacement();
+    SetTemplateAdjusterShell(nullptr);
     CFrameWindow::OnDestroy();
 }
 

@@ -64,6 +64,10 @@ public:
     Ostra::CWindow* GetMainWindow() override { return this; }
     TObj::CUnicodeString GetMenuCommandName(Ostra::UINT id) const override;
     void SetScaleText(const TObj::CUnicodeString& text) override;
+    void UpdateToolbarImages(bool createElementMode) override { m_bars.UpdateToolbarImages(createElementMode); }
+    void UpdateCreateElementToolTip(bool active) override { m_bars.UpdateCreateElementToolTip(active); }
+    void PruneMenu(Ostra::CMenu& menu) override { PruneMenu(menu, IsTrainingMode(), GetProjectKind()); }
+    Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout) override { return ProjectFileDialogContext(layout); }
 
     // Panes; each is null while it does not exist (no project is open).
     CMainSplitter* GetMainSplitter() const { return m_mainSplitter.get(); }
@@ -120,7 +124,6 @@ public:
     static TObj::CRect GetInitialRect(const TObj::CRect& stored, const std::vector<TObj::CRect>& workAreas);
     // Removes the menu items that do not apply in the studio's state (popup menus about to open).
     static void PruneMenu(Ostra::CMenu& menu, bool isTraining, TProjectKind projectKind);
-    void PruneContextMenu(Ostra::CMenu& menu) const override { PruneMenu(menu, IsTrainingMode(), GetProjectKind()); }
     // The menu bar as a view of the full menu resource: built from it afresh and pruned for the
     // training mode and project kind, so that items removed for one state come back in another.
     void RebuildMenus();
@@ -181,8 +184,7 @@ public:
     void CloseProject(bool askToSave);
     CProject* GetProject() const { return m_project.get(); }
     // The save dialogs' contexts of layout and of classifier projects.
-    static Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout);
-    Ostra::CFileDialogContext& GetProjectDialogContext(bool layout) override { return GetProjectFileDialogContext(layout); }
+    static Ostra::CFileDialogContext& ProjectFileDialogContext(bool layout);
     // The open dialog's context: every kind of project.
     static Ostra::CFileDialogContext& GetAllProjectsFileDialogContext();
     // The layout-description dialog's context: text ("*.txt", filter 1) and, where the settings

@@ -152,7 +152,7 @@ CFramePresentationWindows framePresentationWindows;
 
 } // namespace
 
-CFileDialogContext& CMainFrame::GetProjectFileDialogContext(bool layout)
+CFileDialogContext& CMainFrame::ProjectFileDialogContext(bool layout)
 {
     static CFileDialogContext layouts = makeContext("MSG_SH_KVT_PRAXEL_PROJECT_FILES", u"*.zqm", u".zqm");
     static CFileDialogContext classifiers = makeContext("MSG_SH_KVT_CLASSIFIER_PROJECT_FILES", u"*.wvk", u".wvk");

@@ -60,6 +60,10 @@ void CProject::Open(CUnicodeString path, bool create, bool layoutKind, IProgress
     else m_objectTree = new CTemplateTreePres(m_project->GetTemplate());
     if (m_project->GetProjectType() == PT_Layout && m_project->GetDraftSet() != nullptr)
         m_drafts = new CDraftPresentation(m_project->GetDraftSet());
+    if (TemplateGeneration::ITemplateAdjuster* adjuster = m_project->GetTemplateAdjuster()) {
+        m_adjuster = new CTemplateAdjusterPres(adjuster);
+        m_adjuster->SetObjectTree(m_objectTree);
+    }
 }
 
 void CProject::AttachObjectsTreeView(IObjectsTreeView* view)
@@ -84,6 +88,7 @@ void CProject::Close(IProgressCallback* progress)
         }
     }
     Reset();
+    m_adjuster.Release();
     m_drafts.Release();
     m_objectTree.Release();
     if (m_batch) {

@@ -13,6 +13,7 @@
 #include "Project/CDraftPresentation.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CPropertyPresentation.h"
+#include "Project/CTemplateAdjusterPres.h"
 
 class CProject : public CCurrentPresentation {
 public:
@@ -45,6 +46,9 @@ public:
     void AttachObjectsTreeView(IObjectsTreeView* view);
     // The drafts of template generation; layout projects only (null otherwise).
     CDraftPresentation* GetDraftPresentation() const { return m_drafts; }
+    // The template adjuster, which makes elements and blocks of rectangles; null when the engine
+    // project has none.
+    CTemplateAdjusterPres* GetTemplateAdjuster() const { return m_adjuster; }
     bool IsOpen() const { return m_project && m_project->IsOpen(); }
     bool IsClassifier() const { return m_project->GetProjectType() == MorvathStudio::PT_Classifier; }
     bool IsModified() const { return IsOpen() && m_project->IsModified(); }
@@ -63,6 +67,7 @@ private:
     TObj::CPtr<CBatch> m_batch;
     TObj::CPtr<CObjectTreePres> m_objectTree;
     TObj::CPtr<CDraftPresentation> m_drafts;
+    TObj::CPtr<CTemplateAdjusterPres> m_adjuster;
 };
 
 // The open project, or null (the main frame owns it and sets it here).

@@ -8,8 +8,8 @@
 
 namespace Ostra {
 class CWindow;
-class CMenu;
 class CPropertySheet;
+class CMenu;
 class CFileDialogContext;
 } // namespace Ostra
 namespace TObj {
@@ -43,10 +43,6 @@ public:
     virtual bool IsTrainingMode() const = 0;
     // A command's name as the menu bar shows it, for messages about it.
     virtual TObj::CUnicodeString GetMenuCommandName(Ostra::UINT id) const = 0;
-    // Takes out of a menu the entries that do not apply to the open project's kind and mode.
-    virtual void PruneContextMenu(Ostra::CMenu& menu) const = 0;
-    // Where the file dialogs of layout (or classifier) projects start and what they show.
-    virtual Ostra::CFileDialogContext& GetProjectDialogContext(bool layout) = 0;
 
     // Command routing: a pane lists the commands it takes (ids ended by 0); see
     // CCommandReceiverRegistration.
@@ -60,6 +56,10 @@ public:
     virtual CHypothesisView* GetHypothesisView() const = 0;
     // The scale box of the tool bar shows the image view's zoom.
     virtual void SetScaleText(const TObj::CUnicodeString& text) = 0;
+    // The create-element button shows the image view's sub-mode (elements or blocks) and tells
+    // whether its tool is the current one.
+    virtual void UpdateToolbarImages(bool createElementMode) = 0;
+    virtual void UpdateCreateElementToolTip(bool active) = 0;
 
     // Property sheets: opens (or focuses) the modeless sheet of a presentation, null when it
     // makes no page; the sheet of what the focused pane names.
@@ -78,6 +78,11 @@ public:
     virtual void OnObjectsTreeSelection(MorvathStudio::ITemplateObject* object) = 0;
     // The find dialog's window is gone: the frame forgets it.
     virtual void OnGlobalFindReplaceDestroyed() = 0;
+
+    // A context menu loses the items the project kind and the training mode have no use for.
+    virtual void PruneMenu(Ostra::CMenu& menu) = 0;
+    // The folder and filter memory of the project file dialogs (layout or classifier projects).
+    virtual Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout) = 0;
 
     // Opens the project at `path`, or creates one there (a layout project with `layoutKind`).
     virtual void OpenProject(TObj::CUnicodeString path, bool create, bool layoutKind) = 0;

@@ -6,6 +6,8 @@
 #include "Layout/CHypothesesLayout.h"
 #include "Layout/PageLoading.h"
 #include "Layout/PageStrip.h"
+#include "Layout/SelectionOperations.h"
+#include "Dialogs/Program/CMeasureToolWindow.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/Types.h"
 #include "Image/IRegion.h"
@@ -50,7 +52,11 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_WM_MOUSEWHEEL()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_RBUTTONDOWN()
+    ON_WM_CONTEXTMENU()
+    ON_WM_SETCURSOR()
+    ON_WM_KEYUP()
     ON_WM_MOUSEMOVE()
     ON_WM_KEYDOWN()
     ON_WM_KILLFOCUS()
@@ -83,6 +89,20 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, &CImageView::OnUpdateZoomOut)
     ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CImageView::OnUpdateSelectAll)
     ON_UPDATE_COMMAND_UI(ID_WHITE_GAP_DIRECTION, &CImageView::OnUpdateToggleWhiteGapDirection)
+    ON_COMMAND_RANGE(ID_TOOL_SELECT, ID_TOOL_CREATE_BOX, &CImageView::OnToolCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SELECT, ID_TOOL_CREATE_BOX, &CImageView::OnUpdateToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_ADD_PART, ID_TOOL_REMOVE_PART, &CImageView::OnToolCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_ADD_PART, ID_TOOL_REMOVE_PART, &CImageView::OnUpdateToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_MEASURE, ID_TOOL_MEASURE, &CImageView::OnToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_MEASURE, &CImageView::OnUpdateToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_HAND, ID_TOOL_HAND, &CImageView::OnToolCommand)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_HAND, &CImageView::OnUpdateToolCommand)
+    ON_COMMAND_RANGE(TOOL_CREATE_ELEMENT, TOOL_CREATE_ELEMENT, &CImageView::OnToolCommand)
+    ON_UPDATE_COMMAND_UI(TOOL_CREATE_ELEMENT, &CImageView::OnUpdateToolCommand)
+    ON_COMMAND_RANGE(TOOL_CREATE_ELEMENT_MODE_OFF, TOOL_CREATE_ELEMENT_MODE_ON, &CImageView::OnCreateElementModeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(TOOL_CREATE_ELEMENT_MODE_OFF, TOOL_CREATE_ELEMENT_MODE_ON, &CImageView::OnUpdateCreateElementModeCommand)
+    ON_COMMAND(ID_EDIT_COPY, &CImageView::OnCopyText)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CImageView::OnUpdateCopyText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -101,13 +121,9 @@ constexpr int STALE_PAGE_DATA = 11;
 constexpr int FRAME_PEN = 2;
 constexpr COLORREF SELECTED_TITLE = 0xF00000, SELECTED_FRAME = 0x960000, PLAIN_FRAME = 0xB4B4B4;
 
-int KeyState(UINT flags)
-{
-    return ((flags & MK_SHIFT) ? CK_Shift : 0) | ((flags & MK_CONTROL) ? CK_Ctrl : 0) | (GetKeyState(VK_MENU) < 0 ? CK_Alt : 0);
-}
 } // namespace
 
-CImageView::CImageView() : CPaneView("MSG_SH_IMAGE_VIEW_CAPTION", true) {}
+CImageView::CImageView() : CPaneView("MSG_SH_IMAGE_VIEW_CAPTION", true), m_tools(std::make_unique<CToolSet>(this, this)) {}
 
 CImageView::~CImageView()
 {
@@ -133,12 +149,16 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     if (CClientDC measure(this); measure.IsValid()) CBoxPresentation::SetTextLineHeight(measure.GetTextExtent(u"Ag").cy + 2);
     m_toolTip.Create(this);
     m_toolTip.AddTool(this, TObj::CUnicodeString());
+    m_accelerators.Add("IDR_IMAGE_LOCAL_ACCELERATORS");
+    m_accelerators.Add("IDR_STANDART_EDIT_ACCELERATORS");
     return true;
 }
 
 void CImageView::OnDestroy()
 {
-    m_edit.Cancel();
+    m_tools->DeactivateCurrent();
+    EndLogoSampleRequest();
+    m_cursors.clear();
     m_hoveredTitle = -1;
     m_commands.reset();
     CShellSettings& settings = GetShellSettings();
@@ -183,11 +203,13 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
     tellBatchCurrent();
     updateCaption();
     ApplyFit(true);
+    EnsureToolEnabled();
 }
 
 void CImageView::Clear()
 {
-    m_edit.Cancel();
+    // The operations hold the pages that go now.
+    if (CBaseTool* tool = m_tools->GetCurrentTool()) tool->DropOperations();
     DeactivateAllBoxes();
     m_shownHypothesis.Release();
     m_selectedObject.Release();
@@ -218,7 +240,7 @@ void CImageView::ShowBatch(CBatch& batch)
 
 void CImageView::RemovePage(int pageNumber)
 {
-    m_edit.Cancel();
+    if (CBaseTool* tool = m_tools->GetCurrentTool()) tool->DropOperations();
     const int index = m_selection.IndexOf(pageNumber);
     const bool wasCurrent = m_selection.GetCurrent() == index;
     if (m_presentations[static_cast<size_t>(index)]) m_presentations[static_cast<size_t>(index)]->ActivateAll(false);
@@ -263,16 +285,14 @@ CPagePresentation* CImageView::GetCurrentPage()
 bool CImageView::IsModeAllowed(int mode) const
 {
     TOBJ_PRESUME(mode >= 0 && mode <= 4);
-    CProject* project = GetCurrentProject();
-    const bool classifier = project && project->GetEngineProject() && project->GetEngineProject()->GetProjectType() == MorvathStudio::PT_Classifier;
-    return !classifier || mode == 0 || mode == 3;
+    return !IsClassifierProject() || mode == 0 || mode == 3;
 }
 
 void CImageView::SetViewMode(int mode)
 {
     if (mode == m_viewMode) return;
     TOBJ_PRESUME(IsModeAllowed(mode));
-    m_edit.Cancel();
+    CancelToolOperation();
     const CPoint position = GetScrollPosition();
     m_previousViewMode = m_viewMode;
     m_viewMode = mode;
@@ -284,6 +304,8 @@ void CImageView::SetViewMode(int mode)
         ScrollToPosition(position);
     }
     SelectCurrentTreeObject();
+    // A tool of the reference layout gives way at once in the matched modes.
+    if (!m_pages.IsEmpty()) EnsureToolEnabled();
 }
 
 void CImageView::LeaveDraftMode()
@@ -616,7 +638,17 @@ void CImageView::OnSize(UINT, int, int)
 {
     // While a splitter or the frame is dragged the view is resized on every step; the fit
     // follows the size the drag ends with, not each one on the way.
-    if (m_pages.IsEmpty() || GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0) return;
+    if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0) {
+        m_refitPending = true;
+        return;
+    }
+    RefitZoom();
+}
+
+void CImageView::RefitZoom()
+{
+    m_refitPending = false;
+    if (m_pages.IsEmpty()) return;
     const TObj::CPoint before = GetScrollPosition();
     ApplyFit(false);
     const TObj::CPoint after = GetScrollPosition();
@@ -655,7 +687,7 @@ void CImageView::OnPaint()
             CRect common;
             if (box->IsVisible() && common.IntersectRect(box->GetBoundingRect(), clip)) drawBox(dc, *box);
         }
-        drawEditFeedback(dc);
+        drawToolFeedback(dc);
     } catch (const TObj::CException& e) {
         TObj::Warning(e);
     }
@@ -994,26 +1026,6 @@ void CImageView::drawBoxes(Ostra::CDC& dc, CPagePresentation& page)
     }
 }
 
-void CImageView::drawEditFeedback(Ostra::CDC& dc)
-{
-    if (m_edit.GetState() != CBoxEditOperation::OS_Dragging) return;
-    CPagePresentation* page = pageOfBox(m_edit.GetBox());
-    if (!page) return;
-    CArray<CRect> bands;
-    m_edit.GetFeedback().GetBands(bands);
-    page->Coordinates().LayoutRectsToView(bands);
-    CBoxRegion outline;
-    outline.FromBands(bands);
-    CArray<TObj::CPoint> points;
-    outline.GetVertices(points);
-    if (points.IsEmpty()) return;
-    points.Add(points[0]);
-    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
-    CPen* old = dc.SelectObject(&pen);
-    dc.Polyline(points.GetPtr(), points.Size());
-    dc.SelectObject(old);
-}
-
 // ---- Idle loading ----
 
 int CImageView::GetLoadedCount() const
@@ -1082,6 +1094,9 @@ MorvathStudio::IBatch* batchWithIdleWork()
 
 void CImageView::OnIdleUpdate()
 {
+    if (!m_pages.IsEmpty()) EnsureToolEnabled();
+    // A resize that ended with a drag of the frame or a splitter is fitted once it is over.
+    if (m_refitPending && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0) RefitZoom();
     if (!CImageViewUpdateLock::IsLocked() && (chooseIdleStep().Kind != PageLoading::SK_None || batchWithIdleWork()))
         PostMessage(BeginUpdateMessage());
 }
@@ -1176,7 +1191,6 @@ void CImageView::SelectPage(int index, int keys)
 {
     const CArray<int> before = m_selection.GetSelected();
     if (!m_selection.SelectPage(index, keys)) return;
-    m_edit.Cancel();
     afterSelectionChange(before);
 }
 
@@ -1190,7 +1204,7 @@ void CImageView::SelectAllPages()
 
 void CImageView::GoToPage(int pageNumber)
 {
-    m_edit.Cancel();
+    CancelToolOperation();
     const int index = m_selection.IndexOf(pageNumber);
     const CArray<int> before = m_selection.GetSelected();
     if (m_selection.SelectPage(index, 0)) afterSelectionChange(before);
@@ -1270,18 +1284,11 @@ CPagePresentation* CImageView::PageAtPoint(TObj::CPoint point)
     return index < 0 ? nullptr : GetPagePresentation(index);
 }
 
-TObj::CSize CImageView::hitTolerance(const CPagePresentation& page) const
-{
-    // Three view pixels, in layout dots, at least one.
-    const int dots = std::max(ViewToLayoutValue(3, page.Coordinates().GetScale()), 1);
-    return {dots, dots};
-}
-
 CBoxPresentation* CImageView::BoxAtPoint(TObj::CPoint point, int flags)
 {
     CPagePresentation* page = PageAtPoint(point);
     if (!page) return nullptr;
-    return page->FindBoxAt(page->Coordinates().ViewToLayout(point), hitTolerance(*page), flags);
+    return page->FindBoxAt(page->Coordinates().ViewToLayout(point), GetHitTolerance(*page), flags);
 }
 
 // The page of a box that a page still shows: a box whose layer was dropped (a new view mode, a
@@ -1367,11 +1374,9 @@ void CImageView::HideActiveBoxes()
 
 void CImageView::DeleteActiveBoxes()
 {
-    while (!m_activeBoxes.IsEmpty()) {
-        CPtr<CBoxPresentation> first = m_activeBoxes[0];
-        first->Delete();
-        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
-    }
+    // A deleted box leaves the list itself; the copy keeps the rest in reach.
+    const CArray<CPtr<CBoxPresentation>> active = m_activeBoxes;
+    DeleteEditableBoxes(active);
     updateCaption();
     if (GetSafeHwnd()) Invalidate();
 }
@@ -1527,11 +1532,8 @@ TObj::CUnicodeString CImageView::GetCaption()
     if (!page) return caption;
     caption += u" - [" + page->GetTitle(m_viewMode);
     if (page->GetPage()->HasReferenceLayoutChanges()) caption += u"*";
-    CProject* project = GetCurrentProject();
-    const bool classifier = project && project->GetEngineProject()
-        && project->GetEngineProject()->GetProjectType() == MorvathStudio::PT_Classifier;
     // A classifier's pages have no layouts to name: the bracket closes after the title.
-    if (classifier && m_viewMode == 0) return caption + u"]";
+    if (IsClassifierProject() && m_viewMode == 0) return caption + u"]";
     static const char* const modeNames[] = {"MSG_SH_MATCHED_LAYOUT", "MSG_SH_ETALON_LAYOUT", "MSG_SH_DIFFERENCE_LAYOUT",
         "MSG_SH_TEST_ELEMENT_LAYOUT", "MSG_SH_DRAFT_LAYOUT"};
     TOBJ_PRESUME(m_viewMode >= 0 && m_viewMode <= 4);
@@ -1556,7 +1558,7 @@ void CImageView::updateToolTip(TObj::CPoint point)
     // width, whole.
     if (CPagePresentation* page = PageAtPoint(point)) {
         CArray<CPtr<CBoxPresentation>> hits;
-        page->HitTestBoxes(page->Coordinates().ViewToLayout(point), hitTolerance(*page), hits, LF_ImageObjects);
+        page->HitTestBoxes(page->Coordinates().ViewToLayout(point), GetHitTolerance(*page), hits, LF_ImageObjects);
         for (CBoxPresentation* box : hits)
             if (auto* textObject = dynamic_cast<MorvathStudio::ITextImageObject*>(box->GetEngineBox()); textObject && box->IsActive()) {
                 text = textObject->GetText();
@@ -1580,119 +1582,6 @@ LRESULT CImageView::OnMouseLeave(WPARAM, LPARAM)
 TObj::CPoint CImageView::toDocument(CPoint client) const
 {
     return {client.x + GetScrollPosition().x, client.y + GetScrollPosition().y};
-}
-
-void CImageView::OnLButtonDown(UINT flags, CPoint point)
-{
-    SetFocus();
-    if (m_pages.IsEmpty()) return;
-    const TObj::CPoint doc = toDocument(point);
-    const int index = PageIndexAtPoint(doc);
-    if (index < 0) return;
-    CPagePresentation* page = GetPagePresentation(index);
-    const TObj::CPoint dots = page->Coordinates().ViewToLayout(doc);
-    CBoxPresentation* box = page->FindBoxAt(dots, hitTolerance(*page), LF_All);
-    if (!box) {
-        SelectPage(index, KeyState(flags));
-        DeactivateAllBoxes();
-        return;
-    }
-    if (index != m_selection.GetCurrent()) SelectPage(index, 0);
-    if (!box->IsActive()) ActivateBox(box);
-    // The drag starts once the mouse has moved a few pixels.
-    const int threshold = std::max(ViewToLayoutValue(3, page->Coordinates().GetScale()), 1);
-    if (m_edit.Press(box, dots, hitTolerance(*page), CSize(threshold, threshold))) SetCapture();
-}
-
-void CImageView::OnMouseMove(UINT, CPoint point)
-{
-    const TObj::CPoint doc = toDocument(point);
-    updateToolTip(doc);
-    if (m_edit.GetState() == CBoxEditOperation::OS_Idle) return;
-    CPagePresentation* page = pageOfBox(m_edit.GetBox());
-    if (!page) return m_edit.Cancel();
-    const CRect before = page->Coordinates().LayoutRectToView(m_edit.GetFeedback().GetBoundingRect());
-    if (!m_edit.MoveTo(page->Coordinates().ViewToLayout(doc))) return;
-    CRect after = page->Coordinates().LayoutRectToView(m_edit.GetFeedback().GetBoundingRect());
-    after.UnionRect(after, before);
-    after.InflateRect(2, 2);
-    InvalidateDocumentRect(after);
-}
-
-void CImageView::OnLButtonUp(UINT, CPoint point)
-{
-    if (m_edit.GetState() == CBoxEditOperation::OS_Idle) return;
-    ReleaseCapture();
-    CPagePresentation* page = pageOfBox(m_edit.GetBox());
-    if (!page) {
-        m_edit.Cancel();
-        return Invalidate();
-    }
-    CRect feedback = page->Coordinates().LayoutRectToView(m_edit.GetFeedback().GetBoundingRect());
-    feedback.InflateRect(2, 2);
-    InvalidateDocumentRect(feedback);
-    try {
-        const bool relation = m_edit.GetKind() == CBoxEditOperation::EK_Relation;
-        if (!m_edit.Release(page->Coordinates().ViewToLayout(toDocument(point)))) return;
-        if (relation) {
-            // The editor decides whether the new offset is applied; the band shows it meanwhile.
-            const int index = m_edit.GetRelationIndex();
-            m_highlightedRelations[index].Offset = m_edit.GetRelationOffset();
-            if (m_relationHolder) m_relationHolder->SetRelationOffsetFromImage(index, m_edit.GetRelationOffset());
-            Invalidate();
-        } else {
-            // The page's reference layout now has unsaved changes: the caption marks them.
-            updateCaption();
-        }
-    } catch (const TObj::CException& e) {
-        TObj::Warning(e);
-    }
-}
-
-void CImageView::OnRButtonDown(UINT, CPoint point)
-{
-    SetFocus();
-    m_edit.Cancel();
-    const int index = PageIndexAtPoint(toDocument(point));
-    if (index >= 0 && !m_selection.IsSelected(index)) SelectPage(index, 0);
-}
-
-void CImageView::OnKillFocus(CWindow*)
-{
-    if (m_edit.GetState() == CBoxEditOperation::OS_Idle) return;
-    m_edit.Cancel();
-    Invalidate();
-}
-
-void CImageView::OnKeyDown(UINT key, UINT, UINT)
-{
-    if (!GetCurrentPage()) return;
-    if (key == VK_ESCAPE) {
-        if (m_edit.GetState() != CBoxEditOperation::OS_Idle) {
-            m_edit.Cancel();
-            ReleaseCapture();
-            Invalidate();
-        }
-        return;
-    }
-    if (key == VK_TAB) {
-        // Walks the visible boxes of the current page, wrapping across its layers. Of several
-        // active boxes the last one (going back: the first) stays alone.
-        CPagePresentation* page = GetCurrentPage();
-        const bool back = GetKeyState(VK_SHIFT) < 0;
-        CBoxPresentation* next = nullptr;
-        if (m_activeBoxes.IsEmpty()) next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
-        else if (m_activeBoxes.Size() > 1) next = back ? m_activeBoxes[0].Ptr() : m_activeBoxes.Last().Ptr();
-        else if (m_activeBoxes[0]->GetPage() == page) next = back ? page->PrevVisibleBox(m_activeBoxes[0]) : page->NextVisibleBox(m_activeBoxes[0]);
-        else next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
-        if (next) {
-            ActivateBox(next);
-            ScrollActiveBoxesIntoView();
-        }
-        return;
-    }
-    if (m_edit.GetState() != CBoxEditOperation::OS_Idle) return;
-    scrollBy(PageStrip::ScrollForKey(key, GetKeyState(VK_CONTROL) < 0, visibleArea(), m_stripRect));
 }
 
 // ---- Commands ----
@@ -1724,12 +1613,14 @@ void CImageView::OnToggleWhiteGapDirection()
 void CImageView::OnUpdateNeedsPage(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() != nullptr); }
 void CImageView::OnUpdateNeedsActiveBox(CCmdUI* cmdUI) { cmdUI->Enable(!m_activeBoxes.IsEmpty()); }
 
-// Only boxes of the reference layout can be deleted.
+// Boxes of the reference and draft layouts can be deleted: enabled while any active one is
+// editable, the others staying where they are.
 void CImageView::OnUpdateDeleteBoxes(CCmdUI* cmdUI)
 {
-    bool editable = !m_activeBoxes.IsEmpty();
-    for (const CPtr<CBoxPresentation>& box : m_activeBoxes) editable = editable && !box->IsReadOnly();
-    cmdUI->Enable(editable);
+    bool editable = false;
+    for (const CPtr<CBoxPresentation>& box : m_activeBoxes) editable = editable || !box->IsReadOnly();
+    cmdUI->Enable(editable && (m_viewMode == 1 || m_viewMode == 4));
+    if (!m_activeBoxes.IsEmpty()) cmdUI->SetText(TObj::CMessage("MSG_SH_DELETE_ACTIVE_BOXES").UnicodeStr());
 }
 
 void CImageView::OnUpdateScalePreset(CCmdUI* cmdUI)
@@ -1749,4 +1640,34 @@ void CImageView::OnUpdateToggleWhiteGapDirection(CCmdUI* cmdUI)
     CArray<CPtr<CBoxPresentation>> active;
     GetActiveBoxes(active);
     cmdUI->Enable(active.Size() == 1 && dynamic_cast<CAlterableWhiteGapBox*>(active[0].Ptr()) != nullptr);
+}
+
+// ---- The shell around the view ----
+
+CWindow* CImageView::shellWindow() const { return GetShellWindow() ? GetShellWindow() : const_cast<CImageView*>(this); }
+
+bool CImageView::IsTrainingMode() const { return IsShellInTrainingMode(); }
+
+bool CImageView::IsClassifierProject() const
+{
+    CProject* project = GetCurrentProject();
+    return project && project->GetEngineProject() && project->GetEngineProject()->GetProjectType() == MorvathStudio::PT_Classifier;
+}
+
+MorvathStudio::ITemplateObject* CImageView::GetTreeSelection()
+{
+    CObjectsTreeView* tree = GetStudioShell() ? GetStudioShell()->GetObjectsTreeView() : nullptr;
+    CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
+    return node ? node->GetObject() : nullptr;
+}
+
+void CImageView::OnToolSelected(bool createElement)
+{
+    UpdateCursor();
+    if (IStudioShell* shell = GetStudioShell()) shell->UpdateCreateElementToolTip(createElement);
+}
+
+void CImageView::OnCreateElementModeChanged(bool on)
+{
+    if (IStudioShell* shell = GetStudioShell()) shell->UpdateToolbarImages(on);
 }

@@ -2,11 +2,13 @@
 // The pages of the batch as a strip of page images, left to right in rows, with the layout's
 // boxes drawn over them. Only pages near the visible area keep their layers built; building and
 // dropping happen one page per idle step, and not at all while an update lock is held.
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "Image/IImageServices.h"
-#include "Layout/CBoxEditOperation.h"
+#include "Layout/CToolSet.h"
+#include "Layout/LogoSample.h"
 #include "Layout/CPagePresentation.h"
 #include "Layout/ImageViewZoom.h"
 #include "Layout/PageLoading.h"
@@ -15,6 +17,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/IPage.h"
 #include "Views/CPaneView.h"
+#include "ostra/CAccelTable.h"
 #include "ostra/CBitmap.h"
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
@@ -24,6 +27,7 @@ class CDC;
 class CCmdUI;
 }
 class CCommandReceiverRegistration;
+class CMeasureToolWindow;
 
 // Whoever edits the relations the view shows as bands (the relation editor, the relations
 // page): it hears of an offset dragged on the page and decides whether to apply it.
@@ -35,7 +39,8 @@ protected:
     ~IRelationHolder() = default;
 };
 
-class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public IPicturePieceTarget {
+class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public IPicturePieceTarget, public IToolView, public IToolSetShell,
+                   public ILogoSampleSource {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CImageView();
@@ -65,10 +70,10 @@ public:
     // The page at a point in document pixels (its rectangle grown by the gap); null elsewhere.
     CPagePresentation* PageAtPoint(TObj::CPoint point);
     int PageIndexAtPoint(TObj::CPoint point) const;
-    CBoxPresentation* BoxAtPoint(TObj::CPoint point, int flags);
+    CBoxPresentation* BoxAtPoint(TObj::CPoint point, int flags) override;
     // "Image - [title*] - mode".
     TObj::CUnicodeString GetCaption();
-    int GetPageCount() const { return m_pages.Size(); }
+    int GetPageCount() const override { return m_pages.Size(); }
     // The presentation of the page at the index, made when first needed.
     CPagePresentation* GetPagePresentation(int index);
     CPagePresentation* GetCurrentPage();
@@ -78,6 +83,7 @@ public:
     // again in the new mode; the scroll position stays.
     void SetViewMode(int mode);
     int GetViewMode() const override { return m_viewMode; }
+    bool IsClassifierProject() const override;
     int GetPreviousViewMode() const { return m_previousViewMode; }
     // A classifier project has only the matched and element-test modes.
     bool IsModeAllowed(int mode) const;
@@ -116,7 +122,7 @@ public:
         if (holder != nullptr && m_relationHolder == holder) SetHighlightedRelations({}, nullptr);
     }
     // The active boxes of every page, in the order they became active.
-    void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes);
+    void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes) override;
     // The name of the template object of the one active box; empty when no box or several are
     // active, or the box has no template object. The status bar shows it.
     TObj::CUnicodeString GetActiveObjectName();
@@ -124,17 +130,16 @@ public:
     // second box of the same object and instances is refused with a message.
     void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);
     // Only this box active (a null box is an internal error); its page becomes current.
-    void ActivateBox(CBoxPresentation* box);
+    void ActivateBox(CBoxPresentation* box) override;
     // No box active and no template object selected.
-    void DeactivateAllBoxes();
-    // The active boxes are hidden, or deleted from the page and the engine.
+    void DeactivateAllBoxes() override;
+    // The active boxes are hidden, or deleted from the page and the engine (read-only ones stay).
     void HideActiveBoxes();
-    void DeleteActiveBoxes();
-    const CBoxEditOperation& GetEditOperation() const { return m_edit; }
+    void DeleteActiveBoxes() override;
     // The kinds of found image objects shown, as kind bits (2 text, 4 recognition lines,
     // 8 separators, 16 pictures, 32 barcodes).
-    void SetImageObjectMask(unsigned mask);
-    unsigned GetImageObjectMask() const { return m_imageObjectMask; }
+    void SetImageObjectMask(unsigned mask) override;
+    unsigned GetImageObjectMask() const override { return m_imageObjectMask; }
 
     // Zoom: exact view pixels per layout dot.
     const TObj::rational& GetZoom() const { return m_zoom; }
@@ -150,6 +155,66 @@ public:
     // A preset: a fit type, or Normal with a percent.
     void ApplyScale(int fitType, int percent);
     void ApplyFit(bool force);
+    // The fit mode applied again after a size change, keeping the place shown.
+    void RefitZoom();
+
+    // ---- Tools ----
+    // Cancels the running operation, leaves the current tool and activates the new one.
+    void SelectTool(int commandId) override;
+    void SelectDefaultTool() override;
+    void EnsureToolEnabled();
+    CBaseTool* GetTool(int commandId) const { return m_tools->GetTool(commandId); }
+    CToolSet& GetTools() { return *m_tools; }
+    int GetCurrentToolId() const { return m_tools->GetCurrentToolId(); }
+    TObj::CUnicodeString GetCurrentToolName() const { return m_tools->GetCurrentToolName(); }
+    // The current tool's status text; empty without a tool.
+    TObj::CUnicodeString GetToolStatusText() const;
+    // Training mode: elements (static texts) or blocks (fields); the create-element tool must be current.
+    void SetCreateElementMode(bool on) { m_tools->SetCreateElementMode(on); }
+    bool IsCreateElementMode() const override { return m_tools->GetCreateElementMode(); }
+    void CancelToolOperation();
+    void UpdateCursor();
+    // The resource id of the cursor shown now.
+    int GetCursorId() const { return m_cursorId; }
+    // The measure tool's window while it is open; null otherwise.
+    Ostra::CWindow* GetMeasureWindow() const;
+    // The tool's feedback, in document pixels, as painted last.
+    const CToolFeedback& GetPaintedFeedback() const { return m_paintedFeedback; }
+
+    // The selected pages with every page of their reference documents, by page number.
+    MorvathStudio::CPageItems GetPagesWithTheirDocuments() const;
+    bool OnCmdMsg(Ostra::UINT id, int code, void* extra, Ostra::CCmdHandlerInfo* handlerInfo) override;
+    // The view's own keys (Delete, Ctrl+A and the image view's shortcuts) while it has the focus.
+    bool PreTranslateMessage(Ostra::MSG* msg) override;
+
+    // ---- IToolView ----
+    CPageLayers* GetCurrentPageLayers() override { return GetCurrentPage(); }
+    CPageLayers* GetPageLayersAt(TObj::CPoint point) override { return PageAtPoint(point); }
+    void CollectBoxesInRect(const TObj::CRect& rect, int layerFlags, TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes) override;
+    bool IsBoxShown(const CBoxPresentation* box) override { return pageOfBox(box) != nullptr; }
+    TObj::CRect GetStripBounds() override;
+    void ScrollDocumentBy(TObj::CSize offset) override { scrollBy(offset); }
+    TObj::CPoint GetCursorDocumentPoint() override;
+    bool IsTrainingMode() const override;
+    MorvathStudio::ITemplateObject* GetTreeSelection() override;
+    void AddBoxToPage(CPageLayers* page, const CElementReference& reference, const TObj::CRect& imageRect) override;
+    bool HasTemplateAdjuster() override;
+    void SuggestElementType(CPageLayers* page, const TObj::CRect& imageRect) override;
+    void CreateBlockFromRectangle(CPageLayers* page, const TObj::CRect& imageRect) override;
+    void RefreshPageLayers(CPageLayers* page, int layerFlags) override;
+    void ApplyRelationOffset(int index, int offset) override;
+    IMeasureWindow* OpenMeasureWindow() override;
+    void CloseMeasureWindow() override;
+    bool CopyTextToClipboard(const TObj::CUnicodeString& text) override;
+    bool HasLogoSampleRequester() const override { return m_logoRequester != nullptr; }
+    void DeliverLogoSample(CPageLayers* page, const TObj::CRect& imageRect) override;
+    void EndLogoSampleRequest() override;
+    // ---- ILogoSampleSource ----
+    void RequestLogoSample(ILogoSampleRequestCallback* requester) override;
+    void CancelLogoSampleRequest(ILogoSampleRequestCallback* requester) override;
+    // ---- IToolSetShell ----
+    void OnToolSelected(bool createElement) override;
+    void OnCreateElementModeChanged(bool on) override;
 
     // Idle loading: one page built or unloaded; false when there was nothing to do.
     bool DoIdleStep();
@@ -167,6 +232,16 @@ public:
     void OnSize(Ostra::UINT type, int cx, int cy);
     void OnLButtonDown(Ostra::UINT flags, Ostra::CPoint point);
     void OnLButtonUp(Ostra::UINT flags, Ostra::CPoint point);
+    void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point);
+    void OnKeyUp(Ostra::UINT key, Ostra::UINT repeat, Ostra::UINT flags);
+    void OnContextMenu(Ostra::CWindow* window, Ostra::CPoint point);
+    Ostra::BOOL OnSetCursor(Ostra::CWindow* window, Ostra::UINT hitTest, Ostra::UINT message);
+    void OnToolCommand(Ostra::UINT id);
+    void OnUpdateToolCommand(Ostra::CCmdUI* cmdUI);
+    void OnCreateElementModeCommand(Ostra::UINT id);
+    void OnUpdateCreateElementModeCommand(Ostra::CCmdUI* cmdUI);
+    void OnCopyText();
+    void OnUpdateCopyText(Ostra::CCmdUI* cmdUI);
     void OnRButtonDown(Ostra::UINT flags, Ostra::CPoint point);
     void OnMouseMove(Ostra::UINT flags, Ostra::CPoint point);
     void OnKeyDown(Ostra::UINT key, Ostra::UINT repeat, Ostra::UINT flags);
@@ -222,12 +297,19 @@ private:
     TObj::CArray<TObj::CPtr<CBoxPresentation>> m_activeBoxes;
     unsigned m_showMode = 3;
     bool m_fitting = false;
+    bool m_refitPending = false;
     bool m_painting = false;
     int m_hoveredTitle = -1;
     unsigned m_imageObjectMask = 0;
     Ostra::CToolTipCtrl m_toolTip;
     std::unique_ptr<CCommandReceiverRegistration> m_commands;
-    CBoxEditOperation m_edit;
+    std::unique_ptr<CToolSet> m_tools;
+    std::map<int, Ostra::HCURSOR> m_cursors;
+    int m_cursorId = DEFAULT_TOOL_CURSOR;
+    std::unique_ptr<CMeasureToolWindow> m_measureWindow;
+    CToolFeedback m_paintedFeedback;
+    ILogoSampleRequestCallback* m_logoRequester = nullptr;
+    Ostra::CAccelTable m_accelerators;
     TObj::CArray<CRelation> m_highlightedRelations;
     IRelationHolder* m_relationHolder = nullptr;
     TObj::CUnicodeString m_lastZoomText;
@@ -262,7 +344,17 @@ private:
     void updateToolTip(TObj::CPoint documentPoint);
     void afterSelectionChange(const TObj::CArray<int>& before);
     CPagePresentation* pageOfBox(const CBoxPresentation* box);
-    TObj::CSize hitTolerance(const CPagePresentation& page) const;
     void reportZoom();
     static void wakeUp(void* view);
+    // A mouse or key event for the tool: the feedback it changes is repainted, and an error ends
+    // the running operation and is shown once.
+    template <class Event>
+    void toolEvent(Event&& event);
+    void drawToolFeedback(Ostra::CDC& dc);
+    void setCursorById(int id);
+    bool isPageCurrentPresentation() const;
+    // What the shell around the view answers.
+    Ostra::CWindow* shellWindow() const;
+    // The text object of the one active box; null when there is none.
+    MorvathStudio::ITextImageObject* activeTextObject();
 };

@@ -299,15 +299,15 @@ void CObjectsTreeView::ShowContextMenu(UINT menuId, CPoint screenPoint)
     CMenu* popup = menu.GetSubMenu(0);
     if (popup == nullptr) return;
     IStudioShell* shell = GetStudioShell();
-    if (shell != nullptr) shell->PruneContextMenu(*popup);
+    if (shell != nullptr) shell->PruneMenu(*popup);
     PrepareMenu(*popup);
     // The tree answers for its own commands, the frame for the rest (properties, the frame's
     // matching); the choice goes the same way.
     updateMenuItems(*popup);
     const UINT chosen = popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screenPoint.x, screenPoint.y, this);
     if (chosen == 0) return;
-    CWindow* frame = GetShellWindow();
-    if (!OnCmdMsg(chosen, CN_COMMAND, nullptr, nullptr) && frame != nullptr) frame->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    if (!OnCmdMsg(chosen, CN_COMMAND, nullptr, nullptr) && shell != nullptr)
+        shell->GetMainWindow()->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
 void CObjectsTreeView::updateMenuItems(CMenu& menu)
@@ -356,10 +356,10 @@ void CObjectsTreeView::CheckTableElementNotEdited(IBlock* block)
 CPageItems CObjectsTreeView::GetTargetPages() const
 {
     CPageItems pages;
-    IStudioShell* shell = GetStudioShell();
-    if (shell == nullptr) return pages;
-    CBatchView* batch = shell->GetBatchView();
-    CImageView* image = shell->GetImageView();
+    IStudioShell* frame = GetStudioShell();
+    if (frame == nullptr) return pages;
+    CBatchView* batch = frame->GetBatchView();
+    CImageView* image = frame->GetImageView();
     const bool batchFocused = batch != nullptr && batch->GetSafeHwnd() && CWindow::GetFocus() == batch;
     if (image != nullptr && image->GetSafeHwnd() && !batchFocused) image->GetSelectedPages(pages);
     else if (batch != nullptr && batch->GetSafeHwnd()) batch->GetSelectedPages(pages);
@@ -377,10 +377,10 @@ CUnicodeString CObjectsTreeView::ChooseTemplateFile()
     CShellSettings& settings = GetShellSettings();
     const CUnicodeString folder = settings.OpenProjectPath.IsEmpty() ? AppStartUp::GetSamplesFolder() : settings.OpenProjectPath;
     IStudioShell* shell = GetStudioShell();
-    if (shell == nullptr) return {};
-    CFileDialogContext& context = shell->GetProjectDialogContext(true);
+    TOBJ_PRESUME(shell);
+    CFileDialogContext& context = shell->GetProjectFileDialogContext(true);
     context.SetFolder(folder);
-    CFileDialog dialog(true, OpenFlags, &context, shell->GetMainWindow(), TObj::CMessage("MSG_SH_IMPORT_TEMPLATE").UnicodeStr());
+    CFileDialog dialog(true, OpenFlags, &context, GetShellWindow(), TObj::CMessage("MSG_SH_IMPORT_TEMPLATE").UnicodeStr());
     if (dialog.DoModal() != IDOK) return {};
     const CUnicodeString path = dialog.GetPathName();
     settings.OpenProjectPath = TObj::FileSystem::GetDrivePath(path);

@@ -193,16 +193,22 @@ TEST_F(ImageViewTest, MouseSelectsPagesAndMovesReferenceBoxes)
     view->GoToPage(Page(1)->GetPageItem()->GetPageNumber());
     Settle();
 
-    // Press inside the box activates it, a drag moves it, the release writes the engine's box.
+    // A click inside the box activates it; a drag from inside the active box moves it, and the
+    // release writes the engine's box.
     CBoxPresentation* box = ElementBox(1);
     ASSERT_NE(box, nullptr);
     const TObj::CRect outline = box->GetViewRegion().GetBoundingRect();
     const TObj::CPoint inside = ClientPoint(outline.CenterPoint());
     OstraTest::SendMouse(view, WM_LBUTTONDOWN, inside, MK_LBUTTON);
+    OstraTest::SendMouse(view, WM_LBUTTONUP, inside, 0);
     EXPECT_TRUE(box->IsActive());
+    OstraTest::SendMouse(view, WM_MOUSEMOVE, inside, 0);
+    OstraTest::SendMouse(view, WM_LBUTTONDOWN, inside, MK_LBUTTON);
     OstraTest::SendMouse(view, WM_MOUSEMOVE, {inside.x + 20, inside.y + 10}, MK_LBUTTON);
     OstraTest::SendMouse(view, WM_MOUSEMOVE, {inside.x + 60, inside.y + 30}, MK_LBUTTON);
-    EXPECT_EQ(view->GetEditOperation().GetState(), CBoxEditOperation::OS_Dragging);
+    EXPECT_EQ(view->GetTools().GetCurrentTool()->GetState(), CBaseTool::TS_Dragging);
+    // The moved outline is drawn over the page while the drag runs.
+    EXPECT_FALSE(view->GetPaintedFeedback().IsEmpty());
     OstraTest::SendMouse(view, WM_LBUTTONUP, {inside.x + 60, inside.y + 30}, 0);
     Settle();
     const TObj::CRect moved = Page(1)->GetReferenceLayout()->GetElementBoxes()->GetAt(0)->GetRegion()->GetBoundingRect();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Frame/CMainFrame.h"
+#include "XdotoolSupport.h"
 #include "Frame/CMainSplitter.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CDocking.h"
@@ -21,8 +22,6 @@
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/CRegistry.h"
 #include "teppaobj/FileSystem.h"
-
-extern char** environ;
 
 using namespace Ostra;
 using namespace TObj;
@@ -68,26 +67,6 @@ protected:
     CShellSettings settings;
     CMainFrame* frame = nullptr;
 };
-
-// Runs xdotool with the arguments while the message loop goes on; `watch` runs at every turn.
-bool runXdotool(const std::vector<std::string>& args, const std::function<void()>& watch)
-{
-    std::vector<char*> argv{const_cast<char*>("xdotool")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    for (;;) {
-        OstraTest::ProcessEvents();
-        watch();
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    for (int i = 0; i < 5; i++) OstraTest::ProcessEvents();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 std::string str(int value) { return std::to_string(value); }
 

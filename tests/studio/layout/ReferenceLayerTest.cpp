@@ -1,11 +1,10 @@
 // The editable layer of reference boxes: which boxes it makes, edits written into the engine box,
-// deletion from the page's reference layout, and the mouse drag that moves or reshapes a box.
+// and deletion from the page's reference layout.
 #include <gtest/gtest.h>
 
 #include "FakeEngineBoxes.h"
 #include "Layout/CAlterableTemplateObjectBox.h"
 #include "Layout/CAlterableTemplateObjectsLayout.h"
-#include "Layout/CBoxEditOperation.h"
 #include "Layout/CPageLayers.h"
 #include "MorvathStudio/IGraphicElements.h"
 #include "MorvathStudio/Types.h"
@@ -143,45 +142,6 @@ TEST_F(ReferenceLayerFixture, WhiteGapAreaFollowsTheGap)
     EXPECT_EQ(box->HitTestSearchAreaEdge(CPoint(800, 600), CSize(2, 2)), CAlterableWhiteGapBox::AE_Top);
     EXPECT_EQ(box->HitTestSearchAreaEdge(CPoint(800, 1001), CSize(2, 2)), CAlterableWhiteGapBox::AE_Bottom);
     EXPECT_EQ(box->HitTestSearchAreaEdge(CPoint(600, 800), CSize(2, 2)), CAlterableWhiteGapBox::AE_None);
-}
-
-TEST_F(ReferenceLayerFixture, DragMovesOrReshapesTheActiveBoxOnRelease)
-{
-    CBoxPresentation* box = layer->GetAt(0);  // layout dots (200, 200, 400, 300)
-    CBoxEditOperation op;
-    EXPECT_FALSE(op.Press(box, CPoint(300, 250), CSize(4, 4), CSize(3, 3)));  // not active
-    box->SetVisible(true);
-    box->SetActive(true);
-    EXPECT_FALSE(op.Press(box, CPoint(600, 600), CSize(4, 4), CSize(3, 3)));  // not on the box
-
-    // A click, or a move within the threshold, writes nothing.
-    ASSERT_TRUE(op.Press(box, CPoint(300, 250), CSize(4, 4), CSize(3, 3)));
-    EXPECT_FALSE(op.MoveTo(CPoint(302, 251)));
-    EXPECT_FALSE(op.Release(CPoint(302, 251)));
-    EXPECT_EQ(Engine(1).RegionWrites, 0);
-
-    ASSERT_TRUE(op.Press(box, CPoint(300, 250), CSize(4, 4), CSize(3, 3)));
-    EXPECT_EQ(op.GetKind(), CBoxEditOperation::EK_Move);
-    EXPECT_TRUE(op.MoveTo(CPoint(340, 270)));
-    EXPECT_EQ(op.GetFeedback().GetBoundingRect(), CRect(240, 220, 440, 320));
-    EXPECT_EQ(Engine(1).RegionWrites, 0);  // nothing is written while dragging
-    EXPECT_TRUE(op.Release(CPoint(340, 270)));
-    EXPECT_EQ(EngineRects(1), (CArray<CRect>{{120, 110, 220, 160}}));
-    EXPECT_EQ(op.GetState(), CBoxEditOperation::OS_Idle);
-
-    // The right edge dragged out; the mouse is held to the page image.
-    ASSERT_TRUE(op.Press(box, CPoint(440, 260), CSize(4, 4), CSize(3, 3)));
-    EXPECT_EQ(op.GetKind(), CBoxEditOperation::EK_Outline);
-    op.MoveTo(CPoint(5000, 260));
-    EXPECT_EQ(op.GetFeedback().GetBoundingRect(), CRect(240, 220, 2000, 320));
-    EXPECT_TRUE(op.Release(CPoint(640, 260)));
-    EXPECT_EQ(EngineRects(1), (CArray<CRect>{{120, 110, 320, 160}}));
-
-    ASSERT_TRUE(op.Press(box, CPoint(300, 250), CSize(4, 4), CSize(3, 3)));
-    op.MoveTo(CPoint(400, 400));
-    op.Cancel();
-    EXPECT_FALSE(op.Release(CPoint(400, 400)));
-    EXPECT_EQ(EngineRects(1), (CArray<CRect>{{120, 110, 320, 160}}));
 }
 
 } // namespace

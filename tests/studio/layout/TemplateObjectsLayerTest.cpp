@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "FakeEngineBoxes.h"
-#include "Layout/CBoxEditOperation.h"
 #include "Layout/CPageLayers.h"
 #include "Layout/CTemplateObjectBox.h"
 #include "Layout/CTemplateObjectsLayout.h"
@@ -177,18 +176,6 @@ TEST_F(TemplateObjectsFixture, RelationBandsHandlesAndDraggedOffsets)
     const CRect open = box->GetRelationBand(unbounded);
     EXPECT_EQ(box->ApplyRelationRect(unbounded, CRect(open.left, open.top, open.right - 10, open.bottom)), INT_MIN);
     EXPECT_THROW(box->ApplyRelationRect(view.Edited[2], r), TObj::CInternalException);
-
-    // The same through the mouse: a read-only box's band edge is dragged all the same.
-    box->SetActive(true);
-    CBoxEditOperation op;
-    ASSERT_TRUE(op.Press(box, {900, 121}, {2, 2}, {1, 1}));
-    EXPECT_EQ(op.GetKind(), CBoxEditOperation::EK_Relation);
-    op.MoveTo({900, 131});
-    EXPECT_EQ(op.GetFeedback().GetBoundingRect(), CRect(0, 131, 1980, 1980));
-    EXPECT_TRUE(op.Release({900, 130}));
-    EXPECT_EQ(op.GetRelationIndex(), 1);
-    EXPECT_EQ(op.GetRelationOffset(), 30);
-    EXPECT_FALSE(op.Press(box, {500, 500}, {2, 2}, {1, 1}));  // inside a read-only box: nothing to drag
 
     // Together the relations tighten the sides they bound: below 120 and left of 500. One that
     // leaves nothing of the page leaves nothing of the area.

@@ -1,0 +1,83 @@
+// The image view's commands on the pages it shows: matching them with their whole reference
+// documents, keeping their matched layouts as reference layouts, correcting their orientation,
+// and deleting them when a page is the current presentation.
+#include "CommandIds.h"
+#include "Project/BatchViewRules.h"
+#include "Project/CPage.h"
+#include "Project/CPageItem.h"
+#include "Project/CProject.h"
+#include "Views/CImageView.h"
+#include "ostra/CCmdUI.h"
+
+using namespace Ostra;
+
+namespace {
+constexpr UINT ID_IMAGE_CORRECT_ORIENTATION = 40395;
+constexpr UINT ID_DELETE = 57632;
+
+CBatch* Batch()
+{
+    CProject* project = GetCurrentProject();
+    return project ? project->GetBatch() : nullptr;
+}
+} // namespace
+
+MorvathStudio::CPageItems CImageView::GetPagesWithTheirDocuments() const
+{
+    MorvathStudio::CPageItems selected;
+    GetSelectedPages(selected);
+    CBatch* batch = Batch();
+    if (!batch) return selected;
+    // Rows are found by their page number: the batch's order need not be the numbers' order.
+    std::vector<CPageItem*> rows, chosen;
+    for (int i = 0; i < batch->GetPageItemCount(); i++) rows.push_back(batch->GetPageItem(i));
+    for (const TObj::CPtr<MorvathStudio::IPageItem>& item : selected)
+        if (CPageItem* row = batch->FindPageItem(item)) chosen.push_back(row);
+    return WidenToReferenceDocuments(CPageRowIndex(rows), chosen);
+}
+
+bool CImageView::isPageCurrentPresentation() const
+{
+    CProject* project = GetCurrentProject();
+    return project && dynamic_cast<CPage*>(project->GetCurrentPresentation()) != nullptr;
+}
+
+bool CImageView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
+{
+    const UINT command = code == CN_UPDATE_COMMAND_UI ? static_cast<CCmdUI*>(extra)->GetId() : (id & 0xffff);
+    if (code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) {
+        CBatch* batch = Batch();
+        MorvathStudio::CPageItems selected;
+        GetSelectedPages(selected);
+        const bool pages = batch && !selected.IsEmpty();
+        bool handled = true, enabled = false;
+        switch (command) {
+        case ID_MATCH_DOCUMENTS:
+            enabled = pages && !IsClassifierProject() && !IsTrainingMode();
+            if (code == CN_COMMAND && enabled) batch->MatchTemplate(GetPagesWithTheirDocuments());
+            break;
+        case ID_SAVE_PAGE_AS_REFERENCE:
+            enabled = pages && batch->GetCurrentPage() && batch->GetCurrentPage()->HasMatchingData();
+            if (code == CN_COMMAND && enabled) batch->SaveMatchedLayoutToReferenceLayout(selected);
+            break;
+        case ID_IMAGE_CORRECT_ORIENTATION:
+            enabled = pages;
+            if (code == CN_COMMAND && enabled) batch->CorrectOrientation(selected);
+            break;
+        case ID_DELETE:
+            // A page row made current deletes the selected pages (the batch asks first); with
+            // boxes active, Delete is theirs.
+            handled = isPageCurrentPresentation() && m_activeBoxes.IsEmpty();
+            enabled = pages;
+            if (handled && code == CN_COMMAND && enabled) batch->DeletePages(selected);
+            break;
+        default:
+            handled = false;
+        }
+        if (handled) {
+            if (code == CN_UPDATE_COMMAND_UI) static_cast<CCmdUI*>(extra)->Enable(enabled);
+            return true;
+        }
+    }
+    return CPaneView::OnCmdMsg(id, code, extra, handlerInfo);
+}

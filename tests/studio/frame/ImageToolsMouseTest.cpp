@@ -1,0 +1,299 @@
+// Drawing a layout on the page with the real mouse (xdotool) in the studio's main frame: an
+// element chosen in the objects tree gets its box drawn, moved and resized; a rectangle is
+// measured; two boxes are rubber-band selected and deleted; the create-element tool draws a new
+// element; and after save and reopen the reference layout holds what was drawn.
+#include "MainFrameFixture.h"
+#include "XdotoolSupport.h"
+
+#include <filesystem>
+
+#include "CommandIds.h"
+#include "Image/IRegion.h"
+#include "Layout/CBaseTool.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CProject.h"
+#include "Project/CTemplateObjectPres.h"
+#include "Shared/DelayLoad.h"
+#include "Views/CImageView.h"
+#include "Views/CObjectsTreeView.h"
+#include "Dialogs/Editors/CSelectElementTypeDlg.h"
+#include "Frame/CTemplateAdjusterShell.h"
+
+using namespace Ostra;
+using TObj::CArray;
+using TObj::CPtr;
+
+namespace {
+
+std::string str(int value) { return std::to_string(value); }
+
+// The frame's questions, with the element-type chooser shown as the frame shows it and handed to
+// the test while it is up.
+class CWatchedShell : public CTemplateAdjusterShell {
+public:
+    using CTemplateAdjusterShell::CTemplateAdjusterShell;
+    std::function<void(CSelectElementTypeDlg&)> WhileUp;
+    bool ChooseElementType(const CArray<int>& types, double& quality, int& type, int& orientation) override
+    {
+        CSelectElementTypeDlg dialog(GetMainFrame(), types, quality);
+        OstraTest::RunSoon([&] { WhileUp(dialog); });
+        if (dialog.DoModal() != IDOK) return false;
+        type = dialog.GetResultType();
+        orientation = dialog.GetResultOrientation();
+        quality = dialog.GetQuality();
+        return true;
+    }
+};
+
+class ImageToolsMouseTest : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        MainFrameFixture::SetUpTestSuite();
+        const TObj::CUnicodeString bin(std::getenv("PRAXEL_BIN_DIR"));
+        DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(bin, u"PraxelStudio.dlp")), bin, false);
+    }
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        frame->MoveWindow(CRect(0, 0, 1500, 960));
+        // A copy of the sample: this test saves what it draws.
+        const std::filesystem::path sample = std::filesystem::path(SAMPLE_PROJECT).parent_path();
+        std::filesystem::copy(sample, folder.Path() + "/Invoices", std::filesystem::copy_options::recursive);
+        path = TObj::CUnicodeString(folder.Path() + "/Invoices/Invoices.zqm");
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetProject()) frame->CloseProject(false);
+        MainFrameFixture::TearDown();
+    }
+
+    CScratchFolder folder;
+    TObj::CUnicodeString path;
+    CImageView* view = nullptr;
+
+    void Open()
+    {
+        frame->OpenProject(path, false, true);
+        Settle();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        view = frame->GetImageView();
+        ASSERT_NE(view, nullptr);
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 10; i++) {
+            OstraTest::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (view) {
+            for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
+            view->UpdateWindow();
+        }
+        OstraTest::ProcessEvents();
+    }
+    MorvathStudio::IPage* Page(int index)
+    {
+        CBatch* batch = frame->GetProject()->GetBatch();
+        return batch->GetPageObject(batch->GetPageItem(index)->GetEnginePageItem())->GetEnginePage();
+    }
+    MorvathStudio::ITemplate* Layout() { return frame->GetProject()->GetEngineProject()->GetTemplate(); }
+    // A new element of the first alternative, made through its node so that the tree shows it.
+    MorvathStudio::ITemplateObject* AddElement(const char16_t* name)
+    {
+        CObjectTreePres* tree = frame->GetProject()->GetObjectTree();
+        CTemplateObjectPres* alternative = tree->FindPresentation(Layout()->GetAlternative(0));
+        return alternative->CreateChildElement(MorvathStudio::ET_StaticText, name, nullptr)->GetObject();
+    }
+    MorvathStudio::ITemplateObject* Child(const char16_t* name)
+    {
+        MorvathStudio::ITemplateObjects* children = Layout()->GetAlternative(0)->GetChildren();
+        for (int i = 0; i < children->GetCount(); i++)
+            if (children->GetItem(i)->GetName() == name) return children->GetItem(i);
+        return nullptr;
+    }
+    // The box of the object in the page's reference layout, in image pixels; empty for none.
+    CRect ReferenceBox(int page, const MorvathStudio::ITemplateObject* object)
+    {
+        MorvathStudio::IBoxes* boxes = Page(page)->GetReferenceLayout()->GetElementBoxes();
+        for (int i = 0; i < boxes->GetSize(); i++)
+            if (boxes->GetAt(i)->GetTemplateObject() == object) return boxes->GetAt(i)->GetRegion()->GetBoundingRect();
+        return {};
+    }
+    // A point of the current page's image, on the screen.
+    CPoint Screen(CPoint image)
+    {
+        const CPageCoordinates& c = view->GetCurrentPage()->Coordinates();
+        const CPoint doc = c.LayoutToView(c.ImageToLayout(image));
+        CPoint client(doc.x - view->GetScrollPosition().x, doc.y - view->GetScrollPosition().y);
+        view->ClientToScreen(&client);
+        return client;
+    }
+    bool Xdotool(const std::vector<std::string>& args, const std::function<void()>& watch = [] {})
+    {
+        const bool done = runXdotool(args, watch);
+        Settle();
+        return done;
+    }
+    // A press at `from`, moves to `to` and the release there; `held` runs while the button is
+    // still down at `to`.
+    bool Drag(CPoint from, CPoint to, const std::function<void()>& held = [] {})
+    {
+        const CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
+        const bool pressed = Xdotool({"mousemove", str(from.x), str(from.y), "sleep", "0.15", "mousedown", "1", "sleep", "0.15",
+            "mousemove", str(from.x + 6), str(from.y + 6), "sleep", "0.1", "mousemove", str(mid.x), str(mid.y), "sleep", "0.1",
+            "mousemove", str(to.x), str(to.y), "sleep", "0.3"});
+        held();
+        return Xdotool({"mouseup", "1", "sleep", "0.15"}) && pressed;
+    }
+    // Clicks the object's row in the objects tree.
+    void ClickInTree(MorvathStudio::ITemplateObject* object)
+    {
+        CObjectsTreeView* tree = frame->GetObjectsTreeView();
+        CTreeItem* node = frame->GetProject()->GetObjectTree()->FindPresentation(object);
+        ASSERT_NE(node, nullptr);
+        HTREEITEM handle = tree->FindNode(node);
+        tree->EnsureVisible(handle);
+        Settle();
+        CRect row;
+        ASSERT_TRUE(tree->GetItemRect(handle, &row, true));
+        CPoint at = row.CenterPoint();
+        tree->ClientToScreen(&at);
+        ASSERT_TRUE(Xdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.15", "click", "1", "sleep", "0.2"}));
+        ASSERT_EQ(view->GetTreeSelection(), object);
+    }
+    void Command(UINT id)
+    {
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0));
+        Settle();
+    }
+    // The image rectangle at the fractions of the page image.
+    CRect Part(double left, double top, double right, double bottom)
+    {
+        const CRect image = view->GetCurrentPage()->GetImageRect();
+        return CRect(int(image.Width() * left), int(image.Height() * top), int(image.Width() * right), int(image.Height() * bottom));
+    }
+};
+
+TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
+    MorvathStudio::ITemplateObject* seal = AddElement(u"Seal");
+    MorvathStudio::ITemplateObject* note = AddElement(u"Note");
+    Settle();
+
+    // The element chosen in the tree gets its box drawn with the create-box tool.
+    ClickInTree(stamp);
+    Command(ID_TOOL_CREATE_BOX);
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_CREATE_BOX));
+    EXPECT_EQ(frame->GetBars().GetToolbar(4).GetSafeHwnd() != nullptr, true);
+    const CRect drawn = Part(0.55, 0.30, 0.80, 0.36);
+    bool shot = false;
+    ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight()), [&] {
+        // The rubber band is up while the button is held.
+        ASSERT_EQ(view->GetTools().GetCurrentTool()->GetState(), CBaseTool::TS_Dragging);
+        EXPECT_GT(GetFeedbackBounds(view->GetPaintedFeedback()).Height(), 20);
+        shot = !OstraTest::SaveScreenshot("tool-create-box").empty();
+    }));
+    EXPECT_TRUE(shot);
+    CRect box = ReferenceBox(0, stamp);
+    ASSERT_FALSE(box.IsRectEmpty());
+    EXPECT_NEAR(box.left, drawn.left, 6);
+    EXPECT_NEAR(box.bottom, drawn.bottom, 6);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // The select tool moves the active box from its inside and widens it by its right edge.
+    Command(ID_TOOL_SELECT);
+    const CRect before = box;
+    ASSERT_TRUE(Drag(Screen(box.CenterPoint()), Screen(box.CenterPoint() + CSize(-60, -120))));
+    box = ReferenceBox(0, stamp);
+    EXPECT_NEAR(box.left, before.left - 60, 6);
+    EXPECT_NEAR(box.top, before.top - 120, 6);
+    EXPECT_EQ(box.Size(), before.Size());
+    const CPoint edge(box.right, (box.top + box.bottom) / 2);
+    ASSERT_TRUE(Drag(Screen(edge) + CSize(-1, 0), Screen(edge + CSize(150, 0))));
+    const CRect resized = ReferenceBox(0, stamp);
+    EXPECT_EQ(resized.left, box.left);
+    EXPECT_NEAR(resized.right, box.right + 150, 8);
+
+    // The measure window shows the rectangle dragged.
+    Command(ID_TOOL_MEASURE);
+    const CRect measured = Part(0.10, 0.14, 0.40, 0.24);
+    ASSERT_TRUE(Drag(Screen(measured.TopLeft()), Screen(measured.BottomRight())));
+    CWindow* window = view->GetMeasureWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->GetDlgItemText(1361).IsEmpty());
+    EXPECT_FALSE(window->GetDlgItemText(1358).IsEmpty());
+    OstraTest::SaveScreenshot("tool-measure");
+    Xdotool({"key", "Escape"});
+    EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_SELECT));
+
+    // Two more boxes, then a rubber band over both deletes them with the Delete key.
+    for (auto [object, part] : {std::pair{seal, Part(0.10, 0.38, 0.20, 0.42)}, std::pair{note, Part(0.25, 0.38, 0.35, 0.42)}}) {
+        ClickInTree(object);
+        Command(ID_TOOL_CREATE_BOX);
+        ASSERT_TRUE(Drag(Screen(part.TopLeft()), Screen(part.BottomRight())));
+        ASSERT_FALSE(ReferenceBox(0, object).IsRectEmpty());
+    }
+    Command(ID_TOOL_SELECT);
+    ASSERT_TRUE(Drag(Screen(Part(0.05, 0.37, 0, 0).TopLeft()), Screen(Part(0, 0, 0.30, 0.40).BottomRight())));
+    CArray<CPtr<CBoxPresentation>> active;
+    view->GetActiveBoxes(active);
+    ASSERT_EQ(active.Size(), 2);
+    EXPECT_TRUE(OstraTest::PressKey(view, VK_DELETE));
+    Settle();
+    EXPECT_TRUE(ReferenceBox(0, seal).IsRectEmpty());
+    EXPECT_TRUE(ReferenceBox(0, note).IsRectEmpty());
+    EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty());
+
+    // The create-element tool offers the engine's suggestions first; the first is accepted.
+    Command(TOOL_CREATE_ELEMENT);
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+    const int alternativeItems = Layout()->GetAlternative(0)->GetChildren()->GetCount();
+    const CRect drawnElement = Part(0.05, 0.02, 0.45, 0.08);
+    CArray<int> suggested;
+    const CRect dots = view->GetCurrentPage()->Coordinates().ImageRectToLayout(drawnElement);
+    frame->GetProject()->GetEngineProject()->GetTemplateAdjuster()->SuggestElementTypes(dots, Page(0), suggested);
+    std::vector<CElementTypeRow> offered;
+    CWatchedShell shell(frame);
+    shell.WhileUp = [&](CSelectElementTypeDlg& chooser) {
+        offered = chooser.GetRows();
+        OstraTest::SaveScreenshot("tool-create-element");
+        OstraTest::ClickButton(&chooser, IDOK);
+    };
+    SetTemplateAdjusterShell(&shell);
+    ASSERT_TRUE(Drag(Screen(drawnElement.TopLeft()), Screen(drawnElement.BottomRight())));
+    ASSERT_FALSE(offered.empty());
+    ASSERT_FALSE(suggested.IsEmpty());
+    EXPECT_EQ(offered[0].Type, suggested[0]);
+    ASSERT_EQ(Layout()->GetAlternative(0)->GetChildren()->GetCount(), alternativeItems + 1);
+    MorvathStudio::ITemplateObject* created = Layout()->GetAlternative(0)->GetChildren()->GetItem(alternativeItems);
+    EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(created)->GetElementType(), suggested[0]);
+    // The engine fits the element to the page (while it cannot yet, it says so once).
+    const std::vector<TObj::CUnicodeString> messages = OstraTest::TakeMessages();
+    EXPECT_LE(messages.size(), 1u);
+    if (messages.empty()) EXPECT_FALSE(ReferenceBox(0, created).IsRectEmpty());
+    SetTemplateAdjusterShell(nullptr);
+    const TObj::CUnicodeString createdName = created->GetName();
+
+    // Saved, closed and opened again: the reference layout holds what was drawn.
+    Command(ID_SAVE_PROJECT);
+    frame->CloseProject(false);
+    Settle();
+    view = nullptr;
+    Open();
+    MorvathStudio::ITemplateObject* reopened = Child(u"Stamp");
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(ReferenceBox(0, reopened), resized);
+    ASSERT_NE(Child(u"Seal"), nullptr);
+    EXPECT_TRUE(ReferenceBox(0, Child(u"Seal")).IsRectEmpty());
+    EXPECT_NE(Child(createdName.Ptr()), nullptr);
+}
+
+} // namespace
