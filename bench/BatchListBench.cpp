@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BenchQuick.h"
 #include "LargeProject.h"
 #include "Project/BatchViewRules.h"
 #include "Project/CPageItem.h"
@@ -30,7 +31,7 @@ struct CBatchFixture {
     std::vector<CPageItem*> Rows;
     CBatchFixture()
     {
-        Project.Open(TObj::CUnicodeString(BenchProjects::MakeLargeProject(10000)), false, true, nullptr);
+        Project.Open(TObj::CUnicodeString(BenchProjects::MakeLargeProject(BenchSize(10000, 50))), false, true, nullptr);
         Layout.SetDefaultColumns();
         CBatch* batch = Project.GetBatch();
         for (int i = 0; i < batch->GetPageItemCount(); i++) Rows.push_back(batch->GetPageItem(i));
@@ -130,6 +131,6 @@ void BM_ScrollTenThousandPages(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FillAndSortTenThousandPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ScrollTenThousandPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillAndSortTenThousandPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<5>);
+BENCHMARK(BM_ScrollTenThousandPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<5>);
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // figure is the counter "ratio" (our time / Leptonica's time).
 #include <benchmark/benchmark.h>
 
+#include "BenchQuick.h"
 #include "A4PageFile.h"
 #include "Image/IImageServices.h"
 #include "Layout/CPageRenderer.h"
@@ -39,7 +40,7 @@ void BM_FirstPaintAtFitWidth(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_FirstPaintAtFitWidth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstPaintAtFitWidth)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchMinTime<2000>);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+#include "BenchQuick.h"
 #include "CElement.h"
 #include "CLayoutText.h"
 #include "CLayoutTextReader.h"
@@ -55,7 +56,13 @@ void BM_ReadLayoutWithReferences(benchmark::State& state)
     state.counters["us_per_reference"] = benchmark::Counter(times.Ours() * 1e6 / double(state.iterations()) / count);
 }
 
-BENCHMARK(BM_ReadLayoutWithReferences)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+void layoutSizes(benchmark::internal::Benchmark* b)
+{
+    for (const int count : {BenchSize(1000, 20), BenchSize(4000, 40)}) b->Arg(count);
+    BenchMinTime<1000>(b);
+}
+
+BENCHMARK(BM_ReadLayoutWithReferences)->Apply(layoutSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

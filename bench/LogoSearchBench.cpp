@@ -2,6 +2,7 @@
 // run: what a logo element adds to matching a page that must be analysed anyway.
 #include <benchmark/benchmark.h>
 
+#include "BenchQuick.h"
 #include "CLogoDatabase.h"
 #include "CPageCanvas.h"
 #include "FormLayout/PageAnalysis.h"
@@ -46,7 +47,7 @@ void BM_FindLogoOnA4(benchmark::State& state)
     times.Report(state, "analysis");
 }
 
-BENCHMARK(BM_FindLogoOnA4)->Arg(300)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindLogoOnA4)->Arg(300)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
 
 } // namespace
 

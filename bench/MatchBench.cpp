@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "BenchQuick.h"
 #include "AnalysisAdapter.h"
 #include "CLayoutMatcher.h"
 #include "CHypothesisTree.h"
@@ -31,7 +32,7 @@ const std::vector<PageGen::CSamplePage>& pages()
 {
     static const std::vector<PageGen::CSamplePage> made = [] {
         std::vector<PageGen::CSamplePage> list;
-        for (int i = 0; i < 10; i++) {
+        for (int i = 0; i < BenchSize(10, 2); i++) {
             PageGen::CScanSettings scan;
             scan.Resolution = i % 2 ? 200 : 300;
             scan.Skew = (i % 5 - 2) * 0.8;

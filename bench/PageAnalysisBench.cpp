@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "BenchQuick.h"
 #include "FormLayout/PageAnalysis.h"
 #include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
@@ -92,7 +93,7 @@ void BM_AnalyseLetter(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AnalyseInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(BM_AnalyseLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_AnalyseInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<4>);
+BENCHMARK(BM_AnalyseLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<4>);
 
 BENCHMARK_MAIN();

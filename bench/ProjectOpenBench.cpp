@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchQuick.h"
 #include "LargeProject.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IError.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace MorvathStudio;
 
-constexpr int PageCount = 10000;
+const int PageCount = BenchSize(10000, 50);
 
 std::string makeProject() { return BenchProjects::MakeLargeProject(PageCount); }
 
@@ -96,7 +97,7 @@ void BM_OpenProjectAndReadPages(benchmark::State& state)
     state.counters["peak_rss_mb"] = benchmark::Counter(double(usage.ru_maxrss) / 1024.0);
 }
 
-BENCHMARK(BM_OpenProjectAndReadPages)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenProjectAndReadPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchMinTime<2000>);
 
 } // namespace
 

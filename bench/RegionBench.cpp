@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchQuick.h"
 #include "Image/IRegion.h"
 #include "teppaobj/TObj.h"
 #include "RatioTimes.h"
@@ -92,9 +93,9 @@ void BM_Region8000StepStaircaseRefused(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_RegionFrom8000WordBoxes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RegionFrom600StepStaircase)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Region8000StepStaircaseRefused)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RegionFrom8000WordBoxes)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchMinTime<1000>);
+BENCHMARK(BM_RegionFrom600StepStaircase)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchMinTime<1000>);
+BENCHMARK(BM_Region8000StepStaircaseRefused)->Unit(benchmark::kMillisecond)->Apply(BenchMinTime<1000>);
 
 } // namespace
 

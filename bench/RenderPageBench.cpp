@@ -5,6 +5,7 @@
 // (our time / Leptonica's time).
 #include <benchmark/benchmark.h>
 
+#include "BenchQuick.h"
 #include "A4PageFile.h"
 #include "Image/IImageServices.h"
 #include "teppaobj/TObj.h"
@@ -34,7 +35,7 @@ void BM_RenderA4ToViewWidth(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_RenderA4ToViewWidth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderA4ToViewWidth)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchMinTime<2000>);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchQuick.h"
 #include "Image/IImageServices.h"
 #include "Layout/CPageRenderer.h"
 #include "Layout/PageLoading.h"
@@ -90,8 +91,8 @@ void BM_ScrollMemory1000Against50(benchmark::State& state)
 {
     size_t many = 0, few = 0;
     for (auto _ : state) {
-        few = ScrollThrough(50);
-        many = ScrollThrough(1000);
+        few = ScrollThrough(BenchSize(50, 5));
+        many = ScrollThrough(BenchSize(1000, 20));
     }
     state.counters["peak_50_MB"] = benchmark::Counter(double(few) / (1 << 20));
     state.counters["peak_1000_MB"] = benchmark::Counter(double(many) / (1 << 20));

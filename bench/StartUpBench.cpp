@@ -142,6 +142,7 @@ void BM_StartUpToMainWindow(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_StartUpToMainWindow)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToMainWindow)->UseManualTime()->Apply(BenchIterations<8>)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN();#include "BenchQuick.h"
+

@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "BenchQuick.h"
 #include "LargeProject.h"
 #include "MorvathStudio/IError.h"
 #include "MorvathStudio/IProject.h"
@@ -33,8 +34,8 @@ double openHeapBytes(const std::string& path)
 
 void BM_StudioOpensLargeProject(benchmark::State& state)
 {
-    static const std::string path = BenchProjects::MakeLargeProject(10000);
-    static const std::string small = BenchProjects::MakeLargeProject(100);
+    static const std::string path = BenchProjects::MakeLargeProject(BenchSize(10000, 200));
+    static const std::string small = BenchProjects::MakeLargeProject(BenchSize(100, 20));
     double studio = 0, engine = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -68,7 +69,7 @@ void BM_StudioOpensLargeProject(benchmark::State& state)
     state.counters["peak_rss_mb"] = benchmark::Counter(double(usage.ru_maxrss) / 1024.0);
 }
 
-BENCHMARK(BM_StudioOpensLargeProject)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StudioOpensLargeProject)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchMinTime<2000>);
 
 } // namespace
 

@@ -3,6 +3,10 @@
 # virtual screen of its own.
 find_package(GTest REQUIRED)
 
+# The longest test binaries start first: on two cores a long one started last runs alone at the
+# end. (After a first run CTest orders by the times it measured; a fresh clone has none.)
+set(PRAXEL_LONG_TESTS studio_image_view_tests studio_element_pages_tests studio_frame_tests SampleInvoicesTest)
+
 function(praxel_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
@@ -27,4 +31,7 @@ function(praxel_add_test name)
     LABELS ${T_LABEL}
     ENVIRONMENT "PRAXEL_SETTINGS_DIR=${CMAKE_BINARY_DIR}/test-settings/${name};PRAXEL_BIN_DIR=${PRAXEL_BIN_DIR};PRAXEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 600)
+  if(name IN_LIST PRAXEL_LONG_TESTS)
+    set_tests_properties(${name} PROPERTIES COST 1000)
+  endif()
 endfunction()

@@ -138,7 +138,9 @@ TEST(TabStripMouse, HoldingAScrollAreaRepeats)
     ASSERT_TRUE(frame.CreateFrame({}, WS_CHILD | WS_VISIBLE, CRect(0, 0, 420, 200), &host));
     host.SetWorkAreaWindow(&frame);
     std::vector<std::unique_ptr<CWindow>> pages;
-    for (int i = 1; i <= 12; i++) {
+    // Enough pages that the strip cannot reach its end however late a loaded machine delivers
+    // the timer's steps: the last check needs room for one step more.
+    for (int i = 1; i <= 60; i++) {
         pages.push_back(std::make_unique<CWindow>());
         ASSERT_TRUE(pages.back()->Create(CUnicodeString(u"Page ") + CUnicodeString::FromInt(i), WS_CHILD, CRect(), &frame, 0));
         frame.AddChild(pages.back().get());
