@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "BenchQuick.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace MorvathStudio;
 
-constexpr int Pages = 17;
+const int Pages = BenchSize(17, 2);
 
 uintmax_t folderBytes(const fs::path& folder)
 {
@@ -120,8 +121,8 @@ void BM_DrawTextPdfPages(benchmark::State& state)
     fs::remove_all(folder);
 }
 
-BENCHMARK(BM_DrawTextPdfPages)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AddTextPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawTextPdfPages)->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
+BENCHMARK(BM_AddTextPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "BenchQuick.h"
 #include "CEngineBatch.h"
 #include "CPageWorkers.h"
 #include "Image/IImageServices.h"
@@ -51,7 +52,7 @@ void BM_BatchMatchFiftyPages(benchmark::State& state)
     MatcherTest::BuildSampleInvoiceLayout(project->GetTemplate());
     auto services = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
     TObj::CArray<TObj::CUnicodeString> files;
-    for (int i = 0; i < 50; i++) {
+    for (int i = 0; i < BenchSize(50, 4); i++) {
         PageGen::CScanSettings scan;
         scan.Resolution = i % 2 ? 200 : 300;
         scan.Skew = (i % 5 - 2) * 0.6;
