@@ -2,6 +2,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -115,6 +116,9 @@ CImageFormats* CImageFormats::Get()
 
 void CImageWriter::fail() const
 {
+    // The libraries only say that the write failed; the system says why.
+    if (errno == ENOSPC)
+        TObj::GenerateCheck(ERR_IMG_DISK_FULL, m_path);
     TObj::GenerateCheck(ERR_IMG_WRITE_FAILED, m_path, CImageFormats::Get()->NameOf(m_code));
 }
 
@@ -130,6 +134,7 @@ void CImageWriter::WriteImage(IImage* image)
     const std::string path = m_path.ToUtf8();
     const std::string file = m_pages == 0 ? path + ".part" + std::to_string(::getpid()) : path;
     try {
+        errno = 0;
         writePage(pix, file);
         if (m_pages == 0 && std::rename(file.c_str(), path.c_str()) != 0)
             fail();

@@ -33,6 +33,16 @@ namespace {
 // The format page images are kept in: lossless, and it holds black-and-white pages as bits.
 const int PageImageFormat = Image::IFF_Png;
 
+// A batch request's progress as the analysis or the reading of one page asks for it.
+class CPageProgress : public FormLayout::IPageAnalysisProgress, public Image::IImageReadProgress {
+public:
+    explicit CPageProgress(IProgressCallback* callback) : m_callback(callback) {}
+    bool Continue(int percent) override { return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue()); }
+
+private:
+    IProgressCallback* m_callback;
+};
+
 } // namespace
 
 CEngineBatch::CEngineBatch(CEngineProject* project) : m_project(project)
@@ -216,7 +226,12 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
     for (int i = 0; i < paths.Size(); i++) {
         if (!step(i, paths.Size()))
             break;
-        addFile(paths[i], added, passwords, params);
+        // A cancel while a large page is read keeps the files added before it, as between files.
+        try {
+            addFile(paths[i], added, passwords, params);
+        } catch (const TObj::CUserException&) {
+            break;
+        }
     }
     if (IProgressCallback* callback = ProgressCallback())
         callback->SetProgress(paths.Size(), paths.Size());
@@ -228,6 +243,8 @@ void CEngineBatch::addFile(const TObj::CUnicodeString& path, CPageItems& added, 
     if (auto* named = dynamic_cast<IPDFPasswordCallback*>(passwords))
         named->SetDocumentName(TObj::FileSystem::GetNameExt(path));
     TObj::CPtr<Image::IImageDocument> document = ImageServices()->OpenDocument(path, passwords);
+    CPageProgress reading(ProgressCallback());
+    document->SetReadProgress(&reading);
     const int count = document->GetPageCount();
     // A file that fails half-way contributes no pages: those taken from it already go again.
     const int addedBefore = added.Size();
@@ -235,10 +252,18 @@ void CEngineBatch::addFile(const TObj::CUnicodeString& path, CPageItems& added, 
         addPages(path, *document, count, added, params);
     } catch (...) {
         CBatchPages::TPageList taken;
+        const TObj::CUnicodeString folder = m_project->GetPageImageFolder();
         for (int i = addedBefore; i < added.Size(); i++) {
             auto* item = static_cast<CEnginePageItem*>(added[i].Ptr());
             item->SetBatch(nullptr);
             taken.Add(TObj::CPtr<CPageRecord>(item));
+            // Their images were written for this add alone: on a full disk they are the room
+            // the user needs back.
+            try {
+                if (!item->ImageFile.IsEmpty())
+                    TObj::FileSystem::DeleteFile(TObj::FileSystem::MergePath(folder, item->ImageFile));
+            } catch (const TObj::CException&) {
+            }
         }
         content().Pages.Delete(taken);
         added.DeleteAt(addedBefore, added.Size() - addedBefore);
@@ -655,16 +680,6 @@ void CEngineBatch::unavailable(const char* operation)
 }
 
 namespace {
-
-// A batch request's progress as the analysis of one page asks for it.
-class CPageProgress : public FormLayout::IPageAnalysisProgress {
-public:
-    explicit CPageProgress(IProgressCallback* callback) : m_callback(callback) {}
-    bool Continue(int percent) override { return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue()); }
-
-private:
-    IProgressCallback* m_callback;
-};
 
 FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
     bool extract2DBarcodes, const CPageRecord* page)

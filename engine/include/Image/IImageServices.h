@@ -103,6 +103,14 @@ public:
     virtual IImageFormat* FindByCode(int code) const = 0;
 };
 
+// Told how far the reading of one page has come, so that a large page can be stopped.
+class IImageReadProgress {
+public:
+    virtual ~IImageReadProgress() = default;
+    // False stops the read with the user exception.
+    virtual bool Continue(int percent) = 0;
+};
+
 // An opened image file or document.
 class IImageDocument : public virtual TObj::IObject {
 public:
@@ -115,6 +123,9 @@ public:
     virtual int GetRenderResolution() const = 0;
     // Code of the file's format.
     virtual int GetFormatCode() const = 0;
+    // Asked now and then while GetPage reads a large page (null: never); formats read in one
+    // piece by their library do not ask.
+    virtual void SetReadProgress(IImageReadProgress* progress) = 0;
 };
 
 class IImageServices : public virtual TObj::IObject {

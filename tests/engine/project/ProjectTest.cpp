@@ -534,6 +534,8 @@ TEST(Project, HostileOrDamagedFieldsOpenAsDamaged)
         {"next page id 0", "UPDATE project_info SET value = 0 WHERE key = 'next_page_id'"},
         {"negative next page id", "UPDATE project_info SET value = -4 WHERE key = 'next_page_id'"},
         {"next page id as text", "UPDATE project_info SET value = 'seven' WHERE key = 'next_page_id'"},
+        {"next page id past the id range", "UPDATE project_info SET value = 4294967297 WHERE key = 'next_page_id'"},
+        {"next page id just past the id range", "UPDATE project_info SET value = 2147483648 WHERE key = 'next_page_id'"},
         {"next document id 0", "UPDATE project_info SET value = 0 WHERE key = 'next_document_id'"},
         {"page id twice",
             "CREATE TABLE loose AS SELECT * FROM pages; INSERT INTO loose SELECT * FROM pages WHERE number = 1;"
