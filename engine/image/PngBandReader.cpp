@@ -30,14 +30,16 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count)
     source->Position += count;
 }
 
-// Warnings (odd chunks and the like) are no reason to refuse a page.
+// Warnings (odd chunks and the like) are no reason to refuse a page; errors leave quietly, the
+// caller refuses the file with a message of its own.
 void ignoreWarning(png_structp, png_const_charp) {}
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 class CPngHandle {
 public:
     CPngHandle()
     {
-        Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, ignoreWarning);
+        Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, ignoreWarning);
         if (Png)
             Info = png_create_info_struct(Png);
     }
