@@ -13,7 +13,7 @@
 #include "CImage.h"
 #include "CImageFormat.h"
 #include "ImageErrors.h"
-#include "PngBandReader.h"
+#include "PngBands.h"
 #include "teppaobj/CException.h"
 
 namespace Image {

@@ -26,12 +26,12 @@ public:
     void SetRenderResolution(int dotsPerInch) override;
     int GetRenderResolution() const override { return m_renderResolution; }
     int GetFormatCode() const override { return m_code; }
-    void SetReadProgress(IImageReadProgress* progress) override { m_progress = progress; }
+    void SetReadProgress(IImageProgress* progress) override { m_progress = progress; }
 
 private:
     TObj::CUnicodeString m_path;
     int m_code;
-    IImageReadProgress* m_progress = nullptr;
+    IImageProgress* m_progress = nullptr;
     int m_pageCount = 1;
     int m_renderResolution = DefaultResolution;
 
@@ -53,7 +53,7 @@ public:
     int GetRenderResolution() const override { return m_renderResolution; }
     int GetFormatCode() const override { return IFF_Pdf; }
     // Poppler renders a page in one call that cannot be interrupted.
-    void SetReadProgress(IImageReadProgress*) override {}
+    void SetReadProgress(IImageProgress*) override {}
 
     // Wrong passwords are tried no more often than this.
     static constexpr int MaxPasswordAttempts = 16;

@@ -1,5 +1,4 @@
 #include "CEngineBatch.h"
-#include "PageImageDepth.h"
 
 #include "CEnginePage.h"
 #include "CPageLayout.h"
@@ -34,7 +33,7 @@ namespace {
 const int PageImageFormat = Image::IFF_Png;
 
 // A batch request's progress as the analysis or the reading of one page asks for it.
-class CPageProgress : public FormLayout::IPageAnalysisProgress, public Image::IImageReadProgress {
+class CPageProgress : public FormLayout::IPageAnalysisProgress, public Image::IImageProgress {
 public:
     explicit CPageProgress(IProgressCallback* callback) : m_callback(callback) {}
     bool Continue(int percent) override { return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue()); }
@@ -293,14 +292,15 @@ void CEngineBatch::addPages(const TObj::CUnicodeString& path, Image::IImageDocum
         item->Id = content().Pages.NextPageId;
         item->SourcePath = path;
         item->SourcePage = index + 1;
-        storeImage(item, image);
+        CPageProgress writing(ProgressCallback());
+        storeImage(item, image, &writing);
         content().Pages.Append(item);
         item->SetBatch(this);
         added.Add(TObj::CPtr<IPageItem>(item.Ptr()));
     }
 }
 
-void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
+void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image, Image::IImageProgress* progress)
 {
     const TObj::CUnicodeString folder = m_project->GetPageImageFolder();
     // A copy saved without its images only reads the folder of the project it came from.
@@ -317,7 +317,7 @@ void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
         name = base + u"-" + TObj::CUnicodeString(std::to_string(generation)) + u"." + format->GetExtensionText();
     {
         TObj::CPtr<Image::IImageWriter> writer = format->CreateWriter(TObj::FileSystem::MergePath(folder, name));
-        writer->WriteImage(ReduceToNeededDepth(image, *ImageServices()));
+        writer->WriteLeastDepthImage(image, progress);
     }
     const Image::IImageInfo* info = image->GetInfo();
     if (m_imagePage && m_imagePage->GetPageItem() == page)

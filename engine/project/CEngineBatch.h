@@ -11,6 +11,7 @@
 
 namespace Image {
 class IImage;
+class IImageProgress;
 class IImageDocument;
 class IImageServices;
 }
@@ -134,7 +135,8 @@ private:
     void addPages(const TObj::CUnicodeString& path, Image::IImageDocument& document, int count, CPageItems& added,
         const IImagePreprocessingParams* params);
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
-    void storeImage(CEnginePageItem* page, Image::IImage* image);
+    // `progress`, when given, hears how the writing of a large image goes and may stop it.
+    void storeImage(CEnginePageItem* page, Image::IImage* image, Image::IImageProgress* progress = nullptr);
     void forgetPage(const CPageRecord* page);
     // Turns the page's image upright and straight as the switches say, dropping what was placed
     // on the old image; false when nothing changed.

@@ -1,4 +1,4 @@
-#include "PngBandReader.h"
+#include "PngBands.h"
 
 #include <leptonica/allheaders.h>
 #include <png.h>
@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "ImageErrors.h"
 #include "teppaobj/CException.h"
@@ -146,7 +149,7 @@ bool readEnd(png_structp png)
 
 } // namespace
 
-CPixPtr ReadPngInBands(const uint8_t* data, size_t size, const TObj::CUnicodeString& path, IImageReadProgress* progress)
+CPixPtr ReadPngInBands(const uint8_t* data, size_t size, const TObj::CUnicodeString& path, IImageProgress* progress)
 {
     CPngHandle handle;
     if (!handle.Info)
@@ -188,6 +191,170 @@ CPixPtr ReadPngInBands(const uint8_t* data, size_t size, const TObj::CUnicodeStr
         pixSetSpp(pix.get(), 3);
     pixSetResolution(pix.get(), layout.XResolution, layout.YResolution);
     return pix;
+}
+
+namespace {
+
+// Ask the progress every this many rows of a scan or a write.
+constexpr int BandRows = 256;
+
+void askProgress(IImageProgress* progress, int64_t done, int64_t total)
+{
+    if (progress && !progress->Continue(int(total > 0 ? done * 100 / total : 100)))
+        TObj::ThrowUserException();
+}
+
+int red(l_uint32 word) { return int(word >> 24); }
+
+// The row of a PIX in the bytes of a PNG row of `depth` (1: 1 = white, 8: grey, 32: RGB).
+void pngRow(const l_uint32* line, int width, int sourceDepth, int depth, std::vector<png_byte>& out)
+{
+    std::fill(out.begin(), out.end(), png_byte(0));
+    for (int x = 0; x < width; x++) {
+        int value = 0; // grey level or, for colour, the word
+        l_uint32 word = 0;
+        if (sourceDepth == 1)
+            value = PixBit(line, x) ? 0 : 255;
+        else if (sourceDepth == 8)
+            value = PixByte(line, x);
+        else {
+            word = line[x];
+            value = red(word);
+        }
+        if (depth == 1) {
+            if (value != 0)
+                out[size_t(x) >> 3] |= png_byte(0x80 >> (x & 7));
+        } else if (depth == 8)
+            out[size_t(x)] = png_byte(value);
+        else {
+            out[size_t(x) * 3] = png_byte(word >> 24);
+            out[size_t(x) * 3 + 1] = png_byte(word >> 16);
+            out[size_t(x) * 3 + 2] = png_byte(word >> 8);
+        }
+    }
+}
+
+class CPngWriteHandle {
+public:
+    CPngWriteHandle()
+    {
+        Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, ignoreWarning);
+        if (Png)
+            Info = png_create_info_struct(Png);
+    }
+    ~CPngWriteHandle() { png_destroy_write_struct(&Png, Info ? &Info : nullptr); }
+    CPngWriteHandle(const CPngWriteHandle&) = delete;
+    CPngWriteHandle& operator=(const CPngWriteHandle&) = delete;
+    png_structp Png = nullptr;
+    png_infop Info = nullptr;
+};
+
+struct CFileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+bool writeHeader(png_structp png, png_infop info, FILE* file, Pix* pix, int depth)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(pixGetWidth(pix)), png_uint_32(pixGetHeight(pix)), depth == 32 ? 8 : depth,
+        depth == 32 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    l_int32 xres = 0, yres = 0;
+    pixGetResolution(pix, &xres, &yres);
+    if (xres > 0 && yres > 0)
+        png_set_pHYs(png, info, png_uint_32(std::lround(xres / 0.0254)), png_uint_32(std::lround(yres / 0.0254)),
+            PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    return true;
+}
+
+bool writeRow(png_structp png, png_bytep row)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_write_row(png, row);
+    return true;
+}
+
+bool writeEnd(png_structp png, png_infop info)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
+int LeastPixDepth(Pix* pix, IImageProgress* progress)
+{
+    const int depth = pixGetDepth(pix);
+    if (depth == 1)
+        return 1;
+    const int width = pixGetWidth(pix), height = pixGetHeight(pix), wpl = pixGetWpl(pix);
+    const l_uint32* data = pixGetData(pix);
+    bool grey = false;
+    for (int y = 0; y < height; y++) {
+        const l_uint32* line = data + size_t(y) * size_t(wpl);
+        for (int x = 0; x < width; x++) {
+            int value;
+            if (depth == 8)
+                value = PixByte(line, x);
+            else {
+                const l_uint32 word = line[x];
+                value = red(word);
+                if (value != int((word >> 16) & 0xFF) || value != int((word >> 8) & 0xFF))
+                    return 32;
+            }
+            grey = grey || (value != 0 && value != 255);
+        }
+        if ((y + 1) % BandRows == 0)
+            askProgress(progress, y + 1, height);
+    }
+    return grey ? 8 : 1;
+}
+
+CPixPtr ReducePixDepth(Pix* pix, int depth)
+{
+    const int source = pixGetDepth(pix);
+    if (depth >= source)
+        return ClonePix(pix);
+    CPixPtr grey(source == 32 ? pixGetRGBComponent(pix, COLOR_RED) : pixClone(pix));
+    if (!grey || depth == 8)
+        return grey;
+    // Only 0 and 255 are left: 0 becomes ink.
+    CPixPtr binary(pixThresholdToBinary(grey.get(), 128));
+    if (binary)
+        pixCopyResolution(binary.get(), pix);
+    return binary;
+}
+
+bool WritePngInBands(Pix* pix, int depth, const std::string& file, IImageProgress* progress)
+{
+    std::unique_ptr<FILE, CFileCloser> out(std::fopen(file.c_str(), "wb"));
+    if (!out)
+        return false;
+    CPngWriteHandle handle;
+    if (!handle.Info || !writeHeader(handle.Png, handle.Info, out.get(), pix, depth))
+        return false;
+    const int width = pixGetWidth(pix), height = pixGetHeight(pix), wpl = pixGetWpl(pix);
+    const int sourceDepth = pixGetDepth(pix);
+    std::vector<png_byte> row(depth == 1 ? (size_t(width) + 7) / 8 : size_t(width) * (depth == 32 ? 3 : 1));
+    const l_uint32* data = pixGetData(pix);
+    for (int y = 0; y < height; y++) {
+        pngRow(data + size_t(y) * size_t(wpl), width, sourceDepth, depth, row);
+        if (!writeRow(handle.Png, row.data()))
+            return false;
+        if ((y + 1) % BandRows == 0)
+            askProgress(progress, y + 1, height);
+    }
+    if (!writeEnd(handle.Png, handle.Info))
+        return false;
+    if (std::fflush(out.get()) != 0 || std::ferror(out.get()))
+        return false;
+    return std::fclose(out.release()) == 0;
 }
 
 } // namespace Image

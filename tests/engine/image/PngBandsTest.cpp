@@ -6,13 +6,16 @@
 #include <leptonica/allheaders.h>
 #include <png.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ImageErrors.h"
+#include "ImageTestSupport.h"
 #include "PixSupport.h"
-#include "PngBandReader.h"
+#include "PngBands.h"
 #include "teppaobj/CException.h"
 
 namespace {
@@ -155,7 +158,7 @@ TEST(PngBandReader, ReadsEveryKindAsTheWholeFileReaderDoes)
 TEST(PngBandReader, ReportsEachBandAndStopsWhenTold)
 {
     const std::vector<uint8_t> png = makePng({"colour", PNG_COLOR_TYPE_RGB, 8}, 40, 1000);
-    struct CProgress : Image::IImageReadProgress {
+    struct CProgress : Image::IImageProgress {
         std::vector<int> Percents;
         int StopAfter = -1;
         bool Continue(int percent) override
@@ -195,4 +198,73 @@ TEST(PngBandReader, RefusesDamagedAndOversizedFiles)
     } catch (const TObj::CCheckException& e) {
         EXPECT_EQ(e.Error().Key(), Image::ERR_IMG_TOO_LARGE.Key());
     }
+}
+
+// A page image is written at the least depth that holds its pixels and reads back the same,
+// for every layout it may come in; TIFF takes the same depths without the bands.
+TEST(PngBands, PagesAreWrittenAtTheLeastDepthThatHoldsThem)
+{
+    using ImageTest::MakeBitmap;
+    const TObj::CPtr<Image::IImageServices> services = TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
+    ImageTest::CScratchFolder folder;
+    const struct {
+        const char* Name;
+        int Bpp;
+        std::function<uint32_t(int, int)> Value;
+        int Expected;
+    } cases[] = {
+        {"black and white", 1, [](int x, int y) { return (x * 3 + y) % 7 == 0 ? 1u : 0u; }, 1},
+        {"grey holding only black and white", 8, [](int x, int y) { return (x + y) % 3 ? 255u : 0u; }, 1},
+        {"grey", 8, [](int x, int y) { return uint32_t((x * 5 + y) % 256); }, 8},
+        {"colour holding only greys", 24, [](int x, int y) { return uint32_t((x + y) % 256) * 0x010101u; }, 8},
+        {"colour holding only black and white", 24, [](int x, int) { return x % 2 ? 0xFFFFFFu : 0u; }, 1},
+        {"colour", 24, [](int x, int y) { return uint32_t((x * 11) << 16 | (y * 7) << 8 | (x + y)) & 0xFFFFFFu; }, 24},
+    };
+    for (const auto& c : cases) {
+        for (int format : {Image::IFF_Png, Image::IFF_Tiff}) {
+            SCOPED_TRACE(std::string(c.Name) + (format == Image::IFF_Png ? " as PNG" : " as TIFF"));
+            const auto bitmap = MakeBitmap(301, 700, c.Bpp, c.Value);
+            const TObj::CPtr<Image::IImage> image = services->CreateImage(*bitmap, 240, 240);
+            const TObj::CUnicodeString path = folder.File(format == Image::IFF_Png ? "page.png" : "page.tif");
+            int asked = 0;
+            struct CCount : Image::IImageProgress {
+                int* Asked;
+                explicit CCount(int* asked) : Asked(asked) {}
+                bool Continue(int) override { return ++*Asked, true; }
+            } count(&asked);
+            services->GetImageFormats()->FindByCode(format)->CreateWriter(path)->WriteLeastDepthImage(image, &count);
+            const TObj::CPtr<Image::IImage> back = services->OpenDocument(path, nullptr)->GetPage(0);
+            const TObj::CPtr<Image::CBitmap> read = back->GetBitmap();
+            EXPECT_EQ(read->BitsPerPixel(), c.Expected);
+            EXPECT_EQ(back->GetInfo()->GetXResolution(), 240);
+            for (int y = 0; y < 700; y += 7)
+                for (int x = 0; x < 301; x++) {
+                    const uint32_t want = c.Value(x, y);
+                    const uint32_t wantGrey = c.Bpp == 1 ? (want ? 0 : 255) : c.Bpp == 8 ? want : (want & 0xFF);
+                    const uint32_t got = ImageTest::PixelAt(*read, x, y);
+                    const uint32_t gotGrey = c.Expected == 1 ? (got ? 0 : 255) : c.Expected == 8 ? got : 0;
+                    if (c.Expected == 24 ? got != want : gotGrey != wantGrey) {
+                        ADD_FAILURE() << "pixel " << x << "," << y;
+                        y = 700;
+                        break;
+                    }
+                }
+            if (format == Image::IFF_Png)
+                EXPECT_GE(asked, 700 / 256);
+        }
+    }
+}
+
+TEST(PngBands, AStoppedWriteLeavesNoFile)
+{
+    const TObj::CPtr<Image::IImageServices> services = TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
+    ImageTest::CScratchFolder folder;
+    const auto bitmap = ImageTest::MakeBitmap(64, 2000, 24, [](int x, int y) { return uint32_t(x * 1000 + y) & 0xFFFFFFu; });
+    const TObj::CPtr<Image::IImage> image = services->CreateImage(*bitmap, 300, 300);
+    struct CStop : Image::IImageProgress {
+        bool Continue(int) override { return false; }
+    } stop;
+    EXPECT_THROW(services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(folder.File("page.png"))->WriteLeastDepthImage(image, &stop),
+        TObj::CUserException);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("")));
 }
