@@ -72,7 +72,8 @@ std::string scratch()
 // White with coloured bands and a grid: colour, large, small on disk.
 std::string largePng(int side)
 {
-    const std::string path = scratch() + "/large-" + std::to_string(side) + ".png";
+    // Kept between runs: making it takes longer than reading it.
+    const std::string path = (std::filesystem::temp_directory_path() / ("praxel-bench-large-" + std::to_string(side) + ".png")).string();
     if (std::filesystem::exists(path))
         return path;
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -80,7 +81,6 @@ std::string largePng(int side)
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
     png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
     png_write_info(png, info);
     std::vector<png_byte> row(size_t(side) * 3);
     for (int y = 0; y < side; y++) {

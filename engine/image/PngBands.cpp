@@ -165,8 +165,9 @@ CPixPtr ReadPngInBands(const uint8_t* data, size_t size, const TObj::CUnicodeStr
         int64_t(layout.Width) * layout.Height > MaxImagePixels)
         TObj::GenerateCheck(ERR_IMG_TOO_LARGE, path);
     const int width = int(layout.Width), height = int(layout.Height);
-    // Zeroed by the system page by page as rows arrive; interlaced files need blank rows anyway.
-    CPixPtr pix(pixCreate(width, height, layout.Depth));
+    // Not cleared at once: touching a gigabyte takes long, and a cancel must be heard meanwhile.
+    // Each band is cleared just before its rows arrive (interlaced files fill them in passes).
+    CPixPtr pix(pixCreateNoInit(width, height, layout.Depth));
     if (!pix)
         return nullptr;
     if (png_get_rowbytes(handle.Png, handle.Info) > size_t(pixGetWpl(pix.get())) * 4)
@@ -176,6 +177,9 @@ CPixPtr ReadPngInBands(const uint8_t* data, size_t size, const TObj::CUnicodeStr
     for (int pass = 0; pass < layout.Passes; pass++)
         for (int band = 0; band < height; band += PngBandRows) {
             const int end = std::min(height, band + PngBandRows);
+            if (pass == 0)
+                std::memset(pixGetData(pix.get()) + size_t(band) * size_t(pixGetWpl(pix.get())), 0,
+                    size_t(end - band) * size_t(pixGetWpl(pix.get())) * sizeof(l_uint32));
             if (!readRows(handle.Png, pix.get(), png_uint_32(band), png_uint_32(end)))
                 return nullptr;
             done += end - band;
