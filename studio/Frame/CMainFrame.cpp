@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "CommandIds.h"
-#include "Dialogs/CFuzzyEditor.h"
-#include "Dialogs/CAboutDialog.h"
+#include "Dialogs/Editors/CFuzzyEditor.h"
+#include "Dialogs/Program/CAboutDialog.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"

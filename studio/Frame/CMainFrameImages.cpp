@@ -1,9 +1,9 @@
 // The main frame's commands that bring page images in and write pages out: add images, add the
 // images of a folder, export page images, export classes and page texts; and dropped files.
 #include "CommandIds.h"
-#include "Dialogs/CAddImagesFromFolderDialog.h"
-#include "Dialogs/COpenImageDialog.h"
-#include "Dialogs/CPDFPasswordDialog.h"
+#include "Dialogs/Files/CAddImagesFromFolderDialog.h"
+#include "Dialogs/Files/COpenImageDialog.h"
+#include "Dialogs/Files/CPDFPasswordDialog.h"
 #include "Frame/CFilesDropTarget.h"
 #include "Frame/CMainFrame.h"
 #include "MorvathStudio/IProject.h"

@@ -1,5 +1,5 @@
 // The main frame's global options command.
-#include "Dialogs/GlobalOptionPages.h"
+#include "Dialogs/Program/GlobalOptionPages.h"
 #include "Frame/CMainFrame.h"
 
 void CMainFrame::OnGlobalOptions()

@@ -1,12 +1,12 @@
 // The main frame's project and file commands: open, new, close, save, save a copy, load a layout
 // description and the project's properties; and the pages of the page and project sheets.
 #include "CommandIds.h"
-#include "Dialogs/CCreateNewProjectDialog.h"
-#include "Dialogs/CImageProperties.h"
-#include "Dialogs/CPageProperties.h"
-#include "Dialogs/CProjectProperties.h"
-#include "Dialogs/CSaveCopyDialod.h"
-#include "Dialogs/TemplateObjectPropertyPages.h"
+#include "Dialogs/Files/CCreateNewProjectDialog.h"
+#include "Dialogs/Files/CImageProperties.h"
+#include "Dialogs/Files/CPageProperties.h"
+#include "Dialogs/Files/CProjectProperties.h"
+#include "Dialogs/Files/CSaveCopyDialod.h"
+#include "Dialogs/Elements/TemplateObjectPropertyPages.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"

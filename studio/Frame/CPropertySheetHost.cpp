@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Dialogs/CPropertiesDialogWithErrors.h"
+#include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
 #include "MorvathStudio/ITableElement.h"
 #include "Project/CTemplateObjectPres.h"
 #include "ostra/CCmdTarget.h"

@@ -2,7 +2,7 @@
 // The application object: it owns what lives as long as the process (the settings record, the
 // recent-files list, the help object and the main frame), brings the studio up in a fixed order
 // and takes it down, and handles the commands that need no window.
-#include "Dialogs/CProcessDialog.h"
+#include "Dialogs/Program/CProcessDialog.h"
 #include "Shared/CFileList.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CHtmlHelp.h"

@@ -5,8 +5,8 @@
 
 #include "CommandIds.h"
 #include "Frame/CMainFrame.h"
-#include "Dialogs/CExportPageImagesDialog.h"
-#include "Dialogs/CPageNumberDialog.h"
+#include "Dialogs/Files/CExportPageImagesDialog.h"
+#include "Dialogs/Files/CPageNumberDialog.h"
 #include "Frame/NotAvailable.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplateObject.h"

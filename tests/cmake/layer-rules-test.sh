@@ -41,7 +41,7 @@ check allowed engine/model/A.cpp '<leptonica/allheaders.h>'
 check allowed engine/database/A.cpp '"ado/Connection.h"'
 check allowed studio/Shared/A.cpp '"Image/IExtensionsManager.h"'
 check allowed studio/Frame/A.cpp '"ostra/CMenu.h"'
-check allowed studio/Dialogs/A.cpp '"Shared/CShellSettings.h"'
+check allowed studio/Dialogs/Elements/A.cpp '"Shared/CShellSettings.h"'
 
 # Every violation of a tree is named, not only the first.
 rm -rf "$scratch" && mkdir -p "$scratch/studio/Shared" "$scratch/engine/model"

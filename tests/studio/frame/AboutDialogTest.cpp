@@ -9,7 +9,7 @@
 
 #include "../StudioTestSupport.h"
 #include "CommandIds.h"
-#include "Dialogs/CAboutDialog.h"
+#include "Dialogs/Program/CAboutDialog.h"
 #include "Shared/AppStartUp.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "StandaloneDialogTest.h"
-#include "Dialogs/CAlphabetPartsEditorDlg.h"
+#include "Dialogs/Editors/CAlphabetPartsEditorDlg.h"
 #include "Shared/CharacterSets.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/CMessage.h"

@@ -1,6 +1,6 @@
 // The chooser of a relation by picture in real windows.
-#include "Dialogs/ChooseRelationByPictureDialog.h"
-#include "Dialogs/RelationControlIds.h"
+#include "Dialogs/Relations/ChooseRelationByPictureDialog.h"
+#include "Dialogs/Relations/RelationControlIds.h"
 #include "MainFrameFixture.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/RelationPictures.h"

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "../StudioProjectSupport.h"
-#include "Dialogs/CSelectBlockDialog.h"
-#include "Dialogs/CSelectBlockTypeDialog.h"
-#include "Dialogs/CSelectElementTypeDlg.h"
+#include "Dialogs/Editors/CSelectBlockDialog.h"
+#include "Dialogs/Editors/CSelectBlockTypeDialog.h"
+#include "Dialogs/Editors/CSelectElementTypeDlg.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/Types.h"
 #include "ProjectFrameFixture.h"

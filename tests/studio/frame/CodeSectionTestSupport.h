@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../StudioProjectSupport.h"
-#include "Dialogs/CSourceEditor.h"
+#include "Dialogs/Code/CSourceEditor.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IPage.h"

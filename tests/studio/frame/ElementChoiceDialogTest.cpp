@@ -1,7 +1,7 @@
 // The element choice dialog in a real window over a layout the engine holds.
 #include "../ReferenceLayoutFixture.h"
-#include "Dialogs/RelationControlIds.h"
-#include "Dialogs/TreeElementChoice.h"
+#include "Dialogs/Relations/RelationControlIds.h"
+#include "Dialogs/Relations/TreeElementChoice.h"
 #include "MainFrameFixture.h"
 #include "Project/RepeatableElementSupport.h"
 #include "ostra/testing/BarTestSupport.h"

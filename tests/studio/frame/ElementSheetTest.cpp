@@ -4,8 +4,8 @@
 // edits.
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
-#include "Dialogs/CElementGeneralPP.h"
-#include "Dialogs/CPropertiesDialogWithErrors.h"
+#include "Dialogs/Elements/CElementGeneralPP.h"
+#include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
 #include "MorvathStudio/IPage.h"
 #include "ProjectFrameFixture.h"
 #include "Project/CProject.h"

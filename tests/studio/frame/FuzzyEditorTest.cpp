@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "StandaloneDialogTest.h"
-#include "Dialogs/CFuzzyEditor.h"
+#include "Dialogs/Editors/CFuzzyEditor.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "teppaobj/CMessage.h"
 

@@ -4,7 +4,7 @@
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
-#include "Dialogs/GlobalOptionPages.h"
+#include "Dialogs/Program/GlobalOptionPages.h"
 #include "MainFrameFixture.h"
 #include "MorvathStudio/IProject.h"
 #include "ostra/CDataExchange.h"

@@ -9,8 +9,8 @@
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
-#include "Dialogs/CImagePreprocessingDialog.h"
-#include "Dialogs/CPDFPasswordDialog.h"
+#include "Dialogs/Files/CImagePreprocessingDialog.h"
+#include "Dialogs/Files/CPDFPasswordDialog.h"
 #include "ProjectFrameFixture.h"
 #include "Project/CBatch.h"
 #include "Project/ImageFileSupport.h"

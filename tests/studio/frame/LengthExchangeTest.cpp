@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "Dialogs/NumericEdits.h"
-#include "Dialogs/UserUnitsExchange.h"
+#include "Dialogs/Controls/NumericEdits.h"
+#include "Dialogs/Controls/UserUnitsExchange.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CDialog.h"
 #include "ostra/ResourceModule.h"

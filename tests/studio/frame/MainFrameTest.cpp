@@ -7,7 +7,7 @@
 
 #include "../StudioTestSupport.h"
 #include "MainFrameFixture.h"
-#include "Dialogs/CFuzzyEditor.h"
+#include "Dialogs/Editors/CFuzzyEditor.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/NotAvailable.h"

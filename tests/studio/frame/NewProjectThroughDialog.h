@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "CommandIds.h"
-#include "Dialogs/CCreateNewProjectDialog.h"
+#include "Dialogs/Files/CCreateNewProjectDialog.h"
 #include "Frame/CMainFrame.h"
 #include "ostra/CComboBox.h"
 #include "ostra/testing/GuiTestSupport.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "Dialogs/CProcessDialog.h"
+#include "Dialogs/Program/CProcessDialog.h"
 #include "../TestProgressListener.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "CommandIds.h"
-#include "Dialogs/CCreateNewProjectDialog.h"
+#include "Dialogs/Files/CCreateNewProjectDialog.h"
 #include "Frame/CMainSplitter.h"
 #include "NewProjectThroughDialog.h"
 #include "ProjectFrameFixture.h"

@@ -9,9 +9,9 @@
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
-#include "Dialogs/CImageProperties.h"
-#include "Dialogs/CPageProperties.h"
-#include "Dialogs/CProjectProperties.h"
+#include "Dialogs/Files/CImageProperties.h"
+#include "Dialogs/Files/CPageProperties.h"
+#include "Dialogs/Files/CProjectProperties.h"
 #include "MainFrameFixture.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"

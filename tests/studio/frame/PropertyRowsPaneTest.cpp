@@ -1,7 +1,7 @@
 // The properties pane over the objects tree in real windows: the rows of the selected layout
 // object, read by a user, and the pages its sheet lists.
 #include "../StudioProjectSupport.h"
-#include "Dialogs/TemplateObjectPropertyPages.h"
+#include "Dialogs/Elements/TemplateObjectPropertyPages.h"
 #include "ProjectFrameFixture.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IPage.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Dialogs/CPropertiesDialog.h"
+#include "Dialogs/Elements/CPropertiesDialog.h"
 #include "Frame/CPropertySheetHost.h"
 #include "Project/CPropertyRowList.h"
 #include "StudioResources.h"

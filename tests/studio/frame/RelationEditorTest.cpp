@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../ReferenceLayoutFixture.h"
-#include "Dialogs/ChooseRelationByPictureDialog.h"
-#include "Dialogs/RelationControlIds.h"
-#include "Dialogs/RelationEditor.h"
+#include "Dialogs/Relations/ChooseRelationByPictureDialog.h"
+#include "Dialogs/Relations/RelationControlIds.h"
+#include "Dialogs/Relations/RelationEditor.h"
 #include "MainFrameFixture.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/RelationFormats.h"

@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "CodeSectionTestSupport.h"
-#include "Dialogs/CMemebersInfoList.h"
-#include "Dialogs/CScriptEditor.h"
-#include "Dialogs/CSourceEditor.h"
-#include "Dialogs/CSourceEditorFindDialog.h"
-#include "Dialogs/SourceEditorIds.h"
+#include "Dialogs/Code/CMemebersInfoList.h"
+#include "Dialogs/Code/CScriptEditor.h"
+#include "Dialogs/Code/CSourceEditor.h"
+#include "Dialogs/Code/CSourceEditorFindDialog.h"
+#include "Dialogs/Code/SourceEditorIds.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ICollections.h"

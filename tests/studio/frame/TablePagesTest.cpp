@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs/AddTableColumnDialog.h"
-#include "Dialogs/CSelectBlockDialog.h"
-#include "Dialogs/ColumnPropertyDialog.h"
-#include "Dialogs/SelectColumnsDialog.h"
-#include "Dialogs/TableBlockProperties.h"
-#include "Dialogs/TableProperties.h"
+#include "Dialogs/Tables/AddTableColumnDialog.h"
+#include "Dialogs/Editors/CSelectBlockDialog.h"
+#include "Dialogs/Tables/ColumnPropertyDialog.h"
+#include "Dialogs/Tables/SelectColumnsDialog.h"
+#include "Dialogs/Tables/TableBlockProperties.h"
+#include "Dialogs/Tables/TableProperties.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"

@@ -8,7 +8,7 @@
 
 #include "../StudioProjectSupport.h"
 #include "MorvathStudio/IPage.h"
-#include "Dialogs/CPropertiesDialogWithErrors.h"
+#include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
 #include "Frame/CPropertySheetHost.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IElement.h"

@@ -1,0 +1,370 @@
+#include "Dialogs/Elements/CStaticTextGeneralPP.h"
+
+#include <climits>
+
+#include "Dialogs/Editors/CConnectionDialog.h"
+#include "Dialogs/Controls/DialogControls.h"
+#include "Dialogs/Controls/CTextEditorDialog.h"
+#include "Project/CProject.h"
+#include "Project/FuzzyInterval.h"
+#include "Shared/CAdoConnection.h"
+#include "Shared/CAdoException.h"
+#include "MorvathStudio/IPersistentObject.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "ostra/CDataExchange.h"
+#include "ostra/CFileDialog.h"
+#include "ostra/MessageBox.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
+#include "teppaobj/FileSystem.h"
+#include "teppaobj/WinDefs.h"
+
+using namespace MorvathStudio;
+using namespace Ostra;
+using namespace TObj;
+
+namespace {
+
+enum : UINT {
+    IDC_ALLOW_SPACES = 1022,
+    IDC_CHOOSE_DATA_SOURCE = 1048,
+    IDC_TEXT = 1052,
+    IDC_MAX_ERROR_COUNT = 1053,
+    IDC_MAX_ERROR_PART = 1054,
+    IDC_WORD_OMISSION_PENALTY = 1056,
+    IDC_MULTILINE = 1057,
+    IDC_LINE_BREAK_PENALTY = 1058,
+    IDC_OMISSION_LABEL = 1061,
+    IDC_LINE_BREAK_LABEL = 1062,
+    IDC_WORD_OMISSION = 1014,
+    IDC_HAS_MAX_ERROR_COUNT = 1087,
+    IDC_MAX_GAP_IN_LINE = 1128,
+    IDC_SOURCE_TEXT = 1393,
+    IDC_SOURCE_QUERY = 1394,
+    IDC_SOURCE_FILE = 1395,
+    IDC_FILE_NAME = 1396,
+    IDC_BROWSE_FILE = 1397,
+    IDC_CONNECTION = 1398,
+    IDC_QUERY = 1400,
+    IDC_EDIT_TEXT = 1401,
+    IDC_EDIT_QUERY = 1402,
+    IDC_DB_LABEL_1 = 1403,
+    IDC_DB_LABEL_2 = 1404,
+    IDC_WHOLE_WORDS = 1469,
+    IDC_MATCH_CASE = 1470,
+};
+
+struct CTip {
+    int Id;
+    const char* Key;
+};
+const CTip Tips[] = {
+    {IDC_TEXT, "MSG_SH_PROPERTY_TEXT_TOOLTIP"},
+    {IDC_MAX_ERROR_COUNT, "MSG_SH_PROPERTY_MAXERRORCOUNT_TOOLTIP"},
+    {IDC_MAX_ERROR_PART, "MSG_SH_PROPERTY_MAXERRORPART_TOOLTIP"},
+    {IDC_MULTILINE, "MSG_SH_PROPERTY_ISMULTILINEALLOWED_TOOLTIP"},
+    {IDC_LINE_BREAK_PENALTY, "MSG_SH_PROPERTY_LINEBREAKPENALTY_TOOLTIP"},
+    {IDC_WORD_OMISSION, "MSG_SH_PROPERTY_ISWORDOMISSIONALLOWED_TOOLTIP"},
+    {IDC_WORD_OMISSION_PENALTY, "MSG_SH_PROPERTY_WORDOMISSIONPENALTY_TOOLTIP"},
+    {IDC_MAX_GAP_IN_LINE, "MSG_SH_PROPERTY_MAXGAPINLINE_TOOLTIP"},
+    {IDC_WHOLE_WORDS, "MSG_SH_PROPERTY_WHOLEWORDS_TOOLTIP"},
+};
+
+const UINT TextGroup[] = {IDC_TEXT, IDC_EDIT_TEXT};
+const UINT DatabaseGroup[] = {IDC_CONNECTION, IDC_QUERY, IDC_CHOOSE_DATA_SOURCE, IDC_EDIT_QUERY, IDC_DB_LABEL_1, IDC_DB_LABEL_2};
+const UINT FileGroup[] = {IDC_FILE_NAME, IDC_BROWSE_FILE};
+
+CUnicodeString withoutBlanks(CUnicodeString text)
+{
+    text.Replace(u" ", u"");
+    text.Replace(u"\t", u"");
+    return text;
+}
+
+// Sets the element's connection string for as long as it lives, then puts the old one back
+// and, when the layout was unmodified before, marks it unmodified again: a check is no edit.
+class CConnectionScope {
+public:
+    CConnectionScope(IStaticTextElement* element, const CUnicodeString& connection) : m_element(element)
+    {
+        auto* object = dynamic_cast<ITemplateObject*>(element);
+        m_layout = object ? dynamic_cast<ITemplate*>(object->GetTemplate()) : nullptr;
+        m_wasModified = m_layout == nullptr || m_layout->IsModified();
+        element->GetDbConnectionString(m_saved);
+        element->SetDbConnectionString(connection);
+    }
+    ~CConnectionScope()
+    {
+        m_element->SetDbConnectionString(m_saved);
+        if (!m_wasModified)
+            if (auto* persistent = dynamic_cast<IPersistentObject*>(m_layout)) persistent->SetSaved();
+    }
+    CConnectionScope(const CConnectionScope&) = delete;
+    CConnectionScope& operator=(const CConnectionScope&) = delete;
+
+private:
+    IStaticTextElement* m_element;
+    ITemplate* m_layout = nullptr;
+    bool m_wasModified = true;
+    CUnicodeString m_saved;
+};
+
+} // namespace
+
+bool TestConnectionString(const CUnicodeString& connection, CUnicodeString& error)
+{
+    try {
+        CAdoConnection test;
+        test.Open(connection, ADODB::adUseClient);
+        test.Close();
+        return true;
+    } catch (const CException& e) {
+        error = e.GetText();
+        return false;
+    }
+}
+
+BEGIN_MESSAGE_MAP(CStaticTextGeneralPP, CTemplateObjectPP)
+    ON_BN_CLICKED(IDC_HAS_MAX_ERROR_COUNT, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_WORD_OMISSION, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_MULTILINE, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_SOURCE_TEXT, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_SOURCE_QUERY, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_SOURCE_FILE, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_WHOLE_WORDS, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_ALLOW_SPACES, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_MATCH_CASE, &CStaticTextGeneralPP::OnControlChanged)
+    ON_BN_CLICKED(IDC_EDIT_TEXT, &CStaticTextGeneralPP::OnEditText)
+    ON_BN_CLICKED(IDC_EDIT_QUERY, &CStaticTextGeneralPP::OnEditQuery)
+    ON_BN_CLICKED(IDC_CHOOSE_DATA_SOURCE, &CStaticTextGeneralPP::OnChooseDataSource)
+    ON_BN_CLICKED(IDC_BROWSE_FILE, &CStaticTextGeneralPP::OnBrowseFile)
+    ON_EN_SETFOCUS(IDC_TEXT, &CStaticTextGeneralPP::OnTextSetFocus)
+END_MESSAGE_MAP()
+
+CStaticTextGeneralPP::CStaticTextGeneralPP(CPresentationHolder* holder)
+    : CTemplateObjectPP(holder, "IPP_SH_STATICTEXT_GENERAL")
+{
+    const IStaticTextElement* element = GetStaticText();
+    SearchTextType = element->GetSearchTextType();
+    element->GetText(Text);
+    element->GetDbConnectionString(ConnectionString);
+    element->GetDbQueryString(Query);
+    element->GetFileName(FileName);
+    HasMaxErrorCount = element->HasMaxErrorCount();
+    MaxErrorCount = element->GetMaxErrorCount();
+    MaxErrorPart = element->GetMaxErrorPart();
+    AllowForSpaces = element->GetAllowForSpaces();
+    MultilineAllowed = element->IsMultilineAllowed();
+    LineBreakPenalty = element->GetLineBreakPenalty();
+    WordOmissionAllowed = element->IsWordOmissionAllowed();
+    WordOmissionPenalty = element->GetWordOmissionPenalty();
+    MaxGapInLine = element->GetMaxGapInLine();
+    WholeWords = element->GetWholeWords();
+    MatchCase = element->GetMatchCase();
+}
+
+IStaticTextElement* CStaticTextGeneralPP::GetStaticText() const { return CheckedCast<IStaticTextElement>(GetTemplateObject()); }
+
+bool CStaticTextGeneralPP::OnInitDialog()
+{
+    if (!m_textEdit.SubclassDlgItem(IDC_TEXT, this) || !m_queryEdit.SubclassDlgItem(IDC_QUERY, this) ||
+        !m_errorPartEdit.SubclassDlgItem(IDC_MAX_ERROR_PART, this) || !m_lineBreakEdit.SubclassDlgItem(IDC_LINE_BREAK_PENALTY, this) ||
+        !m_omissionEdit.SubclassDlgItem(IDC_WORD_OMISSION_PENALTY, this) || !m_errorCountEdit.SubclassDlgItem(IDC_MAX_ERROR_COUNT, this) ||
+        !m_gapEdit.SubclassDlgItem(IDC_MAX_GAP_IN_LINE, this))
+        TOBJ_INTERNAL_ERROR();
+    const bool result = CTemplateObjectPP::OnInitDialog();
+    for (const auto& tip : Tips) AddToolTip(tip.Id, tip.Key);
+    DoUpdateUI();
+    return result;
+}
+
+void CStaticTextGeneralPP::DoUpdateUI()
+{
+    CTemplateObjectPP::DoUpdateUI();
+    if (IsReadOnly()) return;
+    auto enable = [this](UINT id, bool on) { EnableDlgItem(this, id, on); };
+    const bool spaces = IsDlgButtonChecked(IDC_ALLOW_SPACES) != 0;
+    enable(IDC_WORD_OMISSION, spaces);
+    enable(IDC_MULTILINE, spaces);
+    const bool omission = spaces && IsDlgButtonChecked(IDC_WORD_OMISSION);
+    enable(IDC_WORD_OMISSION_PENALTY, omission);
+    enable(IDC_OMISSION_LABEL, omission);
+    const bool multiline = spaces && IsDlgButtonChecked(IDC_MULTILINE);
+    enable(IDC_LINE_BREAK_PENALTY, multiline);
+    enable(IDC_LINE_BREAK_LABEL, multiline);
+    enable(IDC_MAX_ERROR_COUNT, IsDlgButtonChecked(IDC_HAS_MAX_ERROR_COUNT) != 0);
+    for (UINT id : TextGroup) enable(id, IsDlgButtonChecked(IDC_SOURCE_TEXT) != 0);
+    for (UINT id : DatabaseGroup) enable(id, IsDlgButtonChecked(IDC_SOURCE_QUERY) != 0);
+    for (UINT id : FileGroup) enable(id, IsDlgButtonChecked(IDC_SOURCE_FILE) != 0);
+}
+
+CUnicodeString CStaticTextGeneralPP::typedText() const
+{
+    const CUnicodeString text = GetDlgItemText(IDC_TEXT);
+    return IsDlgButtonChecked(IDC_ALLOW_SPACES) ? text : withoutBlanks(text);
+}
+
+bool CStaticTextGeneralPP::ask(const CUnicodeString& question)
+{
+    return MessageBox(this, question, CUnicodeString(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+bool CStaticTextGeneralPP::CheckQuery(const CUnicodeString& connection, const CUnicodeString& query) const
+{
+    IStaticTextElement* element = GetStaticText();
+    CConnectionScope scope(element, connection);
+    return element->CheckQueryString(query);
+}
+
+void CStaticTextGeneralPP::validateSource(CDataExchange* dx)
+{
+    if (dx->GetStatus() != CDataExchange::Validate || IsReadOnly()) return;
+    if (IsDlgButtonChecked(IDC_SOURCE_TEXT)) {
+        if (!GetStaticText()->CheckText(typedText(), IsDlgButtonChecked(IDC_ALLOW_SPACES) != 0))
+            dx->Fail(CMessage("MSG_SH_SEARCH_TEXT_NOT_VALID").UnicodeStr(), IDC_TEXT);
+    } else if (IsDlgButtonChecked(IDC_SOURCE_QUERY)) {
+        if (IsApplying()) return;
+        const CUnicodeString connection = GetDlgItemText(IDC_CONNECTION);
+        CUnicodeString error;
+        if (!TestConnectionString(connection, error) &&
+            !ask(CMessage("MSG_SH_TEST_CONNECTION_FAILED").SubstParam(error)))
+            dx->Fail(CUnicodeString(), IDC_CONNECTION);
+        if (!CheckQuery(connection, GetDlgItemText(IDC_QUERY)) && !ask(CMessage("MSG_SH_INCORRECT_QUERY_STRING").UnicodeStr()))
+            dx->Fail(CUnicodeString(), IDC_QUERY);
+    } else if (IsDlgButtonChecked(IDC_SOURCE_FILE)) {
+        if (IsApplying()) return;
+        CUnicodeString path = GetDlgItemText(IDC_FILE_NAME).Trimmed();
+        if (FileSystem::GetRoot(path).IsEmpty() && GetCurrentProject() && GetCurrentProject()->GetEngineProject())
+            path = FileSystem::MergePath(GetCurrentProject()->GetEngineProject()->GetProjectFolder(), path);
+        if (!FileSystem::AccessFile(path, FileSystem::AM_Read) && !ask(CMessage("MSG_SH_INCORRECT_FILE_NAME").UnicodeStr()))
+            dx->Fail(CUnicodeString(), IDC_FILE_NAME);
+    }
+}
+
+void CStaticTextGeneralPP::exchangeMaxErrorCount(CDataExchange* dx)
+{
+    DDX_Check(dx, IDC_HAS_MAX_ERROR_COUNT, HasMaxErrorCount);
+    if (dx->IsFilling() || IsDlgButtonChecked(IDC_HAS_MAX_ERROR_COUNT)) {
+        DdxIntOrUnlimited(dx, IDC_MAX_ERROR_COUNT, MaxErrorCount, 0, INT_MAX);
+        return;
+    }
+    // Unchecked: nothing is reported; a readable count is kept, anything else leaves the member.
+    if (dx->GetStatus() != CDataExchange::Save) return;
+    int count = 0;
+    if (ParseIntOrUnlimited(GetDlgItemText(IDC_MAX_ERROR_COUNT), count) && count >= 0) MaxErrorCount = count;
+}
+
+void CStaticTextGeneralPP::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Radio(dx, IDC_SOURCE_TEXT, SearchTextType);
+    validateSource(dx);
+    if (dx->GetStatus() == CDataExchange::Save) {
+        const CUnicodeString text = typedText();
+        if (GetStaticText()->CheckText(text, IsDlgButtonChecked(IDC_ALLOW_SPACES) != 0)) Text = text;
+        else if (SearchTextType == 0) TOBJ_INTERNAL_ERROR();
+        else Text = CMessage("MSG_KVT_DEFAULT_STATIC_TEXT_DEFAULT_TEXT").UnicodeStr();
+        SetDlgItemText(IDC_TEXT, Text);
+    } else {
+        DDX_Text(dx, IDC_TEXT, Text);
+    }
+    DDX_Text(dx, IDC_CONNECTION, ConnectionString);
+    DDX_Text(dx, IDC_QUERY, Query);
+    DDX_Text(dx, IDC_FILE_NAME, FileName);
+    exchangeMaxErrorCount(dx);
+    double percent = MaxErrorPart * 100;
+    DDX_Float(dx, IDC_MAX_ERROR_PART, percent, 0, 100);
+    if (dx->GetStatus() == CDataExchange::Save) MaxErrorPart = percent / 100;
+    DDX_Check(dx, IDC_ALLOW_SPACES, AllowForSpaces);
+    DDX_Check(dx, IDC_MULTILINE, MultilineAllowed);
+    DDX_Float(dx, IDC_LINE_BREAK_PENALTY, LineBreakPenalty, 0, 1);
+    DDX_Check(dx, IDC_WORD_OMISSION, WordOmissionAllowed);
+    DDX_Float(dx, IDC_WORD_OMISSION_PENALTY, WordOmissionPenalty, 0, 1);
+    DDX_UserUnits(dx, IDC_MAX_GAP_IN_LINE, MaxGapInLine, 0, INT_MAX);
+    DDX_Check(dx, IDC_WHOLE_WORDS, WholeWords);
+    DDX_Check(dx, IDC_MATCH_CASE, MatchCase);
+    CTemplateObjectPP::DoDataExchange(dx);
+}
+
+bool CStaticTextGeneralPP::OnApply()
+{
+    if (!CTemplateObjectPP::OnApply()) return false;
+    IStaticTextElement* e = GetStaticText();
+    CUnicodeString current;
+    if (e->GetSearchTextType() != SearchTextType) e->SetSearchTextType(SearchTextType);
+    if (e->GetAllowForSpaces() != AllowForSpaces) e->SetAllowForSpaces(AllowForSpaces);
+    e->GetText(current);
+    if (!(current == Text)) e->SetText(Text);
+    e->GetDbConnectionString(current);
+    if (!(current == ConnectionString)) e->SetDbConnectionString(ConnectionString);
+    e->GetDbQueryString(current);
+    if (!(current == Query)) e->SetDbQueryString(Query);
+    e->GetFileName(current);
+    if (!(current == FileName)) e->SetFileName(FileName);
+    if (e->HasMaxErrorCount() != HasMaxErrorCount) e->SetHasMaxErrorCount(HasMaxErrorCount);
+    if (e->GetMaxErrorCount() != MaxErrorCount) e->SetMaxErrorCount(MaxErrorCount);
+    if (e->GetMaxErrorPart() != MaxErrorPart) e->SetMaxErrorPart(MaxErrorPart);
+    if (e->IsMultilineAllowed() != MultilineAllowed) e->SetMultilineAllowed(MultilineAllowed);
+    if (e->GetLineBreakPenalty() != LineBreakPenalty) e->SetLineBreakPenalty(LineBreakPenalty);
+    if (e->IsWordOmissionAllowed() != WordOmissionAllowed) e->SetWordOmissionAllowed(WordOmissionAllowed);
+    if (e->GetWordOmissionPenalty() != WordOmissionPenalty) e->SetWordOmissionPenalty(WordOmissionPenalty);
+    if (e->GetMaxGapInLine() != MaxGapInLine) e->SetMaxGapInLine(MaxGapInLine);
+    if (e->GetWholeWords() != WholeWords) e->SetWholeWords(WholeWords);
+    if (e->GetMatchCase() != MatchCase) e->SetMatchCase(MatchCase);
+    LoadData();
+    return true;
+}
+
+void CStaticTextGeneralPP::OnEditText()
+{
+    CTextEditorDialog editor(CMessage("MSG_SH_EDIT_SEARCHED_TEXT").UnicodeStr(), GetDlgItemText(IDC_TEXT), this);
+    if (editor.DoModal() != IDOK || editor.m_text == GetDlgItemText(IDC_TEXT)) return;
+    SetDlgItemText(IDC_TEXT, editor.m_text);
+    OnControlChanged();
+}
+
+void CStaticTextGeneralPP::OnEditQuery()
+{
+    CTextEditorDialog editor(CMessage("MSG_SH_EDIT_QUERY_TEXT").UnicodeStr(), GetDlgItemText(IDC_QUERY), this);
+    if (editor.DoModal() != IDOK || editor.m_text == GetDlgItemText(IDC_QUERY)) return;
+    SetDlgItemText(IDC_QUERY, editor.m_text);
+    OnControlChanged();
+}
+
+void CStaticTextGeneralPP::OnChooseDataSource()
+{
+    // Our connection dialog over the installed data sources and drivers hands back only a string
+    // that connects; Cancel or a failing string keeps the current one, never wiping it.
+    const CUnicodeString current = GetDlgItemText(IDC_CONNECTION);
+    CConnectionDialog dialog(current, this);
+    if (dialog.DoModal() != IDOK || dialog.m_connection == current) return;
+    SetDlgItemText(IDC_CONNECTION, dialog.m_connection);
+    OnControlChanged();
+}
+
+void CStaticTextGeneralPP::OnTextSetFocus()
+{
+    // The default text is there to be typed over.
+    if (m_textEdit.GetWindowText().Trimmed() == CMessage("MSG_KVT_DEFAULT_STATIC_TEXT_DEFAULT_TEXT").UnicodeStr())
+        m_textEdit.SetSel(0, -1);
+}
+
+void CStaticTextGeneralPP::OnBrowseFile()
+{
+    // The filters are made once and kept, with the folder used last.
+    static CFileDialogContext context = [] {
+        CFileDialogContext made;
+        made.AddFormat({0, CMessage("MSG_SH_TXT_FILES_FILTER").UnicodeStr(), u"*.txt", u"txt"});
+        made.AddFormat({1, CMessage("MSG_SH_ALL_FILES_FILTER").UnicodeStr(), u"*", CUnicodeString()});
+        return made;
+    }();
+    const CUnicodeString current = GetDlgItemText(IDC_FILE_NAME);
+    // The dialog opens in the folder of the current name, with its name and extension filled in.
+    if (!FileSystem::GetDrivePath(current).IsEmpty()) context.SetFolder(FileSystem::GetDrivePath(current));
+    // Hide read-only, file must exist, resizable, explorer style.
+    CFileDialog dialog(true, 0x881004, &context, this);
+    dialog.SetFileName(FileSystem::GetNameExt(current));
+    if (dialog.DoModal() != IDOK || dialog.GetPathName() == current) return;
+    SetDlgItemText(IDC_FILE_NAME, dialog.GetPathName());
+    OnControlChanged();
+}

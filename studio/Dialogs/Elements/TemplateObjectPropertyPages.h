@@ -1,0 +1,40 @@
+#pragma once
+// The pages of the property sheets of layout and classifier objects. Each page is built on
+// CTemplateObjectPP over the presentation it edits; the pages listed here show their title only
+// until they get files of their own.
+#include "Dialogs/Elements/CElementGeneralPP.h"
+#include "Dialogs/Elements/CTemplateObjectPP.h"
+#include "Dialogs/Elements/CLetterChainGeneralPP.h"
+#include "Dialogs/Elements/CStaticTextGeneralPP.h"
+#include "Dialogs/Elements/CTextChainGeneralPP.h"
+#include "Dialogs/Relations/Relations.h"
+#include "Dialogs/Relations/SearchConstraintsProperties.h"
+#include "Project/TemplateObjectPages.h"
+#include "teppaobj/CArray.h"
+
+class CClassificationGeneralPP : public CTemplateObjectPP {
+public:
+    explicit CClassificationGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_GENERAL") {}
+};
+
+class CClassificationTreePP : public CTemplateObjectPP {
+public:
+    explicit CClassificationTreePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_TREE") {}
+};
+
+class CAutoClassifierParamsPP : public CTemplateObjectPP {
+public:
+    explicit CAutoClassifierParamsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_AUTOCLASSIFIER_PARAMS") {}
+};
+
+class CPraxelNamePP : public CTemplateObjectPP {
+public:
+    explicit CPraxelNamePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_RESULT") {}
+};
+
+// The page of `kind` over `holder` (the page takes the holder over).
+Ostra::CPropertyPage* CreateTemplateObjectPage(TTemplateObjectPageKind kind, CPresentationHolder* holder);
+// The same, appended to `pages`: the factory the sheets of layout and classifier objects use.
+void AddTemplateObjectPage(TTemplateObjectPageKind kind, CPresentationHolder* holder, TObj::CPointerArray<Ostra::CPropertyPage>& pages);
+// The kind of page `page` is; PK_Count for a page of another kind.
+TTemplateObjectPageKind GetTemplateObjectPageKind(const Ostra::CPropertyPage* page);
