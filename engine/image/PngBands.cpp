@@ -173,10 +173,11 @@ CPixPtr ReadPngInBands(const uint8_t* data, size_t size, const TObj::CUnicodeStr
     if (png_get_rowbytes(handle.Png, handle.Info) > size_t(pixGetWpl(pix.get())) * 4)
         return nullptr;
     const int64_t total = int64_t(layout.Passes) * height;
+    const int bandRows = PngBandRows(size_t(pixGetWpl(pix.get())) * sizeof(l_uint32));
     int64_t done = 0;
     for (int pass = 0; pass < layout.Passes; pass++)
-        for (int band = 0; band < height; band += PngBandRows) {
-            const int end = std::min(height, band + PngBandRows);
+        for (int band = 0; band < height; band += bandRows) {
+            const int end = std::min(height, band + bandRows);
             if (pass == 0)
                 std::memset(pixGetData(pix.get()) + size_t(band) * size_t(pixGetWpl(pix.get())), 0,
                     size_t(end - band) * size_t(pixGetWpl(pix.get())) * sizeof(l_uint32));
@@ -198,9 +199,6 @@ CPixPtr ReadPngInBands(const uint8_t* data, size_t size, const TObj::CUnicodeStr
 }
 
 namespace {
-
-// Ask the progress every this many rows of a scan or a write.
-constexpr int BandRows = 256;
 
 void askProgress(IImageProgress* progress, int64_t done, int64_t total)
 {
@@ -300,6 +298,7 @@ int LeastPixDepth(Pix* pix, IImageProgress* progress)
     const int width = pixGetWidth(pix), height = pixGetHeight(pix), wpl = pixGetWpl(pix);
     const l_uint32* data = pixGetData(pix);
     bool grey = false;
+    const int bandRows = PngBandRows(size_t(wpl) * sizeof(l_uint32));
     for (int y = 0; y < height; y++) {
         const l_uint32* line = data + size_t(y) * size_t(wpl);
         for (int x = 0; x < width; x++) {
@@ -314,7 +313,7 @@ int LeastPixDepth(Pix* pix, IImageProgress* progress)
             }
             grey = grey || (value != 0 && value != 255);
         }
-        if ((y + 1) % BandRows == 0)
+        if ((y + 1) % bandRows == 0)
             askProgress(progress, y + 1, height);
     }
     return grey ? 8 : 1;
@@ -347,11 +346,12 @@ bool WritePngInBands(Pix* pix, int depth, const std::string& file, IImageProgres
     const int sourceDepth = pixGetDepth(pix);
     std::vector<png_byte> row(depth == 1 ? (size_t(width) + 7) / 8 : size_t(width) * (depth == 32 ? 3 : 1));
     const l_uint32* data = pixGetData(pix);
+    const int bandRows = PngBandRows(size_t(wpl) * sizeof(l_uint32));
     for (int y = 0; y < height; y++) {
         pngRow(data + size_t(y) * size_t(wpl), width, sourceDepth, depth, row);
         if (!writeRow(handle.Png, row.data()))
             return false;
-        if ((y + 1) % BandRows == 0)
+        if ((y + 1) % bandRows == 0)
             askProgress(progress, y + 1, height);
     }
     if (!writeEnd(handle.Png, handle.Info))

@@ -2,6 +2,7 @@
 // PNG files read straight into the pixels of a PIX and written straight from them, band by band:
 // no second copy of the image in the file's layout, and a word to the caller after every band so
 // that a large image can be stopped. Pages are written at the least depth that holds them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,8 +12,11 @@
 
 namespace Image {
 
-// Rows read between two words to the progress.
-inline constexpr int PngBandRows = 128;
+// Bytes of pixels between two words to the progress: touching fresh memory can be slow, and a
+// cancel must be heard within a fraction of a second.
+inline constexpr size_t PngBandBytes = size_t(1) << 20;
+// Rows of a band for rows of `rowBytes`.
+inline int PngBandRows(size_t rowBytes) { return int(std::max<size_t>(1, PngBandBytes / std::max<size_t>(rowBytes, 1))); }
 
 // The image of PNG file bytes as a normalised PIX (1 bit with 1 = black, 8-bit grey or 32-bit
 // colour; transparency laid over white paper), with the file's resolution; null when the bytes

@@ -5,6 +5,7 @@
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
 #include "teppaobj/ObjectFactory.h"
 
 namespace {

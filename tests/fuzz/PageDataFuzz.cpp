@@ -7,7 +7,9 @@
 #include "CHypothesisTree.h"
 #include "CPageLayout.h"
 #include "FuzzSupport.h"
+#include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
 

@@ -157,7 +157,7 @@ TEST(PageImageUpkeep, OneLargeImageReportsProgressAndStopsOnCancel)
     CPageItems added;
     project->GetBatch()->AddFiles({folder.File("large.png")}, added, nullptr, nullptr);
     ASSERT_EQ(added.Size(), 1);
-    EXPECT_GE(callback.Percents, 2400 / 128); // a word for each band of rows
+    EXPECT_GE(callback.Percents, 5); // a word for each band of rows (a megabyte of pixels)
     const int questions = callback.Continues;
 
     callback.StopAt = 4; // past the question before the file, inside the image
