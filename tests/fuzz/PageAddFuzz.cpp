@@ -3,6 +3,7 @@
 // crash, a hang or a sanitizer report; what was added is deleted again.
 #include "FuzzSupport.h"
 #include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IPage.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
