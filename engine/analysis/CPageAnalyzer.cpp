@@ -260,10 +260,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     const TObj::CRect pageRect(0, 0, frames.Width(), frames.Height());
     CPix lineMask;
     std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask);
+    steps.At(25);
     CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
     steps.At(30);
     CPix pictureMask = FindPictureMask(clean.get(), resolution);
+    steps.At(31);
     std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictureMask.get(), resolution);
+    steps.At(33);
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
     std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(),
