@@ -102,10 +102,12 @@ TEST(LayoutExpressions, TextsThatAreNotExpressions)
         u"N{1234567890}",
         u"N{999999999}",       // too large to match with in good time
         u"(N{1000}){1000}",
+        u"N{30000}",
     };
     for (const char16_t* text : invalid)
         EXPECT_FALSE(IsValidLayoutExpression(text)) << utf8(text);
     EXPECT_TRUE(IsValidLayoutExpression(u"\"INV-\"N{4-6}"));
+    EXPECT_TRUE(IsValidLayoutExpression(u"N{5000}"));
 }
 
 // Shapes that made a backtracking matcher run for minutes on a dozen letters: each element that
