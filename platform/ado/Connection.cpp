@@ -51,20 +51,18 @@ void checkInstalled(const TObj::CUnicodeString& odbcString)
         const TObj::CUnicodeString value = unbraced(item.value);
         if (item.key.EqualsNoCase(u"FILEDSN") || item.key.EqualsNoCase(u"SAVEFILE"))
             ThrowCallException(CE_DriverFile, value);
-        if (item.key.EqualsNoCase(u"Driver")) {
-            if (looksLikeFile(value))
-                ThrowCallException(CE_DriverFile, value);
-            const std::vector<DriverInfo> drivers = InstalledDrivers();
-            if (std::none_of(drivers.begin(), drivers.end(), [&](const DriverInfo& d) { return d.Name.EqualsNoCase(value); }))
-                ThrowCallException(CE_NotInstalled, value);
-        }
-        if (item.key.EqualsNoCase(u"DSN")) {
-            if (looksLikeFile(value))
-                ThrowCallException(CE_DriverFile, value);
-            const std::vector<DataSourceInfo> sources = InstalledDataSources();
-            if (std::none_of(sources.begin(), sources.end(), [&](const DataSourceInfo& s) { return s.Name.EqualsNoCase(value); }))
-                ThrowCallException(CE_NotInstalled, value);
-        }
+        const bool driver = item.key.EqualsNoCase(u"Driver");
+        if (!driver && !item.key.EqualsNoCase(u"DSN"))
+            continue;
+        if (looksLikeFile(value))
+            ThrowCallException(CE_DriverFile, value);
+        std::vector<TObj::CUnicodeString> installed;
+        if (driver)
+            for (const DriverInfo& d : InstalledDrivers()) installed.push_back(d.Name);
+        else
+            for (const DataSourceInfo& s : InstalledDataSources()) installed.push_back(s.Name);
+        if (std::none_of(installed.begin(), installed.end(), [&](const TObj::CUnicodeString& name) { return name.EqualsNoCase(value); }))
+            ThrowCallException(CE_NotInstalled, value);
     }
 }
 

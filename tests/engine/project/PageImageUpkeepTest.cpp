@@ -25,7 +25,9 @@
 #include "teppaobj/ObjectFactory.h"
 
 using namespace MorvathStudio;
+using ProjectTest::CheckErrorOf;
 using ProjectTest::CScratchFolder;
+using ProjectTest::FilesIn;
 
 namespace {
 
@@ -79,26 +81,6 @@ void writeImages(const TObj::CUnicodeString& path, int format, const std::vector
         writer->WriteImage(page);
 }
 
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (std::filesystem::exists(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string checkErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TObj::CCheckException& e) {
-        return e.Error().Key();
-    }
-    return "";
-}
-
 TObj::CPtr<IProject> openProject(const TObj::CUnicodeString& path)
 {
     auto project = TObj::CreateObject<IProject>(ON_Project);
@@ -123,7 +105,7 @@ TEST(PageImageUpkeep, ImagesNoPageRefersToGoAtTheNextOpenButNotFromABorrowedFold
         project->SaveCopy(folder.File("copy.zqm"), false); // borrows batch_Images
         project->Close(0);
     }
-    const std::vector<std::string> kept = filesIn(images);
+    const std::vector<std::string> kept = FilesIn(images);
     ASSERT_EQ(kept.size(), 1u);
     // What a killed add leaves: images of pages the saved project never had.
     for (const char* stray : {"page2.png", "page3-1.png"})
@@ -131,15 +113,15 @@ TEST(PageImageUpkeep, ImagesNoPageRefersToGoAtTheNextOpenButNotFromABorrowedFold
     ProjectTest::WriteBytes(images + "/notes.txt", "mine");
 
     // The borrowing copy only reads the folder: it removes nothing there.
-    const std::vector<std::string> before = filesIn(images);
+    const std::vector<std::string> before = FilesIn(images);
     openProject(folder.File("copy.zqm"))->Close(0);
-    EXPECT_EQ(filesIn(images), before);
+    EXPECT_EQ(FilesIn(images), before);
 
     auto project = openProject(folder.File("batch.zqm"));
     std::vector<std::string> expected = kept;
     expected.push_back("notes.txt");
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(filesIn(images), expected);
+    EXPECT_EQ(FilesIn(images), expected);
     EXPECT_NO_THROW(project->GetBatch()->GetPageItem(1)->GetPage()->GetImageHolder());
 }
 
@@ -168,7 +150,7 @@ TEST(PageImageUpkeep, OneLargeImageReportsProgressAndStopsOnCancel)
     EXPECT_EQ(callback.Continues, 4);
     EXPECT_LT(callback.Continues, questions);
     EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 1);
-    EXPECT_EQ(filesIn(folder.Path("batch_Images")).size(), 1u);
+    EXPECT_EQ(FilesIn(folder.Path("batch_Images")).size(), 1u);
 }
 
 // A small disk of its own (root may mount one; elsewhere the test is skipped).
@@ -203,10 +185,10 @@ TEST(PageImageUpkeep, AFullDiskIsNamedAndTheFailedAddTakesItsImagesBack)
     auto project = TObj::CreateObject<IProject>(ON_Project);
     project->Create(TObj::CUnicodeString(disk + "/batch.zqm"), MorvathStudio::PT_Layout);
     CPageItems added;
-    EXPECT_EQ(checkErrorOf([&] { project->GetBatch()->AddFiles({folder.File("three.tif")}, added, nullptr, nullptr); }),
+    EXPECT_EQ(CheckErrorOf([&] { project->GetBatch()->AddFiles({folder.File("three.tif")}, added, nullptr, nullptr); }),
         "ERR_IMG_DISK_FULL");
     EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 0);
-    EXPECT_TRUE(filesIn(disk + "/batch_Images").empty());
+    EXPECT_TRUE(FilesIn(disk + "/batch_Images").empty());
 
     // With the room taken by something else, saving says so too.
     writeImages(folder.File("small.png"), Image::IFF_Png, {noisePage(20, 20, 4)});
@@ -217,6 +199,6 @@ TEST(PageImageUpkeep, AFullDiskIsNamedAndTheFailedAddTakesItsImagesBack)
         while (filler.write(block.data(), block.size()))
             ;
     }
-    EXPECT_EQ(checkErrorOf([&] { project->Save(); }), "ERR_PRJ_DISK_FULL");
+    EXPECT_EQ(CheckErrorOf([&] { project->Save(); }), "ERR_PRJ_DISK_FULL");
     project->Close(0);
 }

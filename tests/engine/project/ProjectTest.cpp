@@ -27,7 +27,9 @@
 #include "teppaobj/ObjectFactory.h"
 
 using namespace MorvathStudio;
+using ProjectTest::CheckErrorOf;
 using ProjectTest::CScratchFolder;
+using ProjectTest::FilesIn;
 
 namespace {
 
@@ -141,16 +143,6 @@ struct CProjectFixture {
         return ids;
     }
 };
-
-std::string CheckErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TObj::CCheckException& e) {
-        return e.Error().Key();
-    }
-    return "";
-}
 
 } // namespace
 
@@ -492,16 +484,6 @@ void Sql(const std::string& path, const std::string& statements)
     EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(db);
-}
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (std::filesystem::exists(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace
