@@ -89,7 +89,7 @@ std::u32string codePoints(std::u16string_view text)
 
 // An automaton of more states than this is refused as too large to match with in good time
 // (the look-alike repair matches a word run a hundred times over).
-constexpr size_t maxStates = 20000;
+constexpr size_t maxStates = 5000;
 // Groups and repeats nested deeper than this are refused too.
 constexpr int maxDepth = 200;
 

@@ -121,6 +121,18 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     if (!SQL_SUCCEEDED(rc)) {
         Odbc::CollectDiagnostics(m_errors, SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        // A driver may quote what it was given: no password leaves in a message or a log.
+        Errors scrubbed;
+        for (long i = 0; i < m_errors.Count(); i++) {
+            Error error = m_errors.Item(i);
+            for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(odbcString)) {
+                const TObj::CUnicodeString secret = unbraced(item.value);
+                if (isSecretKey(item.key) && !secret.IsEmpty())
+                    error.Description.Replace(secret, TObj::CUnicodeString(u'*', 8));
+            }
+            scrubbed.Add(std::move(error));
+        }
+        m_errors = std::move(scrubbed);
         TObj::CUnicodeString text;
         for (long i = 0; i < m_errors.Count(); i++) text += (i ? u"\n" : u"") + m_errors.Item(i).Description;
         ThrowCallException(CE_Failed, text);

@@ -107,7 +107,7 @@ TEST(LayoutExpressions, TextsThatAreNotExpressions)
     for (const char16_t* text : invalid)
         EXPECT_FALSE(IsValidLayoutExpression(text)) << utf8(text);
     EXPECT_TRUE(IsValidLayoutExpression(u"\"INV-\"N{4-6}"));
-    EXPECT_TRUE(IsValidLayoutExpression(u"N{5000}"));
+    EXPECT_TRUE(IsValidLayoutExpression(u"N{4000}"));
 }
 
 // Shapes that made a backtracking matcher run for minutes on a dozen letters: each element that
