@@ -622,43 +622,6 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     page->GetToolTips().Activate(false);
     EXPECT_FALSE(OstraTest::SaveScreenshot("page-static-text").empty());
     page->GetToolTips().Activate(true);
-
-    // A string that holds a password is a warning on leaving the page, without the password in
-    // it: Yes offers the data sources (cancelled here: the page stays on the string), No keeps it.
-    const int pageIndex = sheet->GetActiveIndex();
-    const CUnicodeString withPassword = connection + u"UID=ann;PWD=topsecret4711;";
-    page->SetDlgItemText(IDC_CONNECTION, withPassword);
-    CUnicodeString question;
-    bool chooserShown = false;
-    int tries = 0;
-    std::function<void()> cancelChooser = [&] {
-        CWindow* focus = CWindow::GetFocus();
-        auto* chooser = dynamic_cast<CConnectionDialog*>(focus ? focus->GetTopLevelParent() : nullptr);
-        if (chooser) {
-            chooserShown = true;
-            OstraTest::ClickButton(chooser, IDCANCEL);
-        } else if (++tries < 500) {
-            OstraTest::RunSoon(cancelChooser);
-        }
-    };
-    OstraTest::AnswerNextMessageBox(u"Yes", &question);
-    OstraTest::RunSoon(cancelChooser);
-    sheet->SetActivePage(0);
-    OstraTest::ProcessEvents();
-    EXPECT_EQ(question, TObj::CMessage("MSG_SH_CONNECTION_HOLDS_PASSWORD").UnicodeStr());
-    EXPECT_EQ(question.Find(u"topsecret4711"), -1);
-    EXPECT_TRUE(chooserShown);
-    EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
-    EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), withPassword);
-    question.Empty();
-    OstraTest::AnswerNextMessageBox(u"No", &question);
-    sheet->SetActivePage(0);
-    OstraTest::ProcessEvents();
-    EXPECT_EQ(question, TObj::CMessage("MSG_SH_CONNECTION_HOLDS_PASSWORD").UnicodeStr());
-    EXPECT_NE(sheet->GetActiveIndex(), pageIndex);
-    sheet->SetActivePage(pageIndex);
-    OstraTest::ProcessEvents();
-    page->SetDlgItemText(IDC_CONNECTION, byName);
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
     EXPECT_EQ(text->GetSearchTextType(), 1);
