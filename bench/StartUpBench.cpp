@@ -7,6 +7,8 @@
 // which fills the recent files with the samples) is left out of the figures.
 #include <benchmark/benchmark.h>
 
+#include "BenchQuick.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -144,5 +146,5 @@ void BM_StartUpToMainWindow(benchmark::State& state)
 
 BENCHMARK(BM_StartUpToMainWindow)->UseManualTime()->Apply(BenchIterations<8>)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();#include "BenchQuick.h"
+BENCHMARK_MAIN();
 

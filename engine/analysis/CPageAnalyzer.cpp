@@ -260,10 +260,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     const TObj::CRect pageRect(0, 0, frames.Width(), frames.Height());
     CPix lineMask;
     std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask);
+    steps.At(25);
     CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
     steps.At(30);
     CPix pictureMask = FindPictureMask(clean.get(), resolution);
+    steps.At(31);
     std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictureMask.get(), resolution);
+    steps.At(33);
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
     std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(),
@@ -482,6 +485,30 @@ void serialize(TObj::CArchive& ar, TObj::CUnicodeString& text)
         ar.WriteString(text);
 }
 
+// Boxes read back must lie on (or near) the page they came from: consumers add and subtract
+// corners in plain ints, which forged corners far out would overflow.
+void checkStoredBoxes(TObj::CArchive& ar, const CPageAnalysis& a)
+{
+    constexpr int largestPage = 1 << 20;
+    auto sizeFits = [&](const TObj::CSize& s) { return s.cx >= 0 && s.cy >= 0 && s.cx <= largestPage && s.cy <= largestPage; };
+    if (!sizeFits(a.PageSize) || !sizeFits(a.ImageSize))
+        ar.ThrowBadArchive();
+    // Deskewing and turning may carry a box a little past the page: allow a page's width around it.
+    const int reach = 2 * std::max({a.PageSize.cx, a.PageSize.cy, a.ImageSize.cx, a.ImageSize.cy}) + 64;
+    auto check = [&](const TObj::CRect& r) {
+        if (r.left > r.right || r.top > r.bottom || r.left < -reach || r.top < -reach || r.right > reach || r.bottom > reach)
+            ar.ThrowBadArchive();
+    };
+    check(a.Request.Area);
+    check(a.RecognizedArea);
+    for (const CAnalysisWord& w : a.Words) check(w.Box);
+    for (const CAnalysisLine& l : a.Lines) check(l.Box);
+    for (const CAnalysisSeparator& s : a.Separators) check(s.Box);
+    for (const CAnalysisComponent& c : a.Components) check(c.Box);
+    for (const CAnalysisWhiteGap& g : a.WhiteGaps) check(g.Box);
+    for (const CAnalysisBarcode& b : a.Barcodes) check(b.Box);
+}
+
 // Items of a list: a count, then each item by `item`; every item takes at least `minBytes`.
 template <typename T, typename F>
 void serializeList(TObj::CArchive& ar, std::vector<T>& items, int minBytes, F item)
@@ -565,6 +592,7 @@ void serialize(TObj::CArchive& ar, CPageAnalysis& a)
         for (const CAnalysisLine& l : a.Lines)
             if (l.FirstWord < 0 || l.WordCount < 0 || l.FirstWord > words - l.WordCount)
                 ar.ThrowBadArchive();
+        checkStoredBoxes(ar, a);
     }
 }
 

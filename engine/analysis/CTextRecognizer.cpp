@@ -6,11 +6,16 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "AnalysisErrors.h"
 #include "PixHandle.h"
@@ -67,9 +72,30 @@ public:
             idle.push_back(std::move(api));
     }
 
+    // Recognitions left to finish on their own thread after a cancel: the pool (and with it the
+    // program) ends only after them.
+    void BeginRecognition()
+    {
+        std::lock_guard lock(m_mutex);
+        m_running++;
+    }
+    void EndRecognition()
+    {
+        std::lock_guard lock(m_mutex);
+        if (--m_running == 0)
+            m_allDone.notify_all();
+    }
+    ~CRecognizerPool()
+    {
+        std::unique_lock lock(m_mutex);
+        m_allDone.wait(lock, [this] { return m_running == 0; });
+    }
+
 private:
     CRecognizerPool() = default;
     std::mutex m_mutex;
+    std::condition_variable m_allDone;
+    int m_running = 0;
     std::map<std::string, std::vector<std::unique_ptr<tesseract::TessBaseAPI>>> m_idle;
 };
 
@@ -86,18 +112,27 @@ private:
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
 };
 
-struct CMonitorContext {
-    const std::function<bool(int)>* Progress;
-    tesseract::ETEXT_DESC* Monitor;
-    bool Stopped = false;
+// One recognition, run on a thread of its own so that the caller can answer a cancel at once:
+// the recogniser's own hook is first asked only after its layout analysis, which takes seconds
+// on a full page. A cancelled recognition is left to stop at its next hook and to give its
+// recogniser back; everything it uses is its own.
+struct CRecognition {
+    CRecognition(std::string languages, CPix part) : Api(std::move(languages)), Part(std::move(part)) {}
+    CLentRecognizer Api;
+    CPix Part;
+    tesseract::ETEXT_DESC Monitor;
+    std::atomic<bool> Stop{false};
+    std::mutex Mutex;
+    std::condition_variable Finished;
+    bool Done = false;
+    int Failed = 0;
+    CRecognizedText Result;
+    std::exception_ptr Error;
 };
 
 bool cancelRecognition(void* context, int)
 {
-    auto* c = static_cast<CMonitorContext*>(context);
-    if (!c->Stopped && *c->Progress && !(*c->Progress)(c->Monitor->progress))
-        c->Stopped = true;
-    return c->Stopped;
+    return static_cast<CRecognition*>(context)->Stop.load();
 }
 
 TObj::CUnicodeString takeText(char* text)
@@ -150,43 +185,13 @@ std::vector<std::string> RecognizerLanguages(const std::vector<TObj::CUnicodeStr
     return codes;
 }
 
-CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress)
+namespace {
+
+// The words and lines of a finished recognition, in the page's frame (`area` is where the
+// recognised part lies on it).
+CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
 {
     CRecognizedText result;
-    if (area.IsRectEmpty())
-        return result;
-    std::string joined;
-    for (const std::string& code : languages)
-        joined += (joined.empty() ? "" : "+") + code;
-    CLentRecognizer api(joined);
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    // Inverted text (white on black) costs a second pass per line: done in the thorough modes.
-    api->SetVariable("tessedit_do_invert", recognitionMode >= MorvathStudio::RM_Balanced ? "1" : "0");
-    // The recogniser is given the area as an image of its own: its own rectangle mode garbles
-    // binary images.
-    BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
-    CPix part(pixClipRectangle(image, box, nullptr));
-    boxDestroy(&box);
-    if (!part)
-        return result;
-    api->SetImage(part.get());
-    api->SetSourceResolution(resolution);
-
-    tesseract::ETEXT_DESC monitor;
-    CMonitorContext context{&progress, &monitor};
-    monitor.cancel = cancelRecognition;
-    monitor.cancel_this = &context;
-    // One thread: the same words whatever the machine, and pages go side by side instead. The
-    // recogniser asks for its thread counts explicitly, which only inactive levels overrule.
-    omp_set_max_active_levels(0);
-    omp_set_num_threads(1);
-    const int failed = api->Recognize(&monitor);
-    if (context.Stopped)
-        TObj::ThrowUserException();
-    if (failed != 0)
-        return result;
-
     std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
     if (!it)
         return result;
@@ -225,6 +230,86 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
         }
     result.Lines = std::move(lines);
     return result;
+}
+
+// How often a waiting caller asks whether to go on.
+constexpr auto CancelPoll = std::chrono::milliseconds(100);
+
+} // namespace
+
+CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
+    int recognitionMode, const std::function<bool(int)>& progress)
+{
+    CRecognizedText result;
+    if (area.IsRectEmpty())
+        return result;
+    std::string joined;
+    for (const std::string& code : languages)
+        joined += (joined.empty() ? "" : "+") + code;
+    // The recogniser is given the area as an image of its own: its own rectangle mode garbles
+    // binary images.
+    BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
+    CPix part(pixClipRectangle(image, box, nullptr));
+    boxDestroy(&box);
+    if (!part)
+        return result;
+    auto job = std::make_shared<CRecognition>(joined, std::move(part));
+    tesseract::TessBaseAPI* api = job->Api.operator->();
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    // Inverted text (white on black) costs a second pass per line: done in the thorough modes.
+    api->SetVariable("tessedit_do_invert", recognitionMode >= MorvathStudio::RM_Balanced ? "1" : "0");
+    api->SetImage(job->Part.get());
+    api->SetSourceResolution(resolution);
+    job->Monitor.cancel = cancelRecognition;
+    job->Monitor.cancel_this = job.get();
+
+    CRecognizerPool::Instance().BeginRecognition();
+    std::thread([job, area]() mutable {
+        try {
+            // One thread: the same words whatever the machine, and pages go side by side
+            // instead. The recogniser asks for its thread counts explicitly, which only inactive
+            // levels overrule.
+            omp_set_max_active_levels(0);
+            omp_set_num_threads(1);
+            tesseract::TessBaseAPI* api = job->Api.operator->();
+            const int failed = api->Recognize(&job->Monitor);
+            CRecognizedText read;
+            if (failed == 0 && !job->Stop)
+                read = readResult(api, area);
+            std::lock_guard lock(job->Mutex);
+            job->Failed = failed;
+            job->Result = std::move(read);
+        } catch (...) {
+            std::lock_guard lock(job->Mutex);
+            job->Error = std::current_exception();
+        }
+        {
+            std::lock_guard lock(job->Mutex);
+            job->Done = true;
+        }
+        job->Finished.notify_all();
+        CRecognizerPool* pool = &CRecognizerPool::Instance();
+        // The recogniser goes back to the pool before the pool may end.
+        std::shared_ptr<CRecognition> last = std::move(job);
+        last.reset();
+        pool->EndRecognition();
+    }).detach();
+
+    std::unique_lock lock(job->Mutex);
+    while (!job->Finished.wait_for(lock, CancelPoll, [&] { return job->Done; })) {
+        lock.unlock();
+        const bool goOn = !progress || progress(job->Monitor.progress);
+        lock.lock();
+        if (!goOn && !job->Done) {
+            job->Stop = true;
+            TObj::ThrowUserException();
+        }
+    }
+    if (job->Error)
+        std::rethrow_exception(job->Error);
+    if (job->Stop || job->Failed != 0)
+        return result;
+    return std::move(job->Result);
 }
 
 } // namespace FormLayout

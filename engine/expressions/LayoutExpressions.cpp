@@ -1,6 +1,8 @@
 #include "LayoutExpressions.h"
 
-#include <vector>
+#include <algorithm>
+
+#include "teppaobj/CException.h"
 
 namespace MorvathStudio {
 
@@ -51,113 +53,114 @@ bool isSmall(TCase c, char32_t ch)
     return c == TCase::Small || c == TCase::Both || (c == TCase::EvenCapital && ch % 2 == 1) || (c == TCase::OddCapital && ch % 2 == 0);
 }
 
-// The inside of a bracket expression matching the letters `wanted` accepts, runs written as ranges.
+// The letters `wanted` accepts, as sorted ranges of code points.
 template <typename F>
-std::wstring letterClass(F wanted)
+std::vector<std::pair<char32_t, char32_t>> letterRangesOf(F wanted)
 {
-    std::wstring body;
-    char32_t runStart = 0, runEnd = 0;
-    bool inRun = false;
-    auto flush = [&] {
-        if (!inRun) return;
-        body += wchar_t(runStart);
-        if (runEnd > runStart) {
-            if (runEnd > runStart + 1) body += L'-';
-            body += wchar_t(runEnd);
-        }
-        inRun = false;
-    };
+    std::vector<std::pair<char32_t, char32_t>> ranges;
     for (const CLetterRange& r : letterRanges)
         for (char32_t ch = r.First; ch <= r.Last; ch++) {
             if (!wanted(r.Case, ch)) continue;
-            if (inRun && ch == runEnd + 1) {
-                runEnd = ch;
-                continue;
-            }
-            flush();
-            runStart = runEnd = ch;
-            inRun = true;
+            if (!ranges.empty() && ranges.back().second + 1 == ch)
+                ranges.back().second = ch;
+            else
+                ranges.push_back({ch, ch});
         }
-    flush();
-    return body;
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
 }
 
-const std::wstring& capitals()
+// Reads the next code point of UTF-16 text; a lone surrogate stands for itself.
+char32_t nextCodePoint(std::u16string_view text, size_t& i)
 {
-    static const std::wstring set = L"[" + letterClass(isCapital) + L"]";
-    return set;
-}
-
-const std::wstring& smalls()
-{
-    static const std::wstring set = L"[" + letterClass(isSmall) + L"]";
-    return set;
-}
-
-const std::wstring& lettersAndDigits()
-{
-    static const std::wstring set = L"[0-9" + letterClass([](TCase c, char32_t ch) { return isCapital(c, ch) || isSmall(c, ch); }) + L"]";
-    return set;
+    char32_t ch = text[i++];
+    if (ch >= 0xD800 && ch <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+        ch = 0x10000 + ((ch - 0xD800) << 10) + (text[i++] - 0xDC00);
+    return ch;
 }
 
 std::u32string codePoints(std::u16string_view text)
 {
     std::u32string points;
-    for (size_t i = 0; i < text.size(); i++) {
-        char32_t ch = text[i];
-        if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            ch = 0x10000 + ((ch - 0xD800) << 10) + (text[++i] - 0xDC00);
-        points += ch;
-    }
+    for (size_t i = 0; i < text.size();)
+        points += nextCodePoint(text, i);
     return points;
 }
 
-// A character for itself: ASCII punctuation is escaped, everything else is plain in ECMAScript.
-void appendLiteral(std::wstring& out, char32_t ch)
+// An automaton of more states than this is refused as too large to match with in good time
+// (the look-alike repair matches a word run a hundred times over).
+constexpr size_t maxStates = 5000;
+// Groups and repeats nested deeper than this are refused too.
+constexpr int maxDepth = 200;
+
+// One element of an expression, read into a tree.
+struct CNode {
+    enum TKind { Empty, Char, Class, Any, Sequence, Alternatives, Repeat } Kind = Empty;
+    char32_t Letter = 0; // of Char
+    int ClassIndex = 0; // of Class
+    long Min = 0, Max = 0; // of Repeat; Max < 0 has no maximum
+    int Depth = 0;
+    std::vector<CNode> Parts;
+};
+
+// The standard classes come first in every expression's list of classes.
+enum { CapitalClass, SmallClass, LetterOrDigitClass, DigitClass, StandardClasses };
+
+const std::vector<CLayoutExpression::CClass>& standardClasses()
 {
-    if (ch < 0x80 && ch > U' ' && !(ch >= U'0' && ch <= U'9') && !(ch >= U'A' && ch <= U'Z') && !(ch >= U'a' && ch <= U'z'))
-        out += L'\\';
-    out += wchar_t(ch);
+    static const std::vector<CLayoutExpression::CClass> classes = [] {
+        std::vector<CLayoutExpression::CClass> c(StandardClasses);
+        c[CapitalClass].Ranges = letterRangesOf(isCapital);
+        c[SmallClass].Ranges = letterRangesOf(isSmall);
+        c[LetterOrDigitClass].Ranges = letterRangesOf([](TCase k, char32_t ch) { return isCapital(k, ch) || isSmall(k, ch); });
+        c[LetterOrDigitClass].Ranges.insert(c[LetterOrDigitClass].Ranges.begin(), {U'0', U'9'});
+        c[DigitClass].Ranges = {{U'0', U'9'}};
+        return c;
+    }();
+    return classes;
 }
 
-class CTranslator {
+class CParser {
 public:
-    explicit CTranslator(std::u16string_view expression) : m_in(codePoints(expression)) {}
+    explicit CParser(std::u16string_view expression) : Classes(standardClasses()), m_in(codePoints(expression)) {}
 
-    std::optional<std::wstring> Run()
+    std::optional<CNode> Run()
     {
-        while (m_pos < m_in.size())
-            if (!step()) return std::nullopt;
-        if (!m_groups.empty()) return std::nullopt;
-        return m_out;
+        CNode root;
+        if (!alternatives(root, 0) || !atEnd()) return std::nullopt;
+        return root;
     }
+
+    std::vector<CLayoutExpression::CClass> Classes;
 
 private:
-    static constexpr size_t none = std::wstring::npos;
-
     bool atEnd() const { return m_pos >= m_in.size(); }
 
-    void beginElement()
+    static CNode leaf(CNode::TKind kind, char32_t ch = 0, int classIndex = 0)
     {
-        m_element = m_out.size();
-        m_repeated = false;
+        CNode n;
+        n.Kind = kind;
+        n.Letter = ch;
+        n.ClassIndex = classIndex;
+        return n;
     }
 
-    // A repeat applies to the element just before it; a repeated element repeated again is
-    // grouped first, as the regular-expression engine refuses two repeats in a row.
-    bool repeat(const std::wstring& quantifier)
+    // A repeat applies to the element just before it, a repeated element included.
+    static bool repeat(std::vector<CNode>& sequence, long min, long max)
     {
-        if (m_element == none) return false;
-        if (m_repeated) {
-            m_out.insert(m_element, L"(?:");
-            m_out += L')';
-        }
-        m_out += quantifier;
-        m_repeated = true;
+        if (sequence.empty()) return false;
+        CNode r;
+        r.Kind = CNode::Repeat;
+        r.Min = min;
+        r.Max = max;
+        r.Depth = sequence.back().Depth + 1;
+        if (r.Depth > maxDepth) return false;
+        r.Parts.push_back(std::move(sequence.back()));
+        sequence.back() = std::move(r);
         return true;
     }
 
-    // A count in braces: up to nine digits, or none.
+    // A count in braces: up to nine digits, or none (-1).
     std::optional<long> number()
     {
         long value = -1;
@@ -169,7 +172,7 @@ private:
         return value;
     }
 
-    bool braces()
+    bool braces(std::vector<CNode>& sequence)
     {
         const std::optional<long> min = number();
         if (!min) return false;
@@ -185,14 +188,13 @@ private:
         if (!range && *min < 0) return false; // "{}"
         const long low = std::max(*min, 0L);
         if (*max >= 0 && *max < low) return false;
-        std::wstring quantifier = L"{" + std::to_wstring(low);
-        if (range) quantifier += L"," + (*max >= 0 ? std::to_wstring(*max) : std::wstring());
-        return repeat(quantifier + L"}");
+        return repeat(sequence, low, *max);
     }
 
-    bool quoted()
+    bool quoted(std::vector<CNode>& sequence)
     {
-        std::u32string text;
+        CNode text;
+        text.Kind = CNode::Sequence;
         for (;;) {
             if (atEnd()) return false;
             const char32_t ch = m_in[m_pos++];
@@ -200,131 +202,283 @@ private:
                 if (atEnd() || m_in[m_pos] != U'"') break;
                 m_pos++;
             }
-            text += ch;
+            text.Parts.push_back(leaf(CNode::Char, ch));
         }
-        beginElement();
-        if (text.size() != 1) m_out += L"(?:";
-        for (char32_t ch : text)
-            appendLiteral(m_out, ch);
-        if (text.size() != 1) m_out += L')';
+        sequence.push_back(text.Parts.size() == 1 ? std::move(text.Parts[0]) : std::move(text));
         return true;
     }
 
-    bool set()
+    bool set(std::vector<CNode>& sequence)
     {
-        std::wstring body;
+        CLayoutExpression::CClass c;
         if (!atEnd() && m_in[m_pos] == U'^') {
-            body += L'^';
+            c.Negated = true;
             m_pos++;
         }
-        bool empty = true;
         for (;;) {
             if (atEnd()) return false;
             const char32_t first = m_in[m_pos++];
             if (first == U']') break;
-            empty = false;
-            appendLiteral(body, first);
+            char32_t last = first;
             // A dash between two characters makes a range; first or last it is itself.
             if (m_pos + 1 < m_in.size() && m_in[m_pos] == U'-' && m_in[m_pos + 1] != U']') {
-                const char32_t last = m_in[m_pos + 1];
+                last = m_in[m_pos + 1];
                 if (last < first) return false;
                 m_pos += 2;
-                body += L'-';
-                appendLiteral(body, last);
             }
+            c.Ranges.push_back({first, last});
         }
-        if (empty) return false;
-        beginElement();
-        m_out += L'[' + body + L']';
+        if (c.Ranges.empty()) return false;
+        std::sort(c.Ranges.begin(), c.Ranges.end());
+        std::vector<std::pair<char32_t, char32_t>> merged;
+        for (const auto& r : c.Ranges)
+            if (!merged.empty() && r.first <= merged.back().second + 1)
+                merged.back().second = std::max(merged.back().second, r.second);
+            else
+                merged.push_back(r);
+        c.Ranges = std::move(merged);
+        Classes.push_back(std::move(c));
+        sequence.push_back(leaf(CNode::Class, 0, int(Classes.size() - 1)));
         return true;
     }
 
-    bool step()
+    static CNode sequenceOf(std::vector<CNode>& parts)
     {
-        const char32_t ch = m_in[m_pos++];
-        switch (ch) {
-        case U'*':
-            beginElement();
-            m_out += L"[\\s\\S]*";
-            m_repeated = true;
-            return true;
-        case U'C':
-            beginElement();
-            m_out += L"[\\s\\S]";
-            return true;
-        case U'A':
-            beginElement();
-            m_out += capitals();
-            return true;
-        case U'a':
-            beginElement();
-            m_out += smalls();
-            return true;
-        case U'X':
-            beginElement();
-            m_out += lettersAndDigits();
-            return true;
-        case U'N':
-            beginElement();
-            m_out += L"[0-9]";
-            return true;
-        case U'(':
-            m_groups.push_back(m_out.size());
-            m_out += L"(?:";
-            m_element = none;
-            return true;
-        case U')':
-            if (m_groups.empty()) return false;
-            m_out += L')';
-            m_element = m_groups.back();
-            m_repeated = false;
-            m_groups.pop_back();
-            return true;
-        case U'|':
-            m_out += L'|';
-            m_element = none;
-            return true;
-        case U'{': return braces();
-        case U'?': return repeat(L"?");
-        case U'+': return repeat(L"+");
-        case U'"': return quoted();
-        case U'[': return set();
-        default:
-            beginElement();
-            appendLiteral(m_out, ch);
+        if (parts.size() == 1) return std::move(parts[0]);
+        CNode n;
+        n.Kind = CNode::Sequence;
+        for (const CNode& p : parts)
+            n.Depth = std::max(n.Depth, p.Depth);
+        n.Parts = std::move(parts);
+        return n;
+    }
+
+    // Alternatives up to the end, or, inside a group (depth > 0), up to its closing bracket.
+    bool alternatives(CNode& out, int depth)
+    {
+        std::vector<CNode> choices;
+        std::vector<CNode> sequence;
+        for (;;) {
+            if (atEnd()) {
+                if (depth > 0) return false; // an unclosed group
+                break;
+            }
+            const char32_t ch = m_in[m_pos++];
+            bool ok = true;
+            switch (ch) {
+            case U'*': {
+                sequence.push_back(leaf(CNode::Any));
+                ok = repeat(sequence, 0, -1);
+                break;
+            }
+            case U'C': sequence.push_back(leaf(CNode::Any)); break;
+            case U'A': sequence.push_back(leaf(CNode::Class, 0, CapitalClass)); break;
+            case U'a': sequence.push_back(leaf(CNode::Class, 0, SmallClass)); break;
+            case U'X': sequence.push_back(leaf(CNode::Class, 0, LetterOrDigitClass)); break;
+            case U'N': sequence.push_back(leaf(CNode::Class, 0, DigitClass)); break;
+            case U'(': {
+                if (depth + 1 > maxDepth) return false;
+                CNode group;
+                if (!alternatives(group, depth + 1)) return false;
+                group.Depth++;
+                if (group.Depth > maxDepth) return false;
+                sequence.push_back(std::move(group));
+                break;
+            }
+            case U')':
+                if (depth == 0) return false;
+                goto closed;
+            case U'|':
+                choices.push_back(sequenceOf(sequence));
+                sequence.clear();
+                break;
+            case U'{': ok = braces(sequence); break;
+            case U'?': ok = repeat(sequence, 0, 1); break;
+            case U'+': ok = repeat(sequence, 1, -1); break;
+            case U'"': ok = quoted(sequence); break;
+            case U'[': ok = set(sequence); break;
+            default: sequence.push_back(leaf(CNode::Char, ch)); break;
+            }
+            if (!ok) return false;
+        }
+    closed:
+        if (choices.empty()) {
+            out = sequenceOf(sequence);
             return true;
         }
+        choices.push_back(sequenceOf(sequence));
+        out = CNode();
+        out.Kind = CNode::Alternatives;
+        for (const CNode& c : choices)
+            out.Depth = std::max(out.Depth, c.Depth);
+        out.Parts = std::move(choices);
+        return true;
     }
 
     std::u32string m_in;
     size_t m_pos = 0;
-    std::wstring m_out;
-    size_t m_element = none; // where the element a repeat would apply to starts in m_out
-    bool m_repeated = false;
-    std::vector<size_t> m_groups; // where each open group starts in m_out
 };
+
+// The states a node becomes, counted before building so that a huge repeat is refused before
+// it takes memory; the count stops just past the limit.
+size_t stateCount(const CNode& n)
+{
+    auto add = [](size_t a, size_t b) { return std::min(a + b, maxStates + 1); };
+    auto times = [](size_t a, long k) { return k > 0 && a > (maxStates + 1) / size_t(k) ? maxStates + 1 : a * size_t(std::max(k, 0L)); };
+    switch (n.Kind) {
+    case CNode::Empty: return 0;
+    case CNode::Char:
+    case CNode::Class:
+    case CNode::Any: return 1;
+    case CNode::Sequence:
+    case CNode::Alternatives: {
+        size_t total = n.Kind == CNode::Alternatives ? n.Parts.size() - 1 : 0;
+        for (const CNode& p : n.Parts)
+            total = add(total, stateCount(p));
+        return total;
+    }
+    case CNode::Repeat: {
+        const size_t one = stateCount(n.Parts[0]);
+        const size_t required = times(one, n.Min);
+        const size_t optional = n.Max < 0 ? one + 1 : times(one + 1, n.Max - n.Min);
+        return add(required, optional);
+    }
+    }
+    return 0;
+}
 
 } // namespace
 
-std::optional<std::wstring> TranslateLayoutExpression(std::u16string_view expression)
+// Builds the automaton from the end: each node is given the state that follows it and answers
+// with the state it starts at.
+class CExpressionBuilder {
+public:
+    explicit CExpressionBuilder(CLayoutExpression& e) : m_e(e) {}
+
+    int Build(const CNode& n, int next)
+    {
+        using K = CLayoutExpression::TKind;
+        switch (n.Kind) {
+        case CNode::Empty: return next;
+        case CNode::Char: return add({K::Char, n.Letter, next});
+        case CNode::Class: return add({K::Class, char32_t(n.ClassIndex), next});
+        case CNode::Any: return add({K::Any, 0, next});
+        case CNode::Sequence:
+            for (auto p = n.Parts.rbegin(); p != n.Parts.rend(); ++p)
+                next = Build(*p, next);
+            return next;
+        case CNode::Alternatives: {
+            int start = Build(n.Parts.back(), next);
+            for (size_t i = n.Parts.size() - 1; i-- > 0;)
+                start = add({K::Split, 0, Build(n.Parts[i], next), start});
+            return start;
+        }
+        case CNode::Repeat: {
+            const CNode& body = n.Parts[0];
+            // A body of no states matches only the empty text, however often it is repeated.
+            if (stateCount(body) == 0) return next;
+            int start = next;
+            if (n.Max < 0) {
+                const int loop = add({K::Split, 0, -1, next});
+                m_e.m_states[loop].Out = Build(body, loop);
+                start = loop;
+            } else
+                for (long i = n.Min; i < n.Max; i++)
+                    start = add({K::Split, 0, Build(body, start), next});
+            for (long i = 0; i < n.Min; i++)
+                start = Build(body, start);
+            return start;
+        }
+        }
+        return next;
+    }
+
+    int add(const CLayoutExpression::CState& s)
+    {
+        m_e.m_states.push_back(s);
+        return int(m_e.m_states.size() - 1);
+    }
+
+private:
+    CLayoutExpression& m_e;
+};
+
+bool CLayoutExpression::CClass::Contains(char32_t ch) const
 {
-    return CTranslator(expression).Run();
+    auto after = std::upper_bound(Ranges.begin(), Ranges.end(), ch, [](char32_t c, const auto& r) { return c < r.first; });
+    const bool in = after != Ranges.begin() && ch <= std::prev(after)->second;
+    return in != Negated;
 }
 
-std::optional<std::wregex> CompileLayoutExpression(std::u16string_view expression)
+std::optional<CLayoutExpression> CLayoutExpression::Compile(std::u16string_view expression)
 {
-    const std::optional<std::wstring> translated = TranslateLayoutExpression(expression);
-    if (!translated) return std::nullopt;
-    try {
-        return std::wregex(*translated, std::regex::ECMAScript);
-    } catch (const std::regex_error&) {
-        return std::nullopt;
+    CParser parser(expression);
+    const std::optional<CNode> root = parser.Run();
+    if (!root || stateCount(*root) > maxStates) return std::nullopt;
+    CLayoutExpression e;
+    e.m_classes = std::move(parser.Classes);
+    e.m_states.reserve(stateCount(*root) + 1);
+    CExpressionBuilder builder(e);
+    const int match = builder.add({TKind::Match});
+    e.m_start = builder.Build(*root, match);
+    return e;
+}
+
+bool CLayoutExpression::Matches(std::u16string_view text, const std::function<bool()>& cancelled) const
+{
+    // The states the text read so far can be in, each once: `seen` marks a state added for the
+    // current position.
+    std::vector<unsigned> seen(m_states.size(), 0);
+    std::vector<int> current, next, pending;
+    unsigned position = 1;
+    auto addState = [&](std::vector<int>& list, int first) {
+        pending.push_back(first);
+        while (!pending.empty()) {
+            const int s = pending.back();
+            pending.pop_back();
+            if (seen[size_t(s)] == position) continue;
+            seen[size_t(s)] = position;
+            const CState& state = m_states[size_t(s)];
+            if (state.Kind == TKind::Split) {
+                pending.push_back(state.Out1);
+                pending.push_back(state.Out);
+            } else
+                list.push_back(s);
+        }
+    };
+    addState(current, m_start);
+    size_t work = 0;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t ch = nextCodePoint(text, i);
+        position++;
+        next.clear();
+        for (int s : current) {
+            const CState& state = m_states[size_t(s)];
+            const bool takes = state.Kind == TKind::Any || (state.Kind == TKind::Char && state.Char == ch) ||
+                               (state.Kind == TKind::Class && m_classes[state.Char].Contains(ch));
+            if (takes) addState(next, state.Out);
+        }
+        std::swap(current, next);
+        if (current.empty()) return false;
+        work += current.size();
+        if (work > 100000) {
+            work = 0;
+            if (cancelled && cancelled()) TObj::ThrowUserException();
+        }
     }
+    for (int s : current)
+        if (m_states[size_t(s)].Kind == TKind::Match) return true;
+    return false;
+}
+
+std::optional<CLayoutExpression> CompileLayoutExpression(std::u16string_view expression)
+{
+    return CLayoutExpression::Compile(expression);
 }
 
 bool IsValidLayoutExpression(std::u16string_view expression)
 {
-    return CompileLayoutExpression(expression).has_value();
+    return CLayoutExpression::Compile(expression).has_value();
 }
 
 } // namespace MorvathStudio

@@ -14,6 +14,7 @@
 #include "CImage.h"
 #include "CImageFormat.h"
 #include "ImageErrors.h"
+#include "PngBands.h"
 #include "teppaobj/CException.h"
 
 namespace Image {
@@ -160,6 +161,13 @@ CPixPtr CRasterDocument::readTiffPage(int index, TObj::CUnicodeString& scannerIn
 CPixPtr CRasterDocument::readLeptonicaFile() const
 {
     const std::vector<uint8_t> bytes = ReadFileBytes(m_path);
+    // PNG is read in bands: a large page takes no second copy of itself and can be stopped.
+    if (m_code == IFF_Png) {
+        CPixPtr pix = ReadPngInBands(bytes.data(), bytes.size(), m_path, m_progress);
+        if (!pix)
+            refuse();
+        return pix;
+    }
     l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, mapped = 0;
     if (pixReadHeaderMem(bytes.data(), bytes.size(), &format, &w, &h, &bps, &spp, &mapped))
         refuse();

@@ -27,10 +27,12 @@ public:
     void SetRenderResolution(int dotsPerInch) override;
     int GetRenderResolution() const override { return m_renderResolution; }
     int GetFormatCode() const override { return m_code; }
+    void SetReadProgress(IImageProgress* progress) override { m_progress = progress; }
 
 private:
     TObj::CUnicodeString m_path;
     int m_code;
+    IImageProgress* m_progress = nullptr;
     int m_pageCount = 1;
     int m_renderResolution = DefaultResolution;
 
@@ -51,6 +53,8 @@ public:
     void SetRenderResolution(int dotsPerInch) override;
     int GetRenderResolution() const override { return m_renderResolution; }
     int GetFormatCode() const override { return IFF_Pdf; }
+    // Poppler renders a page in one call that cannot be interrupted.
+    void SetReadProgress(IImageProgress*) override {}
 
     // Wrong passwords are tried no more often than this.
     static constexpr int MaxPasswordAttempts = 16;

@@ -2,6 +2,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "CImage.h"
 #include "CPcxCodec.h"
+#include "PngBands.h"
 #include "ImageErrors.h"
 #include "teppaobj/CException.h"
 
@@ -115,7 +117,26 @@ CImageFormats* CImageFormats::Get()
 
 void CImageWriter::fail() const
 {
+    // The libraries only say that the write failed; the system says why.
+    if (errno == ENOSPC)
+        TObj::GenerateCheck(ERR_IMG_DISK_FULL, m_path);
     TObj::GenerateCheck(ERR_IMG_WRITE_FAILED, m_path, CImageFormats::Get()->NameOf(m_code));
+}
+
+template <typename F>
+void CImageWriter::writeFirstPage(F write)
+{
+    const std::string path = m_path.ToUtf8();
+    const std::string file = path + ".part" + std::to_string(::getpid());
+    try {
+        errno = 0;
+        write(file);
+        if (std::rename(file.c_str(), path.c_str()) != 0)
+            fail();
+    } catch (...) {
+        std::remove(file.c_str());
+        throw;
+    }
 }
 
 void CImageWriter::WriteImage(IImage* image)
@@ -127,17 +148,38 @@ void CImageWriter::WriteImage(IImage* image)
         TObj::GenerateCheck(ERR_IMG_TOO_MANY_PAGES, m_path, TObj::CUnicodeString::FromInt(CPcxCodec::DcxMaxPages));
     // The first page goes to a temporary file that then replaces the target, so that a failed
     // write never leaves a damaged file where an older one was. Later pages are appended.
-    const std::string path = m_path.ToUtf8();
-    const std::string file = m_pages == 0 ? path + ".part" + std::to_string(::getpid()) : path;
-    try {
-        writePage(pix, file);
-        if (m_pages == 0 && std::rename(file.c_str(), path.c_str()) != 0)
-            fail();
-    } catch (...) {
-        if (m_pages == 0)
-            std::remove(file.c_str());
-        throw;
+    if (m_pages == 0)
+        writeFirstPage([&](const std::string& file) { writePage(pix, file); });
+    else {
+        errno = 0;
+        writePage(pix, m_path.ToUtf8());
     }
+    m_pages++;
+}
+
+void CImageWriter::WriteLeastDepthImage(IImage* image, IImageProgress* progress)
+{
+    TOBJ_PRESUME(m_pages == 0);
+    Pix* pix = CImage::FromInterface(image)->GetPix();
+    // The scan takes the first fifth of the progress, the writing the rest.
+    struct CPart : IImageProgress {
+        IImageProgress* Whole;
+        int From, Share;
+        CPart(IImageProgress* whole, int from, int share) : Whole(whole), From(from), Share(share) {}
+        bool Continue(int percent) override { return !Whole || Whole->Continue(From + percent * Share / 100); }
+    } scanning(progress, 0, 20), writing(progress, 20, 80);
+    const int depth = LeastPixDepth(pix, &scanning);
+    writeFirstPage([&](const std::string& file) {
+        if (m_code == IFF_Png) {
+            if (!WritePngInBands(pix, depth, file, &writing))
+                fail();
+            return;
+        }
+        const CPixPtr reduced = ReducePixDepth(pix, depth);
+        if (!reduced)
+            fail();
+        writePage(reduced.get(), file);
+    });
     m_pages++;
 }
 

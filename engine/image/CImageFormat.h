@@ -58,6 +58,7 @@ public:
     CImageWriter(int code, const TObj::CUnicodeString& path) : m_code(code), m_path(path) {}
     void WriteImage(IImage* image) override;
     int GetPageCount() const override { return m_pages; }
+    void WriteLeastDepthImage(IImage* image, IImageProgress* progress) override;
 
 private:
     int m_code;
@@ -65,6 +66,9 @@ private:
     int m_pages = 0;
 
     void writePage(Pix* pix, const std::string& file);
+    // Writes the first page through `write` into a temporary file that then replaces the target.
+    template <typename F>
+    void writeFirstPage(F write);
     void writeDcxPage(Pix* pix, const std::string& path);
     [[noreturn]] void fail() const;
 };

@@ -454,7 +454,8 @@ struct CLayoutMatcher::TImpl {
             f.Words = l->GetWordsCount();
             f.UseExpression = l->IsRegularExpressionUsed();
             f.Expression = l->GetRegularExpression().Str();
-            if (f.UseExpression && !IsValidExpression(f.Expression)) {
+            f.Cancelled = [this] { return Report && !Report->Continue(); };
+            if (f.UseExpression && !CompileExpression(f)) {
                 report(text("MSG_MTC_BAD_EXPRESSION", nameOf(asObject(e))));
                 break;
             }

@@ -211,7 +211,8 @@ bool startsWithStopWord(const std::u16string& line, const std::vector<std::u16st
 }
 
 // Reads a cell as its column asks; an empty cell never fits.
-void checkContent(CTableCell& cell, const CTableColumnSearch& column)
+// `expression` is the column's expression compiled once for all its cells.
+void checkContent(CTableCell& cell, const CTableColumnSearch& column, const std::shared_ptr<const CLayoutExpression>& expression)
 {
     cell.Value = cell.Text;
     if (!column.CheckContent)
@@ -235,6 +236,7 @@ void checkContent(CTableCell& cell, const CTableColumnSearch& column)
         CStringFormat format;
         format.UseExpression = true;
         format.Expression = column.Expression;
+        format.Compiled = expression;
         format.Length = {1, 1, 2147483647, 2147483647};
         format.Words = {1, 1, 2147483647, 2147483647};
         value = ReadString(cell.Text, words, format);
@@ -558,9 +560,13 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
     // Content checks: each column loses its penalty times the share of its cells that do not fit.
     for (int c : order) {
         const CTableColumnSearch& column = options.Columns[c];
+        std::shared_ptr<const CLayoutExpression> expression;
+        if (column.CheckContent && column.ContentType == TCCT_RegularExpression)
+            if (std::optional<CLayoutExpression> e = CompileLayoutExpression(column.Expression))
+                expression = std::make_shared<const CLayoutExpression>(std::move(*e));
         int misfits = 0;
         for (CTableRow& row : table.Rows) {
-            checkContent(row.Cells[c], column);
+            checkContent(row.Cells[c], column, expression);
             misfits += !row.Cells[c].Fits;
         }
         if (column.CheckContent && !table.Rows.empty())

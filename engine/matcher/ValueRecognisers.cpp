@@ -498,6 +498,15 @@ bool IsValidExpression(std::u16string_view expression)
     return IsValidLayoutExpression(expression);
 }
 
+bool CompileExpression(CStringFormat& format)
+{
+    std::optional<CLayoutExpression> e = CompileLayoutExpression(format.Expression);
+    if (!e)
+        return false;
+    format.Compiled = std::make_shared<const CLayoutExpression>(std::move(*e));
+    return true;
+}
+
 CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& format)
 {
     CValue result;
@@ -512,12 +521,16 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
         return result;
     std::u16string value(text);
     if (format.UseExpression) {
-        const std::optional<std::wregex> compiled = CompileLayoutExpression(format.Expression);
-        if (!compiled)
-            return result;
-        const std::wregex& re = *compiled;
-        std::wstring w(text.begin(), text.end());
-        if (!std::regex_match(w, re)) {
+        std::shared_ptr<const CLayoutExpression> compiled = format.Compiled;
+        if (!compiled) {
+            std::optional<CLayoutExpression> e = CompileLayoutExpression(format.Expression);
+            if (!e)
+                return result;
+            compiled = std::make_shared<const CLayoutExpression>(std::move(*e));
+        }
+        auto matches = [&](std::u16string_view w) { return compiled->Matches(w, format.Cancelled); };
+        std::u16string w(text);
+        if (!matches(w)) {
             // Marks recognition put at either end (quotes, points, specks) are dropped first.
             const std::u16string_view trimmed = trimValue(text);
             if (trimmed.size() != text.size() && !trimmed.empty()) {
@@ -525,21 +538,21 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
                 quality *= 0.9;
             }
         }
-        if (!std::regex_match(w, re)) {
+        if (!matches(w)) {
             // Recognition may have read one character as its look-alike: try each swap.
-            static const std::wstring groups[] = {L"0OoQD", L"1lI|i", L"5Ss", L"8B", L"2Zz", L"6G", L"9g", L"4A"};
+            static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss", u"8B", u"2Zz", u"6G", u"9g", u"4A"};
             bool repaired = false;
             // Only short texts of one or two words: identifiers, not sentences.
             for (size_t i = 0; i < w.size() && !repaired && w.size() <= 24 && wordCount <= 2; i++)
-                for (const std::wstring& g : groups) {
-                    if (g.find(w[i]) == std::wstring::npos)
+                for (const std::u16string& g : groups) {
+                    if (g.find(w[i]) == std::u16string::npos)
                         continue;
-                    const wchar_t original = w[i];
-                    for (wchar_t alternative : g) {
+                    const char16_t original = w[i];
+                    for (char16_t alternative : g) {
                         if (alternative == original)
                             continue;
                         w[i] = alternative;
-                        if (std::regex_match(w, re)) {
+                        if (matches(w)) {
                             repaired = true;
                             break;
                         }
@@ -552,7 +565,7 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
                 return result;
             quality *= 0.85;
         }
-        value.assign(w.begin(), w.end());
+        value = w;
     }
     if (!format.Parts.empty()) {
         int outside = 0;

@@ -2,9 +2,12 @@
 // Readers of values in the text of a run of words: dates, currency amounts, telephone numbers
 // and character strings. Each reads the whole text or nothing, and says how sure it is; digits
 // recognition took for letters (O for 0, l for 1, S for 5 …) are read as digits at a cost.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "LayoutExpressions.h"
 #include "MorvathStudio/LayoutRecords.h"
 
 namespace MorvathStudio::Matching {
@@ -61,7 +64,13 @@ struct CStringFormat {
     CFuzzyInterval Words{1, 1, 1, 2};
     bool UseExpression = false;
     std::u16string Expression;       // in the layout expression language, must match the whole text
+    // The expression compiled once for all the texts of an element; ReadString compiles it
+    // itself when this is empty.
+    std::shared_ptr<const CLayoutExpression> Compiled;
+    std::function<bool()> Cancelled; // asked during long matches; true stops with the user exception
 };
+// Compiles the format's expression into Compiled; false when it is not valid.
+bool CompileExpression(CStringFormat& format);
 // `wordCount` is the number of words the text was read from.
 CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& format);
 // Whether `expression` compiles.

@@ -1,6 +1,7 @@
 #include "CBatchPages.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 #include "teppaobj/CException.h"
@@ -28,6 +29,7 @@ bool CBatchPages::Contains(const CPageRecord* page) const
 void CBatchPages::Append(CPageRecord* page)
 {
     TOBJ_PRESUME(page != nullptr && !Contains(page));
+    TOBJ_PRESUME(NextPageId < INT_MAX);
     if (page->Id <= 0)
         page->Id = NextPageId++;
     else

@@ -33,6 +33,21 @@
 
 namespace MorvathStudio {
 
+namespace {
+
+// Reading a large page asks the request's callback how it goes and may stop it; pages are read
+// on the calling thread, which owns the callback.
+class CReadProgress : public Image::IImageProgress {
+public:
+    explicit CReadProgress(IProgressCallback* callback) : m_callback(callback) {}
+    bool Continue(int percent) override { return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue()); }
+
+private:
+    IProgressCallback* m_callback;
+};
+
+} // namespace
+
 CEngineBatch::CEngineBatch(CEngineProject* project) : m_project(project)
 {
     TOBJ_PRESUME(project != nullptr);
@@ -247,6 +262,7 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
     TObj::CUnicodeString folder;
     int file = -1, nextPage = 0, pageCount = 0, nextName = 1;
     TObj::CPtr<Image::IImageDocument> document;
+    CReadProgress reading(ProgressCallback());
     bool failed = false;
 
     auto prepare = [&](int index) {
@@ -272,6 +288,7 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
                 if (auto* named = dynamic_cast<IPDFPasswordCallback*>(passwords))
                     named->SetDocumentName(TObj::FileSystem::GetNameExt(paths[file]));
                 document = ImageServices()->OpenDocument(paths[file], passwords);
+                document->SetReadProgress(&reading);
                 pageCount = document->GetPageCount();
                 nextPage = 0;
             }
@@ -337,6 +354,13 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
                 auto* item = static_cast<CEnginePageItem*>(added[i].Ptr());
                 item->SetBatch(nullptr);
                 taken.Add(TObj::CPtr<CPageRecord>(item));
+                // Their images were written for this add alone: on a full disk they are the
+                // room the user needs back.
+                try {
+                    if (!item->ImageFile.IsEmpty())
+                        TObj::FileSystem::DeleteFile(TObj::FileSystem::MergePath(folder, item->ImageFile));
+                } catch (const TObj::CException&) {
+                }
             }
             content().Pages.Delete(taken);
             added.DeleteAt(firstOfFile, added.Size() - firstOfFile);
@@ -368,6 +392,10 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
     };
     try {
         workers.Run(INT_MAX, prepare, work, finish, [this] { return proceed(); });
+    } catch (const TObj::CUserException&) {
+        // A cancel while a large page is read keeps the files added before it, as between files.
+        removeUnclaimed();
+        return;
     } catch (...) {
         removeUnclaimed();
         throw;

@@ -14,6 +14,7 @@
 
 namespace Image {
 class IImage;
+class IImageProgress;
 class IImageDocument;
 class IImageServices;
 }

@@ -135,6 +135,10 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
         throw;
     }
     m_batch->AttachLoadedItems();
+    // Images of pages added and never saved (the program was stopped, or the add failed) are
+    // found only now; a borrowed folder belongs to another project and is never touched.
+    if (OwnsImageFolder())
+        deleteStrayImages();
     if (m_content.Pages.GetCount() > 0 && !TObj::FileSystem::AccessDir(GetPageImageFolder()))
         errors.Add(TObj::CPtr<IError>(new CProjectError(
             TObj::CMessage(ERR_PRJ_NO_IMAGE_FOLDER.Key().c_str()).SubstParam(GetPageImageFolder()), ES_Warning)));

@@ -231,8 +231,9 @@ void CProjectFile::load(CProjectContent& content)
                 if (!isSoundImageFolder(content.ImageFolder))
                     TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"image folder");
             } else if (key == "next_page_id") {
-                // A page id of 0 or below would be saved and then refused at every later open.
-                if (!readCounter(query, 1, INT64_MAX - 1, content.Pages.NextPageId))
+                // A page id of 0 or below would be saved and then refused at every later open;
+                // one past the range of ids would wrap round to the id of a page already there.
+                if (!readCounter(query, 1, INT_MAX - 1, content.Pages.NextPageId))
                     TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"next page id");
             } else if (key == "next_document_id") {
                 int64_t next = 0;

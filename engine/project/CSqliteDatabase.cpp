@@ -87,6 +87,8 @@ void CSqliteDatabase::RaiseError(int code) const
         TObj::GenerateCheck(ERR_PRJ_DAMAGED, m_path, text);
     case SQLITE_NOMEM:
         TObj::ThrowMemoryException();
+    case SQLITE_FULL:
+        TObj::GenerateCheck(ERR_PRJ_DISK_FULL, m_path);
     default:
         TObj::GenerateCheck(ERR_PRJ_DATABASE, m_path, text);
     }

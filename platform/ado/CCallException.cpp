@@ -18,8 +18,10 @@ const char* const errorKeys[] = {
     "ERR_ADO_NOT_UPDATABLE",
     "ERR_ADO_ROW_CHANGED",
     "ERR_ADO_NO_PROVIDER",
+    "ERR_ADO_DRIVER_FILE",
+    "ERR_ADO_NOT_INSTALLED",
 };
-static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_NoProvider + 1);
+static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_NotInstalled + 1);
 
 } // namespace
 

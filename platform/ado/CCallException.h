@@ -18,6 +18,8 @@ enum TCallError {
     CE_NotUpdatable,       // the recordset was opened read-only
     CE_RowChanged,         // a row to be updated was changed or deleted by someone else
     CE_NoProvider,         // the provider named in a connection string is not available
+    CE_DriverFile,         // a connection string names a driver (or file data source) by its file
+    CE_NotInstalled,       // a connection string names a driver or data source the system does not have
 };
 
 class CCallException : public TObj::CException {

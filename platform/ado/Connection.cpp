@@ -1,5 +1,8 @@
 #include "ado/Connection.h"
 
+#include <algorithm>
+
+#include "ado/DataSources.h"
 #include "ado/OdbcSupport.h"
 #include "ado/Recordset.h"
 
@@ -18,6 +21,50 @@ TObj::CUnicodeString unquote(const TObj::CUnicodeString& value)
 }
 
 bool isSecretKey(const TObj::CUnicodeString& key) { return key.EqualsNoCase(u"PWD") || key.EqualsNoCase(u"Password"); }
+
+// A value as ODBC reads it: braces taken off, doubled closing braces made single.
+TObj::CUnicodeString unbraced(const TObj::CUnicodeString& value)
+{
+    const TObj::CUnicodeString trimmed = value.Trimmed();
+    if (trimmed.Length() >= 2 && trimmed[0] == u'{' && trimmed.Last() == u'}') {
+        TObj::CUnicodeString inner = trimmed.Mid(1, trimmed.Length() - 2);
+        inner.Replace(u"}}", u"}");
+        return inner;
+    }
+    return trimmed;
+}
+
+// A name the driver manager would load as a library of its own rather than look up.
+bool looksLikeFile(const TObj::CUnicodeString& name)
+{
+    const TObj::CUnicodeString lower = name.Lower();
+    return lower.Find(u'/') >= 0 || lower.Find(u'\\') >= 0 || lower.EndsWith(u".so") || lower.Find(u".so.") >= 0 ||
+           lower.EndsWith(u".dll") || lower.EndsWith(u".dylib");
+}
+
+// A connection string may reach code only through the system's ODBC configuration: a driver
+// named by its file (or a file data source, which names its own driver file) would load any
+// library the string names, so opening someone else's layout could run code of theirs.
+void checkInstalled(const TObj::CUnicodeString& odbcString)
+{
+    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(odbcString)) {
+        const TObj::CUnicodeString value = unbraced(item.value);
+        if (item.key.EqualsNoCase(u"FILEDSN") || item.key.EqualsNoCase(u"SAVEFILE"))
+            ThrowCallException(CE_DriverFile, value);
+        const bool driver = item.key.EqualsNoCase(u"Driver");
+        if (!driver && !item.key.EqualsNoCase(u"DSN"))
+            continue;
+        if (looksLikeFile(value))
+            ThrowCallException(CE_DriverFile, value);
+        std::vector<TObj::CUnicodeString> installed;
+        if (driver)
+            for (const DriverInfo& d : InstalledDrivers()) installed.push_back(d.Name);
+        else
+            for (const DataSourceInfo& s : InstalledDataSources()) installed.push_back(s.Name);
+        if (std::none_of(installed.begin(), installed.end(), [&](const TObj::CUnicodeString& name) { return name.EqualsNoCase(value); }))
+            ThrowCallException(CE_NotInstalled, value);
+    }
+}
 
 } // namespace
 
@@ -60,6 +107,7 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     }
     if (!user.IsEmpty()) odbcString += u"UID=" + Odbc::Braced(user) + u";";
     if (!password.IsEmpty()) odbcString += u"PWD=" + Odbc::Braced(password) + u";";
+    checkInstalled(odbcString);
 
     SQLHENV env = Odbc::Environment();
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -73,6 +121,18 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     if (!SQL_SUCCEEDED(rc)) {
         Odbc::CollectDiagnostics(m_errors, SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        // A driver may quote what it was given: no password leaves in a message or a log.
+        Errors scrubbed;
+        for (long i = 0; i < m_errors.Count(); i++) {
+            Error error = m_errors.Item(i);
+            for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(odbcString)) {
+                const TObj::CUnicodeString secret = unbraced(item.value);
+                if (isSecretKey(item.key) && !secret.IsEmpty())
+                    error.Description.Replace(secret, TObj::CUnicodeString(u'*', 8));
+            }
+            scrubbed.Add(std::move(error));
+        }
+        m_errors = std::move(scrubbed);
         TObj::CUnicodeString text;
         for (long i = 0; i < m_errors.Count(); i++) text += (i ? u"\n" : u"") + m_errors.Item(i).Description;
         ThrowCallException(CE_Failed, text);

@@ -474,7 +474,16 @@ CUnicodeString MaskConnectionStringPassword(const CUnicodeString& connection)
             if (name.Trimmed().EqualsNoCase(secretName)) secret = true;
         masked += connection.Mid(i, equals + 1 - i);
         const CUnicodeString value = connection.Mid(equals + 1, valueEnd - equals - 1);
-        masked += secret && !value.Trimmed().IsEmpty() ? CUnicodeString(u'*', 8) : value;
+        if (secret && !value.Trimmed().IsEmpty()) {
+            masked += CUnicodeString(u'*', 8);
+        } else if (open == u'"' || open == u'\'') {
+            // A quoted value may be a connection string of its own ("Extended Properties").
+            const int first = value.Find(CUnicodeString(open, 1)), last = value.FindLast(open);
+            masked += last > first ? value.Left(first + 1) + MaskConnectionStringPassword(value.Mid(first + 1, last - first - 1)) +
+                    value.Mid(last) : value;
+        } else {
+            masked += value;
+        }
         if (next >= 0) masked += u";";
         i = next < 0 ? length : next + 1;
     }

@@ -118,6 +118,7 @@ TEST(PropertyTexts, PasswordsInConnectionStringsAreMasked)
         {u"Server=db; password = {se;cret} ;Port=5432", u"Server=db; password =********;Port=5432"},
         {u"User=x;Password='a;b'", u"User=x;Password=********"},
         {u"Password=;User=x", u"Password=;User=x"},
+        {u"Provider=MSDASQL;Extended Properties=\"DSN=sales;PWD=secret\"", u"Provider=MSDASQL;Extended Properties=\"DSN=sales;PWD=********\""},
     };
     for (const auto& c : cases) EXPECT_EQ(MaskConnectionStringPassword(c.Connection), CUnicodeString(c.Shown)) << CUnicodeString(c.Connection).ToUtf8();
 }

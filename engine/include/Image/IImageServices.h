@@ -70,6 +70,14 @@ public:
     virtual int GetOption() const = 0;
 };
 
+// Told how far the reading or writing of one page has come, so that a large page can be stopped.
+class IImageProgress {
+public:
+    virtual ~IImageProgress() = default;
+    // False stops the work with the user exception.
+    virtual bool Continue(int percent) = 0;
+};
+
 // Writes images into one file, one page per call.
 class IImageWriter : public virtual TObj::IObject {
 public:
@@ -77,6 +85,11 @@ public:
     // is an internal error. Failures raise check errors; pages written before stay in the file.
     virtual void WriteImage(IImage* image) = 0;
     virtual int GetPageCount() const = 0;
+    // Writes the image as the file's only page at the least depth that holds its pixels (1 bit
+    // when only black and white, 8-bit grey when there is no colour), without a second copy of
+    // the pixels where the format allows (PNG is written band by band). `progress` (may be null)
+    // is asked as the work goes on; false stops it with the user exception and leaves no file.
+    virtual void WriteLeastDepthImage(IImage* image, IImageProgress* progress) = 0;
 };
 
 // One image file format.
@@ -115,6 +128,9 @@ public:
     virtual int GetRenderResolution() const = 0;
     // Code of the file's format.
     virtual int GetFormatCode() const = 0;
+    // Asked now and then while GetPage reads a large page (null: never); formats read in one
+    // piece by their library do not ask.
+    virtual void SetReadProgress(IImageProgress* progress) = 0;
 };
 
 class IImageServices : public virtual TObj::IObject {

@@ -7,6 +7,7 @@
 #include "Dialogs/Controls/CTextEditorDialog.h"
 #include "Project/CProject.h"
 #include "Project/FuzzyInterval.h"
+#include "Project/PropertyTexts.h"
 #include "Shared/CAdoConnection.h"
 #include "Shared/CAdoException.h"
 #include "MorvathStudio/IPersistentObject.h"
@@ -226,6 +227,13 @@ void CStaticTextGeneralPP::validateSource(CDataExchange* dx)
     } else if (IsDlgButtonChecked(IDC_SOURCE_QUERY)) {
         if (IsApplying()) return;
         const CUnicodeString connection = GetDlgItemText(IDC_CONNECTION);
+        // A password in the string is kept in the clear in the project, the layout text and the
+        // export; a data source keeps it in the system's ODBC configuration instead.
+        if (MaskConnectionStringPassword(connection) != connection &&
+            ask(CMessage("MSG_SH_CONNECTION_HOLDS_PASSWORD").UnicodeStr())) {
+            OnChooseDataSource();
+            dx->Fail(CUnicodeString(), IDC_CONNECTION);
+        }
         CUnicodeString error;
         if (!TestConnectionString(connection, error) &&
             !ask(CMessage("MSG_SH_TEST_CONNECTION_FAILED").SubstParam(error)))

@@ -2,7 +2,9 @@
 // are read, skew and orientation are found, results do not vary, and bad pages are refused.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <thread>
 
@@ -214,6 +216,33 @@ TEST(PageAnalysisTest, GivesTheSameResultAlsoSideBySide)
     for (size_t cut : {size_t(0), size_t(3), first.size() / 2, first.size() - 1}) {
         const std::vector<uint8_t> part(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_THROW(a->Load(part), TObj::CException) << cut;
+    }
+}
+
+// Stored boxes far off their page (forged page data) are refused on load: consumers take their
+// centres and sizes in plain ints, which such corners overflow.
+TEST(PageAnalysisTest, StoredBoxesOffThePageAreRefused)
+{
+    const TObj::CPtr<IPageAnalyzer> a = analyzer();
+    CPageAnalysis good;
+    good.PageSize = {1700, 2200};
+    good.ImageSize = {1700, 2200};
+    good.Words.push_back({{100, 100, 300, 140}, TObj::CUnicodeString(u"Total"), 90, -1});
+    good.Components.push_back({{100, 100, 140, 140}, IOC_Text, 500});
+    EXPECT_EQ(a->Load(a->Save(good)).Words.size(), 1u);
+
+    const TObj::CRect huge(INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX);
+    const std::function<void(CPageAnalysis&)> forgeries[] = {
+        [&](CPageAnalysis& p) { p.Components[0].Box = huge; },
+        [&](CPageAnalysis& p) { p.Words[0].Box = huge; },
+        [&](CPageAnalysis& p) { p.Words[0].Box = {INT_MIN, INT_MIN, 10, 10}; },
+        [&](CPageAnalysis& p) { p.Components[0].Box = {300, 100, 100, 140}; }, // corners swapped
+        [&](CPageAnalysis& p) { p.PageSize = {INT_MAX, INT_MAX}; p.Components[0].Box = huge; },
+    };
+    for (const auto& forge : forgeries) {
+        CPageAnalysis bad = good;
+        forge(bad);
+        EXPECT_THROW(a->Load(a->Save(bad)), TObj::CException);
     }
 }
 

@@ -67,7 +67,7 @@ TEST(ImageTransformationTest, EveryErrorKeyHasAText)
     ASSERT_NE(source, nullptr);
     ASSERT_TRUE(TObj::AddResourceModule(TObj::CUnicodeString(std::string(source) + "/resources/texts/image.txt")));
     for (const char* key : {"ERR_IMG_UNKNOWN_FORMAT", "ERR_IMG_BAD_FILE", "ERR_IMG_TOO_LARGE", "ERR_IMG_NEED_PASSWORD",
-             "ERR_IMG_WRONG_PASSWORD", "ERR_IMG_RENDER_FAILED", "ERR_IMG_WRITE_FAILED", "ERR_IMG_TOO_MANY_PAGES",
+             "ERR_IMG_WRONG_PASSWORD", "ERR_IMG_RENDER_FAILED", "ERR_IMG_WRITE_FAILED", "ERR_IMG_DISK_FULL", "ERR_IMG_TOO_MANY_PAGES",
              "ERR_IMG_REGION_TOO_COMPLEX"})
         EXPECT_TRUE(TObj::CError(key).IsDefined()) << key;
     const TObj::CCheckException error(TObj::CError("ERR_IMG_BAD_FILE"), u"/scans/p1.pcx", u"PCX");

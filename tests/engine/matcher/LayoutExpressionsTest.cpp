@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "teppaobj/CException.h"
 #include "teppaobj/CUnicodeString.h"
 
 using namespace MorvathStudio;
@@ -15,9 +16,9 @@ std::string utf8(const std::u16string& s)
     return TObj::CUnicodeString(s).ToUtf8();
 }
 
-bool matches(const std::wregex& re, std::u16string_view text)
+bool matches(const CLayoutExpression& e, std::u16string_view text)
 {
-    return std::regex_match(std::wstring(text.begin(), text.end()), re);
+    return e.Matches(text);
 }
 
 } // namespace
@@ -68,9 +69,12 @@ TEST(LayoutExpressions, EachElementMatchesTheWholeText)
         {u"N?A", u"A", u"12A"},
         {u"N{2}{3}", u"123456", u"12345"},                   // a repeat of a repeat
         {u"(N|A){2}?", u"", u"a"},
+        {u"C", u"\U0001D11E", u"\U0001D11E\U0001D11E"},      // a character beyond 16 bits is one character
+        {u"(N{-}){3}A", u"A", u"1"},                         // repeats of what may be empty
+        {u"\"\"{999999999}A", u"A", u""},
     };
     for (const auto& c : cases) {
-        const std::optional<std::wregex> re = CompileLayoutExpression(c.Expression);
+        const std::optional<CLayoutExpression> re = CompileLayoutExpression(c.Expression);
         ASSERT_TRUE(re) << utf8(c.Expression);
         EXPECT_TRUE(matches(*re, c.Matching)) << utf8(c.Expression) << " on " << utf8(c.Matching);
         EXPECT_FALSE(matches(*re, c.NotMatching)) << utf8(c.Expression) << " on " << utf8(c.NotMatching);
@@ -96,10 +100,52 @@ TEST(LayoutExpressions, TextsThatAreNotExpressions)
         u"N{2",
         u"N{a}",
         u"N{1234567890}",
+        u"N{999999999}",       // too large to match with in good time
+        u"(N{1000}){1000}",
+        u"N{30000}",
     };
-    for (const char16_t* text : invalid) {
+    for (const char16_t* text : invalid)
         EXPECT_FALSE(IsValidLayoutExpression(text)) << utf8(text);
-        EXPECT_FALSE(TranslateLayoutExpression(text)) << utf8(text);
-    }
     EXPECT_TRUE(IsValidLayoutExpression(u"\"INV-\"N{4-6}"));
+    EXPECT_TRUE(IsValidLayoutExpression(u"N{4000}"));
+}
+
+// Shapes that made a backtracking matcher run for minutes on a dozen letters: each element that
+// can match in many ways multiplies the ways to try. Followed all at once they cost a pass.
+TEST(LayoutExpressions, RunawayShapesMatchLongTextsInOnePass)
+{
+    const std::u16string letters(1000, u'E'), digits(1000, u'7');
+    const struct {
+        const char16_t* Expression;
+        std::u16string Matching;
+        std::u16string NotMatching;
+    } cases[] = {
+        {u"*+**\"EU[\"", letters + u"EU[", letters},
+        {u"(*|A){15}", letters, u""},                 // "" does match: fifteen empty repeats
+        {u"(*|A){15}N", letters + u"7", letters},
+        {u"(A|A|AA)+N", letters + u"7", letters + u"a"},
+        {u"(N+)+A", digits + u"A", digits},
+        {u"(X*)*\"!\"", digits + u"!", digits + u"?"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<CLayoutExpression> e = CompileLayoutExpression(c.Expression);
+        ASSERT_TRUE(e) << utf8(c.Expression);
+        if (!c.Matching.empty()) {
+            EXPECT_TRUE(e->Matches(c.Matching)) << utf8(c.Expression);
+        }
+        if (!c.NotMatching.empty()) {
+            EXPECT_FALSE(e->Matches(c.NotMatching)) << utf8(c.Expression);
+        }
+    }
+    EXPECT_TRUE(CompileLayoutExpression(u"(*|A){15}")->Matches(u""));
+}
+
+TEST(LayoutExpressions, ALongMatchStopsWhenCancelled)
+{
+    const std::optional<CLayoutExpression> e = CompileLayoutExpression(u"(*|A){15}N");
+    ASSERT_TRUE(e);
+    int asked = 0;
+    EXPECT_THROW(e->Matches(std::u16string(20000, u'E'), [&] { return ++asked >= 2; }), TObj::CUserException);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(e->Matches(std::u16string(20000, u'E'), [] { return false; }));
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "teppaobj/CException.h"
+
 using namespace MorvathStudio;
 using namespace MorvathStudio::Matching;
 
@@ -180,6 +182,21 @@ TEST(Recognisers, ExpressionsForgiveOneLookAlike)
     ASSERT_TRUE(one.Found);
     EXPECT_EQ(one.Value, u"INV-20260");
     EXPECT_LT(one.Quality, ReadString(u"INV-20260", 1, f).Quality);
+}
+
+// The look-alike repair matches a short text a hundred times over: an expression that made a
+// backtracking matcher run away must still answer at once, and a cancel must reach the match.
+TEST(Recognisers, RunawayExpressionsAnswerAndCancel)
+{
+    CStringFormat f;
+    f.UseExpression = true;
+    f.Expression = u"*+**\"EU[\"";
+    f.Length = {1, 1, 2147483647, 2147483647};
+    EXPECT_FALSE(ReadString(u"EUEUEUEUEUEUEUEUEUEUEU1O", 1, f).Found);
+    EXPECT_TRUE(ReadString(u"EUEUEUEUEUEUEUEUEUEU[", 1, f).Found);
+    ASSERT_TRUE(CompileExpression(f));
+    f.Cancelled = [] { return true; };
+    EXPECT_THROW(ReadString(std::u16string(200000, u'E'), 1, f), TObj::CUserException);
 }
 
 TEST(Recognisers, MarksAtTheEndsOfAValueAreSpecks)

@@ -27,7 +27,9 @@
 #include "teppaobj/ObjectFactory.h"
 
 using namespace MorvathStudio;
+using ProjectTest::CheckErrorOf;
 using ProjectTest::CScratchFolder;
+using ProjectTest::FilesIn;
 
 namespace {
 
@@ -141,16 +143,6 @@ struct CProjectFixture {
         return ids;
     }
 };
-
-std::string CheckErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const TObj::CCheckException& e) {
-        return e.Error().Key();
-    }
-    return "";
-}
 
 } // namespace
 
@@ -539,16 +531,6 @@ void Sql(const std::string& path, const std::string& statements)
     sqlite3_close(db);
 }
 
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (std::filesystem::exists(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 // A stranger's project file is data, not a list of paths to obey: names that lead out of the
@@ -579,6 +561,8 @@ TEST(Project, HostileOrDamagedFieldsOpenAsDamaged)
         {"next page id 0", "UPDATE project_info SET value = 0 WHERE key = 'next_page_id'"},
         {"negative next page id", "UPDATE project_info SET value = -4 WHERE key = 'next_page_id'"},
         {"next page id as text", "UPDATE project_info SET value = 'seven' WHERE key = 'next_page_id'"},
+        {"next page id past the id range", "UPDATE project_info SET value = 4294967297 WHERE key = 'next_page_id'"},
+        {"next page id just past the id range", "UPDATE project_info SET value = 2147483648 WHERE key = 'next_page_id'"},
         {"next document id 0", "UPDATE project_info SET value = 0 WHERE key = 'next_document_id'"},
         {"page id twice",
             "CREATE TABLE loose AS SELECT * FROM pages; INSERT INTO loose SELECT * FROM pages WHERE number = 1;"

@@ -4,10 +4,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "teppaobj/CException.h"
 #include "teppaobj/CUnicodeString.h"
 
 namespace ProjectTest {
@@ -41,6 +45,28 @@ inline std::string ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names in a folder, sorted; none when it does not exist.
+inline std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The text key of the check error `action` raises; empty when it raises none.
+inline std::string CheckErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const TObj::CCheckException& e) {
+        return e.Error().Key();
+    }
+    return "";
 }
 
 } // namespace ProjectTest

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "ado/CCallException.h"
 #include "ado/Command.h"
@@ -125,9 +126,8 @@ TEST_F(AdoTest, ConnectionStringsAreCheckedAndReportedWithoutPasswords)
         other->Open(u"Driver={No Such Driver};Database=x");
         FAIL();
     } catch (const CCallException& e) {
-        EXPECT_EQ(e.Error(), CE_Failed);
-        ASSERT_GE(other->GetErrors().Count(), 1);
-        EXPECT_EQ(e.GetText().Find(other->GetErrors().Item(0).Description), 0);
+        EXPECT_EQ(e.Error(), CE_NotInstalled);
+        EXPECT_NE(e.GetText().Find(u"No Such Driver"), -1);
     }
     EXPECT_EQ(other->State(), adStateClosed);
 
@@ -144,6 +144,49 @@ TEST_F(AdoTest, ConnectionStringsAreCheckedAndReportedWithoutPasswords)
     EXPECT_GE(m_connection->GetErrors().Count(), 1);
     Run(u"select 1");
     EXPECT_EQ(m_connection->GetErrors().Count(), 0);
+}
+
+// Someone else's layout must not make us load a library of theirs: a driver named by its file, a
+// file data source (which names its driver file) or a name the system has not installed is
+// refused before the driver manager sees it; what the configuration holds still opens.
+TEST_F(AdoTest, OnlyInstalledDriversAndDataSourcesAreLoaded)
+{
+    const std::string library = PRAXEL_FAKE_DRIVER;
+    const std::string mark = (m_folder / "driver-loaded").string();
+    ::setenv("PRAXEL_FAKE_DRIVER_MARK", mark.c_str(), 1);
+    const std::string fileSource = (m_folder / "hostile.dsn").string();
+    {
+        std::ofstream dsn(fileSource);
+        dsn << "[ODBC]\nDRIVER=" << library << "\nDatabase=x\n";
+    }
+    const CUnicodeString lib = CUnicodeString::FromUtf8(library);
+    const struct {
+        CUnicodeString Connection;
+        TCallError Error;
+    } refused[] = {
+        {u"Driver=" + lib + u";Database=x", CE_DriverFile},
+        {u"Driver={" + lib + u"};Database=x", CE_DriverFile},
+        {u"Provider=MSDASQL;Extended Properties=\"Driver=" + lib + u"\"", CE_DriverFile},
+        {u"Driver=libsqlite3odbc.so;Database=x", CE_DriverFile},
+        {u"FILEDSN=" + CUnicodeString::FromUtf8(fileSource), CE_DriverFile},
+        {u"DSN=No Such Source", CE_NotInstalled},
+        {u"DSN=PraxelWords;Driver={Not Installed}", CE_NotInstalled},
+    };
+    for (const auto& c : refused) {
+        CPtr<Connection> other = new Connection;
+        try {
+            other->Open(c.Connection);
+            ADD_FAILURE() << c.Connection.ToUtf8() << " opened";
+        } catch (const CCallException& e) {
+            EXPECT_EQ(e.Error(), c.Error) << c.Connection.ToUtf8();
+            EXPECT_FALSE(e.GetText().IsEmpty());
+        }
+        EXPECT_FALSE(std::filesystem::exists(mark)) << c.Connection.ToUtf8() << " loaded the library";
+    }
+    ::unsetenv("PRAXEL_FAKE_DRIVER_MARK");
+    CPtr<Connection> installed = new Connection;
+    installed->Open(PraxelTest::SqliteConnectionString((m_folder / "third.db").string()));
+    EXPECT_EQ(installed->State(), adStateOpen);
 }
 
 TEST_F(AdoTest, ParametersOfEachTypeTravelBoundAndComeBackUnchanged)
