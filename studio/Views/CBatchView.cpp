@@ -13,6 +13,7 @@
 #include "TemplateGeneration/IDraft.h"
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
+#include "Shared/ColumnTextFit.h"
 #include "Views/CImageView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
@@ -215,13 +216,7 @@ TObj::CUnicodeString CBatchView::GetDisplayText(CListItem* item, const CListColu
     if (!column.IsTextOnDemand) return text;
     // A long path keeps its end, the file name, when the column is too narrow for it.
     CClientDC dc(this);
-    if (dc.GetTextExtent(text).cx <= width - 13) return text;
-    const std::u16string& s = text.Str();
-    for (size_t cut = 1; cut < s.size(); cut++) {
-        const CUnicodeString tail = u"..." + CUnicodeString(s.substr(cut));
-        if (dc.GetTextExtent(tail).cx <= width - 13) return tail;
-    }
-    return u"...";
+    return FitTextToColumn(text, width, text.Length() + 3, [&dc](const CUnicodeString& s) { return dc.GetTextExtent(s).cx; });
 }
 
 bool CBatchView::isLayoutProject() const

@@ -10,9 +10,12 @@
 #include "Shell/IStudioShell.h"
 #include "Project/TemplateObjectIcons.h"
 #include "Shared/CShellSettings.h"
+#include "Shared/ColumnTextFit.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CBitmap.h"
 #include "ostra/CCmdUI.h"
+#include "ostra/CDC.h"
+#include "ostra/ComboBoxEdit.h"
 #include "ostra/CMenu.h"
 #include "ostra/DataTransfer.h"
 #include "teppaobj/CException.h"
@@ -37,6 +40,8 @@ const UINT TreeBitmap = 217;
 const UINT SecondTreeBitmap = 218;
 const UINT TreeMenu = 485;
 const UINT ListMenu = 486;
+// The width of the icon in front of each result's name.
+const int SmallIconWidth = 16;
 
 CUnicodeString fullNameOf(const ITemplateObject* object)
 {
@@ -234,6 +239,7 @@ BEGIN_MESSAGE_MAP(CElementBrowserSearch, CDialog)
     ON_WM_CONTEXTMENU()
     ON_CONTROL(CBN_SELCHANGE, IDC_BROWSER_NAME, &CElementBrowserSearch::OnNameChosen)
     ON_BN_CLICKED(IDC_BROWSER_CASE, &CElementBrowserSearch::OnCaseClicked)
+    ON_NOTIFY(LVN_GETDISPINFO, IDC_BROWSER_RESULTS, &CElementBrowserSearch::OnGetDispInfo)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_BROWSER_RESULTS, &CElementBrowserSearch::OnItemChanged)
     ON_NOTIFY(LVN_ITEMACTIVATE, IDC_BROWSER_RESULTS, &CElementBrowserSearch::OnItemActivate)
     ON_COMMAND(ID_BROWSER_SHOW, &CElementBrowserSearch::OnShowElement)
@@ -256,6 +262,9 @@ bool CElementBrowserSearch::OnInitDialog()
     m_caseSensitive = GetShellSettings().ShouldSearchElementBrowserCaseSensative;
     CheckDlgButton(IDC_BROWSER_CASE, m_caseSensitive ? 1 : 0);
     if (!m_name.SubclassDlgItem(IDC_BROWSER_NAME, this) || !m_list.SubclassDlgItem(IDC_BROWSER_RESULTS, this)) TOBJ_INTERNAL_ERROR();
+    m_toolTips.Create(this);
+    m_toolTips.AddTool(GetDlgItem(IDC_BROWSER_CASE), CMessage("MSG_SH_CASE_SENSITIVE_SEARCH").UnicodeStr());
+    m_toolTips.AddTool(GetDlgItem(ID_BROWSER_REFRESH), CMessage("MSG_SH_REFRESH").UnicodeStr());
     m_images.Create(16, 16, ILC_COLOR32, 0, 1);
     for (UINT id : {TreeBitmap, SecondTreeBitmap}) {
         CBitmap bitmap;
@@ -264,6 +273,8 @@ bool CElementBrowserSearch::OnInitDialog()
     m_list.SetImageList(&m_images, LVSIL_SMALL);
     m_list.InsertColumn(0, CUnicodeString(), LVCFMT_LEFT, std::max(m_list.GetClientRect().Width(), 10));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    // Names are fitted to the column as they are shown, so a narrower pane shortens them.
+    m_list.SetTextsOnDemand(true);
     layout();
     // The pane is made with the project's panes: it must not take the focus from them.
     return false;
@@ -293,7 +304,7 @@ void CElementBrowserSearch::Search(const CUnicodeString& text)
     m_results = SearchTemplateObjects(*tree, text, m_caseSensitive);
     for (int i = 0; i < m_results.Size(); i++) {
         ITemplateObject* object = m_results[i];
-        m_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, i, fullNameOf(object), 0, 0, GetTemplateObjectIconIndex(object),
+        m_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, i, CUnicodeString(), 0, 0, GetTemplateObjectIconIndex(object),
             reinterpret_cast<LPARAM>(object));
     }
     m_list.SetColumnWidth(0, std::max(m_list.GetClientRect().Width(), 10));
@@ -376,6 +387,7 @@ void CElementBrowserSearch::OnSize(UINT, int, int) { layout(); }
 
 void CElementBrowserSearch::OnDestroy()
 {
+    m_toolTips = CToolTipCtrl();
     GetShellSettings().ShouldSearchElementBrowserCaseSensative = m_caseSensitive;
     CDialog::OnDestroy();
 }
@@ -398,6 +410,25 @@ void CElementBrowserSearch::OnCaseClicked()
 {
     m_caseSensitive = IsDlgButtonChecked(IDC_BROWSER_CASE) != 0;
     Research();
+}
+
+void CElementBrowserSearch::OnGetDispInfo(NMHDR* header, LRESULT* result)
+{
+    *result = 0;
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+    if (!(info->item.mask & LVIF_TEXT) || info->item.pszText == nullptr || info->item.cchTextMax <= 0) return;
+    const int row = info->item.iItem;
+    const auto* object = row >= 0 && row < m_list.GetItemCount() ? reinterpret_cast<const ITemplateObject*>(m_list.GetItemData(row)) : nullptr;
+    CUnicodeString text;
+    if (object != nullptr) {
+        CClientDC dc(&m_list);
+        const int width = std::max(m_list.GetColumnWidth(0) - SmallIconWidth, 0);
+        text = FitTextToColumn(fullNameOf(object), width, info->item.cchTextMax - 1,
+            [&dc](const CUnicodeString& s) { return dc.GetTextExtent(s).cx; });
+    }
+    const int n = std::min(text.Length(), info->item.cchTextMax - 1);
+    for (int i = 0; i < n; i++) info->item.pszText[i] = text[i];
+    info->item.pszText[n] = 0;
 }
 
 void CElementBrowserSearch::OnItemChanged(NMHDR* header, LRESULT* result)
@@ -434,8 +465,18 @@ void CElementBrowserSearch::OnRefresh()
     if (m_browser) m_browser->RefreshIfShown();
 }
 
+bool CElementBrowserSearch::isNameFocused() const
+{
+    const CWindow* focus = GetFocus();
+    return focus != nullptr && m_name.GetSafeHwnd() != nullptr && focus->GetSafeHwnd() == m_name.GetSafeHwnd();
+}
+
 void CElementBrowserSearch::OnCopy()
 {
+    if (isNameFocused()) {
+        CopyComboEditSel(m_name);
+        return;
+    }
     ITemplateObject* object = GetSelectedObject();
     if (object == nullptr) TOBJ_INTERNAL_ERROR();
     COleDataSource data;
@@ -443,7 +484,16 @@ void CElementBrowserSearch::OnCopy()
     data.SetClipboard();
 }
 
-void CElementBrowserSearch::OnUpdateCopy(CCmdUI* ui) { ui->Enable(GetSelectedObject() != nullptr); }
+void CElementBrowserSearch::OnUpdateCopy(CCmdUI* ui)
+{
+    if (isNameFocused()) {
+        int start = 0, end = 0;
+        GetComboEditSel(m_name, start, end);
+        ui->Enable(start != end);
+        return;
+    }
+    ui->Enable(GetSelectedObject() != nullptr);
+}
 
 // ---- The browser ----
 

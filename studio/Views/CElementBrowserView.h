@@ -12,6 +12,7 @@
 #include "ostra/CImageList.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/CSplitterWindow.h"
+#include "ostra/Controls.h"
 #include "ostra/CTabbedMdiFrame.h"
 
 class CElementBrowserView;
@@ -89,6 +90,7 @@ public:
     void SetCaseSensitive(bool caseSensitive);
     Ostra::CListCtrl& GetResultList() { return m_list; }
     const CSearchHistory& GetHistory() const { return m_history; }
+    Ostra::CComboBox& GetNameBox() { return m_name; }
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -99,6 +101,7 @@ public:
     void OnContextMenu(Ostra::CWindow* window, Ostra::CPoint point);
     void OnNameChosen();
     void OnCaseClicked();
+    void OnGetDispInfo(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnItemChanged(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnItemActivate(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnShowElement();
@@ -108,6 +111,7 @@ public:
     void OnUpdateCopy(Ostra::CCmdUI* ui);
 
 private:
+    Ostra::CToolTipCtrl m_toolTips;
     CElementBrowserView* m_browser = nullptr;
     Ostra::CComboBox m_name;
     Ostra::CListCtrl m_list;
@@ -120,6 +124,8 @@ private:
     // it has none.
     bool selectObject(const MorvathStudio::ITemplateObject* object);
     void showInObjectsTree(MorvathStudio::ITemplateObject* object);
+    // Whether the focus is in the name box's edit field.
+    bool isNameFocused() const;
     void layout();
 };
 

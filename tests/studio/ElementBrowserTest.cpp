@@ -20,6 +20,7 @@
 #include "Project/ElementBrowserSearch.h"
 #include "Project/ElementReferences.h"
 #include "Shared/CShellSettings.h"
+#include "Shared/ColumnTextFit.h"
 #include "StudioProjectSupport.h"
 #include "StudioTestSupport.h"
 #include "teppaobj/CException.h"
@@ -187,6 +188,32 @@ TEST(SearchHistory, SameTextTwiceLeavesOneEntryOnTop)
     for (const char16_t* text : {u"Total", u"Date", u"total", u"Total"}) history.Add(text);
     const std::vector<CUnicodeString> texts(history.GetTexts().begin(), history.GetTexts().end());
     EXPECT_EQ(texts, (std::vector<CUnicodeString>{u"Total", u"total", u"Date"}));
+}
+
+// Each character 7 pixels wide; a column keeps 13 pixels around its text.
+TEST(ColumnTextFit, LongNamesKeepTheirLongestFittingTailBehindDots)
+{
+    const auto measure = [](const CUnicodeString& s) { return 7 * s.Length(); };
+    const CUnicodeString name = u"Header.Amount"; // 91 pixels
+    struct Case {
+        int width, maxLength;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {104, 260, u"Header.Amount"}, // just fits
+        {103, 260, u"...er.Amount"},  // 90 pixels: dots (21) and 9 characters
+        {103, 8, u"...mount"},        // the caller's buffer bounds the tail
+        {76, 260, u"...Amount"},
+        {75, 260, u"...mount"},
+        {34, 260, u"..."},            // room for the dots alone
+        {20, 260, u"..."},            // no room even for the dots
+        {0, 260, u"..."},
+        {-5, 260, u"..."},
+        {103, 2, u"..."},             // a buffer too small for any tail
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitTextToColumn(name, c.width, c.maxLength, measure), CUnicodeString(c.shown)) << c.width << " " << c.maxLength;
+    EXPECT_EQ(FitTextToColumn(CUnicodeString(), 0, 260, measure), CUnicodeString());
 }
 
 TEST_F(ElementBrowserTest, SettingsReferencesGroupUnderOneRootPerObjectInOrder)

@@ -9,6 +9,7 @@
 #include "Project/RelationFormats.h"
 #include "Project/RepeatableElementSupport.h"
 #include "Shared/CShellSettings.h"
+#include "Shared/ColumnTextFit.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
 #include "ostra/CHeaderCtrl.h"
@@ -28,7 +29,7 @@ using namespace RelationCommands;
 namespace {
 
 // The room a cell keeps around its text.
-const int CellMargin = 13;
+const int CellMargin = ColumnTextMargin;
 
 CUnicodeString text(const char* key) { return CMessage(key).UnicodeStr(); }
 
@@ -249,21 +250,8 @@ CUnicodeString CRelationsList::GetCellText(const CRelation& relation, int column
 
 CUnicodeString CRelationsList::fitToColumn(const CUnicodeString& value, int capacity)
 {
-    const int available = GetColumnWidth(RC_Target) - CellMargin;
     CClientDC dc(this);
-    if (value.IsEmpty() || dc.GetTextExtent(value).cx <= available) return value;
-    // The longest tail that fits after "...", found by its starting index.
-    const CUnicodeString dots = u"...";
-    const int room = available - dc.GetTextExtent(dots).cx;
-    int low = std::max(0, value.Length() - std::max(capacity - 3, 0)), high = value.Length();
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (dc.GetTextExtent(value.Mid(middle)).cx <= room)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return dots + value.Mid(low);
+    return FitTextToColumn(value, GetColumnWidth(RC_Target), capacity, [&dc](const CUnicodeString& s) { return dc.GetTextExtent(s).cx; });
 }
 
 void CRelationsList::OnGetDispInfo(NMHDR* header, LRESULT* result)

@@ -21,7 +21,11 @@
 #include "Project/CProject.h"
 #include "Views/CElementBrowserView.h"
 #include "Views/CObjectsTreeView.h"
+#include "ostra/CCmdUI.h"
 #include "ostra/CPropertySheet.h"
+#include "ostra/ComboBoxEdit.h"
+#include "ostra/DataTransfer.h"
+#include "ostra/testing/WidgetTestSupport.h"
 
 using namespace MorvathStudio;
 using namespace Ostra;
@@ -142,6 +146,53 @@ TEST_F(ElementBrowserViewTest, FindByPartOfANameSeeBothTreesThenFindReplaceAndMa
         }
     OstraTest::ProcessEvents();
     EXPECT_EQ(search.GetSelectedObject(), label->GetObject());
+
+    // The toggle and the refresh button say what they do.
+    EXPECT_EQ(OstraTest::GetToolTipText(search.GetDlgItem(1724)), CUnicodeString(u"Match case"));
+    EXPECT_EQ(OstraTest::GetToolTipText(search.GetDlgItem(41294)), CUnicodeString(u"Refresh"));
+
+    // A column too narrow for a name shows its end behind dots; a wide one shows it whole.
+    CListCtrl& results = search.GetResultList();
+    CUnicodeString labelName;
+    label->GetObject()->GetFullName(labelName);
+    const int labelRow = search.GetSelectedObject() == label->GetObject() ? results.GetNextItem(-1, LVNI_SELECTED) : -1;
+    ASSERT_GE(labelRow, 0);
+    const int fullWidth = results.GetColumnWidth(0);
+    results.SetColumnWidth(0, 90);
+    const CUnicodeString shortened = results.GetItemText(labelRow, 0);
+    EXPECT_TRUE(shortened.Length() > 3 && shortened.Left(3) == CUnicodeString(u"...") && shortened.Length() < labelName.Length() + 3 &&
+                labelName.Right(shortened.Length() - 3) == shortened.Mid(3))
+        << shortened.ToUtf8();
+    results.SetColumnWidth(0, 2000);
+    EXPECT_EQ(results.GetItemText(labelRow, 0), labelName);
+    results.SetColumnWidth(0, fullWidth);
+
+    // Copy takes the selected row's name, or, in the name box, the selection of its edit field.
+    auto copied = [&search] {
+        search.SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+        COleDataObject clipboard;
+        CUnicodeString text;
+        EXPECT_TRUE(clipboard.AttachClipboard() && clipboard.GetText(text));
+        return text;
+    };
+    auto copyEnabled = [&search] {
+        CCmdUI ui(ID_EDIT_COPY);
+        ui.DoUpdate(&search, true);
+        return ui.IsEnabled();
+    };
+    results.SetFocus();
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(copyEnabled());
+    EXPECT_EQ(copied(), labelName);
+    search.GetNameBox().SetFocus();
+    OstraTest::ProcessEvents();
+    SetComboEditSel(search.GetNameBox(), 0, 0);
+    EXPECT_FALSE(copyEnabled());
+    SetComboEditSel(search.GetNameBox(), 1, 4);
+    EXPECT_TRUE(copyEnabled());
+    EXPECT_EQ(copied(), CUnicodeString(u"abe"));
+    results.SetFocus();
+    OstraTest::ProcessEvents();
 
     // What the label refers to: the number named in its code. What refers to it: the total by
     // its relation and its code, and the date by its code.
