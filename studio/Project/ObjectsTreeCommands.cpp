@@ -45,7 +45,6 @@ const unsigned MB_YES_NO_QUESTION = 36;
 const unsigned MB_YES_NO = 4;
 const unsigned MB_EXCLAMATION_OK = 48;
 const unsigned MB_INFORMATION_OK = 64;
-const int ANSWER_NO = 7;
 const int ANSWER_YES = 6;
 
 // The alternatives popup lists this many at most.
@@ -867,7 +866,7 @@ void CObjectsTreeCommands::collapsePreset(CTemplateObjectPres* node)
     IElement* element = node->GetElement();
     IPresetManager* preset = element->GetPresetManager();
     if (element->GetBaseElementType() == 0 || preset == nullptr || !preset->IsPresetApplicable()) TOBJ_INTERNAL_ERROR();
-    if (TObj::MessageBoxW(CMessage("MSG_COLLAPSE_PRESET_WARNING").UnicodeStr(), MB_YES_NO) == ANSWER_NO) return;
+    if (!ask(CMessage("MSG_COLLAPSE_PRESET_WARNING").UnicodeStr(), MB_YES_NO)) return;
     CWaitScope wait(nullptr);
     node->CloseDialogs();
     const CTemplateObjectPres* held = m_host.GetClipboard();

@@ -10,13 +10,29 @@
 #include "MorvathStudio/ITemplate.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
+#include "Views/CObjectsTreeView.h"
 #include "ostra/MessageBox.h"
 #include "teppaobj/CException.h"
 
 using namespace TObj;
 using namespace Ostra;
+using namespace MorvathStudio;
 
 namespace {
+
+// The objects tree's commands that ask before they destroy.
+enum : int { ID_EDIT_CLEAR = 57632, ID_DELETE_CHILDREN = 40946, ID_CONVERT_TO_DATE = 40586, ID_EXPAND_PRESET = 40535,
+    ID_COLLAPSE_PRESET = 40536 };
+
+// The node of the objects tree named `name`, searched below `node`.
+CTemplateObjectPres* findNode(CTemplateObjectPres* node, const CUnicodeString& name)
+{
+    if (node == nullptr) return nullptr;
+    if (node->GetObject() != nullptr && node->GetObject()->GetName() == name) return node;
+    for (int index = 0; index < node->GetChildCount(); index++)
+        if (CTemplateObjectPres* found = findNode(node->GetChildPres(index), name)) return found;
+    return nullptr;
+}
 
 // Questions go to the real box, as in the program; plain notices are only recorded, so that a
 // notice after the question does not wait for a click.
@@ -67,6 +83,46 @@ TEST_F(DestructiveQuestionsTest, EscapeOrTheCloseButtonKeepsWhatYesWouldDestroy)
     std::ofstream(description) << "PraxelLayout 1\nTemplate \"More\" {\n  Alternative \"Extra\" {\n    Element Date \"When\" {\n"
                                   "    }\n  }\n}\n";
 
+    // A group of two texts and a block to put the tree's questions to; the view and the nodes
+    // are looked up each time, as loading a layout may rebuild them.
+    const auto treeRoot = [&]() -> CTemplateObjectPres* {
+        CObjectsTreeView* view = frame->GetObjectsTreeView();
+        return view && view->GetTreePresentation() ? view->GetTreePresentation()->GetRootPresentation() : nullptr;
+    };
+    ASSERT_NE(treeRoot(), nullptr);
+    frame->GetObjectsTreeView()->ActivateTab();
+    CTemplateObjectPres* root = treeRoot();
+    ASSERT_GE(root->GetChildCount(), 2);
+    CTemplateObjectPres* group = root->GetChildPres(1)->CreateChildElement(ET_And, u"Doomed", nullptr);
+    group->CreateChildElement(ET_StaticText, u"DoomedFirst", nullptr);
+    group->CreateChildElement(ET_StaticText, u"DoomedSecond", nullptr);
+    CTemplateObjectPres* blocks = root->GetChildPres(0);
+    const CUnicodeString blockName = blocks->CreateBlock(BT_Text, false, nullptr)->GetObject()->GetName();
+    const int blockCount = blocks->GetChildCount();
+    root->GetChildPres(1)->CreateChildElement(ET_And, u"Pair", nullptr, true);
+    OstraTest::ProcessEvents();
+    const auto node = [&](const CUnicodeString& name) {
+        return findNode(treeRoot(), name);
+    };
+    const auto command = [&](CTemplateObjectPres* target, int id) {
+        ASSERT_NE(target, nullptr);
+        CObjectsTreeView* tree = frame->GetObjectsTreeView();
+        tree->SetFocus();
+        // No events run here: the escape for the question is already waiting in the queue.
+        tree->SelectItem(target);
+        ASSERT_EQ(tree->GetSelectedPresentation(), target);
+        ASSERT_TRUE(tree->GetCommands().GetState(id).Enabled);
+        tree->GetCommands().Run(id);
+    };
+    const auto childCount = [&](const CUnicodeString& name) {
+        const CTemplateObjectPres* found = node(name);
+        return found ? found->GetChildCount() : -1;
+    };
+    // An expanded key-value element: collapsing it deletes what expanding made.
+    command(node(u"Pair"), ID_EXPAND_PRESET);
+    const int pairParts = childCount(u"Pair");
+    ASSERT_GT(pairParts, 0);
+
     int alternatives = layout->GetAlternativeCount();
     // Each question: how it is asked, and whether what it would destroy is still there.
     const struct {
@@ -93,6 +149,20 @@ TEST_F(DestructiveQuestionsTest, EscapeOrTheCloseButtonKeepsWhatYesWouldDestroy)
                 alternatives = loaded->GetAlternativeCount();
                 return kept;
             }},
+        {"delete an element", [&] { command(node(u"DoomedFirst"), ID_EDIT_CLEAR); },
+            [&] { return node(u"DoomedFirst") != nullptr && childCount(u"Doomed") == 2; }},
+        {"delete a block", [&] { command(node(blockName), ID_EDIT_CLEAR); },
+            [&] { return node(blockName) != nullptr; }},
+        {"delete an element's children", [&] { command(node(u"Doomed"), ID_DELETE_CHILDREN); },
+            [&] { return childCount(u"Doomed") == 2; }},
+        {"delete all blocks",
+            [&] { command(treeRoot()->GetChildPres(0), ID_DELETE_CHILDREN); },
+            [&] { return treeRoot()->GetChildPres(0)->GetChildCount() == blockCount; }},
+        // Converting replaces the element by a new one of the other type.
+        {"convert an element", [&] { command(node(u"DoomedSecond"), ID_CONVERT_TO_DATE); },
+            [&] { return node(u"DoomedSecond") != nullptr && node(u"DoomedSecond")->GetElementType() == ET_StaticText; }},
+        {"collapse an expanded key-value element", [&] { command(node(u"Pair"), ID_COLLAPSE_PRESET); },
+            [&] { return childCount(u"Pair") == pairParts; }},
     };
     ASSERT_EQ(frame->GetProject()->GetBatch()->GetPageItemCount(), 6);
     CRealQuestions real;
