@@ -275,10 +275,10 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     ASSERT_EQ(Layout()->GetAlternative(0)->GetChildren()->GetCount(), alternativeItems + 1);
     MorvathStudio::ITemplateObject* created = Layout()->GetAlternative(0)->GetChildren()->GetItem(alternativeItems);
     EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(created)->GetElementType(), suggested[0]);
-    // The engine fits the element to the page (while it cannot yet, it says so once).
+    // The engine fits the element to the page: it gets its box there, and nothing is reported.
     const std::vector<TObj::CUnicodeString> messages = OstraTest::TakeMessages();
-    EXPECT_LE(messages.size(), 1u);
-    if (messages.empty()) EXPECT_FALSE(ReferenceBox(0, created).IsRectEmpty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(ReferenceBox(0, created).IsRectEmpty());
     SetTemplateAdjusterShell(nullptr);
     const TObj::CUnicodeString createdName = created->GetName();
 
