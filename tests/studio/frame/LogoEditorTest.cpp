@@ -188,10 +188,11 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
     EXPECT_EQ(Logos(editor).GetCount(), 0);
     EXPECT_EQ(editor->GetClustersView().GetClusterCount(), 0);
     EXPECT_FALSE(editor->GetDlgItem(CLogoDatabaseEditor::IDC_COLLECT_SAMPLES)->IsWindowEnabled());
-    // Typed into the name dialog once it is up; Return closes it.
+    // Typed into the name dialog once it is up (keys go to the window under the pointer); Return
+    // closes it.
     OstraTest::RunSoon([] {
-        runXdotool({"search", "--sync", "--name", "^New Logo$", "windowfocus", "--sync", "%1", "sleep", "0.2", "type", "--delay", "20",
-            "Sender", "sleep", "0.2", "key", "Return"});
+        runXdotool({"search", "--sync", "--onlyvisible", "--name", "^New Logo$", "mousemove", "--window", "%1", "150", "20", "sleep", "0.2", "click", "1",
+            "sleep", "0.2", "windowfocus", "%1", "sleep", "0.2", "key", "--delay", "30", "S", "e", "n", "d", "e", "r", "Return"});
     });
     ASSERT_TRUE(Click(editor->GetDlgItem(CLogoDatabaseEditor::IDC_ADD_LOGO)));
     ASSERT_EQ(Logos(editor).GetCount(), 1);
@@ -204,6 +205,7 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
     for (int number : senderPages) CutSenderLogo(number);
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     MorvathStudio::ILogo* logo = editor->GetSelectedLogo();
+    const int clusterCount = logo->GetClusterCount();
     int samples = 0;
     for (int i = 0; i < logo->GetClusterCount(); i++) samples += logo->GetCluster(i)->GetCount();
     EXPECT_EQ(samples, 2);
@@ -237,7 +239,7 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
     Settle();
     ASSERT_EQ(Logos(editor).GetCount(), 1);
     EXPECT_EQ(Logos(editor).GetText(0), u"Sender");
-    EXPECT_EQ(editor->GetClustersView().GetClusterCount(), logo->GetClusterCount());
+    EXPECT_EQ(editor->GetClustersView().GetClusterCount(), clusterCount);
     EXPECT_EQ(editor->GetClustersView().GetHovered(), -1);
 
     // OK: the layout has the logo, the project is changed and the editor gone.
