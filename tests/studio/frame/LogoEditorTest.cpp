@@ -3,6 +3,7 @@
 // "*.kmv" file and back, OK gives it to the layout and matching finds the logo. The editor also
 // goes with its project, asking first when it has changes.
 #include "MainFrameFixture.h"
+#include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
 
 #include <filesystem>
@@ -108,29 +109,14 @@ protected:
         return frame->GetLogoDatabaseEditor();
     }
     CListBox& Logos(CLogoDatabaseEditor* editor) { return *static_cast<CListBox*>(editor->GetDlgItem(CLogoDatabaseEditor::IDC_LOGO_LIST)); }
-    // A point of the current page's image, on the screen.
-    CPoint Screen(CPoint image)
-    {
-        const CPageCoordinates& c = view->GetCurrentPage()->Coordinates();
-        const CPoint doc = c.LayoutToView(c.ImageToLayout(image));
-        CPoint client(doc.x - view->GetScrollPosition().x, doc.y - view->GetScrollPosition().y);
-        view->ClientToScreen(&client);
-        return client;
-    }
+    CPoint Screen(CPoint image) { return ImagePointOnScreen(view, image); }
     bool Xdotool(const std::vector<std::string>& args)
     {
         const bool done = runXdotool(args);
         Settle();
         return done;
     }
-    bool Drag(CPoint from, CPoint to)
-    {
-        const CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
-        return Xdotool({"mousemove", str(from.x), str(from.y), "sleep", "0.15", "mousedown", "1", "sleep", "0.15", "mousemove",
-                   str(from.x + 6), str(from.y + 6), "sleep", "0.1", "mousemove", str(mid.x), str(mid.y), "sleep", "0.1", "mousemove",
-                   str(to.x), str(to.y), "sleep", "0.3"}) &&
-               Xdotool({"mouseup", "1", "sleep", "0.15"});
-    }
+    bool Drag(CPoint from, CPoint to) { return Xdotool(DragPressAndMove(from, to)) && Xdotool(DragRelease); }
     // Clicks a control of a window with the real mouse.
     bool Click(CWindow* control)
     {
