@@ -10,6 +10,7 @@
 #include "Shell/NotAvailable.h"
 #include "MorvathStudio/IAutoClassification.h"
 #include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/Types.h"
 #include "MorvathStudio/ITemplateObject.h"

@@ -101,7 +101,17 @@ bool CClassificationLogView::Create(CWindow* parent, const CRect& rect, UINT id)
     CBitmap bitmap;
     if (bitmap.LoadAlphaBitmap(LogIconsBitmap)) m_icons.AddAlpha(&bitmap);
     SetScrollSizes(CSize(0, 0), CSize(), CSize(m_blankWidth, m_lineHeight));
+    m_accelerators.Add(CAccelEntry{VK_RETURN, true, false, false, ID_MATCH_CLASS_ON_PAGE});
+    m_accelerators.Add("IDR_STANDART_EDIT_ACCELERATORS");
     return true;
+}
+
+bool CClassificationLogView::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message >= WM_KEYDOWN && msg->message <= WM_KEYLAST && msg->hwnd == GetSafeHwnd() &&
+        m_accelerators.TranslateAccelerator(this, msg))
+        return true;
+    return CPaneView::PreTranslateMessage(msg);
 }
 
 int CClassificationLogView::textStart(const CClassificationLogEntry& line) const

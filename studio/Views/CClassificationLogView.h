@@ -5,6 +5,7 @@
 // line to its page and its class. During a run a timer repaints it every two seconds.
 #include "Project/CClassificationLog.h"
 #include "Views/CPaneView.h"
+#include "ostra/CAccelTable.h"
 #include "ostra/CFont.h"
 #include "ostra/CImageList.h"
 #include "ostra/CScrolling.h"
@@ -40,6 +41,8 @@ public:
     void OnLogCleared() override;
     void SetRefreshTimer(bool run) override;
 
+    // The log's own keys: Ctrl+Enter tests the line's class on its page, and the edit keys.
+    bool PreTranslateMessage(Ostra::MSG* msg) override;
     void OnPaint();
     bool OnEraseBkgnd(Ostra::CDC*) { return true; }
     void OnTimer(Ostra::UINT_PTR id);
@@ -71,4 +74,5 @@ private:
     int m_lineHeight = 16;
     Ostra::CFont m_font;
     Ostra::CImageList m_icons;
+    Ostra::CAccelTable m_accelerators;
 };

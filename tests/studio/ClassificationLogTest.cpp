@@ -8,10 +8,17 @@
 
 #include "MorvathStudio/IClassification.h"
 #include "MorvathStudio/IProject.h"
+#include "MorvathStudio/Types.h"
+#include "Project/EngineAccess.h"
 #include "Project/CBatch.h"
+#include "Project/CBatchProcess.h"
 #include "Project/CClassificationLog.h"
+#include "Project/CClassificationResultPres.h"
 #include "Project/CProject.h"
+#include "Project/TemplateObjectRows.h"
+#include "Shared/CShellSettings.h"
 #include "Project/PropertyTexts.h"
+#include "ObjectsTreeSupport.h"
 #include "StudioProjectSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -180,7 +187,7 @@ TEST_F(ClassificationLogTest, PageLinesWaitForTheNextPageAndGoUnderItsHeader)
     EXPECT_EQ(m_log.GetLine(1).Page, 1);
     EXPECT_NE(m_log.GetLine(1).Text.Find(u"1"), -1);
     EXPECT_TRUE(m_log.GetLine(2).Node);
-    EXPECT_EQ(m_log.GetLine(2).Depth, 0);
+    EXPECT_EQ(m_log.GetLine(2).Depth, 1) << "a top-level class lies under the root class";
     EXPECT_EQ(m_log.GetLine(3).Depth, 1);
     // A page without lines of its own gets no header.
     m_log.SetCurrentPage(3);
@@ -281,6 +288,45 @@ TEST_F(ClassificationLogTest, StatisticsBlockFlushesTheLastPageFirst)
     EXPECT_NE(m_log.GetLine(3).Text.Find(u"100"), -1);
 }
 
+TEST_F(ClassificationLogTest, ResultRowsGroupPagesClassifiedOtherwise)
+{
+    ITemplateObject *a = Name(u"A"), *b = Name(u"B"), *c = Name(u"C");
+    const struct {
+        ITemplateObject* Reference;
+        std::vector<ITemplateObject*> Results;
+    } made[] = {
+        {a, {a}},        // right: no row
+        {a, {}},         // not classified: no row
+        {a, {b, c}}, {a, {b, c}},  // one row of two pages
+        {a, {c, b}},     // another order: a row of its own
+        {b, {a}},        // another class's page given A
+        {nullptr, {a}},  // no reference: not among the pages given A
+    };
+    CArray<CPageClassification> pages;
+    for (const auto& m : made) {
+        CPageClassification page;
+        page.Reference = m.Reference;
+        for (ITemplateObject* r : m.Results) page.Results.Add(CPtr<ITemplateObject>(r));
+        pages.Add(page);
+    }
+    auto texts = [](const CClassificationResultRows& rows) {
+        std::vector<std::string> out;
+        for (const auto& row : rows)
+            out.push_back(row->GetColumnText(0).ToUtf8() + ">" + row->GetColumnText(1).ToUtf8() + ":" + row->GetColumnText(2).ToUtf8());
+        return out;
+    };
+    EXPECT_EQ(texts(MakeClassificationResultRows(pages, a, true)),
+        (std::vector<std::string>{"A>B, C:2", "A>C, B:1", "B>A:1"}));
+    EXPECT_EQ(texts(MakeClassificationResultRows(pages, m_tree->GetPraxelNames(), false)),
+        (std::vector<std::string>{"B>A:1", "A>B, C:2", "A>C, B:1"}));
+    EXPECT_THROW(MakeClassificationResultRows(pages, dynamic_cast<ITemplateObject*>(m_node), true), CInternalException);
+    // Page counts sort as numbers.
+    const CClassificationResultRows rows = MakeClassificationResultRows(pages, a, true);
+    for (int i = 0; i < 9; i++) rows[1]->AddPage();
+    EXPECT_GT(CompareResultRows(*rows[1], *rows[0], 2, true), 0);
+    EXPECT_LT(CompareResultRows(*rows[1], *rows[0], 2, false), 0);
+}
+
 namespace {
 // The log the batch writes to.
 class CLogHost : public IBatchHost {
@@ -289,45 +335,142 @@ public:
     void ClosePagePropertySheets() override {}
     CClassificationLog* ShowClassificationLog() override { return &Log; }
 };
+
+// An open classifier project of `pages` blank pages, current, whose batch writes to `Host`.
+class ClassificationCommands : public ::testing::Test {
+protected:
+    void Open(int pages)
+    {
+        StudioProjects::RegisterEngineModules();
+        SetResourceText("MSG_SH_PART_OF_ALL", u"%1 of %2 (%3 %)");
+        SetShellSettings(&m_settings);
+        Project.Open(StudioProjects::MakeProject(m_folder, "classifier.wvk", pages, PT_Classifier), false, false, nullptr);
+        SetCurrentProject(&Project);
+        SetBatchHost(&Host);
+        for (int i = 0; i < Batch().GetPageItemCount(); i++)
+            Pages.Add(CPtr<IPageItem>(Batch().GetPageItem(i)->GetEnginePageItem()));
+    }
+    void TearDown() override
+    {
+        SetBatchHost(nullptr);
+        SetCurrentProject(nullptr);
+        Project.Close(nullptr);
+        SetShellSettings(nullptr);
+    }
+    CBatch& Batch() { return *Project.GetBatch(); }
+
+    StudioProjects::CScratchFolder m_folder;
+    CShellSettings m_settings;
+    CProject Project;
+    CLogHost Host;
+    CPageItems Pages;
+};
 } // namespace
 
-TEST(ClassificationCommands, ADroppedOrFailedRunLeavesTheLogClean)
+TEST_F(ClassificationCommands, ADroppedOrFailedRunLeavesTheLogClean)
 {
-    StudioProjects::RegisterEngineModules();
-    StudioProjects::CScratchFolder folder;
-    const CUnicodeString path = StudioProjects::MakeProject(folder, "faults.wvk", 2, PT_Classifier);
-    CProject project;
-    project.Open(path, false, false, nullptr);
-    SetCurrentProject(&project);
-    CLogHost host;
+    Open(2);
     CRecordingDisplay display;
-    host.Log.SetDisplay(&display);
-    SetBatchHost(&host);
-    CBatch& batch = *project.GetBatch();
-    CPageItems pages;
-    for (int i = 0; i < batch.GetPageItemCount(); i++) pages.Add(CPtr<IPageItem>(batch.GetPageItem(i)->GetEnginePageItem()));
+    CClassificationLog& log = Host.Log;
+    log.SetDisplay(&display);
+    CBatch& batch = Batch();
 
     // Started inside another batch command: dropped before the running log is touched.
-    host.Log.AddLine(u"running", false);
-    host.Log.StartFlushTimer();
+    log.AddLine(u"running", false);
+    log.StartFlushTimer();
     {
         CBatchOperationGuard running;
-        EXPECT_THROW(batch.ClassifyPages(pages, true), CUserException);
-        EXPECT_THROW(batch.Classify(pages, true), CUserException);
+        EXPECT_THROW(batch.ClassifyPages(Pages, true), CUserException);
+        EXPECT_THROW(batch.Classify(Pages, true), CUserException);
     }
-    EXPECT_EQ(host.Log.GetLineCount(), 1);
+    EXPECT_EQ(log.GetLineCount(), 1);
     EXPECT_TRUE(display.Timer);
 
     // The classifier has no layout names: the engine refuses, and the run still ends cleanly.
-    EXPECT_THROW(batch.Classify(pages, true), CException);
+    EXPECT_THROW(batch.Classify(Pages, true), CException);
     EXPECT_FALSE(batch.IsClassificationRunning());
     EXPECT_FALSE(display.Timer);
-    EXPECT_EQ(host.Log.GetCurrentPage(), -1);
-    ASSERT_EQ(host.Log.GetLineCount(), 2);
-    EXPECT_EQ(host.Log.GetLine(1).Text, CMessage("MSG_SH_DONE").UnicodeStr());
+    EXPECT_EQ(log.GetCurrentPage(), -1);
+    ASSERT_EQ(log.GetLineCount(), 2);
+    EXPECT_EQ(log.GetLine(1).Text, CMessage("MSG_SH_DONE").UnicodeStr());
     EXPECT_FALSE(CBatchOperationGuard::IsActive());
 
-    SetBatchHost(nullptr);
-    SetCurrentProject(nullptr);
-    project.Close(nullptr);
+    // No page has a reference class: the engine refuses to build the tree, whose nodes come back.
+    CObjectTreePres* tree = Project.GetObjectTree();
+    CRecordingTreeView rows;
+    tree->AttachView(&rows);
+    const int children = tree->GetRootPresentation()->GetChildCount();
+    ASSERT_GT(children, 0);
+    EXPECT_THROW(batch.InitializeTreeByAutoClassifier(Pages, true, true), CException);
+    EXPECT_EQ(tree->GetRootPresentation()->GetChildCount(), children);
+    rows.ExpectRowsMatch(tree->GetRootPresentation());
+    EXPECT_TRUE(tree->IsModified());
+    EXPECT_FALSE(display.Timer);
+    tree->DetachView();
+    log.SetDisplay(nullptr);
+}
+
+namespace {
+// A progress dialog whose Cancel is pressed once the log's current page reaches `CancelAt`.
+class CCancellingDisplay : public IProcessDisplay {
+public:
+    CCancellingDisplay(const CClassificationLog& log, int cancelAt) : m_log(log), m_cancelAt(cancelAt) {}
+    bool IsWindowAlive() const override { return true; }
+    bool IsInModalState() const override { return false; }
+    void SetProgressPercent(int) override {}
+    void SetItemPercent(int) override {}
+    void SetStepText(const CUnicodeString&) override {}
+    void SetItemText(const CUnicodeString&) override {}
+    void AddLogLine(const CUnicodeString&, bool) override {}
+    bool Continue() override { return m_log.GetCurrentPage() < m_cancelAt; }
+    void Finish() override {}
+
+private:
+    const CClassificationLog& m_log;
+    int m_cancelAt;
+};
+class CCancellingWindows : public IBatchProcessWindows {
+public:
+    CCancellingWindows(const CClassificationLog& log, int cancelAt) : m_log(log), m_cancelAt(cancelAt) {}
+    std::unique_ptr<IProcessDisplay> CreateProcessDisplay(const CUnicodeString&, const CUnicodeString&, bool) override
+    {
+        return std::make_unique<CCancellingDisplay>(m_log, m_cancelAt);
+    }
+    std::unique_ptr<IWaitIndicator> CreateWaitCursor(const CUnicodeString&) override
+    {
+        return std::make_unique<IWaitIndicator>();
+    }
+    bool PumpMessages() override { return true; }
+
+private:
+    const CClassificationLog& m_log;
+    int m_cancelAt;
+};
+} // namespace
+
+TEST_F(ClassificationCommands, StatisticsAfterACancelCountOnlyThePagesDone)
+{
+    Open(4);
+    CClassificationLog& log = Host.Log;
+    // Classified by the tree: one class that gives its name.
+    auto* tree = EngineObjectAs<IClassificationTree>(Project.GetObjectTree()->GetRoot());
+    tree->SetClassificationMode(CM_Tree);
+    auto* name = dynamic_cast<IClassificationPraxelNames*>(tree->GetPraxelNames())->CreateName(-1);
+    tree->GetRootNode()->CreateChildNode(0)->SetPraxelName(name);
+    CCancellingWindows windows(log, 2);
+    SetBatchProcessWindows(&windows);
+
+    Batch().ClassifyPages(Pages, true);
+
+    SetBatchProcessWindows(nullptr);
+    int total = -1;
+    for (int i = 0; i + 1 < log.GetLineCount(); i++)
+        if (log.GetLine(i).Text == CMessage("MSG_SH_CLASSIFICATION_STAT").UnicodeStr()) {
+            const std::string line = log.GetLine(i + 1).Text.ToUtf8();
+            total = std::stoi(line.substr(line.find(" of ") + 4));
+        }
+    // Page 1, and page 2 when it ended before the cancel was seen: never the pages not started.
+    EXPECT_GE(total, 1);
+    EXPECT_LE(total, 2);
+    EXPECT_FALSE(Batch().IsClassificationRunning());
 }

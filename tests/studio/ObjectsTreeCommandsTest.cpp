@@ -574,7 +574,7 @@ TEST_F(ObjectsTreeCommandsTest, AClassifierAddsClassesAndNamesAndDeletingAClasse
     Run(40542);
     EXPECT_EQ(names->IndexOfChild(m_host.Selected), 1);
     // The statistics are those of one name, or of the whole list; a class has none.
-    for (CTemplateObjectPres* node : {m_host.Selected, names}) {
+    for (CTemplateObjectPres* node : std::initializer_list<CTemplateObjectPres*>{m_host.Selected, names}) {
         Select(node);
         Run(1641);
         EXPECT_EQ(m_host.StatisticsOf, node);

@@ -14,6 +14,8 @@
 #include "MorvathStudio/IClassification.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IPreRecognitionParams.h"
+#include "MorvathStudio/Types.h"
 #include "Project/CProject.h"
 #include "Project/EngineAccess.h"
 #include "ProjectFrameFixture.h"
@@ -21,6 +23,8 @@
 #include "Views/CClassificationLogView.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CPropertySheet.h"
+#include "ostra/testing/BarTestSupport.h"
+#include "teppaobj/CMessage.h"
 
 using namespace Ostra;
 using namespace TObj;
@@ -111,8 +115,7 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     ASSERT_NE(first, nullptr);
     ASSERT_GT(first->GetCount(), 1);
     EXPECT_FALSE(page->GetDlgItem(40927)->IsWindowEnabled()) << "no profile chosen yet";
-    first->SetCurSel(1);
-    page->SendMessage(WM_COMMAND, MAKEWPARAM(1667, CBN_SELCHANGE), 0);
+    EXPECT_TRUE(OstraTest::ChooseComboItem(first, 1));
     page->CheckDlgButton(1617, 1);
     page->CheckDlgButton(1618, 1);
     page->SendMessage(WM_COMMAND, MAKEWPARAM(1617, BN_CLICKED), 0);
@@ -194,4 +197,122 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     EXPECT_NE(std::find(rows.begin(), rows.end(), "DeliveryNote>Invoice:1"), rows.end());
     ASSERT_EQ(counts.Size(), 7);
     EXPECT_EQ(counts[0].ToUtf8().substr(0, 8), std::to_string(classes.size()) + " of " + std::to_string(classes.size()));
+}
+
+namespace {
+template <class T>
+T* ShowPage(CPropertySheet* sheet)
+{
+    for (int i = 0; sheet && i < sheet->GetPageCount(); i++)
+        if (auto* page = dynamic_cast<T*>(sheet->GetPage(i))) {
+            sheet->SetActivePage(i);
+            OstraTest::ProcessEvents();
+            return page;
+        }
+    ADD_FAILURE() << "no such page";
+    return nullptr;
+}
+} // namespace
+
+TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
+{
+    frame->OpenProject(folder.File("Pages.wvk"), true, false);
+    OstraTest::ProcessEvents();
+    CProject* project = frame->GetProject();
+    ASSERT_NE(project, nullptr);
+    CObjectTreePres* objects = project->GetObjectTree();
+    auto* tree = EngineObjectAs<IClassificationTree>(objects->GetRoot());
+    auto* names = dynamic_cast<IClassificationPraxelNames*>(tree->GetPraxelNames());
+    auto* a = dynamic_cast<ITemplateObject*>(names->CreateName(-1));
+    a->SetName(u"A");
+    auto* b = dynamic_cast<ITemplateObject*>(names->CreateName(-1));
+    b->SetName(u"B");
+    // Stored with both ways of checking, which the page never writes.
+    auto* bName = EngineObjectAs<IClassificationPraxelName>(b);
+    bName->SetCheckByTree(true);
+    bName->SetAddSimilar(true);
+    // A profile that may not come first, held as the first one.
+    auto services = CreateEngineObject<IAutoClassificationParamsProfilesServices>(ON_AutoClassificationParamsProfilesServices);
+    const IAutoClassificationProfileList* profiles = services->GetProfileList();
+    IAutoClassificationProfile* secondOnly = nullptr;
+    for (int i = 0; i < profiles->GetCount(); i++)
+        if (!profiles->GetProfile(i)->CanBeFirst()) secondOnly = profiles->GetProfile(i);
+    ASSERT_NE(secondOnly, nullptr);
+    tree->GetProfile()->SetFirstProfile(secondOnly);
+    objects->GetRootPresentation()->CreateChildren();
+    OstraTest::ProcessEvents();
+
+    // The tree page lists the modes in their order and refuses a page without a text type.
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(objects->GetRootPresentation());
+    auto* treePage = ShowPage<CClassificationTreePP>(sheet);
+    ASSERT_NE(treePage, nullptr);
+    auto* modes = dynamic_cast<CComboBox*>(treePage->GetDlgItem(40921));
+    ASSERT_NE(modes, nullptr);
+    ASSERT_EQ(modes->GetCount(), 3);
+    EXPECT_EQ(static_cast<int>(modes->GetItemData(0)), CM_Auto);
+    EXPECT_EQ(static_cast<int>(modes->GetItemData(1)), CM_AutoAndTree);
+    EXPECT_EQ(static_cast<int>(modes->GetItemData(2)), CM_Tree);
+    const int textType = tree->GetPreRecognitionParams()->GetTextType();
+    for (UINT id : {1191u, 1192u, 1193u}) {
+        treePage->CheckDlgButton(id, 0);
+        treePage->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    }
+    CUnicodeString refusal;
+    OstraTest::AnswerNextMessageBox(u"OK", &refusal);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(refusal, CMessage("MSG_SH_NO_TEXT_TYPE").UnicodeStr());
+    EXPECT_EQ(tree->GetPreRecognitionParams()->GetTextType(), textType);
+    treePage->CheckDlgButton(1191, 1);
+
+    // The automatic classifier page shows the held profile and keeps it through Apply.
+    auto* autoPage = ShowPage<CAutoClassifierParamsPP>(sheet);
+    ASSERT_NE(autoPage, nullptr);
+    auto* first = dynamic_cast<CComboBox*>(autoPage->GetDlgItem(1667));
+    ASSERT_NE(first, nullptr);
+    ASSERT_GE(first->GetCurSel(), 0);
+    EXPECT_EQ(static_cast<int>(first->GetItemData(first->GetCurSel())), secondOnly->GetId());
+    autoPage->CheckDlgButton(1617, 1);
+    autoPage->SendMessage(WM_COMMAND, MAKEWPARAM(1617, BN_CLICKED), 0);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    ASSERT_NE(tree->GetProfile()->GetFirstProfile(), nullptr);
+    EXPECT_EQ(tree->GetProfile()->GetFirstProfile()->GetId(), secondOnly->GetId());
+    EXPECT_TRUE(settings.ShouldReplacePraxelNames);
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+
+    // The layout name stored with both checks: idle passes go on, Apply says what to clear.
+    CTemplateObjectPres* bPres = objects->FindPresentation(b);
+    ASSERT_NE(bPres, nullptr);
+    sheet = frame->ShowPropertiesDialog(bPres);
+    auto* namePage = ShowPage<CPraxelNamePP>(sheet);
+    ASSERT_NE(namePage, nullptr);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(namePage->GetDlgItem(1650)->IsWindowEnabled()) << "mode automatic: either check can be cleared";
+    EXPECT_FALSE(namePage->GetDlgItem(1649)->IsWindowEnabled()) << "checking by tree needs the mode that uses it";
+    namePage->SetDlgItemText(1101, u"comment");
+    OstraTest::AnswerNextMessageBox(u"OK", &refusal);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(refusal, CMessage("MSG_SH_PRAXEL_NAME_BOTH_CHECKS").UnicodeStr());
+    EXPECT_TRUE(bName->GetComment().IsEmpty());
+    namePage->CheckDlgButton(1649, 0);
+    namePage->SendMessage(WM_COMMAND, MAKEWPARAM(1649, BN_CLICKED), 0);
+    sheet->PressButton(ID_APPLY_NOW);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(bName->GetCheckByTree());
+    EXPECT_EQ(bName->GetComment(), CUnicodeString(u"comment"));
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
+
+    // A switched-off name: its page stays disabled at every idle pass.
+    b->SetDisabled(true);
+    sheet = frame->ShowPropertiesDialog(bPres);
+    namePage = ShowPage<CPraxelNamePP>(sheet);
+    ASSERT_NE(namePage, nullptr);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(namePage->GetDlgItem(1650)->IsWindowEnabled());
+    frame->CloseAllPropertySheets();
+    OstraTest::ProcessEvents();
 }
