@@ -14,6 +14,7 @@
 #include "Project/CClassificationLog.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
+#include "Project/IObjectsTreeView.h"
 #include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -102,6 +103,11 @@ public:
         const bool failing = std::uncaught_exceptions() > 0;
         try {
             m_root.CreateChildren();
+            // Shown open, drawn afresh: the rows' icons follow the new names and classes.
+            if (IObjectsTreeView* view = m_tree.GetView()) {
+                view->ExpandItem(&m_root);
+                view->RefreshAllItems();
+            }
             m_tree.SetModified();
         } catch (...) {
             if (!failing) throw;

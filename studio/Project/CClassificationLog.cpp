@@ -79,7 +79,8 @@ void CClassificationLog::AddStatistics(int succeeded, int several, int notClassi
     entry.Text = text("MSG_SH_CLASSIFICATION_STAT");
     m_lines.push_back(entry);
     for (const auto& row : rows) {
-        entry.Text = text(row.Key) + FormatPartOfAll(row.Count, total);
+        // The labels are those of the property rows too, so the separator is the log's own.
+        entry.Text = text(row.Key) + u": " + FormatPartOfAll(row.Count, total);
         m_lines.push_back(entry);
     }
     refresh();

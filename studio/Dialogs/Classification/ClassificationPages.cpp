@@ -206,9 +206,9 @@ IClassificationTree* CClassificationTreePP::tree() const { return EngineObjectAs
 
 bool CClassificationTreePP::OnInitDialog()
 {
-    if (!m_name.SubclassDlgItem(IDC_NAME, this) || !m_comment.SubclassDlgItem(IDC_TREE_COMMENT, this) ||
-        !m_modes.SubclassDlgItem(IDC_CLASSIFICATION_MODE, this))
-        TOBJ_INTERNAL_ERROR();
+    if (!m_name.SubclassDlgItem(IDC_NAME, this)) TOBJ_INTERNAL_ERROR();
+    if (!m_comment.SubclassDlgItem(IDC_TREE_COMMENT, this)) TOBJ_INTERNAL_ERROR();
+    if (!m_modes.SubclassDlgItem(IDC_CLASSIFICATION_MODE, this)) TOBJ_INTERNAL_ERROR();
     auto known = CreateEngineObject<IPredefinedLanguages>(ON_PredefinedLanguages);
     if (RemoveUnknownLanguages(m_values.PreRecognition.Languages, known) > 0) SetModified(true);
     FillModes();

@@ -130,6 +130,9 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     ASSERT_NE(tree->GetProfile()->GetFirstProfile(), nullptr);
     auto* classifierTree = dynamic_cast<CClassificationTreePres*>(project->GetObjectTree());
     EXPECT_EQ(classifierTree->CountClassificationNodes(), 3);
+    // The objects tree shows the names and the classes built.
+    EXPECT_EQ(classifierTree->GetRootPresentation()->GetChildCount(), 4);
+    OstraTest::ProcessEvents();
     CClassificationLogView* logView = frame->GetClassificationLogView();
     ASSERT_NE(logView, nullptr);
     const CClassificationLog& log = logView->GetLog();
@@ -257,11 +260,11 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
         treePage->CheckDlgButton(id, 0);
         treePage->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     }
-    CUnicodeString refusal;
-    OstraTest::AnswerNextMessageBox(u"OK", &refusal);
+    OstraTest::ProcessEvents();
+    OstraTest::TakeMessages();
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
-    EXPECT_EQ(refusal, CMessage("MSG_SH_NO_TEXT_TYPE").UnicodeStr());
+    EXPECT_EQ(OstraTest::TakeMessages(), std::vector<CUnicodeString>{CMessage("MSG_SH_NO_TEXT_TYPE").UnicodeStr()});
     EXPECT_EQ(tree->GetPreRecognitionParams()->GetTextType(), textType);
     treePage->CheckDlgButton(1191, 1);
 
@@ -274,6 +277,7 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
     EXPECT_EQ(static_cast<int>(first->GetItemData(first->GetCurSel())), secondOnly->GetId());
     autoPage->CheckDlgButton(1617, 1);
     autoPage->SendMessage(WM_COMMAND, MAKEWPARAM(1617, BN_CLICKED), 0);
+    OstraTest::ProcessEvents();
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
     ASSERT_NE(tree->GetProfile()->GetFirstProfile(), nullptr);
@@ -292,13 +296,15 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
     EXPECT_TRUE(namePage->GetDlgItem(1650)->IsWindowEnabled()) << "mode automatic: either check can be cleared";
     EXPECT_FALSE(namePage->GetDlgItem(1649)->IsWindowEnabled()) << "checking by tree needs the mode that uses it";
     namePage->SetDlgItemText(1101, u"comment");
-    OstraTest::AnswerNextMessageBox(u"OK", &refusal);
+    OstraTest::ProcessEvents();
+    OstraTest::TakeMessages();
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
-    EXPECT_EQ(refusal, CMessage("MSG_SH_PRAXEL_NAME_BOTH_CHECKS").UnicodeStr());
+    EXPECT_EQ(OstraTest::TakeMessages(), std::vector<CUnicodeString>{CMessage("MSG_SH_PRAXEL_NAME_BOTH_CHECKS").UnicodeStr()});
     EXPECT_TRUE(bName->GetComment().IsEmpty());
     namePage->CheckDlgButton(1649, 0);
     namePage->SendMessage(WM_COMMAND, MAKEWPARAM(1649, BN_CLICKED), 0);
+    OstraTest::ProcessEvents();
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(bName->GetCheckByTree());
