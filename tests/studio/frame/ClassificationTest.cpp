@@ -8,6 +8,7 @@
 #include "ClassPages.h"
 #include "CommandIds.h"
 #include "Dialogs/Classification/CDetailedClassificationStatistics.h"
+#include "Dialogs/Classification/CSimilarClassificationResultsChoice.h"
 #include "Dialogs/Classification/ClassificationPages.h"
 #include "Dialogs/Elements/CPropertiesDialog.h"
 #include "MorvathStudio/IAutoClassification.h"
@@ -311,6 +312,34 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
     EXPECT_EQ(bName->GetComment(), CUnicodeString(u"comment"));
     frame->CloseAllPropertySheets();
     OstraTest::ProcessEvents();
+
+    // The similar names of A: never A itself; OK only after a move; two selected rows move in order.
+    for (const char16_t* extra : {u"C", u"D"}) dynamic_cast<ITemplateObject*>(names->CreateName(-1))->SetName(extra);
+    CSimilarClassificationResultsChoice::TNames similar;
+    {
+        CSimilarClassificationResultsChoice choice(EngineObjectAs<IClassificationPraxelName>(a), similar);
+        choice.Create(frame);
+        std::vector<std::string> available;
+        bool okAtFirst = true;
+        OstraTest::RunSoon([&] {
+            CListCtrl& list = choice.GetAvailable();
+            for (int i = 0; i < list.GetItemCount(); i++) available.push_back(list.GetItemText(i, 0).ToUtf8());
+            OstraTest::ProcessEvents();
+            okAtFirst = choice.GetDlgItem(IDOK)->IsWindowEnabled();
+            list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+            choice.OnAddSelected();
+            OstraTest::ProcessEvents();
+            EXPECT_TRUE(choice.GetDlgItem(IDOK)->IsWindowEnabled());
+            choice.OnOK();
+        });
+        EXPECT_EQ(choice.DoModal(), IDOK);
+        EXPECT_EQ(available, (std::vector<std::string>{"B", "C", "D"}));
+        EXPECT_FALSE(okAtFirst);
+    }
+    ASSERT_EQ(similar.Size(), 2);
+    EXPECT_EQ(EngineObjectAs<ITemplateObject>(similar[0].Ptr())->GetName(), CUnicodeString(u"C"));
+    EXPECT_EQ(EngineObjectAs<ITemplateObject>(similar[1].Ptr())->GetName(), CUnicodeString(u"D"));
 
     // A switched-off name: its page stays disabled at every idle pass.
     b->SetDisabled(true);
