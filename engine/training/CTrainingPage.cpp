@@ -59,6 +59,67 @@ double InsideShare(const TObj::CRect& object, const TObj::CRect& rect)
     return double(area(object & rect)) / double(area(object));
 }
 
+namespace {
+
+// The objects as lines: runs of objects whose heights overlap, top to bottom.
+std::vector<TObj::CRect> linesOf(std::vector<TObj::CRect> objects)
+{
+    std::stable_sort(objects.begin(), objects.end(), [](const TObj::CRect& a, const TObj::CRect& b) { return a.top < b.top; });
+    std::vector<TObj::CRect> lines;
+    for (const TObj::CRect& o : objects) {
+        if (!lines.empty() && o.top < lines.back().bottom)
+            lines.back() |= o;
+        else
+            lines.push_back(o);
+    }
+    return lines;
+}
+
+TObj::CRect boxOf(const std::vector<TObj::CRect>& lines, size_t first, size_t last)
+{
+    TObj::CRect box;
+    for (size_t i = first; i <= last; i++)
+        box |= lines[i];
+    return box;
+}
+
+} // namespace
+
+std::vector<TObj::CRect> WithoutGrazedLines(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect)
+{
+    const std::vector<TObj::CRect> lines = linesOf(objects);
+    if (lines.size() < 2)
+        return objects;
+    // People leave about as much room around what they mean on every side. A box with wide
+    // room at its sides whose top or bottom border grazes a line (or cuts into it) swept that
+    // line in from the neighbours, as a loose box does where lines lie closer than the room
+    // drawn. A tight box leaves no such room, so it keeps every line it holds.
+    size_t first = 0, last = lines.size() - 1;
+    for (bool dropped = true; dropped && first < last;) {
+        dropped = false;
+        for (bool top : {true, false}) {
+            if (first >= last)
+                break;
+            const TObj::CRect edge = top ? lines[first] : lines[last];
+            const TObj::CRect rest = top ? boxOf(lines, first + 1, last) : boxOf(lines, first, last - 1);
+            const int sides = std::min(rest.left - rect.left, rect.right - rest.right);
+            const int grazing = top ? edge.top - rect.top : rect.bottom - edge.bottom;
+            if (sides >= edge.Height() && 3 * grazing < sides) {
+                (top ? first : last) += top ? 1 : -1;
+                dropped = true;
+            }
+        }
+    }
+    if (first == 0 && last == lines.size() - 1)
+        return objects;
+    const TObj::CRect kept(rect.left, lines[first].top, rect.right, lines[last].bottom);
+    std::vector<TObj::CRect> inside;
+    for (const TObj::CRect& o : objects)
+        if (o.top >= kept.top && o.bottom <= kept.bottom)
+            inside.push_back(o);
+    return inside;
+}
+
 TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect)
 {
     bool whole = false;
@@ -66,10 +127,13 @@ TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& r
         whole = whole || InsideShare(o, rect) >= 1.0;
     // Where the frame holds something whole, what its border cuts through is the neighbours'.
     const double least = whole ? WhollyFramedShare : 0.5;
-    TObj::CRect box;
+    std::vector<TObj::CRect> framed;
     for (const TObj::CRect& o : objects)
         if (InsideShare(o, rect) >= least)
-            box |= o;
+            framed.push_back(o);
+    TObj::CRect box;
+    for (const TObj::CRect& o : WithoutGrazedLines(framed, rect))
+        box |= o;
     return box;
 }
 
