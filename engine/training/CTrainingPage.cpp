@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "AnalysisGeometry.h"
 #include "TemplateGeneration/IDraft.h"
@@ -90,26 +91,28 @@ std::vector<TObj::CRect> WithoutGrazedLines(const std::vector<TObj::CRect>& obje
     const std::vector<TObj::CRect> lines = linesOf(objects);
     if (lines.size() < 2)
         return objects;
-    // People leave about as much room around what they mean on every side. A box with wide
-    // room at its sides whose top or bottom border grazes a line (or cuts into it) swept that
-    // line in from the neighbours, as a loose box does where lines lie closer than the room
-    // drawn. A tight box leaves no such room, so it keeps every line it holds.
+    // People leave about as much room around what they mean on every side: the lines meant are
+    // the run whose room to the four borders is the most even. A loose box where lines lie
+    // closer than the room drawn holds its neighbours above or below too, with little room
+    // between them and the border while the sides have much; a run is taken for all only when
+    // it evens the room out by half or more, so a tight box keeps every line it holds.
+    auto unevenness = [&](size_t from, size_t to) {
+        const TObj::CRect box = boxOf(lines, from, to);
+        const int room[] = {box.left - rect.left, box.top - rect.top, rect.right - box.right, rect.bottom - box.bottom};
+        return *std::max_element(std::begin(room), std::end(room)) - *std::min_element(std::begin(room), std::end(room));
+    };
     size_t first = 0, last = lines.size() - 1;
-    for (bool dropped = true; dropped && first < last;) {
-        dropped = false;
-        for (bool top : {true, false}) {
-            if (first >= last)
-                break;
-            const TObj::CRect edge = top ? lines[first] : lines[last];
-            const TObj::CRect rest = top ? boxOf(lines, first + 1, last) : boxOf(lines, first, last - 1);
-            const int sides = std::min(rest.left - rect.left, rect.right - rest.right);
-            const int grazing = top ? edge.top - rect.top : rect.bottom - edge.bottom;
-            if (sides >= edge.Height() && 3 * grazing < sides) {
-                (top ? first : last) += top ? 1 : -1;
-                dropped = true;
+    const int whole = unevenness(first, last);
+    int best = whole;
+    for (size_t from = 0; from < lines.size(); from++)
+        for (size_t to = from; to < lines.size(); to++) {
+            const int u = unevenness(from, to);
+            if (2 * u <= whole && u < best) {
+                best = u;
+                first = from;
+                last = to;
             }
         }
-    }
     if (first == 0 && last == lines.size() - 1)
         return objects;
     const TObj::CRect kept(rect.left, lines[first].top, rect.right, lines[last].bottom);

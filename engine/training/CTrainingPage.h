@@ -24,8 +24,9 @@ double InsideShare(const TObj::CRect& object, const TObj::CRect& rect);
 // whole, around those at least nine tenths inside: the others are cut by its border. Lines
 // grazed by a loose box are left out (WithoutGrazedLines).
 TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect);
-// `objects` less the lines at the top or bottom of `rect` that its border grazes while it leaves
-// wide room at its sides: neighbours swept in by a loosely drawn box.
+// `objects` less the lines above or below the run of lines that leaves the most even room to the
+// borders of `rect`, when that run evens it out by half or more: neighbours swept in by a
+// loosely drawn box.
 std::vector<TObj::CRect> WithoutGrazedLines(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect);
 // Intersection over union of two rectangles, 0 when either is empty.
 double Overlap(const TObj::CRect& a, const TObj::CRect& b);
