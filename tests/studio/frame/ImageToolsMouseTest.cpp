@@ -15,6 +15,7 @@
 #include "Layout/TableSplitterOperations.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
@@ -350,8 +351,25 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     Command(ID_VIEW_MODE_ETALON);
     Command(ID_LAYOUT_MODE_BLOCKS);
     ASSERT_EQ(view->GetViewMode(), 1);
+    // The table's block gets a reference box over the matched body, with the matched columns.
+    MorvathStudio::ITableBodyBox* body = nullptr;
+    MorvathStudio::IBoxes* found = Page(0)->GetMatchedLayout()->GetElementBoxes();
+    for (int i = 0; i < found->GetSize() && !body; i++)
+        if (auto* table = dynamic_cast<MorvathStudio::ITableElementBox*>(found->GetAt(i))) body = table->GetBodyBox();
+    ASSERT_NE(body, nullptr);
+    auto* tableBlock = dynamic_cast<MorvathStudio::ITemplateObject*>(dynamic_cast<MorvathStudio::ITableElement*>(items)->GetTableBlock());
+    ASSERT_NE(tableBlock, nullptr);
+    view->AddBoxToPage(view->GetCurrentPage(), CElementReference(tableBlock),
+        dynamic_cast<MorvathStudio::IBox*>(body)->GetRegion()->GetBoundingRect());
     CTableBlockShown block = ReferenceTableBlock(Page(0));
     ASSERT_NE(block.Box, nullptr);
+    TObj::CArray<MorvathStudio::CTableBoxColumn> matchedColumns;
+    body->GetColumns(matchedColumns);
+    for (const MorvathStudio::CTableBoxColumn& c : matchedColumns)
+        dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box)->PlaceColumn(c.Column, c.Left, c.Right);
+    view->RefreshPageLayers(view->GetCurrentPage(), LF_All);
+    Settle();
+    block = ReferenceTableBlock(Page(0));
     ASSERT_GE(block.Columns.Size(), 2);
     ClickInTree(block.Box->GetTemplateObject());
     Command(ID_TOOL_SELECT);
