@@ -310,6 +310,47 @@ TEST_F(TableBlockFixture, AnOperationOutlivingItsLayerWritesNothing)
     page.DetachView();
 }
 
+TEST_F(TableBlockFixture, SplitterToolsActOnTheBlockUnderTheMouse)
+{
+    engine->Placed = {{CPtr<TObj::IObject>(Column(0)), 100, 300}};
+    engine->Rows = {300};
+    CAlterableTableBlockBox& box = Build();
+    CFakeToolView view;
+    view.Pages.Add(&page);
+    page.AttachView(&view);
+    CAddVerticalSplitterTool vertical(&view, TOOL_ADD_VERTICAL_SPLITTER);
+    CAddHorizontalSplitterTool horizontal(&view, TOOL_ADD_HORIZONTAL_SPLITTER);
+    CDeleteSplitterTool remove(&view, TOOL_DELETE_SPLITTER);
+    for (int mode : {0, 2, 3, 4}) {
+        view.Mode = mode;
+        EXPECT_FALSE(vertical.IsEnabled()) << mode;
+    }
+    view.Mode = 1;
+    EXPECT_TRUE(vertical.IsEnabled());
+    const auto click = [](CBaseTool& tool, CPoint p) {
+        tool.OnMouseMove(p, 0);
+        tool.OnLButtonDown(p, 0);
+        tool.OnLButtonUp(p, 0);
+    };
+    // Hovering picks the block out; empty page lets it go.
+    vertical.OnMouseMove({500, 400}, 0);
+    EXPECT_TRUE(box.IsActive());
+    vertical.OnMouseMove({900, 900}, 0);
+    EXPECT_FALSE(box.IsActive());
+    // Beside a splitter or on the outline a click adds nothing.
+    click(vertical, {302, 400});
+    click(vertical, {700, 400});
+    EXPECT_TRUE(engine->Splitters.empty());
+    click(vertical, {500, 400});
+    EXPECT_EQ(engine->Splitters, std::vector<int>{500});
+    click(horizontal, {400, 420});
+    // Near a horizontal and a vertical splitter at once, the horizontal one goes.
+    click(remove, {301, 301});
+    EXPECT_EQ(engine->Rows, std::vector<int>{420});
+    EXPECT_EQ(engine->Columns(), "CA:100-300");
+    page.DetachView();
+}
+
 // ---- The matched layout ----
 
 class CFakeTablePart : public CFakeBox {
