@@ -986,7 +986,9 @@ void CImageView::drawBox(Ostra::CDC& dc, CBoxPresentation& box)
     CArray<TObj::CPoint> points;
     box.GetOutlinePoints(points);
     points.Add(points[0]);
-    CPen pen(PS_INSIDEFRAME, box.GetPenWidth(), box.GetColor());
+    // Found objects keep a thin outline over a black-and-white page, where their tint shows them.
+    const bool thin = box.GetKind() == BK_ImageObject && GetShellSettings().ShouldShowImageInBW;
+    CPen pen(PS_INSIDEFRAME, thin ? 1 : box.GetPenWidth(), box.GetColor());
     CPen* old = dc.SelectObject(&pen);
     dc.SelectStockObject(NULL_BRUSH);
     dc.Polyline(points.GetPtr(), points.Size());

@@ -400,6 +400,7 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     CLayoutPresentation* objects = view->GetCurrentPage()->GetLayer(CPageLayers::LS_ImageObjects);
     ASSERT_NE(objects, nullptr);
     EXPECT_NE(objects->FirstVisibleBox(), nullptr);
+    view->DeactivateAllBoxes();
     view->ScrollToPosition(TObj::CPoint(0, 0));
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("image-objects").empty());
