@@ -401,4 +401,24 @@ TEST_F(ImageViewTest, ThePageSheetAndAnActiveBoxFittedToThePrint)
     frame->CloseAllPropertySheets();
 }
 
+TEST_F(ImageViewTest, TheMeasureWindowGoesAndComesBackWithThePane)
+{
+    OpenSample();
+    Settle();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_MEASURE, 0));
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_MEASURE));
+    ASSERT_NE(view->GetMeasureWindow(), nullptr);
+    view->ShowWindow(SW_HIDE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(view->GetMeasureWindow(), nullptr);
+    view->ShowWindow(SW_SHOW);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(view->GetMeasureWindow(), nullptr);
+    EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_MEASURE));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_SELECT, 0));
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(view->GetMeasureWindow(), nullptr);
+}
+
 } // namespace
