@@ -580,7 +580,7 @@ void CBatchView::documentsChanged()
 {
     // Documents and marks show in every row's brackets and in the page titles.
     UpdateAllItems();
-    if (CImageView* view = shownImageView()) view->Invalidate();
+    if (CImageView* view = shownImageView()) view->OnPageSelectionChanged();
 }
 
 void CBatchView::deletePageData(const CPageItems& pages)

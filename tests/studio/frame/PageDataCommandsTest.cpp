@@ -140,6 +140,11 @@ TEST_F(PageDataCommandsTest, ImageObjectsAreExtractedShownAndDeletedAndThePagesA
     EXPECT_TRUE(page(0)->IsReferenceHeaderPage());
     EXPECT_TRUE(page(3)->IsReferenceHeaderPage());
     EXPECT_EQ(batch.GetRowsInViewOrder()[3]->GetColumnText(BC_EtalonType).ToUtf8(), "1 (H)");
+    // The image view's caption names the current page's new document.
+    EXPECT_NE(frame->GetImageView()->GetWindowText().Find(u"document 1, page 1 of 3"), -1)
+        << frame->GetImageView()->GetWindowText().ToUtf8();
+    batch.SetFocus();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("assembled-documents").empty());
 
     // Header marks off for the documents' first pages; the footers stay.
     select({0, 3});
@@ -147,6 +152,7 @@ TEST_F(PageDataCommandsTest, ImageObjectsAreExtractedShownAndDeletedAndThePagesA
         EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_HEADER_MARK), 1);
         EXPECT_FALSE(dialog.GetDlgItem(IDC_FOOTER_MARK)->IsWindowEnabled());
         OstraTest::ClickButton(&dialog, IDC_HEADER_MARK);
+        EXPECT_FALSE(OstraTest::SaveScreenshot("header-footer").empty());
         OstraTest::ClickButton(&dialog, IDOK);
     });
     batch.SendMessage(WM_COMMAND, ID_HEADER_FOOTER, 0);
