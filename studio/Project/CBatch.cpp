@@ -9,6 +9,7 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
+#include "Project/CClassificationLog.h"
 #include "Project/CProject.h"
 #include "Project/PageDataRules.h"
 #include "Project/PageListTexts.h"
@@ -326,10 +327,18 @@ void CBatch::ResetPageView()
 
 // ---- Progress listener ----
 
-void CBatch::OnPageProcessed(IPageItem*) {}
+void CBatch::OnPageProcessed(IPageItem* item)
+{
+    // The classification log heads the lines that follow with this page.
+    if (!m_classificationRunning || item == nullptr) return;
+    if (IBatchHost* host = GetBatchHost())
+        if (CClassificationLog* log = host->ShowClassificationLog()) log->SetCurrentPage(item->GetPageNumber());
+}
 
 void CBatch::OnPageChanged(IPageItem* item)
 {
+    // The engine reports a classified page as changed once its results are stored.
+    if (m_classificationRunning && item != nullptr) m_classifiedPages.Add(CPtr<IPageItem>(item));
     // The row's update draws it again in the list too.
     if (CPageItem* row = FindPageItem(item)) row->Update();
 }

@@ -12,7 +12,11 @@
 #include "Dialogs/Pages/CHeaderFooterDialog.h"
 #include "Project/PageDataRules.h"
 #include "Shell/NotAvailable.h"
+#include "MorvathStudio/IAutoClassification.h"
+#include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IProject.h"
+#include "MorvathStudio/Types.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/IDraft.h"
 #include "Project/CProject.h"
@@ -740,11 +744,17 @@ void CBatchView::runCommand(UINT id)
     case ID_ASSEMBLE: assembleDocuments(selected); return;
     case ID_HEADER_FOOTER: editHeaderFooterMarks(selected); return;
     case ID_PROCESS_PAGES:
-        // Generating a layout in training mode comes with the training view, classifying with
-        // the classifier's commands.
-        if (GetCurrentProject()->IsClassifier() || IsShellInTrainingMode()) break;
+        // Generating a layout in training mode comes with the training view.
+        if (IsShellInTrainingMode()) break;
+        if (GetCurrentProject()->IsClassifier()) {
+            const CPageItems sorted = CBatch::SortedByPageNumber(selected);
+            ClassifyPages(sorted);
+            if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
+            return;
+        }
         matchPages(selected, false);
         return;
+    case ID_TRAIN_CLASSIFIER: TrainClassifier(); return;
     case ID_MATCH_DOCUMENTS:
         matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()), true);
         return;
@@ -772,8 +782,8 @@ void CBatchView::runCommand(UINT id)
         }
         break;
     }
-    // Classifying and generating a layout in training mode come with the parts they need;
-    // until then the user is told so.
+    // Generating a layout in training mode comes with the training view; until then the user is
+    // told so.
     reportNotAvailable(id);
 }
 
@@ -799,6 +809,51 @@ void CBatchView::matchPages(const CPageItems& pages, bool documents)
     // The selected pages come back into the image view with their results, the first matched
     // page current.
     if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
+}
+
+namespace {
+CClassificationTreePres& classifierTree()
+{
+    CProject* project = GetCurrentProject();
+    auto* tree = project && project->IsClassifier() ? dynamic_cast<CClassificationTreePres*>(project->GetObjectTree()) : nullptr;
+    if (tree == nullptr) TOBJ_INTERNAL_ERROR();
+    return *tree;
+}
+} // namespace
+
+bool CBatchView::AskTrainClassifier()
+{
+    const IClassificationTree* tree = classifierTree().GetClassificationTree();
+    const IAutoClassifier* classifier = tree->GetAutoClassifier();
+    if (tree->GetClassificationMode() == CM_Tree || (classifier && classifier->IsTrained())) return false;
+    return MessageBoxW(CMessage("MSG_SH_ASK_TRAIN_CLASSIFIER_NOW").UnicodeStr(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+void CBatchView::TrainClassifier()
+{
+    const IClassificationTree* tree = classifierTree().GetClassificationTree();
+    const ITemplateObjects* names = tree->GetPraxelNames()->GetItems();
+    const IAutoClassifierProfileSettings* profile = tree->GetProfile();
+    CPageItems checked;
+    GetCheckedPages(checked);
+    if (names == nullptr || names->GetCount() == 0)
+        MessageBoxW(CMessage("MSG_SH_CANT_TRAIN_WITHOUT_PXNAMES").UnicodeStr(), MB_ICONEXCLAMATION);
+    else if (profile == nullptr || profile->GetFirstProfile() == nullptr)
+        MessageBoxW(CMessage("MSG_SH_CANT_TRAIN_WITHOUT_PROFILE").UnicodeStr(), 0);
+    else if (checked.IsEmpty())
+        MessageBoxW(CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr(), 0);
+    else
+        m_batch->TrainAutoClassifier(checked, true);
+}
+
+void CBatchView::ClassifyPages(const CPageItems& pages)
+{
+    CClassificationTreePres& tree = classifierTree();
+    const bool trained = AskTrainClassifier();
+    if (trained) TrainClassifier();
+    if (!tree.CheckCanUseClassifier(CMessage("MSG_SH_CANT_CLASSIFY_PAGES").UnicodeStr())) return;
+    // The training's lines stay above the classification's.
+    m_batch->ClassifyPages(pages, !trained);
 }
 
 void CBatchView::SetReferenceForPages(UINT id, const CPageItems& pages)
