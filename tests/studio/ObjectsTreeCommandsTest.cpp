@@ -66,6 +66,10 @@ public:
     void FocusHypothesisView() override {}
     CUnicodeString ChooseTemplateFile() override { return {}; }
     void CloseAllPropertySheets() override {}
+    void ShowTrainedParameters(IElement* element, IElement*) override { Reviewed.push_back(element); }
+    TObj::CArray<CPtr<ITemplateObject>> ChooseRelationReferences(IElement*) override { return References; }
+    void ShowCreatedRelations(IElement* element, const TObj::CArray<CRelation>&) override { Reviewed.push_back(element); }
+    void ShowCorrectedRelations(IElement* element, const TObj::CArray<CRelation>&) override { Reviewed.push_back(element); }
     void ClearClipboard() override { Held = nullptr; }
     void RefreshAlternativeMarks() override {}
     void SelectNode(CTemplateObjectPres* node) override { Selected = node; }
@@ -78,6 +82,9 @@ public:
     bool Copy = false;
     IBlock* Edited = nullptr;
     std::vector<CTemplateObjectPres*> Shown;
+    // The training dialogs opened, by element, and the references the user picks.
+    std::vector<IElement*> Reviewed;
+    TObj::CArray<CPtr<ITemplateObject>> References;
 };
 
 // A menu of plain ids; a popup put in is recorded with its entries.
