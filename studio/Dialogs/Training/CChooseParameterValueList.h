@@ -29,7 +29,7 @@ public:
     // Checks or unchecks a changed row as a click on its box would.
     void SetRowChecked(int row, bool checked);
     void SelectRow(int row);
-    int GetSelectedRow() const { return GetNextItem(-1, Ostra::LVNI_SELECTED); }
+    int GetSelectedRow() const { return GetNextItem(-1, LVNI_SELECTED); }
 
     void OnColumnClick(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnItemChanged(Ostra::NMHDR* header, Ostra::LRESULT* result);

@@ -39,7 +39,7 @@ bool CTemplateChoiceView::Create(CTemplateChoiceDialog* dialog, UINT id)
 {
     if (dialog == nullptr) TOBJ_INTERNAL_ERROR();
     if (!CListItemView::Create(dialog, id)) return false;
-    ModifyStyle(0, LVS_SINGLESEL | WS_TABSTOP);
+    ModifyStyle(0, static_cast<DWORD>(LVS_SINGLESEL) | static_cast<DWORD>(WS_TABSTOP));
     SelectCurrentAlternative();
     return true;
 }

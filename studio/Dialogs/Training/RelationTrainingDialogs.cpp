@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Dialogs/Training/CChooseParameterValueList.h"
 #include "MorvathStudio/ElementReference.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
