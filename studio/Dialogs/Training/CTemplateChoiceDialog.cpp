@@ -102,12 +102,9 @@ bool CTemplateChoiceDialog::OnInitDialog()
     MoveWindow(GetShellSettings().TemplateChoicePosition);
     const CRect client = GetClientRect();
     OnSize(0, client.Width(), client.Height());
-    if (auto* name = dynamic_cast<CEdit*>(GetDlgItem(IDC_NAME))) {
-        GotoDlgCtrl(name);
-        name->SetSel(0, -1);
-    }
-    // The focus is placed here.
-    return false;
+    // The name field is the first control: the framework gives it the focus as the window shows.
+    if (auto* name = dynamic_cast<CEdit*>(GetDlgItem(IDC_NAME))) name->SetSel(0, -1);
+    return true;
 }
 
 void CTemplateChoiceDialog::OnSize(UINT, int cx, int cy)

@@ -120,7 +120,7 @@ void CChooseElementsToCreateRelations::AddElement(ITemplateObject* element)
     const int row = m_chosen.InsertItem(m_chosen.GetItemCount(), fullNameOf(element));
     m_chosen.SetItemData(row, reinterpret_cast<DWORD_PTR>(element));
     sortRows();
-    HTREEITEM node = m_tree.FindItem(element, nullptr);
+    HTREEITEM node = m_tree.FindItem(element, m_tree.GetRootItem());
     if (node == nullptr) TOBJ_INTERNAL_ERROR();
     m_tree.SetItemState(node, TVIS_BOLD, TVIS_BOLD);
 }
@@ -171,7 +171,7 @@ void CChooseElementsToCreateRelations::OnAddAll()
 void CChooseElementsToCreateRelations::removeRow(int row)
 {
     auto* element = reinterpret_cast<ITemplateObject*>(m_chosen.GetItemData(row));
-    HTREEITEM node = m_tree.FindItem(element, nullptr);
+    HTREEITEM node = m_tree.FindItem(element, m_tree.GetRootItem());
     if (node == nullptr) TOBJ_INTERNAL_ERROR();
     m_tree.SetItemState(node, 0, TVIS_BOLD);
     m_chosen.DeleteItem(row);
@@ -393,6 +393,12 @@ MorvathStudio::CPageItems CChooseCreatedElementRelations::GetReferenceElementPag
 void CChooseCreatedElementRelations::OnIdleUpdate()
 {
     CDialog::OnIdleUpdate();
+    // The progress window of the engine's work may have taken the focus with it: the review
+    // list gets it, so that the keyboard works in the dialog.
+    if (GetSafeHwnd() && !m_focusChecked) {
+        m_focusChecked = true;
+        if (CWindow::GetFocus() == nullptr) m_createdList.SetFocus();
+    }
     if (GetSafeHwnd()) m_pages.Update(this, GetReferenceElementPages());
 }
 

@@ -88,6 +88,7 @@ private:
     CRelationsList m_existingList{true};
     CTrainingPageButtons m_pages;
     bool m_filling = false;
+    bool m_focusChecked = false;
 
     MorvathStudio::ITemplateObject* selectedReference() const;
     void onReferenceSelected(int row);

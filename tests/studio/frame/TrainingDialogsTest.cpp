@@ -6,7 +6,6 @@
 // template.
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "Dialogs/Training/CChooseElementParametersDialog.h"
 #include "Dialogs/Training/CTemplateChoiceDialog.h"
@@ -16,6 +15,7 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "ProjectFrameFixture.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "Project/ElementParametersHandling.h"
 #include "TemplateGeneration/IDraft.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
@@ -37,7 +37,8 @@ template <class T>
 T* shownDialog()
 {
     CWindow* focus = CWindow::GetFocus();
-    return dynamic_cast<T*>(focus != nullptr ? focus->GetTopLevelParent() : nullptr);
+    T* dialog = dynamic_cast<T*>(focus != nullptr ? focus->GetTopLevelParent() : nullptr);
+    return dialog != nullptr && dialog->IsWindowVisible() ? dialog : nullptr;
 }
 
 // Runs `action` on the dialog of type T once it is up; the engine may work a while before it is.
@@ -47,8 +48,9 @@ void whenUp(std::function<void(T&)> action, std::chrono::steady_clock::time_poin
     OstraTest::RunSoon([action, deadline] {
         if (T* dialog = shownDialog<T>()) return action(*dialog);
         if (std::chrono::steady_clock::now() > deadline) return ADD_FAILURE() << "the dialog never came up";
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        whenUp<T>(action, deadline);
+        // Again after a pause in which the event loop goes idle (a dialog that was told to end
+        // ends only then).
+        OstraTest::RunOnTimer(50, [action, deadline] { whenUp<T>(action, deadline); });
     });
 }
 
@@ -96,7 +98,7 @@ protected:
         using TrainingTest::RegionOf;
         using TrainingTest::WordsBox;
         invoices = std::make_unique<TrainingTest::CInvoiceProject>(std::vector<TrainingTest::CInvoiceScan>{
-            {0, 0, 300, 0.5, 0.2}, {1, 0, 300, -0.6, 0.2}, {2, 0, 300, 0.3, 0.2}, {5, 0, 300, 0.8, 0.2}, {6, 0, 300, -0.3, 0.2}});
+            {0, 0, 200, 0.5, 0.2}, {1, 0, 200, -0.6, 0.2}, {2, 0, 200, 0.3, 0.2}, {5, 0, 200, 0.8, 0.2}, {6, 0, 200, -0.3, 0.2}});
         TrainingTest::CInvoiceProject& p = *invoices;
         IDraftSet* drafts = p.Project->GetDraftSet();
         IDraftElement* label = drafts->CreateReferenceDraft(DK_StaticTextReference);
@@ -203,6 +205,9 @@ TEST_F(TrainingDialogsTest, TheDateFieldsParametersAndARelationAreTrainedFromThe
             OstraTest::SaveScreenshot("train-relations");
             OstraTest::ClickButton(&review, IDOK);
         });
+        // The idle turn enables OK now that a row is chosen.
+        choose.OnIdleUpdate();
+        EXPECT_TRUE(choose.GetDlgItem(IDOK)->IsWindowEnabled());
         OstraTest::ClickButton(&choose, IDOK);
     });
     tree->GetCommands().Run(ID_TRAIN_RELATIONS);
@@ -222,9 +227,8 @@ TEST_F(TrainingDialogsTest, TheTemplateChoiceAsksBeforeOverwritingAndChecksNewNa
     std::vector<CUnicodeString> asked;
     CUnicodeString lower = existing;
     lower.MakeLower();
-    OstraTest::RunSoon([&] {
-        CTemplateChoiceDialog* d = shownDialog<CTemplateChoiceDialog>();
-        ASSERT_NE(d, nullptr);
+    whenUp<CTemplateChoiceDialog>([&](CTemplateChoiceDialog& shown) {
+        CTemplateChoiceDialog* d = &shown;
         EXPECT_EQ(d->GetList().GetItemCount(), layout->GetAlternativeCount());
         // The exact name of an alternative: asked, and No keeps the dialog open.
         d->SetDlgItemText(1189, existing);
