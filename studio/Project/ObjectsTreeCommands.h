@@ -47,6 +47,8 @@ public:
     virtual void ShowCreatedRelations(MorvathStudio::IElement* element, const TObj::CArray<CRelation>& relations) = 0;
     // The offsets the engine corrected, reviewed and written into the element.
     virtual void ShowCorrectedRelations(MorvathStudio::IElement* element, const TObj::CArray<CRelation>& relations) = 0;
+    // Shows the classification statistics of a layout name (`singleName`) or of the list.
+    virtual void ShowClassificationStatistics(CTemplateObjectPres* node, bool singleName) = 0;
 };
 
 // What an update request answers for one command.
