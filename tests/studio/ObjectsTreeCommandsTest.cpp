@@ -508,7 +508,7 @@ TEST_F(ObjectsTreeCommandsTest, TheMatchingAlternativeIsChosenAndCheckedWithinTh
     Run(40600);
     EXPECT_EQ(m_template->GetMatchingAlternative(), -1);
     EXPECT_THROW(m_commands.Run(40603), TObj::CInternalException);
-    // The classification statistics wait for their dialog.
+    // The classification statistics are a layout name's, not an element's.
     EXPECT_FALSE(Enabled(1641));
 }
 
