@@ -102,7 +102,8 @@ void CChooseRelationOffsetsDialog::OnListInfoTip(NMHDR* header, LRESULT* result)
     auto* tip = reinterpret_cast<NMLVGETINFOTIP*>(header);
     CChooseParameterValueListItem* item = m_list.GetRowItem(tip->iItem);
     if (item == nullptr || tip->pszText == nullptr || tip->cchTextMax <= 0) return;
-    const std::u16string& name = item->GetName().Str();
+    const CUnicodeString text = item->GetName();
+    const std::u16string& name = text.Str();
     const size_t length = std::min(name.size(), static_cast<size_t>(tip->cchTextMax - 1));
     std::copy_n(name.begin(), length, tip->pszText);
     tip->pszText[length] = 0;
