@@ -12,6 +12,7 @@
 #include "Project/CObjectTreePres.h"
 #include "Project/CTemplateObjectPres.h"
 #include "Project/EngineAccess.h"
+#include "Project/PresentationWindows.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
 #include "teppaobj/ObjectFactory.h"
@@ -207,4 +208,13 @@ bool CTemplateAdjusterPres::CorrectElementRelations(MorvathStudio::IElement* ele
     CBatchProcess process(TObj::CMessage("MSG_SH_CORRECT_ELEMENT_RELATIONS_CAPTION").UnicodeStr(), TBatchProcessKind::Elements);
     m_adjuster->CorrectElementRelations(element, pages, relations);
     return true;
+}
+
+void CTemplateAdjusterPres::AdjustRectangle(CRect& adjusted, MorvathStudio::IPage* page, const CRect& rect)
+{
+    TOBJ_PRESUME(page);
+    // The page may be analysed first, which takes a while.
+    CWaitScope wait("MSG_SH_RECOGNIZING_PAGE_CAPTION");
+    adjusted.SetRectEmpty();
+    m_adjuster->FitRectangle(adjusted, page, rect);
 }
