@@ -3,7 +3,9 @@
 // page becomes a new element (of a type the user picks among the engine's suggestions) or a new
 // block. The user is asked through the shell; the new objects go into the objects tree.
 // Rectangles are in layout dots of the page.
+#include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
 #include "teppaobj/CArray.h"
@@ -47,6 +49,24 @@ public:
     MorvathStudio::ITemplateObject* CreateBlockFromRectangle(MorvathStudio::IPage* page, const TObj::CRect& rect);
     // `rect` fitted by the engine to what is printed on the page there; empty when nothing is.
     void AdjustRectangle(TObj::CRect& adjusted, MorvathStudio::IPage* page, const TObj::CRect& rect);
+
+    // ---- Training an element from pages with reference markup ----
+    // Each keeps of `pages` those that mark what it needs, says so and returns false when none
+    // is left, and otherwise runs the engine under a progress scope.
+    // A trained copy of the element (not part of the layout) in `trained`.
+    bool TrainElementParameters(MorvathStudio::IElement* element, MorvathStudio::CPageItems& pages,
+        TObj::CPtr<MorvathStudio::IElement>& trained);
+    // Relations of the element to the references (at least one); false also when the engine made none.
+    bool CreateElementRelations(MorvathStudio::IElement* element,
+        const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& references, MorvathStudio::CPageItems& pages,
+        TObj::CArray<CRelation>& relations);
+    // The offsets of `relations` (at least one) measured again, in place.
+    bool CorrectElementRelations(MorvathStudio::IElement* element, MorvathStudio::CPageItems& pages,
+        TObj::CArray<CRelation>& relations);
+    // The pages whose reference markup holds the object (any of the objects), in their order.
+    void KeepPagesMarkedWithElement(const MorvathStudio::ITemplateObject* object, MorvathStudio::CPageItems& pages) const;
+    void KeepPagesMarkedWithAnyOf(const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& objects,
+        MorvathStudio::CPageItems& pages) const;
 
 private:
     TObj::CPtr<TemplateGeneration::ITemplateAdjuster> m_adjuster;
