@@ -488,13 +488,27 @@ void CMainFrame::UpdateTitle()
 void CMainFrame::SetTrainingMode(bool on)
 {
     if (on == m_isTrainingMode) return;
+    CloseAllPropertySheets();
     CShellSettings& settings = GetShellSettings();
-    if (on) settings.ShouldShowElementReferencesBrowser = IsElementBrowserShown();
+    // The element browser gives way to training and comes back as it was.
+    if (on) {
+        settings.ShouldShowElementReferencesBrowser = IsElementBrowserShown();
+        ShowElementBrowser(false);
+    } else {
+        ShowElementBrowser(settings.ShouldShowElementReferencesBrowser);
+    }
     // Training mode switches the panes of an open project; without them it cannot start.
     if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
     GetTreeTabView()->SetTrainingMode(on);
+    CImageView* image = GetImageView();
+    if (image) {
+        if (on) image->SetViewMode(4);
+        else image->LeaveDraftMode();
+    }
     m_isTrainingMode = on;
+    m_bars.SwitchToolbarBand(0);
     RebuildMenus();
+    if (image && image->GetPageCount() > 0) image->SelectDefaultTool();
 }
 
 void CMainFrame::SetProjectKind(TProjectKind kind)

@@ -75,7 +75,7 @@ public:
     CImageTabView* GetImageTabView() const;
     CElementBrowserFrame* GetElementBrowserFrame() const;
     CObjectsTreeView* GetObjectsTreeView() const override;
-    CTrainingView* GetTrainingView() const;
+    CTrainingView* GetTrainingView() const override;
     CBatchView* GetBatchView() const override;
     CPropertiesView* GetPropertiesView() const;
     CImageView* GetImageView() const override;

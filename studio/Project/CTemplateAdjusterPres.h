@@ -3,6 +3,7 @@
 // page becomes a new element (of a type the user picks among the engine's suggestions) or a new
 // block. The user is asked through the shell; the new objects go into the objects tree.
 // Rectangles are in layout dots of the page.
+#include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
@@ -10,6 +11,7 @@
 #include "teppaobj/CRect.h"
 
 class CObjectTreePres;
+class CPagePresentation;
 
 // The questions the adjuster asks the user, and what it shows.
 class ITemplateAdjusterShell {
@@ -45,6 +47,27 @@ public:
     // A top-level block of the type the user picks, named after the text in the rectangle; null
     // when the user cancelled. The caller gives it its reference box.
     MorvathStudio::ITemplateObject* CreateBlockFromRectangle(MorvathStudio::IPage* page, const TObj::CRect& rect);
+
+    // ---- Training: drafts, generation and prediction ----
+    // Where a draft of the kind lies in the rectangle (dots) on the page; empty when not found.
+    TObj::CRect CalculateElementLocation(int draftKind, MorvathStudio::IPage* page, const TObj::CRect& rect);
+    // The rectangle (dots) fitted to the page content; empty when nothing is there.
+    TObj::CRect AdjustRectangle(MorvathStudio::IPage* page, const TObj::CRect& rect);
+    // A new draft of what the rectangle (image pixels) holds on the page: a field, or a reference
+    // of the kind the engine sees there; named by the engine, listed in the training pane and
+    // boxed on the page. Nothing found there: the user is told and nothing is made.
+    void CreateDraftFromRectangle(bool fieldDraft, CPagePresentation* page, const TObj::CRect& imageRect);
+    // Keeps the pages that carry marks of any draft.
+    void KeepPagesWithTrainingMarkup(MorvathStudio::CPageItems& pages);
+    // Training mode: the user chooses the alternative, which is generated from the marked pages
+    // among `pages` (filtered in place). The objects tree is rebuilt however generation ends.
+    void GenerateTemplateForCheckedPages(MorvathStudio::CPageItems& pages);
+    // Generates alternative `alternative` (-1: a new one, named `name`) and notes the time in its
+    // description.
+    void GenerateTemplate(const MorvathStudio::CPageItems& pages, int alternative, const TObj::CUnicodeString& name);
+    // Marks the drafts found on `pages` by a layout learnt from the training set; `automatic`
+    // (the navigation's) never replaces boxes the pages have.
+    void PredictTemplate(const MorvathStudio::CPageItems& pages, bool automatic);
 
 private:
     TObj::CPtr<TemplateGeneration::ITemplateAdjuster> m_adjuster;

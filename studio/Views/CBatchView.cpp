@@ -699,11 +699,14 @@ void CBatchView::runCommand(UINT id)
     case ID_BATCH_OPEN_PAGE: OnActivateItem(GetItemAt(CListCtrl::GetNextItem(-1, LVNI_SELECTED))); return;
     case ID_DISASSEMBLE: removeDocumentAssembling(); return;
     case ID_PROCESS_PAGES:
-        // Generating a layout in training mode comes with the training view, classifying with
-        // the classifier's commands.
-        if (GetCurrentProject()->IsClassifier() || IsShellInTrainingMode()) break;
+        if (IsShellInTrainingMode()) return runTrainingCommand(id, selected);
+        // Classifying comes with the classifier's commands.
+        if (GetCurrentProject()->IsClassifier()) break;
         matchPages(selected);
         return;
+    case ID_PREDICT_TEMPLATE:
+    case ID_CHECK_FIRST_DRAFT_PAGES:
+    case ID_CHECK_ALL_DRAFT_PAGES: return runTrainingCommand(id, selected);
     case ID_MATCH_DOCUMENTS:
         matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()));
         return;

@@ -1334,6 +1334,7 @@ void CImageView::DeactivateAllBoxes()
         if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
     }
     m_selectedObject.Release();
+    m_selectedDraft.Release();
 }
 
 TObj::CUnicodeString CImageView::GetActiveObjectName()
