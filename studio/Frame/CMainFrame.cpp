@@ -8,6 +8,7 @@
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTemplateAdjusterShell.h"
+#include "Frame/CTrainingShell.h"
 #include "Shared/CToolbarBands.h"
 #include "Frame/CTeppaApp.h"
 #include "Frame/CFilesDropTarget.h"
@@ -228,6 +229,9 @@ bool CMainFrame::Create()
     static CTemplateAdjusterShell adjusterShell(this);
     adjusterShell = CTemplateAdjusterShell(this);
     SetTemplateAdjusterShell(&adjusterShell);
+    static CTrainingShell trainingShell(this);
+    trainingShell = CTrainingShell(this);
+    SetTrainingShell(&trainingShell);
     return true;
 }
 
@@ -753,6 +757,7 @@ void CMainFrame::OnDestroy()
     SettingsWrites::TryWrite([&] { m_bars.SaveToolbarBands(); });
     storeWindowPlacement();
     SetTemplateAdjusterShell(nullptr);
+    SetTrainingShell(nullptr);
     CFrameWindow::OnDestroy();
 }
 

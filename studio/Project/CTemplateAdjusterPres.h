@@ -5,6 +5,7 @@
 // Rectangles are in layout dots of the page.
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
+#include "Project/CProgressListener.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
 #include "teppaobj/CArray.h"
@@ -63,11 +64,23 @@ public:
     // among `pages` (filtered in place). The objects tree is rebuilt however generation ends.
     void GenerateTemplateForCheckedPages(MorvathStudio::CPageItems& pages);
     // Generates alternative `alternative` (-1: a new one, named `name`) and notes the time in its
-    // description.
-    void GenerateTemplate(const MorvathStudio::CPageItems& pages, int alternative, const TObj::CUnicodeString& name);
+    // description; false when the engine added nothing (a cancel).
+    bool GenerateTemplate(const MorvathStudio::CPageItems& pages, int alternative, const TObj::CUnicodeString& name);
     // Marks the drafts found on `pages` by a layout learnt from the training set; `automatic`
     // (the navigation's) never replaces boxes the pages have.
     void PredictTemplate(const MorvathStudio::CPageItems& pages, bool automatic);
+
+private:
+    // The progress of generation and prediction reaches the running long operation (its
+    // Cancel stops the engine); pages are not deleted by training.
+    class CTrainingProgress : public CProgressListener {
+    public:
+        void OnPageProcessed(MorvathStudio::IPageItem*) override {}
+        void OnPageChanged(MorvathStudio::IPageItem*) override {}
+        void OnPageDeleted(MorvathStudio::IPageItem*) override;
+    } m_trainingProgress;
+
+public:
 
 private:
     TObj::CPtr<TemplateGeneration::ITemplateAdjuster> m_adjuster;

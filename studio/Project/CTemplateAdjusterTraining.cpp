@@ -47,6 +47,8 @@ CProject& Project()
 void SetTrainingShell(ITrainingShell* shell) { trainingShell = shell; }
 ITrainingShell* GetTrainingShell() { return trainingShell; }
 
+void CTemplateAdjusterPres::CTrainingProgress::OnPageDeleted(MorvathStudio::IPageItem*) { TOBJ_INTERNAL_ERROR(); }
+
 CRect CTemplateAdjusterPres::CalculateElementLocation(int draftKind, MorvathStudio::IPage* page, const CRect& rect)
 {
     TOBJ_PRESUME(page);
@@ -119,18 +121,20 @@ void CTemplateAdjusterPres::GenerateTemplateForCheckedPages(CPageItems& pages)
     root->DeleteChildren();
     // The tree's nodes come back whatever becomes of the generation: an engine failure or a
     // cancel must not leave the objects tree empty.
+    bool generated = false;
     try {
         shell.ClearImageViewSelection();
-        GenerateTemplate(pages, alternative, name);
+        generated = GenerateTemplate(pages, alternative, name);
     } catch (...) {
         root->CreateChildren();
         throw;
     }
     root->CreateChildren();
-    shell.SetTrainingMode(false);
+    // A generation that made nothing (cancelled, refused) leaves the user where the drafts are.
+    if (generated) shell.SetTrainingMode(false);
 }
 
-void CTemplateAdjusterPres::GenerateTemplate(const CPageItems& pages, int alternative, const CUnicodeString& name)
+bool CTemplateAdjusterPres::GenerateTemplate(const CPageItems& pages, int alternative, const CUnicodeString& name)
 {
     CBatchOperationGuard guard;
     CBatchProcess process(CMessage("MSG_SH_GENERATE_TEMPLATE_CAPTION").UnicodeStr(), TBatchProcessKind::Plain,
@@ -140,11 +144,12 @@ void CTemplateAdjusterPres::GenerateTemplate(const CPageItems& pages, int altern
     CUnicodeString oldDescription;
     if (alternative != -1) oldDescription = EngineObjectAs<MorvathStudio::IElement>(layout->GetAlternative(alternative))->GetComment();
     const int countBefore = layout->GetAlternativeCount();
+    m_adjuster->SetProgressCallback(&m_trainingProgress);
     m_adjuster->GenerateTemplate(pages, alternative);
     // A cancelled or refused generation adds nothing: then no alternative is renamed.
     int generated = alternative;
     if (alternative == -1) generated = layout->GetAlternativeCount() > countBefore ? layout->GetAlternativeCount() - 1 : -1;
-    if (generated < 0) return;
+    if (generated < 0) return false;
     MorvathStudio::ITemplateObject* result = layout->GetAlternative(generated);
     if (alternative == -1) {
         CUnicodeString error;
@@ -157,6 +162,7 @@ void CTemplateAdjusterPres::GenerateTemplate(const CPageItems& pages, int altern
     const CUnicodeString time = TObj::CTime::GetCurrentTime().UnicodeFormat(u"%c");
     EngineObjectAs<MorvathStudio::IElement>(result)->SetComment(CMessage("MSG_SH_LAST_GENERATION_TIME").SubstParam(time) + oldDescription);
     m_tree->SetModified();
+    return true;
 }
 
 void CTemplateAdjusterPres::PredictTemplate(const CPageItems& pages, bool automatic)
@@ -171,6 +177,7 @@ void CTemplateAdjusterPres::PredictTemplate(const CPageItems& pages, bool automa
     {
         CBatchOperationGuard guard;
         CBatchProcess process(CMessage("MSG_SH_MATCHING_ALTERNATIVE").UnicodeStr(), TBatchProcessKind::Pages);
+        m_adjuster->SetProgressCallback(&m_trainingProgress);
         m_adjuster->PredictTemplate(pages, training, GetShellSettings().ShouldReplaceExistingBoxesOnPrediction && !automatic);
     }
     shell.OnPagesPredicted(pages);

@@ -107,6 +107,8 @@ bool RenameDraft(CDraftElement* row, const CDraftElementsPres* references, const
     TOBJ_PRESUME(row);
     if (name.IsEmpty()) return false;
     IDraftElement* draft = row->GetDraftElement();
+    // Confirming the name it has (a new draft's edit box left as it was) is no rename.
+    if (name == draft->GetName()) return true;
     if (draft->CheckName(name)) {
         draft->Rename(name);
         return true;
