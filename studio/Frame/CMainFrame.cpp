@@ -158,6 +158,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnShowElementReferences)
     ON_UPDATE_COMMAND_UI(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnUpdateShowElementReferences)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
+    ON_COMMAND(ID_TRAINING_MODE, &CMainFrame::OnTrainingModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_TRAINING_MODE, &CMainFrame::OnUpdateTrainingModeCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_bars(*this)
@@ -513,6 +515,18 @@ void CMainFrame::SetTrainingMode(bool on)
     m_bars.SwitchToolbarBand(0);
     RebuildMenus();
     if (image && image->GetPageCount() > 0) image->SelectDefaultTool();
+}
+
+void CMainFrame::OnTrainingModeCommand()
+{
+    if (!m_project || !m_project->IsOpen() || m_project->IsClassifier()) return;
+    SetTrainingMode(!m_isTrainingMode);
+}
+
+void CMainFrame::OnUpdateTrainingModeCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_project && m_project->IsOpen() && !m_project->IsClassifier());
+    cmdUI->SetCheck(m_isTrainingMode ? 1 : 0);
 }
 
 void CMainFrame::SetProjectKind(TProjectKind kind)

@@ -32,15 +32,27 @@ void CTrainingSplitFrame::openNavigation()
 {
     if (m_navigation) return;
     auto dialog = std::make_unique<CTrainingNavigationDialog>();
-    if (!dialog->Create(this, &m_trainingView, [this] { ToggleTrainingNavigation(); })) return;
+    // Docked above the generate button, so that it never hides the draft lists.
+    const auto resized = [this] {
+        m_generateView.SetTopWindow(m_navigation.get());
+        SetSecondSize(m_generateView.GetNeededHeight());
+        RecalcLayout();
+    };
+    if (!dialog->Create(&m_generateView, &m_trainingView, [this] { ToggleTrainingNavigation(); }, resized)) return;
     m_navigation = std::move(dialog);
+    m_generateView.SetTopWindow(m_navigation.get());
+    SetSecondSize(m_generateView.GetNeededHeight());
+    RecalcLayout();
 }
 
 void CTrainingSplitFrame::closeNavigation()
 {
     if (!m_navigation) return;
     std::unique_ptr<CTrainingNavigationDialog> dialog = std::move(m_navigation);
+    m_generateView.SetTopWindow(nullptr);
     if (dialog->GetSafeHwnd()) dialog->DestroyWindow();
+    SetSecondSize(m_generateView.GetNeededHeight());
+    RecalcLayout();
 }
 
 void CTrainingSplitFrame::ToggleTrainingNavigation()

@@ -167,7 +167,7 @@ void CPagePresentation::ShowDraftElement(TemplateGeneration::IDraftElement* draf
 bool CPagePresentation::AddDraftBox(TemplateGeneration::IDraftElement* draft, const CRect& imageRect)
 {
     TOBJ_PRESUME(draft);
-    if (!AreLayersBuilt()) BuildLayers(m_viewMode, m_showMode);
+    buildLayersIfNeeded();
     CProject* project = GetCurrentProject();
     CTemplateAdjusterPres* adjuster = project ? project->GetTemplateAdjuster() : nullptr;
     TOBJ_PRESUME(adjuster);
@@ -189,9 +189,15 @@ void CPagePresentation::MarkDraftElementNotPresent(TemplateGeneration::IDraftEle
     if (CDraftLayout* layer = GetDraftLayer()) layer->AddDraftBox(CRect(), draft, true);
 }
 
+void CPagePresentation::buildLayersIfNeeded()
+{
+    // In the view's mode: a page never built has not learnt it yet.
+    if (!AreLayersBuilt()) BuildLayers(GetView() ? GetView()->GetViewMode() : m_viewMode, m_showMode);
+}
+
 CDraftBox* CPagePresentation::FindDraftBox(const TemplateGeneration::IDraftElement* draft)
 {
-    if (!AreLayersBuilt()) BuildLayers(m_viewMode, m_showMode);
+    buildLayersIfNeeded();
     CDraftLayout* layer = GetDraftLayer();
     return layer ? layer->FindDraftBox(draft) : nullptr;
 }

@@ -113,6 +113,7 @@ private:
     void buildDifferenceLayers(bool blocksShown, bool elementsShown);
     void buildHypothesesLayer(int viewMode);
     void buildDraftLayer();
+    void buildLayersIfNeeded();
     void applyRelationsState();
     void buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched);
 };

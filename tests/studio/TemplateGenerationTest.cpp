@@ -15,6 +15,7 @@
 #include "StudioProjectSupport.h"
 #include "StudioTestSupport.h"
 #include "TemplateGeneration/IDraft.h"
+#include "teppaobj/WinDefs.h"
 
 using namespace MorvathStudio;
 using TObj::CArray;

@@ -235,7 +235,7 @@ TEST_F(TrainingDraftsTest, NamesAreUniqueAcrossBothListsWhateverTheirCase)
     };
     for (const auto& c : cases) {
         answers.Shown.clear();
-        EXPECT_EQ(TrainingDrafts::RenameDraft(row, references, fields, c.name), c.taken) << std::string(CUnicodeString(c.name).Utf8());
+        EXPECT_EQ(TrainingDrafts::RenameDraft(row, references, fields, c.name), c.taken) << CUnicodeString(c.name).ToUtf8();
         EXPECT_EQ(answers.Shown.size(), c.message ? 1u : 0u);
         if (c.message && !answers.Shown.empty()) EXPECT_EQ(answers.Shown[0], CUnicodeString(c.message));
     }

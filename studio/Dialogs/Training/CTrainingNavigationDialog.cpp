@@ -41,11 +41,12 @@ BEGIN_MESSAGE_MAP(CTrainingNavigationDialog, CDialog)
     ON_CBN_SELCHANGE(IDC_DRAFTS, &CTrainingNavigationDialog::OnDraftChanged)
 END_MESSAGE_MAP()
 
-bool CTrainingNavigationDialog::Create(CWindow* parent, CTrainingView* view, std::function<void()> onClose)
+bool CTrainingNavigationDialog::Create(CWindow* parent, CTrainingView* view, std::function<void()> onClose, std::function<void()> onResized)
 {
     TOBJ_PRESUME(parent && view);
     m_view = view;
     m_onClose = std::move(onClose);
+    m_onResized = std::move(onResized);
     if (!CreateChild("IDD_SH_TRAINING_NAVIGATION", parent)) return false;
     ShowWindow(SW_SHOWNOACTIVATE);
     return true;
@@ -54,15 +55,6 @@ bool CTrainingNavigationDialog::Create(CWindow* parent, CTrainingView* view, std
 bool CTrainingNavigationDialog::OnInitDialog()
 {
     if (!m_drafts.SubclassDlgItem(IDC_DRAFTS, this) || !m_modes.SubclassDlgItem(IDC_MODE, this)) TOBJ_INTERNAL_ERROR();
-    // The stored corner, kept inside the pane (it may have shrunk since).
-    TObj::CPoint position = GetShellSettings().TrainingNavigationPosition;
-    if (CWindow* parent = GetParent()) {
-        const CRect room = parent->GetClientRect();
-        const CSize size = GetWindowRect().Size();
-        position.x = std::max(0, std::min(position.x, room.Width() - size.cx));
-        position.y = std::max(0, std::min(position.y, room.Height() - size.cy));
-    }
-    SetWindowPos(nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     RefreshDraftList();
     for (int mode = 0; mode < 4; mode++) m_modes.AddString(TrainingDrafts::GetNavigationModeText(mode));
     RefreshFromSettings();
@@ -176,6 +168,8 @@ void CTrainingNavigationDialog::OnToggleDetails()
     CShellSettings& settings = GetShellSettings();
     settings.ShouldShowNavigationDetails = !settings.ShouldShowNavigationDetails;
     ShowDetails(settings.ShouldShowNavigationDetails);
+    // The pane around the dialog gives it the new height.
+    if (m_onResized) m_onResized();
 }
 
 void CTrainingNavigationDialog::OnNotFound() { m_view->MarkSelectedDraftNotPresent(); }

@@ -16,8 +16,9 @@ class CTrainingView;
 class CTrainingNavigationDialog : public Ostra::CDialog {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
-    // A child of the training pane; `onClose` closes it (Escape, the close command).
-    bool Create(Ostra::CWindow* parent, CTrainingView* view, std::function<void()> onClose);
+    // A child of the training pane; `onClose` closes it (Escape, the close command);
+    // `onResized` tells the pane that the details were shown or hidden.
+    bool Create(Ostra::CWindow* parent, CTrainingView* view, std::function<void()> onClose, std::function<void()> onResized);
 
     // The check boxes and the mode from the settings (after the training options changed).
     void RefreshFromSettings();
@@ -48,6 +49,7 @@ public:
 private:
     CTrainingView* m_view = nullptr;
     std::function<void()> m_onClose;
+    std::function<void()> m_onResized;
     Ostra::CComboBox m_drafts;
     Ostra::CComboBox m_modes;
     MorvathStudio::CPageItems m_unmarked;

@@ -140,9 +140,11 @@ protected:
     }
     CTrainingSplitFrame& Pane() { return frame->GetTreeTabView()->GetTrainingPane(); }
     int CurrentPage() { return view->GetCurrentPage()->GetPage()->GetPageItem()->GetPageNumber() - 1; }
+    // The draft boxes of the page shown (a page opened from the batch is shown alone).
     int DraftBoxes(int page)
     {
-        CPagePresentation* shown = view->GetPagePresentation(page);
+        CPagePresentation* shown = view->GetCurrentPage();
+        if (!shown || CurrentPage() != page) return -1;
         CDraftLayout* layer = shown ? shown->GetDraftLayer() : nullptr;
         return layer ? layer->GetCount() : 0;
     }
@@ -158,6 +160,8 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     ASSERT_NE(view, nullptr);
     CChoosingShell shell(frame);
     SetTrainingShell(&shell);
+    ASSERT_EQ(frame->GetProject()->GetBatch()->GetPageItemCount(), 5);
+    ASSERT_EQ(view->GetPageCount(), 5);
 
     // Training mode: the drafts pane, the draft view mode and the create-element tool.
     Command(ID_TRAINING_MODE);
@@ -260,8 +264,9 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
         }
     }
     EXPECT_EQ(found, 10);
+    view->ShowBatch(*batch);
     view->SetViewMode(0);
-    view->SelectPage(3, 0);
+    view->GoToPage(4);
     view->SelectTemplateObject(generated, true);
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("generated-layout").empty());
