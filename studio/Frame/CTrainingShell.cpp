@@ -2,7 +2,7 @@
 
 #include "Frame/CMainFrame.h"
 #include "Project/CProject.h"
-#include "Shell/NotAvailable.h"
+#include "Dialogs/Training/CTemplateChoiceDialog.h"
 #include "Views/CBatchView.h"
 #include "Views/CImageView.h"
 #include "Views/CTrainingView.h"
@@ -19,12 +19,14 @@ TemplateGeneration::IDraftElement* CTrainingShell::CreateDraft(bool field, int k
     return field ? training->CreateFieldDraft(name) : training->CreateReferenceDraft(name, kind);
 }
 
-bool CTrainingShell::ChooseTemplateAlternative(int&, TObj::CUnicodeString&)
+bool CTrainingShell::ChooseTemplateAlternative(int& alternative, TObj::CUnicodeString& name)
 {
-    // The template choice dialog is the call point here: it asks which alternative generation
-    // writes and names a new one. Until it is in the studio the user is told so.
-    ShowNotAvailable(TObj::CMessage("MSG_SH_NOT_AVAILABLE_YET").SubstParam(TObj::CMessage("MSG_SH_TRAINING_TEMPLATE_CHOICE").UnicodeStr()));
-    return false;
+    CTemplateChoiceDialog dialog;
+    dialog.Create(m_frame);
+    if (dialog.DoModal() != IDOK) return false;
+    alternative = dialog.GetChosenIndex();
+    name = dialog.GetChosenName();
+    return true;
 }
 
 void CTrainingShell::CloseAllPropertySheets() { m_frame->CloseAllPropertySheets(); }

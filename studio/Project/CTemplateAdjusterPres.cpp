@@ -7,9 +7,12 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
+#include "Project/CBatch.h"
+#include "Project/CBatchProcess.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CTemplateObjectPres.h"
 #include "Project/EngineAccess.h"
+#include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -114,4 +117,94 @@ ITemplateObject* CTemplateAdjusterPres::CreateBlockFromRectangle(MorvathStudio::
     block->SetNameFromText(text);
     if (block->GetName().Length() > MAX_BLOCK_NAME) block->SetNameFromText({});
     return block;
+}
+
+// ---- Training an element from pages with reference markup ----
+
+namespace {
+
+// A refusal without qualifying pages: a plain box, no icon.
+bool refuse(const char* key)
+{
+    TObj::MessageBoxW(TObj::CMessage(key).UnicodeStr(), 0);
+    return false;
+}
+
+// Keeps the pages found in `marked`, in their order.
+void keepPagesIn(const MorvathStudio::CPageItems& marked, MorvathStudio::CPageItems& pages)
+{
+    for (int i = 0; i < pages.Size();) {
+        if (marked.Find(pages[i]) >= 0) i++;
+        else pages.DeleteAt(i);
+    }
+}
+
+} // namespace
+
+void CTemplateAdjusterPres::KeepPagesMarkedWithElement(const ITemplateObject* object, MorvathStudio::CPageItems& pages) const
+{
+    KeepPagesMarkedWithAnyOf(CArray<CPtr<ITemplateObject>>{CPtr<ITemplateObject>(const_cast<ITemplateObject*>(object))}, pages);
+}
+
+void CTemplateAdjusterPres::KeepPagesMarkedWithAnyOf(const CArray<CPtr<ITemplateObject>>& objects, MorvathStudio::CPageItems& pages) const
+{
+    if (pages.IsEmpty()) return;
+    MorvathStudio::IBatch* batch = pages[0]->GetBatch();
+    TOBJ_PRESUME(batch != nullptr);
+    // The engine's batch answers from the reference layouts it keeps, without opening pages.
+    MorvathStudio::CPageItems marked, some;
+    for (const CPtr<ITemplateObject>& object : objects) {
+        batch->GetPagesMarkedWithElement(object, some);
+        marked.Add(some);
+    }
+    keepPagesIn(marked, pages);
+}
+
+bool CTemplateAdjusterPres::TrainElementParameters(MorvathStudio::IElement* element, MorvathStudio::CPageItems& pages,
+    CPtr<MorvathStudio::IElement>& trained)
+{
+    TOBJ_PRESUME(element != nullptr);
+    if (pages.IsEmpty()) return refuse("MSG_SH_TRAIN_ELEMENT_PARAMS_NO_PAGES_CHECKED");
+    KeepPagesMarkedWithElement(EngineObjectAs<ITemplateObject>(element), pages);
+    if (pages.IsEmpty()) return refuse("MSG_SH_TRAIN_ELEMENT_PARAMS_NO_PAGES_MARKED");
+    CBatchOperationGuard guard;
+    CBatchProcess process(TObj::CMessage("MSG_SH_TRAINING_ELEMENT_CAPTION").UnicodeStr(), TBatchProcessKind::Elements);
+    m_adjuster->TrainElementParameters(trained, element, pages);
+    return trained != nullptr;
+}
+
+bool CTemplateAdjusterPres::CreateElementRelations(MorvathStudio::IElement* element, const CArray<CPtr<ITemplateObject>>& references,
+    MorvathStudio::CPageItems& pages, CArray<CRelation>& relations)
+{
+    TOBJ_PRESUME(element != nullptr && !references.IsEmpty());
+    if (pages.IsEmpty()) return refuse("MSG_SH_CREATE_ELEMENT_RELATIONS_NO_PAGES_CHECKED");
+    KeepPagesMarkedWithElement(EngineObjectAs<ITemplateObject>(element), pages);
+    if (pages.IsEmpty()) return refuse("MSG_SH_CREATE_ELEMENT_RELATIONS_NO_PAGES_MARKED");
+    KeepPagesMarkedWithAnyOf(references, pages);
+    if (pages.IsEmpty()) return refuse("MSG_SH_CREATE_ELEMENT_RELATIONS_NO_PAGES_WITH_REFERENCES_MARKED");
+    {
+        CBatchOperationGuard guard;
+        CBatchProcess process(TObj::CMessage("MSG_SH_CREATE_ELEMENT_RELATIONS_CAPTION").UnicodeStr(), TBatchProcessKind::Elements);
+        m_adjuster->CreateElementRelations(element, references, pages, relations);
+    }
+    if (relations.IsEmpty()) return refuse("MSG_SH_CREATE_ELEMENT_RELATIONS_NO_RELATIONS_CREATED");
+    return true;
+}
+
+bool CTemplateAdjusterPres::CorrectElementRelations(MorvathStudio::IElement* element, MorvathStudio::CPageItems& pages,
+    CArray<CRelation>& relations)
+{
+    TOBJ_PRESUME(element != nullptr && !relations.IsEmpty());
+    if (pages.IsEmpty()) return refuse("MSG_SH_CORRECT_ELEMENT_RELATIONS_NO_PAGES_CHECKED");
+    KeepPagesMarkedWithElement(EngineObjectAs<ITemplateObject>(element), pages);
+    if (pages.IsEmpty()) return refuse("MSG_SH_CORRECT_ELEMENT_RELATIONS_NO_PAGES_MARKED");
+    CArray<CPtr<ITemplateObject>> references;
+    for (const CRelation& relation : relations)
+        if (!relation.Reference.IsEmpty() && references.Find(relation.Reference.Element) < 0) references.Add(relation.Reference.Element);
+    KeepPagesMarkedWithAnyOf(references, pages);
+    if (pages.IsEmpty()) return refuse("MSG_SH_CORRECT_ELEMENT_RELATIONS_NO_PAGES_WITH_REFERENCES_MARKED");
+    CBatchOperationGuard guard;
+    CBatchProcess process(TObj::CMessage("MSG_SH_CORRECT_ELEMENT_RELATIONS_CAPTION").UnicodeStr(), TBatchProcessKind::Elements);
+    m_adjuster->CorrectElementRelations(element, pages, relations);
+    return true;
 }

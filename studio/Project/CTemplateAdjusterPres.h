@@ -6,6 +6,7 @@
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
 #include "Project/CProgressListener.h"
+#include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
 #include "teppaobj/CArray.h"
@@ -49,6 +50,24 @@ public:
     // when the user cancelled. The caller gives it its reference box.
     MorvathStudio::ITemplateObject* CreateBlockFromRectangle(MorvathStudio::IPage* page, const TObj::CRect& rect);
 
+    // ---- Training an element from pages with reference markup ----
+    // Each keeps of `pages` those that mark what it needs, says so and returns false when none
+    // is left, and otherwise runs the engine under a progress scope.
+    // A trained copy of the element (not part of the layout) in `trained`.
+    bool TrainElementParameters(MorvathStudio::IElement* element, MorvathStudio::CPageItems& pages,
+        TObj::CPtr<MorvathStudio::IElement>& trained);
+    // Relations of the element to the references (at least one); false also when the engine made none.
+    bool CreateElementRelations(MorvathStudio::IElement* element,
+        const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& references, MorvathStudio::CPageItems& pages,
+        TObj::CArray<CRelation>& relations);
+    // The offsets of `relations` (at least one) measured again, in place.
+    bool CorrectElementRelations(MorvathStudio::IElement* element, MorvathStudio::CPageItems& pages,
+        TObj::CArray<CRelation>& relations);
+    // The pages whose reference markup holds the object (any of the objects), in their order.
+    void KeepPagesMarkedWithElement(const MorvathStudio::ITemplateObject* object, MorvathStudio::CPageItems& pages) const;
+    void KeepPagesMarkedWithAnyOf(const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& objects,
+        MorvathStudio::CPageItems& pages) const;
+
     // ---- Training: drafts, generation and prediction ----
     // Where a draft of the kind lies in the rectangle (dots) on the page; empty when not found.
     TObj::CRect CalculateElementLocation(int draftKind, MorvathStudio::IPage* page, const TObj::CRect& rect);
@@ -80,9 +99,6 @@ private:
         void OnPageDeleted(MorvathStudio::IPageItem*) override;
     } m_trainingProgress;
 
-public:
-
-private:
     TObj::CPtr<TemplateGeneration::ITemplateAdjuster> m_adjuster;
     CObjectTreePres* m_tree = nullptr;
 

@@ -13,10 +13,13 @@
 #include "Project/EngineAccess.h"
 #include "Project/IObjectsTreeView.h"
 #include "Project/PresentationWindows.h"
+#include "Project/RepeatableElementSupport.h"
+#include "Project/TrainingResults.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
 using namespace MorvathStudio;
+using TObj::CArray;
 using TObj::CMessage;
 using TObj::CPtr;
 using TObj::CUnicodeString;
@@ -472,10 +475,12 @@ CObjectsTreeCommandState CObjectsTreeCommands::GetState(int id) const
     case ID_IMPORT_INTO_ALTERNATIVE: return enabled(element != nullptr && layout != nullptr && selectedAlternativeIndex() >= 0);
     case ID_IMPORT_AS_ALTERNATIVES: return enabled(layout != nullptr);
     case ID_IMPORT_INTO_CLASS: return enabled(node != nullptr && node->GetObjectType() == TOT_ClassificationNode);
-    // Training and the classification statistics open dialogs of their own, not in the studio yet.
     case ID_TRAIN_PARAMETERS:
+        return enabled(element != nullptr && layout != nullptr && !training && !element->GetObject()->IsDisabled() &&
+                       IsTrainableElementType(element->GetElementType()));
     case ID_TRAIN_RELATIONS:
-    case ID_CORRECT_RELATIONS:
+    case ID_CORRECT_RELATIONS: return enabled(layout != nullptr && !training && canTrainRelations(element));
+    // The classification statistics open a dialog of their own, not in the studio yet.
     case ID_CLASSIFICATION_STATISTICS: return state;
     default: TOBJ_INTERNAL_ERROR();
     }
@@ -554,6 +559,9 @@ void CObjectsTreeCommands::Run(int id)
     case ID_IMPORT_INTO_ALTERNATIVE:
     case ID_IMPORT_AS_ALTERNATIVES: return importTemplate(id == ID_IMPORT_INTO_ALTERNATIVE);
     case ID_IMPORT_INTO_CLASS: return importIntoClass();
+    case ID_TRAIN_PARAMETERS:
+    case ID_TRAIN_RELATIONS:
+    case ID_CORRECT_RELATIONS: return trainElement(id);
     default: TOBJ_INTERNAL_ERROR();
     }
 }
@@ -1061,4 +1069,49 @@ void CObjectsTreeCommands::PrepareMenu(IObjectsTreeMenu& menu) const
     }
 
     if (menu.Contains(ID_IMPORT_INTO_ALTERNATIVE) && classifier) menu.RemoveWithSeparator(ID_IMPORT_INTO_ALTERNATIVE, false);
+}
+
+// ---- Training ----
+
+bool CObjectsTreeCommands::canTrainRelations(const CTemplateObjectPres* element) const
+{
+    return element != nullptr && !isAlternative(element) && !element->GetObject()->IsDisabled() &&
+           FindRepeatableAncestor(element->GetObject()) == nullptr;
+}
+
+void CObjectsTreeCommands::trainElement(int id)
+{
+    CTemplateObjectPres* node = selectedElement();
+    CBatch* batch = currentBatch();
+    if (node == nullptr || isClassifier() || m_host.IsTrainingMode() || batch == nullptr) TOBJ_INTERNAL_ERROR();
+    m_host.CloseAllPropertySheets();
+    batch->ClosePage();
+    CProject* project = GetCurrentProject();
+    CTemplateAdjusterPres* adjuster = project != nullptr ? project->GetTemplateAdjuster() : nullptr;
+    if (adjuster == nullptr) TOBJ_INTERNAL_ERROR();
+    CPageItems pages;
+    batch->GetCheckedPageItems(pages);
+    // The node may go while a dialog is up (a sheet closing rebuilds nothing, but be safe): hold it.
+    const CPtr<CTemplateObjectPres> held(node);
+    IElement* element = node->GetElement();
+
+    if (id == ID_TRAIN_PARAMETERS) {
+        CPtr<IElement> trained;
+        if (adjuster->TrainElementParameters(element, pages, trained)) m_host.ShowTrainedParameters(element, trained);
+    } else if (id == ID_TRAIN_RELATIONS) {
+        if (!canTrainRelations(node)) TOBJ_INTERNAL_ERROR();
+        const CArray<CPtr<ITemplateObject>> references = m_host.ChooseRelationReferences(element);
+        if (references.IsEmpty()) return;
+        CArray<CRelation> relations;
+        if (adjuster->CreateElementRelations(element, references, pages, relations)) m_host.ShowCreatedRelations(element, relations);
+    } else {
+        if (!canTrainRelations(node)) TOBJ_INTERNAL_ERROR();
+        CArray<CRelation> relations = CollectCorrectableRelations(element);
+        if (relations.IsEmpty()) {
+            TObj::MessageBoxW(CMessage("MSG_SH_CORRECT_ELEMENT_RELATIONS_NO_RELATIONS_FOUND").UnicodeStr(), 0);
+            return;
+        }
+        if (adjuster->CorrectElementRelations(element, pages, relations)) m_host.ShowCorrectedRelations(element, relations);
+    }
+    node->Update();
 }

@@ -37,6 +37,16 @@ public:
     // The layout file to import; empty when the user cancelled.
     virtual TObj::CUnicodeString ChooseTemplateFile() = 0;
     virtual void CloseAllPropertySheets() = 0;
+
+    // ---- Training: the dialogs of the review, each modal over the main frame ----
+    // The parameters the engine trained, reviewed and written into the element.
+    virtual void ShowTrainedParameters(MorvathStudio::IElement* element, MorvathStudio::IElement* trained) = 0;
+    // The reference elements the user picks for relation training; empty when cancelled.
+    virtual TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> ChooseRelationReferences(MorvathStudio::IElement* element) = 0;
+    // The relations the engine created, chosen among and written into the element.
+    virtual void ShowCreatedRelations(MorvathStudio::IElement* element, const TObj::CArray<CRelation>& relations) = 0;
+    // The offsets the engine corrected, reviewed and written into the element.
+    virtual void ShowCorrectedRelations(MorvathStudio::IElement* element, const TObj::CArray<CRelation>& relations) = 0;
 };
 
 // What an update request answers for one command.
@@ -166,4 +176,8 @@ private:
     bool canConvertToGroup(const CTemplateObjectPres* node) const;
     // The batch rows show alternative and layout names; the pages their boxes.
     void afterStructureChange(bool namesChanged);
+    // Trains the selected element's parameters (41264), relations (41270) or relation offsets
+    // (41273) on the pages checked for training.
+    void trainElement(int id);
+    bool canTrainRelations(const CTemplateObjectPres* element) const;
 };

@@ -1,6 +1,9 @@
 #include "Views/CObjectsTreeView.h"
 
 #include "CommandIds.h"
+#include "Dialogs/Training/CChooseElementParametersDialog.h"
+#include "Dialogs/Training/CChooseRelationOffsetsDialog.h"
+#include "Dialogs/Training/RelationTrainingDialogs.h"
 #include "Shell/IStudioShell.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/Types.h"
@@ -390,6 +393,34 @@ CUnicodeString CObjectsTreeView::ChooseTemplateFile()
 void CObjectsTreeView::CloseAllPropertySheets()
 {
     if (IStudioShell* shell = GetStudioShell()) shell->CloseAllPropertySheets();
+}
+
+// ---- Training dialogs ----
+
+void CObjectsTreeView::ShowTrainedParameters(IElement* element, IElement* trained)
+{
+    CChooseElementParametersDialog dialog(element, trained, m_tree, GetShellWindow());
+    dialog.DoModal();
+}
+
+TObj::CArray<TObj::CPtr<ITemplateObject>> CObjectsTreeView::ChooseRelationReferences(IElement* element)
+{
+    CChooseElementsToCreateRelations dialog(element, GetShellWindow());
+    if (dialog.DoModal() != IDOK) return {};
+    if (dialog.GetResult().IsEmpty()) TOBJ_INTERNAL_ERROR();
+    return dialog.GetResult();
+}
+
+void CObjectsTreeView::ShowCreatedRelations(IElement* element, const TObj::CArray<CRelation>& relations)
+{
+    CChooseCreatedElementRelations dialog(element, relations, m_tree, GetShellWindow());
+    dialog.DoModal();
+}
+
+void CObjectsTreeView::ShowCorrectedRelations(IElement* element, const TObj::CArray<CRelation>& relations)
+{
+    CChooseRelationOffsetsDialog dialog(element, relations, m_tree, GetShellWindow());
+    dialog.DoModal();
 }
 
 ITemplate* CObjectsTreeView::layoutTemplate() const

@@ -56,6 +56,10 @@ public:
     void FocusHypothesisView() override;
     TObj::CUnicodeString ChooseTemplateFile() override;
     void CloseAllPropertySheets() override;
+    void ShowTrainedParameters(MorvathStudio::IElement* element, MorvathStudio::IElement* trained) override;
+    TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> ChooseRelationReferences(MorvathStudio::IElement* element) override;
+    void ShowCreatedRelations(MorvathStudio::IElement* element, const TObj::CArray<CRelation>& relations) override;
+    void ShowCorrectedRelations(MorvathStudio::IElement* element, const TObj::CArray<CRelation>& relations) override;
 
     void ClearClipboard() override;
     void RefreshAlternativeMarks() override;

@@ -66,6 +66,10 @@ public:
     void FocusHypothesisView() override {}
     CUnicodeString ChooseTemplateFile() override { return {}; }
     void CloseAllPropertySheets() override {}
+    void ShowTrainedParameters(IElement* element, IElement*) override { Reviewed.push_back(element); }
+    TObj::CArray<CPtr<ITemplateObject>> ChooseRelationReferences(IElement*) override { return References; }
+    void ShowCreatedRelations(IElement* element, const TObj::CArray<CRelation>&) override { Reviewed.push_back(element); }
+    void ShowCorrectedRelations(IElement* element, const TObj::CArray<CRelation>&) override { Reviewed.push_back(element); }
     void ClearClipboard() override { Held = nullptr; }
     void RefreshAlternativeMarks() override {}
     void SelectNode(CTemplateObjectPres* node) override { Selected = node; }
@@ -78,6 +82,9 @@ public:
     bool Copy = false;
     IBlock* Edited = nullptr;
     std::vector<CTemplateObjectPres*> Shown;
+    // The training dialogs opened, by element, and the references the user picks.
+    std::vector<IElement*> Reviewed;
+    TObj::CArray<CPtr<ITemplateObject>> References;
 };
 
 // A menu of plain ids; a popup put in is recorded with its entries.
@@ -494,8 +501,8 @@ TEST_F(ObjectsTreeCommandsTest, TheMatchingAlternativeIsChosenAndCheckedWithinTh
     Run(40600);
     EXPECT_EQ(m_template->GetMatchingAlternative(), -1);
     EXPECT_THROW(m_commands.Run(40603), TObj::CInternalException);
-    // Training and classification statistics wait for their dialogs.
-    for (int id : {41264, 41270, 41273, 1641}) EXPECT_FALSE(Enabled(id)) << id;
+    // The classification statistics wait for their dialog.
+    EXPECT_FALSE(Enabled(1641));
 }
 
 TEST_F(ObjectsTreeCommandsTest, MenusGetThePopupsThatApplyAndLoseWhatDoesNot)
@@ -580,4 +587,32 @@ TEST_F(ObjectsTreeCommandsTest, AClassifierAddsClassesAndNamesAndDeletingAClasse
     rows.ExpectRowsMatch(root);
     m_host.Selected = nullptr;
     tree->DetachView();
+}
+
+TEST_F(ObjectsTreeCommandsTest, TrainingAppliesToTrainableElementsAndRelationsToElementsOutsideRepeatableGroups)
+{
+    auto add = [&](CTemplateObjectPres* parent, int id) {
+        Select(parent);
+        Run(id);
+        return m_host.Selected.Ptr();
+    };
+    CTemplateObjectPres* title = add(layout, 40154);
+    CTemplateObjectPres* date = add(layout, 40162);
+    CTemplateObjectPres* items = add(layout, 40497);
+    CTemplateObjectPres* amount = add(items, 40159);
+    const struct {
+        CTemplateObjectPres* Node;
+        bool Parameters, Relations;
+    } cases[] = {{title, true, true}, {date, false, true}, {items, false, false}, {amount, true, false}, {layout, false, false}};
+    for (const auto& c : cases) {
+        Select(c.Node);
+        EXPECT_EQ(Enabled(41264), c.Parameters) << c.Node->GetText().ToUtf8();
+        EXPECT_EQ(Enabled(41270), c.Relations) << c.Node->GetText().ToUtf8();
+        EXPECT_EQ(Enabled(41273), c.Relations) << c.Node->GetText().ToUtf8();
+    }
+    // A switched-off element is not trained.
+    title->GetObject()->SetDisabled(true);
+    Select(title);
+    EXPECT_FALSE(Enabled(41264));
+    EXPECT_FALSE(Enabled(41270));
 }

@@ -1,0 +1,261 @@
+// Training an element from marked pages through the objects tree, in real windows: a layout
+// project over generated invoices, marked with drafts and generated through the engine, its pages
+// matched and their results kept as reference layouts; then the tree trains the date field's
+// element and a relation, the review dialogs come up and their OK writes into the engine. The
+// template choice of a generation asks before it overwrites and checks new names through the
+// template.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "Dialogs/Training/CChooseElementParametersDialog.h"
+#include "Dialogs/Training/CTemplateChoiceDialog.h"
+#include "Dialogs/Training/RelationTrainingDialogs.h"
+#include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
+#include "ProjectFrameFixture.h"
+#include "Project/ElementParametersHandling.h"
+#include "TemplateGeneration/IDraft.h"
+#include "TemplateGeneration/ITemplateAdjuster.h"
+#include "Views/CObjectsTreeView.h"
+#include "engine/training/TrainingTestSupport.h"
+
+using namespace Ostra;
+using namespace MorvathStudio;
+using TObj::CArray;
+using TObj::CPtr;
+using TObj::CUnicodeString;
+
+namespace {
+
+constexpr int ID_TRAIN_PARAMETERS = 41264, ID_TRAIN_RELATIONS = 41270;
+
+// The dialog of type T that has the focus, or null.
+template <class T>
+T* shownDialog()
+{
+    CWindow* focus = CWindow::GetFocus();
+    return dynamic_cast<T*>(focus != nullptr ? focus->GetTopLevelParent() : nullptr);
+}
+
+// Runs `action` on the dialog of type T once it is up; the engine may work a while before it is.
+template <class T>
+void whenUp(std::function<void(T&)> action, std::chrono::steady_clock::time_point deadline)
+{
+    OstraTest::RunSoon([action, deadline] {
+        if (T* dialog = shownDialog<T>()) return action(*dialog);
+        if (std::chrono::steady_clock::now() > deadline) return ADD_FAILURE() << "the dialog never came up";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        whenUp<T>(action, deadline);
+    });
+}
+
+template <class T>
+void whenUp(std::function<void(T&)> action)
+{
+    whenUp<T>(std::move(action), std::chrono::steady_clock::now() + std::chrono::minutes(3));
+}
+
+// The element named `name` below the node (not a block of that name).
+CTemplateObjectPres* findElement(CTemplateObjectPres* node, const CUnicodeString& name)
+{
+    if (node == nullptr) return nullptr;
+    if (node->GetObjectType() == TOT_Element && node->GetObject()->GetName() == name) return node;
+    for (int i = 0; i < node->GetChildCount(); i++)
+        if (CTemplateObjectPres* found = findElement(node->GetChildPres(i), name)) return found;
+    return nullptr;
+}
+
+int relationsTo(IElement* element, const ITemplateObject* reference)
+{
+    int count = 0;
+    IRelations* relations = element->GetRelations();
+    for (int i = 0; i < relations->GetCount(); i++) count += relations->GetAt(i)->Reference.Element.Ptr() == reference;
+    return count;
+}
+
+class TrainingDialogsTest : public ProjectFrameFixture {
+protected:
+    void SetUp() override
+    {
+        ProjectFrameFixture::SetUp();
+        frame->MoveWindow(CRect(0, 0, 1400, 900));
+    }
+
+    // Five invoices; three marked with a label and two fields, the layout generated from them,
+    // every page matched and its result kept as its reference layout, the marked pages checked
+    // for training. The date field is found as a date; a date has nothing to train, so the
+    // element that finds it becomes a character string, as an author does before training it.
+    void MakeTrainedProject()
+    {
+        using namespace TemplateGeneration;
+        using TrainingTest::FieldBox;
+        using TrainingTest::Grown;
+        using TrainingTest::RegionOf;
+        using TrainingTest::WordsBox;
+        invoices = std::make_unique<TrainingTest::CInvoiceProject>(std::vector<TrainingTest::CInvoiceScan>{
+            {0, 0, 300, 0.5, 0.2}, {1, 0, 300, -0.6, 0.2}, {2, 0, 300, 0.3, 0.2}, {5, 0, 300, 0.8, 0.2}, {6, 0, 300, -0.3, 0.2}});
+        TrainingTest::CInvoiceProject& p = *invoices;
+        IDraftSet* drafts = p.Project->GetDraftSet();
+        IDraftElement* label = drafts->CreateReferenceDraft(DK_StaticTextReference);
+        label->SetInitialName(u"NumberLabel");
+        IDraftElement* number = drafts->CreateFieldDraft();
+        number->SetInitialName(u"InvoiceNumber");
+        IDraftElement* date = drafts->CreateFieldDraft();
+        date->SetInitialName(u"InvoiceDate");
+        CPageItems marked, all;
+        for (int k = 0; k < 5; k++) {
+            all.Add(p.Items[k]);
+            if (k >= 3) continue;
+            marked.Add(p.Items[k]);
+            p.Page(k)->GetDraftLayout()->AddBox(RegionOf(Grown(WordsBox(p.Pages[k], {"Invoice", "No:"}), 12)), label);
+            p.Page(k)->GetDraftLayout()->AddBox(RegionOf(Grown(FieldBox(p.Pages[k], "InvoiceNumber"), 12)), number);
+            p.Page(k)->GetDraftLayout()->AddBox(RegionOf(Grown(FieldBox(p.Pages[k], "InvoiceDate"), 12)), date);
+        }
+        ITemplate* layout = p.Project->GetTemplate();
+        p.Project->GetTemplateAdjuster()->GenerateTemplate(marked, -1);
+        ASSERT_EQ(layout->GetAlternativeCount(), 2);
+        ITemplateObject* generated = layout->GetAlternative(1);
+        for (int i = 0; i < generated->GetItems()->GetCount(); i++) {
+            auto* element = dynamic_cast<IElement*>(generated->GetItems()->GetItem(i));
+            if (generated->GetItems()->GetItem(i)->GetName() == u"InvoiceDate" && element->GetElementType() != ET_LetterChain)
+                element->ConvertTo(ET_LetterChain);
+        }
+        p.Project->GetBatch()->Match(all, layout, 1, nullptr);
+        p.Project->GetBatch()->SaveMatchedLayoutToReferenceLayout(all);
+        p.Project->GetBatch()->SetUsedForTraining(marked, true);
+        p.Project->Save();
+        path = p.Project->GetFilePath();
+        p.Project->Close(0);
+    }
+
+    CTemplateObjectPres* Select(const CUnicodeString& name)
+    {
+        CObjectsTreeView* tree = frame->GetObjectsTreeView();
+        CTemplateObjectPres* node = findElement(tree->GetTreePresentation()->GetRootPresentation(), name);
+        if (node != nullptr) tree->SelectItem(node);
+        return node;
+    }
+
+    std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
+    CUnicodeString path;
+};
+
+} // namespace
+
+TEST_F(TrainingDialogsTest, TheDateFieldsParametersAndARelationAreTrainedFromTheMarkedPages)
+{
+    MakeTrainedProject();
+    if (HasFatalFailure()) return;
+    frame->OpenProject(path, false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    OstraTest::ProcessEvents();
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    CTemplateObjectPres* dateNode = Select(u"InvoiceDate");
+    ASSERT_NE(dateNode, nullptr);
+    IElement* date = dateNode->GetElement();
+    ASSERT_EQ(date->GetElementType(), ET_LetterChain);
+    ASSERT_TRUE(tree->GetCommands().GetState(ID_TRAIN_PARAMETERS).Enabled);
+    OstraTest::TakeMessages();
+
+    // Parameters: the review lists the changed ones checked; OK writes them.
+    std::vector<std::pair<int, CUnicodeString>> written;
+    std::string screenshot;
+    bool okEnabled = false;
+    whenUp<CChooseElementParametersDialog>([&](CChooseElementParametersDialog& dialog) {
+        OstraTest::ProcessEvents();
+        CChooseParameterValueList& list = dialog.GetList();
+        EXPECT_GT(list.GetItemCount(), 0);
+        for (CChooseParameterValueListItem* item : dialog.GetParameters().GetCheckedItems()) {
+            auto* row = dynamic_cast<CTrainedElementParameterPres*>(item);
+            if (row->GetParameterIndex() != AlphabetPartsParameter) written.emplace_back(row->GetParameterIndex(), row->GetNewText());
+        }
+        okEnabled = dialog.GetDlgItem(IDOK)->IsWindowEnabled();
+        screenshot = OstraTest::SaveScreenshot("train-parameters");
+        OstraTest::ClickButton(&dialog, IDOK);
+    });
+    tree->GetCommands().Run(ID_TRAIN_PARAMETERS);
+    EXPECT_FALSE(screenshot.empty());
+    EXPECT_TRUE(okEnabled);
+    ASSERT_FALSE(written.empty()) << "training changed no parameter of the date field";
+    for (const auto& [parameter, text] : written)
+        EXPECT_EQ(MakeTrainedParameterRow(parameter, date, date)->GetOldText(), text) << parameter;
+    EXPECT_TRUE(frame->GetProject()->GetObjectTree()->IsModified());
+
+    // A relation to the invoice number: chosen, created by the engine, reviewed and written.
+    ITemplateObject* numberObject = Select(u"InvoiceNumber")->GetObject();
+    Select(u"InvoiceDate");
+    ASSERT_EQ(relationsTo(date, numberObject), 0);
+    ASSERT_TRUE(tree->GetCommands().GetState(ID_TRAIN_RELATIONS).Enabled);
+    int proposed = 0;
+    whenUp<CChooseElementsToCreateRelations>([&](CChooseElementsToCreateRelations& choose) {
+        EXPECT_FALSE(choose.CanChooseElement(dynamic_cast<ITemplateObject*>(date)));
+        choose.AddElement(numberObject);
+        choose.AddElement(numberObject); // once
+        EXPECT_EQ(choose.GetChosenList().GetItemCount(), 1);
+        OstraTest::ProcessEvents();
+        whenUp<CChooseCreatedElementRelations>([&](CChooseCreatedElementRelations& review) {
+            OstraTest::ProcessEvents();
+            proposed = review.GetCreatedList().GetItemCount();
+            EXPECT_EQ(review.GetReferenceList().GetItemCount(), 1);
+            OstraTest::SaveScreenshot("train-relations");
+            OstraTest::ClickButton(&review, IDOK);
+        });
+        OstraTest::ClickButton(&choose, IDOK);
+    });
+    tree->GetCommands().Run(ID_TRAIN_RELATIONS);
+    EXPECT_GT(proposed, 0);
+    EXPECT_EQ(relationsTo(date, numberObject), proposed);
+}
+
+TEST_F(TrainingDialogsTest, TheTemplateChoiceAsksBeforeOverwritingAndChecksNewNamesThroughTheTemplate)
+{
+    frame->OpenProject(CUnicodeString(SAMPLE_PROJECT), false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    ITemplate* layout = frame->GetProject()->GetEngineProject()->GetCurrentTemplate();
+    const CUnicodeString existing = layout->GetAlternative(0)->GetName();
+
+    CTemplateChoiceDialog dialog;
+    dialog.Create(frame);
+    std::vector<CUnicodeString> asked;
+    CUnicodeString lower = existing;
+    lower.MakeLower();
+    OstraTest::RunSoon([&] {
+        CTemplateChoiceDialog* d = shownDialog<CTemplateChoiceDialog>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->GetList().GetItemCount(), layout->GetAlternativeCount());
+        // The exact name of an alternative: asked, and No keeps the dialog open.
+        d->SetDlgItemText(1189, existing);
+        class CNo : public TObj::CMessageHandler {
+        public:
+            std::vector<CUnicodeString>& Asked;
+            explicit CNo(std::vector<CUnicodeString>& asked) : Asked(asked) {}
+            int ShowMessage(const CUnicodeString& text, unsigned) override
+            {
+                Asked.push_back(text);
+                return IDNO;
+            }
+        } no(asked);
+        {
+            TObj::CMessageHandlerSwitcher on(&no);
+            d->OnOK();
+            // Differing only in case: a new name, refused by the check without a question.
+            d->SetDlgItemText(1189, lower);
+            d->OnOK();
+            // Not a name at all.
+            d->SetDlgItemText(1189, u"2 bad");
+            d->OnOK();
+        }
+        EXPECT_TRUE(d->GetSafeHwnd() && d->IsWindowVisible());
+        d->SetDlgItemText(1189, u"Generated");
+        d->OnOK();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0], TObj::CMessage("MSG_SH_REWRITE_EXISTING_ALTERNATIVE_WARNING").SubstParam(existing));
+    EXPECT_EQ(asked[1], TObj::CError("ERR_KVT_DUPLICATE_NAME").SubstParam(lower));
+    EXPECT_EQ(dialog.GetChosenIndex(), -1);
+    EXPECT_EQ(dialog.GetChosenName(), CUnicodeString(u"Generated"));
+}
