@@ -1185,6 +1185,7 @@ void CImageView::afterSelectionChange(const CArray<int>& before)
         InvalidateDocumentRect(current->GetRect());
         UpdateWindow();
     }
+    onTrainingPageChanged();
 }
 
 void CImageView::SelectPage(int index, int keys)

@@ -218,6 +218,9 @@ public:
     bool HasSelectedTrainingDraft() override;
     void AddDraftBoxToPage(CPageLayers* page, const TObj::CRect& imageRect) override;
     void CreateDraftFromRectangle(CPageLayers* page, const TObj::CRect& imageRect) override;
+    // Another page became current: the draft lists show its marks, and the selected draft's tool
+    // follows what the page has of it.
+    void onTrainingPageChanged();
     // ---- ILogoSampleSource ----
     void RequestLogoSample(ILogoSampleRequestCallback* requester) override;
     void CancelLogoSampleRequest(ILogoSampleRequestCallback* requester) override;

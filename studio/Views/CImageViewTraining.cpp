@@ -66,3 +66,11 @@ void CImageView::CreateDraftFromRectangle(CPageLayers* page, const CRect& imageR
     GetCurrentProject()->GetTemplateAdjuster()->CreateDraftFromRectangle(!IsCreateElementMode(), shown, imageRect);
     Invalidate();
 }
+
+void CImageView::onTrainingPageChanged()
+{
+    CTrainingView* training = TrainingView();
+    if (!training || !IsTrainingMode() || !GetCurrentPage()) return;
+    training->SetRedrawNeeded();
+    if (training->GetSelectedDraft() && m_viewMode == 4) training->ChooseToolForSelectedDraft();
+}
