@@ -489,6 +489,15 @@ void CMainFrame::UpdateTitle()
     const CUnicodeString title = FormatTitle(open, open ? m_project->GetEngineProject()->GetDescription() : CUnicodeString(),
         open && m_project->IsModified(), CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
     if (GetWindowText() != title) SetWindowText(title);
+    // The training pane's tab tells whether the drafts have unsaved changes.
+    if (CTrainingView* training = m_isTrainingMode && open ? GetTrainingView() : nullptr)
+        if (CDraftPresentation* drafts = m_project->GetDraftPresentation(); drafts && training->GetParent()) {
+            // The caption's text is the menu item's: a tab shows it without the mnemonic mark.
+            std::u16string text = drafts->GetCaption().Str();
+            text.erase(std::remove(text.begin(), text.end(), u'&'), text.end());
+            const CUnicodeString caption(text);
+            if (training->GetParent()->GetWindowText() != caption) training->GetParent()->SetWindowText(caption);
+        }
 }
 
 void CMainFrame::SetTrainingMode(bool on)

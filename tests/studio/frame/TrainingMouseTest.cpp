@@ -2,13 +2,12 @@
 // invoices; on the first page the create-element tool draws the label "Invoice No:" as a
 // reference draft and the invoice number and date as field drafts; the navigation dialog leads
 // to the next two pages, where the box tool marks the draft it selects; the layout generated from
-// the three pages (a new alternative named in the template choice dialog) then finds the number
-// and date on all five.
+// the three pages then finds the number and date on all five.
 #include "MainFrameFixture.h"
 #include "XdotoolSupport.h"
 
 #include "CommandIds.h"
-#include "Dialogs/Training/CTemplateChoiceDialog.h"
+#include "Frame/CTrainingShell.h"
 #include "Frame/CTreeTabView.h"
 #include "Image/IRegion.h"
 #include "Layout/CDraftLayout.h"
@@ -31,23 +30,20 @@ namespace {
 
 std::string str(int value) { return std::to_string(value); }
 
-// Names a new alternative "Invoice" in the template choice dialog once it is up; the engine may
-// read pages a while before.
-void ChooseNewAlternativeWhenAsked(int* asked, std::chrono::steady_clock::time_point deadline)
-{
-    OstraTest::RunSoon([asked, deadline] {
-        CWindow* focus = CWindow::GetFocus();
-        if (auto* dialog = dynamic_cast<CTemplateChoiceDialog*>(focus ? focus->GetTopLevelParent() : nullptr)) {
-            ++*asked;
-            dialog->SetDlgItemText(1189, u"Invoice");
-            OstraTest::ClickButton(dialog, IDOK);
-            return;
-        }
-        if (std::chrono::steady_clock::now() > deadline) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ChooseNewAlternativeWhenAsked(asked, deadline);
-    });
-}
+// The frame's training shell, with the template choice answered: a new alternative, "Invoice".
+// (The choice dialog itself has its own test.)
+class CChoosingShell : public CTrainingShell {
+public:
+    using CTrainingShell::CTrainingShell;
+    int Asked = 0;
+    bool ChooseTemplateAlternative(int& alternative, CUnicodeString& name) override
+    {
+        Asked++;
+        alternative = -1;
+        name = u"Invoice";
+        return true;
+    }
+};
 
 class TrainingMouseTest : public MainFrameFixture {
 protected:
@@ -71,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        SetTrainingShell(nullptr);
         if (frame && frame->GetProject()) frame->CloseProject(false);
         MainFrameFixture::TearDown();
     }
@@ -162,6 +159,8 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     ASSERT_NE(frame->GetProject(), nullptr);
     view = frame->GetImageView();
     ASSERT_NE(view, nullptr);
+    CChoosingShell shell(frame);
+    SetTrainingShell(&shell);
     ASSERT_EQ(frame->GetProject()->GetBatch()->GetPageItemCount(), 5);
     ASSERT_EQ(view->GetPageCount(), 5);
 
@@ -233,11 +232,9 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     MorvathStudio::ITemplate* layout = frame->GetProject()->GetEngineProject()->GetTemplate();
     const int before = layout->GetAlternativeCount();
     Pane().GetGenerateView().OnIdleUpdate();
-    int asked = 0;
-    ChooseNewAlternativeWhenAsked(&asked, std::chrono::steady_clock::now() + std::chrono::minutes(2));
     Click(Pane().GetGenerateView().GetDlgItem(1630));
     for (int i = 0; i < 50 && frame->IsTrainingMode(); i++) Settle();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shell.Asked, 1);
     ASSERT_EQ(layout->GetAlternativeCount(), before + 1);
     MorvathStudio::ITemplateObject* generated = layout->GetAlternative(before);
     EXPECT_EQ(generated->GetName(), u"Invoice");
