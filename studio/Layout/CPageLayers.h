@@ -27,6 +27,8 @@ public:
     virtual MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const { return nullptr; }
     // The training draft the view shows selected; null when none.
     virtual TemplateGeneration::IDraftElement* GetSelectedDraft() const { return nullptr; }
+    // The page is about to drop layers: whatever holds their boxes for a mouse gesture lets go.
+    virtual void OnLayersDropped(CPageLayers*) {}
 
 protected:
     ~IPageView() = default;

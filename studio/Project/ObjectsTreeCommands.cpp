@@ -475,13 +475,13 @@ CObjectsTreeCommandState CObjectsTreeCommands::GetState(int id) const
     case ID_IMPORT_INTO_ALTERNATIVE: return enabled(element != nullptr && layout != nullptr && selectedAlternativeIndex() >= 0);
     case ID_IMPORT_AS_ALTERNATIVES: return enabled(layout != nullptr);
     case ID_IMPORT_INTO_CLASS: return enabled(node != nullptr && node->GetObjectType() == TOT_ClassificationNode);
+    case ID_CLASSIFICATION_STATISTICS:
+        return enabled(node != nullptr && (node->GetObjectType() == TOT_PraxelName || node->GetObjectType() == TOT_PraxelNames));
     case ID_TRAIN_PARAMETERS:
         return enabled(element != nullptr && layout != nullptr && !training && !element->GetObject()->IsDisabled() &&
                        IsTrainableElementType(element->GetElementType()));
     case ID_TRAIN_RELATIONS:
     case ID_CORRECT_RELATIONS: return enabled(layout != nullptr && !training && canTrainRelations(element));
-    // The classification statistics open a dialog of their own, not in the studio yet.
-    case ID_CLASSIFICATION_STATISTICS: return state;
     default: TOBJ_INTERNAL_ERROR();
     }
 }
@@ -562,6 +562,12 @@ void CObjectsTreeCommands::Run(int id)
     case ID_TRAIN_PARAMETERS:
     case ID_TRAIN_RELATIONS:
     case ID_CORRECT_RELATIONS: return trainElement(id);
+    case ID_CLASSIFICATION_STATISTICS: {
+        CTemplateObjectPres* node = selection();
+        if (node == nullptr || (node->GetObjectType() != TOT_PraxelName && node->GetObjectType() != TOT_PraxelNames))
+            TOBJ_INTERNAL_ERROR();
+        return m_host.ShowClassificationStatistics(node, node->GetObjectType() == TOT_PraxelName);
+    }
     default: TOBJ_INTERNAL_ERROR();
     }
 }

@@ -1,5 +1,7 @@
 #include "Views/CObjectsTreeView.h"
 
+#include "Dialogs/Classification/CDetailedClassificationStatistics.h"
+
 #include "CommandIds.h"
 #include "Dialogs/Training/CChooseElementParametersDialog.h"
 #include "Dialogs/Training/CChooseRelationOffsetsDialog.h"
@@ -420,6 +422,13 @@ void CObjectsTreeView::ShowCreatedRelations(IElement* element, const TObj::CArra
 void CObjectsTreeView::ShowCorrectedRelations(IElement* element, const TObj::CArray<CRelation>& relations)
 {
     CChooseRelationOffsetsDialog dialog(element, relations, m_tree, GetShellWindow());
+    dialog.DoModal();
+}
+
+void CObjectsTreeView::ShowClassificationStatistics(CTemplateObjectPres* node, bool singleName)
+{
+    CDetailedClassificationStatistics dialog(node, singleName);
+    dialog.Create(GetShellWindow());
     dialog.DoModal();
 }
 

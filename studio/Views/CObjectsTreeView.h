@@ -60,6 +60,7 @@ public:
     TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> ChooseRelationReferences(MorvathStudio::IElement* element) override;
     void ShowCreatedRelations(MorvathStudio::IElement* element, const TObj::CArray<CRelation>& relations) override;
     void ShowCorrectedRelations(MorvathStudio::IElement* element, const TObj::CArray<CRelation>& relations) override;
+    void ShowClassificationStatistics(CTemplateObjectPres* node, bool singleName) override;
 
     void ClearClipboard() override;
     void RefreshAlternativeMarks() override;
