@@ -516,7 +516,8 @@ void CMainFrame::SetTrainingMode(bool on)
     // Training mode switches the panes of an open project; without them it cannot start.
     if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
     GetTreeTabView()->SetTrainingMode(on);
-    CImageView* image = GetImageView();
+    // Only an image view in sight switches its mode; a hidden one keeps the mode it has.
+    CImageView* image = m_mainSplitter && m_mainSplitter->IsImageViewShown() ? GetImageView() : nullptr;
     if (image) {
         if (on) image->SetViewMode(4);
         else image->LeaveDraftMode();
