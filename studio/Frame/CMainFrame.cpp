@@ -8,6 +8,7 @@
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTemplateAdjusterShell.h"
+#include "Frame/CTrainingShell.h"
 #include "Shared/CToolbarBands.h"
 #include "Frame/CTeppaApp.h"
 #include "Frame/CFilesDropTarget.h"
@@ -160,6 +161,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnShowElementReferences)
     ON_UPDATE_COMMAND_UI(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnUpdateShowElementReferences)
     ON_NOTIFY(TBN_DROPDOWN, IDC_TOOL_BAND, &CMainFrame::OnToolbarDropDown)
+    ON_COMMAND(ID_TRAINING_MODE, &CMainFrame::OnTrainingModeCommand)
+    ON_UPDATE_COMMAND_UI(ID_TRAINING_MODE, &CMainFrame::OnUpdateTrainingModeCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_bars(*this)
@@ -231,6 +234,9 @@ bool CMainFrame::Create()
     static CTemplateAdjusterShell adjusterShell(this);
     adjusterShell = CTemplateAdjusterShell(this);
     SetTemplateAdjusterShell(&adjusterShell);
+    static CTrainingShell trainingShell(this);
+    trainingShell = CTrainingShell(this);
+    SetTrainingShell(&trainingShell);
     return true;
 }
 
@@ -486,18 +492,54 @@ void CMainFrame::UpdateTitle()
     const CUnicodeString title = FormatTitle(open, open ? m_project->GetEngineProject()->GetDescription() : CUnicodeString(),
         open && m_project->IsModified(), CMessage("MSG_SH_MORVATH_STUDIO").UnicodeStr());
     if (GetWindowText() != title) SetWindowText(title);
+    // The training pane's tab tells whether the drafts have unsaved changes.
+    if (CTrainingView* training = m_isTrainingMode && open ? GetTrainingView() : nullptr)
+        if (CDraftPresentation* drafts = m_project->GetDraftPresentation(); drafts && training->GetParent()) {
+            // The caption's text is the menu item's: a tab shows it without the mnemonic mark.
+            std::u16string text = drafts->GetCaption().Str();
+            text.erase(std::remove(text.begin(), text.end(), u'&'), text.end());
+            const CUnicodeString caption(text);
+            if (training->GetParent()->GetWindowText() != caption) training->GetParent()->SetWindowText(caption);
+        }
 }
 
 void CMainFrame::SetTrainingMode(bool on)
 {
     if (on == m_isTrainingMode) return;
+    CloseAllPropertySheets();
     CShellSettings& settings = GetShellSettings();
-    if (on) settings.ShouldShowElementReferencesBrowser = IsElementBrowserShown();
+    // The element browser gives way to training and comes back as it was.
+    if (on) {
+        settings.ShouldShowElementReferencesBrowser = IsElementBrowserShown();
+        ShowElementBrowser(false);
+    } else {
+        ShowElementBrowser(settings.ShouldShowElementReferencesBrowser);
+    }
     // Training mode switches the panes of an open project; without them it cannot start.
     if (GetTreeTabView() == nullptr) TOBJ_INTERNAL_ERROR();
     GetTreeTabView()->SetTrainingMode(on);
+    // Only an image view in sight switches its mode; a hidden one keeps the mode it has.
+    CImageView* image = m_mainSplitter && m_mainSplitter->IsImageViewShown() ? GetImageView() : nullptr;
+    if (image) {
+        if (on) image->SetViewMode(4);
+        else image->LeaveDraftMode();
+    }
     m_isTrainingMode = on;
+    m_bars.SwitchToolbarBand(0);
     RebuildMenus();
+    if (image && image->GetPageCount() > 0) image->SelectDefaultTool();
+}
+
+void CMainFrame::OnTrainingModeCommand()
+{
+    if (!m_project || !m_project->IsOpen() || m_project->IsClassifier()) return;
+    SetTrainingMode(!m_isTrainingMode);
+}
+
+void CMainFrame::OnUpdateTrainingModeCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(m_project && m_project->IsOpen() && !m_project->IsClassifier());
+    cmdUI->SetCheck(m_isTrainingMode ? 1 : 0);
 }
 
 void CMainFrame::SetProjectKind(TProjectKind kind)
@@ -742,6 +784,7 @@ void CMainFrame::OnDestroy()
     SettingsWrites::TryWrite([&] { m_bars.SaveToolbarBands(); });
     storeWindowPlacement();
     SetTemplateAdjusterShell(nullptr);
+    SetTrainingShell(nullptr);
     CFrameWindow::OnDestroy();
 }
 

@@ -76,7 +76,7 @@ public:
     CImageTabView* GetImageTabView() const;
     CElementBrowserFrame* GetElementBrowserFrame() const;
     CObjectsTreeView* GetObjectsTreeView() const override;
-    CTrainingView* GetTrainingView() const;
+    CTrainingView* GetTrainingView() const override;
     CBatchView* GetBatchView() const override;
     CPropertiesView* GetPropertiesView() const;
     CImageView* GetImageView() const override;
@@ -110,6 +110,9 @@ public:
     Ostra::CWindow* FindCommandReceiver(int id) const;
 
     void SetTrainingMode(bool on);
+    // Training mode on and off (layout projects only); checked while on.
+    void OnTrainingModeCommand();
+    void OnUpdateTrainingModeCommand(Ostra::CCmdUI* cmdUI);
     // The idle question: from the focused window up through its parents, "WMF_UPDATEACTIVE"
     // until a window makes its selection the project's current presentation.
     void UpdateActivePresentation();

@@ -246,6 +246,7 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         m_project->GetBatch()->AttachView(GetBatchView());
         SetPresentationWindows(&framePresentationWindows);
         if (CObjectsTreeView* tree = GetObjectsTreeView()) m_project->AttachObjectsTreeView(tree);
+        if (CDraftPresentation* drafts = m_project->GetDraftPresentation(); drafts && GetTrainingView()) drafts->AttachView(GetTrainingView());
         if (m_project->GetBatch()->GetPageItemCount() > 0) ShowImageView(true);
         if (CImageView* view = GetImageView(); view && view->GetSafeHwnd()) view->ShowBatch(*m_project->GetBatch());
         m_bars.SwitchToolbarBand(2);

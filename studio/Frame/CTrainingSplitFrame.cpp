@@ -1,10 +1,12 @@
 #include "Frame/CTrainingSplitFrame.h"
 
+#include "Shared/CShellSettings.h"
 #include "teppaobj/CMessage.h"
 
 using namespace Ostra;
 
 BEGIN_MESSAGE_MAP(CTrainingSplitFrame, CSplitterWindow)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 bool CTrainingSplitFrame::Create(CWindow* parent, UINT id)
@@ -17,5 +19,68 @@ bool CTrainingSplitFrame::Create(CWindow* parent, UINT id)
     SetSecondSize(40);
     if (!m_trainingView.Create(this, 0) || !m_generateView.Create(this, 0)) return false;
     SetPanes(&m_trainingView, &m_generateView);
+    m_trainingView.SetShowNavigation([this] { ToggleTrainingNavigation(); });
+    m_trainingView.SetDraftListsObserver([this](bool selectionOnly) {
+        if (!m_navigation || !m_navigation->GetSafeHwnd()) return;
+        if (selectionOnly) m_navigation->SyncDraftSelection();
+        else m_navigation->RefreshDraftList();
+    });
     return true;
+}
+
+void CTrainingSplitFrame::openNavigation()
+{
+    if (m_navigation) return;
+    auto dialog = std::make_unique<CTrainingNavigationDialog>();
+    // Docked above the generate button, so that it never hides the draft lists.
+    const auto resized = [this] {
+        m_generateView.SetTopWindow(m_navigation.get());
+        SetSecondSize(m_generateView.GetNeededHeight());
+        RecalcLayout();
+    };
+    if (!dialog->Create(&m_generateView, &m_trainingView, [this] { ToggleTrainingNavigation(); }, resized)) return;
+    m_navigation = std::move(dialog);
+    m_generateView.SetTopWindow(m_navigation.get());
+    SetSecondSize(m_generateView.GetNeededHeight());
+    RecalcLayout();
+}
+
+void CTrainingSplitFrame::closeNavigation()
+{
+    if (!m_navigation) return;
+    std::unique_ptr<CTrainingNavigationDialog> dialog = std::move(m_navigation);
+    m_generateView.SetTopWindow(nullptr);
+    if (dialog->GetSafeHwnd()) dialog->DestroyWindow();
+    SetSecondSize(m_generateView.GetNeededHeight());
+    RecalcLayout();
+}
+
+void CTrainingSplitFrame::ToggleTrainingNavigation()
+{
+    CShellSettings& settings = GetShellSettings();
+    if (m_navigation) {
+        closeNavigation();
+        settings.ShouldShowTrainingNavigation = false;
+    } else {
+        openNavigation();
+        settings.ShouldShowTrainingNavigation = true;
+    }
+}
+
+void CTrainingSplitFrame::OnTrainingModeChanged(bool on)
+{
+    if (on && GetShellSettings().ShouldShowTrainingNavigation) openNavigation();
+    else if (!on) closeNavigation();
+}
+
+void CTrainingSplitFrame::OnIdleUpdate()
+{
+    m_trainingView.RedrawIfNeeded();
+    CSplitterWindow::OnIdleUpdate();
+}
+
+void CTrainingSplitFrame::OnDestroy()
+{
+    closeNavigation();
+    CSplitterWindow::OnDestroy();
 }

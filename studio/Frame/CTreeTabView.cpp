@@ -41,6 +41,7 @@ void CTreeTabView::SetTrainingMode(bool on)
     frame->AddChild(newWindow);
     frame->RemoveChild(oldWindow);
     newWindow->SetFocus();
+    m_trainingPane.OnTrainingModeChanged(on);
 }
 
 LRESULT CTreeTabView::OnCloseTab(WPARAM, LPARAM)

@@ -90,12 +90,28 @@ CBoxPresentation::CBoxPresentation(MorvathStudio::IBox* box, CLayoutPresentation
     RecalcViewRegion();
 }
 
+CBoxPresentation::CBoxPresentation(MorvathStudio::IBox* box, CLayoutPresentation* layer, bool layoutUnits)
+    : m_box(box), m_layer(layer), m_page(layer ? layer->GetPage() : nullptr), m_layoutUnits(layoutUnits)
+{
+    TOBJ_PRESUME(box && layer);
+    readRegions();
+    RecalcViewRegion();
+}
+
 CBoxPresentation::~CBoxPresentation() = default;
 
 void CBoxPresentation::readRegions()
 {
     const Image::IRegion* region = m_box->GetRegion();
     TOBJ_PRESUME(region);
+    if (m_layoutUnits) {
+        m_layoutRegion.FromEngineRegion(*region);
+        CArray<CRect> bands;
+        m_layoutRegion.GetBands(bands);
+        m_page->Coordinates().LayoutRectsToImage(bands);
+        m_imageRegion.FromBands(bands);
+        return;
+    }
     m_imageRegion.FromEngineRegion(*region);
     layoutFromImageRegion();
 }
@@ -143,7 +159,7 @@ void CBoxPresentation::FillPropertyList(CPropertyRowList& rows)
 {
     const Image::IRegion* region = m_box->GetRegion();
     TOBJ_PRESUME(region);
-    const CRect r = m_page->Coordinates().ImageRectToLayout(region->GetBoundingRect());
+    const CRect r = m_layoutUnits ? region->GetBoundingRect() : m_page->Coordinates().ImageRectToLayout(region->GetBoundingRect());
     const CShellSettings& settings = GetShellSettings();
     rows.AddStringProperty(TObj::CMessage("MSG_SH_PROPERTY_SURROUND_RECT"), settings.FormatUserUnitsRect(r, true),
         TObj::CMessage("MSG_SH_PROPERTY_SURROUNDRECT_HINT"));

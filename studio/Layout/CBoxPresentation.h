@@ -43,6 +43,9 @@ public:
     static void SetTextLineHeight(int height);
 
     CBoxPresentation(MorvathStudio::IBox* box, CLayoutPresentation* layer);
+    // `layoutUnits`: the engine keeps the box's region in layout dots (draft boxes), not in image
+    // pixels; the image outline is derived from it.
+    CBoxPresentation(MorvathStudio::IBox* box, CLayoutPresentation* layer, bool layoutUnits);
     ~CBoxPresentation() override;
 
     void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>&) override {}
@@ -109,4 +112,5 @@ private:
     bool m_active = false;
     TObj::COLORREF m_color = 0x8000;
     bool m_visible = false;
+    bool m_layoutUnits = false;
 };

@@ -109,8 +109,8 @@ bool CBoxCreateTool::IsEnabled()
 {
     if (!CBaseTool::IsEnabled()) return false;
     IToolView* view = GetView();
-    // Draft boxes come from the training view's selected draft, which this studio has not yet.
-    if (view->IsTrainingMode()) return false;
+    // In training the box is the selected draft's.
+    if (view->IsTrainingMode()) return view->HasSelectedTrainingDraft();
     MorvathStudio::ITemplateObject* object = view->GetTreeSelection();
     if (!object) return false;
     // Groups have no box of their own: their members have.

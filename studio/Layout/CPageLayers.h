@@ -7,6 +7,7 @@
 #include "Layout/PageCoordinates.h"
 #include "MorvathStudio/IHypothesis.h"
 #include "MorvathStudio/LayoutRecords.h"
+#include "TemplateGeneration/IDraft.h"
 
 // What the page needs of the view that shows it.
 class IPageView {
@@ -24,6 +25,8 @@ public:
     virtual bool AreRelationsShown() const { return false; }
     // The template object the view shows selected; null when none.
     virtual MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const { return nullptr; }
+    // The training draft the view shows selected; null when none.
+    virtual TemplateGeneration::IDraftElement* GetSelectedDraft() const { return nullptr; }
     // The page is about to drop layers: whatever holds their boxes for a mouse gesture lets go.
     virtual void OnLayersDropped(CPageLayers*) {}
 

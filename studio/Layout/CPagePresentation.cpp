@@ -2,6 +2,7 @@
 
 #include "Layout/CAlterableTemplateObjectsLayout.h"
 #include "Layout/CDifferenceBoxLayout.h"
+#include "Layout/CDraftLayout.h"
 #include "Layout/CHypothesesLayout.h"
 #include "Layout/ShownHypotheses.h"
 #include "MorvathStudio/IElement.h"
@@ -12,6 +13,7 @@
 #include "MorvathStudio/Types.h"
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
+#include "teppaobj/CMessage.h"
 
 using MorvathStudio::IPage;
 using TObj::CRect;
@@ -119,6 +121,7 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
         }
         if (viewMode == 2) buildDifferenceLayers((showMode & 1) != 0, (showMode & 2) != 0);
         if (viewMode == 0 || viewMode == 3) buildHypothesesLayer(viewMode);
+        if (viewMode == 4) buildDraftLayer();
     } catch (const TObj::CException&) {
         DropLayers(LF_All);
         throw;
@@ -127,6 +130,7 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
     SetLayersBuilt(true);
     // What the view asked every page to show while this one had no layers.
     if (MorvathStudio::ITemplateObject* selected = GetView() ? GetView()->GetSelectedTemplateObject() : nullptr) ShowTemplateObject(selected);
+    if (TemplateGeneration::IDraftElement* draft = GetView() ? GetView()->GetSelectedDraft() : nullptr) ShowDraftElement(draft);
     if (!GetLayer(LS_ImageObjects)) {
         auto* objects = new CImageObjectsLayout(this, 0);
         SetLayer(LS_ImageObjects, objects);
@@ -139,6 +143,70 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
         }
         objects->ApplyObjectKindMask(m_imageObjectMask);
     }
+}
+
+// ---- Training drafts ----
+
+void CPagePresentation::buildDraftLayer()
+{
+    CProject* project = GetCurrentProject();
+    CDraftPresentation* drafts = project ? project->GetDraftPresentation() : nullptr;
+    TemplateGeneration::IPageDraftLayout* marks = m_page->GetDraftLayout();
+    if (drafts && marks) SetLayer(LS_Draft, new CDraftLayout(marks, this, drafts->GetDraftSet()));
+}
+
+CDraftLayout* CPagePresentation::GetDraftLayer() const { return dynamic_cast<CDraftLayout*>(GetLayer(LS_Draft)); }
+
+void CPagePresentation::ShowDraftElement(TemplateGeneration::IDraftElement* draft)
+{
+    TOBJ_PRESUME(draft);
+    // A page built later shows the view's selected draft as it builds.
+    if (draft->IsDeleted()) return;
+    if (CDraftLayout* layer = GetDraftLayer()) layer->ActivateDraftBoxOf(draft);
+}
+
+bool CPagePresentation::AddDraftBox(TemplateGeneration::IDraftElement* draft, const CRect& imageRect)
+{
+    TOBJ_PRESUME(draft);
+    buildLayersIfNeeded();
+    CProject* project = GetCurrentProject();
+    CTemplateAdjusterPres* adjuster = project ? project->GetTemplateAdjuster() : nullptr;
+    TOBJ_PRESUME(adjuster);
+    const CRect location = adjuster->CalculateElementLocation(draft->GetKind(), m_page, Coordinates().ImageRectToLayout(imageRect));
+    if (location.IsRectEmpty()) {
+        TObj::MessageBoxW(TObj::CMessage("MSG_SH_TRAINING_ELEMENT_NOT_FOUND_IN_REGION").UnicodeStr(), MB_OK);
+        return false;
+    }
+    CDraftLayout* layer = GetDraftLayer();
+    TOBJ_PRESUME(layer);
+    if (!layer->AddDraftBox(location, draft, false)) return false;
+    layer->ActivateDraftBoxOf(draft);
+    return true;
+}
+
+void CPagePresentation::MarkDraftElementNotPresent(TemplateGeneration::IDraftElement* draft)
+{
+    TOBJ_PRESUME(draft);
+    if (CDraftLayout* layer = GetDraftLayer()) layer->AddDraftBox(CRect(), draft, true);
+}
+
+void CPagePresentation::buildLayersIfNeeded()
+{
+    // In the view's mode: a page never built has not learnt it yet.
+    if (!AreLayersBuilt()) BuildLayers(GetView() ? GetView()->GetViewMode() : m_viewMode, m_showMode);
+}
+
+CDraftBox* CPagePresentation::FindDraftBox(const TemplateGeneration::IDraftElement* draft)
+{
+    buildLayersIfNeeded();
+    CDraftLayout* layer = GetDraftLayer();
+    return layer ? layer->FindDraftBox(draft) : nullptr;
+}
+
+void CPagePresentation::DeleteDraftBoxes(const TemplateGeneration::IDraftElement* draft)
+{
+    if (!AreLayersBuilt()) return;
+    if (CDraftLayout* layer = GetDraftLayer()) layer->DeleteDraftBoxOf(draft);
 }
 
 void CPagePresentation::ApplyShowMode(unsigned showMode)

@@ -69,6 +69,21 @@ public:
     // in image pixels; an editable layer shows it visible and active. False, adding nothing, when
     // the page has a reference box of that object and instances already.
     bool AddReferenceBox(const CElementReference& reference, const Image::IRegion* region, int flags);
+    // ---- Training drafts (the draft mode) ----
+    // The draft's boxes active; nothing for a deleted draft or without a draft layer.
+    void ShowDraftElement(TemplateGeneration::IDraftElement* draft);
+    // The template adjuster fits the rectangle (image pixels) to the draft's kind on the page and
+    // the draft gets its box there. False, after telling the user, when nothing of the kind lies
+    // there, or when the user kept the box the draft had.
+    bool AddDraftBox(TemplateGeneration::IDraftElement* draft, const TObj::CRect& imageRect);
+    // Records that the page does not show the draft (asking when it had a box for it).
+    void MarkDraftElementNotPresent(TemplateGeneration::IDraftElement* draft);
+    // The draft's box on this page (its layers built first); null when it has none.
+    class CDraftBox* FindDraftBox(const TemplateGeneration::IDraftElement* draft);
+    // Removes the draft's boxes from the page and the engine, when the layers are built.
+    void DeleteDraftBoxes(const TemplateGeneration::IDraftElement* draft);
+    class CDraftLayout* GetDraftLayer() const;
+
     // Drops the layers of the flags and builds them again, in the view's mode; only on a
     // loaded page.
     void RefreshLayers(int flags);
@@ -97,6 +112,8 @@ private:
     void removeDuplicateReferenceBoxes();
     void buildDifferenceLayers(bool blocksShown, bool elementsShown);
     void buildHypothesesLayer(int viewMode);
+    void buildDraftLayer();
+    void buildLayersIfNeeded();
     void applyRelationsState();
     void buildLayer(TSlot slot, MorvathStudio::IBoxes* boxes, TObj::COLORREF color, bool shown, bool matched);
 };

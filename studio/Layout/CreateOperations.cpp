@@ -1,6 +1,7 @@
 #include "Layout/CreateOperations.h"
 
 #include "Image/IRegion.h"
+#include "Layout/CToolSet.h"
 
 using TObj::CRect;
 using TObj::CSize;
@@ -17,16 +18,25 @@ CRect EngineBounds(CBoxPresentation* box) { return box->GetEngineBox()->GetRegio
 
 void AddReferenceBox(IToolView* view, CPageLayers* page, const CRect& rect)
 {
-    // Draft boxes of the training mode (mode 4) are made by the training view's drafts.
     const int mode = view->GetViewMode();
     TOBJ_PRESUME(mode == 1 || mode == 4);
-    if (mode != 1) return;
+    // The draft mode boxes the training pane's selected draft.
+    if (mode == 4) {
+        if (view->HasSelectedTrainingDraft()) view->AddDraftBoxToPage(page, rect);
+        return;
+    }
     if (MorvathStudio::ITemplateObject* object = view->GetTreeSelection()) view->AddBoxToPage(page, CElementReference(object), rect);
 }
 
 void CreateFromRectangle(IToolView* view, CPageLayers* page, const CRect& rect)
 {
     TOBJ_PRESUME(view->HasTemplateAdjuster());
+    if (view->GetViewMode() == 4) {
+        view->CreateDraftFromRectangle(page, rect);
+        // The draft's row took the focus for its name; the next rectangle is drawn with this tool.
+        view->SelectTool(TOOL_CREATE_ELEMENT);
+        return;
+    }
     if (view->IsCreateElementMode() || view->IsClassifierProject()) view->SuggestElementType(page, rect);
     else view->CreateBlockFromRectangle(page, rect);
 }

@@ -82,6 +82,16 @@ public:
     // False when the clipboard refused the text.
     virtual bool CopyTextToClipboard(const TObj::CUnicodeString& text) = 0;
 
+    // ---- Training drafts (the draft mode) ----
+    // Whether the training pane has a selected draft.
+    virtual bool HasSelectedTrainingDraft() { return false; }
+    // The selected draft gets its box over the rectangle (image pixels) on the page, and the
+    // training pane moves on to the next draft to mark.
+    virtual void AddDraftBoxToPage(CPageLayers*, const TObj::CRect&) {}
+    // A new draft of what the rectangle (image pixels) holds: a field, or a reference when the
+    // create-element sub-mode is on.
+    virtual void CreateDraftFromRectangle(CPageLayers*, const TObj::CRect&) {}
+
 protected:
     ~IToolView() = default;
 };

@@ -87,6 +87,13 @@ void CDraftElementsPres::Remove(CDraftElement* row)
     TOBJ_INTERNAL_ERROR();
 }
 
+CDraftElement* CDraftElementsPres::FindRow(const IDraftElement* draft) const
+{
+    for (int i = 0; i < m_rows.Size(); i++)
+        if (m_rows[i]->GetDraftElement() == draft) return m_rows[i];
+    return nullptr;
+}
+
 CDraftElement::CDraftElement(IDraftElement* draft) : m_draft(draft)
 {
     if (draft == nullptr) TOBJ_INTERNAL_ERROR();

@@ -69,6 +69,9 @@ public:
     void Remove(CDraftElement* row);
     int GetRowCount() const { return m_rows.Size(); }
     CDraftElement* GetRow(int index) const { return m_rows[index]; }
+    // The row of the engine draft; null when the list has none.
+    CDraftElement* FindRow(const TemplateGeneration::IDraftElement* draft) const;
+    TemplateGeneration::IDraftSet* GetDraftSet() const { return m_drafts->GetDraftSet(); }
 
 private:
     CDraftPresentation* m_drafts;
@@ -87,6 +90,8 @@ public:
     void Delete();
     TemplateGeneration::IDraftElement* GetDraftElement() const { return m_draft; }
     int GetNumber() const { return m_number; }
+    // The list renumbers its rows when one moves or goes.
+    void SetNumber(int number) { m_number = number; }
 
     int GetImage() const override;
     int GetColumnImage(int column) const override;

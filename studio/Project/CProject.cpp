@@ -168,6 +168,16 @@ void CProject::ResetCurrentPresentation()
     RefreshPropertiesPane();
 }
 
+CPtr<IAutoClassificationProfileList> CProject::GetAutoClassificationProfiles()
+{
+    auto services = CreateEngineObject<IAutoClassificationParamsProfilesServices>(ON_AutoClassificationParamsProfilesServices);
+    CPtr<IAutoClassificationProfileList> list(services->GetProfileList());
+    if (!list || !list->IsValid()) TOBJ_INTERNAL_ERROR();
+    return list;
+}
+
+bool CProject::HasAutoClassificationProfile(int profileId) { return GetAutoClassificationProfiles()->FindProfile(profileId) != -1; }
+
 void CProject::CreatePropertyPages(CPointerArray<Ostra::CPropertyPage>& pages)
 {
     if (projectPagesFactory) projectPagesFactory(this, pages);

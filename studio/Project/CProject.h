@@ -5,6 +5,7 @@
 // reads project files itself.
 #include <functional>
 
+#include "MorvathStudio/IAutoClassification.h"
 #include "MorvathStudio/IError.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
@@ -56,6 +57,12 @@ public:
     // ---- Current presentation ----
     void SetCurrentPresentation(CPropertyPresentation* presentation, bool force = false);
     void ResetCurrentPresentation();
+
+    // The automatic classifier's parameter profiles, from the engine's profile services (made
+    // anew on every call); a list the engine could not read whole is an internal error.
+    static TObj::CPtr<MorvathStudio::IAutoClassificationProfileList> GetAutoClassificationProfiles();
+    // Whether that list knows the profile id.
+    static bool HasAutoClassificationProfile(int profileId);
 
     // The project's own property page.
     void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>& pages);

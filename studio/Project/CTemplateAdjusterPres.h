@@ -5,6 +5,7 @@
 // Rectangles are in layout dots of the page.
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
+#include "Project/CProgressListener.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
@@ -12,6 +13,7 @@
 #include "teppaobj/CRect.h"
 
 class CObjectTreePres;
+class CPagePresentation;
 
 // The questions the adjuster asks the user, and what it shows.
 class ITemplateAdjusterShell {
@@ -68,7 +70,37 @@ public:
     void KeepPagesMarkedWithAnyOf(const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& objects,
         MorvathStudio::CPageItems& pages) const;
 
+    // ---- Training: drafts, generation and prediction ----
+    // Where a draft of the kind lies in the rectangle (dots) on the page; empty when not found.
+    TObj::CRect CalculateElementLocation(int draftKind, MorvathStudio::IPage* page, const TObj::CRect& rect);
+    // The rectangle (dots) fitted to the page content; empty when nothing is there.
+    TObj::CRect AdjustRectangle(MorvathStudio::IPage* page, const TObj::CRect& rect);
+    // A new draft of what the rectangle (image pixels) holds on the page: a field, or a reference
+    // of the kind the engine sees there; named by the engine, listed in the training pane and
+    // boxed on the page. Nothing found there: the user is told and nothing is made.
+    void CreateDraftFromRectangle(bool fieldDraft, CPagePresentation* page, const TObj::CRect& imageRect);
+    // Keeps the pages that carry marks of any draft.
+    void KeepPagesWithTrainingMarkup(MorvathStudio::CPageItems& pages);
+    // Training mode: the user chooses the alternative, which is generated from the marked pages
+    // among `pages` (filtered in place). The objects tree is rebuilt however generation ends.
+    void GenerateTemplateForCheckedPages(MorvathStudio::CPageItems& pages);
+    // Generates alternative `alternative` (-1: a new one, named `name`) and notes the time in its
+    // description; false when the engine added nothing (a cancel).
+    bool GenerateTemplate(const MorvathStudio::CPageItems& pages, int alternative, const TObj::CUnicodeString& name);
+    // Marks the drafts found on `pages` by a layout learnt from the training set; `automatic`
+    // (the navigation's) never replaces boxes the pages have.
+    void PredictTemplate(const MorvathStudio::CPageItems& pages, bool automatic);
+
 private:
+    // The progress of generation and prediction reaches the running long operation (its
+    // Cancel stops the engine); pages are not deleted by training.
+    class CTrainingProgress : public CProgressListener {
+    public:
+        void OnPageProcessed(MorvathStudio::IPageItem*) override {}
+        void OnPageChanged(MorvathStudio::IPageItem*) override {}
+        void OnPageDeleted(MorvathStudio::IPageItem*) override;
+    } m_trainingProgress;
+
     TObj::CPtr<TemplateGeneration::ITemplateAdjuster> m_adjuster;
     CObjectTreePres* m_tree = nullptr;
 

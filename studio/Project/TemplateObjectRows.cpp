@@ -1,5 +1,7 @@
 #include "Project/TemplateObjectRows.h"
 
+#include "Project/CProject.h"
+
 #include "MorvathStudio/ElementReference.h"
 #include "MorvathStudio/IAutoClassification.h"
 #include "MorvathStudio/IBatch.h"
@@ -720,12 +722,7 @@ void FillClassificationRootPropertyRows(CPropertyRowList& rows, ITemplateObject*
     rows.Title = CMessage("MSG_SH_PROPERTY_CLASSIFIER_TYPENAME").UnicodeStr();
 }
 
-bool HasKnownAutoClassificationProfile(int id)
-{
-    auto services = CreateEngineObject<IAutoClassificationParamsProfilesServices>(ON_AutoClassificationParamsProfilesServices);
-    const IAutoClassificationProfileList* list = services->GetProfileList();
-    return list != nullptr && list->FindProfile(id) >= 0;
-}
+bool HasKnownAutoClassificationProfile(int id) { return CProject::HasAutoClassificationProfile(id); }
 
 void FillAutoClassifierPropertyRows(CPropertyRowList& rows, ITemplateObject* object, bool currentProfile)
 {

@@ -1,5 +1,8 @@
 #include "Shared/CColumnsLayout.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
@@ -7,6 +10,9 @@
 using namespace TObj;
 
 namespace {
+
+// The widths a stored column may have, in pixels.
+constexpr int MIN_COLUMN_WIDTH = 1, MAX_COLUMN_WIDTH = 4000;
 
 const CEnumItem ColumnTypeNames[] = {{"Icon+Text", LCT_IconText}, {"Text", LCT_Text}, {"Icon", LCT_Icon}};
 
@@ -123,7 +129,17 @@ void CColumnsLayout::loadWithSortKey(const CKeys& keys)
 {
     m_sortColumn = CSetup<int>(keys.Section, keys.SortBy, 0).Get();
     SetDefaultColumns();
+    CArray<CListColumnInfo> defaults = m_columns;
     loadColumns(keys);
+    // Values edited by hand or left by another version: a width no list can show falls back to
+    // the default, and the display order becomes the positions 0..n-1 in the stored order.
+    std::vector<int> order;
+    for (int i = 0; i < m_columns.Size(); i++) {
+        if (m_columns[i].Width < MIN_COLUMN_WIDTH || m_columns[i].Width > MAX_COLUMN_WIDTH) m_columns[i].Width = defaults[i].Width;
+        order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return m_columns[a].DisplayOrder < m_columns[b].DisplayOrder; });
+    for (int position = 0; position < static_cast<int>(order.size()); position++) m_columns[order[static_cast<size_t>(position)]].DisplayOrder = position;
 }
 
 void CColumnsLayout::saveWithSortKey(const CKeys& keys) const

@@ -25,6 +25,7 @@ class CBatchView;
 class CImageView;
 class CHypothesisView;
 class CLogoDatabaseEditor;
+class CTrainingView;
 
 // The registry a modeless property sheet enters while its window lives.
 class IPropertySheetHost {
@@ -89,6 +90,10 @@ public:
 
     // Opens the project at `path`, or creates one there (a layout project with `layoutKind`).
     virtual void OpenProject(TObj::CUnicodeString path, bool create, bool layoutKind) = 0;
+
+    // ---- Training panes ----
+    // The training drafts pane of a layout project; null without one.
+    virtual CTrainingView* GetTrainingView() const = 0;
 };
 
 // The shell, or null before the main frame exists and after it is gone.

@@ -744,8 +744,7 @@ void CBatchView::runCommand(UINT id)
     case ID_ASSEMBLE: assembleDocuments(selected); return;
     case ID_HEADER_FOOTER: editHeaderFooterMarks(selected); return;
     case ID_PROCESS_PAGES:
-        // Generating a layout in training mode comes with the training view.
-        if (IsShellInTrainingMode()) break;
+        if (IsShellInTrainingMode()) return runTrainingCommand(id, selected);
         if (GetCurrentProject()->IsClassifier()) {
             const CPageItems sorted = CBatch::SortedByPageNumber(selected);
             ClassifyPages(sorted);
@@ -755,6 +754,9 @@ void CBatchView::runCommand(UINT id)
         matchPages(selected, false);
         return;
     case ID_TRAIN_CLASSIFIER: TrainClassifier(); return;
+    case ID_PREDICT_TEMPLATE:
+    case ID_CHECK_FIRST_DRAFT_PAGES:
+    case ID_CHECK_ALL_DRAFT_PAGES: return runTrainingCommand(id, selected);
     case ID_MATCH_DOCUMENTS:
         matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()), true);
         return;

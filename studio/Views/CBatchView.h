@@ -144,6 +144,9 @@ private:
     bool hasChecked() const;
     // Whether the project's draft set holds any field or reference draft.
     bool draftsPresent() const;
+    // Generating and predicting in training mode, and checking the pages the drafts mark
+    // (CBatchViewTraining.cpp).
+    void runTrainingCommand(Ostra::UINT id, const MorvathStudio::CPageItems& selected);
     void runCommand(Ostra::UINT id);
 
     std::unique_ptr<CCommandReceiverRegistration> m_commands;

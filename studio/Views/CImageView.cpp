@@ -1179,6 +1179,7 @@ void CImageView::afterSelectionChange(const CArray<int>& before)
         InvalidateDocumentRect(current->GetRect());
         UpdateWindow();
     }
+    onTrainingPageChanged();
 }
 
 void CImageView::SelectPage(int index, int keys)
@@ -1328,6 +1329,7 @@ void CImageView::DeactivateAllBoxes()
         if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
     }
     m_selectedObject.Release();
+    m_selectedDraft.Release();
 }
 
 TObj::CUnicodeString CImageView::GetActiveObjectName()

@@ -221,6 +221,18 @@ public:
     bool HasLogoSampleRequester() const override { return m_logoRequester != nullptr; }
     void DeliverLogoSample(CPageLayers* page, const TObj::CRect& imageRect) override;
     void EndLogoSampleRequest() override;
+    // ---- Training drafts (CImageViewTraining.cpp) ----
+    // The draft's boxes active on every page (pages built later show it as they build).
+    void SelectDraftElement(TemplateGeneration::IDraftElement* draft);
+    // The draft's boxes leave every page that has its layers built.
+    void DeleteDraftElementBoxes(TemplateGeneration::IDraftElement* draft);
+    TemplateGeneration::IDraftElement* GetSelectedDraft() const override { return m_selectedDraft; }
+    bool HasSelectedTrainingDraft() override;
+    void AddDraftBoxToPage(CPageLayers* page, const TObj::CRect& imageRect) override;
+    void CreateDraftFromRectangle(CPageLayers* page, const TObj::CRect& imageRect) override;
+    // Another page became current: the draft lists show its marks, and the selected draft's tool
+    // follows what the page has of it.
+    void onTrainingPageChanged();
     // ---- ILogoSampleSource ----
     void RequestLogoSample(ILogoSampleRequestCallback* requester) override;
     void CancelLogoSampleRequest(ILogoSampleRequestCallback* requester) override;
@@ -331,6 +343,7 @@ private:
     bool m_relationsShown = false;
     TObj::CPtr<MorvathStudio::ITemplateObject> m_selectedObject;
     TObj::CPtr<MorvathStudio::IHypothesis> m_shownHypothesis;
+    TObj::CPtr<TemplateGeneration::IDraftElement> m_selectedDraft;
     TObj::CArray<TObj::CPtr<CBoxPresentation>> m_activeBoxes;
     unsigned m_showMode = 3;
     bool m_fitting = false;

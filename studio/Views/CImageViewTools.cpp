@@ -10,6 +10,9 @@
 #include "Project/CProject.h"
 #include "Project/CTemplateAdjusterPres.h"
 #include "Views/CImageView.h"
+#include "Layout/CDraftLayout.h"
+#include "Views/CTrainingView.h"
+#include "Shell/IStudioShell.h"
 #include "Image/IRegion.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
@@ -233,6 +236,9 @@ void CImageView::OnLButtonDblClk(UINT flags, CPoint point)
         CPtr<CBoxPresentation> box = m_activeBoxes[0];
         if (MorvathStudio::ITemplateObject* object = box->GetEngineBox()->GetTemplateObject())
             if (CProject* project = GetCurrentProject(); project && project->GetObjectTree()) project->GetObjectTree()->SelectObject(object);
+        if (auto* draft = dynamic_cast<CDraftBox*>(box.Ptr()))
+            if (CTrainingView* training = GetStudioShell() ? GetStudioShell()->GetTrainingView() : nullptr)
+                training->SelectDraftByName(draft->GetDraftElement()->GetName());
         if (!busy) ScrollActiveBoxesIntoView();
     } else if (!busy && GetCurrentPage()) {
         scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), GetCurrentPage()->GetFrameRect()));

@@ -1,9 +1,30 @@
 #pragma once
-// The form that generates a layout from the training drafts. Empty until its own work lands; the pane tree already holds it.
-#include "Views/CPaneView.h"
+// The form below the training drafts with its one button: generate a layout alternative from the
+// pages of the training set that carry draft marks.
+#include "ostra/CWindow.h"
+#include "ostra/Controls.h"
 
-class CTrainingGenerateView : public CPaneView {
+class CTrainingGenerateView : public Ostra::CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
 public:
-    CTrainingGenerateView() : CPaneView("MSG_SH_TRAINING_GENERATE_CAPTION") {}
-    bool Create(Ostra::CWindow* parent, Ostra::UINT id) { return CreatePane(parent, Ostra::CRect(), id); }
+    bool Create(Ostra::CWindow* parent, Ostra::UINT id);
+    // Enabled with drafts in either list and pages in the training set.
+    bool CanGenerate() const;
+    void OnGenerate();
+
+    // A window shown at the top of the form over its whole width (the navigation dialog), above
+    // the button; null takes it away.
+    void SetTopWindow(Ostra::CWindow* window);
+    // The height the form needs: the top window's and the button's room.
+    int GetNeededHeight() const;
+
+    void OnPaint();
+    void OnSize(Ostra::UINT type, int cx, int cy);
+    void OnIdleUpdate() override;
+
+private:
+    Ostra::CButton m_button;
+    Ostra::CWindow* m_top = nullptr;
+
+    void layout();
 };

@@ -44,3 +44,35 @@ TEST(ColumnLayoutsTest, StoredLayoutsComeBackAndABadSortColumnFallsBackToTheFirs
         EXPECT_EQ(again.Columns()[1].Width, 30);
     }
 }
+
+TEST(ColumnLayoutsTest, TrainingListLayoutsTakeOnlyValuesTheListsCanShow)
+{
+    CScratchSettings scratch;
+    const CUnicodeString section = u"Shell\\Training";
+    // Hand-edited values: a negative and a huge width, orders out of range, a sort column past the columns.
+    CSetup<int>(section, u"FieldsDraftView SortBy", 0).Set(9);
+    CSetup<int>(section, u"FieldsDraftView ColumnWidth 0", 0).Set(-40);
+    CSetup<int>(section, u"FieldsDraftView ColumnWidth 1", 0).Set(1000000);
+    CSetup<int>(section, u"FieldsDraftView ColumnOrder 0", 0).Set(7);
+    CSetup<int>(section, u"FieldsDraftView ColumnOrder 1", 0).Set(-3);
+    CDraftColumnsLayout fields(true);
+    fields.Load();
+    EXPECT_EQ(fields.GetSortColumn(), 0);
+    EXPECT_EQ(fields.Columns()[0].Width, 170);
+    EXPECT_EQ(fields.Columns()[1].Width, 30);
+    // The stored order is kept as positions: the number column first.
+    EXPECT_EQ(fields.Columns()[0].DisplayOrder, 1);
+    EXPECT_EQ(fields.Columns()[1].DisplayOrder, 0);
+
+    // Sensible values come back as they were saved.
+    CDraftColumnsLayout references(false);
+    references.Load();
+    references.Columns()[0].Width = 120;
+    references.SetSortColumn(1);
+    references.Save();
+    CDraftColumnsLayout loaded(false);
+    loaded.Load();
+    EXPECT_EQ(loaded.Columns()[0].Width, 120);
+    EXPECT_EQ(loaded.GetSortColumnInfo().ColumnId, 1);
+    EXPECT_EQ(loaded.Columns()[0].DisplayOrder, 0);
+}

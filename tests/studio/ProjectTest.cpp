@@ -206,3 +206,11 @@ TEST(ProjectTexts, FormatNamesAndPaths)
 }
 
 } // namespace
+
+TEST_F(ProjectTest, AutoClassificationProfilesAreKnownByTheirIds)
+{
+    TObj::CPtr<MorvathStudio::IAutoClassificationProfileList> profiles = CProject::GetAutoClassificationProfiles();
+    ASSERT_GT(profiles->GetCount(), 0);
+    for (int i = 0; i < profiles->GetCount(); i++) EXPECT_TRUE(CProject::HasAutoClassificationProfile(profiles->GetProfile(i)->GetId()));
+    EXPECT_FALSE(CProject::HasAutoClassificationProfile(-12345));
+}

@@ -134,3 +134,19 @@ TEST(ShellSettingsTest, ImageFormatExtensions)
 }
 
 } // namespace
+
+TEST(ShellSettingsTest, TheNavigationModeIsOneOfTheFourOrTheDefault)
+{
+    CScratchSettings scratch;
+    const CSetup<CUnicodeString> raw(u"Shell\\Training", u"TrainingNavigationMode", CUnicodeString());
+    struct {
+        const char16_t* text;
+        TTrainingNavigationMode expected;
+    } const cases[] = {{u"Fields", TNM_Fields}, {u"selected", TNM_Selected}, {u"7", TNM_All}, {u"-1", TNM_All}, {u"", TNM_All}};
+    for (const auto& c : cases) {
+        raw.SetString(c.text);
+        CShellSettings settings;
+        settings.Load();
+        EXPECT_EQ(settings.TrainingNavigationMode, c.expected) << CUnicodeString(c.text).ToUtf8();
+    }
+}

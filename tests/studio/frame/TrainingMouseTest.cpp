@@ -1,0 +1,276 @@
+// Training a layout with the real mouse (xdotool): a new layout project of five generated
+// invoices; on the first page the create-element tool draws the label "Invoice No:" as a
+// reference draft and the invoice number and date as field drafts; the navigation dialog leads
+// to the next two pages, where the box tool marks the draft it selects; the layout generated from
+// the three pages then finds the number and date on all five.
+#include "MainFrameFixture.h"
+#include "XdotoolSupport.h"
+
+#include "CommandIds.h"
+#include "Frame/CTrainingShell.h"
+#include "Frame/CTreeTabView.h"
+#include "Image/IRegion.h"
+#include "Layout/CDraftLayout.h"
+#include "Layout/CToolSet.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/ITemplate.h"
+#include "Project/CProject.h"
+#include "Shared/DelayLoad.h"
+#include "Views/CBatchView.h"
+#include "Views/CImageView.h"
+#include "Views/CTrainingView.h"
+#include "engine/training/TrainingTestSupport.h"
+
+using namespace Ostra;
+using namespace TemplateGeneration;
+using TObj::CPtr;
+using TObj::CUnicodeString;
+
+namespace {
+
+std::string str(int value) { return std::to_string(value); }
+
+// The frame's training shell, with the template choice answered: a new alternative, "Invoice".
+// (The choice dialog itself has its own test.)
+class CChoosingShell : public CTrainingShell {
+public:
+    using CTrainingShell::CTrainingShell;
+    int Asked = 0;
+    bool ChooseTemplateAlternative(int& alternative, CUnicodeString& name) override
+    {
+        Asked++;
+        alternative = -1;
+        name = u"Invoice";
+        return true;
+    }
+};
+
+class TrainingMouseTest : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        MainFrameFixture::SetUpTestSuite();
+        const CUnicodeString bin(std::getenv("PRAXEL_BIN_DIR"));
+        DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(bin, u"PraxelStudio.dlp")), bin, false);
+    }
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        frame->MoveWindow(CRect(0, 0, 1500, 960));
+        // Five invoices of one arrangement, as a user scans them: slightly skewed, a little noise.
+        invoices = std::make_unique<TrainingTest::CInvoiceProject>(std::vector<TrainingTest::CInvoiceScan>{
+            {0, 0, 200, 0.3, 0.2}, {1, 0, 200, -0.5, 0.2}, {2, 0, 200, 0.2, 0.2}, {3, 0, 200, -0.3, 0.2}, {4, 0, 200, 0.4, 0.2}});
+        path = invoices->File("training.zqm");
+        invoices->Project->Save();
+        invoices->Project->Close(0);
+        invoices->Project.Release();
+    }
+    void TearDown() override
+    {
+        SetTrainingShell(nullptr);
+        if (frame && frame->GetProject()) frame->CloseProject(false);
+        MainFrameFixture::TearDown();
+    }
+
+    std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
+    CUnicodeString path;
+    CImageView* view = nullptr;
+
+    void Settle()
+    {
+        for (int i = 0; i < 10; i++) {
+            OstraTest::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (view) {
+            for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
+            view->UpdateWindow();
+        }
+        OstraTest::ProcessEvents();
+    }
+    bool Xdotool(const std::vector<std::string>& args)
+    {
+        const bool done = runXdotool(args);
+        Settle();
+        return done;
+    }
+    bool Drag(CPoint from, CPoint to)
+    {
+        const CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
+        const bool pressed = Xdotool({"mousemove", str(from.x), str(from.y), "sleep", "0.15", "mousedown", "1", "sleep", "0.15",
+            "mousemove", str(from.x + 6), str(from.y + 6), "sleep", "0.1", "mousemove", str(mid.x), str(mid.y), "sleep", "0.1",
+            "mousemove", str(to.x), str(to.y), "sleep", "0.3"});
+        return Xdotool({"mouseup", "1", "sleep", "0.15"}) && pressed;
+    }
+    void Click(CWindow* window)
+    {
+        ASSERT_NE(window, nullptr);
+        CPoint at = window->GetClientRect().CenterPoint();
+        window->ClientToScreen(&at);
+        ASSERT_TRUE(Xdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.15", "click", "1", "sleep", "0.3"}));
+    }
+    void Command(UINT id)
+    {
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0));
+        Settle();
+    }
+    // A point of the current page's image, on the screen.
+    CPoint Screen(CPoint image)
+    {
+        const CPageCoordinates& c = view->GetCurrentPage()->Coordinates();
+        const CPoint doc = c.LayoutToView(c.ImageToLayout(image));
+        CPoint client(doc.x - view->GetScrollPosition().x, doc.y - view->GetScrollPosition().y);
+        view->ClientToScreen(&client);
+        return client;
+    }
+    // Where a user draws around something printed: its box in the page's pixels, grown a little.
+    CRect Around(int page, const CRect& dots)
+    {
+        return TrainingTest::Grown(TrainingTest::Pixels(invoices->Pages[static_cast<size_t>(page)], dots), 10);
+    }
+    CRect Label(int page) { return TrainingTest::WordsBox(invoices->Pages[static_cast<size_t>(page)], {"Invoice", "No:"}); }
+    CRect Field(int page, const char* field) { return TrainingTest::FieldBox(invoices->Pages[static_cast<size_t>(page)], field); }
+    void DrawOnPage(int page, const CRect& dots)
+    {
+        const CRect r = Around(page, dots);
+        // The rectangle must be on the screen: the view scrolls it into the middle first.
+        view->ScrollToPosition(CPoint(0, std::max(0, (view->GetCurrentPage()->Coordinates().LayoutToView(
+            view->GetCurrentPage()->Coordinates().ImageToLayout(r.TopLeft()))).y - 200)));
+        Settle();
+        ASSERT_TRUE(Drag(Screen(r.TopLeft()), Screen(r.BottomRight())));
+    }
+    CTrainingSplitFrame& Pane() { return frame->GetTreeTabView()->GetTrainingPane(); }
+    int CurrentPage() { return view->GetCurrentPage()->GetPage()->GetPageItem()->GetPageNumber() - 1; }
+    // The draft boxes of the page shown (a page opened from the batch is shown alone).
+    int DraftBoxes(int page)
+    {
+        CPagePresentation* shown = view->GetCurrentPage();
+        if (!shown || CurrentPage() != page) return -1;
+        CDraftLayout* layer = shown ? shown->GetDraftLayer() : nullptr;
+        return layer ? layer->GetCount() : 0;
+    }
+};
+
+TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFields)
+{
+    settings.LayoutScaleType = LST_Width;
+    frame->OpenProject(path, false, true);
+    Settle();
+    ASSERT_NE(frame->GetProject(), nullptr);
+    view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    CChoosingShell shell(frame);
+    SetTrainingShell(&shell);
+    ASSERT_EQ(frame->GetProject()->GetBatch()->GetPageItemCount(), 5);
+    ASSERT_EQ(view->GetPageCount(), 5);
+
+    // Training mode: the drafts pane, the draft view mode and the create-element tool.
+    Command(ID_TRAINING_MODE);
+    ASSERT_TRUE(frame->IsTrainingMode());
+    EXPECT_EQ(view->GetViewMode(), 4);
+    EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+    CTrainingView* training = frame->GetTrainingView();
+    ASSERT_NE(training, nullptr);
+    ASSERT_NE(Pane().GetNavigationDialog(), nullptr);
+
+    // Page 1: the label as a reference draft, then the number and the date as field drafts, each
+    // named by the engine; the name box each new row opens is left as it is.
+    ASSERT_EQ(CurrentPage(), 0);
+    Command(TOOL_CREATE_ELEMENT_MODE_ON);
+    DrawOnPage(0, Label(0));
+    Command(TOOL_CREATE_ELEMENT_MODE_OFF);
+    DrawOnPage(0, Field(0, "InvoiceNumber"));
+    DrawOnPage(0, Field(0, "InvoiceDate"));
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    CDraftElementsPres* references = training->GetReferencesList().GetPresentation();
+    CDraftElementsPres* fields = training->GetFieldsList().GetPresentation();
+    ASSERT_EQ(references->GetRowCount(), 1);
+    ASSERT_EQ(fields->GetRowCount(), 2);
+    IDraftElement* label = references->GetRow(0)->GetDraftElement();
+    IDraftElement* number = fields->GetRow(0)->GetDraftElement();
+    IDraftElement* date = fields->GetRow(1)->GetDraftElement();
+    EXPECT_EQ(label->GetKind(), DK_StaticTextReference);
+    EXPECT_EQ(label->GetName().ToUtf8().find("Invoice"), 0u);
+    EXPECT_NE(number->GetName(), date->GetName());
+    EXPECT_EQ(fields->GetRow(1)->GetNumber(), 2);
+    EXPECT_EQ(DraftBoxes(0), 3);
+
+    // Pages 2 and 3: the navigation dialog goes to the next unmarked page and selects the draft
+    // to mark there with the box tool; each box drawn moves on to the next draft.
+    const std::map<IDraftElement*, std::function<CRect(int)>> where = {
+        {label, [&](int page) { return Label(page); }},
+        {number, [&](int page) { return Field(page, "InvoiceNumber"); }},
+        {date, [&](int page) { return Field(page, "InvoiceDate"); }}};
+    for (int page = 1; page <= 2; page++) {
+        CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
+        navigation->OnIdleUpdate();
+        Click(navigation->GetDlgItem(1629));
+        ASSERT_EQ(CurrentPage(), page);
+        for (int step = 0; step < 3 && view->GetCurrentToolId() == TOOL_CREATE_BOX; step++) {
+            IDraftElement* selected = training->GetSelectedDraft();
+            ASSERT_NE(selected, nullptr);
+            DrawOnPage(page, where.at(selected)(page));
+        }
+        EXPECT_EQ(DraftBoxes(page), 3);
+        // Everything marked: the create-element tool is back for new drafts.
+        EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+        EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    }
+    training->SelectDraftByName(date->GetName());
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("training-drafts").empty());
+
+    // The page left goes into the training set: the first three pages.
+    Pane().GetNavigationDialog()->OnIdleUpdate();
+    Click(Pane().GetNavigationDialog()->GetDlgItem(1629));
+    MorvathStudio::CPageItems checked;
+    frame->GetBatchView()->GetCheckedPages(checked);
+    ASSERT_EQ(checked.Size(), 3);
+
+    // Generate: the new alternative, named as chosen; training mode ends.
+    MorvathStudio::ITemplate* layout = frame->GetProject()->GetEngineProject()->GetTemplate();
+    const int before = layout->GetAlternativeCount();
+    Pane().GetGenerateView().OnIdleUpdate();
+    Click(Pane().GetGenerateView().GetDlgItem(1630));
+    for (int i = 0; i < 50 && frame->IsTrainingMode(); i++) Settle();
+    EXPECT_EQ(shell.Asked, 1);
+    ASSERT_EQ(layout->GetAlternativeCount(), before + 1);
+    MorvathStudio::ITemplateObject* generated = layout->GetAlternative(before);
+    EXPECT_EQ(generated->GetName(), u"Invoice");
+    EXPECT_FALSE(frame->IsTrainingMode());
+    EXPECT_NE(frame->GetProject()->GetObjectTree()->FindPresentation(generated), nullptr);
+
+    // The generated alternative matched on all five pages finds the number and the date.
+    CBatch* batch = frame->GetProject()->GetBatch();
+    MorvathStudio::CPageItems pages;
+    for (int i = 0; i < batch->GetPageItemCount(); i++) pages.Add(CPtr<MorvathStudio::IPageItem>(batch->GetPageItem(i)->GetEnginePageItem()));
+    batch->MatchAlternative(pages, before);
+    Settle();
+    int found = 0;
+    for (int k = 0; k < 5; k++) {
+        ASSERT_NE(pages[k]->GetPage()->GetMatchedLayout(), nullptr);
+        MorvathStudio::IBoxes* boxes = pages[k]->GetPage()->GetMatchedLayout()->GetElementBoxes();
+        for (auto [draft, field] : {std::pair{number, "InvoiceNumber"}, std::pair{date, "InvoiceDate"}}) {
+            const CRect truth = TrainingTest::Pixels(invoices->Pages[static_cast<size_t>(k)], Field(k, field));
+            CRect box;
+            for (int i = 0; i < boxes->GetSize(); i++)
+                if (boxes->GetAt(i)->GetTemplateObject() && boxes->GetAt(i)->GetTemplateObject()->GetName() == draft->GetName())
+                    box = boxes->GetAt(i)->GetRegion()->GetBoundingRect();
+            const int mm = 200 * 10 / 254;
+            const bool near = !box.IsRectEmpty() && std::abs(box.left - truth.left) <= 2 * mm && std::abs(box.top - truth.top) <= 2 * mm &&
+                std::abs(box.right - truth.right) <= 2 * mm && std::abs(box.bottom - truth.bottom) <= 2 * mm;
+            found += near;
+            EXPECT_TRUE(near) << field << " on page " << k + 1;
+        }
+    }
+    EXPECT_EQ(found, 10);
+    view->ShowBatch(*batch);
+    view->SetViewMode(0);
+    view->GoToPage(4);
+    view->SelectTemplateObject(generated, true);
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("generated-layout").empty());
+}
+
+} // namespace
