@@ -1,13 +1,15 @@
 // How soon long engine work stops after the user cancels, and what one very large page costs in
 // memory. A cancel is asked for from another thread at several moments of the work (as the
 // progress dialog's button does); the figure is the time from that moment until the call
-// returns, against the one second the user is promised. The large page is a 16000 x 16000 colour
+// returns, against the one second the user is promised. Large JPEG and TIFF (LZW) scans of 8000 x
+// 8000 colour pixels are stopped as well. The large page is a 16000 x 16000 colour
 // PNG that compresses to well under a megabyte; its peak memory (measured in a child process of
 // its own) is set against the bytes of its own pixels.
 //
 //   build/bench/bench_cancel [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
+#include <leptonica/allheaders.h>
 #include <png.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -100,6 +102,29 @@ std::string largePng(int side)
     return path;
 }
 
+// The same pattern as a colour JPEG or LZW TIFF, made once through Leptonica (whole in memory,
+// hence the smaller side).
+std::string largeScan(int side, int format)
+{
+    const char* suffix = format == IFF_JFIF_JPEG ? ".jpg" : ".tif";
+    const std::string path = (std::filesystem::temp_directory_path() / ("praxel-bench-large-" + std::to_string(side) + suffix)).string();
+    if (std::filesystem::exists(path))
+        return path;
+    PIX* pix = pixCreate(side, side, 32);
+    pixSetSpp(pix, 3);
+    pixSetResolution(pix, 300, 300);
+    for (int y = 0; y < side; y++) {
+        l_uint32* line = pixGetData(pix) + size_t(y) * pixGetWpl(pix);
+        for (int x = 0; x < side; x++) {
+            const bool rule = x % 400 == 0 || y % 400 == 0;
+            composeRGBPixel(rule ? 0 : 255, rule ? 0 : (y / 2000) % 2 ? 230 : 255, rule ? 120 : 255, line + x);
+        }
+    }
+    pixWrite(path.c_str(), pix, format);
+    pixDestroy(&pix);
+    return path;
+}
+
 TObj::CPtr<IProject> newProject(const std::string& name)
 {
     std::filesystem::remove(scratch() + "/" + name + ".zqm");
@@ -139,9 +164,8 @@ void report(benchmark::State& state, std::vector<double> latencies, double longe
     state.counters["max_against_1s"] = latencies.back();
 }
 
-void BM_CancelLargeImageAdd(benchmark::State& state)
+void cancelAdd(benchmark::State& state, const std::string& file)
 {
-    const std::string file = largePng(BenchSize(16000, 3000));
     std::vector<double> latencies;
     double gap = 0;
     for (auto _ : state) {
@@ -163,6 +187,21 @@ void BM_CancelLargeImageAdd(benchmark::State& state)
         state.SkipWithError("the add ended before every cancel");
     else
         report(state, latencies, gap);
+}
+
+void BM_CancelLargeImageAdd(benchmark::State& state)
+{
+    cancelAdd(state, largePng(BenchSize(16000, 3000)));
+}
+
+void BM_CancelLargeJpegAdd(benchmark::State& state)
+{
+    cancelAdd(state, largeScan(BenchSize(8000, 2000), IFF_JFIF_JPEG));
+}
+
+void BM_CancelLargeTiffAdd(benchmark::State& state)
+{
+    cancelAdd(state, largeScan(BenchSize(8000, 2000), IFF_TIFF_LZW));
 }
 
 // The whole add in a child process: its peak resident memory against the image's pixel bytes.
@@ -240,6 +279,8 @@ void BM_CancelMatchOf200Pages(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CancelLargeImageAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelLargeJpegAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelLargeTiffAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeImageAddMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelMatchOf200Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,8 +1,11 @@
 #include "BarcodeReader.h"
 
+#include "AnalysisCancel.h"
+
 #include <zbar.h>
 
 #include <algorithm>
+#include <memory>
 #include <climits>
 #include <cmath>
 
@@ -217,7 +220,10 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
 std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional)
 {
     std::vector<CAnalysisBarcode> barcodes;
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+    // Owned so that a cancel between the places leaves nothing behind.
+    const std::unique_ptr<zbar_image_scanner_t, void (*)(zbar_image_scanner_t*)> owned(
+        zbar_image_scanner_create(), zbar_image_scanner_destroy);
+    zbar_image_scanner_t* scanner = owned.get();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
     for (zbar_symbol_type_t type : {ZBAR_QRCODE, ZBAR_PDF417, ZBAR_SQCODE})
         zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, twoDimensional ? 1 : 0);
@@ -229,6 +235,7 @@ std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CR
     const bool binary = pixGetDepth(page) == 1;
     std::vector<uint8_t> bytes;
     for (TObj::CRect region : regions) {
+        CheckAnalysisCancel();
         region &= TObj::CRect(0, 0, pageWidth, pageHeight);
         const int width = region.Width(), height = region.Height();
         if (width < 8 || height < 8)
@@ -277,7 +284,6 @@ std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CR
         }
         zbar_image_destroy(image);
     }
-    zbar_image_scanner_destroy(scanner);
     // ZBar's order follows its scan; sort by place so that results read top to bottom.
     std::stable_sort(barcodes.begin(), barcodes.end(), [](const CAnalysisBarcode& a, const CAnalysisBarcode& b) {
         return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;

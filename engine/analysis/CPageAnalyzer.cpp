@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "AnalysisCancel.h"
 #include "AnalysisErrors.h"
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
@@ -53,13 +54,17 @@ public:
     explicit CSteps(IPageAnalysisProgress* progress) : m_progress(progress) {}
     void At(int percent) const
     {
+        m_percent = percent;
         if (m_progress && !m_progress->Continue(percent))
             TObj::ThrowUserException();
     }
     bool Ask(int percent) const { return !m_progress || m_progress->Continue(percent); }
+    // Asked from inside a step: the step's own percent is the last one reached.
+    bool AskInside() const { return Ask(m_percent); }
 
 private:
     IPageAnalysisProgress* m_progress;
+    mutable int m_percent = 0;
 };
 
 CPix binarise(PIX* grey, bool wasBinary)
@@ -206,6 +211,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
 {
     checkPage(page, xResolution, yResolution);
     const CSteps steps(progress);
+    // The steps between two percents can each take a good part of a second on a large page:
+    // they ask inside as well.
+    const CAnalysisCancel cancelInside([&steps] { return steps.AskInside(); });
     steps.At(0);
     CPageAnalysis result;
     result.Request = request;
@@ -279,6 +287,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         const int reach = DotsToPixels(40, resolution);
         TObj::CRect grown = barcode.Box;
         for (bool growing = true; growing;) {
+            CheckAnalysisCancel();
             growing = false;
             TObj::CRect near = grown;
             near.InflateRect(reach, barcode.TwoDimensional ? 0 : reach);

@@ -5,6 +5,8 @@
 #include <future>
 #include <tuple>
 
+#include "AnalysisCancel.h"
+
 namespace FormLayout {
 
 namespace {
@@ -103,10 +105,13 @@ CPix longRuns(PIX* binary, bool vertical, const CRunSizes& sizes)
 {
     // Long linear bricks through the decomposed destination-word tables: many times faster than
     // shifting the page once per pixel of the brick.
+    CheckAnalysisCancel();
     CPix runs(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, binary, 1, sizes.Piece)
                                : pixOpenCompBrickExtendDwa(nullptr, binary, sizes.Piece, 1)));
+    CheckAnalysisCancel();
     CPix bridged(Checked(vertical ? pixCloseCompBrickExtendDwa(nullptr, runs.get(), 1, sizes.Bridge)
                                   : pixCloseCompBrickExtendDwa(nullptr, runs.get(), sizes.Bridge, 1)));
+    CheckAnalysisCancel();
     return CPix(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, bridged.get(), 1, sizes.MinLength)
                                  : pixOpenCompBrickExtendDwa(nullptr, bridged.get(), sizes.MinLength, 1)));
 }
@@ -170,6 +175,7 @@ void narrowedRunBoxes(PIX* binary, bool vertical, const CRunSizes& sizes, std::v
             joined.push_back(band);
     }
     for (const auto& [from, to] : joined) {
+        CheckAnalysisCancel();
         BOX* box = vertical ? boxCreate(from, 0, to - from, height) : boxCreate(0, from, width, to - from);
         CPix strip(Checked(pixClipRectangle(binary, box, nullptr)));
         boxDestroy(&box);
@@ -188,6 +194,7 @@ void findRuns(PIX* binary, int resolution, bool vertical, TSeparatorSearch searc
     const std::vector<TObj::CRect> boxes = findRunBoxes(binary, vertical, sizes, search);
     std::vector<CAnalysisSeparator> candidates;
     for (const TObj::CRect& box : boxes) {
+        CheckAnalysisCancel();
         const int length = vertical ? box.Height() : box.Width();
         const int across = vertical ? box.Width() : box.Height();
         if (length < minLength || across > maxThickness)
@@ -273,7 +280,10 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     // The two directions are independent and each costs a few passes over the page: they run
     // side by side, and their results are joined in a fixed order.
     std::vector<CAnalysisSeparator> vertical;
-    std::future<void> upright = std::async(std::launch::async, [&] { findRuns(binary, resolution, true, search, vertical); });
+    std::future<void> upright = std::async(std::launch::async, [&, cancel = CAnalysisCancel::Current()] {
+        const CAnalysisCancel::CJoin join(cancel);
+        findRuns(binary, resolution, true, search, vertical);
+    });
     findRuns(binary, resolution, false, search, separators);
     upright.get();
     separators.insert(separators.end(), vertical.begin(), vertical.end());
@@ -309,6 +319,7 @@ CPix FindPictureMask(PIX* binary, int resolution)
     CPix halftone;
     if (resolution >= 300) {
         CPix reduced(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
+        CheckAnalysisCancel();
         CPix small(pixGenerateHalftoneMask(reduced.get(), nullptr, &found, nullptr));
         if (small && found) {
             CPix expanded(Checked(pixExpandReplicate(small.get(), 2)));
@@ -322,6 +333,7 @@ CPix FindPictureMask(PIX* binary, int resolution)
     if (!halftone || !found)
         return {};
     // Parts of one picture that light areas split (a sun in a sky) are one picture.
+    CheckAnalysisCancel();
     CPix mask = CloseSquare(halftone.get(), px(40, resolution));
     // Halftone areas smaller than a stamp are dense text or noise.
     const int minSide = px(90, resolution);
@@ -355,11 +367,13 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
     }
     // Boxes only: a page holds thousands of components, and an image of each costs more than
     // counting ink inside its box.
+    CheckAnalysisCancel();
     CBoxa boxes(pixConnCompBB(binary, 8));
     if (!boxes)
         return components;
     const int count = boxaGetCount(boxes.get());
     for (int i = 0; i < count; i++) {
+        CheckAnalysisCancel();
         const TObj::CRect box = rectOf(boxes.get(), i);
         const TObj::CPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
         bool inPicture = false;
@@ -464,6 +478,7 @@ std::vector<CAnalysisWhiteGap> FindWhiteGaps(const std::vector<TObj::CRect>& ink
             merged.push_back(band);
     }
     for (const auto& [top, bottom] : merged) {
+        CheckAnalysisCancel();
         std::vector<char> columns(static_cast<size_t>(page.cx), 0);
         for (const TObj::CRect& r : ink) {
             if (r.bottom <= top || r.top >= bottom)

@@ -14,6 +14,8 @@
 #include "CImage.h"
 #include "CImageFormat.h"
 #include "ImageErrors.h"
+#include "JpegBands.h"
+#include "TiffBands.h"
 #include "PngBands.h"
 #include "teppaobj/CException.h"
 
@@ -151,6 +153,9 @@ CPixPtr CRasterDocument::readTiffPage(int index, TObj::CUnicodeString& scannerIn
         const TObj::CUnicodeString model = tiffText(tiff.get(), TIFFTAG_MODEL);
         if (!model.IsEmpty())
             scannerInfo = scannerInfo.IsEmpty() ? model : scannerInfo + u" " + model;
+        // The kinds scans come in are read in bands that a cancel can stop; others below.
+        if (CPixPtr pix = ReadTiffPageInBands(tiff.get(), m_progress))
+            return pix;
     }
     CPixPtr pix(pixReadTiff(m_path.ToUtf8().c_str(), index));
     if (!pix)
@@ -168,6 +173,11 @@ CPixPtr CRasterDocument::readLeptonicaFile() const
             refuse();
         return pix;
     }
+    // So is JPEG, in the colours we convert; CMYK scans and damaged files go to the whole-file
+    // reader, which converts the one and refuses the other.
+    if (m_code == IFF_Jpeg)
+        if (CPixPtr pix = ReadJpegInBands(bytes.data(), bytes.size(), m_path, m_progress))
+            return pix;
     l_int32 format = 0, w = 0, h = 0, bps = 0, spp = 0, mapped = 0;
     if (pixReadHeaderMem(bytes.data(), bytes.size(), &format, &w, &h, &bps, &spp, &mapped))
         refuse();

@@ -2,10 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/timer.h>
 
 #include "ostra/CFrameWindow.h"
+#include "ostra/CModalFrame.h"
 #include "ostra/CWinApp.h"
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
@@ -143,11 +147,13 @@ namespace {
 // An empty label stands for the Escape key, CloseLabel for the title bar's close button.
 const wxString CloseLabel = "\x01close";
 
-void answerBox(const wxString& label, TObj::CUnicodeString* text, TObj::CUnicodeString* caption, int attempts)
+void answerBox(const wxString& label, TObj::CUnicodeString* text, TObj::CUnicodeString* caption, int attempts,
+    const std::function<void()>& whileUp = {})
 {
     for (wxWindow* w : wxTopLevelWindows) {
         auto* box = dynamic_cast<wxGenericMessageDialog*>(w);
         if (box == nullptr || !box->IsModal()) continue;
+        if (whileUp) whileUp();
         if (label.empty() || label == CloseLabel) {
             if (text) *text = FromWx(box->GetMessage());
             if (caption) *caption = FromWx(box->GetTitle());
@@ -183,7 +189,7 @@ void answerBox(const wxString& label, TObj::CUnicodeString* text, TObj::CUnicode
     }
     // The box is not up yet: look again soon, for a bounded while.
     if (attempts > 0) {
-        wxTheApp->CallAfter([label, text, caption, attempts] { answerBox(label, text, caption, attempts - 1); });
+        wxTheApp->CallAfter([label, text, caption, attempts, whileUp] { answerBox(label, text, caption, attempts - 1, whileUp); });
         wxMilliSleep(5);
     } else {
         ADD_FAILURE() << "no message box came up";
@@ -192,10 +198,97 @@ void answerBox(const wxString& label, TObj::CUnicodeString* text, TObj::CUnicode
 
 } // namespace
 
-void AnswerNextMessageBox(const TObj::CUnicodeString& button, TObj::CUnicodeString* text, TObj::CUnicodeString* caption)
+void AnswerNextMessageBox(const TObj::CUnicodeString& button, TObj::CUnicodeString* text, TObj::CUnicodeString* caption,
+    std::function<void()> whileUp)
 {
     const wxString label = ToWx(button);
-    wxTheApp->CallAfter([label, text, caption] { answerBox(label, text, caption, 400); });
+    wxTheApp->CallAfter([label, text, caption, whileUp = std::move(whileUp)] { answerBox(label, text, caption, 400, whileUp); });
+}
+
+namespace {
+
+std::vector<CModalFrame*> modalFrames()
+{
+    std::vector<CModalFrame*> frames;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<CModalFrame*>(CWindow::FromHandlePermanent(ToHandle(w))); frame && frame->IsModal())
+            frames.push_back(frame);
+    return frames;
+}
+
+// Ends every modal loop, innermost first: the message boxes, then the dialogs and sheets.
+void cancelEveryModal()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(w); box && box->IsModal()) box->EndModal(wxID_CANCEL);
+    std::vector<CModalFrame*> frames = modalFrames();
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) (*it)->EndDialog(IDCANCEL);
+}
+
+struct CModalWatch {
+    std::function<bool(CWindow*)> Handle;
+    std::chrono::steady_clock::time_point Deadline;
+    // Once the wait has failed: until then, whatever modal window comes up is cancelled (the
+    // awaited dialog may still come, and nothing else would end it).
+    std::chrono::steady_clock::time_point SweepUntil{};
+};
+
+void lookForModal(const std::shared_ptr<CModalWatch>& watch);
+
+// The next look comes from a timer, not from the queue of pending calls: a call that queues
+// itself again keeps the toolkit from ever getting back to showing the dialog awaited.
+void lookSoon(const std::shared_ptr<CModalWatch>& watch)
+{
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, watch](wxTimerEvent&) {
+        timer->Stop();
+        // The steps may run a loop that deletes the timer, and this handler with it.
+        wxTheApp->CallAfter([timer] { delete timer; });
+        lookForModal(watch);
+    });
+    timer->StartOnce(20);
+}
+
+void lookForModal(const std::shared_ptr<CModalWatch>& watch)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (watch->SweepUntil != std::chrono::steady_clock::time_point{}) {
+        cancelEveryModal();
+        if (now < watch->SweepUntil) lookSoon(watch);
+        return;
+    }
+    for (CModalFrame* frame : modalFrames()) {
+        bool taken = false;
+        try {
+            taken = frame->IsWindowVisible() && watch->Handle(frame);
+        } catch (const TObj::CException& e) {
+            TObj::Warning(e);
+            ADD_FAILURE() << "the test's steps in the dialog raised an error";
+            taken = true;
+        }
+        if (!taken) continue;
+        if (CWindow::IsWindow(frame->GetSafeHwnd()) && frame->IsModal()) {
+            ADD_FAILURE() << "the dialog stayed open after the test's steps";
+            cancelEveryModal();
+        }
+        return;
+    }
+    if (now > watch->Deadline) {
+        ADD_FAILURE() << "the dialog the test waits for did not come up in time";
+        watch->SweepUntil = now + std::chrono::seconds(30);
+        cancelEveryModal();
+    }
+    lookSoon(watch);
+}
+
+} // namespace
+
+void WhenModalUp(std::function<bool(Ostra::CWindow*)> handle, unsigned timeoutMs)
+{
+    auto watch = std::make_shared<CModalWatch>();
+    watch->Handle = std::move(handle);
+    watch->Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    lookSoon(watch);
 }
 
 void RunWithoutEventLoop(const std::function<void()>& action)

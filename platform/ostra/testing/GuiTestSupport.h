@@ -36,8 +36,28 @@ void RunSoon(std::function<void()> action);
 void RunWithoutEventLoop(const std::function<void()>& action);
 // Presses the button labelled `button` (without its mnemonic mark) of the next message box that
 // Ostra::MessageBox shows, once it is up; `text` and `caption` receive what the box showed.
+// `whileUp`, when given, runs while the box is up, before the button is pressed (a screenshot).
 void AnswerNextMessageBox(const TObj::CUnicodeString& button, TObj::CUnicodeString* text = nullptr,
-    TObj::CUnicodeString* caption = nullptr);
+    TObj::CUnicodeString* caption = nullptr, std::function<void()> whileUp = {});
+// Hands every modal dialog or sheet that is up to `handle`, looking again soon while it takes
+// none, until it takes one (returns true); that dialog must have ended by then. A dialog that
+// does not come within `timeoutMs` of wall time, or stays open once taken, fails the test and
+// every modal window is cancelled, so that the test goes on instead of waiting forever in a
+// loop nothing ends. Unlike a check of the focus, it holds when the dialog is slow to come (a
+// loaded machine) or comes after another loop (a question first).
+void WhenModalUp(std::function<bool(Ostra::CWindow*)> handle, unsigned timeoutMs = 30000);
+// The same for the first modal dialog of type T.
+template <class T>
+void WhenDialogUp(std::function<void(T*)> handle, unsigned timeoutMs = 30000)
+{
+    WhenModalUp(
+        [handle = std::move(handle)](Ostra::CWindow* w) {
+            T* dialog = dynamic_cast<T*>(w);
+            if (dialog) handle(dialog);
+            return dialog != nullptr;
+        },
+        timeoutMs);
+}
 // Leaves the next message box that Ostra::MessageBox shows with the Escape key (or its title
 // bar's close button); `text` receives what it showed.
 void EscapeNextMessageBox(TObj::CUnicodeString* text = nullptr, bool closeButton = false);

@@ -2,11 +2,16 @@
 // Fixtures of the image tests: a scratch folder, pixel patterns and small helpers.
 #include <gtest/gtest.h>
 
+#include <leptonica/allheaders.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Image/IImageServices.h"
+#include "teppaobj/CException.h"
 #include "teppaobj/TObj.h"
 
 namespace ImageTest {
@@ -93,6 +98,45 @@ std::string CheckErrorKey(F&& call)
 inline TObj::CPtr<Image::IImageServices> Services()
 {
     return TObj::CreateObject<Image::IImageServices>("Image.ImageServices");
+}
+
+// A band reader's image against the whole-file reader's: same depth, pixels and resolution.
+inline void ExpectSamePix(Pix* whole, Pix* banded, int resolution)
+{
+    EXPECT_EQ(pixGetDepth(banded), pixGetDepth(whole));
+    l_int32 same = 0;
+    pixEqual(whole, banded, &same);
+    EXPECT_TRUE(same);
+    l_int32 xres = 0, yres = 0;
+    pixGetResolution(banded, &xres, &yres);
+    EXPECT_EQ(xres, resolution);
+    EXPECT_EQ(yres, resolution);
+}
+
+// A band reader of a 2048 x 600 colour image (`read` reads it with the progress given, true when
+// an image came) tells the progress after every band, the last at 100; a false from the progress
+// stops the read then and there with the user exception.
+inline void ExpectEachBandReportedAndStopped(const std::function<bool(Image::IImageProgress*)>& read, int bandRows)
+{
+    struct CProgress : Image::IImageProgress {
+        std::vector<int> Percents;
+        int StopAfter = -1;
+        bool Continue(int percent) override
+        {
+            Percents.push_back(percent);
+            return StopAfter < 0 || int(Percents.size()) < StopAfter;
+        }
+    } progress;
+    ASSERT_TRUE(read(&progress));
+    ASSERT_GT(600 / bandRows, 2);
+    ASSERT_EQ(progress.Percents.size(), size_t((600 + bandRows - 1) / bandRows));
+    EXPECT_EQ(progress.Percents.back(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.Percents.begin(), progress.Percents.end()));
+
+    progress.Percents.clear();
+    progress.StopAfter = 2;
+    EXPECT_THROW(read(&progress), TObj::CUserException);
+    EXPECT_EQ(progress.Percents.size(), 2u);
 }
 
 } // namespace ImageTest

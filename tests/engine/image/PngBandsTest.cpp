@@ -158,26 +158,9 @@ TEST(PngBandReader, ReadsEveryKindAsTheWholeFileReaderDoes)
 TEST(PngBandReader, ReportsEachBandAndStopsWhenTold)
 {
     const std::vector<uint8_t> png = makePng({"colour", PNG_COLOR_TYPE_RGB, 8}, 2048, 600);
-    struct CProgress : Image::IImageProgress {
-        std::vector<int> Percents;
-        int StopAfter = -1;
-        bool Continue(int percent) override
-        {
-            Percents.push_back(percent);
-            return StopAfter < 0 || int(Percents.size()) < StopAfter;
-        }
-    } progress;
-    ASSERT_TRUE(Image::ReadPngInBands(png.data(), png.size(), u"test.png", &progress));
-    const int bandRows = Image::PngBandRows(2048 * 4);
-    ASSERT_GT(600 / bandRows, 2);
-    ASSERT_EQ(progress.Percents.size(), size_t((600 + bandRows - 1) / bandRows));
-    EXPECT_EQ(progress.Percents.back(), 100);
-    EXPECT_TRUE(std::is_sorted(progress.Percents.begin(), progress.Percents.end()));
-
-    progress.Percents.clear();
-    progress.StopAfter = 2;
-    EXPECT_THROW(Image::ReadPngInBands(png.data(), png.size(), u"test.png", &progress), TObj::CUserException);
-    EXPECT_EQ(progress.Percents.size(), 2u);
+    ImageTest::ExpectEachBandReportedAndStopped(
+        [&](Image::IImageProgress* progress) { return bool(Image::ReadPngInBands(png.data(), png.size(), u"test.png", progress)); },
+        Image::PngBandRows(2048 * 4));
 }
 
 TEST(PngBandReader, RefusesDamagedAndOversizedFiles)

@@ -412,7 +412,8 @@ TEST(Project, AddingStopsWhenToldAndPreprocessingCleansPages)
 {
     {
         CProjectFixture f;
-        f.Callback.StopAfter = 2;  // the first file and its second page
+        // The first file and its second page: each page read asks once more, after its one band.
+        f.Callback.StopAfter = 4;
         CPageItems added;
         f.Batch()->AddFiles({f.Folder.File("three.tif"), f.Folder.File("one.png")}, added, nullptr, nullptr);
         EXPECT_EQ(added.Size(), 2);

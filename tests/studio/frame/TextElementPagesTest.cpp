@@ -1,6 +1,7 @@
 // The type pages of text elements in the sheets of a copy of the sample project: one value
 // changed on each page, applied, read back from the engine and, after saving and reopening the
 // project, from the layout read again.
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -622,6 +623,47 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     page->GetToolTips().Activate(false);
     EXPECT_FALSE(OstraTest::SaveScreenshot("page-static-text").empty());
     page->GetToolTips().Activate(true);
+
+    // A string that holds a password is a warning on leaving the page, without the password in
+    // it: Yes offers the data sources (cancelled here: the page stays on the string), No keeps it.
+    // The dialog is driven once it is up, however long it takes, and a dialog that never comes
+    // fails the test instead of leaving it waiting.
+    const int pageIndex = sheet->GetActiveIndex();
+    const CUnicodeString withPassword = connection + u"UID=ann;PWD=topsecret4711;";
+    page->SetDlgItemText(IDC_CONNECTION, withPassword);
+    CUnicodeString question, offered;
+    bool chooserShown = false;
+    OstraTest::WhenDialogUp<CConnectionDialog>([&](CConnectionDialog* chooser) {
+        chooserShown = true;
+        offered = chooser->GetDlgItemText(IDC_STRING);
+        OstraTest::ClickButton(chooser, IDCANCEL);
+    });
+    OstraTest::AnswerNextMessageBox(u"Yes", &question, nullptr,
+        [] { EXPECT_FALSE(OstraTest::SaveScreenshot("page-static-text-password").empty()); });
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    // The box wraps its text at spaces: compared with line ends as spaces.
+    const auto flat = [](const CUnicodeString& text) {
+        std::string plain = text.ToUtf8();
+        std::replace(plain.begin(), plain.end(), '\n', ' ');
+        return plain;
+    };
+    const std::string warning = flat(TObj::CMessage("MSG_SH_CONNECTION_HOLDS_PASSWORD").UnicodeStr());
+    EXPECT_EQ(flat(question), warning);
+    EXPECT_EQ(question.Find(u"topsecret4711"), -1);
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(offered, withPassword);
+    EXPECT_EQ(sheet->GetActiveIndex(), pageIndex);
+    EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), withPassword);
+    question.Empty();
+    OstraTest::AnswerNextMessageBox(u"No", &question);
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(flat(question), warning);
+    EXPECT_NE(sheet->GetActiveIndex(), pageIndex);
+    sheet->SetActivePage(pageIndex);
+    OstraTest::ProcessEvents();
+    page->SetDlgItemText(IDC_CONNECTION, byName);
     sheet->PressButton(ID_APPLY_NOW);
     OstraTest::ProcessEvents();
     EXPECT_EQ(text->GetSearchTextType(), 1);
