@@ -43,7 +43,7 @@ set(PRAXEL_UNITY_EXCLUDE
   studio/Views/CListItemView.cpp
   studio/Views/CObjectsTreeView.cpp
   tests/engine/matcher/LayoutExpressionsTest.cpp
-  tests/engine/project/ProjectRootTest.cpp
+  tests/engine/project/DraftSetTest.cpp
   tests/platform/ostra/TabLayoutTest.cpp
   tests/platform/ostra/TabStripLayoutTest.cpp
   tests/studio/ObjectsTreeCommandsTest.cpp
