@@ -205,3 +205,15 @@ inline constexpr unsigned IDC_EXPORT_COLOR = 1622;
 inline constexpr unsigned IDC_EXPORT_SUFFIX_MODE = 1623;
 inline constexpr unsigned IDC_EXPORT_FORMAT = 1624;
 inline constexpr unsigned IDC_EXPORT_REWRITE = 1625;
+
+// Page data, assembling, header and footer marks, and the choice of a layout alternative.
+inline constexpr unsigned IDC_DELETE_PAGE_DATA_FIRST = 1700; // four check boxes, 1700 to 1703
+inline constexpr unsigned IDC_ASSEMBLE_BY_SOURCE = 1710;
+inline constexpr unsigned IDC_ASSEMBLE_BY_COUNT = 1711;
+inline constexpr unsigned IDC_ASSEMBLE_PAGES = 1712;
+inline constexpr unsigned IDC_ASSEMBLE_PAGES_SPIN = 1713;
+inline constexpr unsigned IDC_ASSEMBLE_KEEP_HEADERS = 1714;
+inline constexpr unsigned IDC_ASSEMBLE_KEEP_FOOTERS = 1715;
+inline constexpr unsigned IDC_HEADER_MARK = 1720;
+inline constexpr unsigned IDC_FOOTER_MARK = 1721;
+inline constexpr unsigned IDC_ALTERNATIVE_LIST = 1730;

@@ -24,6 +24,7 @@
 #include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/ICollections.h"
+#include "VozeVuzeduva/IDocumentAnalyzerCallback.h"
 #include "VozeVuzeduva/IRestrictionRect.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -628,10 +629,13 @@ bool CEngineBatch::dropPageData(CPageRecord* page, unsigned kinds)
         page->SetFlag(PF_MatchedAll, false);
         m_project->Content().Pages.InvalidateMatchedDocuments();
     }
-    // Deleted data takes unsaved edits of it along.
+    // Deleted data takes unsaved edits of it along, and an opened page no longer shows it.
     const auto opened = m_openedPages.find(page);
-    if (opened != m_openedPages.end())
+    if (opened != m_openedPages.end()) {
         opened->second->ForgetLayouts();
+        if (kinds & PDK_ImageObjects)
+            opened->second->ForgetImageObjects();
+    }
     return true;
 }
 
@@ -814,14 +818,24 @@ void CEngineBatch::unavailable(const char* operation)
 
 namespace {
 
-// A request's progress as the analysis of one page on the calling thread asks for it.
+// A request's progress as the analysis of one page on the calling thread asks for it: the
+// page's own listener hears it when the page has one, else the request's callback.
 class CPageProgress : public FormLayout::IPageAnalysisProgress {
 public:
-    explicit CPageProgress(IProgressCallback* callback) : m_callback(callback) {}
-    bool Continue(int percent) override { return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue()); }
+    CPageProgress(IProgressCallback* callback, VozeVuzeduva::IDocumentAnalyzerCallback* page)
+        : m_callback(callback), m_page(page)
+    {
+    }
+    bool Continue(int percent) override
+    {
+        if (m_page)
+            return m_page->SetPercent(percent);
+        return !m_callback || (m_callback->SetPercent(percent), m_callback->Continue());
+    }
 
 private:
     IProgressCallback* m_callback;
+    VozeVuzeduva::IDocumentAnalyzerCallback* m_page;
 };
 
 // The progress the analysis of a page asks on a worker: it only learns whether the request is
@@ -883,9 +897,13 @@ FormLayout::CPageAnalysis CEngineBatch::AnalysePage(CEnginePageItem* item, const
         if (stored.Request == request)
             return stored;
     }
+    const auto opened = m_openedPages.find(item);
+    VozeVuzeduva::IDocumentAnalyzerCallback* listener = opened == m_openedPages.end() ? nullptr : opened->second->AnalysisCallback();
+    if (listener && listener->IsAborted())
+        TObj::ThrowUserException();
     TObj::CPtr<Image::IImage> image = ReadPageImage(item);
     const Image::IImageInfo* info = image->GetInfo();
-    CPageProgress progress(ProgressCallback());
+    CPageProgress progress(ProgressCallback(), listener);
     FormLayout::CPageAnalysis analysis =
         analyzer->Analyze(*image->GetBitmap(), info->GetXResolution(), info->GetYResolution(), request, &progress);
     SetPageData(item, PDK_ImageObjects, analyzer->Save(analysis));

@@ -33,6 +33,8 @@ public:
     // Always a box: its areas are empty while nothing of the page was recognised.
     IPrerecognitionAreaBox* GetPrerecognitionAreaBox() const override;
     void ReleasePageData() override;
+    void SetAnalysisCallback(VozeVuzeduva::IDocumentAnalyzerCallback* callback) override { m_analysisCallback = callback; }
+    VozeVuzeduva::IDocumentAnalyzerCallback* AnalysisCallback() const { return m_analysisCallback; }
 
     bool IsLoaded() const { return !m_holder.IsNull(); }
     // The page data changed underneath: layouts are read again when next asked for.
@@ -50,6 +52,7 @@ private:
     // Kept while the page object lives: the views hold its boxes, and every change is already
     // in the page's data.
     mutable TObj::CPtr<CPageDraftLayout> m_drafts;
+    VozeVuzeduva::IDocumentAnalyzerCallback* m_analysisCallback = nullptr;
 
     TObj::CPtr<CPageLayout> loadLayout(unsigned kind, bool editable) const;
     // The stored analysis; false when the page has none.

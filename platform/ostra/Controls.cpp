@@ -215,6 +215,21 @@ int CButton::GetCheck() const
     return BST_UNCHECKED;
 }
 
+void CButton::SetButtonStyle(UINT style)
+{
+    auto* box = dynamic_cast<wxCheckBox*>(Native(this));
+    if (box == nullptr) return;
+    const UINT type = style & BS_TYPEMASK;
+    const bool three = type == BS_3STATE || type == BS_AUTO3STATE;
+    // The third state goes while the box still knows it has one.
+    if (!three && GetCheck() == BST_INDETERMINATE) SetCheck(BST_UNCHECKED);
+    const int check = GetCheck();
+    constexpr long threeFlags = wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER;
+    const long flags = box->GetWindowStyleFlag();
+    box->SetWindowStyleFlag(three ? ((flags & ~static_cast<long>(wxCHK_2STATE)) | threeFlags) : ((flags & ~threeFlags) | wxCHK_2STATE));
+    SetCheck(check);
+}
+
 void CButton::SetCheck(int check)
 {
     wxWindow* w = Native(this);

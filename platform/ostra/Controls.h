@@ -38,6 +38,9 @@ public:
     bool Create(const TObj::CUnicodeString& text, DWORD style, const CRect& rect, CWindow* parent, UINT id);
     int GetCheck() const;
     void SetCheck(int check);
+    // Makes a check box a two-state or a three-state one by the BS_ type; the check it shows
+    // stays (an indeterminate one becomes unchecked in two states). Other buttons keep theirs.
+    void SetButtonStyle(UINT style);
     // A picture instead of (or beside) the text.
     bool SetBitmap(const CBitmap* bitmap);
     // An icon beside the text (transparent where the icon is; an empty text leaves the icon

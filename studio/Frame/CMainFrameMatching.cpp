@@ -44,6 +44,11 @@ public:
         CPagePresentation* page = imageView()->GetCurrentPage();
         return page ? page->GetPage()->GetPageItem() : nullptr;
     }
+    void RefreshPages(const CPageItems& pages, int layers) override { imageView()->RefreshPages(pages, layers); }
+    void ShowClassificationLogView(bool show) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowClassificationLogView(show);
+    }
 
 private:
     static CImageView* imageView()

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "Layout/PageLoading.h"
+#include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CClassificationLog.h"
 #include "Project/CProject.h"
+#include "Project/PageDataRules.h"
 #include "Project/PageListTexts.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -44,6 +49,7 @@ CBatch::CBatch(IBatch* batch) : m_batch(batch)
 
 CBatch::~CBatch()
 {
+    for (const CPtr<CPage>& page : m_pages) page->GetEnginePage()->SetAnalysisCallback(nullptr);
     if (m_batch) m_batch->SetProgressCallback(nullptr);
 }
 
@@ -116,6 +122,8 @@ CPage* CBatch::OpenPageObject(IPage* page)
     if (row == nullptr) TOBJ_INTERNAL_ERROR();
     CPtr<CPage> opened(new CPage);
     opened->Attach(row, page);
+    // The page object hears its page's analysis for as long as the batch keeps it.
+    page->SetAnalysisCallback(opened.Ptr());
     m_pages.push_back(opened);
     m_pagesByItem[row->GetEnginePageItem()] = opened.Ptr();
     return opened.Ptr();
@@ -147,6 +155,7 @@ CPage* CBatch::GetPageObject(IPageItem* item)
 void CBatch::CloseAllPages()
 {
     m_currentPage = nullptr;
+    for (const CPtr<CPage>& page : m_pages) page->GetEnginePage()->SetAnalysisCallback(nullptr);
     if (!m_pages.empty()) m_batch->CloseOpenPage();
     m_pagesByItem.clear();
     m_pages.clear();
@@ -162,6 +171,7 @@ void CBatch::dropPageObject(const IPageItem* item)
     CPage* page = FindPageObject(item);
     if (page == nullptr) return;
     if (page == m_currentPage) m_currentPage = nullptr;
+    page->GetEnginePage()->SetAnalysisCallback(nullptr);
     m_pagesByItem.erase(item);
     m_pages.erase(std::find_if(m_pages.begin(), m_pages.end(), [&](const CPtr<CPage>& p) { return p.Ptr() == page; }));
 }
@@ -228,9 +238,12 @@ void CBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
 
 void CBatch::ProcessImageOperation(const CPageItems& pages, int operation)
 {
-    TOBJ_PRESUME(operation >= 0 && operation <= 6);
+    TOBJ_PRESUME(operation >= 0 && operation <= 7);
     runPageOperation("MSG_SH_PROCESSING_PAGE_IMAGES", pages,
         [&](const CPageItems& sorted) { m_batch->ProcessImageOperation(sorted, operation); });
+    // The pages' images render again and their layers are built on the new images.
+    IMatchingViews* views = GetMatchingViews();
+    if (views && views->IsImageViewShown()) views->OnPagesChanged(pages);
 }
 
 void CBatch::runPageOperation(const char* captionKey, const CPageItems& pages,
@@ -240,6 +253,7 @@ void CBatch::runPageOperation(const char* captionKey, const CPageItems& pages,
     if (m_view) m_view->CancelDrag();
     {
         CBatchOperationGuard guard;
+        CImageViewUpdateLock lock;
         CBatchProcess process(CMessage(captionKey).UnicodeStr(), TBatchProcessKind::Pages);
         operation(SortedByPageNumber(pages));
     }
@@ -262,9 +276,53 @@ void CBatch::GetCheckedPageItems(CPageItems& pages) const
 void CBatch::DeletePageData(const CPageItems& pages, int kinds)
 {
     CBatchOperationGuard guard;
+    CImageViewUpdateLock lock;
     if (m_view) m_view->CancelDrag();
-    CBatchProcess process(CMessage("MSG_SH_DELETING_PAGE_DATA").UnicodeStr(), TBatchProcessKind::Pages);
-    m_batch->DeletePageData(pages, kinds);
+    {
+        CBatchProcess process(CMessage("MSG_SH_DELETING_PAGE_DATA").UnicodeStr(), TBatchProcessKind::Pages);
+        m_batch->DeletePageData(pages, kinds);
+    }
+    RefreshPages(pages, kinds);
+}
+
+void CBatch::ExtractImageObjects(const CPageItems& pages)
+{
+    TOBJ_PRESUME(!pages.IsEmpty());
+    CProject* project = GetCurrentProject();
+    if (project == nullptr) TOBJ_INTERNAL_ERROR();
+    IProject* engine = project->GetEngineProject();
+    IPreRecognitionParams* params = nullptr;
+    if (project->IsClassifier()) {
+        IClassificationTree* tree = engine->GetClassificationTree();
+        params = tree ? tree->GetPreRecognitionParams() : nullptr;
+    } else {
+        ITemplate* layout = engine->GetTemplate();
+        params = layout ? layout->GetPreRecognitionParams() : nullptr;
+    }
+    if (params == nullptr) TOBJ_INTERNAL_ERROR();
+    const CPageItems sorted = SortedByPageNumber(pages);
+    {
+        CBatchOperationGuard guard;
+        CImageViewUpdateLock lock;
+        if (m_view) m_view->CancelDrag();
+        CBatchProcess process(CMessage("MSG_SH_EXTRACTING_IMAGE_OBJECTS").UnicodeStr(), TBatchProcessKind::Pages);
+        m_batch->ExtractImageObjects(sorted, params->GetRecognitionObject(), params->GetPrerecognitionArea(),
+            params->GetExtract2DBarcodes());
+    }
+    RefreshPages(sorted, PDK_ImageObjects);
+}
+
+void CBatch::RefreshPages(const CPageItems& pages, int kinds)
+{
+    for (const CPtr<IPageItem>& page : pages) UpdatePageRow(page.Ptr());
+    IMatchingViews* views = GetMatchingViews();
+    if (views && views->IsImageViewShown()) views->RefreshPages(pages, GetLayersOfPageDataKinds(kinds));
+}
+
+void CBatch::ResetPageView()
+{
+    if (IMatchingViews* views = GetMatchingViews()) views->ShowClassificationLogView(false);
+    ClosePage();
 }
 
 // ---- Progress listener ----

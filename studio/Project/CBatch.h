@@ -79,6 +79,9 @@ public:
     virtual void SetMatchingResult(MorvathStudio::IHypothesisSet* result) = 0;
     // The page item of the image view's current page, or null.
     virtual MorvathStudio::IPageItem* GetShownPageItem() const = 0;
+    // The pages' layers of the mask are built again (the current page's at once).
+    virtual void RefreshPages(const MorvathStudio::CPageItems& pages, int layers) = 0;
+    virtual void ShowClassificationLogView(bool show) = 0;
     // The image view shows the object selected on its pages (null: none), scrolled into view.
     virtual void SelectTemplateObject(MorvathStudio::ITemplateObject* object) = 0;
     // The image view draws the hypothesis with its search area, or none.
@@ -151,11 +154,20 @@ public:
     bool DeletePages(const MorvathStudio::CPageItems& pages);
     // Moves the pages after page number `position` (0 for the front).
     void RenumberPages(const MorvathStudio::CPageItems& pages, int position);
+    // Deletes the page data of `kinds` (engine bits) of the pages; the image view builds the
+    // layers that showed it again.
     void DeletePageData(const MorvathStudio::CPageItems& pages, int kinds);
+    // Analyses the pages with the pre-recognition parameters of the layout (the classification
+    // tree's in a classifier project) and keeps what was found as their image objects.
+    void ExtractImageObjects(const MorvathStudio::CPageItems& pages);
+    // The image view builds again the layers that show page data of `kinds`.
+    void RefreshPages(const MorvathStudio::CPageItems& pages, int kinds);
+    // Hides the classification log and closes the page open for display with its result.
+    void ResetPageView();
     // The pages' matched layouts become their reference layouts.
     void SaveMatchedLayoutToReferenceLayout(const MorvathStudio::CPageItems& pages);
     // An image operation on the pages' images: 0 and 1 rotate right and left, 2 by 180 degrees,
-    // 3 and 4 mirror, 5 inverts, 6 makes the image black and white. What was placed on the
+    // 3 and 4 mirror, 5 inverts, 6 makes the image black and white, 7 grey. What was placed on the
     // pages goes with their old images.
     void ProcessImageOperation(const MorvathStudio::CPageItems& pages, int operation);
     // Sets or clears the used-for-training mark of the pages.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "MorvathStudio/Types.h"
+#include "Project/CBatchProcess.h"
+#include "Project/CProgressListener.h"
 #include "Project/CPropertyRowList.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -29,6 +31,15 @@ bool CPage::HasMatchingData() const
 {
     const IPageItem* item = m_page ? m_page->GetPageItem() : nullptr;
     return item != nullptr && (item->HasPageData(PDK_MatchingResult) || item->HasPageData(PDK_MatchingResultData));
+}
+
+bool CPage::Continue(int, int) { return ContinueActiveProcess(); }
+
+bool CPage::SetPercent(int percent) { return ReportPercentToActiveProcess(percent); }
+
+void CPage::ReportMessage(const CUnicodeString& text)
+{
+    if (CBatchProcess* process = CBatchProcess::GetActive()) process->AddLogLine(text, false);
 }
 
 Image::IImageInfo* CPage::GetImageInfo() const

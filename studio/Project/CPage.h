@@ -1,11 +1,13 @@
 #pragma once
 // An engine page opened for display: the batch opens one per page while the pages are shown and
-// lets each save its changes before the project saves.
+// lets each save its changes before the project saves. It also hears the progress of the
+// page's analysis and passes it to the running long operation.
 #include "MorvathStudio/IPage.h"
+#include "VozeVuzeduva/IDocumentAnalyzerCallback.h"
 #include "Project/CPageItem.h"
 #include "Project/CPropertyPresentation.h"
 
-class CPage : public CPropertyPresentation {
+class CPage : public CPropertyPresentation, public VozeVuzeduva::IDocumentAnalyzerCallback {
 public:
     // Binds the page to its row; the row's engine item must report this very page.
     void Attach(CPageItem* row, MorvathStudio::IPage* page);
@@ -22,6 +24,17 @@ public:
 
     // The information object of the page's image, null when the page has no image.
     Image::IImageInfo* GetImageInfo() const;
+
+    // ---- Progress of the page's analysis ----
+    // Never aborted before it begins.
+    bool IsAborted() override { return false; }
+    // Whether the running operation goes on (the message loop runs meanwhile).
+    bool Continue(int done, int total) override;
+    // The running operation's bar shows the percent, then the same question as Continue.
+    bool SetPercent(int percent) override;
+    // The running operation's log gets the text (not as an error); nothing without one.
+    void ReportMessage(const TObj::CUnicodeString& text) override;
+    void OnStage(int, int, int) override {}
 
 private:
     TObj::CPtr<MorvathStudio::IPage> m_page;

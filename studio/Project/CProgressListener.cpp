@@ -3,19 +3,23 @@
 #include "Project/CBatchProcess.h"
 #include "Project/PageListTexts.h"
 
-bool CProgressListener::Continue()
+bool ContinueActiveProcess()
 {
     if (CBatchProcess* process = CBatchProcess::GetActive()) return process->Continue();
     return PumpBatchProcessMessages();
 }
 
-bool CProgressListener::SetPercent(int percent)
+bool ReportPercentToActiveProcess(int percent)
 {
     CBatchProcess* process = CBatchProcess::GetActive();
     if (process == nullptr) return PumpBatchProcessMessages();
     process->SetProgress(ClampProgressPercent(percent), 100);
     return process->Continue();
 }
+
+bool CProgressListener::Continue() { return ContinueActiveProcess(); }
+
+bool CProgressListener::SetPercent(int percent) { return ReportPercentToActiveProcess(percent); }
 
 bool CProgressListener::SetProgress(int done, int total)
 {

@@ -19,6 +19,13 @@ public:
         const TObj::CUnicodeString& text) override;
 };
 
+// What every progress report of the engine asks: whether the running operation goes on (false
+// once the user cancelled); without one the message loop runs once.
+bool ContinueActiveProcess();
+// A percent reported by the engine: the running operation's bar shows it (kept within 0..100),
+// then the same question as ContinueActiveProcess.
+bool ReportPercentToActiveProcess(int percent);
+
 // The log line of a page message: the pages' caption (cut at 90 characters), a blank, the text.
 TObj::CUnicodeString FormatPagesLogLine(const TObj::CArray<TObj::CPtr<MorvathStudio::IPageItem>>& pages,
     const TObj::CUnicodeString& text);

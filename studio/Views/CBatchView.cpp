@@ -7,6 +7,10 @@
 #include "Shell/IStudioShell.h"
 #include "Dialogs/Files/CExportPageImagesDialog.h"
 #include "Dialogs/Files/CPageNumberDialog.h"
+#include "Dialogs/Pages/CAssemblingDialog.h"
+#include "Dialogs/Pages/CDeletePageDataDialog.h"
+#include "Dialogs/Pages/CHeaderFooterDialog.h"
+#include "Project/PageDataRules.h"
 #include "Shell/NotAvailable.h"
 #include "MorvathStudio/IAutoClassification.h"
 #include "MorvathStudio/IClassification.h"
@@ -573,7 +577,39 @@ void CBatchView::removeDocumentAssembling()
     CPageItems pages;
     GetSelectedPages(pages);
     m_batch->GetEngineBatch()->RemoveDocumentAssembling(pages);
+    documentsChanged();
+}
+
+void CBatchView::documentsChanged()
+{
+    // Documents and marks show in every row's brackets and in the page titles.
     UpdateAllItems();
+    if (CImageView* view = shownImageView()) view->OnPageSelectionChanged();
+}
+
+void CBatchView::deletePageData(const CPageItems& pages)
+{
+    CDeletePageDataDialog dialog(GetShellWindow());
+    if (dialog.DoModal() != IDOK || dialog.GetKinds() == 0) return;
+    m_batch->DeletePageData(pages, dialog.GetKinds());
+}
+
+void CBatchView::assembleDocuments(const CPageItems& pages)
+{
+    CAssemblingDialog dialog(GetShellWindow(), pages.Size());
+    if (dialog.DoModal() != IDOK) return;
+    AssemblePages(*m_batch->GetEngineBatch(), pages, dialog.IsByPageCount(), dialog.GetPagesPerDocument(),
+        dialog.KeepHeaders(), dialog.KeepFooters());
+    documentsChanged();
+}
+
+void CBatchView::editHeaderFooterMarks(const CPageItems& pages)
+{
+    const CHeaderFooterPages edges = GetHeaderFooterPages(pages);
+    CHeaderFooterDialog dialog(GetShellWindow(), edges.HeaderState, edges.FooterState);
+    if (dialog.DoModal() != IDOK) return;
+    if (ApplyHeaderFooterStates(*m_batch->GetEngineBatch(), edges, dialog.GetHeaderState(), dialog.GetFooterState()))
+        documentsChanged();
 }
 
 bool CBatchView::hasChecked() const
@@ -627,12 +663,12 @@ bool CBatchView::isCommandEnabled(UINT id) const
     case ID_ASSEMBLE: return !classifier && selected && !training;
     case ID_DISASSEMBLE:
         return !classifier && !training && anySelected([](const IPageItem* page) { return page->GetReferencePageType() != -1; });
-    case ID_HEADER_FOOTER:
-        return !classifier && !training && anySelected([](const IPageItem* page) {
-            const CPageDocument document = page->GetReferenceDocument();
-            return IsDocumentPresent(document) &&
-                   (page->GetPageNumber() == document.FirstPage || page->GetPageNumber() == document.LastPage);
-        });
+    case ID_HEADER_FOOTER: {
+        if (classifier || training || !selected) return false;
+        CPageItems pages;
+        GetSelectedPages(pages);
+        return HasDocumentEdgePage(pages);
+    }
     default: return selected;
     }
 }
@@ -702,6 +738,11 @@ void CBatchView::runCommand(UINT id)
     case ID_PREVIOUS_DOCUMENT: openAndShow(GetPreviousDocument()); return;
     case ID_BATCH_OPEN_PAGE: OnActivateItem(GetItemAt(CListCtrl::GetNextItem(-1, LVNI_SELECTED))); return;
     case ID_DISASSEMBLE: removeDocumentAssembling(); return;
+    case ID_EXTRACT_IMAGE_OBJECTS: m_batch->ExtractImageObjects(selected); return;
+    case ID_CORRECT_ORIENTATION: m_batch->CorrectOrientation(selected); return;
+    case ID_DELETE_PAGE_DATA: deletePageData(selected); return;
+    case ID_ASSEMBLE: assembleDocuments(selected); return;
+    case ID_HEADER_FOOTER: editHeaderFooterMarks(selected); return;
     case ID_PROCESS_PAGES:
         // Generating a layout in training mode comes with the training view.
         if (IsShellInTrainingMode()) break;
@@ -711,11 +752,11 @@ void CBatchView::runCommand(UINT id)
             if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
             return;
         }
-        matchPages(selected);
+        matchPages(selected, false);
         return;
     case ID_TRAIN_CLASSIFIER: TrainClassifier(); return;
     case ID_MATCH_DOCUMENTS:
-        matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()));
+        matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()), true);
         return;
     case ID_EXPORT_PAGE_IMAGES:
         CExportPageImagesDialog::Run(this, *m_batch, selected);
@@ -741,9 +782,8 @@ void CBatchView::runCommand(UINT id)
         }
         break;
     }
-    // Classifying, training, orientation, image objects, and the commands with dialogs (page
-    // data, documents, export, go to page) come with the parts they need; until then the user
-    // is told so.
+    // Generating a layout in training mode comes with the training view; until then the user is
+    // told so.
     reportNotAvailable(id);
 }
 
@@ -760,11 +800,12 @@ void CBatchView::goToPage()
     if (CPageItem* row = CPageRowIndex(rows).Find(dialog.GetPageNumber())) openAndShow(row);
 }
 
-void CBatchView::matchPages(const CPageItems& pages)
+void CBatchView::matchPages(const CPageItems& pages, bool documents)
 {
     if (pages.IsEmpty()) return;
     const CPageItems sorted = CBatch::SortedByPageNumber(pages);
-    m_batch->MatchTemplate(sorted);
+    if (documents) m_batch->MatchTemplate(sorted);
+    else m_batch->MatchAlternative(sorted, -1);
     // The selected pages come back into the image view with their results, the first matched
     // page current.
     if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));

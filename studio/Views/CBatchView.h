@@ -131,8 +131,14 @@ private:
     void goToPage();
     void setCheckedExactly(const MorvathStudio::CPageItems& wanted);
     void removeDocumentAssembling();
-    // Matches the pages with the whole template and shows the first of them.
-    void matchPages(const MorvathStudio::CPageItems& pages);
+    void documentsChanged();
+    // The commands with dialogs over the selected pages.
+    void deletePageData(const MorvathStudio::CPageItems& pages);
+    void assembleDocuments(const MorvathStudio::CPageItems& pages);
+    void editHeaderFooterMarks(const MorvathStudio::CPageItems& pages);
+    // Matches the pages with the whole template and shows the first of them: whole reference
+    // documents group by group, or the pages in one request.
+    void matchPages(const MorvathStudio::CPageItems& pages, bool documents);
     void reportNotAvailable(Ostra::UINT id);
     bool isCommandEnabled(Ostra::UINT id) const;
     bool hasChecked() const;

@@ -1534,6 +1534,12 @@ TObj::CUnicodeString CImageView::GetCaption()
     return caption + u"] - " + TObj::CMessage(modeNames[m_viewMode]).UnicodeStr();
 }
 
+void CImageView::OnPageSelectionChanged()
+{
+    updateCaption();
+    if (GetSafeHwnd()) Invalidate();
+}
+
 void CImageView::updateCaption()
 {
     if (GetSafeHwnd()) SetWindowText(GetCaption());

@@ -69,6 +69,8 @@ public:
     // The current page among them builds the layers of the flags again, the others drop them.
     void RefreshPages(const MorvathStudio::CPageItems& pages, int flags);
     void RefreshAllPages(int flags);
+    // The pages' documents or marks changed: the page titles and the caption say so again.
+    void OnPageSelectionChanged();
     void InvalidatePageImages();
     // The page at a point in document pixels (its rectangle grown by the gap); null elsewhere.
     CPagePresentation* PageAtPoint(TObj::CPoint point);

@@ -1,11 +1,13 @@
 // The image view's commands on the pages it shows: matching them with their whole reference
 // documents, keeping their matched layouts as reference layouts, correcting their orientation,
-// and deleting them when a page is the current presentation.
+// extracting their image objects, turning and converting their images, and deleting them when a
+// page is the current presentation.
 #include "CommandIds.h"
 #include "Project/BatchViewRules.h"
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
 #include "Project/CProject.h"
+#include "teppaobj/CException.h"
 #include "Views/CImageView.h"
 #include "ostra/CCmdUI.h"
 
@@ -13,7 +15,23 @@ using namespace Ostra;
 
 namespace {
 constexpr UINT ID_IMAGE_CORRECT_ORIENTATION = 40395;
+constexpr UINT ID_IMAGE_EXTRACT_IMAGE_OBJECTS = 40194;
 constexpr UINT ID_DELETE = 57632;
+
+// The image operations of the view's menu and the batch's operation codes they stand for.
+constexpr struct {
+    UINT Id;
+    int Operation;
+} ImageOperations[] = {{40376, 0}, {40377, 1}, {40378, 2}, {40379, 3}, {40380, 4}, {40381, 6}, {40382, 5}};
+constexpr UINT ID_IMAGE_OPERATION_FIRST = 40376;
+constexpr UINT ID_IMAGE_OPERATION_LAST = 40382;
+
+int imageOperationOf(UINT id)
+{
+    for (const auto& entry : ImageOperations)
+        if (entry.Id == id) return entry.Operation;
+    TOBJ_INTERNAL_ERROR();
+}
 
 CBatch* Batch()
 {
@@ -65,6 +83,14 @@ bool CImageView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
             enabled = pages;
             if (code == CN_COMMAND && enabled) batch->CorrectOrientation(selected);
             break;
+        case ID_IMAGE_EXTRACT_IMAGE_OBJECTS:
+            enabled = pages;
+            if (code == CN_COMMAND && enabled) {
+                // The pre-recognition parameters are read from the layout as it is now.
+                if (CObjectTreePres* tree = GetCurrentProject()->GetObjectTree()) tree->PrepareBuild();
+                batch->ExtractImageObjects(selected);
+            }
+            break;
         case ID_DELETE:
             // A page row made current deletes the selected pages (the batch asks first); with
             // boxes active, Delete is theirs.
@@ -73,7 +99,13 @@ bool CImageView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
             if (handled && code == CN_COMMAND && enabled) batch->DeletePages(selected);
             break;
         default:
-            handled = false;
+            handled = command >= ID_IMAGE_OPERATION_FIRST && command <= ID_IMAGE_OPERATION_LAST;
+            enabled = pages && GetCurrentPage() != nullptr;
+            if (handled && code == CN_COMMAND && enabled) {
+                batch->ProcessImageOperation(selected, imageOperationOf(command));
+                batch->ResetPageView();
+                EndElementTest();
+            }
         }
         if (handled) {
             if (code == CN_UPDATE_COMMAND_UI) static_cast<CCmdUI*>(extra)->Enable(enabled);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Project/CBatchProcess.h"
+#include "Project/CPage.h"
 #include "TestProgressListener.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
@@ -248,6 +249,29 @@ TEST_F(BatchProcessTest, EngineReportsReachTheScopeAndOutOfRangeValuesAreClamped
     }
     EXPECT_EQ(m_r.Joined(), "percent 100|continue|percent 0|continue|continue|step 5 done, 0 to go|percent 100|continue|"
                             "step 0 done, 5 to go|percent 0|continue|continue|percent 50|continue|cursor off|finish");
+}
+
+TEST_F(BatchProcessTest, APageHearsItsAnalysisAndPassesItToTheOperation)
+{
+    TObj::CPtr<CPage> page(new CPage);
+    VozeVuzeduva::IDocumentAnalyzerCallback& analysis = *page;
+    EXPECT_FALSE(analysis.IsAborted());
+    // Without an operation only the loop runs: nothing is shown or logged.
+    EXPECT_TRUE(analysis.SetPercent(40));
+    EXPECT_TRUE(analysis.Continue(1, 2));
+    analysis.ReportMessage(u"nowhere");
+    EXPECT_EQ(m_r.Joined(), "pump|pump");
+    m_r.calls.clear();
+    {
+        CBatchProcess process(u"Classify", TBatchProcessKind::Pages);
+        m_r.calls.clear();
+        EXPECT_TRUE(analysis.SetPercent(140));
+        analysis.ReportMessage(u"no words found");
+        analysis.OnStage(1, 2, 3);
+        m_r.cancelAfter = true;
+        EXPECT_FALSE(analysis.Continue(3, 4));
+    }
+    EXPECT_EQ(m_r.Joined(), "percent 100|continue|log no words found|continue|cursor off|finish");
 }
 
 TEST(BatchProcessWithoutWindows, CountsAndContinuesWithoutADisplay)

@@ -80,7 +80,9 @@ public:
     virtual void ReportPageError(int pageNumber, const TObj::CUnicodeString& text) = 0; // slot 23
     // Makes `object` (an alternative or a layout name; null: none) the pages' reference.
     virtual void SetReferenceObject(const CPageItems& pages, ITemplateObject* object) = 0; // slot 24
-    // Groups pages into documents of `count` pages, or by their headers and footers.
+    // Groups the pages into reference documents, each beginning with a header mark and ending
+    // with a footer mark. The switch is "not by page count": false cuts runs of `count` pages
+    // (at least 1), true makes one document per run of pages of one source document.
     virtual void AssembleDocuments(const CPageItems& pages, bool notFixedCount, int count) = 0; // slot 25
     virtual void SetUsedForTraining(const CPageItems& pages, bool used) = 0;         // slot 26
     virtual void SetHeaderMarks(const CPageItems& pages, bool set) = 0;

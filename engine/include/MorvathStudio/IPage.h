@@ -11,6 +11,9 @@ class IImageHolder;
 namespace TemplateGeneration {
 class IPageDraftLayout;
 }
+namespace VozeVuzeduva {
+class IDocumentAnalyzerCallback;
+}
 
 namespace MorvathStudio {
 
@@ -91,6 +94,9 @@ public:
     virtual IPrerecognitionAreaBox* GetPrerecognitionAreaBox() const = 0;            // slot 9
     // Drops the page's loaded data (images, layouts) until they are asked for again.
     virtual void ReleasePageData() = 0;                                              // slot 10
+    // Who hears the progress of this page's analysis on the calling thread (null: nobody); the
+    // caller keeps it alive until it sets another.
+    virtual void SetAnalysisCallback(VozeVuzeduva::IDocumentAnalyzerCallback* callback) = 0;
 };
 
 } // namespace MorvathStudio

@@ -18,3 +18,29 @@ CRect TakePlaceholder(CWindow* dialog, UINT id)
     placeholder->DestroyWindow();
     return rect;
 }
+
+void CCountSpin::Attach(CWindow* dialog, UINT editId, UINT spinId, int lower, int upper)
+{
+    if (dialog == nullptr || !m_spin.SubclassDlgItem(spinId, dialog)) TOBJ_INTERNAL_ERROR();
+    m_dialog = dialog;
+    m_editId = editId;
+    m_spinId = spinId;
+    m_spin.SetBuddy(dialog->GetDlgItem(editId));
+    m_spin.SetRange(lower, upper);
+}
+
+void CCountSpin::Enable(bool enable)
+{
+    m_dialog->GetDlgItem(m_editId)->EnableWindow(enable);
+    m_dialog->GetDlgItem(m_spinId)->EnableWindow(enable);
+}
+
+void CCountSpin::OnTextChanged(const TClampRule& rule)
+{
+    if (m_clamping || m_dialog == nullptr) return;
+    int value = 0;
+    if (!rule(m_dialog->GetDlgItemText(m_editId), value)) return;
+    m_clamping = true;
+    m_spin.SetPos(value);
+    m_clamping = false;
+}

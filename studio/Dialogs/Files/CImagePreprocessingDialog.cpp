@@ -27,30 +27,19 @@ CImagePreprocessingDialog::CImagePreprocessingDialog(CWindow* parent) : CDialog(
 
 bool CImagePreprocessingDialog::OnInitDialog()
 {
-    if (!m_spin.SubclassDlgItem(IDC_PREPROCESS_PAGES_SPIN, this)) TOBJ_INTERNAL_ERROR();
-    m_spin.SetBuddy(GetDlgItem(IDC_PREPROCESS_PAGES));
-    m_spin.SetRange(1, MaxPagesPerDocument);
+    m_pagesSpin.Attach(this, IDC_PREPROCESS_PAGES, IDC_PREPROCESS_PAGES_SPIN, 1, MaxPagesPerDocument);
     const bool result = CDialog::OnInitDialog();
-    enablePages(m_assemble);
+    m_pagesSpin.Enable(m_assemble);
     return result;
 }
 
-void CImagePreprocessingDialog::enablePages(bool enable)
-{
-    GetDlgItem(IDC_PREPROCESS_PAGES_SPIN)->EnableWindow(enable);
-    GetDlgItem(IDC_PREPROCESS_PAGES)->EnableWindow(enable);
-}
-
-void CImagePreprocessingDialog::OnDocumentKind() { enablePages(IsDlgButtonChecked(IDC_PREPROCESS_ASSEMBLE) != 0); }
+void CImagePreprocessingDialog::OnDocumentKind() { m_pagesSpin.Enable(IsDlgButtonChecked(IDC_PREPROCESS_ASSEMBLE) != 0); }
 
 void CImagePreprocessingDialog::OnPagesChanged()
 {
-    if (m_clamping) return;
-    m_clamping = true;
     // An empty text counts as 0; other text is left for the exchange to refuse.
-    int bound = 0;
-    if (ClampTypedCount(GetDlgItemText(IDC_PREPROCESS_PAGES), 1, MaxPagesPerDocument, bound)) m_spin.SetPos(bound);
-    m_clamping = false;
+    m_pagesSpin.OnTextChanged(
+        [](const CUnicodeString& text, int& value) { return ClampTypedCount(text, 1, MaxPagesPerDocument, value); });
 }
 
 void CImagePreprocessingDialog::DoDataExchange(CDataExchange* dx)

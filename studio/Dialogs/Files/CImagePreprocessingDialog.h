@@ -2,7 +2,7 @@
 // How added files become documents, and the preprocessing switches of the engine. The values
 // are the program run's (GetImagePreprocessingChoices): OK changes them, Cancel keeps them.
 #include "ostra/CDialog.h"
-#include "ostra/Controls.h"
+#include "Dialogs/Controls/DialogControls.h"
 
 class CImagePreprocessingDialog : public Ostra::CDialog {
     OSTRA_DECLARE_MESSAGE_MAP()
@@ -18,11 +18,8 @@ public:
     static constexpr int MaxPagesPerDocument = 9999;
 
 private:
-    Ostra::CSpinButtonCtrl m_spin;
+    CCountSpin m_pagesSpin;
     bool m_assemble = false;
     int m_pages = 1;
     bool m_switches[4] = {};
-    bool m_clamping = false;
-
-    void enablePages(bool enable);
 };

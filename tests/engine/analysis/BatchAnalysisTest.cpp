@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "AnalysisTestSupport.h"
+#include "CEngineBatch.h"
+#include "CEnginePageItem.h"
 #include "../project/ProjectTestSupport.h"
 #include "FormLayout/IPageAnalysisParams.h"
 #include "Image/IImage.h"
@@ -20,6 +22,7 @@
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
+#include "VozeVuzeduva/IDocumentAnalyzerCallback.h"
 #include "VozeVuzeduva/IRestrictionRect.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -143,6 +146,48 @@ TEST(BatchAnalysisTest, ExtractsImageObjectsOfEveryKindAndKeepsThem)
     f.Project->Open(path, errors);
     IPage* reopened = f.Project->GetBatch()->GetPage(f.Project->GetBatch()->GetPageItem(1));
     EXPECT_EQ(kindsOf(reopened->GetImageObjects()), kinds);
+    // Deleted, the objects leave the page open for display at once.
+    f.Project->GetBatch()->DeletePageData(CPageItems{TObj::CPtr<IPageItem>(reopened->GetPageItem())}, PDK_ImageObjects);
+    EXPECT_EQ(reopened->GetImageObjects(), nullptr);
+}
+
+namespace {
+
+// The listener the studio gives a page it shows.
+class CPageListener : public VozeVuzeduva::IDocumentAnalyzerCallback {
+public:
+    bool Aborted = false;
+    int Percents = 0;
+    bool IsAborted() override { return Aborted; }
+    bool Continue(int, int) override { return true; }
+    bool SetPercent(int) override { Percents++; return true; }
+    void ReportMessage(const TObj::CUnicodeString&) override {}
+    void OnStage(int, int, int) override {}
+};
+
+} // namespace
+
+TEST(BatchAnalysisTest, AShownPageHearsItsOwnAnalysisAndCanRefuseIt)
+{
+    CBatchFixture f;
+    CPageItems pages = f.Add("letter.png", AnalysisTest::SamplePage({TSampleKind::Letter, 200, 0.0, 0.0, true, 0}));
+    IPage* page = f.Batch()->GetPage(pages[0]);
+    CPageListener listener;
+    page->SetAnalysisCallback(&listener);
+    auto& batch = dynamic_cast<CEngineBatch&>(*f.Batch());
+    auto* item = dynamic_cast<CEnginePageItem*>(pages[0].Ptr());
+    FormLayout::CPageAnalysisRequest request;
+    request.Recognize = false;
+    listener.Aborted = true;
+    EXPECT_THROW(batch.AnalysePage(item, request), TObj::CUserException);
+    EXPECT_FALSE(pages[0]->HasPageData(PDK_ImageObjects));
+    listener.Aborted = false;
+    f.Callback.Percents = 0;
+    batch.AnalysePage(item, request);
+    EXPECT_TRUE(pages[0]->HasPageData(PDK_ImageObjects));
+    EXPECT_GT(listener.Percents, 0);
+    EXPECT_EQ(f.Callback.Percents, 0);
+    page->SetAnalysisCallback(nullptr);
 }
 
 TEST(BatchAnalysisTest, RecognisesInsideTheAreaAndWarnsOfMissingLanguages)

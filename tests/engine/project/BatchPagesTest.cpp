@@ -108,6 +108,12 @@ TEST(BatchPages, DeleteRenumbersAndReportsEachPageInOrder)
 TEST(BatchPages, AssemblingMakesDocumentsOfRunsWithMarks)
 {
     {
+        // Fixed count over a whole run: full documents, then the rest.
+        CBatchFixture batch(7);
+        batch.Pages.AssembleDocuments(batch.Numbers({1, 2, 3, 4, 5, 6, 7}), false, 3);
+        EXPECT_EQ(batch.Documents(), "[1-3 HF] [4-6 HF] [7-7 HF]");
+    }
+    {
         // Fixed count: runs of two, never across a gap in the selection.
         CBatchFixture batch(7);
         batch.Pages.AssembleDocuments(batch.Numbers({1, 2, 3, 5, 6, 7}), false, 2);

@@ -5,6 +5,8 @@
 #include <numeric>
 
 #include "CommandIds.h"
+#include "DialogTestSupport.h"
+#include "Dialogs/Pages/CDeletePageDataDialog.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -292,7 +294,7 @@ TEST_F(BatchViewTest, AnImageOperationTurnsTheSelectedPagesAndTheMatchedLayoutBe
 
 namespace {
 
-TEST_F(BatchViewTest, WithoutSelectionThePageCommandsAreOffAndCommandsNotBuiltSaySo)
+TEST_F(BatchViewTest, WithoutSelectionThePageCommandsAreOffAndACancelledDialogChangesNothing)
 {
     OpenSampleCopy();
     CBatchView& list = *view();
@@ -310,14 +312,25 @@ TEST_F(BatchViewTest, WithoutSelectionThePageCommandsAreOffAndCommandsNotBuiltSa
     process.DoUpdate(&list, true);
     EXPECT_EQ(process.GetText(), CMessage("MSG_SH_MATCH").UnicodeStr());
 
-    // A command whose dialog is not there yet tells the user so, by its menu name.
+    // A page-data command cancelled in its dialog changes nothing.
     list.SelectAll(true);
     OstraTest::TakeMessages();
+    std::vector<bool> referenced;
+    for (CPageItem* row : list.GetRowsInViewOrder())
+        referenced.push_back(row->GetEnginePageItem()->HasPageData(MorvathStudio::PDK_ReferenceLayout));
+    bool asked = false;
+    WhenDialogIsUp<CDeletePageDataDialog>([&](CDeletePageDataDialog& dialog) {
+        asked = true;
+        OstraTest::ClickButton(&dialog, IDC_DELETE_PAGE_DATA_FIRST + 2);
+        OstraTest::ClickButton(&dialog, IDCANCEL);
+    });
     list.SendMessage(WM_COMMAND, 40138 /* delete page data */, 0);
-    const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].Find(u"Delete Page Data"), -1) << messages[0].ToUtf8();
-    EXPECT_NE(messages[0].Find(u"not available yet"), -1) << messages[0].ToUtf8();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    std::vector<bool> after;
+    for (CPageItem* row : list.GetRowsInViewOrder())
+        after.push_back(row->GetEnginePageItem()->HasPageData(MorvathStudio::PDK_ReferenceLayout));
+    EXPECT_EQ(after, referenced);
 }
 
 } // namespace

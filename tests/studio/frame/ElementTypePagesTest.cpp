@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 
+#include "DialogTestSupport.h"
 #include "../StudioProjectSupport.h"
 #include "Dialogs/Elements/CBarcodeGeneralPP.h"
 #include "Dialogs/Elements/CCurrencyGeneralPP.h"
@@ -670,16 +671,6 @@ TEST_F(ElementTypePagesTest, BarcodeTypesNeeding2DExtractionAreDisabledWithoutIt
     EXPECT_EQ(dynamic_cast<IBarcodeElement*>(object)->GetBarcodeOrientation(), 1);
 }
 
-namespace {
-// The modal dialog of type T that has the focus now.
-template <class T>
-T* FocusedDialog()
-{
-    for (CWindow* window = CWindow::GetFocus(); window != nullptr; window = window->GetParent())
-        if (auto* dialog = dynamic_cast<T*>(window)) return dialog;
-    return nullptr;
-}
-} // namespace
 
 TEST_F(ElementTypePagesTest, TheTemplatePageChoosesLanguagesAndTheAreaInItsDialogs)
 {

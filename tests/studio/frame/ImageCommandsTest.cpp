@@ -9,6 +9,7 @@
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
+#include "DialogTestSupport.h"
 #include "Dialogs/Files/CImagePreprocessingDialog.h"
 #include "Dialogs/Files/CPDFPasswordDialog.h"
 #include "ProjectFrameFixture.h"
@@ -28,29 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const Password = "opensesame";
-
-// The dialog of class T that holds the focus (or whose control does), else null.
-template <class T>
-T* FocusedDialog()
-{
-    CWindow* focus = CWindow::GetFocus();
-    for (CWindow* w = focus; w; w = w->GetParent())
-        if (auto* dialog = dynamic_cast<T*>(w)) return dialog;
-    return nullptr;
-}
-
-// Runs `act` on the dialog of class T once it is up (tries for a while).
-template <class T>
-void WhenDialogIsUp(std::function<void(T&)> act, int attempts = 2000)
-{
-    OstraTest::RunSoon([act, attempts] {
-        // Windows come up asynchronously: give each attempt a little time.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (T* dialog = FocusedDialog<T>()) act(*dialog);
-        else if (attempts > 0) WhenDialogIsUp<T>(act, attempts - 1);
-        else ADD_FAILURE() << "the dialog did not come up";
-    });
-}
 
 class ImageCommandsTest : public ProjectFrameFixture {
 protected:

@@ -1,0 +1,33 @@
+#pragma once
+// Reaching a modal dialog from the test while the program runs it: the dialog that holds the
+// focus, and an action run on it once it is up.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "ostra/CWindow.h"
+#include "ostra/testing/GuiTestSupport.h"
+
+// The dialog of class T that holds the focus (or whose control does), else null.
+template <class T>
+T* FocusedDialog()
+{
+    for (Ostra::CWindow* window = Ostra::CWindow::GetFocus(); window != nullptr; window = window->GetParent())
+        if (auto* dialog = dynamic_cast<T*>(window)) return dialog;
+    return nullptr;
+}
+
+// Runs `act` on the dialog of class T once it is up (tries for a while).
+template <class T>
+void WhenDialogIsUp(std::function<void(T&)> act, int attempts = 2000)
+{
+    OstraTest::RunSoon([act, attempts] {
+        // Windows come up asynchronously: give each attempt a little time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (T* dialog = FocusedDialog<T>()) act(*dialog);
+        else if (attempts > 0) WhenDialogIsUp<T>(act, attempts - 1);
+        else ADD_FAILURE() << "the dialog did not come up";
+    });
+}
