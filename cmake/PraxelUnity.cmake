@@ -34,19 +34,29 @@ set(PRAXEL_UNITY_EXCLUDE
   studio/Dialogs/Relations/RelationsList.cpp
   studio/Dialogs/Relations/SearchConstraintsProperties.cpp
   studio/Dialogs/Tables/TableBlockProperties.cpp
+  studio/Dialogs/Training/CChooseRelationOffsetsDialog.cpp
+  studio/Dialogs/Training/RelationTrainingDialogs.cpp
   studio/Layout/CBoxPresentation.cpp
+  studio/Layout/CDraftLayout.cpp
   studio/Layout/CHypothesesLayout.cpp
+  studio/Project/CDraftPresentation.cpp
+  studio/Project/CTemplateAdjusterTraining.cpp
   studio/Project/ObjectsTreeRules.cpp
+  studio/Project/TrainingDrafts.cpp
   studio/Shared/CAdoRecordset.cpp
   studio/Views/CElementBrowserView.cpp
   studio/Views/CImageView.cpp
   studio/Views/CListItemView.cpp
   studio/Views/CObjectsTreeView.cpp
+  studio/Views/CTrainingView.cpp
   tests/engine/matcher/LayoutExpressionsTest.cpp
   tests/engine/project/DraftSetTest.cpp
   tests/platform/ostra/TabLayoutTest.cpp
   tests/platform/ostra/TabStripLayoutTest.cpp
+  tests/studio/DraftPresentationTest.cpp
   tests/studio/ObjectsTreeCommandsTest.cpp
+  tests/studio/TemplateGenerationTest.cpp
+  tests/studio/TrainingDraftsTest.cpp
   tools/PageGenerator/FormPages.cpp
   tools/PageGenerator/SamplePages.cpp
 )
