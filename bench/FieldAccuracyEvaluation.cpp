@@ -2,7 +2,7 @@
 // of each kind, and how many barcodes the analysis reads of those a whole-page barcode pass
 // reads.
 //
-//   eval_field_accuracy [--pages N] [--first VARIANT] [--verbose]
+//   eval_field_accuracy [--pages N] [--first VARIANT] [--only styled|boxed|invoice|barcodes] [--verbose]
 //
 // Kinds: "styled" invoices (light and coloured labels, shaded rows, amounts in thousands),
 // "boxed" forms (frames, combs, underlines) and "invoice" (the sample invoices). Scans take turns
@@ -55,15 +55,18 @@ int main(int argc, char** argv)
 {
     int pages = 20, first = 500;
     bool verbose = false;
+    std::string only;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--pages") && i + 1 < argc)
             pages = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--first") && i + 1 < argc)
             first = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
         else if (!std::strcmp(argv[i], "--verbose"))
             verbose = true;
         else {
-            std::fprintf(stderr, "usage: eval_field_accuracy [--pages N] [--first VARIANT] [--verbose]\n");
+            std::fprintf(stderr, "usage: eval_field_accuracy [--pages N] [--first VARIANT] [--only KIND] [--verbose]\n");
             return 2;
         }
     }
@@ -81,15 +84,18 @@ int main(int argc, char** argv)
         {"styled", MatcherTest::BuildStyledInvoiceLayout, PageGen::MakeStyledInvoicePage, false},
         {"boxed", MatcherTest::BuildBoxedFormLayout, PageGen::MakeBoxedFormPage, true},
     };
+    auto wanted = [&only](const char* kind) { return only.empty() || only == kind; };
     for (const CKind& kind : kinds) {
+        if (!wanted(kind.Name))
+            continue;
         TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
         const MatcherTest::TFieldElements elements = kind.Build(layout);
         CTally tally;
         for (int v = first; v < first + pages; v++) {
             const PageGen::CScanSettings scan = scanOf(v, kind.BlackWhite);
             const PageGen::CFieldPage page = kind.Make(scan, v);
-            const Matching::CPageContent content =
-                Matching::ContentOf(analyzer->Analyze(*page.Page.Image, scan.Resolution, scan.Resolution, request, nullptr), 1);
+            const FormLayout::CPageAnalysis analysed = analyzer->Analyze(*page.Page.Image, scan.Resolution, scan.Resolution, request, nullptr);
+            const Matching::CPageContent content = Matching::ContentOf(analysed, 1);
             for (const MatcherTest::CFieldCheck& c : MatcherTest::CheckFields(layout, elements, content, page)) {
                 tally.Fields++;
                 tally.Found += c.Found;
@@ -103,7 +109,7 @@ int main(int argc, char** argv)
     }
 
     // The sample invoices through the sample layout.
-    {
+    if (wanted("invoice")) {
         TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
         const std::map<std::string, IElement*> elements = MatcherTest::BuildSampleInvoiceLayout(layout);
         CTally tally;
@@ -148,6 +154,8 @@ int main(int argc, char** argv)
     // Barcodes: what the analysis reads against a whole-page pass over the page as scanned.
     for (double noise : {0.3, 0.6, 0.9})
         for (bool turned : {false, true}) {
+            if (!wanted("barcodes"))
+                break;
             int reference = 0, recalled = 0, printed = 0;
             for (int v = first; v < first + pages; v++) {
                 PageGen::CScanSettings scan = scanOf(v, true);

@@ -100,9 +100,15 @@ CFieldPage MakeStyledInvoicePage(const CScanSettings& scan, int variant)
         Sans, 18, true);
     page.Text(150, 330, "Harbour Road 17, Bristol BS1 4QA", Sans, 10);
     page.Ink(title.Red, title.Green, title.Blue);
-    const char* const titles[] = {"INVOICE", "Tax Invoice", "Booking Invoice"};
-    page.Text(1500, 280, titles[variant % 3], Sans, 26 + variant % 3 * 2, true, "Title");
-    result.Values["Title"] = titles[variant % 3];
+    // The title's last word is the field ("Invoice" in any case, a word before it or not).
+    const char* const before[] = {"", "Tax ", "Booking "};
+    const double titlePoints = 26 + variant % 3 * 2;
+    const int titleLeft = 2330 - page.TextWidth(std::string(before[variant % 3]) + "Invoice", Sans, titlePoints, true);
+    page.Text(titleLeft, 280, before[variant % 3], Sans, titlePoints, true);
+    const int titleX = titleLeft + page.TextWidth(before[variant % 3], Sans, titlePoints, true);
+    const std::string titleWord = variant % 3 == 0 ? "INVOICE" : "Invoice";
+    page.Text(titleX, 280, titleWord, Sans, titlePoints, true, "Title");
+    result.Values["Title"] = titleWord;
     page.Ink(0, 0, 0);
 
     // The number block: light labels, black values.
