@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "AnalysisErrors.h"
@@ -62,13 +63,71 @@ private:
     IPageAnalysisProgress* m_progress;
 };
 
-CPix binarise(PIX* grey, bool wasBinary)
+// The grey of the paper: the commonest grey of the light half of the page.
+int paperGrey(PIX* grey)
+{
+    NUMA* histogram = pixGetGrayHistogram(grey, 4);
+    if (!histogram)
+        return 255;
+    int paper = 255;
+    l_float32 most = -1;
+    for (int v = 128; v < 256; v++) {
+        l_float32 count = 0;
+        numaGetFValue(histogram, v, &count);
+        if (count > most)
+            most = count, paper = v;
+    }
+    numaDestroy(&histogram);
+    return paper;
+}
+
+// Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
+// print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
+// the paper brought to white, a 3 x 3 mean against noise, and every letter-sized shape clearly
+// darker than the paper that holds no dark core of its own (the fringe of black text has one)
+// is added to `binary`. Tints behind rows are as light as paper to this pass or, when darker,
+// too large for a letter; specks are too small.
+void addLightInk(PIX* grey, PIX* binary, int resolution)
+{
+    const int tile = DotsToPixels(50, resolution);
+    const int paper = paperGrey(grey);
+    // Pixels this much darker than the paper are ink, not paper, to the background estimate.
+    const int contrast = 40;
+    if (paper - contrast < 100)
+        return;
+    PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, paper - contrast, tile * tile / 4, 255, 2, 2);
+    if (!normalised)
+        return;
+    CPix norm(normalised);
+    CPix smooth(Checked(pixBlockconv(norm.get(), 1, 1)));
+    CPix light(Checked(pixThresholdToBinary(smooth.get(), 255 - contrast)));
+    // Dark cores the size of a speck of dust say nothing of the light letter they touch.
+    CPix dark(Checked(pixThresholdToBinary(norm.get(), 96)));
+    const int dust = std::max(1, DotsToPixels(6, resolution));
+    CPix core(Checked(pixSelectBySize(dark.get(), dust, dust, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    pixAnd(core.get(), core.get(), light.get());
+    CPix reached(Checked(pixSeedfillBinary(nullptr, core.get(), light.get(), 8)));
+    CPix lightOnly(Checked(pixSubtract(nullptr, light.get(), reached.get())));
+    CPix letters(Checked(pixSelectBySize(lightOnly.get(), DotsToPixels(400, resolution), DotsToPixels(150, resolution), 8,
+        L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr)));
+    const int speck = std::max(1, DotsToPixels(3, resolution));
+    CPix kept(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    pixOr(binary, binary, kept.get());
+}
+
+// `findLight`: also the text lighter than mid-grey (what is read); orientation and skew need
+// only the dark.
+CPix binarise(PIX* grey, bool wasBinary, int resolution, bool findLight)
 {
     if (!wasBinary && pixGetWidth(grey) >= 64 && pixGetHeight(grey) >= 64) {
         l_int32 threshold = 0;
         // Background normalisation first: scans are rarely evenly lit.
-        if (PIX* binary = pixOtsuThreshOnBackgroundNorm(grey, nullptr, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold))
-            return CPix(binary);
+        if (PIX* binary = pixOtsuThreshOnBackgroundNorm(grey, nullptr, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold)) {
+            CPix result(binary);
+            if (findLight)
+                addLightInk(grey, result.get(), resolution);
+            return result;
+        }
     }
     return CPix(Checked(pixThresholdToBinary(grey, 128)));
 }
@@ -180,12 +239,25 @@ void mapBoxes(std::vector<T>& items, const std::function<TObj::CRect(const TObj:
         item.Box = map(item.Box);
 }
 
+// Letters of Latin, Greek and Cyrillic, digits, and currency signs (a "€" standing alone);
+// other marks (©, dashes, quotes) are what specks and rules read as.
 bool hasLetterOrDigit(const TObj::CUnicodeString& text)
 {
-    for (char c : text.ToUtf8())
-        if (std::isalnum(static_cast<unsigned char>(c)) || (static_cast<unsigned char>(c) & 0x80))
+    for (char16_t c : text.Str())
+        if ((c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7)
+            || c == 0xA3 || c == 0xA5 || (c >= 0x20A0 && c <= 0x20CF))
             return true;
     return false;
+}
+
+// Whether `box` of `binary` holds at least a speck of ink.
+bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
+{
+    BOX* b = boxCreate(box.left, box.top, box.Width(), box.Height());
+    l_int32 count = 0;
+    const bool counted = b && pixCountPixelsInRect(binary, b, &count, nullptr) == 0;
+    boxDestroy(&b);
+    return !counted || count >= speck * speck;
 }
 
 // The page in square pixels as an 8-bit grey image, and its resolution.
@@ -221,7 +293,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         binary = BinaryPixOf(page);
     } else {
         std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
-        binary = binarise(grey.get(), binaryPage);
+        binary = binarise(grey.get(), binaryPage, resolution, false);
     }
     auto toDots = [resolution](const TObj::CRect& r) {
         return TObj::CRect(PixelsToDots(r.left, resolution), PixelsToDots(r.top, resolution), PixelsToDots(r.right, resolution),
@@ -248,10 +320,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if (grey) {
             // Turned in grey and binarised again: sharper than turning black and white.
             grey = rotate(grey.get(), frames.Skew);
-            binary = binarise(grey.get(), binaryPage);
+            binary = binarise(grey.get(), binaryPage, resolution, true);
         } else {
             binary = rotate(binary.get(), frames.Skew);
         }
+    } else if (grey && !binaryPage) {
+        addLightInk(grey.get(), binary.get(), resolution);
     }
     result.AppliedQuarterTurns = frames.Turns;
     result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
@@ -345,7 +419,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             bool inside = false;
             for (const TObj::CRect& r : notText)
                 inside = inside || r.PtInRect(centre);
-            if (inside || (!hasLetterOrDigit(word.Text) && word.Confidence < 50))
+            // The recogniser at times reads a mark into the blank between a label and its value
+            // (where a frame's side was taken out): a word needs ink of its own.
+            if (inside || (!hasLetterOrDigit(word.Text) && word.Confidence < 50) || !hasInk(text.get(), word.Box, speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {
@@ -404,7 +480,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     checkPage(page, xResolution, yResolution);
     auto [grey, resolution] = squareGrey(page, xResolution, yResolution);
     const bool wasBinary = page.BitsPerPixel() == 1;
-    CPix binary = binarise(grey.get(), wasBinary);
+    CPix binary = binarise(grey.get(), wasBinary, resolution, false);
     int turns = 0;
     if (detectRotation || detectUpsideDown) {
         turns = findOrientation(binary.get(), resolution).first;
