@@ -314,6 +314,14 @@ CValue ReadAmount(std::u16string_view text, const CAmountFormat& format)
             current.clear();
             seps.push_back(c == u'\u00a0' || c == u'\u2009' ? u' ' : c);
         } else if (isSeparator(c)) {
+            // A space beside a mark ("31,666. 27", "31 ,666") is the recogniser's: the mark stands.
+            const bool space = c == u' ' || c == u'\u00a0' || c == u'\u2009';
+            if (!seps.empty() && space && seps.back() != u' ')
+                continue;
+            if (!seps.empty() && !space && seps.back() == u' ') {
+                seps.back() = c;
+                continue;
+            }
             return result;
         } else {
             current += c;
