@@ -1,6 +1,7 @@
 // Not a timing: how many fields the analysis and the matcher find and read on generated pages
 // of each kind, and how many barcodes the analysis reads of those a whole-page barcode pass
-// reads.
+// reads (add-on digits that the whole-page pass reads alone off the bars of other symbols left
+// out).
 //
 //   eval_field_accuracy [--pages N] [--first VARIANT] [--only styled|boxed|invoice|barcodes] [--verbose]
 //
@@ -173,14 +174,22 @@ int main(int argc, char** argv)
                 for (const PageGen::CTruthItem& item : page.Truth)
                     printed += item.Kind == PageGen::TItemKind::Barcode;
                 for (const FormLayout::CAnalysisBarcode& b : whole) {
+                    // Add-on digits read alone off the bars of other symbols are no symbol.
+                    if (b.Type == u"EAN-2" || b.Type == u"EAN-5")
+                        continue;
                     reference++;
                     const auto it = found.find(b.Type.Str() + u":" + b.Text.Str());
                     if (it != found.end()) {
                         recalled++;
                         found.erase(it);
                     } else if (verbose) {
-                        std::printf("  barcodes variant %d (%d dpi, noise %.1f%s): missed %s %s\n", v, scan.Resolution, noise,
-                            turned ? ", turned" : "", b.Type.ToUtf8().c_str(), b.Text.ToUtf8().c_str());
+                        TObj::CRect near = b.Box;
+                        near.InflateRect(150, 150);
+                        near &= TObj::CRect(0, 0, page.Image->Width(), page.Image->Height());
+                        const auto again = FormLayout::ReadBarcodes(image.get(), {near}, true);
+                        std::printf("  barcodes variant %d (%d dpi, noise %.1f%s): missed %s %s at %s (alone: %d)\n", v, scan.Resolution, noise,
+                            turned ? ", turned" : "", b.Type.ToUtf8().c_str(), b.Text.ToUtf8().c_str(), MatcherTest::BoxText(b.Box).c_str(), int(again.size()));
+                        for (const auto& a : analysis.Barcodes) std::printf("    got %s %s\n", a.Type.ToUtf8().c_str(), a.Text.ToUtf8().c_str());
                     }
                 }
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 
@@ -230,6 +231,21 @@ struct CFrames {
     {
         return mapRect(r, [this](double& x, double& y) { spin(x, y, -Skew); });
     }
+    void unturn(double& x, double& y) const
+    {
+        const double w = SourceWidth, h = SourceHeight;
+        const double tx = x, ty = y;
+        switch (Turns) {
+        case 1: x = ty; y = h - tx; break;
+        case 2: x = w - tx; y = h - ty; break;
+        case 3: x = w - ty; y = tx; break;
+        default: break;
+        }
+    }
+    TObj::CRect workingToSource(const TObj::CRect& r) const
+    {
+        return mapRect(r, [this](double& x, double& y) { spin(x, y, -Skew); unturn(x, y); });
+    }
 };
 
 template <typename T>
@@ -295,6 +311,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
         binary = binarise(grey.get(), binaryPage, resolution, false);
     }
+    // Barcodes are read off the page as given: turning and deskewing blur thin bars.
+    const CPix source(pixClone(grey ? grey.get() : binary.get()));
     auto toDots = [resolution](const TObj::CRect& r) {
         return TObj::CRect(PixelsToDots(r.left, resolution), PixelsToDots(r.top, resolution), PixelsToDots(r.right, resolution),
             PixelsToDots(r.bottom, resolution));
@@ -343,8 +361,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     steps.At(33);
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
-    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(),
-        BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes), request.Extract2DBarcodes);
+    std::vector<TObj::CRect> places = BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
+    for (TObj::CRect& place : places)
+        place = frames.workingToSource(place);
+    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(source.get(), places, request.Extract2DBarcodes);
+    AddNewBarcodes(barcodes, ReadBarcodesAcross(source.get(), places, request.Extract2DBarcodes));
+    for (CAnalysisBarcode& barcode : barcodes) {
+        barcode.Box = frames.sourceToWorking(barcode.Box) & pageRect;
+        barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
+    }
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {
