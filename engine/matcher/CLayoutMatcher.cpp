@@ -353,7 +353,7 @@ struct CLayoutMatcher::TImpl {
 
     // Reads every run of up to `maxWords` words with `read`; overlapping reads keep the best.
     // A number the recogniser split over words is read whole: a run whose number goes on in
-    // the word before it gives way to a run that holds both, else is read together with that
+    // the word beside it gives way to a run that holds both, else is read together with that
     // word by `readWhole` (when given); failing both, it stays at a fraction of its quality.
     std::vector<TCandidate> valueCandidates(const CPageContent& pc, int maxWords, int maxGap,
         const std::function<CValue(const CWordRun&)>& read, const std::function<std::vector<CBoxProperty>(const CWordRun&, const CValue&)>& props,
@@ -365,22 +365,27 @@ struct CLayoutMatcher::TImpl {
             const CValue v = read(run);
             if (!v.Found)
                 return;
-            if (const int before = NumberGoesOnLeft(pc, run); before >= 0)
-                partial.emplace_back(run, before);
+            if (const int beside = NumberGoesOn(pc, run); beside >= 0)
+                partial.emplace_back(run, beside);
             else
                 found.push_back({pc.PageNumber, run.Box, v.Quality, props(run, v), run.Words});
         });
-        for (const auto& [run, before] : partial) {
+        for (const auto& [run, beside] : partial) {
             const bool wholeFound = std::any_of(found.begin(), found.end(), [&](const TCandidate& c) {
-                return std::find(c.Words.begin(), c.Words.end(), before) != c.Words.end()
+                return std::find(c.Words.begin(), c.Words.end(), beside) != c.Words.end()
                     && std::find(c.Words.begin(), c.Words.end(), run.Words.front()) != c.Words.end();
             });
             if (wholeFound)
                 continue;
             CWordRun whole = run;
-            whole.Words.insert(whole.Words.begin(), before);
-            whole.Box |= pc.Words[before].Box;
-            whole.Text = pc.Words[before].Text + u" " + run.Text;
+            whole.Box |= pc.Words[beside].Box;
+            if (pc.Words[beside].Box.left < pc.Words[run.Words.front()].Box.left) {
+                whole.Words.insert(whole.Words.begin(), beside);
+                whole.Text = pc.Words[beside].Text + u" " + run.Text;
+            } else {
+                whole.Words.push_back(beside);
+                whole.Text = run.Text + u" " + pc.Words[beside].Text;
+            }
             if (const CValue v = readWhole ? readWhole(whole) : CValue(); v.Found) {
                 found.push_back({pc.PageNumber, whole.Box, v.Quality, props(whole, v), whole.Words});
             } else {

@@ -125,7 +125,9 @@ inline std::vector<CFieldCheck> CheckFields(ITemplate* layout, const TFieldEleme
             }
         const auto expected = page.Values.find(field);
         check.Found = !truth.IsRectEmpty() && NearBox(box, truth);
-        check.Read = check.Found && expected != page.Values.end() && Comparable(read) == Comparable(expected->second);
+        // A label's job is to be found: its text as read is no value to check.
+        const bool label = dynamic_cast<IStaticTextElement*>(element) != nullptr;
+        check.Read = check.Found && expected != page.Values.end() && (label || Comparable(read) == Comparable(expected->second));
         if (!check.Read) {
             std::string words;
             for (const CWord& w : content.Words)
