@@ -235,6 +235,11 @@ std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<TObj::CRe
     std::vector<uint8_t> bytes;
     for (TObj::CRect region : regions) {
         region &= TObj::CRect(0, 0, pageWidth, pageHeight);
+        // ZBar scans lines back and forth: a place that starts on an odd line or column would
+        // scan each line the other way than a pass over the whole page does, and a worn
+        // symbol may read one way only.
+        region.left &= ~1;
+        region.top &= ~1;
         const int width = region.Width(), height = region.Height();
         if (width < 8 || height < 8)
             continue;
@@ -303,7 +308,7 @@ std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CR
     return barcodes;
 }
 
-std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional)
+std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TObj::CRect>& regions)
 {
     const int width = pixGetWidth(page), height = pixGetHeight(page);
     // Bands of whole rows and of whole columns through the places, joined where they overlap.
@@ -319,8 +324,8 @@ std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TO
         if (!wide)
             columns.emplace_back(std::max(0, r.left) & ~1, 0, std::min(width, r.right), height);
     }
-    std::vector<CAnalysisBarcode> barcodes = readRegions(page, joined(rows), twoDimensional, true, false);
-    std::vector<CAnalysisBarcode> across = readRegions(page, joined(columns), twoDimensional, false, true);
+    std::vector<CAnalysisBarcode> barcodes = readRegions(page, joined(rows), false, true, false);
+    std::vector<CAnalysisBarcode> across = readRegions(page, joined(columns), false, false, true);
     barcodes.insert(barcodes.end(), across.begin(), across.end());
     sortByPlace(barcodes);
     return barcodes;

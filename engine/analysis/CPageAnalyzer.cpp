@@ -84,36 +84,46 @@ int paperGrey(PIX* grey)
 
 // Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
 // print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
-// the paper brought to white, a 3 x 3 mean against noise, and every letter-sized shape clearly
-// darker than the paper that holds no dark core of its own (the fringe of black text has one)
-// is added to `binary`. Tints behind rows are as light as paper to this pass or, when darker,
+// the paper brought to white, and every letter-sized shape clearly darker than the paper, away
+// from the dark ink of `binary`, is added to it. Shapes are told at half the resolution, where
+// averaging halves the noise and every step costs a quarter; the letters keep the full
+// resolution's outline. Tints behind rows are as light as paper to this pass or, when darker,
 // too large for a letter; specks are too small.
 void addLightInk(PIX* grey, PIX* binary, int resolution)
 {
-    const int tile = DotsToPixels(50, resolution);
     const int paper = paperGrey(grey);
     // Pixels this much darker than the paper are ink, not paper, to the background estimate.
     const int contrast = 40;
-    if (paper - contrast < 100)
+    if (paper - contrast < 100 || pixGetWidth(grey) < 64 || pixGetHeight(grey) < 64)
         return;
+    const int tile = DotsToPixels(50, resolution);
     PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, paper - contrast, tile * tile / 4, 255, 2, 2);
     if (!normalised)
         return;
     CPix norm(normalised);
-    CPix smooth(Checked(pixBlockconv(norm.get(), 1, 1)));
-    CPix light(Checked(pixThresholdToBinary(smooth.get(), 255 - contrast)));
-    // Dark cores the size of a speck of dust say nothing of the light letter they touch.
-    CPix dark(Checked(pixThresholdToBinary(norm.get(), 96)));
-    const int dust = std::max(1, DotsToPixels(6, resolution));
-    CPix core(Checked(pixSelectBySize(dark.get(), dust, dust, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
-    pixAnd(core.get(), core.get(), light.get());
-    CPix reached(Checked(pixSeedfillBinary(nullptr, core.get(), light.get(), 8)));
-    CPix lightOnly(Checked(pixSubtract(nullptr, light.get(), reached.get())));
-    CPix letters(Checked(pixSelectBySize(lightOnly.get(), DotsToPixels(400, resolution), DotsToPixels(150, resolution), 8,
+    CPix light(Checked(pixThresholdToBinary(norm.get(), 255 - contrast)));
+    CPix half(Checked(pixScaleAreaMap2(norm.get())));
+    CPix lightHalf(Checked(pixThresholdToBinary(half.get(), 255 - contrast)));
+    // The grey fringe of dark ink lies within a few pixels of it; what lies further off is
+    // light ink of its own.
+    CPix darkHalf(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
+    CPix fringe(Checked(pixDilateBrickDwa(nullptr, darkHalf.get(), 5, 5)));
+    pixSubtract(lightHalf.get(), lightHalf.get(), fringe.get());
+    const int halfResolution = std::max(1, resolution / 2);
+    CPix letters(Checked(pixSelectBySize(lightHalf.get(), DotsToPixels(400, halfResolution), DotsToPixels(150, halfResolution), 8,
         L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr)));
-    const int speck = std::max(1, DotsToPixels(3, resolution));
+    const int speck = std::max(1, DotsToPixels(3, halfResolution));
     CPix kept(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
-    pixOr(binary, binary, kept.get());
+    CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
+    CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
+    // Back at full size, clipped to the page (the halved page may have lost an odd line).
+    BOX* page = boxCreate(0, 0, pixGetWidth(binary), pixGetHeight(binary));
+    CPix mask(Checked(pixClipRectangle(around.get(), page, nullptr)));
+    boxDestroy(&page);
+    CPix sized(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
+    pixRasterop(sized.get(), 0, 0, pixGetWidth(mask.get()), pixGetHeight(mask.get()), PIX_SRC, mask.get(), 0, 0);
+    pixAnd(light.get(), light.get(), sized.get());
+    pixOr(binary, binary, light.get());
 }
 
 // `findLight`: also the text lighter than mid-grey (what is read); orientation and skew need
@@ -365,7 +375,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     for (TObj::CRect& place : places)
         place = frames.workingToSource(place);
     std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(source.get(), places, request.Extract2DBarcodes);
-    AddNewBarcodes(barcodes, ReadBarcodesAcross(source.get(), places, request.Extract2DBarcodes));
+    AddNewBarcodes(barcodes, ReadBarcodesAcross(source.get(), places));
     for (CAnalysisBarcode& barcode : barcodes) {
         barcode.Box = frames.sourceToWorking(barcode.Box) & pageRect;
         barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
