@@ -315,13 +315,12 @@ std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TO
     // A band starts on an even line: ZBar scans lines back and forth, and an odd start would
     // turn each line's direction.
     // A place much wider than high holds upright bars, which rows cross; one much higher than
-    // wide holds lying bars; others are crossed both ways.
+    // wide holds lying bars. Square places hold matrix symbols, read in their places.
     std::vector<TObj::CRect> rows, columns;
     for (const TObj::CRect& r : regions) {
-        const bool wide = r.Width() * 3 > r.Height() * 4, high = r.Height() * 3 > r.Width() * 4;
-        if (!high)
+        if (r.Width() * 3 > r.Height() * 4)
             rows.emplace_back(0, std::max(0, r.top) & ~1, width, std::min(height, r.bottom));
-        if (!wide)
+        else if (r.Height() * 3 > r.Width() * 4)
             columns.emplace_back(std::max(0, r.left) & ~1, 0, std::min(width, r.right), height);
     }
     std::vector<CAnalysisBarcode> barcodes = readRegions(page, joined(rows), false, true, false);
