@@ -80,6 +80,8 @@ inline constexpr unsigned ID_ADD_CLASS = 40541;
 inline constexpr unsigned ID_MATCH_LAYOUT = 40556;
 inline constexpr unsigned ID_TOOL_CREATE_ELEMENT = 40559;
 inline constexpr unsigned ID_IMPORT_TEMPLATE = 40564;
+// The classification log: test the line's class on the line's page, export the log.
+inline constexpr unsigned ID_MATCH_CLASS_ON_PAGE = 40576;
 inline constexpr unsigned ID_FEEDBACK = 40577;
 inline constexpr unsigned ID_VIEW_CLASSIFICATION_LOG = 40579;
 inline constexpr unsigned ID_IMPORT_LAYOUT_TO_CLASS = 40580;
@@ -97,6 +99,9 @@ inline constexpr unsigned ID_CHECK_ALL_DRAFT_PAGES = 40944;
 inline constexpr unsigned ID_RENAME_ELEMENT = 40947;
 inline constexpr unsigned ID_ADD_IMAGES_FOLDER = 40950;
 inline constexpr unsigned ID_CREATE_LAYOUT_NAMES = 40952;
+inline constexpr unsigned ID_EXPORT_CLASSIFICATION_LOG = 41259;
+// The automatic classifier page's button: builds the classification tree from all pages.
+inline constexpr unsigned ID_INITIALIZE_CLASSIFICATION_TREE = 40927;
 inline constexpr unsigned ID_LAYOUT_MODE_COMBO = 41266;
 inline constexpr unsigned ID_EXPORT_CLASSES = 41275;
 inline constexpr unsigned ID_VIEW_ELEMENT_REFERENCES = 41276;

@@ -1,5 +1,7 @@
 #include "CPageLayout.h"
 
+#include <algorithm>
+
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -35,8 +37,12 @@ void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const T
         archive << p.Name << p.Value;
     WriteRects(archive, extras.SearchArea);
     archive << bool(extras.Table);
-    if (extras.Table)
+    if (extras.Table) {
         WriteTableLayout(archive, *extras.Table);
+        archive.WriteSmallValue(static_cast<int>(extras.Table->VerticalSplitters.size()));
+        for (int x : extras.Table->VerticalSplitters)
+            archive << int32_t(x);
+    }
 }
 
 void writeBox(TObj::CArchive& archive, const TObj::CUnicodeString& path, const Image::IRegion* region,
@@ -76,43 +82,146 @@ CTableLayoutBox::CTableLayoutBox(CPageLayout* layout, ITemplateObject* object, T
 
 CTableBlockLayoutBox::CTableBlockLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
     const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras)
-    : CLayoutBox(layout, object, std::move(region), instances, notPresent, extras), m_parts(object, extras.Table)
+    : CLayoutBox(layout, object, std::move(region), instances, notPresent, extras)
 {
+    if (extras.Table)
+        m_table = *extras.Table;
+    else
+        m_table.Body = GetRegion()->GetBoundingRect();
+    changed();
 }
 
-void CTableBlockLayoutBox::AddVerticalSplitter(int)
+namespace {
+
+// The index of a column among the block's columns; -1 when it is none of them.
+int columnIndex(ITemplateObject* block, TObj::IObject* column)
 {
-    TOBJ_INTERNAL_ERROR();
+    ITemplateObjects* items = block->GetItems();
+    for (int i = 0; items && i < items->GetCount(); i++)
+        if (static_cast<TObj::IObject*>(items->GetItem(i)) == column)
+            return i;
+    return -1;
 }
 
-void CTableBlockLayoutBox::DeleteVerticalSplitter(int)
+} // namespace
+
+void CTableBlockLayoutBox::edit()
 {
-    TOBJ_INTERNAL_ERROR();
+    TOBJ_PRESUME(Layout() && Layout()->IsEditable());
 }
 
-void CTableBlockLayoutBox::AddHorizontalSplitter(int)
+// The parts answer from a fresh copy of the record, which the page data keeps too.
+void CTableBlockLayoutBox::changed()
 {
-    TOBJ_INTERNAL_ERROR();
+    std::sort(m_table.Columns.begin(), m_table.Columns.end(), [](const auto& a, const auto& b) { return a.Left < b.Left; });
+    std::sort(m_table.RowSeparators.begin(), m_table.RowSeparators.end());
+    std::sort(m_table.VerticalSplitters.begin(), m_table.VerticalSplitters.end());
+    auto record = std::make_shared<const CTableBoxLayout>(m_table);
+    m_parts = std::make_shared<CTableBoxParts>(GetTemplateObject(), record);
+    MutableExtras().Table = record;
+    if (Layout() && Layout()->IsEditable())
+        Layout()->SetChanged(true);
 }
 
-void CTableBlockLayoutBox::DeleteHorizontalSplitter(int)
+void CTableBlockLayoutBox::GetVerticalSplitters(TObj::CArray<int>& splitters) const
 {
-    TOBJ_INTERNAL_ERROR();
+    splitters.DeleteAll();
+    const TObj::CRect b = GetRegion()->GetBoundingRect();
+    for (int x : m_table.VerticalSplitters) {
+        bool covered = x <= b.left || x >= b.right;
+        for (const CTableBoxColumnExtent& c : m_table.Columns)
+            covered = covered || (c.Left < x && x <= c.Right);
+        if (!covered && (splitters.IsEmpty() || splitters[splitters.Size() - 1] != x))
+            splitters.Add(x);
+    }
 }
 
-void CTableBlockLayoutBox::PlaceColumn(TObj::IObject*, int, int)
+void CTableBlockLayoutBox::AddVerticalSplitter(int x)
 {
-    TOBJ_INTERNAL_ERROR();
+    edit();
+    if (std::find(m_table.VerticalSplitters.begin(), m_table.VerticalSplitters.end(), x) == m_table.VerticalSplitters.end())
+        m_table.VerticalSplitters.push_back(x);
+    changed();
 }
 
-void CTableBlockLayoutBox::UnplaceColumn(TObj::IObject*)
+void CTableBlockLayoutBox::DeleteVerticalSplitter(int x)
 {
-    TOBJ_INTERNAL_ERROR();
+    edit();
+    std::erase(m_table.VerticalSplitters, x);
+    changed();
 }
 
-void CTableBlockLayoutBox::Move(const TObj::CSize&)
+void CTableBlockLayoutBox::AddHorizontalSplitter(int y)
 {
-    TOBJ_INTERNAL_ERROR();
+    edit();
+    if (std::find(m_table.RowSeparators.begin(), m_table.RowSeparators.end(), y) == m_table.RowSeparators.end())
+        m_table.RowSeparators.push_back(y);
+    changed();
+}
+
+void CTableBlockLayoutBox::DeleteHorizontalSplitter(int y)
+{
+    edit();
+    std::erase(m_table.RowSeparators, y);
+    changed();
+}
+
+void CTableBlockLayoutBox::PlaceColumn(TObj::IObject* column, int left, int right)
+{
+    edit();
+    const int index = columnIndex(GetTemplateObject(), column);
+    TOBJ_PRESUME(index >= 0);
+    const TObj::CRect b = GetRegion()->GetBoundingRect();
+    left = std::max(left, int(b.left));
+    right = std::min(right, int(b.right));
+    TOBJ_PRESUME(left < right);
+    std::erase_if(m_table.Columns, [&](const CTableBoxColumnExtent& c) { return c.Column == index; });
+    // Splitters inside the column are what the column replaced.
+    std::erase_if(m_table.VerticalSplitters, [&](int x) { return left < x && x < right; });
+    m_table.Columns.push_back({index, left, right});
+    changed();
+}
+
+void CTableBlockLayoutBox::UnplaceColumn(TObj::IObject* column)
+{
+    edit();
+    const int index = columnIndex(GetTemplateObject(), column);
+    TOBJ_PRESUME(index >= 0);
+    std::erase_if(m_table.Columns, [&](const CTableBoxColumnExtent& c) { return c.Column == index; });
+    changed();
+}
+
+void CTableBlockLayoutBox::Move(const TObj::CSize& offset)
+{
+    edit();
+    TObj::CPtr<Image::IRegion> moved = GetRegion()->Clone();
+    moved->Offset(offset.cx, offset.cy);
+    CLayoutBox::SetRegion(moved);
+    const std::vector<int> splitters = m_table.VerticalSplitters;
+    m_table = MapTableLayout(m_table, [&](TObj::CRect r) {
+        r.OffsetRect(offset.cx, offset.cy);
+        return r;
+    });
+    m_table.VerticalSplitters = splitters;
+    for (int& x : m_table.VerticalSplitters)
+        x += offset.cx;
+    changed();
+}
+
+void CTableBlockLayoutBox::SetRegion(const Image::IRegion* region)
+{
+    edit();
+    CLayoutBox::SetRegion(region);
+    const TObj::CRect b = GetRegion()->GetBoundingRect();
+    m_table.Body = b;
+    for (CTableBoxColumnExtent& c : m_table.Columns) {
+        c.Left = std::max(c.Left, int(b.left));
+        c.Right = std::min(c.Right, int(b.right));
+    }
+    std::erase_if(m_table.Columns, [](const CTableBoxColumnExtent& c) { return c.Left >= c.Right; });
+    std::erase_if(m_table.RowSeparators, [&](int y) { return y <= b.top || y >= b.bottom; });
+    std::erase_if(m_table.VerticalSplitters, [&](int x) { return x <= b.left || x >= b.right; });
+    changed();
 }
 
 void CSearchAreaLayoutBox::SetSearchArea(const Image::IRegion* area)
@@ -144,7 +253,9 @@ IBox* CLayoutBoxes::AddBox(ITemplateObject* object, const Image::IRegion* region
     TOBJ_PRESUME(m_layout && m_layout->IsEditable() && object);
     TObj::CPtr<Image::IRegion> copy = newRegion();
     copy->Assign(region);
-    TObj::CPtr<CLayoutBox> box(new CLayoutBox(m_layout, object, copy, instanceNumbers, flags == 1));
+    TObj::CPtr<CLayoutBox> box(dynamic_cast<ITableBlock*>(object) && object->GetType() == TOT_Block
+            ? new CTableBlockLayoutBox(m_layout, object, copy, instanceNumbers, flags == 1, {})
+            : new CLayoutBox(m_layout, object, copy, instanceNumbers, flags == 1));
     m_boxes.Add(box);
     m_layout->SetChanged(true);
     return box;
@@ -229,7 +340,7 @@ std::vector<uint8_t> CPageLayout::Compose(const std::vector<CFoundBox>& blocks, 
     TObj::CMemoryFile memory;
     {
         TObj::CArchive archive(memory, TObj::CArchive::Store);
-        archive.SerializeVersion(3);
+        archive.SerializeVersion(4);
         for (const auto* list : {&blocks, &elements}) {
             archive.WriteSmallValue(static_cast<int>(list->size()));
             for (const CFoundBox& box : *list)
@@ -245,7 +356,7 @@ std::vector<uint8_t> CPageLayout::Save() const
     TObj::CMemoryFile memory;
     {
         TObj::CArchive archive(memory, TObj::CArchive::Store);
-        archive.SerializeVersion(3);
+        archive.SerializeVersion(4);
         for (int list = 0; list < 2; list++) {
             const CLayoutBoxes& boxes = list == 0 ? *m_blocks : *m_elements;
             int unresolved = 0;
@@ -276,7 +387,7 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
         return;
     TObj::CMemoryFile memory(data.data(), static_cast<int64_t>(data.size()), u"page layout");
     TObj::CArchive archive(memory, TObj::CArchive::Load);
-    const int version = archive.SerializeVersion(3);
+    const int version = archive.SerializeVersion(4);
     for (int list = 0; list < 2; list++) {
         const int count = archive.ReadSmallValue();
         archive.CheckCount(count, 4);
@@ -307,17 +418,29 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
             bool table = false;
             if (version >= 3)
                 archive >> table;
-            if (table)
-                extras.Table = std::make_shared<const CTableBoxLayout>(ReadTableLayout(archive));
+            if (table) {
+                CTableBoxLayout layout = ReadTableLayout(archive);
+                if (version >= 4) {
+                    const int splitters = archive.ReadSmallValue();
+                    archive.CheckCount(splitters, 4);
+                    for (int n = 0; n < splitters; n++) {
+                        int32_t x;
+                        archive >> x;
+                        layout.VerticalSplitters.push_back(x);
+                    }
+                }
+                extras.Table = std::make_shared<const CTableBoxLayout>(std::move(layout));
+            }
             TObj::CPtr<Image::IRegion> region = newRegion();
             region->SetRects(rects);
             if (ITemplateObject* object = resolve ? resolve(path) : nullptr) {
                 CLayoutBoxes& boxes = list == 0 ? *m_blocks : *m_elements;
                 // A found table element shows its parts, the table block filled from it its grid;
-                // copied into a reference layout either is a plain box.
+                // a table element copied into a reference layout is a plain box, a table block
+                // keeps its columns and rows for the user to edit.
                 if (extras.Table && !m_editable && object->GetType() == TOT_Element)
                     boxes.Boxes().Add(TObj::CPtr<CLayoutBox>(new CTableLayoutBox(this, object, region, instances, notPresent, extras)));
-                else if (extras.Table && !m_editable && dynamic_cast<ITableBlock*>(object))
+                else if ((extras.Table || m_editable) && dynamic_cast<ITableBlock*>(object) && object->GetType() == TOT_Block)
                     boxes.Boxes().Add(TObj::CPtr<CLayoutBox>(new CTableBlockLayoutBox(this, object, region, instances, notPresent, extras)));
                 else
                     boxes.Boxes().Add(extras.SearchArea.IsEmpty()

@@ -97,28 +97,38 @@ private:
     CTableElementParts m_parts;
 };
 
-// The box of a table block filled from a table element in a matched layout: its columns, row
-// separators and cells; found boxes are not edited, so the splitter and column edits refuse.
+// The box of a table block: in a matched layout filled from a table element and read only; in a
+// reference layout the user places the block's columns and splits it into parts and rows. All
+// positions are image pixels; the layout record (with the splitters) goes into the page data.
 class CTableBlockLayoutBox : public CLayoutBox, public ITableBlockBox, public ITableBodyBox {
 public:
     CTableBlockLayoutBox(CPageLayout* layout, ITemplateObject* object, TObj::CPtr<Image::IRegion> region,
         const TObj::CArray<int>& instances, bool notPresent, CBoxExtras extras);
 
-    void GetColumns(TObj::CArray<CTableBoxColumn>& columns) const override { m_parts.GetColumns(columns); }
-    void GetRowSeparators(TObj::CArray<int>& separators) const override { m_parts.GetRowSeparators(separators); }
-    IBox* GetCellBox(const TObj::CPoint& point) const override { return m_parts.GetCellBox(point); }
-    // Every column is placed where it was found: no free parts, no splitters between them.
-    void GetVerticalSplitters(TObj::CArray<int>& splitters) const override { splitters.DeleteAll(); }
-    void AddVerticalSplitter(int) override;
-    void DeleteVerticalSplitter(int) override;
-    void AddHorizontalSplitter(int) override;
-    void DeleteHorizontalSplitter(int) override;
-    void PlaceColumn(TObj::IObject*, int, int) override;
-    void UnplaceColumn(TObj::IObject*) override;
-    void Move(const TObj::CSize&) override;
+    void GetColumns(TObj::CArray<CTableBoxColumn>& columns) const override { m_parts->GetColumns(columns); }
+    void GetRowSeparators(TObj::CArray<int>& separators) const override { m_parts->GetRowSeparators(separators); }
+    IBox* GetCellBox(const TObj::CPoint& point) const override { return m_parts->GetCellBox(point); }
+    // Ascending, inside the box and off the placed columns (a splitter on a column's right edge
+    // or inside a column says nothing the column does not).
+    void GetVerticalSplitters(TObj::CArray<int>& splitters) const override;
+    // The edits refuse (internal error) in a read-only layout.
+    void AddVerticalSplitter(int x) override;
+    void DeleteVerticalSplitter(int x) override;
+    void AddHorizontalSplitter(int y) override;
+    void DeleteHorizontalSplitter(int y) override;
+    // A column of the block placed again moves; its edges are clipped to the box.
+    void PlaceColumn(TObj::IObject* column, int left, int right) override;
+    void UnplaceColumn(TObj::IObject* column) override;
+    void Move(const TObj::CSize& offset) override;
+    // The columns, rows and splitters stay within the new bounds.
+    void SetRegion(const Image::IRegion* region) override;
 
 private:
-    CTableBoxParts m_parts;
+    std::shared_ptr<CTableBoxParts> m_parts;
+    CTableBoxLayout m_table;
+
+    void edit();
+    void changed();
 };
 
 class CLayoutBoxes : public IBoxes, public ITemplateObjectBoxes {

@@ -132,11 +132,13 @@ std::vector<CClassAnchor> FindClassAnchors(const std::vector<const FormLayout::C
             joined->Seen.push_back({p, thing.Box, thing.Kind == TAnchorKind::Word ? thing.Text : thing.Key});
         }
     }
-    // Kept: what most pages of the class show (all of them when there are few).
+    // Kept: what most pages of the class show (all of them when there are few); and, to tell a
+    // near twin, what at least half of them show (a title that does not always read).
     const int needed = std::max(1, static_cast<int>(std::ceil(own.size() * 0.8)));
+    const int neededToTell = std::min(needed, std::max(2, static_cast<int>(std::ceil(own.size() * 0.5))));
     std::vector<CCandidate> kept;
     for (CCandidate& candidate : candidates) {
-        if (static_cast<int>(candidate.Seen.size()) < needed)
+        if (static_cast<int>(candidate.Seen.size()) < neededToTell)
             continue;
         CClassAnchor& anchor = candidate.Anchor;
         anchor.Support = static_cast<int>(candidate.Seen.size());
@@ -166,7 +168,10 @@ std::vector<CClassAnchor> FindClassAnchors(const std::vector<const FormLayout::C
         candidate.Anchor.OthersShowing = static_cast<int>(candidate.OtherPages.size());
     }
     // Greedy: each step takes the anchor that rules out most of the other pages still left,
-    // preferring those all pages of the class show, words, and the top of the page.
+    // preferring those all pages of the class show, words, and the top of the page. Where no
+    // steady anchor rules out the pages left (a near twin: the same layout under another
+    // title), one that only some pages of the class show but those pages do not is taken: the
+    // class then misses a page now and then rather than claim every page of its twin.
     auto rank = [](const CCandidate& c) {
         return std::make_tuple(-c.Anchor.Support, c.Anchor.Kind == TAnchorKind::Word ? 0 : 1, c.Anchor.Area.top, c.Anchor.Area.left);
     };
@@ -176,11 +181,11 @@ std::vector<CClassAnchor> FindClassAnchors(const std::vector<const FormLayout::C
         left.insert(p);
     std::vector<CClassAnchor> chosen;
     std::vector<bool> used(kept.size(), false);
-    while (static_cast<int>(chosen.size()) < limit) {
+    auto pick = [&](bool steady, size_t& bestKept) {
         int best = -1;
-        size_t bestKept = SIZE_MAX;
+        bestKept = SIZE_MAX;
         for (size_t i = 0; i < kept.size(); i++) {
-            if (used[i])
+            if (used[i] || (kept[i].Anchor.Support >= needed) != steady)
                 continue;
             size_t stillShowing = 0;
             for (int p : kept[i].OtherPages)
@@ -189,6 +194,19 @@ std::vector<CClassAnchor> FindClassAnchors(const std::vector<const FormLayout::C
             if (stillShowing < bestKept) {
                 bestKept = stillShowing;
                 best = static_cast<int>(i);
+            }
+        }
+        return best;
+    };
+    while (static_cast<int>(chosen.size()) < limit) {
+        size_t bestKept = SIZE_MAX;
+        int best = pick(true, bestKept);
+        if (!left.empty() && (best < 0 || bestKept == left.size())) {
+            size_t tellingKept = SIZE_MAX;
+            const int telling = pick(false, tellingKept);
+            if (telling >= 0 && tellingKept < left.size()) {
+                best = telling;
+                bestKept = tellingKept;
             }
         }
         if (best < 0 || (!chosen.empty() && left.empty() && chosen.size() >= 2))

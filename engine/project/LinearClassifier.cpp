@@ -97,7 +97,9 @@ int DecideClass(const std::map<int, double>& scores, double threshold)
             nextScore = score;
         }
     }
-    if (best < 0 || bestScore <= threshold || bestScore - nextScore < DecisionMargin)
+    // "No class" competes like a class scoring the threshold: a page of a kind never trained on
+    // shows little of any class and scores about that, so the best must lead it by the margin too.
+    if (best < 0 || bestScore - std::max(threshold, nextScore) < DecisionMargin)
         return -1;
     return best;
 }

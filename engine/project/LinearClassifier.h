@@ -20,16 +20,16 @@ void TrainLinearPart(const std::vector<const CTrainingSample*>& samples, CLinear
 // The part's score of every class (its rows in order) for a feature vector of its length.
 std::vector<double> ScoreLinearPart(const CLinearClassifierPart& part, const std::vector<float>& features);
 
-// The score a class must pass to be given, on raw decision values: above zero the model holds
-// the page more likely of the class than not.
+// The score of "no class", on raw decision values: above zero the model holds the page more
+// likely of the class than not.
 inline constexpr double DefaultDecisionThreshold = 0.0;
 // How far the best class must lead the next, in decision values (log-odds; 0.3 is odds about a
 // third higher): a page that two classes fit almost equally well stays unclassified, since a
 // wrong class costs the user more than none.
 inline constexpr double DecisionMargin = 0.3;
 
-// The class a page is given from its scores (class id -> score): the best, when it passes
-// `threshold` and leads every other by the margin; -1 for none.
+// The class a page is given from its scores (class id -> score): the best, when it leads both
+// `threshold` and every other class by the margin; -1 for none.
 int DecideClass(const std::map<int, double>& scores, double threshold);
 
 } // namespace MorvathStudio

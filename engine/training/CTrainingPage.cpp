@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "AnalysisGeometry.h"
 #include "TemplateGeneration/IDraft.h"
@@ -59,6 +60,69 @@ double InsideShare(const TObj::CRect& object, const TObj::CRect& rect)
     return double(area(object & rect)) / double(area(object));
 }
 
+namespace {
+
+// The objects as lines: runs of objects whose heights overlap, top to bottom.
+std::vector<TObj::CRect> linesOf(std::vector<TObj::CRect> objects)
+{
+    std::stable_sort(objects.begin(), objects.end(), [](const TObj::CRect& a, const TObj::CRect& b) { return a.top < b.top; });
+    std::vector<TObj::CRect> lines;
+    for (const TObj::CRect& o : objects) {
+        if (!lines.empty() && o.top < lines.back().bottom)
+            lines.back() |= o;
+        else
+            lines.push_back(o);
+    }
+    return lines;
+}
+
+TObj::CRect boxOf(const std::vector<TObj::CRect>& lines, size_t first, size_t last)
+{
+    TObj::CRect box;
+    for (size_t i = first; i <= last; i++)
+        box |= lines[i];
+    return box;
+}
+
+} // namespace
+
+std::vector<TObj::CRect> WithoutGrazedLines(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect)
+{
+    const std::vector<TObj::CRect> lines = linesOf(objects);
+    if (lines.size() < 2)
+        return objects;
+    // People leave about as much room around what they mean on every side: the lines meant are
+    // the run whose room to the four borders is the most even. A loose box where lines lie
+    // closer than the room drawn holds its neighbours above or below too, with little room
+    // between them and the border while the sides have much; a run is taken for all only when
+    // it evens the room out by half or more, so a tight box keeps every line it holds.
+    auto unevenness = [&](size_t from, size_t to) {
+        const TObj::CRect box = boxOf(lines, from, to);
+        const int room[] = {box.left - rect.left, box.top - rect.top, rect.right - box.right, rect.bottom - box.bottom};
+        return *std::max_element(std::begin(room), std::end(room)) - *std::min_element(std::begin(room), std::end(room));
+    };
+    size_t first = 0, last = lines.size() - 1;
+    const int whole = unevenness(first, last);
+    int best = whole;
+    for (size_t from = 0; from < lines.size(); from++)
+        for (size_t to = from; to < lines.size(); to++) {
+            const int u = unevenness(from, to);
+            if (2 * u <= whole && u < best) {
+                best = u;
+                first = from;
+                last = to;
+            }
+        }
+    if (first == 0 && last == lines.size() - 1)
+        return objects;
+    const TObj::CRect kept(rect.left, lines[first].top, rect.right, lines[last].bottom);
+    std::vector<TObj::CRect> inside;
+    for (const TObj::CRect& o : objects)
+        if (o.top >= kept.top && o.bottom <= kept.bottom)
+            inside.push_back(o);
+    return inside;
+}
+
 TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect)
 {
     bool whole = false;
@@ -66,10 +130,13 @@ TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& r
         whole = whole || InsideShare(o, rect) >= 1.0;
     // Where the frame holds something whole, what its border cuts through is the neighbours'.
     const double least = whole ? WhollyFramedShare : 0.5;
-    TObj::CRect box;
+    std::vector<TObj::CRect> framed;
     for (const TObj::CRect& o : objects)
         if (InsideShare(o, rect) >= least)
-            box |= o;
+            framed.push_back(o);
+    TObj::CRect box;
+    for (const TObj::CRect& o : WithoutGrazedLines(framed, rect))
+        box |= o;
     return box;
 }
 

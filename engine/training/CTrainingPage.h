@@ -21,8 +21,13 @@ bool IsHalfInside(const TObj::CRect& object, const TObj::CRect& rect);
 // The share of `object` inside `rect` (an object without area: 1 when its centre is inside).
 double InsideShare(const TObj::CRect& object, const TObj::CRect& rect);
 // The box around the objects at least half inside `rect`; where `rect` holds some object
-// whole, around those at least nine tenths inside: the others are cut by its border.
+// whole, around those at least nine tenths inside: the others are cut by its border. Lines
+// grazed by a loose box are left out (WithoutGrazedLines).
 TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect);
+// `objects` less the lines above or below the run of lines that leaves the most even room to the
+// borders of `rect`, when that run evens it out by half or more: neighbours swept in by a
+// loosely drawn box.
+std::vector<TObj::CRect> WithoutGrazedLines(const std::vector<TObj::CRect>& objects, const TObj::CRect& rect);
 // Intersection over union of two rectangles, 0 when either is empty.
 double Overlap(const TObj::CRect& a, const TObj::CRect& b);
 

@@ -646,7 +646,11 @@ bool CWindow::SubclassWindow(HWND hwnd)
 bool CWindow::SubclassDlgItem(UINT id, CWindow* parent)
 {
     TOBJ_PRESUME(parent != nullptr);
-    wxWindow* w = Native(parent) ? Native(parent)->FindWindow(WxId(id)) : nullptr;
+    wxWindow* p = Native(parent);
+    wxWindow* w = p && id < 0x7fff ? p->FindWindow(WxId(id)) : nullptr;
+    // The toolkit does not hold ids from 0x7fff on; such a control is found by the id it keeps.
+    for (wxWindow* child : p && w == nullptr ? p->GetChildren() : wxWindowList())
+        if (controlId(child) == id) w = child;
     return w != nullptr && SubclassWindow(ToHandle(w));
 }
 

@@ -248,6 +248,9 @@ private:
     CPaneTarget getPaneTarget(Ostra::UINT id) const;
     void OnPaneActivation(Ostra::UINT id);
     void OnClassificationLogActivation();
+    // Builds the classification tree from every page of the batch with the replace options of
+    // the settings (the automatic classifier page posts it once its sheet applied).
+    void OnInitializeClassificationTree();
     void OnLayoutProperties();
     void OnUpdateLoadFromText(Ostra::CCmdUI* ui);
     void OnUpdateExportClasses(Ostra::CCmdUI* ui);

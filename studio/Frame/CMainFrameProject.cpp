@@ -8,6 +8,7 @@
 #include "Dialogs/Files/CSaveCopyDialod.h"
 #include "Dialogs/Elements/TemplateObjectPropertyPages.h"
 #include "Frame/CMainFrame.h"
+#include "Views/CClassificationLogView.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTeppaApp.h"
 #include "MorvathStudio/IProject.h"
@@ -74,6 +75,18 @@ public:
     void ShowAddedPages() override
     {
         if (CMainFrame* frame = GetMainFrame()) frame->OnPagesAdded();
+    }
+    void CloseAllPropertySheets() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->CloseAllPropertySheets();
+    }
+    CClassificationLog* ShowClassificationLog() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        if (frame == nullptr) return nullptr;
+        frame->ShowClassificationLogView(true);
+        CClassificationLogView* view = frame->GetClassificationLogView();
+        return view ? &view->GetLog() : nullptr;
     }
 };
 CFrameBatchHost frameBatchHost;
@@ -284,6 +297,11 @@ void CMainFrame::CloseProject(bool askToSave)
 void CMainFrame::dropProject(MorvathStudio::IProgressCallback* progress)
 {
     DestroyGlobalFindReplaceDialog();
+    // The log's lines name classes and pages of the project that goes.
+    if (CClassificationLogView* log = GetClassificationLogView()) {
+        log->Clear();
+        log->GetLog().SetEngineBatch(nullptr);
+    }
     if (m_project) {
         m_project->Close(progress);
         SetCurrentProject(nullptr);
@@ -297,6 +315,19 @@ void CMainFrame::dropProject(MorvathStudio::IProgressCallback* progress)
 }
 
 // ---- Commands ----
+
+void CMainFrame::OnInitializeClassificationTree()
+{
+    if (!m_project || !m_project->IsClassifier()) return;
+    CBatch* batch = m_project->GetBatch();
+    if (batch == nullptr) TOBJ_INTERNAL_ERROR();
+    MorvathStudio::CPageItems pages;
+    for (int i = 0; i < batch->GetPageItemCount(); i++)
+        pages.Add(TObj::CPtr<MorvathStudio::IPageItem>(batch->GetPageItem(i)->GetEnginePageItem()));
+    if (pages.IsEmpty()) return;
+    const CShellSettings& settings = GetShellSettings();
+    batch->InitializeTreeByAutoClassifier(pages, settings.ShouldReplacePraxelNames, settings.ShouldReplaceClasses);
+}
 
 void CMainFrame::OnUpdateProjectCommand(CCmdUI* ui) { ui->Enable(m_project != nullptr); }
 

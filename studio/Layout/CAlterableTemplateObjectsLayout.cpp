@@ -1,6 +1,6 @@
 #include "Layout/CAlterableTemplateObjectsLayout.h"
 
-#include "Layout/CAlterableTemplateObjectBox.h"
+#include "Layout/CAlterableTableBlockBox.h"
 #include "MorvathStudio/Types.h"
 #include "MorvathStudio/IGraphicElements.h"
 
@@ -18,7 +18,9 @@ CBoxPresentation* CAlterableTemplateObjectsLayout::AddBox(MorvathStudio::IBox* b
     // The template's blocks container has a box of its own in the engine; nobody edits it.
     if (object && object->GetType() == MorvathStudio::TOT_Blocks) return nullptr;
     CBoxPresentation* presentation = nullptr;
-    if (dynamic_cast<MorvathStudio::IWhiteGapElement*>(object) && dynamic_cast<MorvathStudio::IBoxWithSearchArea*>(box)
+    if (dynamic_cast<MorvathStudio::ITableBlockBox*>(box))
+        presentation = new CAlterableTableBlockBox(box, this, GetColor());
+    else if (dynamic_cast<MorvathStudio::IWhiteGapElement*>(object) && dynamic_cast<MorvathStudio::IBoxWithSearchArea*>(box)
         && dynamic_cast<MorvathStudio::IBoxWithSearchArea*>(box)->GetSearchArea())
         presentation = new CAlterableWhiteGapBox(box, this, GetColor());
     else

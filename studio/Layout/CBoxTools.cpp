@@ -4,6 +4,7 @@
 #include "Layout/CreateOperations.h"
 #include "Layout/MeasureOperations.h"
 #include "Layout/SelectionOperations.h"
+#include "Layout/TableSplitterOperations.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/Types.h"
@@ -28,6 +29,9 @@ void CBoxGeneralTool::CreateOperations(CPoint point, int keys)
     std::unique_ptr<CClickOperation> click;
     if (editable && (keys & CK_Shift) && box->GetKind() != BK_AlterableTableBlock)
         click = std::make_unique<CBoxDivideOperation>(view, point, keys);
+    // A click inside an active table block chooses one of its parts.
+    else if (editable && box->IsActive() && box->GetKind() == BK_AlterableTableBlock && keys == 0 && (GetCapabilities() & TC_TableHandles))
+        click = std::make_unique<CSelectTableColumnOperation>(view, point, keys, static_cast<CAlterableTableBlockBox*>(box));
     else
         click = CreateClickOperation(point, keys, box);
 
@@ -49,6 +53,11 @@ std::unique_ptr<CDragOperation> CBoxGeneralTool::createBoxDrag(CPoint point, int
     const CPageLayers& page = *box->GetPage();
     const CPoint p = page.Coordinates().ViewToLayout(point);
     const TObj::CSize tolerance = GetHitTolerance(page);
+    if (auto* table = box->GetKind() == BK_AlterableTableBlock ? static_cast<CAlterableTableBlockBox*>(box) : nullptr;
+        table && (caps & TC_TableHandles)) {
+        if (table->IsNearSplitter(p, SF_Both)) return std::make_unique<CMoveSplitterOperation>(view, point, keys, table);
+        if (box->HitTestOutline(p, tolerance)) return std::make_unique<CResizeTableOperation>(view, point, keys, box);
+    }
     if ((caps & TC_EdgeHandles) && box->HitTestOutline(p, tolerance)) return std::make_unique<CResizeOperation>(view, point, keys, box);
     if (auto* gap = dynamic_cast<CAlterableWhiteGapBox*>(box);
         gap && (caps & TC_EdgeHandles) && gap->HitTestSearchAreaEdge(p, tolerance) != CAlterableWhiteGapBox::AE_None)

@@ -17,9 +17,6 @@ using TObj::CRect;
 using TObj::CUnicodeString;
 
 namespace {
-// Half the side of a resize handle, in view pixels: the room a bounding rectangle keeps for it.
-constexpr int HALF_HANDLE = 3;
-
 CUnicodeString FullNameOf(const ITemplateObject* object)
 {
     TOBJ_PRESUME(object);
@@ -131,15 +128,7 @@ void CHypothesisBox::fillTablePartRows(CPropertyRowList& rows, const ITemplateOb
 
 void CHypothesisTableBodyBox::FillPropertyList(CPropertyRowList& rows) { fillTablePartRows(rows, GetEngineBox()->GetTemplateObject()); }
 
-CRect CHypothesisTableBodyBox::GetBoundingRect() const
-{
-    CRect r = GetViewRegion().GetBoundingRect();
-    if (r.IsRectEmpty()) return r;
-    r.InflateRect(1, 1);
-    // The captions stand a whole text line above the top edge: the rectangle must reach over them.
-    r.InflateRect(GetPenWidth() + HALF_HANDLE, GetTextLineHeight() + GetPenWidth() + HALF_HANDLE);
-    return r;
-}
+CRect CHypothesisTableBodyBox::GetBoundingRect() const { return GetCaptionedBoundingRect(*this); }
 
 void CHypothesisTableBodyBox::GetColumnCaptions(CArray<CCaption>& captions) const
 {
@@ -149,14 +138,8 @@ void CHypothesisTableBodyBox::GetColumnCaptions(CArray<CCaption>& captions) cons
     CArray<MorvathStudio::CTableBoxColumn> columns;
     body->GetColumns(columns);
     const int top = GetImageRegion().GetBoundingRect().top;
-    const CPageCoordinates& page = GetPage()->Coordinates();
-    for (const MorvathStudio::CTableBoxColumn& column : columns) {
-        auto* object = dynamic_cast<ITemplateObject*>(column.Column.Ptr());
-        TOBJ_PRESUME(object);
-        CRect r = page.LayoutRectToView(page.ImageRectToLayout(CRect(column.Left, top, column.Right, top)));
-        r.top = r.bottom - GetTextLineHeight();
-        captions.Add({object->GetName(), r});
-    }
+    for (const MorvathStudio::CTableBoxColumn& column : columns)
+        captions.Add(MakeColumnCaption(GetPage()->Coordinates(), column.Column, column.Left, column.Right, top));
 }
 
 CHypothesisTableChildBox::CHypothesisTableChildBox(IBox* box, IHypothesis* hypothesis, TObj::COLORREF color, CLayoutPresentation* layer)

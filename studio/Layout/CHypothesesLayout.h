@@ -5,6 +5,7 @@
 // the shown hypothesis's search area on the page lies shaded behind them. Every box is read-only.
 #include "Image/IRegion.h"
 #include "Layout/CLayoutPresentation.h"
+#include "Layout/CTemplateObjectTableBoxes.h"
 #include "MorvathStudio/IHypothesis.h"
 
 // The box of one hypothesis. It holds a counted reference to its hypothesis: a matching result
@@ -37,10 +38,7 @@ public:
     // Grown to take in the captions over the top edge, so that a repaint leaves none of them behind.
     TObj::CRect GetBoundingRect() const override;
 
-    struct CCaption {
-        TObj::CUnicodeString Name;
-        TObj::CRect Rect;  // view pixels; the text stands on its bottom, centred
-    };
+    using CCaption = CTableCaption;
     // The column captions as they are drawn.
     void GetColumnCaptions(TObj::CArray<CCaption>& captions) const;
 };

@@ -44,6 +44,7 @@ void CPageLayers::ActivateAll(bool activate)
 
 void CPageLayers::DropLayers(int flags)
 {
+    if (m_view) m_view->OnLayersDropped(this);
     ActivateAll(false);
     if (flags & LF_Hypotheses) SetLayer(LS_Hypotheses, nullptr);
     if (flags & LF_Blocks) SetLayer(LS_Blocks, nullptr);

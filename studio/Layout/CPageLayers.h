@@ -24,6 +24,8 @@ public:
     virtual bool AreRelationsShown() const { return false; }
     // The template object the view shows selected; null when none.
     virtual MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const { return nullptr; }
+    // The page is about to drop layers: whatever holds their boxes for a mouse gesture lets go.
+    virtual void OnLayersDropped(CPageLayers*) {}
 
 protected:
     ~IPageView() = default;

@@ -131,7 +131,8 @@ void CPagePresentation::BuildLayers(int viewMode, unsigned showMode)
         auto* objects = new CImageObjectsLayout(this, 0);
         SetLayer(LS_ImageObjects, objects);
         try {
-            objects->Build(m_page->GetImageObjects(), m_page->GetPrerecognitionAreaBox());
+            objects->Build(m_page->GetImageObjects(), m_page->GetPrerecognitionAreaBox(),
+                GetProjectPrerecognitionRect(GetImageRect(), Coordinates().GetResolution()));
         } catch (const TObj::CException&) {
             DropLayers(LF_All);
             throw;

@@ -1,6 +1,7 @@
 #include "Layout/CTemplateObjectsLayout.h"
 
 #include "Layout/CTemplateObjectBox.h"
+#include "Layout/CTemplateObjectTableBoxes.h"
 #include "MorvathStudio/Types.h"
 
 using MorvathStudio::ITemplateObject;
@@ -19,6 +20,15 @@ void CTemplateObjectsLayout::Build(MorvathStudio::IBoxes* boxes, bool withSearch
     for (int i = 0; i < boxes->GetSize(); i++) {
         MorvathStudio::IBox* box = boxes->GetAt(i);
         TOBJ_PRESUME(box);
+        // A table shows its parts instead of its one box; a table block its grid.
+        if (auto* table = dynamic_cast<MorvathStudio::ITableElementBox*>(box)) {
+            AddTableElementBoxes(*this, *table, GetColor());
+            continue;
+        }
+        if (dynamic_cast<MorvathStudio::ITableBlockBox*>(box)) {
+            AddBox(new CTemplateObjectTableBlockBox(box, this, GetColor()));
+            continue;
+        }
         // Only elements are searched for: blocks have no search area.
         const ITemplateObject* object = box->GetTemplateObject();
         const bool element = object && object->GetType() == MorvathStudio::TOT_Element;
@@ -28,7 +38,9 @@ void CTemplateObjectsLayout::Build(MorvathStudio::IBoxes* boxes, bool withSearch
 
 ITemplateObject* CTemplateObjectsLayout::GetTemplateObject(const CBoxPresentation* box) const
 {
-    ITemplateObject* object = box->GetEngineBox()->GetTemplateObject();
+    // Parts and cells of a table stand for the table element their body belongs to.
+    const auto* part = dynamic_cast<const CTemplateObjectTableChildBox*>(box);
+    ITemplateObject* object = (part ? part->GetBody() : box->GetEngineBox())->GetTemplateObject();
     TOBJ_PRESUME(object);
     return object;
 }

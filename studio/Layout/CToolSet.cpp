@@ -1,6 +1,7 @@
 #include "Layout/CToolSet.h"
 
 #include "Layout/CBoxTools.h"
+#include "Layout/TableSplitterOperations.h"
 #include "teppaobj/CMessage.h"
 
 using TObj::CUnicodeString;
@@ -17,6 +18,9 @@ CToolSet::CToolSet(IToolView* view, IToolSetShell* shell) : m_view(view), m_shel
     add(new CBoxPartChangeTool(view, TOOL_ADD_PART, 0));
     add(new CBoxPartChangeTool(view, TOOL_REMOVE_PART, 1));
     add(new CLogoSampleTool(view, TOOL_LOGO_SAMPLE));
+    add(new CAddVerticalSplitterTool(view, TOOL_ADD_VERTICAL_SPLITTER));
+    add(new CAddHorizontalSplitterTool(view, TOOL_ADD_HORIZONTAL_SPLITTER));
+    add(new CDeleteSplitterTool(view, TOOL_DELETE_SPLITTER));
 }
 
 CToolSet::~CToolSet() = default;
@@ -78,7 +82,8 @@ CUnicodeString CToolSet::GetCurrentToolName() const
     } names[] = {{TOOL_SELECT, "MSG_SH_TOOL_SELECT_BOX"}, {TOOL_MEASURE, "MSG_SH_TOOL_MEASURE_RECT"}, {TOOL_HAND, "MSG_SH_TOOL_HAND"},
         {TOOL_CREATE_BOX, "MSG_SH_TOOL_CREATE_BOX"}, {TOOL_DELETE_BOX, "MSG_SH_TOOL_DELETE_BOX"},
         {TOOL_ADD_PART, "MSG_SH_TOOL_BOX_ADD_PART"}, {TOOL_REMOVE_PART, "MSG_SH_TOOL_BOX_DELETE_PART"},
-        {TOOL_MOVE_BOX, "MSG_SH_TOOL_MOVE_BOX"}};
+        {TOOL_MOVE_BOX, "MSG_SH_TOOL_MOVE_BOX"}, {TOOL_ADD_VERTICAL_SPLITTER, "MSG_SH_TOOL_VERTICAL_SPLITTER"},
+        {TOOL_ADD_HORIZONTAL_SPLITTER, "MSG_SH_TOOL_HORIZONTAL_SPLITTER"}, {TOOL_DELETE_SPLITTER, "MSG_SH_TOOL_DELETE_SPLITTER"}};
     const int id = m_current->GetCommandId();
     if (id == TOOL_CREATE_ELEMENT) {
         const char* key = m_view->IsTrainingMode() ? (m_createElementMode ? "MSG_SH_TOOL_CREATE_STATIC" : "MSG_SH_TOOL_CREATE_FIELD")

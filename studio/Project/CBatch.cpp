@@ -5,6 +5,7 @@
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
 #include "Project/CBatchProcess.h"
+#include "Project/CClassificationLog.h"
 #include "Project/CProject.h"
 #include "Project/PageListTexts.h"
 #include "teppaobj/CException.h"
@@ -268,10 +269,18 @@ void CBatch::DeletePageData(const CPageItems& pages, int kinds)
 
 // ---- Progress listener ----
 
-void CBatch::OnPageProcessed(IPageItem*) {}
+void CBatch::OnPageProcessed(IPageItem* item)
+{
+    // The classification log heads the lines that follow with this page.
+    if (!m_classificationRunning || item == nullptr) return;
+    if (IBatchHost* host = GetBatchHost())
+        if (CClassificationLog* log = host->ShowClassificationLog()) log->SetCurrentPage(item->GetPageNumber());
+}
 
 void CBatch::OnPageChanged(IPageItem* item)
 {
+    // The engine reports a classified page as changed once its results are stored.
+    if (m_classificationRunning && item != nullptr) m_classifiedPages.Add(CPtr<IPageItem>(item));
     // The row's update draws it again in the list too.
     if (CPageItem* row = FindPageItem(item)) row->Update();
 }

@@ -51,6 +51,10 @@ public:
     virtual void ClosePagePropertySheets() = 0;
     // Pages were added: the image view (when it exists) shows the batch again.
     virtual void ShowAddedPages() {}
+    // Every modeless property sheet closes (the classification tree is about to change).
+    virtual void CloseAllPropertySheets() {}
+    // Shows the classification log pane and gives its log; null when there is none.
+    virtual class CClassificationLog* ShowClassificationLog() { return nullptr; }
 };
 void SetBatchHost(IBatchHost* host);
 IBatchHost* GetBatchHost();
@@ -233,6 +237,26 @@ public:
     // when no page is shown.
     MorvathStudio::IPageItem* GetOpenPageItem() const;
 
+    // ---- Classification (CBatchClassifying.cpp); classifier projects ----
+    // The classify command: the classifier is built when it is not, the pages classified, the
+    // statistics of the pages done written to the log and the rows drawn again.
+    void ClassifyPages(const MorvathStudio::CPageItems& pages, bool clearLog);
+    // The engine request with its log lines; the pages the run got through are appended to
+    // `processed` when given.
+    void Classify(const MorvathStudio::CPageItems& pages, bool clearLog, MorvathStudio::CPageItems* processed = nullptr);
+    // Counts how the pages came out and writes the statistics block to the log.
+    void ReportClassificationStatistics(const MorvathStudio::CPageItems& pages);
+    // Trains the automatic classifier on the pages; `retrain` goes to the engine unchanged.
+    void TrainAutoClassifier(const MorvathStudio::CPageItems& pages, bool retrain);
+    // The automatic classifier builds the classification tree from the pages' reference classes;
+    // the log tells how many classes and layout names it added.
+    void InitializeTreeByAutoClassifier(const MorvathStudio::CPageItems& pages, bool replaceNames, bool replaceClasses);
+    // Log lines of a run: kind 0 classification, 1 tree initialisation, 2 training.
+    void StartClassificationLog(int kind, bool clear);
+    void FinishClassificationLog();
+    // True only while the engine classifies.
+    bool IsClassificationRunning() const { return m_classificationRunning; }
+
     // ---- Progress listener ----
     void OnPageProcessed(MorvathStudio::IPageItem* item) override;
     void OnPageChanged(MorvathStudio::IPageItem* item) override;
@@ -256,6 +280,9 @@ private:
     TObj::CPtr<MorvathStudio::IPageItem> m_resultPage;
     std::unordered_map<const MorvathStudio::IPageItem*, CPageItem*> m_rowsByItem;
     std::unordered_map<const MorvathStudio::IPageItem*, CPage*> m_pagesByItem;
+    bool m_classificationRunning = false;
+    // The pages the running classification finished, in the order it finished them.
+    MorvathStudio::CPageItems m_classifiedPages;
 
     void dropPageObject(const MorvathStudio::IPageItem* item);
     // Runs an engine operation over the pages (in page-number order) as one long operation, then

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/ICollections.h"
+#include "Project/TemplateObjectRows.h"
 #include "Project/EngineAccess.h"
 #include "teppaobj/CException.h"
 
@@ -50,19 +52,21 @@ bool CClassificationResultPres::IsSameResult(
     return true;
 }
 
-CUnicodeString CClassificationResultPres::GetName() const
+CUnicodeString GetTemplateObjectDisplayName(const CArray<CPtr<ITemplateObject>>& names)
 {
     // A single layout name that adds its similar names shows them after it.
-    if (m_results.Size() == 1) {
-        const auto* name = EngineObjectAs<IClassificationPraxelName>(m_results[0].Ptr());
+    if (names.Size() == 1) {
+        const auto* name = EngineObjectAs<IClassificationPraxelName>(names[0].Ptr());
         if (name->GetAddSimilar()) {
             CArray<CPtr<IClassificationPraxelName>> similar;
             name->GetSimilarNames(similar);
-            if (!similar.IsEmpty()) return nameOf(m_results[0]) + u" (" + joinNames(similar) + u")";
+            if (!similar.IsEmpty()) return nameOf(names[0]) + u" (" + joinNames(similar) + u")";
         }
     }
-    return joinNames(m_results);
+    return joinNames(names);
 }
+
+CUnicodeString CClassificationResultPres::GetName() const { return GetTemplateObjectDisplayName(m_results); }
 
 CUnicodeString CClassificationResultPres::GetColumnText(int column) const
 {
@@ -72,4 +76,68 @@ CUnicodeString CClassificationResultPres::GetColumnText(int column) const
     case 2: return CUnicodeString(std::to_string(m_pageCount));
     default: TOBJ_INTERNAL_ERROR();
     }
+}
+
+namespace {
+
+constexpr int PraxelNameType = 9;
+
+void countRow(CClassificationResultRows& rows, ITemplateObject* reference, const CArray<CPtr<ITemplateObject>>& results)
+{
+    for (const auto& row : rows)
+        if (row->IsSameResult(reference, results)) {
+            row->AddPage();
+            return;
+        }
+    rows.Add(CPtr<CClassificationResultPres>(new CClassificationResultPres(reference, results)));
+}
+
+void requireName(const ITemplateObject* name)
+{
+    if (name == nullptr || name->GetType() != PraxelNameType) TOBJ_INTERNAL_ERROR();
+}
+
+} // namespace
+
+void AddRowsForReference(CClassificationResultRows& rows, const CArray<CPageClassification>& pages, ITemplateObject* name)
+{
+    requireName(name);
+    for (const CPageClassification& page : pages) {
+        if (page.Reference.Ptr() != name || page.Results.IsEmpty()) continue;
+        if (page.Results.Size() == 1 && page.Results[0].Ptr() == name) continue;
+        countRow(rows, name, page.Results);
+    }
+}
+
+void AddRowsForResult(CClassificationResultRows& rows, const CArray<CPageClassification>& pages, ITemplateObject* name)
+{
+    requireName(name);
+    for (const CPageClassification& page : pages) {
+        if (!page.Reference || page.Reference.Ptr() == name) continue;
+        bool given = false;
+        for (const auto& result : page.Results) given = given || result.Ptr() == name;
+        if (given) countRow(rows, page.Reference, page.Results);
+    }
+}
+
+CClassificationResultRows MakeClassificationResultRows(
+    const CArray<CPageClassification>& pages, ITemplateObject* nameOrList, bool singleName)
+{
+    if (nameOrList == nullptr) TOBJ_INTERNAL_ERROR();
+    CClassificationResultRows rows;
+    if (singleName) {
+        AddRowsForReference(rows, pages, nameOrList);
+        AddRowsForResult(rows, pages, nameOrList);
+        return rows;
+    }
+    const MorvathStudio::ITemplateObjects* names = nameOrList->GetItems();
+    for (int i = 0; names && i < names->GetCount(); i++) AddRowsForReference(rows, pages, names->GetItem(i));
+    return rows;
+}
+
+int CompareResultRows(const CClassificationResultPres& a, const CClassificationResultPres& b, int columnId, bool ascending)
+{
+    const int order = columnId == 2 ? a.GetPageCount() - b.GetPageCount()
+                                    : a.GetColumnText(columnId).CompareNoCase(b.GetColumnText(columnId));
+    return ascending ? order : -order;
 }

@@ -7,6 +7,10 @@
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/IObject.h"
 
+// Layout names as one text: the names joined by ", "; a single name that adds its similar
+// names shows them after it in brackets.
+TObj::CUnicodeString GetTemplateObjectDisplayName(const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& names);
+
 class CClassificationResultPres : public CListItem {
 public:
     // An empty result list or a null reference class is an internal error.
@@ -31,3 +35,21 @@ private:
     TObj::CPtr<MorvathStudio::ITemplateObject> m_reference;
     int m_pageCount = 1;
 };
+
+// The rows of the classification results: pages whose classification differs from their
+// reference, one row per (reference, results) pair with its page count.
+struct CPageClassification;
+using CClassificationResultRows = TObj::CArray<TObj::CPtr<CClassificationResultPres>>;
+// Pages whose reference is `name` and whose non-empty results are not exactly `name`.
+void AddRowsForReference(CClassificationResultRows& rows, const TObj::CArray<CPageClassification>& pages,
+    MorvathStudio::ITemplateObject* name);
+// Pages of another reference (not none) whose results include `name`.
+void AddRowsForResult(CClassificationResultRows& rows, const TObj::CArray<CPageClassification>& pages,
+    MorvathStudio::ITemplateObject* name);
+// The rows of one layout name (its own pages, then others' pages given it) or, for the layout-
+// name list, of every name's pages in list order.
+CClassificationResultRows MakeClassificationResultRows(const TObj::CArray<CPageClassification>& pages,
+    MorvathStudio::ITemplateObject* nameOrList, bool singleName);
+// The order of two rows by a column: the page count (id 2) as numbers, other columns by their
+// texts ignoring case; negated for a descending column.
+int CompareResultRows(const CClassificationResultPres& a, const CClassificationResultPres& b, int columnId, bool ascending);

@@ -472,11 +472,12 @@ CObjectsTreeCommandState CObjectsTreeCommands::GetState(int id) const
     case ID_IMPORT_INTO_ALTERNATIVE: return enabled(element != nullptr && layout != nullptr && selectedAlternativeIndex() >= 0);
     case ID_IMPORT_AS_ALTERNATIVES: return enabled(layout != nullptr);
     case ID_IMPORT_INTO_CLASS: return enabled(node != nullptr && node->GetObjectType() == TOT_ClassificationNode);
-    // Training and the classification statistics open dialogs of their own, not in the studio yet.
+    case ID_CLASSIFICATION_STATISTICS:
+        return enabled(node != nullptr && (node->GetObjectType() == TOT_PraxelName || node->GetObjectType() == TOT_PraxelNames));
+    // Training opens dialogs of its own, not in the studio yet.
     case ID_TRAIN_PARAMETERS:
     case ID_TRAIN_RELATIONS:
-    case ID_CORRECT_RELATIONS:
-    case ID_CLASSIFICATION_STATISTICS: return state;
+    case ID_CORRECT_RELATIONS: return state;
     default: TOBJ_INTERNAL_ERROR();
     }
 }
@@ -554,6 +555,12 @@ void CObjectsTreeCommands::Run(int id)
     case ID_IMPORT_INTO_ALTERNATIVE:
     case ID_IMPORT_AS_ALTERNATIVES: return importTemplate(id == ID_IMPORT_INTO_ALTERNATIVE);
     case ID_IMPORT_INTO_CLASS: return importIntoClass();
+    case ID_CLASSIFICATION_STATISTICS: {
+        CTemplateObjectPres* node = selection();
+        if (node == nullptr || (node->GetObjectType() != TOT_PraxelName && node->GetObjectType() != TOT_PraxelNames))
+            TOBJ_INTERNAL_ERROR();
+        return m_host.ShowClassificationStatistics(node, node->GetObjectType() == TOT_PraxelName);
+    }
     default: TOBJ_INTERNAL_ERROR();
     }
 }

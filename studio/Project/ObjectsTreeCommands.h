@@ -37,6 +37,8 @@ public:
     // The layout file to import; empty when the user cancelled.
     virtual TObj::CUnicodeString ChooseTemplateFile() = 0;
     virtual void CloseAllPropertySheets() = 0;
+    // Shows the classification statistics of a layout name (`singleName`) or of the list.
+    virtual void ShowClassificationStatistics(CTemplateObjectPres* node, bool singleName) = 0;
 };
 
 // What an update request answers for one command.

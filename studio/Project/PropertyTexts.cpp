@@ -393,16 +393,20 @@ CUnicodeString FormatTextOnOneLine(const CUnicodeString& text)
     return line;
 }
 
-CUnicodeString FormatPartOfAll(int count, int total)
+int RoundPercent(int count, int total)
 {
     if (count < 0 || total < count) TOBJ_INTERNAL_ERROR();
-    int percent = 0;
-    if (total > 0) {
-        const int64_t scaled = int64_t(count) * 100;
-        percent = static_cast<int>(scaled / total);
-        // Rounded to the nearest, a half downward.
-        if ((scaled % total) * 2 > total) percent++;
-    }
+    if (total == 0) return 0;
+    const int64_t scaled = int64_t(count) * 100;
+    int percent = static_cast<int>(scaled / total);
+    // Up only when the fraction exceeds one half (exactly, in integers).
+    if ((scaled % total) * 2 > total) percent++;
+    return percent;
+}
+
+CUnicodeString FormatPartOfAll(int count, int total)
+{
+    const int percent = RoundPercent(count, total);
     return CMessage("MSG_SH_PART_OF_ALL")
         .SubstParam(CUnicodeString::FromInt(count), CUnicodeString::FromInt(total), CUnicodeString::FromInt(percent));
 }

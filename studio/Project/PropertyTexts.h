@@ -94,7 +94,10 @@ void CopyIntList(TObj::CArray<TBracketPair>& array, MorvathStudio::IRecordList<T
 
 // Line breaks shown as a backslash and a blank, so a comment fits a row.
 TObj::CUnicodeString FormatTextOnOneLine(const TObj::CUnicodeString& text);
-// "count of total (percent %)" through "MSG_SH_PART_OF_ALL"; a total of 0 gives percent 0.
+// count as a whole percent of total: rounded to the nearest, a half downward (1 of 8 is 12);
+// 0 for a total of 0. count < 0 or count > total is an internal error.
+int RoundPercent(int count, int total);
+// "count of total (percent %)" through "MSG_SH_PART_OF_ALL", the percent by RoundPercent.
 TObj::CUnicodeString FormatPartOfAll(int count, int total);
 // The display names of the known language identifiers joined by ";".
 TObj::CUnicodeString FormatLanguageList(const TObj::CArray<TObj::CUnicodeString>& languages);

@@ -79,7 +79,8 @@ int GetPraxelNameIconIndex(const ITemplateObject* name)
     const auto* typed = EngineObjectAs<const IClassificationPraxelName>(name);
     const bool checkedByTree = typed->GetCheckByTree();
     const bool addSimilar = typed->GetAddSimilar();
-    if (checkedByTree && addSimilar) TOBJ_INTERNAL_ERROR();
+    // A project may hold both marks (the pages never write them together); the name is shown
+    // as the engine treats it, the check by the tree first.
     const auto* tree = EngineObjectAs<const IClassificationTree>(name->GetRoot());
     if (checkedByTree && tree->GetClassificationMode() == CM_AutoAndTree) return TemplateObjectIcons::PraxelNameCheckedByTree;
     return addSimilar ? TemplateObjectIcons::PraxelNameAddSimilar : TemplateObjectIcons::PraxelName;

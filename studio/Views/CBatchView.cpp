@@ -8,7 +8,11 @@
 #include "Dialogs/Files/CExportPageImagesDialog.h"
 #include "Dialogs/Files/CPageNumberDialog.h"
 #include "Shell/NotAvailable.h"
+#include "MorvathStudio/IAutoClassification.h"
+#include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IProject.h"
+#include "MorvathStudio/Types.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/IDraft.h"
 #include "Project/CProject.h"
@@ -699,11 +703,17 @@ void CBatchView::runCommand(UINT id)
     case ID_BATCH_OPEN_PAGE: OnActivateItem(GetItemAt(CListCtrl::GetNextItem(-1, LVNI_SELECTED))); return;
     case ID_DISASSEMBLE: removeDocumentAssembling(); return;
     case ID_PROCESS_PAGES:
-        // Generating a layout in training mode comes with the training view, classifying with
-        // the classifier's commands.
-        if (GetCurrentProject()->IsClassifier() || IsShellInTrainingMode()) break;
+        // Generating a layout in training mode comes with the training view.
+        if (IsShellInTrainingMode()) break;
+        if (GetCurrentProject()->IsClassifier()) {
+            const CPageItems sorted = CBatch::SortedByPageNumber(selected);
+            ClassifyPages(sorted);
+            if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
+            return;
+        }
         matchPages(selected);
         return;
+    case ID_TRAIN_CLASSIFIER: TrainClassifier(); return;
     case ID_MATCH_DOCUMENTS:
         matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()));
         return;
@@ -758,6 +768,51 @@ void CBatchView::matchPages(const CPageItems& pages)
     // The selected pages come back into the image view with their results, the first matched
     // page current.
     if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
+}
+
+namespace {
+CClassificationTreePres& classifierTree()
+{
+    CProject* project = GetCurrentProject();
+    auto* tree = project && project->IsClassifier() ? dynamic_cast<CClassificationTreePres*>(project->GetObjectTree()) : nullptr;
+    if (tree == nullptr) TOBJ_INTERNAL_ERROR();
+    return *tree;
+}
+} // namespace
+
+bool CBatchView::AskTrainClassifier()
+{
+    const IClassificationTree* tree = classifierTree().GetClassificationTree();
+    const IAutoClassifier* classifier = tree->GetAutoClassifier();
+    if (tree->GetClassificationMode() == CM_Tree || (classifier && classifier->IsTrained())) return false;
+    return MessageBoxW(CMessage("MSG_SH_ASK_TRAIN_CLASSIFIER_NOW").UnicodeStr(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+void CBatchView::TrainClassifier()
+{
+    const IClassificationTree* tree = classifierTree().GetClassificationTree();
+    const ITemplateObjects* names = tree->GetPraxelNames()->GetItems();
+    const IAutoClassifierProfileSettings* profile = tree->GetProfile();
+    CPageItems checked;
+    GetCheckedPages(checked);
+    if (names == nullptr || names->GetCount() == 0)
+        MessageBoxW(CMessage("MSG_SH_CANT_TRAIN_WITHOUT_PXNAMES").UnicodeStr(), MB_ICONEXCLAMATION);
+    else if (profile == nullptr || profile->GetFirstProfile() == nullptr)
+        MessageBoxW(CMessage("MSG_SH_CANT_TRAIN_WITHOUT_PROFILE").UnicodeStr(), 0);
+    else if (checked.IsEmpty())
+        MessageBoxW(CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr(), 0);
+    else
+        m_batch->TrainAutoClassifier(checked, true);
+}
+
+void CBatchView::ClassifyPages(const CPageItems& pages)
+{
+    CClassificationTreePres& tree = classifierTree();
+    const bool trained = AskTrainClassifier();
+    if (trained) TrainClassifier();
+    if (!tree.CheckCanUseClassifier(CMessage("MSG_SH_CANT_CLASSIFY_PAGES").UnicodeStr())) return;
+    // The training's lines stay above the classification's.
+    m_batch->ClassifyPages(pages, !trained);
 }
 
 void CBatchView::SetReferenceForPages(UINT id, const CPageItems& pages)

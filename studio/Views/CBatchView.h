@@ -76,6 +76,15 @@ public:
 
     // The status text: the selected count, then the row count.
     TObj::CUnicodeString GetStatusText() const;
+    // ---- Classification (classifier projects) ----
+    // Trains the automatic classifier first when it asks to and the user agrees, then classifies
+    // the pages when the classifier can be used.
+    void ClassifyPages(const MorvathStudio::CPageItems& pages);
+    // False when the classifier needs no training (tree mode, or trained); else the user's answer.
+    bool AskTrainClassifier();
+    // Trains the automatic classifier on the checked pages, or says why it cannot.
+    void TrainClassifier();
+
     // Puts the set-reference popup in place of its placeholder (nothing when it does not apply).
     void PrepareMenu(Ostra::CMenu& menu);
     // Makes the object of a popup command (40955: none) the pages' reference.

@@ -1,7 +1,7 @@
 #include "Views/CImageView.h"
 
 #include "CommandIds.h"
-#include "Layout/CAlterableTemplateObjectBox.h"
+#include "Layout/CAlterableTableBlockBox.h"
 #include "Layout/CDifferenceBoxLayout.h"
 #include "Layout/CHypothesesLayout.h"
 #include "Layout/PageLoading.h"
@@ -96,6 +96,12 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_COMMAND_RANGE(ID_TOOL_MEASURE, ID_TOOL_MEASURE, &CImageView::OnToolCommand)
     ON_UPDATE_COMMAND_UI(ID_TOOL_MEASURE, &CImageView::OnUpdateToolCommand)
     ON_COMMAND_RANGE(ID_TOOL_HAND, ID_TOOL_HAND, &CImageView::OnToolCommand)
+    ON_COMMAND_RANGE(ID_TOOL_VERTICAL_SPLITTER, ID_TOOL_DELETE_SPLITTER, &CImageView::OnToolCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_VERTICAL_SPLITTER, ID_TOOL_DELETE_SPLITTER, &CImageView::OnUpdateToolCommand)
+    ON_COMMAND(ID_REMOVE_TABLE_COLUMN, &CImageView::OnRemoveTableColumn)
+    ON_UPDATE_COMMAND_UI(ID_REMOVE_TABLE_COLUMN, &CImageView::OnUpdateRemoveTableColumn)
+    ON_COMMAND_RANGE(ID_ASSIGN_COLUMN_FIRST, ID_ASSIGN_COLUMN_LAST, &CImageView::OnAssignTableColumn)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ASSIGN_COLUMN_FIRST, ID_ASSIGN_COLUMN_LAST, &CImageView::OnUpdateAssignTableColumn)
     ON_UPDATE_COMMAND_UI(ID_TOOL_HAND, &CImageView::OnUpdateToolCommand)
     ON_COMMAND_RANGE(TOOL_CREATE_ELEMENT, TOOL_CREATE_ELEMENT, &CImageView::OnToolCommand)
     ON_UPDATE_COMMAND_UI(TOOL_CREATE_ELEMENT, &CImageView::OnUpdateToolCommand)
@@ -146,7 +152,7 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     CImageViewUpdateLock::SetWakeUp(&CImageView::wakeUp, this);
     if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
     // Captions of table columns stand one line of box text above their table.
-    if (CClientDC measure(this); measure.IsValid()) CBoxPresentation::SetTextLineHeight(measure.GetTextExtent(u"Ag").cy + 2);
+    rebuildBoxFont();
     m_toolTip.Create(this);
     m_toolTip.AddTool(this, TObj::CUnicodeString());
     m_accelerators.Add("IDR_IMAGE_LOCAL_ACCELERATORS");
@@ -536,6 +542,7 @@ void CImageView::reportZoom()
 
 void CImageView::onZoomChanged()
 {
+    rebuildBoxFont();
     reportZoom();
     layoutPages();
     setScrollSizes();
@@ -728,6 +735,7 @@ void CImageView::paintPage(Ostra::CDC& dc, int index)
     }
     if (!page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked()) page->BuildLayers(m_viewMode, m_showMode);
     drawAreas(dc, index);
+    drawPrerecognitionHatches(dc, *page);
     drawBoxes(dc, *page);
     drawRelations(dc, *page);
 }
@@ -903,15 +911,7 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
             if (!shape.IsEmpty()) shapes.Add(shape);
         }
     }
-    // The pre-recognition area is hatched over the page.
-    if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects))
-        for (int i = 0; i < objects->GetCount(); i++) {
-            CBoxPresentation* box = objects->GetAt(i);
-            if (box->GetKind() != BK_PrerecognitionArea || !box->IsVisible()) continue;
-            CArray<CRect> bands;
-            box->GetViewRegion().GetBands(bands);
-            for (const CRect& band : bands) hatched.Add({band, box->GetColor()});
-        }
+    addTableAndAreaFills(*page, shapes);
     // Found objects are tinted on a black-and-white page, stronger when active.
     if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
         for (int i = objects->GetCount() - 1; i >= 0; i--) {
@@ -981,21 +981,14 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
 void CImageView::drawBox(Ostra::CDC& dc, CBoxPresentation& box)
 {
     if (box.GetViewRegion().IsEmpty() || box.GetKind() == BK_HypothesisArea) return;
-    if (auto* body = dynamic_cast<CHypothesisTableBodyBox*>(&box)) {
-        // The short names of the columns stand centred just above the body's top edge.
-        CArray<CHypothesisTableBodyBox::CCaption> captions;
-        body->GetColumnCaptions(captions);
-        const COLORREF oldText = dc.SetTextColor(box.GetColor());
-        const int oldMode = dc.SetBkMode(TRANSPARENT);
-        for (CHypothesisTableBodyBox::CCaption& caption : captions)
-            dc.DrawText(caption.Name, &caption.Rect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-        dc.SetBkMode(oldMode);
-        dc.SetTextColor(oldText);
-    }
+    // Column captions stand centred just above a table's top edge.
+    drawTableParts(dc, box);
     CArray<TObj::CPoint> points;
     box.GetOutlinePoints(points);
     points.Add(points[0]);
-    CPen pen(PS_INSIDEFRAME, box.GetPenWidth(), box.GetColor());
+    // Found objects keep a thin outline over a black-and-white page, where their tint shows them.
+    const bool thin = box.GetKind() == BK_ImageObject && GetShellSettings().ShouldShowImageInBW;
+    CPen pen(PS_INSIDEFRAME, thin ? 1 : box.GetPenWidth(), box.GetColor());
     CPen* old = dc.SelectObject(&pen);
     dc.SelectStockObject(NULL_BRUSH);
     dc.Polyline(points.GetPtr(), points.Size());

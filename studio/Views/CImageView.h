@@ -19,6 +19,7 @@
 #include "Views/CPaneView.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CBitmap.h"
+#include "ostra/CFont.h"
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
 
@@ -27,6 +28,8 @@ class CDC;
 class CCmdUI;
 }
 class CCommandReceiverRegistration;
+class CAlterableTableBlockBox;
+struct CTableCaption;
 class CMeasureToolWindow;
 
 // Whoever edits the relations the view shows as bands (the relation editor, the relations
@@ -275,7 +278,32 @@ public:
     Ostra::LRESULT OnMouseLeave(Ostra::WPARAM, Ostra::LPARAM);
     void OnIdleUpdate() override;
 
+    // ---- Tables (CImageViewTables.cpp) ----
+    // The tool's operations go with the layers of the page they act on.
+    void OnLayersDropped(CPageLayers* page) override;
+    void OnRemoveTableColumn();
+    void OnUpdateRemoveTableColumn(Ostra::CCmdUI* cmdUI);
+    void OnAssignTableColumn(Ostra::UINT id);
+    void OnUpdateAssignTableColumn(Ostra::CCmdUI* cmdUI);
+    // The font of box captions: the desktop's font scaled with the zoom.
+    Ostra::CFont* GetBoxFont() const { return m_boxFont.get(); }
+
 private:
+    std::unique_ptr<Ostra::CFont> m_boxFont;
+    void rebuildBoxFont();
+    // The one active box when it is a table block's reference box; null otherwise.
+    CAlterableTableBlockBox* activeTableBlock();
+    // The context menu of a table block's reference box, with the block's free columns; false
+    // when the box is none.
+    bool showTableBlockMenu(CBoxPresentation* box, Ostra::CPoint screen, TObj::CPoint document);
+    // Grid lines, splitters and column captions over a table box's outline.
+    void drawTableParts(Ostra::CDC& dc, CBoxPresentation& box);
+    void drawCaptions(Ostra::CDC& dc, const TObj::CArray<CTableCaption>& captions, TObj::COLORREF color);
+    // Cells and column parts combined with the page, and the frames of the pre-recognition areas.
+    void addTableAndAreaFills(CPagePresentation& page, TObj::CArray<TObj::CArray<std::pair<TObj::CRect, TObj::COLORREF>>>& shapes);
+    // The pre-recognition areas hatched over the page, within the repainted part only.
+    void drawPrerecognitionHatches(Ostra::CDC& dc, CPagePresentation& page);
+
     TObj::CArray<TObj::CPtr<MorvathStudio::IPage>> m_pages;
     std::vector<std::unique_ptr<CPagePresentation>> m_presentations;
     // The screen picture of each page's rendered image, and the rendering it was made from (held,

@@ -42,7 +42,8 @@ UINT StandardCursorFor(int id)
         UINT standard;
     } table[] = {{136, IDC_SIZEALL}, {138, IDC_SIZENS}, {141, IDC_SIZEWE}, {139, IDC_SIZENWSE}, {123, IDC_SIZENESW},
         {396, IDC_CROSS}, {449, IDC_CROSS}, {450, IDC_CROSS}, {302, IDC_CROSS}, {457, IDC_CROSS}, {458, IDC_CROSS},
-        {135, IDC_NO}, {160, IDC_NO}, {451, IDC_NO}, {158, IDC_UPARROW}, {455, IDC_HAND}, {456, IDC_SIZEALL}};
+        {135, IDC_NO}, {160, IDC_NO}, {451, IDC_NO}, {158, IDC_UPARROW}, {455, IDC_HAND}, {456, IDC_SIZEALL},
+        {447, IDC_SIZENS}, {448, IDC_SIZEWE}, {452, IDC_NO}, {453, IDC_NO}};
     for (const auto& entry : table)
         if (entry.id == id) return entry.standard;
     return IDC_ARROW;
@@ -253,6 +254,7 @@ void CImageView::OnContextMenu(CWindow*, CPoint point)
     CPoint client = point;
     ScreenToClient(&client);
     CBoxPresentation* box = BoxAtPoint(toDocument(client), LF_Blocks | LF_Elements | LF_ImageObjects);
+    if (showTableBlockMenu(box, point, toDocument(client))) return;
     UINT menuId = MENU_PAGE;
     if (dynamic_cast<CAlterableWhiteGapBox*>(box)) menuId = MENU_WHITE_GAP_BOX;
     else if (box && (dynamic_cast<CAlterableTemplateObjectBox*>(box) || box->GetKind() == BK_Draft)) menuId = MENU_TEMPLATE_BOX;

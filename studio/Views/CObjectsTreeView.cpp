@@ -1,5 +1,7 @@
 #include "Views/CObjectsTreeView.h"
 
+#include "Dialogs/Classification/CDetailedClassificationStatistics.h"
+
 #include "CommandIds.h"
 #include "Shell/IStudioShell.h"
 #include "MorvathStudio/ICollections.h"
@@ -390,6 +392,13 @@ CUnicodeString CObjectsTreeView::ChooseTemplateFile()
 void CObjectsTreeView::CloseAllPropertySheets()
 {
     if (IStudioShell* shell = GetStudioShell()) shell->CloseAllPropertySheets();
+}
+
+void CObjectsTreeView::ShowClassificationStatistics(CTemplateObjectPres* node, bool singleName)
+{
+    CDetailedClassificationStatistics dialog(node, singleName);
+    dialog.Create(GetShellWindow());
+    dialog.DoModal();
 }
 
 ITemplate* CObjectsTreeView::layoutTemplate() const

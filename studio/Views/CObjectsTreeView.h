@@ -56,6 +56,7 @@ public:
     void FocusHypothesisView() override;
     TObj::CUnicodeString ChooseTemplateFile() override;
     void CloseAllPropertySheets() override;
+    void ShowClassificationStatistics(CTemplateObjectPres* node, bool singleName) override;
 
     void ClearClipboard() override;
     void RefreshAlternativeMarks() override;

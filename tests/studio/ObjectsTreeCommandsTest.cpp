@@ -66,6 +66,11 @@ public:
     void FocusHypothesisView() override {}
     CUnicodeString ChooseTemplateFile() override { return {}; }
     void CloseAllPropertySheets() override {}
+    void ShowClassificationStatistics(CTemplateObjectPres* node, bool singleName) override
+    {
+        StatisticsOf = node;
+        StatisticsOfOneName = singleName;
+    }
     void ClearClipboard() override { Held = nullptr; }
     void RefreshAlternativeMarks() override {}
     void SelectNode(CTemplateObjectPres* node) override { Selected = node; }
@@ -73,6 +78,8 @@ public:
 
     CRecordingTreeView& Rows;
     CObjectTreePres* Tree = nullptr;
+    CTemplateObjectPres* StatisticsOf = nullptr;
+    bool StatisticsOfOneName = false;
     CPtr<CTemplateObjectPres> Selected;
     CPtr<CTemplateObjectPres> Held;
     bool Copy = false;
@@ -566,6 +573,15 @@ TEST_F(ObjectsTreeCommandsTest, AClassifierAddsClassesAndNamesAndDeletingAClasse
     Select(first);
     Run(40542);
     EXPECT_EQ(names->IndexOfChild(m_host.Selected), 1);
+    // The statistics are those of one name, or of the whole list; a class has none.
+    for (CTemplateObjectPres* node : std::initializer_list<CTemplateObjectPres*>{m_host.Selected, names}) {
+        Select(node);
+        Run(1641);
+        EXPECT_EQ(m_host.StatisticsOf, node);
+        EXPECT_EQ(m_host.StatisticsOfOneName, node != names);
+    }
+    Select(top);
+    EXPECT_FALSE(Enabled(1641));
     // Layout-only commands have no place in a classifier.
     EXPECT_FALSE(Enabled(40548));
     EXPECT_FALSE(Enabled(40568));

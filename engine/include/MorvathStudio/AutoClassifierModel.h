@@ -46,7 +46,8 @@ struct CLinearClassifierPart {
 
 struct CAutoClassifierModel {
     std::vector<CLinearClassifierPart> Parts;
-    // A class is given only when its score exceeds this.
+    // The score of "no class": a class is given only when it leads this, and every other
+    // class, by the decision margin.
     double Threshold = 0.0;
     int PagesCount = 0;                 // pages trained on
 

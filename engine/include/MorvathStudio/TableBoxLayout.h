@@ -22,6 +22,9 @@ struct CTableBoxLayout {
     TObj::CRect Header;                  // empty when the page has no header
     std::vector<TObj::CRect> HeaderParts; // the columns' header parts found, left to right
     TObj::CRect Footer;                  // empty when none was found on the page
+    // A table block of a reference layout: the bounds of its free parts, left to right; the
+    // edges of placed columns bound them too and are not repeated here.
+    std::vector<int> VerticalSplitters;
 };
 
 } // namespace MorvathStudio

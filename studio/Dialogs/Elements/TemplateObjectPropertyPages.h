@@ -1,7 +1,7 @@
 #pragma once
 // The pages of the property sheets of layout and classifier objects. Each page is built on
-// CTemplateObjectPP over the presentation it edits; the pages listed here show their title only
-// until they get files of their own.
+// CTemplateObjectPP over the presentation it edits.
+#include "Dialogs/Classification/ClassificationPages.h"
 #include "Dialogs/Elements/CElementGeneralPP.h"
 #include "Dialogs/Elements/CTemplateObjectPP.h"
 #include "Dialogs/Elements/CLetterChainGeneralPP.h"
@@ -12,25 +12,6 @@
 #include "Project/TemplateObjectPages.h"
 #include "teppaobj/CArray.h"
 
-class CClassificationGeneralPP : public CTemplateObjectPP {
-public:
-    explicit CClassificationGeneralPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_GENERAL") {}
-};
-
-class CClassificationTreePP : public CTemplateObjectPP {
-public:
-    explicit CClassificationTreePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_TREE") {}
-};
-
-class CAutoClassifierParamsPP : public CTemplateObjectPP {
-public:
-    explicit CAutoClassifierParamsPP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_AUTOCLASSIFIER_PARAMS") {}
-};
-
-class CPraxelNamePP : public CTemplateObjectPP {
-public:
-    explicit CPraxelNamePP(CPresentationHolder* holder) : CTemplateObjectPP(holder, "IPP_SH_CLASSIFICATION_RESULT") {}
-};
 
 // The page of `kind` over `holder` (the page takes the holder over).
 Ostra::CPropertyPage* CreateTemplateObjectPage(TTemplateObjectPageKind kind, CPresentationHolder* holder);

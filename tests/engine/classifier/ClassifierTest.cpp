@@ -29,6 +29,7 @@
 #include "teppaobj/CTime.h"
 #include "teppaobj/ObjectFactory.h"
 
+#include "ClassAnchors.h"
 #include "LinearClassifier.h"
 #include "PageFeatures.h"
 #include "engine/project/ProjectTestSupport.h"
@@ -38,6 +39,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 #include <string>
 
 using namespace MorvathStudio;
@@ -461,7 +463,54 @@ TEST(AutoClassifierFeatures, AProfileStillSeesWhatItLeavesOutThroughTheSummary)
     EXPECT_LT(summary, 1.0);
 }
 
-TEST(AutoClassifierDecision, TheBestClassMustPassTheThresholdAndLeadTheNext)
+TEST(ClassAnchors, ATitleThatDoesNotAlwaysReadStillTellsANearTwin)
+{
+    // Invoices and credit notes: one layout, another title; the credit note's title reads on
+    // three of five pages only. Letters share nothing with them.
+    auto page = [](std::vector<std::pair<const char16_t*, TObj::CRect>> words) {
+        FormLayout::CPageAnalysis a;
+        a.PageSize = TObj::CSize(2480, 3508);
+        for (const auto& [text, box] : words) {
+            FormLayout::CAnalysisWord w;
+            w.Text = text;
+            w.Box = box;
+            w.Confidence = 90;
+            a.Words.push_back(w);
+        }
+        return a;
+    };
+    const TObj::CRect title(1800, 180, 2200, 260), label(1500, 640, 1700, 680), greeting(200, 1050, 500, 1090);
+    std::vector<FormLayout::CPageAnalysis> invoices, credits, letters;
+    for (int i = 0; i < 5; i++) {
+        invoices.push_back(page({{u"INVOICE", title}, {u"Invoice", label}}));
+        credits.push_back(page({{i < 3 ? u"CREDIT" : u"CRFDlT", title}, {u"Invoice", label}}));
+        // A word seen on some letters only is never needed: the greeting tells them already.
+        letters.push_back(page({{u"Dear", greeting}, {i < 3 ? u"Regards" : u"Yours", label}}));
+    }
+    auto pointers = [](const std::vector<FormLayout::CPageAnalysis>& pages) {
+        std::vector<const FormLayout::CPageAnalysis*> p;
+        for (const auto& a : pages)
+            p.push_back(&a);
+        return p;
+    };
+    auto others = [&](const std::vector<FormLayout::CPageAnalysis>& a, const std::vector<FormLayout::CPageAnalysis>& b) {
+        std::vector<const FormLayout::CPageAnalysis*> p = pointers(a), q = pointers(b);
+        p.insert(p.end(), q.begin(), q.end());
+        return p;
+    };
+    auto texts = [](const std::vector<CClassAnchor>& anchors) {
+        std::set<std::u16string> t;
+        for (const CClassAnchor& a : anchors)
+            t.insert(a.Text.Str());
+        return t;
+    };
+    const std::set<std::u16string> credit = texts(FindClassAnchors(pointers(credits), others(invoices, letters)));
+    EXPECT_TRUE(credit.count(u"CREDIT")) << "the credit note would claim every invoice";
+    EXPECT_TRUE(texts(FindClassAnchors(pointers(invoices), others(credits, letters))).count(u"INVOICE"));
+    EXPECT_EQ(texts(FindClassAnchors(pointers(letters), others(invoices, credits))), std::set<std::u16string>{u"Dear"});
+}
+
+TEST(AutoClassifierDecision, TheBestClassMustLeadTheThresholdAndTheNext)
 {
     struct {
         std::map<int, double> Scores;
@@ -473,7 +522,8 @@ TEST(AutoClassifierDecision, TheBestClassMustPassTheThresholdAndLeadTheNext)
         {{{3, -0.5}, {5, 1.0}, {7, 0.2}}, 5},               // leads the next by far
         {{{3, 1.0}, {5, 1.0 - DecisionMargin / 2}}, -1},    // two classes fit almost equally
         {{{3, 1.0}, {5, 1.0}}, -1},                         // a tie
-        {{{3, 0.2}, {5, -0.4}}, 3},                         // leads by more than the margin
+        {{{3, 0.5}, {5, -0.4}}, 3},                         // leads by more than the margin
+        {{{3, DecisionMargin / 2}, {5, -0.4}}, -1},         // barely more likely than not: a kind never trained on
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecideClass(c.Scores, DefaultDecisionThreshold), c.Given) << c.Scores.size();

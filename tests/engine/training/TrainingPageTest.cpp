@@ -84,6 +84,11 @@ TEST(TrainingPage, SnapsEachDraftKindToWhatIsPrinted)
         {"a word only partly inside is left out", DK_StaticTextReference, CRect(80, 80, 280, 160), CRect(102, 102, 238, 138)},
         {"both label words", DK_StaticTextReference, CRect(80, 80, 340, 160), CRect(102, 102, 318, 138)},
         {"two address lines", DK_Field, CRect(60, 380, 420, 520), CRect(102, 402, 388, 498)},
+        // A loose box grazing a neighbouring line swept it in; a tight one means both lines.
+        {"a date drawn loosely leaves its label above", DK_Field, CRect(1412, 92, 1858, 308), CRect(1502, 182, 1768, 218)},
+        {"a label drawn loosely leaves the value below", DK_StaticTextReference, CRect(1412, 12, 1678, 228), CRect(1502, 102, 1588, 138)},
+        {"label and date drawn tightly", DK_Field, CRect(1490, 95, 1780, 225), CRect(1502, 102, 1768, 218)},
+        {"a street drawn loosely leaves the town below", DK_Field, CRect(42, 342, 448, 500), CRect(102, 402, 388, 438)},
         {"the longest rule along the box", DK_SeparatorReference, CRect(50, 560, 2400, 640), CRect(100, 600, 2300, 606)},
         {"a box drawn inside the barcode", DK_BarcodeReference, CRect(150, 820, 550, 960), CRect(100, 800, 600, 980)},
         {"the picture", DK_Field, CRect(1780, 780, 2250, 1150), CRect(1800, 800, 2200, 1100)},

@@ -1,17 +1,21 @@
 // Drawing a layout on the page with the real mouse (xdotool) in the studio's main frame: an
 // element chosen in the objects tree gets its box drawn, moved and resized; a rectangle is
 // measured; two boxes are rubber-band selected and deleted; the create-element tool draws a new
-// element; and after save and reopen the reference layout holds what was drawn.
+// element; and after save and reopen the reference layout holds what was drawn. A matched table
+// shows its parts, and a table block's column splitter is dragged.
 #include "MainFrameFixture.h"
 #include "XdotoolSupport.h"
 
 #include <filesystem>
+#include <map>
 
 #include "CommandIds.h"
 #include "Image/IRegion.h"
 #include "Layout/CBaseTool.h"
+#include "Layout/TableSplitterOperations.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
@@ -294,6 +298,124 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     ASSERT_NE(Child(u"Seal"), nullptr);
     EXPECT_TRUE(ReferenceBox(0, Child(u"Seal")).IsRectEmpty());
     EXPECT_NE(Child(createdName.Ptr()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The reference box of the page's table block, with its placed columns.
+struct CTableBlockShown {
+    MorvathStudio::IBox* Box = nullptr;
+    TObj::CArray<MorvathStudio::CTableBoxColumn> Columns;
+};
+
+CTableBlockShown ReferenceTableBlock(MorvathStudio::IPage* page)
+{
+    CTableBlockShown shown;
+    MorvathStudio::IBoxes* blocks = page->GetReferenceLayout()->GetBlockBoxes();
+    for (int i = 0; i < blocks->GetSize() && !shown.Box; i++)
+        if (dynamic_cast<MorvathStudio::ITableBlockBox*>(blocks->GetAt(i))) shown.Box = blocks->GetAt(i);
+    if (shown.Box) dynamic_cast<MorvathStudio::ITableBodyBox*>(shown.Box)->GetColumns(shown.Columns);
+    return shown;
+}
+
+TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse)
+{
+    settings.LayoutScaleType = LST_Width;
+    settings.LayoutShowMode = 3;
+    Open();
+    Command(ID_MATCH_LAYOUT);
+    view->ClearShownHypothesis();
+    Settle();
+    ASSERT_EQ(view->GetViewMode(), 0);
+
+    // The matched table: its body with the column captions, cells, header parts and footer.
+    MorvathStudio::ITemplateObject* items = Child(u"Items");
+    ASSERT_NE(items, nullptr);
+    CLayoutPresentation* elements = view->GetCurrentPage()->GetLayer(CPageLayers::LS_Elements);
+    ASSERT_NE(elements, nullptr);
+    std::map<int, int> kinds;
+    for (int i = 0; i < elements->GetCount(); i++) kinds[elements->GetAt(i)->GetKind()]++;
+    EXPECT_EQ(kinds[BK_TemplateObjectTable], 1);
+    EXPECT_GE(kinds[BK_TemplateObjectTableCell], 8);
+    EXPECT_GE(kinds[BK_TemplateObjectTableChild], 3);
+    view->SelectTemplateObject(items, true);
+    view->DeactivateAllBoxes();
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("table-boxes").empty());
+
+    // The matched layout becomes the page's reference, where the table block can be edited.
+    CBatch* batch = frame->GetProject()->GetBatch();
+    batch->SaveMatchedLayoutToReferenceLayout({CPtr<MorvathStudio::IPageItem>(batch->GetPageItem(0)->GetEnginePageItem())});
+    Command(ID_VIEW_MODE_ETALON);
+    Command(ID_LAYOUT_MODE_BLOCKS);
+    ASSERT_EQ(view->GetViewMode(), 1);
+    // The table's block gets a reference box over the matched body, with the matched columns.
+    MorvathStudio::ITableBodyBox* body = nullptr;
+    MorvathStudio::IBoxes* found = Page(0)->GetMatchedLayout()->GetElementBoxes();
+    for (int i = 0; i < found->GetSize() && !body; i++)
+        if (auto* table = dynamic_cast<MorvathStudio::ITableElementBox*>(found->GetAt(i))) body = table->GetBodyBox();
+    ASSERT_NE(body, nullptr);
+    auto* tableBlock = dynamic_cast<MorvathStudio::ITemplateObject*>(dynamic_cast<MorvathStudio::ITableElement*>(items)->GetTableBlock());
+    ASSERT_NE(tableBlock, nullptr);
+    view->AddBoxToPage(view->GetCurrentPage(), CElementReference(tableBlock),
+        dynamic_cast<MorvathStudio::IBox*>(body)->GetRegion()->GetBoundingRect());
+    CTableBlockShown block = ReferenceTableBlock(Page(0));
+    ASSERT_NE(block.Box, nullptr);
+    TObj::CArray<MorvathStudio::CTableBoxColumn> matchedColumns;
+    body->GetColumns(matchedColumns);
+    for (const MorvathStudio::CTableBoxColumn& c : matchedColumns)
+        dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box)->PlaceColumn(c.Column, c.Left, c.Right);
+    view->RefreshPageLayers(view->GetCurrentPage(), LF_All);
+    Settle();
+    block = ReferenceTableBlock(Page(0));
+    ASSERT_GE(block.Columns.Size(), 2);
+    ClickInTree(block.Box->GetTemplateObject());
+    Command(ID_TOOL_SELECT);
+    CArray<CPtr<CBoxPresentation>> active;
+    view->GetActiveBoxes(active);
+    ASSERT_EQ(active.Size(), 1);
+    ASSERT_EQ(active[0]->GetKind(), BK_AlterableTableBlock);
+
+    // The splitter between the first two columns, dragged 30 pixels to the right.
+    const CRect r = block.Box->GetRegion()->GetBoundingRect();
+    const int bound = block.Columns[0].Right;
+    const CPoint at(bound, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(Drag(Screen(at), Screen(at + CSize(30, 0)), [&] {
+        EXPECT_EQ(view->GetTools().GetCurrentTool()->GetState(), CBaseTool::TS_Dragging);
+        EXPECT_NE(dynamic_cast<CMoveSplitterOperation*>(view->GetTools().GetCurrentTool()->GetDragOperation()), nullptr);
+    }));
+    block = ReferenceTableBlock(Page(0));
+    EXPECT_NEAR(block.Columns[0].Right, bound + 30, 4);
+    EXPECT_EQ(block.Columns[1].Left, block.Columns[0].Right);
+    const int moved = block.Columns[0].Right;
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // What the page analysis found, every kind, with the pre-recognition area.
+    Command(ID_LAYOUT_MODE_SELECTED);
+    Command(ID_OBJECT_KIND_ALL);
+    if (!settings.ShouldShowPrerecognitionArea) Command(40910);
+    ASSERT_TRUE(settings.ShouldShowPrerecognitionArea);
+    CLayoutPresentation* objects = view->GetCurrentPage()->GetLayer(CPageLayers::LS_ImageObjects);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_NE(objects->FirstVisibleBox(), nullptr);
+    view->DeactivateAllBoxes();
+    view->ScrollToPosition(TObj::CPoint(0, 0));
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("image-objects").empty());
+    Command(40910);
+
+    // Saved, closed and opened again: the engine kept the new column bound.
+    Command(ID_SAVE_PROJECT);
+    frame->CloseProject(false);
+    Settle();
+    view = nullptr;
+    Open();
+    block = ReferenceTableBlock(Page(0));
+    ASSERT_NE(block.Box, nullptr);
+    ASSERT_GE(block.Columns.Size(), 2);
+    EXPECT_EQ(block.Columns[0].Right, moved);
 }
 
 } // namespace

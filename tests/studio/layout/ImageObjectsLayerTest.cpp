@@ -4,10 +4,12 @@
 #include "FakeEngineBoxes.h"
 #include "Layout/CImageObjectsLayout.h"
 #include "Layout/CPageLayers.h"
+#include "Project/CPropertyRowList.h"
 #include "Shared/CShellSettings.h"
 #include "teppaobj/CException.h"
 
 using TObj::CPtr;
+using TObj::CRect;
 
 namespace {
 
@@ -46,6 +48,56 @@ TEST(ImageObjectsLayer, KindsColourTheBoxesAndTheMaskShowsThem)
     CPtr<CFakeBoxes> odd(new CFakeBoxes);
     odd->Boxes.Add(CPtr<CFakeBox>(new CFakeFoundObject(7)));
     EXPECT_THROW(none.Build(odd), TObj::CInternalException);
+    SetShellSettings(nullptr);
+}
+
+class CFakeArea : public CFakeBox, public MorvathStudio::IPrerecognitionAreaBox {
+public:
+    CFakeArea() : CFakeBox({}) {}
+    CPtr<CListRegion> Read{new CListRegion}, Runtime{new CListRegion};
+    Image::IRegion* GetPrerecognizedArea() const override { return Read; }
+    Image::IRegion* GetRuntimePrerecognizedArea() const override { return Runtime; }
+};
+
+// A 150-dpi page: an image pixel is two layout dots, shown in dots.
+TEST(ImageObjectsLayer, ThePrerecognitionAreaFollowsItsSettingAndListsItsAreasInLayoutUnits)
+{
+    CShellSettings settings;
+    SetShellSettings(&settings);
+    settings.UserUnitsType = UUT_Dot;
+    CPageLayers page(150);
+    page.SetImageRect({0, 0, 1000, 1000});
+    page.SetRect({0, 0, 2000, 2000});
+    CPtr<CFakeArea> area(new CFakeArea);
+    area->Read->Rects = {{0, 0, 100, 50}, {0, 50, 100, 80}};
+    CImageObjectsLayout layer(&page, 0);
+    layer.Build(nullptr, area, {500, 500, 600, 700});  // a page without objects still has its area
+    ASSERT_EQ(layer.GetCount(), 1);
+    auto* box = dynamic_cast<CPrerecognitionAreaBox*>(layer.GetAt(0));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->CanBeHidden());
+    // The outline covers all three areas; each is kept in view pixels for painting.
+    EXPECT_EQ(box->GetImageRegion().GetBoundingRect(), CRect(0, 0, 600, 700));
+    EXPECT_EQ(box->GetViewRects(CPrerecognitionAreaBox::PA_ToBePrerecognized)[0], CRect(1000, 1000, 1200, 1400));
+
+    // Only the setting decides, never the kind mask.
+    layer.ApplyObjectKindMask(62);
+    EXPECT_FALSE(box->IsVisible());
+    settings.ShouldShowPrerecognitionArea = true;
+    layer.ApplyObjectKindMask(0);
+    EXPECT_TRUE(box->IsVisible());
+
+    CPropertyRowList rows;
+    box->FillPropertyList(rows);
+    TObj::CArray<TObj::CUnicodeString> values;
+    for (const CPropertyRow& row : rows.GetRows()) values.Add(row.Value);
+    // Stacked rectangles joined, in dots; the empty run-time area has no size rows.
+    ASSERT_EQ(values.Size(), 7);
+    EXPECT_EQ(values[0], u"[0, 0, 200, 160]");
+    EXPECT_EQ(values[1], settings.FormatUserUnits(200, true));
+    EXPECT_EQ(values[2], settings.FormatUserUnits(160, true));
+    EXPECT_EQ(values[3], TObj::CMessage("MSG_SH_PROPERTY_EMPTY_AREA").UnicodeStr());
+    EXPECT_EQ(values[4], u"[1000, 1000, 1200, 1400]");
     SetShellSettings(nullptr);
 }
 

@@ -1,0 +1,134 @@
+#include "Layout/CTemplateObjectTableBoxes.h"
+
+#include "Image/IRegion.h"
+#include "Layout/CHypothesesLayout.h"
+#include "Layout/CLayoutPresentation.h"
+#include "Layout/CPageLayers.h"
+#include "MorvathStudio/ITemplateObject.h"
+#include "Project/CPropertyRowList.h"
+
+using TObj::CArray;
+using TObj::CPtr;
+using TObj::CRect;
+
+namespace {
+// Half the side of a resize handle, in view pixels.
+constexpr int HALF_HANDLE = 3;
+
+MorvathStudio::ITableBodyBox* BodyOf(MorvathStudio::IBox* box)
+{
+    auto* body = dynamic_cast<MorvathStudio::ITableBodyBox*>(box);
+    TOBJ_PRESUME(body);
+    return body;
+}
+} // namespace
+
+CTableCaption MakeColumnCaption(const CPageCoordinates& page, TObj::IObject* column, int left, int right, int top)
+{
+    auto* object = dynamic_cast<MorvathStudio::ITemplateObject*>(column);
+    TOBJ_PRESUME(object);
+    CRect r = page.LayoutRectToView(page.ImageRectToLayout(CRect(left, top, right, top)));
+    r.top = r.bottom - CBoxPresentation::GetTextLineHeight();
+    return {object->GetName(), r};
+}
+
+CRect GetCaptionedBoundingRect(const CBoxPresentation& box)
+{
+    CRect r = box.GetViewRegion().GetBoundingRect();
+    if (r.IsRectEmpty()) return {};
+    r.InflateRect(1, 1);
+    r.InflateRect(box.GetPenWidth() + HALF_HANDLE, box.GetPenWidth() + CBoxPresentation::GetTextLineHeight() + HALF_HANDLE);
+    return r;
+}
+
+// ---- Table body ----
+
+CTemplateObjectTableBox::CTemplateObjectTableBox(MorvathStudio::IBox* body, CLayoutPresentation* layer, TObj::COLORREF color)
+    : CTemplateObjectBox(body, layer, color, true)
+{
+}
+
+void CTemplateObjectTableBox::GetGrid(CTableGrid& grid) const
+{
+    grid = {};
+    CArray<MorvathStudio::CTableBoxColumn> columns;
+    BodyOf(GetEngineBox())->GetColumns(columns);
+    const int top = GetImageRegion().GetBoundingRect().top;
+    for (const MorvathStudio::CTableBoxColumn& c : columns)
+        grid.Captions.Add(MakeColumnCaption(GetPage()->Coordinates(), c.Column, c.Left, c.Right, top));
+}
+
+// ---- Table block ----
+
+CTemplateObjectTableBlockBox::CTemplateObjectTableBlockBox(MorvathStudio::IBox* box, CLayoutPresentation* layer, TObj::COLORREF color)
+    : CTemplateObjectBox(box, layer, color, false)
+{
+}
+
+void CTemplateObjectTableBlockBox::GetGrid(CTableGrid& grid) const
+{
+    grid = {};
+    const MorvathStudio::ITableBodyBox* body = BodyOf(GetEngineBox());
+    CArray<MorvathStudio::CTableBoxColumn> columns;
+    CArray<int> separators;
+    body->GetColumns(columns);
+    body->GetRowSeparators(separators);
+    const CRect r = GetImageRegion().GetBoundingRect();
+    const CPageCoordinates& page = GetPage()->Coordinates();
+    const auto view = [&](int x, int y) { return page.LayoutToView(page.ImageToLayout({x, y})); };
+    for (const MorvathStudio::CTableBoxColumn& c : columns) {
+        grid.Lines.Add({view(c.Left, r.top), view(c.Left, r.bottom)});
+        grid.Lines.Add({view(c.Right, r.top), view(c.Right, r.bottom)});
+        for (int y : separators) grid.Lines.Add({view(c.Left, y), view(c.Right, y)});
+        grid.Captions.Add(MakeColumnCaption(page, c.Column, c.Left, c.Right, r.top));
+    }
+}
+
+// ---- Parts and cells ----
+
+CTemplateObjectTableChildBox::CTemplateObjectTableChildBox(MorvathStudio::IBox* part, CLayoutPresentation* layer, TObj::COLORREF color,
+    MorvathStudio::IBox* body)
+    : CTemplateObjectBox(part, layer, color, false), m_body(body)
+{
+    TOBJ_PRESUME(body);
+}
+
+void CTemplateObjectTableChildBox::FillPropertyList(CPropertyRowList& rows)
+{
+    MorvathStudio::ITemplateObject* table = m_body->GetTemplateObject();
+    TOBJ_PRESUME(table);
+    rows.Title = TObj::CMessage("MSG_SH_PROPERTY_BOX_ELEMENT").UnicodeStr();
+    TObj::CUnicodeString name;
+    table->GetFullName(name);
+    rows.AddStringProperty(TObj::CMessage("MSG_SH_PROPERTY_PARENT_TABLE_NAME"), name, TObj::CMessage("MSG_SH_PROPERTY_PARENT_TABLE_NAME_HINT"));
+    CBoxPresentation::FillPropertyList(rows);
+}
+
+void AddTableElementBoxes(CLayoutPresentation& layer, MorvathStudio::ITableElementBox& table, TObj::COLORREF color)
+{
+    auto* bodyBox = dynamic_cast<MorvathStudio::IBox*>(table.GetBodyBox());
+    MorvathStudio::IBox* extra = table.GetExtraPartBox();
+    auto* header = table.GetHeaderBox();
+    TOBJ_PRESUME(bodyBox || (!extra && !header));
+    if (!bodyBox) return;
+    layer.AddBox(new CTemplateObjectTableBox(bodyBox, &layer, color));
+    const MorvathStudio::ITableBodyBox* body = BodyOf(bodyBox);
+    CArray<MorvathStudio::CTableBoxColumn> columns;
+    CArray<int> separators;
+    body->GetColumns(columns);
+    body->GetRowSeparators(separators);
+    const int bottom = bodyBox->GetRegion()->GetBoundingRect().bottom;
+    for (const MorvathStudio::CTableBoxColumn& column : columns) {
+        CArray<CPtr<MorvathStudio::IBox>> cells;
+        CollectColumnCells(*body, column, separators, bottom, cells);
+        for (MorvathStudio::IBox* cell : cells) layer.AddBox(new CTemplateObjectTableCellBox(cell, &layer, color, bodyBox));
+    }
+    if (extra) layer.AddBox(new CTemplateObjectTableChildBox(extra, &layer, color, bodyBox));
+    if (header) {
+        auto* headerBox = dynamic_cast<MorvathStudio::IBox*>(header);
+        TOBJ_PRESUME(headerBox);
+        layer.AddBox(new CTemplateObjectTableChildBox(headerBox, &layer, color, bodyBox));
+        if (MorvathStudio::IBoxes* parts = header->GetPartBoxes())
+            for (int i = 0; i < parts->GetSize(); i++) layer.AddBox(new CTemplateObjectTableChildBox(parts->GetAt(i), &layer, color, bodyBox));
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The parts of a table on a page layout: a table element's body with its column captions, its
+// cells, header, header parts and further part, and a table block with its grid. The view draws
+// what these boxes compute; the boxes are read only. A part or cell stands for its table element.
+#include "Layout/CTemplateObjectBox.h"
+#include "Layout/PageCoordinates.h"
+
+// A column's name drawn centred on the bottom of its band, one text line above the table.
+struct CTableCaption {
+    TObj::CUnicodeString Name;
+    TObj::CRect Rect;  // view pixels
+};
+// A line of a table grid in view pixels.
+struct CTableLine {
+    TObj::CPoint From;
+    TObj::CPoint To;
+};
+// What a table box draws over its outline.
+struct CTableGrid {
+    TObj::CArray<CTableLine> Lines;
+    TObj::CArray<CTableCaption> Captions;
+};
+
+// The caption of a column spanning left to right (image pixels) over a table whose top is `top`:
+// a band of one text line directly above the converted top line. The column must be a template
+// object (internal error otherwise).
+CTableCaption MakeColumnCaption(const CPageCoordinates& page, TObj::IObject* column, int left, int right, int top);
+// The bounding rectangle of a box whose column captions stand above it: without search area or
+// relation bands, grown by the caption band.
+TObj::CRect GetCaptionedBoundingRect(const CBoxPresentation& box);
+
+// The body of a table element, with the search area; it shows its columns' captions.
+class CTemplateObjectTableBox : public CTemplateObjectBox {
+public:
+    CTemplateObjectTableBox(MorvathStudio::IBox* body, CLayoutPresentation* layer, TObj::COLORREF color);
+    int GetKind() const override { return BK_TemplateObjectTable; }
+    TObj::CRect GetBoundingRect() const override { return GetCaptionedBoundingRect(*this); }
+    virtual void GetGrid(CTableGrid& grid) const;
+};
+
+// A table block of a matched layout: its columns' edges, the row separators inside each column
+// and the captions.
+class CTemplateObjectTableBlockBox : public CTemplateObjectBox {
+public:
+    CTemplateObjectTableBlockBox(MorvathStudio::IBox* box, CLayoutPresentation* layer, TObj::COLORREF color);
+    int GetKind() const override { return BK_TemplateObjectTableBlock; }
+    TObj::CRect GetBoundingRect() const override { return GetCaptionedBoundingRect(*this); }
+    virtual void GetGrid(CTableGrid& grid) const;
+};
+
+// The header, a header part or the further part of a table element, tied to the table's body.
+class CTemplateObjectTableChildBox : public CTemplateObjectBox {
+public:
+    // A null body is an internal error.
+    CTemplateObjectTableChildBox(MorvathStudio::IBox* part, CLayoutPresentation* layer, TObj::COLORREF color, MorvathStudio::IBox* body);
+    int GetKind() const override { return BK_TemplateObjectTableChild; }
+    // The table's full name as the parent table, then the geometry rows.
+    void FillPropertyList(CPropertyRowList& rows) override;
+    MorvathStudio::IBox* GetBody() const { return m_body; }
+
+private:
+    TObj::CPtr<MorvathStudio::IBox> m_body;
+};
+
+// A cell of a table body, drawn filled: stronger while active.
+class CTemplateObjectTableCellBox : public CTemplateObjectTableChildBox {
+public:
+    using CTemplateObjectTableChildBox::CTemplateObjectTableChildBox;
+    int GetKind() const override { return BK_TemplateObjectTableCell; }
+    TObj::COLORREF GetFillColor() const { return LightenColor(GetColor(), IsActive() ? 2 : 8); }
+};
+
+// The boxes of a table element's box on a page, in drawing order: the body, its cells column by
+// column (top to bottom), the further part, the header and its parts. A part without a body, or a
+// probe the engine answers with no cell, is an internal error.
+void AddTableElementBoxes(CLayoutPresentation& layer, MorvathStudio::ITableElementBox& table, TObj::COLORREF color);
