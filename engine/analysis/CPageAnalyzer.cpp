@@ -321,6 +321,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
         binary = binarise(grey.get(), binaryPage, resolution, false);
     }
+    // Barcodes are read off the page as given: turning and deskewing blur thin bars.
+    const CPix source(pixClone(grey ? grey.get() : binary.get()));
     auto toDots = [resolution](const TObj::CRect& r) {
         return TObj::CRect(PixelsToDots(r.left, resolution), PixelsToDots(r.top, resolution), PixelsToDots(r.right, resolution),
             PixelsToDots(r.bottom, resolution));
@@ -369,12 +371,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     steps.At(33);
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
-    // Places start on even lines and linear symbols are read along whole lines through them:
-    // every line is then scanned as a pass over the whole page scans it.
-    PIX* read = grey ? grey.get() : binary.get();
-    const std::vector<TObj::CRect> places = BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
-    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(read, places, request.Extract2DBarcodes);
-    AddNewBarcodes(barcodes, ReadBarcodesAcross(read, places));
+    std::vector<TObj::CRect> places = BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
+    for (TObj::CRect& place : places)
+        place = frames.workingToSource(place);
+    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(source.get(), places, request.Extract2DBarcodes);
+    AddNewBarcodes(barcodes, ReadBarcodesAcross(source.get(), places));
+    for (CAnalysisBarcode& barcode : barcodes) {
+        barcode.Box = frames.sourceToWorking(barcode.Box) & pageRect;
+        barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
+    }
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {
