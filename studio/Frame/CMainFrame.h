@@ -47,6 +47,7 @@ class CHypothesisView;
 class CClassificationLogView;
 class CFilesDropTarget;
 class CGlobalFindReplaceDialog;
+class CLogoDatabaseEditor;
 class IStudioShell;
 
 // The project kinds as the frame tells menus and bands apart.
@@ -222,6 +223,14 @@ public:
     void OnObjectsTreeSelection(MorvathStudio::ITemplateObject* object) override;
     // Closes the find and replace dialog (the project closes).
     void DestroyGlobalFindReplaceDialog();
+
+    // ---- Logo database editor (CMainFrameLogos.cpp) ----
+    // The editor while its window exists; null otherwise.
+    CLogoDatabaseEditor* GetLogoDatabaseEditor() const { return m_logoEditor; }
+    void OnLogoDatabaseEditorDestroyed(CLogoDatabaseEditor* editor) override;
+    // Closes the editor before its layout goes: with `ask`, changes the layout does not have yet
+    // are offered to it first (Cancel aborts silently); without, they are dropped.
+    void CloseLogoDatabaseEditor(bool ask);
     // What the frame offers panes and dialogs in place of itself.
 
     // The rebar with its toolbars, bands and combo boxes.
@@ -274,6 +283,7 @@ private:
     std::unique_ptr<CProject> m_project;
     std::unique_ptr<CFilesDropTarget> m_dropTarget;
     CGlobalFindReplaceDialog* m_findReplaceDialog = nullptr;
+    CLogoDatabaseEditor* m_logoEditor = nullptr;
 
     void pruneMenuTree(Ostra::CMenu& menu);
     // The match commands no pane took; false for other commands.
@@ -304,6 +314,7 @@ private:
     void OnAddImagesFromFolder();
     void OnExportClasses();
     void OnFindReplace();
+    void OnLogoDatabase();
     void OnShowElementReferences();
     void OnUpdateShowElementReferences(Ostra::CCmdUI* ui);
     void createDropTarget();

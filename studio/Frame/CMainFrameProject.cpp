@@ -276,6 +276,8 @@ void CMainFrame::TryOpenProject(const CUnicodeString& path, bool create, bool la
 void CMainFrame::CloseProject(bool askToSave)
 {
     if (!m_project) return;
+    // Its changes, when the user gives them to the layout, are part of the project's save question.
+    CloseLogoDatabaseEditor(askToSave);
     if (askToSave && m_project->IsModified()) {
         switch (ShowMessage(CMessage("MSG_SH_SAVE_PROJECT").UnicodeStr(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES: m_project->Save(); break;
@@ -297,6 +299,7 @@ void CMainFrame::CloseProject(bool askToSave)
 void CMainFrame::dropProject(MorvathStudio::IProgressCallback* progress)
 {
     DestroyGlobalFindReplaceDialog();
+    CloseLogoDatabaseEditor(false);
     // The log's lines name classes and pages of the project that goes.
     if (CClassificationLogView* log = GetClassificationLogView()) {
         log->Clear();
@@ -392,6 +395,8 @@ void CMainFrame::OnLoadFromText()
 void CMainFrame::LoadTemplateFromFile(const CUnicodeString& file, int filterId)
 {
     TOBJ_PRESUME(m_project && m_project->GetEngineProject()->GetTemplate());
+    // The layout is saved and reloaded below: what the logo editor has for it must be in it first.
+    CloseLogoDatabaseEditor(true);
     m_project->Save();
     const bool replace = ShowMessage(CMessage("MSG_SH_REPLACE_BLOCKS").UnicodeStr(), MB_YESNO) == IDYES;
     // The engine project is loaded into while the studio has it closed, then opened again as

@@ -49,6 +49,8 @@ public:
     // All three operations deleted (a running one is cancelled first).
     void DropOperations();
     bool IsBusy() const { return m_state != TS_Idle; }
+    // Between Activate and Deactivate.
+    bool IsActivated() const { return m_activated; }
     TState GetState() const { return m_state; }
     int GetCommandId() const { return m_commandId; }
     IToolView* GetView() const { return m_view; }
@@ -59,7 +61,6 @@ public:
 protected:
     void SetOperations(std::unique_ptr<CClickOperation> click, std::unique_ptr<CClickOperation> secondClick,
         std::unique_ptr<CDragOperation> drag);
-    bool IsActivated() const { return m_activated; }
     void SetActivated(bool activated) { m_activated = activated; }
 
 private:

@@ -110,6 +110,10 @@ public:
     using CBaseTool::CBaseTool;
     bool IsEnabled() override { return GetView()->GetPageCount() > 0; }
     // Leaving the tool ends the request.
-    void Deactivate() override { GetView()->EndLogoSampleRequest(); }
+    void Deactivate() override
+    {
+        SetActivated(false);
+        GetView()->EndLogoSampleRequest();
+    }
     void CreateOperations(TObj::CPoint point, int keys) override;
 };

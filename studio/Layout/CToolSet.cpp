@@ -152,7 +152,8 @@ void CToolSet::OnEscape()
 
 void CToolSet::ActivateCurrent()
 {
-    if (m_current) m_current->Activate();
+    // Shown again while it never went: a second activation would open a second measure window.
+    if (m_current && !m_current->IsActivated()) m_current->Activate();
 }
 
 void CToolSet::DeactivateCurrent()

@@ -10,6 +10,7 @@
 #include "Project/CObjectTreePres.h"
 #include "Project/CTemplateObjectPres.h"
 #include "Project/EngineAccess.h"
+#include "Project/PresentationWindows.h"
 #include "teppaobj/CSetup.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -114,4 +115,13 @@ ITemplateObject* CTemplateAdjusterPres::CreateBlockFromRectangle(MorvathStudio::
     block->SetNameFromText(text);
     if (block->GetName().Length() > MAX_BLOCK_NAME) block->SetNameFromText({});
     return block;
+}
+
+void CTemplateAdjusterPres::AdjustRectangle(CRect& adjusted, MorvathStudio::IPage* page, const CRect& rect)
+{
+    TOBJ_PRESUME(page);
+    // The page may be analysed first, which takes a while.
+    CWaitScope wait("MSG_SH_RECOGNIZING_PAGE_CAPTION");
+    adjusted.SetRectEmpty();
+    m_adjuster->FitRectangle(adjusted, page, rect);
 }

@@ -45,6 +45,8 @@ public:
     // A top-level block of the type the user picks, named after the text in the rectangle; null
     // when the user cancelled. The caller gives it its reference box.
     MorvathStudio::ITemplateObject* CreateBlockFromRectangle(MorvathStudio::IPage* page, const TObj::CRect& rect);
+    // `rect` fitted by the engine to what is printed on the page there; empty when nothing is.
+    void AdjustRectangle(TObj::CRect& adjusted, MorvathStudio::IPage* page, const TObj::CRect& rect);
 
 private:
     TObj::CPtr<TemplateGeneration::ITemplateAdjuster> m_adjuster;

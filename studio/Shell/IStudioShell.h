@@ -24,6 +24,7 @@ class CObjectsTreeView;
 class CBatchView;
 class CImageView;
 class CHypothesisView;
+class CLogoDatabaseEditor;
 
 // The registry a modeless property sheet enters while its window lives.
 class IPropertySheetHost {
@@ -78,6 +79,8 @@ public:
     virtual void OnObjectsTreeSelection(MorvathStudio::ITemplateObject* object) = 0;
     // The find dialog's window is gone: the frame forgets it.
     virtual void OnGlobalFindReplaceDestroyed() = 0;
+    // The logo database editor's window is gone: the frame forgets it.
+    virtual void OnLogoDatabaseEditorDestroyed(CLogoDatabaseEditor* editor) = 0;
 
     // A context menu loses the items the project kind and the training mode have no use for.
     virtual void PruneMenu(Ostra::CMenu& menu) = 0;

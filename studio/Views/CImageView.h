@@ -186,6 +186,13 @@ public:
 
     // The selected pages with every page of their reference documents, by page number.
     MorvathStudio::CPageItems GetPagesWithTheirDocuments() const;
+    // The one active box the fit command works on: alterable, of a template object or a draft,
+    // on a page; null otherwise.
+    CBoxPresentation* GetFittableBox() const;
+    // Fits that box to what is printed around it (internal error without it or an adjuster).
+    void FitActiveBox();
+    // Shown, the current tool is activated (the measure window comes back); hidden, left.
+    void OnShowWindow(bool show, Ostra::UINT status);
     bool OnCmdMsg(Ostra::UINT id, int code, void* extra, Ostra::CCmdHandlerInfo* handlerInfo) override;
     // The view's own keys (Delete, Ctrl+A and the image view's shortcuts) while it has the focus.
     bool PreTranslateMessage(Ostra::MSG* msg) override;
@@ -365,6 +372,8 @@ private:
     void drawHypothesisBox(Ostra::CDC& dc, CBoxPresentation& box);
     void drawDifferenceFills(Ostra::CDC& dc, CPagePresentation& page);
     void checkExternalChange(int index);
+    // The page sheet and fit commands; false for other commands.
+    bool onSheetOrFitCommand(Ostra::UINT command, int code, void* extra);
     TObj::CPoint toDocument(Ostra::CPoint client) const;
     void tellBatchCurrent();
     bool startsRow(MorvathStudio::IPageItem* item) const;

@@ -45,6 +45,7 @@ bool CImageView::isPageCurrentPresentation() const
 bool CImageView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
 {
     const UINT command = code == CN_UPDATE_COMMAND_UI ? static_cast<CCmdUI*>(extra)->GetId() : (id & 0xffff);
+    if ((code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) && onSheetOrFitCommand(command, code, extra)) return true;
     if (code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) {
         CBatch* batch = Batch();
         MorvathStudio::CPageItems selected;

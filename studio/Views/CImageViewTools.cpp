@@ -463,6 +463,13 @@ void CImageView::CreateBlockFromRectangle(CPageLayers* page, const TObj::CRect& 
     if (CProject* project = GetCurrentProject(); project->GetObjectTree()) project->GetObjectTree()->SelectObject(block);
 }
 
+void CImageView::OnShowWindow(bool show, UINT status)
+{
+    CPaneView::OnShowWindow(show, status);
+    if (show) m_tools->ActivateCurrent();
+    else m_tools->DeactivateCurrent();
+}
+
 // ---- Logo samples ----
 
 void CImageView::RequestLogoSample(ILogoSampleRequestCallback* requester)

@@ -4,6 +4,7 @@
 // element; and after save and reopen the reference layout holds what was drawn. A matched table
 // shows its parts, and a table block's column splitter is dragged.
 #include "MainFrameFixture.h"
+#include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
 
 #include <filesystem>
@@ -128,15 +129,7 @@ protected:
             if (boxes->GetAt(i)->GetTemplateObject() == object) return boxes->GetAt(i)->GetRegion()->GetBoundingRect();
         return {};
     }
-    // A point of the current page's image, on the screen.
-    CPoint Screen(CPoint image)
-    {
-        const CPageCoordinates& c = view->GetCurrentPage()->Coordinates();
-        const CPoint doc = c.LayoutToView(c.ImageToLayout(image));
-        CPoint client(doc.x - view->GetScrollPosition().x, doc.y - view->GetScrollPosition().y);
-        view->ClientToScreen(&client);
-        return client;
-    }
+    CPoint Screen(CPoint image) { return ImagePointOnScreen(view, image); }
     bool Xdotool(const std::vector<std::string>& args, const std::function<void()>& watch = [] {})
     {
         const bool done = runXdotool(args, watch);
@@ -147,12 +140,9 @@ protected:
     // still down at `to`.
     bool Drag(CPoint from, CPoint to, const std::function<void()>& held = [] {})
     {
-        const CPoint mid((from.x + to.x) / 2, (from.y + to.y) / 2);
-        const bool pressed = Xdotool({"mousemove", str(from.x), str(from.y), "sleep", "0.15", "mousedown", "1", "sleep", "0.15",
-            "mousemove", str(from.x + 6), str(from.y + 6), "sleep", "0.1", "mousemove", str(mid.x), str(mid.y), "sleep", "0.1",
-            "mousemove", str(to.x), str(to.y), "sleep", "0.3"});
+        const bool pressed = Xdotool(DragPressAndMove(from, to));
         held();
-        return Xdotool({"mouseup", "1", "sleep", "0.15"}) && pressed;
+        return Xdotool(DragRelease) && pressed;
     }
     // Clicks the object's row in the objects tree.
     void ClickInTree(MorvathStudio::ITemplateObject* object)

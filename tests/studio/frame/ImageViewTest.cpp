@@ -366,4 +366,59 @@ TEST_F(ImageViewTest, SearchAreaAndRelationBandsOfTheSelectedElement)
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
 
+TEST_F(ImageViewTest, ThePageSheetAndAnActiveBoxFittedToThePrint)
+{
+    settings.LayoutScaleType = LST_Width;
+    OpenSample();
+    // Loosely around the sender's company name, printed at (600, 240) in 18 points.
+    const TObj::CRect loose(560, 170, 1700, 330);
+    MarkOnEveryPage(u"Company", MorvathStudio::ET_StaticText, loose);
+    Settle();
+    // Nothing to fit without an active box.
+    EXPECT_EQ(view->GetFittableBox(), nullptr);
+    CBoxPresentation* box = ElementBox(0);
+    ASSERT_NE(box, nullptr);
+    view->ActivateBox(box);
+    ASSERT_EQ(view->GetFittableBox(), box);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(41271, 0));
+    Settle();
+    auto* boxes = Page(0)->GetReferenceLayout()->GetElementBoxes();
+    ASSERT_EQ(boxes->GetSize(), 1);
+    const TObj::CRect fitted = boxes->GetAt(0)->GetRegion()->GetBoundingRect();
+    EXPECT_FALSE(fitted.IsRectEmpty());
+    EXPECT_NE(fitted, loose);
+    // The name's words, within what was marked.
+    EXPECT_EQ(fitted & loose, fitted);
+    EXPECT_LT(fitted.Height(), loose.Height());
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // The page the batch has open gets its property sheet.
+    const int sheets = frame->GetOpenPropertySheetCount();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(40235, 0));
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(frame->GetOpenPropertySheetCount(), sheets + 1);
+    EXPECT_NE(frame->FindPropertySheet(frame->GetProject()->GetBatch()->GetCurrentPage()), nullptr);
+    frame->CloseAllPropertySheets();
+}
+
+TEST_F(ImageViewTest, TheMeasureWindowGoesAndComesBackWithThePane)
+{
+    OpenSample();
+    Settle();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_MEASURE, 0));
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_MEASURE));
+    ASSERT_NE(view->GetMeasureWindow(), nullptr);
+    view->ShowWindow(SW_HIDE);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(view->GetMeasureWindow(), nullptr);
+    view->ShowWindow(SW_SHOW);
+    OstraTest::ProcessEvents();
+    EXPECT_NE(view->GetMeasureWindow(), nullptr);
+    EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_MEASURE));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_SELECT, 0));
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(view->GetMeasureWindow(), nullptr);
+}
+
 } // namespace

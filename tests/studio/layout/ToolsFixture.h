@@ -48,6 +48,7 @@ public:
     TObj::CArray<TObj::CUnicodeString> Copied;
     TObj::CArray<CRelation> Relations;
     CFakeMeasureWindow Window;
+    int WindowOpens = 0;
     bool Requester = false;
     int RequestsEnded = 0;
     TObj::CArray<CAddedBox> Samples;
@@ -150,6 +151,7 @@ public:
     void ApplyRelationOffset(int index, int offset) override { Offsets.Add({index, offset}); }
     IMeasureWindow* OpenMeasureWindow() override
     {
+        WindowOpens++;
         WindowOpen = true;
         return &Window;
     }

@@ -534,3 +534,26 @@ TEST_F(ToolsFixture, ToolSetSelectsNamesAndStandsInWithTheHand)
 }
 
 } // namespace
+
+TEST_F(ToolsFixture, TheCurrentToolFollowsTheViewBeingHiddenAndShown)
+{
+    CShellLog shell;
+    CToolSet tools(&view, &shell);
+    tools.SelectTool(40404);
+    ASSERT_TRUE(view.WindowOpen);
+    // Hidden: the measure window goes; shown again: it comes back, once however often shown.
+    tools.DeactivateCurrent();
+    EXPECT_FALSE(view.WindowOpen);
+    EXPECT_FALSE(tools.GetCurrentTool()->IsActivated());
+    tools.ActivateCurrent();
+    tools.ActivateCurrent();
+    EXPECT_TRUE(view.WindowOpen);
+    EXPECT_EQ(view.WindowOpens, 2);
+
+    // A logo sample request ends when the view is hidden.
+    view.Requester = true;
+    tools.SelectTool(40268);
+    tools.DeactivateCurrent();
+    EXPECT_EQ(view.RequestsEnded, 1);
+    EXPECT_EQ(tools.GetCurrentToolId(), 40268);
+}
