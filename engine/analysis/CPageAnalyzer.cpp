@@ -321,7 +321,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
         binary = binarise(grey.get(), binaryPage, resolution, false);
     }
-    // Barcodes are read off the page as given: turning and deskewing blur thin bars.
+    // Barcodes missed on the straightened page are looked for on the page as given too.
     const CPix source(pixClone(grey ? grey.get() : binary.get()));
     auto toDots = [resolution](const TObj::CRect& r) {
         return TObj::CRect(PixelsToDots(r.left, resolution), PixelsToDots(r.top, resolution), PixelsToDots(r.right, resolution),
@@ -371,15 +371,20 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     steps.At(33);
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
-    std::vector<TObj::CRect> places = BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
-    for (TObj::CRect& place : places)
+    // The straightened page reads most symbols; the page as given and whole lines through each
+    // place only add the symbols that pass missed, so no reading ever loses one.
+    const std::vector<TObj::CRect> places = BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
+    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(), places, request.Extract2DBarcodes);
+    std::vector<TObj::CRect> sourcePlaces = places;
+    for (TObj::CRect& place : sourcePlaces)
         place = frames.workingToSource(place);
-    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(source.get(), places, request.Extract2DBarcodes);
-    AddNewBarcodes(barcodes, ReadBarcodesAcross(source.get(), places));
-    for (CAnalysisBarcode& barcode : barcodes) {
+    std::vector<CAnalysisBarcode> unturned = ReadBarcodes(source.get(), sourcePlaces, request.Extract2DBarcodes);
+    AddNewBarcodes(unturned, ReadBarcodesAcross(source.get(), sourcePlaces));
+    for (CAnalysisBarcode& barcode : unturned) {
         barcode.Box = frames.sourceToWorking(barcode.Box) & pageRect;
         barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
     }
+    AddNewBarcodes(barcodes, unturned);
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {
