@@ -19,24 +19,29 @@
 
 namespace {
 
+// The page as the recogniser takes it: black and white, or grey (which it binarises itself).
 PIX* pixOf(const Image::CBitmap& bitmap)
 {
-    PIX* pix = pixCreate(bitmap.Width(), bitmap.Height(), 1);
+    const bool grey = bitmap.BitsPerPixel() == 8;
+    PIX* pix = pixCreate(bitmap.Width(), bitmap.Height(), grey ? 8 : 1);
     for (int y = 0; y < bitmap.Height(); y++) {
         l_uint32* line = pixGetData(pix) + static_cast<size_t>(y) * pixGetWpl(pix);
         for (int x = 0; x < bitmap.Width(); x++)
-            if (bitmap.Row(y)[x >> 3] & (0x80 >> (x & 7)))
+            if (grey)
+                SET_DATA_BYTE(line, x, bitmap.Row(y)[x]);
+            else if (bitmap.Row(y)[x >> 3] & (0x80 >> (x & 7)))
                 SET_DATA_BIT(line, x);
     }
     return pix;
 }
 
-void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew, double noise)
+void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew, double noise, bool grey = false)
 {
     PageGen::CScanSettings scan;
     scan.Resolution = 300;
     scan.Skew = skew;
     scan.Noise = noise;
+    scan.BlackWhite = !grey;
     const PageGen::CSamplePage page = PageGen::MakeSamplePage(kind, scan, 1);
     auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
     FormLayout::CPageAnalysisRequest request;
@@ -91,9 +96,17 @@ void BM_AnalyseLetter(benchmark::State& state)
     analysePage(state, PageGen::TSampleKind::Letter, -0.8, 0.2);
 }
 
+// A grey scan: binarised by the analysis (with its pass for light text) against the recogniser
+// binarising it itself.
+void BM_AnalyseGreyInvoice(benchmark::State& state)
+{
+    analysePage(state, PageGen::TSampleKind::Invoice, 1.2, 0.3, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_AnalyseInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<4>);
 BENCHMARK(BM_AnalyseLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<4>);
+BENCHMARK(BM_AnalyseGreyInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<4>);
 
 BENCHMARK_MAIN();

@@ -49,6 +49,7 @@ set(PRAXEL_UNITY_EXCLUDE
   studio/Views/CListItemView.cpp
   studio/Views/CObjectsTreeView.cpp
   studio/Views/CTrainingView.cpp
+  tests/engine/analysis/FieldPageAnalysisTest.cpp
   tests/engine/matcher/LayoutExpressionsTest.cpp
   tests/engine/project/DraftSetTest.cpp
   tests/platform/ostra/TabLayoutTest.cpp
@@ -57,6 +58,7 @@ set(PRAXEL_UNITY_EXCLUDE
   tests/studio/ObjectsTreeCommandsTest.cpp
   tests/studio/TemplateGenerationTest.cpp
   tests/studio/TrainingDraftsTest.cpp
+  tools/PageGenerator/FieldPages.cpp
   tools/PageGenerator/FormPages.cpp
   tools/PageGenerator/SamplePages.cpp
 )

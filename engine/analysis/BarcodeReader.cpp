@@ -217,7 +217,12 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
     return joined(std::move(regions));
 }
 
-std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional)
+namespace {
+
+// Reads `regions` of `page` with the scan lines `rows` and `columns` (every line of the kind,
+// or none).
+std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional, bool rows,
+    bool columns)
 {
     std::vector<CAnalysisBarcode> barcodes;
     // Owned so that a cancel between the places leaves nothing behind.
@@ -228,15 +233,20 @@ std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CR
     for (zbar_symbol_type_t type : {ZBAR_QRCODE, ZBAR_PDF417, ZBAR_SQCODE})
         zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, twoDimensional ? 1 : 0);
     // Every scan line: the places are small, and a worn or noisy symbol may read on one line
-    // only.
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_X_DENSITY, 1);
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_Y_DENSITY, 1);
+    // only. The x density spaces the columns, the y density the rows.
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_X_DENSITY, columns ? 1 : 0);
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_Y_DENSITY, rows ? 1 : 0);
     const int pageWidth = pixGetWidth(page), pageHeight = pixGetHeight(page);
     const bool binary = pixGetDepth(page) == 1;
     std::vector<uint8_t> bytes;
     for (TObj::CRect region : regions) {
         CheckAnalysisCancel();
         region &= TObj::CRect(0, 0, pageWidth, pageHeight);
+        // ZBar scans lines back and forth: a place that starts on an odd line or column would
+        // scan each line the other way than a pass over the whole page does, and a worn
+        // symbol may read one way only.
+        region.left &= ~1;
+        region.top &= ~1;
         const int width = region.Width(), height = region.Height();
         if (width < 8 || height < 8)
             continue;
@@ -284,11 +294,58 @@ std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CR
         }
         zbar_image_destroy(image);
     }
+    return barcodes;
+}
+
+void sortByPlace(std::vector<CAnalysisBarcode>& barcodes)
+{
     // ZBar's order follows its scan; sort by place so that results read top to bottom.
     std::stable_sort(barcodes.begin(), barcodes.end(), [](const CAnalysisBarcode& a, const CAnalysisBarcode& b) {
         return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
     });
+}
+
+} // namespace
+
+std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional)
+{
+    std::vector<CAnalysisBarcode> barcodes = readRegions(page, regions, twoDimensional, true, true);
+    sortByPlace(barcodes);
     return barcodes;
+}
+
+std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TObj::CRect>& regions)
+{
+    const int width = pixGetWidth(page), height = pixGetHeight(page);
+    // Bands of whole rows and of whole columns through the places, joined where they overlap.
+    // A band starts on an even line: ZBar scans lines back and forth, and an odd start would
+    // turn each line's direction.
+    // A place much wider than high holds upright bars, which rows cross; one much higher than
+    // wide holds lying bars. Square places hold matrix symbols, read in their places.
+    std::vector<TObj::CRect> rows, columns;
+    for (const TObj::CRect& r : regions) {
+        if (r.Width() * 3 > r.Height() * 4)
+            rows.emplace_back(0, std::max(0, r.top) & ~1, width, std::min(height, r.bottom));
+        else if (r.Height() * 3 > r.Width() * 4)
+            columns.emplace_back(std::max(0, r.left) & ~1, 0, std::min(width, r.right), height);
+    }
+    std::vector<CAnalysisBarcode> barcodes = readRegions(page, joined(rows), false, true, false);
+    std::vector<CAnalysisBarcode> across = readRegions(page, joined(columns), false, false, true);
+    barcodes.insert(barcodes.end(), across.begin(), across.end());
+    sortByPlace(barcodes);
+    return barcodes;
+}
+
+void AddNewBarcodes(std::vector<CAnalysisBarcode>& barcodes, const std::vector<CAnalysisBarcode>& more)
+{
+    for (const CAnalysisBarcode& b : more) {
+        bool known = false;
+        for (const CAnalysisBarcode& k : barcodes)
+            known = known || (k.Type == b.Type && k.Text == b.Text && overlaps(k.Box, b.Box));
+        if (!known)
+            barcodes.push_back(b);
+    }
+    sortByPlace(barcodes);
 }
 
 } // namespace FormLayout

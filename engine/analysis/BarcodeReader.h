@@ -18,5 +18,12 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
 // Reads the barcodes inside `regions` of an 8-bit grey or 1-bit image; boxes in its pixels.
 // Two-dimensional symbologies only when `twoDimensional` is set.
 std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional);
+// Reads linear symbols along the whole rows and the whole columns of `page` that run through
+// `regions`, each line as a pass over the whole page scans it: a worn symbol that reads on a
+// few lines only, depending on where its line starts, is not lost to a place cut too close or
+// missed beside another. (Matrix symbols are read in their places.)
+std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TObj::CRect>& regions);
+// Adds the barcodes of `more` not already in `barcodes` (same symbology, data and place).
+void AddNewBarcodes(std::vector<CAnalysisBarcode>& barcodes, const std::vector<CAnalysisBarcode>& more);
 
 } // namespace FormLayout

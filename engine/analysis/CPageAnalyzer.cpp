@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "AnalysisCancel.h"
@@ -67,13 +69,81 @@ private:
     mutable int m_percent = 0;
 };
 
-CPix binarise(PIX* grey, bool wasBinary)
+// The grey of the paper: the commonest grey of the light half of the page.
+int paperGrey(PIX* grey)
+{
+    NUMA* histogram = pixGetGrayHistogram(grey, 4);
+    if (!histogram)
+        return 255;
+    int paper = 255;
+    l_float32 most = -1;
+    for (int v = 128; v < 256; v++) {
+        l_float32 count = 0;
+        numaGetFValue(histogram, v, &count);
+        if (count > most)
+            most = count, paper = v;
+    }
+    numaDestroy(&histogram);
+    return paper;
+}
+
+// Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
+// print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
+// the paper brought to white, and every letter-sized shape clearly darker than the paper, away
+// from the dark ink of `binary`, is added to it. Shapes are told at half the resolution, where
+// averaging halves the noise and every step costs a quarter; the letters keep the full
+// resolution's outline. Tints behind rows are as light as paper to this pass or, when darker,
+// too large for a letter; specks are too small.
+void addLightInk(PIX* grey, PIX* binary, int resolution)
+{
+    const int paper = paperGrey(grey);
+    // Pixels this much darker than the paper are ink, not paper, to the background estimate.
+    const int contrast = 40;
+    if (paper - contrast < 100 || pixGetWidth(grey) < 64 || pixGetHeight(grey) < 64)
+        return;
+    const int tile = DotsToPixels(50, resolution);
+    PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, paper - contrast, tile * tile / 4, 255, 2, 2);
+    if (!normalised)
+        return;
+    CPix norm(normalised);
+    CPix light(Checked(pixThresholdToBinary(norm.get(), 255 - contrast)));
+    CPix half(Checked(pixScaleAreaMap2(norm.get())));
+    CPix lightHalf(Checked(pixThresholdToBinary(half.get(), 255 - contrast)));
+    // The grey fringe of dark ink lies within a few pixels of it; what lies further off is
+    // light ink of its own.
+    CPix darkHalf(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
+    CPix fringe(Checked(pixDilateBrickDwa(nullptr, darkHalf.get(), 5, 5)));
+    pixSubtract(lightHalf.get(), lightHalf.get(), fringe.get());
+    const int halfResolution = std::max(1, resolution / 2);
+    CPix letters(Checked(pixSelectBySize(lightHalf.get(), DotsToPixels(400, halfResolution), DotsToPixels(150, halfResolution), 8,
+        L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr)));
+    const int speck = std::max(1, DotsToPixels(3, halfResolution));
+    CPix kept(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
+    CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
+    // Back at full size, clipped to the page (the halved page may have lost an odd line).
+    BOX* page = boxCreate(0, 0, pixGetWidth(binary), pixGetHeight(binary));
+    CPix mask(Checked(pixClipRectangle(around.get(), page, nullptr)));
+    boxDestroy(&page);
+    CPix sized(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
+    pixRasterop(sized.get(), 0, 0, pixGetWidth(mask.get()), pixGetHeight(mask.get()), PIX_SRC, mask.get(), 0, 0);
+    pixAnd(light.get(), light.get(), sized.get());
+    pixOr(binary, binary, light.get());
+}
+
+// `findLight`: also the text lighter than mid-grey (what is read); orientation and skew need
+// only the dark.
+CPix binarise(PIX* grey, bool wasBinary, int resolution, bool findLight)
 {
     if (!wasBinary && pixGetWidth(grey) >= 64 && pixGetHeight(grey) >= 64) {
         l_int32 threshold = 0;
         // Background normalisation first: scans are rarely evenly lit.
-        if (PIX* binary = pixOtsuThreshOnBackgroundNorm(grey, nullptr, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold))
-            return CPix(binary);
+        if (PIX* binary = pixOtsuThreshOnBackgroundNorm(grey, nullptr, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold)) {
+            CPix result(binary);
+            if (findLight)
+                addLightInk(grey, result.get(), resolution);
+            return result;
+        }
     }
     return CPix(Checked(pixThresholdToBinary(grey, 128)));
 }
@@ -176,6 +246,21 @@ struct CFrames {
     {
         return mapRect(r, [this](double& x, double& y) { spin(x, y, -Skew); });
     }
+    void unturn(double& x, double& y) const
+    {
+        const double w = SourceWidth, h = SourceHeight;
+        const double tx = x, ty = y;
+        switch (Turns) {
+        case 1: x = ty; y = h - tx; break;
+        case 2: x = w - tx; y = h - ty; break;
+        case 3: x = w - ty; y = tx; break;
+        default: break;
+        }
+    }
+    TObj::CRect workingToSource(const TObj::CRect& r) const
+    {
+        return mapRect(r, [this](double& x, double& y) { spin(x, y, -Skew); unturn(x, y); });
+    }
 };
 
 template <typename T>
@@ -185,12 +270,25 @@ void mapBoxes(std::vector<T>& items, const std::function<TObj::CRect(const TObj:
         item.Box = map(item.Box);
 }
 
+// Letters of Latin, Greek and Cyrillic, digits, and currency signs (a "€" standing alone);
+// other marks (©, dashes, quotes) are what specks and rules read as.
 bool hasLetterOrDigit(const TObj::CUnicodeString& text)
 {
-    for (char c : text.ToUtf8())
-        if (std::isalnum(static_cast<unsigned char>(c)) || (static_cast<unsigned char>(c) & 0x80))
+    for (char16_t c : text.Str())
+        if ((c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7)
+            || c == 0xA3 || c == 0xA5 || (c >= 0x20A0 && c <= 0x20CF))
             return true;
     return false;
+}
+
+// Whether `box` of `binary` holds at least a speck of ink.
+bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
+{
+    BOX* b = boxCreate(box.left, box.top, box.Width(), box.Height());
+    l_int32 count = 0;
+    const bool counted = b && pixCountPixelsInRect(binary, b, &count, nullptr) == 0;
+    boxDestroy(&b);
+    return !counted || count >= speck * speck;
 }
 
 // The page in square pixels as an 8-bit grey image, and its resolution.
@@ -229,8 +327,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         binary = BinaryPixOf(page);
     } else {
         std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
-        binary = binarise(grey.get(), binaryPage);
+        binary = binarise(grey.get(), binaryPage, resolution, false);
     }
+    // Barcodes missed on the straightened page are looked for on the page as given too.
+    const CPix source(pixClone(grey ? grey.get() : binary.get()));
     auto toDots = [resolution](const TObj::CRect& r) {
         return TObj::CRect(PixelsToDots(r.left, resolution), PixelsToDots(r.top, resolution), PixelsToDots(r.right, resolution),
             PixelsToDots(r.bottom, resolution));
@@ -256,10 +356,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if (grey) {
             // Turned in grey and binarised again: sharper than turning black and white.
             grey = rotate(grey.get(), frames.Skew);
-            binary = binarise(grey.get(), binaryPage);
+            binary = binarise(grey.get(), binaryPage, resolution, true);
         } else {
             binary = rotate(binary.get(), frames.Skew);
         }
+    } else if (grey && !binaryPage) {
+        addLightInk(grey.get(), binary.get(), resolution);
     }
     result.AppliedQuarterTurns = frames.Turns;
     result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
@@ -277,8 +379,20 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     steps.At(33);
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
-    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(),
-        BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes), request.Extract2DBarcodes);
+    // The straightened page reads most symbols; the page as given and whole lines through each
+    // place only add the symbols that pass missed, so no reading ever loses one.
+    const std::vector<TObj::CRect> places = BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
+    std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(), places, request.Extract2DBarcodes);
+    std::vector<TObj::CRect> sourcePlaces = places;
+    for (TObj::CRect& place : sourcePlaces)
+        place = frames.workingToSource(place);
+    std::vector<CAnalysisBarcode> unturned = ReadBarcodes(source.get(), sourcePlaces, request.Extract2DBarcodes);
+    AddNewBarcodes(unturned, ReadBarcodesAcross(source.get(), sourcePlaces));
+    for (CAnalysisBarcode& barcode : unturned) {
+        barcode.Box = frames.sourceToWorking(barcode.Box) & pageRect;
+        barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
+    }
+    AddNewBarcodes(barcodes, unturned);
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {
@@ -354,7 +468,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             bool inside = false;
             for (const TObj::CRect& r : notText)
                 inside = inside || r.PtInRect(centre);
-            if (inside || (!hasLetterOrDigit(word.Text) && word.Confidence < 50))
+            // The recogniser at times reads a mark into the blank between a label and its value
+            // (where a frame's side was taken out): a word needs ink of its own.
+            if (inside || (!hasLetterOrDigit(word.Text) && word.Confidence < 50) || !hasInk(text.get(), word.Box, speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {
@@ -413,7 +529,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     checkPage(page, xResolution, yResolution);
     auto [grey, resolution] = squareGrey(page, xResolution, yResolution);
     const bool wasBinary = page.BitsPerPixel() == 1;
-    CPix binary = binarise(grey.get(), wasBinary);
+    CPix binary = binarise(grey.get(), wasBinary, resolution, false);
     int turns = 0;
     if (detectRotation || detectUpsideDown) {
         turns = findOrientation(binary.get(), resolution).first;

@@ -297,7 +297,82 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     for (const CAnalysisSeparator& s : separators)
         pixRasterop(lineMask.get(), s.Box.left - margin, s.Box.top - margin, s.Box.Width() + 2 * margin,
             s.Box.Height() + 2 * margin, PIX_SET, nullptr, 0, 0);
+    // Letters standing on a rule (a value written on its underline) keep the fringe under them:
+    // without it their feet go, and a 2 reads as ?.
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const l_uint32* ink = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    for (const CAnalysisSeparator& s : separators) {
+        if (s.Vertical)
+            continue;
+        for (const auto& [outside, from, to] : {std::tuple{s.Box.top - margin - 1, s.Box.top - margin, s.Box.top},
+                 std::tuple{s.Box.bottom + margin, s.Box.bottom, s.Box.bottom + margin}}) {
+            if (outside < 0 || outside >= height)
+                continue;
+            for (int x = std::max(0, s.Box.left - margin); x < std::min(width, s.Box.right + margin); x++)
+                if (GET_DATA_BIT(ink + static_cast<size_t>(outside) * wpl, x))
+                    pixRasterop(lineMask.get(), x, from, 1, to - from, PIX_CLR, nullptr, 0, 0);
+        }
+    }
+    for (const TObj::CRect& stroke : FrameStrokes(binary, separators, resolution))
+        pixRasterop(lineMask.get(), stroke.left - margin, stroke.top, stroke.Width() + 2 * margin, stroke.Height(), PIX_SET,
+            nullptr, 0, 0);
     return separators;
+}
+
+std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSeparator>& separators, int resolution)
+{
+    std::vector<TObj::CRect> strokes;
+    const int width = pixGetWidth(binary);
+    const l_uint32* data = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    const int tallest = px(250, resolution), thickest = px(12, resolution), slack = px(3, resolution);
+    std::vector<const CAnalysisSeparator*> rules;
+    for (const CAnalysisSeparator& s : separators)
+        if (!s.Vertical)
+            rules.push_back(&s);
+    std::vector<int> inked;
+    for (size_t i = 0; i < rules.size(); i++) {
+        const TObj::CRect& upper = rules[i]->Box;
+        // The nearest rule below that shares columns with this one closes the field.
+        const TObj::CRect* lower = nullptr;
+        for (size_t j = 0; j < rules.size(); j++) {
+            const TObj::CRect& b = rules[j]->Box;
+            if (j == i || b.top <= upper.bottom || b.top - upper.bottom > tallest || b.left >= upper.right || upper.left >= b.right)
+                continue;
+            if (!lower || b.top < lower->top)
+                lower = &rules[j]->Box;
+        }
+        if (!lower)
+            continue;
+        const int left = std::max({0, upper.left, lower->left} ) - slack, right = std::min({width, upper.right, lower->right}) + slack;
+        const int top = upper.bottom + slack, bottom = lower->top - slack;
+        if (bottom - top < px(10, resolution))
+            continue;
+        // Columns inked on every row between the rules (a pixel either side allowed for what
+        // the deskew leaves).
+        inked.assign(static_cast<size_t>(std::max(0, right - left)), 0);
+        for (int y = top; y < bottom; y++) {
+            const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+            for (int x = std::max(0, left); x < std::min(width, right); x++)
+                if (GET_DATA_BIT(line, x) || (x > 0 && GET_DATA_BIT(line, x - 1)) || (x + 1 < width && GET_DATA_BIT(line, x + 1)))
+                    inked[x - left]++;
+        }
+        const int rows = bottom - top;
+        for (int x = 0; x < right - left;) {
+            if (inked[x] < rows * 0.95) {
+                x++;
+                continue;
+            }
+            const int start = x;
+            while (x < right - left && inked[x] >= rows * 0.95)
+                x++;
+            // Two pixels of the window's widening come off again.
+            if (x - start - 2 <= thickest)
+                strokes.emplace_back(left + start + 1, upper.top, left + x - 1, lower->bottom);
+        }
+    }
+    return strokes;
 }
 
 CPix CloseSquare(PIX* binary, int size)

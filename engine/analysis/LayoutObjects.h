@@ -21,6 +21,12 @@ enum class TSeparatorSearch { Narrowed, WholePage };
 std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask,
     TSeparatorSearch search = TSeparatorSearch::Narrowed);
 
+// The sides of printed frames and the walls between the boxes of comb fields: thin upright
+// strokes that run the whole way from a horizontal rule to the next one below it. They are too
+// short for separators, and to the recogniser they are letters ("|", "I", "1"); FindSeparators
+// puts them in its line mask.
+std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSeparator>& separators, int resolution);
+
 // Connected components of `binary` (separators already removed), classed. Specks smaller than
 // a printed dot are left out. `pictureMask` marks halftone areas (may be null).
 std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, int resolution);

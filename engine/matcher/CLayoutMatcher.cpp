@@ -352,15 +352,47 @@ struct CLayoutMatcher::TImpl {
     }
 
     // Reads every run of up to `maxWords` words with `read`; overlapping reads keep the best.
+    // A number the recogniser split over words is read whole: a run whose number goes on in
+    // the word beside it gives way to a run that holds both, else is read together with that
+    // word by `readWhole` (when given); failing both, it stays at a fraction of its quality.
     std::vector<TCandidate> valueCandidates(const CPageContent& pc, int maxWords, int maxGap,
-        const std::function<CValue(const CWordRun&)>& read, const std::function<std::vector<CBoxProperty>(const CWordRun&, const CValue&)>& props)
+        const std::function<CValue(const CWordRun&)>& read, const std::function<std::vector<CBoxProperty>(const CWordRun&, const CValue&)>& props,
+        const std::function<CValue(const CWordRun&)>& readWhole = nullptr)
     {
         std::vector<TCandidate> found;
+        std::vector<std::pair<CWordRun, int>> partial;   // the run and the word its number goes on into
         ForEachWordRun(pc, maxWords, maxGap, [](const TObj::CRect&) { return true; }, [&](const CWordRun& run) {
             const CValue v = read(run);
-            if (v.Found)
+            if (!v.Found)
+                return;
+            if (const int beside = NumberGoesOn(pc, run); beside >= 0)
+                partial.emplace_back(run, beside);
+            else
                 found.push_back({pc.PageNumber, run.Box, v.Quality, props(run, v), run.Words});
         });
+        for (const auto& [run, beside] : partial) {
+            const bool wholeFound = std::any_of(found.begin(), found.end(), [&](const TCandidate& c) {
+                return std::find(c.Words.begin(), c.Words.end(), beside) != c.Words.end()
+                    && std::find(c.Words.begin(), c.Words.end(), run.Words.front()) != c.Words.end();
+            });
+            if (wholeFound)
+                continue;
+            CWordRun whole = run;
+            whole.Box |= pc.Words[beside].Box;
+            if (pc.Words[beside].Box.left < pc.Words[run.Words.front()].Box.left) {
+                whole.Words.insert(whole.Words.begin(), beside);
+                whole.Text = pc.Words[beside].Text + u" " + run.Text;
+            } else {
+                whole.Words.push_back(beside);
+                whole.Text = run.Text + u" " + pc.Words[beside].Text;
+            }
+            if (const CValue v = readWhole ? readWhole(whole) : CValue(); v.Found) {
+                found.push_back({pc.PageNumber, whole.Box, v.Quality, props(whole, v), whole.Words});
+            } else {
+                const CValue part = read(run);
+                found.push_back({pc.PageNumber, run.Box, part.Quality * 0.3, props(run, part), run.Words});
+            }
+        }
         std::stable_sort(found.begin(), found.end(), [](const TCandidate& a, const TCandidate& b) {
             if (a.Quality != b.Quality)
                 return a.Quality > b.Quality;
@@ -419,7 +451,12 @@ struct CLayoutMatcher::TImpl {
             if (IStringList* names = c->GetCurrencyNames())
                 for (int i = 0; i < names->GetCount(); i++)
                     f.Names.push_back(names->GetString(i).Str());
-            found = valueCandidates(pc, 5, c->GetMaxGapInLine(), [&](const CWordRun& r) { return ReadAmount(r.Text, f); }, valueProperties);
+            // Split where the recogniser lost the decimal mark ("31,666 27"): read as if the
+            // space stood for it, at the reader's cost for that.
+            CAmountFormat joined = f;
+            joined.CanOmitSeparator = true;
+            found = valueCandidates(pc, 5, c->GetMaxGapInLine(), [&](const CWordRun& r) { return ReadAmount(r.Text, f); }, valueProperties,
+                [&](const CWordRun& r) { return ReadAmount(r.Text, joined); });
             break;
         }
         case ET_Telephone: {

@@ -338,6 +338,41 @@ std::vector<CTextMatch> FindText(const CPageContent& page, const CTextSearchOpti
     return found;
 }
 
+int NumberGoesOn(const CPageContent& page, const CWordRun& run)
+{
+    if (run.Words.empty())
+        return -1;
+    auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    auto mark = [](char16_t c) { return c == u',' || c == u'.' || c == u'\'' || c == u'\u2019'; };
+    const CWord& first = page.Words[run.Words.front()];
+    const CWord& last = page.Words[run.Words.back()];
+    // A word space is well under the height of the letters; columns stand further apart.
+    auto close = [](const CWord& left, const CWord& right) {
+        return right.Box.left - left.Box.right <= std::max(left.Box.Height(), right.Box.Height());
+    };
+    for (const CTextLine& line : page.Lines) {
+        const auto at = std::find(line.Words.begin(), line.Words.end(), run.Words.front());
+        if (at == line.Words.end())
+            continue;
+        const bool startsNumber = !first.Text.empty() && (digit(first.Text.front()) || mark(first.Text.front()));
+        if (at != line.Words.begin() && startsNumber) {
+            const CWord& before = page.Words[*(at - 1)];
+            const std::u16string& text = before.Text;
+            if (!text.empty() && (digit(text.back()) || (text.size() > 1 && mark(text.back()) && digit(text[text.size() - 2])))
+                && close(before, first))
+                return *(at - 1);
+        }
+        const auto end = at + static_cast<std::ptrdiff_t>(run.Words.size());
+        if (end < line.Words.end() && !last.Text.empty() && digit(last.Text.back())) {
+            const CWord& after = page.Words[*end];
+            if (!after.Text.empty() && (digit(after.Text.front()) || mark(after.Text.front())) && close(last, after))
+                return *end;
+        }
+        return -1;
+    }
+    return -1;
+}
+
 void ForEachWordRun(const CPageContent& page, int maxWords, int maxGap,
     const std::function<bool(const TObj::CRect&)>& accept, const std::function<void(const CWordRun&)>& visit)
 {

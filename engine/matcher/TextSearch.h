@@ -54,6 +54,12 @@ std::vector<CTextMatch> FindText(const CPageContent& page, const CTextSearchOpti
 
 // Calls `visit` for every run of 1..maxWords consecutive words of a line whose gaps stay
 // within `maxGap` (0 or less: no limit) and whose box `accept` takes.
+// The word next to `run` on its line into which the run's number goes on: before it, a word
+// ending in a digit (or in a group mark after one) when the run starts with a digit or a mark;
+// after it, a word starting with a digit or a mark when the run ends with a digit. Either stands
+// within a word space. The recogniser splits "31,666.27" so at times. -1 when there is none.
+int NumberGoesOn(const CPageContent& page, const CWordRun& run);
+
 void ForEachWordRun(const CPageContent& page, int maxWords, int maxGap,
     const std::function<bool(const TObj::CRect&)>& accept, const std::function<void(const CWordRun&)>& visit);
 

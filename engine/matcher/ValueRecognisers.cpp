@@ -314,6 +314,14 @@ CValue ReadAmount(std::u16string_view text, const CAmountFormat& format)
             current.clear();
             seps.push_back(c == u'\u00a0' || c == u'\u2009' ? u' ' : c);
         } else if (isSeparator(c)) {
+            // A space beside a mark ("31,666. 27", "31 ,666") is the recogniser's: the mark stands.
+            const bool space = c == u' ' || c == u'\u00a0' || c == u'\u2009';
+            if (!seps.empty() && space && seps.back() != u' ')
+                continue;
+            if (!seps.empty() && !space && seps.back() == u' ') {
+                seps.back() = c;
+                continue;
+            }
             return result;
         } else {
             current += c;
@@ -337,17 +345,30 @@ CValue ReadAmount(std::u16string_view text, const CAmountFormat& format)
         fraction = groups.back();
         quality *= 0.9;
     }
+    bool misreadMarks = false;
     if (!fraction.empty()) {
         const char16_t decimal = seps.back();
         groups.pop_back();
         seps.pop_back();
-        if (!seps.empty() && seps.back() == decimal)
+        // The recogniser takes points for commas and back: a decimal mark like the thousands
+        // marks before it ("84,538,66") still ends an amount, at a cost.
+        misreadMarks = !seps.empty() && seps.back() == decimal;
+        if (misreadMarks && fraction.size() != 2)
             return result;
     }
-    // What remains are thousands: one separator kind, groups of three after the first.
-    for (size_t k = 0; k < seps.size(); k++)
-        if (seps[k] != seps[0] || groups[k + 1].size() != 3)
+    // What remains are thousands: one separator kind (or listed marks read wrongly), groups of
+    // three after the first.
+    for (size_t k = 0; k < seps.size(); k++) {
+        if (groups[k + 1].size() != 3)
             return result;
+        if (seps[k] != seps[0])
+            misreadMarks = misreadMarks || (format.Separators.find(seps[k]) != std::u16string::npos
+                                               && format.Separators.find(seps[0]) != std::u16string::npos);
+        if (seps[k] != seps[0] && !misreadMarks)
+            return result;
+    }
+    if (misreadMarks)
+        quality *= 0.85;
     if (!seps.empty() && groups[0].size() > 3)
         return result;
     if (fraction.empty()) {

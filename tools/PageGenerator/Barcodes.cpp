@@ -138,6 +138,75 @@ CLinearSymbol EncodeEan13(const std::string& twelveDigits)
     return symbol;
 }
 
+CLinearSymbol EncodeEan8(const std::string& sevenDigits)
+{
+    if (sevenDigits.size() != 7 || sevenDigits.find_first_not_of("0123456789") != std::string::npos)
+        throw std::invalid_argument("EAN-8 takes seven digits");
+    int sum = 0;
+    for (int i = 0; i < 7; i++)
+        sum += (sevenDigits[i] - '0') * (i % 2 == 0 ? 3 : 1);
+    const std::string digits = sevenDigits + static_cast<char>('0' + (10 - sum % 10) % 10);
+    std::string bits = "101";
+    for (int i = 0; i < 8; i++) {
+        std::string code = EanL[digits[i] - '0'];
+        if (i >= 4)
+            for (char& c : code) c = c == '1' ? '0' : '1';
+        bits += code;
+        if (i == 3)
+            bits += "01010";
+    }
+    bits += "101";
+    CLinearSymbol symbol;
+    symbol.Text = digits;
+    appendBits(symbol.Modules, bits);
+    return symbol;
+}
+
+CLinearSymbol EncodeInterleaved2of5(const std::string& digits, int ratio)
+{
+    static const char* const Wide[] = {"00110", "10001", "01001", "11000", "00101", "10100", "01100", "00011", "10010", "01010"};
+    if (digits.empty() || digits.size() % 2 || digits.find_first_not_of("0123456789") != std::string::npos)
+        throw std::invalid_argument("Interleaved 2 of 5 takes an even number of digits");
+    CLinearSymbol symbol;
+    symbol.Text = digits;
+    symbol.Modules = {1, 1, 1, 1};
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        const char* bars = Wide[digits[i] - '0'];
+        const char* spaces = Wide[digits[i + 1] - '0'];
+        for (int k = 0; k < 5; k++) {
+            symbol.Modules.push_back(bars[k] == '1' ? ratio : 1);
+            symbol.Modules.push_back(spaces[k] == '1' ? ratio : 1);
+        }
+    }
+    symbol.Modules.insert(symbol.Modules.end(), {ratio, 1, 1});
+    return symbol;
+}
+
+CLinearSymbol EncodeCodabar(const std::string& text, int ratio)
+{
+    // Per character its seven elements (bar, space, ... bar), 1 for wide.
+    static const char Chars[] = "0123456789-$:/.+ABCD";
+    static const char* const Wide[] = {"0000011", "0000110", "0001001", "1100000", "0010010", "1000010", "0100001",
+        "0100100", "0110000", "1001000", "0001100", "0011000", "1000101", "1010001", "1010100", "0010101", "0011010",
+        "0101001", "0001011", "0001110"};
+    CLinearSymbol symbol;
+    symbol.Text = text;
+    const std::string framed = "A" + text + "B";
+    for (size_t i = 0; i < framed.size(); i++) {
+        const char* found = nullptr;
+        for (int k = 0; Chars[k]; k++)
+            if (Chars[k] == framed[i] && (k < 16 || i == 0 || i + 1 == framed.size()))
+                found = Wide[k];
+        if (!found)
+            throw std::invalid_argument("character outside Codabar");
+        for (const char* w = found; *w; w++)
+            symbol.Modules.push_back(*w == '1' ? ratio : 1);
+        if (i + 1 < framed.size())
+            symbol.Modules.push_back(1);
+    }
+    return symbol;
+}
+
 std::vector<std::vector<bool>> EncodeQr(const std::string& text)
 {
     QRcode* code = QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M);

@@ -21,6 +21,14 @@ CLinearSymbol EncodeCode39(const std::string& text, int ratio = 3);
 // EAN-13 from its first twelve digits; the check digit is computed.
 CLinearSymbol EncodeEan13(const std::string& twelveDigits);
 
+// EAN-8 from its first seven digits; the check digit is computed. A UPC-A symbol is the EAN-13
+// of its twelve digits after a leading zero.
+CLinearSymbol EncodeEan8(const std::string& sevenDigits);
+// Interleaved 2 of 5 of an even number of digits, wide elements `ratio` modules wide.
+CLinearSymbol EncodeInterleaved2of5(const std::string& digits, int ratio = 3);
+// Codabar (digits and "-$:/.+") between the start A and the stop B.
+CLinearSymbol EncodeCodabar(const std::string& text, int ratio = 3);
+
 // A QR symbol as rows of dark (true) and light modules, without quiet zone.
 std::vector<std::vector<bool>> EncodeQr(const std::string& text);
 

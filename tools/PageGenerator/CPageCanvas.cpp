@@ -205,7 +205,7 @@ void CPageCanvas::Picture(const TObj::CRect& box)
     cairo_close_path(m_cr);
     cairo_fill(m_cr);
     cairo_restore(m_cr);
-    cairo_set_source_rgb(m_cr, 0, 0, 0);
+    cairo_set_source_rgb(m_cr, m_ink[0], m_ink[1], m_ink[2]);
     note(TItemKind::Picture, box);
 }
 
@@ -262,7 +262,7 @@ void CPageCanvas::InvertedText(const TObj::CRect& band, const std::string& text,
     const int y = static_cast<int>(band.top + (band.Height() + fe.ascent - fe.descent) / 2);
     cairo_set_source_rgb(m_cr, 1, 1, 1);
     Text(x, y, text, font, points, true, field);
-    cairo_set_source_rgb(m_cr, 0, 0, 0);
+    cairo_set_source_rgb(m_cr, m_ink[0], m_ink[1], m_ink[2]);
 }
 
 void CPageCanvas::CheckBox(int x, int y, int size, bool ticked)
@@ -282,7 +282,7 @@ void CPageCanvas::CheckBox(int x, int y, int size, bool ticked)
 }
 
 TObj::CRect CPageCanvas::LinearBarcode(int x, int y, const std::string& symbology, const std::string& data, int module, int height,
-    bool caption)
+    bool caption, bool turned)
 {
     CLinearSymbol symbol;
     if (symbology == "CODE-128")
@@ -291,8 +291,27 @@ TObj::CRect CPageCanvas::LinearBarcode(int x, int y, const std::string& symbolog
         symbol = EncodeCode39(data);
     else if (symbology == "EAN-13")
         symbol = EncodeEan13(data);
+    else if (symbology == "EAN-8")
+        symbol = EncodeEan8(data);
+    else if (symbology == "UPC-A") {
+        symbol = EncodeEan13("0" + data);
+        symbol.Text.erase(0, 1);
+    } else if (symbology == "I2/5")
+        symbol = EncodeInterleaved2of5(data);
+    else if (symbology == "CODABAR")
+        symbol = EncodeCodabar(data);
     else
         throw std::invalid_argument("unknown symbology " + symbology);
+    int length = 0;
+    for (int m : symbol.Modules)
+        length += m * module;
+    cairo_save(m_cr);
+    if (turned) {
+        // Along the page's y from the top, the bars lying across.
+        cairo_translate(m_cr, x + height, y);
+        cairo_rotate(m_cr, std::numbers::pi / 2);
+        cairo_translate(m_cr, -x, -y);
+    }
     int at = x;
     for (size_t i = 0; i < symbol.Modules.size(); i++) {
         const int width = symbol.Modules[i] * module;
@@ -300,13 +319,63 @@ TObj::CRect CPageCanvas::LinearBarcode(int x, int y, const std::string& symbolog
             fillRect(at, y, width, height);
         at += width;
     }
-    const TObj::CRect box(x, y, at, y + height);
+    cairo_restore(m_cr);
+    const TObj::CRect box = turned ? TObj::CRect(x, y, x + height, y + length) : TObj::CRect(x, y, x + length, y + height);
     note(TItemKind::Barcode, box, symbol.Text);
     m_truth.back().Symbology = symbology;
-    if (caption) {
+    if (caption && !turned) {
         const int width = TextWidth(symbol.Text, "DejaVu Sans Mono", 9);
         Text(x + (box.Width() - width) / 2, y + height + 45, symbol.Text, "DejaVu Sans Mono", 9, false, "BarcodeText");
     }
+    return box;
+}
+
+void CPageCanvas::Ink(double red, double green, double blue)
+{
+    m_ink[0] = red, m_ink[1] = green, m_ink[2] = blue;
+    cairo_set_source_rgb(m_cr, red, green, blue);
+}
+
+void CPageCanvas::Shade(const TObj::CRect& box, double grey)
+{
+    cairo_set_source_rgb(m_cr, grey, grey, grey);
+    fillRect(box.left, box.top, box.Width(), box.Height());
+    cairo_set_source_rgb(m_cr, m_ink[0], m_ink[1], m_ink[2]);
+}
+
+void CPageCanvas::Frame(const TObj::CRect& box, int thickness)
+{
+    Rule(box.left, box.top, box.Width(), false, thickness);
+    Rule(box.left, box.bottom - thickness, box.Width(), false, thickness);
+    Rule(box.left, box.top, box.Height(), true, thickness);
+    Rule(box.right - thickness, box.top, box.Height(), true, thickness);
+}
+
+TObj::CRect CPageCanvas::CombField(int x, int y, int cell, int height, int cells, const std::string& text, const std::string& font,
+    double points, const std::string& field)
+{
+    const int line = 3;
+    Rule(x, y, cell * cells + line, false, line);
+    Rule(x, y + height, cell * cells + line, false, line);
+    for (int i = 0; i <= cells; i++)
+        Rule(x + i * cell, y, height, true, line);
+    selectFont(font, points, false);
+    cairo_font_extents_t fe;
+    cairo_font_extents(m_cr, &fe);
+    const double baseline = y + (height + fe.ascent - fe.descent) / 2;
+    TObj::CRect box;
+    for (size_t i = 0; i < text.size() && static_cast<int>(i) < cells; i++) {
+        const std::string ch(1, text[i]);
+        cairo_text_extents_t te;
+        cairo_text_extents(m_cr, ch.c_str(), &te);
+        const double cx = x + (static_cast<double>(i) + 0.5) * cell + line / 2.0 - te.x_bearing - te.width / 2;
+        cairo_move_to(m_cr, cx, baseline);
+        cairo_show_text(m_cr, ch.c_str());
+        const TObj::CRect glyph(static_cast<int>(std::floor(cx + te.x_bearing)), static_cast<int>(std::floor(baseline + te.y_bearing)),
+            static_cast<int>(std::ceil(cx + te.x_bearing + te.width)), static_cast<int>(std::ceil(baseline + te.y_bearing + te.height)));
+        box = box.IsRectEmpty() ? glyph : (box | glyph);
+    }
+    note(TItemKind::Word, box, text, field);
     return box;
 }
 
@@ -331,11 +400,20 @@ TObj::CPtr<Image::CBitmap> CPageCanvas::Scan()
     const int height = cairo_image_surface_get_height(m_surface);
     const int stride = cairo_image_surface_get_stride(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    // Grey as the eye sees it; a colour scan keeps how much darker each channel is than grey.
+    const bool colour = m_scan.Colour && !m_scan.BlackWhite;
     std::vector<int> grey(static_cast<size_t>(width) * height);
+    std::vector<uint32_t> tint;
+    if (colour)
+        tint.resize(grey.size());
     for (int y = 0; y < height; y++) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < width; x++)
-            grey[static_cast<size_t>(y) * width + x] = static_cast<int>((row[x] >> 8) & 0xFF);
+        for (int x = 0; x < width; x++) {
+            const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
+            grey[static_cast<size_t>(y) * width + x] = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+            if (colour)
+                tint[static_cast<size_t>(y) * width + x] = row[x] & 0xFFFFFF;
+        }
     }
 
     CRandom random{m_scan.Seed * 0x2545F4914F6CDD1Dull + 17};
@@ -373,12 +451,20 @@ TObj::CPtr<Image::CBitmap> CPageCanvas::Scan()
         }
     }
 
-    TObj::CPtr<Image::CBitmap> bitmap(new Image::CBitmap(width, height, m_scan.BlackWhite ? 1 : 8));
+    TObj::CPtr<Image::CBitmap> bitmap(new Image::CBitmap(width, height, colour ? 24 : m_scan.BlackWhite ? 1 : 8));
     for (int y = 0; y < height; y++) {
         uint8_t* row = bitmap->Row(y);
         for (int x = 0; x < width; x++) {
             const int v = grey[static_cast<size_t>(y) * width + x];
-            if (!m_scan.BlackWhite)
+            if (colour) {
+                // The noise and specks of the grey, laid over each channel.
+                const uint32_t c = tint[static_cast<size_t>(y) * width + x];
+                const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+                const int seen = (r * 299 + g * 587 + b * 114 + 500) / 1000;
+                row[3 * x] = static_cast<uint8_t>(std::clamp(r + v - seen, 0, 255));
+                row[3 * x + 1] = static_cast<uint8_t>(std::clamp(g + v - seen, 0, 255));
+                row[3 * x + 2] = static_cast<uint8_t>(std::clamp(b + v - seen, 0, 255));
+            } else if (!m_scan.BlackWhite)
                 row[x] = static_cast<uint8_t>(v);
             else if (v < 140)
                 row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));

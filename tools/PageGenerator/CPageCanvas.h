@@ -32,7 +32,7 @@ struct CTruthItem {
     TItemKind Kind = TItemKind::Word;
     std::string Text;        // words: the word; barcodes: the decoded data; check marks: "x" when ticked
     std::string Field;       // the field a word belongs to ("InvoiceNumber" ...), empty for none
-    std::string Symbology;   // barcodes: "CODE-128", "CODE-39", "EAN-13", "QR-Code"
+    std::string Symbology;   // barcodes: "CODE-128", "CODE-39", "EAN-13", "EAN-8", "UPC-A", "I2/5", "CODABAR", "QR-Code"
     bool Vertical = false;   // separators
     TObj::CRect Box;         // dots on the page as printed (skewed)
     TObj::CRect UprightBox;  // dots on the page before the skew
@@ -44,6 +44,7 @@ struct CScanSettings {
     double Skew = 0.0;         // degrees; positive: lines rise to the right
     double Noise = 0.0;        // 0 clean .. 1 heavy: grey noise, specks and broken strokes
     bool BlackWhite = true;    // 1-bit image as scanners give, else 8-bit grey
+    bool Colour = false;       // with BlackWhite off: 24-bit colour instead of grey
     uint64_t Seed = 1;         // the same seed gives the same page
 };
 
@@ -81,9 +82,22 @@ public:
     // A check box of `size` dots, ticked or not.
     void CheckBox(int x, int y, int size, bool ticked);
     // 1D barcodes: `module` dots a module, `height` dots high, human-readable text below when
-    // `caption` is set. `symbology` is "CODE-128", "CODE-39" or "EAN-13"; returns the box.
+    // `caption` is set. `symbology` is one of the 1D names of CTruthItem::Symbology (UPC-A
+    // takes eleven digits, EAN-8 seven, EAN-13 twelve). `turned`: a quarter turn clockwise, the
+    // symbol reading top to bottom from (x, y), without caption. Returns the box.
     TObj::CRect LinearBarcode(int x, int y, const std::string& symbology, const std::string& data, int module, int height,
-        bool caption = true);
+        bool caption = true, bool turned = false);
+
+    // The colour of what is printed next (text, rules, frames), 0..1 each; black until changed.
+    void Ink(double red, double green, double blue);
+    // A tint behind what is printed over it (a shaded table row); not noted.
+    void Shade(const TObj::CRect& box, double grey);
+    // A printed frame around a field: four rules of `thickness` dots, noted as separators.
+    void Frame(const TObj::CRect& box, int thickness);
+    // A comb field: `cells` boxes of `cell` x `height` dots from (x, y), one character of `text`
+    // centred in each; the text is noted as one word of `field`. Returns the box of the text.
+    TObj::CRect CombField(int x, int y, int cell, int height, int cells, const std::string& text, const std::string& font,
+        double points, const std::string& field = {});
     // A QR symbol with `module` dots a module.
     TObj::CRect QrCode(int x, int y, const std::string& data, int module);
 
@@ -98,6 +112,7 @@ private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     std::vector<CTruthItem> m_truth;
+    double m_ink[3] = {0, 0, 0};
 
     void note(TItemKind kind, const TObj::CRect& upright, std::string text = {}, std::string field = {});
     void fillRect(double x, double y, double w, double h);

@@ -1,7 +1,7 @@
 // Writes a sample page image (PNG with its resolution) and its ground truth beside it.
 //
-//   MakeTestPage [--kind invoice|letter|form] [--class NAME] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey]
-//                [--seed N] [--variant N] <output.png>
+//   MakeTestPage [--kind invoice|letter|form|styled|boxed|barcodes] [--class NAME] [--dpi N] [--skew DEGREES]
+//                [--noise 0..1] [--grey] [--colour] [--seed N] [--variant N] <output.png>
 // The truth goes to <output>.tsv: one line per printed word, rule, picture, inverted band, check
 // box and barcode, with its box in dots of 1/300 inch. --class makes a page of one of the
 // document classes for classifying ("Invoice", "CreditNote", ... see ClassPages.h), whose
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ClassPages.h"
+#include "FieldPages.h"
 #include "FormPages.h"
 #include "SamplePages.h"
 
@@ -22,14 +23,15 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter|form] [--class NAME] [--dpi N] [--skew DEGREES] [--noise 0..1] [--grey] "
+    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter|form|styled|boxed|barcodes] [--class NAME] [--dpi N] [--skew DEGREES] "
+                         "[--noise 0..1] [--grey] [--colour] "
                          "[--seed N] [--variant N] <output.png>\n");
     return 2;
 }
 
 bool writePng(const Image::CBitmap& bitmap, int resolution, const std::string& path)
 {
-    PIX* pix = pixCreate(bitmap.Width(), bitmap.Height(), bitmap.BitsPerPixel());
+    PIX* pix = pixCreate(bitmap.Width(), bitmap.Height(), bitmap.BitsPerPixel() == 24 ? 32 : bitmap.BitsPerPixel());
     if (!pix)
         return false;
     for (int y = 0; y < bitmap.Height(); y++) {
@@ -39,6 +41,8 @@ bool writePng(const Image::CBitmap& bitmap, int resolution, const std::string& p
             if (bitmap.BitsPerPixel() == 1) {
                 if (row[x >> 3] & (0x80 >> (x & 7)))
                     SET_DATA_BIT(line, x);
+            } else if (bitmap.BitsPerPixel() == 24) {
+                composeRGBPixel(row[3 * x], row[3 * x + 1], row[3 * x + 2], line + x);
             } else {
                 SET_DATA_BYTE(line, x, row[x]);
             }
@@ -57,6 +61,7 @@ int main(int argc, char** argv)
     PageGen::CScanSettings scan;
     PageGen::TSampleKind kind = PageGen::TSampleKind::Invoice;
     bool form = false;
+    std::string fieldKind;
     int classKind = -1;
     int variant = 0;
     std::string output;
@@ -71,6 +76,8 @@ int main(int argc, char** argv)
                 kind = PageGen::TSampleKind::Letter;
             else if (value == "form")
                 form = true;
+            else if (value == "styled" || value == "boxed" || value == "barcodes")
+                fieldKind = value;
             else
                 return usage();
         } else if (arg == "--class" && hasValue) {
@@ -88,6 +95,9 @@ int main(int argc, char** argv)
             scan.Noise = std::atof(argv[++i]);
         } else if (arg == "--grey") {
             scan.BlackWhite = false;
+        } else if (arg == "--colour") {
+            scan.BlackWhite = false;
+            scan.Colour = true;
         } else if (arg == "--seed" && hasValue) {
             scan.Seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--variant" && hasValue) {
@@ -102,7 +112,11 @@ int main(int argc, char** argv)
         return usage();
     try {
         const PageGen::CSamplePage page = classKind >= 0 ? PageGen::MakeClassPage(classKind, variant, scan.Resolution)
-            : form ? PageGen::MakeFormPage(scan, variant) : PageGen::MakeSamplePage(kind, scan, variant);
+            : fieldKind == "styled"   ? PageGen::MakeStyledInvoicePage(scan, variant).Page
+            : fieldKind == "boxed"    ? PageGen::MakeBoxedFormPage(scan, variant).Page
+            : fieldKind == "barcodes" ? PageGen::MakeBarcodeSheetPage(scan, variant, true)
+            : form                    ? PageGen::MakeFormPage(scan, variant)
+                                      : PageGen::MakeSamplePage(kind, scan, variant);
         if (!writePng(*page.Image, page.Resolution, output)) {
             std::fprintf(stderr, "MakeTestPage: cannot write %s\n", output.c_str());
             return 1;

@@ -81,11 +81,16 @@ TEST(Recognisers, AmountsWithSeparatorsAndNames)
         {u"1234.5", u"1234.50", u""},
         {u"12,345", u"12345", u""},           // three digits after the point are thousands
         {u"1,23,456.00", nullptr, nullptr},   // groups of three only
-        {u"1.234.56", nullptr, nullptr},      // the same separator twice
+        {u"1.234.56", u"1234.56", u""},       // the decimal mark read as the thousands mark
+        {u"1.731,181,86", u"1731181.86", u""},
+        {u"1.234.5", nullptr, nullptr},       // one digit after the last mark is no cent
         {u"12O.5O", u"120.50", u""},          // letters for digits
         {u"Total", nullptr, nullptr},
         {u"-5.00", u"5.00", u""},             // no negative amounts: the minus is a speck
         {u"1e5", nullptr, nullptr},
+        {u"31,666. 27 EUR", u"31666.27", u"EUR"},   // a space the recogniser put beside a mark
+        {u"31 ,666.27", u"31666.27", u""},
+        {u"31,,666.27", nullptr, nullptr},
     };
     for (const auto& c : cases) {
         const CValue v = ReadAmount(c.Text, f);
@@ -98,6 +103,7 @@ TEST(Recognisers, AmountsWithSeparatorsAndNames)
     // A name found scores above none, a fraction above none.
     EXPECT_GT(ReadAmount(u"$ 12.50", f).Quality, ReadAmount(u"12.50", f).Quality);
     EXPECT_GT(ReadAmount(u"12.50", f).Quality, ReadAmount(u"12", f).Quality);
+    EXPECT_GT(ReadAmount(u"1,234.56", f).Quality, ReadAmount(u"1,234,56", f).Quality);
     f.CanOmitFractionalPart = false;
     EXPECT_FALSE(ReadAmount(u"1,234", f).Found);
     EXPECT_LT(ReadAmount(u"-5.00", f).Quality, ReadAmount(u"5.00", f).Quality);

@@ -1,0 +1,200 @@
+// Not a timing: how many fields the analysis and the matcher find and read on generated pages
+// of each kind, and how many barcodes the analysis reads of those a whole-page barcode pass
+// reads (add-on digits that the whole-page pass reads alone off the bars of other symbols left
+// out).
+//
+//   eval_field_accuracy [--pages N] [--first VARIANT] [--only styled|boxed|invoice|barcodes] [--verbose]
+//
+// Kinds: "styled" invoices (light and coloured labels, shaded rows, amounts in thousands),
+// "boxed" forms (frames, combs, underlines) and "invoice" (the sample invoices). Scans take turns
+// at 200 and 300 dpi, grey, colour and black and white, with skew up to two degrees and noise
+// by the variant. Barcode sheets go at three noise levels, upright and turned.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "AnalysisAdapter.h"
+#include "BarcodeReader.h"
+#include "FormLayout/PageAnalysis.h"
+#include "MorvathStudio/ObjectNames.h"
+#include "PixHandle.h"
+#include "engine/matcher/FieldPageLayouts.h"
+#include "teppaobj/ObjectFactory.h"
+
+using namespace MorvathStudio;
+
+namespace {
+
+PageGen::CScanSettings scanOf(int variant, bool allowBlackWhite)
+{
+    PageGen::CScanSettings scan;
+    scan.Resolution = variant % 2 ? 200 : 300;
+    scan.Skew = ((variant * 37) % 41 - 20) / 10.0;
+    scan.Noise = 0.2 + (variant * 13 % 5) * 0.1;
+    scan.Seed = 1000 + variant;
+    const int mode = (variant / 2) % 3;
+    scan.BlackWhite = allowBlackWhite && mode == 2;
+    scan.Colour = mode == 1;
+    return scan;
+}
+
+struct CTally {
+    int Fields = 0, Found = 0, Read = 0;
+};
+
+void report(const char* kind, const CTally& t, int pages)
+{
+    std::printf("%-8s pages %3d  fields %4d  found within 1 mm %4d (%.1f%%)  read %4d (%.1f%%)\n", kind, pages, t.Fields, t.Found,
+        100.0 * t.Found / std::max(1, t.Fields), t.Read, 100.0 * t.Read / std::max(1, t.Fields));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int pages = 20, first = 500;
+    bool verbose = false;
+    std::string only;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--pages") && i + 1 < argc)
+            pages = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--first") && i + 1 < argc)
+            first = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
+            only = argv[++i];
+        else if (!std::strcmp(argv[i], "--verbose"))
+            verbose = true;
+        else {
+            std::fprintf(stderr, "usage: eval_field_accuracy [--pages N] [--first VARIANT] [--only KIND] [--verbose]\n");
+            return 2;
+        }
+    }
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    FormLayout::CPageAnalysisRequest request;
+    request.Extract2DBarcodes = true;
+
+    struct CKind {
+        const char* Name;
+        MatcherTest::TFieldElements (*Build)(ITemplate*);
+        PageGen::CFieldPage (*Make)(const PageGen::CScanSettings&, int);
+        bool BlackWhite;
+    };
+    const CKind kinds[] = {
+        {"styled", MatcherTest::BuildStyledInvoiceLayout, PageGen::MakeStyledInvoicePage, false},
+        {"boxed", MatcherTest::BuildBoxedFormLayout, PageGen::MakeBoxedFormPage, true},
+    };
+    auto wanted = [&only](const char* kind) { return only.empty() || only == kind; };
+    for (const CKind& kind : kinds) {
+        if (!wanted(kind.Name))
+            continue;
+        TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+        const MatcherTest::TFieldElements elements = kind.Build(layout);
+        CTally tally;
+        for (int v = first; v < first + pages; v++) {
+            const PageGen::CScanSettings scan = scanOf(v, kind.BlackWhite);
+            const PageGen::CFieldPage page = kind.Make(scan, v);
+            const FormLayout::CPageAnalysis analysed = analyzer->Analyze(*page.Page.Image, scan.Resolution, scan.Resolution, request, nullptr);
+            const Matching::CPageContent content = Matching::ContentOf(analysed, 1);
+            for (const MatcherTest::CFieldCheck& c : MatcherTest::CheckFields(layout, elements, content, page)) {
+                tally.Fields++;
+                tally.Found += c.Found;
+                tally.Read += c.Read;
+                if (verbose && !c.Read)
+                    std::printf("  %s variant %d (%d dpi, skew %.1f, noise %.1f, %s): %s\n", kind.Name, v, scan.Resolution, scan.Skew,
+                        scan.Noise, scan.BlackWhite ? "b/w" : scan.Colour ? "colour" : "grey", c.Message.c_str());
+            }
+        }
+        report(kind.Name, tally, pages);
+    }
+
+    // The sample invoices through the sample layout.
+    if (wanted("invoice")) {
+        TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+        const std::map<std::string, IElement*> elements = MatcherTest::BuildSampleInvoiceLayout(layout);
+        CTally tally;
+        for (int v = first; v < first + pages; v++) {
+            PageGen::CScanSettings scan = scanOf(v, true);
+            scan.Colour = false;
+            PageGen::CFieldPage page;
+            page.Page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, v);
+            for (const PageGen::CTruthItem& item : page.Page.Truth)
+                if (!item.Field.empty() && (elements.count(item.Field) || elements.count(item.Symbology)))
+                    page.Values[item.Kind == PageGen::TItemKind::Barcode ? item.Symbology : item.Field] +=
+                        item.Kind == PageGen::TItemKind::Barcode ? item.Text : " " + item.Text;
+            for (const PageGen::CTruthItem& item : page.Page.Truth)
+                if (item.Kind == PageGen::TItemKind::Barcode && elements.count(item.Symbology))
+                    page.Values[item.Symbology] = item.Text;
+            // The date and the total as the matcher gives them.
+            for (auto& [field, value] : page.Values) {
+                if (field == "Total") {
+                    std::string digits;
+                    for (char c : value)
+                        if (std::isdigit(static_cast<unsigned char>(c)) || c == '.')
+                            digits.push_back(c);
+                    value = digits;
+                } else if (field == "InvoiceDate") {
+                    value = "2026-03-" + std::string(3 + v % 25 < 10 ? "0" : "") + std::to_string(3 + v % 25);
+                }
+            }
+            const Matching::CPageContent content =
+                Matching::ContentOf(analyzer->Analyze(*page.Page.Image, scan.Resolution, scan.Resolution, request, nullptr), 1);
+            for (const MatcherTest::CFieldCheck& c : MatcherTest::CheckFields(layout, elements, content, page)) {
+                tally.Fields++;
+                tally.Found += c.Found;
+                tally.Read += c.Read;
+                if (verbose && !c.Read)
+                    std::printf("  invoice variant %d (%d dpi, skew %.1f, noise %.1f): %s\n", v, scan.Resolution, scan.Skew, scan.Noise,
+                        c.Message.c_str());
+            }
+        }
+        report("invoice", tally, pages);
+    }
+
+    // Barcodes: what the analysis reads against a whole-page pass over the page as scanned.
+    for (double noise : {0.3, 0.6, 0.9})
+        for (bool turned : {false, true}) {
+            if (!wanted("barcodes"))
+                break;
+            int reference = 0, recalled = 0, printed = 0;
+            for (int v = first; v < first + pages; v++) {
+                PageGen::CScanSettings scan = scanOf(v, true);
+                scan.Noise = noise;
+                const PageGen::CSamplePage page = PageGen::MakeBarcodeSheetPage(scan, v, turned);
+                const FormLayout::CPix image =
+                    page.Image->BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(*page.Image) : FormLayout::GreyPixOf(*page.Image);
+                const std::vector<FormLayout::CAnalysisBarcode> whole = FormLayout::ReadBarcodes(
+                    image.get(), {TObj::CRect(0, 0, page.Image->Width(), page.Image->Height())}, true);
+                const FormLayout::CPageAnalysis analysis =
+                    analyzer->Analyze(*page.Image, scan.Resolution, scan.Resolution, request, nullptr);
+                std::multiset<std::u16string> found;
+                for (const FormLayout::CAnalysisBarcode& b : analysis.Barcodes)
+                    found.insert(b.Type.Str() + u":" + b.Text.Str());
+                for (const PageGen::CTruthItem& item : page.Truth)
+                    printed += item.Kind == PageGen::TItemKind::Barcode;
+                for (const FormLayout::CAnalysisBarcode& b : whole) {
+                    // Add-on digits read alone off the bars of other symbols are no symbol.
+                    if (b.Type == u"EAN-2" || b.Type == u"EAN-5")
+                        continue;
+                    reference++;
+                    const auto it = found.find(b.Type.Str() + u":" + b.Text.Str());
+                    if (it != found.end()) {
+                        recalled++;
+                        found.erase(it);
+                    } else if (verbose) {
+                        TObj::CRect near = b.Box;
+                        near.InflateRect(150, 150);
+                        near &= TObj::CRect(0, 0, page.Image->Width(), page.Image->Height());
+                        const auto again = FormLayout::ReadBarcodes(image.get(), {near}, true);
+                        std::printf("  barcodes variant %d (%d dpi, noise %.1f%s): missed %s %s at %s (alone: %d)\n", v, scan.Resolution, noise,
+                            turned ? ", turned" : "", b.Type.ToUtf8().c_str(), b.Text.ToUtf8().c_str(), MatcherTest::BoxText(b.Box).c_str(), int(again.size()));
+                        for (const auto& a : analysis.Barcodes) std::printf("    got %s %s\n", a.Type.ToUtf8().c_str(), a.Text.ToUtf8().c_str());
+                    }
+                }
+            }
+            std::printf("barcodes noise %.1f %-7s printed %4d  whole-page pass %4d  analysis %4d  recall %.1f%%\n", noise,
+                turned ? "turned" : "upright", printed, reference, recalled, 100.0 * recalled / std::max(1, reference));
+        }
+    return 0;
+}

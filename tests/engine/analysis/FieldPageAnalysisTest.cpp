@@ -1,0 +1,162 @@
+// The analysis on what real documents print: labels and titles lighter than mid-grey are read
+// like black text while tinted rows add no words; frames, comb walls and underlines give no
+// words and leave the text in them whole; and every barcode a whole-page pass reads is read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "BarcodeReader.h"
+#include "FieldPages.h"
+#include "FormLayout/PageAnalysis.h"
+#include "LayoutObjects.h"
+#include "PixHandle.h"
+#include "teppaobj/ObjectFactory.h"
+
+using namespace FormLayout;
+
+namespace {
+
+CPageAnalysis analyse(const PageGen::CSamplePage& page)
+{
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    return analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+}
+
+PageGen::CScanSettings scan(int resolution, double skew, double noise, bool colour, bool blackWhite, uint64_t seed)
+{
+    PageGen::CScanSettings s;
+    s.Resolution = resolution;
+    s.Skew = skew;
+    s.Noise = noise;
+    s.Colour = colour;
+    s.BlackWhite = blackWhite;
+    s.Seed = seed;
+    return s;
+}
+
+std::string letters(const std::string& text)
+{
+    std::string kept;
+    for (unsigned char c : text)
+        if (std::isalnum(c))
+            kept.push_back(static_cast<char>(std::tolower(c)));
+    return kept;
+}
+
+} // namespace
+
+TEST(FieldPageAnalysis, LightLabelsAreReadAndTintedRowsGiveNoWords)
+{
+    for (const auto& [settings, variant] : {std::pair{scan(300, 1.0, 0.3, true, false, 11), 3},
+             std::pair{scan(200, -1.5, 0.4, false, false, 12), 6}, std::pair{scan(300, 0.0, 0.2, false, false, 13), 1}}) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(settings, variant);
+        const CPageAnalysis a = analyse(page.Page);
+        int table = 0, tableBottom = 0;
+        for (const PageGen::CTruthItem& item : page.Page.Truth) {
+            if (item.Text == "Description")
+                table = item.Box.top;
+            if (item.Field == "SubtotalLabel")
+                tableBottom = item.Box.top;
+            static const std::set<std::string> light{"Title", "BookingLabel", "DateLabel", "SubtotalLabel", "TotalLabel"};
+            if (!light.count(item.Field))
+                continue;
+            // Each light word read where it is printed.
+            const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+                TObj::CRect overlap;
+                return letters(w.Text.ToUtf8()) == letters(item.Text) && overlap.IntersectRect(w.Box, item.Box);
+            });
+            EXPECT_TRUE(read) << item.Text << " (" << item.Field << ") at " << settings.Resolution << " dpi, variant " << variant;
+        }
+        // Between the headings and the totals every word read is one printed (a speck read as
+        // a mark aside: tints would give words of letters).
+        for (const CAnalysisWord& w : a.Words) {
+            if (w.Box.top < table || w.Box.bottom > tableBottom || letters(w.Text.ToUtf8()).size() < 2)
+                continue;
+            const bool printed = std::any_of(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) {
+                TObj::CRect overlap;
+                return t.Kind == PageGen::TItemKind::Word && overlap.IntersectRect(t.Box, w.Box);
+            });
+            EXPECT_TRUE(printed) << "\"" << w.Text.ToUtf8() << "\" in the tinted rows at " << settings.Resolution << " dpi";
+        }
+    }
+}
+
+TEST(FieldPageAnalysis, FramesCombsAndUnderlinesGiveNoWords)
+{
+    for (const auto& [settings, variant] : {std::pair{scan(300, -1.0, 0.2, false, true, 21), 5},
+             std::pair{scan(200, 1.2, 0.3, false, false, 22), 115}}) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(settings, variant);
+        const CPageAnalysis a = analyse(page.Page);
+        for (const PageGen::CTruthItem& item : page.Page.Truth) {
+            if (item.Kind != PageGen::TItemKind::Separator || !item.Vertical || item.Box.Height() > 150)
+                continue;
+            // A frame's side or a comb's wall: no narrow word stands on it.
+            const int x = item.Box.CenterPoint().x;
+            for (const CAnalysisWord& w : a.Words)
+                EXPECT_FALSE(w.Box.Width() < 40 && std::abs(w.Box.CenterPoint().x - x) < 12 && w.Box.top < item.Box.bottom &&
+                    w.Box.bottom > item.Box.top)
+                    << "\"" << w.Text.ToUtf8() << "\" on the stroke at " << x << " (" << settings.Resolution << " dpi)";
+        }
+        // The values in frames and on underlines are read whole.
+        for (const char* field : {"Surname", "FirstName", "City"}) {
+            const std::string value = letters(page.Values.at(field));
+            const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return letters(w.Text.ToUtf8()) == value; });
+            EXPECT_TRUE(read) << field << " \"" << value << "\" at " << settings.Resolution << " dpi";
+        }
+    }
+}
+
+TEST(FieldPageAnalysis, FrameStrokesRunFromRuleToRule)
+{
+    // A frame, a comb of three boxes, and a lone underline with a letter standing on it.
+    CPix pix(pixCreate(1200, 600, 1));
+    auto ink = [&](int x, int y, int w, int h) { pixRasterop(pix.get(), x, y, w, h, PIX_SET, nullptr, 0, 0); };
+    ink(100, 100, 600, 4), ink(100, 186, 600, 4), ink(100, 100, 4, 90), ink(696, 100, 4, 90);   // the frame
+    ink(140, 120, 5, 50);                                                                            // an l inside it
+    ink(100, 300, 304, 3), ink(100, 380, 304, 3);                                                    // the comb
+    for (int i = 0; i <= 3; i++)
+        ink(100 + i * 100, 300, 3, 83);
+    ink(100, 500, 600, 3), ink(150, 450, 5, 52);                                                     // the underline
+    CPix mask;
+    const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
+    std::vector<TObj::CRect> strokes = FrameStrokes(pix.get(), rules, 300);
+    std::sort(strokes.begin(), strokes.end(), [](const auto& a, const auto& b) { return std::tie(a.top, a.left) < std::tie(b.top, b.left); });
+    std::vector<int> lefts;
+    for (const TObj::CRect& s : strokes)
+        lefts.push_back(s.left);
+    EXPECT_EQ(lefts, (std::vector<int>{100, 696, 100, 200, 300, 400}));
+    // The sides are in the mask; the letters are not.
+    l_uint32 bit = 0;
+    pixGetPixel(mask.get(), 102, 140, &bit);
+    EXPECT_EQ(bit, 1u);
+    pixGetPixel(mask.get(), 142, 140, &bit);
+    EXPECT_EQ(bit, 0u);
+    pixGetPixel(mask.get(), 152, 470, &bit);
+    EXPECT_EQ(bit, 0u);
+}
+
+TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
+{
+    // Noisy sheets on which candidate places alone lost a symbol that reads on a few scan
+    // lines only.
+    for (const auto& [settings, variant, turned] : {std::tuple{scan(300, -0.8, 0.3, false, false, 1120), 120, false},
+             std::tuple{scan(200, -2.0, 0.6, true, false, 1123), 123, true}, std::tuple{scan(300, 0.9, 0.6, false, false, 1126), 126, true}}) {
+        const PageGen::CSamplePage page = PageGen::MakeBarcodeSheetPage(settings, variant, turned);
+        const CPix image = page.Image->BitsPerPixel() == 1 ? BinaryPixOf(*page.Image) : GreyPixOf(*page.Image);
+        const std::vector<CAnalysisBarcode> whole =
+            ReadBarcodes(image.get(), {TObj::CRect(0, 0, page.Image->Width(), page.Image->Height())}, false);
+        const CPageAnalysis a = analyse(page);
+        int read = 0;
+        for (const CAnalysisBarcode& b : whole) {
+            if (b.Type == u"EAN-2" || b.Type == u"EAN-5")
+                continue;   // add-on digits read alone off other symbols' bars
+            read++;
+            const bool found = std::any_of(a.Barcodes.begin(), a.Barcodes.end(),
+                [&](const CAnalysisBarcode& f) { return f.Type == b.Type && f.Text == b.Text; });
+            EXPECT_TRUE(found) << b.Type.ToUtf8() << " " << b.Text.ToUtf8() << " on sheet " << variant;
+        }
+        EXPECT_GT(read, 2) << variant;
+    }
+}
