@@ -4,6 +4,7 @@
 #include "Dialogs/Classification/CSimilarClassificationResultsChoice.h"
 #include "Dialogs/Controls/ElementPageExchange.h"
 #include "Dialogs/Controls/ReplaceDialogControl.h"
+#include "Dialogs/Elements/CTemplatePP.h"
 #include "Dialogs/Editors/CPrerecognitionAreaDialog.h"
 #include "Dialogs/Editors/CSelectLanguagesDialog.h"
 #include "MorvathStudio/ICollections.h"
@@ -257,19 +258,14 @@ void CClassificationTreePP::DoDataExchange(CDataExchange* dx)
 
 void CClassificationTreePP::OnLanguages()
 {
-    auto known = CreateEngineObject<IPredefinedLanguages>(ON_PredefinedLanguages);
-    CSelectLanguagesDialog dialog(m_values.PreRecognition.Languages, GetOfferedLanguages(known), this);
-    if (dialog.DoModal() != IDOK || dialog.GetResult() == m_values.PreRecognition.Languages) return;
-    m_values.PreRecognition.Languages = dialog.GetResult();
+    if (!ChoosePreRecognitionLanguages(m_values.PreRecognition, this)) return;
     showLanguages();
     OnControlChanged();
 }
 
 void CClassificationTreePP::OnPrerecognitionArea()
 {
-    CPrerecognitionAreaDialog dialog(m_values.PreRecognition.Area, this);
-    if (dialog.DoModal() != IDOK || IsSameRestrictionRect(dialog.GetRestrictionRect(), m_values.PreRecognition.Area)) return;
-    CopyObject(m_values.PreRecognition.Area, dialog.GetRestrictionRect());
+    if (!EditPreRecognitionArea(m_values.PreRecognition, this)) return;
     showArea();
     OnControlChanged();
 }

@@ -122,21 +122,33 @@ void CTemplatePP::DoDataExchange(CDataExchange* dx)
         dx->Fail(CMessage("MSG_SH_MIN_MAX_PAGE_COUNT_WARNING").UnicodeStr(), IDC_MIN_PAGES);
 }
 
-void CTemplatePP::OnChooseLanguages()
+bool ChoosePreRecognitionLanguages(CPreRecognitionFields& fields, CWindow* parent)
 {
     auto known = CreateEngineObject<IPredefinedLanguages>(ON_PredefinedLanguages);
-    CSelectLanguagesDialog dialog(m_values.PreRecognition.Languages, GetOfferedLanguages(known), this);
-    if (dialog.DoModal() != IDOK || dialog.GetResult() == m_values.PreRecognition.Languages) return;
-    m_values.PreRecognition.Languages = dialog.GetResult();
+    CSelectLanguagesDialog dialog(fields.Languages, GetOfferedLanguages(known), parent);
+    if (dialog.DoModal() != IDOK || dialog.GetResult() == fields.Languages) return false;
+    fields.Languages = dialog.GetResult();
+    return true;
+}
+
+bool EditPreRecognitionArea(CPreRecognitionFields& fields, CWindow* parent)
+{
+    CPrerecognitionAreaDialog dialog(fields.Area, parent);
+    if (dialog.DoModal() != IDOK || IsSameRestrictionRect(dialog.GetRestrictionRect(), fields.Area)) return false;
+    CopyObject(fields.Area, dialog.GetRestrictionRect());
+    return true;
+}
+
+void CTemplatePP::OnChooseLanguages()
+{
+    if (!ChoosePreRecognitionLanguages(m_values.PreRecognition, this)) return;
     showLanguages();
     OnControlChanged();
 }
 
 void CTemplatePP::OnEditArea()
 {
-    CPrerecognitionAreaDialog dialog(m_values.PreRecognition.Area, this);
-    if (dialog.DoModal() != IDOK || IsSameRestrictionRect(dialog.GetRestrictionRect(), m_values.PreRecognition.Area)) return;
-    CopyObject(m_values.PreRecognition.Area, dialog.GetRestrictionRect());
+    if (!EditPreRecognitionArea(m_values.PreRecognition, this)) return;
     showArea();
     OnControlChanged();
 }

@@ -6,6 +6,11 @@
 #include "Project/ElementPageRules.h"
 #include "ostra/CEdit.h"
 
+// The pre-recognition buttons of the layout's and the classification tree's pages: each opens its
+// dialog over `parent` and writes the result into `fields`; true when something changed.
+bool ChoosePreRecognitionLanguages(CPreRecognitionFields& fields, Ostra::CWindow* parent);
+bool EditPreRecognitionArea(CPreRecognitionFields& fields, Ostra::CWindow* parent);
+
 class CTemplatePP : public CTemplateObjectPP {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
