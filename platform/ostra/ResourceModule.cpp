@@ -1,6 +1,7 @@
 #include "ostra/ResourceModule.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <mutex>
@@ -215,34 +216,38 @@ bool DecodeBase64(const std::string& text, std::string& bytes)
 {
     bytes.clear();
     if (text.size() % 4 != 0) return false;
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    for (size_t i = 0; i < text.size(); i += 4) {
+    // Every picture of the module is decoded at start: a table and one pass over the text.
+    static const auto values = [] {
+        std::array<signed char, 256> table;
+        table.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; i++) table[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+        return table;
+    }();
+    const size_t size = text.size();
+    const size_t padding = size >= 4 && text[size - 1] == '=' ? (text[size - 2] == '=' ? 2 : 1) : 0;
+    bytes.resize(size / 4 * 3);
+    char* out = bytes.data();
+    for (size_t i = 0; i < size; i += 4) {
+        const bool last = i + 4 == size;
         int v[4];
-        int padding = 0;
-        for (int k = 0; k < 4; k++) {
-            const char c = text[i + static_cast<size_t>(k)];
-            if (c == '=' && i + 4 == text.size() && k >= 2) {
+        for (size_t k = 0; k < 4; k++) {
+            const char c = text[i + k];
+            // '=' only fills the end of the last group.
+            if (c == '=' && last && k >= 4 - padding) {
                 v[k] = 0;
-                padding++;
                 continue;
             }
-            if (padding > 0) return false;
-            v[k] = value(c);
+            v[k] = values[static_cast<unsigned char>(c)];
             if (v[k] < 0) return false;
         }
         const uint32_t n = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
             (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
-        bytes += static_cast<char>(n >> 16);
-        if (padding < 2) bytes += static_cast<char>((n >> 8) & 0xff);
-        if (padding < 1) bytes += static_cast<char>(n & 0xff);
+        *out++ = static_cast<char>(n >> 16);
+        *out++ = static_cast<char>((n >> 8) & 0xff);
+        *out++ = static_cast<char>(n & 0xff);
     }
+    bytes.resize(bytes.size() - padding);
     return true;
 }
 

@@ -166,7 +166,7 @@ TEST(ResourceModule, Base64RoundTripsEveryLength)
     EXPECT_EQ(EncodeBase64("Man"), "TWFu");
     EXPECT_EQ(EncodeBase64("Ma"), "TWE=");
     std::string out;
-    for (const char* bad : {"TWF", "TW=u", "T===", "TWFu!AAA"}) EXPECT_FALSE(DecodeBase64(bad, out)) << bad;
+    for (const char* bad : {"TWF", "TW=u", "T===", "TWFu!AAA", "TWE=TWFu", "TW==TWFu", "===="}) EXPECT_FALSE(DecodeBase64(bad, out)) << bad;
 }
 
 TEST(ResourceModule, LoadedModuleServesTextsAndTemplates)
