@@ -269,6 +269,96 @@ bool isFramedBox(PIX* page, const TObj::CRect& r)
     return inside < area * 0.5;
 }
 
+// Where a horizontal rule runs inside its box: the middle of its ink along the columns that
+// hold nothing else (no letter touching or crossing it), as a straight line, and its thickness
+// there. False when too few columns show the rule alone.
+bool ruleCourse(PIX* binary, const TObj::CRect& box, double& slope, double& offset, int& thickness)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const l_uint32* data = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    const int top = std::max(0, box.top), bottom = std::min(height, box.bottom);
+    std::vector<std::pair<double, double>> middles;
+    std::vector<int> runs;
+    const int step = std::max(1, box.Width() / 200);
+    for (int x = std::max(0, box.left); x < std::min(width, box.right); x += step) {
+        int first = -1, last = -1, inked = 0;
+        for (int y = top; y < bottom; y++)
+            if (GET_DATA_BIT(data + static_cast<size_t>(y) * wpl, x)) {
+                first = first < 0 ? y : first;
+                last = y;
+                inked++;
+            }
+        // One unbroken run: the rule alone.
+        if (first >= 0 && inked == last - first + 1) {
+            middles.emplace_back(x, (first + last) / 2.0);
+            runs.push_back(inked);
+        }
+    }
+    if (middles.size() < 8)
+        return false;
+    std::vector<int> sorted = runs;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    thickness = sorted[sorted.size() / 2];
+    // Columns where a letter rests on the rule are thicker than the rule: they are left out.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < middles.size(); i++) {
+        if (runs[i] > thickness + 1)
+            continue;
+        const auto [x, y] = middles[i];
+        n++, sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    const double d = n * sxx - sx * sx;
+    slope = d > 0 ? (n * sxy - sx * sy) / d : 0.0;
+    offset = (sy - slope * sx) / n;
+    return true;
+}
+
+// Sets in `mask` the pixels of the horizontal rule in `box` along its course, with the grey
+// fringe that binarising leaves along it. Where a letter stands on the rule (a value written on
+// its underline) only the rule's own rows go: a fringe cut off with the rule takes the letter's
+// feet, and an L reads as I, a 2 as ?.
+void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, PIX* mask)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const l_uint32* data = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    auto ink = [&](int x, int y) { return y >= 0 && y < height && GET_DATA_BIT(data + static_cast<size_t>(y) * wpl, x) != 0; };
+    double slope = 0, offset = 0;
+    int thickness = 0;
+    if (!ruleCourse(binary, box, slope, offset, thickness)) {
+        pixRasterop(mask, box.left - margin, box.top - margin, box.Width() + 2 * margin, box.Height() + 2 * margin, PIX_SET, nullptr,
+            0, 0);
+        return;
+    }
+    for (int x = std::max(0, box.left - margin); x < std::min(width, box.right + margin); x++) {
+        const double middle = offset + slope * std::clamp(x, box.left, box.right - 1);
+        const int ruleTop = static_cast<int>(std::lround(middle - (thickness - 1) / 2.0));
+        const int ruleBottom = ruleTop + thickness;
+        // The run of ink through the rule in this column.
+        int from = static_cast<int>(std::lround(middle)), to = from + 1;
+        if (!ink(x, from))
+            continue;
+        while (ink(x, from - 1) && from > ruleTop - 4 * margin)
+            from--;
+        while (ink(x, to) && to < ruleBottom + 4 * margin)
+            to++;
+        // Little more than the rule: the rule and its fringe. More: a letter touches it, and its
+        // bottom (or top) lies in the rule's rows, where its ink and the rule's are one; the half
+        // of the rule next to the letter stays with it, so that a 6 keeps its bowl closed and a
+        // 2 its foot.
+        if (to - from > thickness + margin) {
+            const int kept = (thickness + 1) / 2;
+            const bool above = from < ruleTop, below = to > ruleBottom;
+            from = std::max(from, ruleTop + (above ? kept : 0));
+            to = std::min(to, ruleBottom - (below ? kept : 0));
+            if (to <= from)
+                continue;
+        }
+        pixRasterop(mask, x, from, 1, to - from, PIX_SET, nullptr, 0, 0);
+    }
+}
+
 } // namespace
 
 std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask, TSeparatorSearch search)
@@ -292,27 +382,17 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
             return !a.Vertical;
         return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
     });
-    // The rule and the grey fringe around it.
+    // The rule and the grey fringe around it. A horizontal rule is taken out along its own
+    // course, not as its box: a rule that still slopes a little after the deskew (or a page
+    // that was never straight) has a box taller than the rule, and the letters standing on it
+    // would lose their feet to the box.
     const int margin = px(2, resolution);
-    for (const CAnalysisSeparator& s : separators)
-        pixRasterop(lineMask.get(), s.Box.left - margin, s.Box.top - margin, s.Box.Width() + 2 * margin,
-            s.Box.Height() + 2 * margin, PIX_SET, nullptr, 0, 0);
-    // Letters standing on a rule (a value written on its underline) keep the fringe under them:
-    // without it their feet go, and a 2 reads as ?.
-    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
-    const l_uint32* ink = pixGetData(binary);
-    const int wpl = pixGetWpl(binary);
     for (const CAnalysisSeparator& s : separators) {
-        if (s.Vertical)
-            continue;
-        for (const auto& [outside, from, to] : {std::tuple{s.Box.top - margin - 1, s.Box.top - margin, s.Box.top},
-                 std::tuple{s.Box.bottom + margin, s.Box.bottom, s.Box.bottom + margin}}) {
-            if (outside < 0 || outside >= height)
-                continue;
-            for (int x = std::max(0, s.Box.left - margin); x < std::min(width, s.Box.right + margin); x++)
-                if (GET_DATA_BIT(ink + static_cast<size_t>(outside) * wpl, x))
-                    pixRasterop(lineMask.get(), x, from, 1, to - from, PIX_CLR, nullptr, 0, 0);
-        }
+        if (!s.Vertical)
+            maskRuleCourse(binary, s.Box, margin, lineMask.get());
+        else
+            pixRasterop(lineMask.get(), s.Box.left - margin, s.Box.top - margin, s.Box.Width() + 2 * margin,
+                s.Box.Height() + 2 * margin, PIX_SET, nullptr, 0, 0);
     }
     for (const TObj::CRect& stroke : FrameStrokes(binary, separators, resolution))
         pixRasterop(lineMask.get(), stroke.left - margin, stroke.top, stroke.Width() + 2 * margin, stroke.Height(), PIX_SET,
@@ -345,12 +425,14 @@ std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSe
         }
         if (!lower)
             continue;
-        const int left = std::max({0, upper.left, lower->left} ) - slack, right = std::min({width, upper.right, lower->right}) + slack;
+        // A thin rule worn by the scan may stop short of the side it meets.
+        const int left = std::max({0, upper.left, lower->left}) - thickest,
+                  right = std::min({width, upper.right, lower->right}) + thickest;
         const int top = upper.bottom + slack, bottom = lower->top - slack;
         if (bottom - top < px(10, resolution))
             continue;
-        // Columns inked on every row between the rules (a pixel either side allowed for what
-        // the deskew leaves).
+        // Columns inked on nearly every row between the rules (the grain of a scan breaks a thin
+        // side here and there; a pixel either side allowed for what the deskew leaves).
         inked.assign(static_cast<size_t>(std::max(0, right - left)), 0);
         for (int y = top; y < bottom; y++) {
             const l_uint32* line = data + static_cast<size_t>(y) * wpl;
@@ -360,12 +442,12 @@ std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSe
         }
         const int rows = bottom - top;
         for (int x = 0; x < right - left;) {
-            if (inked[x] < rows * 0.95) {
+            if (inked[x] < rows * 0.85) {
                 x++;
                 continue;
             }
             const int start = x;
-            while (x < right - left && inked[x] >= rows * 0.95)
+            while (x < right - left && inked[x] >= rows * 0.85)
                 x++;
             // Two pixels of the window's widening come off again.
             if (x - start - 2 <= thickest)
