@@ -318,9 +318,13 @@ int letterCount(const TObj::CUnicodeString& text)
 // a letter no word covers goes to the nearest word beside it on its line that holds fewer letter
 // shapes than it reads letters.
 void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines,
-    const std::vector<CAnalysisComponent>& components)
+    const std::vector<CAnalysisComponent>& components, const TObj::CRect& area)
 {
-    auto grow = [&](CAnalysisWord& word, const TObj::CRect& box) {
+    // Words stay inside the area recognised, though a letter there runs over its edge.
+    auto grow = [&](CAnalysisWord& word, TObj::CRect box) {
+        box &= area;
+        if (box.IsRectEmpty())
+            return;
         word.Box |= box;
         if (word.Line >= 0 && word.Line < static_cast<int>(lines.size()))
             lines[word.Line].Box |= box;
@@ -560,7 +564,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             copy.Line = line;
             result.Words.push_back(std::move(copy));
         }
-        coverLeftOutLetters(result.Words, result.Lines, components);
+        coverLeftOutLetters(result.Words, result.Lines, components, area);
         result.RecognizedArea = area;
     }
     steps.At(95);

@@ -315,10 +315,11 @@ bool ruleCourse(PIX* binary, const TObj::CRect& box, double& slope, double& offs
 }
 
 // Sets in `mask` the pixels of the horizontal rule in `box` along its course, with the grey
-// fringe that binarising leaves along it. Where a letter stands on the rule (a value written on
-// its underline) only the rule's own rows go: a fringe cut off with the rule takes the letter's
-// feet, and an L reads as I, a 2 as ?.
-void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, PIX* mask)
+// fringe that binarising leaves along it. Where a letter touches the rule (a value written on
+// its underline) its bottom lies in the rule's rows, where its ink and the rule's are one: the
+// half of the rule next to the letter stays with it, so that a 6 keeps its bowl closed, a 2 and
+// an L their feet.
+void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, const std::vector<TObj::CRect>& crossing, PIX* mask)
 {
     const int width = pixGetWidth(binary), height = pixGetHeight(binary);
     const l_uint32* data = pixGetData(binary);
@@ -331,31 +332,58 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, PIX* mask)
             0, 0);
         return;
     }
-    for (int x = std::max(0, box.left - margin); x < std::min(width, box.right + margin); x++) {
+    // Per column: the rule's rows, and the run of ink through them.
+    const int first = std::max(0, box.left - margin), last = std::min(width, box.right + margin);
+    const int columns = std::max(0, last - first);
+    std::vector<int> ruleTop(columns), from(columns, 0), to(columns, 0);
+    for (int i = 0; i < columns; i++) {
+        const int x = first + i;
         const double middle = offset + slope * std::clamp(x, box.left, box.right - 1);
-        const int ruleTop = static_cast<int>(std::lround(middle - (thickness - 1) / 2.0));
-        const int ruleBottom = ruleTop + thickness;
-        // The run of ink through the rule in this column.
-        int from = static_cast<int>(std::lround(middle)), to = from + 1;
-        if (!ink(x, from))
+        ruleTop[i] = static_cast<int>(std::lround(middle - (thickness - 1) / 2.0));
+        int f = static_cast<int>(std::lround(middle)), t = f + 1;
+        if (!ink(x, f))
             continue;
-        while (ink(x, from - 1) && from > ruleTop - 4 * margin)
-            from--;
-        while (ink(x, to) && to < ruleBottom + 4 * margin)
-            to++;
-        // Little more than the rule: the rule and its fringe. More: a letter touches it, and its
-        // bottom (or top) lies in the rule's rows, where its ink and the rule's are one; the half
-        // of the rule next to the letter stays with it, so that a 6 keeps its bowl closed and a
-        // 2 its foot.
-        if (to - from > thickness + margin) {
-            const int kept = (thickness + 1) / 2;
-            const bool above = from < ruleTop, below = to > ruleBottom;
-            from = std::max(from, ruleTop + (above ? kept : 0));
-            to = std::min(to, ruleBottom - (below ? kept : 0));
-            if (to <= from)
+        while (ink(x, f - 1) && f > ruleTop[i] - 4 * margin)
+            f--;
+        while (ink(x, t) && t < ruleTop[i] + thickness + 4 * margin)
+            t++;
+        from[i] = f, to[i] = t;
+    }
+    // Ink beside the rule is a letter where it rises beyond the fringe, and so is the ink no
+    // higher than a fringe that joins it within a letter's width (an L's foot is one with its
+    // stem). Frame sides and crossing rules are no letters: they go out on their own.
+    std::vector<char> crossed(columns, 0);
+    for (const TObj::CRect& r : crossing)
+        for (int x = std::max(first, r.left - margin); x < std::min(last, r.right + margin); x++)
+            crossed[x - first] = 1;
+    auto letterSide = [&](bool above) {
+        std::vector<char> letter(columns, 0);
+        auto beyond = [&](int i) {
+            return to[i] > from[i] && !crossed[i] ? (above ? ruleTop[i] - from[i] : to[i] - ruleTop[i] - thickness) : 0;
+        };
+        for (int i = 0; i < columns;) {
+            if (beyond(i) <= 0) {
+                i++;
                 continue;
+            }
+            const int start = i;
+            while (i < columns && beyond(i) > 0)
+                i++;
+            for (int k = start; k < i; k++)
+                if (beyond(k) > margin + 1)
+                    std::fill(letter.begin() + std::max(start, k - reach), letter.begin() + std::min(i, k + reach + 1), 1);
         }
-        pixRasterop(mask, x, from, 1, to - from, PIX_SET, nullptr, 0, 0);
+        return letter;
+    };
+    const std::vector<char> letterAbove = letterSide(true), letterBelow = letterSide(false);
+    const int kept = (thickness + 1) / 2;
+    for (int i = 0; i < columns; i++) {
+        if (to[i] <= from[i])
+            continue;
+        const int top = letterAbove[i] ? ruleTop[i] + kept : from[i];
+        const int bottom = letterBelow[i] ? ruleTop[i] + thickness - kept : to[i];
+        if (bottom > top)
+            pixRasterop(mask, first + i, top, 1, bottom - top, PIX_SET, nullptr, 0, 0);
     }
 }
 
@@ -387,14 +415,24 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     // that was never straight) has a box taller than the rule, and the letters standing on it
     // would lose their feet to the box.
     const int margin = px(2, resolution);
+    const std::vector<TObj::CRect> strokes = FrameStrokes(binary, separators, resolution);
+    std::vector<TObj::CRect> sides = strokes;
+    for (const CAnalysisSeparator& s : separators)
+        if (s.Vertical)
+            sides.push_back(s.Box);
     for (const CAnalysisSeparator& s : separators) {
-        if (!s.Vertical)
-            maskRuleCourse(binary, s.Box, margin, lineMask.get());
-        else
+        if (s.Vertical) {
             pixRasterop(lineMask.get(), s.Box.left - margin, s.Box.top - margin, s.Box.Width() + 2 * margin,
                 s.Box.Height() + 2 * margin, PIX_SET, nullptr, 0, 0);
+            continue;
+        }
+        std::vector<TObj::CRect> crossing;
+        for (const TObj::CRect& u : sides)
+            if (u.top <= s.Box.bottom + margin && u.bottom >= s.Box.top - margin)
+                crossing.push_back(u);
+        maskRuleCourse(binary, s.Box, margin, px(40, resolution), crossing, lineMask.get());
     }
-    for (const TObj::CRect& stroke : FrameStrokes(binary, separators, resolution))
+    for (const TObj::CRect& stroke : strokes)
         pixRasterop(lineMask.get(), stroke.left - margin, stroke.top, stroke.Width() + 2 * margin, stroke.Height(), PIX_SET,
             nullptr, 0, 0);
     return separators;
