@@ -87,6 +87,16 @@ int paperGrey(PIX* grey)
     return paper;
 }
 
+// The shapes of `binary` that reach `length` pixels across or down somewhere; specks go. Found
+// through runs rather than shape by shape, which costs a fraction on a page of thousands.
+CPix withoutSpecks(PIX* binary, int length)
+{
+    CPix across(Checked(pixOpenBrick(nullptr, binary, length, 1)));
+    CPix down(Checked(pixOpenBrick(nullptr, binary, 1, length)));
+    pixOr(across.get(), across.get(), down.get());
+    return CPix(Checked(pixSeedfillBinary(nullptr, across.get(), binary, 8)));
+}
+
 // Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
 // print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
 // the paper brought to white, and every letter-sized shape clearly darker than the paper, away
@@ -114,12 +124,12 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     // (which then holds them broken and full of holes): they are taken whole.
     // A speck of dust on a light letter is no dark ink.
     CPix darkPixels(Checked(pixThresholdToBinary(half.get(), 110)));
-    CPix darkCore(Checked(pixSelectBySize(darkPixels.get(), 2, 2, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    CPix darkCore = withoutSpecks(darkPixels.get(), 3);
     pixAnd(darkCore.get(), darkCore.get(), lightHalf.get());
     CPix touched(Checked(pixSeedfillBinary(nullptr, darkCore.get(), lightHalf.get(), 8)));
     CPix untouched(Checked(pixSubtract(nullptr, lightHalf.get(), touched.get())));
     // The grey halo of a speck of dust is no letter.
-    CPix pale(Checked(pixSelectBySize(untouched.get(), 3, 3, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    CPix pale = withoutSpecks(untouched.get(), 4);
     // Around dark ink, the grey fringe lies within a few pixels of it; what lies further off is
     // light ink of its own.
     CPix darkHalf(Checked(pixReduceRankBinary2(binary, 1, nullptr)));

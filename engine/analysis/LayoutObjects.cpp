@@ -377,13 +377,15 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, 
     };
     const std::vector<char> letterAbove = letterSide(true), letterBelow = letterSide(false);
     const int kept = (thickness + 1) / 2;
+    l_uint32* bits = pixGetData(mask);
+    const int maskWpl = pixGetWpl(mask);
     for (int i = 0; i < columns; i++) {
         if (to[i] <= from[i])
             continue;
-        const int top = letterAbove[i] ? ruleTop[i] + kept : from[i];
-        const int bottom = letterBelow[i] ? ruleTop[i] + thickness - kept : to[i];
-        if (bottom > top)
-            pixRasterop(mask, first + i, top, 1, bottom - top, PIX_SET, nullptr, 0, 0);
+        const int top = std::max(0, letterAbove[i] ? ruleTop[i] + kept : from[i]);
+        const int bottom = std::min(height, letterBelow[i] ? ruleTop[i] + thickness - kept : to[i]);
+        for (int y = top; y < bottom; y++)
+            SET_DATA_BIT(bits + static_cast<size_t>(y) * maskWpl, first + i);
     }
 }
 
