@@ -35,3 +35,19 @@ function(praxel_add_test name)
     set_tests_properties(${name} PROPERTIES COST 1000)
   endif()
 endfunction()
+
+# praxel_build_file_definitions(<target> <MACRO> <path> [<MACRO> <path>]...): each MACRO becomes
+# the path of a file the build makes (a path in the build folder, target file expressions
+# allowed), found when the program runs (tests/support/BuildFiles.h). The build folder's own path
+# is kept out of the compile lines: a clone in another folder (CI's) is then served by the
+# compiler cache.
+function(praxel_build_file_definitions target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs macro path)
+    target_compile_definitions(${target} PRIVATE
+      "${macro}=PraxelBuildFile(\"$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>\")")
+  endwhile()
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE -include support/BuildFiles.h)
+endfunction()
