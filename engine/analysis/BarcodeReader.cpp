@@ -217,6 +217,40 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
     return joined(std::move(regions));
 }
 
+std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& components, int resolution)
+{
+    std::vector<TObj::CRect> combs = barCombs(components, resolution, true);
+    for (const TObj::CRect& comb : barCombs(components, resolution, false))
+        combs.push_back(comb);
+    return combs;
+}
+
+bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& combs, const std::vector<CAnalysisBarcode>& read)
+{
+    bool any = false;
+    for (const CAnalysisBarcode& b : read)
+        any = any || overlaps(b.Box, place);
+    if (!any)
+        return false;
+    // The reader's box spans the bars it crossed but only the lines it read them on: a comb is
+    // covered when a symbol's box runs over most of it across its bars.
+    auto covered = [&read](const TObj::CRect& comb) {
+        for (const CAnalysisBarcode& b : read) {
+            if (b.TwoDimensional || !overlaps(b.Box, comb))
+                continue;
+            const int alongX = std::min(b.Box.right, comb.right) - std::max(b.Box.left, comb.left);
+            const int alongY = std::min(b.Box.bottom, comb.bottom) - std::max(b.Box.top, comb.top);
+            if (alongX * 5 >= comb.Width() * 4 || alongY * 5 >= comb.Height() * 4)
+                return true;
+        }
+        return false;
+    };
+    for (const TObj::CRect& comb : combs)
+        if (overlaps(comb, place) && !covered(comb))
+            return false;
+    return true;
+}
+
 namespace {
 
 // Reads `regions` of `page` with the scan lines `rows` and `columns` (every line of the kind,

@@ -15,6 +15,13 @@ namespace FormLayout {
 std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
     int resolution, bool twoDimensional);
 
+// Combs of at least six long thin bars side by side (upright or lying), as linear symbols print
+// them: their boxes, in the components' pixels.
+std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& components, int resolution);
+// Whether the symbols read in `place` account for it: at least one was read there, and each comb
+// of bars inside it lies under a symbol read across it.
+bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& combs, const std::vector<CAnalysisBarcode>& read);
+
 // Reads the barcodes inside `regions` of an 8-bit grey or 1-bit image; boxes in its pixels.
 // Two-dimensional symbologies only when `twoDimensional` is set.
 std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional);
