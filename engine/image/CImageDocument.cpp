@@ -316,9 +316,9 @@ CPixPtr tintsOf(PIX* tone, double dpi)
 }
 
 // Text and line art drawn in flat tones, at one bit: dark tones are ink; a tone lighter than
-// mid-grey (labels printed in light grey or colour) is ink too, except where it fills tints,
-// which stay paper as they would under a scan's threshold. Null when the page's commonest tone,
-// its paper, is dark.
+// mid-grey (labels printed in light grey or colour) is ink too, unless it fills tints, which
+// stay paper as they would under a scan's threshold. Null when the page's commonest tone, its
+// paper, is dark.
 CPixPtr binariseTones(const poppler::image& picture, double dpi)
 {
     const int width = picture.width(), height = picture.height();
@@ -356,10 +356,13 @@ CPixPtr binariseTones(const poppler::image& picture, double dpi)
             if (const int at = place[in[x]]; at != 0)
                 SET_DATA_BIT(targets[static_cast<size_t>(at)] + line, x);
     }
-    for (CPixPtr& tone : light) {
-        if (CPixPtr tints = tintsOf(tone.get(), dpi))
-            pixSubtract(tone.get(), tone.get(), tints.get());
-        pixOr(ink.get(), ink.get(), tone.get());
+    // A tone that fills tints is paper everywhere: its small pieces are the tint seen through
+    // the counters of letters and between rules, not letters of its own.
+    for (const CPixPtr& tone : light) {
+        const CPixPtr tints = tintsOf(tone.get(), dpi);
+        l_int32 none = 1;
+        if (!tints || (pixZero(tints.get(), &none) == 0 && none))
+            pixOr(ink.get(), ink.get(), tone.get());
     }
     return ink;
 }
