@@ -1,5 +1,6 @@
 // Adding a 17-page text PDF to a project at 300 dpi (drawing, depth, compression and files of
-// the pages), against `pdftoppm -r 300 -mono` turning the same file into bitmaps in the same run.
+// the pages; labels printed in black, light grey or blue), against `pdftoppm -r 300 -mono`
+// turning the same file into bitmaps in the same run.
 // Reports the times ("ours_ms", "pdftoppm_ms", "ratio": ours / pdftoppm) and the bytes stored a
 // page against the same pages as 1-bit G4 TIFF ("bytes_per_page", "g4_bytes_per_page",
 // "bytes_ratio"). Needs pdftoppm (poppler-utils).
@@ -55,13 +56,15 @@ uintmax_t g4Bytes(const fs::path& folder)
     return bytes;
 }
 
+// Argument: the ink of the labels (0 black, 1 light grey, 2 blue), as `PageGen::TLabelInk`.
 void BM_AddTextPdf(benchmark::State& state)
 {
+    const auto labels = static_cast<PageGen::TLabelInk>(state.range(0));
     const fs::path folder = fs::temp_directory_path() / ("praxel-bench-pdf-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path pdf = folder / "invoices.pdf";
-    PageGen::WriteInvoicePdf(pdf.string(), Pages, 3);
+    PageGen::WriteInvoicePdf(pdf.string(), Pages, 3, labels);
     const fs::path bitmaps = folder / "bitmaps";
     const std::string command = "pdftoppm -r 300 -mono '" + pdf.string() + "' '" + (bitmaps / "page").string() + "'";
 
@@ -122,7 +125,7 @@ void BM_DrawTextPdfPages(benchmark::State& state)
 }
 
 BENCHMARK(BM_DrawTextPdfPages)->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
-BENCHMARK(BM_AddTextPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
+BENCHMARK(BM_AddTextPdf)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
 
 } // namespace
 

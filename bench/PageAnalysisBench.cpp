@@ -1,7 +1,8 @@
 // Analysis of one scanned page (binarisation, skew, orientation, separators, components, white
 // gaps, barcodes, words) against the recogniser alone reading the same page in the same run.
 // Reports "ours_ms", "tesseract_ms", "ratio" (ours / recogniser) and "beyond_pct", the share of
-// the recogniser's time the analysis spends on everything else.
+// the recogniser's time the analysis spends on everything else, and the least, median and
+// greatest ratio of single iterations.
 #include <benchmark/benchmark.h>
 
 #include <leptonica/allheaders.h>
@@ -9,7 +10,9 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <memory>
 
 #include "BenchQuick.h"
@@ -57,6 +60,7 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     analyzer->Analyze(*page.Image, 300, 300, request, nullptr);   // starts the analysis' recogniser
 
     double ours = 0, reference = 0;
+    std::vector<double> ratios;
     size_t words = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -76,12 +80,20 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
         words = analysis.Words.size();
         ours += std::chrono::duration<double>(middle - start).count();
         reference += std::chrono::duration<double>(end - middle).count();
+        ratios.push_back(std::chrono::duration<double>(middle - start) / std::chrono::duration<double>(end - middle));
         state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
     }
     pixDestroy(&pix);
     state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
     state.counters["tesseract_ms"] = benchmark::Counter(reference * 1000 / double(state.iterations()));
     state.counters["ratio"] = benchmark::Counter(ours / reference);
+    // Each iteration's own ratio: on a busy machine the spread tells how far the mean can be trusted.
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty()) {
+        state.counters["ratio_min"] = benchmark::Counter(ratios.front());
+        state.counters["ratio_median"] = benchmark::Counter(ratios[ratios.size() / 2]);
+        state.counters["ratio_max"] = benchmark::Counter(ratios.back());
+    }
     state.counters["beyond_pct"] = benchmark::Counter((ours - reference) / reference * 100);
     state.counters["words"] = benchmark::Counter(static_cast<double>(words));
 }
@@ -105,8 +117,8 @@ void BM_AnalyseGreyInvoice(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AnalyseInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<4>);
-BENCHMARK(BM_AnalyseLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<4>);
-BENCHMARK(BM_AnalyseGreyInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<4>);
+BENCHMARK(BM_AnalyseInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<8>);
+BENCHMARK(BM_AnalyseLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<8>);
+BENCHMARK(BM_AnalyseGreyInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<8>);
 
 BENCHMARK_MAIN();

@@ -44,24 +44,27 @@ bool overlaps(const TObj::CRect& a, const TObj::CRect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Joins the boxes that overlap until none does; the result is sorted by place.
-std::vector<TObj::CRect> joined(std::vector<TObj::CRect> boxes)
+// Joins the places that overlap until none does, with the scan lines of both; the result is
+// sorted by place.
+std::vector<CBarcodePlace> joined(std::vector<CBarcodePlace> places)
 {
     for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < boxes.size() && !merged; i++)
-            for (size_t j = i + 1; j < boxes.size(); j++)
-                if (overlaps(boxes[i], boxes[j])) {
-                    boxes[i] |= boxes[j];
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+        for (size_t i = 0; i < places.size() && !merged; i++)
+            for (size_t j = i + 1; j < places.size(); j++)
+                if (overlaps(places[i].Box, places[j].Box)) {
+                    places[i].Box |= places[j].Box;
+                    places[i].Rows = places[i].Rows || places[j].Rows;
+                    places[i].Columns = places[i].Columns || places[j].Columns;
+                    places.erase(places.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
                     break;
                 }
     }
-    std::sort(boxes.begin(), boxes.end(), [](const TObj::CRect& a, const TObj::CRect& b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    std::sort(places.begin(), places.end(), [](const CBarcodePlace& a, const CBarcodePlace& b) {
+        return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
     });
-    return boxes;
+    return places;
 }
 
 // Items joined into groups; each group is known by one of its items.
@@ -176,10 +179,10 @@ std::vector<CDenseBlock> denseBlocks(const std::vector<CAnalysisComponent>& comp
 
 } // namespace
 
-std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
+std::vector<CBarcodePlace> BarcodePlaces(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
     int resolution, bool twoDimensional)
 {
-    std::vector<TObj::CRect> regions;
+    std::vector<CBarcodePlace> regions;
     // Quiet zones: ten modules before and after a linear code, four around a matrix code; the
     // pads are generous so that a comb missing its outer bars still yields the whole symbol.
     const int side = px(90, resolution), end = px(30, resolution);
@@ -187,7 +190,8 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
         for (TObj::CRect comb : barCombs(components, resolution, vertical)) {
             const int along = (vertical ? comb.Width() : comb.Height()) / 8;
             comb.InflateRect(vertical ? side + along : end, vertical ? end : side + along);
-            regions.push_back(comb);
+            // Lines along the bars cross none: upright bars are read along rows only.
+            regions.push_back({comb, vertical, !vertical});
         }
     // Large dense blocks: a matrix code is a block of modules, about half ink, whether its modules
     // touch one another or not; bars run together by noise look the same. Components closer than
@@ -208,21 +212,62 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
             TObj::CRect r = b;
             const int pad = std::max(b.Width(), b.Height()) / 4 + end;
             r.InflateRect(pad, pad);
-            regions.push_back(r);
+            regions.push_back({r, true, true});
         }
     }
-    for (TObj::CRect& r : regions)
-        r &= TObj::CRect(0, 0, page.cx, page.cy);
-    std::erase_if(regions, [](const TObj::CRect& r) { return r.IsRectEmpty(); });
+    for (CBarcodePlace& r : regions)
+        r.Box &= TObj::CRect(0, 0, page.cx, page.cy);
+    std::erase_if(regions, [](const CBarcodePlace& r) { return r.Box.IsRectEmpty(); });
     return joined(std::move(regions));
+}
+
+std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
+    int resolution, bool twoDimensional)
+{
+    std::vector<TObj::CRect> boxes;
+    for (const CBarcodePlace& place : BarcodePlaces(components, page, resolution, twoDimensional))
+        boxes.push_back(place.Box);
+    return boxes;
+}
+
+std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& components, int resolution)
+{
+    std::vector<TObj::CRect> combs = barCombs(components, resolution, true);
+    for (const TObj::CRect& comb : barCombs(components, resolution, false))
+        combs.push_back(comb);
+    return combs;
+}
+
+bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& combs, const std::vector<CAnalysisBarcode>& read)
+{
+    bool any = false;
+    for (const CAnalysisBarcode& b : read)
+        any = any || overlaps(b.Box, place);
+    if (!any)
+        return false;
+    // The reader's box spans the bars it crossed but only the lines it read them on: a comb is
+    // covered when a symbol's box runs over most of it across its bars.
+    auto covered = [&read](const TObj::CRect& comb) {
+        for (const CAnalysisBarcode& b : read) {
+            if (b.TwoDimensional || !overlaps(b.Box, comb))
+                continue;
+            const int alongX = std::min(b.Box.right, comb.right) - std::max(b.Box.left, comb.left);
+            const int alongY = std::min(b.Box.bottom, comb.bottom) - std::max(b.Box.top, comb.top);
+            if (alongX * 5 >= comb.Width() * 4 || alongY * 5 >= comb.Height() * 4)
+                return true;
+        }
+        return false;
+    };
+    for (const TObj::CRect& comb : combs)
+        if (overlaps(comb, place) && !covered(comb))
+            return false;
+    return true;
 }
 
 namespace {
 
-// Reads `regions` of `page` with the scan lines `rows` and `columns` (every line of the kind,
-// or none).
-std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional, bool rows,
-    bool columns)
+// Reads the places of `page`, each with its scan lines (every line of a kind, or none).
+std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<CBarcodePlace>& regions, bool twoDimensional)
 {
     std::vector<CAnalysisBarcode> barcodes;
     // Owned so that a cancel between the places leaves nothing behind.
@@ -232,15 +277,16 @@ std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<TObj::CRe
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
     for (zbar_symbol_type_t type : {ZBAR_QRCODE, ZBAR_PDF417, ZBAR_SQCODE})
         zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, twoDimensional ? 1 : 0);
-    // Every scan line: the places are small, and a worn or noisy symbol may read on one line
-    // only. The x density spaces the columns, the y density the rows.
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_X_DENSITY, columns ? 1 : 0);
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_Y_DENSITY, rows ? 1 : 0);
     const int pageWidth = pixGetWidth(page), pageHeight = pixGetHeight(page);
     const bool binary = pixGetDepth(page) == 1;
     std::vector<uint8_t> bytes;
-    for (TObj::CRect region : regions) {
+    for (const CBarcodePlace& place : regions) {
         CheckAnalysisCancel();
+        // Every scan line: the places are small, and a worn or noisy symbol may read on one line
+        // only. The x density spaces the columns, the y density the rows.
+        zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_X_DENSITY, place.Columns ? 1 : 0);
+        zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_Y_DENSITY, place.Rows ? 1 : 0);
+        TObj::CRect region = place.Box;
         region &= TObj::CRect(0, 0, pageWidth, pageHeight);
         // ZBar scans lines back and forth: a place that starts on an odd line or column would
         // scan each line the other way than a pass over the whole page does, and a worn
@@ -307,11 +353,19 @@ void sortByPlace(std::vector<CAnalysisBarcode>& barcodes)
 
 } // namespace
 
-std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional)
+std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<CBarcodePlace>& places, bool twoDimensional)
 {
-    std::vector<CAnalysisBarcode> barcodes = readRegions(page, regions, twoDimensional, true, true);
+    std::vector<CAnalysisBarcode> barcodes = readRegions(page, places, twoDimensional);
     sortByPlace(barcodes);
     return barcodes;
+}
+
+std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional)
+{
+    std::vector<CBarcodePlace> places;
+    for (const TObj::CRect& r : regions)
+        places.push_back({r, true, true});
+    return ReadBarcodes(page, places, twoDimensional);
 }
 
 std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TObj::CRect>& regions)
@@ -322,15 +376,15 @@ std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TO
     // turn each line's direction.
     // A place much wider than high holds upright bars, which rows cross; one much higher than
     // wide holds lying bars. Square places hold matrix symbols, read in their places.
-    std::vector<TObj::CRect> rows, columns;
+    std::vector<CBarcodePlace> rows, columns;
     for (const TObj::CRect& r : regions) {
         if (r.Width() * 3 > r.Height() * 4)
-            rows.emplace_back(0, std::max(0, r.top) & ~1, width, std::min(height, r.bottom));
+            rows.push_back({TObj::CRect(0, std::max(0, r.top) & ~1, width, std::min(height, r.bottom)), true, false});
         else if (r.Height() * 3 > r.Width() * 4)
-            columns.emplace_back(std::max(0, r.left) & ~1, 0, std::min(width, r.right), height);
+            columns.push_back({TObj::CRect(std::max(0, r.left) & ~1, 0, std::min(width, r.right), height), false, true});
     }
-    std::vector<CAnalysisBarcode> barcodes = readRegions(page, joined(rows), false, true, false);
-    std::vector<CAnalysisBarcode> across = readRegions(page, joined(columns), false, false, true);
+    std::vector<CAnalysisBarcode> barcodes = readRegions(page, joined(rows), false);
+    std::vector<CAnalysisBarcode> across = readRegions(page, joined(columns), false);
     barcodes.insert(barcodes.end(), across.begin(), across.end());
     sortByPlace(barcodes);
     return barcodes;

@@ -8,16 +8,35 @@
 
 namespace FormLayout {
 
+// A place to read and the scan lines it needs: rows cross upright bars, columns lying ones.
+struct CBarcodePlace {
+    TObj::CRect Box;
+    bool Rows = true;
+    bool Columns = true;
+};
+
 // Places of a page that may hold a barcode, found from its classed connected components (in the
 // page's pixels at `resolution`): combs of parallel bars, large dense blocks and pictures, each
 // padded with a quiet zone; overlapping places are joined. Square blocks count only when
 // `twoDimensional` is set. A page without such ink gives none.
 std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
     int resolution, bool twoDimensional);
+// The same places with their scan lines: a place made of combs of upright bars alone is read
+// along rows, one of lying bars along columns, any other both ways.
+std::vector<CBarcodePlace> BarcodePlaces(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
+    int resolution, bool twoDimensional);
+
+// Combs of at least six long thin bars side by side (upright or lying), as linear symbols print
+// them: their boxes, in the components' pixels.
+std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& components, int resolution);
+// Whether the symbols read in `place` account for it: at least one was read there, and each comb
+// of bars inside it lies under a symbol read across it.
+bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& combs, const std::vector<CAnalysisBarcode>& read);
 
 // Reads the barcodes inside `regions` of an 8-bit grey or 1-bit image; boxes in its pixels.
 // Two-dimensional symbologies only when `twoDimensional` is set.
 std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional);
+std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<CBarcodePlace>& places, bool twoDimensional);
 // Reads linear symbols along the whole rows and the whole columns of `page` that run through
 // `regions`, each line as a pass over the whole page scans it: a worn symbol that reads on a
 // few lines only, depending on where its line starts, is not lost to a place cut too close or

@@ -100,10 +100,11 @@ CPix withoutSpecks(PIX* binary, int length)
 // Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
 // print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
 // the paper brought to white, and every letter-sized shape clearly darker than the paper, away
-// from the dark ink of `binary`, is added to it. Shapes are told at half the resolution, where
-// averaging halves the noise and every step costs a quarter; the letters keep the full
-// resolution's outline. Tints behind rows are as light as paper to this pass or, when darker,
-// too large for a letter; specks are too small.
+// from the dark ink of `binary`, is added to it. Shapes are told on the page halved, where
+// averaging halves the noise and every step costs a quarter, so a page without light text (most
+// pages) costs a quarter of the whole pass; the letters found keep the full resolution's outline.
+// Tints behind rows are as light as paper to this pass or, when darker, too large for a letter;
+// specks are too small.
 void addLightInk(PIX* grey, PIX* binary, int resolution)
 {
     const int paper = paperGrey(grey);
@@ -112,12 +113,13 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     if (paper - contrast < 100 || pixGetWidth(grey) < 64 || pixGetHeight(grey) < 64)
         return;
     const int tile = DotsToPixels(50, resolution);
-    PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, paper - contrast, tile * tile / 4, 255, 2, 2);
-    if (!normalised)
+    const int halfTile = std::max(4, tile / 2);
+    CPix halfGrey(Checked(pixScaleAreaMap2(grey)));
+    PIX* normalisedHalf =
+        pixBackgroundNorm(halfGrey.get(), nullptr, nullptr, halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
+    if (!normalisedHalf)
         return;
-    CPix norm(normalised);
-    CPix light(Checked(pixThresholdToBinary(norm.get(), 255 - contrast)));
-    CPix half(Checked(pixScaleAreaMap2(norm.get())));
+    CPix half(normalisedHalf);
     CPix lightHalf(Checked(pixThresholdToBinary(half.get(), 255 - contrast)));
     // Shapes with no pixel darker than mid-grey are light ink through and through, even where
     // the grain of the scan made a few of their pixels dark enough for the first binarisation
@@ -141,6 +143,14 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
         L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr)));
     const int speck = std::max(1, DotsToPixels(3, halfResolution));
     CPix kept(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    l_int32 none = 1;
+    if (pixZero(kept.get(), &none) != 0 || none)
+        return;
+    PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, paper - contrast, tile * tile / 4, 255, 2, 2);
+    if (!normalised)
+        return;
+    CPix norm(normalised);
+    CPix light(Checked(pixThresholdToBinary(norm.get(), 255 - contrast)));
     CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
     CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
     // Back at full size, clipped to the page (the halved page may have lost an odd line).
@@ -464,14 +474,30 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
     // The straightened page reads most symbols; the page as given and whole lines through each
-    // place only add the symbols that pass missed, so no reading ever loses one.
-    const std::vector<TObj::CRect> places = BarcodeRegions(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
+    // place only add the symbols that pass missed, so no reading ever loses one. Places whose
+    // symbols were all read (every comb of bars in them lies under one) are not read again off
+    // the page as given.
+    const std::vector<CBarcodePlace> places = BarcodePlaces(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
     std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(), places, request.Extract2DBarcodes);
-    std::vector<TObj::CRect> sourcePlaces = places;
-    for (TObj::CRect& place : sourcePlaces)
-        place = frames.workingToSource(place);
-    std::vector<CAnalysisBarcode> unturned = ReadBarcodes(source.get(), sourcePlaces, request.Extract2DBarcodes);
-    AddNewBarcodes(unturned, ReadBarcodesAcross(source.get(), sourcePlaces));
+    const std::vector<TObj::CRect> combs = BarCombs(components, resolution);
+    // Whole lines read linear symbols only: they cross the places that hold combs of bars.
+    auto holdsBars = [&combs](const TObj::CRect& box) {
+        TObj::CRect overlap;
+        return std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& comb) { return overlap.IntersectRect(comb, box); });
+    };
+    std::vector<TObj::CRect> unexplained, barred;
+    for (const CBarcodePlace& place : places) {
+        if (!PlaceExplained(place.Box, combs, barcodes))
+            unexplained.push_back(frames.workingToSource(place.Box));
+        if (holdsBars(place.Box))
+            barred.push_back(frames.workingToSource(place.Box));
+    }
+    // Unturned and unskewed, the page as given is the page just read. Read again off the page as
+    // given, every place is scanned both ways: the skew there is the page's own.
+    const bool straightened = frames.Turns != 0 || frames.Skew != 0.0;
+    std::vector<CAnalysisBarcode> unturned =
+        straightened ? ReadBarcodes(source.get(), unexplained, request.Extract2DBarcodes) : std::vector<CAnalysisBarcode>();
+    AddNewBarcodes(unturned, ReadBarcodesAcross(source.get(), barred));
     for (CAnalysisBarcode& barcode : unturned) {
         barcode.Box = frames.sourceToWorking(barcode.Box) & pageRect;
         barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;

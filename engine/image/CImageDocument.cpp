@@ -8,8 +8,10 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "CImage.h"
 #include "CImageFormat.h"
@@ -262,24 +264,19 @@ CPixPtr newPix(int width, int height, int depth)
 
 } // namespace
 
-CPixPtr CPdfDocument::renderBlackWhite(const poppler::page& page, double dpi) const
+namespace {
+
+// A page drawn without smoothing holds the few flat tones of its text, rules and tints; pictures
+// and shadings bring many more.
+constexpr int MaxLineArtTones = 32;
+// Tones darker than this are ink wherever they are, as a scan's threshold would have it.
+constexpr int DarkTone = 128;
+
+// The page at one bit, as wide as whole words (Poppler's rows at one bit are whole words while it
+// reports them a byte long: a page as wide as whole words has both agree; the paper beyond the
+// edge is left out).
+CPixPtr drawBlackWhite(const poppler::page& page, double dpi)
 {
-    // Whether the page holds any other tone shows as well at screen resolution, where drawing in
-    // grey costs a fraction of drawing at the page's resolution.
-    {
-        poppler::image probe;
-        if (!drawPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
-            return nullptr;
-        for (int y = 0; y < probe.height(); y++) {
-            const auto* in = reinterpret_cast<const uint8_t*>(probe.const_data() + static_cast<size_t>(y) * probe.bytes_per_row());
-            for (int x = 0; x < probe.width(); x++)
-                if (in[x] != 0 && in[x] != 255)
-                    return nullptr;   // a tone between: not a black-and-white page
-        }
-    }
-    // Poppler's rows at one bit are whole words while it reports them a byte long: a page as wide
-    // as whole words has both agree. The page is drawn that wide and the paper beyond its edge
-    // left out.
     const bool turned = page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape;
     const poppler::rectf box = page.page_rect();
     const int width = static_cast<int>((turned ? box.height() : box.width()) * dpi / 72.0 + 0.5);
@@ -301,6 +298,103 @@ CPixPtr CPdfDocument::renderBlackWhite(const poppler::page& page, double dpi) co
     }
     pixSetPadBits(pix.get(), 0);
     return pix;
+}
+
+// Shapes of one light tone that are tints (bands and boxes behind text, as filled as they are
+// large) rather than letters, rules or frames drawn in that tone.
+CPixPtr tintsOf(PIX* tone, double dpi)
+{
+    const int band = std::max(2, static_cast<int>(dpi / 5));   // a fifth of an inch across
+    const int length = 3 * band;
+    CPixPtr wide(pixSelectBySize(tone, band, band, 8, L_SELECT_IF_BOTH, L_SELECT_IF_GTE, nullptr));
+    if (!wide)
+        return nullptr;
+    CPixPtr large(pixSelectBySize(wide.get(), length, length, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GTE, nullptr));
+    if (!large)
+        return nullptr;
+    return CPixPtr(pixSelectByAreaFraction(large.get(), 0.5f, 8, L_SELECT_IF_GTE, nullptr));
+}
+
+// Text and line art drawn in flat tones, at one bit: dark tones are ink; a tone lighter than
+// mid-grey (labels printed in light grey or colour) is ink too, unless it fills tints, which
+// stay paper as they would under a scan's threshold. Null when the page's commonest tone, its
+// paper, is dark.
+CPixPtr binariseTones(const poppler::image& picture, double dpi)
+{
+    const int width = picture.width(), height = picture.height();
+    std::array<int64_t, 256> counts{};
+    for (int y = 0; y < height; y++) {
+        const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        for (int x = 0; x < width; x++)
+            counts[in[x]]++;
+    }
+    const int paper = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    if (paper < DarkTone)
+        return nullptr;
+    // Each pixel's place: 0 paper, 1 dark ink, 2 + n the n-th light tone's own mask.
+    std::array<uint8_t, 256> place{};
+    std::vector<CPixPtr> light;
+    for (int tone = 0; tone < paper; tone++)
+        if (counts[tone] > 0 && tone < DarkTone) {
+            place[tone] = 1;
+        } else if (counts[tone] > 0) {
+            if (light.size() >= MaxLineArtTones)
+                return nullptr;
+            place[tone] = static_cast<uint8_t>(2 + light.size());
+            light.push_back(newPix(width, height, 1));
+        }
+    CPixPtr ink = newPix(width, height, 1);
+    // Every mask has the same words a line.
+    const size_t wpl = static_cast<size_t>(pixGetWpl(ink.get()));
+    std::vector<l_uint32*> targets{nullptr, pixGetData(ink.get())};
+    for (const CPixPtr& tone : light)
+        targets.push_back(pixGetData(tone.get()));
+    for (int y = 0; y < height; y++) {
+        const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        const size_t line = static_cast<size_t>(y) * wpl;
+        for (int x = 0; x < width; x++)
+            if (const int at = place[in[x]]; at != 0)
+                SET_DATA_BIT(targets[static_cast<size_t>(at)] + line, x);
+    }
+    // A tone that fills tints is paper everywhere: its small pieces are the tint seen through
+    // the counters of letters and between rules, not letters of its own.
+    for (const CPixPtr& tone : light) {
+        const CPixPtr tints = tintsOf(tone.get(), dpi);
+        l_int32 none = 1;
+        if (!tints || (pixZero(tints.get(), &none) == 0 && none))
+            pixOr(ink.get(), ink.get(), tone.get());
+    }
+    return ink;
+}
+
+} // namespace
+
+CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
+{
+    // How many tones the page holds shows as well at screen resolution, where drawing in grey
+    // costs a fraction of drawing at the page's resolution.
+    std::array<bool, 256> seen{};
+    int tones = 0;
+    {
+        poppler::image probe;
+        if (!drawPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
+            return nullptr;
+        for (int y = 0; y < probe.height(); y++) {
+            const auto* in = reinterpret_cast<const uint8_t*>(probe.const_data() + static_cast<size_t>(y) * probe.bytes_per_row());
+            for (int x = 0; x < probe.width(); x++)
+                if (!seen[in[x]])
+                    seen[in[x]] = true, tones++;
+        }
+    }
+    if (tones > MaxLineArtTones)
+        return nullptr;   // pictures or shading: drawn smoothly, kept at the depth they need
+    // Black and white alone: Poppler draws one bit far faster than grey.
+    if (tones - seen[0] - seen[255] == 0)
+        return drawBlackWhite(page, dpi);
+    poppler::image picture;
+    if (!drawPage(page, dpi, false, poppler::image::format_gray8, picture))
+        return nullptr;
+    return binariseTones(picture, dpi);
 }
 
 CPixPtr CPdfDocument::renderColour(const poppler::page& page, double dpi) const
@@ -335,10 +429,9 @@ TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
     if (!fitsLimits(static_cast<int64_t>(std::ceil(box.width() * dpi / 72.0)), static_cast<int64_t>(std::ceil(box.height() * dpi / 72.0))))
         TObj::GenerateCheck(ERR_IMG_TOO_LARGE, m_path);
 
-    // Text and line art are drawn without smoothing first: a page that then holds only black and
-    // white is kept at one bit, as sharp as a scan of it. Any other tone (pictures, shading,
-    // text printed in grey or colour) gets the smoothed rendering in full colour.
-    CPixPtr pix = renderBlackWhite(*page, dpi);
+    // Text and line art are drawn without smoothing and kept at one bit, as sharp as a scan of
+    // them; pictures and shadings get the smoothed rendering in full colour.
+    CPixPtr pix = renderLineArt(*page, dpi);
     if (!pix)
         pix = renderColour(*page, dpi);
     if (!pix)

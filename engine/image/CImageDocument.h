@@ -62,9 +62,9 @@ public:
 private:
     TObj::CUnicodeString m_path;
     std::unique_ptr<poppler::document> m_document;
-    // The page at one bit when, drawn without smoothing, it holds nothing but black and white;
-    // null otherwise or when it cannot be drawn.
-    CPixPtr renderBlackWhite(const poppler::page& page, double dpi) const;
+    // The page at one bit when, drawn without smoothing, it holds text and line art only (a few
+    // flat tones); null when it holds pictures or shading, or cannot be drawn.
+    CPixPtr renderLineArt(const poppler::page& page, double dpi) const;
     // The page smoothed, in colour; null when it cannot be drawn.
     CPixPtr renderColour(const poppler::page& page, double dpi) const;
     int m_renderResolution = DefaultResolution;

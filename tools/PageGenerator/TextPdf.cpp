@@ -3,6 +3,8 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "SamplePages.h"
@@ -30,9 +32,31 @@ void rule(cairo_t* cr, double x0, double y0, double x1, double y1, double width)
     cairo_stroke(cr);
 }
 
+// A photograph-like picture: smooth shading with a little grain, in colour or grey.
+cairo_surface_t* photo(TPdfPicture kind, int seed)
+{
+    const int width = 240, height = 160;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    unsigned state = 12345u + static_cast<unsigned>(seed);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            state = state * 1103515245u + 12345u;
+            const int grain = static_cast<int>((state >> 16) % 17) - 8;
+            auto channel = [grain](int v) { return static_cast<uint32_t>(std::clamp(v + grain, 0, 255)); };
+            const uint32_t r = channel(40 + x * 200 / width), g = channel(60 + y * 180 / height), b = channel(220 - (x + y) * 160 / (width + height));
+            const uint32_t grey = (r * 30 + g * 59 + b * 11) / 100;
+            reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride)[x] =
+                kind == TPdfPicture::Colour ? (r << 16 | g << 8 | b) : (grey << 16 | grey << 8 | grey);
+        }
+    cairo_surface_mark_dirty(image);
+    return image;
+}
+
 } // namespace
 
-void WriteInvoicePdf(const std::string& path, int pages, int variant, TLabelInk labels)
+void WriteInvoicePdf(const std::string& path, int pages, int variant, TLabelInk labels, const CPdfExtras& extras)
 {
     cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), PageWidth, PageHeight);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
@@ -91,6 +115,12 @@ void WriteInvoicePdf(const std::string& path, int pages, int variant, TLabelInk 
             const int quantity = 1 + (seed + r * 5) % 12;
             const long price = 250 + ((seed + 3) * (r + 11) * 97) % 9000;
             total += quantity * price;
+            if (extras.ShadedRows && r % 2 == 0) {
+                cairo_set_source_rgb(cr, 0.88, 0.90, 0.93);
+                cairo_rectangle(cr, left, row - 11, right - left, 16.5);
+                cairo_fill(cr);
+                black();
+            }
             text(cr, columns[0] + 4, row, items[(seed + r) % 10], 10);
             text(cr, columns[1] + 4, row, std::to_string(quantity), 10);
             text(cr, columns[2] + 4, row, MoneyText(price), 10);
@@ -106,6 +136,16 @@ void WriteInvoicePdf(const std::string& path, int pages, int variant, TLabelInk 
         text(cr, 470, bottom + 24, MoneyText(total), 11, true);
         text(cr, 56, bottom + 70, "Payment within 30 days to account 0012 3456 78, sort code 20-45-67.", 9);
         text(cr, 56, bottom + 83, "Thank you for your order. Goods remain our property until paid in full.", 9);
+        if (extras.Picture != TPdfPicture::None) {
+            cairo_surface_t* picture = photo(extras.Picture, seed);
+            cairo_save(cr);
+            cairo_translate(cr, 380, bottom + 110);
+            cairo_scale(cr, 0.6, 0.6);
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(picture);
+        }
         text(cr, 56, PageHeight - 40, std::string("Page ").append(std::to_string(page + 1)).append(" of ").append(std::to_string(pages)), 8);
         cairo_show_page(cr);
     }

@@ -8,9 +8,18 @@ namespace PageGen {
 
 enum class TLabelInk { Black, LightGrey, Blue };
 
+// What a page may carry beside text and rules: tinted bands behind every other item row, and a
+// photograph (smooth tones, as a product picture or a scanned logo brings) below the notes.
+enum class TPdfPicture { None, Grey, Colour };
+struct CPdfExtras {
+    bool ShadedRows = false;
+    TPdfPicture Picture = TPdfPicture::None;
+};
+
 // Writes `pages` invoice pages; `variant` picks the numbers and items (the same one gives the
 // same document). Each page carries the labels "Invoice No", "Date", "Customer ID" and
 // "Total due" with their values, and a ruled items table.
-void WriteInvoicePdf(const std::string& path, int pages, int variant, TLabelInk labels = TLabelInk::Black);
+void WriteInvoicePdf(const std::string& path, int pages, int variant, TLabelInk labels = TLabelInk::Black,
+    const CPdfExtras& extras = {});
 
 } // namespace PageGen

@@ -100,3 +100,35 @@ TEST(BarcodePlacesTest, ReadsASymbolAloneOnThePageUprightAndLying)
         EXPECT_EQ(read, (std::vector<std::string>{"LONE-7", "alone in a corner"}));
     }
 }
+
+// A place is read a second time (off the page as given, along whole lines) unless the first read
+// accounts for it: some symbol read there, and every comb of bars in it lying under a linear one.
+TEST(BarcodePlacesTest, APlaceIsExplainedOnlyWhenEveryCombInItWasRead)
+{
+    auto symbol = [](TObj::CRect box, bool twoDimensional = false) {
+        CAnalysisBarcode b;
+        b.Box = box;
+        b.TwoDimensional = twoDimensional;
+        return b;
+    };
+    const TObj::CRect place(100, 100, 900, 400);
+    const TObj::CRect upright(200, 200, 600, 300), lying(700, 120, 780, 380);
+    const struct {
+        const char* Name;
+        std::vector<TObj::CRect> Combs;
+        std::vector<CAnalysisBarcode> Read;
+        bool Explained;
+    } cases[] = {
+        {"nothing read", {upright}, {}, false},
+        {"read elsewhere", {}, {symbol({1000, 100, 1200, 200})}, false},
+        {"read on a few lines across the bars", {upright}, {symbol({205, 240, 598, 252})}, true},
+        {"read over part of the bars only", {upright}, {symbol({205, 240, 380, 252})}, false},
+        {"a lying comb read across", {lying}, {symbol({720, 125, 760, 375})}, true},
+        {"a second comb left unread", {upright, lying}, {symbol({205, 240, 598, 252})}, false},
+        {"a matrix symbol does not cover bars", {upright}, {symbol({200, 200, 600, 300}, true)}, false},
+        {"a matrix symbol in a place without bars", {}, {symbol({150, 150, 300, 300}, true)}, true},
+        {"combs outside the place do not count", {{1000, 100, 1400, 200}}, {symbol({150, 150, 300, 300}, true)}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceExplained(place, c.Combs, c.Read), c.Explained) << c.Name;
+}

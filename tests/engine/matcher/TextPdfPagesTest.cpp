@@ -1,5 +1,6 @@
 // Pages of a PDF printed by a program are stored at the depth they need: text and rules at one
-// bit, pages with light-grey or coloured labels as they were drawn, so that no label vanishes.
+// bit whatever their ink, so that no light-grey or coloured label vanishes, and pages with
+// pictures as they were drawn.
 // Matching finds on them what it finds on the same pages drawn smoothly, as they were stored
 // before.
 #include "CEngineBatch.h"
@@ -88,10 +89,20 @@ struct CPdfFixture {
         Project->GetBatch()->AddFiles(paths, added, nullptr, nullptr);
         return added;
     }
-    int StoredDepth(IPageItem* item) const
+    CPtr<Image::IImage> Stored(IPageItem* item) const
     {
         auto* batch = dynamic_cast<CEngineBatch*>(Project->GetBatch());
-        return batch->ReadPageImage(dynamic_cast<CEnginePageItem*>(item))->GetInfo()->GetColorType();
+        return batch->ReadPageImage(dynamic_cast<CEnginePageItem*>(item));
+    }
+    // Ink pixels of a page stored at one bit.
+    int64_t Ink(IPageItem* item) const
+    {
+        const CPtr<Image::CBitmap> bitmap = Stored(item)->GetBitmap();
+        int64_t ink = 0;
+        for (int y = 0; y < bitmap->Height(); y++)
+            for (int x = 0; x < bitmap->Width(); x++)
+                ink += (bitmap->Row(y)[x >> 3] >> (7 - (x & 7))) & 1;
+        return ink;
     }
     // The values matched on a page, by field.
     std::map<std::string, std::string> Values(IPageItem* item)
@@ -112,19 +123,29 @@ struct CPdfFixture {
 
 TEST(TextPdfPages, StoredAtTheDepthTheyNeedAndMatchedAsWhenDrawnSmoothly)
 {
+    using PageGen::TLabelInk;
+    using PageGen::TPdfPicture;
+    // Text and rules in any ink go to one bit; pictures keep their tones. Light labels stay ink
+    // (as much of it as black labels give) and tints behind rows stay paper.
     const struct {
-        PageGen::TLabelInk Labels;
+        TLabelInk Labels;
+        PageGen::CPdfExtras Extras;
         int Depth;
     } cases[] = {
-        {PageGen::TLabelInk::Black, Image::CT_BlackWhite},
-        {PageGen::TLabelInk::LightGrey, Image::CT_Gray},
-        {PageGen::TLabelInk::Blue, Image::CT_Color},
+        {TLabelInk::Black, {}, Image::CT_BlackWhite},
+        {TLabelInk::LightGrey, {}, Image::CT_BlackWhite},
+        {TLabelInk::Blue, {}, Image::CT_BlackWhite},
+        {TLabelInk::LightGrey, {true, TPdfPicture::None}, Image::CT_BlackWhite},
+        {TLabelInk::Black, {false, TPdfPicture::Grey}, Image::CT_Gray},
+        {TLabelInk::Black, {false, TPdfPicture::Colour}, Image::CT_Color},
     };
+    int64_t blackInk = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE("labels " + std::to_string(static_cast<int>(c.Labels)));
+        SCOPED_TRACE("labels " + std::to_string(static_cast<int>(c.Labels)) + (c.Extras.ShadedRows ? ", shaded rows" : "") +
+            ", picture " + std::to_string(static_cast<int>(c.Extras.Picture)));
         CPdfFixture f;
         const std::string pdf = f.Folder.Path("invoices.pdf");
-        PageGen::WriteInvoicePdf(pdf, 1, 5, c.Labels);
+        PageGen::WriteInvoicePdf(pdf, 1, 5, c.Labels, c.Extras);
         CPageItems stored = f.Add({pdf});
         CPageItems smooth = f.Add(smoothPages(pdf, f.Folder));
         ASSERT_EQ(stored.Size(), 1);
@@ -133,14 +154,17 @@ TEST(TextPdfPages, StoredAtTheDepthTheyNeedAndMatchedAsWhenDrawnSmoothly)
         for (const auto& page : smooth)
             all.Add(page);
         f.Project->GetBatch()->Match(all, f.Project->GetTemplate(), -1, nullptr);
-        for (int i = 0; i < stored.Size(); i++) {
-            SCOPED_TRACE("page " + std::to_string(i + 1));
-            EXPECT_EQ(f.StoredDepth(stored[i]), c.Depth);
-            const std::map<std::string, std::string> values = f.Values(stored[i]);
-            EXPECT_EQ(values, f.Values(smooth[i]));
-            // Labels in any ink are read: every field is found beside its label.
-            for (const char* field : {"InvoiceNumber", "InvoiceDate", "CustomerId", "Total"})
-                EXPECT_FALSE(values.count(field) == 0 || values.at(field).empty()) << field;
-        }
+        EXPECT_EQ(f.Stored(stored[0])->GetInfo()->GetColorType(), c.Depth);
+        const std::map<std::string, std::string> values = f.Values(stored[0]);
+        EXPECT_EQ(values, f.Values(smooth[0]));
+        // Labels in any ink are read: every field is found beside its label.
+        for (const char* field : {"InvoiceNumber", "InvoiceDate", "CustomerId", "Total"})
+            EXPECT_FALSE(values.count(field) == 0 || values.at(field).empty()) << field;
+        if (c.Depth != Image::CT_BlackWhite)
+            continue;
+        const int64_t ink = f.Ink(stored[0]);
+        if (blackInk == 0)
+            blackInk = ink;
+        EXPECT_NEAR(static_cast<double>(ink) / static_cast<double>(blackInk), 1.0, 0.005);
     }
 }
