@@ -4,6 +4,7 @@
 #include "Layout/CAlterableTableBlockBox.h"
 #include "Layout/CDifferenceBoxLayout.h"
 #include "Layout/CHypothesesLayout.h"
+#include "Layout/CImageObjectsLayout.h"
 #include "Layout/PageLoading.h"
 #include "Layout/PageStrip.h"
 #include "Layout/SelectionOperations.h"
@@ -41,6 +42,7 @@ static constexpr UINT ID_DELETE_BOXES = 57632;
 namespace {
 // Shows or hides the pre-recognition areas of the pages.
 constexpr UINT ID_SHOW_PRERECOGNITION_AREAS = 40910;
+static_assert(CImageObjectOutline::PenStyle == (PS_INSIDEFRAME | PS_ENDCAP_SQUARE));
 } // namespace
 
 BEGIN_MESSAGE_MAP(CImageView, CPaneView)
@@ -916,9 +918,10 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
     // Found objects are tinted on a black-and-white page, stronger when active.
     if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
         for (int i = objects->GetCount() - 1; i >= 0; i--) {
-            CBoxPresentation* box = objects->GetAt(i);
-            if (box->IsVisible())
-                shapes.Add(CFillShape{{box->GetViewRegion().GetBoundingRect(), LightenColor(box->GetColor(), box->IsActive() ? 2 : 8)}});
+            auto* box = dynamic_cast<CImageObjectBox*>(objects->GetAt(i));
+            if (!box || !box->IsVisible()) continue;
+            const CImageObjectOutline outline = box->GetOutline(true);
+            shapes.Add(CFillShape{{outline.Rect, outline.Fill}});
         }
     for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
         CLayoutPresentation* layer = page->GetLayer(slot);
@@ -982,14 +985,22 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
 void CImageView::drawBox(Ostra::CDC& dc, CBoxPresentation& box)
 {
     if (box.GetViewRegion().IsEmpty() || box.GetKind() == BK_HypothesisArea) return;
+    if (box.GetKind() == BK_ImageObject) {
+        // The tint under a found object is part of the page's fills (drawAreas).
+        const CImageObjectOutline outline = static_cast<CImageObjectBox&>(box).GetOutline(GetShellSettings().ShouldShowImageInBW);
+        CPen pen(CImageObjectOutline::PenStyle, outline.PenWidth, outline.PenColor);
+        CPen* old = dc.SelectObject(&pen);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(outline.Rect);
+        dc.SelectObject(old);
+        return;
+    }
     // Column captions stand centred just above a table's top edge.
     drawTableParts(dc, box);
     CArray<TObj::CPoint> points;
     box.GetOutlinePoints(points);
     points.Add(points[0]);
-    // Found objects keep a thin outline over a black-and-white page, where their tint shows them.
-    const bool thin = box.GetKind() == BK_ImageObject && GetShellSettings().ShouldShowImageInBW;
-    CPen pen(PS_INSIDEFRAME, thin ? 1 : box.GetPenWidth(), box.GetColor());
+    CPen pen(PS_INSIDEFRAME, box.GetPenWidth(), box.GetColor());
     CPen* old = dc.SelectObject(&pen);
     dc.SelectStockObject(NULL_BRUSH);
     dc.Polyline(points.GetPtr(), points.Size());
