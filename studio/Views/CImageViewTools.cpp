@@ -245,12 +245,14 @@ void CImageView::OnLButtonDblClk(UINT flags, CPoint point)
     }
 }
 
-void CImageView::OnRButtonDown(UINT, CPoint point)
+void CImageView::OnRButtonDown(UINT flags, CPoint point)
 {
     SetFocus();
     CancelToolOperation();
     const int index = PageIndexAtPoint(toDocument(point));
     if (index >= 0 && !m_selection.IsSelected(index)) SelectPage(index, 0);
+    // The toolkit asks for the context menu only after a press the window lets through.
+    CPaneView::OnRButtonDown(flags, point);
 }
 
 void CImageView::OnContextMenu(CWindow*, CPoint point)
