@@ -195,21 +195,7 @@ bool CImageView::showTableBlockMenu(CBoxPresentation* box, CPoint screen, TObj::
     table->GetFreeColumns(items);
     if (!items.IsEmpty()) popup->AppendSeparator();
     for (const CFreeColumnItem& item : items) popup->AppendItem(static_cast<UINT>(item.CommandId), item.Name);
-    // The column commands are the view's own, the others (the object's properties) the main
-    // frame's: each item is updated by whichever handles it, and the chosen command goes there.
-    auto handlerOf = [this](UINT id) -> CWindow* {
-        CCmdHandlerInfo info;
-        return OnCmdMsg(id, CN_COMMAND, nullptr, &info) ? this : shellWindow();
-    };
-    for (int i = 0; i < popup->GetMenuItemCount(); i++) {
-        const int id = popup->GetMenuItemID(i);
-        if (id <= 0) continue;
-        CCmdUI ui(static_cast<UINT>(id));
-        ui.DoUpdate(handlerOf(static_cast<UINT>(id)), true);
-        popup->EnableItem(static_cast<UINT>(id), ui.IsEnabled());
-    }
-    const UINT chosen = popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, screen.x, screen.y, this);
-    if (chosen != 0) handlerOf(chosen)->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    trackContextMenu(*popup, screen);
     return true;
 }
 

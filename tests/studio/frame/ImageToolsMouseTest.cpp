@@ -201,6 +201,7 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
     MorvathStudio::ITemplateObject* seal = AddElement(u"Seal");
     MorvathStudio::ITemplateObject* note = AddElement(u"Note");
+    MorvathStudio::ITemplateObject* mark = AddElement(u"Mark");
     Settle();
 
     // The element chosen in the tree gets its box drawn with the create-box tool.
@@ -265,6 +266,17 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     Settle();
     EXPECT_TRUE(ReferenceBox(0, seal).IsRectEmpty());
     EXPECT_TRUE(ReferenceBox(0, note).IsRectEmpty());
+    EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty());
+
+    // A box's own menu deletes it: "Delete boxes" is the menu's last item.
+    ClickInTree(mark);
+    Command(ID_TOOL_CREATE_BOX);
+    const CRect marked = Part(0.10, 0.45, 0.20, 0.49);
+    ASSERT_TRUE(Drag(Screen(marked.TopLeft()), Screen(marked.BottomRight())));
+    ASSERT_FALSE(ReferenceBox(0, mark).IsRectEmpty());
+    Command(ID_TOOL_SELECT);
+    ASSERT_TRUE(ContextMenu(Screen(marked.CenterPoint()), {"Up", "Return"}));
+    EXPECT_TRUE(ReferenceBox(0, mark).IsRectEmpty());
     EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty());
 
     // The create-element tool offers the engine's suggestions first; the first is accepted.
