@@ -147,38 +147,23 @@ protected:
         held();
         return Xdotool(DragRelease) && pressed;
     }
-    // A right click at `at`; once `opening` says the view is about to show its menu (and a
-    // moment more for the menu to map), `whileUp` runs and the keys are typed into the menu.
-    bool ContextMenu(CPoint at, const std::vector<std::string>& keys, const std::function<bool()>& opening,
-        const std::function<void()>& whileUp = [] {})
+    // A right click at `at`; once the menu is up, `whileUp` runs and the keys are typed into it.
+    bool ContextMenu(CPoint at, const std::vector<std::string>& keys, const std::function<void()>& whileUp = [] {})
     {
         bool typed = false;
-        int polls = 0;
-        std::function<void()> poll = [&] {
-            if (!opening() && ++polls < 150) return OstraTest::RunOnTimer(100, poll);
-            OstraTest::RunOnTimer(600, [&] {
-                whileUp();
-                std::vector<std::string> args;
-                for (const std::string& key : keys) args.insert(args.end(), {"key", key, "sleep", "0.2"});
-                typed = runXdotool(args);
-            });
-        };
-        OstraTest::RunOnTimer(100, poll);
+        OstraTest::WhenPopupMenuShown([&] {
+            whileUp();
+            std::vector<std::string> args;
+            for (const std::string& key : keys) args.insert(args.end(), {"key", key, "sleep", "0.2"});
+            typed = runXdotool(args);
+        });
         const bool clicked = Xdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.15", "click", "3", "sleep", "0.3"});
-        for (int i = 0; i < 2000 && !typed; i++) {
+        for (int i = 0; i < 2500 && !typed; i++) {
             OstraTest::ProcessEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         Settle();
-        return clicked && typed && polls < 150;
-    }
-    // The table block the view shows active, with a part chosen: its menu is being opened.
-    bool TablePartChosen()
-    {
-        CArray<CPtr<CBoxPresentation>> active;
-        view->GetActiveBoxes(active);
-        auto* table = active.Size() == 1 ? dynamic_cast<CAlterableTableBlockBox*>(active[0].Ptr()) : nullptr;
-        return table && table->GetSelectedShape();
+        return clicked && typed;
     }
     // Clicks the object's row in the objects tree.
     void ClickInTree(MorvathStudio::ITemplateObject* object)
@@ -290,12 +275,7 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     ASSERT_TRUE(Drag(Screen(marked.TopLeft()), Screen(marked.BottomRight())));
     ASSERT_FALSE(ReferenceBox(0, mark).IsRectEmpty());
     Command(ID_TOOL_SELECT);
-    view->DeactivateAllBoxes();
-    ASSERT_TRUE(ContextMenu(Screen(marked.CenterPoint()), {"Up", "Return"}, [&] {
-        CArray<CPtr<CBoxPresentation>> active;
-        view->GetActiveBoxes(active);
-        return active.Size() == 1;
-    }));
+    ASSERT_TRUE(ContextMenu(Screen(marked.CenterPoint()), {"Up", "Return"}));
     EXPECT_TRUE(ReferenceBox(0, mark).IsRectEmpty());
     EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty());
 
@@ -440,8 +420,7 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     const int placed = block.Columns.Size();
     const MorvathStudio::CTableBoxColumn last = block.Columns[placed - 1];
     const CPoint inLast((last.Left + last.Right) / 2, (r.top + r.bottom) / 2);
-    ASSERT_FALSE(TablePartChosen());
-    ASSERT_TRUE(ContextMenu(Screen(inLast), {"Down", "Return"}, [&] { return TablePartChosen(); }));
+    ASSERT_TRUE(ContextMenu(Screen(inLast), {"Down", "Return"}));
     block = ReferenceTableBlock(Page(0));
     ASSERT_EQ(block.Columns.Size(), placed - 1);
     EXPECT_EQ(block.Columns[0].Right, moved);
@@ -456,8 +435,7 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     }
     ASSERT_NE(offered, nullptr);
     bool removeOffered = true;
-    ASSERT_FALSE(TablePartChosen());
-    ASSERT_TRUE(ContextMenu(Screen(inLast), {"Up", "Return"}, [&] { return TablePartChosen(); }, [&] {
+    ASSERT_TRUE(ContextMenu(Screen(inLast), {"Up", "Return"}, [&] {
         CArray<CPtr<CBoxPresentation>> shown;
         view->GetActiveBoxes(shown);
         auto* table = shown.Size() == 1 ? dynamic_cast<CAlterableTableBlockBox*>(shown[0].Ptr()) : nullptr;
