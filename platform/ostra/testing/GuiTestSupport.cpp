@@ -66,6 +66,17 @@ bool serverSize(wxWindow* top, int* width, int* height)
 
 } // namespace
 
+void SyncWithDisplay()
+{
+    using DefaultDisplay = void* (*)();
+    using Sync = void (*)(void*);
+    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (defaultDisplay && sync)
+        if (void* display = defaultDisplay()) sync(display);
+    for (int i = 0; i < 3; i++) ProcessEvents();
+}
+
 bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
 {
     wxWindow* top = wxGetTopLevelParent(Native(window));
