@@ -74,8 +74,10 @@ wxPen toWxPen(const CPen& p)
         pen.SetCap(cap == PS_ENDCAP_SQUARE ? wxCAP_PROJECTING : cap == PS_ENDCAP_FLAT ? wxCAP_BUTT : wxCAP_ROUND);
         pen.SetJoin(join == PS_JOIN_MITER ? wxJOIN_MITER : join == PS_JOIN_BEVEL ? wxJOIN_BEVEL : wxJOIN_ROUND);
     } else {
-        // Cosmetic pens end where the line ends and leave the last point out.
-        pen.SetCap(wxCAP_BUTT);
+        // Cosmetic pens end where the line ends and leave the last point out, unless a square
+        // end is asked for: a wide pen made with square caps (an inside frame of square corners)
+        // reaches half its width past its end points, as a geometric one does.
+        pen.SetCap((p.GetStyle() & PS_ENDCAP_MASK) == PS_ENDCAP_SQUARE && p.GetWidth() > 1 ? wxCAP_PROJECTING : wxCAP_BUTT);
         pen.SetJoin(wxJOIN_MITER);
     }
     return pen;

@@ -52,6 +52,17 @@ void CImageObjectBox::FillPropertyList(CPropertyRowList& rows)
     CBoxPresentation::FillPropertyList(rows);
 }
 
+CImageObjectOutline CImageObjectBox::GetOutline(bool blackAndWhite) const
+{
+    CImageObjectOutline outline;
+    outline.Rect = GetViewRegion().GetBoundingRect();
+    outline.PenWidth = blackAndWhite ? 1 : GetPenWidth();
+    outline.PenColor = GetColor();
+    outline.Filled = blackAndWhite;
+    if (blackAndWhite) outline.Fill = LightenColor(GetColor(), IsActive() ? 2 : 8);
+    return outline;
+}
+
 namespace {
 MorvathStudio::IBox* AreaBox(MorvathStudio::IPrerecognitionAreaBox* area)
 {

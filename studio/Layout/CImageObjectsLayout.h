@@ -14,6 +14,18 @@ struct CImageObjectKind {
 // The row of a kind; a kind outside 0 to 4 is an internal error.
 const CImageObjectKind& GetImageObjectKind(int kind);
 
+// How a found object is drawn: its rectangle framed inside with square corners, and over a
+// black-and-white page tinted (combined with the page by AND, so the print stays dark).
+struct CImageObjectOutline {
+    // Inside frame with square end caps, in the pen style bits of the drawing layer.
+    static constexpr unsigned PenStyle = 0x106;
+    TObj::CRect Rect;  // view pixels
+    int PenWidth = 1;
+    TObj::COLORREF PenColor = 0;
+    bool Filled = false;
+    TObj::COLORREF Fill = 0;
+};
+
 class CImageObjectBox : public CBoxPresentation {
 public:
     CImageObjectBox(MorvathStudio::IBox* box, CLayoutPresentation* layer);
@@ -23,6 +35,9 @@ public:
     void FillPropertyList(CPropertyRowList& rows) override;
     // The kind of the object the engine found.
     int GetObjectKind() const { return m_kind; }
+    // `blackAndWhite`: the page is shown in black and white, where the tint marks the object and
+    // a thin frame is enough; over a colour page the frame alone marks it, wider while active.
+    CImageObjectOutline GetOutline(bool blackAndWhite) const;
 
 private:
     int m_kind;

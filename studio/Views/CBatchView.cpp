@@ -23,6 +23,7 @@
 #include "Shared/CShellSettings.h"
 #include "Shared/ColumnTextFit.h"
 #include "Views/CImageView.h"
+#include "Views/CTrainingView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
 #include "ostra/CMenu.h"
@@ -592,6 +593,9 @@ void CBatchView::deletePageData(const CPageItems& pages)
     CDeletePageDataDialog dialog(GetShellWindow());
     if (dialog.DoModal() != IDOK || dialog.GetKinds() == 0) return;
     m_batch->DeletePageData(pages, dialog.GetKinds());
+    // The draft boxes marked on those pages may be gone: the draft lists show them afresh.
+    if (IStudioShell* shell = GetStudioShell(); shell && IsShellInTrainingMode())
+        if (CTrainingView* training = shell->GetTrainingView()) training->SetRedrawNeeded();
 }
 
 void CBatchView::assembleDocuments(const CPageItems& pages)

@@ -1,9 +1,12 @@
 #include "Views/CImageView.h"
 
+#include <algorithm>
+
 #include "CommandIds.h"
 #include "Layout/CAlterableTableBlockBox.h"
 #include "Layout/CDifferenceBoxLayout.h"
 #include "Layout/CHypothesesLayout.h"
+#include "Layout/CImageObjectsLayout.h"
 #include "Layout/PageLoading.h"
 #include "Layout/PageStrip.h"
 #include "Layout/SelectionOperations.h"
@@ -41,6 +44,10 @@ static constexpr UINT ID_DELETE_BOXES = 57632;
 namespace {
 // Shows or hides the pre-recognition areas of the pages.
 constexpr UINT ID_SHOW_PRERECOGNITION_AREAS = 40910;
+static_assert(CImageObjectOutline::PenStyle == (PS_INSIDEFRAME | PS_ENDCAP_SQUARE));
+// The boxes drawn with the plain outline, which shows corner handles while the box is active.
+constexpr int KINDS_WITH_HANDLES[] = {BK_TemplateObject, BK_TemplateObjectTable, BK_TemplateObjectTableChild,
+    BK_TemplateObjectTableBlock, BK_Draft, BK_AlterableTableBlock};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CImageView, CPaneView)
@@ -916,9 +923,10 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
     // Found objects are tinted on a black-and-white page, stronger when active.
     if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
         for (int i = objects->GetCount() - 1; i >= 0; i--) {
-            CBoxPresentation* box = objects->GetAt(i);
-            if (box->IsVisible())
-                shapes.Add(CFillShape{{box->GetViewRegion().GetBoundingRect(), LightenColor(box->GetColor(), box->IsActive() ? 2 : 8)}});
+            auto* box = dynamic_cast<CImageObjectBox*>(objects->GetAt(i));
+            if (!box || !box->IsVisible()) continue;
+            const CImageObjectOutline outline = box->GetOutline(true);
+            shapes.Add(CFillShape{{outline.Rect, outline.Fill}});
         }
     for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
         CLayoutPresentation* layer = page->GetLayer(slot);
@@ -981,24 +989,34 @@ void CImageView::drawAreas(Ostra::CDC& dc, int index)
 
 void CImageView::drawBox(Ostra::CDC& dc, CBoxPresentation& box)
 {
-    if (box.GetViewRegion().IsEmpty() || box.GetKind() == BK_HypothesisArea) return;
+    // Areas are drawn with the page's fills and hatches, not as outlines.
+    if (box.GetViewRegion().IsEmpty() || box.GetKind() == BK_HypothesisArea || box.GetKind() == BK_PrerecognitionArea) return;
+    if (box.GetKind() == BK_ImageObject) {
+        // The tint under a found object is part of the page's fills (drawAreas).
+        const CImageObjectOutline outline = static_cast<CImageObjectBox&>(box).GetOutline(GetShellSettings().ShouldShowImageInBW);
+        CPen pen(CImageObjectOutline::PenStyle, outline.PenWidth, outline.PenColor);
+        CPen* old = dc.SelectObject(&pen);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(outline.Rect);
+        dc.SelectObject(old);
+        return;
+    }
     // Column captions stand centred just above a table's top edge.
     drawTableParts(dc, box);
     CArray<TObj::CPoint> points;
     box.GetOutlinePoints(points);
     points.Add(points[0]);
-    // Found objects keep a thin outline over a black-and-white page, where their tint shows them.
-    const bool thin = box.GetKind() == BK_ImageObject && GetShellSettings().ShouldShowImageInBW;
-    CPen pen(PS_INSIDEFRAME, thin ? 1 : box.GetPenWidth(), box.GetColor());
+    CPen pen(PS_INSIDEFRAME, box.GetPenWidth(), box.GetColor());
     CPen* old = dc.SelectObject(&pen);
     dc.SelectStockObject(NULL_BRUSH);
     dc.Polyline(points.GetPtr(), points.Size());
+    // An active box shows its corners as white squares in its outline's pen; cells, hypotheses
+    // and differences mark themselves by their fill instead.
+    if (box.IsActive() && std::find(std::begin(KINDS_WITH_HANDLES), std::end(KINDS_WITH_HANDLES), box.GetKind()) != std::end(KINDS_WITH_HANDLES)) {
+        dc.SelectStockObject(WHITE_BRUSH);
+        for (int i = 0; i + 1 < points.Size(); i++) dc.Rectangle(CRect(points[i].x - 3, points[i].y - 3, points[i].x + 3, points[i].y + 3));
+    }
     dc.SelectObject(old);
-    if (!box.IsActive() || box.IsReadOnly()) return;
-    // Handles on the corners of an editable box.
-    CArray<TObj::CPoint> corners;
-    box.GetViewRegion().GetVertices(corners);
-    for (const TObj::CPoint& c : corners) dc.FillSolidRect(CRect(c.x - 3, c.y - 3, c.x + 3, c.y + 3), box.GetColor());
 }
 
 void CImageView::drawBoxes(Ostra::CDC& dc, CPagePresentation& page)

@@ -317,6 +317,9 @@ private:
     // The context menu of a table block's reference box, with the block's free columns; false
     // when the box is none.
     bool showTableBlockMenu(CBoxPresentation* box, Ostra::CPoint screen, TObj::CPoint document);
+    // Tracks a context menu of the view. Its commands are the view's own or the main frame's:
+    // each item is updated by whichever handles it, and the chosen command goes there.
+    void trackContextMenu(Ostra::CMenu& popup, Ostra::CPoint screen);
     // Grid lines, splitters and column captions over a table box's outline.
     void drawTableParts(Ostra::CDC& dc, CBoxPresentation& box);
     void drawCaptions(Ostra::CDC& dc, const TObj::CArray<CTableCaption>& captions, TObj::COLORREF color);

@@ -195,8 +195,7 @@ bool CImageView::showTableBlockMenu(CBoxPresentation* box, CPoint screen, TObj::
     table->GetFreeColumns(items);
     if (!items.IsEmpty()) popup->AppendSeparator();
     for (const CFreeColumnItem& item : items) popup->AppendItem(static_cast<UINT>(item.CommandId), item.Name);
-    // The column commands are the view's own: they come straight back to it.
-    popup->TrackPopupMenu(TPM_LEFTALIGN, screen.x, screen.y, this);
+    trackContextMenu(*popup, screen);
     return true;
 }
 

@@ -245,12 +245,14 @@ void CImageView::OnLButtonDblClk(UINT flags, CPoint point)
     }
 }
 
-void CImageView::OnRButtonDown(UINT, CPoint point)
+void CImageView::OnRButtonDown(UINT flags, CPoint point)
 {
     SetFocus();
     CancelToolOperation();
     const int index = PageIndexAtPoint(toDocument(point));
     if (index >= 0 && !m_selection.IsSelected(index)) SelectPage(index, 0);
+    // The toolkit asks for the context menu only after a press the window lets through.
+    CPaneView::OnRButtonDown(flags, point);
 }
 
 void CImageView::OnContextMenu(CWindow*, CPoint point)
@@ -268,7 +270,28 @@ void CImageView::OnContextMenu(CWindow*, CPoint point)
     if (menuId != MENU_PAGE) ActivateBox(box);
     CMenu menu;
     if (!menu.LoadMenu(menuId)) return;
-    if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, shellWindow());
+    if (CMenu* popup = menu.GetSubMenu(0)) trackContextMenu(*popup, point);
+}
+
+void CImageView::trackContextMenu(CMenu& popup, CPoint screen)
+{
+    // The frame passes on only the commands registered with it; the view's others (deleting
+    // boxes, the table columns) come straight here.
+    auto handlerOf = [this](UINT id) -> CWindow* {
+        CCmdHandlerInfo info;
+        return OnCmdMsg(id, CN_COMMAND, nullptr, &info) ? this : shellWindow();
+    };
+    // The frame prunes the items the project kind and mode do not offer, as for its own menus.
+    if (shellWindow() != this) shellWindow()->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&popup), 0);
+    for (int i = 0; i < popup.GetMenuItemCount(); i++) {
+        const int id = popup.GetMenuItemID(i);
+        if (id <= 0) continue;
+        CCmdUI ui(static_cast<UINT>(id));
+        ui.DoUpdate(handlerOf(static_cast<UINT>(id)), true);
+        popup.EnableItem(static_cast<UINT>(id), ui.IsEnabled());
+    }
+    const UINT chosen = popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, screen.x, screen.y, this);
+    if (chosen != 0) handlerOf(chosen)->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
 }
 
 bool CImageView::PreTranslateMessage(MSG* msg)

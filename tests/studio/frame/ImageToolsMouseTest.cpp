@@ -6,12 +6,15 @@
 #include "MainFrameFixture.h"
 #include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include "CommandIds.h"
 #include "Image/IRegion.h"
+#include "Layout/CAlterableTableBlockBox.h"
 #include "Layout/CBaseTool.h"
 #include "Layout/TableSplitterOperations.h"
 #include "MorvathStudio/ICollections.h"
@@ -144,6 +147,24 @@ protected:
         held();
         return Xdotool(DragRelease) && pressed;
     }
+    // A right click at `at`; once the menu is up, `whileUp` runs and the keys are typed into it.
+    bool ContextMenu(CPoint at, const std::vector<std::string>& keys, const std::function<void()>& whileUp = [] {})
+    {
+        bool typed = false;
+        OstraTest::WhenPopupMenuShown([&] {
+            whileUp();
+            std::vector<std::string> args;
+            for (const std::string& key : keys) args.insert(args.end(), {"key", key, "sleep", "0.2"});
+            typed = runXdotool(args);
+        });
+        const bool clicked = Xdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.15", "click", "3", "sleep", "0.3"});
+        for (int i = 0; i < 2500 && !typed; i++) {
+            OstraTest::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        Settle();
+        return clicked && typed;
+    }
     // Clicks the object's row in the objects tree.
     void ClickInTree(MorvathStudio::ITemplateObject* object)
     {
@@ -180,6 +201,7 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
     MorvathStudio::ITemplateObject* seal = AddElement(u"Seal");
     MorvathStudio::ITemplateObject* note = AddElement(u"Note");
+    MorvathStudio::ITemplateObject* mark = AddElement(u"Mark");
     Settle();
 
     // The element chosen in the tree gets its box drawn with the create-box tool.
@@ -244,6 +266,17 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     Settle();
     EXPECT_TRUE(ReferenceBox(0, seal).IsRectEmpty());
     EXPECT_TRUE(ReferenceBox(0, note).IsRectEmpty());
+    EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty());
+
+    // A box's own menu deletes it: "Delete boxes" is the menu's last item.
+    ClickInTree(mark);
+    Command(ID_TOOL_CREATE_BOX);
+    const CRect marked = Part(0.10, 0.45, 0.20, 0.49);
+    ASSERT_TRUE(Drag(Screen(marked.TopLeft()), Screen(marked.BottomRight())));
+    ASSERT_FALSE(ReferenceBox(0, mark).IsRectEmpty());
+    Command(ID_TOOL_SELECT);
+    ASSERT_TRUE(ContextMenu(Screen(marked.CenterPoint()), {"Up", "Return"}));
+    EXPECT_TRUE(ReferenceBox(0, mark).IsRectEmpty());
     EXPECT_FALSE(ReferenceBox(0, stamp).IsRectEmpty());
 
     // The create-element tool offers the engine's suggestions first; the first is accepted.
@@ -382,6 +415,56 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     const int moved = block.Columns[0].Right;
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
 
+    // The block's menu over its last column: "Remove column", the one item above the separator,
+    // takes the column out of the block.
+    const int placed = block.Columns.Size();
+    const MorvathStudio::CTableBoxColumn last = block.Columns[placed - 1];
+    const CPoint inLast((last.Left + last.Right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(ContextMenu(Screen(inLast), {"Down", "Return"}));
+    block = ReferenceTableBlock(Page(0));
+    ASSERT_EQ(block.Columns.Size(), placed - 1);
+    EXPECT_EQ(block.Columns[0].Right, moved);
+    // Over the part it left free the menu offers the block's columns placed nowhere, last of all
+    // the last of them, which goes into the part.
+    auto* blockObject = block.Box->GetTemplateObject();
+    MorvathStudio::ITemplateObject* offered = nullptr;
+    for (int i = 0; i < blockObject->GetItems()->GetCount(); i++) {
+        MorvathStudio::ITemplateObject* column = blockObject->GetItems()->GetItem(i);
+        if (std::none_of(block.Columns.begin(), block.Columns.end(), [&](const auto& c) { return c.Column.Ptr() == column; }))
+            offered = column;
+    }
+    ASSERT_NE(offered, nullptr);
+    bool removeOffered = true;
+    ASSERT_TRUE(ContextMenu(Screen(inLast), {"Up", "Return"}, [&] {
+        CArray<CPtr<CBoxPresentation>> shown;
+        view->GetActiveBoxes(shown);
+        auto* table = shown.Size() == 1 ? dynamic_cast<CAlterableTableBlockBox*>(shown[0].Ptr()) : nullptr;
+        removeOffered = table == nullptr || table->IsColumnSelected();
+        EXPECT_FALSE(OstraTest::SaveScreenshot("table-block-menu").empty());
+    }));
+    EXPECT_FALSE(removeOffered) << "a free part has no column to remove";
+    block = ReferenceTableBlock(Page(0));
+    ASSERT_EQ(block.Columns.Size(), placed);
+    EXPECT_EQ(block.Columns[placed - 1].Column.Ptr(), static_cast<TObj::IObject*>(offered));
+    EXPECT_EQ(block.Columns[placed - 1].Left, last.Left);
+    EXPECT_EQ(block.Columns[placed - 1].Right, last.Right);
+
+    // The block's right edge dragged far to the left stops 20 pixels past the last part's left edge.
+    view->GetActiveBoxes(active);
+    ASSERT_EQ(active.Size(), 1);
+    const CRect before = block.Box->GetRegion()->GetBoundingRect();
+    const CPoint edge(before.right - 1, (before.top + before.bottom) / 2);
+    ASSERT_TRUE(Drag(Screen(edge), Screen(CPoint(last.Left - 60, edge.y)), [&] {
+        EXPECT_NE(dynamic_cast<CResizeTableOperation*>(view->GetTools().GetCurrentTool()->GetDragOperation()), nullptr);
+    }));
+    block = ReferenceTableBlock(Page(0));
+    const CRect resized = block.Box->GetRegion()->GetBoundingRect();
+    EXPECT_NEAR(resized.right, last.Left + SPLITTER_MARGIN, 3);
+    EXPECT_EQ(resized.left, before.left);
+    EXPECT_EQ(block.Columns[0].Right, moved);
+    const int right = resized.right;
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
     // What the page analysis found, every kind, with the pre-recognition area.
     Command(ID_LAYOUT_MODE_SELECTED);
     Command(ID_OBJECT_KIND_ALL);
@@ -406,6 +489,7 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     ASSERT_NE(block.Box, nullptr);
     ASSERT_GE(block.Columns.Size(), 2);
     EXPECT_EQ(block.Columns[0].Right, moved);
+    EXPECT_EQ(block.Box->GetRegion()->GetBoundingRect().right, right);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // documents and their header marks changed, the brackets of the list following; and the rules
 // of each dialog's exchange on its own.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "CommandIds.h"
 #include "DialogTestSupport.h"
@@ -19,6 +21,8 @@
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
 #include "Views/CImageView.h"
+#include "Views/CTrainingView.h"
+#include "ostra/CCmdUI.h"
 #include "teppaobj/CException.h"
 
 using namespace TObj;
@@ -161,6 +165,54 @@ TEST_F(PageDataCommandsTest, ImageObjectsAreExtractedShownAndDeletedAndThePagesA
     EXPECT_FALSE(page(3)->IsReferenceHeaderPage());
     EXPECT_TRUE(page(2)->IsReferenceFooterPage());
     EXPECT_EQ(batch.GetRowsInViewOrder()[3]->GetColumnText(BC_EtalonType).ToUtf8(), "1");
+
+    // Taking the first document apart: offered while a selected page lies in a document, never
+    // in training mode.
+    auto enabled = [&](UINT id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(&batch, true);
+        return ui.IsEnabled();
+    };
+    select({0, 1, 2});
+    EXPECT_TRUE(enabled(ID_DISASSEMBLE));
+    frame->SetTrainingMode(true);
+    EXPECT_FALSE(enabled(ID_DISASSEMBLE));
+    frame->SetTrainingMode(false);
+    select({0, 1, 2});
+    batch.SendMessage(WM_COMMAND, ID_DISASSEMBLE, 0);
+    expectNoMessages();
+    EXPECT_EQ(documents(), expected.substr(4));
+    EXPECT_EQ(page(0)->GetReferencePageType(), -1);
+    select({1});
+    EXPECT_FALSE(enabled(ID_DISASSEMBLE));
+    select({1, 4});
+    EXPECT_TRUE(enabled(ID_DISASSEMBLE));
+}
+
+TEST_F(PageDataCommandsTest, DeletingPageDataInTrainingModeRefreshesTheDraftLists)
+{
+    OpenSampleCopy();
+    frame->SetTrainingMode(true);
+    OstraTest::ProcessEvents();
+    CTrainingView* training = frame->GetTrainingView();
+    ASSERT_NE(training, nullptr);
+    training->RedrawIfNeeded();
+    ASSERT_FALSE(training->IsRedrawNeeded());
+    select({0});
+    WhenDialogIsUp<CDeletePageDataDialog>([&](CDeletePageDataDialog& dialog) {
+        OstraTest::ClickButton(&dialog, IDC_DELETE_PAGE_DATA_FIRST);
+        OstraTest::ClickButton(&dialog, IDOK);
+    });
+    list()->SendMessage(WM_COMMAND, 40138, 0);
+    expectNoMessages();
+    EXPECT_TRUE(training->IsRedrawNeeded());
+    // The lists are redrawn when the studio is next idle.
+    for (int i = 0; i < 500 && training->IsRedrawNeeded(); i++) {
+        OstraTest::ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(training->IsRedrawNeeded());
+    frame->SetTrainingMode(false);
 }
 
 TEST_F(PageDataCommandsTest, TheImageViewTurnsItsSelectedPages)

@@ -51,6 +51,48 @@ TEST(ImageObjectsLayer, KindsColourTheBoxesAndTheMaskShowsThem)
     SetShellSettings(nullptr);
 }
 
+// Over a black-and-white page a found object is a thin frame over its tint (stronger while
+// active); over a colour page it is a frame only, one pixel wider while active.
+TEST(ImageObjectsLayer, AnObjectsFrameAndTintFollowThePageColoursAndActivity)
+{
+    CShellSettings settings;
+    SetShellSettings(&settings);
+    settings.TextObjectColor = 0xF00000;
+    CPageLayers page(300);
+    CPtr<CFakeBoxes> found(new CFakeBoxes);
+    found->Boxes.Add(CPtr<CFakeBox>(new CFakeFoundObject(0)));
+    CImageObjectsLayout layer(&page, 0);
+    layer.Build(found);
+    auto* box = dynamic_cast<CImageObjectBox*>(layer.GetAt(0));
+    ASSERT_NE(box, nullptr);
+    box->SetVisible(true);
+    const struct {
+        bool BlackAndWhite, Active;
+        int Width;
+        bool Filled;
+        TObj::COLORREF Fill;
+    } cases[] = {
+        {true, false, 1, true, 0xFDDFDF},
+        {true, true, 1, true, 0xF77F7F},
+        {false, false, 1, false, 0},
+        {false, true, 2, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.BlackAndWhite << c.Active);
+        box->SetActive(c.Active);
+        const CImageObjectOutline outline = box->GetOutline(c.BlackAndWhite);
+        EXPECT_EQ(outline.PenWidth, c.Width);
+        EXPECT_EQ(outline.PenColor, 0xF00000u);
+        EXPECT_EQ(outline.Filled, c.Filled);
+        if (c.Filled) {
+            EXPECT_EQ(outline.Fill, c.Fill);
+        }
+        EXPECT_EQ(outline.Rect, box->GetViewRegion().GetBoundingRect());
+        EXPECT_FALSE(outline.Rect.IsRectEmpty());
+    }
+    SetShellSettings(nullptr);
+}
+
 class CFakeArea : public CFakeBox, public MorvathStudio::IPrerecognitionAreaBox {
 public:
     CFakeArea() : CFakeBox({}) {}

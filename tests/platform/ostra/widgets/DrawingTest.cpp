@@ -174,6 +174,15 @@ TEST(Drawing, PensKeepTheirCapsAndInsideFrames)
     canvas.dc.SelectObject(&flat);
     canvas.dc.MoveTo(10, 15);
     canvas.dc.LineTo(20, 15);
+    // A wide inside-frame pen asking for square ends has them; a cosmetic one without does not.
+    CPen insideSquare(PS_INSIDEFRAME | PS_ENDCAP_SQUARE, 4, Red);
+    canvas.dc.SelectObject(&insideSquare);
+    canvas.dc.MoveTo(10, 20);
+    canvas.dc.LineTo(20, 20);
+    CPen cosmetic(PS_SOLID, 4, Blue);
+    canvas.dc.SelectObject(&cosmetic);
+    canvas.dc.MoveTo(30, 5);
+    canvas.dc.LineTo(36, 5);
     CPen inside(PS_INSIDEFRAME, 4, Black);
     canvas.dc.SelectObject(&inside);
     canvas.dc.SelectStockObject(NULL_BRUSH);
@@ -184,6 +193,10 @@ TEST(Drawing, PensKeepTheirCapsAndInsideFrames)
     EXPECT_EQ(b.GetPixel(21, 5), Red);
     EXPECT_EQ(b.GetPixel(8, 15), White);  // the flat one does not
     EXPECT_EQ(b.GetPixel(15, 15), Blue);
+    EXPECT_EQ(b.GetPixel(8, 20), Red);
+    EXPECT_EQ(b.GetPixel(21, 20), Red);
+    EXPECT_EQ(b.GetPixel(28, 5), White);
+    EXPECT_EQ(b.GetPixel(33, 5), Blue);
     EXPECT_EQ(b.GetPixel(10, 30), Black); // inside frame: the whole width inside the rectangle
     EXPECT_EQ(b.GetPixel(9, 30), White);
     EXPECT_EQ(b.GetPixel(29, 30), Black);
