@@ -1,6 +1,7 @@
 #include "ostra/testing/WidgetTestSupport.h"
 
 #include "ostra/CWindow.h"
+#include "ostra/testing/GuiTestSupport.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDataTransfer.h"
 #include "ostra/internal/OstraWxMore.h"
@@ -87,11 +88,7 @@ void RunOnTimer(unsigned milliseconds, std::function<void()> action)
         // The action may run a loop that deletes the timer, and this handler with it.
         const std::function<void()> run = action;
         wxTheApp->CallAfter([timer] { delete timer; });
-        try {
-            run();
-        } catch (const TObj::CException& e) {
-            TObj::Warning(e);
-        }
+        RunTestStep(run);
     });
     timer->StartOnce(static_cast<int>(milliseconds));
 }
