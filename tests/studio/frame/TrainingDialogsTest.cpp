@@ -7,7 +7,9 @@
 #include <chrono>
 #include <functional>
 
+#include "CommandIds.h"
 #include "Dialogs/Training/CChooseElementParametersDialog.h"
+#include "Dialogs/Training/CChooseRelationOffsetsDialog.h"
 #include "Dialogs/Training/CTemplateChoiceDialog.h"
 #include "Dialogs/Training/RelationTrainingDialogs.h"
 #include "MorvathStudio/ICollections.h"
@@ -19,6 +21,7 @@
 #include "Project/ElementParametersHandling.h"
 #include "TemplateGeneration/IDraft.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
+#include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
 #include "engine/training/TrainingTestSupport.h"
 
@@ -30,7 +33,7 @@ using TObj::CUnicodeString;
 
 namespace {
 
-constexpr int ID_TRAIN_PARAMETERS = 41264, ID_TRAIN_RELATIONS = 41270;
+constexpr int ID_TRAIN_PARAMETERS = 41264, ID_TRAIN_RELATIONS = 41270, ID_CORRECT_RELATIONS = 41273;
 
 // The dialog of type T that has the focus, or null.
 template <class T>
@@ -90,7 +93,9 @@ protected:
     // every page matched and its result kept as its reference layout, the marked pages checked
     // for training. The date field is found as a date; a date has nothing to train, so the
     // element that finds it becomes a character string, as an author does before training it.
-    void MakeTrainedProject()
+    // `wrongOffset`: the date field gets a relation below the invoice number whose offset is
+    // that far from anything the pages show.
+    void MakeTrainedProject(int wrongOffset = 0)
     {
         using namespace TemplateGeneration;
         using TrainingTest::FieldBox;
@@ -128,6 +133,23 @@ protected:
         p.Project->GetBatch()->Match(all, layout, 1, nullptr);
         p.Project->GetBatch()->SaveMatchedLayoutToReferenceLayout(all);
         p.Project->GetBatch()->SetUsedForTraining(marked, true);
+        // Added after the pages were matched: it would keep the date from being found.
+        if (wrongOffset != 0) {
+            IElement* dateElement = nullptr;
+            ITemplateObject* numberElement = nullptr;
+            for (int i = 0; i < generated->GetItems()->GetCount(); i++) {
+                ITemplateObject* item = generated->GetItems()->GetItem(i);
+                if (item->GetName() == u"InvoiceDate") dateElement = dynamic_cast<IElement*>(item);
+                if (item->GetName() == u"InvoiceNumber") numberElement = item;
+            }
+            ASSERT_TRUE(dateElement != nullptr && numberElement != nullptr);
+            CRelation below;
+            below.Type = RT_Below;
+            below.Reference = CElementReference(numberElement);
+            below.Part = RP_Bottom;
+            below.Offset = wrongOffset;
+            dateElement->GetRelations()->InsertAt(dateElement->GetRelations()->GetCount(), below);
+        }
         p.Project->Save();
         path = p.Project->GetFilePath();
         p.Project->Close(0);
@@ -198,6 +220,14 @@ TEST_F(TrainingDialogsTest, TheDateFieldsParametersAndARelationAreTrainedFromThe
         choose.AddElement(numberObject); // once
         EXPECT_EQ(choose.GetChosenList().GetItemCount(), 1);
         OstraTest::ProcessEvents();
+        // The chosen element's node is drawn bold, and no longer once it leaves the list.
+        CTreeElementChoice& elements = choose.GetTree();
+        HTREEITEM numberNode = elements.FindItem(numberObject, elements.GetRootItem());
+        ASSERT_NE(numberNode, nullptr);
+        EXPECT_EQ(elements.GetItemState(numberNode, TVIS_BOLD), TVIS_BOLD);
+        choose.OnRemoveAll();
+        EXPECT_EQ(elements.GetItemState(numberNode, TVIS_BOLD), 0u);
+        choose.AddElement(numberObject);
         whenUp<CChooseCreatedElementRelations>([&](CChooseCreatedElementRelations& review) {
             OstraTest::ProcessEvents();
             proposed = review.GetCreatedList().GetItemCount();
@@ -262,4 +292,100 @@ TEST_F(TrainingDialogsTest, TheTemplateChoiceAsksBeforeOverwritingAndChecksNewNa
     EXPECT_EQ(asked[1], TObj::CError("ERR_KVT_DUPLICATE_NAME").SubstParam(lower));
     EXPECT_EQ(dialog.GetChosenIndex(), -1);
     EXPECT_EQ(dialog.GetChosenName(), CUnicodeString(u"Generated"));
+}
+
+TEST_F(TrainingDialogsTest, TheOffsetsReviewShowsTheMeasuredOffsetOnTheReferenceLayoutAndWritesItWhenChecked)
+{
+    constexpr int WrongOffset = 900;
+    MakeTrainedProject(WrongOffset);
+    if (HasFatalFailure()) return;
+    frame->OpenProject(path, false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    OstraTest::ProcessEvents();
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    CTemplateObjectPres* dateNode = Select(u"InvoiceDate");
+    ASSERT_NE(dateNode, nullptr);
+    IElement* date = dateNode->GetElement();
+    // The generated relations, and the wrong one added last.
+    IRelations* relations = date->GetRelations();
+    ASSERT_GE(relations->GetCount(), 1);
+    const int wrong = relations->GetCount() - 1;
+    ASSERT_EQ(relations->GetAt(wrong)->Offset, WrongOffset);
+    std::vector<int> offsetsBefore;
+    for (int i = 0; i < relations->GetCount(); i++) offsetsBefore.push_back(relations->GetAt(i)->Offset);
+    ASSERT_TRUE(tree->GetCommands().GetState(ID_CORRECT_RELATIONS).Enabled);
+    EXPECT_FALSE(frame->GetProject()->GetObjectTree()->IsModified());
+    OstraTest::TakeMessages();
+
+    int measured = WrongOffset, viewModeWhileUp = -1, pageAfterNext = -1;
+    bool comboFollowsView = false, highlightFollowsCheck = false, okWithoutCheck = true, okWithCheck = false;
+    std::string screenshot;
+    whenUp<CChooseRelationOffsetsDialog>([&](CChooseRelationOffsetsDialog& dialog) {
+        OstraTest::ProcessEvents();
+        CImageView* image = frame->GetImageView();
+        ASSERT_NE(image, nullptr);
+        viewModeWhileUp = image->GetViewMode();
+        // The tool bar's layout-mode box shows the show mode the review switched the view to.
+        CLayoutModeComboBox& combo = frame->GetBars().GetLayoutModeComboBox();
+        CScaleComboBox& scale = frame->GetBars().GetScaleComboBox();
+        comboFollowsView = image->GetShowMode() == 2 && combo.GetCurSel() == combo.FindCommand(ID_LAYOUT_MODE_ELEMENTS) &&
+                           scale.GetCurSel() == scale.FindCommand(ID_SCALE_BEST_FIT);
+
+        // Every enabled relation has its row; only the wrong one is left checked.
+        CChooseParameterValueList& list = dialog.GetList();
+        ASSERT_EQ(list.GetItemCount(), relations->GetCount());
+        int mine = -1;
+        for (int r = 0; r < list.GetItemCount(); r++) {
+            const auto* row = dynamic_cast<CTrainedElementRelation*>(list.GetRowItem(r));
+            ASSERT_NE(row, nullptr);
+            if (row->GetIndex() == wrong) {
+                mine = r;
+                measured = row->GetNewOffset();
+            }
+            if (row->IsChanged()) list.SetRowChecked(r, false);
+        }
+        ASSERT_GE(mine, 0);
+        for (int r = 0; r < list.GetItemCount(); r++) list.SetItemState(r, 0, LVIS_SELECTED);
+        list.SelectRow(mine);
+        OstraTest::ProcessEvents();
+        dialog.OnIdleUpdate();
+        okWithoutCheck = dialog.GetDlgItem(IDOK)->IsWindowEnabled();
+        // The selected row is drawn with the offset that would be written: the old one while
+        // unchecked, the new one once checked.
+        const int shownUnchecked = image->GetHighlightedRelations()->IsEmpty() ? 0 : (*image->GetHighlightedRelations())[0].Offset;
+        list.SetRowChecked(mine, true);
+        OstraTest::ProcessEvents();
+        dialog.OnIdleUpdate();
+        okWithCheck = dialog.GetDlgItem(IDOK)->IsWindowEnabled();
+        const int shownChecked = image->GetHighlightedRelations()->IsEmpty() ? 0 : (*image->GetHighlightedRelations())[0].Offset;
+        highlightFollowsCheck = shownUnchecked == WrongOffset && shownChecked == measured;
+
+        // Every page marks the invoice number: the next page button goes to page 2.
+        ASSERT_TRUE(dialog.GetDlgItem(CTrainingPageButtons::IDC_NEXT_PAGE)->IsWindowEnabled());
+        OstraTest::ClickButton(&dialog, CTrainingPageButtons::IDC_NEXT_PAGE);
+        OstraTest::ProcessEvents();
+        if (CPagePresentation* page = image->GetCurrentPage()) pageAfterNext = page->GetPage()->GetPageItem()->GetPageNumber();
+        screenshot = OstraTest::SaveScreenshot("train-offsets");
+        OstraTest::ClickButton(&dialog, IDOK);
+    });
+    // The review shows the elements on a whole page, whatever the tool bar chose before.
+    frame->SendMessage(WM_COMMAND, ID_LAYOUT_MODE_BLOCKS);
+    frame->SendMessage(WM_COMMAND, ID_SCALE_200);
+    const int modeBefore = frame->GetImageView() != nullptr ? frame->GetImageView()->GetViewMode() : -1;
+    tree->GetCommands().Run(ID_CORRECT_RELATIONS);
+    EXPECT_FALSE(screenshot.empty());
+    EXPECT_EQ(viewModeWhileUp, 1) << "the reference layout";
+    EXPECT_TRUE(comboFollowsView);
+    EXPECT_NE(measured, WrongOffset) << "the engine measured nothing new";
+    EXPECT_FALSE(okWithoutCheck);
+    EXPECT_TRUE(okWithCheck);
+    EXPECT_TRUE(highlightFollowsCheck);
+    EXPECT_EQ(pageAfterNext, 2);
+    // Written after the question (answered Yes), the tree marked modified, the view as it was.
+    const std::vector<CUnicodeString> asked = OstraTest::TakeMessages();
+    EXPECT_EQ(asked.size(), 1u);
+    ASSERT_EQ(relations->GetCount(), static_cast<int>(offsetsBefore.size()));
+    for (int i = 0; i < relations->GetCount(); i++) EXPECT_EQ(relations->GetAt(i)->Offset, i == wrong ? measured : offsetsBefore[i]) << i;
+    EXPECT_TRUE(frame->GetProject()->GetObjectTree()->IsModified());
+    if (modeBefore >= 0) EXPECT_EQ(frame->GetImageView()->GetViewMode(), modeBefore);
 }
