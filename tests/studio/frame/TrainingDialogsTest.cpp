@@ -163,6 +163,22 @@ protected:
         return node;
     }
 
+    // The trained project opened in the frame, its date field's node selected; null on failure.
+    IElement* OpenTrainedProjectAtTheDate(int wrongOffset = 0)
+    {
+        MakeTrainedProject(wrongOffset);
+        if (HasFatalFailure()) return nullptr;
+        frame->OpenProject(path, false, true);
+        if (frame->GetProject() == nullptr) {
+            ADD_FAILURE() << "the project did not open";
+            return nullptr;
+        }
+        OstraTest::ProcessEvents();
+        CTemplateObjectPres* dateNode = Select(u"InvoiceDate");
+        if (dateNode == nullptr) ADD_FAILURE() << "no InvoiceDate in the tree";
+        return dateNode != nullptr ? dateNode->GetElement() : nullptr;
+    }
+
     std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
     CUnicodeString path;
 };
@@ -171,15 +187,9 @@ protected:
 
 TEST_F(TrainingDialogsTest, TheDateFieldsParametersAndARelationAreTrainedFromTheMarkedPages)
 {
-    MakeTrainedProject();
-    if (HasFatalFailure()) return;
-    frame->OpenProject(path, false, true);
-    ASSERT_NE(frame->GetProject(), nullptr);
-    OstraTest::ProcessEvents();
+    IElement* date = OpenTrainedProjectAtTheDate();
+    if (date == nullptr) return;
     CObjectsTreeView* tree = frame->GetObjectsTreeView();
-    CTemplateObjectPres* dateNode = Select(u"InvoiceDate");
-    ASSERT_NE(dateNode, nullptr);
-    IElement* date = dateNode->GetElement();
     ASSERT_EQ(date->GetElementType(), ET_LetterChain);
     ASSERT_TRUE(tree->GetCommands().GetState(ID_TRAIN_PARAMETERS).Enabled);
     OstraTest::TakeMessages();
@@ -297,15 +307,9 @@ TEST_F(TrainingDialogsTest, TheTemplateChoiceAsksBeforeOverwritingAndChecksNewNa
 TEST_F(TrainingDialogsTest, TheOffsetsReviewShowsTheMeasuredOffsetOnTheReferenceLayoutAndWritesItWhenChecked)
 {
     constexpr int WrongOffset = 900;
-    MakeTrainedProject(WrongOffset);
-    if (HasFatalFailure()) return;
-    frame->OpenProject(path, false, true);
-    ASSERT_NE(frame->GetProject(), nullptr);
-    OstraTest::ProcessEvents();
+    IElement* date = OpenTrainedProjectAtTheDate(WrongOffset);
+    if (date == nullptr) return;
     CObjectsTreeView* tree = frame->GetObjectsTreeView();
-    CTemplateObjectPres* dateNode = Select(u"InvoiceDate");
-    ASSERT_NE(dateNode, nullptr);
-    IElement* date = dateNode->GetElement();
     // The generated relations, and the wrong one added last.
     IRelations* relations = date->GetRelations();
     ASSERT_GE(relations->GetCount(), 1);
