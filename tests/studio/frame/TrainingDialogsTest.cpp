@@ -11,6 +11,11 @@
 #include "Dialogs/Training/CChooseElementParametersDialog.h"
 #include "Dialogs/Training/CChooseRelationOffsetsDialog.h"
 #include "Dialogs/Training/CTemplateChoiceDialog.h"
+#include "Dialogs/Training/CTrainingNavigationDialog.h"
+#include "Frame/CTrainingSplitFrame.h"
+#include "Frame/CTreeTabView.h"
+#include "Shared/CShellSettings.h"
+#include "Views/CTrainingView.h"
 #include "Dialogs/Training/RelationTrainingDialogs.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
@@ -392,4 +397,75 @@ TEST_F(TrainingDialogsTest, TheOffsetsReviewShowsTheMeasuredOffsetOnTheReference
     for (int i = 0; i < relations->GetCount(); i++) EXPECT_EQ(relations->GetAt(i)->Offset, i == wrong ? measured : offsetsBefore[i]) << i;
     EXPECT_TRUE(frame->GetProject()->GetObjectTree()->IsModified());
     if (modeBefore >= 0) EXPECT_EQ(frame->GetImageView()->GetViewMode(), modeBefore);
+}
+
+TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeListInATip)
+{
+    // A field draft marked on every third of 45 pages: the other 30 numbers make a list longer
+    // than the field shows.
+    StudioProjects::CScratchFolder folder;
+    path = StudioProjects::MakeProject(folder, "navigation.zqm", 45);
+    {
+        auto project = CreateEngineObject<IProject>(ON_Project);
+        CArray<CPtr<IError>> errors;
+        project->Open(path, errors);
+        ASSERT_TRUE(project->IsOpen());
+        TemplateGeneration::IDraftElement* field = project->GetDraftSet()->CreateFieldDraft();
+        const IPageItems* items = project->GetBatch()->GetPageItems();
+        ASSERT_EQ(items->GetCount(), 45);
+        for (int k = 0; k < 45; k += 3)
+            items->GetItem(k)->GetPage()->GetDraftLayout()->AddBox(TrainingTest::RegionOf(CRect(5, 5, 20, 15)), field);
+        project->Save();
+        project->Close(0);
+    }
+    GetShellSettings().TrainingNavigationMode = TNM_Fields;
+    GetShellSettings().ShouldShowTrainingNavigation = true;
+    frame->OpenProject(path, false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    frame->SetTrainingMode(true);
+    OstraTest::ProcessEvents();
+    CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
+    CTrainingNavigationDialog* navigation = pane.GetNavigationDialog();
+    ASSERT_NE(navigation, nullptr);
+    navigation->OnIdleUpdate();
+    OstraTest::ProcessEvents();
+
+    CWindow* pages = navigation->GetDlgItem(1623);
+    const CUnicodeString shown = pages->GetWindowText();
+    EXPECT_NE(shown.Find(u", ..."), -1) << shown.ToUtf8();
+    const CUnicodeString tip = navigation->GetToolTipText(1623);
+    EXPECT_NE(tip.Find(u"44, 45"), -1) << tip.ToUtf8();
+    EXPECT_EQ(tip.Find(u"..."), -1);
+
+    // The list takes more lines than the one the dialog was laid out for: the field and the
+    // dialog grew alike, the buttons below moved with it, and the pane shows the whole dialog.
+    const int oneLine = navigation->MapDialogRect(CRect(0, 0, 0, 12)).Height();
+    auto height = [](CWindow* w) { return w->GetWindowRect().Height(); };
+    const int grownList = height(pages), grownDialog = height(navigation);
+    EXPECT_GT(grownList, oneLine);
+    auto below = [&](UINT id) { return navigation->GetDlgItem(id)->GetWindowRect().top - pages->GetWindowRect().bottom; };
+    EXPECT_GT(below(1629), 0);
+    EXPECT_GT(below(1625), 0);
+    for (UINT id : {1008u, 1629u, 1702u})
+        EXPECT_LE(navigation->GetDlgItem(id)->GetWindowRect().bottom, navigation->GetWindowRect().bottom) << id;
+    EXPECT_LE(navigation->GetWindowRect().bottom, pane.GetGenerateView().GetDlgItem(1630)->GetWindowRect().top);
+    std::string screenshot = OstraTest::SaveScreenshot("training-navigation");
+    EXPECT_FALSE(screenshot.empty());
+
+    // The tips of the buttons, without their labels' marks.
+    EXPECT_EQ(navigation->GetToolTipText(1629), TObj::CMessage("MSG_SH_TRAINING_NEXT_UNMARKED").UnicodeStr());
+    EXPECT_EQ(navigation->GetToolTipText(1702).Find(u"&"), -1);
+    EXPECT_FALSE(navigation->GetToolTipText(1702).IsEmpty());
+
+    // Nothing left to mark in mode Selected without a selected draft: one line again.
+    GetShellSettings().TrainingNavigationMode = TNM_Selected;
+    frame->GetTrainingView()->GetFieldsList().SelectAll(false);
+    frame->GetTrainingView()->GetReferencesList().SelectAll(false);
+    navigation->OnIdleUpdate();
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(pages->GetWindowText(), TObj::CMessage("MSG_SH_TRAINING_NO_PAGES").UnicodeStr());
+    EXPECT_EQ(navigation->GetToolTipText(1623), CUnicodeString());
+    EXPECT_EQ(grownList - height(pages), grownDialog - height(navigation));
+    EXPECT_LE(std::abs(height(pages) - oneLine), 2);
+    frame->SetTrainingMode(false);
 }
