@@ -22,6 +22,8 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "ProjectFrameFixture.h"
+#include "ostra/CCmdUI.h"
+#include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "Project/ElementParametersHandling.h"
 #include "TemplateGeneration/IDraft.h"
@@ -182,6 +184,32 @@ protected:
         CTemplateObjectPres* dateNode = Select(u"InvoiceDate");
         if (dateNode == nullptr) ADD_FAILURE() << "no InvoiceDate in the tree";
         return dateNode != nullptr ? dateNode->GetElement() : nullptr;
+    }
+
+    // A layout project of small blank pages with a field draft marked on every third page from
+    // the first, opened in training mode with the fields' navigation.
+    void OpenInTrainingMode(const StudioProjects::CScratchFolder& folder, int pages)
+    {
+        path = StudioProjects::MakeProject(folder, "training.zqm", pages);
+        {
+            auto project = CreateEngineObject<IProject>(ON_Project);
+            CArray<CPtr<IError>> errors;
+            project->Open(path, errors);
+            ASSERT_TRUE(project->IsOpen());
+            TemplateGeneration::IDraftElement* field = project->GetDraftSet()->CreateFieldDraft();
+            const IPageItems* items = project->GetBatch()->GetPageItems();
+            ASSERT_EQ(items->GetCount(), pages);
+            for (int k = 0; k < pages; k += 3)
+                items->GetItem(k)->GetPage()->GetDraftLayout()->AddBox(TrainingTest::RegionOf(CRect(5, 5, 20, 15)), field);
+            project->Save();
+            project->Close(0);
+        }
+        GetShellSettings().TrainingNavigationMode = TNM_Fields;
+        GetShellSettings().ShouldShowTrainingNavigation = true;
+        frame->OpenProject(path, false, true);
+        ASSERT_NE(frame->GetProject(), nullptr);
+        frame->SetTrainingMode(true);
+        OstraTest::ProcessEvents();
     }
 
     std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
@@ -404,26 +432,8 @@ TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeLis
     // A field draft marked on every third of 45 pages: the other 30 numbers make a list longer
     // than the field shows.
     StudioProjects::CScratchFolder folder;
-    path = StudioProjects::MakeProject(folder, "navigation.zqm", 45);
-    {
-        auto project = CreateEngineObject<IProject>(ON_Project);
-        CArray<CPtr<IError>> errors;
-        project->Open(path, errors);
-        ASSERT_TRUE(project->IsOpen());
-        TemplateGeneration::IDraftElement* field = project->GetDraftSet()->CreateFieldDraft();
-        const IPageItems* items = project->GetBatch()->GetPageItems();
-        ASSERT_EQ(items->GetCount(), 45);
-        for (int k = 0; k < 45; k += 3)
-            items->GetItem(k)->GetPage()->GetDraftLayout()->AddBox(TrainingTest::RegionOf(CRect(5, 5, 20, 15)), field);
-        project->Save();
-        project->Close(0);
-    }
-    GetShellSettings().TrainingNavigationMode = TNM_Fields;
-    GetShellSettings().ShouldShowTrainingNavigation = true;
-    frame->OpenProject(path, false, true);
-    ASSERT_NE(frame->GetProject(), nullptr);
-    frame->SetTrainingMode(true);
-    OstraTest::ProcessEvents();
+    OpenInTrainingMode(folder, 45);
+    if (HasFatalFailure()) return;
     CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
     CTrainingNavigationDialog* navigation = pane.GetNavigationDialog();
     ASSERT_NE(navigation, nullptr);
@@ -468,4 +478,49 @@ TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeLis
     EXPECT_EQ(grownList - height(pages), grownDialog - height(navigation));
     EXPECT_LE(std::abs(height(pages) - oneLine), 2);
     frame->SetTrainingMode(false);
+}
+
+TEST_F(TrainingDialogsTest, TheImageViewGeneratesFromTheCheckedPagesAndPredictsOnItsOwnInTrainingMode)
+{
+    StudioProjects::CScratchFolder folder;
+    OpenInTrainingMode(folder, 4);
+    if (HasFatalFailure()) return;
+    CImageView* view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    auto enabled = [view](UINT id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(view, true);
+        return ui.IsEnabled();
+    };
+    // Nothing checked for training: neither runs.
+    EXPECT_FALSE(enabled(ID_MATCH_PAGE));
+    EXPECT_FALSE(enabled(ID_PREDICT_TEMPLATE));
+
+    CBatch* batch = frame->GetProject()->GetBatch();
+    batch->SetUsedForTraining(CPageItems{CPtr<IPageItem>(batch->GetPageItem(0)->GetEnginePageItem())}, true);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(enabled(ID_MATCH_PAGE));
+    EXPECT_TRUE(enabled(ID_PREDICT_TEMPLATE));
+
+    // Generating asks for the alternative first (cancelled here: nothing is generated).
+    ITemplate* layout = frame->GetProject()->GetEngineProject()->GetCurrentTemplate();
+    const int alternatives = layout->GetAlternativeCount();
+    bool asked = false;
+    OstraTest::WhenDialogUp<CTemplateChoiceDialog>([&](CTemplateChoiceDialog* choice) {
+        asked = true;
+        choice->EndDialog(IDCANCEL);
+    });
+    view->OnCmdMsg(ID_MATCH_PAGE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(layout->GetAlternativeCount(), alternatives);
+    EXPECT_TRUE(frame->IsTrainingMode());
+
+    // Predicting on the page shown reaches the engine: no refusal is shown.
+    OstraTest::TakeMessages();
+    view->OnCmdMsg(ID_PREDICT_TEMPLATE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(OstraTest::TakeMessages(), std::vector<CUnicodeString>());
+
+    frame->SetTrainingMode(false);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(enabled(ID_PREDICT_TEMPLATE));
 }
