@@ -102,11 +102,7 @@ void WhenPopupMenuShown(std::function<void()> action, unsigned timeoutMs)
             ADD_FAILURE() << "no popup menu came";
             return;
         }
-        try {
-            run();
-        } catch (const TObj::CException& e) {
-            TObj::Warning(e);
-        }
+        RunTestStep(run);
     });
     timer->Start(50);
 }
