@@ -182,9 +182,12 @@ void CTrainingNavigationDialog::GrowPageList(int height)
 void CTrainingNavigationDialog::RefreshFromSettings()
 {
     const CShellSettings& settings = GetShellSettings();
-    CheckDlgButton(IDC_ADD_TO_SET, settings.ShouldAddToTrainingSet ? 1 : 0);
-    CheckDlgButton(IDC_PREDICT, settings.ShouldPredictTemplate ? 1 : 0);
-    m_modes.SetCurSel(m_modes.FindStringExact(-1, TrainingDrafts::GetNavigationModeText(settings.TrainingNavigationMode)));
+    if ((IsDlgButtonChecked(IDC_ADD_TO_SET) != 0) != settings.ShouldAddToTrainingSet)
+        CheckDlgButton(IDC_ADD_TO_SET, settings.ShouldAddToTrainingSet ? 1 : 0);
+    if ((IsDlgButtonChecked(IDC_PREDICT) != 0) != settings.ShouldPredictTemplate)
+        CheckDlgButton(IDC_PREDICT, settings.ShouldPredictTemplate ? 1 : 0);
+    const int mode = m_modes.FindStringExact(-1, TrainingDrafts::GetNavigationModeText(settings.TrainingNavigationMode));
+    if (m_modes.GetCurSel() != mode) m_modes.SetCurSel(mode);
 }
 
 void CTrainingNavigationDialog::RefreshDraftList()
@@ -243,7 +246,8 @@ void CTrainingNavigationDialog::OnIdleUpdate()
     if (CWindow* next = GetDlgItem(IDC_NEXT)) next->EnableWindow(batch && batch->HasNextPageIn(m_unmarked));
     if (CWindow* previous = GetDlgItem(IDC_PREVIOUS)) previous->EnableWindow(batch && batch->HasPreviousPageIn(m_unmarked));
     if (CWindow* notFound = GetDlgItem(IDC_NOT_FOUND)) notFound->EnableWindow(m_view->CanMarkSelectedDraftNotPresent());
-    CheckDlgButton(IDC_PREDICT, GetShellSettings().ShouldPredictTemplate ? 1 : 0);
+    // The training options may have changed these settings since the last turn.
+    RefreshFromSettings();
     updateDraftTip();
     CDialog::OnIdleUpdate();
 }

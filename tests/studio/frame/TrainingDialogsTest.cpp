@@ -467,6 +467,11 @@ TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeLis
     EXPECT_EQ(navigation->GetToolTipText(1702).Find(u"&"), -1);
     EXPECT_FALSE(navigation->GetToolTipText(1702).IsEmpty());
 
+    // Settings changed elsewhere (the training options) show at the next idle turn.
+    GetShellSettings().ShouldAddToTrainingSet = !GetShellSettings().ShouldAddToTrainingSet;
+    navigation->OnIdleUpdate();
+    EXPECT_EQ(navigation->IsDlgButtonChecked(1657) != 0, GetShellSettings().ShouldAddToTrainingSet);
+
     // Nothing left to mark in mode Selected without a selected draft: one line again.
     GetShellSettings().TrainingNavigationMode = TNM_Selected;
     frame->GetTrainingView()->GetFieldsList().SelectAll(false);
