@@ -90,5 +90,9 @@ void ResetColorDialogs();
 // Waits for pending painting and writes a screenshot of the whole screen into the build's
 // screenshots folder as <name>.png; returns the file's path (empty on failure).
 std::string SaveScreenshot(const std::string& name);
+// The pixels the display server shows in `area` (screen coordinates) at this moment, row by row,
+// read without processing any event: what a window drew before the message loop ran. Empty
+// when the screen cannot be read.
+std::vector<Ostra::COLORREF> GrabScreenNow(const Ostra::CRect& area);
 
 } // namespace OstraTest
