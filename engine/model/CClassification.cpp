@@ -238,6 +238,27 @@ void CAutoClassifierProfileSettings::CopyFrom(const CAutoClassifierProfileSettin
     m_classifier->CopyFrom(*other.m_classifier);
 }
 
+void CAutoClassifierProfileSettings::ResolveIn(const IAutoClassificationProfileList& list)
+{
+    for (TObj::CPtr<IAutoClassificationProfile>* chosen : {&m_first, &m_second}) {
+        if (*chosen == nullptr)
+            continue;
+        const int index = list.FindProfile((*chosen)->GetId());
+        *chosen = index < 0 ? nullptr : list.GetProfile(index);
+    }
+}
+
+void CClassificationTree::SetProfileList(IAutoClassificationProfileList* list)
+{
+    m_profileList = list;
+    m_profile->ResolveIn(*GetProfileList());
+}
+
+IAutoClassificationProfileList* CClassificationTree::GetProfileList() const
+{
+    return m_profileList ? m_profileList.Ptr() : &CAutoClassificationProfileList::Instance();
+}
+
 CClassificationTree::CClassificationTree()
     : CModelObject(TOT_ClassificationTree),
       m_preRecognition(new CPreRecognitionParams),
@@ -349,6 +370,8 @@ void CClassificationTree::TakeContentsOf(CClassificationTree& other)
     m_version = other.m_version;
     m_preRecognition->CopyFrom(*other.m_preRecognition);
     m_profile->CopyFrom(*other.m_profile);
+    // Profiles read from text are the engine's own; they become those of the list in use.
+    m_profile->ResolveIn(*GetProfileList());
     Changed();
 }
 
@@ -361,6 +384,7 @@ TObj::CPtr<CModelObject> CClassificationTree::Clone() const
     copy->m_version = m_version;
     copy->m_preRecognition->CopyFrom(*m_preRecognition);
     copy->m_profile->CopyFrom(*m_profile);
+    copy->m_profileList = m_profileList;
     CloneBaseInto(*copy);
     copy->SetModifiedFlag(false);
     return copy;

@@ -103,6 +103,9 @@ public:
     // The tree goes: changes are no longer reported to it.
     void Detach() { m_owner = nullptr; }
     void CopyFrom(const CAutoClassifierProfileSettings& other);
+    // The chosen profiles become `list`'s profiles of the same ids (none where it has none),
+    // without counting as an edit: the choice by id stays what it was.
+    void ResolveIn(const MorvathStudio::IAutoClassificationProfileList& list);
 
 private:
     CClassificationTree* m_owner;
@@ -138,6 +141,8 @@ public:
     void SetPreRecognitionParams(const MorvathStudio::IPreRecognitionParams* params) override;
     void Invalidate() override { m_built = false; }
     MorvathStudio::IExportObject* GetExportObject() const override;
+    void SetProfileList(MorvathStudio::IAutoClassificationProfileList* list) override;
+    MorvathStudio::IAutoClassificationProfileList* GetProfileList() const override;
 
     TObj::CPtr<CModelObject> Clone() const override;
     bool IsInFullName() const override { return false; }
@@ -159,4 +164,5 @@ private:
     bool m_built = false;
     TObj::CPtr<CPreRecognitionParams> m_preRecognition;
     TObj::CPtr<CAutoClassifierProfileSettings> m_profile;
+    TObj::CPtr<MorvathStudio::IAutoClassificationProfileList> m_profileList;
 };

@@ -471,9 +471,7 @@ void CBatchClassification::Train(const CPageItems& pages, const TObj::IObject* r
     IAutoClassifierProfileSettings* settings = m_tree->GetProfile();
     IAutoClassificationProfile* firstProfile = settings ? settings->GetFirstProfile() : nullptr;
     IAutoClassificationProfile* secondProfile = settings ? settings->GetSecondProfile() : nullptr;
-    TObj::CPtr<IAutoClassificationParamsProfilesServices> services =
-        TObj::CreateObject<IAutoClassificationParamsProfilesServices>(ON_AutoClassificationParamsProfilesServices);
-    IAutoClassificationProfileList* list = services->GetProfileList();
+    IAutoClassificationProfileList* list = m_tree->GetProfileList();
     for (int i = 0; !firstProfile && i < list->GetCount(); i++)
         if (list->GetProfile(i)->CanBeFirst())
             firstProfile = list->GetProfile(i);

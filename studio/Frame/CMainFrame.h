@@ -67,6 +67,7 @@ public:
     void SetScaleText(const TObj::CUnicodeString& text) override;
     void UpdateToolbarImages(bool createElementMode) override { m_bars.UpdateToolbarImages(createElementMode); }
     void UpdateCreateElementToolTip(bool active) override { m_bars.UpdateCreateElementToolTip(active); }
+    void UpdateToolbarButtons() override { m_bars.UpdateToolbarButtons(); }
     void PruneMenu(Ostra::CMenu& menu) override { PruneMenu(menu, IsTrainingMode(), GetProjectKind()); }
     Ostra::CFileDialogContext& GetProjectFileDialogContext(bool layout) override { return ProjectFileDialogContext(layout); }
 

@@ -56,8 +56,13 @@ void CProject::Open(CUnicodeString path, bool create, bool layoutKind, IProgress
     }
     if (!m_project->IsOpen()) GenerateCheck(CError("ERR_SH_CAN_NOT_OPEN_PROJECT"), path);
     m_batch = new CBatch(m_project->GetBatch());
-    if (m_project->GetProjectType() == PT_Classifier) m_objectTree = new CClassificationTreePres(m_project->GetClassificationTree());
-    else m_objectTree = new CTemplateTreePres(m_project->GetTemplate());
+    if (m_project->GetProjectType() == PT_Classifier) {
+        m_objectTree = new CClassificationTreePres(m_project->GetClassificationTree());
+        // The tree's profile choices are made from the list the studio offers.
+        m_project->GetClassificationTree()->SetProfileList(GetAutoClassificationProfiles());
+    } else {
+        m_objectTree = new CTemplateTreePres(m_project->GetTemplate());
+    }
     if (m_project->GetProjectType() == PT_Layout && m_project->GetDraftSet() != nullptr)
         m_drafts = new CDraftPresentation(m_project->GetDraftSet());
     if (TemplateGeneration::ITemplateAdjuster* adjuster = m_project->GetTemplateAdjuster()) {

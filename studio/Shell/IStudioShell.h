@@ -62,6 +62,9 @@ public:
     // whether its tool is the current one.
     virtual void UpdateToolbarImages(bool createElementMode) = 0;
     virtual void UpdateCreateElementToolTip(bool active) = 0;
+    // The tool bar's buttons show the state of their commands now (a modal dialog that changed the
+    // image view's mode lets no idle turn of the frame do it).
+    virtual void UpdateToolbarButtons() = 0;
 
     // Property sheets: opens (or focuses) the modeless sheet of a presentation, null when it
     // makes no page; the sheet of what the focused pane names.

@@ -623,6 +623,8 @@ bool CBatchView::hasChecked() const
     return !checked.IsEmpty();
 }
 
+bool CBatchView::CanTrainOnCheckedPages() const { return IsShellInTrainingMode() && draftsPresent() && hasChecked(); }
+
 bool CBatchView::draftsPresent() const
 {
     const CProject* project = GetCurrentProject();
@@ -650,8 +652,8 @@ bool CBatchView::isCommandEnabled(UINT id) const
         return selected && project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object);
     }
     switch (id) {
-    case ID_PROCESS_PAGES: return training ? draftsPresent() && hasChecked() : selected;
-    case ID_PREDICT_TEMPLATE: return training && draftsPresent() && hasChecked();
+    case ID_PROCESS_PAGES: return training ? CanTrainOnCheckedPages() : selected;
+    case ID_PREDICT_TEMPLATE: return CanTrainOnCheckedPages();
     case ID_MATCH_DOCUMENTS: return selected && !classifier && !training;
     case ID_SAVE_AS_REFERENCE: return selected && !training;
     case ID_TRAIN_CLASSIFIER: return classifier && hasChecked();

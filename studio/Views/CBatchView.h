@@ -47,6 +47,11 @@ public:
     void GetSelectedPages(MorvathStudio::CPageItems& pages) const;
     // The pages marked for training, in batch order.
     void GetCheckedPages(MorvathStudio::CPageItems& pages) const;
+    // Training mode with drafts and checked pages: a layout can be generated, drafts predicted.
+    bool CanTrainOnCheckedPages() const;
+    // Training mode: generates a layout from the checked pages, in page-number order (the
+    // template adjuster asks which alternative to write).
+    void GenerateFromCheckedPages();
     std::vector<CPageItem*> GetSelectedRows() const;
     // Page steps from the current page; null when there is none.
     CPageItem* GetNextPage() const;

@@ -10,20 +10,23 @@ using MorvathStudio::CPageItems;
 using TObj::CArray;
 using TObj::CPtr;
 
+void CBatchView::GenerateFromCheckedPages()
+{
+    CProject* project = GetCurrentProject();
+    TOBJ_PRESUME(project && !project->IsClassifier() && IsShellInTrainingMode() && project->GetTemplateAdjuster());
+    CPageItems checked;
+    GetCheckedPages(checked);
+    CPageItems sorted = CBatch::SortedByPageNumber(checked);
+    project->GetTemplateAdjuster()->GenerateTemplateForCheckedPages(sorted);
+}
+
 void CBatchView::runTrainingCommand(Ostra::UINT id, const CPageItems& selected)
 {
     CProject* project = GetCurrentProject();
     TOBJ_PRESUME(project && !project->IsClassifier() && m_batch);
     CTemplateAdjusterPres* adjuster = project->GetTemplateAdjuster();
     switch (id) {
-    case ID_PROCESS_PAGES: {
-        TOBJ_PRESUME(IsShellInTrainingMode() && adjuster);
-        CPageItems checked;
-        GetCheckedPages(checked);
-        CPageItems sorted = CBatch::SortedByPageNumber(checked);
-        adjuster->GenerateTemplateForCheckedPages(sorted);
-        return;
-    }
+    case ID_PROCESS_PAGES: return GenerateFromCheckedPages();
     case ID_PREDICT_TEMPLATE:
         TOBJ_PRESUME(IsShellInTrainingMode() && adjuster);
         adjuster->PredictTemplate(selected, false);

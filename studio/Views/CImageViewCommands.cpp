@@ -7,6 +7,9 @@
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
 #include "Project/CProject.h"
+#include "Project/CTemplateAdjusterPres.h"
+#include "Shell/IStudioShell.h"
+#include "Views/CBatchView.h"
 #include "teppaobj/CException.h"
 #include "Views/CImageView.h"
 #include "ostra/CCmdUI.h"
@@ -70,7 +73,23 @@ bool CImageView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
         GetSelectedPages(selected);
         const bool pages = batch && !selected.IsEmpty();
         bool handled = true, enabled = false;
+        CBatchView* batchView = GetStudioShell() ? GetStudioShell()->GetBatchView() : nullptr;
         switch (command) {
+        case ID_MATCH_PAGE:
+            // In training mode the layout is generated from the checked pages; otherwise the
+            // frame matches the pages.
+            handled = IsTrainingMode();
+            enabled = handled && batchView && batchView->CanTrainOnCheckedPages();
+            if (handled && code == CN_COMMAND && enabled) batchView->GenerateFromCheckedPages();
+            break;
+        case ID_PREDICT_TEMPLATE:
+            enabled = pages && IsTrainingMode() && batchView && batchView->CanTrainOnCheckedPages();
+            if (code == CN_COMMAND && enabled) {
+                CTemplateAdjusterPres* adjuster = GetCurrentProject()->GetTemplateAdjuster();
+                TOBJ_PRESUME(adjuster != nullptr);
+                adjuster->PredictTemplate(CBatch::SortedByPageNumber(selected), false);
+            }
+            break;
         case ID_MATCH_DOCUMENTS:
             enabled = pages && !IsClassifierProject() && !IsTrainingMode();
             if (code == CN_COMMAND && enabled) batch->MatchTemplate(GetPagesWithTheirDocuments());

@@ -9,6 +9,7 @@ namespace MorvathStudio {
 
 class IAutoClassifier;
 class IAutoClassifierProfileSettings;
+class IAutoClassificationProfileList;
 class IExportObject;
 class IPageItem;
 class IPreRecognitionParams;
@@ -87,6 +88,11 @@ public:
     // Tells the tree it was edited: its compiled form no longer holds.
     virtual void Invalidate() = 0;                                                   // slot 17
     virtual IExportObject* GetExportObject() const = 0;                              // slot 18
+    // The list the profiles are chosen from (the project hands its list over when it opens): the
+    // chosen profiles become the list's profiles of the same ids, a choice the list does not know
+    // is dropped, and training picks its default profile from it. Null: the engine's own list.
+    virtual void SetProfileList(IAutoClassificationProfileList* list) = 0;           // slot 19
+    virtual IAutoClassificationProfileList* GetProfileList() const = 0;              // slot 20
 };
 
 // Reports of a classification run, called synchronously on the calling thread. The studio

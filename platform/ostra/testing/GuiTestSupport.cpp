@@ -185,13 +185,7 @@ void ClickButton(CWindow* parent, UINT id)
 
 void RunSoon(std::function<void()> action)
 {
-    wxTheApp->CallAfter([action = std::move(action)]() {
-        try {
-            action();
-        } catch (const TObj::CException& e) {
-            TObj::Warning(e);
-        }
-    });
+    wxTheApp->CallAfter([action = std::move(action)]() { RunTestStep(action); });
 }
 
 namespace {
@@ -276,6 +270,28 @@ void cancelEveryModal()
     std::vector<CModalFrame*> frames = modalFrames();
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) (*it)->EndDialog(IDCANCEL);
 }
+
+} // namespace
+
+void RunTestStep(const std::function<void()>& step)
+{
+    // A step that throws has not done what the test waits for (often: ending a modal dialog), so
+    // the test would wait for ever. It fails here, and every modal window is ended so that the
+    // test goes on to its end.
+    try {
+        step();
+        return;
+    } catch (const TObj::CException& e) {
+        ADD_FAILURE() << "a step of the test raised an error: " << e.GetText().ToUtf8();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "a step of the test raised an exception: " << e.what();
+    } catch (...) {
+        ADD_FAILURE() << "a step of the test raised an unknown exception";
+    }
+    cancelEveryModal();
+}
+
+namespace {
 
 struct CModalWatch {
     std::function<bool(CWindow*)> Handle;

@@ -39,6 +39,9 @@ void ChooseMenuCommand(Ostra::CFrameWindow* frame, Ostra::UINT id);
 void ClickButton(Ostra::CWindow* parent, Ostra::UINT id);
 // Runs `action` from the message loop soon, for instance inside a modal dialog's loop.
 void RunSoon(std::function<void()> action);
+// Runs one step of a test inside the message loop: an exception it raises fails the test and
+// ends every modal window (so that the test goes on instead of waiting in a dialog for ever).
+void RunTestStep(const std::function<void()>& step);
 // Runs `action` as code of the program's start-up runs: before the application's event loop,
 // with no loop active.
 void RunWithoutEventLoop(const std::function<void()>& action);

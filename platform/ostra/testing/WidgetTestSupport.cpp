@@ -2,6 +2,7 @@
 
 #include "ostra/CMenu.h"
 #include "ostra/CWindow.h"
+#include "ostra/testing/GuiTestSupport.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDataTransfer.h"
 #include "ostra/internal/OstraWxMore.h"
@@ -101,11 +102,7 @@ void WhenPopupMenuShown(std::function<void()> action, unsigned timeoutMs)
             ADD_FAILURE() << "no popup menu came";
             return;
         }
-        try {
-            run();
-        } catch (const TObj::CException& e) {
-            TObj::Warning(e);
-        }
+        RunTestStep(run);
     });
     timer->Start(50);
 }
@@ -118,11 +115,7 @@ void RunOnTimer(unsigned milliseconds, std::function<void()> action)
         // The action may run a loop that deletes the timer, and this handler with it.
         const std::function<void()> run = action;
         wxTheApp->CallAfter([timer] { delete timer; });
-        try {
-            run();
-        } catch (const TObj::CException& e) {
-            TObj::Warning(e);
-        }
+        RunTestStep(run);
     });
     timer->StartOnce(static_cast<int>(milliseconds));
 }

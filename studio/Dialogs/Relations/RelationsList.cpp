@@ -296,7 +296,13 @@ void CRelationsList::OnItemChanged(NMHDR* header, LRESULT* result)
     if (!m_filling && (change->uChanged & LVIF_STATE) &&
         ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) != 0 && (change->uOldState & LVIS_STATEIMAGEMASK) != 0)
         markModified();
-    if (GetParent()) *result = GetParent()->SendMessage(WM_NOTIFY, GetDlgCtrlId(), reinterpret_cast<LPARAM>(header));
+    // The parent hears of the change too, under the list's control id: the header the list
+    // answered itself carries the id that marks a notification as the list's own.
+    if (CWindow* parent = GetParent()) {
+        NMLISTVIEW passed = *change;
+        passed.hdr.idFrom = GetDlgCtrlId();
+        *result = parent->SendMessage(WM_NOTIFY, passed.hdr.idFrom, reinterpret_cast<LPARAM>(&passed));
+    }
 }
 
 void CRelationsList::OnDividerDoubleClick(NMHDR* header, LRESULT* result)

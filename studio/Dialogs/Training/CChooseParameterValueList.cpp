@@ -1,6 +1,9 @@
 #include "Dialogs/Training/CChooseParameterValueList.h"
 
+#include <algorithm>
+
 #include "ostra/CBitmap.h"
+#include "ostra/CDC.h"
 #include "ostra/CHeaderCtrl.h"
 #include "teppaobj/CException.h"
 
@@ -48,6 +51,24 @@ void CChooseParameterValueList::Initialize(UINT id, CWindow* dialog)
 
     m_model.Initialize();
     refill();
+    fitNameColumn();
+}
+
+void CChooseParameterValueList::fitNameColumn()
+{
+    // The name column widens to its longest name where the list has room to spare, so that
+    // names are not cut while the space right of the columns stays empty.
+    constexpr int NameColumn = 1, CellPadding = 16;
+    CClientDC dc(this);
+    int longest = 0;
+    for (const CChooseParameterValueListItem* item : m_model.GetItems())
+        longest = std::max(longest, static_cast<int>(dc.GetTextExtent(item->GetName()).cx));
+    int others = 0;
+    for (int column = 0; column <= 3; column++)
+        if (column != NameColumn) others += GetColumnWidth(column);
+    const int room = GetClientRect().Width() - others;
+    const int wanted = std::min(longest + CellPadding, room);
+    if (wanted > GetColumnWidth(NameColumn)) SetColumnWidth(NameColumn, wanted);
 }
 
 void CChooseParameterValueList::SetChangedOnly(bool changedOnly)

@@ -42,4 +42,5 @@ private:
     // Rows and check boxes drawn again from the model; the selected item stays selected.
     void refill();
     void updateHeaderImage();
+    void fitNameColumn();
 };

@@ -4,7 +4,9 @@
 // previous of them, the draft to mark and the "not found on this page" action. Going on can put
 // the page left into the training set and predict the drafts on the page reached.
 #include <functional>
+#include <memory>
 
+#include "Dialogs/Controls/ListButtonImages.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
 #include "ostra/CComboBox.h"
@@ -31,6 +33,11 @@ public:
     void GoToPreviousUnmarkedPage() { goToUnmarkedPage(false); }
     void ShowDetails(bool show);
     const MorvathStudio::CPageItems& GetUnmarkedPages() const { return m_unmarked; }
+    // The page list and the dialog grow (or shrink, negative) by `height`; the controls below the
+    // list move with its bottom.
+    void GrowPageList(int height);
+    // The tip shown over a control of the dialog (empty: none).
+    TObj::CUnicodeString GetToolTipText(Ostra::UINT id) const;
 
     bool OnInitDialog() override;
     void OnOK() override {}
@@ -54,6 +61,17 @@ private:
     Ostra::CComboBox m_modes;
     MorvathStudio::CPageItems m_unmarked;
     bool m_detailsShown = true;
+    CListButtonImages m_images;
+    std::unique_ptr<Ostra::CToolTipCtrl> m_tips;
+    // Lines of the page list as laid out now (the template has room for one).
+    int m_pageLines = 1;
+
+    void createToolTips();
+    // A tip's text, replaced only when it changes.
+    void setTip(Ostra::UINT id, const TObj::CUnicodeString& text);
+    void updateDraftTip();
+    // The lines `text` takes in the page list, wrapped at its width.
+    int pageListLines(const TObj::CUnicodeString& text);
 
     void goToUnmarkedPage(bool forward);
 };

@@ -47,8 +47,13 @@ void CTrainingPageButtons::PrepareImageView()
     if (view == nullptr) TOBJ_INTERNAL_ERROR();
     m_viewMode = view->GetViewMode();
     view->SetViewMode(ReferenceLayoutMode);
-    view->SendMessage(WM_COMMAND, ID_SCALE_BEST_FIT);
-    view->SendMessage(WM_COMMAND, ID_LAYOUT_MODE_ELEMENTS);
+    // The zoom and show-mode commands go the way of the tool bar's boxes: the main window routes
+    // them to the view and shows the choice in its boxes.
+    IStudioShell* shell = GetStudioShell();
+    CWindow* target = shell != nullptr && shell->GetMainWindow() != nullptr ? shell->GetMainWindow() : view;
+    target->SendMessage(WM_COMMAND, ID_SCALE_BEST_FIT);
+    target->SendMessage(WM_COMMAND, ID_LAYOUT_MODE_ELEMENTS);
+    if (shell != nullptr) shell->UpdateToolbarButtons();
 }
 
 void CTrainingPageButtons::Initialize(CDialog* dialog)
@@ -72,6 +77,7 @@ void CTrainingPageButtons::Release()
     view->SetHighlightedRelations({}, nullptr);
     if (m_viewMode >= 0) view->SetViewMode(m_viewMode);
     m_viewMode = -1;
+    if (IStudioShell* shell = GetStudioShell()) shell->UpdateToolbarButtons();
 }
 
 void CTrainingPageButtons::Highlight(const TObj::CArray<CRelation>& relations)

@@ -297,6 +297,72 @@ TEST_F(Classifier, TrainsThenGivesEachPageItsClassInOrderOfTheLog)
     EXPECT_EQ(log.Events[11], "auto + CreditNote");
 }
 
+namespace {
+
+// A profile list of the caller's, as the studio hands one to the tree.
+class CGivenProfile : public IAutoClassificationProfile {
+public:
+    CGivenProfile(int id, bool first) : m_id(id), m_first(first) {}
+    int GetId() const override { return m_id; }
+    TObj::CUnicodeString GetName() const override { return TObj::CUnicodeString::FromInt(m_id); }
+    bool CanBeFirst() const override { return m_first; }
+    bool CanBeSecond() const override { return true; }
+
+private:
+    int m_id;
+    bool m_first;
+};
+
+class CGivenProfileList : public IAutoClassificationProfileList {
+public:
+    std::vector<CPtr<CGivenProfile>> Profiles{new CGivenProfile(4, false), new CGivenProfile(3, true), new CGivenProfile(2, true)};
+    int GetCount() const override { return static_cast<int>(Profiles.size()); }
+    IAutoClassificationProfile* GetProfile(int index) const override { return Profiles.at(static_cast<size_t>(index)).Ptr(); }
+    bool IsValid() const override { return true; }
+    int FindProfile(int id) const override
+    {
+        for (size_t i = 0; i < Profiles.size(); i++)
+            if (Profiles[i]->GetId() == id) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(Classifier, TheTreeChoosesItsProfilesFromTheListItIsGiven)
+{
+    IAutoClassificationProfileList* own =
+        TObj::CreateObject<IAutoClassificationParamsProfilesServices>(ON_AutoClassificationParamsProfilesServices)->GetProfileList();
+    EXPECT_EQ(tree()->GetProfileList(), own);
+    tree()->GetProfile()->SetFirstProfile(own->GetProfile(1));  // id 2
+    tree()->GetProfile()->SetSecondProfile(own->GetProfile(0)); // id 1, which the given list lacks
+    project->Save();
+    ASSERT_FALSE(tree()->IsModified());
+
+    // The choices become the given list's profiles of the same ids; the unknown one goes. The
+    // choice by id is what it was: the tree is not edited.
+    CPtr<CGivenProfileList> given(new CGivenProfileList);
+    tree()->SetProfileList(given);
+    EXPECT_EQ(tree()->GetProfileList(), given.Ptr());
+    EXPECT_EQ(tree()->GetProfile()->GetFirstProfile(), given->GetProfile(2));
+    EXPECT_EQ(tree()->GetProfile()->GetSecondProfile(), nullptr);
+    EXPECT_FALSE(tree()->IsModified());
+
+    // Without a chosen first profile, training takes the first of the given list that may be first.
+    tree()->GetProfile()->SetFirstProfile(nullptr);
+    addPages(0, 2);
+    addPages(1, 2);
+    train(all());
+    ASSERT_TRUE(tree()->GetAutoClassifier()->IsTrained());
+    EXPECT_EQ(tree()->GetAutoClassifier()->GetTrainingProfile()->GetId(), 3);
+
+    // Back to the engine's own list.
+    tree()->GetProfile()->SetFirstProfile(given->GetProfile(2));
+    tree()->SetProfileList(nullptr);
+    EXPECT_EQ(tree()->GetProfileList(), own);
+    EXPECT_EQ(tree()->GetProfile()->GetFirstProfile(), own->GetProfile(1));
+}
+
 TEST_F(Classifier, TrainingNeedsTwoClassesAndLeavesTheClassifierAlone)
 {
     addPages(0, 3);

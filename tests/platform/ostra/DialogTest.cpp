@@ -3,6 +3,9 @@
 #include "ostra/CModalState.h"
 #include "ostra/CWinApp.h"
 #include "ostra/MessageBox.h"
+#include "teppaobj/CException.h"
+
+#include <gtest/gtest-spi.h>
 
 using namespace Ostra;
 
@@ -150,6 +153,34 @@ TEST_F(DemoFrameTest, ModelessDialogHoldsTheFrameInModalState)
 
     dialog.CloseDialog(IDOK);
     EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(DemoFrameTest, AStepThatThrowsInsideAModalDialogFailsTheTestAndEndsTheDialog)
+{
+    // Without this the dialog would stay up, and the test would wait in its loop for ever.
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        const char* reported;
+    } cases[] = {
+        {"check error", [] { TObj::GenerateCheck(TObj::CError("MSG_OSTRA_INVALID_VALUE")); }, "raised an error"},
+        {"other exception", [] { throw std::runtime_error("broken step"); }, "broken step"},
+    };
+    for (const auto& c : cases) {
+        CDemoDialog dialog(frame.get());
+        dialog.script = [&](CDemoDialog&) { c.raise(); };
+        testing::TestPartResultArray failures;
+        int result = 0;
+        {
+            testing::ScopedFakeTestPartResultReporter intercept(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            result = dialog.DoModal();
+        }
+        EXPECT_EQ(result, IDCANCEL) << c.name;
+        ASSERT_EQ(failures.size(), 1) << c.name;
+        EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed()) << c.name;
+        EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(c.reported), std::string::npos) << c.name;
+    }
+    OstraTest::TakeMessages();
 }
 
 TEST_F(DemoFrameTest, ScreenshotShowsMenuBarDialogAndStatusBar)

@@ -149,6 +149,11 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     Settle();
     ASSERT_NE(view->GetHighlightedRelations(), nullptr);
     ASSERT_EQ(view->GetHighlightedRelations()->Size(), 1);
+    // A selection change in the list reaches the page, which draws the relation again.
+    view->SetHighlightedRelations({}, page);
+    page->GetList().SetItemState(0, 0, LVIS_SELECTED);
+    page->GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_EQ(view->GetHighlightedRelations()->Size(), 1);
     CTemplateObjectBox* ruleBox = RuleBox();
     ASSERT_NE(ruleBox, nullptr);
     CArray<const CRelation*> shown;

@@ -7,18 +7,28 @@
 #include <chrono>
 #include <functional>
 
+#include "CommandIds.h"
 #include "Dialogs/Training/CChooseElementParametersDialog.h"
+#include "Dialogs/Training/CChooseRelationOffsetsDialog.h"
 #include "Dialogs/Training/CTemplateChoiceDialog.h"
+#include "Dialogs/Training/CTrainingNavigationDialog.h"
+#include "Frame/CTrainingSplitFrame.h"
+#include "Frame/CTreeTabView.h"
+#include "Shared/CShellSettings.h"
+#include "Views/CTrainingView.h"
 #include "Dialogs/Training/RelationTrainingDialogs.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "ProjectFrameFixture.h"
+#include "ostra/CCmdUI.h"
+#include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "Project/ElementParametersHandling.h"
 #include "TemplateGeneration/IDraft.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
+#include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
 #include "engine/training/TrainingTestSupport.h"
 
@@ -30,7 +40,7 @@ using TObj::CUnicodeString;
 
 namespace {
 
-constexpr int ID_TRAIN_PARAMETERS = 41264, ID_TRAIN_RELATIONS = 41270;
+constexpr int ID_TRAIN_PARAMETERS = 41264, ID_TRAIN_RELATIONS = 41270, ID_CORRECT_RELATIONS = 41273;
 
 // The dialog of type T that has the focus, or null.
 template <class T>
@@ -90,7 +100,9 @@ protected:
     // every page matched and its result kept as its reference layout, the marked pages checked
     // for training. The date field is found as a date; a date has nothing to train, so the
     // element that finds it becomes a character string, as an author does before training it.
-    void MakeTrainedProject()
+    // `wrongOffset`: the date field gets a relation below the invoice number whose offset is
+    // that far from anything the pages show.
+    void MakeTrainedProject(int wrongOffset = 0)
     {
         using namespace TemplateGeneration;
         using TrainingTest::FieldBox;
@@ -128,6 +140,23 @@ protected:
         p.Project->GetBatch()->Match(all, layout, 1, nullptr);
         p.Project->GetBatch()->SaveMatchedLayoutToReferenceLayout(all);
         p.Project->GetBatch()->SetUsedForTraining(marked, true);
+        // Added after the pages were matched: it would keep the date from being found.
+        if (wrongOffset != 0) {
+            IElement* dateElement = nullptr;
+            ITemplateObject* numberElement = nullptr;
+            for (int i = 0; i < generated->GetItems()->GetCount(); i++) {
+                ITemplateObject* item = generated->GetItems()->GetItem(i);
+                if (item->GetName() == u"InvoiceDate") dateElement = dynamic_cast<IElement*>(item);
+                if (item->GetName() == u"InvoiceNumber") numberElement = item;
+            }
+            ASSERT_TRUE(dateElement != nullptr && numberElement != nullptr);
+            CRelation below;
+            below.Type = RT_Below;
+            below.Reference = CElementReference(numberElement);
+            below.Part = RP_Bottom;
+            below.Offset = wrongOffset;
+            dateElement->GetRelations()->InsertAt(dateElement->GetRelations()->GetCount(), below);
+        }
         p.Project->Save();
         path = p.Project->GetFilePath();
         p.Project->Close(0);
@@ -141,6 +170,48 @@ protected:
         return node;
     }
 
+    // The trained project opened in the frame, its date field's node selected; null on failure.
+    IElement* OpenTrainedProjectAtTheDate(int wrongOffset = 0)
+    {
+        MakeTrainedProject(wrongOffset);
+        if (HasFatalFailure()) return nullptr;
+        frame->OpenProject(path, false, true);
+        if (frame->GetProject() == nullptr) {
+            ADD_FAILURE() << "the project did not open";
+            return nullptr;
+        }
+        OstraTest::ProcessEvents();
+        CTemplateObjectPres* dateNode = Select(u"InvoiceDate");
+        if (dateNode == nullptr) ADD_FAILURE() << "no InvoiceDate in the tree";
+        return dateNode != nullptr ? dateNode->GetElement() : nullptr;
+    }
+
+    // A layout project of small blank pages with a field draft marked on every third page from
+    // the first, opened in training mode with the fields' navigation.
+    void OpenInTrainingMode(const StudioProjects::CScratchFolder& folder, int pages)
+    {
+        path = StudioProjects::MakeProject(folder, "training.zqm", pages);
+        {
+            auto project = CreateEngineObject<IProject>(ON_Project);
+            CArray<CPtr<IError>> errors;
+            project->Open(path, errors);
+            ASSERT_TRUE(project->IsOpen());
+            TemplateGeneration::IDraftElement* field = project->GetDraftSet()->CreateFieldDraft();
+            const IPageItems* items = project->GetBatch()->GetPageItems();
+            ASSERT_EQ(items->GetCount(), pages);
+            for (int k = 0; k < pages; k += 3)
+                items->GetItem(k)->GetPage()->GetDraftLayout()->AddBox(TrainingTest::RegionOf(CRect(5, 5, 20, 15)), field);
+            project->Save();
+            project->Close(0);
+        }
+        GetShellSettings().TrainingNavigationMode = TNM_Fields;
+        GetShellSettings().ShouldShowTrainingNavigation = true;
+        frame->OpenProject(path, false, true);
+        ASSERT_NE(frame->GetProject(), nullptr);
+        frame->SetTrainingMode(true);
+        OstraTest::ProcessEvents();
+    }
+
     std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
     CUnicodeString path;
 };
@@ -149,15 +220,9 @@ protected:
 
 TEST_F(TrainingDialogsTest, TheDateFieldsParametersAndARelationAreTrainedFromTheMarkedPages)
 {
-    MakeTrainedProject();
-    if (HasFatalFailure()) return;
-    frame->OpenProject(path, false, true);
-    ASSERT_NE(frame->GetProject(), nullptr);
-    OstraTest::ProcessEvents();
+    IElement* date = OpenTrainedProjectAtTheDate();
+    if (date == nullptr) return;
     CObjectsTreeView* tree = frame->GetObjectsTreeView();
-    CTemplateObjectPres* dateNode = Select(u"InvoiceDate");
-    ASSERT_NE(dateNode, nullptr);
-    IElement* date = dateNode->GetElement();
     ASSERT_EQ(date->GetElementType(), ET_LetterChain);
     ASSERT_TRUE(tree->GetCommands().GetState(ID_TRAIN_PARAMETERS).Enabled);
     OstraTest::TakeMessages();
@@ -198,6 +263,14 @@ TEST_F(TrainingDialogsTest, TheDateFieldsParametersAndARelationAreTrainedFromThe
         choose.AddElement(numberObject); // once
         EXPECT_EQ(choose.GetChosenList().GetItemCount(), 1);
         OstraTest::ProcessEvents();
+        // The chosen element's node is drawn bold, and no longer once it leaves the list.
+        CTreeElementChoice& elements = choose.GetTree();
+        HTREEITEM numberNode = elements.FindItem(numberObject, elements.GetRootItem());
+        ASSERT_NE(numberNode, nullptr);
+        EXPECT_EQ(elements.GetItemState(numberNode, TVIS_BOLD), TVIS_BOLD);
+        choose.OnRemoveAll();
+        EXPECT_EQ(elements.GetItemState(numberNode, TVIS_BOLD), 0u);
+        choose.AddElement(numberObject);
         whenUp<CChooseCreatedElementRelations>([&](CChooseCreatedElementRelations& review) {
             OstraTest::ProcessEvents();
             proposed = review.GetCreatedList().GetItemCount();
@@ -262,4 +335,197 @@ TEST_F(TrainingDialogsTest, TheTemplateChoiceAsksBeforeOverwritingAndChecksNewNa
     EXPECT_EQ(asked[1], TObj::CError("ERR_KVT_DUPLICATE_NAME").SubstParam(lower));
     EXPECT_EQ(dialog.GetChosenIndex(), -1);
     EXPECT_EQ(dialog.GetChosenName(), CUnicodeString(u"Generated"));
+}
+
+TEST_F(TrainingDialogsTest, TheOffsetsReviewShowsTheMeasuredOffsetOnTheReferenceLayoutAndWritesItWhenChecked)
+{
+    constexpr int WrongOffset = 900;
+    IElement* date = OpenTrainedProjectAtTheDate(WrongOffset);
+    if (date == nullptr) return;
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    // The generated relations, and the wrong one added last.
+    IRelations* relations = date->GetRelations();
+    ASSERT_GE(relations->GetCount(), 1);
+    const int wrong = relations->GetCount() - 1;
+    ASSERT_EQ(relations->GetAt(wrong)->Offset, WrongOffset);
+    std::vector<int> offsetsBefore;
+    for (int i = 0; i < relations->GetCount(); i++) offsetsBefore.push_back(relations->GetAt(i)->Offset);
+    ASSERT_TRUE(tree->GetCommands().GetState(ID_CORRECT_RELATIONS).Enabled);
+    EXPECT_FALSE(frame->GetProject()->GetObjectTree()->IsModified());
+    OstraTest::TakeMessages();
+
+    int measured = WrongOffset, viewModeWhileUp = -1, pageAfterNext = -1;
+    bool comboFollowsView = false, highlightFollowsCheck = false, okWithoutCheck = true, okWithCheck = false;
+    std::string screenshot;
+    whenUp<CChooseRelationOffsetsDialog>([&](CChooseRelationOffsetsDialog& dialog) {
+        OstraTest::ProcessEvents();
+        CImageView* image = frame->GetImageView();
+        ASSERT_NE(image, nullptr);
+        viewModeWhileUp = image->GetViewMode();
+        // The tool bar's layout-mode box shows the show mode the review switched the view to.
+        CLayoutModeComboBox& combo = frame->GetBars().GetLayoutModeComboBox();
+        CScaleComboBox& scale = frame->GetBars().GetScaleComboBox();
+        comboFollowsView = image->GetShowMode() == 2 && combo.GetCurSel() == combo.FindCommand(ID_LAYOUT_MODE_ELEMENTS) &&
+                           scale.GetCurSel() == scale.FindCommand(ID_SCALE_BEST_FIT);
+
+        // Every enabled relation has its row; only the wrong one is left checked.
+        CChooseParameterValueList& list = dialog.GetList();
+        ASSERT_EQ(list.GetItemCount(), relations->GetCount());
+        int mine = -1;
+        for (int r = 0; r < list.GetItemCount(); r++) {
+            const auto* row = dynamic_cast<CTrainedElementRelation*>(list.GetRowItem(r));
+            ASSERT_NE(row, nullptr);
+            if (row->GetIndex() == wrong) {
+                mine = r;
+                measured = row->GetNewOffset();
+            }
+            if (row->IsChanged()) list.SetRowChecked(r, false);
+        }
+        ASSERT_GE(mine, 0);
+        for (int r = 0; r < list.GetItemCount(); r++) list.SetItemState(r, 0, LVIS_SELECTED);
+        list.SelectRow(mine);
+        OstraTest::ProcessEvents();
+        dialog.OnIdleUpdate();
+        okWithoutCheck = dialog.GetDlgItem(IDOK)->IsWindowEnabled();
+        // The selected row is drawn with the offset that would be written: the old one while
+        // unchecked, the new one once checked.
+        const int shownUnchecked = image->GetHighlightedRelations()->IsEmpty() ? 0 : (*image->GetHighlightedRelations())[0].Offset;
+        list.SetRowChecked(mine, true);
+        OstraTest::ProcessEvents();
+        dialog.OnIdleUpdate();
+        okWithCheck = dialog.GetDlgItem(IDOK)->IsWindowEnabled();
+        const int shownChecked = image->GetHighlightedRelations()->IsEmpty() ? 0 : (*image->GetHighlightedRelations())[0].Offset;
+        highlightFollowsCheck = shownUnchecked == WrongOffset && shownChecked == measured;
+
+        // Every page marks the invoice number: the next page button goes to page 2.
+        ASSERT_TRUE(dialog.GetDlgItem(CTrainingPageButtons::IDC_NEXT_PAGE)->IsWindowEnabled());
+        OstraTest::ClickButton(&dialog, CTrainingPageButtons::IDC_NEXT_PAGE);
+        OstraTest::ProcessEvents();
+        if (CPagePresentation* page = image->GetCurrentPage()) pageAfterNext = page->GetPage()->GetPageItem()->GetPageNumber();
+        screenshot = OstraTest::SaveScreenshot("train-offsets");
+        OstraTest::ClickButton(&dialog, IDOK);
+    });
+    // The review shows the elements on a whole page, whatever the tool bar chose before.
+    frame->SendMessage(WM_COMMAND, ID_LAYOUT_MODE_BLOCKS);
+    frame->SendMessage(WM_COMMAND, ID_SCALE_200);
+    const int modeBefore = frame->GetImageView() != nullptr ? frame->GetImageView()->GetViewMode() : -1;
+    tree->GetCommands().Run(ID_CORRECT_RELATIONS);
+    EXPECT_FALSE(screenshot.empty());
+    EXPECT_EQ(viewModeWhileUp, 1) << "the reference layout";
+    EXPECT_TRUE(comboFollowsView);
+    EXPECT_NE(measured, WrongOffset) << "the engine measured nothing new";
+    EXPECT_FALSE(okWithoutCheck);
+    EXPECT_TRUE(okWithCheck);
+    EXPECT_TRUE(highlightFollowsCheck);
+    EXPECT_EQ(pageAfterNext, 2);
+    // Written after the question (answered Yes), the tree marked modified, the view as it was.
+    const std::vector<CUnicodeString> asked = OstraTest::TakeMessages();
+    EXPECT_EQ(asked.size(), 1u);
+    ASSERT_EQ(relations->GetCount(), static_cast<int>(offsetsBefore.size()));
+    for (int i = 0; i < relations->GetCount(); i++) EXPECT_EQ(relations->GetAt(i)->Offset, i == wrong ? measured : offsetsBefore[i]) << i;
+    EXPECT_TRUE(frame->GetProject()->GetObjectTree()->IsModified());
+    if (modeBefore >= 0) EXPECT_EQ(frame->GetImageView()->GetViewMode(), modeBefore);
+}
+
+TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeListInATip)
+{
+    // A field draft marked on every third of 45 pages: the other 30 numbers make a list longer
+    // than the field shows.
+    StudioProjects::CScratchFolder folder;
+    OpenInTrainingMode(folder, 45);
+    if (HasFatalFailure()) return;
+    CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
+    CTrainingNavigationDialog* navigation = pane.GetNavigationDialog();
+    ASSERT_NE(navigation, nullptr);
+    navigation->OnIdleUpdate();
+    OstraTest::ProcessEvents();
+
+    CWindow* pages = navigation->GetDlgItem(1623);
+    const CUnicodeString shown = pages->GetWindowText();
+    EXPECT_NE(shown.Find(u", ..."), -1) << shown.ToUtf8();
+    const CUnicodeString tip = navigation->GetToolTipText(1623);
+    EXPECT_NE(tip.Find(u"44, 45"), -1) << tip.ToUtf8();
+    EXPECT_EQ(tip.Find(u"..."), -1);
+
+    // The list takes more lines than the one the dialog was laid out for: the field and the
+    // dialog grew alike, the buttons below moved with it, and the pane shows the whole dialog.
+    const int oneLine = navigation->MapDialogRect(CRect(0, 0, 0, 12)).Height();
+    auto height = [](CWindow* w) { return w->GetWindowRect().Height(); };
+    const int grownList = height(pages), grownDialog = height(navigation);
+    EXPECT_GT(grownList, oneLine);
+    auto below = [&](UINT id) { return navigation->GetDlgItem(id)->GetWindowRect().top - pages->GetWindowRect().bottom; };
+    EXPECT_GT(below(1629), 0);
+    EXPECT_GT(below(1625), 0);
+    for (UINT id : {1008u, 1629u, 1702u})
+        EXPECT_LE(navigation->GetDlgItem(id)->GetWindowRect().bottom, navigation->GetWindowRect().bottom) << id;
+    EXPECT_LE(navigation->GetWindowRect().bottom, pane.GetGenerateView().GetDlgItem(1630)->GetWindowRect().top);
+    std::string screenshot = OstraTest::SaveScreenshot("training-navigation");
+    EXPECT_FALSE(screenshot.empty());
+
+    // The tips of the buttons, without their labels' marks.
+    EXPECT_EQ(navigation->GetToolTipText(1629), TObj::CMessage("MSG_SH_TRAINING_NEXT_UNMARKED").UnicodeStr());
+    EXPECT_EQ(navigation->GetToolTipText(1702).Find(u"&"), -1);
+    EXPECT_FALSE(navigation->GetToolTipText(1702).IsEmpty());
+
+    // Settings changed elsewhere (the training options) show at the next idle turn.
+    GetShellSettings().ShouldAddToTrainingSet = !GetShellSettings().ShouldAddToTrainingSet;
+    navigation->OnIdleUpdate();
+    EXPECT_EQ(navigation->IsDlgButtonChecked(1657) != 0, GetShellSettings().ShouldAddToTrainingSet);
+
+    // Nothing left to mark in mode Selected without a selected draft: one line again.
+    GetShellSettings().TrainingNavigationMode = TNM_Selected;
+    frame->GetTrainingView()->GetFieldsList().SelectAll(false);
+    frame->GetTrainingView()->GetReferencesList().SelectAll(false);
+    navigation->OnIdleUpdate();
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(pages->GetWindowText(), TObj::CMessage("MSG_SH_TRAINING_NO_PAGES").UnicodeStr());
+    EXPECT_EQ(navigation->GetToolTipText(1623), CUnicodeString());
+    EXPECT_EQ(grownList - height(pages), grownDialog - height(navigation));
+    EXPECT_LE(std::abs(height(pages) - oneLine), 2);
+    frame->SetTrainingMode(false);
+}
+
+TEST_F(TrainingDialogsTest, TheImageViewGeneratesFromTheCheckedPagesAndPredictsOnItsOwnInTrainingMode)
+{
+    StudioProjects::CScratchFolder folder;
+    OpenInTrainingMode(folder, 4);
+    if (HasFatalFailure()) return;
+    CImageView* view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    auto enabled = [view](UINT id) {
+        CCmdUI ui(id);
+        ui.DoUpdate(view, true);
+        return ui.IsEnabled();
+    };
+    // Nothing checked for training: neither runs.
+    EXPECT_FALSE(enabled(ID_MATCH_PAGE));
+    EXPECT_FALSE(enabled(ID_PREDICT_TEMPLATE));
+
+    CBatch* batch = frame->GetProject()->GetBatch();
+    batch->SetUsedForTraining(CPageItems{CPtr<IPageItem>(batch->GetPageItem(0)->GetEnginePageItem())}, true);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(enabled(ID_MATCH_PAGE));
+    EXPECT_TRUE(enabled(ID_PREDICT_TEMPLATE));
+
+    // Generating asks for the alternative first (cancelled here: nothing is generated).
+    ITemplate* layout = frame->GetProject()->GetEngineProject()->GetCurrentTemplate();
+    const int alternatives = layout->GetAlternativeCount();
+    bool asked = false;
+    OstraTest::WhenDialogUp<CTemplateChoiceDialog>([&](CTemplateChoiceDialog* choice) {
+        asked = true;
+        choice->EndDialog(IDCANCEL);
+    });
+    view->OnCmdMsg(ID_MATCH_PAGE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(layout->GetAlternativeCount(), alternatives);
+    EXPECT_TRUE(frame->IsTrainingMode());
+
+    // Predicting on the page shown reaches the engine: no refusal is shown.
+    OstraTest::TakeMessages();
+    view->OnCmdMsg(ID_PREDICT_TEMPLATE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(OstraTest::TakeMessages(), std::vector<CUnicodeString>());
+
+    frame->SetTrainingMode(false);
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(enabled(ID_PREDICT_TEMPLATE));
 }
