@@ -22,6 +22,8 @@ const int GroundMargin = 10;
 // Letters of 4 to about 60 points; a word whose letters touch is one shape.
 const int LetterMinHeight = 12, LetterMaxHeight = 200, WordMaxWidth = 1200;
 const int Speck = 3;
+// How far a ground's grey edge reaches beyond where it is dark.
+const int Fringe = 3;
 
 int pixels(int dots, int resolution)
 {
@@ -108,8 +110,9 @@ std::vector<TObj::CRect> darkAreas(PIX* grey, PIX* binary, int paper, int resolu
         boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
         if (w < minWidth || h < minHeight)
             continue;
-        // Back at full size, with a pixel or two of what lies around.
-        TObj::CRect box(2 * x - 2, 2 * y - 2, 2 * (x + w) + 2, 2 * (y + h) + 2);
+        // Back at full size, with some of what lies around: the ground's fringe.
+        const int around = 2 + pixels(Fringe, resolution);
+        TObj::CRect box(2 * x - around, 2 * y - around, 2 * (x + w) + around, 2 * (y + h) + around);
         box &= TObj::CRect(0, 0, width, height);
         if (!box.IsRectEmpty())
             areas.push_back(box);
@@ -178,7 +181,11 @@ bool readGround(PIX* grey, PIX* binary, int resolution, const TObj::CRect& box, 
         pixRasterop(letters.get(), r.left, r.top, r.Width(), r.Height(), PIX_SRC | PIX_DST, piece.get(), 0, 0);
     }
     found.Box = box;
-    found.Ground = CPix(Checked(pixInvert(nullptr, outside.get())));
+    // The ground's edge, greyed by the scan and the deskew, goes with it: left on the page it
+    // would read as a frame of marks around the letters.
+    const int fringe = 2 * pixels(Fringe, resolution) + 1;
+    CPix ground(Checked(pixInvert(nullptr, outside.get())));
+    found.Ground = CPix(Checked(pixDilateBrick(nullptr, ground.get(), fringe, fringe)));
     found.Letters = std::move(letters);
     return true;
 }

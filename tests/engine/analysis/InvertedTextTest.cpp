@@ -124,11 +124,13 @@ TEST(InvertedTextTest, LightOnDarkIsReadInEveryModeAndNothingElseIsAdded)
             }
             // The table's rules are rules where the header's ground meets them, and neither the
             // header nor the rows under it are taken for a picture.
-            for (const CTruthItem& item : page.Truth)
-                if (item.Kind == TItemKind::Separator)
-                    EXPECT_TRUE(std::any_of(a.Separators.begin(), a.Separators.end(), [&](const CAnalysisSeparator& f) {
-                        return f.Vertical == item.Vertical && AnalysisTest::Coverage(f.Box, item.Box) > 0.6;
-                    })) << "rule at " << item.Box.left << "," << item.Box.top << ", " << where;
+            for (const CTruthItem& item : page.Truth) {
+                if (item.Kind != TItemKind::Separator)
+                    continue;
+                EXPECT_TRUE(std::any_of(a.Separators.begin(), a.Separators.end(), [&](const CAnalysisSeparator& f) {
+                    return f.Vertical == item.Vertical && AnalysisTest::Coverage(f.Box, item.Box) > 0.6;
+                })) << "rule at " << item.Box.left << "," << item.Box.top << ", " << where;
+            }
             EXPECT_TRUE(std::none_of(a.Components.begin(), a.Components.end(),
                 [](const CAnalysisComponent& c) { return c.Class == IOC_Picture; })) << where;
         }
