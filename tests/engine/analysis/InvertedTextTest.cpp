@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 
 #include "AnalysisTestSupport.h"
 #include "CPageCanvas.h"
@@ -76,15 +75,6 @@ PageGen::CSamplePage statementPage(const CScan& s)
     return sample;
 }
 
-std::string letters(const std::string& text)
-{
-    std::string kept;
-    for (unsigned char c : text)
-        if (std::isalnum(c))
-            kept.push_back(static_cast<char>(std::tolower(c)));
-    return kept;
-}
-
 bool overlaps(const TObj::CRect& a, const TObj::CRect& b)
 {
     TObj::CRect overlap;
@@ -108,7 +98,7 @@ TEST(InvertedTextTest, LightOnDarkIsReadInEveryModeAndNothingElseIsAdded)
                 if (item.Kind != TItemKind::Word || item.Field != Light)
                     continue;
                 const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
-                    return letters(w.Text.ToUtf8()) == letters(item.Text) && overlaps(w.Box, item.Box);
+                    return AnalysisTest::Letters(w.Text.ToUtf8()) == AnalysisTest::Letters(item.Text) && overlaps(w.Box, item.Box);
                 });
                 EXPECT_TRUE(read) << item.Text << ", " << where;
             }
@@ -117,7 +107,7 @@ TEST(InvertedTextTest, LightOnDarkIsReadInEveryModeAndNothingElseIsAdded)
                 auto on = [&w](TItemKind kind) {
                     return [&w, kind](const CTruthItem& t) { return t.Kind == kind && overlaps(t.Box, w.Box); };
                 };
-                if (letters(w.Text.ToUtf8()).empty() || !std::any_of(page.Truth.begin(), page.Truth.end(), on(TItemKind::Inverted)))
+                if (AnalysisTest::Letters(w.Text.ToUtf8()).empty() || !std::any_of(page.Truth.begin(), page.Truth.end(), on(TItemKind::Inverted)))
                     continue;
                 EXPECT_TRUE(std::any_of(page.Truth.begin(), page.Truth.end(), on(TItemKind::Word)))
                     << "\"" << w.Text.ToUtf8() << "\" at " << w.Box.left << "," << w.Box.top << ", " << where;
