@@ -22,7 +22,7 @@ const int GroundMargin = 10;
 // Letters of 4 to about 60 points; a word whose letters touch is one shape.
 const int LetterMinHeight = 12, LetterMaxHeight = 200, WordMaxWidth = 1200;
 const int Speck = 3;
-// How far a ground's grey edge reaches beyond where it is dark.
+// A ground is looked at with this much of the paper around it.
 const int Fringe = 3;
 
 int pixels(int dots, int resolution)
@@ -181,11 +181,6 @@ bool readGround(PIX* grey, PIX* binary, int resolution, const TObj::CRect& box, 
         pixRasterop(letters.get(), r.left, r.top, r.Width(), r.Height(), PIX_SRC | PIX_DST, piece.get(), 0, 0);
     }
     found.Box = box;
-    // The ground's edge, greyed by the scan and the deskew, goes with it: left on the page it
-    // would read as a frame of marks around the letters.
-    const int fringe = 2 * pixels(Fringe, resolution) + 1;
-    CPix ground(Checked(pixInvert(nullptr, outside.get())));
-    found.Ground = CPix(Checked(pixDilateBrick(nullptr, ground.get(), fringe, fringe)));
     found.Letters = std::move(letters);
     return true;
 }
@@ -212,12 +207,53 @@ std::vector<CInvertedText> FindInvertedText(PIX* grey, PIX* binary, int paper, i
     return result;
 }
 
-void PutInvertedText(PIX* text, const std::vector<CInvertedText>& found)
+CRecognizedText ReadInvertedText(const std::vector<CInvertedText>& grounds, int resolution,
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress)
 {
-    for (const CInvertedText& f : found) {
-        pixRasterop(text, f.Box.left, f.Box.top, f.Box.Width(), f.Box.Height(), PIX_DST & PIX_NOT(PIX_SRC), f.Ground.get(), 0, 0);
-        pixRasterop(text, f.Box.left, f.Box.top, f.Box.Width(), f.Box.Height(), PIX_SRC | PIX_DST, f.Letters.get(), 0, 0);
+    // The letters of all grounds one above the other, with paper between them, read at once.
+    const int room = pixels(60, resolution);
+    int width = 0, height = room;
+    std::vector<TObj::CPoint> at;
+    for (const CInvertedText& g : grounds) {
+        at.emplace_back(room, height);
+        width = std::max(width, g.Box.Width() + 2 * room);
+        height += g.Box.Height() + room;
     }
+    CPix sheet(Checked(pixCreate(width, height, 1)));
+    for (size_t i = 0; i < grounds.size(); i++)
+        pixRasterop(sheet.get(), at[i].x, at[i].y, grounds[i].Box.Width(), grounds[i].Box.Height(), PIX_SRC | PIX_DST,
+            grounds[i].Letters.get(), 0, 0);
+    CRecognizedText read = RecognizeText(sheet.get(), resolution, TObj::CRect(0, 0, width, height), languages, recognitionMode, progress);
+    // Back onto the page, by the ground each box lies on.
+    auto toPage = [&](TObj::CRect& box) {
+        const int middle = (box.top + box.bottom) / 2;
+        for (size_t i = 0; i < grounds.size(); i++)
+            if (middle < at[i].y + grounds[i].Box.Height() + room / 2 || i + 1 == grounds.size()) {
+                box.OffsetRect(grounds[i].Box.left - at[i].x, grounds[i].Box.top - at[i].y);
+                box &= grounds[i].Box;
+                return;
+            }
+    };
+    for (CAnalysisWord& word : read.Words)
+        toPage(word.Box);
+    for (CAnalysisLine& line : read.Lines)
+        toPage(line.Box);
+    return read;
+}
+
+void ReplaceInvertedWords(CRecognizedText& page, const std::vector<CInvertedText>& grounds, CRecognizedText read)
+{
+    std::erase_if(page.Words, [&grounds](const CAnalysisWord& word) {
+        const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
+        return std::any_of(grounds.begin(), grounds.end(), [&centre](const CInvertedText& g) { return g.Box.PtInRect(centre); });
+    });
+    const int lines = static_cast<int>(page.Lines.size());
+    for (CAnalysisWord& word : read.Words) {
+        word.Line += lines;
+        page.Words.push_back(std::move(word));
+    }
+    for (CAnalysisLine& line : read.Lines)
+        page.Lines.push_back(std::move(line));
 }
 
 } // namespace FormLayout

@@ -100,7 +100,11 @@ TEST(InvertedTextTest, LightOnDarkIsReadInEveryModeAndNothingElseIsAdded)
                 const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
                     return AnalysisTest::Letters(w.Text.ToUtf8()) == AnalysisTest::Letters(item.Text) && overlaps(w.Box, item.Box);
                 });
-                EXPECT_TRUE(read) << item.Text << ", " << where;
+                std::string seen;
+                for (const CAnalysisWord& w : a.Words)
+                    if (overlaps(w.Box, item.Box))
+                        seen += " \"" + w.Text.ToUtf8() + "\"";
+                EXPECT_TRUE(read) << item.Text << " read as" << seen << ", " << where;
             }
             // Words on a ground are its letters: the ground's specks and edges give none.
             for (const CAnalysisWord& w : a.Words) {
