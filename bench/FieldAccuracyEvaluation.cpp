@@ -3,7 +3,9 @@
 // reads (add-on digits that the whole-page pass reads alone off the bars of other symbols left
 // out).
 //
-//   eval_field_accuracy [--pages N] [--first VARIANT] [--only styled|boxed|invoice|barcodes] [--verbose]
+//   eval_field_accuracy [--pages N] [--first VARIANT] [--only styled|boxed|invoice|barcodes] [--verbose] [--dump DIR]
+//
+// --dump writes each styled and boxed page as scanned to DIR (kind-variant.png).
 //
 // Kinds: "styled" invoices (light and coloured labels, shaded rows, amounts in thousands),
 // "boxed" forms (frames, combs, underlines) and "invoice" (the sample invoices). Scans take turns
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
 {
     int pages = 20, first = 500;
     bool verbose = false;
-    std::string only;
+    std::string only, dump;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--pages") && i + 1 < argc)
             pages = std::atoi(argv[++i]);
@@ -64,10 +66,12 @@ int main(int argc, char** argv)
             first = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
+            dump = argv[++i];
         else if (!std::strcmp(argv[i], "--verbose"))
             verbose = true;
         else {
-            std::fprintf(stderr, "usage: eval_field_accuracy [--pages N] [--first VARIANT] [--only KIND] [--verbose]\n");
+            std::fprintf(stderr, "usage: eval_field_accuracy [--pages N] [--first VARIANT] [--only KIND] [--verbose] [--dump DIR]\n");
             return 2;
         }
     }
@@ -95,6 +99,12 @@ int main(int argc, char** argv)
         for (int v = first; v < first + pages; v++) {
             const PageGen::CScanSettings scan = scanOf(v, kind.BlackWhite);
             const PageGen::CFieldPage page = kind.Make(scan, v);
+            // The page as scanned, to look at a miss.
+            if (!dump.empty()) {
+                const FormLayout::CPix pix =
+                    page.Page.Image->BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(*page.Page.Image) : FormLayout::GreyPixOf(*page.Page.Image);
+                pixWrite((dump + "/" + kind.Name + "-" + std::to_string(v) + ".png").c_str(), pix.get(), IFF_PNG);
+            }
             const FormLayout::CPageAnalysis analysed = analyzer->Analyze(*page.Page.Image, scan.Resolution, scan.Resolution, request, nullptr);
             const Matching::CPageContent content = Matching::ContentOf(analysed, 1);
             for (const MatcherTest::CFieldCheck& c : MatcherTest::CheckFields(layout, elements, content, page)) {

@@ -3,9 +3,21 @@
 # virtual screen of its own.
 find_package(GTest REQUIRED)
 
-# The longest test binaries start first: on two cores a long one started last runs alone at the
-# end. (After a first run CTest orders by the times it measured; a fresh clone has none.)
-set(PRAXEL_LONG_TESTS studio_image_view_tests studio_element_pages_tests studio_frame_tests SampleInvoicesTest)
+# The longest tests start first, the longest of all first: on two cores a long one started last
+# runs alone at the end. (After a first run CTest orders by the times it measured; a fresh clone,
+# CI's, has none.) Longest first, as measured on two cores.
+set(PRAXEL_LONG_TESTS engine_analysis_tests studio_batch_view_tests studio_element_pages_tests studio_image_view_tests
+  studio_frame_tests studio_image_tools_mouse studio_program_test studio_text_element_pages_tests studio_training_mouse
+  studio_objects_tree_view_tests GeneratedPagesTest SampleInvoicesTest)
+
+# praxel_test_cost(<test>): a test of the list above gets a cost by its place in it.
+function(praxel_test_cost name)
+  list(FIND PRAXEL_LONG_TESTS ${name} place)
+  if(place GREATER -1)
+    math(EXPR cost "1000 - 10 * ${place}")
+    set_tests_properties(${name} PROPERTIES COST ${cost})
+  endif()
+endfunction()
 
 function(praxel_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
@@ -31,7 +43,21 @@ function(praxel_add_test name)
     LABELS ${T_LABEL}
     ENVIRONMENT "PRAXEL_SETTINGS_DIR=${CMAKE_BINARY_DIR}/test-settings/${name};PRAXEL_BIN_DIR=${PRAXEL_BIN_DIR};PRAXEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     TIMEOUT 600)
-  if(name IN_LIST PRAXEL_LONG_TESTS)
-    set_tests_properties(${name} PROPERTIES COST 1000)
-  endif()
+  praxel_test_cost(${name})
+endfunction()
+
+# praxel_build_file_definitions(<target> <MACRO> <path> [<MACRO> <path>]...): each MACRO becomes
+# the path of a file the build makes (a path in the build folder, target file expressions
+# allowed), found when the program runs (tests/support/BuildFiles.h). The build folder's own path
+# is kept out of the compile lines: a clone in another folder (CI's) is then served by the
+# compiler cache.
+function(praxel_build_file_definitions target)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs macro path)
+    target_compile_definitions(${target} PRIVATE
+      "${macro}=PraxelBuildFile(\"$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>\")")
+  endwhile()
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE -include support/BuildFiles.h)
 endfunction()

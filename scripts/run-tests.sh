@@ -4,5 +4,7 @@
 set -euo pipefail
 BUILD_DIR=${1:-build}
 cd "$BUILD_DIR"
-JOBS=$(nproc)
+# Two tests per core: a gui test spends about half its time waiting for the display server, its
+# timers and its child processes, so one per core leaves the cores half idle.
+JOBS=$(( $(nproc) * 2 ))
 ctest --output-on-failure -j "$JOBS"

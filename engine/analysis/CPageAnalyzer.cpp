@@ -88,6 +88,16 @@ int paperGrey(PIX* grey)
     return paper;
 }
 
+// The shapes of `binary` that reach `length` pixels across or down somewhere; specks go. Found
+// through runs rather than shape by shape, which costs a fraction on a page of thousands.
+CPix withoutSpecks(PIX* binary, int length)
+{
+    CPix across(Checked(pixOpenBrick(nullptr, binary, length, 1)));
+    CPix down(Checked(pixOpenBrick(nullptr, binary, 1, length)));
+    pixOr(across.get(), across.get(), down.get());
+    return CPix(Checked(pixSeedfillBinary(nullptr, across.get(), binary, 8)));
+}
+
 // Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
 // print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
 // the paper brought to white, and every letter-sized shape clearly darker than the paper, away
@@ -110,11 +120,23 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     CPix light(Checked(pixThresholdToBinary(norm.get(), 255 - contrast)));
     CPix half(Checked(pixScaleAreaMap2(norm.get())));
     CPix lightHalf(Checked(pixThresholdToBinary(half.get(), 255 - contrast)));
-    // The grey fringe of dark ink lies within a few pixels of it; what lies further off is
+    // Shapes with no pixel darker than mid-grey are light ink through and through, even where
+    // the grain of the scan made a few of their pixels dark enough for the first binarisation
+    // (which then holds them broken and full of holes): they are taken whole.
+    // A speck of dust on a light letter is no dark ink.
+    CPix darkPixels(Checked(pixThresholdToBinary(half.get(), 110)));
+    CPix darkCore = withoutSpecks(darkPixels.get(), 3);
+    pixAnd(darkCore.get(), darkCore.get(), lightHalf.get());
+    CPix touched(Checked(pixSeedfillBinary(nullptr, darkCore.get(), lightHalf.get(), 8)));
+    CPix untouched(Checked(pixSubtract(nullptr, lightHalf.get(), touched.get())));
+    // The grey halo of a speck of dust is no letter.
+    CPix pale = withoutSpecks(untouched.get(), 4);
+    // Around dark ink, the grey fringe lies within a few pixels of it; what lies further off is
     // light ink of its own.
     CPix darkHalf(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
     CPix fringe(Checked(pixDilateBrickDwa(nullptr, darkHalf.get(), 5, 5)));
     pixSubtract(lightHalf.get(), lightHalf.get(), fringe.get());
+    pixOr(lightHalf.get(), lightHalf.get(), pale.get());
     const int halfResolution = std::max(1, resolution / 2);
     CPix letters(Checked(pixSelectBySize(lightHalf.get(), DotsToPixels(400, halfResolution), DotsToPixels(150, halfResolution), 8,
         L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr)));
@@ -292,6 +314,68 @@ bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
     return !counted || count >= speck * speck;
 }
 
+// Letters and digits of a word: how many letter-sized shapes it should cover.
+int letterCount(const TObj::CUnicodeString& text)
+{
+    int count = 0;
+    for (char16_t c : text.Str())
+        count += hasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
+    return count;
+}
+
+// The recogniser's box of a word of widely spaced characters (a value printed in boxes, one
+// character to a box) at times cuts through its first or last letter, or leaves it out though
+// the text holds it. A word's box takes in the whole of each letter shape whose middle it holds;
+// a letter no word covers goes to the nearest word beside it on its line that holds fewer letter
+// shapes than it reads letters.
+void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines,
+    const std::vector<CAnalysisComponent>& components, const TObj::CRect& area)
+{
+    // Words stay inside the area recognised, though a letter there runs over its edge.
+    auto grow = [&](CAnalysisWord& word, TObj::CRect box) {
+        box &= area;
+        if (box.IsRectEmpty())
+            return;
+        word.Box |= box;
+        if (word.Line >= 0 && word.Line < static_cast<int>(lines.size()))
+            lines[word.Line].Box |= box;
+    };
+    std::vector<int> missing(words.size());
+    for (size_t i = 0; i < words.size(); i++) {
+        missing[i] = letterCount(words[i].Text);
+        TObj::CRect letters;
+        for (const CAnalysisComponent& c : components)
+            if (c.Class == IOC_Text && words[i].Box.PtInRect(c.Box.CenterPoint())) {
+                missing[i]--;
+                letters = letters.IsRectEmpty() ? c.Box : (letters | c.Box);
+            }
+        if (!letters.IsRectEmpty())
+            grow(words[i], letters);
+    }
+    for (const CAnalysisComponent& c : components) {
+        if (c.Class != IOC_Text)
+            continue;
+        bool covered = false;
+        for (const CAnalysisWord& w : words)
+            covered = covered || w.Box.PtInRect(c.Box.CenterPoint());
+        if (covered)
+            continue;
+        int nearest = -1, nearestGap = 0;
+        for (size_t i = 0; i < words.size(); i++) {
+            const TObj::CRect& w = words[i].Box;
+            const int overlap = std::min(w.bottom, c.Box.bottom) - std::max(w.top, c.Box.top);
+            const int gap = std::max(w.left - c.Box.right, c.Box.left - w.right);
+            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap < 0 || gap > w.Height() || (nearest >= 0 && gap >= nearestGap))
+                continue;
+            nearest = static_cast<int>(i), nearestGap = gap;
+        }
+        if (nearest < 0)
+            continue;
+        grow(words[nearest], c.Box);
+        missing[nearest]--;
+    }
+}
+
 // The page in square pixels as an 8-bit grey image, and its resolution.
 std::pair<CPix, int> squareGrey(const Image::CBitmap& page, int xResolution, int yResolution)
 {
@@ -443,7 +527,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             request.Languages.empty() ? std::vector<TObj::CUnicodeString>{TObj::CUnicodeString(u"English")} : request.Languages,
             result.Warnings);
         // The recogniser reads the page without rules (they cut through table text) and specks.
-        const int speck = std::max(1, DotsToPixels(2, resolution));
+        const int speck = std::max(1, DotsToPixels(2, resolution)), dust = DotsToPixels(4, resolution);
         CPix text(Checked(pixSelectBySize(clean.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
         // Pictures and barcodes hold no words, and their thousands of dots and bars cost the
         // recogniser's layout analysis dearly.
@@ -482,7 +566,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 inside = inside || r.PtInRect(centre);
             // The recogniser at times reads a mark into the blank between a label and its value
             // (where a frame's side was taken out): a word needs ink of its own.
-            if (inside || (!hasLetterOrDigit(word.Text) && word.Confidence < 50) || !hasInk(text.get(), word.Box, speck))
+            // A mark alone needs more ink than a speck of dust: the recogniser reads one as "-" or
+            // "." with a confidence as high as a word's.
+            const bool mark = !hasLetterOrDigit(word.Text);
+            if (inside || (mark && word.Confidence < 50) || !hasInk(text.get(), word.Box, mark ? dust : speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {
@@ -499,6 +586,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             copy.Line = line;
             result.Words.push_back(std::move(copy));
         }
+        coverLeftOutLetters(result.Words, result.Lines, components, area);
         result.RecognizedArea = area;
     }
     steps.At(95);

@@ -315,6 +315,126 @@ bool isFramedBox(PIX* page, const TObj::CRect& r)
     return inside < area * 0.5;
 }
 
+// Where a horizontal rule runs inside its box: the middle of its ink along the columns that
+// hold nothing else (no letter touching or crossing it), as a straight line, and its thickness
+// there. False when too few columns show the rule alone.
+bool ruleCourse(PIX* binary, const TObj::CRect& box, double& slope, double& offset, int& thickness)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const l_uint32* data = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    const int top = std::max(0, box.top), bottom = std::min(height, box.bottom);
+    std::vector<std::pair<double, double>> middles;
+    std::vector<int> runs;
+    const int step = std::max(1, box.Width() / 200);
+    for (int x = std::max(0, box.left); x < std::min(width, box.right); x += step) {
+        int first = -1, last = -1, inked = 0;
+        for (int y = top; y < bottom; y++)
+            if (GET_DATA_BIT(data + static_cast<size_t>(y) * wpl, x)) {
+                first = first < 0 ? y : first;
+                last = y;
+                inked++;
+            }
+        // One unbroken run: the rule alone.
+        if (first >= 0 && inked == last - first + 1) {
+            middles.emplace_back(x, (first + last) / 2.0);
+            runs.push_back(inked);
+        }
+    }
+    if (middles.size() < 8)
+        return false;
+    std::vector<int> sorted = runs;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    thickness = sorted[sorted.size() / 2];
+    // Columns where a letter rests on the rule are thicker than the rule: they are left out.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < middles.size(); i++) {
+        if (runs[i] > thickness + 1)
+            continue;
+        const auto [x, y] = middles[i];
+        n++, sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    const double d = n * sxx - sx * sx;
+    slope = d > 0 ? (n * sxy - sx * sy) / d : 0.0;
+    offset = (sy - slope * sx) / n;
+    return true;
+}
+
+// Sets in `mask` the pixels of the horizontal rule in `box` along its course, with the grey
+// fringe that binarising leaves along it. Where a letter touches the rule (a value written on
+// its underline) its bottom lies in the rule's rows, where its ink and the rule's are one: the
+// half of the rule next to the letter stays with it, so that a 6 keeps its bowl closed, a 2 and
+// an L their feet.
+void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, const std::vector<TObj::CRect>& crossing, PIX* mask)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const l_uint32* data = pixGetData(binary);
+    const int wpl = pixGetWpl(binary);
+    auto ink = [&](int x, int y) { return y >= 0 && y < height && GET_DATA_BIT(data + static_cast<size_t>(y) * wpl, x) != 0; };
+    double slope = 0, offset = 0;
+    int thickness = 0;
+    if (!ruleCourse(binary, box, slope, offset, thickness)) {
+        pixRasterop(mask, box.left - margin, box.top - margin, box.Width() + 2 * margin, box.Height() + 2 * margin, PIX_SET, nullptr,
+            0, 0);
+        return;
+    }
+    // Per column: the rule's rows, and the run of ink through them.
+    const int first = std::max(0, box.left - margin), last = std::min(width, box.right + margin);
+    const int columns = std::max(0, last - first);
+    std::vector<int> ruleTop(columns), from(columns, 0), to(columns, 0);
+    for (int i = 0; i < columns; i++) {
+        const int x = first + i;
+        const double middle = offset + slope * std::clamp(x, box.left, box.right - 1);
+        ruleTop[i] = static_cast<int>(std::lround(middle - (thickness - 1) / 2.0));
+        int f = static_cast<int>(std::lround(middle)), t = f + 1;
+        if (!ink(x, f))
+            continue;
+        while (ink(x, f - 1) && f > ruleTop[i] - 4 * margin)
+            f--;
+        while (ink(x, t) && t < ruleTop[i] + thickness + 4 * margin)
+            t++;
+        from[i] = f, to[i] = t;
+    }
+    // Ink beside the rule is a letter where it rises beyond the fringe, and so is the ink no
+    // higher than a fringe that joins it within a letter's width (an L's foot is one with its
+    // stem). Frame sides and crossing rules are no letters: they go out on their own.
+    std::vector<char> crossed(columns, 0);
+    for (const TObj::CRect& r : crossing)
+        for (int x = std::max(first, r.left - margin); x < std::min(last, r.right + margin); x++)
+            crossed[x - first] = 1;
+    auto letterSide = [&](bool above) {
+        std::vector<char> letter(columns, 0);
+        auto beyond = [&](int i) {
+            return to[i] > from[i] && !crossed[i] ? (above ? ruleTop[i] - from[i] : to[i] - ruleTop[i] - thickness) : 0;
+        };
+        for (int i = 0; i < columns;) {
+            if (beyond(i) <= 0) {
+                i++;
+                continue;
+            }
+            const int start = i;
+            while (i < columns && beyond(i) > 0)
+                i++;
+            for (int k = start; k < i; k++)
+                if (beyond(k) > margin + 1)
+                    std::fill(letter.begin() + std::max(start, k - reach), letter.begin() + std::min(i, k + reach + 1), 1);
+        }
+        return letter;
+    };
+    const std::vector<char> letterAbove = letterSide(true), letterBelow = letterSide(false);
+    const int kept = (thickness + 1) / 2;
+    l_uint32* bits = pixGetData(mask);
+    const int maskWpl = pixGetWpl(mask);
+    for (int i = 0; i < columns; i++) {
+        if (to[i] <= from[i])
+            continue;
+        const int top = std::max(0, letterAbove[i] ? ruleTop[i] + kept : from[i]);
+        const int bottom = std::min(height, letterBelow[i] ? ruleTop[i] + thickness - kept : to[i]);
+        for (int y = top; y < bottom; y++)
+            SET_DATA_BIT(bits + static_cast<size_t>(y) * maskWpl, first + i);
+    }
+}
+
 } // namespace
 
 std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask, TSeparatorSearch search)
@@ -338,29 +458,29 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
             return !a.Vertical;
         return a.Box.top != b.Box.top ? a.Box.top < b.Box.top : a.Box.left < b.Box.left;
     });
-    // The rule and the grey fringe around it.
+    // The rule and the grey fringe around it. A horizontal rule is taken out along its own
+    // course, not as its box: a rule that still slopes a little after the deskew (or a page
+    // that was never straight) has a box taller than the rule, and the letters standing on it
+    // would lose their feet to the box.
     const int margin = px(2, resolution);
+    const std::vector<TObj::CRect> strokes = FrameStrokes(binary, separators, resolution);
+    std::vector<TObj::CRect> sides = strokes;
     for (const CAnalysisSeparator& s : separators)
-        pixRasterop(lineMask.get(), s.Box.left - margin, s.Box.top - margin, s.Box.Width() + 2 * margin,
-            s.Box.Height() + 2 * margin, PIX_SET, nullptr, 0, 0);
-    // Letters standing on a rule (a value written on its underline) keep the fringe under them:
-    // without it their feet go, and a 2 reads as ?.
-    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
-    const l_uint32* ink = pixGetData(binary);
-    const int wpl = pixGetWpl(binary);
-    for (const CAnalysisSeparator& s : separators) {
         if (s.Vertical)
+            sides.push_back(s.Box);
+    for (const CAnalysisSeparator& s : separators) {
+        if (s.Vertical) {
+            pixRasterop(lineMask.get(), s.Box.left - margin, s.Box.top - margin, s.Box.Width() + 2 * margin,
+                s.Box.Height() + 2 * margin, PIX_SET, nullptr, 0, 0);
             continue;
-        for (const auto& [outside, from, to] : {std::tuple{s.Box.top - margin - 1, s.Box.top - margin, s.Box.top},
-                 std::tuple{s.Box.bottom + margin, s.Box.bottom, s.Box.bottom + margin}}) {
-            if (outside < 0 || outside >= height)
-                continue;
-            for (int x = std::max(0, s.Box.left - margin); x < std::min(width, s.Box.right + margin); x++)
-                if (GET_DATA_BIT(ink + static_cast<size_t>(outside) * wpl, x))
-                    pixRasterop(lineMask.get(), x, from, 1, to - from, PIX_CLR, nullptr, 0, 0);
         }
+        std::vector<TObj::CRect> crossing;
+        for (const TObj::CRect& u : sides)
+            if (u.top <= s.Box.bottom + margin && u.bottom >= s.Box.top - margin)
+                crossing.push_back(u);
+        maskRuleCourse(binary, s.Box, margin, px(40, resolution), crossing, lineMask.get());
     }
-    for (const TObj::CRect& stroke : FrameStrokes(binary, separators, resolution))
+    for (const TObj::CRect& stroke : strokes)
         pixRasterop(lineMask.get(), stroke.left - margin, stroke.top, stroke.Width() + 2 * margin, stroke.Height(), PIX_SET,
             nullptr, 0, 0);
     return separators;
@@ -391,12 +511,14 @@ std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSe
         }
         if (!lower)
             continue;
-        const int left = std::max({0, upper.left, lower->left} ) - slack, right = std::min({width, upper.right, lower->right}) + slack;
+        // A thin rule worn by the scan may stop short of the side it meets.
+        const int left = std::max({0, upper.left, lower->left}) - thickest,
+                  right = std::min({width, upper.right, lower->right}) + thickest;
         const int top = upper.bottom + slack, bottom = lower->top - slack;
         if (bottom - top < px(10, resolution))
             continue;
-        // Columns inked on every row between the rules (a pixel either side allowed for what
-        // the deskew leaves).
+        // Columns inked on nearly every row between the rules (the grain of a scan breaks a thin
+        // side here and there; a pixel either side allowed for what the deskew leaves).
         inked.assign(static_cast<size_t>(std::max(0, right - left)), 0);
         for (int y = top; y < bottom; y++) {
             const l_uint32* line = data + static_cast<size_t>(y) * wpl;
@@ -406,12 +528,12 @@ std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSe
         }
         const int rows = bottom - top;
         for (int x = 0; x < right - left;) {
-            if (inked[x] < rows * 0.95) {
+            if (inked[x] < rows * 0.85) {
                 x++;
                 continue;
             }
             const int start = x;
-            while (x < right - left && inked[x] >= rows * 0.95)
+            while (x < right - left && inked[x] >= rows * 0.85)
                 x++;
             // Two pixels of the window's widening come off again.
             if (x - start - 2 <= thickest)

@@ -563,8 +563,10 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
             // Recognition may have read one character as its look-alike: try each swap.
             static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss", u"8B", u"2Zz", u"6G", u"9g", u"4A"};
             bool repaired = false;
-            // Only short texts of one or two words: identifiers, not sentences.
-            for (size_t i = 0; i < w.size() && !repaired && w.size() <= 24 && wordCount <= 2; i++)
+            // Only short texts: identifiers of one or two words, or the characters of a value
+            // printed one to a box (each a word to the recogniser), not sentences.
+            const bool identifier = w.size() <= 24 && (wordCount <= 2 || letters.size() <= 16);
+            for (size_t i = 0; i < w.size() && !repaired && identifier; i++)
                 for (const std::u16string& g : groups) {
                     if (g.find(w[i]) == std::u16string::npos)
                         continue;

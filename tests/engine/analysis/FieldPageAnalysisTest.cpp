@@ -43,8 +43,11 @@ using AnalysisTest::Letters;
 
 TEST(FieldPageAnalysis, LightLabelsAreReadAndTintedRowsGiveNoWords)
 {
+    // The last two: grain at 200 dpi makes a few pixels of light bold labels dark ("Grand Total"
+    // was read "Crand Tctat"), and specks of dust lie beside light words.
     for (const auto& [settings, variant] : {std::pair{scan(300, 1.0, 0.3, true, false, 11), 3},
-             std::pair{scan(200, -1.5, 0.4, false, false, 12), 6}, std::pair{scan(300, 0.0, 0.2, false, false, 13), 1}}) {
+             std::pair{scan(200, -1.5, 0.4, false, false, 12), 6}, std::pair{scan(300, 0.0, 0.2, false, false, 13), 1},
+             std::pair{scan(200, 0.4, 0.6, false, false, 3003), 2003}, std::pair{scan(200, 1.4, 0.2, false, false, 4005), 3005}}) {
         const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(settings, variant);
         const CPageAnalysis a = analyse(page.Page);
         int table = 0, tableBottom = 0;
@@ -79,10 +82,36 @@ TEST(FieldPageAnalysis, LightLabelsAreReadAndTintedRowsGiveNoWords)
 
 TEST(FieldPageAnalysis, FramesCombsAndUnderlinesGiveNoWords)
 {
+    // The last two: the recogniser's boxes over comb characters left a character out, and a
+    // speck of dust beside a value was read as a mark.
     for (const auto& [settings, variant] : {std::pair{scan(300, -1.0, 0.2, false, true, 21), 5},
-             std::pair{scan(200, 1.2, 0.3, false, false, 22), 115}}) {
+             std::pair{scan(200, 1.2, 0.3, false, false, 22), 115}, std::pair{scan(300, 0.0, 0.4, false, false, 3004), 2004},
+             std::pair{scan(200, 1.4, 0.2, false, true, 4005), 3005}}) {
         const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(settings, variant);
         const CPageAnalysis a = analyse(page.Page);
+        // The words over the characters of a comb reach its first and last character, within a
+        // millimetre.
+        for (const char* field : {"AccountNumber", "MemberCode"}) {
+            const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
+            ASSERT_NE(truth, page.Page.Truth.end());
+            TObj::CRect covered;
+            for (const CAnalysisWord& w : a.Words) {
+                TObj::CRect overlap;
+                if (overlap.IntersectRect(w.Box, truth->Box))
+                    covered = covered.IsRectEmpty() ? w.Box : (covered | w.Box);
+            }
+            EXPECT_LE(covered.left, truth->Box.left + 12) << field << " at " << settings.Resolution << " dpi, variant " << variant;
+            EXPECT_GE(covered.right, truth->Box.right - 12) << field << " at " << settings.Resolution << " dpi, variant " << variant;
+        }
+        // Every word stands on something printed: specks and frames give none.
+        for (const CAnalysisWord& w : a.Words) {
+            const bool printed = std::any_of(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) {
+                TObj::CRect overlap;
+                return t.Kind == PageGen::TItemKind::Word && overlap.IntersectRect(t.Box, w.Box);
+            });
+            EXPECT_TRUE(printed) << "\"" << w.Text.ToUtf8() << "\" at " << w.Box.left << "," << w.Box.top << " (" << settings.Resolution
+                                 << " dpi, variant " << variant << ")";
+        }
         for (const PageGen::CTruthItem& item : page.Page.Truth) {
             if (item.Kind != PageGen::TItemKind::Separator || !item.Vertical || item.Box.Height() > 150)
                 continue;
@@ -113,6 +142,12 @@ TEST(FieldPageAnalysis, FrameStrokesRunFromRuleToRule)
     for (int i = 0; i <= 3; i++)
         ink(100 + i * 100, 300, 3, 83);
     ink(100, 500, 600, 3), ink(150, 450, 5, 52);                                                     // the underline
+    // A frame worn by the scan: its top rule stops short of its right side, which breaks here
+    // and there.
+    ink(750, 100, 390, 4), ink(750, 186, 400, 4), ink(750, 100, 4, 90);
+    for (int y = 100; y < 190; y++)
+        if (y % 9 != 0)
+            ink(1146, y, 4, 1);
     CPix mask;
     const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
     std::vector<TObj::CRect> strokes = FrameStrokes(pix.get(), rules, 300);
@@ -120,7 +155,7 @@ TEST(FieldPageAnalysis, FrameStrokesRunFromRuleToRule)
     std::vector<int> lefts;
     for (const TObj::CRect& s : strokes)
         lefts.push_back(s.left);
-    EXPECT_EQ(lefts, (std::vector<int>{100, 696, 100, 200, 300, 400}));
+    EXPECT_EQ(lefts, (std::vector<int>{100, 696, 750, 1146, 100, 200, 300, 400}));
     // The sides are in the mask; the letters are not.
     l_uint32 bit = 0;
     pixGetPixel(mask.get(), 102, 140, &bit);
@@ -129,6 +164,40 @@ TEST(FieldPageAnalysis, FrameStrokesRunFromRuleToRule)
     EXPECT_EQ(bit, 0u);
     pixGetPixel(mask.get(), 152, 470, &bit);
     EXPECT_EQ(bit, 0u);
+}
+
+TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
+{
+    // An underline that sinks a row every 250 pixels (a page not quite straight), a letter at
+    // each end whose foot rests on it, and a stroke crossing it.
+    CPix pix(pixCreate(1200, 400, 1));
+    auto ink = [&](int x, int y, int w, int h) { pixRasterop(pix.get(), x, y, w, h, PIX_SET, nullptr, 0, 0); };
+    for (int step = 0; step < 4; step++)
+        ink(100 + step * 250, 200 + step, 250, 3);
+    ink(150, 150, 5, 46), ink(150, 196, 30, 4);       // an L on the high end
+    ink(1000, 150, 5, 49), ink(1000, 199, 30, 4);     // and one on the low end
+    ink(600, 170, 4, 70);                             // a stroke through the rule
+    CPix mask;
+    const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
+    ASSERT_EQ(rules.size(), 1u);
+    auto masked = [&](int x, int y) {
+        l_uint32 bit = 0;
+        pixGetPixel(mask.get(), x, y, &bit);
+        return bit != 0;
+    };
+    // The rule goes where it runs, its whole thickness.
+    for (const auto& [x, top] : {std::pair{120, 200}, std::pair{400, 201}, std::pair{700, 202}, std::pair{1090, 203}})
+        for (int y = top; y < top + 3; y++)
+            EXPECT_TRUE(masked(x, y)) << x << "," << y;
+    // The feet stay, though they lie inside the rule's box.
+    for (int x : {160, 175})
+        for (int y = 196; y < 200; y++)
+            EXPECT_FALSE(masked(x, y)) << x << "," << y;
+    for (int x : {1010, 1025})
+        for (int y = 199; y < 203; y++)
+            EXPECT_FALSE(masked(x, y)) << x << "," << y;
+    // The stroke stays joined across the rule.
+    EXPECT_FALSE(masked(601, 203));
 }
 
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)

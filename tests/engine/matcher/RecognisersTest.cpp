@@ -188,6 +188,21 @@ TEST(Recognisers, ExpressionsForgiveOneLookAlike)
     ASSERT_TRUE(one.Found);
     EXPECT_EQ(one.Value, u"INV-20260");
     EXPECT_LT(one.Quality, ReadString(u"INV-20260", 1, f).Quality);
+    // A code printed one character to a box comes as a word per character, and is repaired
+    // like one word; a sentence of as many words is not.
+    CStringFormat boxed;
+    boxed.UseExpression = true;
+    boxed.Expression = u"A ?A( ?N){5}";
+    boxed.Words = {1, 1, 7, 8};
+    const CValue cells = ReadString(u"O M O 0 6 8 5", 7, boxed);
+    ASSERT_TRUE(cells.Found);
+    EXPECT_EQ(cells.Value, u"O M 0 0 6 8 5");
+    CStringFormat sentence;
+    sentence.UseExpression = true;
+    sentence.Expression = u"(a+ )+N+";
+    sentence.Words = {1, 1, 12, 13};
+    EXPECT_TRUE(ReadString(u"meeting them all at 10", 5, sentence).Found);
+    EXPECT_FALSE(ReadString(u"meeting them all at 1O", 5, sentence).Found);
 }
 
 // The look-alike repair matches a short text a hundred times over: an expression that made a

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "Dialogs/Program/CProcessDialog.h"
@@ -29,25 +30,33 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Presses a button of a dialog once a delay has passed, from the message loop, as a user would
-// while the operation runs.
+// Presses a button of a dialog from the message loop, as a user would while the operation runs:
+// at the first tick (every `delay` ms) at which `Ready` holds. A loaded machine may take longer
+// than any fixed delay to make the progress the test needs before the press.
 class CDelayedClick : public CWindow {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CWindow* Dialog = nullptr;
     Clock::time_point Clicked{};
+    std::function<bool()> Ready = [] { return true; };
     bool Start(CWindow* parent, UINT delay)
     {
         if (!Create({}, WS_CHILD, CRect(0, 0, 1, 1), parent, 77)) return false;
+        m_started = Clock::now();
         SetTimer(1, delay);
         return true;
     }
     void OnTimer(UINT_PTR)
     {
+        // Pressed all the same after a generous bound: the test then fails on what is missing.
+        if (!Ready() && Clock::now() - m_started < std::chrono::seconds(60)) return;
         KillTimer(1);
         Clicked = Clock::now();
         OstraTest::ClickButton(Dialog, IDCANCEL);
     }
+
+private:
+    Clock::time_point m_started{};
 };
 
 BEGIN_MESSAGE_MAP(CDelayedClick, CWindow)
@@ -212,7 +221,10 @@ TEST_F(ProcessDialogTest, CancelStopsTheEngineAddingImagesWithinASecond)
         CBatchProcess process(u"Adding images", TBatchProcessKind::Files);
         click.Dialog = dialogOf(process);
         ASSERT_NE(click.Dialog, nullptr);
-        ASSERT_TRUE(click.Start(&m_frame, 300));
+        // Cancel once the engine has added some of the images (it adds them on this thread, whose
+        // message loop it runs while it asks whether to go on).
+        click.Ready = [&] { return added.Size() > 0; };
+        ASSERT_TRUE(click.Start(&m_frame, 100));
         batch->AddFiles(paths, added, nullptr, nullptr);
         stopped = Clock::now();
         OstraTest::RunSoon([&] { OstraTest::ClickButton(click.Dialog, IDCANCEL); });
