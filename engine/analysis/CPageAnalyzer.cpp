@@ -11,6 +11,7 @@
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
+#include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -561,10 +562,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         for (const CAnalysisComponent& c : components)
             if (c.Class == IOC_Picture)
                 pixRasterop(text.get(), c.Box.left, c.Box.top, c.Box.Width(), c.Box.Height(), PIX_CLR, nullptr, 0, 0);
-        if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
-            text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
-        CRecognizedText recognized = RecognizeText(text.get(), resolution, area, languages, request.RecognitionMode,
-            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 60 / 100); });
         // Words the recogniser made of barcodes and pictures are no words.
         std::vector<TObj::CRect> notText;
         for (const CAnalysisBarcode& b : barcodes)
@@ -572,6 +569,21 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         for (const CAnalysisComponent& c : components)
             if (c.Class == IOC_Picture)
                 notText.push_back(c.Box);
+        const bool greyPage = grey && !binaryPage;
+        const std::vector<CInvertedText> grounds = FindInvertedText(greyPage ? grey.get() : nullptr, binary.get(),
+            greyPage ? paperGrey(grey.get()) : 255, resolution, area, notText);
+        if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
+            text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
+        CRecognizedText recognized = RecognizeText(text.get(), resolution, area, languages, request.RecognitionMode,
+            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); });
+        // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
+        // of their own where a grey ground left the page paper.
+        if (!grounds.empty()) {
+            ReplaceInvertedWords(recognized, grounds, ReadInvertedText(grounds, resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }));
+            for (const CInvertedText& g : grounds)
+                pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
+        }
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& word : recognized.Words) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);

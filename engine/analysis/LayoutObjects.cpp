@@ -60,10 +60,8 @@ int coveredLength(PIX* binary, const TObj::CRect& run, bool vertical)
     return covered;
 }
 
-// Whether ink across a run stays as thin as the run along most of its length. A rule is crossed
-// only here and there (by a border, a letter touching it); the top of a bold word, or a column
-// of ink between white letters in a dark band, is met by ink all along.
-bool isThinAcross(PIX* binary, const TObj::CRect& run, bool vertical, int slack)
+// Across each position along a run: no ink (-1), ink as thin as the run (1), or thicker (0).
+std::vector<signed char> acrossProfile(PIX* binary, const TObj::CRect& run, bool vertical, int slack)
 {
     const int width = pixGetWidth(binary), height = pixGetHeight(binary);
     const l_uint32* data = pixGetData(binary);
@@ -75,21 +73,62 @@ bool isThinAcross(PIX* binary, const TObj::CRect& run, bool vertical, int slack)
     const int from = vertical ? run.top : run.left, to = vertical ? run.bottom : run.right;
     const int low = vertical ? run.left : run.top, high = vertical ? run.right : run.bottom;
     const int limit = (high - low) + slack;
-    int inked = 0, thin = 0;
+    std::vector<signed char> profile;
+    profile.reserve(static_cast<size_t>(std::max(0, to - from)));
     for (int a = from; a < to; a++) {
         int first = -1;
         for (int c = low; c < high && first < 0; c++)
             if (ink(a, c))
                 first = c;
-        if (first < 0)
+        if (first < 0) {
+            profile.push_back(-1);
             continue;
-        inked++;
+        }
         int start = first, end = first;
         while (start > low - limit && ink(a, start - 1)) start--;
         while (end < high + limit && ink(a, end + 1)) end++;
-        thin += end - start + 1 <= limit;
+        profile.push_back(end - start + 1 <= limit ? 1 : 0);
+    }
+    return profile;
+}
+
+// Whether ink across a run stays as thin as the run along most of its length. A rule is crossed
+// only here and there (by a border, a letter touching it); the top of a bold word, or a column
+// of ink between white letters in a dark band, is met by ink all along.
+bool isThinAcross(PIX* binary, const TObj::CRect& run, bool vertical, int slack)
+{
+    int inked = 0, thin = 0;
+    for (signed char p : acrossProfile(binary, run, vertical, slack)) {
+        inked += p >= 0;
+        thin += p == 1;
     }
     return inked > 0 && thin >= inked * 0.9;
+}
+
+// The longest part of a run between stretches where thicker ink meets it all along: a rule of a
+// table's grid runs on into the dark ground of an inverted header, and is a rule only outside it.
+// Short stretches (rules crossing it, letters touching it) stay inside the part.
+TObj::CRect thinPart(PIX* binary, const TObj::CRect& run, bool vertical, int slack, int ground)
+{
+    const std::vector<signed char> profile = acrossProfile(binary, run, vertical, slack);
+    const int n = static_cast<int>(profile.size());
+    int bestFrom = 0, bestLength = 0, from = 0;
+    for (int i = 0; i <= n;) {
+        int thick = 0;
+        while (i + thick < n && profile[i + thick] == 0)
+            thick++;
+        if (i == n || thick >= ground) {
+            if (i - from > bestLength)
+                bestFrom = from, bestLength = i - from;
+            from = i + thick;
+        }
+        i += std::max(1, thick);
+    }
+    TObj::CRect part = run;
+    const int start = (vertical ? run.top : run.left) + bestFrom;
+    (vertical ? part.top : part.left) = start;
+    (vertical ? part.bottom : part.right) = start + bestLength;
+    return part;
 }
 
 // Lengths of the morphology that finds runs: pieces of ink at least `Piece` long, bridged over
@@ -193,17 +232,24 @@ void findRuns(PIX* binary, int resolution, bool vertical, TSeparatorSearch searc
     const int maxThickness = px(40, resolution);
     const std::vector<TObj::CRect> boxes = findRunBoxes(binary, vertical, sizes, search);
     std::vector<CAnalysisSeparator> candidates;
-    for (const TObj::CRect& box : boxes) {
+    const int slack = px(3, resolution);
+    for (TObj::CRect box : boxes) {
         CheckAnalysisCancel();
-        const int length = vertical ? box.Height() : box.Width();
+        int length = vertical ? box.Height() : box.Width();
         const int across = vertical ? box.Width() : box.Height();
         if (length < minLength || across > maxThickness)
             continue;
         // Bridged text (serifs on a baseline, letters of a bold word) is not solid; a rule is,
         // and a dashed rule is at least half ink.
-        const int ink = countInk(binary, box);
-        if (coveredLength(binary, box, vertical) < length * 0.55 || !isThinAcross(binary, box, vertical, px(3, resolution)))
+        if (!isThinAcross(binary, box, vertical, slack)) {
+            box = thinPart(binary, box, vertical, slack, sizes.Piece);
+            length = vertical ? box.Height() : box.Width();
+            if (length < minLength || !isThinAcross(binary, box, vertical, slack))
+                continue;
+        }
+        if (coveredLength(binary, box, vertical) < length * 0.55)
             continue;
+        const int ink = countInk(binary, box);
         CAnalysisSeparator separator;
         separator.Box = box;
         separator.Vertical = vertical;

@@ -1,6 +1,7 @@
 #pragma once
 // Sample pages for the analysis tests, made once per process, and the comparison of what an
 // analysis found with what was printed.
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,6 +53,16 @@ inline TObj::CPtr<Image::CBitmap> TurnClockwise(const Image::CBitmap& page)
             }
     }
     return turned;
+}
+
+// The letters and digits of a text, in lower case: words compared as read, marks aside.
+inline std::string Letters(const std::string& text)
+{
+    std::string kept;
+    for (unsigned char c : text)
+        if (std::isalnum(c))
+            kept.push_back(static_cast<char>(std::tolower(c)));
+    return kept;
 }
 
 // Overlap of two boxes as a share of the smaller one.

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <set>
 
+#include "AnalysisTestSupport.h"
 #include "BarcodeReader.h"
 #include "FieldPages.h"
 #include "FormLayout/PageAnalysis.h"
@@ -36,14 +37,7 @@ PageGen::CScanSettings scan(int resolution, double skew, double noise, bool colo
     return s;
 }
 
-std::string letters(const std::string& text)
-{
-    std::string kept;
-    for (unsigned char c : text)
-        if (std::isalnum(c))
-            kept.push_back(static_cast<char>(std::tolower(c)));
-    return kept;
-}
+using AnalysisTest::Letters;
 
 } // namespace
 
@@ -68,14 +62,14 @@ TEST(FieldPageAnalysis, LightLabelsAreReadAndTintedRowsGiveNoWords)
             // Each light word read where it is printed.
             const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
                 TObj::CRect overlap;
-                return letters(w.Text.ToUtf8()) == letters(item.Text) && overlap.IntersectRect(w.Box, item.Box);
+                return Letters(w.Text.ToUtf8()) == Letters(item.Text) && overlap.IntersectRect(w.Box, item.Box);
             });
             EXPECT_TRUE(read) << item.Text << " (" << item.Field << ") at " << settings.Resolution << " dpi, variant " << variant;
         }
         // Between the headings and the totals every word read is one printed (a speck read as
         // a mark aside: tints would give words of letters).
         for (const CAnalysisWord& w : a.Words) {
-            if (w.Box.top < table || w.Box.bottom > tableBottom || letters(w.Text.ToUtf8()).size() < 2)
+            if (w.Box.top < table || w.Box.bottom > tableBottom || Letters(w.Text.ToUtf8()).size() < 2)
                 continue;
             const bool printed = std::any_of(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) {
                 TObj::CRect overlap;
@@ -130,8 +124,8 @@ TEST(FieldPageAnalysis, FramesCombsAndUnderlinesGiveNoWords)
         }
         // The values in frames and on underlines are read whole.
         for (const char* field : {"Surname", "FirstName", "City"}) {
-            const std::string value = letters(page.Values.at(field));
-            const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return letters(w.Text.ToUtf8()) == value; });
+            const std::string value = Letters(page.Values.at(field));
+            const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return Letters(w.Text.ToUtf8()) == value; });
             EXPECT_TRUE(read) << field << " \"" << value << "\" at " << settings.Resolution << " dpi";
         }
     }
