@@ -97,6 +97,8 @@ public:
     // opens. With TPM_RETURNCMD the chosen command is returned (0 for none); otherwise it is
     // sent to the owner as WM_COMMAND and the answer is nonzero when one was chosen.
     UINT TrackPopupMenu(UINT flags, int x, int y, CWindow* owner);
+    // True while a menu of TrackPopupMenu is on screen (keys typed then go to it).
+    static bool IsPopupMenuShown();
 
     CMenuState& State() const { return *m_state; }
 

@@ -173,13 +173,24 @@ bool CMenu::CheckRadioItem(UINT first, UINT last, UINT id)
     return found;
 }
 
+namespace {
+int g_popupMenusShown = 0;
+}
+
+bool CMenu::IsPopupMenuShown() { return g_popupMenusShown > 0; }
+
 UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
 {
     wxWindow* w = Native(owner);
     wxMenu* menu = m_state->menu;
     if (w == nullptr || menu == nullptr || m_state->bar) return 0;
     // Each menu that opens (this one and its submenus) is announced to the owner first.
-    auto onOpen = [owner](wxMenuEvent& e) {
+    bool shown = false;
+    auto onOpen = [owner, menu, &shown](wxMenuEvent& e) {
+        if (e.GetMenu() == menu && !shown) {
+            shown = true;
+            g_popupMenusShown++;
+        }
         if (e.GetMenu() && owner->GetSafeHwnd()) {
             CMenu opened;
             AttachMenu(opened, nullptr, e.GetMenu());
@@ -210,6 +221,7 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
     const wxPoint at = w->ScreenToClient(wxPoint(x, y));
     const int chosen = w->GetPopupMenuSelectionFromUser(*menu, at);
     menu->Unbind(wxEVT_MENU_OPEN, onOpen);
+    if (shown) g_popupMenusShown--;
     if (parent) {
         holder->SetSubMenu(menu);
         parent->Insert(holderPosition, holder);

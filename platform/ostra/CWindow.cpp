@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <wx/toplevel.h>
+
 #include "ostra/CDC.h"
 #include "ostra/CFont.h"
 #include "ostra/CScrolling.h"
@@ -1065,12 +1067,31 @@ bool CWindow::IsZoomed() const
     return tlw && tlw->IsMaximized();
 }
 
+namespace {
+
+// A window the user cannot size keeps its client area's size request, which the toolkit holds
+// above a smaller outer size: such a window (a dialog folding a part away) is sized through its
+// client area, or it would never shrink on screen.
+void placeWindow(wxWindow* w, int x, int y, int width, int height)
+{
+    auto* top = dynamic_cast<wxTopLevelWindow*>(w);
+    if (top == nullptr || top->HasFlag(wxRESIZE_BORDER)) {
+        w->SetSize(x, y, width, height, wxSIZE_ALLOW_MINUS_ONE);
+        return;
+    }
+    const wxSize frame = top->GetSize() - top->GetClientSize();
+    top->Move(x, y, wxSIZE_ALLOW_MINUS_ONE);
+    top->SetClientSize(std::max(0, width - frame.x), std::max(0, height - frame.y));
+}
+
+} // namespace
+
 void CWindow::MoveWindow(const CRect& rect, bool repaint)
 {
     wxWindow* w = ToWx(m_hWnd);
     if (w == nullptr) return;
     // A layout squeezed below nothing (a pane smaller than its docked strip) gives no size at all.
-    w->SetSize(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()), wxSIZE_ALLOW_MINUS_ONE);
+    placeWindow(w, rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
     if (repaint) w->Refresh();
 }
 
@@ -1084,8 +1105,8 @@ bool CWindow::SetWindowPos(const CWindow* insertAfter, int x, int y, int cx, int
     const wxPoint pos = w->GetPosition();
     const wxSize size = w->GetSize();
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-        w->SetSize((flags & SWP_NOMOVE) ? pos.x : x, (flags & SWP_NOMOVE) ? pos.y : y,
-            (flags & SWP_NOSIZE) ? size.x : cx, (flags & SWP_NOSIZE) ? size.y : cy, wxSIZE_ALLOW_MINUS_ONE);
+        placeWindow(w, (flags & SWP_NOMOVE) ? pos.x : x, (flags & SWP_NOMOVE) ? pos.y : y,
+            (flags & SWP_NOSIZE) ? size.x : cx, (flags & SWP_NOSIZE) ? size.y : cy);
     }
     if (flags & SWP_SHOWWINDOW) w->Show();
     if (flags & SWP_HIDEWINDOW) w->Hide();

@@ -1,5 +1,6 @@
 #include "ostra/testing/GuiTestSupport.h"
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -42,6 +43,44 @@ void ProcessEvents()
         wxTheApp->ProcessPendingEvents();
     }
     if (CWinApp* app = GetApp()) app->OnIdle(0);
+}
+
+namespace {
+
+// The size the display server last told for a top-level window; the toolkit's headers are not
+// part of the build, so its two calls are looked up at run time.
+bool serverSize(wxWindow* top, int* width, int* height)
+{
+    using WidgetWindow = void* (*)(void*);
+    using WindowSide = int (*)(void*);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto windowWidth = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static const auto windowHeight = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    if (!widgetWindow || !windowWidth || !windowHeight || top->GetHandle() == nullptr) return false;
+    void* native = widgetWindow(top->GetHandle());
+    if (native == nullptr) return false;
+    *width = windowWidth(native);
+    *height = windowHeight(native);
+    return true;
+}
+
+} // namespace
+
+bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
+{
+    wxWindow* top = wxGetTopLevelParent(Native(window));
+    if (top == nullptr) return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Three agreeing looks in a row: one answer may be followed by another already on its way.
+    for (int agreeing = 0;;) {
+        ProcessEvents();
+        int width = 0, height = 0;
+        const bool known = serverSize(top, &width, &height);
+        agreeing = known && wxSize(width, height) == top->GetSize() ? agreeing + 1 : 0;
+        if (agreeing >= 3) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxMilliSleep(20);
+    }
 }
 
 bool PressKey(CWindow* target, UINT virtualKey, bool ctrl, bool shift, bool alt)

@@ -18,6 +18,11 @@ namespace OstraTest {
 
 // Dispatches everything pending, then runs one idle turn of the application.
 void ProcessEvents();
+// Waits (bounded by `timeoutMs` of wall time) until the display server has answered every size
+// the program asked of the top-level window holding `window`: the toolkit reports a size as soon
+// as it is asked for, and a late answer to an earlier request can still undo a later one. False
+// when the sizes still differ at the end.
+bool WaitForWindowSize(Ostra::CWindow* window, unsigned timeoutMs = 20000);
 // A key press delivered to `target` (the focused window when null) as the toolkit delivers it:
 // pre-translation first, then the window. True when something consumed it.
 bool PressKey(Ostra::CWindow* target, Ostra::UINT virtualKey, bool ctrl = false, bool shift = false, bool alt = false);

@@ -1,5 +1,6 @@
 #include "ostra/testing/WidgetTestSupport.h"
 
+#include "ostra/CMenu.h"
 #include "ostra/CWindow.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDataTransfer.h"
@@ -62,21 +63,51 @@ void TypeText(CWindow* target, const TObj::CUnicodeString& text)
     }
 }
 
+void TypeKeys(const std::vector<UINT>& keys)
+{
+    wxUIActionSimulator sim;
+    for (UINT vk : keys) {
+        sim.Char(WxKeyFromVirtualKey(vk));
+        wxYield();
+        wxMilliSleep(30);
+    }
+    wxYield();
+}
+
 void TypeKeysSoon(std::vector<UINT> keys)
 {
     // A timer rather than an idle call: a popup's loop may not let idle time come.
     auto* timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [timer, keys](wxTimerEvent&) {
-        wxUIActionSimulator sim;
-        for (UINT vk : keys) {
-            sim.Char(WxKeyFromVirtualKey(vk));
-            wxYield();
-            wxMilliSleep(30);
-        }
+        TypeKeys(keys);
         timer->Stop();
         wxTheApp->CallAfter([timer] { delete timer; });
     });
     timer->StartOnce(300);
+}
+
+void WhenPopupMenuShown(std::function<void()> action, unsigned timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [timer, deadline, action = std::move(action)](wxTimerEvent&) {
+        const bool shown = CMenu::IsPopupMenuShown();
+        if (!shown && std::chrono::steady_clock::now() < deadline) return;
+        timer->Stop();
+        // The action may run a loop that deletes the timer, and this handler with it.
+        const std::function<void()> run = action;
+        wxTheApp->CallAfter([timer] { delete timer; });
+        if (!shown) {
+            ADD_FAILURE() << "no popup menu came";
+            return;
+        }
+        try {
+            run();
+        } catch (const TObj::CException& e) {
+            TObj::Warning(e);
+        }
+    });
+    timer->Start(50);
 }
 
 void RunOnTimer(unsigned milliseconds, std::function<void()> action)

@@ -27,9 +27,16 @@ TObj::CUnicodeString GetToolTipText(Ostra::CWindow* window);
 // Types a text into `target` character by character as the toolkit delivers typing: a key
 // press, then the character (no line breaks: press Enter for those).
 void TypeText(Ostra::CWindow* target, const TObj::CUnicodeString& text);
+// Types virtual keys through the display server now, one after the other (inside a popup's loop:
+// a menu's keys, each handled before the next is typed).
+void TypeKeys(const std::vector<Ostra::UINT>& keys);
 // Types virtual keys through the display server soon, as a person at the keyboard would
 // (for popups and other windows that grab the keyboard while the test waits on them).
 void TypeKeysSoon(std::vector<Ostra::UINT> keys);
+// Runs `action` from a timer once a popup menu is on screen (keys typed then reach the menu, not
+// the window under it, however slowly the menu comes); fails the test when none comes within
+// `timeoutMs`.
+void WhenPopupMenuShown(std::function<void()> action, unsigned timeoutMs = 20000);
 // Runs `action` from a timer after `milliseconds`; unlike RunSoon it also runs while a popup
 // menu or another loop that lets no idle time come is up.
 void RunOnTimer(unsigned milliseconds, std::function<void()> action);

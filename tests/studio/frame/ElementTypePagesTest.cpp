@@ -527,7 +527,7 @@ TEST_F(ElementTypePagesTest, RegularExpressionValueTakesElementsFromTheMenu)
         edit->SetSel(edit->GetWindowTextLength(), -1);
         std::vector<UINT> keys(static_cast<size_t>(position), VK_DOWN);
         keys.push_back(VK_RETURN);
-        OstraTest::TypeKeysSoon(keys);
+        OstraTest::WhenPopupMenuShown([keys] { OstraTest::TypeKeys(keys); });
         OstraTest::ClickButton(expression, 1717);
         OstraTest::ProcessEvents();
     }

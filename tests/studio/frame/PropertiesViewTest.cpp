@@ -56,7 +56,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pane.Build());
-        OstraTest::ProcessEvents();
+        // Column widths follow the client width: a late first size would move them under a test.
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&m_pane));
     }
     void TearDown() override { m_pane.DestroyWindow(); }
     void focusRow(int row)

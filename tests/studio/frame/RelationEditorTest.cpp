@@ -1,6 +1,4 @@
 // The relation editor in a real window, opened by a stand-in for the relations page.
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "../ReferenceLayoutFixture.h"
@@ -57,16 +55,8 @@ protected:
     {
         auto* editor = new CRelationEditor(EngineObjectAs<IElement>(total), relation);
         editor->Create(&host);
-        // Let the display server's answers to the window's first sizes arrive, so that a late
-        // one cannot undo a size a test sets next.
-        CRect last = editor->GetWindowRect();
-        for (int i = 0, still = 0; i < 100 && still < 5; i++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            OstraTest::ProcessEvents();
-            const CRect now = editor->GetWindowRect();
-            still = now == last ? still + 1 : 0;
-            last = now;
-        }
+        // A late answer to the window's first size must not undo a size a test sets next.
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(editor));
         return editor;
     }
     static void Choose(CRelationEditor* editor, UINT id, int data)
@@ -180,12 +170,7 @@ TEST_F(RelationEditorTest, HidingThePictureNarrowsTheEditorAndUnitsChangeKeepThe
     OstraTest::ClickButton(editor, IDC_RELATION_SHOW_PICTURE);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(settings.ShouldShowRelationPicture);
-    // The new size comes back from the display server; a busy machine answers late (seen past
-    // two seconds with the machine's cores all taken).
-    for (int i = 0; i < 750 && editor->GetWindowRect().Width() >= wide.Width(); i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        OstraTest::ProcessEvents();
-    }
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(editor));
     EXPECT_LT(editor->GetWindowRect().Width(), wide.Width());
     EXPECT_FALSE(editor->GetDlgItem(IDC_RELATION_PICTURE)->IsWindowVisible());
     settings.UserUnitsType = UUT_Inch;

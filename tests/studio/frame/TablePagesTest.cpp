@@ -242,7 +242,7 @@ TEST_F(TablePagesTest, ATableBuiltThroughThePagesIsSavedAndReadBack)
             dialog.SetDlgItemText(1337, u"");
             std::vector<UINT> keys(6, VK_DOWN);
             keys.push_back(VK_RETURN);
-            OstraTest::TypeKeysSoon(keys);
+            OstraTest::WhenPopupMenuShown([keys] { OstraTest::TypeKeys(keys); });
             OstraTest::ClickButton(&dialog, 1717);
             OstraTest::ProcessEvents();
             EXPECT_EQ(dialog.GetDlgItemText(1337), u"N");

@@ -293,18 +293,13 @@ void chooseMenuItemSoon(int position, const std::string& screenshot = {})
 {
     std::vector<UINT> keys(static_cast<size_t>(position), VK_DOWN);
     keys.push_back(VK_RETURN);
-    OstraTest::RunOnTimer(300, [keys, screenshot] {
-        if (!screenshot.empty()) {
-            // The item to choose is highlighted in the picture.
-            std::vector<UINT> moves(keys.begin(), keys.end() - 1);
-            OstraTest::TypeKeysSoon(moves);
-            OstraTest::RunOnTimer(900, [screenshot] {
-                EXPECT_FALSE(OstraTest::SaveScreenshot(screenshot).empty());
-                OstraTest::TypeKeysSoon({VK_RETURN});
-            });
-            return;
-        }
-        OstraTest::TypeKeysSoon(keys);
+    OstraTest::WhenPopupMenuShown([keys, screenshot] {
+        // One key after the other inside the menu's loop: a second timer could overtake the first
+        // on a loaded machine.
+        OstraTest::TypeKeys(std::vector<UINT>(keys.begin(), keys.end() - 1));
+        // The item to choose is highlighted in the picture.
+        if (!screenshot.empty()) EXPECT_FALSE(OstraTest::SaveScreenshot(screenshot).empty());
+        OstraTest::TypeKeys({VK_RETURN});
     });
 }
 

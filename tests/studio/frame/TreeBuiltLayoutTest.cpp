@@ -186,13 +186,11 @@ TEST_F(TreeBuiltLayoutTest, ALayoutBuiltThroughTheTreeFindsTheInvoiceFieldsAndCo
     ASSERT_TRUE(tree->GetItemRect(tree->FindNode(date), &label, true));
     CPoint at(label.left + 10, label.bottom);
     tree->ClientToScreen(&at);
-    OstraTest::RunOnTimer(400, [] {
+    OstraTest::WhenPopupMenuShown([] {
         // Disabled items are passed over: Properties, Rename, Add Element.
-        OstraTest::TypeKeysSoon({VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT});
-        OstraTest::RunOnTimer(900, [] {
-            EXPECT_FALSE(OstraTest::SaveScreenshot("tree-context-menu").empty());
-            OstraTest::TypeKeysSoon({VK_ESCAPE, VK_ESCAPE});
-        });
+        OstraTest::TypeKeys({VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT});
+        EXPECT_FALSE(OstraTest::SaveScreenshot("tree-context-menu").empty());
+        OstraTest::TypeKeys({VK_ESCAPE, VK_ESCAPE});
     });
     tree->ShowContextMenu(tree->GetContextMenuId(date), at);
     OstraTest::ProcessEvents();

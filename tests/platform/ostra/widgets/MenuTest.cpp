@@ -91,15 +91,15 @@ TEST_F(WidgetFixture, TrackedPopupAnnouncesItselfAndReturnsTheChoice)
     CPoint at(150, 150);
     owner.ClientToScreen(&at);
     // The user goes down to the second item and presses Enter.
-    OstraTest::TypeKeysSoon({VK_DOWN, VK_DOWN, VK_RETURN});
+    OstraTest::WhenPopupMenuShown([] { OstraTest::TypeKeys({VK_DOWN, VK_DOWN, VK_RETURN}); });
     EXPECT_EQ(edit->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &owner), 57637u);
     EXPECT_EQ(owner.opened, std::vector<int>{2});
     EXPECT_TRUE(owner.commands.empty());
 
-    OstraTest::TypeKeysSoon({VK_DOWN, VK_RETURN});
+    OstraTest::WhenPopupMenuShown([] { OstraTest::TypeKeys({VK_DOWN, VK_RETURN}); });
     EXPECT_EQ(edit->TrackPopupMenu(0, at.x, at.y, &owner), 1u);
     EXPECT_EQ(owner.commands, std::vector<UINT>{57634});
 
-    OstraTest::TypeKeysSoon({VK_ESCAPE});
+    OstraTest::WhenPopupMenuShown([] { OstraTest::TypeKeys({VK_ESCAPE}); });
     EXPECT_EQ(edit->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &owner), 0u);
 }
