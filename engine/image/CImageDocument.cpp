@@ -338,9 +338,17 @@ TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
     // Text and line art are drawn without smoothing first: a page that then holds only black and
     // white is kept at one bit, as sharp as a scan of it. Any other tone (pictures, shading,
     // text printed in grey or colour) gets the smoothed rendering in full colour.
+    auto ask = [this](int percent) {
+        if (m_progress && !m_progress->Continue(percent))
+            TObj::ThrowUserException();
+    };
+    ask(0);
     CPixPtr pix = renderBlackWhite(*page, dpi);
-    if (!pix)
+    if (!pix) {
+        ask(50);
         pix = renderColour(*page, dpi);
+    }
+    ask(100);
     if (!pix)
         renderFailed();
     pixSetResolution(pix.get(), m_renderResolution, m_renderResolution);

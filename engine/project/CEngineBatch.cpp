@@ -380,9 +380,9 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
     bool stopped = false;
     auto finish = [&](int index, std::exception_ptr error) {
         CSlot& slot = slotOf(index);
-        // A page stopped on its worker does not join, nor any page after it; the pages before
-        // it stay, as when the cancel comes between pages.
-        if (stopped || (error && isStop(error))) {
+        // A page stopped while it was read or on its worker does not join, nor any page after
+        // it; the pages before it stay, as when the cancel comes between pages.
+        if (stopped || (error && isStop(error)) || (slot.Error && isStop(slot.Error))) {
             stopped = true;
             workers.Stop();
             return;

@@ -21,6 +21,7 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "Image/IImageServices.h"
 #include "ProjectTestSupport.h"
+#include "support/TestPdf.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -184,6 +185,28 @@ TEST(PageImageUpkeep, ACancelStopsTheWriteOfAPageOnItsWorker)
     EXPECT_EQ(added.Size(), 0);
     EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 0);
     EXPECT_TRUE(!std::filesystem::exists(folder.Path("batch_Images")) || FilesIn(folder.Path("batch_Images")).empty());
+}
+
+// A document's pages are drawn one after another, with a question before and after each drawing:
+// a cancel inside the second page keeps the first, as a cancel between them does.
+TEST(PageImageUpkeep, ACancelInsideADocumentsPageKeepsThePagesBeforeIt)
+{
+    CScratchFolder folder;
+    TestSupport::WritePdf(folder.Path("two.pdf"), 2);
+    auto project = TObj::CreateObject<IProject>(ON_Project);
+    project->Create(folder.File("batch.zqm"), MorvathStudio::PT_Layout);
+    CCountingCallback callback;
+    // Before the file, before and after page 1, before page 2, then at the start of its drawing.
+    callback.StopAt = 5;
+    project->SetProgressCallback(&callback);
+
+    CPageItems added;
+    project->GetBatch()->AddFiles({folder.File("two.pdf")}, added, nullptr, nullptr);
+    EXPECT_EQ(callback.Continues, 5);
+    ASSERT_EQ(added.Size(), 1);
+    EXPECT_EQ(added[0]->GetSourcePageNumber(), 1);
+    EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 1);
+    EXPECT_EQ(FilesIn(folder.Path("batch_Images")).size(), 1u);
 }
 
 // A small disk of its own (root may mount one; elsewhere the test is skipped).
