@@ -8,6 +8,7 @@
 
 #include <wx/display.h>
 
+#include "ostra/CDC.h"
 #include "ostra/internal/Native.h"
 
 extern char** environ;
@@ -54,13 +55,13 @@ void CPopupWindow::ShowAndPaintNow()
     if (w == nullptr) return;
     w->Show();
     w->Raise();
-    w->Update();
-    // Short naps: the paint comes as soon as the server has mapped the window, and every
-    // millisecond waited here delays the start (at most 200 ms in all).
-    for (int turn = 0; turn < 200 && !m_painted && wxTheApp; turn++) {
-        wxTheApp->Yield(true);
-        if (!m_painted) wxMilliSleep(1);
+    {
+        CClientDC dc(this);
+        DrawContents(dc);
     }
+    m_painted = true;
+    // Sends the drawing to the display server and waits until it has drawn it.
+    w->Update();
 }
 
 CSize GetScreenSize()

@@ -7,18 +7,24 @@
 
 namespace Ostra {
 
+class CDC;
+
 class CPopupWindow : public CWindow {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     ~CPopupWindow() override;
-    // Shows the window and lets it paint before the caller goes on, also before the message
-    // loop runs (start-up); waits at most a fifth of a second for the first paint.
+    // Shows the window and draws it at once through a client drawing context (DrawContents),
+    // before the caller goes on and without an event pass: also before the message loop runs
+    // (start-up), where waiting for the paint event would run other pending work first.
     void ShowAndPaintNow();
+    // True once the window has drawn itself, by ShowAndPaintNow or by its paint handler.
     bool HasPainted() const { return m_painted; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
+    // What the window shows, drawn in client coordinates; its paint handler calls this too.
+    virtual void DrawContents(CDC&) {}
 
 private:
     bool m_painted = false;

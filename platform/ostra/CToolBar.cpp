@@ -7,8 +7,13 @@
 
 namespace Ostra {
 
+// The pictures come from image strips of the resource module. A strip is decoded when the bar
+// is built, not when it is named: a bar names its own strip first and then usually another.
 struct CToolBar::CImages {
     CSize size{16, 16};
+    UINT normalStrip = 0;
+    UINT disabledStrip = 0;
+    bool decoded = true;
     std::vector<wxBitmap> normal;
     std::vector<wxBitmap> disabled;
 };
@@ -119,6 +124,11 @@ HWND CToolBar::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeSt
         if (CWindow* owner = GetOwner()) owner->SendMessage(WM_COMMAND, MAKEWPARAM(CommandFromWxMenuId(e.GetId()), 0), 0);
     });
     bar->Bind(wxEVT_TOOL_DROPDOWN, [this](wxCommandEvent& e) { PressDropDown(CommandFromWxMenuId(e.GetId())); });
+    // A hidden bar is built when it shows, before whoever showed it reads its size.
+    bar->Bind(wxEVT_SHOW, [this, bar](wxShowEvent& e) {
+        e.Skip();
+        if (e.GetEventObject() == bar && e.IsShown() && m_rebuildPending && m_updateDepth == 0) rebuild();
+    });
     return ToHandle(bar);
 }
 
@@ -138,21 +148,26 @@ bool CToolBar::LoadToolBar(UINT resourceId)
         m_buttons.push_back(button);
     }
     m_images->size = t->buttonSize;
-    m_images->normal = cutStrip(t->bitmap, t->buttonSize);
-    m_images->disabled.clear();
+    setStrips(t->bitmap, 0);
     rebuild();
     return true;
 }
 
 bool CToolBar::LoadImages(UINT normalId, UINT, UINT disabledId)
 {
-    std::vector<wxBitmap> normal = cutStrip(normalId, m_images->size);
-    std::vector<wxBitmap> disabled = cutStrip(disabledId, m_images->size);
-    if (normal.empty()) return false;
-    m_images->normal = std::move(normal);
-    m_images->disabled = std::move(disabled);
+    if (normalId == 0 || FindImage("Bitmap", normalId) == nullptr) return false;
+    setStrips(normalId, disabledId);
     rebuild();
     return true;
+}
+
+void CToolBar::setStrips(UINT normalId, UINT disabledId)
+{
+    m_images->normalStrip = normalId;
+    m_images->disabledStrip = disabledId;
+    m_images->decoded = false;
+    m_images->normal.clear();
+    m_images->disabled.clear();
 }
 
 UINT CToolBar::GetItemID(int index) const
@@ -239,7 +254,7 @@ CRect CToolBar::GetItemRect(int index) const
 void CToolBar::SetPadding(CSize padding)
 {
     m_padding = padding;
-    if (m_updateDepth > 0) m_rebuildPending = true;
+    if (m_updateDepth > 0 || m_rebuildPending) m_rebuildPending = true;
     else fitToIdealSize();
 }
 
@@ -299,12 +314,17 @@ void CToolBar::rebuild()
 {
     auto* bar = dynamic_cast<wxToolBar*>(Native(this));
     if (bar == nullptr) return;
-    if (m_updateDepth > 0) {
+    if (m_updateDepth > 0 || !bar->IsShown()) {
         m_rebuildPending = true;
         return;
     }
     m_rebuildPending = false;
     m_rebuildCount++;
+    if (!m_images->decoded) {
+        m_images->normal = cutStrip(m_images->normalStrip, m_images->size);
+        m_images->disabled = cutStrip(m_images->disabledStrip, m_images->size);
+        m_images->decoded = true;
+    }
     // Every tool but the controls goes and comes again in order; deleting a control's tool would
     // destroy the control.
     for (int pos = static_cast<int>(bar->GetToolsCount()) - 1; pos >= 0; pos--)

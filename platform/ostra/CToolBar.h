@@ -70,7 +70,8 @@ public:
     // Between BeginUpdate and EndUpdate (nested as often as needed) the changes to the buttons,
     // pictures, styles, controls and padding reach the native bar in one rebuild at the end:
     // each rebuild deletes and inserts every tool and asks the toolkit for the bar's size.
-    // Sizes read meanwhile are those of the bar as last built.
+    // A hidden bar takes its changes in one rebuild when it shows. Sizes read meanwhile are
+    // those of the bar as last built.
     void BeginUpdate() { m_updateDepth++; }
     void EndUpdate();
     class CUpdateScope {
@@ -112,6 +113,7 @@ private:
     };
     struct CImages;
     void rebuild();
+    void setStrips(UINT normalId, UINT disabledId);
     void fitToIdealSize();
     std::vector<CButton> m_buttons;
     std::unique_ptr<CImages> m_images;

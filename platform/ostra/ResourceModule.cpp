@@ -1,8 +1,10 @@
 #include "ostra/ResourceModule.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -215,38 +217,45 @@ bool DecodeBase64(const std::string& text, std::string& bytes)
 {
     bytes.clear();
     if (text.size() % 4 != 0) return false;
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    for (size_t i = 0; i < text.size(); i += 4) {
+    // Every picture of the module is decoded at start: a table and one pass over the text.
+    static const auto values = [] {
+        std::array<signed char, 256> table;
+        table.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; i++) table[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+        return table;
+    }();
+    const size_t size = text.size();
+    const size_t padding = size >= 4 && text[size - 1] == '=' ? (text[size - 2] == '=' ? 2 : 1) : 0;
+    bytes.resize(size / 4 * 3);
+    char* out = bytes.data();
+    for (size_t i = 0; i < size; i += 4) {
+        const bool last = i + 4 == size;
         int v[4];
-        int padding = 0;
-        for (int k = 0; k < 4; k++) {
-            const char c = text[i + static_cast<size_t>(k)];
-            if (c == '=' && i + 4 == text.size() && k >= 2) {
+        for (size_t k = 0; k < 4; k++) {
+            const char c = text[i + k];
+            // '=' only fills the end of the last group.
+            if (c == '=' && last && k >= 4 - padding) {
                 v[k] = 0;
-                padding++;
                 continue;
             }
-            if (padding > 0) return false;
-            v[k] = value(c);
+            v[k] = values[static_cast<unsigned char>(c)];
             if (v[k] < 0) return false;
         }
         const uint32_t n = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
             (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
-        bytes += static_cast<char>(n >> 16);
-        if (padding < 2) bytes += static_cast<char>((n >> 8) & 0xff);
-        if (padding < 1) bytes += static_cast<char>(n & 0xff);
+        *out++ = static_cast<char>(n >> 16);
+        *out++ = static_cast<char>((n >> 8) & 0xff);
+        *out++ = static_cast<char>(n & 0xff);
     }
+    bytes.resize(bytes.size() - padding);
     return true;
 }
 
-void ParseResourceText(const std::string& text, const std::string& sourceName, CResourceData& data,
+namespace {
+
+// `firstLine`: the number of the text's first line in its source.
+void parseResourceText(const std::string& text, const std::string& sourceName, int firstLine, CResourceData& data,
     std::vector<std::string>& errors, bool strict)
 {
     int lineNumber = 0;
@@ -262,7 +271,7 @@ void ParseResourceText(const std::string& text, const std::string& sourceName, C
         menuStack.clear();
     };
     for (const TObj::CResourceLine& read : TObj::ReadResourceLines(text)) {
-        lineNumber = read.Number;
+        lineNumber = read.Number + firstLine - 1;
         const std::string& line = read.Text;
         if (line[0] == '[') {
             closeMenu();
@@ -418,6 +427,14 @@ void ParseResourceText(const std::string& text, const std::string& sourceName, C
     closeMenu();
 }
 
+} // namespace
+
+void ParseResourceText(const std::string& text, const std::string& sourceName, CResourceData& data,
+    std::vector<std::string>& errors, bool strict)
+{
+    parseResourceText(text, sourceName, 1, data, errors, strict);
+}
+
 std::vector<std::string> FindMissingTextKeys(const CResourceData& data)
 {
     std::set<std::string> missing;
@@ -443,9 +460,21 @@ std::vector<std::string> FindMissingTextKeys(const CResourceData& data)
 
 namespace {
 
+// A section of a loaded module that nobody has asked for yet. A module holds far more dialogs,
+// menus and pictures than a start shows: each is read the first time it is looked up.
+struct CPendingSection {
+    std::shared_ptr<const std::string> module; // the module file's text
+    size_t begin = 0;                          // the section, from its header line on
+    size_t end = 0;
+    int firstLine = 0;
+    std::string source; // the module file, for messages
+    std::string folder; // where images named by file are read
+};
+
 struct CLoadedResources {
     std::mutex lock;
     CResourceData data;
+    std::map<std::string, CPendingSection> pending; // key: "<kind> <key>"
 };
 
 CLoadedResources& loaded()
@@ -454,12 +483,84 @@ CLoadedResources& loaded()
     return instance;
 }
 
-template <class Map>
-const typename Map::mapped_type* findIn(const Map& map, const std::string& key)
+// Section kinds read when first looked up; texts (and anything malformed) are read at once.
+bool isReadWhenUsed(const std::string& kind)
 {
-    std::lock_guard guard(loaded().lock);
-    auto it = map.find(key);
+    return kind == "Dialog" || kind == "Menu" || kind == "Accelerators" || kind == "Toolbar" || kind == "Bitmap" ||
+        kind == "Icon" || kind == "Cursor";
+}
+
+void readImageFiles(CResourceData& data, const std::string& folder)
+{
+    // Images named by file (a module used straight from its sources) are read beside the module.
+    for (auto& [key, image] : data.images) {
+        if (!image.data.empty() || image.file.empty()) continue;
+        std::ifstream imageFile(image.file.front() == '/' ? image.file : folder + image.file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << imageFile.rdbuf();
+        image.data = bytes.str();
+    }
+}
+
+void traceErrors(const std::vector<std::string>& errors)
+{
+    for (const auto& e : errors) TObj::Trace(TObj::CUnicodeString::FromUtf8("resource module: " + e));
+}
+
+// Moves what `from` defines into `to`, replacing what `to` had under the same names.
+void merge(CResourceData& to, CResourceData&& from)
+{
+    for (auto& [k, v] : from.texts) to.texts[k] = std::move(v);
+    for (auto& [k, v] : from.dialogs) to.dialogs[k] = std::move(v);
+    for (auto& [k, v] : from.menus) to.menus[k] = std::move(v);
+    for (auto& [k, v] : from.accelerators) to.accelerators[k] = std::move(v);
+    for (auto& [k, v] : from.toolbars) to.toolbars[k] = std::move(v);
+    for (auto& [k, v] : from.images) to.images[k] = std::move(v);
+}
+
+// Reads the pending section `kind key`, if there is one; called with the lock held.
+void readPending(CLoadedResources& resources, const std::string& sectionKey)
+{
+    auto it = resources.pending.find(sectionKey);
+    if (it == resources.pending.end()) return;
+    const CPendingSection section = std::move(it->second);
+    resources.pending.erase(it);
+    CResourceData data;
+    std::vector<std::string> errors;
+    parseResourceText(section.module->substr(section.begin, section.end - section.begin), section.source,
+        section.firstLine, data, errors, false);
+    traceErrors(errors);
+    readImageFiles(data, section.folder);
+    merge(resources.data, std::move(data));
+}
+
+// Forgets what the loaded modules define as `kind key` (a module loaded later redefines it).
+void forget(CResourceData& data, const std::string& kind, const std::string& key)
+{
+    if (kind == "Dialog") data.dialogs.erase(key);
+    else if (kind == "Menu") data.menus.erase(key);
+    else if (kind == "Accelerators") data.accelerators.erase(key);
+    else if (kind == "Toolbar") data.toolbars.erase(key);
+    else data.images.erase(kind + " " + key);
+}
+
+template <class Map>
+const typename Map::mapped_type* findIn(Map& map, const char* kind, const std::string& key, const std::string& mapKey)
+{
+    CLoadedResources& resources = loaded();
+    std::lock_guard guard(resources.lock);
+    auto it = map.find(mapKey);
+    if (it == map.end()) {
+        readPending(resources, std::string(kind) + " " + key);
+        it = map.find(mapKey);
+    }
     return it == map.end() ? nullptr : &it->second;
+}
+
+template <class Map>
+const typename Map::mapped_type* findIn(Map& map, const char* kind, const std::string& key)
+{
+    return findIn(map, kind, key, key);
 }
 
 } // namespace
@@ -471,51 +572,82 @@ bool LoadResourceModule(const TObj::CUnicodeString& path)
     if (!in) return false;
     std::stringstream buffer;
     buffer << in.rdbuf();
-    CResourceData data;
-    std::vector<std::string> errors;
-    ParseResourceText(buffer.str(), file, data, errors, false);
-    for (const auto& e : errors) TObj::Trace(TObj::CUnicodeString::FromUtf8("resource module: " + e));
-    // Images named by file (a module used straight from its sources) are read beside the module.
+    auto module = std::make_shared<const std::string>(buffer.str());
+    const std::string& text = *module;
     const size_t slash = file.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-    for (auto& [key, image] : data.images) {
-        if (!image.data.empty() || image.file.empty()) continue;
-        std::ifstream imageFile(image.file.front() == '/' ? image.file : folder + image.file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << imageFile.rdbuf();
-        image.data = bytes.str();
+
+    // The module's sections by their header lines: texts are read now, the rest when used.
+    struct CSection {
+        size_t begin;
+        int firstLine;
+        CSectionHeader header;
+        bool valid;
+    };
+    std::vector<CSection> sections;
+    int lineNumber = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t lineEnd = std::min(text.find('\n', at), text.size());
+        lineNumber++;
+        if (text[at] == '[') {
+            std::string line = text.substr(at, lineEnd - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            CSection section{at, lineNumber, {}, false};
+            section.valid = parseHeader(line, section.header);
+            sections.push_back(std::move(section));
+        }
+        at = lineEnd + 1;
     }
+    CResourceData data;
+    std::vector<std::string> errors;
+    std::vector<std::pair<std::string, CPendingSection>> later;
+    for (size_t i = 0; i < sections.size(); i++) {
+        const CSection& section = sections[i];
+        const size_t end = i + 1 < sections.size() ? sections[i + 1].begin : text.size();
+        const std::string& kind = section.header.kind;
+        if (section.valid && isReadWhenUsed(kind) && !section.header.key.empty()) {
+            later.emplace_back(kind + " " + section.header.key, CPendingSection{module, section.begin, end, section.firstLine, file, folder});
+            continue;
+        }
+        parseResourceText(text.substr(section.begin, end - section.begin), file, section.firstLine, data, errors, false);
+    }
+    traceErrors(errors);
+    readImageFiles(data, folder);
     // The texts go to the base library's table as read here: the file is read once.
     std::map<std::string, TObj::CUnicodeString> texts;
     for (const auto& [key, value] : data.texts) texts[key] = TObj::CUnicodeString::FromUtf8(value);
     TObj::AddResourceTexts(texts);
+    // Texts are looked up in the base library's table only.
+    data.texts.clear();
     auto& target = loaded();
     std::lock_guard guard(target.lock);
-    for (auto& [k, v] : data.texts) target.data.texts[k] = std::move(v);
-    for (auto& [k, v] : data.dialogs) target.data.dialogs[k] = std::move(v);
-    for (auto& [k, v] : data.menus) target.data.menus[k] = std::move(v);
-    for (auto& [k, v] : data.accelerators) target.data.accelerators[k] = std::move(v);
-    for (auto& [k, v] : data.toolbars) target.data.toolbars[k] = std::move(v);
-    for (auto& [k, v] : data.images) target.data.images[k] = std::move(v);
+    for (auto& [key, section] : later) {
+        const size_t space = key.find(' ');
+        forget(target.data, key.substr(0, space), key.substr(space + 1));
+        target.pending[key] = std::move(section);
+    }
+    merge(target.data, std::move(data));
     return true;
 }
 
-const CDialogTemplate* FindDialogTemplate(const std::string& key) { return findIn(loaded().data.dialogs, key); }
-const CMenuTemplate* FindMenuTemplate(const std::string& key) { return findIn(loaded().data.menus, key); }
+const CDialogTemplate* FindDialogTemplate(const std::string& key) { return findIn(loaded().data.dialogs, "Dialog", key); }
+const CMenuTemplate* FindMenuTemplate(const std::string& key) { return findIn(loaded().data.menus, "Menu", key); }
 const CMenuTemplate* FindMenuTemplate(UINT id) { return FindMenuTemplate(std::to_string(id)); }
-const CAccelTemplate* FindAccelTemplate(const std::string& key) { return findIn(loaded().data.accelerators, key); }
+const CAccelTemplate* FindAccelTemplate(const std::string& key) { return findIn(loaded().data.accelerators, "Accelerators", key); }
 const CAccelTemplate* FindAccelTemplate(UINT id) { return FindAccelTemplate(std::to_string(id)); }
-const CToolbarTemplate* FindToolbarTemplate(UINT id) { return findIn(loaded().data.toolbars, std::to_string(id)); }
+const CToolbarTemplate* FindToolbarTemplate(UINT id) { return findIn(loaded().data.toolbars, "Toolbar", std::to_string(id)); }
 
 const CImageTemplate* FindImage(const char* kind, UINT id)
 {
-    return findIn(loaded().data.images, std::string(kind) + " " + std::to_string(id));
+    const std::string key = std::to_string(id);
+    return findIn(loaded().data.images, kind, key, std::string(kind) + " " + key);
 }
 
 void ClearResourceModules()
 {
     std::lock_guard guard(loaded().lock);
     loaded().data = CResourceData();
+    loaded().pending.clear();
 }
 
 } // namespace Ostra

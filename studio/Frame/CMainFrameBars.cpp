@@ -27,8 +27,14 @@ void CMainFrameBars::Create(int width)
 {
     if (!m_rebar.Create(ReBarStyle, CRect(0, 0, width, 0), &m_frame, IDC_REBAR)) TOBJ_INTERNAL_ERROR();
     m_frame.AddDockedPane(&m_rebar, CDocking::DockTop);
+    // The bars take every change and the rebar its bands before anything is built or laid out:
+    // each shown bar is built once, a hidden one when it first shows, and the bands are laid
+    // out once, with the bars' sizes.
+    m_rebar.SetRedraw(false);
     CreateToolbars();
     LoadToolbarBands();
+    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) GetToolbar(band).EndUpdate();
+    m_rebar.SetRedraw(true);
 }
 
 void CMainFrameBars::UpdateVisibleToolbars()
@@ -54,7 +60,8 @@ CUnicodeString CMainFrameBars::buttonToolTip(UINT id)
 
 void CMainFrameBars::CreateToolbars()
 {
-    // Every bar takes all its changes in one rebuild of its native buttons, at the end.
+    // Every bar takes all its changes in one rebuild of its native buttons, when Create ends
+    // their batch.
     for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
         CZemToolBar& toolbar = GetToolbar(band);
         const bool toolBand = band == ToolbarBands::LayoutToolsBand || band == ToolbarBands::TrainingToolsBand;
@@ -95,7 +102,6 @@ void CMainFrameBars::CreateToolbars()
         TOBJ_INTERNAL_ERROR();
     GetToolbar(ToolbarBands::LayoutModeBand).SetButtonControl(ID_LAYOUT_MODE_COMBO, &m_layoutModeCombo);
     GetToolbar(ToolbarBands::ScaleBand).SetButtonControl(ID_SCALE_COMBO, &m_scaleCombo);
-    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) GetToolbar(band).EndUpdate();
     showComboSettings();
 }
 

@@ -21,7 +21,8 @@ public:
     void Create(int width);
     bool IsLargeToolbars() const { return m_isLargeToolbars; }
 
-    // The seven toolbars of bands 2-8 with their images, and the two combo boxes.
+    // The seven toolbars of bands 2-8 with their images, and the two combo boxes; the bars are
+    // left in their update batch (Create ends it).
     void CreateToolbars();
     // The band layout from the settings, and back (when the window goes).
     void LoadToolbarBands();

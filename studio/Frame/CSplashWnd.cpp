@@ -41,6 +41,11 @@ void CSplashWnd::Destroy()
 void CSplashWnd::OnPaint()
 {
     CPaintDC dc(this);
+    DrawContents(dc);
+}
+
+void CSplashWnd::DrawContents(CDC& dc)
+{
     if (!m_picture.IsValid()) return;
     CDC memory;
     memory.CreateCompatibleDC(&dc);

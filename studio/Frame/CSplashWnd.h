@@ -16,6 +16,9 @@ public:
 
     void OnPaint();
 
+protected:
+    void DrawContents(Ostra::CDC& dc) override;
+
 private:
     Ostra::CBitmap m_picture;
 };

@@ -2,11 +2,13 @@
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 
 #include "ostra/CFrameWindow.h"
@@ -65,6 +67,17 @@ bool serverSize(wxWindow* top, int* width, int* height)
 }
 
 } // namespace
+
+void SyncWithDisplay()
+{
+    using DefaultDisplay = void* (*)();
+    using Sync = void (*)(void*);
+    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (defaultDisplay && sync)
+        if (void* display = defaultDisplay()) sync(display);
+    for (int i = 0; i < 3; i++) ProcessEvents();
+}
 
 bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
 {
@@ -358,6 +371,29 @@ std::string SaveScreenshot(const std::string& name)
     const long rc = wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NOEVENTS);
     struct stat info;
     return rc == 0 && stat(path.c_str(), &info) == 0 && info.st_size > 0 ? path : std::string();
+}
+
+std::vector<COLORREF> GrabScreenNow(const CRect& area)
+{
+    std::vector<COLORREF> pixels;
+    if (area.Width() <= 0 || area.Height() <= 0) return pixels;
+    char path[] = "/tmp/praxel-grab-XXXXXX";
+    const int file = mkstemp(path);
+    if (file < 0) return pixels;
+    close(file);
+    const std::string crop = std::to_string(area.Width()) + "x" + std::to_string(area.Height()) + "+" +
+        std::to_string(area.left) + "+" + std::to_string(area.top);
+    const std::string target = std::string("png:") + path;
+    const char* argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", target.c_str(), nullptr};
+    // No event is processed while the grabber runs: nothing gets a chance to paint meanwhile.
+    const long rc = wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NOEVENTS);
+    wxImage image;
+    if (rc == 0 && image.LoadFile(path, wxBITMAP_TYPE_PNG) && image.GetWidth() == area.Width() && image.GetHeight() == area.Height()) {
+        for (int y = 0; y < image.GetHeight(); y++)
+            for (int x = 0; x < image.GetWidth(); x++) pixels.push_back(TObj::RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
+    }
+    unlink(path);
+    return pixels;
 }
 
 namespace {

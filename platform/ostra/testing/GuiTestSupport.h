@@ -18,6 +18,9 @@ namespace OstraTest {
 
 // Dispatches everything pending, then runs one idle turn of the application.
 void ProcessEvents();
+// A round trip to the display server, then everything pending dispatched: input another program
+// gave the server (a mouse moved by a tool) has then reached the program's windows.
+void SyncWithDisplay();
 // Waits (bounded by `timeoutMs` of wall time) until the display server has answered every size
 // the program asked of the top-level window holding `window`: the toolkit reports a size as soon
 // as it is asked for, and a late answer to an earlier request can still undo a later one. False
@@ -84,5 +87,9 @@ void ResetColorDialogs();
 // Waits for pending painting and writes a screenshot of the whole screen into the build's
 // screenshots folder as <name>.png; returns the file's path (empty on failure).
 std::string SaveScreenshot(const std::string& name);
+// The pixels the display server shows in `area` (screen coordinates) at this moment, row by row,
+// read without processing any event: what a window drew before the message loop ran. Empty
+// when the screen cannot be read.
+std::vector<Ostra::COLORREF> GrabScreenNow(const Ostra::CRect& area);
 
 } // namespace OstraTest

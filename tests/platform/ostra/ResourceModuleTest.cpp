@@ -166,7 +166,7 @@ TEST(ResourceModule, Base64RoundTripsEveryLength)
     EXPECT_EQ(EncodeBase64("Man"), "TWFu");
     EXPECT_EQ(EncodeBase64("Ma"), "TWE=");
     std::string out;
-    for (const char* bad : {"TWF", "TW=u", "T===", "TWFu!AAA"}) EXPECT_FALSE(DecodeBase64(bad, out)) << bad;
+    for (const char* bad : {"TWF", "TW=u", "T===", "TWFu!AAA", "TWE=TWFu", "TW==TWFu", "===="}) EXPECT_FALSE(DecodeBase64(bad, out)) << bad;
 }
 
 TEST(ResourceModule, LoadedModuleServesTextsAndTemplates)
@@ -187,4 +187,33 @@ TEST(ResourceModule, LoadedModuleServesTextsAndTemplates)
     EXPECT_FALSE(LoadResourceModule("/tmp/no such module.res"));
     ClearResourceModules();
     EXPECT_EQ(FindDialogTemplate("IDD_LOADED"), nullptr);
+}
+
+// Sections are read when first looked up; a module loaded later still wins, whether the earlier
+// module's section was read already or not, and a picture named twice in one module is the
+// later one.
+TEST(ResourceModule, ALaterModuleRedefinesSectionsReadOrNot)
+{
+    auto load = [](const std::string& text) {
+        char path[] = "/tmp/ostra_module_XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+        ASSERT_TRUE(LoadResourceModule(path));
+        unlink(path);
+    };
+    const std::string one = EncodeBase64("one"), two = EncodeBase64("two"), three = EncodeBase64("three");
+    load("[Dialog IDD_A]\nSize\t1\t1\n[Dialog IDD_B]\nSize\t2\t2\n[Bitmap 5]\nData\t" + one + "\n[Bitmap 5]\nData\t" + two + "\n");
+    ASSERT_NE(FindDialogTemplate("IDD_A"), nullptr);
+    EXPECT_EQ(FindDialogTemplate("IDD_A")->size, CSize(1, 1));
+    ASSERT_NE(FindImage("Bitmap", 5), nullptr);
+    EXPECT_EQ(FindImage("Bitmap", 5)->data, "two");
+    load("[Dialog IDD_A]\nSize\t3\t3\n[Dialog IDD_B]\nSize\t4\t4\n[Bitmap 5]\nData\t" + three + "\n");
+    EXPECT_EQ(FindDialogTemplate("IDD_A")->size, CSize(3, 3)); // read before the second module
+    EXPECT_EQ(FindDialogTemplate("IDD_B")->size, CSize(4, 4)); // never read from the first
+    EXPECT_EQ(FindImage("Bitmap", 5)->data, "three");
+    EXPECT_EQ(FindImage("Icon", 5), nullptr);
+    ClearResourceModules();
+    EXPECT_EQ(FindDialogTemplate("IDD_B"), nullptr);
 }

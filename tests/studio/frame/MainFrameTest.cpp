@@ -269,14 +269,27 @@ TEST_F(MainFrameTest, MenusLoseTheItemsThatDoNotApply)
     EXPECT_FALSE(bar->ContainsItem(40579));
 }
 
-// Creating the frame builds each toolbar's native buttons once, however many changes the bar
-// takes on the way (resource, styles, pictures, tooltips, padding, combos).
+// Creating the frame builds each shown toolbar's native buttons once, however many changes the
+// bar takes on the way (resource, styles, pictures, tooltips, padding, combos). The bars of
+// hidden bands are built when they first show, in time for the rebar to lay them out.
 TEST_F(MainFrameTest, EachToolbarIsBuiltOnce)
 {
-    for (int band = 2; band <= 8; band++) EXPECT_EQ(frame->GetBars().GetToolbar(band).GetRebuildCount(), 1) << band;
-    // Later changes outside a batch rebuild as before.
-    frame->GetBars().UpdateToolbarImages(false);
-    EXPECT_EQ(frame->GetBars().GetToolbar(4).GetRebuildCount(), 2);
+    CMainFrameBars& bars = frame->GetBars();
+    for (int band : {2, 3, 4, 7, 8}) EXPECT_EQ(bars.GetToolbar(band).GetRebuildCount(), 1) << band;
+    for (int band : {5, 6}) EXPECT_EQ(bars.GetToolbar(band).GetRebuildCount(), 0) << band;
+    // Later changes outside a batch rebuild a shown bar as before; a hidden one keeps them.
+    bars.UpdateToolbarImages(false);
+    EXPECT_EQ(bars.GetToolbar(4).GetRebuildCount(), 2);
+    EXPECT_EQ(bars.GetToolbar(5).GetRebuildCount(), 0);
+    CReBarCtrl& rebar = bars.GetReBar();
+    ASSERT_TRUE(rebar.ShowBand(rebar.IDToIndex(5), true));
+    CZemToolBar& shown = bars.GetToolbar(5);
+    EXPECT_EQ(shown.GetRebuildCount(), 1);
+    const CSize ideal = shown.GetIdealSize();
+    EXPECT_GT(ideal.cx, 5 * shown.GetBitmapSize().cx);
+    EXPECT_EQ(shown.GetClientRect().Size(), ideal);
+    EXPECT_GE(rebar.GetBandRect(rebar.IDToIndex(5)).Width(), ideal.cx);
+    EXPECT_GE(rebar.GetBandRect(rebar.IDToIndex(5)).Height(), ideal.cy);
 }
 
 // The menu bar is a view of the full menu: what one project kind removes comes back with the

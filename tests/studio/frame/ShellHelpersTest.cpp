@@ -36,6 +36,14 @@ TEST_F(ShellHelpersTest, SplashPictureCentredOnTheScreenUntilDestroyed)
     const CSize picture = splash.GetPicture().GetSize();
     const CSize screen = GetScreenSize();
     const CRect rect = splash.GetWindowRect();
+    // The picture is on the screen when Show returns, before any event was processed: start-up
+    // runs no message loop until the main window shows.
+    const std::vector<COLORREF> shown = OstraTest::GrabScreenNow(rect);
+    ASSERT_EQ(shown.size(), static_cast<size_t>(picture.cx * picture.cy));
+    int same = 0, sampled = 0;
+    for (int y = 0; y < picture.cy; y += 7)
+        for (int x = 0; x < picture.cx; x += 7, sampled++) same += shown[static_cast<size_t>(y * picture.cx + x)] == splash.GetPicture().GetPixel(x, y);
+    EXPECT_GT(same, sampled * 95 / 100) << same << " of " << sampled << " pixels as in the picture";
     EXPECT_EQ(rect.Size(), picture);
     EXPECT_EQ(rect.left, (screen.cx - picture.cx) / 2);
     EXPECT_EQ(rect.top, (screen.cy - picture.cy) / 2);

@@ -30,6 +30,8 @@ inline bool runXdotool(const std::vector<std::string>& args, const std::function
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // The tool's input is with the server once it has ended; a round trip brings all of it here.
+    OstraTest::SyncWithDisplay();
     for (int i = 0; i < 5; i++) OstraTest::ProcessEvents();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
