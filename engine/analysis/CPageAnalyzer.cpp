@@ -191,6 +191,7 @@ std::pair<int, int> findOrientation(PIX* binary, int resolution)
     CPix reduced;
     if (resolution >= 300)
         reduced = CPix(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
+    CheckAnalysisCancel();
     l_float32 up = 0, left = 0;
     if (pixOrientDetect(reduced ? reduced.get() : binary, &up, &left, 0, 0) != 0)
         return {0, 0};
@@ -554,7 +555,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             result.Warnings);
         // The recogniser reads the page without rules (they cut through table text) and specks.
         const int speck = std::max(1, DotsToPixels(2, resolution)), dust = DotsToPixels(4, resolution);
+        CheckAnalysisCancel();
         CPix text(Checked(pixSelectBySize(clean.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+        CheckAnalysisCancel();
         // Pictures and barcodes hold no words, and their thousands of dots and bars cost the
         // recogniser's layout analysis dearly.
         for (const CAnalysisBarcode& b : barcodes)
@@ -650,12 +653,16 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
 }
 
 TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page, int xResolution, int yResolution,
-    bool detectRotation, bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew) const
+    bool detectRotation, bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew, IPageAnalysisProgress* progress) const
 {
     checkPage(page, xResolution, yResolution);
+    const CSteps steps(progress);
+    const CAnalysisCancel cancelInside([&steps] { return steps.AskInside(); });
     auto [grey, resolution] = squareGrey(page, xResolution, yResolution);
+    CheckAnalysisCancel();
     const bool wasBinary = page.BitsPerPixel() == 1;
     CPix binary = binarise(grey.get(), wasBinary, resolution, false);
+    CheckAnalysisCancel();
     int turns = 0;
     if (detectRotation || detectUpsideDown) {
         turns = findOrientation(binary.get(), resolution).first;
@@ -664,7 +671,9 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     }
     if (turns != 0)
         binary = CPix(Checked(pixRotateOrth(binary.get(), turns)));
+    CheckAnalysisCancel();
     const double angle = deskew ? findSkew(binary.get()) : 0.0;
+    CheckAnalysisCancel();
     const bool turnsSkew = std::fabs(angle) >= MinSkewToCorrect;
     if (quarterTurns)
         *quarterTurns = turns;
@@ -685,6 +694,8 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
                 const uint8_t* p = row + static_cast<size_t>(x) * step;
                 composeRGBPixel(p[0], p[1], p[2], line + x);
             }
+            if (y % 256 == 255)
+                CheckAnalysisCancel();
         }
         if (xResolution != yResolution)
             pix = CPix(Checked(pixScale(pix.get(), static_cast<float>(resolution) / xResolution,
@@ -692,10 +703,13 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     } else {
         pix = std::move(grey);
     }
+    CheckAnalysisCancel();
     if (turns != 0)
         pix = CPix(Checked(pixRotateOrth(pix.get(), turns)));
+    CheckAnalysisCancel();
     if (turnsSkew)
         pix = rotate(pix.get(), angle);
+    CheckAnalysisCancel();
     if (page.BitsPerPixel() < 24)
         return BitmapOf(wasBinary ? CPix(Checked(pixThresholdToBinary(pix.get(), 128))).get() : pix.get());
     TObj::CPtr<Image::CBitmap> bitmap(new Image::CBitmap(pixGetWidth(pix.get()), pixGetHeight(pix.get()), 24));
@@ -709,6 +723,8 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
             row[3 * x + 1] = static_cast<uint8_t>(g);
             row[3 * x + 2] = static_cast<uint8_t>(b);
         }
+        if (y % 256 == 255)
+            CheckAnalysisCancel();
     }
     return bitmap;
 }

@@ -11,7 +11,7 @@ public:
     std::vector<uint8_t> Save(const CPageAnalysis& analysis) const override;
     CPageAnalysis Load(const std::vector<uint8_t>& bytes) const override;
     TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap& page, int xResolution, int yResolution, bool detectRotation,
-        bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew) const override;
+        bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew, IPageAnalysisProgress* progress = nullptr) const override;
 };
 
 // The largest page analysed, in pixels (a sheet of A0 at 300 dpi fits).

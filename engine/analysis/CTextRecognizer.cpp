@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "AnalysisErrors.h"
@@ -117,8 +118,11 @@ private:
 // on a full page. A cancelled recognition is left to stop at its next hook and to give its
 // recogniser back; everything it uses is its own.
 struct CRecognition {
-    CRecognition(std::string languages, CPix part) : Api(std::move(languages)), Part(std::move(part)) {}
-    CLentRecognizer Api;
+    CRecognition(std::string languages, CPix part) : Languages(std::move(languages)), Part(std::move(part)) {}
+    std::string Languages;
+    // Taken on the recognition's thread: a recogniser made afresh loads its language data for
+    // a second or more, which a cancel need not wait for.
+    std::optional<CLentRecognizer> Api;
     CPix Part;
     tesseract::ETEXT_DESC Monitor;
     std::atomic<bool> Stop{false};
@@ -254,25 +258,25 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
     if (!part)
         return result;
     auto job = std::make_shared<CRecognition>(joined, std::move(part));
-    tesseract::TessBaseAPI* api = job->Api.operator->();
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    // Inverted text (white on black) costs a second pass per line: done in the thorough modes.
-    api->SetVariable("tessedit_do_invert", recognitionMode >= MorvathStudio::RM_Balanced ? "1" : "0");
-    api->SetImage(job->Part.get());
-    api->SetSourceResolution(resolution);
     job->Monitor.cancel = cancelRecognition;
     job->Monitor.cancel_this = job.get();
 
     CRecognizerPool::Instance().BeginRecognition();
-    std::thread([job, area]() mutable {
+    std::thread([job, area, resolution, recognitionMode]() mutable {
         try {
             // One thread: the same words whatever the machine, and pages go side by side
             // instead. The recogniser asks for its thread counts explicitly, which only inactive
             // levels overrule.
             omp_set_max_active_levels(0);
             omp_set_num_threads(1);
-            tesseract::TessBaseAPI* api = job->Api.operator->();
-            const int failed = api->Recognize(&job->Monitor);
+            job->Api.emplace(job->Languages);
+            tesseract::TessBaseAPI* api = job->Api->operator->();
+            api->SetPageSegMode(tesseract::PSM_AUTO);
+            // Inverted text (white on black) costs a second pass per line: done in the thorough modes.
+            api->SetVariable("tessedit_do_invert", recognitionMode >= MorvathStudio::RM_Balanced ? "1" : "0");
+            api->SetImage(job->Part.get());
+            api->SetSourceResolution(resolution);
+            const int failed = job->Stop ? 0 : api->Recognize(&job->Monitor);
             CRecognizedText read;
             if (failed == 0 && !job->Stop)
                 read = readResult(api, area);

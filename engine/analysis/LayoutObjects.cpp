@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <future>
 #include <tuple>
 
@@ -259,6 +260,7 @@ void findRuns(PIX* binary, int resolution, bool vertical, TSeparatorSearch searc
     // Bars of a barcode are long, thin and close together: a comb of runs is no separator.
     const int comb = px(30, resolution);
     for (size_t i = 0; i < candidates.size(); i++) {
+        CheckAnalysisCancel();
         const TObj::CRect& a = candidates[i].Box;
         int neighbours = 0;
         for (size_t j = 0; j < candidates.size(); j++) {
@@ -451,6 +453,10 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
         findRuns(binary, resolution, true, search, vertical);
     });
     findRuns(binary, resolution, false, search, separators);
+    // Only this thread asks whether to stop: it keeps asking while the other one finishes, which
+    // stops on what this one heard (a stop raised here waits for it in the future's end).
+    while (upright.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        CheckAnalysisCancel();
     upright.get();
     separators.insert(separators.end(), vertical.begin(), vertical.end());
     std::stable_sort(separators.begin(), separators.end(), [](const CAnalysisSeparator& a, const CAnalysisSeparator& b) {
@@ -480,6 +486,7 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
                 crossing.push_back(u);
         maskRuleCourse(binary, s.Box, margin, px(40, resolution), crossing, lineMask.get());
     }
+    CheckAnalysisCancel();
     for (const TObj::CRect& stroke : strokes)
         pixRasterop(lineMask.get(), stroke.left - margin, stroke.top, stroke.Width() + 2 * margin, stroke.Height(), PIX_SET,
             nullptr, 0, 0);
@@ -578,9 +585,11 @@ CPix FindPictureMask(PIX* binary, int resolution)
     // Parts of one picture that light areas split (a sun in a sky) are one picture.
     CheckAnalysisCancel();
     CPix mask = CloseSquare(halftone.get(), px(40, resolution));
+    CheckAnalysisCancel();
     // Halftone areas smaller than a stamp are dense text or noise.
     const int minSide = px(90, resolution);
     CPix kept(Checked(pixSelectBySize(mask.get(), minSide, minSide, 8, L_SELECT_IF_BOTH, L_SELECT_IF_GTE, nullptr)));
+    CheckAnalysisCancel();
     l_int32 empty = 1;
     pixZero(kept.get(), &empty);
     if (empty)

@@ -25,6 +25,16 @@ TObj::CPtr<CBitmap> CImage::GetBitmap() const
     return PixToBitmap(m_pix.get());
 }
 
+TColorType CImage::GetLeastColorType(IImageProgress* progress) const
+{
+    int depth = m_leastDepth.load();
+    if (depth == 0) {
+        depth = LeastPixDepth(m_pix.get(), progress);
+        m_leastDepth = depth;
+    }
+    return depth == 1 ? CT_BlackWhite : depth == 8 ? CT_Gray : CT_Color;
+}
+
 int CImage::GetWidth() const
 {
     return pixGetWidth(m_pix.get());

@@ -1,9 +1,12 @@
 #pragma once
 // A page image: a normalised Leptonica PIX (1-bit black and white, 8-bit grey or 32-bit colour)
 // with its resolution and properties. Images never change once made.
+#include <atomic>
+
 #include "CPropertyContainer.h"
 #include "Image/IImage.h"
 #include "PixSupport.h"
+#include "PngBands.h"
 
 namespace Image {
 
@@ -15,6 +18,7 @@ public:
     // IImage
     IImageInfo* GetInfo() const override { return const_cast<CImage*>(this); }
     TObj::CPtr<CBitmap> GetBitmap() const override;
+    TColorType GetLeastColorType(IImageProgress* progress) const override;
 
     // IImageInfo
     int GetWidth() const override;
@@ -33,6 +37,8 @@ public:
 private:
     CPixPtr m_pix;
     TObj::CPtr<CPropertyContainer> m_properties;
+    // The least depth of the pixels once a scan found it (0: not yet).
+    mutable std::atomic<int> m_leastDepth{0};
 };
 
 // The images of one page.

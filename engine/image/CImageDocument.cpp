@@ -431,9 +431,17 @@ TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
 
     // Text and line art are drawn without smoothing and kept at one bit, as sharp as a scan of
     // them; pictures and shadings get the smoothed rendering in full colour.
+    auto ask = [this](int percent) {
+        if (m_progress && !m_progress->Continue(percent))
+            TObj::ThrowUserException();
+    };
+    ask(0);
     CPixPtr pix = renderLineArt(*page, dpi);
-    if (!pix)
+    if (!pix) {
+        ask(50);
         pix = renderColour(*page, dpi);
+    }
+    ask(100);
     if (!pix)
         renderFailed();
     pixSetResolution(pix.get(), m_renderResolution, m_renderResolution);

@@ -53,8 +53,8 @@ public:
     void SetRenderResolution(int dotsPerInch) override;
     int GetRenderResolution() const override { return m_renderResolution; }
     int GetFormatCode() const override { return IFF_Pdf; }
-    // Poppler renders a page in one call that cannot be interrupted.
-    void SetReadProgress(IImageProgress*) override {}
+    // Poppler draws a page in calls that cannot be interrupted: asked between them.
+    void SetReadProgress(IImageProgress* progress) override { m_progress = progress; }
 
     // Wrong passwords are tried no more often than this.
     static constexpr int MaxPasswordAttempts = 16;
@@ -68,6 +68,7 @@ private:
     // The page smoothed, in colour; null when it cannot be drawn.
     CPixPtr renderColour(const poppler::page& page, double dpi) const;
     int m_renderResolution = DefaultResolution;
+    IImageProgress* m_progress = nullptr;
 };
 
 } // namespace Image

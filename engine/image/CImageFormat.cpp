@@ -168,7 +168,8 @@ void CImageWriter::WriteLeastDepthImage(IImage* image, IImageProgress* progress)
         CPart(IImageProgress* whole, int from, int share) : Whole(whole), From(from), Share(share) {}
         bool Continue(int percent) override { return !Whole || Whole->Continue(From + percent * Share / 100); }
     } scanning(progress, 0, 20), writing(progress, 20, 80);
-    const int depth = LeastPixDepth(pix, &scanning);
+    const TColorType least = image->GetLeastColorType(&scanning);
+    const int depth = least == CT_BlackWhite ? 1 : least == CT_Gray ? 8 : 32;
     writeFirstPage([&](const std::string& file) {
         if (m_code == IFF_Png) {
             if (!WritePngInBands(pix, depth, file, &writing))
@@ -178,6 +179,9 @@ void CImageWriter::WriteLeastDepthImage(IImage* image, IImageProgress* progress)
         const CPixPtr reduced = ReducePixDepth(pix, depth);
         if (!reduced)
             fail();
+        // The reduced copy took a while on a large page; the write below is one call.
+        if (!writing.Continue(0))
+            TObj::ThrowUserException();
         writePage(reduced.get(), file);
     });
     m_pages++;

@@ -83,6 +83,7 @@ bool readRows(CDecompress& d, Pix* pix, std::vector<JSAMPLE>& line, int first, i
             for (int x = 0; x < width; x++)
                 composeRGBPixel(line[size_t(x) * 3], line[size_t(x) * 3 + 1], line[size_t(x) * 3 + 2], out + x);
         } else {
+            out[wpl - 1] = 0;   // the row's padding
             for (int x = 0; x < width; x++)
                 SET_DATA_BYTE(out, x, line[size_t(x)]);
         }
@@ -116,7 +117,9 @@ CPixPtr ReadJpegInBands(const uint8_t* data, size_t size, const TObj::CUnicodeSt
     if (!start(d) || int(info.output_components) != (grey ? 1 : 3))
         return {};
     const int width = int(info.output_width), height = int(info.output_height);
-    CPixPtr pix(pixCreate(width, height, grey ? 8 : 32));
+    // Not cleared first: clearing a large page touches all of its memory at once, for seconds
+    // on a busy machine, with no band to stop at. Every row is filled below.
+    CPixPtr pix(pixCreateNoInit(width, height, grey ? 8 : 32));
     if (!pix)
         TObj::GenerateCheck(ERR_IMG_TOO_LARGE, path);
     if (!grey)

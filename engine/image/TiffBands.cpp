@@ -30,7 +30,8 @@ CPixPtr ReadTiffPageInBands(TIFF* tiff, IImageProgress* progress)
     if (TIFFIsTiled(tiff) || planar != PLANARCONFIG_CONTIG || orientation != ORIENTATION_TOPLEFT || !(blackWhite || grey || colour))
         return {};
     const int depth = blackWhite ? 1 : grey ? 8 : 32;
-    CPixPtr pix(pixCreate(int(width), int(height), depth));
+    // Not cleared first (see the JPEG reader): every row is filled below.
+    CPixPtr pix(pixCreateNoInit(int(width), int(height), depth));
     if (!pix)
         return {};
     if (colour)
@@ -62,6 +63,7 @@ CPixPtr ReadTiffPageInBands(TIFF* tiff, IImageProgress* progress)
                 composeRGBPixel(line[size_t(x) * 3], line[size_t(x) * 3 + 1], line[size_t(x) * 3 + 2], out + x);
         } else {
             // The file's bytes in the file's order; the words are put in the machine's order below.
+            out[wpl - 1] = 0;   // the row's padding
             std::memcpy(out, line.data(), lineBytes);
         }
         if (progress && ((y + 1) % uint32_t(bandRows) == 0 || y + 1 == height)

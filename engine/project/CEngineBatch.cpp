@@ -1,7 +1,6 @@
 #include "CEngineBatch.h"
 
 #include <climits>
-#include "PageImageDepth.h"
 
 #include "CDraftSet.h"
 #include "CEnginePage.h"
@@ -45,6 +44,38 @@ public:
 
 private:
     IProgressCallback* m_callback;
+};
+
+// Whether `error` is the silent user exception of a stopped request; other errors are raised.
+bool stoppedBy(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TObj::CUserException&) {
+        return true;
+    }
+}
+
+// Whether `error` is the silent user exception of a stopped request.
+bool isStop(const std::exception_ptr& error)
+{
+    try {
+        return stoppedBy(error);
+    } catch (...) {
+        return false;
+    }
+}
+
+// The progress the work of a page asks on a worker (its analysis, and its image's scan and
+// write): it only learns whether the request is stopping, since the callback belongs to the
+// calling thread.
+class CWorkerProgress : public FormLayout::IPageAnalysisProgress, public Image::IImageProgress {
+public:
+    explicit CWorkerProgress(const CPageWorkers& workers) : m_workers(workers) {}
+    bool Continue(int) override { return !m_workers.Stopping(); }
+
+private:
+    const CPageWorkers& m_workers;
 };
 
 } // namespace
@@ -319,30 +350,43 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
         Image::IImageServices& services = *slot.Images;
         TObj::CPtr<Image::IImage> image = slot.Image;
         slot.Image.Release();
+        CWorkerProgress steps(workers);
         if (straighten)
             image = straightened(services, image, params->GetCorrectOrientation(), params->GetCorrectOrientation(),
-                params->GetDeskew());
+                params->GetDeskew(), &steps);
+        auto check = [&workers] {
+            if (workers.Stopping())
+                TObj::ThrowUserException();
+        };
         if (clean) {
+            check();
             TObj::CPtr<Image::CBitmap> bitmap = image->GetBitmap();
-            if (params->GetRemoveNoise() && RemoveIsolatedPixels(*bitmap) > 0) {
+            if (params->GetRemoveNoise() && RemoveIsolatedPixels(*bitmap, check) > 0) {
                 const Image::IImageInfo* info = image->GetInfo();
                 image = services.CreateImage(*bitmap, info->GetXResolution(), info->GetYResolution());
             }
-            if (params->GetSkipBlankPages() && IsBlankPage(*bitmap)) {
+            if (params->GetSkipBlankPages() && IsBlankPage(*bitmap, 2000, check)) {
                 slot.Blank = true;
                 return;
             }
         }
-        image = ReduceToNeededDepth(image, services);
-        slot.Extension = pageImageFormat(*image);
-        slot.Written = slot.Written + u"." + services.GetImageFormats()->FindByCode(slot.Extension)->GetExtensionText();
-        writeImageFile(services, image, TObj::FileSystem::MergePath(folder, slot.Written));
+        // The scan for the depth and the write go band by band: a large page stops within a
+        // band of a cancel.
+        slot.Written = writePageImage(services, image, folder, slot.Written, &steps, slot.Extension);
         slot.Image = image;
     };
     // A file that fails half-way contributes no pages: those taken from it already go again.
     int joiningFile = -1, firstOfFile = added.Size();
+    bool stopped = false;
     auto finish = [&](int index, std::exception_ptr error) {
         CSlot& slot = slotOf(index);
+        // A page stopped while it was read or on its worker does not join, nor any page after
+        // it; the pages before it stay, as when the cancel comes between pages.
+        if (stopped || (error && isStop(error)) || (slot.Error && isStop(slot.Error))) {
+            stopped = true;
+            workers.Stop();
+            return;
+        }
         if (slot.File != joiningFile) {
             joiningFile = slot.File;
             firstOfFile = added.Size();
@@ -406,10 +450,10 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
         callback->SetProgress(paths.Size(), paths.Size());
 }
 
-int CEngineBatch::pageImageFormat(const Image::IImage& image)
+int CEngineBatch::pageImageFormat(Image::TColorType least)
 {
     // Lossless either way; black-and-white pages take a fraction of the room as G4 TIFF.
-    return image.GetInfo()->GetColorType() == Image::CT_BlackWhite ? Image::IFF_Tiff : Image::IFF_Png;
+    return least == Image::CT_BlackWhite ? Image::IFF_Tiff : Image::IFF_Png;
 }
 
 TObj::CUnicodeString CEngineBatch::imageFolderForWriting() const
@@ -434,12 +478,16 @@ TObj::CUnicodeString CEngineBatch::freeImageName(const TObj::CUnicodeString& fol
     return name;
 }
 
-void CEngineBatch::writeImageFile(const Image::IImageServices& services, Image::IImage* image, const TObj::CUnicodeString& path)
+TObj::CUnicodeString CEngineBatch::writePageImage(const Image::IImageServices& services, Image::IImage* image,
+    const TObj::CUnicodeString& folder, const TObj::CUnicodeString& base, Image::IImageProgress* progress, int& format)
 {
-    Image::IImageFormat* format = services.GetImageFormats()->FindByCode(pageImageFormat(*image));
-    TOBJ_PRESUME(format != nullptr);
-    TObj::CPtr<Image::IImageWriter> writer = format->CreateWriter(path);
-    writer->WriteImage(image);
+    // The image is written as it is, reduced on the way: no second copy of a large page.
+    format = pageImageFormat(image->GetLeastColorType(progress));
+    Image::IImageFormat* writing = services.GetImageFormats()->FindByCode(format);
+    TOBJ_PRESUME(writing != nullptr);
+    const TObj::CUnicodeString name = base + u"." + writing->GetExtensionText();
+    writing->CreateWriter(TObj::FileSystem::MergePath(folder, name))->WriteLeastDepthImage(image, progress);
+    return name;
 }
 
 void CEngineBatch::adoptImage(CEnginePageItem* page, const TObj::CUnicodeString& name, const Image::IImage& image)
@@ -460,9 +508,10 @@ void CEngineBatch::adoptImage(CEnginePageItem* page, const TObj::CUnicodeString&
 void CEngineBatch::storeImage(CEnginePageItem* page, Image::IImage* image)
 {
     const TObj::CUnicodeString folder = imageFolderForWriting();
-    TObj::CPtr<Image::IImage> reduced = ReduceToNeededDepth(image, *ImageServices());
-    const TObj::CUnicodeString name = freeImageName(folder, page, pageImageFormat(*reduced));
-    writeImageFile(*ImageServices(), reduced, TObj::FileSystem::MergePath(folder, name));
+    const TObj::CUnicodeString free = freeImageName(folder, page, pageImageFormat(image->GetLeastColorType(nullptr)));
+    int format = 0;
+    const TObj::CUnicodeString name = writePageImage(*ImageServices(), image, folder,
+        TObj::FileSystem::GetName(free), nullptr, format);
     adoptImage(page, name, *image);
 }
 
@@ -838,27 +887,6 @@ private:
     VozeVuzeduva::IDocumentAnalyzerCallback* m_page;
 };
 
-// The progress the analysis of a page asks on a worker: it only learns whether the request is
-// stopping, since the callback belongs to the calling thread.
-class CWorkerProgress : public FormLayout::IPageAnalysisProgress {
-public:
-    explicit CWorkerProgress(const CPageWorkers& workers) : m_workers(workers) {}
-    bool Continue(int) override { return !m_workers.Stopping(); }
-
-private:
-    const CPageWorkers& m_workers;
-};
-
-// Whether `error` is the silent user exception of a stopped request; other errors are raised.
-bool stoppedBy(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const TObj::CUserException&) {
-        return true;
-    }
-}
-
 } // namespace
 
 FormLayout::CPageAnalysisRequest requestFor(const IPreRecognitionParams* params, const VozeVuzeduva::IRestrictionRect* area,
@@ -1150,7 +1178,7 @@ bool CEngineBatch::straighten(CEnginePageItem* item, bool rotation, bool upsideD
 }
 
 TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImageServices& services, Image::IImage* image, bool rotation,
-    bool upsideDown, bool deskew)
+    bool upsideDown, bool deskew, FormLayout::IPageAnalysisProgress* progress)
 {
     if (!rotation && !upsideDown && !deskew)
         return TObj::CPtr<Image::IImage>(image);
@@ -1160,7 +1188,7 @@ TObj::CPtr<Image::IImage> CEngineBatch::straightened(Image::IImageServices& serv
     int turns = 0;
     double skew = 0;
     TObj::CPtr<Image::CBitmap> straight = analyzer->Straighten(*bitmap, info->GetXResolution(), info->GetYResolution(), rotation,
-        upsideDown, deskew, &turns, &skew);
+        upsideDown, deskew, &turns, &skew, progress);
     if (straight.Ptr() == bitmap.Ptr())
         return TObj::CPtr<Image::IImage>(image);
     // A quarter turn swaps the sides; the analyser gives square pixels at the larger resolution.

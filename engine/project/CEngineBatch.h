@@ -9,6 +9,7 @@
 #include "CBatchPages.h"
 #include "CEnginePageItem.h"
 #include "FormLayout/PageAnalysis.h"
+#include "Image/IImage.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/ILayoutMatcher.h"
 
@@ -155,13 +156,17 @@ private:
     void changed(CPageRecord* page) const;
     // Writes `image` as a new image file of `page` (the old file goes once the project is saved).
     void storeImage(CEnginePageItem* page, Image::IImage* image);
-    // The format code page images of `image`'s depth are kept in.
-    static int pageImageFormat(const Image::IImage& image);
+    // The format code page images of the least colour type `least` are kept in.
+    static int pageImageFormat(Image::TColorType least);
     // The project's page image folder, made when missing; raises when the project only borrows it.
     TObj::CUnicodeString imageFolderForWriting() const;
     // A name for a new image file of `page` in `format` that no file in `folder` has.
     TObj::CUnicodeString freeImageName(const TObj::CUnicodeString& folder, const CPageRecord* page, int format) const;
-    static void writeImageFile(const Image::IImageServices& services, Image::IImage* image, const TObj::CUnicodeString& path);
+    // Writes `image` at the least depth that holds its pixels as `folder`/`base` with the
+    // extension of its format, whose code comes back in `format`; the file's name. `progress`
+    // (may be null) is asked band by band and stops the write with the user exception.
+    static TObj::CUnicodeString writePageImage(const Image::IImageServices& services, Image::IImage* image,
+        const TObj::CUnicodeString& folder, const TObj::CUnicodeString& base, Image::IImageProgress* progress, int& format);
     // Makes the file `name` the page's image, of the size and resolution of `image`.
     void adoptImage(CEnginePageItem* page, const TObj::CUnicodeString& name, const Image::IImage& image);
     void forgetPage(const CPageRecord* page);
@@ -169,8 +174,9 @@ private:
     // on the old image; false when nothing changed.
     bool straighten(CEnginePageItem* item, bool rotation, bool upsideDown, bool deskew);
     // The image upright and straight, or `image` itself when nothing had to change.
+    // `progress` (may be null) is asked as the work goes on and stops it with the user exception.
     static TObj::CPtr<Image::IImage> straightened(Image::IImageServices& services, Image::IImage* image, bool rotation,
-        bool upsideDown, bool deskew);
+        bool upsideDown, bool deskew, FormLayout::IPageAnalysisProgress* progress = nullptr);
     // Opened pages read their layouts again after their page data changed.
     void pageDataChanged(const CPageRecord* page);
     // Removes the page's data of `kinds` with unsaved edits of it, outside any progress of its

@@ -6,6 +6,9 @@ namespace MorvathStudio {
 
 namespace {
 
+// Rows between two calls of a caller's band function: a few milliseconds of work on a wide page.
+constexpr int RowsInBand = 128;
+
 uint32_t getPixel(const Image::CBitmap& bitmap, int x, int y)
 {
     const uint8_t* row = bitmap.Row(y);
@@ -80,7 +83,7 @@ TObj::CPtr<Image::CBitmap> TransformBitmap(const Image::CBitmap& source, int ope
     return result;
 }
 
-int RemoveIsolatedPixels(Image::CBitmap& bitmap)
+int RemoveIsolatedPixels(Image::CBitmap& bitmap, const std::function<void()>& everyBand)
 {
     if (bitmap.BitsPerPixel() != 1)
         return 0;
@@ -102,11 +105,13 @@ int RemoveIsolatedPixels(Image::CBitmap& bitmap)
                 removed++;
             }
         }
+        if (everyBand && y % RowsInBand == RowsInBand - 1)
+            everyBand();
     }
     return removed;
 }
 
-bool IsBlankPage(const Image::CBitmap& bitmap, int inkRatioDivisor)
+bool IsBlankPage(const Image::CBitmap& bitmap, int inkRatioDivisor, const std::function<void()>& everyBand)
 {
     const int64_t pixels = int64_t(bitmap.Width()) * bitmap.Height();
     if (pixels == 0)
@@ -121,6 +126,8 @@ bool IsBlankPage(const Image::CBitmap& bitmap, int inkRatioDivisor)
             default: ink += ((value >> 16) + ((value >> 8) & 0xFF) + (value & 0xFF)) < 3 * 128; break;
             }
         }
+        if (everyBand && y % RowsInBand == RowsInBand - 1)
+            everyBand();
     }
     return ink * inkRatioDivisor < pixels;
 }

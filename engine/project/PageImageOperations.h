@@ -1,6 +1,8 @@
 #pragma once
 // Pixel work on page images: the image operations of the batch by code, and the clean-up done
 // while files are added.
+#include <functional>
+
 #include "Image/CBitmap.h"
 #include "teppaobj/IObject.h"
 
@@ -24,10 +26,11 @@ bool SwapsSides(int operation);
 // Applies a geometric or inverting operation (codes 0 to 5) to 1, 8 or 24-bit pixels.
 TObj::CPtr<Image::CBitmap> TransformBitmap(const Image::CBitmap& source, int operation);
 // Removes ink pixels with no ink among their eight neighbours (1-bit images only; other
-// images come back unchanged). Returns how many pixels were removed.
-int RemoveIsolatedPixels(Image::CBitmap& bitmap);
+// images come back unchanged). Returns how many pixels were removed. `everyBand` (may be empty)
+// is called after each band of rows, so that it may stop the work by raising.
+int RemoveIsolatedPixels(Image::CBitmap& bitmap, const std::function<void()>& everyBand = {});
 // Whether a page holds (almost) nothing: less ink than one pixel in `inkRatioDivisor`, counting
-// 1-bit ink, or grey and colour pixels darker than the middle.
-bool IsBlankPage(const Image::CBitmap& bitmap, int inkRatioDivisor = 2000);
+// 1-bit ink, or grey and colour pixels darker than the middle. `everyBand` as above.
+bool IsBlankPage(const Image::CBitmap& bitmap, int inkRatioDivisor = 2000, const std::function<void()>& everyBand = {});
 
 } // namespace MorvathStudio

@@ -152,9 +152,11 @@ public:
     virtual CPageAnalysis Load(const std::vector<uint8_t>& bytes) const = 0;
     // Turns a page image upright and straight as the switches say (the page operations of
     // orientation correction and deskew); returns the corrected image, or the same one when
-    // nothing changed. `quarterTurns` and `skew` receive what was applied.
+    // nothing changed. `quarterTurns` and `skew` receive what was applied. `progress` (may be
+    // null) is asked between the steps and in them; false stops with the user exception.
     virtual TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap& page, int xResolution, int yResolution,
-        bool detectRotation, bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew) const = 0;
+        bool detectRotation, bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew,
+        IPageAnalysisProgress* progress = nullptr) const = 0;
 };
 
 // Dots of a length measured in pixels at `resolution` dots per inch, and back, rounded.

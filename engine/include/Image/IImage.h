@@ -50,12 +50,18 @@ public:
     virtual IPropertyContainer* GetProperties() const = 0;
 };
 
+class IImageProgress;
+
 // One page image. Images never change once made; transformations make new ones.
 class IImage : public virtual TObj::IObject {
 public:
     virtual IImageInfo* GetInfo() const = 0;
     // A copy of the pixels: 1 bit for black and white, 8 for grey, 24 for colour.
     virtual TObj::CPtr<CBitmap> GetBitmap() const = 0;
+    // The least colour type that holds the pixels: black and white when there is nothing but
+    // black and white, grey when there is no colour. Found once by a scan of the pixels that
+    // asks `progress` (may be null) band by band; false stops it with the user exception.
+    virtual TColorType GetLeastColorType(IImageProgress* progress) const = 0;
 };
 
 // The images of one page: the source image as it was read and its black-and-white version.

@@ -111,3 +111,23 @@ TEST(AnalysisCancel, AnalysisAsksFromInsideTheSeparatorSearch)
     EXPECT_THROW(analyzer->Analyze(*page.Image, 300, 300, {}, &progress), TObj::CUserException);
     EXPECT_EQ(progress.Last, 15);
 }
+
+TEST(AnalysisCancel, StraighteningStopsWhenItsProgressSaysSo)
+{
+    // A skewed 300-dpi page: straightening it takes far longer than the interval between two
+    // questions.
+    const PageGen::CSamplePage& page = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 1.5, 0.0, false, 3});
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    class CStop : public IPageAnalysisProgress {
+    public:
+        int Asked = 0;
+        bool Continue(int) override { return ++Asked, false; }
+    } stop;
+    int turns = 0;
+    double skew = 0;
+    EXPECT_THROW(analyzer->Straighten(*page.Image, 300, 300, true, true, true, &turns, &skew, &stop), TObj::CUserException);
+    EXPECT_EQ(stop.Asked, 1);
+    TObj::CPtr<Image::CBitmap> straight = analyzer->Straighten(*page.Image, 300, 300, true, true, true, &turns, &skew);
+    EXPECT_NE(straight.Ptr(), page.Image.Ptr());
+    EXPECT_NE(skew, 0.0);
+}

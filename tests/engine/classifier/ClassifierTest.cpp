@@ -96,7 +96,7 @@ public:
         return {uint8_t(n & 0xFF), uint8_t(n >> 8)};
     }
     FormLayout::CPageAnalysis Load(const std::vector<uint8_t>& bytes) const override { return Kept().at(bytes.at(0) | bytes.at(1) << 8); }
-    TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap&, int, int, bool, bool, bool, int*, double*) const override { return nullptr; }
+    TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap&, int, int, bool, bool, bool, int*, double*, FormLayout::IPageAnalysisProgress*) const override { return nullptr; }
 
 private:
     static std::vector<FormLayout::CPageAnalysis>& Kept()

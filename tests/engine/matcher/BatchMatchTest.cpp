@@ -58,7 +58,7 @@ public:
         return {uint8_t(Kept().size() - 1)};
     }
     FormLayout::CPageAnalysis Load(const std::vector<uint8_t>& bytes) const override { return Kept().at(bytes.at(0)); }
-    TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap&, int, int, bool, bool, bool, int*, double*) const override
+    TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap&, int, int, bool, bool, bool, int*, double*, FormLayout::IPageAnalysisProgress*) const override
     {
         return nullptr;
     }

@@ -21,6 +21,7 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "Image/IImageServices.h"
 #include "ProjectTestSupport.h"
+#include "support/TestPdf.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -149,6 +150,61 @@ TEST(PageImageUpkeep, OneLargeImageReportsProgressAndStopsOnCancel)
     EXPECT_EQ(more.Size(), 0);
     EXPECT_EQ(callback.Continues, 4);
     EXPECT_LT(callback.Continues, questions);
+    EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 1);
+    EXPECT_EQ(FilesIn(folder.Path("batch_Images")).size(), 1u);
+}
+
+// The page read, its image is written on a worker band by band: a cancel heard while the worker
+// writes stops it there, and neither the page nor its image is kept.
+TEST(PageImageUpkeep, ACancelStopsTheWriteOfAPageOnItsWorker)
+{
+    // Colour noise: the write takes far longer than the calling thread's next question.
+    Image::CBitmap bitmap(2000, 3000, 24);
+    std::mt19937 random(7);
+    for (int y = 0; y < bitmap.Height(); y++)
+        for (int x = 0; x < 3 * bitmap.Width(); x++)
+            bitmap.Row(y)[x] = uint8_t(random());
+    CScratchFolder folder;
+    writeImages(folder.File("noise.tif"), Image::IFF_Tiff, {services()->CreateImage(bitmap, 300, 300)});
+    auto project = TObj::CreateObject<IProject>(ON_Project);
+    project->Create(folder.File("batch.zqm"), MorvathStudio::PT_Layout);
+    // Goes on until the read's last question (after its 100 percent), stops from then on.
+    class CStopAfterRead : public CCountingCallback {
+    public:
+        bool ReadDone = false;
+        int AfterRead = 0;
+        bool Continue() override { return !ReadDone || ++AfterRead <= 1; }
+        bool SetPercent(int percent) override { return ReadDone = ReadDone || percent == 100, true; }
+    } callback;
+    project->SetProgressCallback(&callback);
+
+    CPageItems added;
+    project->GetBatch()->AddFiles({folder.File("noise.tif")}, added, nullptr, nullptr);
+    EXPECT_TRUE(callback.ReadDone);
+    EXPECT_GE(callback.AfterRead, 2);
+    EXPECT_EQ(added.Size(), 0);
+    EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 0);
+    EXPECT_TRUE(!std::filesystem::exists(folder.Path("batch_Images")) || FilesIn(folder.Path("batch_Images")).empty());
+}
+
+// A document's pages are drawn one after another, with a question before and after each drawing:
+// a cancel inside the second page keeps the first, as a cancel between them does.
+TEST(PageImageUpkeep, ACancelInsideADocumentsPageKeepsThePagesBeforeIt)
+{
+    CScratchFolder folder;
+    TestSupport::WritePdf(folder.Path("two.pdf"), 2);
+    auto project = TObj::CreateObject<IProject>(ON_Project);
+    project->Create(folder.File("batch.zqm"), MorvathStudio::PT_Layout);
+    CCountingCallback callback;
+    // Before the file, before and after page 1, before page 2, then at the start of its drawing.
+    callback.StopAt = 5;
+    project->SetProgressCallback(&callback);
+
+    CPageItems added;
+    project->GetBatch()->AddFiles({folder.File("two.pdf")}, added, nullptr, nullptr);
+    EXPECT_EQ(callback.Continues, 5);
+    ASSERT_EQ(added.Size(), 1);
+    EXPECT_EQ(added[0]->GetSourcePageNumber(), 1);
     EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 1);
     EXPECT_EQ(FilesIn(folder.Path("batch_Images")).size(), 1u);
 }

@@ -16,6 +16,7 @@ public:
     CFakeImage(int width, int height) : m_width(width), m_height(height) {}
     Image::IImageInfo* GetInfo() const override { return const_cast<CFakeImage*>(this); }
     CPtr<Image::CBitmap> GetBitmap() const override { TOBJ_INTERNAL_ERROR(); }
+    Image::TColorType GetLeastColorType(Image::IImageProgress*) const override { TOBJ_INTERNAL_ERROR(); }
     int GetWidth() const override { return m_width; }
     int GetHeight() const override { return m_height; }
     int GetXResolution() const override { return 300; }
