@@ -3,6 +3,7 @@
 // measured; two boxes are rubber-band selected and deleted; the create-element tool draws a new
 // element; and after save and reopen the reference layout holds what was drawn. A matched table
 // shows its parts, and a table block's column splitter is dragged.
+#include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
 #include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
@@ -62,8 +63,7 @@ protected:
     static void SetUpTestSuite()
     {
         MainFrameFixture::SetUpTestSuite();
-        const TObj::CUnicodeString bin(std::getenv("PRAXEL_BIN_DIR"));
-        DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(bin, u"PraxelStudio.dlp")), bin, false);
+        StudioProjects::RegisterEngineModules();
     }
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 // The image view in the main frame, over the sample project: pages at fit width with reference
 // boxes drawn, the zoom combo and Ctrl+wheel.
+#include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
 
 #include "CommandIds.h"
@@ -30,8 +31,7 @@ protected:
     static void SetUpTestSuite()
     {
         MainFrameFixture::SetUpTestSuite();
-        const TObj::CUnicodeString bin(std::getenv("PRAXEL_BIN_DIR"));
-        DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(bin, u"PraxelStudio.dlp")), bin, false);
+        StudioProjects::RegisterEngineModules();
     }
     void TearDown() override
     {

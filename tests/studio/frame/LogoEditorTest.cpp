@@ -2,6 +2,7 @@
 // logo is cut from two pages into a new logo, its clusters are shown, the database goes to a
 // "*.kmv" file and back, OK gives it to the layout and matching finds the logo. The editor also
 // goes with its project, asking first when it has changes.
+#include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
 #include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
@@ -60,8 +61,7 @@ protected:
     static void SetUpTestSuite()
     {
         MainFrameFixture::SetUpTestSuite();
-        const CUnicodeString bin(std::getenv("PRAXEL_BIN_DIR"));
-        DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(bin, u"PraxelStudio.dlp")), bin, false);
+        StudioProjects::RegisterEngineModules();
     }
     void SetUp() override
     {

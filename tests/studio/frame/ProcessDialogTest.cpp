@@ -14,6 +14,7 @@
 #include "Project/CBatchProcess.h"
 #include "Project/EngineAccess.h"
 #include "Shared/DelayLoad.h"
+#include "../StudioProjectSupport.h"
 #include "../StudioTestSupport.h"
 #include "StudioResources.h"
 #include "ostra/CFrameWindow.h"
@@ -192,11 +193,7 @@ TEST_F(ProcessDialogTest, AQuestionDuringTheOperationIsLoggedAnsweredNoAndKeepsT
 
 TEST_F(ProcessDialogTest, CancelStopsTheEngineAddingImagesWithinASecond)
 {
-    const char* bin = std::getenv("PRAXEL_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    const CUnicodeString binFolder(bin);
-    DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(binFolder, u"PraxelStudio.dlp")),
-        binFolder, false);
+    StudioProjects::RegisterEngineModules();
 
     CScratchFolder folder;
     auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);

@@ -3,6 +3,7 @@
 // reference draft and the invoice number and date as field drafts; the navigation dialog leads
 // to the next two pages, where the box tool marks the draft it selects; the layout generated from
 // the three pages then finds the number and date on all five.
+#include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
 #include "XdotoolSupport.h"
 
@@ -50,8 +51,7 @@ protected:
     static void SetUpTestSuite()
     {
         MainFrameFixture::SetUpTestSuite();
-        const CUnicodeString bin(std::getenv("PRAXEL_BIN_DIR"));
-        DelayLoad::RegisterProfileModules(*DelayLoad::ReadProfile(TObj::FileSystem::MergePath(bin, u"PraxelStudio.dlp")), bin, false);
+        StudioProjects::RegisterEngineModules();
     }
     void SetUp() override
     {
