@@ -59,14 +59,8 @@ void CChooseElementParametersDialog::OnShowModeChanged()
 void CChooseElementParametersDialog::OnIdleUpdate()
 {
     CDialog::OnIdleUpdate();
-    // The progress window of the engine's work may have taken the focus with it: the review
-    // list gets it, so that the keyboard works in the dialog.
-    if (GetSafeHwnd() && !m_focusChecked) {
-        m_focusChecked = true;
-        if (CWindow::GetFocus() == nullptr) m_list.SetFocus();
-    }
     if (!GetSafeHwnd()) return;
-    if (CWindow* ok = GetDlgItem(IDOK)) ok->EnableWindow(m_list.GetHeaderCheckState() != HCS_None);
+    m_list.UpdateReviewDialog(this);
 }
 
 void CChooseElementParametersDialog::OnOK()

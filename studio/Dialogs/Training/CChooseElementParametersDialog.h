@@ -26,5 +26,4 @@ private:
     CTrainedElementParametersList m_parameters;
     CChooseParameterValueList m_list{m_parameters};
     Ostra::CComboBox m_showMode;
-    bool m_focusChecked = false;
 };

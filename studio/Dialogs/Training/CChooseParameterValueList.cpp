@@ -167,3 +167,15 @@ void CChooseParameterValueList::OnItemChanged(NMHDR* header, LRESULT* result)
         header->idFrom = reflected;
     }
 }
+
+void CChooseParameterValueList::UpdateReviewDialog(CWindow* dialog)
+{
+    if (!GetSafeHwnd() || !dialog->GetSafeHwnd()) return;
+    // The progress window of the engine's work may have taken the focus with it: the review
+    // list gets it, so that the keyboard works in the dialog.
+    if (!m_focusChecked) {
+        m_focusChecked = true;
+        if (CWindow::GetFocus() == nullptr) SetFocus();
+    }
+    if (CWindow* ok = dialog->GetDlgItem(IDOK)) ok->EnableWindow(GetHeaderCheckState() != HCS_None);
+}

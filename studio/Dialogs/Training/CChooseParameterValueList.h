@@ -30,6 +30,9 @@ public:
     void SetRowChecked(int row, bool checked);
     void SelectRow(int row);
     int GetSelectedRow() const { return GetNextItem(-1, LVNI_SELECTED); }
+    // The idle turn of the review dialog holding the list: the list takes the focus once when the
+    // engine's progress window left it nowhere, and OK is enabled while some row is checked.
+    void UpdateReviewDialog(Ostra::CWindow* dialog);
 
     void OnColumnClick(Ostra::NMHDR* header, Ostra::LRESULT* result);
     void OnItemChanged(Ostra::NMHDR* header, Ostra::LRESULT* result);
@@ -38,6 +41,7 @@ private:
     CChooseParameterValueModel& m_model;
     std::unique_ptr<Ostra::CImageList> m_headerImages;
     bool m_filling = false;
+    bool m_focusChecked = false;
 
     // Rows and check boxes drawn again from the model; the selected item stays selected.
     void refill();

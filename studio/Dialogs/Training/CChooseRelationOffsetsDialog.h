@@ -38,7 +38,6 @@ private:
     CChooseParameterValueList m_list{m_relations};
     Ostra::CComboBox m_showMode;
     CTrainingPageButtons m_pages;
-    bool m_focusChecked = false;
 
     void highlightSelected();
 };
