@@ -4,10 +4,25 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "teppaobj/CException.h"
 #include "teppaobj/CRegistry.h"
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/FileSystem.h"
+
+// Answers every message box with one answer (OK unless told) and keeps what was shown.
+class CRecordedAnswers : public TObj::CMessageHandler {
+public:
+    explicit CRecordedAnswers(int answer = 1) : Answer(answer) {}
+    int ShowMessage(const TObj::CUnicodeString& text, unsigned) override
+    {
+        Asked.push_back(text);
+        return Answer;
+    }
+    int Answer;
+    std::vector<TObj::CUnicodeString> Asked;
+};
 
 class CScratchFolder {
 public:

@@ -75,16 +75,6 @@ public:
     void OnPagesPredicted(const CPageItems&) override {}
 };
 
-class CAnswering : public TObj::CMessageHandler {
-public:
-    std::vector<CUnicodeString> Shown;
-    int ShowMessage(const CUnicodeString& text, unsigned) override
-    {
-        Shown.push_back(text);
-        return IDOK;
-    }
-};
-
 class TemplateGenerationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StudioProjects::RegisterEngineModules(); }
@@ -123,7 +113,7 @@ protected:
     CPtr<CGeneratingAdjuster> adjuster{new CGeneratingAdjuster};
     CPtr<CTemplateAdjusterPres> pres;
     CFakeTrainingShell shell;
-    CAnswering answers;
+    CRecordedAnswers answers;
     TObj::CMessageHandlerSwitcher handler{&answers};
     CPageItems pages;
 };
@@ -182,7 +172,7 @@ TEST_F(TemplateGenerationTest, NoPagesOrNoMarksOrACancelledChoiceGenerateNothing
     pres->GenerateTemplateForCheckedPages(none);
     CPageItems unmarked{CPtr<IPageItem>(Item(0)), CPtr<IPageItem>(Item(2))};
     pres->GenerateTemplateForCheckedPages(unmarked);
-    EXPECT_EQ(answers.Shown, (std::vector<CUnicodeString>{u"none checked", u"none marked"}));
+    EXPECT_EQ(answers.Asked, (std::vector<CUnicodeString>{u"none checked", u"none marked"}));
     shell.Choose = false;
     pres->GenerateTemplateForCheckedPages(pages);
     EXPECT_EQ(adjuster->Generated, 0);

@@ -123,16 +123,6 @@ public:
     void ReleaseDraftPresentation() override {}
 };
 
-class CAnswering : public TObj::CMessageHandler {
-public:
-    std::vector<CUnicodeString> Shown;
-    int ShowMessage(const CUnicodeString& text, unsigned) override
-    {
-        Shown.push_back(text);
-        return IDOK;
-    }
-};
-
 class TrainingDraftsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,7 +150,7 @@ protected:
     CPtr<CDraftPresentation> drafts;
     CPanes panes;
     CFakeImageView view;
-    CAnswering answers;
+    CRecordedAnswers answers;
     TObj::CMessageHandlerSwitcher handler{&answers};
 };
 
@@ -204,8 +194,8 @@ TEST_F(TrainingDraftsTest, ADraftInUseIsRefusedBeforeAnyNumberChanges)
     CDraftElementsPres* fields = drafts->GetFieldDrafts();
     date->InUse = true;
     EXPECT_FALSE(TrainingDrafts::DeleteDraft(*fields, Row(fields, date)));
-    ASSERT_EQ(answers.Shown.size(), 1u);
-    EXPECT_EQ(answers.Shown[0], u"MSG_SH_DRAFT_IN_USE Date");
+    ASSERT_EQ(answers.Asked.size(), 1u);
+    EXPECT_EQ(answers.Asked[0], u"MSG_SH_DRAFT_IN_USE Date");
     EXPECT_FALSE(date->Deleted);
     EXPECT_EQ(Numbers(fields), (std::vector<int>{1, 2, 3}));
 
@@ -234,10 +224,10 @@ TEST_F(TrainingDraftsTest, NamesAreUniqueAcrossBothListsWhateverTheirCase)
         {u"InvoiceNo", true, nullptr},
     };
     for (const auto& c : cases) {
-        answers.Shown.clear();
+        answers.Asked.clear();
         EXPECT_EQ(TrainingDrafts::RenameDraft(row, references, fields, c.name), c.taken) << CUnicodeString(c.name).ToUtf8();
-        EXPECT_EQ(answers.Shown.size(), c.message ? 1u : 0u);
-        if (c.message && !answers.Shown.empty()) EXPECT_EQ(answers.Shown[0], CUnicodeString(c.message));
+        EXPECT_EQ(answers.Asked.size(), c.message ? 1u : 0u);
+        if (c.message && !answers.Asked.empty()) EXPECT_EQ(answers.Asked[0], CUnicodeString(c.message));
     }
     EXPECT_EQ(number->Name, u"InvoiceNo");
     EXPECT_EQ(TrainingDrafts::FindDraftRow(references, fields, u"Title"), Row(references, title));

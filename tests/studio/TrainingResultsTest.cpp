@@ -33,19 +33,6 @@ namespace {
 
 constexpr int ANSWER_YES = 6, ANSWER_NO = 7;
 
-// Answers every question with one answer and keeps what was asked.
-class CAnswering : public TObj::CMessageHandler {
-public:
-    explicit CAnswering(int answer) : Answer(answer) {}
-    int ShowMessage(const CUnicodeString& text, unsigned) override
-    {
-        Asked.push_back(text);
-        return Answer;
-    }
-    int Answer;
-    std::vector<CUnicodeString> Asked;
-};
-
 // Counts the marks as the dialogs give them.
 class CCountingTree : public CTemplateTreePres {
 public:
@@ -220,7 +207,7 @@ TEST_F(TrainingResultsTest, ANewSearchTextIsCheckedItsSourceStaysRelevantAndOnly
 
     list.SetRowChecked(2, false);
     {
-        CAnswering no(ANSWER_NO);
+        CRecordedAnswers no(ANSWER_NO);
         TObj::CMessageHandlerSwitcher on(&no);
         EXPECT_FALSE(list.Apply());
         EXPECT_EQ(no.Asked.size(), 1u);
@@ -230,7 +217,7 @@ TEST_F(TrainingResultsTest, ANewSearchTextIsCheckedItsSourceStaysRelevantAndOnly
     dynamic_cast<IStaticTextElement*>(title)->GetText(written);
     EXPECT_NE(written, CUnicodeString(u"INVOICE"));
 
-    CAnswering yes(ANSWER_YES);
+    CRecordedAnswers yes(ANSWER_YES);
     TObj::CMessageHandlerSwitcher on(&yes);
     EXPECT_TRUE(list.Apply());
     EXPECT_EQ(tree->Marks, 1);
@@ -287,7 +274,7 @@ TEST_F(TrainingResultsTest, AddingAPartThatSharesLettersWithAKeptPartIsRefused)
         if (list.GetRowItem(row)->GetNewText() == TObj::CMessage("MSG_SH_PROPERTY_NOT_USED").UnicodeStr()) dropped = row;
     ASSERT_GE(dropped, 0);
     list.SetRowChecked(dropped, false);
-    CAnswering yes(ANSWER_YES);
+    CRecordedAnswers yes(ANSWER_YES);
     TObj::CMessageHandlerSwitcher on(&yes);
     EXPECT_FALSE(list.Apply());
     ASSERT_EQ(yes.Asked.size(), 1u);
@@ -307,7 +294,7 @@ TEST_F(TrainingResultsTest, TheTreeIsMarkedBeforeTheFirstRowSoAFailingRowLeavesI
     ASSERT_EQ(list.GetCheckedItems().size(), 1u);
     // The part goes away behind the dialog's back: writing its row fails.
     setParts(number, {{u"ABC", 1.0}});
-    CAnswering yes(ANSWER_YES);
+    CRecordedAnswers yes(ANSWER_YES);
     TObj::CMessageHandlerSwitcher on(&yes);
     EXPECT_THROW(list.Apply(), TObj::CInternalException);
     EXPECT_EQ(tree->Marks, 1);
