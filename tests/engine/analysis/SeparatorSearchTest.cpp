@@ -87,6 +87,18 @@ TEST(SeparatorSearch, NarrowedSearchKeepsRulesOfOnePixel)
     rule(pix.get(), 2479, 0, 1754, true);
     rule(pix.get(), 900, 1000, 600, true, 1, 5, 4);
     rule(pix.get(), 1200, 1000, 600, true, 2);
+    // Ink along a rule's course past its ends, where a search around the rule ends: dashes shorter
+    // than a piece of a rule, a rule bridged to another over a short gap, and one a gap too far.
+    rule(pix.get(), 1500, 700, 400, false);
+    rule(pix.get(), 1929, 700, 300, false, 1, 8, 20);
+    rule(pix.get(), 1500, 760, 200, false);
+    rule(pix.get(), 1725, 760, 200, false);
+    rule(pix.get(), 1500, 820, 200, false);
+    rule(pix.get(), 1760, 820, 140, false);
+    rule(pix.get(), 1700, 900, 300, true);
+    rule(pix.get(), 1700, 1229, 300, true, 1, 8, 20);
+    rule(pix.get(), 1800, 900, 160, true);
+    rule(pix.get(), 1800, 1085, 160, true);
     CPix mask;
     const std::vector<CAnalysisSeparator> found = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::Narrowed);
     EXPECT_GE(found.size(), 12u);
