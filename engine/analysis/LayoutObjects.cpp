@@ -576,10 +576,24 @@ std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSe
 
 CPix CloseSquare(PIX* binary, int size)
 {
+    // A square that holds a point outside the ink's box can lie wholly outside it, so the closing
+    // holds nothing there; and the safe closing takes what lies beyond its image as paper. Closed
+    // within the ink's box, the mask is the closing of the whole page: a picture's mask is a small
+    // part of most pages.
+    BOX* ink = nullptr;
+    if (pixClipToForeground(binary, nullptr, &ink) != 0 || !ink)
+        return CPix(Checked(pixCreateTemplate(binary)));
+    l_int32 left = 0, top = 0, width = 0, height = 0;
+    boxGetGeometry(ink, &left, &top, &width, &height);
+    CPix part(Checked(pixClipRectangle(binary, ink, nullptr)));
+    boxDestroy(&ink);
     l_int32 first = 0, second = 0;
-    if (selectComposableSizes(size, &first, &second) == 0 && first * second == size)
-        return CPix(Checked(pixCloseSafeCompBrick(nullptr, binary, size, size)));
-    return CPix(Checked(pixCloseSafeBrick(nullptr, binary, size, size)));
+    CPix closed(Checked(selectComposableSizes(size, &first, &second) == 0 && first * second == size
+            ? pixCloseSafeCompBrick(nullptr, part.get(), size, size)
+            : pixCloseSafeBrick(nullptr, part.get(), size, size)));
+    CPix mask(Checked(pixCreateTemplate(binary)));
+    pixRasterop(mask.get(), left, top, width, height, PIX_SRC, closed.get(), 0, 0);
+    return mask;
 }
 
 CPix FindPictureMask(PIX* binary, int resolution)

@@ -110,9 +110,17 @@ TEST(PictureMask, SquareClosingGivesWhatTheBrickGivesAtEveryResolution)
 {
     const PageGen::CSamplePage& invoice = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 0.0, 0.2, true, 1});
     CPix binary = BinaryPixOf(*invoice.Image);
-    // Sparse ink, as a halftone mask has it, and the page itself.
+    // Sparse ink, as a halftone mask has it, and the page itself; a picture's mask in one part
+    // of the page, and spots near its edges and corner.
     CPix sparse(Checked(pixReduceRankBinary2(binary.get(), 4, nullptr)));
-    for (PIX* pix : {sparse.get(), binary.get()})
+    CPix spots(Checked(pixCreate(1200, 900, 1)));
+    pixRasterop(spots.get(), 600, 300, 140, 90, PIX_SET, nullptr, 0, 0);
+    pixRasterop(spots.get(), 600, 410, 140, 60, PIX_SET, nullptr, 0, 0);
+    pixRasterop(spots.get(), 760, 300, 30, 170, PIX_SET, nullptr, 0, 0);
+    pixRasterop(spots.get(), 1190, 5, 6, 6, PIX_SET, nullptr, 0, 0);
+    pixRasterop(spots.get(), 0, 880, 20, 20, PIX_SET, nullptr, 0, 0);
+    CPix blank(Checked(pixCreate(300, 200, 1)));
+    for (PIX* pix : {sparse.get(), binary.get(), spots.get(), blank.get()})
         for (int resolution : {100, 150, 200, 240, 300, 400, 600}) {
             const int size = std::max(1, (40 * resolution + 150) / 300);
             SCOPED_TRACE("size " + std::to_string(size));
