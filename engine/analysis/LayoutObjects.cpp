@@ -574,6 +574,36 @@ std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSe
     return strokes;
 }
 
+CPix LightOnNormalisedPaper(PIX* grey, int tile, int background, int threshold, const TObj::CRect& area)
+{
+    auto clipped = [](PIX* pix, int left, int top, int width, int height) {
+        BOX* box = boxCreate(left, top, width, height);
+        PIX* part = pixClipRectangle(pix, box, nullptr);
+        boxDestroy(&box);
+        return CPix(Checked(part));
+    };
+    PIX* map = nullptr;
+    CPix inverse;
+    if (pixGetBackgroundGrayMap(grey, nullptr, tile, tile, background, tile * tile / 4, &map) == 0 && map) {
+        const CPix owned(map);
+        inverse = CPix(pixGetInvBackgroundMap(map, 255, 2, 2));
+    }
+    if (!inverse) {
+        // The library's own normalisation then gives the page as it is, or nothing.
+        PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, background, tile * tile / 4, 255, 2, 2);
+        if (!normalised)
+            return {};
+        const CPix whole(normalised);
+        const CPix part = clipped(whole.get(), area.left, area.top, area.Width(), area.Height());
+        return CPix(Checked(pixThresholdToBinary(part.get(), threshold)));
+    }
+    const CPix part = clipped(grey, area.left, area.top, area.Width(), area.Height());
+    const CPix inverseTiles =
+        clipped(inverse.get(), area.left / tile, area.top / tile, (area.Width() + tile - 1) / tile, (area.Height() + tile - 1) / tile);
+    const CPix normalised(Checked(pixApplyInvBackgroundGrayMap(part.get(), inverseTiles.get(), tile, tile)));
+    return CPix(Checked(pixThresholdToBinary(normalised.get(), threshold)));
+}
+
 CPix CloseSquare(PIX* binary, int size)
 {
     // A square that holds a point outside the ink's box can lie wholly outside it, so the closing

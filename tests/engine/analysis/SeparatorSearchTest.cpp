@@ -1,7 +1,8 @@
 // The faster searches of the page's layout find what the plain ones find: the narrowed separator
-// search (bands found on a halved page, then searched in full) on generated pages of every kind
+// search (runs found on a halved page, then searched for around them in full) on generated pages of every kind
 // and resolution and on rules one pixel wide at odd rows and columns, broken, dashed and at the
-// page's edges; and the closing that joins the parts of a picture.
+// page's edges; the closing that joins the parts of a picture; and light ink normalised in an
+// area only.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -130,4 +131,32 @@ TEST(PictureMask, SquareClosingGivesWhatTheBrickGivesAtEveryResolution)
             pixEqual(fast.get(), plain.get(), &same);
             EXPECT_TRUE(same);
         }
+}
+
+TEST(LightInk, NormalisedInAnAreaAsOnTheWholePage)
+{
+    const CPageKey pages[] = {{TSampleKind::Invoice, 300, 0.8, 0.4, false, 2}, {TSampleKind::Letter, 200, -0.5, 0.2, false, 3}};
+    for (const CPageKey& key : pages) {
+        const PageGen::CSamplePage& page = AnalysisTest::SamplePage(key);
+        CPix grey = GreyPixOf(*page.Image);
+        const int width = pixGetWidth(grey.get()), height = pixGetHeight(grey.get());
+        for (int tile : {25, 50}) {
+            SCOPED_TRACE(std::to_string(key.Resolution) + " dpi, tile " + std::to_string(tile));
+            CPix whole(Checked(pixBackgroundNorm(grey.get(), nullptr, nullptr, tile, tile, 200, tile * tile / 4, 255, 2, 2)));
+            CPix wholeInk(Checked(pixThresholdToBinary(whole.get(), 215)));
+            // The page, whole tiles inside it, and tiles running to its right and lower edges.
+            const TObj::CRect areas[] = {TObj::CRect(0, 0, width, height), TObj::CRect(2 * tile, 5 * tile, 9 * tile, 30 * tile),
+                TObj::CRect(width / tile * tile - 3 * tile, height / tile * tile - 2 * tile, width, height)};
+            for (const TObj::CRect& area : areas) {
+                CPix ink = LightOnNormalisedPaper(grey.get(), tile, 200, 215, area);
+                ASSERT_TRUE(ink);
+                BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
+                CPix expected(Checked(pixClipRectangle(wholeInk.get(), box, nullptr)));
+                boxDestroy(&box);
+                l_int32 same = 0;
+                pixEqual(ink.get(), expected.get(), &same);
+                EXPECT_TRUE(same) << area.left << "," << area.top << " to " << area.right << "," << area.bottom;
+            }
+        }
+    }
 }
