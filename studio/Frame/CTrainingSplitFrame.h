@@ -24,6 +24,8 @@ public:
     // The pane becomes a tab or stops being one: the dialog follows "ShouldShowTrainingNavigation".
     void OnTrainingModeChanged(bool on);
     void OnIdleUpdate() override;
+    // The panes, then the navigation dialog kept whole inside the pane.
+    void RecalcLayout() override;
     void OnDestroy();
 
 private:
