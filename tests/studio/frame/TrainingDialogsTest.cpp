@@ -212,6 +212,16 @@ protected:
         OstraTest::ProcessEvents();
     }
 
+    // The navigation dialog over a project of `pages` pages opened as above; null on failure.
+    CTrainingNavigationDialog* OpenNavigation(const StudioProjects::CScratchFolder& folder, int pages)
+    {
+        OpenInTrainingMode(folder, pages);
+        if (HasFatalFailure()) return nullptr;
+        CTrainingNavigationDialog* navigation = frame->GetTreeTabView()->GetTrainingPane().GetNavigationDialog();
+        EXPECT_NE(navigation, nullptr);
+        return navigation;
+    }
+
     std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
     CUnicodeString path;
 };
@@ -432,11 +442,9 @@ TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeLis
     // A field draft marked on every third of 45 pages: the other 30 numbers make a list longer
     // than the field shows.
     StudioProjects::CScratchFolder folder;
-    OpenInTrainingMode(folder, 45);
-    if (HasFatalFailure()) return;
+    CTrainingNavigationDialog* navigation = OpenNavigation(folder, 45);
+    if (navigation == nullptr) return;
     CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
-    CTrainingNavigationDialog* navigation = pane.GetNavigationDialog();
-    ASSERT_NE(navigation, nullptr);
     navigation->OnIdleUpdate();
     OstraTest::ProcessEvents();
 
@@ -536,11 +544,9 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     GetShellSettings().ShouldShowNavigationDetails = false;
     GetShellSettings().TrainingNavigationPosition = CPoint(0, 30);
     StudioProjects::CScratchFolder folder;
-    OpenInTrainingMode(folder, 45);
-    if (HasFatalFailure()) return;
+    CTrainingNavigationDialog* navigation = OpenNavigation(folder, 45);
+    if (navigation == nullptr) return;
     CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
-    CTrainingNavigationDialog* navigation = pane.GetNavigationDialog();
-    ASSERT_NE(navigation, nullptr);
     // The sizes the display server gives the frame, then the pane's layout that follows them.
     auto settle = [&] {
         EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
