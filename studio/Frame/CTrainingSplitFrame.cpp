@@ -35,7 +35,7 @@ void CTrainingSplitFrame::openNavigation()
     // Over the panes, where the user left it; made after them, it lies on top.
     if (!dialog->Create(this, &m_trainingView, [this] { ToggleTrainingNavigation(); })) return;
     m_navigation = std::move(dialog);
-    m_navigation->FitIntoParent();
+    fitNavigation();
 }
 
 void CTrainingSplitFrame::closeNavigation()
@@ -48,7 +48,17 @@ void CTrainingSplitFrame::closeNavigation()
 void CTrainingSplitFrame::RecalcLayout()
 {
     CSplitterWindow::RecalcLayout();
-    if (m_navigation && m_navigation->GetSafeHwnd()) m_navigation->FitIntoParent();
+    fitNavigation();
+}
+
+void CTrainingSplitFrame::fitNavigation()
+{
+    if (!m_navigation || !m_navigation->GetSafeHwnd()) return;
+    // Over the draft lists only: the generate button below stays in reach.
+    WINDOWPLACEMENT placement{};
+    CRect area = GetClientRect();
+    if (m_trainingView.IsWindowVisible() && m_trainingView.GetWindowPlacement(&placement)) area = placement.rcNormalPosition;
+    m_navigation->FitInto(area);
 }
 
 void CTrainingSplitFrame::ToggleTrainingNavigation()

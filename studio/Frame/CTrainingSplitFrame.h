@@ -34,5 +34,7 @@ private:
     std::unique_ptr<CTrainingNavigationDialog> m_navigation;
 
     void openNavigation();
+    // The navigation dialog kept whole over the draft lists.
+    void fitNavigation();
     void closeNavigation();
 };

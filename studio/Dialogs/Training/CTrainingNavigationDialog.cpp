@@ -115,7 +115,7 @@ bool CTrainingNavigationDialog::OnInitDialog()
     UpdateUnmarkedPages();
     // Where the user left it last time, as far as the pane has room.
     m_wanted = GetShellSettings().TrainingNavigationPosition;
-    FitIntoParent();
+    if (CWindow* parent = GetParent()) FitInto(parent->GetClientRect());
     return CDialog::OnInitDialog();
 }
 
@@ -202,11 +202,10 @@ void CTrainingNavigationDialog::layoutWidth(int width)
     }
 }
 
-void CTrainingNavigationDialog::FitIntoParent()
+void CTrainingNavigationDialog::FitInto(const CRect& area)
 {
-    CWindow* parent = GetParent();
-    if (parent == nullptr || !GetSafeHwnd() || m_templateWidth == 0) return;
-    const CRect area = parent->GetClientRect();
+    m_area = area;
+    if (!GetSafeHwnd() || m_templateWidth == 0 || area.IsRectEmpty()) return;
     const CRect window = GetWindowRect();
     const int frame = window.Width() - GetClientRect().Width();
     const int width = std::max(GetMinimumWidth(), std::min(m_templateWidth, area.Width() - frame));
@@ -225,10 +224,11 @@ void CTrainingNavigationDialog::MoveTo(const CPoint& corner)
     m_wanted = corner;
     CWindow* parent = GetParent();
     if (parent == nullptr || !GetSafeHwnd()) return;
-    const CRect area = parent->GetClientRect();
     const CRect placed = placedRect(this);
-    const int x = std::max(0, std::min<int>(corner.x, area.Width() - placed.Width()));
-    const int y = std::max(0, std::min<int>(corner.y, area.Height() - placed.Height()));
+    // Taller than its area (details shown in a low pane), it may use the whole parent.
+    const CRect area = m_area.IsRectEmpty() || placed.Height() > m_area.Height() ? parent->GetClientRect() : m_area;
+    const int x = std::max<int>(area.left, std::min<int>(corner.x, area.right - placed.Width()));
+    const int y = std::max<int>(area.top, std::min<int>(corner.y, area.bottom - placed.Height()));
     if (placed.left != x || placed.top != y) SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -40,11 +40,12 @@ public:
     // The tip shown over a control of the dialog (empty: none).
     TObj::CUnicodeString GetToolTipText(Ostra::UINT id) const;
 
-    // Keeps the whole dialog inside its parent: as wide as the template when there is room,
-    // narrower (down to a width that still shows every control) when not, and at the position
-    // the user chose, moved in as far as needed. Called when the parent's size changes.
-    void FitIntoParent();
-    // Where the dialog goes, in the parent's client coordinates (kept inside by FitIntoParent).
+    // Keeps the whole dialog inside `area` of its parent's client area (the whole client area
+    // when it is taller than `area`): as wide as the template when there is room, narrower (down
+    // to a width that still shows every control) when not, and at the position the user chose,
+    // moved in as far as needed. Called when the parent's layout changes.
+    void FitInto(const TObj::CRect& area);
+    // Where the dialog goes, in the parent's client coordinates (kept inside the area).
     void MoveTo(const TObj::CPoint& corner);
     // The height of the caption strip that moves the dialog.
     int GetCaptionHeight() const { return m_captionHeight; }
@@ -93,6 +94,8 @@ private:
     std::vector<CSpan> m_spans;
     // The place the user chose; the dialog sits there when the parent has room.
     TObj::CPoint m_wanted;
+    // The part of the parent the dialog stays in; empty: the whole client area.
+    TObj::CRect m_area;
     bool m_moving = false;
     // Where the caption was grabbed (screen) and where the dialog was then (parent).
     TObj::CPoint m_grab, m_grabbedAt;

@@ -510,10 +510,12 @@ CRect ScreenClient(CWindow* window)
 }
 
 // Every control of the navigation dialog that shows is whole inside the dialog, the dialog is
-// whole inside the pane, and no two controls overlap.
-void ExpectNothingCut(CTrainingSplitFrame& pane, CTrainingNavigationDialog* navigation)
+// whole inside the pane (and over the draft lists, clear of the generate button, when
+// `overTheLists`), and no two controls overlap.
+void ExpectNothingCut(CTrainingSplitFrame& pane, CTrainingNavigationDialog* navigation, bool overTheLists = true)
 {
     EXPECT_TRUE(WhollyInside(navigation->GetWindowRect(), ScreenClient(&pane)));
+    if (overTheLists) EXPECT_LE(navigation->GetWindowRect().bottom, pane.GetGenerateView().GetWindowRect().top);
     const CRect dialog = ScreenClient(navigation);
     std::vector<std::pair<UINT, CRect>> shown;
     for (UINT id : {1623u, 1625u, 1626u, 1627u, 1628u, 1629u, 1008u, 1657u, 1702u, 1703u}) {
@@ -542,7 +544,7 @@ CPoint CornerInPane(CTrainingSplitFrame& pane, CTrainingNavigationDialog* naviga
 TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLeftIt)
 {
     GetShellSettings().ShouldShowNavigationDetails = false;
-    GetShellSettings().TrainingNavigationPosition = CPoint(0, 30);
+    GetShellSettings().TrainingNavigationPosition = CPoint(0, 10);
     StudioProjects::CScratchFolder folder;
     CTrainingNavigationDialog* navigation = OpenNavigation(folder, 45);
     if (navigation == nullptr) return;
@@ -557,7 +559,7 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
 
     // At the default size the dialog is where it was left and shows every control whole; the
     // draft lists keep the pane's height above the generate button, not what the dialog leaves.
-    EXPECT_EQ(CornerInPane(pane, navigation), CPoint(0, 30));
+    EXPECT_EQ(CornerInPane(pane, navigation), CPoint(0, 10));
     ExpectNothingCut(pane, navigation);
     CTrainingView* training = frame->GetTrainingView();
     EXPECT_EQ(training->GetWindowRect().bottom + CSplitterWindow::GetSashSize(), pane.GetGenerateView().GetWindowRect().top);
@@ -571,12 +573,12 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
         OstraTest::SendMouse(navigation, WM_LBUTTONUP, CPoint(grip.x + by.x, grip.y + by.y));
         OstraTest::ProcessEvents();
     };
-    drag(CPoint(0, 25));
-    EXPECT_EQ(CornerInPane(pane, navigation), CPoint(0, 55));
+    drag(CPoint(0, 15));
+    EXPECT_EQ(CornerInPane(pane, navigation), CPoint(0, 25));
     drag(CPoint(-500, 2000));
     const CPoint bottomLeft = CornerInPane(pane, navigation);
     EXPECT_EQ(bottomLeft.x, 0);
-    EXPECT_EQ(navigation->GetWindowRect().bottom, ScreenClient(&pane).bottom);
+    EXPECT_EQ(navigation->GetWindowRect().bottom, frame->GetTrainingView()->GetWindowRect().bottom);
     // A click below the strip moves nothing.
     OstraTest::SendMouse(navigation, WM_LBUTTONDOWN, CPoint(3, navigation->GetCaptionHeight() + 2), MK_LBUTTON);
     OstraTest::SendMouse(navigation, WM_MOUSEMOVE, CPoint(40, 0), MK_LBUTTON);
@@ -589,7 +591,7 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     // Page" keeps its width at the right edge.
     const int templateWidth = navigation->GetClientRect().Width();
     const int buttonWidth = navigation->GetDlgItem(1627)->GetWindowRect().Width();
-    frame->MoveWindow(CRect(0, 0, 1000, 820));
+    frame->MoveWindow(CRect(0, 0, 1000, 900));
     settle();
     EXPECT_LT(navigation->GetClientRect().Width(), templateWidth);
     EXPECT_GE(navigation->GetClientRect().Width(), navigation->GetMinimumWidth());
@@ -605,11 +607,12 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     ExpectNothingCut(pane, navigation);
     EXPECT_FALSE(OstraTest::SaveScreenshot("training-navigation").empty());
 
-    // The details need a taller pane; there they show whole too.
+    // The details need a taller pane than the lists leave: there the dialog may reach over the
+    // generate button, and still shows whole.
     frame->MoveWindow(CRect(0, 0, 1400, 1000));
     navigation->OnToggleDetails();
     settle();
-    ExpectNothingCut(pane, navigation);
+    ExpectNothingCut(pane, navigation, false);
     EXPECT_FALSE(OstraTest::SaveScreenshot("training-navigation-details").empty());
     navigation->OnToggleDetails();
     frame->MoveWindow(CRect(0, 0, 1400, 900));
