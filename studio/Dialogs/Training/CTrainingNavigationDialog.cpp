@@ -33,6 +33,9 @@ constexpr int EDIT_TEXT_MARGIN = 8, COMBO_ARROW_ROOM = 32;
 // with the dialog; the others keep their place.
 constexpr UINT RightAnchored[] = {IDC_NOT_FOUND, IDC_DETAILS};
 constexpr UINT Stretching[] = {IDC_PAGES, IDC_DRAFTS, IDC_PREDICT, IDC_ADD_TO_SET};
+// The details button's pictures: 0 show them, 1 hide them.
+constexpr UINT DETAILS_BITMAP = 181;
+const TObj::CSize DETAILS_IMAGE_SIZE(7, 15);
 // The narrowest the page list and the draft box become, in dialog units.
 constexpr int MIN_PAGES_WIDTH = 100, MIN_DRAFTS_WIDTH = 70;
 
@@ -102,6 +105,7 @@ bool CTrainingNavigationDialog::OnInitDialog()
     for (UINT id : {IDC_PAGES, IDC_NEXT, IDC_PREVIOUS, IDC_PREDICT, IDC_ADD_TO_SET, IDC_DETAILS})
         if (CWindow* control = GetDlgItem(id)) control->ModifyStyle(0, WS_CLIPSIBLINGS);
     m_images.Set(this, {{IDC_PREVIOUS, LBI_AllBack}, {IDC_NEXT, LBI_AllAcross}});
+    m_detailsImage.Set(this, {{IDC_DETAILS, 1}}, DETAILS_BITMAP, DETAILS_IMAGE_SIZE);
     layoutRows();
     m_templateWidth = GetClientRect().Width();
     for (UINT id : {IDC_PAGES, IDC_DRAFTS, IDC_MODE, IDC_NOT_FOUND, IDC_PREDICT, IDC_NEXT, IDC_PREVIOUS, IDC_ADD_TO_SET, IDC_DETAILS,
@@ -498,6 +502,7 @@ void CTrainingNavigationDialog::ShowDetails(bool show)
     const int frame = window.Height() - GetClientRect().Height();
     SetWindowPos(nullptr, 0, 0, window.Width(), bottom + MapDialogRect(CRect(0, 0, 0, 3)).Height() + frame, SWP_NOMOVE | SWP_NOZORDER);
     MoveTo(m_wanted);
+    m_detailsImage.Set(this, {{IDC_DETAILS, show ? 1 : 0}}, DETAILS_BITMAP, DETAILS_IMAGE_SIZE);
     const char* key = show ? "MSG_SH_TRAINING_HIDE_DETAILS" : "MSG_SH_TRAINING_SHOW_DETAILS";
     SetDlgItemText(IDC_DETAILS, TObj::CMessage(key).UnicodeStr());
     setTip(IDC_DETAILS, tipText(key));
@@ -550,6 +555,7 @@ void CTrainingNavigationDialog::OnDestroy()
     if (GetCapture() == this) ReleaseCapture();
     m_tips.reset();
     m_images.Release();
+    m_detailsImage.Release();
     GetShellSettings().TrainingNavigationPosition = placedRect(this).TopLeft();
     CDialog::OnDestroy();
 }

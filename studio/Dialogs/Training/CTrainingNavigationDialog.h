@@ -85,6 +85,8 @@ private:
     MorvathStudio::CPageItems m_unmarked;
     bool m_detailsShown = true;
     CListButtonImages m_images;
+    // The details button's picture: more or less.
+    CListButtonImages m_detailsImage;
     std::unique_ptr<Ostra::CToolTipCtrl> m_tips;
     // Lines of the page list as laid out now (the template has room for one).
     int m_pageLines = 1;
