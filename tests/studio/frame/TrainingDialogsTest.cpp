@@ -444,7 +444,6 @@ TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeLis
     StudioProjects::CScratchFolder folder;
     CTrainingNavigationDialog* navigation = OpenNavigation(folder, 45);
     if (navigation == nullptr) return;
-    CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
     navigation->OnIdleUpdate();
     OstraTest::ProcessEvents();
 
@@ -672,4 +671,18 @@ TEST_F(TrainingDialogsTest, TheImageViewGeneratesFromTheCheckedPagesAndPredictsO
     frame->SetTrainingMode(false);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(enabled(ID_PREDICT_TEMPLATE));
+
+    // Outside training mode the view matches its selected pages against the whole layout; the
+    // menu reaches it through the frame, with the text of matching.
+    CCmdUI ui(ID_MATCH_PAGE);
+    ui.DoUpdate(frame, true);
+    EXPECT_TRUE(ui.IsEnabled());
+    EXPECT_EQ(ui.GetText(), TObj::CMessage("MSG_SH_MATCH").UnicodeStr());
+    MorvathStudio::CPageItems selected;
+    view->GetSelectedPages(selected);
+    ASSERT_FALSE(selected.IsEmpty());
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MATCH_PAGE, 0));
+    OstraTest::ProcessEvents();
+    for (const auto& page : selected) EXPECT_TRUE(page->HasPageData(4)) << page->GetPageNumber();
+    EXPECT_FALSE(batch->GetPageItem(3)->GetEnginePageItem()->HasPageData(4));
 }
