@@ -8,6 +8,7 @@
 
 #include "AnalysisCancel.h"
 #include "AnalysisErrors.h"
+#include "BandedRotation.h"
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
@@ -223,11 +224,17 @@ bool turnAllowed(int turns, bool detectRotation, bool detectUpsideDown)
     return turns == 0 || (turns == 2 ? detectUpsideDown : detectRotation);
 }
 
-// Turns a 1, 8 or 32-bit image clockwise by `degrees` about its centre, keeping its size.
+// Turns a 1, 8 or 32-bit image clockwise by `degrees` about its centre, keeping its size. Grey
+// and colour are turned in bands (a large colour page takes most of a second), black and white
+// by shearing, which is quick.
 CPix rotate(PIX* pix, double degrees)
 {
+    const float radians = static_cast<float>(degrees * std::numbers::pi / 180.0);
+    if (pixGetDepth(pix) != 1)
+        if (PIX* turned = RotateAreaMapInBands(pix, radians))
+            return CPix(turned);
     const int type = pixGetDepth(pix) == 1 ? L_ROTATE_SHEAR : L_ROTATE_AREA_MAP;
-    return CPix(Checked(pixRotate(pix, degrees * std::numbers::pi / 180.0, type, L_BRING_IN_WHITE, 0, 0)));
+    return CPix(Checked(pixRotate(pix, radians, type, L_BRING_IN_WHITE, 0, 0)));
 }
 
 // Points between the frames of one analysis: the page as given (square pixels), turned by
