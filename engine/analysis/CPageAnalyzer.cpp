@@ -8,13 +8,13 @@
 
 #include "AnalysisCancel.h"
 #include "AnalysisErrors.h"
-#include "BandedRotation.h"
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
+#include "SplitSteps.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CArchive.h"
@@ -118,7 +118,7 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     const int halfTile = std::max(4, tile / 2);
     CPix halfGrey(Checked(pixScaleAreaMap2(grey)));
     PIX* normalisedHalf =
-        pixBackgroundNorm(halfGrey.get(), nullptr, nullptr, halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
+        NormaliseBackground(halfGrey.get(), halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
     if (!normalisedHalf)
         return;
     CPix half(normalisedHalf);
@@ -148,7 +148,7 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     l_int32 none = 1;
     if (pixZero(kept.get(), &none) != 0 || none)
         return;
-    PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, paper - contrast, tile * tile / 4, 255, 2, 2);
+    PIX* normalised = NormaliseBackground(grey, tile, tile, paper - contrast, tile * tile / 4, 255, 2, 2);
     if (!normalised)
         return;
     CPix norm(normalised);
@@ -172,7 +172,7 @@ CPix binarise(PIX* grey, bool wasBinary, int resolution, bool findLight)
     if (!wasBinary && pixGetWidth(grey) >= 64 && pixGetHeight(grey) >= 64) {
         l_int32 threshold = 0;
         // Background normalisation first: scans are rarely evenly lit.
-        if (PIX* binary = pixOtsuThreshOnBackgroundNorm(grey, nullptr, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold)) {
+        if (PIX* binary = BinariseOnNormalisedBackground(grey, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold)) {
             CPix result(binary);
             if (findLight)
                 addLightInk(grey, result.get(), resolution);
@@ -194,7 +194,7 @@ std::pair<int, int> findOrientation(PIX* binary, int resolution)
         reduced = CPix(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
     CheckAnalysisCancel();
     l_float32 up = 0, left = 0;
-    if (pixOrientDetect(reduced ? reduced.get() : binary, &up, &left, 0, 0) != 0)
+    if (!CountOrientation(reduced ? reduced.get() : binary, &up, &left))
         return {0, 0};
     l_int32 orientation = L_TEXT_ORIENT_UNKNOWN;
     makeOrientDecision(up, left, 0.0f, 0.0f, &orientation, 0);

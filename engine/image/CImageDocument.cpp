@@ -11,11 +11,13 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "CImage.h"
 #include "CImageFormat.h"
 #include "ImageErrors.h"
+#include "PdfDrawing.h"
 #include "JpegBands.h"
 #include "TiffBands.h"
 #include "PngBands.h"
@@ -242,18 +244,6 @@ void CPdfDocument::SetRenderResolution(int dotsPerInch)
 
 namespace {
 
-// The page drawn by Poppler; whether it could be drawn.
-bool drawPage(const poppler::page& page, double dpi, bool smooth, poppler::image::format_enum format, poppler::image& picture,
-    int x = -1, int y = -1, int w = -1, int h = -1)
-{
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, smooth);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, smooth);
-    renderer.set_image_format(format);
-    picture = renderer.render_page(&page, dpi, dpi, x, y, w, h);
-    return picture.is_valid() && picture.width() > 0 && picture.height() > 0;
-}
-
 CPixPtr newPix(int width, int height, int depth)
 {
     CPixPtr pix(pixCreate(width, height, depth));
@@ -275,16 +265,13 @@ constexpr int DarkTone = 128;
 // The page at one bit, as wide as whole words (Poppler's rows at one bit are whole words while it
 // reports them a byte long: a page as wide as whole words has both agree; the paper beyond the
 // edge is left out).
-CPixPtr drawBlackWhite(const poppler::page& page, double dpi)
+CPixPtr drawBlackWhite(const poppler::page& page, double dpi, const std::function<void()>& between)
 {
-    const bool turned = page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape;
-    const poppler::rectf box = page.page_rect();
-    const int width = static_cast<int>((turned ? box.height() : box.width()) * dpi / 72.0 + 0.5);
-    const int height = static_cast<int>((turned ? box.width() : box.height()) * dpi / 72.0 + 0.5);
+    const auto [width, height] = PdfDrawnSize(page, dpi);
     const int paddedWidth = (width + 31) / 32 * 32;
     poppler::image picture;
-    if (width <= 0 || !drawPage(page, dpi, false, poppler::image::format_mono, picture, 0, 0, paddedWidth, height) ||
-        picture.width() != paddedWidth || picture.height() != height || picture.bytes_per_row() != paddedWidth / 8)
+    if (width <= 0 || height <= 0 || !DrawPdfInBands(page, dpi, poppler::image::format_mono, paddedWidth, height, picture, between) ||
+        picture.bytes_per_row() != paddedWidth / 8)
         return nullptr;
     CPixPtr pix = newPix(width, height, 1);
     // Poppler's bits are set for white, ours for ink; both run from the high bit, ours in words.
@@ -369,7 +356,7 @@ CPixPtr binariseTones(const poppler::image& picture, double dpi)
 
 } // namespace
 
-CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
+CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const std::function<void()>& between) const
 {
     // How many tones the page holds shows as well at screen resolution, where drawing in grey
     // costs a fraction of drawing at the page's resolution.
@@ -377,7 +364,7 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
     int tones = 0;
     {
         poppler::image probe;
-        if (!drawPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
+        if (!DrawPdfPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
             return nullptr;
         for (int y = 0; y < probe.height(); y++) {
             const auto* in = reinterpret_cast<const uint8_t*>(probe.const_data() + static_cast<size_t>(y) * probe.bytes_per_row());
@@ -390,17 +377,20 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
         return nullptr;   // pictures or shading: drawn smoothly, kept at the depth they need
     // Black and white alone: Poppler draws one bit far faster than grey.
     if (tones - seen[0] - seen[255] == 0)
-        return drawBlackWhite(page, dpi);
+        return drawBlackWhite(page, dpi, between);
+    between();
+    const auto [width, height] = PdfDrawnSize(page, dpi);
     poppler::image picture;
-    if (!drawPage(page, dpi, false, poppler::image::format_gray8, picture))
+    if (width <= 0 || height <= 0 || !DrawPdfInBands(page, dpi, poppler::image::format_gray8, width, height, picture, between))
         return nullptr;
+    between();
     return binariseTones(picture, dpi);
 }
 
 CPixPtr CPdfDocument::renderColour(const poppler::page& page, double dpi) const
 {
     poppler::image picture;
-    if (!drawPage(page, dpi, true, poppler::image::format_argb32, picture))
+    if (!DrawPdfPage(page, dpi, true, poppler::image::format_argb32, picture))
         return nullptr;
     const int width = picture.width(), height = picture.height();
     CPixPtr pix = newPix(width, height, 32);
@@ -436,7 +426,7 @@ TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
             TObj::ThrowUserException();
     };
     ask(0);
-    CPixPtr pix = renderLineArt(*page, dpi);
+    CPixPtr pix = renderLineArt(*page, dpi, [&ask] { ask(25); });
     if (!pix) {
         ask(50);
         pix = renderColour(*page, dpi);

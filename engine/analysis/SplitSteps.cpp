@@ -1,10 +1,12 @@
-#include "BandedRotation.h"
+#include "SplitSteps.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "AnalysisCancel.h"
+#include "PixHandle.h"
 
 namespace FormLayout {
 
@@ -68,6 +70,30 @@ void rotateRows(PIX* source, PIX* target, float radians, int top, int bottom)
     }
 }
 
+// The grey histogram in float counts added one by one in row order, as the library keeps it (a
+// count past 2^24 stops growing there, and the threshold chosen from it with it).
+NUMA* histogramInBands(PIX* grey)
+{
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey);
+    const int rows = std::max(16, (4 << 20) / std::max(1, w));
+    std::vector<l_float32> counts(256, 0.0f);
+    const l_uint32* data = pixGetData(grey);
+    for (int top = 0; top < h; top += rows) {
+        CheckAnalysisCancel();
+        for (int y = top; y < std::min(h, top + rows); y++) {
+            const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+            for (int x = 0; x < w; x++)
+                counts[GET_DATA_BYTE(line, x)] += 1.0f;
+        }
+    }
+    NUMA* histogram = numaCreate(256);
+    if (!histogram)
+        return nullptr;
+    for (l_float32 c : counts)
+        numaAddNumber(histogram, c);
+    return histogram;
+}
+
 } // namespace
 
 PIX* RotateAreaMapInBands(PIX* pix, float radians)
@@ -92,6 +118,57 @@ PIX* RotateAreaMapInBands(PIX* pix, float radians)
         throw;
     }
     return turned;
+}
+
+PIX* NormaliseBackground(PIX* grey, int tileWidth, int tileHeight, int threshold, int minCount, int paper, int smoothX, int smoothY)
+{
+    // What the library's one call refuses or corrects before it starts.
+    if (!grey || pixGetDepth(grey) != 8 || pixGetColormap(grey) || tileWidth < 4 || tileHeight < 4)
+        return nullptr;
+    if (minCount > tileWidth * tileHeight)
+        minCount = tileWidth * tileHeight / 3;
+    PIX* madeMap = nullptr;
+    pixGetBackgroundGrayMap(grey, nullptr, tileWidth, tileHeight, threshold, minCount, &madeMap);
+    CPix map(madeMap);
+    if (!map)
+        return pixCopy(nullptr, grey);
+    CheckAnalysisCancel();
+    CPix inverse(pixGetInvBackgroundMap(map.get(), paper, smoothX, smoothY));
+    if (!inverse)
+        return pixCopy(nullptr, grey);
+    CheckAnalysisCancel();
+    return pixApplyInvBackgroundGrayMap(grey, inverse.get(), tileWidth, tileHeight);
+}
+
+PIX* BinariseOnNormalisedBackground(PIX* grey, int tileWidth, int tileHeight, int threshold, int minCount, int paper,
+    int smoothX, int smoothY, float scoreFraction, int* chosen)
+{
+    CPix norm(NormaliseBackground(grey, tileWidth, tileHeight, threshold, minCount, paper, smoothX, smoothY));
+    if (!norm)
+        return nullptr;
+    NUMA* histogram = histogramInBands(norm.get());
+    l_int32 split = 0;
+    const bool found = histogram && numaSplitDistribution(histogram, scoreFraction, &split, nullptr, nullptr, nullptr, nullptr, nullptr) == 0;
+    numaDestroy(&histogram);
+    if (!found)
+        return nullptr;
+    CheckAnalysisCancel();
+    if (chosen)
+        *chosen = split;
+    return pixThresholdToBinary(norm.get(), split);
+}
+
+bool CountOrientation(PIX* binary, float* up, float* left)
+{
+    // The library's orientation call counts the page as it is, then turned a quarter.
+    if (pixUpDownDetect(binary, up, 0, 0, 0) != 0)
+        return false;
+    CheckAnalysisCancel();
+    CPix quarter(pixRotate90(binary, 1));
+    if (!quarter)
+        return false;
+    CheckAnalysisCancel();
+    return pixUpDownDetect(quarter.get(), left, 0, 0, 0) == 0;
 }
 
 } // namespace FormLayout
