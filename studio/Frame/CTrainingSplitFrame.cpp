@@ -1,6 +1,11 @@
 #include "Frame/CTrainingSplitFrame.h"
 
+#include <algorithm>
+
 #include "Shared/CShellSettings.h"
+#include "ostra/CDC.h"
+#include "ostra/CHeaderCtrl.h"
+#include "ostra/CListCtrl.h"
 #include "teppaobj/CMessage.h"
 
 using namespace Ostra;
@@ -35,14 +40,19 @@ void CTrainingSplitFrame::openNavigation()
     // Over the panes, where the user left it; made after them, it lies on top.
     if (!dialog->Create(this, &m_trainingView, [this] { ToggleTrainingNavigation(); })) return;
     m_navigation = std::move(dialog);
-    fitNavigation();
+    // A dialog that grows, shrinks or is moved takes the lists' room with it.
+    m_navigation->SetPlacementObserver([this] { fitNavigation(); });
+    RecalcLayout();
 }
 
 void CTrainingSplitFrame::closeNavigation()
 {
     if (!m_navigation) return;
     std::unique_ptr<CTrainingNavigationDialog> dialog = std::move(m_navigation);
+    dialog->SetPlacementObserver({});
     if (dialog->GetSafeHwnd()) dialog->DestroyWindow();
+    // The lists have the whole room again.
+    if (GetSafeHwnd()) RecalcLayout();
 }
 
 void CTrainingSplitFrame::RecalcLayout()
@@ -53,12 +63,57 @@ void CTrainingSplitFrame::RecalcLayout()
 
 void CTrainingSplitFrame::fitNavigation()
 {
-    if (!m_navigation || !m_navigation->GetSafeHwnd()) return;
-    // Over the draft lists only: the generate button below stays in reach.
-    WINDOWPLACEMENT placement{};
-    CRect area = GetClientRect();
-    if (m_trainingView.IsWindowVisible() && m_trainingView.GetWindowPlacement(&placement)) area = placement.rcNormalPosition;
-    m_navigation->FitInto(area);
+    if (m_fitting || !m_navigation || !m_navigation->GetSafeHwnd()) return;
+    m_fitting = true;
+    // The drafts' room is what the splitter gives the lists: the generate button below stays in
+    // reach and uncovered.
+    const CRect client = GetClientRect();
+    CRect room = client;
+    if (const CWindow* second = GetSecondPane(); second && second->IsWindowVisible()) {
+        WINDOWPLACEMENT placement{};
+        if (const_cast<CWindow*>(second)->GetWindowPlacement(&placement))
+            room.bottom = std::max<int>(room.top, placement.rcNormalPosition.top - GetSashSize());
+    }
+    m_navigation->FitInto(room);
+    if (m_trainingView.IsWindowVisible()) {
+        // The lists take the larger part of the room above or below the dialog, so that what the
+        // dialog shows never hides a draft.
+        CRect dialog = m_navigation->GetWindowRect();
+        ScreenToClient(&dialog);
+        const int above = dialog.top - room.top, below = room.bottom - dialog.bottom;
+        CRect lists = room;
+        if (above > below) lists.bottom = std::max<int>(room.top, dialog.top);
+        else lists.top = std::min<int>(room.bottom, dialog.bottom);
+        m_trainingView.MoveWindow(lists);
+    }
+    m_fitting = false;
+}
+
+int CTrainingSplitFrame::GetWantedHeight()
+{
+    // Each list's share of the lists' room is the training view's split ratio.
+    auto listHeight = [](CDraftElementsView& list) {
+        CRect row;
+        int rowHeight = 0;
+        if (list.GetItemCount() > 0 && list.GetItemRect(0, &row, LVIR_BOUNDS)) rowHeight = row.Height();
+        if (rowHeight <= 0) {
+            CClientDC dc(&list);
+            rowHeight = std::max<int>(dc.GetTextExtent(u"Ag").cy + 4, 18);
+        }
+        const CHeaderCtrl* header = list.GetHeaderCtrl();
+        const int headerHeight = header && header->GetSafeHwnd() ? header->GetWindowRect().Height() : rowHeight + 6;
+        const int frame = list.GetWindowRect().Height() - list.GetClientRect().Height();
+        return headerHeight + 3 * rowHeight + std::max(frame, 0) + 2;
+    };
+    const TObj::rational share = m_trainingView.GetSplitRatio();
+    const int references = listHeight(m_trainingView.GetReferencesList()), fields = listHeight(m_trainingView.GetFieldsList());
+    int lists = std::max(references, fields) * 2;
+    if (share > TObj::rational(0) && share < TObj::rational(1))
+        lists = std::max(static_cast<int>((TObj::rational(references) / share).Ceil()),
+                         static_cast<int>((TObj::rational(fields) / (TObj::rational(1) - share)).Ceil()));
+    lists += GetSashSize();
+    const int navigation = m_navigation && m_navigation->GetSafeHwnd() ? m_navigation->GetWindowRect().Height() : 0;
+    return navigation + lists + GetSashSize() + GetSecondSize();
 }
 
 void CTrainingSplitFrame::ToggleTrainingNavigation()

@@ -1,6 +1,6 @@
 #pragma once
 // The training pane: the training drafts above the layout generator, with the navigation dialog
-// over them. It is a tab of the left pane only in training mode, in the place of the objects
+// in the drafts' room; the lists take the larger part of that room the dialog leaves free. It is a tab of the left pane only in training mode, in the place of the objects
 // tree, and exists only in layout projects.
 #include <memory>
 
@@ -24,8 +24,12 @@ public:
     // The pane becomes a tab or stops being one: the dialog follows "ShouldShowTrainingNavigation".
     void OnTrainingModeChanged(bool on);
     void OnIdleUpdate() override;
-    // The panes, then the navigation dialog kept whole inside the pane.
+    // The panes, then the navigation dialog kept whole inside the drafts' room, and the draft
+    // lists beside it, never under it.
     void RecalcLayout() override;
+    // The height at which the navigation (when open), three rows of each draft list and the
+    // generate button all show.
+    int GetWantedHeight();
     void OnDestroy();
 
 private:
@@ -34,7 +38,8 @@ private:
     std::unique_ptr<CTrainingNavigationDialog> m_navigation;
 
     void openNavigation();
-    // The navigation dialog kept whole over the draft lists.
+    // The navigation dialog kept whole in the drafts' room, the lists in what it leaves free.
     void fitNavigation();
+    bool m_fitting = false;
     void closeNavigation();
 };

@@ -1,5 +1,7 @@
 #include "Frame/CTreeTabView.h"
 
+#include <algorithm>
+
 #include "CommandIds.h"
 #include "Frame/CMainFrame.h"
 #include "teppaobj/CException.h"
@@ -42,6 +44,58 @@ void CTreeTabView::SetTrainingMode(bool on)
     frame->RemoveChild(oldWindow);
     newWindow->SetFocus();
     m_trainingPane.OnTrainingModeChanged(on);
+    if (on) widenTrainingPane();
+    else restoreRatios();
+}
+
+void CTreeTabView::widenTrainingPane()
+{
+    m_ratiosBeforeTraining.clear();
+    CTabbedMdiFrame* leaf = FindFrameOfWindow(&m_trainingPane);
+    if (leaf == nullptr || !m_trainingPane.GetSafeHwnd()) return;
+    // The navigation and three rows of each draft list must show together: the splits above the
+    // pane give it room from its neighbours, each of which keeps a sixth of its split. A split
+    // further up shares what it gives between the pane and its neighbours below, so the splits
+    // are gone through again until the pane has its height or nothing more can be given.
+    for (int pass = 0; pass < 3; pass++) {
+        int need = m_trainingPane.GetWantedHeight() - m_trainingPane.GetClientRect().Height();
+        bool changed = false;
+        const CTabFrameNode* child = &leaf->GetNode();
+        int depth = 0;
+        for (CTabFrameNode* node = child->GetParent(); node != nullptr && need > 0; child = node, node = node->GetParent(), depth++) {
+            CTabbedMdiFrame* frame = CTabbedMdiFrame::FromNode(node);
+            if (frame == nullptr || node->IsSplitSideBySide()) continue;
+            CTabbedMdiFrame* first = CTabbedMdiFrame::FromNode(node->GetFirstPane());
+            CTabbedMdiFrame* second = CTabbedMdiFrame::FromNode(node->GetSecondPane());
+            if (first == nullptr || second == nullptr) continue;
+            const bool childFirst = node->GetFirstPane() == child;
+            const int firstHeight = first->GetWindowRect().Height(), room = firstHeight + second->GetWindowRect().Height();
+            const int childHeight = childFirst ? firstHeight : room - firstHeight;
+            const int wanted = std::min(childHeight + need, room * 5 / 6);
+            if (room <= 0 || wanted <= childHeight) continue;
+            const bool saved = std::any_of(m_ratiosBeforeTraining.begin(), m_ratiosBeforeTraining.end(),
+                                           [depth](const auto& entry) { return entry.first == depth; });
+            if (!saved) m_ratiosBeforeTraining.emplace_back(depth, node->GetSplitRatio());
+            frame->Split(false, TObj::rational(childFirst ? wanted : room - wanted, room), node->GetSplitterFlags());
+            need -= wanted - childHeight;
+            changed = true;
+        }
+        if (!changed) break;
+    }
+}
+
+void CTreeTabView::restoreRatios()
+{
+    // The objects tree is back in the training pane's place: the same splits are above it.
+    std::vector<std::pair<int, TObj::rational>> ratios = std::move(m_ratiosBeforeTraining);
+    m_ratiosBeforeTraining.clear();
+    CTabbedMdiFrame* leaf = FindFrameOfWindow(&m_objectsTreeView);
+    if (leaf == nullptr) return;
+    int depth = 0;
+    for (CTabFrameNode* node = leaf->GetNode().GetParent(); node != nullptr; node = node->GetParent(), depth++)
+        for (const auto& [at, ratio] : ratios)
+            if (at == depth && !node->IsSplitSideBySide())
+                if (CTabbedMdiFrame* frame = CTabbedMdiFrame::FromNode(node)) frame->Split(false, ratio, node->GetSplitterFlags());
 }
 
 LRESULT CTreeTabView::OnCloseTab(WPARAM, LPARAM)

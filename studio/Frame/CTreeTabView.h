@@ -2,6 +2,9 @@
 // The left pane: the batch view, the objects tree view and the properties pane as tabs arranged
 // after the stored "TreeTabs" layout; in training mode the training pane takes the objects
 // tree's place.
+#include <utility>
+#include <vector>
+
 #include "Frame/CPropertiesSplitFrame.h"
 #include "Frame/CTabbedMdiFrameExt.h"
 #include "Frame/CTrainingSplitFrame.h"
@@ -44,4 +47,10 @@ private:
     CTrainingSplitFrame m_trainingPane;
     CBatchView m_batchView{!m_layoutProject};
     CPropertiesSplitFrame m_propertiesPane;
+    // The ratios of the splits above the training pane before training mode widened its share,
+    // by their distance from the pane's frame; put back when training mode ends.
+    std::vector<std::pair<int, TObj::rational>> m_ratiosBeforeTraining;
+
+    void widenTrainingPane();
+    void restoreRatios();
 };

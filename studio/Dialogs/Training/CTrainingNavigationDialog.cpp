@@ -234,6 +234,7 @@ void CTrainingNavigationDialog::MoveTo(const CPoint& corner)
     const int x = std::max<int>(area.left, std::min<int>(corner.x, area.right - placed.Width()));
     const int y = std::max<int>(area.top, std::min<int>(corner.y, area.bottom - placed.Height()));
     if (placed.left != x || placed.top != y) SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_placementObserver) m_placementObserver();
 }
 
 void CTrainingNavigationDialog::OnPaint()

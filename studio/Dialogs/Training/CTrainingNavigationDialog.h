@@ -47,6 +47,9 @@ public:
     void FitInto(const TObj::CRect& area);
     // Where the dialog goes, in the parent's client coordinates (kept inside the area).
     void MoveTo(const TObj::CPoint& corner);
+    // Called whenever the dialog may have moved or changed its size, so that the parent lays
+    // its panes out around it.
+    void SetPlacementObserver(std::function<void()> observer) { m_placementObserver = std::move(observer); }
     // The height of the caption strip that moves the dialog.
     int GetCaptionHeight() const { return m_captionHeight; }
     // The narrowest client width at which no control is cut.
@@ -98,6 +101,7 @@ private:
     TObj::CPoint m_wanted;
     // The part of the parent the dialog stays in; empty: the whole client area.
     TObj::CRect m_area;
+    std::function<void()> m_placementObserver;
     bool m_moving = false;
     // Where the caption was grabbed (screen) and where the dialog was then (parent).
     TObj::CPoint m_grab, m_grabbedAt;

@@ -531,6 +531,24 @@ void ExpectNothingCut(CTrainingSplitFrame& pane, CTrainingNavigationDialog* navi
     }
 }
 
+// Both draft lists show at least three rows, and the navigation dialog covers neither: the sizes
+// come from the display server, so they are waited for.
+void ExpectListsClearOf(CMainFrame* frame, CTrainingNavigationDialog* navigation)
+{
+    CTrainingView* training = frame->GetTrainingView();
+    auto lists = {&training->GetReferencesList(), &training->GetFieldsList()};
+    EXPECT_TRUE(OstraTest::WaitUntil([&] {
+        for (CDraftElementsView* list : lists)
+            if (list->GetCountPerPage() < 3) return false;
+        return true;
+    })) << training->GetReferencesList().GetCountPerPage() << " and " << training->GetFieldsList().GetCountPerPage() << " rows";
+    for (CDraftElementsView* list : lists) {
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(list->GetWindowRect(), navigation->GetWindowRect()));
+        EXPECT_TRUE(list->IsWindowVisible());
+    }
+}
+
 CPoint CornerInPane(CTrainingSplitFrame& pane, CTrainingNavigationDialog* navigation)
 {
     CRect r = navigation->GetWindowRect();
@@ -557,12 +575,14 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     settle();
 
     // At the default size the dialog is where it was left and shows every control whole; the
-    // draft lists keep the pane's height above the generate button, not what the dialog leaves.
+    // draft lists lie below it, down to the generate button, and each shows three rows the
+    // dialog does not cover.
     EXPECT_EQ(CornerInPane(pane, navigation), CPoint(0, 10));
     ExpectNothingCut(pane, navigation);
     CTrainingView* training = frame->GetTrainingView();
     EXPECT_EQ(training->GetWindowRect().bottom + CSplitterWindow::GetSashSize(), pane.GetGenerateView().GetWindowRect().top);
-    EXPECT_EQ(training->GetWindowRect().top, ScreenClient(&pane).top);
+    EXPECT_GE(training->GetWindowRect().top, navigation->GetWindowRect().bottom);
+    ExpectListsClearOf(frame, navigation);
 
     // The caption strip moves it, not beyond the pane's edges.
     auto drag = [&](CPoint by) {
@@ -577,7 +597,10 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     drag(CPoint(-500, 2000));
     const CPoint bottomLeft = CornerInPane(pane, navigation);
     EXPECT_EQ(bottomLeft.x, 0);
-    EXPECT_EQ(navigation->GetWindowRect().bottom, frame->GetTrainingView()->GetWindowRect().bottom);
+    // Down at the generate button, the lists move above it and still show whole.
+    EXPECT_EQ(navigation->GetWindowRect().bottom + CSplitterWindow::GetSashSize(), pane.GetGenerateView().GetWindowRect().top);
+    EXPECT_LE(training->GetWindowRect().bottom, navigation->GetWindowRect().top);
+    ExpectListsClearOf(frame, navigation);
     // A click below the strip moves nothing.
     OstraTest::SendMouse(navigation, WM_LBUTTONDOWN, CPoint(3, navigation->GetCaptionHeight() + 2), MK_LBUTTON);
     OstraTest::SendMouse(navigation, WM_MOUSEMOVE, CPoint(40, 0), MK_LBUTTON);
@@ -625,7 +648,18 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     ASSERT_NE(navigation, nullptr);
     settle();
     EXPECT_EQ(CornerInPane(pane, navigation), left);
+
+    // Training mode gives the pane a larger share of the column than the objects tree has, and
+    // gives it back when it ends.
     frame->SetTrainingMode(false);
+    CObjectsTreeView& tree = frame->GetTreeTabView()->GetObjectsTreeView();
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
+    const int treeHeight = tree.GetWindowRect().Height();
+    frame->SetTrainingMode(true);
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return pane.GetWindowRect().Height() > treeHeight; }));
+    frame->SetTrainingMode(false);
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return tree.GetWindowRect().Height() == treeHeight; }))
+        << tree.GetWindowRect().Height() << " after, " << treeHeight << " before";
 }
 
 TEST_F(TrainingDialogsTest, TheImageViewGeneratesFromTheCheckedPagesAndPredictsOnItsOwnInTrainingMode)
