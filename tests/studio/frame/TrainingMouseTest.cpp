@@ -259,14 +259,15 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     EXPECT_EQ(training->GetFieldsList().GetPresentation()->GetRowCount(), 0);
     EXPECT_EQ(training->GetReferencesList().GetPresentation()->GetRowCount(), 0);
 
-    // The navigation is moved by its caption strip to the bottom of the draft lists, out of the
-    // way of the reference list; it stops above the generate button.
+    // The navigation is moved by its caption strip to the bottom of the pane; it stops above the
+    // generate button, and the draft lists move above it.
     {
         CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
         const CRect before = navigation->GetWindowRect();
         const CPoint grip(before.left + 80, before.top + navigation->GetCaptionHeight() / 2);
         ASSERT_TRUE(Drag(grip, CPoint(grip.x, grip.y + 600)));
-        EXPECT_EQ(navigation->GetWindowRect().bottom, training->GetWindowRect().bottom);
+        EXPECT_EQ(navigation->GetWindowRect().bottom + CSplitterWindow::GetSashSize(), Pane().GetGenerateView().GetWindowRect().top);
+        EXPECT_LE(training->GetWindowRect().bottom, navigation->GetWindowRect().top);
         EXPECT_EQ(navigation->GetWindowRect().left, before.left);
     }
 
