@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -230,13 +231,26 @@ bool DecodeBase64(const std::string& text, std::string& bytes)
     const size_t padding = size >= 4 && text[size - 1] == '=' ? (text[size - 2] == '=' ? 2 : 1) : 0;
     bytes.resize(size / 4 * 3);
     char* out = bytes.data();
-    for (size_t i = 0; i < size; i += 4) {
-        const bool last = i + 4 == size;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    // Every group but the last one has no padding: a bad character anywhere makes `bad` negative.
+    int bad = 0;
+    const size_t whole = size == 0 ? 0 : size - 4;
+    for (size_t i = 0; i < whole; i += 4) {
+        const int a = values[in[i]], b = values[in[i + 1]], c = values[in[i + 2]], d = values[in[i + 3]];
+        bad |= a | b | c | d;
+        const uint32_t n = (static_cast<uint32_t>(a) << 18) | (static_cast<uint32_t>(b) << 12) |
+            (static_cast<uint32_t>(c) << 6) | static_cast<uint32_t>(d);
+        *out++ = static_cast<char>(n >> 16);
+        *out++ = static_cast<char>((n >> 8) & 0xff);
+        *out++ = static_cast<char>(n & 0xff);
+    }
+    if (bad < 0) return false;
+    for (size_t i = whole; i < size; i += 4) {
         int v[4];
         for (size_t k = 0; k < 4; k++) {
             const char c = text[i + k];
             // '=' only fills the end of the last group.
-            if (c == '=' && last && k >= 4 - padding) {
+            if (c == '=' && k >= 4 - padding) {
                 v[k] = 0;
                 continue;
             }
@@ -329,10 +343,15 @@ bool DecodePixelRuns(const std::string& data, unsigned char* rgb, unsigned char*
         if (run == 0 || run > count - done || data.size() - at < size) return false;
         const unsigned char* pixel = in + at;
         at += size;
-        for (unsigned char* out = rgb + done * 3, *end = out + run * 3; out != end; out += 3) {
-            out[0] = pixel[0];
-            out[1] = pixel[1];
-            out[2] = pixel[2];
+        // The pixel once, then copies of what is written, doubling.
+        unsigned char* out = rgb + done * 3;
+        out[0] = pixel[0];
+        out[1] = pixel[1];
+        out[2] = pixel[2];
+        for (size_t written = 1; written < run;) {
+            const size_t copy = std::min(written, run - written);
+            std::memcpy(out + written * 3, out, copy * 3);
+            written += copy;
         }
         if (size == 4 && alpha) std::fill(alpha + done, alpha + done + run, pixel[3]);
         done += run;
