@@ -290,7 +290,9 @@ void CFrameWindow::SetMinTrackSize(const CSize& size)
 
 void CFrameWindow::OnIdleUpdate()
 {
-    if (CMenu* menu = GetMenu()) UpdateMenuUI(menu);
+    // The frame's own bar, its menus built first (a derived frame may answer GetMenu otherwise).
+    buildPendingMenus();
+    if (m_menu) UpdateMenuUI(m_menu.get());
     UpdateStatusBarUI();
 }
 
