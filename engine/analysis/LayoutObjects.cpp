@@ -439,7 +439,8 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, 
 
 } // namespace
 
-std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask, TSeparatorSearch search)
+std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask, TSeparatorSearch search,
+    std::vector<TObj::CRect>* frameStrokes)
 {
     std::vector<CAnalysisSeparator> separators;
     lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
@@ -490,6 +491,8 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     for (const TObj::CRect& stroke : strokes)
         pixRasterop(lineMask.get(), stroke.left - margin, stroke.top, stroke.Width() + 2 * margin, stroke.Height(), PIX_SET,
             nullptr, 0, 0);
+    if (frameStrokes)
+        *frameStrokes = strokes;
     return separators;
 }
 

@@ -1,6 +1,7 @@
 // The analysis on what real documents print: labels and titles lighter than mid-grey are read
 // like black text while tinted rows add no words; frames, comb walls and underlines give no
-// words and leave the text in them whole; and every barcode a whole-page pass reads is read.
+// words and leave the text in them whole; combs are read a character per box; and every barcode
+// a whole-page pass reads is read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "AnalysisTestSupport.h"
 #include "BarcodeReader.h"
+#include "CombFields.h"
 #include "FieldPages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "LayoutObjects.h"
@@ -128,6 +130,65 @@ TEST(FieldPageAnalysis, FramesCombsAndUnderlinesGiveNoWords)
             const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return Letters(w.Text.ToUtf8()) == value; });
             EXPECT_TRUE(read) << field << " \"" << value << "\" at " << settings.Resolution << " dpi";
         }
+    }
+}
+
+TEST(FieldPageAnalysis, CombValuesAreReadOneCharacterPerBox)
+{
+    // Read with the page, these combs gained a character ("31864415" for 318641 5), marks between
+    // the boxes ("B-H", "2.6") or letters ("T1i506/7").
+    for (int variant : {2012, 4006, 4009, 4018}) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        for (const char* field : {"AccountNumber", "MemberCode"}) {
+            const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
+            ASSERT_NE(truth, page.Page.Truth.end());
+            std::string read;
+            for (const CAnalysisWord& w : a.Words) {
+                TObj::CRect overlap;
+                if (overlap.IntersectRect(w.Box, truth->Box))
+                    read += w.Text.ToUtf8();
+            }
+            EXPECT_EQ(read, page.Values.at(field)) << field << ", variant " << variant;
+        }
+    }
+}
+
+TEST(FieldPageAnalysis, OnlyRowsOfCharacterSizedBoxesAreCombs)
+{
+    // Walls 90 pixels tall from one rule to the next, at the lefts given.
+    auto walls = [](std::initializer_list<int> lefts, int top = 100) {
+        std::vector<TObj::CRect> found;
+        for (int left : lefts)
+            found.emplace_back(left, top, left + 3, top + 90);
+        return found;
+    };
+    struct CCase {
+        const char* What;
+        std::vector<TObj::CRect> Walls;
+        std::vector<size_t> Cells;   // of each comb found
+    };
+    std::vector<TObj::CRect> twoRows = walls({100, 160, 220, 280});
+    for (const TObj::CRect& w : walls({100, 160, 220, 280}, 400))
+        twoRows.push_back(w);
+    const CCase cases[] = {
+        {"a comb of five boxes", walls({100, 160, 220, 280, 340, 400}), {5}},
+        {"two combs, one above the other", twoRows, {3, 3}},
+        {"a frame", walls({100, 700}), {}},
+        {"two boxes", walls({100, 160, 220}), {}},
+        {"table columns wider than tall", walls({100, 300, 500, 700}), {}},
+        {"boxes of uneven widths", walls({100, 160, 250, 290, 380}), {}},
+        {"a comb, then a frame beside it", walls({100, 160, 220, 280, 340, 900}), {4}},
+    };
+    for (const CCase& c : cases) {
+        const std::vector<CCombField> combs = FindCombFields(c.Walls, 300);
+        std::vector<size_t> cells;
+        for (const CCombField& comb : combs) {
+            cells.push_back(comb.Cells.size());
+            for (const TObj::CRect& cell : comb.Cells)
+                EXPECT_TRUE(comb.Box.PtInRect(cell.CenterPoint())) << c.What;
+        }
+        EXPECT_EQ(cells, c.Cells) << c.What;
     }
 }
 
