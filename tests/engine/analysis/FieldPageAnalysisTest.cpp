@@ -154,6 +154,26 @@ TEST(FieldPageAnalysis, CombValuesAreReadOneCharacterPerBox)
     }
 }
 
+TEST(FieldPageAnalysis, UnderlinedValuesEndWhereTheirLettersEnd)
+{
+    // At 200 dpi the underline's start before a value, or its run on after it, stayed joined to
+    // the first or last letter: read as "_Sheffield", or a word box reaching 3 mm past "Chester".
+    for (int variant : {2003, 2007, 2015, 3017}) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == "City"; });
+        ASSERT_NE(truth, page.Page.Truth.end());
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+            TObj::CRect overlap;
+            return overlap.IntersectRect(w.Box, truth->Box);
+        });
+        ASSERT_NE(word, a.Words.end()) << variant;
+        EXPECT_EQ(word->Text.ToUtf8(), page.Values.at("City")) << variant;
+        EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
+        EXPECT_NEAR(word->Box.right, truth->Box.right, 12) << variant;
+    }
+}
+
 TEST(FieldPageAnalysis, OnlyRowsOfCharacterSizedBoxesAreCombs)
 {
     // Walls 90 pixels tall from one rule to the next, at the lefts given.
@@ -238,6 +258,7 @@ TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
     ink(150, 150, 5, 46), ink(150, 196, 30, 4);       // an L on the high end
     ink(1000, 150, 5, 49), ink(1000, 199, 30, 4);     // and one on the low end
     ink(600, 170, 4, 70);                             // a stroke through the rule
+    ink(180, 199, 64, 1);                             // the rule's edge roughened past the first L
     CPix mask;
     const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
     ASSERT_EQ(rules.size(), 1u);
@@ -259,6 +280,11 @@ TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
             EXPECT_FALSE(masked(x, y)) << x << "," << y;
     // The stroke stays joined across the rule.
     EXPECT_FALSE(masked(601, 203));
+    // Past a foot the rule runs on as a rule, rough edge and all: no bit of it stays to be read
+    // as "_".
+    for (int x : {195, 205, 215, 240})
+        for (int y = 199; y < 203; y++)
+            EXPECT_TRUE(masked(x, y)) << x << "," << y;
 }
 
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
