@@ -13,7 +13,6 @@
 #include "CTextRecognizer.h"
 #include "CombFields.h"
 #include "InvertedText.h"
-#include "SmallText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -595,9 +594,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         }
         // Values printed one character to a box are read box by box.
         ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
-            [&steps](int) { return steps.Ask(90); }, recognized);
-        // Small print the recogniser was unsure of is read again larger.
-        RereadSmallWords(text.get(), greyPage ? grey.get() : nullptr, lineMask.get(), resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& word : recognized.Words) {

@@ -1,7 +1,7 @@
 // The analysis on what real documents print: labels and titles lighter than mid-grey are read
 // like black text while tinted rows add no words; frames, comb walls and underlines give no
-// words and leave the text in them whole; combs are read a character per box; doubtful small
-// print is read again larger; and every barcode a whole-page pass reads is read.
+// words and leave the text in them whole; combs are read a character per box; and every barcode
+// a whole-page pass reads is read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,25 +79,6 @@ TEST(FieldPageAnalysis, LightLabelsAreReadAndTintedRowsGiveNoWords)
             });
             EXPECT_TRUE(printed) << "\"" << w.Text.ToUtf8() << "\" in the tinted rows at " << settings.Resolution << " dpi";
         }
-    }
-}
-
-TEST(FieldPageAnalysis, DoubtfulSmallWordsAreReadAgainLarger)
-{
-    // At 200 dpi the recogniser, unsure, read the light label "Booking" as "Booleng" and the
-    // booking number's "BK" as "Bk".
-    for (const auto& [variant, field] : {std::pair{2013, "BookingLabel"}, std::pair{3033, "BookingId"}}) {
-        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
-        const CPageAnalysis a = analyse(page.Page);
-        const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
-        ASSERT_NE(truth, page.Page.Truth.end());
-        // The field's first word, read as printed.
-        const std::string printed = truth->Text.substr(0, truth->Text.find(' '));
-        const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
-            TObj::CRect overlap;
-            return overlap.IntersectRect(w.Box, truth->Box) && w.Text.ToUtf8() == printed;
-        });
-        EXPECT_TRUE(read) << printed << ", variant " << variant;
     }
 }
 
