@@ -29,19 +29,6 @@ using namespace MorvathStudio;
 
 namespace {
 
-PageGen::CScanSettings scanOf(int variant, bool allowBlackWhite)
-{
-    PageGen::CScanSettings scan;
-    scan.Resolution = variant % 2 ? 200 : 300;
-    scan.Skew = ((variant * 37) % 41 - 20) / 10.0;
-    scan.Noise = 0.2 + (variant * 13 % 5) * 0.1;
-    scan.Seed = 1000 + variant;
-    const int mode = (variant / 2) % 3;
-    scan.BlackWhite = allowBlackWhite && mode == 2;
-    scan.Colour = mode == 1;
-    return scan;
-}
-
 struct CTally {
     int Fields = 0, Found = 0, Read = 0;
 };
@@ -97,7 +84,7 @@ int main(int argc, char** argv)
         const MatcherTest::TFieldElements elements = kind.Build(layout);
         CTally tally;
         for (int v = first; v < first + pages; v++) {
-            const PageGen::CScanSettings scan = scanOf(v, kind.BlackWhite);
+            const PageGen::CScanSettings scan = PageGen::FieldPageScan(v, kind.BlackWhite);
             const PageGen::CFieldPage page = kind.Make(scan, v);
             // The page as scanned, to look at a miss.
             if (!dump.empty()) {
@@ -125,7 +112,7 @@ int main(int argc, char** argv)
         const std::map<std::string, IElement*> elements = MatcherTest::BuildSampleInvoiceLayout(layout);
         CTally tally;
         for (int v = first; v < first + pages; v++) {
-            PageGen::CScanSettings scan = scanOf(v, true);
+            PageGen::CScanSettings scan = PageGen::FieldPageScan(v, true);
             scan.Colour = false;
             PageGen::CFieldPage page;
             page.Page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, v);
@@ -169,7 +156,7 @@ int main(int argc, char** argv)
                 break;
             int reference = 0, recalled = 0, printed = 0;
             for (int v = first; v < first + pages; v++) {
-                PageGen::CScanSettings scan = scanOf(v, true);
+                PageGen::CScanSettings scan = PageGen::FieldPageScan(v, true);
                 scan.Noise = noise;
                 const PageGen::CSamplePage page = PageGen::MakeBarcodeSheetPage(scan, v, turned);
                 const FormLayout::CPix image =

@@ -11,6 +11,7 @@
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
+#include "CombFields.h"
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
@@ -479,7 +480,11 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
 
     const TObj::CRect pageRect(0, 0, frames.Width(), frames.Height());
     CPix lineMask;
-    std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask);
+    std::vector<TObj::CRect> walls;
+    std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask, TSeparatorSearch::Narrowed, &walls);
+    for (const CAnalysisSeparator& s : separators)
+        if (s.Vertical)
+            walls.push_back(s.Box);
     steps.At(25);
     CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
     steps.At(30);
@@ -601,6 +606,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             for (const CInvertedText& g : grounds)
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
+        // Values printed one character to a box are read box by box.
+        ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
+            [&steps](int) { return steps.Ask(90); }, recognized);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& word : recognized.Words) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
