@@ -148,15 +148,25 @@ int main(int argc, char** argv)
                     value = "2026-03-" + std::string(3 + v % 25 < 10 ? "0" : "") + std::to_string(3 + v % 25);
                 }
             }
+            if (!dump.empty()) {
+                const FormLayout::CPix pix =
+                    page.Page.Image->BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(*page.Page.Image) : FormLayout::GreyPixOf(*page.Page.Image);
+                pixWrite((dump + "/invoice-" + std::to_string(v) + ".png").c_str(), pix.get(), IFF_PNG);
+            }
             const Matching::CPageContent content =
                 Matching::ContentOf(analyzer->Analyze(*page.Page.Image, scan.Resolution, scan.Resolution, request, nullptr), 1);
             for (const MatcherTest::CFieldCheck& c : MatcherTest::CheckFields(layout, elements, content, page)) {
                 tally.Fields++;
                 tally.Found += c.Found;
                 tally.Read += c.Read;
-                if (verbose && !c.Read)
+                if (verbose && !c.Read) {
                     std::printf("  invoice variant %d (%d dpi, skew %.1f, noise %.1f): %s\n", v, scan.Resolution, scan.Skew, scan.Noise,
                         c.Message.c_str());
+                    const FormLayout::CPix image = page.Page.Image->BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(*page.Page.Image)
+                                                                                         : FormLayout::GreyPixOf(*page.Page.Image);
+                    for (const auto& b : FormLayout::ReadBarcodes(image.get(), {TObj::CRect(0, 0, page.Page.Image->Width(), page.Page.Image->Height())}, true))
+                        std::printf("    whole page: %s %s at %s\n", b.Type.ToUtf8().c_str(), b.Text.ToUtf8().c_str(), MatcherTest::BoxText(b.Box).c_str());
+                }
             }
         }
         report("invoice", tally, pages);

@@ -505,6 +505,17 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
     }
     AddNewBarcodes(barcodes, unturned);
+    // Scan grain on a grey page can break the reader's edges on every line of a linear symbol
+    // that reads at once in black and white (as a whole-page pass over the grey page misses it
+    // too): combs of bars still unread are read again off the binarised page.
+    if (grey) {
+        std::vector<CBarcodePlace> unread;
+        for (const CBarcodePlace& place : places)
+            if (holdsBars(place.Box) && !PlaceExplained(place.Box, combs, barcodes))
+                unread.push_back(place);
+        if (!unread.empty())
+            AddNewBarcodes(barcodes, ReadBarcodes(binary.get(), unread, false));
+    }
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {
