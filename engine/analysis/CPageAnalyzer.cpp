@@ -304,6 +304,14 @@ void mapBoxes(std::vector<T>& items, const std::function<TObj::CRect(const TObj:
         item.Box = map(item.Box);
 }
 
+void mapBoxes(std::vector<CAnalysisWord>& words, const std::function<TObj::CRect(const TObj::CRect&)>& map)
+{
+    for (CAnalysisWord& word : words) {
+        word.Box = map(word.Box);
+        mapBoxes(word.Letters, map);
+    }
+}
+
 // Letters of Latin, Greek and Cyrillic, digits, and currency signs (a "€" standing alone);
 // other marks (©, dashes, quotes) are what specks and rules read as.
 bool hasLetterOrDigit(const TObj::CUnicodeString& text)
@@ -323,6 +331,60 @@ bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
     const bool counted = b && pixCountPixelsInRect(binary, b, &count, nullptr) == 0;
     boxDestroy(&b);
     return !counted || count >= speck * speck;
+}
+
+// The recogniser at times reads into a word letters that the page does not hold: marks and
+// letters on the blank or the speck beside it, or a speck in the space between two words that
+// joins them into one. Its letters tell: at either end, letters with no width or no ink of their
+// own go, and so do small marks standing apart from the rest; a small mark in a gap as wide as a
+// space splits the word there. A word with nothing of this stays as read.
+std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck)
+{
+    std::vector<CAnalysisLetter> letters = word.Letters;
+    const int height = word.Box.Height();
+    auto stray = [&](const CAnalysisLetter& l) { return l.Box.Width() <= 1 || !hasInk(text, l.Box, speck); };
+    auto smallMark = [&](const CAnalysisLetter& l) {
+        return !hasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
+    };
+    bool changed = false;
+    while (!letters.empty()) {
+        const size_t n = letters.size();
+        if (stray(letters.front()) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height))
+            letters.erase(letters.begin());
+        else if (stray(letters.back()) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height))
+            letters.pop_back();
+        else
+            break;
+        changed = true;
+    }
+    if (letters.empty())
+        return changed ? std::vector<CAnalysisWord>() : std::vector<CAnalysisWord>{word};
+    std::vector<std::vector<CAnalysisLetter>> parts(1);
+    for (size_t i = 0; i < letters.size(); i++) {
+        if (i > 0 && i + 1 < letters.size() && smallMark(letters[i])
+            && (letters[i + 1].Box.left - letters[i - 1].Box.right - letters[i].Box.Width()) * 5 >= height * 2) {
+            parts.emplace_back();
+            changed = true;
+            continue;
+        }
+        parts.back().push_back(letters[i]);
+    }
+    if (!changed)
+        return {word};
+    std::vector<CAnalysisWord> words;
+    for (std::vector<CAnalysisLetter>& part : parts) {
+        CAnalysisWord piece = word;
+        piece.Text = {};
+        for (const CAnalysisLetter& l : part)
+            piece.Text = piece.Text + l.Text;
+        piece.Box.left = part.front().Box.left;
+        piece.Box.right = part.back().Box.right;
+        for (const CAnalysisLetter& l : part)
+            piece.Box.right = std::max(piece.Box.right, l.Box.right);
+        piece.Letters = std::move(part);
+        words.push_back(std::move(piece));
+    }
+    return words;
 }
 
 // Letters and digits of a word: how many letter-sized shapes it should cover.
@@ -599,7 +661,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
         std::vector<int> lineOf(recognized.Lines.size(), -1);
-        for (const CAnalysisWord& word : recognized.Words) {
+        for (const CAnalysisWord& read : recognized.Words)
+        for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck)) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;
             for (const TObj::CRect& r : notText)
@@ -745,7 +808,8 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
 
 namespace {
 
-const int ArchiveVersion = 1;
+// 2: words keep their letters.
+const int ArchiveVersion = 2;
 
 void serialize(TObj::CArchive& ar, TObj::CRect& r)
 {
@@ -779,7 +843,10 @@ void checkStoredBoxes(TObj::CArchive& ar, const CPageAnalysis& a)
     };
     check(a.Request.Area);
     check(a.RecognizedArea);
-    for (const CAnalysisWord& w : a.Words) check(w.Box);
+    for (const CAnalysisWord& w : a.Words) {
+        check(w.Box);
+        for (const CAnalysisLetter& l : w.Letters) check(l.Box);
+    }
     for (const CAnalysisLine& l : a.Lines) check(l.Box);
     for (const CAnalysisSeparator& s : a.Separators) check(s.Box);
     for (const CAnalysisComponent& c : a.Components) check(c.Box);
@@ -803,7 +870,8 @@ void serializeList(TObj::CArchive& ar, std::vector<T>& items, int minBytes, F it
 
 void serialize(TObj::CArchive& ar, CPageAnalysis& a)
 {
-    if (ar.SerializeVersion(ArchiveVersion) < 1)
+    const int version = ar.SerializeVersion(ArchiveVersion);
+    if (version < 1)
         ar.ThrowBadArchive();
     CPageAnalysisRequest& q = a.Request;
     serializeList(ar, q.Languages, 1, [&](TObj::CUnicodeString& s) { serialize(ar, s); });
@@ -832,6 +900,12 @@ void serialize(TObj::CArchive& ar, CPageAnalysis& a)
         serialize(ar, w.Text);
         ar.Serialize(w.Confidence);
         ar.Serialize(w.Line);
+        if (version >= 2)
+            serializeList(ar, w.Letters, 20, [&](CAnalysisLetter& l) {
+                serialize(ar, l.Box);
+                serialize(ar, l.Text);
+                ar.Serialize(l.Confidence);
+            });
     });
     serializeList(ar, a.Lines, 20, [&](CAnalysisLine& l) {
         serialize(ar, l.Box);
