@@ -334,24 +334,34 @@ bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
 }
 
 // The recogniser at times reads into a word letters that the page does not hold: marks and
-// letters on the blank or the speck beside it, or a speck in the space between two words that
-// joins them into one. Its letters tell: at either end, letters with no width or no ink of their
-// own go, and so do small marks standing apart from the rest; a small mark in a gap as wide as a
-// space splits the word there. A word with nothing of this stays as read.
+// letters on the blank or the speck beside it. Its letters tell: at either end, letters with no
+// ink of their own go, and so do marks of no width and small marks standing apart from the rest.
+// A word with nothing of this stays as read; one with nothing else goes.
 std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck)
 {
     std::vector<CAnalysisLetter> letters = word.Letters;
     const int height = word.Box.Height();
-    auto stray = [&](const CAnalysisLetter& l) { return l.Box.Width() <= 1 || !hasInk(text, l.Box, speck); };
+    // A letter of no width can be a true one whose ink the recogniser placed beside it (a
+    // letter alone in a comb's box); a mark of no width is not, nor a letter of no width among
+    // such marks.
+    bool noWidthMarks[2] = {false, false};
+    auto stray = [&](const CAnalysisLetter& l, int end) {
+        if (!hasInk(text, l.Box, speck))
+            return true;
+        if (l.Box.Width() > 1)
+            return false;
+        noWidthMarks[end] = noWidthMarks[end] || !hasLetterOrDigit(l.Text);
+        return noWidthMarks[end];
+    };
     auto smallMark = [&](const CAnalysisLetter& l) {
         return !hasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
     };
     bool changed = false;
     while (!letters.empty()) {
         const size_t n = letters.size();
-        if (stray(letters.front()) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height))
+        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height))
             letters.erase(letters.begin());
-        else if (stray(letters.back()) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height))
+        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height))
             letters.pop_back();
         else
             break;
@@ -359,34 +369,19 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
     }
     if (letters.empty())
         return changed ? std::vector<CAnalysisWord>() : std::vector<CAnalysisWord>{word};
-    std::vector<std::vector<CAnalysisLetter>> parts(1);
-    for (size_t i = 0; i < letters.size(); i++) {
-        if (i > 0 && i + 1 < letters.size() && smallMark(letters[i])
-            && (letters[i + 1].Box.left - letters[i - 1].Box.right - letters[i].Box.Width()) * 5 >= height * 2) {
-            parts.emplace_back();
-            changed = true;
-            continue;
-        }
-        parts.back().push_back(letters[i]);
-    }
     if (!changed)
         return {word};
-    std::vector<CAnalysisWord> words;
-    for (std::vector<CAnalysisLetter>& part : parts) {
-        CAnalysisWord piece = word;
-        piece.Text = {};
-        for (const CAnalysisLetter& l : part)
-            piece.Text = piece.Text + l.Text;
-        piece.Box.left = part.front().Box.left;
-        piece.Box.right = part.back().Box.right;
-        for (const CAnalysisLetter& l : part)
-            piece.Box.right = std::max(piece.Box.right, l.Box.right);
-        piece.Letters = std::move(part);
-        words.push_back(std::move(piece));
-    }
-    return words;
+    CAnalysisWord kept = word;
+    kept.Text = {};
+    for (const CAnalysisLetter& l : letters)
+        kept.Text = kept.Text + l.Text;
+    kept.Box.left = letters.front().Box.left;
+    kept.Box.right = letters.front().Box.right;
+    for (const CAnalysisLetter& l : letters)
+        kept.Box.right = std::max(kept.Box.right, l.Box.right);
+    kept.Letters = std::move(letters);
+    return {kept};
 }
-
 // Letters and digits of a word: how many letter-sized shapes it should cover.
 int letterCount(const TObj::CUnicodeString& text)
 {
