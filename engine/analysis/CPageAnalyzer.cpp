@@ -346,7 +346,7 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
     // such marks.
     bool noWidthMarks[2] = {false, false};
     auto stray = [&](const CAnalysisLetter& l, int end) {
-        if (!hasInk(text, l.Box, speck))
+        if (!l.Box.IsRectEmpty() && !hasInk(text, l.Box, speck))
             return true;
         if (l.Box.Width() > 1)
             return false;
