@@ -81,6 +81,21 @@ TEST(TextSearch, FindsTextsAsRecognitionReadThem)
     EXPECT_EQ(inside[0].Run.Words.size(), 1u);
     EXPECT_EQ(inside[0].Run.Box.left, 100 + 3 * 20);   // "total" of "Subtotal"
     EXPECT_EQ(inside[0].Run.Box.right, 100 + 8 * 20);
+
+    // With the recogniser's letters the box is theirs: a code run into its label ("No:4711" with
+    // a wide "N", as proportional widths would misplace it).
+    CPageContent q = MatcherTest::EmptyPage();
+    q.Words.push_back({u"No:4711", TObj::CRect(100, 100, 240, 140), 0.9, {}});
+    for (const int left : {100, 150, 170, 180, 200, 210, 220})
+        q.Words.back().Letters.push_back(TObj::CRect(left, 100, left + (left == 100 ? 45 : 18), 140));
+    q.BuildLines();
+    o.Text = u"4711";
+    const std::vector<CTextMatch> code = FindText(q, o, any);
+    ASSERT_EQ(code.size(), 1u);
+    EXPECT_EQ(code[0].Run.Box.left, 180);
+    EXPECT_EQ(code[0].Run.Box.right, 240);   // the word's own end
+    q.Words.back().Letters.pop_back();   // letters that do not make up the text are not used
+    EXPECT_EQ(FindText(q, o, any)[0].Run.Box.left, 100 + 140 * 3 / 7);
 }
 
 TEST(TextSearch, ErrorLimitsGapsLinesAndOmittedWords)
