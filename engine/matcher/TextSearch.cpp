@@ -343,6 +343,26 @@ std::vector<CTextMatch> FindText(const CPageContent& page, const CTextSearchOpti
     return found;
 }
 
+std::pair<std::u16string, int> SpacedByGaps(const CPageContent& page, const CWordRun& run, int minSpace)
+{
+    std::u16string text;
+    int words = 0, right = 0;
+    for (int w : run.Words) {
+        const CWord& word = page.Words[w];
+        const bool letters = word.Letters.size() == word.Text.size();
+        for (size_t c = 0; c < word.Text.size(); c++) {
+            const TObj::CRect& box = letters ? word.Letters[c] : word.Box;
+            if (text.empty())
+                words = 1;
+            else if (box.left - right >= minSpace)
+                text += u' ', words++;
+            text += word.Text[c];
+            right = text.size() == 1 ? box.right : std::max(right, box.right);
+        }
+    }
+    return {text, words};
+}
+
 int NumberGoesOn(const CPageContent& page, const CWordRun& run)
 {
     if (run.Words.empty())
