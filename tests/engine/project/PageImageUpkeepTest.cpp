@@ -197,12 +197,14 @@ TEST(PageImageUpkeep, ACancelInsideADocumentsPageKeepsThePagesBeforeIt)
     project->Create(folder.File("batch.zqm"), MorvathStudio::PT_Layout);
     CCountingCallback callback;
     // Before the file, before and after page 1, before page 2, then at the start of its drawing.
+    // The calling thread may ask once more while page 1's image is still being written, or after
+    // the stop: the count is a floor, what is kept is the check.
     callback.StopAt = 5;
     project->SetProgressCallback(&callback);
 
     CPageItems added;
     project->GetBatch()->AddFiles({folder.File("two.pdf")}, added, nullptr, nullptr);
-    EXPECT_EQ(callback.Continues, 5);
+    EXPECT_GE(callback.Continues, 5);
     ASSERT_EQ(added.Size(), 1);
     EXPECT_EQ(added[0]->GetSourcePageNumber(), 1);
     EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 1);
