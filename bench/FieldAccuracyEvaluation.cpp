@@ -12,6 +12,7 @@
 // at 200 and 300 dpi, grey, colour and black and white, with skew up to two degrees and noise
 // by the variant. Barcode sheets go at three noise levels, upright and turned; the sample
 // invoices' barcodes are counted too.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -186,20 +187,34 @@ int main(int argc, char** argv)
         const std::vector<FormLayout::CAnalysisBarcode> whole =
             FormLayout::ReadBarcodes(image.get(), {TObj::CRect(0, 0, page.Image->Width(), page.Image->Height())}, true);
         const FormLayout::CPageAnalysis analysis = analyzer->Analyze(*page.Image, resolution, resolution, request, nullptr);
+        // Symbologies as the reader names them ("Codabar" for the generator's "CODABAR").
+        auto keyOf = [](const TObj::CUnicodeString& type, const TObj::CUnicodeString& text) {
+            std::u16string key = type.Str();
+            for (char16_t& c : key)
+                c = c < 0x80 ? char16_t(std::toupper(int(c))) : c;
+            return key + u":" + text.Str();
+        };
         std::multiset<std::u16string> printed, found;
         for (const PageGen::CTruthItem& item : page.Truth)
-            if (item.Kind == PageGen::TItemKind::Barcode)
-                printed.insert(TObj::CUnicodeString::FromUtf8(item.Symbology + ":" + item.Text).Str());
+            if (item.Kind == PageGen::TItemKind::Barcode)   // the reader gives Codabar's start and stop characters
+                printed.insert(keyOf(TObj::CUnicodeString::FromUtf8(item.Symbology),
+                    TObj::CUnicodeString::FromUtf8(item.Symbology == "CODABAR" ? "A" + item.Text + "B" : item.Text)));
         for (const FormLayout::CAnalysisBarcode& b : analysis.Barcodes)
-            found.insert(b.Type.Str() + u":" + b.Text.Str());
+            found.insert(keyOf(b.Type, b.Text));
         r.Printed += int(printed.size());
-        for (const std::u16string& p : printed)
+        for (const std::u16string& p : printed) {
             r.Analysis += found.count(p) > 0;
+            if (verbose && !found.count(p))
+                std::printf("  %s: printed %s not read\n", what.c_str(), TObj::CUnicodeString(p).ToUtf8().c_str());
+        }
         std::multiset<std::u16string> unread = printed;
         for (const FormLayout::CAnalysisBarcode& b : whole) {
-            const std::u16string key = b.Type.Str() + u":" + b.Text.Str();
+            const std::u16string key = keyOf(b.Type, b.Text);
             const auto symbol = unread.find(key);
             if (symbol == unread.end()) {
+                if (verbose)
+                    std::printf("  %s: whole-page pass read %s %s, which is printed nowhere\n", what.c_str(), b.Type.ToUtf8().c_str(),
+                        b.Text.ToUtf8().c_str());
                 r.Junk++;
                 continue;
             }
