@@ -1095,6 +1095,11 @@ void CWindow::MoveWindow(const CRect& rect, bool repaint)
     if (repaint) w->Refresh();
 }
 
+void CWindow::BringWindowToTop()
+{
+    if (wxWindow* w = ToWx(m_hWnd)) w->Raise();
+}
+
 bool CWindow::SetWindowPos(const CWindow* insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     wxWindow* w = ToWx(m_hWnd);

@@ -111,6 +111,8 @@ public:
     void MoveWindow(const CRect& rect, bool repaint = true);
     void MoveWindow(int x, int y, int cx, int cy, bool repaint = true) { MoveWindow(CRect(x, y, x + cx, y + cy), repaint); }
     bool SetWindowPos(const CWindow* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    // Puts the window above its siblings: a child drawn over siblings it overlaps.
+    void BringWindowToTop();
     // Screen coordinates.
     void GetWindowRect(CRect* rect) const;
     CRect GetWindowRect() const { CRect r; GetWindowRect(&r); return r; }

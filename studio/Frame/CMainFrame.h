@@ -216,9 +216,6 @@ public:
     // ---- Matching (CMainFrameMatching.cpp) ----
     // The image view and the hypothesis view as the batch's matching drives them.
     static IMatchingViews& GetMatchingViews();
-    // The pages a match command works on: the rows selected in the batch view, else the page
-    // current in the image view.
-    MorvathStudio::CPageItems GetPagesToMatch() const;
 
     // ---- Element browser and global find (CMainFrameBrowser.cpp) ----
     // The find and replace dialog while it is open; null otherwise.

@@ -1,6 +1,7 @@
-// The main frame's matching commands (the layout on every page, on the selected pages) and the
-// views a matching result goes to. The panes that list pages and elements take these commands
-// themselves while they have the focus; the frame answers when no pane did.
+// The main frame's matching commands (the layout on every page; the image view's match of its
+// selected pages, passed on to the view) and the views a matching result goes to. The panes
+// that list pages and elements take these commands themselves while they have the focus; the
+// frame answers when no pane did.
 #include "CommandIds.h"
 #include "Frame/CImageTabView.h"
 #include "Frame/CMainFrame.h"
@@ -73,22 +74,19 @@ CPageItems allPages(CBatch& batch)
 
 IMatchingViews& CMainFrame::GetMatchingViews() { return frameMatchingViews; }
 
-CPageItems CMainFrame::GetPagesToMatch() const
-{
-    CPageItems pages;
-    if (CBatchView* batchView = GetBatchView(); batchView && batchView->GetSafeHwnd()) batchView->GetSelectedPages(pages);
-    if (pages.IsEmpty() && frameMatchingViews.IsImageViewShown())
-        if (MorvathStudio::IPageItem* shown = frameMatchingViews.GetShownPageItem()) pages.Add(CPtr<MorvathStudio::IPageItem>(shown));
-    return pages;
-}
-
 bool CMainFrame::onMatchingCommand(int id, int code, void* extra)
 {
-    if (id != static_cast<int>(ID_MATCH_LAYOUT) && id != static_cast<int>(ID_MATCH_PAGE)) return false;
     if (code != CN_UPDATE_COMMAND_UI && code != CN_COMMAND) return false;
+    // The image view's own command reaches it from the menu while the view is shown, whichever
+    // pane has the focus.
+    if (id == static_cast<int>(ID_MATCH_PAGE)) {
+        CImageView* view = frameMatchingViews.IsImageViewShown() ? GetImageView() : nullptr;
+        return view != nullptr && view->OnCmdMsg(ID_MATCH_PAGE, code, extra, nullptr);
+    }
+    if (id != static_cast<int>(ID_MATCH_LAYOUT)) return false;
     CBatch* batch = m_project && !m_project->IsClassifier() && !m_isTrainingMode ? m_project->GetBatch() : nullptr;
-    // The whole layout on every page, or on the pages the user picked.
-    const CPageItems pages = batch == nullptr ? CPageItems() : id == static_cast<int>(ID_MATCH_LAYOUT) ? allPages(*batch) : GetPagesToMatch();
+    // The whole layout on every page.
+    const CPageItems pages = batch == nullptr ? CPageItems() : allPages(*batch);
     if (code == CN_UPDATE_COMMAND_UI) {
         static_cast<CCmdUI*>(extra)->Enable(!pages.IsEmpty());
         return true;

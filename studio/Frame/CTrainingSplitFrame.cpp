@@ -32,27 +32,33 @@ void CTrainingSplitFrame::openNavigation()
 {
     if (m_navigation) return;
     auto dialog = std::make_unique<CTrainingNavigationDialog>();
-    // Docked above the generate button, so that it never hides the draft lists.
-    const auto resized = [this] {
-        m_generateView.SetTopWindow(m_navigation.get());
-        SetSecondSize(m_generateView.GetNeededHeight());
-        RecalcLayout();
-    };
-    if (!dialog->Create(&m_generateView, &m_trainingView, [this] { ToggleTrainingNavigation(); }, resized)) return;
+    // Over the panes, where the user left it; made after them, it lies on top.
+    if (!dialog->Create(this, &m_trainingView, [this] { ToggleTrainingNavigation(); })) return;
     m_navigation = std::move(dialog);
-    m_generateView.SetTopWindow(m_navigation.get());
-    SetSecondSize(m_generateView.GetNeededHeight());
-    RecalcLayout();
+    fitNavigation();
 }
 
 void CTrainingSplitFrame::closeNavigation()
 {
     if (!m_navigation) return;
     std::unique_ptr<CTrainingNavigationDialog> dialog = std::move(m_navigation);
-    m_generateView.SetTopWindow(nullptr);
     if (dialog->GetSafeHwnd()) dialog->DestroyWindow();
-    SetSecondSize(m_generateView.GetNeededHeight());
-    RecalcLayout();
+}
+
+void CTrainingSplitFrame::RecalcLayout()
+{
+    CSplitterWindow::RecalcLayout();
+    fitNavigation();
+}
+
+void CTrainingSplitFrame::fitNavigation()
+{
+    if (!m_navigation || !m_navigation->GetSafeHwnd()) return;
+    // Over the draft lists only: the generate button below stays in reach.
+    WINDOWPLACEMENT placement{};
+    CRect area = GetClientRect();
+    if (m_trainingView.IsWindowVisible() && m_trainingView.GetWindowPlacement(&placement)) area = placement.rcNormalPosition;
+    m_navigation->FitInto(area);
 }
 
 void CTrainingSplitFrame::ToggleTrainingNavigation()

@@ -24,6 +24,8 @@ public:
     // The pane becomes a tab or stops being one: the dialog follows "ShouldShowTrainingNavigation".
     void OnTrainingModeChanged(bool on);
     void OnIdleUpdate() override;
+    // The panes, then the navigation dialog kept whole inside the pane.
+    void RecalcLayout() override;
     void OnDestroy();
 
 private:
@@ -32,5 +34,7 @@ private:
     std::unique_ptr<CTrainingNavigationDialog> m_navigation;
 
     void openNavigation();
+    // The navigation dialog kept whole over the draft lists.
+    void fitNavigation();
     void closeNavigation();
 };

@@ -12,7 +12,6 @@
 #include "Project/CObjectTreePres.h"
 #include "Project/CTemplateObjectPres.h"
 #include "Project/EngineAccess.h"
-#include "Project/PresentationWindows.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
 #include "teppaobj/ObjectFactory.h"
@@ -75,9 +74,12 @@ void CTemplateAdjusterPres::SuggestElementType(MorvathStudio::IPage* page, const
 {
     TOBJ_PRESUME(m_tree && page && !rect.IsRectEmpty());
     CArray<int> suggested;
-    m_adjuster->SuggestElementTypes(rect, page, suggested);
     TObj::CUnicodeString text;
-    m_adjuster->GetTextInRectangle(text, rect, page);
+    {
+        CRequestScope scope("MSG_SH_SUGGEST_ELEMENT_TYPE_CAPTION", TBatchProcessKind::Pages);
+        m_adjuster->SuggestElementTypes(rect, page, suggested);
+        m_adjuster->GetTextInRectangle(text, rect, page);
+    }
 
     const TObj::CSetup<double> flexSetting = FlexSetting();
     double quality = std::clamp(flexSetting.Get(), 0.0, 1.0);
@@ -97,7 +99,10 @@ void CTemplateAdjusterPres::SuggestElementType(MorvathStudio::IPage* page, const
 
     CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
     region->AddRect(rect);
-    m_adjuster->AdjustElement(EngineObjectAs<MorvathStudio::IElement>(element), page, region);
+    {
+        CRequestScope scope("MSG_SH_ADJUST_ELEMENT_CAPTION", TBatchProcessKind::Elements);
+        m_adjuster->AdjustElement(EngineObjectAs<MorvathStudio::IElement>(element), page, region);
+    }
     m_tree->SelectObject(element);
     shell().ShowProperties(element);
 }
@@ -106,7 +111,10 @@ ITemplateObject* CTemplateAdjusterPres::CreateBlockFromRectangle(MorvathStudio::
 {
     TOBJ_PRESUME(m_tree && page && !rect.IsRectEmpty());
     TObj::CUnicodeString text;
-    m_adjuster->GetTextInRectangle(text, rect, page);
+    {
+        CRequestScope scope("MSG_SH_RECOGNIZING_PAGE_CAPTION", TBatchProcessKind::Pages);
+        m_adjuster->GetTextInRectangle(text, rect, page);
+    }
     int type = 3;
     // Text, table, barcode, checkmark, picture, unrecognizable.
     if (!shell().ChooseBlockType(CArray<int>{3, 8, 4, 5, 7, 10}, type)) return nullptr;
@@ -214,7 +222,7 @@ void CTemplateAdjusterPres::AdjustRectangle(CRect& adjusted, MorvathStudio::IPag
 {
     TOBJ_PRESUME(page);
     // The page may be analysed first, which takes a while.
-    CWaitScope wait("MSG_SH_RECOGNIZING_PAGE_CAPTION");
+    CRequestScope scope("MSG_SH_RECOGNIZING_PAGE_CAPTION", TBatchProcessKind::Pages);
     adjusted.SetRectEmpty();
     m_adjuster->FitRectangle(adjusted, page, rect);
 }

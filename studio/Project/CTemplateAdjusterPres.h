@@ -5,11 +5,14 @@
 // Rectangles are in layout dots of the page.
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
+#include "Project/CBatch.h"
+#include "Project/CBatchProcess.h"
 #include "Project/CProgressListener.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
 #include "teppaobj/CArray.h"
+#include "teppaobj/CMessage.h"
 #include "teppaobj/CRect.h"
 
 class CObjectTreePres;
@@ -92,6 +95,20 @@ public:
     void PredictTemplate(const MorvathStudio::CPageItems& pages, bool automatic);
 
 private:
+    // The frame of one engine request: the batch-operation guard (a request while another runs
+    // is dropped silently), then a progress scope; both end in reverse order, also when the
+    // engine raises.
+    class CRequestScope {
+    public:
+        CRequestScope(const char* captionKey, TBatchProcessKind kind)
+            : m_process(TObj::CMessage(captionKey).UnicodeStr(), kind)
+        {}
+
+    private:
+        CBatchOperationGuard m_guard;
+        CBatchProcess m_process;
+    };
+
     // The progress of generation and prediction reaches the running long operation (its
     // Cancel stops the engine); pages are not deleted by training.
     class CTrainingProgress : public CProgressListener {

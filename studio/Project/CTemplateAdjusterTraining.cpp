@@ -52,6 +52,7 @@ void CTemplateAdjusterPres::CTrainingProgress::OnPageDeleted(MorvathStudio::IPag
 CRect CTemplateAdjusterPres::CalculateElementLocation(int draftKind, MorvathStudio::IPage* page, const CRect& rect)
 {
     TOBJ_PRESUME(page);
+    CRequestScope scope("MSG_SH_RECOGNIZING_PAGE_CAPTION", TBatchProcessKind::Pages);
     CRect location;
     m_adjuster->CalculateElementLocation(location, draftKind, page, rect);
     return location;
@@ -59,9 +60,8 @@ CRect CTemplateAdjusterPres::CalculateElementLocation(int draftKind, MorvathStud
 
 CRect CTemplateAdjusterPres::AdjustRectangle(MorvathStudio::IPage* page, const CRect& rect)
 {
-    TOBJ_PRESUME(page);
     CRect fitted;
-    m_adjuster->FitRectangle(fitted, page, rect);
+    AdjustRectangle(fitted, page, rect);
     return fitted;
 }
 
@@ -70,16 +70,22 @@ void CTemplateAdjusterPres::CreateDraftFromRectangle(bool fieldDraft, CPagePrese
     TOBJ_PRESUME(page && !imageRect.IsRectEmpty());
     MorvathStudio::IPage* enginePage = page->GetPage();
     const CRect rect = page->Coordinates().ImageRectToLayout(imageRect);
-    const int kind = fieldDraft ? DK_Field : m_adjuster->SuggestReferenceKind(enginePage, rect);
-    const CRect location = CalculateElementLocation(kind, enginePage, rect);
-    if (location.IsRectEmpty()) {
-        Tell("MSG_SH_TRAINING_ELEMENT_NOT_FOUND_IN_REGION");
-        return;
+    int kind = DK_Field;
+    CRect location;
+    {
+        CRequestScope scope("MSG_SH_CALCULATE_ELEMENT_LOCATION_CAPTION", TBatchProcessKind::Pages);
+        if (!fieldDraft) kind = m_adjuster->SuggestReferenceKind(enginePage, rect);
+        m_adjuster->CalculateElementLocation(location, kind, enginePage, rect);
     }
+    // Told once the progress scope has ended: inside it the message would go to its log.
+    if (location.IsRectEmpty()) return Tell("MSG_SH_TRAINING_ELEMENT_NOT_FOUND_IN_REGION");
     // Separators and barcodes have no text to name them by; the engine names them.
     CUnicodeString name;
-    if (fieldDraft) m_adjuster->SuggestFieldName(name, location, enginePage);
-    else if (kind == DK_StaticTextReference) m_adjuster->GetTextInRectangle(name, location, enginePage);
+    {
+        CRequestScope scope("MSG_SH_SUGGEST_ELEMENT_NAME_CAPTION", TBatchProcessKind::Pages);
+        if (fieldDraft) m_adjuster->SuggestFieldName(name, location, enginePage);
+        else if (kind == DK_StaticTextReference) m_adjuster->GetTextInRectangle(name, location, enginePage);
+    }
     IDraftElement* draft = Shell().CreateDraft(fieldDraft, kind, name);
     if (!draft) return;
     page->AddDraftBox(draft, imageRect);

@@ -76,11 +76,22 @@ bool CImageView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
         CBatchView* batchView = GetStudioShell() ? GetStudioShell()->GetBatchView() : nullptr;
         switch (command) {
         case ID_MATCH_PAGE:
-            // In training mode the layout is generated from the checked pages; otherwise the
-            // frame matches the pages.
-            handled = IsTrainingMode();
-            enabled = handled && batchView && batchView->CanTrainOnCheckedPages();
-            if (handled && code == CN_COMMAND && enabled) batchView->GenerateFromCheckedPages();
+            if (IsTrainingMode()) {
+                // The layout generated from the pages checked for training.
+                enabled = batchView && batchView->CanTrainOnCheckedPages();
+                if (code == CN_COMMAND && enabled) batchView->GenerateFromCheckedPages();
+                break;
+            }
+            // The selected pages classified, or matched against the whole layout at once.
+            if (code == CN_UPDATE_COMMAND_UI)
+                static_cast<CCmdUI*>(extra)->SetText(TObj::CMessage(IsClassifierProject() ? "MSG_SH_CLASSIFY" : "MSG_SH_MATCH").UnicodeStr());
+            enabled = pages;
+            if (code == CN_COMMAND && enabled) {
+                const MorvathStudio::CPageItems sorted = CBatch::SortedByPageNumber(selected);
+                if (!IsClassifierProject()) batch->MatchAlternative(sorted, -1);
+                else if (batchView) batchView->ClassifyPages(sorted);
+                else TOBJ_INTERNAL_ERROR();
+            }
             break;
         case ID_PREDICT_TEMPLATE:
             enabled = pages && IsTrainingMode() && batchView && batchView->CanTrainOnCheckedPages();

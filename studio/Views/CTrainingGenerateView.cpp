@@ -40,28 +40,11 @@ void CTrainingGenerateView::OnPaint()
 
 void CTrainingGenerateView::OnSize(UINT, int, int) { layout(); }
 
-void CTrainingGenerateView::SetTopWindow(CWindow* window)
-{
-    m_top = window;
-    layout();
-}
-
-int CTrainingGenerateView::GetNeededHeight() const
-{
-    const int top = m_top && m_top->GetSafeHwnd() ? m_top->GetWindowRect().Height() : 0;
-    return top + BUTTON_HEIGHT + 10;
-}
-
 void CTrainingGenerateView::layout()
 {
     if (!m_button.GetSafeHwnd()) return;
     const CRect client = GetClientRect();
-    int top = 0;
-    if (m_top && m_top->GetSafeHwnd()) {
-        top = m_top->GetWindowRect().Height();
-        m_top->MoveWindow(CRect(0, 0, client.Width(), top));
-    }
-    const int x = std::max(0, (client.Width() - BUTTON_WIDTH) / 2), y = top + std::max(0, (client.Height() - top - BUTTON_HEIGHT) / 2);
+    const int x = std::max(0, (client.Width() - BUTTON_WIDTH) / 2), y = std::max(0, (client.Height() - BUTTON_HEIGHT) / 2);
     m_button.MoveWindow(CRect(x, y, x + BUTTON_WIDTH, y + BUTTON_HEIGHT));
     Invalidate();
 }

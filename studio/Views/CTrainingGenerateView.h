@@ -12,19 +12,12 @@ public:
     bool CanGenerate() const;
     void OnGenerate();
 
-    // A window shown at the top of the form over its whole width (the navigation dialog), above
-    // the button; null takes it away.
-    void SetTopWindow(Ostra::CWindow* window);
-    // The height the form needs: the top window's and the button's room.
-    int GetNeededHeight() const;
-
     void OnPaint();
     void OnSize(Ostra::UINT type, int cx, int cy);
     void OnIdleUpdate() override;
 
 private:
     Ostra::CButton m_button;
-    Ostra::CWindow* m_top = nullptr;
 
     void layout();
 };

@@ -1,6 +1,7 @@
 #pragma once
-// The arrow pictures of list-editing buttons (move up, down, across), taken from the strip of
-// 16 by 16 pictures in bitmap resource 255 and laid over the button face. The owner keeps the
+// Pictures on push buttons, taken from a strip of pictures of one size in a bitmap resource
+// (by default the arrows of list-editing buttons, 16 by 16 in bitmap 255) and laid over the
+// button face. The owner keeps the
 // object while the buttons show them and calls Release when its window goes.
 #include <memory>
 #include <utility>
@@ -16,7 +17,8 @@ class CListButtonImages {
 public:
     // Gives each button (control id, picture) of `parent` its picture; a missing resource or
     // control is an internal error. The buttons stay subclassed by this object until Release.
-    void Set(Ostra::CWindow* parent, const std::vector<std::pair<Ostra::UINT, int>>& buttons);
+    void Set(Ostra::CWindow* parent, const std::vector<std::pair<Ostra::UINT, int>>& buttons, Ostra::UINT bitmap = 255,
+        TObj::CSize imageSize = TObj::CSize(16, 16));
     // Takes the pictures off the buttons and lets them go.
     void Release();
 

@@ -18,6 +18,9 @@ CPropertiesDialog::CPropertiesDialog(CPropertyPresentation* presentation, IPrope
 
 CPropertiesDialog::~CPropertiesDialog()
 {
+    // Deleted by its owner while its window still exists (a window that failed to build): the
+    // window's end must not delete the object a second time.
+    m_modeless = false;
     if (GetSafeHwnd()) DestroyWindow();
 }
 

@@ -29,6 +29,21 @@ enum {
 constexpr int PAGES_TEXT_LIMIT = 90;
 // Room the edit and the drop-down box keep beside their text (borders, the arrow).
 constexpr int EDIT_TEXT_MARGIN = 8, COMBO_ARROW_ROOM = 32;
+// Controls that keep their distance to the dialog's right edge, and those that widen and narrow
+// with the dialog; the others keep their place.
+constexpr UINT RightAnchored[] = {IDC_NOT_FOUND, IDC_DETAILS};
+constexpr UINT Stretching[] = {IDC_PAGES, IDC_DRAFTS, IDC_PREDICT, IDC_ADD_TO_SET};
+// The details button's pictures: 0 show them, 1 hide them.
+constexpr UINT DETAILS_BITMAP = 181;
+const TObj::CSize DETAILS_IMAGE_SIZE(7, 15);
+// The narrowest the page list and the draft box become, in dialog units.
+constexpr int MIN_PAGES_WIDTH = 100, MIN_DRAFTS_WIDTH = 70;
+
+template <size_t N>
+bool listed(const UINT (&ids)[N], UINT id)
+{
+    return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
+}
 
 // A resource text as a tip: the mnemonic marks of a label go.
 CUnicodeString tipText(const char* key)
@@ -42,12 +57,25 @@ CUnicodeString tipText(const char* key)
     return CUnicodeString(tip);
 }
 
+// Where a window lies in its parent's client area as last placed: the screen may not show a move
+// made a moment ago yet, so screen positions would be stale.
+CRect placedRect(const CWindow* window)
+{
+    WINDOWPLACEMENT placement{};
+    return window != nullptr && window->GetWindowPlacement(&placement) ? CRect(placement.rcNormalPosition) : CRect();
+}
+
 CBatchView* BatchView() { return GetStudioShell() ? GetStudioShell()->GetBatchView() : nullptr; }
 CImageView* ImageView() { return GetStudioShell() ? GetStudioShell()->GetImageView() : nullptr; }
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTrainingNavigationDialog, CDialog)
     ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
     ON_BN_CLICKED(IDC_NOT_FOUND, &CTrainingNavigationDialog::OnNotFound)
     ON_BN_CLICKED(IDC_NEXT, &CTrainingNavigationDialog::OnNext)
     ON_BN_CLICKED(IDC_PREVIOUS, &CTrainingNavigationDialog::OnPrevious)
@@ -58,12 +86,11 @@ BEGIN_MESSAGE_MAP(CTrainingNavigationDialog, CDialog)
     ON_CBN_SELCHANGE(IDC_DRAFTS, &CTrainingNavigationDialog::OnDraftChanged)
 END_MESSAGE_MAP()
 
-bool CTrainingNavigationDialog::Create(CWindow* parent, CTrainingView* view, std::function<void()> onClose, std::function<void()> onResized)
+bool CTrainingNavigationDialog::Create(CWindow* parent, CTrainingView* view, std::function<void()> onClose)
 {
     TOBJ_PRESUME(parent && view);
     m_view = view;
     m_onClose = std::move(onClose);
-    m_onResized = std::move(onResized);
     if (!CreateChild("IDD_SH_TRAINING_NAVIGATION", parent)) return false;
     ShowWindow(SW_SHOWNOACTIVATE);
     return true;
@@ -78,11 +105,183 @@ bool CTrainingNavigationDialog::OnInitDialog()
     for (UINT id : {IDC_PAGES, IDC_NEXT, IDC_PREVIOUS, IDC_PREDICT, IDC_ADD_TO_SET, IDC_DETAILS})
         if (CWindow* control = GetDlgItem(id)) control->ModifyStyle(0, WS_CLIPSIBLINGS);
     m_images.Set(this, {{IDC_PREVIOUS, LBI_AllBack}, {IDC_NEXT, LBI_AllAcross}});
+    m_detailsImage.Set(this, {{IDC_DETAILS, 1}}, DETAILS_BITMAP, DETAILS_IMAGE_SIZE);
+    layoutRows();
+    m_templateWidth = GetClientRect().Width();
+    for (UINT id : {IDC_PAGES, IDC_DRAFTS, IDC_MODE, IDC_NOT_FOUND, IDC_PREDICT, IDC_NEXT, IDC_PREVIOUS, IDC_ADD_TO_SET, IDC_DETAILS,
+             IDC_DETAILS_LABEL})
+        if (CWindow* control = GetDlgItem(id)) {
+            CRect r = placedRect(control);
+            m_spans.push_back({id, r.left, r.right, r.top, r.bottom});
+        }
     createToolTips();
     if (!GetShellSettings().ShouldShowNavigationDetails) ShowDetails(false);
     UpdateUnmarkedPages();
+    // Where the user left it last time, as far as the pane has room.
+    m_wanted = GetShellSettings().TrainingNavigationPosition;
+    if (CWindow* parent = GetParent()) FitInto(parent->GetClientRect());
     return CDialog::OnInitDialog();
 }
+
+void CTrainingNavigationDialog::layoutRows()
+{
+    {
+        CClientDC dc(this);
+        m_captionHeight = dc.GetTextExtent(u"Ag").cy + 6;
+    }
+    // The template's rows, top down; controls whose tops lie within a few units share a row.
+    std::vector<std::pair<CWindow*, CRect>> controls;
+    for (int i = 0; i < GetChildCount(); i++) {
+        CWindow* child = GetChildAt(i);
+        if (child == nullptr) continue;
+        CRect r = placedRect(child);
+        controls.emplace_back(child, r);
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) { return a.second.top < b.second.top; });
+    const int sameRow = MapDialogRect(CRect(0, 0, 0, 4)).Height(), gap = MapDialogRect(CRect(0, 0, 0, 2)).Height();
+    // Controls drawn taller than the template's rows (drop-down boxes) push the rows below them
+    // down; everything goes below the caption strip.
+    int shift = m_captionHeight, previousBottom = INT_MIN / 2;
+    for (size_t first = 0; first < controls.size();) {
+        size_t end = first + 1;
+        while (end < controls.size() && controls[end].second.top < controls[first].second.top + sameRow) end++;
+        const int top = controls[first].second.top + shift;
+        if (top < previousBottom + gap) shift += previousBottom + gap - top;
+        int bottom = previousBottom;
+        for (size_t i = first; i < end; i++) {
+            const CRect& r = controls[i].second;
+            controls[i].first->SetWindowPos(nullptr, r.left, r.top + shift, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            bottom = std::max(bottom, static_cast<int>(r.bottom) + shift);
+        }
+        previousBottom = bottom;
+        first = end;
+    }
+    const CRect window = GetWindowRect();
+    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + shift, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CTrainingNavigationDialog::GetMinimumWidth() const
+{
+    const int gap = MapDialogRect(CRect(0, 0, 4, 0)).Width();
+    const auto minimumWidth = [this](UINT id) {
+        if (id == IDC_PAGES) return MapDialogRect(CRect(0, 0, MIN_PAGES_WIDTH, 0)).Width();
+        if (id == IDC_DRAFTS) return MapDialogRect(CRect(0, 0, MIN_DRAFTS_WIDTH, 0)).Width();
+        // A check box keeps its whole label.
+        CWindow* control = GetDlgItem(id);
+        if (control == nullptr) return 0;
+        CClientDC dc(control);
+        return dc.GetTextExtent(tipText(id == IDC_PREDICT ? "MSG_SH_TRAINING_PREDICT_TEMPLATE" : "MSG_SH_TRAINING_ADD_TO_TRAINING_SET")).cx +
+               MapDialogRect(CRect(0, 0, 16, 0)).Width();
+    };
+    int shrink = m_templateWidth;
+    for (const CSpan& span : m_spans) {
+        if (listed(Stretching, span.Id)) {
+            shrink = std::min(shrink, span.Right - span.Left - minimumWidth(span.Id));
+        } else if (listed(RightAnchored, span.Id)) {
+            shrink = std::min(shrink, span.Left - gap);
+        } else {
+            // A control that keeps its place stays clear of the right edge and of the controls
+            // that come in from the right beside it.
+            shrink = std::min(shrink, m_templateWidth - gap - span.Right);
+            for (const CSpan& other : m_spans)
+                if (listed(RightAnchored, other.Id) && other.Top < span.Bottom && span.Top < other.Bottom)
+                    shrink = std::min(shrink, other.Left - gap - span.Right);
+        }
+    }
+    return m_templateWidth - std::max(0, shrink);
+}
+
+void CTrainingNavigationDialog::layoutWidth(int width)
+{
+    const int delta = width - m_templateWidth;
+    for (const CSpan& span : m_spans) {
+        CWindow* control = GetDlgItem(span.Id);
+        if (control == nullptr) continue;
+        CRect r = placedRect(control);
+        int left = span.Left, right = span.Right;
+        if (listed(RightAnchored, span.Id)) left += delta;
+        if (listed(RightAnchored, span.Id) || listed(Stretching, span.Id)) right += delta;
+        if (r.left != left || r.Width() != right - left)
+            control->SetWindowPos(nullptr, left, r.top, right - left, r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void CTrainingNavigationDialog::FitInto(const CRect& area)
+{
+    m_area = area;
+    if (!GetSafeHwnd() || m_templateWidth == 0 || area.IsRectEmpty()) return;
+    const CRect window = GetWindowRect();
+    const int frame = window.Width() - GetClientRect().Width();
+    const int width = std::max(GetMinimumWidth(), std::min(m_templateWidth, area.Width() - frame));
+    layoutWidth(width);
+    if (width + frame != window.Width())
+        SetWindowPos(nullptr, 0, 0, width + frame, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A narrower page list may wrap its text onto more lines.
+    fitPageListLines();
+    MoveTo(m_wanted);
+    // The panes below may have been shown since, which puts them on top.
+    BringWindowToTop();
+}
+
+void CTrainingNavigationDialog::MoveTo(const CPoint& corner)
+{
+    m_wanted = corner;
+    CWindow* parent = GetParent();
+    if (parent == nullptr || !GetSafeHwnd()) return;
+    const CRect placed = placedRect(this);
+    // Taller than its area (details shown in a low pane), it may use the whole parent.
+    const CRect area = m_area.IsRectEmpty() || placed.Height() > m_area.Height() ? parent->GetClientRect() : m_area;
+    const int x = std::max<int>(area.left, std::min<int>(corner.x, area.right - placed.Width()));
+    const int y = std::max<int>(area.top, std::min<int>(corner.y, area.bottom - placed.Height()));
+    if (placed.left != x || placed.top != y) SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CTrainingNavigationDialog::OnPaint()
+{
+    CPaintDC dc(this);
+    if (!dc.IsValid()) return;
+    const CRect client = GetClientRect();
+    // Its own face all over: it floats over the draft lists.
+    dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+    const CRect strip(0, 0, client.Width(), m_captionHeight);
+    dc.FillSolidRect(strip, GetSysColor(COLOR_ACTIVECAPTION));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
+    CRect text = strip;
+    text.left += 5;
+    dc.DrawText(TObj::CMessage("MSG_SH_TRAINING_NAVIGATION_CAPTION").UnicodeStr(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    // An edge sets the dialog apart from the lists it floats over.
+    dc.Draw3dRect(client, GetSysColor(COLOR_3DHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+}
+
+void CTrainingNavigationDialog::OnLButtonDown(UINT, CPoint point)
+{
+    if (point.y >= m_captionHeight) return;
+    m_moving = true;
+    // The mouse is followed on the screen: the dialog's client area moves under it.
+    ClientToScreen(&point);
+    m_grab = point;
+    m_grabbedAt = placedRect(this).TopLeft();
+    SetCapture();
+}
+
+void CTrainingNavigationDialog::OnMouseMove(UINT, CPoint point)
+{
+    if (!m_moving) return;
+    ClientToScreen(&point);
+    MoveTo(CPoint(m_grabbedAt.x + point.x - m_grab.x, m_grabbedAt.y + point.y - m_grab.y));
+}
+
+void CTrainingNavigationDialog::OnLButtonUp(UINT, CPoint)
+{
+    if (!m_moving) return;
+    m_moving = false;
+    if (GetCapture() == this) ReleaseCapture();
+    // The place reached, not the one asked beyond the pane's edge, is what the user chose.
+    m_wanted = placedRect(this).TopLeft();
+}
+
+void CTrainingNavigationDialog::OnCaptureChanged(CWindow*) { m_moving = false; }
 
 void CTrainingNavigationDialog::createToolTips()
 {
@@ -162,21 +361,30 @@ void CTrainingNavigationDialog::GrowPageList(int height)
 {
     CWindow* pages = GetDlgItem(IDC_PAGES);
     if (height == 0 || pages == nullptr) return;
-    CRect list = pages->GetWindowRect();
-    ScreenToClient(&list);
+    CRect list = placedRect(pages);
     // Everything below the list keeps its distance to the list's bottom.
     for (int i = 0; i < GetChildCount(); i++) {
         CWindow* child = GetChildAt(i);
         if (child == nullptr || child == pages) continue;
-        CRect r = child->GetWindowRect();
-        ScreenToClient(&r);
+        CRect r = placedRect(child);
         if (r.top >= list.bottom) child->SetWindowPos(nullptr, r.left, r.top + height, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     pages->SetWindowPos(nullptr, 0, 0, list.Width(), list.Height() + height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const CRect r = GetWindowRect();
     SetWindowPos(nullptr, 0, 0, r.Width(), r.Height() + height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The pane around the dialog gives it the new height.
-    if (m_onResized) m_onResized();
+    // A taller dialog moves up as far as it must to stay whole in the pane.
+    MoveTo(m_wanted);
+}
+
+void CTrainingNavigationDialog::fitPageListLines()
+{
+    const int lines = pageListLines(GetDlgItemText(IDC_PAGES));
+    if (lines == m_pageLines) return;
+    CClientDC dc(GetDlgItem(IDC_PAGES));
+    const int lineHeight = dc.GetTextExtent(u"Ag").cy;
+    const int grow = (lines - m_pageLines) * lineHeight;
+    m_pageLines = lines;
+    GrowPageList(grow);
 }
 
 void CTrainingNavigationDialog::RefreshFromSettings()
@@ -226,13 +434,7 @@ void CTrainingNavigationDialog::UpdateUnmarkedPages()
     const CUnicodeString text = TrainingDrafts::FormatUnmarkedPages(m_unmarked, PAGES_TEXT_LIMIT);
     if (GetDlgItemText(IDC_PAGES) != text) {
         SetDlgItemText(IDC_PAGES, text);
-        const int lines = pageListLines(text);
-        if (lines != m_pageLines) {
-            CClientDC dc(GetDlgItem(IDC_PAGES));
-            const int lineHeight = dc.GetTextExtent(u"Ag").cy;
-            GrowPageList((lines - m_pageLines) * lineHeight);
-            m_pageLines = lines;
-        }
+        fitPageListLines();
     }
     // The whole list in the tip once the text had to cut it.
     const CUnicodeString whole = FormatPageNumberList(m_unmarked, INT_MAX);
@@ -293,13 +495,14 @@ void CTrainingNavigationDialog::ShowDetails(bool show)
     for (int i = 0; i < GetChildCount(); i++) {
         CWindow* child = GetChildAt(i);
         if (child == nullptr || !(child->GetStyle() & WS_VISIBLE)) continue;
-        CRect r = child->GetWindowRect();
-        ScreenToClient(&r);
+        CRect r = placedRect(child);
         bottom = std::max(bottom, static_cast<int>(r.bottom));
     }
     const CRect window = GetWindowRect();
     const int frame = window.Height() - GetClientRect().Height();
     SetWindowPos(nullptr, 0, 0, window.Width(), bottom + MapDialogRect(CRect(0, 0, 0, 3)).Height() + frame, SWP_NOMOVE | SWP_NOZORDER);
+    MoveTo(m_wanted);
+    m_detailsImage.Set(this, {{IDC_DETAILS, show ? 1 : 0}}, DETAILS_BITMAP, DETAILS_IMAGE_SIZE);
     const char* key = show ? "MSG_SH_TRAINING_HIDE_DETAILS" : "MSG_SH_TRAINING_SHOW_DETAILS";
     SetDlgItemText(IDC_DETAILS, TObj::CMessage(key).UnicodeStr());
     setTip(IDC_DETAILS, tipText(key));
@@ -310,8 +513,6 @@ void CTrainingNavigationDialog::OnToggleDetails()
     CShellSettings& settings = GetShellSettings();
     settings.ShouldShowNavigationDetails = !settings.ShouldShowNavigationDetails;
     ShowDetails(settings.ShouldShowNavigationDetails);
-    // The pane around the dialog gives it the new height.
-    if (m_onResized) m_onResized();
 }
 
 void CTrainingNavigationDialog::OnNotFound() { m_view->MarkSelectedDraftNotPresent(); }
@@ -351,10 +552,10 @@ void CTrainingNavigationDialog::OnCancel()
 
 void CTrainingNavigationDialog::OnDestroy()
 {
+    if (GetCapture() == this) ReleaseCapture();
     m_tips.reset();
     m_images.Release();
-    TObj::CPoint corner = GetWindowRect().TopLeft();
-    if (CWindow* parent = GetParent()) parent->ScreenToClient(&corner);
-    GetShellSettings().TrainingNavigationPosition = corner;
+    m_detailsImage.Release();
+    GetShellSettings().TrainingNavigationPosition = placedRect(this).TopLeft();
     CDialog::OnDestroy();
 }

@@ -5,6 +5,7 @@
 // the page left into the training set and predict the drafts on the page reached.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Dialogs/Controls/ListButtonImages.h"
 #include "MorvathStudio/IBatch.h"
@@ -18,9 +19,9 @@ class CTrainingView;
 class CTrainingNavigationDialog : public Ostra::CDialog {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
-    // A child of the training pane; `onClose` closes it (Escape, the close command);
-    // `onResized` tells the pane that the details were shown or hidden.
-    bool Create(Ostra::CWindow* parent, CTrainingView* view, std::function<void()> onClose, std::function<void()> onResized);
+    // A child of the training pane, floating over its panes at the stored position; its caption
+    // strip moves it. `onClose` closes it (Escape, the close command).
+    bool Create(Ostra::CWindow* parent, CTrainingView* view, std::function<void()> onClose);
 
     // The check boxes and the mode from the settings (after the training options changed).
     void RefreshFromSettings();
@@ -39,11 +40,28 @@ public:
     // The tip shown over a control of the dialog (empty: none).
     TObj::CUnicodeString GetToolTipText(Ostra::UINT id) const;
 
+    // Keeps the whole dialog inside `area` of its parent's client area (the whole client area
+    // when it is taller than `area`): as wide as the template when there is room, narrower (down
+    // to a width that still shows every control) when not, and at the position the user chose,
+    // moved in as far as needed. Called when the parent's layout changes.
+    void FitInto(const TObj::CRect& area);
+    // Where the dialog goes, in the parent's client coordinates (kept inside the area).
+    void MoveTo(const TObj::CPoint& corner);
+    // The height of the caption strip that moves the dialog.
+    int GetCaptionHeight() const { return m_captionHeight; }
+    // The narrowest client width at which no control is cut.
+    int GetMinimumWidth() const;
+
     bool OnInitDialog() override;
     void OnOK() override {}
     void OnCancel() override;
     void OnIdleUpdate() override;
     void OnDestroy();
+    void OnPaint();
+    void OnLButtonDown(Ostra::UINT flags, TObj::CPoint point);
+    void OnMouseMove(Ostra::UINT flags, TObj::CPoint point);
+    void OnLButtonUp(Ostra::UINT flags, TObj::CPoint point);
+    void OnCaptureChanged(Ostra::CWindow* window);
     void OnNotFound();
     void OnNext() { GoToNextUnmarkedPage(); }
     void OnPrevious() { GoToPreviousUnmarkedPage(); }
@@ -54,17 +72,35 @@ public:
     void OnDraftChanged();
 
 private:
+    // A control's place across the dialog as the template lays it out at its own width.
+    struct CSpan {
+        Ostra::UINT Id;
+        int Left, Right, Top, Bottom;
+    };
+
     CTrainingView* m_view = nullptr;
     std::function<void()> m_onClose;
-    std::function<void()> m_onResized;
     Ostra::CComboBox m_drafts;
     Ostra::CComboBox m_modes;
     MorvathStudio::CPageItems m_unmarked;
     bool m_detailsShown = true;
     CListButtonImages m_images;
+    // The details button's picture: more or less.
+    CListButtonImages m_detailsImage;
     std::unique_ptr<Ostra::CToolTipCtrl> m_tips;
     // Lines of the page list as laid out now (the template has room for one).
     int m_pageLines = 1;
+    int m_captionHeight = 0;
+    // The client width of the template and its controls' spans at that width.
+    int m_templateWidth = 0;
+    std::vector<CSpan> m_spans;
+    // The place the user chose; the dialog sits there when the parent has room.
+    TObj::CPoint m_wanted;
+    // The part of the parent the dialog stays in; empty: the whole client area.
+    TObj::CRect m_area;
+    bool m_moving = false;
+    // Where the caption was grabbed (screen) and where the dialog was then (parent).
+    TObj::CPoint m_grab, m_grabbedAt;
 
     void createToolTips();
     // A tip's text, replaced only when it changes.
@@ -72,6 +108,13 @@ private:
     void updateDraftTip();
     // The lines `text` takes in the page list, wrapped at its width.
     int pageListLines(const TObj::CUnicodeString& text);
+    // The page list takes as many lines as its text needs at its width now.
+    void fitPageListLines();
+    // Makes room for the caption strip above the controls, and for controls taller than the
+    // template's rows.
+    void layoutRows();
+    // The controls spread over a client width of `width`.
+    void layoutWidth(int width);
 
     void goToUnmarkedPage(bool forward);
 };

@@ -9,6 +9,7 @@
 #include "ostra/CFrameWindow.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "teppaobj/CException.h"
 #include "teppaobj/FileSystem.h"
 #include "teppaobj/WinDefs.h"
 
@@ -17,12 +18,22 @@ using TObj::CUnicodeString;
 
 namespace {
 
+// A page that cannot be set up: its sheet's window fails while it is built.
+class CFailingPage : public CPropertyPage {
+public:
+    CFailingPage() : CPropertyPage("IPP_SH_TEST_PRESENTATION") {}
+    bool OnInitDialog() override { TObj::GenerateCheck(TObj::CError("ERR_SH_CAN_NOT_CREATE_ELEMENT")); }
+};
+
 class CSheetPresentation : public CPropertyPresentation {
 public:
-    CSheetPresentation(CUnicodeString name, int pages) : m_name(std::move(name)), m_pages(pages) {}
+    CSheetPresentation(CUnicodeString name, int pages, bool failing = false)
+        : m_name(std::move(name)), m_pages(pages), m_failing(failing)
+    {}
     void CreatePropertyPages(TObj::CPointerArray<CPropertyPage>& pages) override
     {
-        for (int i = 0; i < m_pages; i++) pages.Add(new CPropertyPage("IPP_SH_TEST_PRESENTATION"));
+        for (int i = 0; i < m_pages; i++)
+            pages.Add(m_failing ? static_cast<CPropertyPage*>(new CFailingPage) : new CPropertyPage("IPP_SH_TEST_PRESENTATION"));
     }
     void FillPropertyList(CPropertyRowList&) override {}
     CUnicodeString GetDescription() const override { return m_name; }
@@ -32,6 +43,7 @@ public:
 private:
     CUnicodeString m_name;
     int m_pages;
+    bool m_failing;
 };
 
 // Answers "WMF_GETPROPPAGES" with its presentation, as a pane does.
@@ -125,6 +137,20 @@ TEST_F(PropertySheetHostTest, OneSheetPerPresentationCascadedAndAPresentationWit
     EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 0);
     EXPECT_EQ(a->RefCount(), 1);
     EXPECT_EQ(b->RefCount(), 1);
+}
+
+TEST_F(PropertySheetHostTest, ASheetWhoseWindowFailsToBuildLeavesNothingBehind)
+{
+    // The page's failure reaches the caller; the half-built sheet goes once, unregistered.
+    TObj::CPtr<CSheetPresentation> failing = new CSheetPresentation(u"Broken", 1, true);
+    EXPECT_THROW(m_host.ShowPropertiesDialog(failing), TObj::CException);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 0);
+    EXPECT_EQ(failing->RefCount(), 1);
+    // The host still opens sheets afterwards.
+    TObj::CPtr<CSheetPresentation> fine = new CSheetPresentation(u"Fine", 1);
+    EXPECT_NE(m_host.ShowPropertiesDialog(fine), nullptr);
+    EXPECT_EQ(m_host.GetOpenPropertySheetCount(), 1);
 }
 
 TEST_F(PropertySheetHostTest, ApplyingASheetUpdatesItsPresentation)

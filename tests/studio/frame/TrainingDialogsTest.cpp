@@ -212,6 +212,16 @@ protected:
         OstraTest::ProcessEvents();
     }
 
+    // The navigation dialog over a project of `pages` pages opened as above; null on failure.
+    CTrainingNavigationDialog* OpenNavigation(const StudioProjects::CScratchFolder& folder, int pages)
+    {
+        OpenInTrainingMode(folder, pages);
+        if (HasFatalFailure()) return nullptr;
+        CTrainingNavigationDialog* navigation = frame->GetTreeTabView()->GetTrainingPane().GetNavigationDialog();
+        EXPECT_NE(navigation, nullptr);
+        return navigation;
+    }
+
     std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
     CUnicodeString path;
 };
@@ -432,11 +442,8 @@ TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeLis
     // A field draft marked on every third of 45 pages: the other 30 numbers make a list longer
     // than the field shows.
     StudioProjects::CScratchFolder folder;
-    OpenInTrainingMode(folder, 45);
-    if (HasFatalFailure()) return;
-    CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
-    CTrainingNavigationDialog* navigation = pane.GetNavigationDialog();
-    ASSERT_NE(navigation, nullptr);
+    CTrainingNavigationDialog* navigation = OpenNavigation(folder, 45);
+    if (navigation == nullptr) return;
     navigation->OnIdleUpdate();
     OstraTest::ProcessEvents();
 
@@ -458,9 +465,6 @@ TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeLis
     EXPECT_GT(below(1625), 0);
     for (UINT id : {1008u, 1629u, 1702u})
         EXPECT_LE(navigation->GetDlgItem(id)->GetWindowRect().bottom, navigation->GetWindowRect().bottom) << id;
-    EXPECT_LE(navigation->GetWindowRect().bottom, pane.GetGenerateView().GetDlgItem(1630)->GetWindowRect().top);
-    std::string screenshot = OstraTest::SaveScreenshot("training-navigation");
-    EXPECT_FALSE(screenshot.empty());
 
     // The tips of the buttons, without their labels' marks.
     EXPECT_EQ(navigation->GetToolTipText(1629), TObj::CMessage("MSG_SH_TRAINING_NEXT_UNMARKED").UnicodeStr());
@@ -482,6 +486,145 @@ TEST_F(TrainingDialogsTest, TheNavigationGrowsWithItsPageListAndShowsTheWholeLis
     EXPECT_EQ(navigation->GetToolTipText(1623), CUnicodeString());
     EXPECT_EQ(grownList - height(pages), grownDialog - height(navigation));
     EXPECT_LE(std::abs(height(pages) - oneLine), 2);
+    frame->SetTrainingMode(false);
+}
+
+namespace {
+
+// `inner` lies wholly inside `outer` (screen coordinates).
+::testing::AssertionResult WhollyInside(const CRect& inner, const CRect& outer)
+{
+    if (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << inner.left << "," << inner.top << ")-(" << inner.right << "," << inner.bottom
+                                         << ") is not inside (" << outer.left << "," << outer.top << ")-(" << outer.right << ","
+                                         << outer.bottom << ")";
+}
+
+CRect ScreenClient(CWindow* window)
+{
+    CRect r = window->GetClientRect();
+    window->ClientToScreen(&r);
+    return r;
+}
+
+// Every control of the navigation dialog that shows is whole inside the dialog, the dialog is
+// whole inside the pane (and over the draft lists, clear of the generate button, when
+// `overTheLists`), and no two controls overlap.
+void ExpectNothingCut(CTrainingSplitFrame& pane, CTrainingNavigationDialog* navigation, bool overTheLists = true)
+{
+    EXPECT_TRUE(WhollyInside(navigation->GetWindowRect(), ScreenClient(&pane)));
+    if (overTheLists) EXPECT_LE(navigation->GetWindowRect().bottom, pane.GetGenerateView().GetWindowRect().top);
+    const CRect dialog = ScreenClient(navigation);
+    std::vector<std::pair<UINT, CRect>> shown;
+    for (UINT id : {1623u, 1625u, 1626u, 1627u, 1628u, 1629u, 1008u, 1657u, 1702u, 1703u}) {
+        CWindow* control = navigation->GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        if (!control->IsWindowVisible()) continue;
+        EXPECT_TRUE(WhollyInside(control->GetWindowRect(), dialog)) << id;
+        EXPECT_GE(control->GetWindowRect().top, dialog.top + navigation->GetCaptionHeight()) << id;
+        for (const auto& [other, rect] : shown) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(rect, control->GetWindowRect())) << id << " overlaps " << other;
+        }
+        shown.emplace_back(id, control->GetWindowRect());
+    }
+}
+
+CPoint CornerInPane(CTrainingSplitFrame& pane, CTrainingNavigationDialog* navigation)
+{
+    CRect r = navigation->GetWindowRect();
+    pane.ScreenToClient(&r);
+    return r.TopLeft();
+}
+
+} // namespace
+
+TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLeftIt)
+{
+    GetShellSettings().ShouldShowNavigationDetails = false;
+    GetShellSettings().TrainingNavigationPosition = CPoint(0, 10);
+    StudioProjects::CScratchFolder folder;
+    CTrainingNavigationDialog* navigation = OpenNavigation(folder, 45);
+    if (navigation == nullptr) return;
+    CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
+    // The sizes the display server gives the frame, then the pane's layout that follows them.
+    auto settle = [&] {
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
+        navigation->OnIdleUpdate();
+        OstraTest::ProcessEvents();
+    };
+    settle();
+
+    // At the default size the dialog is where it was left and shows every control whole; the
+    // draft lists keep the pane's height above the generate button, not what the dialog leaves.
+    EXPECT_EQ(CornerInPane(pane, navigation), CPoint(0, 10));
+    ExpectNothingCut(pane, navigation);
+    CTrainingView* training = frame->GetTrainingView();
+    EXPECT_EQ(training->GetWindowRect().bottom + CSplitterWindow::GetSashSize(), pane.GetGenerateView().GetWindowRect().top);
+    EXPECT_EQ(training->GetWindowRect().top, ScreenClient(&pane).top);
+
+    // The caption strip moves it, not beyond the pane's edges.
+    auto drag = [&](CPoint by) {
+        const CPoint grip(20, navigation->GetCaptionHeight() / 2);
+        OstraTest::SendMouse(navigation, WM_LBUTTONDOWN, grip, MK_LBUTTON);
+        OstraTest::SendMouse(navigation, WM_MOUSEMOVE, CPoint(grip.x + by.x, grip.y + by.y), MK_LBUTTON);
+        OstraTest::SendMouse(navigation, WM_LBUTTONUP, CPoint(grip.x + by.x, grip.y + by.y));
+        OstraTest::ProcessEvents();
+    };
+    drag(CPoint(0, 15));
+    EXPECT_EQ(CornerInPane(pane, navigation), CPoint(0, 25));
+    drag(CPoint(-500, 2000));
+    const CPoint bottomLeft = CornerInPane(pane, navigation);
+    EXPECT_EQ(bottomLeft.x, 0);
+    EXPECT_EQ(navigation->GetWindowRect().bottom, frame->GetTrainingView()->GetWindowRect().bottom);
+    // A click below the strip moves nothing.
+    OstraTest::SendMouse(navigation, WM_LBUTTONDOWN, CPoint(3, navigation->GetCaptionHeight() + 2), MK_LBUTTON);
+    OstraTest::SendMouse(navigation, WM_MOUSEMOVE, CPoint(40, 0), MK_LBUTTON);
+    OstraTest::SendMouse(navigation, WM_LBUTTONUP, CPoint(40, 0));
+    EXPECT_EQ(CornerInPane(pane, navigation), bottomLeft);
+    drag(CPoint(0, -40));
+    const CPoint left = CornerInPane(pane, navigation);
+
+    // A narrower and lower frame: the dialog narrows and moves in to stay whole; "Not on This
+    // Page" keeps its width at the right edge.
+    const int templateWidth = navigation->GetClientRect().Width();
+    const int buttonWidth = navigation->GetDlgItem(1627)->GetWindowRect().Width();
+    frame->MoveWindow(CRect(0, 0, 1000, 900));
+    settle();
+    EXPECT_LT(navigation->GetClientRect().Width(), templateWidth);
+    EXPECT_GE(navigation->GetClientRect().Width(), navigation->GetMinimumWidth());
+    EXPECT_EQ(navigation->GetDlgItem(1627)->GetWindowRect().Width(), buttonWidth);
+    ExpectNothingCut(pane, navigation);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("training-navigation-narrow").empty());
+
+    // Back to the default size: where it was left, at its width there.
+    frame->MoveWindow(CRect(0, 0, 1400, 900));
+    settle();
+    EXPECT_EQ(CornerInPane(pane, navigation), left);
+    EXPECT_EQ(navigation->GetClientRect().Width(), templateWidth);
+    ExpectNothingCut(pane, navigation);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("training-navigation").empty());
+
+    // The details need a taller pane than the lists leave: there the dialog may reach over the
+    // generate button, and still shows whole.
+    frame->MoveWindow(CRect(0, 0, 1400, 1000));
+    navigation->OnToggleDetails();
+    settle();
+    ExpectNothingCut(pane, navigation, false);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("training-navigation-details").empty());
+    navigation->OnToggleDetails();
+    frame->MoveWindow(CRect(0, 0, 1400, 900));
+    settle();
+
+    // Closed, the place is kept; opened again, it comes back there.
+    pane.ToggleTrainingNavigation();
+    EXPECT_EQ(GetShellSettings().TrainingNavigationPosition, left);
+    pane.ToggleTrainingNavigation();
+    navigation = pane.GetNavigationDialog();
+    ASSERT_NE(navigation, nullptr);
+    settle();
+    EXPECT_EQ(CornerInPane(pane, navigation), left);
     frame->SetTrainingMode(false);
 }
 
@@ -528,4 +671,18 @@ TEST_F(TrainingDialogsTest, TheImageViewGeneratesFromTheCheckedPagesAndPredictsO
     frame->SetTrainingMode(false);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(enabled(ID_PREDICT_TEMPLATE));
+
+    // Outside training mode the view matches its selected pages against the whole layout; the
+    // menu reaches it through the frame, with the text of matching.
+    CCmdUI ui(ID_MATCH_PAGE);
+    ui.DoUpdate(frame, true);
+    EXPECT_TRUE(ui.IsEnabled());
+    EXPECT_EQ(ui.GetText(), TObj::CMessage("MSG_SH_MATCH").UnicodeStr());
+    MorvathStudio::CPageItems selected;
+    view->GetSelectedPages(selected);
+    ASSERT_FALSE(selected.IsEmpty());
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MATCH_PAGE, 0));
+    OstraTest::ProcessEvents();
+    for (const auto& page : selected) EXPECT_TRUE(page->HasPageData(4)) << page->GetPageNumber();
+    EXPECT_FALSE(batch->GetPageItem(3)->GetEnginePageItem()->HasPageData(4));
 }

@@ -173,9 +173,31 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     ASSERT_NE(training, nullptr);
     ASSERT_NE(Pane().GetNavigationDialog(), nullptr);
 
+    // A rectangle around nothing printed (between the address and the invoice number) makes no
+    // draft: the user is told so.
+    ASSERT_EQ(CurrentPage(), 0);
+    OstraTest::TakeMessages();
+    Command(TOOL_CREATE_ELEMENT_MODE_OFF);
+    const CRect beside = Label(0);
+    DrawOnPage(0, CRect(beside.left - 520, beside.top, beside.left - 160, beside.bottom + 60));
+    EXPECT_EQ(OstraTest::TakeMessages(),
+        std::vector<CUnicodeString>{TObj::CMessage("MSG_SH_TRAINING_ELEMENT_NOT_FOUND_IN_REGION").UnicodeStr()});
+    EXPECT_EQ(training->GetFieldsList().GetPresentation()->GetRowCount(), 0);
+    EXPECT_EQ(training->GetReferencesList().GetPresentation()->GetRowCount(), 0);
+
+    // The navigation is moved by its caption strip to the bottom of the draft lists, out of the
+    // way of the reference list; it stops above the generate button.
+    {
+        CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
+        const CRect before = navigation->GetWindowRect();
+        const CPoint grip(before.left + 80, before.top + navigation->GetCaptionHeight() / 2);
+        ASSERT_TRUE(Drag(grip, CPoint(grip.x, grip.y + 600)));
+        EXPECT_EQ(navigation->GetWindowRect().bottom, training->GetWindowRect().bottom);
+        EXPECT_EQ(navigation->GetWindowRect().left, before.left);
+    }
+
     // Page 1: the label as a reference draft, then the number and the date as field drafts, each
     // named by the engine; the name box each new row opens is left as it is.
-    ASSERT_EQ(CurrentPage(), 0);
     Command(TOOL_CREATE_ELEMENT_MODE_ON);
     DrawOnPage(0, Label(0));
     Command(TOOL_CREATE_ELEMENT_MODE_OFF);
