@@ -1,12 +1,13 @@
 // Fifty generated pages analysed and matched through the batch of a project, with one worker and
-// with one worker per core the process may use, in the same run. Reports "cores", the times of
-// both, "ratio" (all cores / one worker) and "speedup" (one worker / all cores), and
+// with one worker per core the process may use, in the same run. Reports "cores" (those the
+// process may use) and "machine_cores" (all the machine has), the times of both, "ratio" (all cores / one worker) and "speedup" (one worker / all cores), and
 // "busy_cores", the process's processor time over the wall time with all cores: on a machine
 // others use as well it shows how many cores the run actually got. Pin the run with taskset to
 // choose the cores.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 
 #include "BenchQuick.h"
 #include "CEngineBatch.h"
@@ -89,6 +90,7 @@ void BM_BatchMatchFiftyPages(benchmark::State& state)
     }
     times.Report(state, "one_worker");
     state.counters["cores"] = cores;
+    state.counters["machine_cores"] = static_cast<double>(std::thread::hardware_concurrency());
     state.counters["speedup"] = 1.0 / state.counters["ratio"];
     state.counters["speedup_per_core"] = state.counters["speedup"] / cores;
     state.counters["busy_cores"] = busy / wall;

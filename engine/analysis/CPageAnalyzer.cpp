@@ -147,11 +147,6 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     l_int32 none = 1;
     if (pixZero(kept.get(), &none) != 0 || none)
         return;
-    PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, paper - contrast, tile * tile / 4, 255, 2, 2);
-    if (!normalised)
-        return;
-    CPix norm(normalised);
-    CPix light(Checked(pixThresholdToBinary(norm.get(), 255 - contrast)));
     CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
     CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
     // Back at full size, clipped to the page (the halved page may have lost an odd line).
@@ -160,8 +155,20 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     boxDestroy(&page);
     CPix sized(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
     pixRasterop(sized.get(), 0, 0, pixGetWidth(mask.get()), pixGetHeight(mask.get()), PIX_SRC, mask.get(), 0, 0);
-    pixAnd(light.get(), light.get(), sized.get());
-    pixOr(binary, binary, light.get());
+    // The light letters at full resolution, in the whole tiles around them.
+    BOX* letterBox = nullptr;
+    if (pixClipToForeground(sized.get(), nullptr, &letterBox) != 0 || !letterBox)
+        return;
+    l_int32 x = 0, y = 0, w = 0, h = 0;
+    boxGetGeometry(letterBox, &x, &y, &w, &h);
+    boxDestroy(&letterBox);
+    const TObj::CRect area(x / tile * tile, y / tile * tile, std::min(pixGetWidth(grey), (x + w + tile - 1) / tile * tile),
+        std::min(pixGetHeight(grey), (y + h + tile - 1) / tile * tile));
+    CPix light = LightOnNormalisedPaper(grey, tile, paper - contrast, 255 - contrast, area);
+    if (!light)
+        return;
+    pixRasterop(light.get(), 0, 0, area.Width(), area.Height(), PIX_SRC & PIX_DST, sized.get(), area.left, area.top);
+    pixRasterop(binary, area.left, area.top, area.Width(), area.Height(), PIX_SRC | PIX_DST, light.get(), 0, 0);
 }
 
 // `findLight`: also the text lighter than mid-grey (what is read); orientation and skew need

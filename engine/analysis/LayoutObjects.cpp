@@ -171,8 +171,8 @@ void narrowedRunBoxes(PIX* binary, bool vertical, const CRunSizes& sizes, std::v
 // Boxes of the long runs of one direction. The narrowed search looks for them on the page
 // halved first (each halved pixel inked when any of its four is, so a one-pixel rule stays),
 // with lengths that find at least every run the page has; the full page is then searched only
-// in the bands of rows (columns) around what was found there, which gives the same runs as a
-// search of the whole page at a fraction of its cost.
+// around what was found there, which gives the same runs as a search of the whole page at a
+// fraction of its cost.
 std::vector<TObj::CRect> findRunBoxes(PIX* binary, bool vertical, const CRunSizes& sizes, TSeparatorSearch search)
 {
     std::vector<TObj::CRect> boxes;
@@ -199,28 +199,52 @@ void narrowedRunBoxes(PIX* binary, bool vertical, const CRunSizes& sizes, std::v
     CPix coarse = longRuns(halved.get(), vertical, coarseSizes);
     std::vector<TObj::CRect> coarseBoxes;
     addBoxes(coarse.get(), 0, 0, coarseBoxes);
-    // Bands across the direction, joined where they touch.
-    const int across = vertical ? width : height;
-    std::vector<std::pair<int, int>> bands;
+    // Each run of the page lies inside the doubled box of a run found on the halved page. It is
+    // searched for in that box, two pixels wider across and `reach` longer at both ends: there the
+    // ink outside can neither lengthen a run nor bridge it to another. Clipping across changes no
+    // run (the bricks are a pixel across); clipping along makes ink cut by the clip's end look
+    // like a piece, so what comes within a piece of an end inside the page is no run of the page
+    // and is dropped: every true run lies farther in.
+    const int reach = sizes.Piece + sizes.Bridge + 8;
+    const int edge = sizes.Piece + 2;
+    std::vector<TObj::CRect> areas;
     for (const TObj::CRect& box : coarseBoxes) {
-        const int from = 2 * (vertical ? box.left : box.top) - 2, to = 2 * (vertical ? box.right : box.bottom) + 2;
-        bands.emplace_back(std::max(0, from), std::min(across, to));
+        TObj::CRect area(2 * box.left, 2 * box.top, 2 * box.right, 2 * box.bottom);
+        area.InflateRect(vertical ? 2 : reach, vertical ? reach : 2);
+        area &= TObj::CRect(0, 0, width, height);
+        if (!area.IsRectEmpty())
+            areas.push_back(area);
     }
-    std::sort(bands.begin(), bands.end());
-    std::vector<std::pair<int, int>> joined;
-    for (const auto& band : bands) {
-        if (!joined.empty() && band.first <= joined.back().second)
-            joined.back().second = std::max(joined.back().second, band.second);
-        else
-            joined.push_back(band);
+    // Areas that overlap are searched as one, so that no run is cut by another's end.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < areas.size() && !joined; i++)
+            for (size_t j = i + 1; j < areas.size(); j++) {
+                TObj::CRect overlap;
+                if (overlap.IntersectRect(areas[i], areas[j])) {
+                    areas[i] |= areas[j];
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+            }
     }
-    for (const auto& [from, to] : joined) {
+    const int pageLength = vertical ? height : width;
+    for (const TObj::CRect& area : areas) {
         CheckAnalysisCancel();
-        BOX* box = vertical ? boxCreate(from, 0, to - from, height) : boxCreate(0, from, width, to - from);
-        CPix strip(Checked(pixClipRectangle(binary, box, nullptr)));
+        BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
+        CPix piece(Checked(pixClipRectangle(binary, box, nullptr)));
         boxDestroy(&box);
-        CPix runs = longRuns(strip.get(), vertical, sizes);
-        addBoxes(runs.get(), vertical ? from : 0, vertical ? 0 : from, boxes);
+        CPix runs = longRuns(piece.get(), vertical, sizes);
+        std::vector<TObj::CRect> found;
+        addBoxes(runs.get(), area.left, area.top, found);
+        const int start = vertical ? area.top : area.left, end = vertical ? area.bottom : area.right;
+        for (const TObj::CRect& run : found) {
+            const int from = vertical ? run.top : run.left, to = vertical ? run.bottom : run.right;
+            if ((start > 0 && from < start + edge) || (end < pageLength && to > end - edge))
+                continue;
+            boxes.push_back(run);
+        }
     }
 }
 
@@ -550,12 +574,56 @@ std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSe
     return strokes;
 }
 
+CPix LightOnNormalisedPaper(PIX* grey, int tile, int background, int threshold, const TObj::CRect& area)
+{
+    auto clipped = [](PIX* pix, int left, int top, int width, int height) {
+        BOX* box = boxCreate(left, top, width, height);
+        PIX* part = pixClipRectangle(pix, box, nullptr);
+        boxDestroy(&box);
+        return CPix(Checked(part));
+    };
+    PIX* map = nullptr;
+    CPix inverse;
+    if (pixGetBackgroundGrayMap(grey, nullptr, tile, tile, background, tile * tile / 4, &map) == 0 && map) {
+        const CPix owned(map);
+        inverse = CPix(pixGetInvBackgroundMap(map, 255, 2, 2));
+    }
+    if (!inverse) {
+        // The library's own normalisation then gives the page as it is, or nothing.
+        PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, background, tile * tile / 4, 255, 2, 2);
+        if (!normalised)
+            return {};
+        const CPix whole(normalised);
+        const CPix part = clipped(whole.get(), area.left, area.top, area.Width(), area.Height());
+        return CPix(Checked(pixThresholdToBinary(part.get(), threshold)));
+    }
+    const CPix part = clipped(grey, area.left, area.top, area.Width(), area.Height());
+    const CPix inverseTiles =
+        clipped(inverse.get(), area.left / tile, area.top / tile, (area.Width() + tile - 1) / tile, (area.Height() + tile - 1) / tile);
+    const CPix normalised(Checked(pixApplyInvBackgroundGrayMap(part.get(), inverseTiles.get(), tile, tile)));
+    return CPix(Checked(pixThresholdToBinary(normalised.get(), threshold)));
+}
+
 CPix CloseSquare(PIX* binary, int size)
 {
+    // A square that holds a point outside the ink's box can lie wholly outside it, so the closing
+    // holds nothing there; and the safe closing takes what lies beyond its image as paper. Closed
+    // within the ink's box, the mask is the closing of the whole page: a picture's mask is a small
+    // part of most pages.
+    BOX* ink = nullptr;
+    if (pixClipToForeground(binary, nullptr, &ink) != 0 || !ink)
+        return CPix(Checked(pixCreateTemplate(binary)));
+    l_int32 left = 0, top = 0, width = 0, height = 0;
+    boxGetGeometry(ink, &left, &top, &width, &height);
+    CPix part(Checked(pixClipRectangle(binary, ink, nullptr)));
+    boxDestroy(&ink);
     l_int32 first = 0, second = 0;
-    if (selectComposableSizes(size, &first, &second) == 0 && first * second == size)
-        return CPix(Checked(pixCloseSafeCompBrick(nullptr, binary, size, size)));
-    return CPix(Checked(pixCloseSafeBrick(nullptr, binary, size, size)));
+    CPix closed(Checked(selectComposableSizes(size, &first, &second) == 0 && first * second == size
+            ? pixCloseSafeCompBrick(nullptr, part.get(), size, size)
+            : pixCloseSafeBrick(nullptr, part.get(), size, size)));
+    CPix mask(Checked(pixCreateTemplate(binary)));
+    pixRasterop(mask.get(), left, top, width, height, PIX_SRC, closed.get(), 0, 0);
+    return mask;
 }
 
 CPix FindPictureMask(PIX* binary, int resolution)

@@ -34,6 +34,13 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
 // Joins pictures close together into one, with what lies inside them.
 void MergePictureParts(std::vector<CAnalysisComponent>& components, int resolution);
 
+// The pixels of `area` (whole tiles of `grey`, or up to its edges) darker than `threshold` once the
+// page is brought to white paper: the background is estimated in tiles of `tile` from the pixels
+// lighter than `background`, over the whole page, and applied only to the area, which gives there
+// what normalising the whole page gives, at the cost of the area. Null when the page cannot be
+// normalised.
+CPix LightOnNormalisedPaper(PIX* grey, int tile, int background, int threshold, const TObj::CRect& area);
+
 // `binary` closed by a square brick of `size` (the ink outside the page taken as none): through
 // composite bricks where their parts make the size exactly, many times faster and the same
 // result, else through the brick itself.

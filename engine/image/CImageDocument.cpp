@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "CImage.h"
@@ -272,15 +273,21 @@ constexpr int MaxLineArtTones = 32;
 // Tones darker than this are ink wherever they are, as a scan's threshold would have it.
 constexpr int DarkTone = 128;
 
+// The size of the page in pixels at `dpi`, turned as Poppler draws it.
+std::pair<int, int> pageSize(const poppler::page& page, double dpi)
+{
+    const bool turned = page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape;
+    const poppler::rectf box = page.page_rect();
+    return {static_cast<int>((turned ? box.height() : box.width()) * dpi / 72.0 + 0.5),
+        static_cast<int>((turned ? box.width() : box.height()) * dpi / 72.0 + 0.5)};
+}
+
 // The page at one bit, as wide as whole words (Poppler's rows at one bit are whole words while it
 // reports them a byte long: a page as wide as whole words has both agree; the paper beyond the
 // edge is left out).
 CPixPtr drawBlackWhite(const poppler::page& page, double dpi)
 {
-    const bool turned = page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape;
-    const poppler::rectf box = page.page_rect();
-    const int width = static_cast<int>((turned ? box.height() : box.width()) * dpi / 72.0 + 0.5);
-    const int height = static_cast<int>((turned ? box.width() : box.height()) * dpi / 72.0 + 0.5);
+    const auto [width, height] = pageSize(page, dpi);
     const int paddedWidth = (width + 31) / 32 * 32;
     poppler::image picture;
     if (width <= 0 || !drawPage(page, dpi, false, poppler::image::format_mono, picture, 0, 0, paddedWidth, height) ||
@@ -315,86 +322,197 @@ CPixPtr tintsOf(PIX* tone, double dpi)
     return CPixPtr(pixSelectByAreaFraction(large.get(), 0.5f, 8, L_SELECT_IF_GTE, nullptr));
 }
 
+// Rows of a page drawn in flat tones, split by tone: the dark ink, and one mask for each tone
+// lighter than mid-grey.
+struct CTonedRows {
+    int Top = 0;
+    CPixPtr Dark;
+    std::vector<std::pair<int, CPixPtr>> Light;
+};
+
 // Text and line art drawn in flat tones, at one bit: dark tones are ink; a tone lighter than
 // mid-grey (labels printed in light grey or colour) is ink too, unless it fills tints, which
-// stay paper as they would under a scan's threshold. Null when the page's commonest tone, its
-// paper, is dark.
-CPixPtr binariseTones(const poppler::image& picture, double dpi)
+// stay paper as they would under a scan's threshold.
+class CToneInk {
+public:
+    CToneInk(int paper, double dpi) : m_paper(paper), m_dpi(dpi) {}
+
+    // Splits rows drawn in grey from `top` down; false when the page holds more light tones than
+    // line art does.
+    bool Add(const poppler::image& picture, int top)
+    {
+        const int width = picture.width(), height = picture.height();
+        CTonedRows rows;
+        rows.Top = top;
+        rows.Dark = newPix(width, height, 1);
+        // Each pixel's place: 0 paper, 1 dark ink, 2 + n the rows' n-th light tone's own mask.
+        std::array<uint8_t, 256> place{};
+        std::array<bool, 256> present{};
+        for (int y = 0; y < height; y++) {
+            const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+            for (int x = 0; x < width; x++)
+                present[in[x]] = true;
+        }
+        for (int tone = 0; tone < m_paper; tone++)
+            if (present[tone] && tone < DarkTone) {
+                place[tone] = 1;
+            } else if (present[tone]) {
+                if (!m_light[tone]) {
+                    if (m_lightTones >= MaxLineArtTones)
+                        return false;
+                    m_light[tone] = true;
+                    m_lightTones++;
+                }
+                place[tone] = static_cast<uint8_t>(2 + rows.Light.size());
+                rows.Light.emplace_back(tone, newPix(width, height, 1));
+            }
+        // Every mask has the same words a line.
+        const size_t wpl = static_cast<size_t>(pixGetWpl(rows.Dark.get()));
+        std::vector<l_uint32*> targets{nullptr, pixGetData(rows.Dark.get())};
+        for (const auto& tone : rows.Light)
+            targets.push_back(pixGetData(tone.second.get()));
+        for (int y = 0; y < height; y++) {
+            const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+            const size_t line = static_cast<size_t>(y) * wpl;
+            for (int x = 0; x < width; x++)
+                if (const int at = place[in[x]]; at != 0)
+                    SET_DATA_BIT(targets[static_cast<size_t>(at)] + line, x);
+        }
+        // A tone that fills tints anywhere is paper everywhere: its small pieces are the tint
+        // seen through the counters of letters and between rules, not letters of its own.
+        for (const auto& [tone, mask] : rows.Light) {
+            if (m_tint[tone])
+                continue;
+            const CPixPtr tints = tintsOf(mask.get(), m_dpi);
+            l_int32 none = 1;
+            m_tint[tone] = tints && !(pixZero(tints.get(), &none) == 0 && none);
+        }
+        m_rows.push_back(std::move(rows));
+        return true;
+    }
+
+    // The ink of the rows added, written over the same rows of `page`.
+    void WriteInto(PIX* page) const
+    {
+        for (const CTonedRows& rows : m_rows) {
+            for (const auto& [tone, mask] : rows.Light)
+                if (!m_tint[tone])
+                    pixOr(rows.Dark.get(), rows.Dark.get(), mask.get());
+            pixRasterop(page, 0, rows.Top, pixGetWidth(rows.Dark.get()), pixGetHeight(rows.Dark.get()), PIX_SRC, rows.Dark.get(), 0, 0);
+        }
+    }
+
+private:
+    int m_paper;
+    double m_dpi;
+    std::array<bool, 256> m_light{}, m_tint{};
+    int m_lightTones = 0;
+    std::vector<CTonedRows> m_rows;
+};
+
+// The commonest tone of a picture drawn in grey.
+int commonestTone(const poppler::image& picture)
 {
-    const int width = picture.width(), height = picture.height();
     std::array<int64_t, 256> counts{};
-    for (int y = 0; y < height; y++) {
+    for (int y = 0; y < picture.height(); y++) {
         const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
-        for (int x = 0; x < width; x++)
+        for (int x = 0; x < picture.width(); x++)
             counts[in[x]]++;
     }
-    const int paper = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    if (paper < DarkTone)
-        return nullptr;
-    // Each pixel's place: 0 paper, 1 dark ink, 2 + n the n-th light tone's own mask.
-    std::array<uint8_t, 256> place{};
-    std::vector<CPixPtr> light;
-    for (int tone = 0; tone < paper; tone++)
-        if (counts[tone] > 0 && tone < DarkTone) {
-            place[tone] = 1;
-        } else if (counts[tone] > 0) {
-            if (light.size() >= MaxLineArtTones)
-                return nullptr;
-            place[tone] = static_cast<uint8_t>(2 + light.size());
-            light.push_back(newPix(width, height, 1));
-        }
-    CPixPtr ink = newPix(width, height, 1);
-    // Every mask has the same words a line.
-    const size_t wpl = static_cast<size_t>(pixGetWpl(ink.get()));
-    std::vector<l_uint32*> targets{nullptr, pixGetData(ink.get())};
-    for (const CPixPtr& tone : light)
-        targets.push_back(pixGetData(tone.get()));
-    for (int y = 0; y < height; y++) {
-        const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
-        const size_t line = static_cast<size_t>(y) * wpl;
-        for (int x = 0; x < width; x++)
-            if (const int at = place[in[x]]; at != 0)
-                SET_DATA_BIT(targets[static_cast<size_t>(at)] + line, x);
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+// Bands of page rows, [top, bottom), around the probe's rows marked in `toned`, padded by a few
+// probe rows (a stroke thinner than a probe pixel may reach past what the probe saw) and joined
+// where they come close.
+std::vector<std::pair<int, int>> tonedBands(const std::vector<bool>& toned, double scale, int height)
+{
+    const int pad = 3;
+    const int join = static_cast<int>(std::lround(16 * scale));
+    std::vector<std::pair<int, int>> bands;
+    for (int p = 0; p < static_cast<int>(toned.size()); p++) {
+        if (!toned[static_cast<size_t>(p)])
+            continue;
+        int last = p;
+        while (last + 1 < static_cast<int>(toned.size()) && toned[static_cast<size_t>(last + 1)])
+            last++;
+        const int top = std::max(0, static_cast<int>(std::floor((p - pad) * scale)));
+        const int bottom = std::min(height, static_cast<int>(std::ceil((last + 1 + pad) * scale)));
+        if (!bands.empty() && top <= bands.back().second + join)
+            bands.back().second = std::max(bands.back().second, bottom);
+        else if (top < bottom)
+            bands.emplace_back(top, bottom);
+        p = last;
     }
-    // A tone that fills tints is paper everywhere: its small pieces are the tint seen through
-    // the counters of letters and between rules, not letters of its own.
-    for (const CPixPtr& tone : light) {
-        const CPixPtr tints = tintsOf(tone.get(), dpi);
-        l_int32 none = 1;
-        if (!tints || (pixZero(tints.get(), &none) == 0 && none))
-            pixOr(ink.get(), ink.get(), tone.get());
-    }
-    return ink;
+    return bands;
 }
 
 } // namespace
 
 CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
 {
-    // How many tones the page holds shows as well at screen resolution, where drawing in grey
-    // costs a fraction of drawing at the page's resolution.
-    std::array<bool, 256> seen{};
-    int tones = 0;
+    // How many tones the page holds, and where, shows as well at screen resolution, where drawing
+    // in grey costs a fraction of drawing at the page's resolution.
+    std::array<int64_t, 256> counts{};
+    std::vector<bool> toned;
     {
         poppler::image probe;
         if (!drawPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
             return nullptr;
+        toned.assign(static_cast<size_t>(probe.height()), false);
         for (int y = 0; y < probe.height(); y++) {
             const auto* in = reinterpret_cast<const uint8_t*>(probe.const_data() + static_cast<size_t>(y) * probe.bytes_per_row());
-            for (int x = 0; x < probe.width(); x++)
-                if (!seen[in[x]])
-                    seen[in[x]] = true, tones++;
+            bool between = false;
+            for (int x = 0; x < probe.width(); x++) {
+                counts[in[x]]++;
+                between = between || (in[x] != 0 && in[x] != 255);
+            }
+            toned[static_cast<size_t>(y)] = between;
         }
     }
+    const int tones = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int64_t n) { return n > 0; }));
     if (tones > MaxLineArtTones)
         return nullptr;   // pictures or shading: drawn smoothly, kept at the depth they need
     // Black and white alone: Poppler draws one bit far faster than grey.
-    if (tones - seen[0] - seen[255] == 0)
+    if (tones - (counts[0] > 0) - (counts[255] > 0) == 0)
         return drawBlackWhite(page, dpi);
+    // On white paper the rows of black and white alone are drawn at one bit too, and only the
+    // rows holding other tones in grey: a whole page in grey costs Poppler and the copies of it
+    // many times the page at one bit.
+    const int64_t probed = std::accumulate(counts.begin(), counts.end(), int64_t(0));
+    const auto [width, height] = pageSize(page, dpi);
+    const double scale = dpi / std::min(dpi, ProbeResolution);
+    const std::vector<std::pair<int, int>> bands = tonedBands(toned, scale, height);
+    int64_t bandRows = 0;
+    for (const auto& band : bands)
+        bandRows += band.second - band.first;
+    if (counts[255] * 2 > probed && bandRows * 2 < height) {
+        CPixPtr ink = drawBlackWhite(page, dpi);
+        if (!ink)
+            return nullptr;
+        CToneInk toneInk(255, dpi);
+        for (const auto& [top, bottom] : bands) {
+            poppler::image picture;
+            if (!drawPage(page, dpi, false, poppler::image::format_gray8, picture, 0, top, width, bottom - top) ||
+                picture.width() != width || picture.height() != bottom - top || !toneInk.Add(picture, top))
+                return nullptr;
+        }
+        toneInk.WriteInto(ink.get());
+        return ink;
+    }
     poppler::image picture;
     if (!drawPage(page, dpi, false, poppler::image::format_gray8, picture))
         return nullptr;
-    return binariseTones(picture, dpi);
+    // Null when the page's commonest tone, its paper, is dark.
+    const int paper = commonestTone(picture);
+    if (paper < DarkTone)
+        return nullptr;
+    CToneInk toneInk(paper, dpi);
+    if (!toneInk.Add(picture, 0))
+        return nullptr;
+    CPixPtr ink = newPix(picture.width(), picture.height(), 1);
+    toneInk.WriteInto(ink.get());
+    return ink;
 }
 
 CPixPtr CPdfDocument::renderColour(const poppler::page& page, double dpi) const

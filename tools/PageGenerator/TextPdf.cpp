@@ -74,6 +74,11 @@ void WriteInvoicePdf(const std::string& path, int pages, int variant, TLabelInk 
         "Filing boxes", "Monitor stands", "Keyboards", "Coffee filters"};
     for (int page = 0; page < pages; page++) {
         const int seed = variant * 31 + page * 7;
+        if (extras.TintedPanel) {
+            cairo_set_source_rgb(cr, 0.95, 0.94, 0.90);
+            cairo_rectangle(cr, 24, 24, PageWidth - 48, PageHeight - 48);
+            cairo_fill(cr);
+        }
         black();
         text(cr, 56, 70, "Northwind Office Supply Ltd", 16, true);
         text(cr, 56, 88, "12 Harbour Road, Bristol BS1 4QA", 10);

@@ -8,12 +8,14 @@ namespace PageGen {
 
 enum class TLabelInk { Black, LightGrey, Blue };
 
-// What a page may carry beside text and rules: tinted bands behind every other item row, and a
-// photograph (smooth tones, as a product picture or a scanned logo brings) below the notes.
+// What a page may carry beside text and rules: tinted bands behind every other item row, a
+// photograph (smooth tones, as a product picture or a scanned logo brings) below the notes, and a
+// pale panel behind all of the page but its margins (paper printed in a tint).
 enum class TPdfPicture { None, Grey, Colour };
 struct CPdfExtras {
     bool ShadedRows = false;
     TPdfPicture Picture = TPdfPicture::None;
+    bool TintedPanel = false;
 };
 
 // Writes `pages` invoice pages; `variant` picks the numbers and items (the same one gives the

@@ -1,7 +1,8 @@
 // The faster searches of the page's layout find what the plain ones find: the narrowed separator
-// search (bands found on a halved page, then searched in full) on generated pages of every kind
+// search (runs found on a halved page, then searched for around them in full) on generated pages of every kind
 // and resolution and on rules one pixel wide at odd rows and columns, broken, dashed and at the
-// page's edges; and the closing that joins the parts of a picture.
+// page's edges; the closing that joins the parts of a picture; and light ink normalised in an
+// area only.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -87,6 +88,18 @@ TEST(SeparatorSearch, NarrowedSearchKeepsRulesOfOnePixel)
     rule(pix.get(), 2479, 0, 1754, true);
     rule(pix.get(), 900, 1000, 600, true, 1, 5, 4);
     rule(pix.get(), 1200, 1000, 600, true, 2);
+    // Ink along a rule's course past its ends, where a search around the rule ends: dashes shorter
+    // than a piece of a rule, a rule bridged to another over a short gap, and one a gap too far.
+    rule(pix.get(), 1500, 700, 400, false);
+    rule(pix.get(), 1929, 700, 300, false, 1, 8, 20);
+    rule(pix.get(), 1500, 760, 200, false);
+    rule(pix.get(), 1725, 760, 200, false);
+    rule(pix.get(), 1500, 820, 200, false);
+    rule(pix.get(), 1760, 820, 140, false);
+    rule(pix.get(), 1700, 900, 300, true);
+    rule(pix.get(), 1700, 1229, 300, true, 1, 8, 20);
+    rule(pix.get(), 1800, 900, 160, true);
+    rule(pix.get(), 1800, 1085, 160, true);
     CPix mask;
     const std::vector<CAnalysisSeparator> found = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::Narrowed);
     EXPECT_GE(found.size(), 12u);
@@ -98,9 +111,17 @@ TEST(PictureMask, SquareClosingGivesWhatTheBrickGivesAtEveryResolution)
 {
     const PageGen::CSamplePage& invoice = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 0.0, 0.2, true, 1});
     CPix binary = BinaryPixOf(*invoice.Image);
-    // Sparse ink, as a halftone mask has it, and the page itself.
+    // Sparse ink, as a halftone mask has it, and the page itself; a picture's mask in one part
+    // of the page, and spots near its edges and corner.
     CPix sparse(Checked(pixReduceRankBinary2(binary.get(), 4, nullptr)));
-    for (PIX* pix : {sparse.get(), binary.get()})
+    CPix spots(Checked(pixCreate(1200, 900, 1)));
+    pixRasterop(spots.get(), 600, 300, 140, 90, PIX_SET, nullptr, 0, 0);
+    pixRasterop(spots.get(), 600, 410, 140, 60, PIX_SET, nullptr, 0, 0);
+    pixRasterop(spots.get(), 760, 300, 30, 170, PIX_SET, nullptr, 0, 0);
+    pixRasterop(spots.get(), 1190, 5, 6, 6, PIX_SET, nullptr, 0, 0);
+    pixRasterop(spots.get(), 0, 880, 20, 20, PIX_SET, nullptr, 0, 0);
+    CPix blank(Checked(pixCreate(300, 200, 1)));
+    for (PIX* pix : {sparse.get(), binary.get(), spots.get(), blank.get()})
         for (int resolution : {100, 150, 200, 240, 300, 400, 600}) {
             const int size = std::max(1, (40 * resolution + 150) / 300);
             SCOPED_TRACE("size " + std::to_string(size));
@@ -110,4 +131,32 @@ TEST(PictureMask, SquareClosingGivesWhatTheBrickGivesAtEveryResolution)
             pixEqual(fast.get(), plain.get(), &same);
             EXPECT_TRUE(same);
         }
+}
+
+TEST(LightInk, NormalisedInAnAreaAsOnTheWholePage)
+{
+    const CPageKey pages[] = {{TSampleKind::Invoice, 300, 0.8, 0.4, false, 2}, {TSampleKind::Letter, 200, -0.5, 0.2, false, 3}};
+    for (const CPageKey& key : pages) {
+        const PageGen::CSamplePage& page = AnalysisTest::SamplePage(key);
+        CPix grey = GreyPixOf(*page.Image);
+        const int width = pixGetWidth(grey.get()), height = pixGetHeight(grey.get());
+        for (int tile : {25, 50}) {
+            SCOPED_TRACE(std::to_string(key.Resolution) + " dpi, tile " + std::to_string(tile));
+            CPix whole(Checked(pixBackgroundNorm(grey.get(), nullptr, nullptr, tile, tile, 200, tile * tile / 4, 255, 2, 2)));
+            CPix wholeInk(Checked(pixThresholdToBinary(whole.get(), 215)));
+            // The page, whole tiles inside it, and tiles running to its right and lower edges.
+            const TObj::CRect areas[] = {TObj::CRect(0, 0, width, height), TObj::CRect(2 * tile, 5 * tile, 9 * tile, 30 * tile),
+                TObj::CRect(width / tile * tile - 3 * tile, height / tile * tile - 2 * tile, width, height)};
+            for (const TObj::CRect& area : areas) {
+                CPix ink = LightOnNormalisedPaper(grey.get(), tile, 200, 215, area);
+                ASSERT_TRUE(ink);
+                BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
+                CPix expected(Checked(pixClipRectangle(wholeInk.get(), box, nullptr)));
+                boxDestroy(&box);
+                l_int32 same = 0;
+                pixEqual(ink.get(), expected.get(), &same);
+                EXPECT_TRUE(same) << area.left << "," << area.top << " to " << area.right << "," << area.bottom;
+            }
+        }
+    }
 }

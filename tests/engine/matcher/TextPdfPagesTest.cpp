@@ -126,7 +126,7 @@ TEST(TextPdfPages, StoredAtTheDepthTheyNeedAndMatchedAsWhenDrawnSmoothly)
     using PageGen::TLabelInk;
     using PageGen::TPdfPicture;
     // Text and rules in any ink go to one bit; pictures keep their tones. Light labels stay ink
-    // (as much of it as black labels give) and tints behind rows stay paper.
+    // (as much of it as black labels give) and tints behind rows or the whole page stay paper.
     const struct {
         TLabelInk Labels;
         PageGen::CPdfExtras Extras;
@@ -136,13 +136,14 @@ TEST(TextPdfPages, StoredAtTheDepthTheyNeedAndMatchedAsWhenDrawnSmoothly)
         {TLabelInk::LightGrey, {}, Image::CT_BlackWhite},
         {TLabelInk::Blue, {}, Image::CT_BlackWhite},
         {TLabelInk::LightGrey, {true, TPdfPicture::None}, Image::CT_BlackWhite},
+        {TLabelInk::LightGrey, {false, TPdfPicture::None, true}, Image::CT_BlackWhite},
         {TLabelInk::Black, {false, TPdfPicture::Grey}, Image::CT_Gray},
         {TLabelInk::Black, {false, TPdfPicture::Colour}, Image::CT_Color},
     };
     int64_t blackInk = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE("labels " + std::to_string(static_cast<int>(c.Labels)) + (c.Extras.ShadedRows ? ", shaded rows" : "") +
-            ", picture " + std::to_string(static_cast<int>(c.Extras.Picture)));
+            (c.Extras.TintedPanel ? ", tinted panel" : "") + ", picture " + std::to_string(static_cast<int>(c.Extras.Picture)));
         CPdfFixture f;
         const std::string pdf = f.Folder.Path("invoices.pdf");
         PageGen::WriteInvoicePdf(pdf, 1, 5, c.Labels, c.Extras);

@@ -36,9 +36,14 @@ namespace {
 class CCountingCallback : public IProgressCallback {
 public:
     int StopAt = -1;
+    bool StopOnce = false; // answer false at the `StopAt`-th question only
     int Continues = 0;
     int Percents = 0;
-    bool Continue() override { return ++Continues, StopAt < 0 || Continues < StopAt; }
+    bool Continue() override
+    {
+        ++Continues;
+        return StopAt < 0 || Continues < StopAt || (StopOnce && Continues > StopAt);
+    }
     bool SetPercent(int) override { return ++Percents, true; }
     bool SetProgress(int, int) override { return true; }
     void OnPageProcessed(IPageItem*) override {}
@@ -197,9 +202,10 @@ TEST(PageImageUpkeep, ACancelInsideADocumentsPageKeepsThePagesBeforeIt)
     project->Create(folder.File("batch.zqm"), MorvathStudio::PT_Layout);
     CCountingCallback callback;
     // Before the file, before and after page 1, before page 2, then at the start of its drawing.
-    // The calling thread may ask once more while page 1's image is still being written, or after
-    // the stop: the count is a floor, what is kept is the check.
+    // Page 1's image may still be on its worker then, and a cancel heard again while it is would
+    // rightly stop it too; answered once, the stop is heard inside page 2's drawing alone.
     callback.StopAt = 5;
+    callback.StopOnce = true;
     project->SetProgressCallback(&callback);
 
     CPageItems added;
