@@ -14,6 +14,7 @@
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
+#include "SplitSteps.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CArchive.h"
@@ -117,7 +118,7 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     const int halfTile = std::max(4, tile / 2);
     CPix halfGrey(Checked(pixScaleAreaMap2(grey)));
     PIX* normalisedHalf =
-        pixBackgroundNorm(halfGrey.get(), nullptr, nullptr, halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
+        NormaliseBackground(halfGrey.get(), halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
     if (!normalisedHalf)
         return;
     CPix half(normalisedHalf);
@@ -178,7 +179,7 @@ CPix binarise(PIX* grey, bool wasBinary, int resolution, bool findLight)
     if (!wasBinary && pixGetWidth(grey) >= 64 && pixGetHeight(grey) >= 64) {
         l_int32 threshold = 0;
         // Background normalisation first: scans are rarely evenly lit.
-        if (PIX* binary = pixOtsuThreshOnBackgroundNorm(grey, nullptr, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold)) {
+        if (PIX* binary = BinariseOnNormalisedBackground(grey, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold)) {
             CPix result(binary);
             if (findLight)
                 addLightInk(grey, result.get(), resolution);
@@ -200,7 +201,7 @@ std::pair<int, int> findOrientation(PIX* binary, int resolution)
         reduced = CPix(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
     CheckAnalysisCancel();
     l_float32 up = 0, left = 0;
-    if (pixOrientDetect(reduced ? reduced.get() : binary, &up, &left, 0, 0) != 0)
+    if (!CountOrientation(reduced ? reduced.get() : binary, &up, &left))
         return {0, 0};
     l_int32 orientation = L_TEXT_ORIENT_UNKNOWN;
     makeOrientDecision(up, left, 0.0f, 0.0f, &orientation, 0);
@@ -230,11 +231,17 @@ bool turnAllowed(int turns, bool detectRotation, bool detectUpsideDown)
     return turns == 0 || (turns == 2 ? detectUpsideDown : detectRotation);
 }
 
-// Turns a 1, 8 or 32-bit image clockwise by `degrees` about its centre, keeping its size.
+// Turns a 1, 8 or 32-bit image clockwise by `degrees` about its centre, keeping its size. Grey
+// and colour are turned in bands (a large colour page takes most of a second), black and white
+// by shearing, which is quick.
 CPix rotate(PIX* pix, double degrees)
 {
+    const float radians = static_cast<float>(degrees * std::numbers::pi / 180.0);
+    if (pixGetDepth(pix) != 1)
+        if (PIX* turned = RotateAreaMapInBands(pix, radians))
+            return CPix(turned);
     const int type = pixGetDepth(pix) == 1 ? L_ROTATE_SHEAR : L_ROTATE_AREA_MAP;
-    return CPix(Checked(pixRotate(pix, degrees * std::numbers::pi / 180.0, type, L_BRING_IN_WHITE, 0, 0)));
+    return CPix(Checked(pixRotate(pix, radians, type, L_BRING_IN_WHITE, 0, 0)));
 }
 
 // Points between the frames of one analysis: the page as given (square pixels), turned by

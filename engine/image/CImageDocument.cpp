@@ -11,12 +11,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <vector>
 
 #include "CImage.h"
 #include "CImageFormat.h"
 #include "ImageErrors.h"
+#include "PdfDrawing.h"
 #include "JpegBands.h"
 #include "TiffBands.h"
 #include "PngBands.h"
@@ -243,18 +245,6 @@ void CPdfDocument::SetRenderResolution(int dotsPerInch)
 
 namespace {
 
-// The page drawn by Poppler; whether it could be drawn.
-bool drawPage(const poppler::page& page, double dpi, bool smooth, poppler::image::format_enum format, poppler::image& picture,
-    int x = -1, int y = -1, int w = -1, int h = -1)
-{
-    poppler::page_renderer renderer;
-    renderer.set_render_hint(poppler::page_renderer::antialiasing, smooth);
-    renderer.set_render_hint(poppler::page_renderer::text_antialiasing, smooth);
-    renderer.set_image_format(format);
-    picture = renderer.render_page(&page, dpi, dpi, x, y, w, h);
-    return picture.is_valid() && picture.width() > 0 && picture.height() > 0;
-}
-
 CPixPtr newPix(int width, int height, int depth)
 {
     CPixPtr pix(pixCreate(width, height, depth));
@@ -273,25 +263,16 @@ constexpr int MaxLineArtTones = 32;
 // Tones darker than this are ink wherever they are, as a scan's threshold would have it.
 constexpr int DarkTone = 128;
 
-// The size of the page in pixels at `dpi`, turned as Poppler draws it.
-std::pair<int, int> pageSize(const poppler::page& page, double dpi)
-{
-    const bool turned = page.orientation() == poppler::page::landscape || page.orientation() == poppler::page::seascape;
-    const poppler::rectf box = page.page_rect();
-    return {static_cast<int>((turned ? box.height() : box.width()) * dpi / 72.0 + 0.5),
-        static_cast<int>((turned ? box.width() : box.height()) * dpi / 72.0 + 0.5)};
-}
-
 // The page at one bit, as wide as whole words (Poppler's rows at one bit are whole words while it
 // reports them a byte long: a page as wide as whole words has both agree; the paper beyond the
 // edge is left out).
-CPixPtr drawBlackWhite(const poppler::page& page, double dpi)
+CPixPtr drawBlackWhite(const poppler::page& page, double dpi, const std::function<void()>& between)
 {
-    const auto [width, height] = pageSize(page, dpi);
+    const auto [width, height] = PdfDrawnSize(page, dpi);
     const int paddedWidth = (width + 31) / 32 * 32;
     poppler::image picture;
-    if (width <= 0 || !drawPage(page, dpi, false, poppler::image::format_mono, picture, 0, 0, paddedWidth, height) ||
-        picture.width() != paddedWidth || picture.height() != height || picture.bytes_per_row() != paddedWidth / 8)
+    if (width <= 0 || height <= 0 || !DrawPdfInBands(page, dpi, poppler::image::format_mono, paddedWidth, height, picture, between) ||
+        picture.bytes_per_row() != paddedWidth / 8)
         return nullptr;
     CPixPtr pix = newPix(width, height, 1);
     // Poppler's bits are set for white, ours for ink; both run from the high bit, ours in words.
@@ -449,7 +430,7 @@ std::vector<std::pair<int, int>> tonedBands(const std::vector<bool>& toned, doub
 
 } // namespace
 
-CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
+CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const std::function<void()>& between) const
 {
     // How many tones the page holds, and where, shows as well at screen resolution, where drawing
     // in grey costs a fraction of drawing at the page's resolution.
@@ -457,17 +438,17 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
     std::vector<bool> toned;
     {
         poppler::image probe;
-        if (!drawPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
+        if (!DrawPdfPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
             return nullptr;
         toned.assign(static_cast<size_t>(probe.height()), false);
         for (int y = 0; y < probe.height(); y++) {
             const auto* in = reinterpret_cast<const uint8_t*>(probe.const_data() + static_cast<size_t>(y) * probe.bytes_per_row());
-            bool between = false;
+            bool midTone = false;
             for (int x = 0; x < probe.width(); x++) {
                 counts[in[x]]++;
-                between = between || (in[x] != 0 && in[x] != 255);
+                midTone = midTone || (in[x] != 0 && in[x] != 255);
             }
-            toned[static_cast<size_t>(y)] = between;
+            toned[static_cast<size_t>(y)] = midTone;
         }
     }
     const int tones = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int64_t n) { return n > 0; }));
@@ -475,34 +456,37 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
         return nullptr;   // pictures or shading: drawn smoothly, kept at the depth they need
     // Black and white alone: Poppler draws one bit far faster than grey.
     if (tones - (counts[0] > 0) - (counts[255] > 0) == 0)
-        return drawBlackWhite(page, dpi);
+        return drawBlackWhite(page, dpi, between);
     // On white paper the rows of black and white alone are drawn at one bit too, and only the
     // rows holding other tones in grey: a whole page in grey costs Poppler and the copies of it
     // many times the page at one bit.
     const int64_t probed = std::accumulate(counts.begin(), counts.end(), int64_t(0));
-    const auto [width, height] = pageSize(page, dpi);
+    const auto [width, height] = PdfDrawnSize(page, dpi);
     const double scale = dpi / std::min(dpi, ProbeResolution);
     const std::vector<std::pair<int, int>> bands = tonedBands(toned, scale, height);
     int64_t bandRows = 0;
     for (const auto& band : bands)
         bandRows += band.second - band.first;
     if (counts[255] * 2 > probed && bandRows * 2 < height) {
-        CPixPtr ink = drawBlackWhite(page, dpi);
+        CPixPtr ink = drawBlackWhite(page, dpi, between);
         if (!ink)
             return nullptr;
         CToneInk toneInk(255, dpi);
         for (const auto& [top, bottom] : bands) {
+            between();
             poppler::image picture;
-            if (!drawPage(page, dpi, false, poppler::image::format_gray8, picture, 0, top, width, bottom - top) ||
+            if (!DrawPdfPage(page, dpi, false, poppler::image::format_gray8, picture, 0, top, width, bottom - top) ||
                 picture.width() != width || picture.height() != bottom - top || !toneInk.Add(picture, top))
                 return nullptr;
         }
         toneInk.WriteInto(ink.get());
         return ink;
     }
+    between();
     poppler::image picture;
-    if (!drawPage(page, dpi, false, poppler::image::format_gray8, picture))
+    if (width <= 0 || height <= 0 || !DrawPdfInBands(page, dpi, poppler::image::format_gray8, width, height, picture, between))
         return nullptr;
+    between();
     // Null when the page's commonest tone, its paper, is dark.
     const int paper = commonestTone(picture);
     if (paper < DarkTone)
@@ -518,7 +502,7 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi) const
 CPixPtr CPdfDocument::renderColour(const poppler::page& page, double dpi) const
 {
     poppler::image picture;
-    if (!drawPage(page, dpi, true, poppler::image::format_argb32, picture))
+    if (!DrawPdfPage(page, dpi, true, poppler::image::format_argb32, picture))
         return nullptr;
     const int width = picture.width(), height = picture.height();
     CPixPtr pix = newPix(width, height, 32);
@@ -554,7 +538,7 @@ TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
             TObj::ThrowUserException();
     };
     ask(0);
-    CPixPtr pix = renderLineArt(*page, dpi);
+    CPixPtr pix = renderLineArt(*page, dpi, [&ask] { ask(25); });
     if (!pix) {
         ask(50);
         pix = renderColour(*page, dpi);

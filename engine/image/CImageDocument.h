@@ -1,6 +1,7 @@
 #pragma once
 // Opened image files: raster files read through Leptonica or our PCX codec, and PDF documents
 // rendered through Poppler.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,8 @@ private:
     std::unique_ptr<poppler::document> m_document;
     // The page at one bit when, drawn without smoothing, it holds text and line art only (a few
     // flat tones); null when it holds pictures or shading, or cannot be drawn.
-    CPixPtr renderLineArt(const poppler::page& page, double dpi) const;
+    // `between` is called between the bands of a large drawing; it may raise to stop.
+    CPixPtr renderLineArt(const poppler::page& page, double dpi, const std::function<void()>& between) const;
     // The page smoothed, in colour; null when it cannot be drawn.
     CPixPtr renderColour(const poppler::page& page, double dpi) const;
     int m_renderResolution = DefaultResolution;

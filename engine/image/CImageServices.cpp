@@ -139,6 +139,8 @@ TObj::CPtr<CBitmap> CImageServices::RenderImage(IImage* image, const TObj::CRect
             std::memcpy(piece->Bits(), result->Row(top - target.top), static_cast<size_t>(piece->Stride()) * piece->Height());
             callback->OnPicturePiece(TObj::CRect(target.left, top, target.right, bottom), piece);
         }
+        if (callback && bottom < target.bottom && !callback->ContinuePicture())
+            TObj::ThrowUserException();
     }
     return result;
 }

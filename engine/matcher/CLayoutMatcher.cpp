@@ -370,7 +370,9 @@ struct CLayoutMatcher::TImpl {
             else
                 found.push_back({pc.PageNumber, run.Box, v.Quality, props(run, v), run.Words});
         });
-        for (const auto& [run, beside] : partial) {
+        for (const auto& part : partial) {
+            const CWordRun& run = part.first;
+            const int beside = part.second;
             const bool wholeFound = std::any_of(found.begin(), found.end(), [&](const TCandidate& c) {
                 return std::find(c.Words.begin(), c.Words.end(), beside) != c.Words.end()
                     && std::find(c.Words.begin(), c.Words.end(), run.Words.front()) != c.Words.end();

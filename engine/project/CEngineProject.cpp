@@ -56,6 +56,7 @@ void CEngineProject::reset()
         m_adjuster->Detach();
     m_adjuster.Release();
     m_file.Close();
+    m_openLock.Release();
     m_content.Pages.Clear();
     m_content.Objects.clear();
     m_content.Texts.clear();
@@ -86,6 +87,7 @@ void CEngineProject::Create(const TObj::CUnicodeString& path, int projectType)
         m_content.SetObject("drafts", saveDrafts(CDraftSet()));
     try {
         m_file.Create(path, m_content);
+        m_openLock.Hold(path);
         makeParts();
     } catch (...) {
         reset();
@@ -125,6 +127,8 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
 {
     reset();
     try {
+        // Before reading: an instance saving meanwhile then keeps the images our pages name.
+        m_openLock.Hold(path);
         m_file.Open(path, m_content);
         const auto stored = m_content.Objects.find(rootObjectName(m_content.Type));
         if (stored != m_content.Objects.end())
@@ -136,9 +140,11 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
     }
     m_batch->AttachLoadedItems();
     // Images of pages added and never saved (the program was stopped, or the add failed) are
-    // found only now; a borrowed folder belongs to another project and is never touched.
+    // found only now; a borrowed folder belongs to another project and is never touched. While
+    // another instance has the project open, its unsaved pages' images look just the same.
     if (OwnsImageFolder())
-        deleteStrayImages();
+        if (const auto alone = m_openLock.TryAlone())
+            deleteStrayImages();
     if (m_content.Pages.GetCount() > 0 && !TObj::FileSystem::AccessDir(GetPageImageFolder()))
         errors.Add(TObj::CPtr<IError>(new CProjectError(
             TObj::CMessage(ERR_PRJ_NO_IMAGE_FOLDER.Key().c_str()).SubstParam(GetPageImageFolder()), ES_Warning)));
@@ -266,10 +272,13 @@ void CEngineProject::Save()
         m_drafts->SetSaved();
     for (int i = 0; i < m_content.Pages.GetCount(); i++)
         m_content.Pages.GetAt(i)->ReplacedImageFiles.DeleteAll();
-    if (OwnsImageFolder()) {
-        deleteDroppedImages(dropped);
-        deleteStrayImages();
-    }
+    // Another instance open on the project may still show pages whose images this save dropped,
+    // and has unsaved pages of its own: the files stay until a save or open finds it alone.
+    if (OwnsImageFolder())
+        if (const auto alone = m_openLock.TryAlone()) {
+            deleteDroppedImages(dropped);
+            deleteStrayImages();
+        }
 }
 
 bool CEngineProject::IsPageImageName(const TObj::CUnicodeString& name)

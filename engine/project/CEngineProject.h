@@ -4,6 +4,7 @@
 // lives in memory (page data is read from the file when first asked).
 #include "CProjectContent.h"
 #include "CProjectFile.h"
+#include "CProjectOpenLock.h"
 #include "MorvathStudio/IProject.h"
 
 namespace MorvathStudio {
@@ -63,6 +64,8 @@ public:
 private:
     CProjectContent m_content;
     CProjectFile m_file;
+    // Held while open: page images are removed only while no other instance has the file open.
+    CProjectOpenLock m_openLock;
     TObj::CPtr<CEngineBatch> m_batch;
     mutable TObj::CPtr<TObj::IObject> m_root;
     TObj::CPtr<TObj::IObject> m_loadedTemplate;

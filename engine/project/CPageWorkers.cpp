@@ -126,9 +126,21 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
         shared.Queue.clear();
     };
     auto lastAsked = std::chrono::steady_clock::now();
+    // Asked between pieces of the calling thread's own work too: filling the pages in flight
+    // prepares a dozen pages in a row, each reading its image.
+    auto askWhenDue = [&] {
+        if (std::chrono::steady_clock::now() < lastAsked + PollInterval || Stopping())
+            return;
+        lastAsked = std::chrono::steady_clock::now();
+        if (!proceed())
+            Stop();
+    };
     int prepared = 0;
     for (int finished = 0; finished < m_end; finished++) {
         while (!Stopping() && prepared < m_end && prepared - finished < PagesInFlight()) {
+            askWhenDue();
+            if (Stopping())
+                break;
             {
                 std::lock_guard lock(shared.Lock);
                 shared.States.push_back(TPageState::Ready);
@@ -177,11 +189,7 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
         lock.unlock();
         if (state == TPageState::Done)
             finish(finished, error);
-        if (std::chrono::steady_clock::now() >= lastAsked + PollInterval && !Stopping()) {
-            lastAsked = std::chrono::steady_clock::now();
-            if (!proceed())
-                Stop();
-        }
+        askWhenDue();
     }
     join.Completed = true;
 }

@@ -24,7 +24,8 @@ public:
     // EndAt). `prepare(i)` runs here before page i goes to a worker and
     // answers whether it needs one; `work(i)` runs on a worker; `finish(i, error)` runs here in
     // page order once the work is over (`error` is what the work raised, if anything).
-    // `proceed()` is asked here while waiting, at least every 50 ms; when it answers false, or
+    // `proceed()` is asked here while waiting and between the pages it prepares and finishes,
+    // every 50 ms or at the end of the step that passed them; when it answers false, or
     // Stop() is called, no page is started any more, the work under way sees Stopping(), and
     // the pages already taken are finished before Run returns. An exception out of `prepare`
     // or `finish` stops the workers and leaves Run.

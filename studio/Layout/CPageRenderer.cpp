@@ -1,6 +1,7 @@
 #include "Layout/CPageRenderer.h"
 
 #include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/CException.h"
 #include "teppaobj/ObjectFactory.h"
 
 using TObj::CPtr;
@@ -40,7 +41,11 @@ void CPageRenderer::EnsureRendered(IPicturePieceTarget* target, const CPageCoord
     } scope{m_target};
     m_target = target;
     m_origin = page.GetRect().TopLeft();
-    m_bitmap = m_services->RenderImage(m_image, nullptr, modification, 1, this);
+    try {
+        m_bitmap = m_services->RenderImage(m_image, nullptr, modification, 1, this);
+    } catch (const TObj::CUserException&) {
+        m_bitmap = nullptr;   // stopped by the target: drawing it again would take as long
+    }
     // Also without a bitmap: the page then shows no image until it is made stale again.
     m_rendered = true;
 }

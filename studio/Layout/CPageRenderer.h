@@ -11,6 +11,9 @@ class IPicturePieceTarget {
 public:
     // piece: part of the scaled image whose top-left lies at `at` (document pixels).
     virtual void DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece) = 0;
+    // Asked between pieces: false stops the rendering, and the page shows no image until its
+    // bitmap is dropped (a new zoom).
+    virtual bool KeepDrawing() { return true; }
 
 protected:
     ~IPicturePieceTarget() = default;
@@ -31,6 +34,7 @@ public:
     bool IsRendering() const { return m_target != nullptr; }
 
     void OnPicturePiece(const TObj::CRect& rect, Image::CBitmap* piece) override;
+    bool ContinuePicture() override { return !m_target || m_target->KeepDrawing(); }
 
 private:
     TObj::CPtr<Image::IImageServices> m_services;

@@ -390,6 +390,8 @@ CUnicodeString FormatTextOnOneLine(const CUnicodeString& text)
 {
     CUnicodeString line(text);
     line.Replace(u"\r\n", u"\\ ");
+    // A line feed of its own (text typed elsewhere) would still break the row: it goes the same way.
+    line.Replace(u"\n", u"\\ ");
     return line;
 }
 

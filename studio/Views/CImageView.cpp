@@ -717,6 +717,11 @@ void CImageView::DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece)
         m_paintDC->DrawBitmap(picture, CRect(at, CSize(piece.Width(), piece.Height())));
 }
 
+bool CImageView::KeepDrawing()
+{
+    return (Ostra::GetKeyState(VK_ESCAPE) & 0x8000) == 0;
+}
+
 void CImageView::paintPage(Ostra::CDC& dc, int index)
 {
     CPagePresentation* page = GetPagePresentation(index);

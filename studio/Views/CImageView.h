@@ -250,6 +250,8 @@ public:
     void OnBoxActiveChanged(CBoxPresentation* box) override;
     // IPicturePieceTarget: a rendered piece is shown at once, during the paint that asked for it.
     void DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece) override;
+    // A large page at a large zoom takes seconds to draw: Escape held down stops it.
+    bool KeepDrawing() override;
 
     void OnPaint();
     void OnDestroy();

@@ -80,6 +80,8 @@ TEST(PropertyTexts, NumbersPercentagesAndLists)
     EXPECT_EQ(FormatCharacterRanges({MakeBracketPair(u'(', u')')}), CUnicodeString(u"[(, )]"));
     EXPECT_EQ(FormatCharacterRanges({}), CUnicodeString());
     EXPECT_EQ(FormatTextOnOneLine(u"one\r\ntwo\r\n"), CUnicodeString(u"one\\ two\\ "));
+    EXPECT_EQ(FormatTextOnOneLine(u"\na\nb\r"), CUnicodeString(u"\\ a\\ b\r"));
+    EXPECT_EQ(FormatTextOnOneLine(u""), CUnicodeString());
 }
 
 TEST(PropertyTexts, QualitiesReadWithAtMostThreeDecimals)

@@ -52,6 +52,8 @@ class IGetPictureCallback {
 public:
     // rect: the piece within the scaled image. The callee takes a counted reference to keep it.
     virtual void OnPicturePiece(const TObj::CRect& rect, CBitmap* piece) = 0;
+    // Asked after each piece: false stops the rendering (RenderImage raises the user exception).
+    virtual bool ContinuePicture() { return true; }
 
 protected:
     ~IGetPictureCallback() = default;
@@ -148,7 +150,8 @@ public:
     // null for the whole. With pieceMode 1 every finished horizontal strip goes to the callback
     // before the call returns; with 0 the callback is not used. Returns the whole rendered bitmap
     // (8-bit grey for black-and-white and grey images, 24-bit for colour), or null when the
-    // image or the area is empty.
+    // image or the area is empty. With a callback, its ContinuePicture is asked after every
+    // strip (in either mode): a large page at a large scale takes seconds.
     virtual TObj::CPtr<CBitmap> RenderImage(IImage* image, const TObj::CRect* area, IImageModification* modification,
         int pieceMode, IGetPictureCallback* callback) const = 0;
 };

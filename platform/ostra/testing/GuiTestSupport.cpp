@@ -96,6 +96,17 @@ bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
     }
 }
 
+bool WaitUntil(const std::function<bool()>& holds, unsigned timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        ProcessEvents();
+        if (holds()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxMilliSleep(20);
+    }
+}
+
 bool PressKey(CWindow* target, UINT virtualKey, bool ctrl, bool shift, bool alt)
 {
     wxWindow* w = target ? Native(target) : wxWindow::FindFocus();

@@ -26,6 +26,10 @@ void SyncWithDisplay();
 // as it is asked for, and a late answer to an earlier request can still undo a later one. False
 // when the sizes still differ at the end.
 bool WaitForWindowSize(Ostra::CWindow* window, unsigned timeoutMs = 20000);
+// Dispatches events until `holds` answers true (bounded by `timeoutMs` of wall time): for a state
+// the toolkit reaches only after answers of the display server that may still be on their way.
+// False when it never held.
+bool WaitUntil(const std::function<bool()>& holds, unsigned timeoutMs = 20000);
 // A key press delivered to `target` (the focused window when null) as the toolkit delivers it:
 // pre-translation first, then the window. True when something consumed it.
 bool PressKey(Ostra::CWindow* target, Ostra::UINT virtualKey, bool ctrl = false, bool shift = false, bool alt = false);

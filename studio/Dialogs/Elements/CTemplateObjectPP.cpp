@@ -280,9 +280,3 @@ void SetControlCaret(CWindow* control, int position)
     }
 }
 
-void CopyStringList(const IStringList* list, CArray<CUnicodeString>& out)
-{
-    if (list == nullptr) TOBJ_INTERNAL_ERROR();
-    out.DeleteAll();
-    for (int i = 0; i < list->GetCount(); i++) out.Add(list->GetString(i));
-}

@@ -141,8 +141,6 @@ void DeselectAllListItems(Ostra::CListCtrl& list);
 // Puts the caret of a control showing text at `position` (an empty selection there): a code
 // control, an edit; other controls are left alone.
 void SetControlCaret(Ostra::CWindow* control, int position);
-// Copies an engine string list into `out` (emptied first); null is an internal error.
-void CopyStringList(const MorvathStudio::IStringList* list, TObj::CArray<TObj::CUnicodeString>& out);
 // Sorts strings in place with `less`.
 template <class TLess>
 void SortStrings(TObj::CArray<TObj::CUnicodeString>& strings, TLess less)

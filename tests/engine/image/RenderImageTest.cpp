@@ -130,3 +130,25 @@ TEST(RenderImageTest, BitmapRowsMustFitAnIntStride)
     EXPECT_EQ(Image::CBitmap(33, 2, 1).Stride(), 8);
     EXPECT_EQ(Image::CBitmap(5, 2, 24).Stride(), 16);
 }
+
+// A callback that answers no after a strip stops the rendering there, in either mode.
+TEST(RenderImageTest, ACallbackStopsTheRenderingBetweenStrips)
+{
+    class CStopAfterOne : public CPieceCollector {
+    public:
+        int Asked = 0;
+        bool ContinuePicture() override { return ++Asked < 1; }
+    };
+    auto services = Services();
+    auto bits = MakeBitmap(1600, 2400, 8, [](int x, int y) { return unsigned((x + y) & 0xff); });
+    auto page = services->CreateImage(*bits, 300, 300);
+    for (int mode : {1, 0}) {
+        CStopAfterOne stop;
+        EXPECT_THROW(services->RenderImage(page, nullptr, scale(1, 1), mode, &stop), TObj::CUserException);
+        EXPECT_EQ(stop.Asked, 1);
+        EXPECT_EQ(stop.pieces.size(), mode == 1 ? 1u : 0u);
+    }
+    CPieceCollector all;
+    ASSERT_TRUE(services->RenderImage(page, nullptr, scale(1, 1), 1, &all));
+    EXPECT_GT(all.pieces.size(), 1u);
+}

@@ -106,3 +106,21 @@ TEST(PageWorkers, ErrorsReachTheirPageAndAStopFinishesOnlyWhatWasTaken)
                      [] { return true; }),
         std::logic_error);
 }
+
+// Preparing pages (reading their images) is work on the calling thread as well: filling the
+// pages in flight asks between pages, so a cancel is heard after one slow page, not a dozen.
+TEST(PageWorkers, AStopIsHeardWhileFillingThePagesInFlight)
+{
+    CPageWorkers workers(6);
+    ASSERT_GE(workers.PagesInFlight(), 4);
+    int prepared = 0;
+    workers.Run(
+        100,
+        [&](int) {
+            prepared++;
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));   // longer than the asking interval
+            return true;
+        },
+        [](int) {}, [](int, std::exception_ptr) {}, [] { return false; });
+    EXPECT_EQ(prepared, 1);
+}

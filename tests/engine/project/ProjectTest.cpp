@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -648,6 +649,90 @@ TEST(Project, StrayPageImagesGoAtTheNextSave)
     f.Project->Save();
     EXPECT_EQ(FilesIn(images),
         (std::vector<std::string>{"notes.txt", "page-scan.png", "page1.tif", "page2.tif", "page3.tif", "page9.png.bak", "pages.png"}));
+}
+
+// Pages another open instance added and has not saved are in no file yet: their images must
+// survive this instance's open and save, as must images of pages the other still shows. Once the
+// other has closed, what no page refers to goes.
+TEST(Project, AnotherOpenInstanceKeepsItsImages)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    const std::string images = f.Folder.Path("batch_Images");
+    TObj::CPtr<IProject> other = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    other->Open(f.Path, errors);
+    CPageItems added;
+    other->GetBatch()->AddFiles({f.Folder.File("one.png")}, added, nullptr, nullptr);
+    ASSERT_EQ(added.Size(), 1);
+    const std::vector<std::string> all = FilesIn(images);
+    ASSERT_EQ(all, (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif", "page4.tif"}));
+
+    f.Batch()->DeletePages(f.Pages({1}));
+    f.Project->Save();
+    TObj::CPtr<IProject> third = TObj::CreateObject<IProject>(ON_Project);
+    third->Open(f.Path, errors);
+    third->Close(0);
+    f.Reopen();
+    f.Project->Save();
+    EXPECT_EQ(FilesIn(images), all);
+    EXPECT_EQ(other->GetBatch()->GetPageItem(4)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 200);
+
+    other->Close(0);
+    f.Project->Save();
+    EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page2.tif", "page3.tif"}));
+}
+
+// The same across processes: a second program holding the project open with an unsaved page.
+// The test runs itself as that program (the helper below does nothing in a normal run).
+TEST(Project, AnotherProgramHoldingTheProjectOpenKeepsItsImages)
+{
+    if (const char* holding = std::getenv("PRAXEL_TEST_HOLD_PROJECT")) {
+        // The helper: open, add a page, say so, and wait to be told to go (at most a minute).
+        const std::string folder = holding;
+        TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        project->Open(TObj::CUnicodeString(folder + "/batch.zqm"), errors);
+        CPageItems added;
+        project->GetBatch()->AddFiles({TObj::CUnicodeString(folder + "/one.png")}, added, nullptr, nullptr);
+        ProjectTest::WriteBytes(folder + "/ready.tmp", "ready");
+        std::filesystem::rename(folder + "/ready.tmp", folder + "/ready");
+        for (int i = 0; i < 600 && !std::filesystem::exists(folder + "/go"); i++)
+            usleep(100000);
+        _exit(0);
+    }
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    const std::string folder = f.Folder.Path("");
+    const pid_t helper = fork();
+    ASSERT_GE(helper, 0);
+    if (helper == 0) {
+        setenv("PRAXEL_TEST_HOLD_PROJECT", folder.c_str(), 1);
+        execl("/proc/self/exe", "helper", "--gtest_filter=Project.AnotherProgramHoldingTheProjectOpenKeepsItsImages", nullptr);
+        _exit(127);
+    }
+    bool ready = false;
+    for (int i = 0; i < 1200 && !(ready = std::filesystem::exists(folder + "/ready")); i++)
+        usleep(50000);
+    const std::string images = f.Folder.Path("batch_Images");
+    const std::vector<std::string> withUnsaved = FilesIn(images);
+    if (ready) {
+        f.Reopen();
+        f.Project->Save();
+    }
+    const std::vector<std::string> afterSave = FilesIn(images);
+    ProjectTest::WriteBytes(folder + "/go", "go");
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(withUnsaved, (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif", "page4.tif"}));
+    EXPECT_EQ(afterSave, withUnsaved);
+    int status = 0;
+    waitpid(helper, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    f.Reopen();
+    EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif"}));
 }
 
 // The old-format check reads a file whose last save was interrupted as opening it would: the

@@ -178,10 +178,15 @@ TEST_F(PropertiesViewTest, OnlyTheNameColumnIsSizedByTheUserAndTheValueFillsTheR
         view.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&change));
         OstraTest::ProcessEvents();
     };
+    // The client width can still change after a drag (a late size, a scroll bar): the value
+    // column must follow it.
+    const auto valueFillsTheRest = [&] { return view.GetColumnWidth(0) == view.GetClientRect().Width() - 200; };
     dragged(1, 200);
+    EXPECT_TRUE(OstraTest::WaitUntil(valueFillsTheRest));
     EXPECT_EQ(view.GetColumnWidth(0), view.GetClientRect().Width() - 200);
     // Sizing the value column snaps it back.
     dragged(0, 50);
+    EXPECT_TRUE(OstraTest::WaitUntil(valueFillsTheRest));
     EXPECT_EQ(view.GetColumnWidth(0), view.GetClientRect().Width() - 200);
 }
 

@@ -2,7 +2,10 @@
 // invoices; on the first page the create-element tool draws the label "Invoice No:" as a
 // reference draft and the invoice number and date as field drafts; the navigation dialog leads
 // to the next two pages, where the box tool marks the draft it selects; the layout generated from
-// the three pages then finds the number and date on all five.
+// the three pages then finds the number and date on all five. A second case draws on each of the
+// three pages with the create-element tool only, so every page makes drafts of its own.
+#include <set>
+
 #include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
 #include "XdotoolSupport.h"
@@ -88,6 +91,15 @@ protected:
         }
         OstraTest::ProcessEvents();
     }
+    // Waits, with a generous bound, for a state the display server's events lead to.
+    bool WaitFor(const std::function<bool()>& reached)
+    {
+        for (int i = 0; i < 200; i++) {
+            if (reached()) return true;
+            Settle();
+        }
+        return reached();
+    }
     bool Xdotool(const std::vector<std::string>& args)
     {
         const bool done = runXdotool(args);
@@ -149,29 +161,91 @@ protected:
         CDraftLayout* layer = shown ? shown->GetDraftLayer() : nullptr;
         return layer ? layer->GetCount() : 0;
     }
+    // Opens the project and enters training mode: the drafts pane, the draft view mode and the
+    // create-element tool.
+    void OpenInTrainingMode(CChoosingShell& shell)
+    {
+        settings.LayoutScaleType = LST_Width;
+        frame->OpenProject(path, false, true);
+        Settle();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        view = frame->GetImageView();
+        ASSERT_NE(view, nullptr);
+        SetTrainingShell(&shell);
+        ASSERT_EQ(frame->GetProject()->GetBatch()->GetPageItemCount(), 5);
+        ASSERT_EQ(view->GetPageCount(), 5);
+        Command(ID_TRAINING_MODE);
+        ASSERT_TRUE(frame->IsTrainingMode());
+        EXPECT_EQ(view->GetViewMode(), 4);
+        EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+        ASSERT_NE(frame->GetTrainingView(), nullptr);
+        ASSERT_NE(Pane().GetNavigationDialog(), nullptr);
+    }
+    // The navigation's next-unmarked-page button, and the page it leads to.
+    void NextUnmarkedPage(int page)
+    {
+        CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
+        navigation->OnIdleUpdate();
+        Click(navigation->GetDlgItem(1629));
+        ASSERT_TRUE(WaitFor([&] { return page < 0 || CurrentPage() == page; })) << "page " << page + 1;
+    }
+    // The third page left for the next one, which puts it into the training set with the first
+    // two; then the generate button: the new alternative "Invoice" made from the three pages,
+    // training mode ended. Its index, -1 when none was made.
+    int Generate(const CChoosingShell& shell)
+    {
+        NextUnmarkedPage(3);
+        MorvathStudio::CPageItems checked;
+        frame->GetBatchView()->GetCheckedPages(checked);
+        EXPECT_EQ(checked.Size(), 3);
+        MorvathStudio::ITemplate* layout = frame->GetProject()->GetEngineProject()->GetTemplate();
+        const int before = layout->GetAlternativeCount();
+        Pane().GetGenerateView().OnIdleUpdate();
+        Click(Pane().GetGenerateView().GetDlgItem(1630));
+        WaitFor([&] { return !frame->IsTrainingMode(); });
+        EXPECT_EQ(shell.Asked, 1);
+        if (layout->GetAlternativeCount() != before + 1) return -1;
+        MorvathStudio::ITemplateObject* generated = layout->GetAlternative(before);
+        EXPECT_EQ(generated->GetName(), u"Invoice");
+        EXPECT_FALSE(frame->IsTrainingMode());
+        EXPECT_NE(frame->GetProject()->GetObjectTree()->FindPresentation(generated), nullptr);
+        return before;
+    }
+    // The pages matched with an alternative.
+    MorvathStudio::CPageItems MatchAll(int alternative)
+    {
+        CBatch* batch = frame->GetProject()->GetBatch();
+        MorvathStudio::CPageItems pages;
+        for (int i = 0; i < batch->GetPageItemCount(); i++) pages.Add(CPtr<MorvathStudio::IPageItem>(batch->GetPageItem(i)->GetEnginePageItem()));
+        batch->MatchAlternative(pages, alternative);
+        Settle();
+        return pages;
+    }
+    // Whether an element generated from one of the drafts named lies on the printed field, within 2 mm.
+    bool FoundOn(MorvathStudio::IPageItem* page, int k, const char* field, const std::vector<CUnicodeString>& names)
+    {
+        if (page->GetPage()->GetMatchedLayout() == nullptr) return false;
+        MorvathStudio::IBoxes* boxes = page->GetPage()->GetMatchedLayout()->GetElementBoxes();
+        const CRect truth = TrainingTest::Pixels(invoices->Pages[static_cast<size_t>(k)], Field(k, field));
+        const int mm = 200 * 10 / 254;
+        for (int i = 0; i < boxes->GetSize(); i++) {
+            MorvathStudio::ITemplateObject* object = boxes->GetAt(i)->GetTemplateObject();
+            if (!object || std::find(names.begin(), names.end(), object->GetName()) == names.end()) continue;
+            const CRect box = boxes->GetAt(i)->GetRegion()->GetBoundingRect();
+            if (std::abs(box.left - truth.left) <= 2 * mm && std::abs(box.top - truth.top) <= 2 * mm &&
+                std::abs(box.right - truth.right) <= 2 * mm && std::abs(box.bottom - truth.bottom) <= 2 * mm)
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFields)
 {
-    settings.LayoutScaleType = LST_Width;
-    frame->OpenProject(path, false, true);
-    Settle();
-    ASSERT_NE(frame->GetProject(), nullptr);
-    view = frame->GetImageView();
-    ASSERT_NE(view, nullptr);
     CChoosingShell shell(frame);
-    SetTrainingShell(&shell);
-    ASSERT_EQ(frame->GetProject()->GetBatch()->GetPageItemCount(), 5);
-    ASSERT_EQ(view->GetPageCount(), 5);
-
-    // Training mode: the drafts pane, the draft view mode and the create-element tool.
-    Command(ID_TRAINING_MODE);
-    ASSERT_TRUE(frame->IsTrainingMode());
-    EXPECT_EQ(view->GetViewMode(), 4);
-    EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+    OpenInTrainingMode(shell);
+    if (HasFatalFailure()) return;
     CTrainingView* training = frame->GetTrainingView();
-    ASSERT_NE(training, nullptr);
-    ASSERT_NE(Pane().GetNavigationDialog(), nullptr);
 
     // A rectangle around nothing printed (between the address and the invoice number) makes no
     // draft: the user is told so.
@@ -203,6 +277,7 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     Command(TOOL_CREATE_ELEMENT_MODE_OFF);
     DrawOnPage(0, Field(0, "InvoiceNumber"));
     DrawOnPage(0, Field(0, "InvoiceDate"));
+    ASSERT_TRUE(WaitFor([&] { return DraftBoxes(0) == 3; }));
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
 
     CDraftElementsPres* references = training->GetReferencesList().GetPresentation();
@@ -225,14 +300,14 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
         {number, [&](int page) { return Field(page, "InvoiceNumber"); }},
         {date, [&](int page) { return Field(page, "InvoiceDate"); }}};
     for (int page = 1; page <= 2; page++) {
-        CTrainingNavigationDialog* navigation = Pane().GetNavigationDialog();
-        navigation->OnIdleUpdate();
-        Click(navigation->GetDlgItem(1629));
-        ASSERT_EQ(CurrentPage(), page);
+        NextUnmarkedPage(page);
+        if (HasFatalFailure()) return;
         for (int step = 0; step < 3 && view->GetCurrentToolId() == TOOL_CREATE_BOX; step++) {
             IDraftElement* selected = training->GetSelectedDraft();
             ASSERT_NE(selected, nullptr);
+            const int boxes = DraftBoxes(page);
             DrawOnPage(page, where.at(selected)(page));
+            ASSERT_TRUE(WaitFor([&] { return DraftBoxes(page) == boxes + 1; })) << "page " << page + 1;
         }
         EXPECT_EQ(DraftBoxes(page), 3);
         // Everything marked: the create-element tool is back for new drafts.
@@ -243,49 +318,22 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("training-drafts").empty());
 
-    // The page left goes into the training set: the first three pages.
-    Pane().GetNavigationDialog()->OnIdleUpdate();
-    Click(Pane().GetNavigationDialog()->GetDlgItem(1629));
-    MorvathStudio::CPageItems checked;
-    frame->GetBatchView()->GetCheckedPages(checked);
-    ASSERT_EQ(checked.Size(), 3);
-
-    // Generate: the new alternative, named as chosen; training mode ends.
-    MorvathStudio::ITemplate* layout = frame->GetProject()->GetEngineProject()->GetTemplate();
-    const int before = layout->GetAlternativeCount();
-    Pane().GetGenerateView().OnIdleUpdate();
-    Click(Pane().GetGenerateView().GetDlgItem(1630));
-    for (int i = 0; i < 50 && frame->IsTrainingMode(); i++) Settle();
-    EXPECT_EQ(shell.Asked, 1);
-    ASSERT_EQ(layout->GetAlternativeCount(), before + 1);
-    MorvathStudio::ITemplateObject* generated = layout->GetAlternative(before);
-    EXPECT_EQ(generated->GetName(), u"Invoice");
-    EXPECT_FALSE(frame->IsTrainingMode());
-    EXPECT_NE(frame->GetProject()->GetObjectTree()->FindPresentation(generated), nullptr);
+    // The page left goes into the training set, the first three pages; the new alternative is
+    // generated from them, named as chosen, and training mode ends.
+    const int alternative = Generate(shell);
+    ASSERT_GE(alternative, 0);
+    MorvathStudio::ITemplateObject* generated = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(alternative);
 
     // The generated alternative matched on all five pages finds the number and the date.
     CBatch* batch = frame->GetProject()->GetBatch();
-    MorvathStudio::CPageItems pages;
-    for (int i = 0; i < batch->GetPageItemCount(); i++) pages.Add(CPtr<MorvathStudio::IPageItem>(batch->GetPageItem(i)->GetEnginePageItem()));
-    batch->MatchAlternative(pages, before);
-    Settle();
+    const MorvathStudio::CPageItems pages = MatchAll(alternative);
     int found = 0;
-    for (int k = 0; k < 5; k++) {
-        ASSERT_NE(pages[k]->GetPage()->GetMatchedLayout(), nullptr);
-        MorvathStudio::IBoxes* boxes = pages[k]->GetPage()->GetMatchedLayout()->GetElementBoxes();
+    for (int k = 0; k < 5; k++)
         for (auto [draft, field] : {std::pair{number, "InvoiceNumber"}, std::pair{date, "InvoiceDate"}}) {
-            const CRect truth = TrainingTest::Pixels(invoices->Pages[static_cast<size_t>(k)], Field(k, field));
-            CRect box;
-            for (int i = 0; i < boxes->GetSize(); i++)
-                if (boxes->GetAt(i)->GetTemplateObject() && boxes->GetAt(i)->GetTemplateObject()->GetName() == draft->GetName())
-                    box = boxes->GetAt(i)->GetRegion()->GetBoundingRect();
-            const int mm = 200 * 10 / 254;
-            const bool near = !box.IsRectEmpty() && std::abs(box.left - truth.left) <= 2 * mm && std::abs(box.top - truth.top) <= 2 * mm &&
-                std::abs(box.right - truth.right) <= 2 * mm && std::abs(box.bottom - truth.bottom) <= 2 * mm;
+            const bool near = FoundOn(pages[k], k, field, {draft->GetName()});
             found += near;
             EXPECT_TRUE(near) << field << " on page " << k + 1;
         }
-    }
     EXPECT_EQ(found, 10);
     view->ShowBatch(*batch);
     view->SetViewMode(0);
@@ -293,6 +341,51 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     view->SelectTemplateObject(generated, true);
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("generated-layout").empty());
+}
+
+// Every marked page drawn with the create-element tool alone: each page makes drafts of its own,
+// named uniquely across both lists though the engine suggests the same names again, and the
+// layout generated from them finds each field on the pages where it was drawn.
+TEST_F(TrainingMouseTest, TheCreateElementToolOnEveryPageMakesDraftsOfEachPage)
+{
+    CChoosingShell shell(frame);
+    OpenInTrainingMode(shell);
+    if (HasFatalFailure()) return;
+    CTrainingView* training = frame->GetTrainingView();
+    CDraftElementsPres* references = training->GetReferencesList().GetPresentation();
+    CDraftElementsPres* fields = training->GetFieldsList().GetPresentation();
+    for (int page = 0; page <= 2; page++) {
+        if (page > 0) {
+            NextUnmarkedPage(page);
+            if (HasFatalFailure()) return;
+            // The navigation picked the box tool for a draft of an earlier page; the user takes
+            // the create-element tool instead.
+            Command(TOOL_CREATE_ELEMENT);
+        }
+        ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT)) << "page " << page + 1;
+        Command(TOOL_CREATE_ELEMENT_MODE_ON);
+        DrawOnPage(page, Label(page));
+        Command(TOOL_CREATE_ELEMENT_MODE_OFF);
+        DrawOnPage(page, Field(page, "InvoiceNumber"));
+        DrawOnPage(page, Field(page, "InvoiceDate"));
+        ASSERT_TRUE(WaitFor([&] { return fields->GetRowCount() == 2 * (page + 1) && DraftBoxes(page) == 3; })) << "page " << page + 1;
+        EXPECT_EQ(references->GetRowCount(), page + 1);
+        EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+        EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    }
+    std::set<CUnicodeString> names;
+    for (CDraftElementsPres* list : {references, fields})
+        for (int row = 0; row < list->GetRowCount(); row++) names.insert(list->GetRow(row)->GetDraftElement()->GetName());
+    EXPECT_EQ(names.size(), 9u);
+
+    const int alternative = Generate(shell);
+    ASSERT_GE(alternative, 0);
+    const MorvathStudio::CPageItems pages = MatchAll(alternative);
+    // Fields rows alternate number and date, one pair per marked page.
+    for (int k = 0; k <= 2; k++) {
+        EXPECT_TRUE(FoundOn(pages[k], k, "InvoiceNumber", {fields->GetRow(2 * k)->GetDraftElement()->GetName()})) << "page " << k + 1;
+        EXPECT_TRUE(FoundOn(pages[k], k, "InvoiceDate", {fields->GetRow(2 * k + 1)->GetDraftElement()->GetName()})) << "page " << k + 1;
+    }
 }
 
 } // namespace

@@ -57,6 +57,7 @@ public:
         const int h = static_cast<int>(static_cast<long long>(image->GetInfo()->GetHeight()) * n / d);
         callback->OnPicturePiece(CRect(0, 0, w, h / 2), new Image::CBitmap(w, h / 2, 8));
         if (Throw) TObj::GenerateCheck(TObj::CError("ERR_TEST_RENDER"));
+        if (!callback->ContinuePicture()) TObj::ThrowUserException();
         callback->OnPicturePiece(CRect(0, h / 2, w, h), new Image::CBitmap(w, h - h / 2, 8));
         return CPtr<Image::CBitmap>(new Image::CBitmap(w, h, 8));
     }
@@ -65,6 +66,8 @@ public:
 class CRecordingTarget : public IPicturePieceTarget {
 public:
     CArray<CRect> Pieces;
+    bool Stop = false;
+    bool KeepDrawing() override { return !Stop; }
     void DrawPiece(const CPoint& at, const Image::CBitmap& piece) override
     {
         Pieces.Add(CRect(at.x, at.y, at.x + piece.Width(), at.y + piece.Height()));
@@ -140,3 +143,23 @@ TEST_F(PageRendererTest, AZoomBeyondTheRendererIsAClearError)
 }
 
 } // namespace
+
+// The view stops a long rendering (Escape held down): the page keeps no image and is not rendered
+// again on every paint, only once it is made stale (a new zoom).
+TEST_F(PageRendererTest, ARenderingTheTargetStopsLeavesThePageWithoutImageUntilStale)
+{
+    CPtr<CFakeImage> a4(new CFakeImage(2480, 3508));
+    CPageRenderer renderer(services, a4);
+    target.Stop = true;
+    EXPECT_NO_THROW(renderer.EnsureRendered(&target, page));
+    EXPECT_EQ(target.Pieces.Size(), 1);
+    EXPECT_EQ(renderer.GetBitmap(), nullptr);
+    EXPECT_TRUE(renderer.IsRendered());
+    EXPECT_FALSE(renderer.IsRendering());
+    renderer.EnsureRendered(&target, page);
+    EXPECT_EQ(services->Renders, 1);
+    target.Stop = false;
+    renderer.DropBitmap();
+    renderer.EnsureRendered(&target, page);
+    EXPECT_NE(renderer.GetBitmap(), nullptr);
+}

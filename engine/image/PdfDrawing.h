@@ -1,0 +1,27 @@
+#pragma once
+// Drawing PDF pages through Poppler, whole or a band of rows at a time.
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <functional>
+#include <utility>
+
+namespace Image {
+
+// The page drawn at `dpi`, smoothed or not, whole or (with `w`, `h` given) the piece of `w` x `h`
+// pixels at `x`, `y`; whether it could be drawn.
+bool DrawPdfPage(const poppler::page& page, double dpi, bool smooth, poppler::image::format_enum format, poppler::image& picture,
+    int x = -1, int y = -1, int w = -1, int h = -1);
+
+// The page's size in pixels at `dpi`, as Poppler draws it whole.
+std::pair<int, int> PdfDrawnSize(const poppler::page& page, double dpi);
+
+// The page drawn without smoothing, `width` x `height` pixels, a band of rows at a time with
+// `between` called between bands (it may raise to stop): drawing a whole large page is one long
+// call. Without smoothing each band holds exactly the rows of the whole drawing; smoothed edges
+// move by a rounding with the band's place, so smoothed pages are drawn whole. False when it
+// could not be drawn.
+bool DrawPdfInBands(const poppler::page& page, double dpi, poppler::image::format_enum format, int width, int height,
+    poppler::image& picture, const std::function<void()>& between);
+
+} // namespace Image
