@@ -15,6 +15,7 @@
 #include "FormLayout/PageAnalysis.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
+#include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace FormLayout;
@@ -308,5 +309,54 @@ TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
             EXPECT_TRUE(found) << b.Type.ToUtf8() << " " << b.Text.ToUtf8() << " on sheet " << variant;
         }
         EXPECT_GT(read, 2) << variant;
+    }
+}
+
+TEST(FieldPageAnalysis, LinearSymbolsThatScanGrainHidesAreRead)
+{
+    // Grey invoices whose Code 128 a whole-page pass over the grey page does not read: the grain
+    // breaks the reader's edges on every line, while the symbol reads at once in black and white.
+    for (const PageGen::CScanSettings& settings : {scan(300, 0.0, 0.4, false, false, 3004), scan(200, 1.2, 0.5, false, false, 3001)}) {
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, int(settings.Seed) - 1000);
+        const CPageAnalysis a = analyse(page);
+        int printed = 0;
+        for (const PageGen::CTruthItem& item : page.Truth) {
+            if (item.Kind != PageGen::TItemKind::Barcode || item.Symbology != "CODE-128")
+                continue;
+            printed++;
+            const bool found = std::any_of(a.Barcodes.begin(), a.Barcodes.end(), [&](const CAnalysisBarcode& b) {
+                return b.Type == u"CODE-128" && b.Text == TObj::CUnicodeString::FromUtf8(item.Text);
+            });
+            EXPECT_TRUE(found) << item.Text << " at " << settings.Resolution << " dpi";
+        }
+        EXPECT_EQ(printed, 1);
+    }
+}
+
+TEST(FieldPageAnalysis, WordsKeepTheirLettersAndLoseStrayOnes)
+{
+    // Invoices on which the recogniser read marks and a letter onto the blank and the speck
+    // before the invoice number ("——sINV-94704").
+    for (const PageGen::CScanSettings& settings : {scan(300, 0.9, 0.3, false, false, 3012), scan(300, -0.6, 0.2, false, true, 4010)}) {
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, int(settings.Seed) - 1000);
+        const CPageAnalysis a = analyse(page);
+        std::string number;
+        for (const PageGen::CTruthItem& item : page.Truth)
+            if (item.Field == "InvoiceNumber")
+                number = item.Text;
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [](const CAnalysisWord& w) { return w.Text.Str().find(u"INV-") != std::u16string::npos && w.Box.top < 1000; });
+        ASSERT_NE(word, a.Words.end()) << settings.Seed;
+        EXPECT_EQ(word->Text.ToUtf8(), number) << settings.Seed;
+        // Every word is made of its letters, each inside it and sure of itself.
+        for (const CAnalysisWord& w : a.Words) {
+            ASSERT_FALSE(w.Letters.empty()) << w.Text.ToUtf8();
+            TObj::CUnicodeString text;
+            for (const CAnalysisLetter& l : w.Letters) {
+                text = text + l.Text;
+                EXPECT_TRUE(l.Box.left >= w.Box.left - 2 && l.Box.right <= w.Box.right + 2) << w.Text.ToUtf8() << " " << l.Text.ToUtf8();
+                EXPECT_TRUE(l.Confidence >= 0 && l.Confidence <= 100);
+            }
+            EXPECT_EQ(text, w.Text);
+        }
     }
 }
