@@ -240,7 +240,7 @@ int main(int argc, char** argv)
     if (wanted("barcodes")) {
         CRecall r;
         for (int v = first; v < first + pages; v++) {
-            PageGen::CScanSettings scan = scanOf(v, true);
+            PageGen::CScanSettings scan = PageGen::FieldPageScan(v, true);
             scan.Colour = false;
             measure(PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, v), scan.Resolution, r, "invoice " + std::to_string(v));
         }
