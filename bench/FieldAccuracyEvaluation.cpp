@@ -1,7 +1,7 @@
 // Not a timing: how many fields the analysis and the matcher find and read on generated pages
-// of each kind, and how many barcodes the analysis reads of those a whole-page barcode pass
-// reads (add-on digits that the whole-page pass reads alone off the bars of other symbols left
-// out).
+// of each kind, and how many barcodes the analysis reads of the printed symbols that a
+// whole-page barcode pass reads (its partial reads, which no printed symbol holds, counted
+// apart), and of all the printed ones.
 //
 //   eval_field_accuracy [--pages N] [--first VARIANT] [--only styled|boxed|invoice|barcodes] [--verbose] [--dump DIR]
 //
@@ -10,7 +10,9 @@
 // Kinds: "styled" invoices (light and coloured labels, shaded rows, amounts in thousands),
 // "boxed" forms (frames, combs, underlines) and "invoice" (the sample invoices). Scans take turns
 // at 200 and 300 dpi, grey, colour and black and white, with skew up to two degrees and noise
-// by the variant. Barcode sheets go at three noise levels, upright and turned.
+// by the variant. Barcode sheets go at three noise levels, upright and turned; the sample
+// invoices' barcodes are counted too.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,19 +30,6 @@
 using namespace MorvathStudio;
 
 namespace {
-
-PageGen::CScanSettings scanOf(int variant, bool allowBlackWhite)
-{
-    PageGen::CScanSettings scan;
-    scan.Resolution = variant % 2 ? 200 : 300;
-    scan.Skew = ((variant * 37) % 41 - 20) / 10.0;
-    scan.Noise = 0.2 + (variant * 13 % 5) * 0.1;
-    scan.Seed = 1000 + variant;
-    const int mode = (variant / 2) % 3;
-    scan.BlackWhite = allowBlackWhite && mode == 2;
-    scan.Colour = mode == 1;
-    return scan;
-}
 
 struct CTally {
     int Fields = 0, Found = 0, Read = 0;
@@ -97,7 +86,7 @@ int main(int argc, char** argv)
         const MatcherTest::TFieldElements elements = kind.Build(layout);
         CTally tally;
         for (int v = first; v < first + pages; v++) {
-            const PageGen::CScanSettings scan = scanOf(v, kind.BlackWhite);
+            const PageGen::CScanSettings scan = PageGen::FieldPageScan(v, kind.BlackWhite);
             const PageGen::CFieldPage page = kind.Make(scan, v);
             // The page as scanned, to look at a miss.
             if (!dump.empty()) {
@@ -125,7 +114,7 @@ int main(int argc, char** argv)
         const std::map<std::string, IElement*> elements = MatcherTest::BuildSampleInvoiceLayout(layout);
         CTally tally;
         for (int v = first; v < first + pages; v++) {
-            PageGen::CScanSettings scan = scanOf(v, true);
+            PageGen::CScanSettings scan = PageGen::FieldPageScan(v, true);
             scan.Colour = false;
             PageGen::CFieldPage page;
             page.Page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, v);
@@ -148,63 +137,114 @@ int main(int argc, char** argv)
                     value = "2026-03-" + std::string(3 + v % 25 < 10 ? "0" : "") + std::to_string(3 + v % 25);
                 }
             }
+            if (!dump.empty()) {
+                const FormLayout::CPix pix =
+                    page.Page.Image->BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(*page.Page.Image) : FormLayout::GreyPixOf(*page.Page.Image);
+                pixWrite((dump + "/invoice-" + std::to_string(v) + ".png").c_str(), pix.get(), IFF_PNG);
+            }
             const Matching::CPageContent content =
                 Matching::ContentOf(analyzer->Analyze(*page.Page.Image, scan.Resolution, scan.Resolution, request, nullptr), 1);
             for (const MatcherTest::CFieldCheck& c : MatcherTest::CheckFields(layout, elements, content, page)) {
                 tally.Fields++;
                 tally.Found += c.Found;
                 tally.Read += c.Read;
-                if (verbose && !c.Read)
+                if (verbose && !c.Read) {
                     std::printf("  invoice variant %d (%d dpi, skew %.1f, noise %.1f): %s\n", v, scan.Resolution, scan.Skew, scan.Noise,
                         c.Message.c_str());
+                    const FormLayout::CPix image = page.Page.Image->BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(*page.Page.Image)
+                                                                                         : FormLayout::GreyPixOf(*page.Page.Image);
+                    for (const auto& b : FormLayout::ReadBarcodes(image.get(), {TObj::CRect(0, 0, page.Page.Image->Width(), page.Page.Image->Height())}, true))
+                        std::printf("    whole page: %s %s at %s\n", b.Type.ToUtf8().c_str(), b.Text.ToUtf8().c_str(), MatcherTest::BoxText(b.Box).c_str());
+                }
             }
         }
         report("invoice", tally, pages);
     }
 
-    // Barcodes: what the analysis reads against a whole-page pass over the page as scanned.
+    // Barcodes: what the analysis reads against a whole-page pass over the page as scanned. The
+    // reference is what that pass reads of the printed symbols: a partial read (data no symbol
+    // of the page holds, add-on digits read alone off other bars) is no symbol, and is counted
+    // apart as junk.
+    struct CRecall {
+        int Printed = 0, Reference = 0, Recalled = 0, Junk = 0, Analysis = 0;
+    };
+    auto measure = [&](const PageGen::CSamplePage& page, int resolution, CRecall& r, const std::string& what) {
+        const FormLayout::CPix image =
+            page.Image->BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(*page.Image) : FormLayout::GreyPixOf(*page.Image);
+        const std::vector<FormLayout::CAnalysisBarcode> whole =
+            FormLayout::ReadBarcodes(image.get(), {TObj::CRect(0, 0, page.Image->Width(), page.Image->Height())}, true);
+        const FormLayout::CPageAnalysis analysis = analyzer->Analyze(*page.Image, resolution, resolution, request, nullptr);
+        // Symbologies as the reader names them ("Codabar" for the generator's "CODABAR").
+        auto keyOf = [](const TObj::CUnicodeString& type, const TObj::CUnicodeString& text) {
+            std::u16string key = type.Str();
+            for (char16_t& c : key)
+                c = c < 0x80 ? char16_t(std::toupper(int(c))) : c;
+            return key + u":" + text.Str();
+        };
+        std::multiset<std::u16string> printed, found;
+        for (const PageGen::CTruthItem& item : page.Truth)
+            if (item.Kind == PageGen::TItemKind::Barcode)   // the reader gives Codabar's start and stop characters
+                printed.insert(keyOf(TObj::CUnicodeString::FromUtf8(item.Symbology),
+                    TObj::CUnicodeString::FromUtf8(item.Symbology == "CODABAR" ? "A" + item.Text + "B" : item.Text)));
+        for (const FormLayout::CAnalysisBarcode& b : analysis.Barcodes)
+            found.insert(keyOf(b.Type, b.Text));
+        r.Printed += int(printed.size());
+        for (const std::u16string& p : printed) {
+            r.Analysis += found.count(p) > 0;
+            if (verbose && !found.count(p))
+                std::printf("  %s: printed %s not read\n", what.c_str(), TObj::CUnicodeString(p).ToUtf8().c_str());
+        }
+        std::multiset<std::u16string> unread = printed;
+        for (const FormLayout::CAnalysisBarcode& b : whole) {
+            const std::u16string key = keyOf(b.Type, b.Text);
+            const auto symbol = unread.find(key);
+            if (symbol == unread.end()) {
+                if (verbose)
+                    std::printf("  %s: whole-page pass read %s %s, which is printed nowhere\n", what.c_str(), b.Type.ToUtf8().c_str(),
+                        b.Text.ToUtf8().c_str());
+                r.Junk++;
+                continue;
+            }
+            unread.erase(symbol);
+            r.Reference++;
+            const auto it = found.find(key);
+            if (it != found.end()) {
+                r.Recalled++;
+                found.erase(it);
+            } else if (verbose) {
+                std::printf("  %s: missed %s %s at %s\n", what.c_str(), b.Type.ToUtf8().c_str(), b.Text.ToUtf8().c_str(),
+                    MatcherTest::BoxText(b.Box).c_str());
+            }
+        }
+    };
+    auto reportRecall = [](const char* what, const CRecall& r) {
+        std::printf("barcodes %-22s printed %4d  whole-page pass %4d (+%d junk)  analysis %4d of them (%.1f%%), %4d of the printed (%.1f%%)\n",
+            what, r.Printed, r.Reference, r.Junk, r.Recalled, 100.0 * r.Recalled / std::max(1, r.Reference), r.Analysis,
+            100.0 * r.Analysis / std::max(1, r.Printed));
+    };
     for (double noise : {0.3, 0.6, 0.9})
         for (bool turned : {false, true}) {
             if (!wanted("barcodes"))
                 break;
-            int reference = 0, recalled = 0, printed = 0;
+            CRecall r;
             for (int v = first; v < first + pages; v++) {
-                PageGen::CScanSettings scan = scanOf(v, true);
+                PageGen::CScanSettings scan = PageGen::FieldPageScan(v, true);
                 scan.Noise = noise;
-                const PageGen::CSamplePage page = PageGen::MakeBarcodeSheetPage(scan, v, turned);
-                const FormLayout::CPix image =
-                    page.Image->BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(*page.Image) : FormLayout::GreyPixOf(*page.Image);
-                const std::vector<FormLayout::CAnalysisBarcode> whole = FormLayout::ReadBarcodes(
-                    image.get(), {TObj::CRect(0, 0, page.Image->Width(), page.Image->Height())}, true);
-                const FormLayout::CPageAnalysis analysis =
-                    analyzer->Analyze(*page.Image, scan.Resolution, scan.Resolution, request, nullptr);
-                std::multiset<std::u16string> found;
-                for (const FormLayout::CAnalysisBarcode& b : analysis.Barcodes)
-                    found.insert(b.Type.Str() + u":" + b.Text.Str());
-                for (const PageGen::CTruthItem& item : page.Truth)
-                    printed += item.Kind == PageGen::TItemKind::Barcode;
-                for (const FormLayout::CAnalysisBarcode& b : whole) {
-                    // Add-on digits read alone off the bars of other symbols are no symbol.
-                    if (b.Type == u"EAN-2" || b.Type == u"EAN-5")
-                        continue;
-                    reference++;
-                    const auto it = found.find(b.Type.Str() + u":" + b.Text.Str());
-                    if (it != found.end()) {
-                        recalled++;
-                        found.erase(it);
-                    } else if (verbose) {
-                        TObj::CRect near = b.Box;
-                        near.InflateRect(150, 150);
-                        near &= TObj::CRect(0, 0, page.Image->Width(), page.Image->Height());
-                        const auto again = FormLayout::ReadBarcodes(image.get(), {near}, true);
-                        std::printf("  barcodes variant %d (%d dpi, noise %.1f%s): missed %s %s at %s (alone: %d)\n", v, scan.Resolution, noise,
-                            turned ? ", turned" : "", b.Type.ToUtf8().c_str(), b.Text.ToUtf8().c_str(), MatcherTest::BoxText(b.Box).c_str(), int(again.size()));
-                        for (const auto& a : analysis.Barcodes) std::printf("    got %s %s\n", a.Type.ToUtf8().c_str(), a.Text.ToUtf8().c_str());
-                    }
-                }
+                measure(PageGen::MakeBarcodeSheetPage(scan, v, turned), scan.Resolution, r,
+                    "sheet " + std::to_string(v) + (turned ? " turned" : "") + " noise " + std::to_string(noise).substr(0, 3));
             }
-            std::printf("barcodes noise %.1f %-7s printed %4d  whole-page pass %4d  analysis %4d  recall %.1f%%\n", noise,
-                turned ? "turned" : "upright", printed, reference, recalled, 100.0 * recalled / std::max(1, reference));
+            const std::string what = "sheets noise " + std::to_string(noise).substr(0, 3) + (turned ? " turned" : " upright");
+            reportRecall(what.c_str(), r);
         }
+    // The sample invoices' symbols (Code 128, EAN-13 and QR on grey and black-and-white scans).
+    if (wanted("barcodes")) {
+        CRecall r;
+        for (int v = first; v < first + pages; v++) {
+            PageGen::CScanSettings scan = PageGen::FieldPageScan(v, true);
+            scan.Colour = false;
+            measure(PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, v), scan.Resolution, r, "invoice " + std::to_string(v));
+        }
+        reportRecall("sample invoices", r);
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
+#include "CombFields.h"
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
@@ -318,6 +319,14 @@ void mapBoxes(std::vector<T>& items, const std::function<TObj::CRect(const TObj:
         item.Box = map(item.Box);
 }
 
+void mapBoxes(std::vector<CAnalysisWord>& words, const std::function<TObj::CRect(const TObj::CRect&)>& map)
+{
+    for (CAnalysisWord& word : words) {
+        word.Box = map(word.Box);
+        mapBoxes(word.Letters, map);
+    }
+}
+
 // Letters of Latin, Greek and Cyrillic, digits, and currency signs (a "€" standing alone);
 // other marks (©, dashes, quotes) are what specks and rules read as.
 bool hasLetterOrDigit(const TObj::CUnicodeString& text)
@@ -339,6 +348,55 @@ bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
     return !counted || count >= speck * speck;
 }
 
+// The recogniser at times reads into a word letters that the page does not hold: marks and
+// letters on the blank or the speck beside it. Its letters tell: at either end, letters with no
+// ink of their own go, and so do marks of no width and small marks standing apart from the rest.
+// A word with nothing of this stays as read; one with nothing else goes.
+std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck)
+{
+    std::vector<CAnalysisLetter> letters = word.Letters;
+    const int height = word.Box.Height();
+    // A letter of no width can be a true one whose ink the recogniser placed beside it (a
+    // letter alone in a comb's box); a mark of no width is not, nor a letter of no width among
+    // such marks.
+    bool noWidthMarks[2] = {false, false};
+    auto stray = [&](const CAnalysisLetter& l, int end) {
+        if (!l.Box.IsRectEmpty() && !hasInk(text, l.Box, speck))
+            return true;
+        if (l.Box.Width() > 1)
+            return false;
+        noWidthMarks[end] = noWidthMarks[end] || !hasLetterOrDigit(l.Text);
+        return noWidthMarks[end];
+    };
+    auto smallMark = [&](const CAnalysisLetter& l) {
+        return !hasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
+    };
+    bool changed = false;
+    while (!letters.empty()) {
+        const size_t n = letters.size();
+        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height))
+            letters.erase(letters.begin());
+        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height))
+            letters.pop_back();
+        else
+            break;
+        changed = true;
+    }
+    if (letters.empty())
+        return changed ? std::vector<CAnalysisWord>() : std::vector<CAnalysisWord>{word};
+    if (!changed)
+        return {word};
+    CAnalysisWord kept = word;
+    kept.Text = {};
+    for (const CAnalysisLetter& l : letters)
+        kept.Text = kept.Text + l.Text;
+    kept.Box.left = letters.front().Box.left;
+    kept.Box.right = letters.front().Box.right;
+    for (const CAnalysisLetter& l : letters)
+        kept.Box.right = std::max(kept.Box.right, l.Box.right);
+    kept.Letters = std::move(letters);
+    return {kept};
+}
 // Letters and digits of a word: how many letter-sized shapes it should cover.
 int letterCount(const TObj::CUnicodeString& text)
 {
@@ -479,7 +537,11 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
 
     const TObj::CRect pageRect(0, 0, frames.Width(), frames.Height());
     CPix lineMask;
-    std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask);
+    std::vector<TObj::CRect> walls;
+    std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask, TSeparatorSearch::Narrowed, &walls);
+    for (const CAnalysisSeparator& s : separators)
+        if (s.Vertical)
+            walls.push_back(s.Box);
     steps.At(25);
     CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
     steps.At(30);
@@ -519,6 +581,17 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
     }
     AddNewBarcodes(barcodes, unturned);
+    // Scan grain on a grey page can break the reader's edges on every line of a linear symbol
+    // that reads at once in black and white (as a whole-page pass over the grey page misses it
+    // too): combs of bars still unread are read again off the binarised page.
+    if (grey) {
+        std::vector<CBarcodePlace> unread;
+        for (const CBarcodePlace& place : places)
+            if (holdsBars(place.Box) && !PlaceExplained(place.Box, combs, barcodes))
+                unread.push_back(place);
+        if (!unread.empty())
+            AddNewBarcodes(barcodes, ReadBarcodes(binary.get(), unread, false));
+    }
     // The bars and modules of a barcode belong to it: its box grows over them, and no rule or
     // other object is made of them.
     for (CAnalysisBarcode& barcode : barcodes) {
@@ -601,8 +674,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             for (const CInvertedText& g : grounds)
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
+        // Values printed one character to a box are read box by box.
+        ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
+            [&steps](int) { return steps.Ask(90); }, recognized);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
-        for (const CAnalysisWord& word : recognized.Words) {
+        for (const CAnalysisWord& read : recognized.Words)
+        for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck)) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;
             for (const TObj::CRect& r : notText)
@@ -748,7 +825,8 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
 
 namespace {
 
-const int ArchiveVersion = 1;
+// 2: words keep their letters.
+const int ArchiveVersion = 2;
 
 void serialize(TObj::CArchive& ar, TObj::CRect& r)
 {
@@ -782,7 +860,10 @@ void checkStoredBoxes(TObj::CArchive& ar, const CPageAnalysis& a)
     };
     check(a.Request.Area);
     check(a.RecognizedArea);
-    for (const CAnalysisWord& w : a.Words) check(w.Box);
+    for (const CAnalysisWord& w : a.Words) {
+        check(w.Box);
+        for (const CAnalysisLetter& l : w.Letters) check(l.Box);
+    }
     for (const CAnalysisLine& l : a.Lines) check(l.Box);
     for (const CAnalysisSeparator& s : a.Separators) check(s.Box);
     for (const CAnalysisComponent& c : a.Components) check(c.Box);
@@ -806,7 +887,8 @@ void serializeList(TObj::CArchive& ar, std::vector<T>& items, int minBytes, F it
 
 void serialize(TObj::CArchive& ar, CPageAnalysis& a)
 {
-    if (ar.SerializeVersion(ArchiveVersion) < 1)
+    const int version = ar.SerializeVersion(ArchiveVersion);
+    if (version < 1)
         ar.ThrowBadArchive();
     CPageAnalysisRequest& q = a.Request;
     serializeList(ar, q.Languages, 1, [&](TObj::CUnicodeString& s) { serialize(ar, s); });
@@ -835,6 +917,12 @@ void serialize(TObj::CArchive& ar, CPageAnalysis& a)
         serialize(ar, w.Text);
         ar.Serialize(w.Confidence);
         ar.Serialize(w.Line);
+        if (version >= 2)
+            serializeList(ar, w.Letters, 20, [&](CAnalysisLetter& l) {
+                serialize(ar, l.Box);
+                serialize(ar, l.Text);
+                ar.Serialize(l.Confidence);
+            });
     });
     serializeList(ar, a.Lines, 20, [&](CAnalysisLine& l) {
         serialize(ar, l.Box);

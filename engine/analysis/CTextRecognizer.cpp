@@ -199,31 +199,47 @@ CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
     std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
     if (!it)
         return result;
+    // Symbol by symbol: each word starts at its first letter and takes the letters after it.
+    bool taking = false;
     do {
-        if (it->Empty(tesseract::RIL_WORD))
-            continue;
-        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || result.Lines.empty()) {
-            CAnalysisLine line;
-            line.FirstWord = static_cast<int>(result.Words.size());
+        if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+            taking = false;
+            if (it->Empty(tesseract::RIL_WORD))
+                continue;
+            if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || result.Lines.empty()) {
+                CAnalysisLine line;
+                line.FirstWord = static_cast<int>(result.Words.size());
+                int l, t, r, b;
+                if (it->BoundingBox(tesseract::RIL_TEXTLINE, &l, &t, &r, &b))
+                    line.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
+                result.Lines.push_back(line);
+            }
+            CAnalysisWord word;
+            word.Text = takeText(it->GetUTF8Text(tesseract::RIL_WORD));
+            if (word.Text.IsEmpty())
+                continue;
             int l, t, r, b;
-            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &l, &t, &r, &b))
-                line.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
-            result.Lines.push_back(line);
+            it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b);
+            word.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
+            word.Confidence = std::clamp(static_cast<int>(it->Confidence(tesseract::RIL_WORD) + 0.5f), 0, 100);
+            word.Line = static_cast<int>(result.Lines.size()) - 1;
+            CAnalysisLine& line = result.Lines.back();
+            line.WordCount++;
+            line.Text = line.Text.IsEmpty() ? word.Text : line.Text + u" " + word.Text;
+            result.Words.push_back(std::move(word));
+            taking = true;
         }
-        CAnalysisWord word;
-        word.Text = takeText(it->GetUTF8Text(tesseract::RIL_WORD));
-        if (word.Text.IsEmpty())
+        if (!taking || it->Empty(tesseract::RIL_SYMBOL))
             continue;
+        CAnalysisLetter letter;
+        letter.Text = takeText(it->GetUTF8Text(tesseract::RIL_SYMBOL));
         int l, t, r, b;
-        it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b);
-        word.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
-        word.Confidence = std::clamp(static_cast<int>(it->Confidence(tesseract::RIL_WORD) + 0.5f), 0, 100);
-        word.Line = static_cast<int>(result.Lines.size()) - 1;
-        CAnalysisLine& line = result.Lines.back();
-        line.WordCount++;
-        line.Text = line.Text.IsEmpty() ? word.Text : line.Text + u" " + word.Text;
-        result.Words.push_back(std::move(word));
-    } while (it->Next(tesseract::RIL_WORD));
+        if (letter.Text.IsEmpty() || !it->BoundingBox(tesseract::RIL_SYMBOL, &l, &t, &r, &b))
+            continue;
+        letter.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
+        letter.Confidence = std::clamp(static_cast<int>(it->Confidence(tesseract::RIL_SYMBOL) + 0.5f), 0, 100);
+        result.Words.back().Letters.push_back(std::move(letter));
+    } while (it->Next(tesseract::RIL_SYMBOL));
     // Lines whose words were all empty go.
     std::vector<CAnalysisLine> lines;
     for (CAnalysisLine& line : result.Lines)

@@ -225,19 +225,26 @@ CRecognizedText ReadInvertedText(const std::vector<CInvertedText>& grounds, int 
             grounds[i].Letters.get(), 0, 0);
     CRecognizedText read = RecognizeText(sheet.get(), resolution, TObj::CRect(0, 0, width, height), languages, recognitionMode, progress);
     // Back onto the page, by the ground each box lies on.
-    auto toPage = [&](TObj::CRect& box) {
+    auto groundOf = [&](const TObj::CRect& box) {
         const int middle = (box.top + box.bottom) / 2;
-        for (size_t i = 0; i < grounds.size(); i++)
-            if (middle < at[i].y + grounds[i].Box.Height() + room / 2 || i + 1 == grounds.size()) {
-                box.OffsetRect(grounds[i].Box.left - at[i].x, grounds[i].Box.top - at[i].y);
-                box &= grounds[i].Box;
-                return;
-            }
+        size_t i = 0;
+        while (i + 1 < grounds.size() && middle >= at[i].y + grounds[i].Box.Height() + room / 2)
+            i++;
+        return i;
     };
-    for (CAnalysisWord& word : read.Words)
-        toPage(word.Box);
+    auto toPage = [&](TObj::CRect& box, size_t i) {
+        box.OffsetRect(grounds[i].Box.left - at[i].x, grounds[i].Box.top - at[i].y);
+        box &= grounds[i].Box;
+    };
+    // A word's letters go with it.
+    for (CAnalysisWord& word : read.Words) {
+        const size_t i = groundOf(word.Box);
+        toPage(word.Box, i);
+        for (CAnalysisLetter& letter : word.Letters)
+            toPage(letter.Box, i);
+    }
     for (CAnalysisLine& line : read.Lines)
-        toPage(line.Box);
+        toPage(line.Box, groundOf(line.Box));
     return read;
 }
 

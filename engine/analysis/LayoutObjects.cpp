@@ -391,7 +391,8 @@ bool ruleCourse(PIX* binary, const TObj::CRect& box, double& slope, double& offs
 // its underline) its bottom lies in the rule's rows, where its ink and the rule's are one: the
 // half of the rule next to the letter stays with it, so that a 6 keeps its bowl closed, a 2 and
 // an L their feet.
-void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, const std::vector<TObj::CRect>& crossing, PIX* mask)
+void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, int serif, const std::vector<TObj::CRect>& crossing,
+    PIX* mask)
 {
     const int width = pixGetWidth(binary), height = pixGetHeight(binary);
     const l_uint32* data = pixGetData(binary);
@@ -421,17 +422,28 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, 
             t++;
         from[i] = f, to[i] = t;
     }
-    // Ink beside the rule is a letter where it rises beyond the fringe, and so is the ink no
-    // higher than a fringe that joins it within a letter's width (an L's foot is one with its
-    // stem). Frame sides and crossing rules are no letters: they go out on their own.
+    // Frame sides and crossing rules are no letters: they go out on their own.
     std::vector<char> crossed(columns, 0);
     for (const TObj::CRect& r : crossing)
         for (int x = std::max(first, r.left - margin); x < std::min(last, r.right + margin); x++)
             crossed[x - first] = 1;
+    // Ink that stands clearly beyond the rule is a letter. Between two letters close together
+    // the half of the rule stays (their feet and serifs join there). Outward from a letter it
+    // stays only as far as the ink there is thicker than the rule (the foot of an L or a 2 lies
+    // on the rule and adds to it), and a serif's width further: a rule that merely runs on past
+    // the last letter, as underlines do, is no foot, though the scan roughens its edge.
+    auto footed = [&](int i) { return to[i] > from[i] && !crossed[i] && to[i] - from[i] >= thickness + 2; };
     auto letterSide = [&](bool above) {
         std::vector<char> letter(columns, 0);
         auto beyond = [&](int i) {
             return to[i] > from[i] && !crossed[i] ? (above ? ruleTop[i] - from[i] : to[i] - ruleTop[i] - thickness) : 0;
+        };
+        auto outward = [&](int k, int end, int step) {
+            for (int j = k + step, lastFoot = k; j != end && std::abs(j - k) <= reach && std::abs(j - lastFoot) <= serif; j += step) {
+                letter[j] = 1;
+                if (footed(j))
+                    lastFoot = j;
+            }
         };
         for (int i = 0; i < columns;) {
             if (beyond(i) <= 0) {
@@ -441,9 +453,22 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, 
             const int start = i;
             while (i < columns && beyond(i) > 0)
                 i++;
-            for (int k = start; k < i; k++)
-                if (beyond(k) > margin + 1)
-                    std::fill(letter.begin() + std::max(start, k - reach), letter.begin() + std::min(i, k + reach + 1), 1);
+            int previous = -1;
+            for (int k = start; k < i; k++) {
+                if (beyond(k) <= margin + 1)
+                    continue;
+                letter[k] = 1;
+                if (previous >= 0 && k - previous <= 2 * reach + 1) {
+                    std::fill(letter.begin() + previous, letter.begin() + k, 1);
+                } else {
+                    if (previous >= 0)
+                        outward(previous, i, 1);
+                    outward(k, start - 1, -1);
+                }
+                previous = k;
+            }
+            if (previous >= 0)
+                outward(previous, i, 1);
         }
         return letter;
     };
@@ -463,7 +488,8 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, 
 
 } // namespace
 
-std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask, TSeparatorSearch search)
+std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask, TSeparatorSearch search,
+    std::vector<TObj::CRect>* frameStrokes)
 {
     std::vector<CAnalysisSeparator> separators;
     lineMask.reset(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
@@ -508,12 +534,14 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
         for (const TObj::CRect& u : sides)
             if (u.top <= s.Box.bottom + margin && u.bottom >= s.Box.top - margin)
                 crossing.push_back(u);
-        maskRuleCourse(binary, s.Box, margin, px(40, resolution), crossing, lineMask.get());
+        maskRuleCourse(binary, s.Box, margin, px(40, resolution), px(6, resolution), crossing, lineMask.get());
     }
     CheckAnalysisCancel();
     for (const TObj::CRect& stroke : strokes)
         pixRasterop(lineMask.get(), stroke.left - margin, stroke.top, stroke.Width() + 2 * margin, stroke.Height(), PIX_SET,
             nullptr, 0, 0);
+    if (frameStrokes)
+        *frameStrokes = strokes;
     return separators;
 }
 

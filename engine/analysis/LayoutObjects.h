@@ -17,9 +17,10 @@ namespace FormLayout {
 enum class TSeparatorSearch { Narrowed, WholePage };
 
 // Long thin runs of ink in both directions; broken and dashed rules are bridged. `lineMask`
-// receives the ink that belongs to them.
+// receives the ink that belongs to them; `frameStrokes`, when given, the strokes FrameStrokes
+// finds between them.
 std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix& lineMask,
-    TSeparatorSearch search = TSeparatorSearch::Narrowed);
+    TSeparatorSearch search = TSeparatorSearch::Narrowed, std::vector<TObj::CRect>* frameStrokes = nullptr);
 
 // The sides of printed frames and the walls between the boxes of comb fields: thin upright
 // strokes that run the whole way from a horizontal rule to the next one below it. They are too

@@ -20,7 +20,16 @@ CPageContent ContentOf(const FormLayout::CPageAnalysis& analysis, int pageNumber
         if (text.empty())
             continue;
         indexOf[i] = int(page.Words.size());
-        page.Words.push_back({text, InkBox(w.Box, analysis.Components), w.Confidence / 100.0});
+        page.Words.push_back({text, InkBox(w.Box, analysis.Components), w.Confidence / 100.0, {}});
+        // Each character takes its letter's box, when the letters make up the word's text.
+        std::u16string letters;
+        std::vector<TObj::CRect> boxes;
+        for (const FormLayout::CAnalysisLetter& l : w.Letters) {
+            letters += l.Text.Str();
+            boxes.insert(boxes.end(), l.Text.Str().size(), l.Box);
+        }
+        if (letters == text)
+            page.Words.back().Letters = std::move(boxes);
     }
     for (const FormLayout::CAnalysisLine& l : analysis.Lines) {
         CTextLine line;

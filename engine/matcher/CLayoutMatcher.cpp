@@ -498,11 +498,17 @@ struct CLayoutMatcher::TImpl {
                 report(text("MSG_MTC_BAD_EXPRESSION", nameOf(asObject(e))));
                 break;
             }
-            const int maxWords = int(std::clamp(f.Words.D >= 2147483646 ? 12.0 : std::ceil(f.Words.D), 1.0, 12.0));
+            // Without automatic word detection the words are told apart by the element's least
+            // space between letters, not by the recogniser's spaces (a code printed one
+            // character to a box is one word however far apart its letters stand).
+            const bool byGaps = !l->IsAutoWordDetection();
+            const int maxWords = byGaps ? 12 : int(std::clamp(f.Words.D >= 2147483646 ? 12.0 : std::ceil(f.Words.D), 1.0, 12.0));
             ForEachWordRun(pc, maxWords, l->GetMaxGapInLine(), [](const TObj::CRect&) { return true; }, [&](const CWordRun& run) {
-                const CValue v = ReadString(run.Text, int(run.Words.size()), f);
+                const auto [text, words] = byGaps ? SpacedByGaps(pc, run, l->GetMinInterwordSpace())
+                                                  : std::pair<std::u16string, int>{run.Text, int(run.Words.size())};
+                const CValue v = ReadString(text, words, f);
                 if (v.Found)
-                    found.push_back({pc.PageNumber, run.Box, v.Quality, {{u"Text", run.Text}, {u"Value", v.Value}}, run.Words});
+                    found.push_back({pc.PageNumber, run.Box, v.Quality, {{u"Text", text}, {u"Value", v.Value}}, run.Words});
             });
             break;
         }

@@ -15,6 +15,8 @@ struct CWord {
     std::u16string Text;
     TObj::CRect Box;
     double Confidence = 1;       // 0..1 as the recogniser reported it
+    // The box of each character of Text, from the recogniser's letters; empty when not known.
+    std::vector<TObj::CRect> Letters;
 };
 
 // Words of one text line in reading order (indices into CPageContent::Words).

@@ -86,8 +86,9 @@ TLineText lineText(const CPageContent& page, const std::vector<int>& words, cons
     return t;
 }
 
-// The box of characters first..last (inclusive) of a line: whole words in between, a share of
-// the width of a word cut at either end.
+// The box of characters first..last (inclusive) of a line: whole words in between, and of a
+// word cut at either end the boxes of its letters kept (when known), else their share of its
+// width.
 TObj::CRect charsBox(const CPageContent& page, const TLineText& t, int first, int last, std::vector<int>& wordsOut)
 {
     while (first <= last && t.CharWord[first] < 0)
@@ -99,13 +100,17 @@ TObj::CRect charsBox(const CPageContent& page, const TLineText& t, int first, in
         return box;
     const int wf = t.CharWord[first], wl = t.CharWord[last];
     for (int k = wf; k <= wl; k++) {
-        const TObj::CRect& wb = page.Words[t.Words[k]].Box;
+        const CWord& word = page.Words[t.Words[k]];
+        const TObj::CRect& wb = word.Box;
         TObj::CRect part = wb;
         const int length = std::max(1, t.WordLength[k]);
-        if (k == wf)
-            part.left = wb.left + int(std::lround(double(wb.Width()) * t.CharIndex[first] / length));
-        if (k == wl)
-            part.right = wb.left + int(std::lround(double(wb.Width()) * (t.CharIndex[last] + 1) / length));
+        const bool letters = int(word.Letters.size()) == t.WordLength[k];
+        if (k == wf && t.CharIndex[first] > 0)
+            part.left = letters ? std::max(wb.left, word.Letters[t.CharIndex[first]].left)
+                                : wb.left + int(std::lround(double(wb.Width()) * t.CharIndex[first] / length));
+        if (k == wl && t.CharIndex[last] + 1 < length)
+            part.right = letters ? std::min(wb.right, word.Letters[t.CharIndex[last]].right)
+                                 : wb.left + int(std::lround(double(wb.Width()) * (t.CharIndex[last] + 1) / length));
         box = box.IsRectEmpty() ? part : (box | part);
         wordsOut.push_back(t.Words[k]);
     }
@@ -336,6 +341,26 @@ std::vector<CTextMatch> FindText(const CPageContent& page, const CTextSearchOpti
     });
     KeepDisjoint(found, [](const CTextMatch& m) -> const CWordRun& { return m.Run; });
     return found;
+}
+
+std::pair<std::u16string, int> SpacedByGaps(const CPageContent& page, const CWordRun& run, int minSpace)
+{
+    std::u16string text;
+    int words = 0, right = 0;
+    for (int w : run.Words) {
+        const CWord& word = page.Words[w];
+        const bool letters = word.Letters.size() == word.Text.size();
+        for (size_t c = 0; c < word.Text.size(); c++) {
+            const TObj::CRect& box = letters ? word.Letters[c] : word.Box;
+            if (text.empty())
+                words = 1;
+            else if (box.left - right >= minSpace)
+                text += u' ', words++;
+            text += word.Text[c];
+            right = text.size() == 1 ? box.right : std::max(right, box.right);
+        }
+    }
+    return {text, words};
 }
 
 int NumberGoesOn(const CPageContent& page, const CWordRun& run)

@@ -60,6 +60,11 @@ std::vector<CTextMatch> FindText(const CPageContent& page, const CTextSearchOpti
 // within a word space. The recogniser splits "31,666.27" so at times. -1 when there is none.
 int NumberGoesOn(const CPageContent& page, const CWordRun& run);
 
+// The text of `run` with its words told apart by the gaps between its letters instead of the
+// recogniser's spaces: a gap of at least `minSpace` dots is a space, a narrower one none. A word
+// whose letters are not known counts as one letter. Gives the text and its number of words.
+std::pair<std::u16string, int> SpacedByGaps(const CPageContent& page, const CWordRun& run, int minSpace);
+
 void ForEachWordRun(const CPageContent& page, int maxWords, int maxGap,
     const std::function<bool(const TObj::CRect&)>& accept, const std::function<void(const CWordRun&)>& visit);
 

@@ -1,5 +1,8 @@
 #include "ostra/CFrameWindow.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "ostra/CIcon.h"
 #include "ostra/internal/NativeDraw.h"
 
@@ -95,6 +98,8 @@ void BindTopLevelEvents(wxTopLevelWindow* w)
         e.Skip();
         auto* frame = dynamic_cast<CFrameWindow*>(LookupWindow(w));
         if (frame == nullptr || e.GetMenu() == nullptr) return;
+        // A menu opened before the first idle time is built now.
+        frame->GetMenu();
         CMenu menu;
         AttachMenu(menu, nullptr, e.GetMenu());
         frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&menu), 0);
@@ -157,7 +162,7 @@ bool CFrameWindow::LoadMenuBar(UINT resourceId)
     auto* frame = dynamic_cast<wxFrame*>(Native(this));
     const CMenuTemplate* t = FindMenuTemplate(resourceId);
     if (frame == nullptr || t == nullptr) return false;
-    wxMenuBar* bar = BuildMenuBar(*t, [this](UINT id) { return FindAccelName(id); });
+    wxMenuBar* bar = BuildMenuBar(*t, [this](UINT id) { return FindAccelName(id); }, !m_menusWhenNeeded);
     // A bar built again replaces the one before, which the frame gives back to be deleted.
     wxMenuBar* previous = frame->GetMenuBar();
     m_menu.reset();
@@ -165,10 +170,31 @@ bool CFrameWindow::LoadMenuBar(UINT resourceId)
     delete previous;
     m_menu = std::make_unique<CMenu>();
     AttachMenu(*m_menu, bar, nullptr);
+    m_pendingMenus = m_menusWhenNeeded ? resourceId : 0;
+    if (!m_menusWhenNeeded) OnMenusBuilt();
     return true;
 }
 
-CMenu* CFrameWindow::GetMenu() const { return m_menu.get(); }
+void CFrameWindow::buildPendingMenus()
+{
+    if (m_pendingMenus == 0) return;
+    const UINT resourceId = std::exchange(m_pendingMenus, 0);
+    auto* frame = dynamic_cast<wxFrame*>(Native(this));
+    const CMenuTemplate* t = FindMenuTemplate(resourceId);
+    wxMenuBar* bar = frame ? frame->GetMenuBar() : nullptr;
+    if (t == nullptr || bar == nullptr) return;
+    const size_t count = std::min(bar->GetMenuCount(), t->items.size());
+    for (size_t i = 0; i < count; i++)
+        if (t->items[i].kind == CMenuItemTemplate::Popup)
+            BuildMenu(bar->GetMenu(i), t->items[i].children, [this](UINT id) { return FindAccelName(id); });
+    OnMenusBuilt();
+}
+
+CMenu* CFrameWindow::GetMenu() const
+{
+    const_cast<CFrameWindow*>(this)->buildPendingMenus();
+    return m_menu.get();
+}
 
 bool CFrameWindow::SetIcon(UINT iconResourceId)
 {
@@ -264,6 +290,8 @@ void CFrameWindow::SetMinTrackSize(const CSize& size)
 
 void CFrameWindow::OnIdleUpdate()
 {
+    // The frame's own bar, its menus built first (a derived frame may answer GetMenu otherwise).
+    buildPendingMenus();
     if (m_menu) UpdateMenuUI(m_menu.get());
     UpdateStatusBarUI();
 }

@@ -36,6 +36,13 @@ public:
     // The menu bar of a top-level frame from a menu resource; shortcut texts come from the main
     // accelerator table (FindAccelName). Loading again replaces the bar (and its CMenu) with a new one.
     bool LoadMenuBar(UINT resourceId);
+    // While on, LoadMenuBar builds only the bar's titles, and the menus under them when they are
+    // first needed: when GetMenu is called (the first idle time's update-UI pass calls it) or
+    // when one of them opens. Keys reach their commands through the accelerator table meanwhile.
+    void SetMenusBuiltWhenNeeded(bool whenNeeded) { m_menusWhenNeeded = whenNeeded; }
+    // False while the bar's menus wait to be built.
+    bool AreMenusBuilt() const { return m_pendingMenus == 0; }
+    // The bar's menu, with every menu under it built.
     CMenu* GetMenu() const override;
     bool SetIcon(UINT iconResourceId);
     // The window's own icon (title bar, task switcher) from an icon made in the program; false for
@@ -80,11 +87,16 @@ public:
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
     void PostNcDestroy() override;
+    // Called each time the menus of a bar that LoadMenuBar loaded are all built.
+    virtual void OnMenusBuilt() {}
 
 private:
+    void buildPendingMenus();
     CAccelTable m_accelerators;
     HWND m_statusBar = nullptr;
     std::unique_ptr<CMenu> m_menu;
+    bool m_menusWhenNeeded = false;
+    UINT m_pendingMenus = 0; // the menu resource whose menus are still to be built
     bool m_autoDelete = false;
 };
 

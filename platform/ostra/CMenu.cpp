@@ -73,12 +73,12 @@ void BuildMenu(wxMenu* menu, const std::vector<CMenuItemTemplate>& items, const 
     }
 }
 
-wxMenuBar* BuildMenuBar(const CMenuTemplate& menu, const TShortcutText& shortcut)
+wxMenuBar* BuildMenuBar(const CMenuTemplate& menu, const TShortcutText& shortcut, bool withMenus)
 {
     auto* bar = new wxMenuBar;
     for (const CMenuItemTemplate& item : menu.items) {
         auto* sub = new wxMenu;
-        if (item.kind == CMenuItemTemplate::Popup) BuildMenu(sub, item.children, shortcut);
+        if (withMenus && item.kind == CMenuItemTemplate::Popup) BuildMenu(sub, item.children, shortcut);
         bar->Append(sub, ToWx(item.text.Resolve()));
     }
     return bar;

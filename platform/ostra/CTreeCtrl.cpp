@@ -192,6 +192,8 @@ HWND CTreeCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeS
         e.Skip();
     });
     t->Bind(wxEVT_TREE_DELETE_ITEM, [this, t, notify](wxTreeEvent& e) {
+        // The toolkit's tree deletes its items as it goes, after this object may have gone.
+        if (LookupWindow(t) != this) return;
         if (e.GetItem() == m_tree->dropItem) m_tree->dropItem = wxTreeItemId();
         if (e.GetItem() == m_tree->insertItem) SetInsertMark(nullptr);
         if (e.GetItem() == m_tree->dragItem) SetDragImage(nullptr, CPoint());

@@ -12,6 +12,16 @@ bool LoadResourceImage(const char* kind, UINT id, wxImage& image)
 {
     const CImageTemplate* t = FindImage(kind, id);
     if (t == nullptr || t->data.empty()) return false;
+    if (IsPixelRuns(t->data)) {
+        int width = 0, height = 0, channels = 0;
+        if (!ReadPixelRunsHeader(t->data, width, height, channels) || !image.Create(width, height, false)) return false;
+        if (channels == 4) image.SetAlpha();
+        if (!DecodePixelRuns(t->data, image.GetData(), image.GetAlpha())) {
+            image.Destroy();
+            return false;
+        }
+        return true;
+    }
     wxMemoryInputStream in(t->data.data(), t->data.size());
     return image.LoadFile(in, wxBITMAP_TYPE_PNG) && image.IsOk();
 }

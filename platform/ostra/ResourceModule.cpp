@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -229,13 +231,26 @@ bool DecodeBase64(const std::string& text, std::string& bytes)
     const size_t padding = size >= 4 && text[size - 1] == '=' ? (text[size - 2] == '=' ? 2 : 1) : 0;
     bytes.resize(size / 4 * 3);
     char* out = bytes.data();
-    for (size_t i = 0; i < size; i += 4) {
-        const bool last = i + 4 == size;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    // Every group but the last one has no padding: a bad character anywhere makes `bad` negative.
+    int bad = 0;
+    const size_t whole = size == 0 ? 0 : size - 4;
+    for (size_t i = 0; i < whole; i += 4) {
+        const int a = values[in[i]], b = values[in[i + 1]], c = values[in[i + 2]], d = values[in[i + 3]];
+        bad |= a | b | c | d;
+        const uint32_t n = (static_cast<uint32_t>(a) << 18) | (static_cast<uint32_t>(b) << 12) |
+            (static_cast<uint32_t>(c) << 6) | static_cast<uint32_t>(d);
+        *out++ = static_cast<char>(n >> 16);
+        *out++ = static_cast<char>((n >> 8) & 0xff);
+        *out++ = static_cast<char>(n & 0xff);
+    }
+    if (bad < 0) return false;
+    for (size_t i = whole; i < size; i += 4) {
         int v[4];
         for (size_t k = 0; k < 4; k++) {
             const char c = text[i + k];
             // '=' only fills the end of the last group.
-            if (c == '=' && last && k >= 4 - padding) {
+            if (c == '=' && k >= 4 - padding) {
                 v[k] = 0;
                 continue;
             }
@@ -250,6 +265,98 @@ bool DecodeBase64(const std::string& text, std::string& bytes)
     }
     bytes.resize(bytes.size() - padding);
     return true;
+}
+
+namespace {
+
+// "PXRN", width and height (32 bits, little end first), channels (3 or 4), then runs: a count
+// (7 bits a byte, low bits first, the high bit marks more) and the pixel's channels.
+const char PixelRunsMagic[4] = {'P', 'X', 'R', 'N'};
+const size_t PixelRunsHeaderSize = 13;
+const int MaxRunsSide = 16384;
+
+uint32_t readLittle32(const std::string& data, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; i--) v = (v << 8) | static_cast<uint8_t>(data[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+} // namespace
+
+std::string EncodePixelRuns(int width, int height, int channels, const unsigned char* pixels)
+{
+    std::string out(PixelRunsMagic, sizeof PixelRunsMagic);
+    for (uint32_t v : {static_cast<uint32_t>(width), static_cast<uint32_t>(height)})
+        for (int i = 0; i < 4; i++) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    out += static_cast<char>(channels);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t size = static_cast<size_t>(channels);
+    for (size_t i = 0; i < count;) {
+        const unsigned char* pixel = pixels + i * size;
+        size_t run = 1;
+        while (i + run < count && std::equal(pixel, pixel + size, pixels + (i + run) * size)) run++;
+        for (size_t n = run; ; n >>= 7) {
+            out += static_cast<char>((n & 0x7f) | (n > 0x7f ? 0x80 : 0));
+            if (n <= 0x7f) break;
+        }
+        out.append(reinterpret_cast<const char*>(pixel), size);
+        i += run;
+    }
+    return out;
+}
+
+bool IsPixelRuns(const std::string& data)
+{
+    return data.size() >= PixelRunsHeaderSize && std::equal(PixelRunsMagic, PixelRunsMagic + 4, data.begin());
+}
+
+bool ReadPixelRunsHeader(const std::string& data, int& width, int& height, int& channels)
+{
+    if (!IsPixelRuns(data)) return false;
+    const uint32_t w = readLittle32(data, 4);
+    const uint32_t h = readLittle32(data, 8);
+    const int c = static_cast<uint8_t>(data[12]);
+    if (w == 0 || h == 0 || w > MaxRunsSide || h > MaxRunsSide || (c != 3 && c != 4)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    channels = c;
+    return true;
+}
+
+bool DecodePixelRuns(const std::string& data, unsigned char* rgb, unsigned char* alpha)
+{
+    int width = 0, height = 0, channels = 0;
+    if (!ReadPixelRunsHeader(data, width, height, channels)) return false;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const size_t size = static_cast<size_t>(channels);
+    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+    size_t at = PixelRunsHeaderSize;
+    for (size_t done = 0; done < count;) {
+        size_t run = 0;
+        for (int shift = 0;; shift += 7) {
+            if (at >= data.size() || shift > 28) return false;
+            const unsigned char b = in[at++];
+            run |= static_cast<size_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) break;
+        }
+        if (run == 0 || run > count - done || data.size() - at < size) return false;
+        const unsigned char* pixel = in + at;
+        at += size;
+        // The pixel once, then copies of what is written, doubling.
+        unsigned char* out = rgb + done * 3;
+        out[0] = pixel[0];
+        out[1] = pixel[1];
+        out[2] = pixel[2];
+        for (size_t written = 1; written < run;) {
+            const size_t copy = std::min(written, run - written);
+            std::memcpy(out + written * 3, out, copy * 3);
+            written += copy;
+        }
+        if (size == 4 && alpha) std::fill(alpha + done, alpha + done + run, pixel[3]);
+        done += run;
+    }
+    return at == data.size();
 }
 
 namespace {
@@ -415,6 +522,8 @@ void parseResourceText(const std::string& text, const std::string& sourceName, i
             CImageTemplate& image = data.images[kind + " " + section.key];
             if (f[0] == "File" && f.size() == 2) {
                 image.file = f[1];
+            } else if (f[0] == "Store" && f.size() == 2 && f[1] == "Runs") {
+                // Read from its file, a picture is taken as the file has it.
             } else if (f[0] == "Data" && f.size() == 2) {
                 if (!DecodeBase64(f[1], image.data)) error("bad image data");
             } else if (f[0] == "Hotspot" && f.size() == 3 && kind == "Cursor") {
@@ -563,16 +672,41 @@ const typename Map::mapped_type* findIn(Map& map, const char* kind, const std::s
     return findIn(map, kind, key, key);
 }
 
+// The lines of the "[Texts]" section at [begin, end) of `text`, split into keys and texts as
+// they stand; the section's header line is skipped.
+void splitTexts(const std::string& text, size_t begin, size_t end, int firstLine, const std::string& source,
+    std::vector<TObj::CEscapedText>& texts, std::vector<std::string>& errors)
+{
+    int lineNumber = firstLine;
+    size_t at = std::min(text.find('\n', begin), end);
+    while (at < end) {
+        at++;
+        lineNumber++;
+        const size_t lineEnd = std::min(text.find('\n', at), end);
+        std::string_view line(text.data() + at, lineEnd - at);
+        at = lineEnd;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == '#') continue;
+        TObj::CEscapedText split;
+        if (!TObj::SplitTextLine(line, split)) {
+            errors.push_back(source + ":" + std::to_string(lineNumber) + ": a text line is KEY<TAB>text");
+            continue;
+        }
+        texts.push_back(std::move(split));
+    }
+}
+
 } // namespace
 
 bool LoadResourceModule(const TObj::CUnicodeString& path)
 {
     const std::string file = path.ToUtf8();
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    auto module = std::make_shared<const std::string>(buffer.str());
+    std::string content(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(content.data(), static_cast<std::streamsize>(content.size()))) return false;
+    auto module = std::make_shared<const std::string>(std::move(content));
     const std::string& text = *module;
     const size_t slash = file.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
@@ -601,6 +735,7 @@ bool LoadResourceModule(const TObj::CUnicodeString& path)
     CResourceData data;
     std::vector<std::string> errors;
     std::vector<std::pair<std::string, CPendingSection>> later;
+    std::vector<TObj::CEscapedText> texts;
     for (size_t i = 0; i < sections.size(); i++) {
         const CSection& section = sections[i];
         const size_t end = i + 1 < sections.size() ? sections[i + 1].begin : text.size();
@@ -609,15 +744,19 @@ bool LoadResourceModule(const TObj::CUnicodeString& path)
             later.emplace_back(kind + " " + section.header.key, CPendingSection{module, section.begin, end, section.firstLine, file, folder});
             continue;
         }
+        if (section.valid && kind == "Texts" && section.header.key.empty()) {
+            splitTexts(text, section.begin, end, section.firstLine, file, texts, errors);
+            continue;
+        }
         parseResourceText(text.substr(section.begin, end - section.begin), file, section.firstLine, data, errors, false);
     }
     traceErrors(errors);
     readImageFiles(data, folder);
-    // The texts go to the base library's table as read here: the file is read once.
-    std::map<std::string, TObj::CUnicodeString> texts;
-    for (const auto& [key, value] : data.texts) texts[key] = TObj::CUnicodeString::FromUtf8(value);
-    TObj::AddResourceTexts(texts);
-    // Texts are looked up in the base library's table only.
+    // The texts go to the base library's table as the file has them: the file is read once, and
+    // a text is unescaped when first shown.
+    TObj::AddEscapedResourceTexts(std::move(texts));
+    // Texts are looked up in the base library's table only (every "[Texts]" section was split
+    // above; nothing else defines texts).
     data.texts.clear();
     auto& target = loaded();
     std::lock_guard guard(target.lock);

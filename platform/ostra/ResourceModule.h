@@ -78,7 +78,7 @@ struct CToolbarTemplate {
 struct CImageTemplate {
     std::string kind;            // Bitmap, Icon or Cursor
     std::string key;
-    std::string data;            // the PNG file's bytes
+    std::string data;            // the PNG file's bytes, or its pixels as runs (below)
     std::string file;            // the source file when not yet embedded
     CPoint hotspot;              // cursors
 };
@@ -105,6 +105,18 @@ bool ParseAccelKey(const std::string& text, CAccelEntry& entry);
 std::string FormatAccelKey(const CAccelEntry& entry);
 std::string EncodeBase64(const std::string& bytes);
 bool DecodeBase64(const std::string& text, std::string& bytes);
+
+// Pictures every start shows (the splash, the main frame's toolbar strips) are stored as runs
+// of equal pixels rather than as PNG ("Store<TAB>Runs" before their "File" line): they are read
+// with no inflating and no filtering. `pixels` holds 3 (RGB) or 4 (RGBA) bytes a pixel, rows
+// top to bottom.
+std::string EncodePixelRuns(int width, int height, int channels, const unsigned char* pixels);
+bool IsPixelRuns(const std::string& data);
+// The size and channels of stored runs; false for data that are not runs or a size out of range.
+bool ReadPixelRunsHeader(const std::string& data, int& width, int& height, int& channels);
+// Writes the pixels to `rgb` (3 bytes a pixel) and, for 4 channels, their alpha to `alpha`;
+// both hold width * height pixels. False when the data are damaged.
+bool DecodePixelRuns(const std::string& data, unsigned char* rgb, unsigned char* alpha);
 
 // Loads a module file: its texts into the base library's text table and everything else into
 // the framework's resource table. False when the file cannot be read; a module with errors

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "teppaobj/QuotedText.h"
 #include "teppaobj/ResourceFile.h"
 
 namespace TObj {
@@ -20,16 +21,44 @@ const CError ERR_SYSTEM("ERR_SYSTEM");
 
 namespace {
 
+// A text as its module gives it (escaped UTF-8) until it is first looked up: a module holds
+// thousands of texts and a start shows a few dozen of them.
+struct CTextEntry {
+    std::string escaped;
+    CUnicodeString text;
+    bool ready = false;
+
+    const CUnicodeString& Text()
+    {
+        if (!ready) {
+            text = UnescapeText(CUnicodeString::FromUtf8(escaped));
+            escaped = std::string();
+            ready = true;
+        }
+        return text;
+    }
+};
+
 struct CResourceTable {
     std::mutex lock;
     std::vector<std::string> prefixes;
-    std::unordered_map<std::string, CUnicodeString> texts;
+    std::unordered_map<std::string, CTextEntry> texts;
 };
+
+
 
 CResourceTable& table()
 {
     static CResourceTable instance;
     return instance;
+}
+
+void setText(const std::string& key, const CUnicodeString& text)
+{
+    CTextEntry& entry = table().texts[key];
+    entry.text = text;
+    entry.escaped = std::string();
+    entry.ready = true;
 }
 
 // Texts the base library needs even when no resource module could be loaded.
@@ -46,7 +75,7 @@ const CUnicodeString* lookup(const std::string& key)
 {
     auto& t = table();
     auto it = t.texts.find(key);
-    if (it != t.texts.end()) return &it->second;
+    if (it != t.texts.end()) return &it->second.Text();
     for (const auto& [k, v] : builtInTexts) {
         if (key == k) {
             static thread_local CUnicodeString text;
@@ -135,31 +164,43 @@ bool AddResourceModule(const CUnicodeString& path)
     if (!in) return false;
     std::stringstream content;
     content << in.rdbuf();
-    std::map<std::string, CUnicodeString> loaded;
+    std::vector<CEscapedText> loaded;
     bool inTexts = false;
     for (const CResourceLine& line : ReadResourceLines(content.str())) {
         if (line.Text[0] == '[') {
             inTexts = IsTextsSection(line.Text);
             continue;
         }
-        std::string key;
-        CUnicodeString text;
-        if (inTexts && ParseTextLine(line.Text, key, text)) loaded[key] = std::move(text);
+        CEscapedText text;
+        if (inTexts && SplitTextLine(line.Text, text)) loaded.push_back(std::move(text));
     }
-    AddResourceTexts(loaded);
+    AddEscapedResourceTexts(std::move(loaded));
     return true;
 }
 
 void AddResourceTexts(const std::map<std::string, CUnicodeString>& texts)
 {
     std::lock_guard guard(table().lock);
-    for (const auto& [key, text] : texts) table().texts[key] = text;
+    for (const auto& [key, text] : texts) setText(key, text);
+}
+
+void AddEscapedResourceTexts(std::vector<CEscapedText>&& texts)
+{
+    std::lock_guard guard(table().lock);
+    auto& entries = table().texts;
+    entries.reserve(entries.size() + texts.size());
+    for (CEscapedText& text : texts) {
+        CTextEntry& entry = entries[std::move(text.Key)];
+        entry.escaped = std::move(text.Escaped);
+        entry.text = CUnicodeString();
+        entry.ready = false;
+    }
 }
 
 void SetResourceText(const char* key, const CUnicodeString& text)
 {
     std::lock_guard guard(table().lock);
-    table().texts[key] = text;
+    setText(key, text);
 }
 
 void ClearResources()

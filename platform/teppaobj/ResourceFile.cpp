@@ -23,12 +23,21 @@ std::vector<CResourceLine> ReadResourceLines(const std::string& content)
 
 bool IsTextsSection(const std::string& header) { return header.rfind("[Texts]", 0) == 0; }
 
-bool ParseTextLine(const std::string& line, std::string& key, CUnicodeString& text)
+bool SplitTextLine(std::string_view line, CEscapedText& text)
 {
     const size_t tab = line.find('\t');
-    if (tab == std::string::npos || tab == 0) return false;
-    key = line.substr(0, tab);
-    text = UnescapeText(CUnicodeString::FromUtf8(line.substr(tab + 1)));
+    if (tab == std::string_view::npos || tab == 0) return false;
+    text.Key.assign(line.substr(0, tab));
+    text.Escaped.assign(line.substr(tab + 1));
+    return true;
+}
+
+bool ParseTextLine(const std::string& line, std::string& key, CUnicodeString& text)
+{
+    CEscapedText split;
+    if (!SplitTextLine(line, split)) return false;
+    key = std::move(split.Key);
+    text = UnescapeText(CUnicodeString::FromUtf8(split.Escaped));
     return true;
 }
 

@@ -6,6 +6,7 @@
 // "KEY<TAB>text", the text with the escapes of UnescapeText.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "teppaobj/CUnicodeString.h"
@@ -23,8 +24,16 @@ std::vector<CResourceLine> ReadResourceLines(const std::string& content);
 bool IsTextsSection(const std::string& header);
 // A line of a "[Texts]" section; false when no key stands before its tab.
 bool ParseTextLine(const std::string& line, std::string& key, CUnicodeString& text);
+// The same line split only: its key and its text as the file has it, escapes and all.
+struct CEscapedText {
+    std::string Key;
+    std::string Escaped;
+};
+bool SplitTextLine(std::string_view line, CEscapedText& text);
 
 // Adds texts of a module the UI framework has read to the text table (later ones win).
 void AddResourceTexts(const std::map<std::string, CUnicodeString>& texts);
+// The same for texts as the file has them: each is unescaped the first time it is looked up.
+void AddEscapedResourceTexts(std::vector<CEscapedText>&& texts);
 
 } // namespace TObj

@@ -168,6 +168,9 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame() : m_bars(*this)
 {
     SetAutoDelete(true);
+    // The menus are built at the first idle time after the window shows (or when first asked
+    // for): nobody opens one before, and keys reach their commands through the accelerators.
+    SetMenusBuiltWhenNeeded(true);
     theMainFrame = this;
     SetStudioShell(this);
     SetPropertiesPaneRefresh([] {
@@ -219,12 +222,10 @@ bool CMainFrame::Create()
             rect, WS_EX_WINDOWEDGE))
         return false;
     for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
-    // A popup is measured before the notice of its opening prunes it, so the first opening would
-    // show a gap where removed items were: the menus are pruned for the starting state now (the
-    // bar the frame was made with is still the full menu).
-    prepareMenus();
     createStatusBar();
     m_bars.Create(rect.IsRectEmpty() ? 800 : rect.Width());
+    // Menus someone asked for already give the tool tips now.
+    if (AreMenusBuilt()) OnMenusBuilt();
     if (!m_emptyView.Create(this)) TOBJ_INTERNAL_ERROR();
     SetWorkAreaWindow(&m_emptyView);
     createDropTarget();
@@ -551,8 +552,22 @@ void CMainFrame::SetProjectKind(TProjectKind kind)
 
 void CMainFrame::RebuildMenus()
 {
-    // Without the menu resource the frame keeps the bar it has.
-    if (LoadMenuBar(IDR_MAINFRAME)) prepareMenus();
+    // Without the menu resource the frame keeps the bar it has; a new bar is pruned once its
+    // menus are built (OnMenusBuilt).
+    LoadMenuBar(IDR_MAINFRAME);
+}
+
+void CMainFrame::OnMenusBuilt()
+{
+    // A popup is measured before the notice of its opening prunes it, so the first opening would
+    // show a gap where removed items were: the menus are pruned for the studio's state as soon as
+    // they are built (the bar is built as the full menu).
+    prepareMenus();
+    // The buttons' tool tips are the commands' menu texts.
+    if (!m_buttonToolTipsSet && m_bars.HasToolbars()) {
+        m_bars.SetButtonToolTips();
+        m_buttonToolTipsSet = true;
+    }
 }
 
 void CMainFrame::prepareMenus()

@@ -248,6 +248,9 @@ public:
     void OnClose();
     void OnDestroy();
 
+protected:
+    void OnMenusBuilt() override;
+
 private:
     // The pane a pane-activation command names and the tabbed frame that holds it; the frame
     // is null while the command cannot act.
@@ -281,6 +284,7 @@ private:
     TObj::CPtr<CGlobalOptionsLoader> m_globalOptions;
     TProjectKind m_projectKind = PK_Layout;
     bool m_isTrainingMode = false;
+    bool m_buttonToolTipsSet = false;
     std::unique_ptr<CProject> m_project;
     std::unique_ptr<CFilesDropTarget> m_dropTarget;
     CGlobalFindReplaceDialog* m_findReplaceDialog = nullptr;

@@ -83,10 +83,7 @@ void CMainFrameBars::CreateToolbars()
             if (index >= 0) toolbar.SetButtonStyle(index, toolbar.GetButtonStyle(index) | BTNS_DROPDOWN);
         }
         toolbar.LoadImages(resources.Images[0], resources.Images[1], resources.Images[2]);
-        for (int i = 0; i < toolbar.GetButtonCount(); i++)
-            if (const UINT id = toolbar.GetItemID(i)) toolbar.SetButtonToolTip(id, buttonToolTip(id));
     }
-    UpdateCreateElementToolTip(false);
 
     // Equal heights: every bar gets the button height of band 4.
     CSize padding = GetToolbar(ToolbarBands::GeneralBand).GetPadding();
@@ -103,6 +100,18 @@ void CMainFrameBars::CreateToolbars()
     GetToolbar(ToolbarBands::LayoutModeBand).SetButtonControl(ID_LAYOUT_MODE_COMBO, &m_layoutModeCombo);
     GetToolbar(ToolbarBands::ScaleBand).SetButtonControl(ID_SCALE_COMBO, &m_scaleCombo);
     showComboSettings();
+}
+
+bool CMainFrameBars::HasToolbars() const { return m_rebar.GetSafeHwnd() != nullptr; }
+
+void CMainFrameBars::SetButtonToolTips()
+{
+    for (int band = ToolbarBands::GeneralBand; band <= ToolbarBands::LayoutModeBand; band++) {
+        CZemToolBar& toolbar = GetToolbar(band);
+        for (int i = 0; i < toolbar.GetButtonCount(); i++)
+            if (const UINT id = toolbar.GetItemID(i)) toolbar.SetButtonToolTip(id, buttonToolTip(id));
+    }
+    UpdateCreateElementToolTip(false);
 }
 
 void CMainFrameBars::LoadToolbarBands()

@@ -24,6 +24,10 @@ public:
     // The seven toolbars of bands 2-8 with their images, and the two combo boxes; the bars are
     // left in their update batch (Create ends it).
     void CreateToolbars();
+    // The buttons' tool tips: each command's menu text with its shortcut (the frame's menus
+    // must be built, which asks for them).
+    void SetButtonToolTips();
+    bool HasToolbars() const;
     // The band layout from the settings, and back (when the window goes).
     void LoadToolbarBands();
     void SaveToolbarBands();

@@ -87,6 +87,19 @@ CSamplePage scannedPage(CPageCanvas& canvas, const CScanSettings& scan)
 
 } // namespace
 
+CScanSettings FieldPageScan(int variant, bool allowBlackWhite)
+{
+    CScanSettings scan;
+    scan.Resolution = variant % 2 ? 200 : 300;
+    scan.Skew = ((variant * 37) % 41 - 20) / 10.0;
+    scan.Noise = 0.2 + (variant * 13 % 5) * 0.1;
+    scan.Seed = 1000 + static_cast<uint64_t>(variant);
+    const int mode = (variant / 2) % 3;
+    scan.BlackWhite = allowBlackWhite && mode == 2;
+    scan.Colour = mode == 1;
+    return scan;
+}
+
 CFieldPage MakeStyledInvoicePage(const CScanSettings& scan, int variant)
 {
     CPageCanvas page(A4Width, A4Height, scan);

@@ -16,6 +16,10 @@ struct CFieldPage {
     std::map<std::string, std::string> Values;
 };
 
+// How variant `variant` of the field pages is scanned: by turns at 200 and 300 dpi, grey, colour
+// and (with `allowBlackWhite`) black and white, skewed up to two degrees either way, with noise.
+CScanSettings FieldPageScan(int variant, bool allowBlackWhite);
+
 // Fields: "Title", labels "BookingLabel", "DateLabel", "SubtotalLabel", "TotalLabel" (printed
 // light), and their values "BookingId" (BK- and five digits), "InvoiceDate", "Subtotal",
 // "GrandTotal" (amounts with thousands separators and a currency).

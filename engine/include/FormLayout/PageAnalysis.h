@@ -52,12 +52,23 @@ struct CPageAnalysisRequest {
     bool operator==(const CPageAnalysisRequest&) const = default;
 };
 
+// A letter of a recognised word (or a mark, or the few characters the recogniser read as one
+// shape): its box and how sure the recogniser was of it.
+struct CAnalysisLetter {
+    TObj::CRect Box;
+    TObj::CUnicodeString Text;
+    int Confidence = 0;   // 0 to 100
+};
+
 // A recognised word.
 struct CAnalysisWord {
     TObj::CRect Box;
     TObj::CUnicodeString Text;
     int Confidence = 0;   // 0 to 100
     int Line = -1;        // index into CPageAnalysis::Lines
+    // Its letters from left to right, which make up its text; none in analyses kept before
+    // letters were.
+    std::vector<CAnalysisLetter> Letters;
 };
 
 // A recognition line: words on one text line, in reading order.

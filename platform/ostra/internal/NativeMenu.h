@@ -19,7 +19,8 @@ struct CMenuState {
 using TShortcutText = std::function<TObj::CUnicodeString(UINT)>;
 // Fills a native menu from resource items.
 void BuildMenu(wxMenu* menu, const std::vector<CMenuItemTemplate>& items, const TShortcutText& shortcut);
-wxMenuBar* BuildMenuBar(const CMenuTemplate& menu, const TShortcutText& shortcut);
+// The bar's titles, with the menus under them built or left empty.
+wxMenuBar* BuildMenuBar(const CMenuTemplate& menu, const TShortcutText& shortcut, bool withMenus = true);
 // Makes `menu` refer to a native bar or menu it does not own.
 void AttachMenu(CMenu& menu, wxMenuBar* bar, wxMenu* native);
 // The label a menu item shows: text, then the shortcut after a tab.

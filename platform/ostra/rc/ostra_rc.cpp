@@ -1,7 +1,10 @@
 // Builds the resource module from its sources: checks every source with the module's own parser,
 // embeds the images the sources name, and writes the one module file.
 //   ostra_rc OUTPUT SOURCE...
+#include <png.h>
+
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -20,7 +23,46 @@ bool readFile(const std::string& path, std::string& content)
     return true;
 }
 
-// Replaces "File<TAB>path" lines of image sections with the file's bytes in base64.
+// The pixels of a PNG file as runs (see EncodePixelRuns): 8 bits a channel, RGB, with alpha
+// when the file has transparency; no gamma or colour correction, as the program reads PNG.
+bool pngToRuns(const std::string& bytes, std::string& runs)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    struct CReader {
+        const std::string& bytes;
+        size_t at = 0;
+    } reader{bytes};
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t size) {
+        auto* r = static_cast<CReader*>(png_get_io_ptr(p));
+        if (r->bytes.size() - r->at < size) png_error(p, "truncated");
+        std::memcpy(out, r->bytes.data() + r->at, size);
+        r->at += size;
+    });
+    png_read_png(png, info, PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_GRAY_TO_RGB, nullptr);
+    const int width = static_cast<int>(png_get_image_width(png, info));
+    const int height = static_cast<int>(png_get_image_height(png, info));
+    const int channels = png_get_channels(png, info);
+    if (channels != 3 && channels != 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_bytepp rows = png_get_rows(png, info);
+    std::vector<unsigned char> pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels));
+    for (int y = 0; y < height; y++) pixels.insert(pixels.end(), rows[y], rows[y] + width * channels);
+    png_destroy_read_struct(&png, &info, nullptr);
+    runs = Ostra::EncodePixelRuns(width, height, channels, pixels.data());
+    return true;
+}
+
+// Replaces "File<TAB>path" lines of image sections with the file's bytes in base64; after a
+// "Store<TAB>Runs" line, with its pixels as runs.
 bool embedImages(const std::string& source, const std::string& text, std::string& out, std::vector<std::string>& errors)
 {
     const size_t slash = source.find_last_of('/');
@@ -28,6 +70,7 @@ bool embedImages(const std::string& source, const std::string& text, std::string
     std::istringstream in(text);
     std::string line;
     bool inImage = false;
+    bool asRuns = false;
     int lineNumber = 0;
     bool ok = true;
     while (std::getline(in, line)) {
@@ -35,6 +78,10 @@ bool embedImages(const std::string& source, const std::string& text, std::string
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line[0] == '[') {
             inImage = line.rfind("[Bitmap ", 0) == 0 || line.rfind("[Icon ", 0) == 0 || line.rfind("[Cursor ", 0) == 0;
+            asRuns = false;
+        } else if (inImage && line == "Store\tRuns") {
+            asRuns = true;
+            continue;
         } else if (inImage && line.rfind("File\t", 0) == 0) {
             std::string path = line.substr(5);
             while (!path.empty() && (path.front() == '\t' || path.front() == ' ')) path.erase(path.begin());
@@ -42,6 +89,11 @@ bool embedImages(const std::string& source, const std::string& text, std::string
             if (path.find("..") != std::string::npos || path.empty() || path.front() == '/' ||
                 !readFile(folder + path, bytes) || bytes.empty()) {
                 errors.push_back(source + ":" + std::to_string(lineNumber) + ": cannot read image " + path);
+                ok = false;
+                continue;
+            }
+            if (asRuns && !pngToRuns(bytes, bytes)) {
+                errors.push_back(source + ":" + std::to_string(lineNumber) + ": " + path + " is not a PNG picture");
                 ok = false;
                 continue;
             }

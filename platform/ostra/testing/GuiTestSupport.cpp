@@ -164,6 +164,8 @@ void ChooseMenuCommand(CFrameWindow* frame, UINT id)
 {
     auto* native = dynamic_cast<wxFrame*>(Native(frame));
     TOBJ_PRESUME(native != nullptr && native->GetMenuBar() != nullptr);
+    // The user opens the menu before choosing from it, which builds menus still waiting.
+    frame->GetMenu();
     wxMenuItem* item = native->GetMenuBar()->FindItem(WxMenuId(id));
     TOBJ_PRESUME(item != nullptr);
     // A disabled item cannot be clicked.

@@ -1,6 +1,7 @@
 // The analysis on what real documents print: labels and titles lighter than mid-grey are read
 // like black text while tinted rows add no words; frames, comb walls and underlines give no
-// words and leave the text in them whole; and every barcode a whole-page pass reads is read.
+// words and leave the text in them whole; combs are read a character per box; and every barcode
+// a whole-page pass reads is read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,10 +10,12 @@
 
 #include "AnalysisTestSupport.h"
 #include "BarcodeReader.h"
+#include "CombFields.h"
 #include "FieldPages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
+#include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace FormLayout;
@@ -131,6 +134,85 @@ TEST(FieldPageAnalysis, FramesCombsAndUnderlinesGiveNoWords)
     }
 }
 
+TEST(FieldPageAnalysis, CombValuesAreReadOneCharacterPerBox)
+{
+    // Read with the page, these combs gained a character ("31864415" for 318641 5), marks between
+    // the boxes ("B-H", "2.6") or letters ("T1i506/7").
+    for (int variant : {2012, 4006, 4009, 4018}) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        for (const char* field : {"AccountNumber", "MemberCode"}) {
+            const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
+            ASSERT_NE(truth, page.Page.Truth.end());
+            std::string read;
+            for (const CAnalysisWord& w : a.Words) {
+                TObj::CRect overlap;
+                if (overlap.IntersectRect(w.Box, truth->Box))
+                    read += w.Text.ToUtf8();
+            }
+            EXPECT_EQ(read, page.Values.at(field)) << field << ", variant " << variant;
+        }
+    }
+}
+
+TEST(FieldPageAnalysis, UnderlinedValuesEndWhereTheirLettersEnd)
+{
+    // At 200 dpi the underline's start before a value, or its run on after it, stayed joined to
+    // the first or last letter: read as "_Sheffield", or a word box reaching 3 mm past "Chester".
+    for (int variant : {2003, 2007, 2015, 3017}) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == "City"; });
+        ASSERT_NE(truth, page.Page.Truth.end());
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+            TObj::CRect overlap;
+            return overlap.IntersectRect(w.Box, truth->Box);
+        });
+        ASSERT_NE(word, a.Words.end()) << variant;
+        EXPECT_EQ(word->Text.ToUtf8(), page.Values.at("City")) << variant;
+        EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
+        EXPECT_NEAR(word->Box.right, truth->Box.right, 12) << variant;
+    }
+}
+
+TEST(FieldPageAnalysis, OnlyRowsOfCharacterSizedBoxesAreCombs)
+{
+    // Walls 90 pixels tall from one rule to the next, at the lefts given.
+    auto walls = [](std::initializer_list<int> lefts, int top = 100) {
+        std::vector<TObj::CRect> found;
+        for (int left : lefts)
+            found.emplace_back(left, top, left + 3, top + 90);
+        return found;
+    };
+    struct CCase {
+        const char* What;
+        std::vector<TObj::CRect> Walls;
+        std::vector<size_t> Cells;   // of each comb found
+    };
+    std::vector<TObj::CRect> twoRows = walls({100, 160, 220, 280});
+    for (const TObj::CRect& w : walls({100, 160, 220, 280}, 400))
+        twoRows.push_back(w);
+    const CCase cases[] = {
+        {"a comb of five boxes", walls({100, 160, 220, 280, 340, 400}), {5}},
+        {"two combs, one above the other", twoRows, {3, 3}},
+        {"a frame", walls({100, 700}), {}},
+        {"two boxes", walls({100, 160, 220}), {}},
+        {"table columns wider than tall", walls({100, 300, 500, 700}), {}},
+        {"boxes of uneven widths", walls({100, 160, 250, 290, 380}), {}},
+        {"a comb, then a frame beside it", walls({100, 160, 220, 280, 340, 900}), {4}},
+    };
+    for (const CCase& c : cases) {
+        const std::vector<CCombField> combs = FindCombFields(c.Walls, 300);
+        std::vector<size_t> cells;
+        for (const CCombField& comb : combs) {
+            cells.push_back(comb.Cells.size());
+            for (const TObj::CRect& cell : comb.Cells)
+                EXPECT_TRUE(comb.Box.PtInRect(cell.CenterPoint())) << c.What;
+        }
+        EXPECT_EQ(cells, c.Cells) << c.What;
+    }
+}
+
 TEST(FieldPageAnalysis, FrameStrokesRunFromRuleToRule)
 {
     // A frame, a comb of three boxes, and a lone underline with a letter standing on it.
@@ -177,6 +259,7 @@ TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
     ink(150, 150, 5, 46), ink(150, 196, 30, 4);       // an L on the high end
     ink(1000, 150, 5, 49), ink(1000, 199, 30, 4);     // and one on the low end
     ink(600, 170, 4, 70);                             // a stroke through the rule
+    ink(180, 199, 64, 1);                             // the rule's edge roughened past the first L
     CPix mask;
     const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
     ASSERT_EQ(rules.size(), 1u);
@@ -198,6 +281,11 @@ TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
             EXPECT_FALSE(masked(x, y)) << x << "," << y;
     // The stroke stays joined across the rule.
     EXPECT_FALSE(masked(601, 203));
+    // Past a foot the rule runs on as a rule, rough edge and all: no bit of it stays to be read
+    // as "_".
+    for (int x : {195, 205, 215, 240})
+        for (int y = 199; y < 203; y++)
+            EXPECT_TRUE(masked(x, y)) << x << "," << y;
 }
 
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
@@ -221,5 +309,54 @@ TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
             EXPECT_TRUE(found) << b.Type.ToUtf8() << " " << b.Text.ToUtf8() << " on sheet " << variant;
         }
         EXPECT_GT(read, 2) << variant;
+    }
+}
+
+TEST(FieldPageAnalysis, LinearSymbolsThatScanGrainHidesAreRead)
+{
+    // Grey invoices whose Code 128 a whole-page pass over the grey page does not read: the grain
+    // breaks the reader's edges on every line, while the symbol reads at once in black and white.
+    for (const PageGen::CScanSettings& settings : {scan(300, 0.0, 0.4, false, false, 3004), scan(200, 1.2, 0.5, false, false, 3001)}) {
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, int(settings.Seed) - 1000);
+        const CPageAnalysis a = analyse(page);
+        int printed = 0;
+        for (const PageGen::CTruthItem& item : page.Truth) {
+            if (item.Kind != PageGen::TItemKind::Barcode || item.Symbology != "CODE-128")
+                continue;
+            printed++;
+            const bool found = std::any_of(a.Barcodes.begin(), a.Barcodes.end(), [&](const CAnalysisBarcode& b) {
+                return b.Type == u"CODE-128" && b.Text == TObj::CUnicodeString::FromUtf8(item.Text);
+            });
+            EXPECT_TRUE(found) << item.Text << " at " << settings.Resolution << " dpi";
+        }
+        EXPECT_EQ(printed, 1);
+    }
+}
+
+TEST(FieldPageAnalysis, WordsKeepTheirLettersAndLoseStrayOnes)
+{
+    // Invoices on which the recogniser read marks and a letter onto the blank and the speck
+    // before the invoice number ("——sINV-94704").
+    for (const PageGen::CScanSettings& settings : {scan(300, 0.9, 0.3, false, false, 3012), scan(300, -0.6, 0.2, false, true, 4010)}) {
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, int(settings.Seed) - 1000);
+        const CPageAnalysis a = analyse(page);
+        std::string number;
+        for (const PageGen::CTruthItem& item : page.Truth)
+            if (item.Field == "InvoiceNumber")
+                number = item.Text;
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [](const CAnalysisWord& w) { return w.Text.Str().find(u"INV-") != std::u16string::npos && w.Box.top < 1000; });
+        ASSERT_NE(word, a.Words.end()) << settings.Seed;
+        EXPECT_EQ(word->Text.ToUtf8(), number) << settings.Seed;
+        // Every word is made of its letters, each inside it and sure of itself.
+        for (const CAnalysisWord& w : a.Words) {
+            ASSERT_FALSE(w.Letters.empty()) << w.Text.ToUtf8();
+            TObj::CUnicodeString text;
+            for (const CAnalysisLetter& l : w.Letters) {
+                text = text + l.Text;
+                EXPECT_TRUE(l.Box.left >= w.Box.left - 2 && l.Box.right <= w.Box.right + 2) << w.Text.ToUtf8() << " " << l.Text.ToUtf8();
+                EXPECT_TRUE(l.Confidence >= 0 && l.Confidence <= 100);
+            }
+            EXPECT_EQ(text, w.Text);
+        }
     }
 }

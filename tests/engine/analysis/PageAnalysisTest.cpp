@@ -2,6 +2,7 @@
 // are read, skew and orientation are found, results do not vary, and bad pages are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -211,12 +212,37 @@ TEST(PageAnalysisTest, GivesTheSameResultAlsoSideBySide)
     EXPECT_TRUE(a->Save(loaded) == first);
     EXPECT_EQ(loaded.Request, request);
     EXPECT_FALSE(loaded.Words.empty());
+    EXPECT_FALSE(loaded.Words.front().Letters.empty());
 
     // Damaged page data is refused, never read past its end.
     for (size_t cut : {size_t(0), size_t(3), first.size() / 2, first.size() - 1}) {
         const std::vector<uint8_t> part(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_THROW(a->Load(part), TObj::CException) << cut;
     }
+}
+
+// Page data kept before words had their letters still opens, its words without letters.
+TEST(PageAnalysisTest, OpensPageDataKeptBeforeLetters)
+{
+    const TObj::CPtr<IPageAnalyzer> a = analyzer();
+    CPageAnalysis kept;
+    kept.PageSize = kept.ImageSize = {1700, 2200};
+    kept.Words.push_back({{100, 100, 300, 140}, TObj::CUnicodeString(u"Total"), 90, 0});
+    kept.Lines.push_back({{100, 100, 300, 140}, TObj::CUnicodeString(u"Total"), 0, 1});
+    std::vector<uint8_t> bytes = a->Save(kept);
+    // The same data as the earlier version wrote it: version 1, and no letter count after the
+    // word's line index.
+    ASSERT_EQ(bytes[0], 4);   // version 2 as a small value
+    bytes[0] = 2;
+    const uint8_t confidenceLineNoLetters[] = {90, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const auto at = std::search(bytes.begin() + 1, bytes.end(), std::begin(confidenceLineNoLetters), std::end(confidenceLineNoLetters));
+    ASSERT_NE(at, bytes.end());
+    bytes.erase(at + 8, at + 12);
+    const CPageAnalysis old = a->Load(bytes);
+    ASSERT_EQ(old.Words.size(), 1u);
+    EXPECT_EQ(old.Words[0].Text, TObj::CUnicodeString(u"Total"));
+    EXPECT_TRUE(old.Words[0].Letters.empty());
+    EXPECT_EQ(old.Lines.size(), 1u);
 }
 
 // Stored boxes far off their page (forged page data) are refused on load: consumers take their

@@ -81,6 +81,21 @@ TEST(TextSearch, FindsTextsAsRecognitionReadThem)
     EXPECT_EQ(inside[0].Run.Words.size(), 1u);
     EXPECT_EQ(inside[0].Run.Box.left, 100 + 3 * 20);   // "total" of "Subtotal"
     EXPECT_EQ(inside[0].Run.Box.right, 100 + 8 * 20);
+
+    // With the recogniser's letters the box is theirs: a code run into its label ("No:4711" with
+    // a wide "N", as proportional widths would misplace it).
+    CPageContent q = MatcherTest::EmptyPage();
+    q.Words.push_back({u"No:4711", TObj::CRect(100, 100, 240, 140), 0.9, {}});
+    for (const int left : {100, 150, 170, 180, 200, 210, 220})
+        q.Words.back().Letters.push_back(TObj::CRect(left, 100, left + (left == 100 ? 45 : 18), 140));
+    q.BuildLines();
+    o.Text = u"4711";
+    const std::vector<CTextMatch> code = FindText(q, o, any);
+    ASSERT_EQ(code.size(), 1u);
+    EXPECT_EQ(code[0].Run.Box.left, 180);
+    EXPECT_EQ(code[0].Run.Box.right, 240);   // the word's own end
+    q.Words.back().Letters.pop_back();   // letters that do not make up the text are not used
+    EXPECT_EQ(FindText(q, o, any)[0].Run.Box.left, 100 + 140 * 3 / 7);
 }
 
 TEST(TextSearch, ErrorLimitsGapsLinesAndOmittedWords)
@@ -131,4 +146,31 @@ TEST(TextSearch, LinesOfASkewedPage)
     int runs = 0;
     ForEachWordRun(p, 2, 0, any, [&](const CWordRun& run) { runs += run.Words.size() == 2; });
     EXPECT_EQ(runs, int(p.Words.size()) - 2);   // one pair fewer than words in each line
+}
+
+TEST(TextSearch, WordsToldApartByTheGapsBetweenLetters)
+{
+    // Read as the words "A", "B12", "X" and "YZ": letters 10 wide; the gaps are 30 (A to B),
+    // 5 (B to 1), 12 (1 to 2), 40 (2 to X) and 63 (X to YZ, a word without letters, one letter).
+    CPageContent p = MatcherTest::EmptyPage();
+    auto word = [&](const char16_t* text, std::vector<int> lefts) {
+        p.Words.push_back({text, TObj::CRect(lefts.front(), 100, lefts.back() + 10, 140), 0.9, {}});
+        for (int left : lefts)
+            p.Words.back().Letters.push_back(TObj::CRect(left, 100, left + 10, 140));
+    };
+    word(u"A", {100});
+    word(u"B12", {140, 155, 177});
+    word(u"X", {227});
+    p.Words.push_back({u"YZ", TObj::CRect(300, 100, 330, 140), 0.9, {}});
+    const CWordRun run{{0, 1, 2, 3}, TObj::CRect(100, 100, 330, 140), u"A B12 X YZ", 1};
+    const struct {
+        int MinSpace;
+        const char16_t* Text;
+        int Words;
+    } cases[] = {{10, u"A B1 2 X YZ", 5}, {20, u"A B12 X YZ", 4}, {35, u"AB12 X YZ", 3}, {100, u"AB12XYZ", 1}};
+    for (const auto& c : cases) {
+        const auto [text, words] = SpacedByGaps(p, run, c.MinSpace);
+        EXPECT_EQ(text, c.Text) << c.MinSpace;
+        EXPECT_EQ(words, c.Words) << c.MinSpace;
+    }
 }

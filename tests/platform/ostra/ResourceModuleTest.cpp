@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CMessage.h"
@@ -15,6 +16,18 @@ CResourceData parse(const std::string& text, std::vector<std::string>& errors, b
     CResourceData data;
     ParseResourceText(text, "test.rsrc", data, errors, strict);
     return data;
+}
+
+// Loads `text` as a module file.
+void load(const std::string& text)
+{
+    char path[] = "/tmp/ostra_module_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    ASSERT_TRUE(LoadResourceModule(path));
+    unlink(path);
 }
 
 } // namespace
@@ -194,15 +207,6 @@ TEST(ResourceModule, LoadedModuleServesTextsAndTemplates)
 // later one.
 TEST(ResourceModule, ALaterModuleRedefinesSectionsReadOrNot)
 {
-    auto load = [](const std::string& text) {
-        char path[] = "/tmp/ostra_module_XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        close(fd);
-        ASSERT_TRUE(LoadResourceModule(path));
-        unlink(path);
-    };
     const std::string one = EncodeBase64("one"), two = EncodeBase64("two"), three = EncodeBase64("three");
     load("[Dialog IDD_A]\nSize\t1\t1\n[Dialog IDD_B]\nSize\t2\t2\n[Bitmap 5]\nData\t" + one + "\n[Bitmap 5]\nData\t" + two + "\n");
     ASSERT_NE(FindDialogTemplate("IDD_A"), nullptr);
@@ -216,4 +220,73 @@ TEST(ResourceModule, ALaterModuleRedefinesSectionsReadOrNot)
     EXPECT_EQ(FindImage("Icon", 5), nullptr);
     ClearResourceModules();
     EXPECT_EQ(FindDialogTemplate("IDD_B"), nullptr);
+}
+
+TEST(ResourceModule, PixelRunsRoundTripAndRejectDamage)
+{
+    struct CCase {
+        const char* what;
+        int width, height, channels;
+        std::vector<unsigned char> pixels;
+    };
+    std::vector<unsigned char> long_(300 * 3, 7); // one run longer than a count byte holds
+    long_.insert(long_.end(), {1, 2, 3});
+    const CCase cases[] = {
+        {"one pixel", 1, 1, 3, {9, 8, 7}},
+        {"rgb rows", 3, 2, 3, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3}},
+        {"rgba", 2, 2, 4, {0, 0, 0, 0, 0, 0, 0, 0, 10, 20, 30, 255, 10, 20, 30, 128}},
+        {"long run", 301, 1, 3, long_},
+    };
+    for (const CCase& c : cases) {
+        const std::string runs = EncodePixelRuns(c.width, c.height, c.channels, c.pixels.data());
+        int width = 0, height = 0, channels = 0;
+        ASSERT_TRUE(ReadPixelRunsHeader(runs, width, height, channels)) << c.what;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+        EXPECT_EQ(channels, c.channels) << c.what;
+        const size_t count = static_cast<size_t>(c.width * c.height);
+        std::vector<unsigned char> rgb(count * 3), alpha(count);
+        ASSERT_TRUE(DecodePixelRuns(runs, rgb.data(), alpha.data())) << c.what;
+        for (size_t i = 0; i < count; i++) {
+            const size_t at = i * static_cast<size_t>(c.channels);
+            EXPECT_EQ(rgb[i * 3 + 2], c.pixels[at + 2]) << c.what << " pixel " << i;
+            EXPECT_EQ(rgb[i * 3], c.pixels[at]) << c.what << " pixel " << i;
+            if (c.channels == 4) EXPECT_EQ(alpha[i], c.pixels[at + 3]) << c.what << " pixel " << i;
+        }
+        // Damaged data are refused, never read beyond their end or written beyond the picture.
+        EXPECT_FALSE(DecodePixelRuns(runs.substr(0, runs.size() - 1), rgb.data(), alpha.data())) << c.what;
+        EXPECT_FALSE(DecodePixelRuns(runs + '\1', rgb.data(), alpha.data())) << c.what;
+    }
+    const unsigned char two[] = {5, 5, 5, 5, 5, 5};
+    std::string runs = EncodePixelRuns(2, 1, 3, two);
+    std::vector<unsigned char> rgb(6);
+    runs[13] = 3; // a run of three in a picture of two
+    EXPECT_FALSE(DecodePixelRuns(runs, rgb.data(), nullptr));
+    runs[13] = 0; // an empty run
+    EXPECT_FALSE(DecodePixelRuns(runs, rgb.data(), nullptr));
+    int width = 0, height = 0, channels = 0;
+    EXPECT_FALSE(ReadPixelRunsHeader("\x89PNG\r\n\x1a\n and more", width, height, channels));
+    runs = EncodePixelRuns(2, 1, 3, two);
+    runs[12] = 2; // two channels
+    EXPECT_FALSE(ReadPixelRunsHeader(runs, width, height, channels));
+    runs = EncodePixelRuns(2, 1, 3, two);
+    runs[7] = 1; // far too wide
+    EXPECT_FALSE(ReadPixelRunsHeader(runs, width, height, channels));
+}
+
+// Texts are kept as the module writes them and unescaped when first looked up; what comes later
+// (another module, a text set directly) still wins, looked up before or not.
+TEST(ResourceModule, TextsReadWhenFirstShownKeepTheirEscapesAndOrder)
+{
+    load("[Texts]\r\n# a comment\r\nMSG_LAZY_A\tTwo\\nlines, \\u00e9\\\\\r\n\r\nMSG_LAZY_B\tfirst\nMSG_LAZY_C\tfirst\n"
+         "[Texts]\nMSG_LAZY_A\tTwo\\nlines, \\u00e9\\\\\n");
+    EXPECT_EQ(TObj::CMessage("MSG_LAZY_A").UnicodeStr(), TObj::CUnicodeString(u"Two\nlines, \u00e9\\"));
+    EXPECT_EQ(TObj::CMessage("MSG_LAZY_B").UnicodeStr(), TObj::CUnicodeString("first")); // read before the next module
+    load("[Texts]\nMSG_LAZY_B\tsecond\nMSG_LAZY_C\tsecond\n");
+    EXPECT_EQ(TObj::CMessage("MSG_LAZY_B").UnicodeStr(), TObj::CUnicodeString("second"));
+    EXPECT_EQ(TObj::CMessage("MSG_LAZY_C").UnicodeStr(), TObj::CUnicodeString("second")); // never read from the first
+    TObj::SetResourceText("MSG_LAZY_C", TObj::CUnicodeString("set"));
+    EXPECT_EQ(TObj::CMessage("MSG_LAZY_C").UnicodeStr(), TObj::CUnicodeString("set"));
+    EXPECT_TRUE(TObj::CMessage("MSG_LAZY_B").IsDefined());
+    EXPECT_FALSE(TObj::CMessage("MSG_LAZY_NONE").IsDefined());
 }

@@ -211,6 +211,28 @@ TEST_F(MainFrameTest, ShortcutsOfTheFrameAndOfThePanes)
     EXPECT_TRUE(frame->FindAccelName(40010).IsEmpty());
 }
 
+// A new bar shows its titles at once and builds the menus under them at the first idle time,
+// pruned for the studio's state; keys reach the accelerators before that.
+TEST_F(MainFrameTest, MenusAreBuiltAtTheFirstIdleTimeAndKeysWorkBefore)
+{
+    frame->RebuildMenus();
+    EXPECT_FALSE(frame->AreMenusBuilt());
+    // The frame's accelerators take Ctrl+T with no menu built.
+    EXPECT_TRUE(OstraTest::PressKey(frame, 'T', true));
+    EXPECT_FALSE(frame->AreMenusBuilt());
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(frame->AreMenusBuilt());
+    CMenu* menu = frame->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->ContainsItem(40190));
+    EXPECT_TRUE(menu->ContainsItem(40556));
+    EXPECT_FALSE(menu->ContainsItem(40914)); // pruned in the layout state
+    // Asked for before any idle time, the menus are built there and then.
+    frame->RebuildMenus();
+    EXPECT_TRUE(frame->GetMenu()->ContainsItem(40190));
+    EXPECT_TRUE(frame->AreMenusBuilt());
+}
+
 TEST_F(MainFrameTest, MenusLoseTheItemsThatDoNotApply)
 {
     // The popup of menu 101 that holds the marker, as loaded from the resource module and pruned

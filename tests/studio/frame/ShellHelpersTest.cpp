@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "Shell/CAlphaImageList.h"
+#include "CommandIds.h"
 #include "Frame/CSplashWnd.h"
 #include "Frame/WindowPositionOnDesktop.h"
 #include "ostra/CPopupWindow.h"
@@ -54,6 +58,41 @@ TEST_F(ShellHelpersTest, SplashPictureCentredOnTheScreenUntilDestroyed)
     splash.Destroy();
     EXPECT_EQ(splash.GetSafeHwnd(), nullptr);
     EXPECT_FALSE(splash.GetPicture().IsValid());
+}
+
+// The module keeps the pictures every start decodes as pixel runs: they read as the very pixels
+// of their PNG files (loaded here from the sources under other ids).
+TEST_F(ShellHelpersTest, PicturesStoredAsRunsReadAsTheirPngFiles)
+{
+    const char* source = std::getenv("PRAXEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::pair<UINT, const char*> pictures[] = {
+        {IDB_SPLASH, "splash.png"}, {193, "general1-16.png"}, {201, "tools-16-disabled.png"}, {439, "tools-area-24.png"}};
+    const UINT asPng = 100000;
+    std::string module;
+    for (const auto& [id, file] : pictures)
+        module += "[Bitmap " + std::to_string(id + asPng) + "]\nFile\t" + source + "/resources/shell/images/" + file + "\n";
+    char path[] = "/tmp/praxel_png_module_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, module.data(), module.size()), static_cast<ssize_t>(module.size()));
+    close(fd);
+    ASSERT_TRUE(LoadResourceModule(CUnicodeString(path)));
+    unlink(path);
+    for (const auto& [id, file] : pictures) {
+        ASSERT_NE(FindImage("Bitmap", id), nullptr) << file;
+        EXPECT_TRUE(IsPixelRuns(FindImage("Bitmap", id)->data)) << file;
+        CBitmap runs, png;
+        ASSERT_TRUE(runs.LoadAlphaBitmap(id)) << file;
+        ASSERT_TRUE(png.LoadAlphaBitmap(id + asPng)) << file;
+        ASSERT_EQ(runs.GetSize(), png.GetSize()) << file;
+        int different = 0;
+        for (int y = 0; y < png.GetSize().cy; y++)
+            for (int x = 0; x < png.GetSize().cx; x++)
+                different += runs.GetAlpha(x, y) != png.GetAlpha(x, y) ||
+                    (png.GetAlpha(x, y) != 0 && runs.GetPixel(x, y) != png.GetPixel(x, y));
+        EXPECT_EQ(different, 0) << file;
+    }
 }
 
 TEST_F(ShellHelpersTest, AlphaImageListKeepsTheStripsPictures)
