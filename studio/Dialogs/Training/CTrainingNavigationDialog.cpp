@@ -242,7 +242,7 @@ void CTrainingNavigationDialog::OnPaint()
     CPaintDC dc(this);
     if (!dc.IsValid()) return;
     const CRect client = GetClientRect();
-    // Its own face all over: it floats over the draft lists.
+    // Its own face all over: it lies over the pane beside the draft lists.
     dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
     const CRect strip(0, 0, client.Width(), m_captionHeight);
     dc.FillSolidRect(strip, GetSysColor(COLOR_ACTIVECAPTION));
@@ -251,7 +251,7 @@ void CTrainingNavigationDialog::OnPaint()
     CRect text = strip;
     text.left += 5;
     dc.DrawText(TObj::CMessage("MSG_SH_TRAINING_NAVIGATION_CAPTION").UnicodeStr(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    // An edge sets the dialog apart from the lists it floats over.
+    // An edge sets the dialog apart from the lists beside it.
     dc.Draw3dRect(client, GetSysColor(COLOR_3DHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
 }
 
