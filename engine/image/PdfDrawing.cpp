@@ -8,13 +8,6 @@
 
 namespace Image {
 
-namespace {
-
-// Pixels a band of the page holds at most when drawn in bands: a few tens of milliseconds.
-constexpr int64_t BandPixels = int64_t(2) << 20;
-
-} // namespace
-
 bool DrawPdfPage(const poppler::page& page, double dpi, bool smooth, poppler::image::format_enum format, poppler::image& picture,
     int x, int y, int w, int h)
 {
@@ -35,9 +28,9 @@ std::pair<int, int> PdfDrawnSize(const poppler::page& page, double dpi)
 }
 
 bool DrawPdfInBands(const poppler::page& page, double dpi, poppler::image::format_enum format, int width, int height,
-    poppler::image& picture, const std::function<void()>& between)
+    poppler::image& picture, const std::function<void()>& between, int64_t bandPixels)
 {
-    const int rows = static_cast<int>(std::max<int64_t>(32, BandPixels / std::max(1, width)));
+    const int rows = static_cast<int>(std::max<int64_t>(32, bandPixels / std::max(1, width)));
     picture = poppler::image(width, height, format);
     if (!picture.is_valid())
         return false;

@@ -3,6 +3,7 @@
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -13,6 +14,10 @@ namespace Image {
 bool DrawPdfPage(const poppler::page& page, double dpi, bool smooth, poppler::image::format_enum format, poppler::image& picture,
     int x = -1, int y = -1, int w = -1, int h = -1);
 
+// Pixels of a band of a page drawn in bands: about a 300-dpi page at one bit, drawn in well
+// under a second.
+constexpr int64_t PdfBandPixels = int64_t(16) << 20;
+
 // The page's size in pixels at `dpi`, as Poppler draws it whole.
 std::pair<int, int> PdfDrawnSize(const poppler::page& page, double dpi);
 
@@ -20,8 +25,9 @@ std::pair<int, int> PdfDrawnSize(const poppler::page& page, double dpi);
 // `between` called between bands (it may raise to stop): drawing a whole large page is one long
 // call. Without smoothing each band holds exactly the rows of the whole drawing; smoothed edges
 // move by a rounding with the band's place, so smoothed pages are drawn whole. False when it
-// could not be drawn.
+// could not be drawn. Each band costs the interpretation of the whole page's content again, so
+// bands are as large as a stop within a fraction of a second allows (`bandPixels`).
 bool DrawPdfInBands(const poppler::page& page, double dpi, poppler::image::format_enum format, int width, int height,
-    poppler::image& picture, const std::function<void()>& between);
+    poppler::image& picture, const std::function<void()>& between, int64_t bandPixels = PdfBandPixels);
 
 } // namespace Image

@@ -35,6 +35,8 @@ std::string pageContent(bool grey)
 
 TEST(PdfDrawing, BandsHoldThePixelsOfTheWholeDrawing)
 {
+    // Bands far smaller than a page, so that a page is drawn in many.
+    constexpr int64_t SmallBands = int64_t(2) << 20;
     const std::string path = (std::filesystem::temp_directory_path() / ("praxel-pdf-bands-" + std::to_string(::getpid()) + ".pdf")).string();
     TestSupport::WritePdfPages(path, {pageContent(true), pageContent(false)}, "0 0 595.3 841.9");
     std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path));
@@ -54,7 +56,7 @@ TEST(PdfDrawing, BandsHoldThePixelsOfTheWholeDrawing)
             poppler::image whole, banded;
             ASSERT_TRUE(Image::DrawPdfPage(*page, dpi, false, c.Format, whole, 0, 0, width, height));
             int bands = 1;
-            ASSERT_TRUE(Image::DrawPdfInBands(*page, dpi, c.Format, width, height, banded, [&] { bands++; }));
+            ASSERT_TRUE(Image::DrawPdfInBands(*page, dpi, c.Format, width, height, banded, [&] { bands++; }, SmallBands));
             EXPECT_GE(bands, 3);
             ASSERT_EQ(banded.width(), whole.width());
             ASSERT_EQ(banded.height(), whole.height());
@@ -76,7 +78,8 @@ TEST(PdfDrawing, BandsHoldThePixelsOfTheWholeDrawing)
                              [&] {
                                  if (++between == 2)
                                      throw std::runtime_error("stop");
-                             }),
+                             },
+                             SmallBands),
                 std::runtime_error);
         }
 }
