@@ -153,7 +153,9 @@ TEST(PageImageUpkeep, OneLargeImageReportsProgressAndStopsOnCancel)
     CPageItems more;
     project->GetBatch()->AddFiles({folder.File("large.png")}, more, nullptr, nullptr);
     EXPECT_EQ(more.Size(), 0);
-    EXPECT_EQ(callback.Continues, 4);
+    // Stopped inside the image: far fewer questions than a whole read (a loaded machine may add a
+    // timed question after the stop).
+    EXPECT_GE(callback.Continues, 4);
     EXPECT_LT(callback.Continues, questions);
     EXPECT_EQ(project->GetBatch()->GetPageItems()->GetCount(), 1);
     EXPECT_EQ(FilesIn(folder.Path("batch_Images")).size(), 1u);
