@@ -312,8 +312,9 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     // Saved, closed and opened again: the reference layout holds what was drawn.
     Command(ID_SAVE_PROJECT);
     frame->CloseProject(false);
-    Settle();
+    // The image view went with the project: Settle must not touch it.
     view = nullptr;
+    Settle();
     Open();
     MorvathStudio::ITemplateObject* reopened = Child(u"Stamp");
     ASSERT_NE(reopened, nullptr);
@@ -482,8 +483,9 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     // Saved, closed and opened again: the engine kept the new column bound.
     Command(ID_SAVE_PROJECT);
     frame->CloseProject(false);
-    Settle();
+    // The image view went with the project: Settle must not touch it.
     view = nullptr;
+    Settle();
     Open();
     block = ReferenceTableBlock(Page(0));
     ASSERT_NE(block.Box, nullptr);
