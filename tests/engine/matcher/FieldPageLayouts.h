@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FieldPages.h"
+#include "engine/analysis/AnalysisTestSupport.h"
 #include "engine/matcher/MatchChecks.h"
 #include "engine/matcher/SampleInvoiceLayout.h"
 
@@ -87,11 +88,7 @@ inline TFieldElements BuildBoxedFormLayout(ITemplate* layout)
 // marks of dates and amounts and the case of a title do not count).
 inline std::string Comparable(const std::string& text)
 {
-    std::string kept;
-    for (unsigned char c : text)
-        if (std::isalnum(c))
-            kept.push_back(static_cast<char>(std::tolower(c)));
-    return kept;
+    return AnalysisTest::Letters(text);
 }
 
 struct CFieldCheck {
