@@ -66,16 +66,16 @@ bool isStop(const std::exception_ptr& error)
     }
 }
 
-// The progress the work of a page asks on a worker (its analysis, and its image's scan and
-// write): it only learns whether the request is stopping, since the callback belongs to the
-// calling thread.
+// The progress the work of a page asks (its analysis, and its image's scan and write): on a
+// worker it only learns whether the request is stopping, since the callback belongs to the
+// calling thread; with one thread the work runs there and the callback is asked as well.
 class CWorkerProgress : public FormLayout::IPageAnalysisProgress, public Image::IImageProgress {
 public:
-    explicit CWorkerProgress(const CPageWorkers& workers) : m_workers(workers) {}
-    bool Continue(int) override { return !m_workers.Stopping(); }
+    explicit CWorkerProgress(CPageWorkers& workers) : m_workers(workers) {}
+    bool Continue(int) override { return m_workers.Continue(); }
 
 private:
-    const CPageWorkers& m_workers;
+    CPageWorkers& m_workers;
 };
 
 } // namespace
@@ -355,7 +355,7 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
             image = straightened(services, image, params->GetCorrectOrientation(), params->GetCorrectOrientation(),
                 params->GetDeskew(), &steps);
         auto check = [&workers] {
-            if (workers.Stopping())
+            if (!workers.Continue())
                 TObj::ThrowUserException();
         };
         if (clean) {
