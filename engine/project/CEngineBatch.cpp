@@ -1,6 +1,7 @@
 #include "CEngineBatch.h"
 
 #include <climits>
+#include <optional>
 
 #include "CDraftSet.h"
 #include "CEnginePage.h"
@@ -10,6 +11,7 @@
 #include "CPageWorkers.h"
 #include "PageImageOperations.h"
 #include "ProjectErrors.h"
+#include "FormLayout/AnalysisThreads.h"
 #include "FormLayout/IPageAnalysisParams.h"
 #include "FormLayout/PageAnalysis.h"
 #include "Image/IImageServices.h"
@@ -973,6 +975,10 @@ void CEngineBatch::analysePages(const CBatchPages::TPageList& list, CPageWorkers
     };
     auto work = [&](int i) {
         CSlot& slot = slots[i];
+        // A request limited to one thread keeps the page's analysis on it too.
+        std::optional<FormLayout::CAnalysisOnOneThread> oneThread;
+        if (workers.Threads() == 1)
+            oneThread.emplace();
         TObj::CPtr<Image::IImage> image = readImageFile(*slot.Images, slot.Path, slot.Number);
         const Image::IImageInfo* info = image->GetInfo();
         CWorkerProgress progress(workers);
