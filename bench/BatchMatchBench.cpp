@@ -2,10 +2,10 @@
 // (the calling thread alone) and with one worker per core the process may use, in the same run,
 // after an untimed pass that starts the recognisers. Reports "cores" (those the process may use)
 // and "machine_cores" (all the machine has), the times of both, "ratio" (all cores / one
-// thread) and "speedup" (one thread / all cores), and
-// "busy_cores", the process's processor time over the wall time with all cores: on a machine
-// others use as well it shows how many cores the run actually got. Pin the run with taskset to
-// choose the cores.
+// thread) and "speedup" (one thread / all cores), "busy_cores", the process's processor time
+// over the wall time with all cores (on a machine others use as well it shows how many cores the
+// run actually got), and "one_thread_busy_cores", the same for the one-thread run (1 when it kept
+// to one thread and had its core to itself). Pin the run with taskset to choose the cores.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -88,23 +88,28 @@ void BM_BatchMatchFiftyPages(benchmark::State& state)
     for (int i = 0; i < std::min(pages.Size(), 2 * cores); i++)
         warmUp.Add(pages[i]);
     matchWith(cores, warmUp);
+    double aloneBusy = 0, aloneWall = 0;
     for (auto _ : state) {
         const double processor = processorSeconds();
         const auto start = CRatioTimes::Clock::now();
         matchWith(cores, pages);
         const auto middle = CRatioTimes::Clock::now();
-        busy += processorSeconds() - processor;
+        const double processorBetween = processorSeconds();
+        busy += processorBetween - processor;
         wall += std::chrono::duration<double>(middle - start).count();
         matchWith(1, pages);
         const auto end = CRatioTimes::Clock::now();
+        aloneBusy += processorSeconds() - processorBetween;
+        aloneWall += std::chrono::duration<double>(end - middle).count();
         times.Add(state, start, middle, end);
     }
-    times.Report(state, "one_worker");
+    times.Report(state, "one_thread");
     state.counters["cores"] = cores;
     state.counters["machine_cores"] = static_cast<double>(std::thread::hardware_concurrency());
     state.counters["speedup"] = 1.0 / state.counters["ratio"];
     state.counters["speedup_per_core"] = state.counters["speedup"] / cores;
     state.counters["busy_cores"] = busy / wall;
+    state.counters["one_thread_busy_cores"] = aloneBusy / aloneWall;
     project->Close(0);
     std::filesystem::remove_all(folder);
 }
