@@ -1,6 +1,7 @@
 // The workers of batch requests: pages finished in page order on the calling thread whatever
 // order the work ends in, at most so many pages taken at once, a page's error handed to that
-// page, and a stop that starts no page more but finishes those taken.
+// page, a stop that starts no page more but finishes those taken, and one thread that is the
+// calling thread itself.
 #include <gtest/gtest.h>
 
 #include <atomic>
