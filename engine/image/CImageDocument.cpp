@@ -285,8 +285,11 @@ CPixPtr drawBlackWhite(const poppler::page& page, double dpi, const std::functio
     for (int y = 0; y < height; y++) {
         const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
         uint32_t* out = data + static_cast<size_t>(y) * wpl;
-        for (int w = 0; w < wpl; w++, in += 4)
-            out[w] = ~((uint32_t(in[0]) << 24) | (uint32_t(in[1]) << 16) | (uint32_t(in[2]) << 8) | in[3]);
+        for (int w = 0; w < wpl; w++, in += 4) {
+            uint32_t word = 0;
+            std::memcpy(&word, in, sizeof word);
+            out[w] = ~__builtin_bswap32(word);
+        }
     }
     pixSetPadBits(pix.get(), 0);
     return pix;
@@ -342,11 +345,22 @@ public:
         rows.Toned = newPix(width, height, 1);
         // Each pixel's place: 0 paper, 1 dark ink, 2 + n the rows' n-th light tone's own mask.
         std::array<uint8_t, 256> place{};
+        // Pieces are mostly white paper, passed over eight pixels at a time.
+        auto white = [](const uint8_t* in) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, in, sizeof eight);
+            return eight == ~uint64_t(0);
+        };
         std::array<int64_t, 256> counts{};
         for (int y = 0; y < height; y++) {
             const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
-            for (int x = 0; x < width; x++)
-                counts[in[x]]++;
+            for (int x = 0; x < width;)
+                if (x + 8 <= width && white(in + x)) {
+                    counts[255] += 8;
+                    x += 8;
+                } else {
+                    counts[in[x++]]++;
+                }
         }
         // Pictures and shadings bring more tones than line art.
         for (int tone = 0; tone < 256; tone++)
@@ -371,12 +385,17 @@ public:
         for (int y = 0; y < height; y++) {
             const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
             const size_t line = static_cast<size_t>(y) * wpl;
-            for (int x = 0; x < width; x++)
+            for (int x = 0; x < width; x++) {
+                if (x + 8 <= width && white(in + x)) {
+                    x += 7;
+                    continue;
+                }
                 if (const int at = place[in[x]]; at != 0) {
                     SET_DATA_BIT(targets[static_cast<size_t>(at)] + line, x);
                     if (in[x] != 0)
                         SET_DATA_BIT(toned + line, x);
                 }
+            }
         }
         // A tone that fills tints anywhere is paper everywhere: its small pieces are the tint
         // seen through the counters of letters and between rules, not letters of its own. A tint
@@ -549,8 +568,20 @@ CPixPtr dottedCells(PIX* ink)
     auto row = [&](int y) {
         return y < 0 || y >= height ? paper.data() + 1 : data + static_cast<size_t>(y) * static_cast<size_t>(wpl);
     };
+    // Rows of paper alone, and rows whose neighbours one or two away on both sides are, hold none.
+    std::vector<char> inked(static_cast<size_t>(height) + 4, 0);
+    for (int y = 0; y < height; y++) {
+        const l_uint32* in = row(y);
+        l_uint32 any = 0;
+        for (int x = 0; x < wpl; x++)
+            any |= in[x];
+        inked[static_cast<size_t>(y) + 2] = any != 0;
+    }
     std::vector<int> dots(static_cast<size_t>(wpl) * static_cast<size_t>(cellRows));
     for (int y = 0; y < height; y++) {
+        const char* near = inked.data() + y + 2;
+        if (!near[0] && !(near[-1] && near[1]) && !(near[-2] && near[2]))
+            continue;
         const l_uint32 *up2 = row(y - 2), *up = row(y - 1), *in = row(y), *down = row(y + 1), *down2 = row(y + 2);
         int* cells = dots.data() + static_cast<size_t>(y / DotCellRows) * static_cast<size_t>(wpl);
         for (int x = 0; x < wpl; x++) {
