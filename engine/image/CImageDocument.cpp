@@ -464,6 +464,7 @@ int commonestTone(const poppler::image& picture)
 constexpr int64_t PieceDrawingPixels = int64_t(1) << 18;
 
 using CPiece = std::array<int, 4>;   // left, top, right, bottom
+constexpr size_t MaxPieces = 64;
 
 int64_t pixelsOf(const CPiece& piece)
 {
@@ -498,6 +499,12 @@ std::vector<CPiece> piecesAround(PIX* marks, double scaleX, double scaleY, int g
             std::min(width, static_cast<int>(std::ceil((x + w) * scaleX))), std::min(height, static_cast<int>(std::ceil((y + h) * scaleY)))});
     }
     boxaDestroy(&boxes);
+    // Tones scattered all over the page are drawn in one piece.
+    if (pieces.size() > MaxPieces) {
+        for (size_t i = 1; i < pieces.size(); i++)
+            pieces[0] = joined(pieces[0], pieces[i]);
+        pieces.resize(1);
+    }
     // Join the pair that saves most, while one saves anything.
     for (;;) {
         int64_t best = 0;
