@@ -447,6 +447,18 @@ private:
     std::vector<CTonedPiece> m_rows;
 };
 
+// How many tones a picture drawn in grey holds.
+int tonesOf(const poppler::image& picture)
+{
+    std::array<bool, 256> seen{};
+    for (int y = 0; y < picture.height(); y++) {
+        const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        for (int x = 0; x < picture.width(); x++)
+            seen[in[x]] = true;
+    }
+    return static_cast<int>(std::count(seen.begin(), seen.end(), true));
+}
+
 // The commonest tone of a picture drawn in grey.
 int commonestTone(const poppler::image& picture)
 {
@@ -691,6 +703,8 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
                 if (!DrawPdfPage(page, dpi, false, poppler::image::format_gray8, picture, left, top, right - left, bottom - top) ||
                     picture.width() != right - left || picture.height() != bottom - top)
                     return nullptr;
+                if (tonesOf(picture) > MaxLineArtTones)
+                    return nullptr;   // a picture, drawn smoothly
                 // A toned shape at an edge may go on past it: the piece grows that way and is drawn
                 // again.
                 const CPiece grown = grownToTones(picture, piece, step, width, height);
