@@ -703,10 +703,8 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
                 if (!DrawPdfPage(page, dpi, false, poppler::image::format_gray8, picture, left, top, right - left, bottom - top) ||
                     picture.width() != right - left || picture.height() != bottom - top)
                     return nullptr;
-                if (tonesOf(picture) > MaxLineArtTones)
-                    return nullptr;   // a picture, drawn smoothly
                 // A toned shape at an edge may go on past it: the piece grows that way and is drawn
-                // again.
+                // again, unless it holds a picture, which is drawn smoothly.
                 const CPiece grown = grownToTones(picture, piece, step, width, height);
                 if (grown == piece) {
                     if (!toneInk.Add(picture, left, top))
@@ -714,6 +712,8 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
                     drawn += pixelsOf(piece);
                     break;
                 }
+                if (tonesOf(picture) > MaxLineArtTones)
+                    return nullptr;
                 piece = grown;
                 if ((drawn + pixelsOf(piece)) * 2 >= pagePixels) {
                     drawn = pagePixels;
