@@ -12,10 +12,12 @@
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
 #include "CombFields.h"
+#include "GluedSpecks.h"
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
 #include "SplitSteps.h"
+#include "SwallowedLetters.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CArchive.h"
@@ -327,17 +329,6 @@ void mapBoxes(std::vector<CAnalysisWord>& words, const std::function<TObj::CRect
     }
 }
 
-// Letters of Latin, Greek and Cyrillic, digits, and currency signs (a "€" standing alone);
-// other marks (©, dashes, quotes) are what specks and rules read as.
-bool hasLetterOrDigit(const TObj::CUnicodeString& text)
-{
-    for (char16_t c : text.Str())
-        if ((c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7)
-            || c == 0xA3 || c == 0xA5 || (c >= 0x20A0 && c <= 0x20CF))
-            return true;
-    return false;
-}
-
 // Whether `box` of `binary` holds at least a speck of ink.
 bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
 {
@@ -350,9 +341,10 @@ bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
 
 // The recogniser at times reads into a word letters that the page does not hold: marks and
 // letters on the blank or the speck beside it. Its letters tell: at either end, letters with no
-// ink of their own go, and so do marks of no width and small marks standing apart from the rest.
-// A word with nothing of this stays as read; one with nothing else goes.
-std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck)
+// ink of their own go, and so do marks made of specks alone, marks lying over their neighbour
+// letter, marks of no width and small marks standing apart from the rest. A word with nothing
+// of this stays as read; one with nothing else goes.
+std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components)
 {
     std::vector<CAnalysisLetter> letters = word.Letters;
     const int height = word.Box.Height();
@@ -363,20 +355,32 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
     auto stray = [&](const CAnalysisLetter& l, int end) {
         if (!l.Box.IsRectEmpty() && !hasInk(text, l.Box, speck))
             return true;
-        if (l.Box.Width() > 1)
-            return false;
-        noWidthMarks[end] = noWidthMarks[end] || !hasLetterOrDigit(l.Text);
+        if (l.Box.Width() > 1) {
+            // A mark read off specks counts among the marks of no width.
+            const bool specks = IsMarkOfSpecks(l, height, components);
+            noWidthMarks[end] = noWidthMarks[end] || specks;
+            return specks;
+        }
+        noWidthMarks[end] = noWidthMarks[end] || !HasLetterOrDigit(l.Text);
         return noWidthMarks[end];
     };
     auto smallMark = [&](const CAnalysisLetter& l) {
-        return !hasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
+        return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
+    };
+    // A mark lying across its neighbour letter is that letter's ink read twice (a "_" or "—"
+    // before a round capital that follows a wide blank on its line).
+    auto overLetter = [](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
+        return !HasLetterOrDigit(mark.Text) && HasLetterOrDigit(letter.Text) && mark.Box.left >= letter.Box.left
+            && mark.Box.right <= letter.Box.right;
     };
     bool changed = false;
     while (!letters.empty()) {
         const size_t n = letters.size();
-        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height))
+        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
+            || (n > 1 && overLetter(letters[0], letters[1])))
             letters.erase(letters.begin());
-        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height))
+        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
+            || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))
             letters.pop_back();
         else
             break;
@@ -402,7 +406,7 @@ int letterCount(const TObj::CUnicodeString& text)
 {
     int count = 0;
     for (char16_t c : text.Str())
-        count += hasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
+        count += HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
     return count;
 }
 
@@ -448,7 +452,8 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
             const TObj::CRect& w = words[i].Box;
             const int overlap = std::min(w.bottom, c.Box.bottom) - std::max(w.top, c.Box.top);
             const int gap = std::max(w.left - c.Box.right, c.Box.left - w.right);
-            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap < 0 || gap > w.Height() || (nearest >= 0 && gap >= nearestGap))
+            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap < 0 || gap > w.Height() || (nearest >= 0 && gap >= nearestGap)
+                || IsSpeckBeside(c.Box, w.Height()))
                 continue;
             nearest = static_cast<int>(i), nearestGap = gap;
         }
@@ -677,9 +682,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Values printed one character to a box are read box by box.
         ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
+        // A letter that swallowed its neighbour after a wide blank: the word is read again alone.
+        ReadAgainSwallowedLetters(text.get(), components, resolution, languages, request.RecognitionMode,
+            [&steps](int) { return steps.Ask(90); }, recognized);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
-        for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck)) {
+        for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck, components)) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;
             for (const TObj::CRect& r : notText)
@@ -688,7 +696,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // (where a frame's side was taken out): a word needs ink of its own.
             // A mark alone needs more ink than a speck of dust: the recogniser reads one as "-" or
             // "." with a confidence as high as a word's.
-            const bool mark = !hasLetterOrDigit(word.Text);
+            const bool mark = !HasLetterOrDigit(word.Text);
             if (inside || (mark && word.Confidence < 50) || !hasInk(text.get(), word.Box, mark ? dust : speck))
                 continue;
             int& line = lineOf[word.Line];
@@ -706,6 +714,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             copy.Line = line;
             result.Words.push_back(std::move(copy));
         }
+        TrimGluedSpecks(result.Words, components);
         coverLeftOutLetters(result.Words, result.Lines, components, area);
         result.RecognizedArea = area;
     }

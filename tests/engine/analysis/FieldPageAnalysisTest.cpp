@@ -12,6 +12,7 @@
 #include "BarcodeReader.h"
 #include "CombFields.h"
 #include "FieldPages.h"
+#include "GluedSpecks.h"
 #include "FormLayout/PageAnalysis.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
@@ -358,5 +359,78 @@ TEST(FieldPageAnalysis, WordsKeepTheirLettersAndLoseStrayOnes)
             }
             EXPECT_EQ(text, w.Text);
         }
+    }
+}
+
+TEST(FieldPageAnalysis, ValuesAfterAWideBlankKeepTheirFirstLetter)
+{
+    // The customer id's line runs across the address column: read as one line over the blank,
+    // "C14912" lost its "C" into the "1" (10201, 10213) or gained marks read over the C
+    // ("—_C14913", 10202).
+    for (int variant : {10201, 10202, 10213}) {
+        PageGen::CScanSettings settings = PageGen::FieldPageScan(variant, true);
+        settings.Colour = false;
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, variant);
+        const auto truth = std::find_if(page.Truth.begin(), page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "CustomerId"; });
+        ASSERT_NE(truth, page.Truth.end());
+        const CPageAnalysis a = analyse(page);
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+            TObj::CRect overlap;
+            return overlap.IntersectRect(w.Box, truth->Box);
+        });
+        ASSERT_NE(word, a.Words.end()) << variant;
+        EXPECT_EQ(word->Text.ToUtf8(), truth->Text) << variant;
+        EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
+    }
+}
+
+TEST(FieldPageAnalysis, SpecksBesideWordsStayOutOfTheirBoxes)
+{
+    // Light titles with a speck of dust before the first letter (10116) or after the last
+    // (10108), which the recogniser took into the letter's box.
+    for (int variant : {10116, 10108}) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+        const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "Title"; });
+        ASSERT_NE(truth, page.Page.Truth.end());
+        const CPageAnalysis a = analyse(page.Page);
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return w.Text.ToUtf8() == truth->Text; });
+        ASSERT_NE(word, a.Words.end()) << variant;
+        EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
+        EXPECT_NEAR(word->Box.right, truth->Box.right, 12) << variant;
+    }
+    // A word 40 pixels tall whose first letter's box reaches over a speck 20 pixels before it,
+    // and whose last letter is an "i" with its dot, or ends in a point of its own.
+    auto word = [](const char16_t* last, TObj::CRect lastBox) {
+        CAnalysisWord w;
+        w.Text = TObj::CUnicodeString(u"In") + last;
+        w.Letters = {{TObj::CRect(70, 0, 110, 40), u"I", 90}, {TObj::CRect(110, 10, 130, 40), u"n", 90}, {lastBox, last, 90}};
+        w.Box = TObj::CRect(70, 0, lastBox.right, 40);
+        return w;
+    };
+    const std::vector<CAnalysisComponent> shapes = {{TObj::CRect(72, 20, 77, 25)}, {TObj::CRect(100, 0, 108, 40)},
+        {TObj::CRect(112, 10, 128, 40)}, {TObj::CRect(134, 10, 140, 40)}, {TObj::CRect(134, 0, 140, 6)}, {TObj::CRect(150, 34, 155, 40)}};
+    std::vector<CAnalysisWord> words = {word(u"i", TObj::CRect(132, 0, 142, 40)), word(u".", TObj::CRect(148, 33, 156, 40))};
+    TrimGluedSpecks(words, shapes);
+    EXPECT_EQ(words[0].Letters[0].Box.left, 100);
+    EXPECT_EQ(words[0].Box, TObj::CRect(100, 0, 142, 40));   // the dot over the i stays hers
+    EXPECT_EQ(words[1].Box, TObj::CRect(100, 0, 156, 40));   // and a point read as a letter its own
+}
+
+TEST(FieldPageAnalysis, SpecksReadAsMarksBeforeAWordGo)
+{
+    // A speck above and before a word read as marks of the word: "——~BK-40742" (10114),
+    // "‘Grand" (10208).
+    for (const auto& [variant, field] : {std::pair{10114, "BookingId"}, std::pair{10208, "TotalLabel"}}) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+        const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
+        ASSERT_NE(truth, page.Page.Truth.end());
+        const CPageAnalysis a = analyse(page.Page);
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+            TObj::CRect overlap;
+            return overlap.IntersectRect(w.Box, truth->Box);
+        });
+        ASSERT_NE(word, a.Words.end()) << variant;
+        EXPECT_EQ(word->Text.ToUtf8(), truth->Text.substr(0, truth->Text.find(' '))) << variant;
+        EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
     }
 }
