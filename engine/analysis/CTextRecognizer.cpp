@@ -153,7 +153,7 @@ bool HasLetterOrDigit(const TObj::CUnicodeString& text)
 {
     for (char16_t c : text.Str())
         if ((c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7)
-            || c == 0xA3 || c == 0xA5 || (c >= 0x20A0 && c <= 0x20CF))
+            || c == u'$' || c == 0xA3 || c == 0xA5 || (c >= 0x20A0 && c <= 0x20CF))
             return true;
     return false;
 }

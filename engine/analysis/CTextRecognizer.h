@@ -24,8 +24,8 @@ struct CRecognizedText {
     std::vector<CAnalysisLine> Lines;
 };
 
-// Whether `text` holds a letter of Latin, Greek or Cyrillic, a digit, or a currency sign (a "€"
-// standing alone); other marks (©, dashes, quotes) are what specks and rules read as.
+// Whether `text` holds a letter of Latin, Greek or Cyrillic, a digit, or a currency sign (a "$" or
+// "€" standing alone); other marks (©, dashes, quotes) are what specks and rules read as.
 bool HasLetterOrDigit(const TObj::CUnicodeString& text);
 
 // Recognises the part `area` (pixels) of an 8-bit or 1-bit image of `resolution` dpi. `progress`

@@ -419,8 +419,8 @@ TEST(FieldPageAnalysis, SpecksBesideWordsStayOutOfTheirBoxes)
 TEST(FieldPageAnalysis, SpecksReadAsMarksBeforeAWordGo)
 {
     // A speck above and before a word read as marks of the word: "——~BK-40742" (10114),
-    // "‘Grand" (10208).
-    for (const auto& [variant, field] : {std::pair{10114, "BookingId"}, std::pair{10208, "TotalLabel"}}) {
+    // "‘Grand" (10208), and "'$" (10207), which as a mark alone of little confidence went.
+    for (const auto& [variant, field] : {std::pair{10114, "BookingId"}, std::pair{10208, "TotalLabel"}, std::pair{10207, "Subtotal"}}) {
         const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
         const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
         ASSERT_NE(truth, page.Page.Truth.end());
