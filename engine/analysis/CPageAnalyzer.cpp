@@ -102,6 +102,19 @@ CPix withoutSpecks(PIX* binary, int length)
     return CPix(Checked(pixSeedfillBinary(nullptr, across.get(), binary, 8)));
 }
 
+// The points of light colons, i's and full stops are no larger than specks at half a 200-dpi
+// page's resolution: the shapes of `shapes` that `kept` left out come back into it where they lie
+// within a letter gap beside a kept letter.
+void keepPointsBesideLetters(PIX* shapes, PIX* kept, int resolution)
+{
+    const int gap = std::max(2, DotsToPixels(12, resolution));
+    CPix beside(Checked(pixDilateBrickDwa(nullptr, kept, 2 * gap + 1, gap + 1)));
+    CPix points(Checked(pixSubtract(nullptr, shapes, kept)));
+    pixAnd(beside.get(), beside.get(), points.get());
+    CPix near(Checked(pixSeedfillBinary(nullptr, beside.get(), points.get(), 8)));
+    pixOr(kept, kept, near.get());
+}
+
 // Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
 // print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
 // the paper brought to white, and every letter-sized shape clearly darker than the paper, away
@@ -151,6 +164,7 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     l_int32 none = 1;
     if (pixZero(kept.get(), &none) != 0 || none)
         return;
+    keepPointsBesideLetters(letters.get(), kept.get(), halfResolution);
     CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
     CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
     // Back at full size, clipped to the page (the halved page may have lost an odd line).

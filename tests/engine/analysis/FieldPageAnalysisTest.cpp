@@ -434,3 +434,21 @@ TEST(FieldPageAnalysis, SpecksReadAsMarksBeforeAWordGo)
         EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
     }
 }
+
+TEST(FieldPageAnalysis, LightLabelsKeepTheirPoints)
+{
+    // At 200 dpi the points of a light colon are speck-sized to the light-ink pass: "Date:" was
+    // read "Date".
+    const int variant = 10117;
+    const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+    const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "DateLabel"; });
+    ASSERT_NE(truth, page.Page.Truth.end());
+    const CPageAnalysis a = analyse(page.Page);
+    const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+        TObj::CRect overlap;
+        return overlap.IntersectRect(w.Box, truth->Box);
+    });
+    ASSERT_NE(word, a.Words.end());
+    EXPECT_EQ(word->Text.ToUtf8(), truth->Text);
+    EXPECT_NEAR(word->Box.right, truth->Box.right, 12);
+}
