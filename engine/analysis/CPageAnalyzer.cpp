@@ -17,7 +17,7 @@
 #include "LayoutObjects.h"
 #include "PixHandle.h"
 #include "SplitSteps.h"
-#include "SwallowedLetters.h"
+#include "WordsReadAgain.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CArchive.h"
@@ -696,8 +696,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Values printed one character to a box are read box by box.
         ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
-        // A letter that swallowed its neighbour after a wide blank: the word is read again alone.
-        ReadAgainSwallowedLetters(text.get(), components, resolution, languages, request.RecognitionMode,
+        // Words garbled where the recogniser's lines went wrong are read again apart.
+        ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)

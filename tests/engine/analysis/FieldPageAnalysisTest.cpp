@@ -17,6 +17,7 @@
 #include "LayoutObjects.h"
 #include "PixHandle.h"
 #include "SamplePages.h"
+#include "WordsReadAgain.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace FormLayout;
@@ -451,4 +452,44 @@ TEST(FieldPageAnalysis, LightLabelsKeepTheirPoints)
     ASSERT_NE(word, a.Words.end());
     EXPECT_EQ(word->Text.ToUtf8(), truth->Text);
     EXPECT_NEAR(word->Box.right, truth->Box.right, 12);
+}
+
+TEST(FieldPageAnalysis, WordsOfTangledLinesAreReadAgainTogether)
+{
+    // The customer's address lies half a line lower than the booking id and the date across the
+    // page: the recogniser made lines of the tops of the one and the other, and read "Booking"
+    // and "ing", "B" "K-37" "693" (10306), "Date" ":" and "01.04.20" "04.2026" (10316).
+    for (const auto& [variant, fields] : {std::pair{10306, std::vector<const char*>{"BookingLabel", "BookingId"}},
+             std::pair{10316, std::vector<const char*>{"DateLabel", "InvoiceDate"}}}) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        for (const char* field : fields) {
+            const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
+            ASSERT_NE(truth, page.Page.Truth.end());
+            std::string read;
+            TObj::CRect covered;
+            for (const CAnalysisWord& w : a.Words) {
+                TObj::CRect overlap;
+                if (overlap.IntersectRect(w.Box, truth->Box)) {
+                    read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+                    covered = covered.IsRectEmpty() ? w.Box : (covered | w.Box);
+                }
+            }
+            EXPECT_EQ(read, truth->Text) << field << ", variant " << variant;
+            EXPECT_NEAR(covered.left, truth->Box.left, 12) << field << ", variant " << variant;
+            EXPECT_NEAR(covered.right, truth->Box.right, 12) << field << ", variant " << variant;
+        }
+    }
+    // Which words are tangled: boxes of two lines that overlap, or touch side by side at one
+    // height; never words of one line, nor lines one above the other.
+    auto word = [](int line, TObj::CRect box) {
+        CAnalysisWord w;
+        w.Line = line;
+        w.Box = box;
+        return w;
+    };
+    const std::vector<CAnalysisWord> words = {word(0, TObj::CRect(100, 0, 200, 30)), word(1, TObj::CRect(130, 2, 190, 31)),
+        word(0, TObj::CRect(300, 0, 400, 30)), word(1, TObj::CRect(404, 1, 420, 31)), word(1, TObj::CRect(500, 0, 600, 30)),
+        word(1, TObj::CRect(610, 0, 700, 30)), word(2, TObj::CRect(500, 40, 600, 70)), word(2, TObj::CRect(720, 5, 800, 35))};
+    EXPECT_EQ(TangledWords(words), (std::vector<std::vector<size_t>>{{0, 1}, {2, 3}}));
 }
