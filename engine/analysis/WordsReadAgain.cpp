@@ -42,6 +42,16 @@ bool fewerLettersThanShapes(const CAnalysisWord& word, const std::vector<CAnalys
     return shapes > letters;
 }
 
+// A word of two letters or digits or more that the recogniser is far from sure of: on a line
+// across columns, the letters after the blank come out as other letters ("13" read "ws").
+bool isDoubtful(const CAnalysisWord& word)
+{
+    int letters = 0;
+    for (char16_t c : word.Text.Str())
+        letters += HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
+    return word.Confidence < 20 && letters >= 2;
+}
+
 // The words read in each of `crops` (pixels of `text`), in the page's frame: the crops are set
 // one under another on one sheet, with a blank around each as tall as the crop, and read in one
 // call.
@@ -176,8 +186,17 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         job.Words = std::move(group);
         jobs.push_back(std::move(job));
     }
+    // Lines that run over a blank as wide as a column gap.
+    std::vector<char> acrossColumns(page.Lines.size(), 0);
+    for (size_t w = 1; w < page.Words.size(); w++) {
+        const CAnalysisWord& a = page.Words[w - 1];
+        const CAnalysisWord& b = page.Words[w];
+        if (a.Line == b.Line && a.Line >= 0 && b.Box.left - a.Box.right > 6 * std::max(a.Box.Height(), b.Box.Height()))
+            acrossColumns[static_cast<size_t>(a.Line)] = 1;
+    }
     for (size_t w = 0; w < page.Words.size(); w++) {
-        if (tangled[w] || !HasSwallowedLetter(page.Words[w], components))
+        const CAnalysisWord& word = page.Words[w];
+        if (tangled[w] || !(HasSwallowedLetter(word, components) || (acrossColumns[static_cast<size_t>(word.Line)] && isDoubtful(word))))
             continue;
         CheckAnalysisCancel();
         const auto [first, last] = phraseOf(page.Words, w);
@@ -230,7 +249,7 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
                 candidates++;
             }
         }
-        if (candidates != 1 || taken->Confidence <= old.Confidence || fewerLettersThanShapes(*taken, components))
+        if (candidates != 1 || taken->Confidence <= old.Confidence || isDoubtful(*taken) || fewerLettersThanShapes(*taken, components))
             continue;
         gone[job.Words.front()] = 1;
         coming[job.Words.front()] = {*taken};

@@ -7,7 +7,8 @@
 // them, and the first letters after the blank come out garbled: a round capital and the digit
 // after it read as one "1" ("C14912" read "14912"), with little confidence, and the word covers
 // more letter shapes than it reads letters. Such a word is read again with its own phrase of the
-// line (the words up to the next wide blank either side).
+// line (the words up to the next wide blank either side), and so is a word of such a line that
+// the recogniser is far from sure of ("13" read "ws").
 //
 // Tangled lines: where a line of one column lies half a line lower than a line of the next, the
 // recogniser may make one line of the tops of the one and the other: the ink of a word is read
@@ -29,9 +30,10 @@ bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisCo
 std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& words);
 
 // Reads again, off `text` (the page as the recogniser read it), the words of `page` with a
-// swallowed letter, each in its own phrase, and the groups of tangled words. A word with a
-// swallowed letter takes the second read when that is surer and reads as many letters as it
-// covers; a group of tangled words gives way to what the second read finds in it. Costs no call
+// swallowed letter and the doubtful words of lines across columns, each in its own phrase, and
+// the groups of tangled words. A word with a
+// swallowed letter, or a doubtful one on a line across columns, takes the second read when that
+// is surer, not doubtful, and reads as many letters as it covers; a group of tangled words gives way to what the second read finds in it. Costs no call
 // when no word is garbled so.
 void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& components, int resolution,
     const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page);

@@ -363,7 +363,7 @@ TEST(FieldPageAnalysis, WordsKeepTheirLettersAndLoseStrayOnes)
     }
 }
 
-TEST(FieldPageAnalysis, ValuesAfterAWideBlankKeepTheirFirstLetter)
+TEST(FieldPageAnalysis, ValuesAfterAWideBlankAreReadAsPrinted)
 {
     // The customer id's line runs across the address column: read as one line over the blank,
     // "C14912" lost its "C" into the "1" (10201, 10213) or gained marks read over the C
@@ -383,6 +383,20 @@ TEST(FieldPageAnalysis, ValuesAfterAWideBlankKeepTheirFirstLetter)
         EXPECT_EQ(word->Text.ToUtf8(), truth->Text) << variant;
         EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
     }
+    // The date after "Date:" across the page from the address, read "ws" for "13" with little
+    // confidence.
+    const int variant = 10315;
+    const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+    const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "InvoiceDate"; });
+    ASSERT_NE(truth, page.Page.Truth.end());
+    const CPageAnalysis a = analyse(page.Page);
+    std::string read;
+    for (const CAnalysisWord& w : a.Words) {
+        TObj::CRect overlap;
+        if (overlap.IntersectRect(w.Box, truth->Box))
+            read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+    }
+    EXPECT_EQ(read, truth->Text);
 }
 
 TEST(FieldPageAnalysis, SpecksBesideWordsStayOutOfTheirBoxes)
