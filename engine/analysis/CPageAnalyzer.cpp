@@ -709,9 +709,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // The recogniser at times reads a mark into the blank between a label and its value
             // (where a frame's side was taken out): a word needs ink of its own.
             // A mark alone needs more ink than a speck of dust: the recogniser reads one as "-" or
-            // "." with a confidence as high as a word's.
+            // "." with a confidence as high as a word's. Beside the letters of its line, a larger
+            // speck is still a speck.
             const bool mark = !HasLetterOrDigit(word.Text);
-            if (inside || (mark && word.Confidence < 50) || !hasInk(text.get(), word.Box, mark ? dust : speck))
+            const int lineHeight = recognized.Lines[static_cast<size_t>(read.Line)].Box.Height();
+            const bool specks = mark && !word.Letters.empty() && std::all_of(word.Letters.begin(), word.Letters.end(),
+                [&](const CAnalysisLetter& l) { return IsMarkOfSpecks(l, lineHeight, components); });
+            if (inside || (mark && word.Confidence < 50) || specks || !hasInk(text.get(), word.Box, mark ? dust : speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {

@@ -431,7 +431,7 @@ TEST(FieldPageAnalysis, SpecksBesideWordsStayOutOfTheirBoxes)
     EXPECT_EQ(words[1].Box, TObj::CRect(100, 0, 156, 40));   // and a point read as a letter its own
 }
 
-TEST(FieldPageAnalysis, SpecksReadAsMarksBeforeAWordGo)
+TEST(FieldPageAnalysis, SpecksReadAsMarksGo)
 {
     // A speck above and before a word read as marks of the word: "——~BK-40742" (10114),
     // "‘Grand" (10208), and "'$" (10207), which as a mark alone of little confidence went.
@@ -448,6 +448,23 @@ TEST(FieldPageAnalysis, SpecksReadAsMarksBeforeAWordGo)
         EXPECT_EQ(word->Text.ToUtf8(), truth->Text.substr(0, truth->Text.find(' '))) << variant;
         EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
     }
+    // A speck alone before a date, read as a "-" of its own (a larger speck than dust, but a
+    // speck beside the letters of its line).
+    const int variant = 10414;
+    PageGen::CScanSettings settings = PageGen::FieldPageScan(variant, true);
+    settings.Colour = false;
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, variant);
+    const auto truth = std::find_if(page.Truth.begin(), page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "InvoiceDate"; });
+    ASSERT_NE(truth, page.Truth.end());
+    TObj::CRect before = truth->Box;
+    before.left -= 36;
+    std::string read;
+    for (const CAnalysisWord& w : analyse(page).Words) {
+        TObj::CRect overlap;
+        if (overlap.IntersectRect(w.Box, before))
+            read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+    }
+    EXPECT_EQ(read, truth->Text);
 }
 
 TEST(FieldPageAnalysis, LightLabelsKeepTheirPoints)
