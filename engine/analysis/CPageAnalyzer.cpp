@@ -366,17 +366,14 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
     // letter alone in a comb's box); a mark of no width is not, nor a letter of no width among
     // such marks.
     bool noWidthMarks[2] = {false, false};
+    // Marks with no ink of their own or read off specks count among the marks of no width.
     auto stray = [&](const CAnalysisLetter& l, int end) {
-        if (!l.Box.IsRectEmpty() && !hasInk(text, l.Box, speck))
+        const bool noInk = !l.Box.IsRectEmpty() && !hasInk(text, l.Box, speck);
+        if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components))) {
+            noWidthMarks[end] = true;
             return true;
-        if (l.Box.Width() > 1) {
-            // A mark read off specks counts among the marks of no width.
-            const bool specks = IsMarkOfSpecks(l, height, components);
-            noWidthMarks[end] = noWidthMarks[end] || specks;
-            return specks;
         }
-        noWidthMarks[end] = noWidthMarks[end] || !HasLetterOrDigit(l.Text);
-        return noWidthMarks[end];
+        return noInk || (l.Box.Width() <= 1 && noWidthMarks[end]);
     };
     auto smallMark = [&](const CAnalysisLetter& l) {
         return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
