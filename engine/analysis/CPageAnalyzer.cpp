@@ -475,6 +475,28 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
     }
 }
 
+// A matrix symbol's place, found from its ink, may cut off modules that noise parted from the
+// rest (the finder patterns along a QR symbol's top). Places scanned both ways in which nothing
+// was read are read again widened by a quarter of their size on every side, for matrix symbols
+// only.
+std::vector<CAnalysisBarcode> readWidenedPlaces(PIX* page, const std::vector<CBarcodePlace>& places,
+    const std::vector<CAnalysisBarcode>& read, const TObj::CRect& pageRect)
+{
+    std::vector<TObj::CRect> widened;
+    for (const CBarcodePlace& place : places) {
+        TObj::CRect overlap;
+        if (!place.Rows || !place.Columns
+            || std::any_of(read.begin(), read.end(), [&](const CAnalysisBarcode& b) { return overlap.IntersectRect(b.Box, place.Box); }))
+            continue;
+        TObj::CRect wide = place.Box;
+        wide.InflateRect(wide.Width() / 4, wide.Height() / 4);
+        widened.push_back(wide & pageRect);
+    }
+    std::vector<CAnalysisBarcode> found = widened.empty() ? std::vector<CAnalysisBarcode>() : ReadBarcodes(page, widened, true);
+    std::erase_if(found, [](const CAnalysisBarcode& b) { return !b.TwoDimensional; });
+    return found;
+}
+
 // The page in square pixels as an 8-bit grey image, and its resolution.
 std::pair<CPix, int> squareGrey(const Image::CBitmap& page, int xResolution, int yResolution)
 {
@@ -597,6 +619,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
     }
     AddNewBarcodes(barcodes, unturned);
+    if (request.Extract2DBarcodes)
+        AddNewBarcodes(barcodes, readWidenedPlaces(grey ? grey.get() : binary.get(), places, barcodes, pageRect));
     // Scan grain on a grey page can break the reader's edges on every line of a linear symbol
     // that reads at once in black and white (as a whole-page pass over the grey page misses it
     // too): combs of bars still unread are read again off the binarised page.

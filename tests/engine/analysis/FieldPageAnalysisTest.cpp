@@ -524,3 +524,26 @@ TEST(FieldPageAnalysis, WordsOfTangledLinesAreReadAgainTogether)
         word(1, TObj::CRect(610, 0, 700, 30)), word(2, TObj::CRect(500, 40, 600, 70)), word(2, TObj::CRect(720, 5, 800, 35))};
     EXPECT_EQ(TangledWords(words), (std::vector<std::vector<size_t>>{{0, 1}, {2, 3}}));
 }
+
+TEST(FieldPageAnalysis, MatrixSymbolsTheirPlaceCutsOffAreRead)
+{
+    // A grey invoice at 200 dpi whose QR symbol's place, found from its ink, left out the finder
+    // patterns along its top: a whole-page pass read it, the analysis did not.
+    const int variant = 10017;
+    PageGen::CScanSettings settings = PageGen::FieldPageScan(variant, true);
+    settings.Colour = false;
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, variant);
+    CPageAnalysisRequest request;
+    request.Extract2DBarcodes = true;
+    const CPageAnalysis a = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer)->Analyze(*page.Image, page.Resolution, page.Resolution, request, nullptr);
+    int printed = 0;
+    for (const PageGen::CTruthItem& item : page.Truth) {
+        if (item.Kind != PageGen::TItemKind::Barcode || item.Symbology != "QR-Code")
+            continue;
+        printed++;
+        const bool found = std::any_of(a.Barcodes.begin(), a.Barcodes.end(),
+            [&](const CAnalysisBarcode& b) { return b.TwoDimensional && b.Text == TObj::CUnicodeString::FromUtf8(item.Text); });
+        EXPECT_TRUE(found) << item.Text;
+    }
+    EXPECT_EQ(printed, 1);
+}
