@@ -478,7 +478,7 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
 // A matrix symbol's place, found from its ink, may cut off modules that noise parted from the
 // rest (the finder patterns along a QR symbol's top). Places scanned both ways in which nothing
 // was read are read again widened by a quarter of their size on every side, for matrix symbols
-// only.
+// only, on every second line (their finder patterns span many).
 std::vector<CAnalysisBarcode> readWidenedPlaces(PIX* page, const std::vector<CBarcodePlace>& places,
     const std::vector<CAnalysisBarcode>& read, const TObj::CRect& pageRect)
 {
@@ -492,9 +492,7 @@ std::vector<CAnalysisBarcode> readWidenedPlaces(PIX* page, const std::vector<CBa
         wide.InflateRect(wide.Width() / 4, wide.Height() / 4);
         widened.push_back(wide & pageRect);
     }
-    std::vector<CAnalysisBarcode> found = widened.empty() ? std::vector<CAnalysisBarcode>() : ReadBarcodes(page, widened, true);
-    std::erase_if(found, [](const CAnalysisBarcode& b) { return !b.TwoDimensional; });
-    return found;
+    return widened.empty() ? std::vector<CAnalysisBarcode>() : ReadMatrixSymbols(page, widened, 2);
 }
 
 // The page in square pixels as an 8-bit grey image, and its resolution.
