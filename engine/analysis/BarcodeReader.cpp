@@ -267,14 +267,16 @@ bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& co
 namespace {
 
 // Reads the places of `page`, each with its scan lines (every line of a kind, or none).
-std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<CBarcodePlace>& regions, bool twoDimensional)
+// `density`: every how many lines are scanned; `matrixOnly`: no linear symbology is read.
+std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<CBarcodePlace>& regions, bool twoDimensional,
+    int density = 1, bool matrixOnly = false)
 {
     std::vector<CAnalysisBarcode> barcodes;
     // Owned so that a cancel between the places leaves nothing behind.
     const std::unique_ptr<zbar_image_scanner_t, void (*)(zbar_image_scanner_t*)> owned(
         zbar_image_scanner_create(), zbar_image_scanner_destroy);
     zbar_image_scanner_t* scanner = owned.get();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 1);
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, matrixOnly ? 0 : 1);
     for (zbar_symbol_type_t type : {ZBAR_QRCODE, ZBAR_PDF417, ZBAR_SQCODE})
         zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, twoDimensional ? 1 : 0);
     const int pageWidth = pixGetWidth(page), pageHeight = pixGetHeight(page);
@@ -284,8 +286,8 @@ std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<CBarcodeP
         CheckAnalysisCancel();
         // Every scan line: the places are small, and a worn or noisy symbol may read on one line
         // only. The x density spaces the columns, the y density the rows.
-        zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_X_DENSITY, place.Columns ? 1 : 0);
-        zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_Y_DENSITY, place.Rows ? 1 : 0);
+        zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_X_DENSITY, place.Columns ? density : 0);
+        zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_Y_DENSITY, place.Rows ? density : 0);
         TObj::CRect region = place.Box;
         region &= TObj::CRect(0, 0, pageWidth, pageHeight);
         // ZBar scans lines back and forth: a place that starts on an odd line or column would
@@ -366,6 +368,16 @@ std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CR
     for (const TObj::CRect& r : regions)
         places.push_back({r, true, true});
     return ReadBarcodes(page, places, twoDimensional);
+}
+
+std::vector<CAnalysisBarcode> ReadMatrixSymbols(PIX* page, const std::vector<TObj::CRect>& regions, int density)
+{
+    std::vector<CBarcodePlace> places;
+    for (const TObj::CRect& r : regions)
+        places.push_back({r, true, true});
+    std::vector<CAnalysisBarcode> barcodes = readRegions(page, places, true, density, true);
+    sortByPlace(barcodes);
+    return barcodes;
 }
 
 std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TObj::CRect>& regions)

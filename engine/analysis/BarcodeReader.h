@@ -37,6 +37,9 @@ bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& co
 // Two-dimensional symbologies only when `twoDimensional` is set.
 std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<TObj::CRect>& regions, bool twoDimensional);
 std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<CBarcodePlace>& places, bool twoDimensional);
+// Reads the matrix symbols (QR, PDF417, SQ) inside `regions`, scanning every `density`-th row
+// and column: a matrix symbol's finder patterns span many lines.
+std::vector<CAnalysisBarcode> ReadMatrixSymbols(PIX* page, const std::vector<TObj::CRect>& regions, int density);
 // Reads linear symbols along the whole rows and the whole columns of `page` that run through
 // `regions`, each line as a pass over the whole page scans it: a worn symbol that reads on a
 // few lines only, depending on where its line starts, is not lost to a place cut too close or

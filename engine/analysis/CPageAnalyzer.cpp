@@ -12,10 +12,12 @@
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
 #include "CombFields.h"
+#include "GluedSpecks.h"
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
 #include "SplitSteps.h"
+#include "WordsReadAgain.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CArchive.h"
@@ -100,6 +102,19 @@ CPix withoutSpecks(PIX* binary, int length)
     return CPix(Checked(pixSeedfillBinary(nullptr, across.get(), binary, 8)));
 }
 
+// The points of light colons, i's and full stops are no larger than specks at half a 200-dpi
+// page's resolution: the shapes of `shapes` that `kept` left out come back into it where they lie
+// within a letter gap beside a kept letter.
+void keepPointsBesideLetters(PIX* shapes, PIX* kept, int resolution)
+{
+    const int gap = std::max(2, DotsToPixels(12, resolution));
+    CPix beside(Checked(pixDilateBrickDwa(nullptr, kept, 2 * gap + 1, gap + 1)));
+    CPix points(Checked(pixSubtract(nullptr, shapes, kept)));
+    pixAnd(beside.get(), beside.get(), points.get());
+    CPix near(Checked(pixSeedfillBinary(nullptr, beside.get(), points.get(), 8)));
+    pixOr(kept, kept, near.get());
+}
+
 // Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
 // print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
 // the paper brought to white, and every letter-sized shape clearly darker than the paper, away
@@ -149,6 +164,7 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     l_int32 none = 1;
     if (pixZero(kept.get(), &none) != 0 || none)
         return;
+    keepPointsBesideLetters(letters.get(), kept.get(), halfResolution);
     CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
     CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
     // Back at full size, clipped to the page (the halved page may have lost an odd line).
@@ -327,17 +343,6 @@ void mapBoxes(std::vector<CAnalysisWord>& words, const std::function<TObj::CRect
     }
 }
 
-// Letters of Latin, Greek and Cyrillic, digits, and currency signs (a "€" standing alone);
-// other marks (©, dashes, quotes) are what specks and rules read as.
-bool hasLetterOrDigit(const TObj::CUnicodeString& text)
-{
-    for (char16_t c : text.Str())
-        if ((c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7)
-            || c == 0xA3 || c == 0xA5 || (c >= 0x20A0 && c <= 0x20CF))
-            return true;
-    return false;
-}
-
 // Whether `box` of `binary` holds at least a speck of ink.
 bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
 {
@@ -350,9 +355,10 @@ bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
 
 // The recogniser at times reads into a word letters that the page does not hold: marks and
 // letters on the blank or the speck beside it. Its letters tell: at either end, letters with no
-// ink of their own go, and so do marks of no width and small marks standing apart from the rest.
-// A word with nothing of this stays as read; one with nothing else goes.
-std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck)
+// ink of their own go, and so do marks made of specks alone, marks lying over their neighbour
+// letter, marks of no width and small marks standing apart from the rest. A word with nothing
+// of this stays as read; one with nothing else goes.
+std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components)
 {
     std::vector<CAnalysisLetter> letters = word.Letters;
     const int height = word.Box.Height();
@@ -360,23 +366,32 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
     // letter alone in a comb's box); a mark of no width is not, nor a letter of no width among
     // such marks.
     bool noWidthMarks[2] = {false, false};
+    // Marks with no ink of their own or read off specks count among the marks of no width.
     auto stray = [&](const CAnalysisLetter& l, int end) {
-        if (!l.Box.IsRectEmpty() && !hasInk(text, l.Box, speck))
+        const bool noInk = !l.Box.IsRectEmpty() && !hasInk(text, l.Box, speck);
+        if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components))) {
+            noWidthMarks[end] = true;
             return true;
-        if (l.Box.Width() > 1)
-            return false;
-        noWidthMarks[end] = noWidthMarks[end] || !hasLetterOrDigit(l.Text);
-        return noWidthMarks[end];
+        }
+        return noInk || (l.Box.Width() <= 1 && noWidthMarks[end]);
     };
     auto smallMark = [&](const CAnalysisLetter& l) {
-        return !hasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
+        return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
+    };
+    // A mark lying across its neighbour letter is that letter's ink read twice (a "_" or "—"
+    // before a round capital that follows a wide blank on its line).
+    auto overLetter = [](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
+        return !HasLetterOrDigit(mark.Text) && HasLetterOrDigit(letter.Text) && mark.Box.left >= letter.Box.left
+            && mark.Box.right <= letter.Box.right;
     };
     bool changed = false;
     while (!letters.empty()) {
         const size_t n = letters.size();
-        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height))
+        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
+            || (n > 1 && overLetter(letters[0], letters[1])))
             letters.erase(letters.begin());
-        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height))
+        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
+            || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))
             letters.pop_back();
         else
             break;
@@ -402,7 +417,7 @@ int letterCount(const TObj::CUnicodeString& text)
 {
     int count = 0;
     for (char16_t c : text.Str())
-        count += hasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
+        count += HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
     return count;
 }
 
@@ -448,7 +463,8 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
             const TObj::CRect& w = words[i].Box;
             const int overlap = std::min(w.bottom, c.Box.bottom) - std::max(w.top, c.Box.top);
             const int gap = std::max(w.left - c.Box.right, c.Box.left - w.right);
-            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap < 0 || gap > w.Height() || (nearest >= 0 && gap >= nearestGap))
+            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap < 0 || gap > w.Height() || (nearest >= 0 && gap >= nearestGap)
+                || IsSpeckBeside(c.Box, w.Height()))
                 continue;
             nearest = static_cast<int>(i), nearestGap = gap;
         }
@@ -457,6 +473,26 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
         grow(words[nearest], c.Box);
         missing[nearest]--;
     }
+}
+
+// A matrix symbol's place, found from its ink, may cut off modules that noise parted from the
+// rest (the finder patterns along a QR symbol's top). Places scanned both ways in which nothing
+// was read are read again widened by a quarter of their size on every side, for matrix symbols
+// only, on every second line (their finder patterns span many).
+std::vector<CAnalysisBarcode> readWidenedPlaces(PIX* page, const std::vector<CBarcodePlace>& places,
+    const std::vector<CAnalysisBarcode>& read, const TObj::CRect& pageRect)
+{
+    std::vector<TObj::CRect> widened;
+    for (const CBarcodePlace& place : places) {
+        TObj::CRect overlap;
+        if (!place.Rows || !place.Columns
+            || std::any_of(read.begin(), read.end(), [&](const CAnalysisBarcode& b) { return overlap.IntersectRect(b.Box, place.Box); }))
+            continue;
+        TObj::CRect wide = place.Box;
+        wide.InflateRect(wide.Width() / 4, wide.Height() / 4);
+        widened.push_back(wide & pageRect);
+    }
+    return widened.empty() ? std::vector<CAnalysisBarcode>() : ReadMatrixSymbols(page, widened, 2);
 }
 
 // The page in square pixels as an 8-bit grey image, and its resolution.
@@ -581,6 +617,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         barcode.Orientation = (barcode.Orientation + 90 * frames.Turns) % 360;
     }
     AddNewBarcodes(barcodes, unturned);
+    if (request.Extract2DBarcodes)
+        AddNewBarcodes(barcodes, readWidenedPlaces(grey ? grey.get() : binary.get(), places, barcodes, pageRect));
     // Scan grain on a grey page can break the reader's edges on every line of a linear symbol
     // that reads at once in black and white (as a whole-page pass over the grey page misses it
     // too): combs of bars still unread are read again off the binarised page.
@@ -677,9 +715,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Values printed one character to a box are read box by box.
         ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
+        // Words garbled where the recogniser's lines went wrong are read again apart.
+        ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
+            [&steps](int) { return steps.Ask(90); }, recognized);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
-        for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck)) {
+        for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck, components)) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;
             for (const TObj::CRect& r : notText)
@@ -687,9 +728,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // The recogniser at times reads a mark into the blank between a label and its value
             // (where a frame's side was taken out): a word needs ink of its own.
             // A mark alone needs more ink than a speck of dust: the recogniser reads one as "-" or
-            // "." with a confidence as high as a word's.
-            const bool mark = !hasLetterOrDigit(word.Text);
-            if (inside || (mark && word.Confidence < 50) || !hasInk(text.get(), word.Box, mark ? dust : speck))
+            // "." with a confidence as high as a word's. Beside the letters of its line, a larger
+            // speck is still a speck.
+            const bool mark = !HasLetterOrDigit(word.Text);
+            const int lineHeight = recognized.Lines[static_cast<size_t>(read.Line)].Box.Height();
+            const bool specks = mark && !word.Letters.empty() && std::all_of(word.Letters.begin(), word.Letters.end(),
+                [&](const CAnalysisLetter& l) { return IsMarkOfSpecks(l, lineHeight, components); });
+            if (inside || (mark && word.Confidence < 50) || specks || !hasInk(text.get(), word.Box, mark ? dust : speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {
@@ -706,6 +751,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             copy.Line = line;
             result.Words.push_back(std::move(copy));
         }
+        TrimGluedSpecks(result.Words, components);
         coverLeftOutLetters(result.Words, result.Lines, components, area);
         result.RecognizedArea = area;
     }

@@ -6,6 +6,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -147,6 +148,15 @@ TObj::CUnicodeString takeText(char* text)
 }
 
 } // namespace
+
+bool HasLetterOrDigit(const TObj::CUnicodeString& text)
+{
+    for (char16_t c : text.Str())
+        if ((c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7)
+            || c == u'$' || c == 0xA3 || c == 0xA5 || (c >= 0x20A0 && c <= 0x20CF))
+            return true;
+    return false;
+}
 
 std::string RecognizerDataPath()
 {

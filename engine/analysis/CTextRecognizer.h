@@ -24,6 +24,10 @@ struct CRecognizedText {
     std::vector<CAnalysisLine> Lines;
 };
 
+// Whether `text` holds a letter of Latin, Greek or Cyrillic, a digit, or a currency sign (a "$" or
+// "€" standing alone); other marks (©, dashes, quotes) are what specks and rules read as.
+bool HasLetterOrDigit(const TObj::CUnicodeString& text);
+
 // Recognises the part `area` (pixels) of an 8-bit or 1-bit image of `resolution` dpi. `progress`
 // receives 0..100 and answers false to stop, which raises the silent user exception.
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,

@@ -562,8 +562,9 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
         if (!matches(w)) {
             // Recognition may have read one character as its look-alike: try each swap.
             // Capitals whose small letter has the same shape (c, v, w, x, u) are told apart by
-            // size alone; a dash thickened by noise reads as "=".
-            static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss", u"8B", u"2Zz", u"6G", u"9g", u"4A", u"Cc", u"Vv",
+            // size alone; a C with specks across it reads as "€"; a dash thickened by noise reads
+            // as "=".
+            static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss", u"8B", u"2Zz", u"6G", u"9g", u"4A", u"Cc\u20AC", u"Vv",
                 u"Ww", u"Xx", u"Uu", u"-="};
             bool repaired = false;
             // Only short texts: identifiers of one or two words, or the characters of a value

@@ -12,10 +12,12 @@
 #include "BarcodeReader.h"
 #include "CombFields.h"
 #include "FieldPages.h"
+#include "GluedSpecks.h"
 #include "FormLayout/PageAnalysis.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
 #include "SamplePages.h"
+#include "WordsReadAgain.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace FormLayout;
@@ -359,4 +361,189 @@ TEST(FieldPageAnalysis, WordsKeepTheirLettersAndLoseStrayOnes)
             EXPECT_EQ(text, w.Text);
         }
     }
+}
+
+TEST(FieldPageAnalysis, ValuesAfterAWideBlankAreReadAsPrinted)
+{
+    // The customer id's line runs across the address column: read as one line over the blank,
+    // "C14912" lost its "C" into the "1" (10201, 10213) or gained marks read over the C
+    // ("—_C14913", 10202).
+    for (int variant : {10201, 10202, 10213}) {
+        PageGen::CScanSettings settings = PageGen::FieldPageScan(variant, true);
+        settings.Colour = false;
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, variant);
+        const auto truth = std::find_if(page.Truth.begin(), page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "CustomerId"; });
+        ASSERT_NE(truth, page.Truth.end());
+        const CPageAnalysis a = analyse(page);
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+            TObj::CRect overlap;
+            return overlap.IntersectRect(w.Box, truth->Box);
+        });
+        ASSERT_NE(word, a.Words.end()) << variant;
+        EXPECT_EQ(word->Text.ToUtf8(), truth->Text) << variant;
+        EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
+    }
+    // The date after "Date:" across the page from the address, read "ws" for "13" with little
+    // confidence.
+    const int variant = 10315;
+    const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+    const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "InvoiceDate"; });
+    ASSERT_NE(truth, page.Page.Truth.end());
+    const CPageAnalysis a = analyse(page.Page);
+    std::string read;
+    for (const CAnalysisWord& w : a.Words) {
+        TObj::CRect overlap;
+        if (overlap.IntersectRect(w.Box, truth->Box))
+            read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+    }
+    EXPECT_EQ(read, truth->Text);
+}
+
+TEST(FieldPageAnalysis, SpecksBesideWordsStayOutOfTheirBoxes)
+{
+    // Light titles with a speck of dust before the first letter (10116) or after the last
+    // (10108), which the recogniser took into the letter's box.
+    for (int variant : {10116, 10108}) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+        const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "Title"; });
+        ASSERT_NE(truth, page.Page.Truth.end());
+        const CPageAnalysis a = analyse(page.Page);
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return w.Text.ToUtf8() == truth->Text; });
+        ASSERT_NE(word, a.Words.end()) << variant;
+        EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
+        EXPECT_NEAR(word->Box.right, truth->Box.right, 12) << variant;
+    }
+    // A word 40 pixels tall whose first letter's box reaches over a speck 20 pixels before it,
+    // and whose last letter is an "i" with its dot, or ends in a point of its own.
+    auto word = [](const char16_t* last, TObj::CRect lastBox) {
+        CAnalysisWord w;
+        w.Text = TObj::CUnicodeString(u"In") + last;
+        w.Letters = {{TObj::CRect(70, 0, 110, 40), u"I", 90}, {TObj::CRect(110, 10, 130, 40), u"n", 90}, {lastBox, last, 90}};
+        w.Box = TObj::CRect(70, 0, lastBox.right, 40);
+        return w;
+    };
+    const std::vector<CAnalysisComponent> shapes = {{TObj::CRect(72, 20, 77, 25)}, {TObj::CRect(100, 0, 108, 40)},
+        {TObj::CRect(112, 10, 128, 40)}, {TObj::CRect(134, 10, 140, 40)}, {TObj::CRect(134, 0, 140, 6)}, {TObj::CRect(150, 34, 155, 40)}};
+    std::vector<CAnalysisWord> words = {word(u"i", TObj::CRect(132, 0, 142, 40)), word(u".", TObj::CRect(148, 33, 156, 40))};
+    TrimGluedSpecks(words, shapes);
+    EXPECT_EQ(words[0].Letters[0].Box.left, 100);
+    EXPECT_EQ(words[0].Box, TObj::CRect(100, 0, 142, 40));   // the dot over the i stays hers
+    EXPECT_EQ(words[1].Box, TObj::CRect(100, 0, 156, 40));   // and a point read as a letter its own
+}
+
+TEST(FieldPageAnalysis, SpecksReadAsMarksGo)
+{
+    // A speck above and before a word read as marks of the word: "——~BK-40742" (10114),
+    // "‘Grand" (10208), and "'$" (10207), which as a mark alone of little confidence went.
+    for (const auto& [variant, field] : {std::pair{10114, "BookingId"}, std::pair{10208, "TotalLabel"}, std::pair{10207, "Subtotal"}}) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+        const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
+        ASSERT_NE(truth, page.Page.Truth.end());
+        const CPageAnalysis a = analyse(page.Page);
+        const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+            TObj::CRect overlap;
+            return overlap.IntersectRect(w.Box, truth->Box);
+        });
+        ASSERT_NE(word, a.Words.end()) << variant;
+        EXPECT_EQ(word->Text.ToUtf8(), truth->Text.substr(0, truth->Text.find(' '))) << variant;
+        EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
+    }
+    // A speck alone before a date, read as a "-" of its own (a larger speck than dust, but a
+    // speck beside the letters of its line).
+    const int variant = 10414;
+    PageGen::CScanSettings settings = PageGen::FieldPageScan(variant, true);
+    settings.Colour = false;
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, variant);
+    const auto truth = std::find_if(page.Truth.begin(), page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "InvoiceDate"; });
+    ASSERT_NE(truth, page.Truth.end());
+    TObj::CRect before = truth->Box;
+    before.left -= 36;
+    std::string read;
+    for (const CAnalysisWord& w : analyse(page).Words) {
+        TObj::CRect overlap;
+        if (overlap.IntersectRect(w.Box, before))
+            read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+    }
+    EXPECT_EQ(read, truth->Text);
+}
+
+TEST(FieldPageAnalysis, LightLabelsKeepTheirPoints)
+{
+    // At 200 dpi the points of a light colon are speck-sized to the light-ink pass: "Date:" was
+    // read "Date".
+    const int variant = 10117;
+    const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+    const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [](const PageGen::CTruthItem& t) { return t.Field == "DateLabel"; });
+    ASSERT_NE(truth, page.Page.Truth.end());
+    const CPageAnalysis a = analyse(page.Page);
+    const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) {
+        TObj::CRect overlap;
+        return overlap.IntersectRect(w.Box, truth->Box);
+    });
+    ASSERT_NE(word, a.Words.end());
+    EXPECT_EQ(word->Text.ToUtf8(), truth->Text);
+    EXPECT_NEAR(word->Box.right, truth->Box.right, 12);
+}
+
+TEST(FieldPageAnalysis, WordsOfTangledLinesAreReadAgainTogether)
+{
+    // The customer's address lies half a line lower than the booking id and the date across the
+    // page: the recogniser made lines of the tops of the one and the other, and read "Booking"
+    // and "ing", "B" "K-37" "693" (10306), "Date" ":" and "01.04.20" "04.2026" (10316).
+    for (const auto& [variant, fields] : {std::pair{10306, std::vector<const char*>{"BookingLabel", "BookingId"}},
+             std::pair{10316, std::vector<const char*>{"DateLabel", "InvoiceDate"}}}) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, false), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        for (const char* field : fields) {
+            const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
+            ASSERT_NE(truth, page.Page.Truth.end());
+            std::string read;
+            TObj::CRect covered;
+            for (const CAnalysisWord& w : a.Words) {
+                TObj::CRect overlap;
+                if (overlap.IntersectRect(w.Box, truth->Box)) {
+                    read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+                    covered = covered.IsRectEmpty() ? w.Box : (covered | w.Box);
+                }
+            }
+            EXPECT_EQ(read, truth->Text) << field << ", variant " << variant;
+            EXPECT_NEAR(covered.left, truth->Box.left, 12) << field << ", variant " << variant;
+            EXPECT_NEAR(covered.right, truth->Box.right, 12) << field << ", variant " << variant;
+        }
+    }
+    // Which words are tangled: boxes of two lines that overlap, or touch side by side at one
+    // height; never words of one line, nor lines one above the other.
+    auto word = [](int line, TObj::CRect box) {
+        CAnalysisWord w;
+        w.Line = line;
+        w.Box = box;
+        return w;
+    };
+    const std::vector<CAnalysisWord> words = {word(0, TObj::CRect(100, 0, 200, 30)), word(1, TObj::CRect(130, 2, 190, 31)),
+        word(0, TObj::CRect(300, 0, 400, 30)), word(1, TObj::CRect(404, 1, 420, 31)), word(1, TObj::CRect(500, 0, 600, 30)),
+        word(1, TObj::CRect(610, 0, 700, 30)), word(2, TObj::CRect(500, 40, 600, 70)), word(2, TObj::CRect(720, 5, 800, 35))};
+    EXPECT_EQ(TangledWords(words), (std::vector<std::vector<size_t>>{{0, 1}, {2, 3}}));
+}
+
+TEST(FieldPageAnalysis, MatrixSymbolsTheirPlaceCutsOffAreRead)
+{
+    // A grey invoice at 200 dpi whose QR symbol's place, found from its ink, left out the finder
+    // patterns along its top: a whole-page pass read it, the analysis did not.
+    const int variant = 10017;
+    PageGen::CScanSettings settings = PageGen::FieldPageScan(variant, true);
+    settings.Colour = false;
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, variant);
+    CPageAnalysisRequest request;
+    request.Extract2DBarcodes = true;
+    const CPageAnalysis a = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer)->Analyze(*page.Image, page.Resolution, page.Resolution, request, nullptr);
+    int printed = 0;
+    for (const PageGen::CTruthItem& item : page.Truth) {
+        if (item.Kind != PageGen::TItemKind::Barcode || item.Symbology != "QR-Code")
+            continue;
+        printed++;
+        const bool found = std::any_of(a.Barcodes.begin(), a.Barcodes.end(),
+            [&](const CAnalysisBarcode& b) { return b.TwoDimensional && b.Text == TObj::CUnicodeString::FromUtf8(item.Text); });
+        EXPECT_TRUE(found) << item.Text;
+    }
+    EXPECT_EQ(printed, 1);
 }

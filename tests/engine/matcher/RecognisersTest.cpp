@@ -188,11 +188,13 @@ TEST(Recognisers, ExpressionsForgiveOneLookAlike)
     ASSERT_TRUE(one.Found);
     EXPECT_EQ(one.Value, u"INV-20260");
     EXPECT_LT(one.Quality, ReadString(u"INV-20260", 1, f).Quality);
-    // A capital read as its small letter of the same shape, a dash read as "=".
+    // A capital read as its small letter of the same shape, a C with specks across it read as
+    // "€", a dash read as "=".
     CStringFormat customer;
     customer.UseExpression = true;
     customer.Expression = u"\"C\"N{5}";
     EXPECT_EQ(ReadString(u"c11712", 1, customer).Value, u"C11712");
+    EXPECT_EQ(ReadString(u"\u20AC15220", 1, customer).Value, u"C15220");
     EXPECT_EQ(ReadString(u"INV=279963", 1, f).Value, u"INV-279963");
     // A code printed one character to a box comes as a word per character, and is repaired
     // like one word; a sentence of as many words is not.

@@ -1,0 +1,87 @@
+#include "GluedSpecks.h"
+
+#include <algorithm>
+
+#include "CTextRecognizer.h"
+
+namespace FormLayout {
+
+bool IsSpeckBeside(const TObj::CRect& shape, int height)
+{
+    return shape.Width() * 6 <= height && shape.Height() * 6 <= height;
+}
+
+bool IsMarkOfSpecks(const CAnalysisLetter& mark, int height, const std::vector<CAnalysisComponent>& components)
+{
+    if (HasLetterOrDigit(mark.Text) || mark.Text.Str().find_first_of(u".,:;") != std::u16string::npos)
+        return false;
+    // The mark's own shapes are those whose middle lies across it: a neighbour letter's shape
+    // that its box reaches over is not.
+    for (const CAnalysisComponent& c : components) {
+        TObj::CRect overlap;
+        const int middle = (c.Box.left + c.Box.right) / 2;
+        if (c.Class != IOC_Picture && overlap.IntersectRect(c.Box, mark.Box) && middle >= mark.Box.left && middle < mark.Box.right
+            && !IsSpeckBeside(c.Box, height))
+            return false;
+    }
+    return true;
+}
+
+void TrimGluedSpecks(std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components)
+{
+    for (CAnalysisWord& word : words) {
+        if (word.Letters.empty())
+            continue;
+        const int height = word.Box.Height(), gap = std::max(1, height / 10);
+        bool trimmed = false;
+        for (const bool first : {true, false}) {
+            CAnalysisLetter& letter = first ? word.Letters.front() : word.Letters.back();
+            if (!HasLetterOrDigit(letter.Text))
+                continue;
+            // How far out the letter's own shapes reach; a speck lies a gap beyond them.
+            std::vector<TObj::CRect> shapes;
+            int letterEdge = first ? letter.Box.right : letter.Box.left;
+            bool hasLetterShape = false;
+            for (const CAnalysisComponent& c : components) {
+                TObj::CRect overlap;
+                if (c.Class == IOC_Picture || !overlap.IntersectRect(c.Box, letter.Box))
+                    continue;
+                shapes.push_back(c.Box);
+                if (!IsSpeckBeside(c.Box, height)) {
+                    hasLetterShape = true;
+                    letterEdge = first ? std::min(letterEdge, c.Box.left) : std::max(letterEdge, c.Box.right);
+                }
+            }
+            if (!hasLetterShape)
+                continue;
+            // Outward from the letter's shapes, the ink that is not a speck apart from them.
+            int edge = letterEdge;
+            bool speck = false;
+            for (const TObj::CRect& s : shapes) {
+                const bool apart = IsSpeckBeside(s, height) && (first ? s.right + gap <= letterEdge : s.left >= letterEdge + gap);
+                speck = speck || apart;
+                if (!apart)
+                    edge = first ? std::min(edge, s.left) : std::max(edge, s.right);
+            }
+            if (!speck)
+                continue;
+            if (first && edge > letter.Box.left) {
+                letter.Box.left = std::min(edge, letter.Box.right - 1);
+                trimmed = true;
+            } else if (!first && edge < letter.Box.right) {
+                letter.Box.right = std::max(edge, letter.Box.left + 1);
+                trimmed = true;
+            }
+        }
+        if (!trimmed)
+            continue;
+        word.Box.left = word.Letters.front().Box.left;
+        word.Box.right = word.Letters.front().Box.right;
+        for (const CAnalysisLetter& l : word.Letters) {
+            word.Box.left = std::min(word.Box.left, l.Box.left);
+            word.Box.right = std::max(word.Box.right, l.Box.right);
+        }
+    }
+}
+
+} // namespace FormLayout

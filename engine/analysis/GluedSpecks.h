@@ -1,0 +1,24 @@
+#pragma once
+// Specks glued to words. The recogniser takes a speck of dust just before or after a word into
+// the box of its first or last letter, and the word's box grows by the blank between them.
+#include <vector>
+
+#include "FormLayout/PageAnalysis.h"
+
+namespace FormLayout {
+
+// Whether `shape` is a speck beside a letter of a word `height` tall: much smaller than any
+// letter or mark of such a word.
+bool IsSpeckBeside(const TObj::CRect& shape, int height);
+
+// Whether `mark`, a letter of a word `height` tall that is no letter or digit, is made of
+// nothing but specks of `components` (or of no shape at all): the recogniser reads a speck near
+// a word as a dash, a tilde or a quote. Points, commas, colons and semicolons are speck-sized
+// by nature and never count as such.
+bool IsMarkOfSpecks(const CAnalysisLetter& mark, int height, const std::vector<CAnalysisComponent>& components);
+
+// The first and last letters of `words` give up the specks of `components` that lie apart from
+// their letter shapes, on the word's outer side; the words' boxes shrink with them.
+void TrimGluedSpecks(std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components);
+
+} // namespace FormLayout
