@@ -234,6 +234,9 @@ CPdfDocument::CPdfDocument(const TObj::CUnicodeString& path, IImagePasswordCallb
     }
     if (m_document->pages() < 1)
         TObj::GenerateCheck(ERR_IMG_BAD_FILE, path, CImageFormats::Get()->NameOf(IFF_Pdf));
+    m_painter = std::make_unique<CPdfPainter>(file, m_password);
+    if (!m_painter->IsOpen())
+        TObj::GenerateCheck(ERR_IMG_BAD_FILE, path, CImageFormats::Get()->NameOf(IFF_Pdf));
 }
 
 CPdfDocument::~CPdfDocument()
@@ -636,10 +639,6 @@ CPixPtr dottedCells(PIX* ink)
 
 CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, int index, double dpi, const std::function<void()>& between) const
 {
-    if (!m_painter)
-        m_painter = std::make_unique<CPdfPainter>(m_path.ToUtf8(), m_password);
-    if (!m_painter->IsOpen())
-        return nullptr;
     CPdfPainter& painter = *m_painter;
     const auto [width, height] = PdfDrawnSize(page, dpi);
     if (width <= 0 || height <= 0)

@@ -68,8 +68,8 @@ private:
     std::unique_ptr<poppler::document> m_document;
     // The password that opened the document (empty when it needs none).
     std::string m_password;
-    // Draws the pages without smoothing, fonts loaded once for the document; opened with the
-    // first page drawn, on the thread that reads the pages.
+    // Draws the pages without smoothing, fonts loaded once for the document (drawing changes its
+    // devices, not the document's pages).
     mutable std::unique_ptr<CPdfPainter> m_painter;
     // The page at one bit when, drawn without smoothing, it holds text and line art only (a few
     // flat tones); null when it holds pictures or shading, or cannot be drawn.
