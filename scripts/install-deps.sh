@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache lld pkg-config git
   libwxgtk3.2-dev
-  libleptonica-dev libpoppler-cpp-dev libtiff-dev libpng-dev libtesseract-dev
+  libleptonica-dev libpoppler-cpp-dev libpoppler-private-dev libtiff-dev libpng-dev libtesseract-dev
   tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-rus
   libcairo2-dev libqrencode-dev fonts-liberation2
   libzbar-dev libsqlite3-dev libicu-dev liblinear-dev

@@ -226,15 +226,24 @@ CPdfDocument::CPdfDocument(const TObj::CUnicodeString& path, IImagePasswordCallb
         // Either password opens the document for reading.
         const std::string text = password.ToUtf8();
         std::unique_ptr<poppler::document> opened(poppler::document::load_from_file(file, text, text));
-        if (opened)
+        if (opened) {
             m_document = std::move(opened);
+            m_password = text;
+        }
         retry = true;
     }
     if (m_document->pages() < 1)
         TObj::GenerateCheck(ERR_IMG_BAD_FILE, path, CImageFormats::Get()->NameOf(IFF_Pdf));
+    m_painter = std::make_unique<CPdfPainter>(file, m_password);
+    if (!m_painter->IsOpen())
+        TObj::GenerateCheck(ERR_IMG_BAD_FILE, path, CImageFormats::Get()->NameOf(IFF_Pdf));
 }
 
-CPdfDocument::~CPdfDocument() = default;
+CPdfDocument::~CPdfDocument()
+{
+    // The painter shares Poppler's settings the document set up: it goes first.
+    m_painter.reset();
+}
 
 int CPdfDocument::GetPageCount() const
 {
@@ -270,12 +279,12 @@ constexpr int DarkTone = 128;
 // The page at one bit, as wide as whole words (Poppler's rows at one bit are whole words while it
 // reports them a byte long: a page as wide as whole words has both agree; the paper beyond the
 // edge is left out).
-CPixPtr drawBlackWhite(const poppler::page& page, double dpi, const std::function<void()>& between)
+CPixPtr drawBlackWhite(CPdfPainter& painter, int index, const poppler::page& page, double dpi, const std::function<void()>& between)
 {
     const auto [width, height] = PdfDrawnSize(page, dpi);
     const int paddedWidth = (width + 31) / 32 * 32;
     poppler::image picture;
-    if (width <= 0 || height <= 0 || !DrawPdfInBands(page, dpi, poppler::image::format_mono, paddedWidth, height, picture, between) ||
+    if (width <= 0 || height <= 0 || !DrawPdfInBands(painter, index, dpi, poppler::image::format_mono, paddedWidth, height, picture, between) ||
         picture.bytes_per_row() != paddedWidth / 8)
         return nullptr;
     CPixPtr pix = newPix(width, height, 1);
@@ -628,8 +637,9 @@ CPixPtr dottedCells(PIX* ink)
 
 } // namespace
 
-CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const std::function<void()>& between) const
+CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, int index, double dpi, const std::function<void()>& between) const
 {
+    CPdfPainter& painter = *m_painter;
     const auto [width, height] = PdfDrawnSize(page, dpi);
     if (width <= 0 || height <= 0)
         return nullptr;
@@ -640,7 +650,7 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
     if (dpi >= DottedResolution) {
         // Drawn at one bit, where the dots of other tones show: most pages are black and white
         // and need no other drawing.
-        ink = drawBlackWhite(page, dpi, between);
+        ink = drawBlackWhite(painter, index, page, dpi, between);
         if (!ink)
             return nullptr;
         const CPixPtr cells = dottedCells(ink.get());
@@ -653,7 +663,7 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
         std::array<int64_t, 256> counts{};
         CPixPtr toned;
         poppler::image probe;
-        if (!DrawPdfPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
+        if (!painter.Draw(index, std::min(dpi, ProbeResolution), poppler::image::format_gray8, probe))
             return nullptr;
         toned = newPix(probe.width(), probe.height(), 1);
         l_uint32* data = pixGetData(toned.get());
@@ -672,7 +682,7 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
             return nullptr;   // pictures or shading: drawn smoothly, kept at the depth they need
         // Black and white alone: Poppler draws one bit far faster than grey.
         if (tones - (counts[0] > 0) - (counts[255] > 0) == 0)
-            return drawBlackWhite(page, dpi, between);
+            return drawBlackWhite(painter, index, page, dpi, between);
         const int64_t probed = std::accumulate(counts.begin(), counts.end(), int64_t(0));
         whitePaper = counts[255] * 2 > probed;
         const double scale = dpi / std::min(dpi, ProbeResolution);
@@ -687,7 +697,7 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
         piecePixels += pixelsOf(p);
     if (whitePaper && piecePixels * 2 < pagePixels) {
         if (!ink)
-            ink = drawBlackWhite(page, dpi, between);
+            ink = drawBlackWhite(painter, index, page, dpi, between);
         if (!ink)
             return nullptr;
         CToneInk toneInk(255, dpi);
@@ -700,7 +710,7 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
                 between();
                 const auto [left, top, right, bottom] = piece;
                 poppler::image picture;
-                if (!DrawPdfPage(page, dpi, false, poppler::image::format_gray8, picture, left, top, right - left, bottom - top) ||
+                if (!painter.Draw(index, dpi, poppler::image::format_gray8, picture, left, top, right - left, bottom - top) ||
                     picture.width() != right - left || picture.height() != bottom - top)
                     return nullptr;
                 // A toned shape at an edge may go on past it: the piece grows that way and is drawn
@@ -729,7 +739,7 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
     ink.reset();
     between();
     poppler::image picture;
-    if (!DrawPdfInBands(page, dpi, poppler::image::format_gray8, width, height, picture, between))
+    if (!DrawPdfInBands(painter, index, dpi, poppler::image::format_gray8, width, height, picture, between))
         return nullptr;
     between();
     // Null when the page's commonest tone, its paper, is dark.
@@ -783,7 +793,7 @@ TObj::CPtr<IImage> CPdfDocument::GetPage(int index) const
             TObj::ThrowUserException();
     };
     ask(0);
-    CPixPtr pix = renderLineArt(*page, dpi, [&ask] { ask(25); });
+    CPixPtr pix = renderLineArt(*page, index, dpi, [&ask] { ask(25); });
     if (!pix) {
         ask(50);
         pix = renderColour(*page, dpi);

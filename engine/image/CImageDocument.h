@@ -3,6 +3,7 @@
 // rendered through Poppler.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CPcxCodec.h"
@@ -43,6 +44,8 @@ private:
     CPixPtr readDcxPage(int index) const;
 };
 
+class CPdfPainter;
+
 class CPdfDocument : public IImageDocument {
 public:
     // Opens the document, asking the callback for a password while one is needed.
@@ -63,10 +66,15 @@ public:
 private:
     TObj::CUnicodeString m_path;
     std::unique_ptr<poppler::document> m_document;
+    // The password that opened the document (empty when it needs none).
+    std::string m_password;
+    // Draws the pages without smoothing, fonts loaded once for the document (drawing changes its
+    // devices, not the document's pages).
+    mutable std::unique_ptr<CPdfPainter> m_painter;
     // The page at one bit when, drawn without smoothing, it holds text and line art only (a few
     // flat tones); null when it holds pictures or shading, or cannot be drawn.
     // `between` is called between the bands of a large drawing; it may raise to stop.
-    CPixPtr renderLineArt(const poppler::page& page, double dpi, const std::function<void()>& between) const;
+    CPixPtr renderLineArt(const poppler::page& page, int index, double dpi, const std::function<void()>& between) const;
     // The page smoothed, in colour; null when it cannot be drawn.
     CPixPtr renderColour(const poppler::page& page, double dpi) const;
     int m_renderResolution = DefaultResolution;

@@ -1,12 +1,14 @@
-// A PDF page drawn without smoothing a band of rows at a time holds exactly the pixels of the page
-// drawn whole, in grey and at one bit, at resolutions whose bands start at fractions of a point;
-// a stop raised between bands ends the drawing.
+// A PDF page drawn without smoothing a band of rows at a time, through devices kept for the file,
+// holds exactly the pixels of the page drawn whole by a page renderer of its own, in grey and at
+// one bit, at resolutions whose bands start at fractions of a point; a stop raised between bands
+// ends the drawing; a file that cannot be opened draws nothing.
 #include <gtest/gtest.h>
 
 #include <poppler/cpp/poppler-document.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -40,8 +42,10 @@ TEST(PdfDrawing, BandsHoldThePixelsOfTheWholeDrawing)
     const std::string path = (std::filesystem::temp_directory_path() / ("praxel-pdf-bands-" + std::to_string(::getpid()) + ".pdf")).string();
     TestSupport::WritePdfPages(path, {pageContent(true), pageContent(false)}, "0 0 595.3 841.9");
     std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path));
-    std::filesystem::remove(path);
     ASSERT_TRUE(document);
+    Image::CPdfPainter painter(path, "");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(painter.IsOpen());
     const struct {
         int Page;
         poppler::image::format_enum Format;
@@ -56,7 +60,7 @@ TEST(PdfDrawing, BandsHoldThePixelsOfTheWholeDrawing)
             poppler::image whole, banded;
             ASSERT_TRUE(Image::DrawPdfPage(*page, dpi, false, c.Format, whole, 0, 0, width, height));
             int bands = 1;
-            ASSERT_TRUE(Image::DrawPdfInBands(*page, dpi, c.Format, width, height, banded, [&] { bands++; }, SmallBands));
+            ASSERT_TRUE(Image::DrawPdfInBands(painter, c.Page, dpi, c.Format, width, height, banded, [&] { bands++; }, SmallBands));
             EXPECT_GE(bands, 3);
             ASSERT_EQ(banded.width(), whole.width());
             ASSERT_EQ(banded.height(), whole.height());
@@ -68,13 +72,13 @@ TEST(PdfDrawing, BandsHoldThePixelsOfTheWholeDrawing)
             EXPECT_EQ(differing, 0);
             // Its size is the whole drawing's.
             poppler::image unsized;
-            ASSERT_TRUE(Image::DrawPdfPage(*page, dpi, false, poppler::image::format_gray8, unsized));
+            ASSERT_TRUE(painter.Draw(c.Page, dpi, poppler::image::format_gray8, unsized));
             EXPECT_EQ(unsized.height(), height);
             if (c.Format == poppler::image::format_gray8) {
                 EXPECT_EQ(unsized.width(), width);
             }
             int between = 0;
-            EXPECT_THROW(Image::DrawPdfInBands(*page, dpi, c.Format, width, height, banded,
+            EXPECT_THROW(Image::DrawPdfInBands(painter, c.Page, dpi, c.Format, width, height, banded,
                              [&] {
                                  if (++between == 2)
                                      throw std::runtime_error("stop");
@@ -82,4 +86,20 @@ TEST(PdfDrawing, BandsHoldThePixelsOfTheWholeDrawing)
                              SmallBands),
                 std::runtime_error);
         }
+}
+
+TEST(PdfDrawing, FilesThatCannotBeOpenedDrawNothing)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / ("praxel-pdf-damaged-" + std::to_string(::getpid()) + ".pdf")).string();
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "%PDF-1.4\nnot a document at all\n";
+    }
+    for (const std::string& file : {path, path + ".missing"}) {
+        Image::CPdfPainter painter(file, "");
+        EXPECT_FALSE(painter.IsOpen());
+        poppler::image picture;
+        EXPECT_FALSE(painter.Draw(0, 300, poppler::image::format_mono, picture));
+    }
+    std::filesystem::remove(path);
 }
