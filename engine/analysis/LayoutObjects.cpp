@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "AnalysisCancel.h"
+#include "PixelLoops.h"
 
 namespace FormLayout {
 
@@ -610,12 +611,9 @@ CPix LightOnNormalisedPaper(PIX* grey, int tile, int background, int threshold, 
         boxDestroy(&box);
         return CPix(Checked(part));
     };
-    PIX* map = nullptr;
     CPix inverse;
-    if (pixGetBackgroundGrayMap(grey, nullptr, tile, tile, background, tile * tile / 4, &map) == 0 && map) {
-        const CPix owned(map);
-        inverse = CPix(pixGetInvBackgroundMap(map, 255, 2, 2));
-    }
+    if (const CPix map{BackgroundGreyMap(grey, tile, tile, background, tile * tile / 4)})
+        inverse = CPix(pixGetInvBackgroundMap(map.get(), 255, 2, 2));
     if (!inverse) {
         // The library's own normalisation then gives the page as it is, or nothing.
         PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, background, tile * tile / 4, 255, 2, 2);
@@ -628,8 +626,8 @@ CPix LightOnNormalisedPaper(PIX* grey, int tile, int background, int threshold, 
     const CPix part = clipped(grey, area.left, area.top, area.Width(), area.Height());
     const CPix inverseTiles =
         clipped(inverse.get(), area.left / tile, area.top / tile, (area.Width() + tile - 1) / tile, (area.Height() + tile - 1) / tile);
-    const CPix normalised(Checked(pixApplyInvBackgroundGrayMap(part.get(), inverseTiles.get(), tile, tile)));
-    return CPix(Checked(pixThresholdToBinary(normalised.get(), threshold)));
+    const CPix normalised(Checked(ApplyInverseBackgroundMap(part.get(), inverseTiles.get(), tile, tile)));
+    return CPix(Checked(ThresholdGreyToBinary(normalised.get(), threshold)));
 }
 
 CPix CloseSquare(PIX* binary, int size)
