@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "AnalysisCancel.h"
@@ -21,12 +22,39 @@ int bandRows(int width)
     return std::max(16, (1 << 20) / std::max(1, width));
 }
 
+// Grey rows in plain pixel order, each `Stride` bytes (a few past the width), so that runs of
+// neighbouring pixels load as one vector.
+struct CPlainGrey {
+    std::vector<uint8_t> Bytes;
+    size_t Stride = 0;
+};
+
+CPlainGrey plainGrey(PIX* grey)
+{
+    const int h = pixGetHeight(grey), wpl = pixGetWpl(grey);
+    CPlainGrey plain;
+    plain.Stride = static_cast<size_t>(wpl) * 4 + 16;
+    plain.Bytes.assign(plain.Stride * static_cast<size_t>(h), 255);
+    for (int y = 0; y < h; y++) {
+        const l_uint32* line = pixGetData(grey) + static_cast<size_t>(y) * wpl;
+        uint8_t* row = plain.Bytes.data() + plain.Stride * static_cast<size_t>(y);
+        for (int k = 0; k < wpl; k++) {
+            const uint32_t word = __builtin_bswap32(line[k]);
+            std::memcpy(row + 4 * k, &word, 4);
+        }
+        if (y % 256 == 255)
+            CheckAnalysisCancel();
+    }
+    return plain;
+}
+
 // Output rows [top, bottom). The point each output pixel comes from is found in sixteenths of a
 // pixel, from the angle's sine and cosine held as floats, and the four pixels around it are
 // weighted by their share: the same arithmetic, in the same types, as the library's own. Grey
-// rows find their points four at a time (the same float steps, lane by lane), and a point amid
-// four equal pixels (most of a page is paper) takes their grey, as the weighting would give.
-void rotateRows(PIX* source, PIX* target, float radians, int top, int bottom)
+// rows find their points four at a time (the same float steps, lane by lane), and weigh eight
+// at a time where eight points in a row fall on one source row, one pixel apart (most of a page
+// turned by a small angle); the weighted sum fits 16 bits.
+void rotateRows(PIX* source, const CPlainGrey* plain, PIX* target, float radians, int top, int bottom)
 {
     const int w = pixGetWidth(source), h = pixGetHeight(source);
     const bool colour = pixGetDepth(source) == 32;
@@ -38,9 +66,11 @@ void rotateRows(PIX* source, PIX* target, float radians, int top, int bottom)
     l_uint32* datad = pixGetData(target);
     const int wpld = pixGetWpl(target);
     std::vector<int> xpms, ypms;
+    std::vector<uint8_t> turned;
     if (!colour) {
-        xpms.resize(static_cast<size_t>(w) + 4);
-        ypms.resize(static_cast<size_t>(w) + 4);
+        xpms.resize(static_cast<size_t>(w) + 8);
+        ypms.resize(static_cast<size_t>(w) + 8);
+        turned.assign(static_cast<size_t>(wpld) * 4 + 16, 0);
     }
     for (int i = top; i < bottom; i++) {
         const int ydif = ycen - i;
@@ -59,24 +89,59 @@ void rotateRows(PIX* source, PIX* target, float radians, int top, int bottom)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(ypms.data() + j),
                     _mm_cvttps_epi32(_mm_add_ps(down, _mm_mul_ps(x, sines))));
             }
-            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(datas);
-            const size_t rowBytes = static_cast<size_t>(wpls) * 4;
-            for (int j = 0; j < w; j++) {
+            const uint8_t* bytes = plain->Bytes.data();
+            const size_t stride = plain->Stride;
+            auto one = [&](int j) {
                 const int xpm = xpms[j], ypm = ypms[j];
                 const int xp = xcen + (xpm >> 4), yp = ycen + (ypm >> 4);
                 if (xp < 0 || yp < 0 || xp > wm2 || yp > hm2) {
-                    SET_DATA_BYTE(lined, j, 255);
-                    continue;
+                    turned[j] = 255;
+                    return;
                 }
-                const uint8_t* row = bytes + static_cast<size_t>(yp) * rowBytes;
-                const int v00 = row[xp ^ 3], v10 = row[(xp + 1) ^ 3], v01 = row[rowBytes + (xp ^ 3)], v11 = row[rowBytes + ((xp + 1) ^ 3)];
-                if (v00 == v10 && v00 == v01 && v00 == v11) {
-                    SET_DATA_BYTE(lined, j, static_cast<l_uint8>(v00));
-                    continue;
-                }
+                const uint8_t* row = bytes + static_cast<size_t>(yp) * stride + xp;
                 const int xf = xpm & 0x0f, yf = ypm & 0x0f;
-                SET_DATA_BYTE(lined, j,
-                    static_cast<l_uint8>(((16 - xf) * (16 - yf) * v00 + xf * (16 - yf) * v10 + (16 - xf) * yf * v01 + xf * yf * v11 + 128) / 256));
+                turned[j] = static_cast<uint8_t>(((16 - xf) * (16 - yf) * row[0] + xf * (16 - yf) * row[1] + (16 - xf) * yf * row[stride]
+                                                     + xf * yf * row[stride + 1] + 128) / 256);
+            };
+            const __m128i zero = _mm_setzero_si128(), sixteen = _mm_set1_epi16(16), half = _mm_set1_epi16(128),
+                          fifteen = _mm_set1_epi32(15), eight = _mm_setr_epi32(4, 5, 6, 7);
+            int j = 0;
+            for (; j + 8 <= w; j += 8) {
+                const __m128i xpmA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xpms.data() + j));
+                const __m128i xpmB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xpms.data() + j + 4));
+                const __m128i ypmA = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ypms.data() + j));
+                const __m128i ypmB = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ypms.data() + j + 4));
+                const int xp = xcen + (xpms[j] >> 4), yp = ycen + (ypms[j] >> 4);
+                const __m128i firstX = _mm_set1_epi32(xp - xcen), firstY = _mm_set1_epi32(yp - ycen);
+                const int regular = _mm_movemask_epi8(_mm_and_si128(
+                    _mm_and_si128(_mm_cmpeq_epi32(_mm_srai_epi32(xpmA, 4), _mm_add_epi32(firstX, steps)),
+                        _mm_cmpeq_epi32(_mm_srai_epi32(xpmB, 4), _mm_add_epi32(firstX, eight))),
+                    _mm_and_si128(_mm_cmpeq_epi32(_mm_srai_epi32(ypmA, 4), firstY), _mm_cmpeq_epi32(_mm_srai_epi32(ypmB, 4), firstY))));
+                if (regular != 0xffff || xp < 0 || yp < 0 || xp + 7 > wm2 || yp > hm2) {
+                    for (int k = j; k < j + 8; k++)
+                        one(k);
+                    continue;
+                }
+                const uint8_t* row = bytes + static_cast<size_t>(yp) * stride + xp;
+                auto load = [&zero](const uint8_t* at) { return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), zero); };
+                const __m128i v00 = load(row), v10 = load(row + 1), v01 = load(row + stride), v11 = load(row + stride + 1);
+                const __m128i xf = _mm_packs_epi32(_mm_and_si128(xpmA, fifteen), _mm_and_si128(xpmB, fifteen));
+                const __m128i yf = _mm_packs_epi32(_mm_and_si128(ypmA, fifteen), _mm_and_si128(ypmB, fifteen));
+                const __m128i xg = _mm_sub_epi16(sixteen, xf), yg = _mm_sub_epi16(sixteen, yf);
+                __m128i sum = _mm_add_epi16(_mm_mullo_epi16(_mm_mullo_epi16(xg, yg), v00), _mm_mullo_epi16(_mm_mullo_epi16(xf, yg), v10));
+                sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_mullo_epi16(xg, yf), v01));
+                sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_mullo_epi16(xf, yf), v11));
+                sum = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(turned.data() + j), _mm_packus_epi16(sum, zero));
+            }
+            for (; j < w; j++)
+                one(j);
+            // Back into the library's order, four pixels to a word, the bytes past the width clear.
+            std::fill(turned.begin() + w, turned.end(), uint8_t(0));
+            for (int k = 0; k < wpld; k++) {
+                uint32_t word;
+                std::memcpy(&word, turned.data() + 4 * k, 4);
+                lined[k] = __builtin_bswap32(word);
             }
             continue;
         }
@@ -131,9 +196,10 @@ PIX* RotateAreaMapInBands(PIX* pix, float radians)
         return nullptr;
     const int height = pixGetHeight(pix), rows = bandRows(pixGetWidth(pix));
     try {
+        const CPlainGrey plain = depth == 8 ? plainGrey(pix) : CPlainGrey();
         for (int top = 0; top < height; top += rows) {
             CheckAnalysisCancel();
-            rotateRows(pix, turned, radians, top, std::min(height, top + rows));
+            rotateRows(pix, &plain, turned, radians, top, std::min(height, top + rows));
         }
     } catch (...) {
         pixDestroy(&turned);
