@@ -15,6 +15,7 @@
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
+#include "PixelLoops.h"
 #include "SplitSteps.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
@@ -117,18 +118,18 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
         return;
     const int tile = DotsToPixels(50, resolution);
     const int halfTile = std::max(4, tile / 2);
-    CPix halfGrey(Checked(pixScaleAreaMap2(grey)));
+    CPix halfGrey(Checked(HalveGrey(grey)));
     PIX* normalisedHalf =
         NormaliseBackground(halfGrey.get(), halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
     if (!normalisedHalf)
         return;
     CPix half(normalisedHalf);
-    CPix lightHalf(Checked(pixThresholdToBinary(half.get(), 255 - contrast)));
+    CPix lightHalf(Checked(ThresholdGreyToBinary(half.get(), 255 - contrast)));
     // Shapes with no pixel darker than mid-grey are light ink through and through, even where
     // the grain of the scan made a few of their pixels dark enough for the first binarisation
     // (which then holds them broken and full of holes): they are taken whole.
     // A speck of dust on a light letter is no dark ink.
-    CPix darkPixels(Checked(pixThresholdToBinary(half.get(), 110)));
+    CPix darkPixels(Checked(ThresholdGreyToBinary(half.get(), 110)));
     CPix darkCore = withoutSpecks(darkPixels.get(), 3);
     pixAnd(darkCore.get(), darkCore.get(), lightHalf.get());
     CPix touched(Checked(pixSeedfillBinary(nullptr, darkCore.get(), lightHalf.get(), 8)));

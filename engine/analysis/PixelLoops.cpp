@@ -267,6 +267,56 @@ PIX* ApplyInverseBackgroundMap(PIX* grey, PIX* inverse, int tileWidth, int tileH
     return normalised;
 }
 
+PIX* HalveGrey(PIX* grey)
+{
+    if (!grey || pixGetDepth(grey) != 8 || pixGetColormap(grey) || pixGetSpp(grey) == 4)
+        return pixScaleAreaMap2(grey);
+    const int wd = pixGetWidth(grey) / 2, hd = pixGetHeight(grey) / 2;
+    PIX* half = pixCreate(wd, hd, 8);
+    if (!half)
+        return nullptr;
+    pixCopyInputFormat(half, grey);
+    pixCopyResolution(half, grey);
+    pixScaleResolution(half, 0.5, 0.5);
+    const int wpl = pixGetWpl(grey), halfWpl = pixGetWpl(half), band = rowsPerQuestion(wd);
+    const __m128i low = _mm_set1_epi16(0xff);
+    // A pair of pixels 2j, 2j + 1 shares a 16-bit lane (the pair of the word's high half in its
+    // high lane), so the pairs' sums come out two to a word in reverse: swapped back per word.
+    auto halves = [&low](const uint8_t* upper, const uint8_t* lower) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower));
+        __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(a, low), _mm_srli_epi16(a, 8)),
+            _mm_add_epi16(_mm_and_si128(b, low), _mm_srli_epi16(b, 8)));
+        sum = _mm_srli_epi16(sum, 2);
+        sum = _mm_shufflelo_epi16(sum, _MM_SHUFFLE(1, 0, 3, 2));
+        return _mm_shufflehi_epi16(sum, _MM_SHUFFLE(1, 0, 3, 2));
+    };
+    try {
+        for (int i = 0; i < hd; i++) {
+            if (i % band == band - 1)
+                CheckAnalysisCancel();
+            const l_uint32* upper = pixGetData(grey) + static_cast<size_t>(2 * i) * wpl;
+            const l_uint32* lower = upper + wpl;
+            l_uint32* line = pixGetData(half) + static_cast<size_t>(i) * halfWpl;
+            const uint8_t* a = reinterpret_cast<const uint8_t*>(upper);
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(lower);
+            int j = 0;
+            for (; j + 16 <= wd; j += 16) {
+                const __m128i first = halves(a + 2 * j, b + 2 * j), second = halves(a + 2 * j + 16, b + 2 * j + 16);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(reinterpret_cast<uint8_t*>(line) + j), _mm_packus_epi16(first, second));
+            }
+            for (; j < wd; j++)
+                SET_DATA_BYTE(line, j,
+                    (GET_DATA_BYTE(upper, 2 * j) + GET_DATA_BYTE(upper, 2 * j + 1) + GET_DATA_BYTE(lower, 2 * j) + GET_DATA_BYTE(lower, 2 * j + 1))
+                        >> 2);
+        }
+    } catch (...) {
+        pixDestroy(&half);
+        throw;
+    }
+    return half;
+}
+
 std::array<float, 256> GreyCounts(PIX* grey)
 {
     const int w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey), band = rowsPerQuestion(w);

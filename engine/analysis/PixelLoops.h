@@ -23,6 +23,10 @@ PIX* BackgroundGreyMap(PIX* grey, int tileWidth, int tileHeight, int threshold, 
 // 256, at most 255. Null when it cannot be made.
 PIX* ApplyInverseBackgroundMap(PIX* grey, PIX* inverse, int tileWidth, int tileHeight);
 
+// pixScaleAreaMap2 of an 8-bit grey image without colour map: each pixel of the half-size image
+// the mean of four, rounded down. Null when it cannot be made.
+PIX* HalveGrey(PIX* grey);
+
 // How many pixels of the 8-bit grey image hold each grey, as the library's float histogram
 // counts them (a count stops growing at 2^24, where adding one to a float no longer does).
 std::array<float, 256> GreyCounts(PIX* grey);

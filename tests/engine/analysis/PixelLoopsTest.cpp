@@ -1,6 +1,6 @@
 // The per-pixel loops written for speed give the library's own answers, pixel for pixel, on a
-// grey scan cut to widths that end inside a word and inside a 32-pixel group, with tiles short
-// and tall, at thresholds from none to all.
+// grey scan cut to widths (and an odd height) that end inside a word and inside a group of
+// pixels read at once, with tiles short and tall, at thresholds from none to all.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -31,10 +31,13 @@ bool same(PIX* a, PIX* b)
 
 } // namespace
 
-TEST(PixelLoops, ThresholdAndHistogramAnswerAsTheLibrary)
+TEST(PixelLoops, ThresholdHalvingAndHistogramAnswerAsTheLibrary)
 {
     for (const int width : {1653, 1600, 37, 5}) {
-        CPix grey = greyPiece(width, 300);
+        CPix grey = greyPiece(width, 301);
+        CPix libraryHalf(pixScaleAreaMap2(grey.get()));
+        CPix half(HalveGrey(grey.get()));
+        EXPECT_TRUE(same(libraryHalf.get(), half.get())) << width;
         for (const int threshold : {0, 1, 128, 200, 255, 256}) {
             SCOPED_TRACE(testing::Message() << width << " wide, threshold " << threshold);
             CPix library(pixThresholdToBinary(grey.get(), threshold));
