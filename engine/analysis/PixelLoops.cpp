@@ -320,28 +320,29 @@ PIX* HalveGrey(PIX* grey)
 std::array<float, 256> GreyCounts(PIX* grey)
 {
     const int w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey), band = rowsPerQuestion(w);
-    // Four tallies side by side, so that equal greys in a row do not wait on one another.
-    std::vector<uint64_t> tallies(4 * 256, 0);
+    // Four tallies side by side, so that equal greys next to one another do not wait on one
+    // another; the bytes are counted in memory order, which is all the same to a count.
+    std::vector<uint32_t> tallies(4 * 256, 0);
     const l_uint32* data = pixGetData(grey);
     for (int y = 0; y < h; y++) {
         if (y % band == band - 1)
             CheckAnalysisCancel();
         const l_uint32* line = data + static_cast<size_t>(y) * wpl;
-        int x = 0;
-        for (; x + 3 < w; x += 4) {
-            const l_uint32 word = line[x / 4];
-            tallies[word >> 24]++;
-            tallies[256 + ((word >> 16) & 0xff)]++;
-            tallies[512 + ((word >> 8) & 0xff)]++;
-            tallies[768 + (word & 0xff)]++;
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(line);
+        const int whole = w & ~3;
+        for (int x = 0; x < whole; x += 4) {
+            tallies[bytes[x]]++;
+            tallies[256 + bytes[x + 1]]++;
+            tallies[512 + bytes[x + 2]]++;
+            tallies[768 + bytes[x + 3]]++;
         }
-        for (; x < w; x++)
+        for (int x = whole; x < w; x++)
             tallies[GET_DATA_BYTE(line, x)]++;
     }
     std::array<float, 256> counts{};
     constexpr uint64_t largest = 1u << 24;
     for (int v = 0; v < 256; v++)
-        counts[v] = static_cast<float>(std::min(largest, tallies[v] + tallies[256 + v] + tallies[512 + v] + tallies[768 + v]));
+        counts[v] = static_cast<float>(std::min(largest, uint64_t(tallies[v]) + tallies[256 + v] + tallies[512 + v] + tallies[768 + v]));
     return counts;
 }
 
