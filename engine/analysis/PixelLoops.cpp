@@ -162,26 +162,40 @@ PIX* BackgroundGreyMap(PIX* grey, int tileWidth, int tileHeight, int threshold, 
         std::fill(wideLeftOut.begin(), wideLeftOut.end(), 0u);
         for (int k = 0; k < tileHeight; k++) {
             const int y = i * tileHeight + k;
-            std::fill(mask.begin(), mask.end(), 0u);
-            for (int r = std::max(0, y - 3); r <= std::min(h - 1, y + 3); r++) {
-                const l_uint32* row = pixGetData(widened.get()) + static_cast<size_t>(r) * darkWpl;
-                for (int q = 0; q < darkWpl; q++)
+            const int from = std::max(0, y - 3), to = std::min(h - 1, y + 3);
+            const l_uint32* rows = pixGetData(widened.get());
+            std::copy(rows + static_cast<size_t>(from) * darkWpl, rows + static_cast<size_t>(from + 1) * darkWpl, mask.begin());
+            for (int r = from + 1; r <= to; r++) {
+                const l_uint32* row = rows + static_cast<size_t>(r) * darkWpl;
+                int q = 0;
+                for (; q + 4 <= darkWpl; q += 4) {
+                    __m128i* m = reinterpret_cast<__m128i*>(mask.data() + q);
+                    _mm_storeu_si128(m, _mm_or_si128(_mm_loadu_si128(m), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + q))));
+                }
+                for (; q < darkWpl; q++)
                     mask[q] |= row[q];
             }
             const l_uint32* line = data + static_cast<size_t>(y) * wpl;
             const uint8_t* bytes = reinterpret_cast<const uint8_t*>(line);
             if (narrow) {
                 for (int g = 0; g < groups; g++) {
+                    // Most groups lie wholly in paper or wholly near ink.
                     const uint32_t bits = byteBitsOfWord(mask[g]);
                     for (int half = 0; half < 2; half++) {
                         const int at = g * 32 + half * 16;
-                        const __m128i out = bytesOfBits(bits >> (16 * half));
+                        const uint32_t part = (bits >> (16 * half)) & 0xffff;
+                        __m128i* count = reinterpret_cast<__m128i*>(leftOut.data() + at);
+                        if (part == 0xffff) {
+                            _mm_storeu_si128(count, _mm_sub_epi8(_mm_loadu_si128(count), _mm_set1_epi8(-1)));
+                            continue;
+                        }
+                        const __m128i out = part ? bytesOfBits(part) : zero;
                         const __m128i kept = _mm_andnot_si128(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
                         __m128i* greys = reinterpret_cast<__m128i*>(sum.data() + at);
                         _mm_storeu_si128(greys, _mm_add_epi16(_mm_loadu_si128(greys), _mm_unpacklo_epi8(kept, zero)));
                         _mm_storeu_si128(greys + 1, _mm_add_epi16(_mm_loadu_si128(greys + 1), _mm_unpackhi_epi8(kept, zero)));
-                        __m128i* count = reinterpret_cast<__m128i*>(leftOut.data() + at);
-                        _mm_storeu_si128(count, _mm_sub_epi8(_mm_loadu_si128(count), out));
+                        if (part)
+                            _mm_storeu_si128(count, _mm_sub_epi8(_mm_loadu_si128(count), out));
                     }
                 }
             }
