@@ -554,8 +554,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     // costs it far more than everything else here.
     // The straightened page reads most symbols; the page as given and whole lines through each
     // place only add the symbols that pass missed, so no reading ever loses one. Places whose
-    // symbols were all read (every comb of bars in them lies under one) are not read again off
-    // the page as given.
+    // symbols were all read (every comb of bars in them lies under one) are not read again, off
+    // the page as given or along whole lines.
     const std::vector<CBarcodePlace> places = BarcodePlaces(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
     std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(), places, request.Extract2DBarcodes);
     const std::vector<TObj::CRect> combs = BarCombs(components, resolution);
@@ -565,12 +565,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         return std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& comb) { return overlap.IntersectRect(comb, box); });
     };
     std::vector<TObj::CRect> unexplained, barred;
-    for (const CBarcodePlace& place : places) {
-        if (!PlaceExplained(place.Box, combs, barcodes))
+    for (const CBarcodePlace& place : places)
+        if (!PlaceExplained(place.Box, combs, barcodes)) {
             unexplained.push_back(frames.workingToSource(place.Box));
-        if (holdsBars(place.Box))
-            barred.push_back(frames.workingToSource(place.Box));
-    }
+            if (holdsBars(place.Box))
+                barred.push_back(frames.workingToSource(place.Box));
+        }
     // Unturned and unskewed, the page as given is the page just read. Read again off the page as
     // given, every place is scanned both ways: the skew there is the page's own.
     const bool straightened = frames.Turns != 0 || frames.Skew != 0.0;
