@@ -16,6 +16,7 @@
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
+#include "PixelLoops.h"
 #include "SplitSteps.h"
 #include "WordsReadAgain.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -132,18 +133,18 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
         return;
     const int tile = DotsToPixels(50, resolution);
     const int halfTile = std::max(4, tile / 2);
-    CPix halfGrey(Checked(pixScaleAreaMap2(grey)));
+    CPix halfGrey(Checked(HalveGrey(grey)));
     PIX* normalisedHalf =
         NormaliseBackground(halfGrey.get(), halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
     if (!normalisedHalf)
         return;
     CPix half(normalisedHalf);
-    CPix lightHalf(Checked(pixThresholdToBinary(half.get(), 255 - contrast)));
+    CPix lightHalf(Checked(ThresholdGreyToBinary(half.get(), 255 - contrast)));
     // Shapes with no pixel darker than mid-grey are light ink through and through, even where
     // the grain of the scan made a few of their pixels dark enough for the first binarisation
     // (which then holds them broken and full of holes): they are taken whole.
     // A speck of dust on a light letter is no dark ink.
-    CPix darkPixels(Checked(pixThresholdToBinary(half.get(), 110)));
+    CPix darkPixels(Checked(ThresholdGreyToBinary(half.get(), 110)));
     CPix darkCore = withoutSpecks(darkPixels.get(), 3);
     pixAnd(darkCore.get(), darkCore.get(), lightHalf.get());
     CPix touched(Checked(pixSeedfillBinary(nullptr, darkCore.get(), lightHalf.get(), 8)));
@@ -589,8 +590,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     // costs it far more than everything else here.
     // The straightened page reads most symbols; the page as given and whole lines through each
     // place only add the symbols that pass missed, so no reading ever loses one. Places whose
-    // symbols were all read (every comb of bars in them lies under one) are not read again off
-    // the page as given.
+    // symbols were all read (every comb of bars in them lies under one) are not read again, off
+    // the page as given or along whole lines.
     const std::vector<CBarcodePlace> places = BarcodePlaces(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
     std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(), places, request.Extract2DBarcodes);
     const std::vector<TObj::CRect> combs = BarCombs(components, resolution);
@@ -600,12 +601,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         return std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& comb) { return overlap.IntersectRect(comb, box); });
     };
     std::vector<TObj::CRect> unexplained, barred;
-    for (const CBarcodePlace& place : places) {
-        if (!PlaceExplained(place.Box, combs, barcodes))
+    for (const CBarcodePlace& place : places)
+        if (!PlaceExplained(place.Box, combs, barcodes)) {
             unexplained.push_back(frames.workingToSource(place.Box));
-        if (holdsBars(place.Box))
-            barred.push_back(frames.workingToSource(place.Box));
-    }
+            if (holdsBars(place.Box))
+                barred.push_back(frames.workingToSource(place.Box));
+        }
     // Unturned and unskewed, the page as given is the page just read. Read again off the page as
     // given, every place is scanned both ways: the skew there is the page's own.
     const bool straightened = frames.Turns != 0 || frames.Skew != 0.0;

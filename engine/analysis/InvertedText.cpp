@@ -4,6 +4,7 @@
 #include <array>
 
 #include "AnalysisCancel.h"
+#include "PixelLoops.h"
 #include "FormLayout/PageAnalysis.h"
 
 namespace FormLayout {
@@ -94,8 +95,8 @@ std::vector<TObj::CRect> darkAreas(PIX* grey, PIX* binary, int paper, int resolu
         if (paper - GroundContrast < 64)
             return {};
         // Averaged by four, a noisy ground keeps few light pixels.
-        CPix small(Checked(pixScaleAreaMap2(grey)));
-        dark = CPix(Checked(pixThresholdToBinary(small.get(), paper - GroundContrast)));
+        CPix small(Checked(HalveGrey(grey)));
+        dark = CPix(Checked(ThresholdGreyToBinary(small.get(), paper - GroundContrast)));
     } else {
         dark = CPix(Checked(pixReduceRankBinary2(binary, 2, nullptr)));
     }

@@ -8,6 +8,7 @@
 
 #include "AnalysisCancel.h"
 #include "FormLayout/AnalysisThreads.h"
+#include "PixelLoops.h"
 
 namespace FormLayout {
 
@@ -231,21 +232,43 @@ void narrowedRunBoxes(PIX* binary, bool vertical, const CRunSizes& sizes, std::v
             }
     }
     const int pageLength = vertical ? height : width;
+    // The areas are searched together, side by side across the runs with a blank line between
+    // them, each where it lies along them: a pixel's answer depends only on its own line, and the
+    // library's borders would otherwise cost more than many a thin area itself.
+    std::vector<int> places;
+    int across = 0;
     for (const TObj::CRect& area : areas) {
-        CheckAnalysisCancel();
-        BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
-        CPix piece(Checked(pixClipRectangle(binary, box, nullptr)));
-        boxDestroy(&box);
-        CPix runs = longRuns(piece.get(), vertical, sizes);
-        std::vector<TObj::CRect> found;
-        addBoxes(runs.get(), area.left, area.top, found);
+        places.push_back(across);
+        across += (vertical ? area.Width() : area.Height()) + 1;
+    }
+    if (areas.empty())
+        return;
+    CPix stacked(Checked(vertical ? pixCreate(across, height, 1) : pixCreate(width, across, 1)));
+    for (size_t i = 0; i < areas.size(); i++) {
+        const TObj::CRect& area = areas[i];
+        if (vertical)
+            pixRasterop(stacked.get(), places[i], area.top, area.Width(), area.Height(), PIX_SRC, binary, area.left, area.top);
+        else
+            pixRasterop(stacked.get(), area.left, places[i], area.Width(), area.Height(), PIX_SRC, binary, area.left, area.top);
+    }
+    CheckAnalysisCancel();
+    CPix runs = longRuns(stacked.get(), vertical, sizes);
+    std::vector<TObj::CRect> found;
+    addBoxes(runs.get(), 0, 0, found);
+    for (TObj::CRect run : found) {
+        // The area the run lies in, by where it lies across.
+        const int at = vertical ? run.left : run.top;
+        const size_t i = static_cast<size_t>(std::upper_bound(places.begin(), places.end(), at) - places.begin()) - 1;
+        const TObj::CRect& area = areas[i];
+        if (vertical)
+            run.OffsetRect(area.left - places[i], 0);
+        else
+            run.OffsetRect(0, area.top - places[i]);
         const int start = vertical ? area.top : area.left, end = vertical ? area.bottom : area.right;
-        for (const TObj::CRect& run : found) {
-            const int from = vertical ? run.top : run.left, to = vertical ? run.bottom : run.right;
-            if ((start > 0 && from < start + edge) || (end < pageLength && to > end - edge))
-                continue;
-            boxes.push_back(run);
-        }
+        const int from = vertical ? run.top : run.left, to = vertical ? run.bottom : run.right;
+        if ((start > 0 && from < start + edge) || (end < pageLength && to > end - edge))
+            continue;
+        boxes.push_back(run);
     }
 }
 
@@ -617,12 +640,9 @@ CPix LightOnNormalisedPaper(PIX* grey, int tile, int background, int threshold, 
         boxDestroy(&box);
         return CPix(Checked(part));
     };
-    PIX* map = nullptr;
     CPix inverse;
-    if (pixGetBackgroundGrayMap(grey, nullptr, tile, tile, background, tile * tile / 4, &map) == 0 && map) {
-        const CPix owned(map);
-        inverse = CPix(pixGetInvBackgroundMap(map, 255, 2, 2));
-    }
+    if (const CPix map{BackgroundGreyMap(grey, tile, tile, background, tile * tile / 4)})
+        inverse = CPix(pixGetInvBackgroundMap(map.get(), 255, 2, 2));
     if (!inverse) {
         // The library's own normalisation then gives the page as it is, or nothing.
         PIX* normalised = pixBackgroundNorm(grey, nullptr, nullptr, tile, tile, background, tile * tile / 4, 255, 2, 2);
@@ -635,8 +655,8 @@ CPix LightOnNormalisedPaper(PIX* grey, int tile, int background, int threshold, 
     const CPix part = clipped(grey, area.left, area.top, area.Width(), area.Height());
     const CPix inverseTiles =
         clipped(inverse.get(), area.left / tile, area.top / tile, (area.Width() + tile - 1) / tile, (area.Height() + tile - 1) / tile);
-    const CPix normalised(Checked(pixApplyInvBackgroundGrayMap(part.get(), inverseTiles.get(), tile, tile)));
-    return CPix(Checked(pixThresholdToBinary(normalised.get(), threshold)));
+    const CPix normalised(Checked(ApplyInverseBackgroundMap(part.get(), inverseTiles.get(), tile, tile)));
+    return CPix(Checked(ThresholdGreyToBinary(normalised.get(), threshold)));
 }
 
 CPix CloseSquare(PIX* binary, int size)

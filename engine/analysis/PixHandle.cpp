@@ -24,10 +24,15 @@ CPix GreyPixOf(const Image::CBitmap& bitmap)
             for (int x = 0; x < bitmap.Width(); x++)
                 SET_DATA_BYTE(line, x, (row[x >> 3] & (0x80 >> (x & 7))) ? 0 : 255);
             break;
-        case 8:
-            for (int x = 0; x < bitmap.Width(); x++)
+        case 8: {
+            // Four pixels to a word, the first in its high byte.
+            const int whole = bitmap.Width() / 4;
+            for (int k = 0; k < whole; k++)
+                line[k] = (l_uint32(row[4 * k]) << 24) | (l_uint32(row[4 * k + 1]) << 16) | (l_uint32(row[4 * k + 2]) << 8) | row[4 * k + 3];
+            for (int x = whole * 4; x < bitmap.Width(); x++)
                 SET_DATA_BYTE(line, x, row[x]);
             break;
+        }
         default: {
             const int step = bitmap.BitsPerPixel() / 8;
             for (int x = 0; x < bitmap.Width(); x++) {

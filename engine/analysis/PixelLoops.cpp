@@ -1,0 +1,363 @@
+#include "PixelLoops.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "AnalysisCancel.h"
+#include "PixHandle.h"
+
+namespace FormLayout {
+
+namespace {
+
+// The library keeps 8-bit pixels four to a 32-bit word, the first in the high byte: in memory
+// (little-endian) pixel x of a row is byte x ^ 3. A 1-bit row keeps pixel x at bit 31 - x % 32
+// of word x / 32.
+
+// Rows between two questions whether to stop: about four million pixels.
+int rowsPerQuestion(int width)
+{
+    return std::max(16, (4 << 20) / std::max(1, width));
+}
+
+// The 1-bit word of 32 pixels from the 32 bits of a byte compare (bit b for memory byte b):
+// memory byte 4k + r holds pixel 4k + 3 - r, whose bit is 4 (7 - k) + r, so the nibbles come in
+// reverse order.
+uint32_t wordOfByteBits(uint32_t bits)
+{
+    bits = __builtin_bswap32(bits);
+    return ((bits & 0x0f0f0f0fu) << 4) | ((bits >> 4) & 0x0f0f0f0fu);
+}
+
+// The memory bytes' bits of 32 pixels from their 1-bit word: the same reversal undone.
+uint32_t byteBitsOfWord(uint32_t word)
+{
+    return wordOfByteBits(word);
+}
+
+// 16 bytes of 0xff where `bits` (bit b for byte b) is set.
+__m128i bytesOfBits(uint32_t bits)
+{
+    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m128i spread = _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(bits & 0xff)),
+        _mm_set1_epi8(static_cast<char>((bits >> 8) & 0xff)));
+    return _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
+}
+
+void thresholdRow(const l_uint32* in, l_uint32* out, int width, int threshold)
+{
+    int x = 0;
+    if (threshold <= 0) {
+        // Nothing is darker than 0: the row stays clear.
+    } else if (threshold >= 256) {
+        for (; x + 31 < width; x += 32)
+            out[x / 32] = 0xffffffffu;
+        if (x < width)
+            out[x / 32] = ~0u << (32 - (width - x));
+    } else {
+        // Unsigned bytes compared as signed after flipping their high bits.
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i limit = _mm_set1_epi8(static_cast<char>(threshold ^ 0x80));
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(in);
+        for (; x + 31 < width; x += 32) {
+            const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + x)), flip);
+            const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + x + 16)), flip);
+            const uint32_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(a, limit)))
+                | (static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(b, limit))) << 16);
+            out[x / 32] = wordOfByteBits(bits);
+        }
+        if (x < width) {
+            uint32_t word = 0;
+            for (int i = x; i < width; i++)
+                if (static_cast<int>(GET_DATA_BYTE(in, i)) < threshold)
+                    word |= 0x80000000u >> (i & 31);
+            out[x / 32] = word;
+        }
+    }
+}
+
+// The 1-bit row `in` (`words` long) with every set pixel widened by 3 to each side.
+void widenRow(const l_uint32* in, l_uint32* out, int words)
+{
+    for (int k = 0; k < words; k++) {
+        const uint32_t before = k > 0 ? in[k - 1] : 0, word = in[k], after = k + 1 < words ? in[k + 1] : 0;
+        uint32_t wide = word;
+        for (int d = 1; d <= 3; d++)
+            wide |= (word >> d) | (before << (32 - d)) | (word << d) | (after >> (32 - d));
+        out[k] = wide;
+    }
+}
+
+} // namespace
+
+PIX* ThresholdGreyToBinary(PIX* grey, int threshold)
+{
+    if (!grey || pixGetDepth(grey) != 8 || pixGetColormap(grey) || threshold < 0 || threshold > 256)
+        return pixThresholdToBinary(grey, threshold);
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey);
+    PIX* binary = pixCreate(w, h, 1);
+    if (!binary)
+        return nullptr;
+    pixCopyResolution(binary, grey);
+    pixCopyInputFormat(binary, grey);
+    const l_uint32* data = pixGetData(grey);
+    l_uint32* out = pixGetData(binary);
+    const int wpl = pixGetWpl(grey), outWpl = pixGetWpl(binary), band = rowsPerQuestion(w);
+    try {
+        for (int y = 0; y < h; y++) {
+            if (y % band == band - 1)
+                CheckAnalysisCancel();
+            thresholdRow(data + static_cast<size_t>(y) * wpl, out + static_cast<size_t>(y) * outWpl, w, threshold);
+        }
+    } catch (...) {
+        pixDestroy(&binary);
+        throw;
+    }
+    return binary;
+}
+
+PIX* BackgroundGreyMap(PIX* grey, int tileWidth, int tileHeight, int threshold, int minCount)
+{
+    if (!grey || pixGetDepth(grey) != 8 || pixGetColormap(grey) || tileWidth < 4 || tileHeight < 4)
+        return nullptr;
+    if (minCount > tileWidth * tileHeight)
+        minCount = tileWidth * tileHeight / 3;
+    const CPix dark(ThresholdGreyToBinary(grey, threshold));
+    if (!dark)
+        return nullptr;
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey);
+    const int darkWpl = pixGetWpl(dark.get());
+    // Ink widened across once; each row's mask is then the widened rows within 3 above and below.
+    CPix widened(Checked(pixCreateTemplateNoInit(dark.get())));
+    for (int y = 0; y < h; y++)
+        widenRow(pixGetData(dark.get()) + static_cast<size_t>(y) * darkWpl, pixGetData(widened.get()) + static_cast<size_t>(y) * darkWpl,
+            darkWpl);
+    CheckAnalysisCancel();
+
+    CPix map(Checked(pixCreate((w + tileWidth - 1) / tileWidth, (h + tileHeight - 1) / tileHeight, 8)));
+    const int nx = w / tileWidth, ny = h / tileHeight, used = nx * tileWidth;
+    const l_uint32* data = pixGetData(grey);
+    const int wpl = pixGetWpl(grey);
+    // Whole groups of 32 pixels read with vectors where both the grey row and the mask row hold
+    // them; the rest pixel by pixel.
+    const int groups = std::min(used / 32, std::min(wpl / 8, darkWpl));
+    const bool narrow = tileHeight <= 255;
+    const int first = narrow ? groups * 32 : 0;
+    // Per column of a band of tile rows: the grey of the pixels left in and how many were left
+    // out, by memory order in the vectors' part (narrow counts serve tiles up to 255 rows), by
+    // pixel past it.
+    std::vector<uint16_t> sum(static_cast<size_t>(groups) * 32);
+    std::vector<uint8_t> leftOut(static_cast<size_t>(groups) * 32);
+    std::vector<uint32_t> wideSum(static_cast<size_t>(used)), wideLeftOut(static_cast<size_t>(used));
+    std::vector<l_uint32> mask(static_cast<size_t>(darkWpl));
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < ny; i++) {
+        CheckAnalysisCancel();
+        std::fill(sum.begin(), sum.end(), uint16_t(0));
+        std::fill(leftOut.begin(), leftOut.end(), uint8_t(0));
+        std::fill(wideSum.begin(), wideSum.end(), 0u);
+        std::fill(wideLeftOut.begin(), wideLeftOut.end(), 0u);
+        for (int k = 0; k < tileHeight; k++) {
+            const int y = i * tileHeight + k;
+            const int from = std::max(0, y - 3), to = std::min(h - 1, y + 3);
+            const l_uint32* rows = pixGetData(widened.get());
+            std::copy(rows + static_cast<size_t>(from) * darkWpl, rows + static_cast<size_t>(from + 1) * darkWpl, mask.begin());
+            for (int r = from + 1; r <= to; r++) {
+                const l_uint32* row = rows + static_cast<size_t>(r) * darkWpl;
+                int q = 0;
+                for (; q + 4 <= darkWpl; q += 4) {
+                    __m128i* m = reinterpret_cast<__m128i*>(mask.data() + q);
+                    _mm_storeu_si128(m, _mm_or_si128(_mm_loadu_si128(m), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + q))));
+                }
+                for (; q < darkWpl; q++)
+                    mask[q] |= row[q];
+            }
+            const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(line);
+            if (narrow) {
+                for (int g = 0; g < groups; g++) {
+                    // Most groups lie wholly in paper or wholly near ink.
+                    const uint32_t bits = byteBitsOfWord(mask[g]);
+                    for (int half = 0; half < 2; half++) {
+                        const int at = g * 32 + half * 16;
+                        const uint32_t part = (bits >> (16 * half)) & 0xffff;
+                        __m128i* count = reinterpret_cast<__m128i*>(leftOut.data() + at);
+                        if (part == 0xffff) {
+                            _mm_storeu_si128(count, _mm_sub_epi8(_mm_loadu_si128(count), _mm_set1_epi8(-1)));
+                            continue;
+                        }
+                        const __m128i out = part ? bytesOfBits(part) : zero;
+                        const __m128i kept = _mm_andnot_si128(out, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)));
+                        __m128i* greys = reinterpret_cast<__m128i*>(sum.data() + at);
+                        _mm_storeu_si128(greys, _mm_add_epi16(_mm_loadu_si128(greys), _mm_unpacklo_epi8(kept, zero)));
+                        _mm_storeu_si128(greys + 1, _mm_add_epi16(_mm_loadu_si128(greys + 1), _mm_unpackhi_epi8(kept, zero)));
+                        if (part)
+                            _mm_storeu_si128(count, _mm_sub_epi8(_mm_loadu_si128(count), out));
+                    }
+                }
+            }
+            for (int x = first; x < used; x++) {
+                if (GET_DATA_BIT(mask.data(), x))
+                    wideLeftOut[x]++;
+                else
+                    wideSum[x] += GET_DATA_BYTE(line, x);
+            }
+        }
+        l_uint32* mapLine = pixGetData(map.get()) + static_cast<size_t>(i) * pixGetWpl(map.get());
+        for (int j = 0; j < nx; j++) {
+            int greys = 0, out = 0;
+            for (int x = j * tileWidth; x < (j + 1) * tileWidth; x++) {
+                if (x < first) {
+                    greys += sum[x ^ 3];
+                    out += leftOut[x ^ 3];
+                } else {
+                    greys += static_cast<int>(wideSum[x]);
+                    out += static_cast<int>(wideLeftOut[x]);
+                }
+            }
+            const int count = tileWidth * tileHeight - out;
+            if (count >= minCount)
+                SET_DATA_BYTE(mapLine, j, greys / count);
+        }
+    }
+    if (pixFillMapHoles(map.get(), nx, ny, L_FILL_BLACK) != 0)
+        return nullptr;
+    pixCopyResolution(map.get(), grey);
+    return pixClone(map.get());
+}
+
+PIX* ApplyInverseBackgroundMap(PIX* grey, PIX* inverse, int tileWidth, int tileHeight)
+{
+    if (!grey || pixGetDepth(grey) != 8 || pixGetColormap(grey) || !inverse || pixGetDepth(inverse) != 16 || tileWidth <= 0
+        || tileHeight <= 0)
+        return pixApplyInvBackgroundGrayMap(grey, inverse, tileWidth, tileHeight);
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey);
+    const int mapWidth = pixGetWidth(inverse), mapHeight = pixGetHeight(inverse);
+    PIX* normalised = pixCreateTemplate(grey);
+    if (!normalised)
+        return nullptr;
+    const l_uint32* data = pixGetData(grey);
+    l_uint32* out = pixGetData(normalised);
+    const int wpl = pixGetWpl(grey);
+    // The factor of each pixel of a band of tile rows, in memory order; 0 past the map, where
+    // the library leaves the pixel 0, and past the width, whose bytes stay clear.
+    const int covered = std::min(w, mapWidth * tileWidth);
+    std::vector<uint16_t> factors(static_cast<size_t>(wpl) * 4 + 16, 0);
+    const __m128i zero = _mm_setzero_si128(), most = _mm_set1_epi16(255);
+    try {
+        for (int i = 0; i < mapHeight && i * tileHeight < h; i++) {
+            CheckAnalysisCancel();
+            const l_uint32* mapLine = pixGetData(inverse) + static_cast<size_t>(i) * pixGetWpl(inverse);
+            for (int x = 0; x < covered; x++)
+                factors[x ^ 3] = static_cast<uint16_t>(GET_DATA_TWO_BYTES(mapLine, x / tileWidth));
+            for (int y = i * tileHeight; y < std::min(h, (i + 1) * tileHeight); y++) {
+                const uint8_t* in = reinterpret_cast<const uint8_t*>(data + static_cast<size_t>(y) * wpl);
+                uint8_t* line = reinterpret_cast<uint8_t*>(out + static_cast<size_t>(y) * wpl);
+                int x = 0;
+                for (; x + 15 < wpl * 4; x += 16) {
+                    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+                    __m128i halves[2];
+                    for (int half = 0; half < 2; half++) {
+                        const __m128i grey16 = half ? _mm_unpackhi_epi8(pixels, zero) : _mm_unpacklo_epi8(pixels, zero);
+                        const __m128i factor = _mm_loadu_si128(reinterpret_cast<const __m128i*>(factors.data() + x + 8 * half));
+                        // The 32-bit product over 256: past 255 exactly when its high half is not 0.
+                        const __m128i low = _mm_mullo_epi16(grey16, factor), high = _mm_mulhi_epu16(grey16, factor);
+                        const __m128i fits = _mm_cmpeq_epi16(high, zero);
+                        halves[half] = _mm_or_si128(_mm_and_si128(fits, _mm_srli_epi16(low, 8)), _mm_andnot_si128(fits, most));
+                    }
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_packus_epi16(halves[0], halves[1]));
+                }
+                for (; x < wpl * 4; x++)
+                    line[x] = static_cast<uint8_t>(std::min(255, (in[x] * factors[x]) / 256));
+            }
+        }
+    } catch (...) {
+        pixDestroy(&normalised);
+        throw;
+    }
+    return normalised;
+}
+
+PIX* HalveGrey(PIX* grey)
+{
+    if (!grey || pixGetDepth(grey) != 8 || pixGetColormap(grey) || pixGetSpp(grey) == 4)
+        return pixScaleAreaMap2(grey);
+    const int wd = pixGetWidth(grey) / 2, hd = pixGetHeight(grey) / 2;
+    PIX* half = pixCreate(wd, hd, 8);
+    if (!half)
+        return nullptr;
+    pixCopyInputFormat(half, grey);
+    pixCopyResolution(half, grey);
+    pixScaleResolution(half, 0.5, 0.5);
+    const int wpl = pixGetWpl(grey), halfWpl = pixGetWpl(half), band = rowsPerQuestion(wd);
+    const __m128i low = _mm_set1_epi16(0xff);
+    // A pair of pixels 2j, 2j + 1 shares a 16-bit lane (the pair of the word's high half in its
+    // high lane), so the pairs' sums come out two to a word in reverse: swapped back per word.
+    auto halves = [&low](const uint8_t* upper, const uint8_t* lower) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower));
+        __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(a, low), _mm_srli_epi16(a, 8)),
+            _mm_add_epi16(_mm_and_si128(b, low), _mm_srli_epi16(b, 8)));
+        sum = _mm_srli_epi16(sum, 2);
+        sum = _mm_shufflelo_epi16(sum, _MM_SHUFFLE(1, 0, 3, 2));
+        return _mm_shufflehi_epi16(sum, _MM_SHUFFLE(1, 0, 3, 2));
+    };
+    try {
+        for (int i = 0; i < hd; i++) {
+            if (i % band == band - 1)
+                CheckAnalysisCancel();
+            const l_uint32* upper = pixGetData(grey) + static_cast<size_t>(2 * i) * wpl;
+            const l_uint32* lower = upper + wpl;
+            l_uint32* line = pixGetData(half) + static_cast<size_t>(i) * halfWpl;
+            const uint8_t* a = reinterpret_cast<const uint8_t*>(upper);
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(lower);
+            int j = 0;
+            for (; j + 16 <= wd; j += 16) {
+                const __m128i first = halves(a + 2 * j, b + 2 * j), second = halves(a + 2 * j + 16, b + 2 * j + 16);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(reinterpret_cast<uint8_t*>(line) + j), _mm_packus_epi16(first, second));
+            }
+            for (; j < wd; j++)
+                SET_DATA_BYTE(line, j,
+                    (GET_DATA_BYTE(upper, 2 * j) + GET_DATA_BYTE(upper, 2 * j + 1) + GET_DATA_BYTE(lower, 2 * j) + GET_DATA_BYTE(lower, 2 * j + 1))
+                        >> 2);
+        }
+    } catch (...) {
+        pixDestroy(&half);
+        throw;
+    }
+    return half;
+}
+
+std::array<float, 256> GreyCounts(PIX* grey)
+{
+    const int w = pixGetWidth(grey), h = pixGetHeight(grey), wpl = pixGetWpl(grey), band = rowsPerQuestion(w);
+    // Four tallies side by side, so that equal greys next to one another do not wait on one
+    // another; the bytes are counted in memory order, which is all the same to a count.
+    std::vector<uint32_t> tallies(4 * 256, 0);
+    const l_uint32* data = pixGetData(grey);
+    for (int y = 0; y < h; y++) {
+        if (y % band == band - 1)
+            CheckAnalysisCancel();
+        const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(line);
+        const int whole = w & ~3;
+        for (int x = 0; x < whole; x += 4) {
+            tallies[bytes[x]]++;
+            tallies[256 + bytes[x + 1]]++;
+            tallies[512 + bytes[x + 2]]++;
+            tallies[768 + bytes[x + 3]]++;
+        }
+        for (int x = whole; x < w; x++)
+            tallies[GET_DATA_BYTE(line, x)]++;
+    }
+    std::array<float, 256> counts{};
+    constexpr uint64_t largest = 1u << 24;
+    for (int v = 0; v < 256; v++)
+        counts[v] = static_cast<float>(std::min(largest, uint64_t(tallies[v]) + tallies[256 + v] + tallies[512 + v] + tallies[768 + v]));
+    return counts;
+}
+
+} // namespace FormLayout

@@ -1,0 +1,34 @@
+#pragma once
+// The image library's per-pixel loops that a grey page goes through several times an analysis,
+// written again to do the same arithmetic on many pixels at once: each gives exactly the pixels
+// (or counts) of the library call it replaces, in a fraction of the instructions.
+#include <leptonica/allheaders.h>
+
+#include <array>
+#include <cstdint>
+
+namespace FormLayout {
+
+// pixThresholdToBinary of an 8-bit grey image without colour map: ink (1) where the grey is
+// below `threshold` (0..256). Null when it cannot be made.
+PIX* ThresholdGreyToBinary(PIX* grey, int threshold);
+
+// pixGetBackgroundGrayMap without an image mask: the mean grey of each whole tile of
+// `tileWidth` x `tileHeight`, leaving out the pixels within 3 of one darker than `threshold`,
+// for tiles with at least `minCount` pixels left; the other tiles filled from their neighbours.
+// Null where the library gives no map.
+PIX* BackgroundGreyMap(PIX* grey, int tileWidth, int tileHeight, int threshold, int minCount);
+
+// pixApplyInvBackgroundGrayMap: each pixel times its tile's 16-bit factor of `inverse`, over
+// 256, at most 255. Null when it cannot be made.
+PIX* ApplyInverseBackgroundMap(PIX* grey, PIX* inverse, int tileWidth, int tileHeight);
+
+// pixScaleAreaMap2 of an 8-bit grey image without colour map: each pixel of the half-size image
+// the mean of four, rounded down. Null when it cannot be made.
+PIX* HalveGrey(PIX* grey);
+
+// How many pixels of the 8-bit grey image hold each grey, as the library's float histogram
+// counts them (a count stops growing at 2^24, where adding one to a float no longer does).
+std::array<float, 256> GreyCounts(PIX* grey);
+
+} // namespace FormLayout

@@ -1,0 +1,99 @@
+// The per-pixel loops written for speed give the library's own answers, pixel for pixel, on a
+// grey scan cut to widths (and an odd height) that end inside a word and inside a group of
+// pixels read at once, with tiles short and tall, at thresholds from none to all.
+#include <gtest/gtest.h>
+
+#include "AnalysisTestSupport.h"
+#include "PixHandle.h"
+#include "PixelLoops.h"
+
+using namespace FormLayout;
+using PageGen::TSampleKind;
+
+namespace {
+
+// A piece of a grey scan, `width` wide from the left edge, with its grain and light labels.
+CPix greyPiece(int width, int height)
+{
+    const PageGen::CSamplePage& page = AnalysisTest::SamplePage({TSampleKind::Invoice, 200, 0.0, 0.6, false, 2});
+    CPix grey = GreyPixOf(*page.Image);
+    BOX* box = boxCreate(0, 0, width, height);
+    CPix piece(pixClipRectangle(grey.get(), box, nullptr));
+    boxDestroy(&box);
+    return piece;
+}
+
+bool same(PIX* a, PIX* b)
+{
+    l_int32 equal = 0;
+    return a && b && pixEqual(a, b, &equal) == 0 && equal;
+}
+
+} // namespace
+
+TEST(PixelLoops, ThresholdHalvingAndHistogramAnswerAsTheLibrary)
+{
+    for (const int width : {1653, 1600, 37, 5}) {
+        CPix grey = greyPiece(width, 301);
+        CPix libraryHalf(pixScaleAreaMap2(grey.get()));
+        CPix half(HalveGrey(grey.get()));
+        EXPECT_TRUE(same(libraryHalf.get(), half.get())) << width;
+        for (const int threshold : {0, 1, 128, 200, 255, 256}) {
+            SCOPED_TRACE(testing::Message() << width << " wide, threshold " << threshold);
+            CPix library(pixThresholdToBinary(grey.get(), threshold));
+            CPix ours(ThresholdGreyToBinary(grey.get(), threshold));
+            EXPECT_TRUE(same(library.get(), ours.get()));
+            // The padding past the width stays clear too: the library's later steps read it.
+            EXPECT_EQ(0, memcmp(pixGetData(library.get()), pixGetData(ours.get()),
+                             sizeof(l_uint32) * pixGetWpl(ours.get()) * pixGetHeight(ours.get())));
+        }
+        NUMA* histogram = pixGetGrayHistogram(grey.get(), 1);
+        const std::array<float, 256> counts = GreyCounts(grey.get());
+        for (int v = 0; v < 256; v++) {
+            l_float32 count = -1;
+            numaGetFValue(histogram, v, &count);
+            ASSERT_EQ(count, counts[v]) << v;
+        }
+        numaDestroy(&histogram);
+    }
+}
+
+TEST(PixelLoops, BackgroundMapAndItsInverseAnswerAsTheLibrary)
+{
+    const struct {
+        int Width, Height, TileWidth, TileHeight, Threshold, MinCount;
+    } cases[] = {
+        {1653, 900, 10, 15, 100, 50},   // the binarisation's tiles
+        {1600, 900, 24, 24, 180, 144},  // the light-ink search's
+        {1653, 700, 4, 4, 128, 100},    // a count too large for the tile: the library lowers it
+        {333, 1500, 7, 300, 200, 50},   // tiles too tall for the narrow column counts
+        {1653, 900, 16, 16, 0, 10},     // nothing darker than the threshold
+        {1653, 900, 16, 16, 256, 10},   // everything darker: no tile counts, no map
+        {40, 9, 10, 10, 100, 50},       // no whole tile
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << ", tiles " << c.TileWidth << "x" << c.TileHeight
+                                        << ", threshold " << c.Threshold);
+        CPix grey = greyPiece(c.Width, c.Height);
+        PIX* made = nullptr;
+        pixGetBackgroundGrayMap(grey.get(), nullptr, c.TileWidth, c.TileHeight, c.Threshold, c.MinCount, &made);
+        CPix library(made);
+        CPix ours(BackgroundGreyMap(grey.get(), c.TileWidth, c.TileHeight, c.Threshold, c.MinCount));
+        ASSERT_EQ(bool(library), bool(ours));
+        if (!ours)
+            continue;
+        EXPECT_TRUE(same(library.get(), ours.get()));
+        CPix inverse(pixGetInvBackgroundMap(library.get(), 255, 2, 2));
+        ASSERT_TRUE(inverse);
+        CPix libraryApplied(pixApplyInvBackgroundGrayMap(grey.get(), inverse.get(), c.TileWidth, c.TileHeight));
+        CPix applied(ApplyInverseBackgroundMap(grey.get(), inverse.get(), c.TileWidth, c.TileHeight));
+        EXPECT_TRUE(same(libraryApplied.get(), applied.get()));
+    }
+    // A map smaller than the image leaves the pixels past it 0, as the library does.
+    CPix grey = greyPiece(1653, 300);
+    CPix factors(pixCreate(40, 10, 16));
+    pixSetAllArbitrary(factors.get(), 300);
+    CPix libraryApplied(pixApplyInvBackgroundGrayMap(grey.get(), factors.get(), 10, 15));
+    CPix applied(ApplyInverseBackgroundMap(grey.get(), factors.get(), 10, 15));
+    EXPECT_TRUE(same(libraryApplied.get(), applied.get()));
+}
