@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "BenchQuick.h"
+#include "FormLayout/AnalysisThreads.h"
 #include "FormLayout/PageAnalysis.h"
 #include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
@@ -50,6 +51,9 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     FormLayout::CPageAnalysisRequest request;
     request.Extract2DBarcodes = true;
 
+    // The analysis keeps to this thread as the recogniser alone does: the separator search would
+    // otherwise lend one of its directions to a second thread.
+    FormLayout::CAnalysisOnOneThread oneThread;
     // The recogniser as the analysis runs it: English, one thread, started once.
     omp_set_max_active_levels(0);
     omp_set_num_threads(1);

@@ -313,6 +313,10 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
             std::lock_guard lock(job->Mutex);
             job->Error = std::current_exception();
         }
+        // The recogniser goes back to the pool before the caller hears that the reading is over:
+        // a caller reading again at once would otherwise find the pool empty and start another
+        // recogniser, loading its language data afresh.
+        job->Api.reset();
         {
             std::lock_guard lock(job->Mutex);
             job->Done = true;
