@@ -528,6 +528,38 @@ bool CompileExpression(CStringFormat& format)
     return true;
 }
 
+namespace {
+
+// `text` with characters the recogniser may have read as their look-alikes changed so that
+// `expression` matches it, when a few changes do. Only identifiers are mended (one or two words,
+// or the characters of a value printed one to a box, each a word to the recogniser), not
+// sentences. Boxes that hold one character each give the recogniser no word around a letter, so
+// the digits beside it pull it to a digit ("IQ04178" read "1004178"): more than one character
+// may need its look-alike, up to a third of them.
+std::optional<std::u16string> withLookAlikes(const CLayoutExpression& expression, const std::u16string& text, int wordCount,
+    const std::function<bool()>& cancelled)
+{
+    // Capitals whose small letter has the same shape (c, v, w, x, u) are told apart by size
+    // alone; a dash thickened by noise reads as "=".
+    static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss$", u"8B", u"2Zz", u"6G", u"7T", u"9g", u"4A", u"Cc", u"Vv",
+        u"Ww", u"Xx", u"Uu", u"Y\u00A5", u"-="};
+    int letters = 0;
+    for (char16_t c : text)
+        letters += c != u' ';
+    if (text.size() > 24 || (wordCount > 2 && letters > 16))
+        return std::nullopt;
+    std::vector<std::u16string> choices(text.size());
+    for (size_t i = 0; i < text.size(); i++)
+        for (const std::u16string& g : groups)
+            if (g.find(text[i]) != std::u16string::npos)
+                for (char16_t alternative : g)
+                    if (alternative != text[i])
+                        choices[i] += alternative;
+    return expression.NearestMatch(text, choices, std::max(1, letters / 3), cancelled);
+}
+
+} // namespace
+
 CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& format)
 {
     CValue result;
@@ -560,36 +592,14 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
             }
         }
         if (!matches(w)) {
-            // Recognition may have read one character as its look-alike: try each swap.
-            // Capitals whose small letter has the same shape (c, v, w, x, u) are told apart by
-            // size alone; a dash thickened by noise reads as "=".
-            static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss", u"8B", u"2Zz", u"6G", u"9g", u"4A", u"Cc", u"Vv",
-                u"Ww", u"Xx", u"Uu", u"-="};
-            bool repaired = false;
-            // Only short texts: identifiers of one or two words, or the characters of a value
-            // printed one to a box (each a word to the recogniser), not sentences.
-            const bool identifier = w.size() <= 24 && (wordCount <= 2 || letters.size() <= 16);
-            for (size_t i = 0; i < w.size() && !repaired && identifier; i++)
-                for (const std::u16string& g : groups) {
-                    if (g.find(w[i]) == std::u16string::npos)
-                        continue;
-                    const char16_t original = w[i];
-                    for (char16_t alternative : g) {
-                        if (alternative == original)
-                            continue;
-                        w[i] = alternative;
-                        if (matches(w)) {
-                            repaired = true;
-                            break;
-                        }
-                    }
-                    if (!repaired)
-                        w[i] = original;
-                    break;
-                }
+            const std::optional<std::u16string> repaired = withLookAlikes(*compiled, w, wordCount, format.Cancelled);
             if (!repaired)
                 return result;
-            quality *= 0.85;
+            int changes = 0;
+            for (size_t i = 0; i < w.size(); i++)
+                changes += (*repaired)[i] != w[i];
+            w = *repaired;
+            quality *= std::pow(0.85, changes);
         }
         value = w;
     }

@@ -177,17 +177,20 @@ TEST(Recognisers, CharacterStrings)
     EXPECT_FALSE(ReadString(u"INV-2039", 1, invoiceNumber).Found);
 }
 
-TEST(Recognisers, ExpressionsForgiveOneLookAlike)
+TEST(Recognisers, ExpressionsForgiveAFewLookAlikes)
 {
     CStringFormat f;
     f.UseExpression = true;
     f.Expression = u"\"INV-\"N{4-6}";
-    const CValue repaired = ReadString(u"1NV-2O260", 1, f);
-    EXPECT_FALSE(repaired.Found);               // two look-alikes are too many
+    EXPECT_FALSE(ReadString(u"1NV-2OZ6O", 1, f).Found);   // four look-alikes in nine are too many
     const CValue one = ReadString(u"1NV-20260", 1, f);
     ASSERT_TRUE(one.Found);
     EXPECT_EQ(one.Value, u"INV-20260");
     EXPECT_LT(one.Quality, ReadString(u"INV-20260", 1, f).Quality);
+    const CValue two = ReadString(u"1NV-2O260", 1, f);
+    ASSERT_TRUE(two.Found);
+    EXPECT_EQ(two.Value, u"INV-20260");
+    EXPECT_LT(two.Quality, one.Quality);
     // A capital read as its small letter of the same shape, a dash read as "=".
     CStringFormat customer;
     customer.UseExpression = true;
@@ -203,6 +206,14 @@ TEST(Recognisers, ExpressionsForgiveOneLookAlike)
     const CValue cells = ReadString(u"O M O 0 6 8 5", 7, boxed);
     ASSERT_TRUE(cells.Found);
     EXPECT_EQ(cells.Value, u"O M 0 0 6 8 5");
+    // Letters in boxes among digits, each read as the digit it looks like: the expression
+    // says which are letters.
+    const struct {
+        const char16_t* Read;
+        const char16_t* Repaired;
+    } codes[] = {{u"1004178", u"IO04178"}, {u"2751146", u"ZT51146"}, {u"$G39821", u"SG39821"}, {u"1\u00A568129", u"IY68129"}};
+    for (const auto& c : codes)
+        EXPECT_EQ(ReadString(c.Read, 1, boxed).Value, c.Repaired);
     CStringFormat sentence;
     sentence.UseExpression = true;
     sentence.Expression = u"(a+ )+N+";
