@@ -288,6 +288,58 @@ TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
             EXPECT_TRUE(masked(x, y)) << x << "," << y;
 }
 
+TEST(FieldPageAnalysis, AnUnderlineKeepsBowlsClosedAndLettersApart)
+{
+    // A rule 4 pixels thick; a ring (an O) whose bottom lies in the rule's rows; and two strokes
+    // standing on the rule 20 pixels apart, the rule a pixel thicker between them (the scan's
+    // grain).
+    CPix pix(pixCreate(1200, 400, 1));
+    auto ink = [&](int x, int y, int w, int h, int op = PIX_SET) { pixRasterop(pix.get(), x, y, w, h, op, nullptr, 0, 0); };
+    ink(100, 200, 1000, 4);
+    ink(300, 169, 30, 35), ink(305, 174, 20, 26, PIX_CLR);   // the ring
+    ink(300, 200, 30, 4);
+    ink(600, 160, 5, 40), ink(625, 160, 5, 40);               // the strokes
+    ink(605, 199, 20, 1);
+    CPix mask;
+    const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
+    ASSERT_EQ(rules.size(), 1u);
+    auto masked = [&](int x, int y) {
+        l_uint32 bit = 0;
+        pixGetPixel(mask.get(), x, y, &bit);
+        return bit != 0;
+    };
+    // The ring's bottom keeps the rule's upper half, so the O stays closed.
+    for (int x : {306, 315, 324})
+        EXPECT_FALSE(masked(x, 200)) << x;
+    // Between the strokes the rule goes whole, a serif's width from each: nothing joins them
+    // along the rule.
+    for (int x : {613, 615, 617})
+        for (int y = 200; y < 204; y++)
+            EXPECT_TRUE(masked(x, y)) << x << "," << y;
+}
+
+TEST(FieldPageAnalysis, UnderlinedDigitsAreReadWhole)
+{
+    // The rule under a phone number joined its digits ("9894 83" one shape) or opened the bowl
+    // of a 0 sinking into it (read "20)").
+    for (int variant : {1009, 10006, 10114}) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        TObj::CRect truth;
+        for (const PageGen::CTruthItem& t : page.Page.Truth)
+            if (t.Field == "Phone")
+                truth = truth.IsRectEmpty() ? t.Box : (truth | t.Box);
+        ASSERT_FALSE(truth.IsRectEmpty());
+        std::string read;
+        for (const CAnalysisWord& w : a.Words) {
+            TObj::CRect overlap;
+            if (overlap.IntersectRect(w.Box, truth))
+                read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+        }
+        EXPECT_EQ(read, page.Values.at("Phone")) << variant;
+    }
+}
+
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
 {
     // Noisy sheets on which candidate places alone lost a symbol that reads on a few scan
