@@ -238,16 +238,23 @@ CValue ReadDate(std::u16string_view text, const CDateFormat& format)
         if (y.Text.size() == 2)
             year += year < 70 ? 2000 : 1900;
         // Numeric dates need one separator of the list, the same both times; a month name
-        // may stand between spaces, commas or points as well.
+        // may stand between spaces, commas or points as well. A point beside a point may have
+        // been read as a colon, semicolon or comma (a speck over it, or its ink drawn out).
+        int pointRepairs = 0;
+        std::vector<std::u16string> seps = separators;
+        if (!wordMonth)
+            for (size_t k = 0; k < 2; k++)
+                if (seps[1 - k] == u"." && (seps[k] == u":" || seps[k] == u";" || seps[k] == u","))
+                    seps[k] = u".", pointRepairs = 1;
         bool separatorsFit = true;
-        for (const std::u16string& s : separators) {
+        for (const std::u16string& s : seps) {
             const bool listed = s.size() == 1 && format.Separators.find(s[0]) != std::u16string::npos;
             if (wordMonth)
                 separatorsFit = separatorsFit && (s.empty() || listed || s == u"," || s == u"." || s == u".,");
             else
                 separatorsFit = separatorsFit && listed;
         }
-        if (!wordMonth && separators[0] != separators[1])
+        if (!wordMonth && seps[0] != seps[1])
             separatorsFit = false;
         if (!separatorsFit || day < 1 || day > daysIn(year, month))
             continue;
@@ -260,7 +267,7 @@ CValue ReadDate(std::u16string_view text, const CDateFormat& format)
         for (int v = year, k = 0; k < 4; k++, v /= 10)
             yearText.insert(yearText.begin(), digits[v % 10]);
         result.Value = yearText + u"-" + twoDigits(month) + u"-" + twoDigits(day);
-        result.Quality = std::max(0.3, 1.0 - 0.15 * (d.Repairs + m.Repairs + y.Repairs) - (fuzzyMonth ? 0.1 : 0.0));
+        result.Quality = std::max(0.3, 1.0 - 0.15 * (d.Repairs + m.Repairs + y.Repairs + pointRepairs) - (fuzzyMonth ? 0.1 : 0.0));
         return result;
     }
     return result;

@@ -45,6 +45,8 @@ TEST(Recognisers, DatesInTheirFormats)
         {u"December14,2026", &all, u"2026-12-14"},
         {u"l2.O3.2024", &all, u"2024-03-12"},            // l for 1, O for 0
         {u"12.03-2024", &all, nullptr},                  // two different separators
+        {u"27.02:1968", &all, u"1968-02-27"},            // a speck over a point
+        {u"27:02:1968", &all, nullptr},                  // colons alone are no date's
         {u"12 03 2024", &all, nullptr},                  // spaces only between a month name
         {u"5.3.24", &all, u"2024-03-05"},
         {u"5.3.24", &numericDmy, nullptr},               // needs leading zeros and four digits
@@ -62,6 +64,7 @@ TEST(Recognisers, DatesInTheirFormats)
     german.Language = 0x0407;
     EXPECT_EQ(ReadDate(u"14. Dezember 2026", german).Value, u"2026-12-14");
     EXPECT_LT(ReadDate(u"l2.O3.2024", all).Quality, ReadDate(u"12.03.2024", all).Quality);
+    EXPECT_LT(ReadDate(u"12.03;2024", all).Quality, ReadDate(u"12.03.2024", all).Quality);
 }
 
 TEST(Recognisers, AmountsWithSeparatorsAndNames)
