@@ -42,6 +42,43 @@ PageGen::CScanSettings scan(int resolution, double skew, double noise, bool colo
 
 using AnalysisTest::Letters;
 
+// What the separator search takes out of `pix` when it finds one rule there; none otherwise.
+CPix maskOfOneRule(PIX* pix)
+{
+    CPix mask;
+    const std::vector<CAnalysisSeparator> rules = FindSeparators(pix, 300, mask, TSeparatorSearch::WholePage);
+    return rules.size() == 1 ? std::move(mask) : CPix();
+}
+
+// Where `field` is printed on `page`: the box around all its words.
+TObj::CRect fieldBox(const PageGen::CSamplePage& page, const std::string& field)
+{
+    TObj::CRect box;
+    for (const PageGen::CTruthItem& t : page.Truth)
+        if (t.Field == field)
+            box = box.IsRectEmpty() ? t.Box : (box | t.Box);
+    return box;
+}
+
+// The words read over `box`, left to right as the recogniser gave them, `between` each two.
+std::string wordsOver(const CPageAnalysis& a, const TObj::CRect& box, const std::string& between = "")
+{
+    std::string read;
+    for (const CAnalysisWord& w : a.Words) {
+        TObj::CRect overlap;
+        if (overlap.IntersectRect(w.Box, box))
+            read += (read.empty() ? "" : between) + w.Text.ToUtf8();
+    }
+    return read;
+}
+
+bool maskedAt(const CPix& mask, int x, int y)
+{
+    l_uint32 bit = 0;
+    pixGetPixel(mask.get(), x, y, &bit);
+    return bit != 0;
+}
+
 } // namespace
 
 TEST(FieldPageAnalysis, LightLabelsAreReadAndTintedRowsGiveNoWords)
@@ -142,15 +179,9 @@ TEST(FieldPageAnalysis, CombValuesAreReadOneCharacterPerBox)
         const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
         const CPageAnalysis a = analyse(page.Page);
         for (const char* field : {"AccountNumber", "MemberCode"}) {
-            const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
-            ASSERT_NE(truth, page.Page.Truth.end());
-            std::string read;
-            for (const CAnalysisWord& w : a.Words) {
-                TObj::CRect overlap;
-                if (overlap.IntersectRect(w.Box, truth->Box))
-                    read += w.Text.ToUtf8();
-            }
-            EXPECT_EQ(read, page.Values.at(field)) << field << ", variant " << variant;
+            const TObj::CRect truth = fieldBox(page.Page, field);
+            ASSERT_FALSE(truth.IsRectEmpty());
+            EXPECT_EQ(wordsOver(a, truth), page.Values.at(field)) << field << ", variant " << variant;
         }
     }
 }
@@ -260,14 +291,9 @@ TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
     ink(1000, 150, 5, 49), ink(1000, 199, 30, 4);     // and one on the low end
     ink(600, 170, 4, 70);                             // a stroke through the rule
     ink(180, 199, 64, 1);                             // the rule's edge roughened past the first L
-    CPix mask;
-    const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
-    ASSERT_EQ(rules.size(), 1u);
-    auto masked = [&](int x, int y) {
-        l_uint32 bit = 0;
-        pixGetPixel(mask.get(), x, y, &bit);
-        return bit != 0;
-    };
+    const CPix mask = maskOfOneRule(pix.get());
+    ASSERT_TRUE(mask);
+    auto masked = [&](int x, int y) { return maskedAt(mask, x, y); };
     // The rule goes where it runs, its whole thickness.
     for (const auto& [x, top] : {std::pair{120, 200}, std::pair{400, 201}, std::pair{700, 202}, std::pair{1090, 203}})
         for (int y = top; y < top + 3; y++)
@@ -300,14 +326,9 @@ TEST(FieldPageAnalysis, AnUnderlineKeepsBowlsClosedAndLettersApart)
     ink(300, 200, 30, 4);
     ink(600, 160, 5, 40), ink(625, 160, 5, 40);               // the strokes
     ink(605, 199, 20, 1);
-    CPix mask;
-    const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
-    ASSERT_EQ(rules.size(), 1u);
-    auto masked = [&](int x, int y) {
-        l_uint32 bit = 0;
-        pixGetPixel(mask.get(), x, y, &bit);
-        return bit != 0;
-    };
+    const CPix mask = maskOfOneRule(pix.get());
+    ASSERT_TRUE(mask);
+    auto masked = [&](int x, int y) { return maskedAt(mask, x, y); };
     // The ring's bottom keeps the rule's upper half, so the O stays closed.
     for (int x : {306, 315, 324})
         EXPECT_FALSE(masked(x, 200)) << x;
@@ -325,18 +346,9 @@ TEST(FieldPageAnalysis, UnderlinedDigitsAreReadWhole)
     for (int variant : {1009, 10006, 10114}) {
         const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
         const CPageAnalysis a = analyse(page.Page);
-        TObj::CRect truth;
-        for (const PageGen::CTruthItem& t : page.Page.Truth)
-            if (t.Field == "Phone")
-                truth = truth.IsRectEmpty() ? t.Box : (truth | t.Box);
+        const TObj::CRect truth = fieldBox(page.Page, "Phone");
         ASSERT_FALSE(truth.IsRectEmpty());
-        std::string read;
-        for (const CAnalysisWord& w : a.Words) {
-            TObj::CRect overlap;
-            if (overlap.IntersectRect(w.Box, truth))
-                read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
-        }
-        EXPECT_EQ(read, page.Values.at("Phone")) << variant;
+        EXPECT_EQ(wordsOver(a, truth, " "), page.Values.at("Phone")) << variant;
     }
 }
 
@@ -350,13 +362,7 @@ TEST(FieldPageAnalysis, SpecksAt200DpiLeaveDatesAsPrinted)
         const CPageAnalysis a = analyse(page.Page);
         const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == "BirthDate"; });
         ASSERT_NE(truth, page.Page.Truth.end());
-        std::string read;
-        for (const CAnalysisWord& w : a.Words) {
-            TObj::CRect overlap;
-            if (overlap.IntersectRect(w.Box, truth->Box))
-                read += w.Text.ToUtf8();
-        }
-        EXPECT_EQ(read, truth->Text) << variant;
+        EXPECT_EQ(wordsOver(a, truth->Box), truth->Text) << variant;
     }
 }
 
