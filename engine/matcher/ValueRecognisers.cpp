@@ -547,8 +547,9 @@ std::optional<std::u16string> withLookAlikes(const CLayoutExpression& expression
     const std::function<bool()>& cancelled)
 {
     // Capitals whose small letter has the same shape (c, v, w, x, u) are told apart by size
-    // alone; a dash thickened by noise reads as "=".
-    static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss$", u"8B", u"2Zz", u"6G", u"7T", u"9g", u"4A", u"Cc", u"Vv",
+    // alone; a C with a speck inside reads as a euro or copyright sign; a dash thickened by noise
+    // reads as "=".
+    static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss$", u"8B", u"2Zz", u"6G", u"7T", u"9g", u"4A", u"Cc\u20AC\u00A9", u"Vv",
         u"Ww", u"Xx", u"Uu", u"Y\u00A5", u"-="};
     int letters = 0;
     for (char16_t c : text)
