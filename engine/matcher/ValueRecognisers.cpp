@@ -34,7 +34,8 @@ std::u16string_view trimSpaces(std::u16string_view s)
 // Drops what commonly sticks to a value on a page: a colon or comma after it, brackets.
 std::u16string_view trimValue(std::u16string_view s, std::u16string_view keep = {})
 {
-    const std::u16string_view strip(u" \u00a0:;,*\"'\u2018\u2019\u201c\u201d`\u00b4\u00ab\u00bb~^\u00b0");
+    // An underscore at an end is a rule's remnant read as a mark.
+    const std::u16string_view strip(u" \u00a0:;,*\"'\u2018\u2019\u201c\u201d`\u00b4\u00ab\u00bb~^\u00b0_");
     auto stripped = [&](char16_t c) { return strip.find(c) != strip.npos && keep.find(c) == keep.npos; };
     while (!s.empty() && stripped(s.front()))
         s.remove_prefix(1);

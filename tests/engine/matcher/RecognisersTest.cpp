@@ -201,6 +201,7 @@ TEST(Recognisers, ExpressionsForgiveAFewLookAlikes)
     EXPECT_EQ(ReadString(u"c11712", 1, customer).Value, u"C11712");
     EXPECT_EQ(ReadString(u"\u20AC14812", 1, customer).Value, u"C14812");   // a speck inside the C
     EXPECT_EQ(ReadString(u"\u00A997245", 1, customer).Value, u"C97245");
+    EXPECT_EQ(ReadString(u"_C15124", 1, customer).Value, u"C15124");        // an underline's remnant before it
     EXPECT_EQ(ReadString(u"INV=279963", 1, f).Value, u"INV-279963");
     // A code printed one character to a box comes as a word per character, and is repaired
     // like one word; a sentence of as many words is not.
