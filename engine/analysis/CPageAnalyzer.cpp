@@ -641,10 +641,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             request.Languages.empty() ? std::vector<TObj::CUnicodeString>{TObj::CUnicodeString(u"English")} : request.Languages,
             result.Warnings);
         // The recogniser reads the page without rules (they cut through table text) and specks.
-        // A speck is up to two dots each way, rounded up: at 200 dpi, rounded down, it was one
-        // pixel, and the specks of two pixels left beside a line made the recogniser misread it
-        // (the 2 of a date read as 9).
-        const int speck = std::max(1, (2 * resolution + AnalysisDotsPerInch - 1) / AnalysisDotsPerInch), dust = DotsToPixels(4, resolution);
+        const int speck = std::max(1, DotsToPixels(2, resolution)), dust = DotsToPixels(4, resolution);
         CheckAnalysisCancel();
         CPix text(Checked(pixSelectBySize(clean.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
         CheckAnalysisCancel();

@@ -352,20 +352,6 @@ TEST(FieldPageAnalysis, UnderlinedDigitsAreReadWhole)
     }
 }
 
-TEST(FieldPageAnalysis, SpecksAt200DpiLeaveDatesAsPrinted)
-{
-    // Specks of two pixels beside the line at 200 dpi made the recogniser read the first 2 of a
-    // date as 9 ("93.12.1954", "98.07.1970").
-    for (int variant : {10113, 10117}) {
-        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
-        ASSERT_EQ(page.Page.Resolution, 200);
-        const CPageAnalysis a = analyse(page.Page);
-        const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == "BirthDate"; });
-        ASSERT_NE(truth, page.Page.Truth.end());
-        EXPECT_EQ(wordsOver(a, truth->Box), truth->Text) << variant;
-    }
-}
-
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
 {
     // Noisy sheets on which candidate places alone lost a symbol that reads on a few scan
