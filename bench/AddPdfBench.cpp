@@ -108,13 +108,14 @@ void BM_AddTextPdf(benchmark::State& state)
     fs::remove_all(folder);
 }
 
-// Drawing the pages alone, the part of adding that runs on the calling thread.
+// Drawing the pages alone, the part of adding that runs on the calling thread. Argument: the ink of
+// the labels, as above.
 void BM_DrawTextPdfPages(benchmark::State& state)
 {
     const fs::path folder = fs::temp_directory_path() / ("praxel-bench-draw-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path pdf = folder / "invoices.pdf";
-    PageGen::WriteInvoicePdf(pdf.string(), Pages, 3);
+    PageGen::WriteInvoicePdf(pdf.string(), Pages, 3, static_cast<PageGen::TLabelInk>(state.range(0)));
     auto services = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
     for (auto _ : state) {
         TObj::CPtr<Image::IImageDocument> document = services->OpenDocument(TObj::CUnicodeString(pdf.string()), nullptr);
@@ -124,7 +125,7 @@ void BM_DrawTextPdfPages(benchmark::State& state)
     fs::remove_all(folder);
 }
 
-BENCHMARK(BM_DrawTextPdfPages)->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
+BENCHMARK(BM_DrawTextPdfPages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
 BENCHMARK(BM_AddTextPdf)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<3>);
 
 } // namespace

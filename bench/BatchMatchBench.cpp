@@ -1,11 +1,14 @@
-// Fifty generated pages analysed and matched through the batch of a project, with one worker and
-// with one worker per core the process may use, in the same run. Reports "cores" (those the
-// process may use) and "machine_cores" (all the machine has), the times of both, "ratio" (all cores / one worker) and "speedup" (one worker / all cores), and
-// "busy_cores", the process's processor time over the wall time with all cores: on a machine
-// others use as well it shows how many cores the run actually got. Pin the run with taskset to
-// choose the cores.
+// Fifty generated pages analysed and matched through the batch of a project, with one thread
+// (the calling thread alone) and with one worker per core the process may use, in the same run,
+// after an untimed pass that starts the recognisers. Reports "cores" (those the process may use)
+// and "machine_cores" (all the machine has), the times of both, "ratio" (all cores / one
+// thread) and "speedup" (one thread / all cores), "busy_cores", the process's processor time
+// over the wall time with all cores (on a machine others use as well it shows how many cores the
+// run actually got), and "one_thread_busy_cores", the same for the one-thread run (1 when it kept
+// to one thread and had its core to itself). Pin the run with taskset to choose the cores.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -72,28 +75,41 @@ void BM_BatchMatchFiftyPages(benchmark::State& state)
 
     CRatioTimes times;
     double busy = 0, wall = 0;
-    auto matchWith = [&](int threads) {
-        batch->DeletePageData(pages, PageDataKindsAll);
+    auto matchWith = [&](int threads, const CPageItems& which) {
+        batch->DeletePageData(which, PageDataKindsAll);
         batch->SetWorkerThreads(threads);
-        batch->Match(pages, project->GetTemplate(), -1, nullptr);
+        batch->Match(which, project->GetTemplate(), -1, nullptr);
     };
+    // Recognisers, once started, stay with the process for later requests, and so does the
+    // memory a run first touches. An untimed pass with all cores starts one recogniser per worker
+    // first: otherwise the all-core run pays for starting every worker's (a few tenths of a
+    // second each, side by side) and the one-thread run after it starts none.
+    CPageItems warmUp;
+    for (int i = 0; i < std::min(pages.Size(), 2 * cores); i++)
+        warmUp.Add(pages[i]);
+    matchWith(cores, warmUp);
+    double aloneBusy = 0, aloneWall = 0;
     for (auto _ : state) {
         const double processor = processorSeconds();
         const auto start = CRatioTimes::Clock::now();
-        matchWith(cores);
+        matchWith(cores, pages);
         const auto middle = CRatioTimes::Clock::now();
-        busy += processorSeconds() - processor;
+        const double processorBetween = processorSeconds();
+        busy += processorBetween - processor;
         wall += std::chrono::duration<double>(middle - start).count();
-        matchWith(1);
+        matchWith(1, pages);
         const auto end = CRatioTimes::Clock::now();
+        aloneBusy += processorSeconds() - processorBetween;
+        aloneWall += std::chrono::duration<double>(end - middle).count();
         times.Add(state, start, middle, end);
     }
-    times.Report(state, "one_worker");
+    times.Report(state, "one_thread");
     state.counters["cores"] = cores;
     state.counters["machine_cores"] = static_cast<double>(std::thread::hardware_concurrency());
     state.counters["speedup"] = 1.0 / state.counters["ratio"];
     state.counters["speedup_per_core"] = state.counters["speedup"] / cores;
     state.counters["busy_cores"] = busy / wall;
+    state.counters["one_thread_busy_cores"] = aloneBusy / aloneWall;
     project->Close(0);
     std::filesystem::remove_all(folder);
 }

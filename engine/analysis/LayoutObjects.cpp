@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "AnalysisCancel.h"
+#include "FormLayout/AnalysisThreads.h"
 
 namespace FormLayout {
 
@@ -521,18 +522,24 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
     if (pixGetWidth(binary) < 8 || pixGetHeight(binary) < 8)
         return separators;
     // The two directions are independent and each costs a few passes over the page: they run
-    // side by side, and their results are joined in a fixed order.
+    // side by side unless the analysis keeps to one thread, and their results are joined in a
+    // fixed order.
     std::vector<CAnalysisSeparator> vertical;
-    std::future<void> upright = std::async(std::launch::async, [&, cancel = CAnalysisCancel::Current()] {
-        const CAnalysisCancel::CJoin join(cancel);
+    if (CAnalysisOnOneThread::Active()) {
+        findRuns(binary, resolution, false, search, separators);
         findRuns(binary, resolution, true, search, vertical);
-    });
-    findRuns(binary, resolution, false, search, separators);
-    // Only this thread asks whether to stop: it keeps asking while the other one finishes, which
-    // stops on what this one heard (a stop raised here waits for it in the future's end).
-    while (upright.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        CheckAnalysisCancel();
-    upright.get();
+    } else {
+        std::future<void> upright = std::async(std::launch::async, [&, cancel = CAnalysisCancel::Current()] {
+            const CAnalysisCancel::CJoin join(cancel);
+            findRuns(binary, resolution, true, search, vertical);
+        });
+        findRuns(binary, resolution, false, search, separators);
+        // Only this thread asks whether to stop: it keeps asking while the other one finishes,
+        // which stops on what this one heard (a stop raised here waits for it in the future's end).
+        while (upright.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            CheckAnalysisCancel();
+        upright.get();
+    }
     separators.insert(separators.end(), vertical.begin(), vertical.end());
     std::stable_sort(separators.begin(), separators.end(), [](const CAnalysisSeparator& a, const CAnalysisSeparator& b) {
         if (a.Vertical != b.Vertical)

@@ -31,8 +31,12 @@ namespace {
 constexpr int MinRenderResolution = 10;
 constexpr int MaxRenderResolution = 2400;
 // The resolution a PDF page is first drawn at to see whether it holds tones between black and
-// white.
+// white, and where.
 constexpr double ProbeResolution = 72.0;
+// From this resolution up, strokes of text are several pixels wide, and tones between black and
+// white are found in the page drawn at one bit, by the dots Poppler draws them with; below it,
+// by the probe.
+constexpr double DottedResolution = 300.0;
 
 struct CTiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -281,18 +285,27 @@ CPixPtr drawBlackWhite(const poppler::page& page, double dpi, const std::functio
     for (int y = 0; y < height; y++) {
         const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
         uint32_t* out = data + static_cast<size_t>(y) * wpl;
-        for (int w = 0; w < wpl; w++, in += 4)
-            out[w] = ~((uint32_t(in[0]) << 24) | (uint32_t(in[1]) << 16) | (uint32_t(in[2]) << 8) | in[3]);
+        for (int w = 0; w < wpl; w++, in += 4) {
+            uint32_t word = 0;
+            std::memcpy(&word, in, sizeof word);
+            out[w] = ~__builtin_bswap32(word);
+        }
     }
     pixSetPadBits(pix.get(), 0);
     return pix;
+}
+
+// The narrow side of a tint: a fifth of an inch; its long side is three times that.
+int tintBand(double dpi)
+{
+    return std::max(2, static_cast<int>(dpi / 5));
 }
 
 // Shapes of one light tone that are tints (bands and boxes behind text, as filled as they are
 // large) rather than letters, rules or frames drawn in that tone.
 CPixPtr tintsOf(PIX* tone, double dpi)
 {
-    const int band = std::max(2, static_cast<int>(dpi / 5));   // a fifth of an inch across
+    const int band = tintBand(dpi);
     const int length = 3 * band;
     CPixPtr wide(pixSelectBySize(tone, band, band, 8, L_SELECT_IF_BOTH, L_SELECT_IF_GTE, nullptr));
     if (!wide)
@@ -303,11 +316,13 @@ CPixPtr tintsOf(PIX* tone, double dpi)
     return CPixPtr(pixSelectByAreaFraction(large.get(), 0.5f, 8, L_SELECT_IF_GTE, nullptr));
 }
 
-// Rows of a page drawn in flat tones, split by tone: the dark ink, and one mask for each tone
+// A piece of a page drawn in flat tones, split by tone: the dark ink, and one mask for each tone
 // lighter than mid-grey.
-struct CTonedRows {
+struct CTonedPiece {
+    int Left = 0;
     int Top = 0;
     CPixPtr Dark;
+    CPixPtr Toned;   // every tone but black and the paper
     std::vector<std::pair<int, CPixPtr>> Light;
 };
 
@@ -318,32 +333,46 @@ class CToneInk {
 public:
     CToneInk(int paper, double dpi) : m_paper(paper), m_dpi(dpi) {}
 
-    // Splits rows drawn in grey from `top` down; false when the page holds more light tones than
-    // line art does.
-    bool Add(const poppler::image& picture, int top)
+    // Splits a piece drawn in grey whose top left corner is at `left`, `top` on the page; false
+    // when the pieces hold more tones than line art does.
+    bool Add(const poppler::image& picture, int left, int top)
     {
         const int width = picture.width(), height = picture.height();
-        CTonedRows rows;
+        CTonedPiece rows;
+        rows.Left = left;
         rows.Top = top;
         rows.Dark = newPix(width, height, 1);
+        rows.Toned = newPix(width, height, 1);
         // Each pixel's place: 0 paper, 1 dark ink, 2 + n the rows' n-th light tone's own mask.
         std::array<uint8_t, 256> place{};
-        std::array<bool, 256> present{};
+        // Pieces are mostly white paper, passed over eight pixels at a time.
+        auto white = [](const uint8_t* in) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, in, sizeof eight);
+            return eight == ~uint64_t(0);
+        };
+        std::array<int64_t, 256> counts{};
         for (int y = 0; y < height; y++) {
             const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
-            for (int x = 0; x < width; x++)
-                present[in[x]] = true;
-        }
-        for (int tone = 0; tone < m_paper; tone++)
-            if (present[tone] && tone < DarkTone) {
-                place[tone] = 1;
-            } else if (present[tone]) {
-                if (!m_light[tone]) {
-                    if (m_lightTones >= MaxLineArtTones)
-                        return false;
-                    m_light[tone] = true;
-                    m_lightTones++;
+            for (int x = 0; x < width;)
+                if (x + 8 <= width && white(in + x)) {
+                    counts[255] += 8;
+                    x += 8;
+                } else {
+                    counts[in[x++]]++;
                 }
+        }
+        // Pictures and shadings bring more tones than line art.
+        for (int tone = 0; tone < 256; tone++)
+            if (counts[static_cast<size_t>(tone)] > 0 && !m_seen[static_cast<size_t>(tone)]) {
+                m_seen[static_cast<size_t>(tone)] = true;
+                if (++m_tones > MaxLineArtTones)
+                    return false;
+            }
+        for (int tone = 0; tone < m_paper; tone++)
+            if (counts[tone] > 0 && tone < DarkTone) {
+                place[tone] = 1;
+            } else if (counts[tone] > 0) {
                 place[tone] = static_cast<uint8_t>(2 + rows.Light.size());
                 rows.Light.emplace_back(tone, newPix(width, height, 1));
             }
@@ -352,17 +381,28 @@ public:
         std::vector<l_uint32*> targets{nullptr, pixGetData(rows.Dark.get())};
         for (const auto& tone : rows.Light)
             targets.push_back(pixGetData(tone.second.get()));
+        l_uint32* toned = pixGetData(rows.Toned.get());
         for (int y = 0; y < height; y++) {
             const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
             const size_t line = static_cast<size_t>(y) * wpl;
-            for (int x = 0; x < width; x++)
-                if (const int at = place[in[x]]; at != 0)
+            for (int x = 0; x < width; x++) {
+                if (x + 8 <= width && white(in + x)) {
+                    x += 7;
+                    continue;
+                }
+                if (const int at = place[in[x]]; at != 0) {
                     SET_DATA_BIT(targets[static_cast<size_t>(at)] + line, x);
+                    if (in[x] != 0)
+                        SET_DATA_BIT(toned + line, x);
+                }
+            }
         }
         // A tone that fills tints anywhere is paper everywhere: its small pieces are the tint
-        // seen through the counters of letters and between rules, not letters of its own.
+        // seen through the counters of letters and between rules, not letters of its own. A tint
+        // fills at least half of a band's width by its length.
+        const int64_t tintPixels = int64_t(tintBand(m_dpi)) * 3 * tintBand(m_dpi) / 2;
         for (const auto& [tone, mask] : rows.Light) {
-            if (m_tint[tone])
+            if (m_tint[tone] || counts[static_cast<size_t>(tone)] < tintPixels)
                 continue;
             const CPixPtr tints = tintsOf(mask.get(), m_dpi);
             l_int32 none = 1;
@@ -372,24 +412,52 @@ public:
         return true;
     }
 
-    // The ink of the rows added, written over the same rows of `page`.
-    void WriteInto(PIX* page) const
+    // The ink of the pieces added, written over the same places of `page`. Over a page drawn at
+    // one bit only the places near tones other than black are written: a piece drawn apart may
+    // place a black letter a pixel away from where the whole page has it (Poppler rounds
+    // positions with the piece's place), and a letter cut by a piece's edge would show a step.
+    void WriteInto(PIX* page, bool overOneBit) const
     {
-        for (const CTonedRows& rows : m_rows) {
+        for (const CTonedPiece& rows : m_rows) {
+            PIX* ink = rows.Dark.get();
             for (const auto& [tone, mask] : rows.Light)
                 if (!m_tint[tone])
-                    pixOr(rows.Dark.get(), rows.Dark.get(), mask.get());
-            pixRasterop(page, 0, rows.Top, pixGetWidth(rows.Dark.get()), pixGetHeight(rows.Dark.get()), PIX_SRC, rows.Dark.get(), 0, 0);
+                    pixOr(ink, ink, mask.get());
+            const int width = pixGetWidth(ink), height = pixGetHeight(ink);
+            if (overOneBit) {
+                // Near: within the reach of the screen's dots around a toned shape.
+                CPixPtr near(pixDilateBrick(nullptr, rows.Toned.get(), 5, 5));
+                if (!near)
+                    TObj::ThrowMemoryException();
+                CPixPtr kept = newPix(width, height, 1);
+                pixRasterop(kept.get(), 0, 0, width, height, PIX_SRC, page, rows.Left, rows.Top);
+                pixAnd(ink, ink, near.get());
+                pixSubtract(kept.get(), kept.get(), near.get());
+                pixOr(ink, ink, kept.get());
+            }
+            pixRasterop(page, rows.Left, rows.Top, width, height, PIX_SRC, ink, 0, 0);
         }
     }
 
 private:
     int m_paper;
     double m_dpi;
-    std::array<bool, 256> m_light{}, m_tint{};
-    int m_lightTones = 0;
-    std::vector<CTonedRows> m_rows;
+    std::array<bool, 256> m_tint{}, m_seen{};
+    int m_tones = 0;
+    std::vector<CTonedPiece> m_rows;
 };
+
+// How many tones a picture drawn in grey holds.
+int tonesOf(const poppler::image& picture)
+{
+    std::array<bool, 256> seen{};
+    for (int y = 0; y < picture.height(); y++) {
+        const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+        for (int x = 0; x < picture.width(); x++)
+            seen[in[x]] = true;
+    }
+    return static_cast<int>(std::count(seen.begin(), seen.end(), true));
+}
 
 // The commonest tone of a picture drawn in grey.
 int commonestTone(const poppler::image& picture)
@@ -403,88 +471,265 @@ int commonestTone(const poppler::image& picture)
     return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 
-// Bands of page rows, [top, bottom), around the probe's rows marked in `toned`, padded by a few
-// probe rows (a stroke thinner than a probe pixel may reach past what the probe saw) and joined
-// where they come close.
-std::vector<std::pair<int, int>> tonedBands(const std::vector<bool>& toned, double scale, int height)
+// What drawing a piece of a page in grey costs, in grey pixels: Poppler reads the whole page's
+// content for each piece, about as long as it takes to draw this many pixels.
+constexpr int64_t PieceDrawingPixels = int64_t(1) << 18;
+
+using CPiece = std::array<int, 4>;   // left, top, right, bottom
+constexpr size_t MaxPieces = 64;
+
+int64_t pixelsOf(const CPiece& piece)
 {
-    const int pad = 3;
-    const int join = static_cast<int>(std::lround(16 * scale));
-    std::vector<std::pair<int, int>> bands;
-    for (int p = 0; p < static_cast<int>(toned.size()); p++) {
-        if (!toned[static_cast<size_t>(p)])
-            continue;
-        int last = p;
-        while (last + 1 < static_cast<int>(toned.size()) && toned[static_cast<size_t>(last + 1)])
-            last++;
-        const int top = std::max(0, static_cast<int>(std::floor((p - pad) * scale)));
-        const int bottom = std::min(height, static_cast<int>(std::ceil((last + 1 + pad) * scale)));
-        if (!bands.empty() && top <= bands.back().second + join)
-            bands.back().second = std::max(bands.back().second, bottom);
-        else if (top < bottom)
-            bands.emplace_back(top, bottom);
-        p = last;
+    return int64_t(piece[2] - piece[0]) * (piece[3] - piece[1]);
+}
+
+int64_t drawingCost(const CPiece& piece)
+{
+    return PieceDrawingPixels + pixelsOf(piece);
+}
+
+CPiece joined(const CPiece& a, const CPiece& b)
+{
+    return {std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]), std::max(a[3], b[3])};
+}
+
+// Pieces of the page, as [left, top, right, bottom) in page pixels, around the places marked in
+// `marks`, each mark standing for `scaleX` by `scaleY` page pixels: each place grown by a brick of
+// `growX` by `growY` marks (a stroke may reach past the marks that show it), and joined with its
+// neighbours while one piece costs less to draw than two.
+std::vector<CPiece> piecesAround(PIX* marks, double scaleX, double scaleY, int growX, int growY, int width, int height)
+{
+    std::vector<CPiece> pieces;
+    CPixPtr grown(pixDilateBrick(nullptr, marks, growX, growY));
+    BOXA* boxes = grown ? pixConnComp(grown.get(), nullptr, 8) : nullptr;
+    if (!boxes)
+        TObj::ThrowMemoryException();
+    for (l_int32 i = 0; i < boxaGetCount(boxes); i++) {
+        l_int32 x = 0, y = 0, w = 0, h = 0;
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        pieces.push_back({std::max(0, static_cast<int>(std::floor(x * scaleX))), std::max(0, static_cast<int>(std::floor(y * scaleY))),
+            std::min(width, static_cast<int>(std::ceil((x + w) * scaleX))), std::min(height, static_cast<int>(std::ceil((y + h) * scaleY)))});
     }
-    return bands;
+    boxaDestroy(&boxes);
+    // Tones scattered all over the page are drawn in one piece.
+    if (pieces.size() > MaxPieces) {
+        for (size_t i = 1; i < pieces.size(); i++)
+            pieces[0] = joined(pieces[0], pieces[i]);
+        pieces.resize(1);
+    }
+    // Join the pair that saves most, while one saves anything.
+    for (;;) {
+        int64_t best = 0;
+        size_t a = 0, b = 0;
+        for (size_t i = 0; i < pieces.size(); i++)
+            for (size_t j = i + 1; j < pieces.size(); j++) {
+                const int64_t saving = drawingCost(pieces[i]) + drawingCost(pieces[j]) - drawingCost(joined(pieces[i], pieces[j]));
+                if (saving > best) {
+                    best = saving;
+                    a = i;
+                    b = j;
+                }
+            }
+        if (best <= 0)
+            break;
+        pieces[a] = joined(pieces[a], pieces[b]);
+        pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(b));
+    }
+    std::erase_if(pieces, [](const auto& p) { return p[2] <= p[0] || p[3] <= p[1]; });
+    return pieces;
+}
+
+// `piece`, drawn in grey as `picture`, grown by `step` pixels on each side (within the page of
+// `width` x `height`) along which it holds tones other than black and white.
+CPiece grownToTones(const poppler::image& picture, const CPiece& piece, int step, int width, int height)
+{
+    const int w = picture.width(), h = picture.height();
+    auto toned = [&](int x0, int y0, int x1, int y1) {
+        for (int y = std::max(0, y0); y < std::min(h, y1); y++) {
+            const auto* in = reinterpret_cast<const uint8_t*>(picture.const_data() + static_cast<size_t>(y) * picture.bytes_per_row());
+            for (int x = std::max(0, x0); x < std::min(w, x1); x++)
+                if (in[x] != 0 && in[x] != 255)
+                    return true;
+        }
+        return false;
+    };
+    const int edge = 2;
+    CPiece grown = piece;
+    if (piece[0] > 0 && toned(0, 0, edge, h))
+        grown[0] = std::max(0, piece[0] - step);
+    if (piece[2] < width && toned(w - edge, 0, w, h))
+        grown[2] = std::min(width, piece[2] + step);
+    if (piece[1] > 0 && toned(0, 0, w, edge))
+        grown[1] = std::max(0, piece[1] - step);
+    if (piece[3] < height && toned(0, h - edge, w, h))
+        grown[3] = std::min(height, piece[3] + step);
+    return grown;
+}
+
+// Rows of a cell in which the drawing at one bit is searched for the dots of other tones (a cell
+// is one word, 32 pixels, wide).
+constexpr int DotCellRows = 8;
+// Dots in a cell that show a tone: strokes of black text several pixels wide make up to three.
+constexpr int DotCellMarks = 4;
+
+// Cells of a page drawn at one bit (`ink`, set bits ink) where Poppler's screen stood in for a
+// tone between black and white: at one bit it draws such tones as dots, at any resolution either
+// single pixels or clusters of up to three across, as ink on paper for light tones and as paper
+// holes in ink for dark ones. Black strokes several pixels wide make few such dots; labels in
+// light grey or colour, tints and pictures many.
+CPixPtr dottedCells(PIX* ink)
+{
+    const int wpl = pixGetWpl(ink), height = pixGetHeight(ink);
+    const int cellRows = (height + DotCellRows - 1) / DotCellRows;
+    const l_uint32* data = pixGetData(ink);
+    const std::vector<l_uint32> paper(static_cast<size_t>(wpl) + 2, 0);
+    // A row's words, with a word of paper before and after; paper above and below the page.
+    auto row = [&](int y) {
+        return y < 0 || y >= height ? paper.data() + 1 : data + static_cast<size_t>(y) * static_cast<size_t>(wpl);
+    };
+    // Rows of paper alone, and rows whose neighbours one or two away on both sides are, hold none.
+    std::vector<char> inked(static_cast<size_t>(height) + 4, 0);
+    for (int y = 0; y < height; y++) {
+        const l_uint32* in = row(y);
+        l_uint32 any = 0;
+        for (int x = 0; x < wpl; x++)
+            any |= in[x];
+        inked[static_cast<size_t>(y) + 2] = any != 0;
+    }
+    std::vector<int> dots(static_cast<size_t>(wpl) * static_cast<size_t>(cellRows));
+    for (int y = 0; y < height; y++) {
+        const char* near = inked.data() + y + 2;
+        if (!near[0] && !(near[-1] && near[1]) && !(near[-2] && near[2]))
+            continue;
+        const l_uint32 *up2 = row(y - 2), *up = row(y - 1), *in = row(y), *down = row(y + 1), *down2 = row(y + 2);
+        int* cells = dots.data() + static_cast<size_t>(y / DotCellRows) * static_cast<size_t>(wpl);
+        for (int x = 0; x < wpl; x++) {
+            const l_uint32 c = in[x];
+            // Nothing to find in paper whose neighbours above or below are paper too.
+            if ((c | (up[x] & down[x]) | (up2[x] & down2[x])) == 0)
+                continue;
+            // Each pixel's neighbours one and two to the left and right, moved to its place.
+            const l_uint32 next = x + 1 < wpl ? in[x + 1] : 0, previous = x > 0 ? in[x - 1] : 0;
+            const l_uint32 right = (c << 1) | (next >> 31), left = (c >> 1) | (previous << 31);
+            const l_uint32 right2 = (c << 2) | (next >> 30), left2 = (c >> 2) | (previous << 30);
+            // Lone pixels (ink in paper or paper in ink), and dots up to three across.
+            const l_uint32 lone = (c & ~right & ~left & ~up[x] & ~down[x]) | (~c & right & left & up[x] & down[x]);
+            const l_uint32 small = (c & ~right2 & ~left2 & ~up2[x] & ~down2[x]) | (~c & right2 & left2 & up2[x] & down2[x]);
+            cells[x] += __builtin_popcount(lone | small);
+        }
+    }
+    CPixPtr cells = newPix(wpl, cellRows, 1);
+    for (int y = 0; y < cellRows; y++)
+        for (int x = 0; x < wpl; x++)
+            if (dots[static_cast<size_t>(y) * static_cast<size_t>(wpl) + static_cast<size_t>(x)] >= DotCellMarks)
+                pixSetPixel(cells.get(), x, y, 1);
+    return cells;
 }
 
 } // namespace
 
 CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const std::function<void()>& between) const
 {
-    // How many tones the page holds, and where, shows as well at screen resolution, where drawing
-    // in grey costs a fraction of drawing at the page's resolution.
-    std::array<int64_t, 256> counts{};
-    std::vector<bool> toned;
-    {
+    const auto [width, height] = PdfDrawnSize(page, dpi);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    // Pieces of the page holding tones between black and white, and whether its paper is white.
+    std::vector<CPiece> pieces;
+    bool whitePaper = true;
+    CPixPtr ink;
+    if (dpi >= DottedResolution) {
+        // Drawn at one bit, where the dots of other tones show: most pages are black and white
+        // and need no other drawing.
+        ink = drawBlackWhite(page, dpi, between);
+        if (!ink)
+            return nullptr;
+        const CPixPtr cells = dottedCells(ink.get());
+        pieces = piecesAround(cells.get(), 32, DotCellRows, 3, 5, width, height);
+        if (pieces.empty())
+            return ink;
+    } else {
+        // How many tones the page holds, and where, shows at a low resolution too, where
+        // drawing in grey costs little beyond Poppler's reading of the page.
+        std::array<int64_t, 256> counts{};
+        CPixPtr toned;
         poppler::image probe;
         if (!DrawPdfPage(page, std::min(dpi, ProbeResolution), false, poppler::image::format_gray8, probe))
             return nullptr;
-        toned.assign(static_cast<size_t>(probe.height()), false);
+        toned = newPix(probe.width(), probe.height(), 1);
+        l_uint32* data = pixGetData(toned.get());
+        const int wpl = pixGetWpl(toned.get());
         for (int y = 0; y < probe.height(); y++) {
             const auto* in = reinterpret_cast<const uint8_t*>(probe.const_data() + static_cast<size_t>(y) * probe.bytes_per_row());
-            bool midTone = false;
+            l_uint32* line = data + static_cast<size_t>(y) * wpl;
             for (int x = 0; x < probe.width(); x++) {
                 counts[in[x]]++;
-                midTone = midTone || (in[x] != 0 && in[x] != 255);
+                if (in[x] != 0 && in[x] != 255)
+                    SET_DATA_BIT(line, x);
             }
-            toned[static_cast<size_t>(y)] = midTone;
         }
+        const int tones = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int64_t n) { return n > 0; }));
+        if (tones > MaxLineArtTones)
+            return nullptr;   // pictures or shading: drawn smoothly, kept at the depth they need
+        // Black and white alone: Poppler draws one bit far faster than grey.
+        if (tones - (counts[0] > 0) - (counts[255] > 0) == 0)
+            return drawBlackWhite(page, dpi, between);
+        const int64_t probed = std::accumulate(counts.begin(), counts.end(), int64_t(0));
+        whitePaper = counts[255] * 2 > probed;
+        const double scale = dpi / std::min(dpi, ProbeResolution);
+        pieces = piecesAround(toned.get(), scale, scale, 5, 5, width, height);
     }
-    const int tones = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int64_t n) { return n > 0; }));
-    if (tones > MaxLineArtTones)
-        return nullptr;   // pictures or shading: drawn smoothly, kept at the depth they need
-    // Black and white alone: Poppler draws one bit far faster than grey.
-    if (tones - (counts[0] > 0) - (counts[255] > 0) == 0)
-        return drawBlackWhite(page, dpi, between);
-    // On white paper the rows of black and white alone are drawn at one bit too, and only the
-    // rows holding other tones in grey: a whole page in grey costs Poppler and the copies of it
-    // many times the page at one bit.
-    const int64_t probed = std::accumulate(counts.begin(), counts.end(), int64_t(0));
-    const auto [width, height] = PdfDrawnSize(page, dpi);
-    const double scale = dpi / std::min(dpi, ProbeResolution);
-    const std::vector<std::pair<int, int>> bands = tonedBands(toned, scale, height);
-    int64_t bandRows = 0;
-    for (const auto& band : bands)
-        bandRows += band.second - band.first;
-    if (counts[255] * 2 > probed && bandRows * 2 < height) {
-        CPixPtr ink = drawBlackWhite(page, dpi, between);
+    // On white paper the page is drawn at one bit, and only the pieces holding other tones again
+    // in grey: a whole page in grey costs Poppler and the copies of it many times the page at one
+    // bit.
+    const int64_t pagePixels = int64_t(width) * height;
+    int64_t piecePixels = 0;
+    for (const auto& p : pieces)
+        piecePixels += pixelsOf(p);
+    if (whitePaper && piecePixels * 2 < pagePixels) {
+        if (!ink)
+            ink = drawBlackWhite(page, dpi, between);
         if (!ink)
             return nullptr;
         CToneInk toneInk(255, dpi);
-        for (const auto& [top, bottom] : bands) {
-            between();
-            poppler::image picture;
-            if (!DrawPdfPage(page, dpi, false, poppler::image::format_gray8, picture, 0, top, width, bottom - top) ||
-                picture.width() != width || picture.height() != bottom - top || !toneInk.Add(picture, top))
-                return nullptr;
+        // Pieces that grow past half the page are drawn as a whole page instead: paper printed in
+        // a pale tint shows so.
+        int64_t drawn = 0;
+        for (size_t i = 0; i < pieces.size() && drawn * 2 < pagePixels; i++) {
+            CPiece piece = pieces[i];
+            for (int step = 64;; step *= 2) {
+                between();
+                const auto [left, top, right, bottom] = piece;
+                poppler::image picture;
+                if (!DrawPdfPage(page, dpi, false, poppler::image::format_gray8, picture, left, top, right - left, bottom - top) ||
+                    picture.width() != right - left || picture.height() != bottom - top)
+                    return nullptr;
+                // A toned shape at an edge may go on past it: the piece grows that way and is drawn
+                // again, unless it holds a picture, which is drawn smoothly.
+                const CPiece grown = grownToTones(picture, piece, step, width, height);
+                if (grown == piece) {
+                    if (!toneInk.Add(picture, left, top))
+                        return nullptr;
+                    drawn += pixelsOf(piece);
+                    break;
+                }
+                if (tonesOf(picture) > MaxLineArtTones)
+                    return nullptr;
+                piece = grown;
+                if ((drawn + pixelsOf(piece)) * 2 >= pagePixels) {
+                    drawn = pagePixels;
+                    break;
+                }
+            }
         }
-        toneInk.WriteInto(ink.get());
-        return ink;
+        if (drawn * 2 < pagePixels) {
+            toneInk.WriteInto(ink.get(), true);
+            return ink;
+        }
     }
+    ink.reset();
     between();
     poppler::image picture;
-    if (width <= 0 || height <= 0 || !DrawPdfInBands(page, dpi, poppler::image::format_gray8, width, height, picture, between))
+    if (!DrawPdfInBands(page, dpi, poppler::image::format_gray8, width, height, picture, between))
         return nullptr;
     between();
     // Null when the page's commonest tone, its paper, is dark.
@@ -492,11 +737,11 @@ CPixPtr CPdfDocument::renderLineArt(const poppler::page& page, double dpi, const
     if (paper < DarkTone)
         return nullptr;
     CToneInk toneInk(paper, dpi);
-    if (!toneInk.Add(picture, 0))
+    if (!toneInk.Add(picture, 0, 0))
         return nullptr;
-    CPixPtr ink = newPix(picture.width(), picture.height(), 1);
-    toneInk.WriteInto(ink.get());
-    return ink;
+    CPixPtr whole = newPix(picture.width(), picture.height(), 1);
+    toneInk.WriteInto(whole.get(), false);
+    return whole;
 }
 
 CPixPtr CPdfDocument::renderColour(const poppler::page& page, double dpi) const

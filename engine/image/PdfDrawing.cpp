@@ -31,6 +31,9 @@ bool DrawPdfInBands(const poppler::page& page, double dpi, poppler::image::forma
     poppler::image& picture, const std::function<void()>& between, int64_t bandPixels)
 {
     const int rows = static_cast<int>(std::max<int64_t>(32, bandPixels / std::max(1, width)));
+    // A page in one band is that band.
+    if (rows >= height)
+        return DrawPdfPage(page, dpi, false, format, picture, 0, 0, width, height) && picture.width() == width && picture.height() == height;
     picture = poppler::image(width, height, format);
     if (!picture.is_valid())
         return false;

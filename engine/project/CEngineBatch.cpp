@@ -1,6 +1,7 @@
 #include "CEngineBatch.h"
 
 #include <climits>
+#include <optional>
 
 #include "CDraftSet.h"
 #include "CEnginePage.h"
@@ -10,6 +11,7 @@
 #include "CPageWorkers.h"
 #include "PageImageOperations.h"
 #include "ProjectErrors.h"
+#include "FormLayout/AnalysisThreads.h"
 #include "FormLayout/IPageAnalysisParams.h"
 #include "FormLayout/PageAnalysis.h"
 #include "Image/IImageServices.h"
@@ -66,16 +68,16 @@ bool isStop(const std::exception_ptr& error)
     }
 }
 
-// The progress the work of a page asks on a worker (its analysis, and its image's scan and
-// write): it only learns whether the request is stopping, since the callback belongs to the
-// calling thread.
+// The progress the work of a page asks (its analysis, and its image's scan and write): on a
+// worker it only learns whether the request is stopping, since the callback belongs to the
+// calling thread; with one thread the work runs there and the callback is asked as well.
 class CWorkerProgress : public FormLayout::IPageAnalysisProgress, public Image::IImageProgress {
 public:
-    explicit CWorkerProgress(const CPageWorkers& workers) : m_workers(workers) {}
-    bool Continue(int) override { return !m_workers.Stopping(); }
+    explicit CWorkerProgress(CPageWorkers& workers) : m_workers(workers) {}
+    bool Continue(int) override { return m_workers.Continue(); }
 
 private:
-    const CPageWorkers& m_workers;
+    CPageWorkers& m_workers;
 };
 
 } // namespace
@@ -355,7 +357,7 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
             image = straightened(services, image, params->GetCorrectOrientation(), params->GetCorrectOrientation(),
                 params->GetDeskew(), &steps);
         auto check = [&workers] {
-            if (workers.Stopping())
+            if (!workers.Continue())
                 TObj::ThrowUserException();
         };
         if (clean) {
@@ -973,6 +975,10 @@ void CEngineBatch::analysePages(const CBatchPages::TPageList& list, CPageWorkers
     };
     auto work = [&](int i) {
         CSlot& slot = slots[i];
+        // A request limited to one thread keeps the page's analysis on it too.
+        std::optional<FormLayout::CAnalysisOnOneThread> oneThread;
+        if (workers.Threads() == 1)
+            oneThread.emplace();
         TObj::CPtr<Image::IImage> image = readImageFile(*slot.Images, slot.Path, slot.Number);
         const Image::IImageInfo* info = image->GetInfo();
         CWorkerProgress progress(workers);

@@ -54,6 +54,25 @@ int CPageWorkers::DefaultThreads()
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
+bool CPageWorkers::Continue()
+{
+    if (m_threads == 1 && m_proceed && std::this_thread::get_id() == m_caller)
+        askWhenDue();
+    return !Stopping();
+}
+
+// The calling thread asks between pieces of its own work too: filling the pages in flight
+// prepares a dozen pages in a row, each reading its image, and alone it works on the pages.
+void CPageWorkers::askWhenDue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_lastAsked + PollInterval || Stopping())
+        return;
+    m_lastAsked = now;
+    if (!(*m_proceed)())
+        Stop();
+}
+
 void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const std::function<void(int)>& work,
     const std::function<void(int, std::exception_ptr)>& finish, const std::function<bool()>& proceed)
 {
@@ -61,34 +80,46 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
     m_end = count;
     if (count <= 0)
         return;
+    m_proceed = &proceed;
+    m_caller = std::this_thread::get_id();
+    m_lastAsked = std::chrono::steady_clock::now();
+    struct CForget {
+        const std::function<bool()>*& Proceed;
+        ~CForget() { Proceed = nullptr; }
+    } forget{m_proceed};
     // The states grow with the pages prepared: a request may not know its count beforehand.
     CShared shared;
 
-    auto workerLoop = [this, &shared, &work] {
+    // Takes the page at the front of the queue and works on it (with the lock held on entry and
+    // on return).
+    auto workOnNext = [this, &shared, &work](std::unique_lock<std::mutex>& lock) {
+        const int page = shared.Queue.front();
+        shared.Queue.pop_front();
+        if (Stopping()) {
+            shared.States[page] = TPageState::Dropped;
+            shared.WorkDone.notify_all();
+            return;
+        }
+        shared.States[page] = TPageState::Working;
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            work(page);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        shared.Errors[page] = error;
+        shared.States[page] = TPageState::Done;
+        shared.WorkDone.notify_all();
+    };
+    auto workerLoop = [&shared, &workOnNext] {
         std::unique_lock lock(shared.Lock);
         for (;;) {
             shared.WorkQueued.wait(lock, [&] { return shared.Closing || !shared.Queue.empty(); });
             if (shared.Closing)
                 return;
-            const int page = shared.Queue.front();
-            shared.Queue.pop_front();
-            if (Stopping()) {
-                shared.States[page] = TPageState::Dropped;
-                shared.WorkDone.notify_all();
-                continue;
-            }
-            shared.States[page] = TPageState::Working;
-            lock.unlock();
-            std::exception_ptr error;
-            try {
-                work(page);
-            } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            shared.Errors[page] = error;
-            shared.States[page] = TPageState::Done;
-            shared.WorkDone.notify_all();
+            workOnNext(lock);
         }
     };
     std::vector<std::thread> workers;
@@ -114,7 +145,9 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
                 t.join();
         }
     } join{shared, workers, *this};
-    const int threads = std::min(m_threads, count);
+    // One thread is the calling thread itself: it works each page when its turn comes.
+    const bool alone = m_threads == 1;
+    const int threads = alone ? 0 : std::min(m_threads, count);
     for (int i = 0; i < threads; i++)
         workers.emplace_back(workerLoop);
 
@@ -124,16 +157,6 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
         for (int page : shared.Queue)
             shared.States[page] = TPageState::Dropped;
         shared.Queue.clear();
-    };
-    auto lastAsked = std::chrono::steady_clock::now();
-    // Asked between pieces of the calling thread's own work too: filling the pages in flight
-    // prepares a dozen pages in a row, each reading its image.
-    auto askWhenDue = [&] {
-        if (std::chrono::steady_clock::now() < lastAsked + PollInterval || Stopping())
-            return;
-        lastAsked = std::chrono::steady_clock::now();
-        if (!proceed())
-            Stop();
     };
     int prepared = 0;
     for (int finished = 0; finished < m_end; finished++) {
@@ -169,15 +192,21 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
             return state == TPageState::Done || state == TPageState::Dropped;
         };
         while (!settled()) {
+            // Alone, the page waited for is the next queued one (pages are queued and finished
+            // in order): it is worked on here, or dropped when the request is stopping.
+            if (alone) {
+                workOnNext(lock);
+                continue;
+            }
             // A stopping request waits for the work under way, which gives up at its next check.
             if (Stopping()) {
                 shared.WorkDone.wait(lock, settled);
                 break;
             }
-            if (shared.WorkDone.wait_until(lock, lastAsked + PollInterval, settled))
+            if (shared.WorkDone.wait_until(lock, m_lastAsked + PollInterval, settled))
                 break;
             lock.unlock();
-            lastAsked = std::chrono::steady_clock::now();
+            m_lastAsked = std::chrono::steady_clock::now();
             if (!proceed()) {
                 Stop();
                 dropQueued();

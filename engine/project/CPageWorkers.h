@@ -2,11 +2,15 @@
 // The pages of a batch request worked on side by side. Each page's work runs on a worker
 // thread; what a page needs before its work, what becomes of its result and every call of the
 // progress callback run on the calling thread, page after page in batch order. A request so
-// gives the same page data, log and progress messages whatever the number of workers.
+// gives the same page data, log and progress messages whatever the number of workers. With one
+// thread there is no worker: the calling thread works each page itself, so that a request
+// limited to one thread keeps to one.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
+#include <thread>
 
 namespace MorvathStudio {
 
@@ -22,8 +26,9 @@ public:
 
     // Works on pages 0..count-1 (a count not known beforehand may be given as INT_MAX, see
     // EndAt). `prepare(i)` runs here before page i goes to a worker and
-    // answers whether it needs one; `work(i)` runs on a worker; `finish(i, error)` runs here in
-    // page order once the work is over (`error` is what the work raised, if anything).
+    // answers whether it needs one; `work(i)` runs on a worker (here, with one thread);
+    // `finish(i, error)` runs here in page order once the work is over (`error` is what the work
+    // raised, if anything).
     // `proceed()` is asked here while waiting and between the pages it prepares and finishes,
     // every 50 ms or at the end of the step that passed them; when it answers false, or
     // Stop() is called, no page is started any more, the work under way sees Stopping(), and
@@ -32,8 +37,12 @@ public:
     void Run(int count, const std::function<bool(int)>& prepare, const std::function<void(int)>& work,
         const std::function<void(int, std::exception_ptr)>& finish, const std::function<bool()>& proceed);
 
-    // Whether the request is stopping: the work's own progress asks this and gives up.
+    // Whether the request is stopping.
     bool Stopping() const { return m_stopping.load(std::memory_order_relaxed); }
+    // Asked by the work as it goes on: whether to go on (false once the request is stopping).
+    // Work on a worker only learns this; work on the calling thread (one thread) also asks
+    // `proceed` when it is due, as the waiting calling thread does.
+    bool Continue();
     // Stops the request (on the calling thread, from `prepare`, `finish` or `proceed`).
     void Stop() { m_stopping = true; }
     // Called by `prepare(count)` when a request that did not know its count finds that it has
@@ -48,6 +57,13 @@ private:
     int m_threads;
     std::atomic<bool> m_stopping{false};
     int m_end = 0;   // pages of the running request
+    // The running request's question and when it was last asked, for the calling thread only.
+    const std::function<bool()>* m_proceed = nullptr;
+    std::chrono::steady_clock::time_point m_lastAsked;
+    std::thread::id m_caller;
+
+    // Asks `proceed` when the interval since the last question has passed.
+    void askWhenDue();
 };
 
 } // namespace MorvathStudio

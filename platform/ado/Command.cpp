@@ -120,7 +120,7 @@ void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
         Odbc::PrepareValue(bound[static_cast<size_t>(i)], p.Type, p.Value(), (p.Attributes & adParamLong) != 0);
         Odbc::BindInput(stmt, static_cast<SQLUSMALLINT>(i + 1), bound[static_cast<size_t>(i)]);
     }
-    const SQLRETURN rc = SQLExecDirectW(stmt.Handle(), Odbc::Wide(text), SQL_NTS);
+    const SQLRETURN rc = ODBC_CALL(SQLExecDirectW)(stmt.Handle(), Odbc::Wide(text), SQL_NTS);
     if (rc != SQL_NO_DATA) stmt.Check(rc);
     target.OpenResults(m_connection, Odbc::ReadResults(stmt), cursorType, lockType);
 }
@@ -130,9 +130,9 @@ long Command::ResultColumnCount()
     const TObj::CUnicodeString text = readyStatement();
     Odbc::CStatement stmt(*m_connection);
     stmt.SetTimeout(CommandTimeout);
-    stmt.Check(SQLPrepareW(stmt.Handle(), Odbc::Wide(text), SQL_NTS));
+    stmt.Check(ODBC_CALL(SQLPrepareW)(stmt.Handle(), Odbc::Wide(text), SQL_NTS));
     SQLSMALLINT columns = 0;
-    stmt.Check(SQLNumResultCols(stmt.Handle(), &columns));
+    stmt.Check(ODBC_CALL(SQLNumResultCols)(stmt.Handle(), &columns));
     return columns;
 }
 
@@ -242,7 +242,7 @@ void BindInput(CStatement& stmt, SQLUSMALLINT number, CBoundValue& bound)
 {
     // A buffer of at least one element, so that an empty value still has an address.
     if (bound.data.empty()) bound.data.resize(sizeof(SQLWCHAR));
-    stmt.Check(SQLBindParameter(stmt.Handle(), number, SQL_PARAM_INPUT, bound.cType, bound.sqlType, bound.columnSize,
+    stmt.Check(ODBC_CALL(SQLBindParameter)(stmt.Handle(), number, SQL_PARAM_INPUT, bound.cType, bound.sqlType, bound.columnSize,
         bound.digits, bound.data.data(), static_cast<SQLLEN>(bound.data.size()), &bound.indicator));
 }
 
@@ -252,7 +252,7 @@ std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
     for (;;) {
         Recordset::CResult result;
         SQLSMALLINT columns = 0;
-        stmt.Check(SQLNumResultCols(stmt.Handle(), &columns));
+        stmt.Check(ODBC_CALL(SQLNumResultCols)(stmt.Handle(), &columns));
         std::vector<SQLSMALLINT> sqlTypes;
         if (columns > 0) {
             result.hasRows = true;
@@ -260,7 +260,7 @@ std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
                 SQLWCHAR name[256] = {};
                 SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
                 SQLULEN size = 0;
-                stmt.Check(SQLDescribeColW(stmt.Handle(), c, name, 256, &nameLength, &sqlType, &size, &digits, &nullable));
+                stmt.Check(ODBC_CALL(SQLDescribeColW)(stmt.Handle(), c, name, 256, &nameLength, &sqlType, &size, &digits, &nullable));
                 Recordset::CColumn column;
                 column.name = TObj::CUnicodeString(reinterpret_cast<const char16_t*>(name));
                 column.type = DataTypeOfSqlType(sqlType);
@@ -269,7 +269,7 @@ std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
                 if (IsFixedLengthSqlType(sqlType)) column.attributes |= adFldFixed;
                 if (nullable != SQL_NO_NULLS) column.attributes |= adFldIsNullable | adFldMayBeNull;
                 SQLLEN autoUnique = 0;
-                if (SQL_SUCCEEDED(SQLColAttributeW(stmt.Handle(), c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique)))
+                if (SQL_SUCCEEDED(ODBC_CALL(SQLColAttributeW)(stmt.Handle(), c, SQL_DESC_AUTO_UNIQUE_VALUE, nullptr, 0, nullptr, &autoUnique)))
                     column.autoIncrement = autoUnique == SQL_TRUE;
                 column.baseCatalog = ColumnAttributeText(stmt, c, SQL_DESC_CATALOG_NAME);
                 column.baseSchema = ColumnAttributeText(stmt, c, SQL_DESC_SCHEMA_NAME);
@@ -279,7 +279,7 @@ std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
                 sqlTypes.push_back(sqlType);
             }
             for (;;) {
-                const SQLRETURN rc = SQLFetch(stmt.Handle());
+                const SQLRETURN rc = ODBC_CALL(SQLFetch)(stmt.Handle());
                 if (rc == SQL_NO_DATA) break;
                 stmt.Check(rc);
                 Recordset::CRow row;
@@ -291,10 +291,10 @@ std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
             }
         } else {
             SQLLEN count = -1;
-            if (SQL_SUCCEEDED(SQLRowCount(stmt.Handle(), &count))) result.recordsAffected = static_cast<long>(count);
+            if (SQL_SUCCEEDED(ODBC_CALL(SQLRowCount)(stmt.Handle(), &count))) result.recordsAffected = static_cast<long>(count);
         }
         results.push_back(std::move(result));
-        const SQLRETURN more = SQLMoreResults(stmt.Handle());
+        const SQLRETURN more = ODBC_CALL(SQLMoreResults)(stmt.Handle());
         if (more == SQL_NO_DATA) break;
         stmt.Check(more);
     }

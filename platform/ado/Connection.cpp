@@ -111,16 +111,16 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
 
     SQLHENV env = Odbc::Environment();
     SQLHDBC dbc = SQL_NULL_HDBC;
-    Odbc::Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), m_errors, SQL_HANDLE_ENV, env);
-    SQLSetConnectAttrW(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(30)), 0);
+    Odbc::Check(ODBC_CALL(SQLAllocHandle)(SQL_HANDLE_DBC, env, &dbc), m_errors, SQL_HANDLE_ENV, env);
+    ODBC_CALL(SQLSetConnectAttrW)(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(30)), 0);
     std::u16string completed(4096, u'\0');
     SQLSMALLINT completedLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, Odbc::Wide(odbcString), SQL_NTS,
+    const SQLRETURN rc = ODBC_CALL(SQLDriverConnectW)(dbc, nullptr, Odbc::Wide(odbcString), SQL_NTS,
         reinterpret_cast<SQLWCHAR*>(completed.data()), static_cast<SQLSMALLINT>(completed.size()), &completedLength,
         SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         Odbc::CollectDiagnostics(m_errors, SQL_HANDLE_DBC, dbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        ODBC_CALL(SQLFreeHandle)(SQL_HANDLE_DBC, dbc);
         // A driver may quote what it was given: no password leaves in a message or a log.
         Errors scrubbed;
         for (long i = 0; i < m_errors.Count(); i++) {
@@ -155,10 +155,10 @@ void Connection::Close()
     if (!m_dbc) ThrowCallException(CE_ObjectClosed);
     SQLHDBC dbc = std::exchange(m_dbc, nullptr);
     // Nothing left open is committed on the way out.
-    if (m_transactionLevel) SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+    if (m_transactionLevel) ODBC_CALL(SQLEndTran)(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
     m_transactionLevel = 0;
-    SQLDisconnect(dbc);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    ODBC_CALL(SQLDisconnect)(dbc);
+    ODBC_CALL(SQLFreeHandle)(SQL_HANDLE_DBC, dbc);
     m_completedString.Empty();
     m_dbmsName.Empty();
 }
@@ -204,7 +204,7 @@ long Connection::BeginTrans()
     m_errors.Clear();
     if (!m_dbc) ThrowCallException(CE_ObjectClosed);
     if (m_transactionLevel) ThrowCallException(CE_NotSupported, u"Transactions cannot be nested.");
-    Odbc::Check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0), m_errors,
+    Odbc::Check(ODBC_CALL(SQLSetConnectAttrW)(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0), m_errors,
         SQL_HANDLE_DBC, m_dbc);
     return m_transactionLevel = 1;
 }
@@ -218,9 +218,9 @@ void Connection::endTransaction(bool commit)
     m_errors.Clear();
     if (!m_dbc) ThrowCallException(CE_ObjectClosed);
     if (!m_transactionLevel) ThrowCallException(CE_InvalidArgument, u"No transaction is active.");
-    Odbc::Check(SQLEndTran(SQL_HANDLE_DBC, m_dbc, commit ? SQL_COMMIT : SQL_ROLLBACK), m_errors, SQL_HANDLE_DBC, m_dbc);
+    Odbc::Check(ODBC_CALL(SQLEndTran)(SQL_HANDLE_DBC, m_dbc, commit ? SQL_COMMIT : SQL_ROLLBACK), m_errors, SQL_HANDLE_DBC, m_dbc);
     m_transactionLevel = 0;
-    Odbc::Check(SQLSetConnectAttrW(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0), m_errors,
+    Odbc::Check(ODBC_CALL(SQLSetConnectAttrW)(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0), m_errors,
         SQL_HANDLE_DBC, m_dbc);
 }
 

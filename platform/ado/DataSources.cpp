@@ -24,7 +24,7 @@ void addDataSources(std::vector<DataSourceInfo>& sources, SQLUSMALLINT first, bo
     std::u16string name(nameChars, u'\0'), description(nameChars, u'\0');
     for (SQLUSMALLINT direction = first;; direction = SQL_FETCH_NEXT) {
         SQLSMALLINT nameLength = 0, descriptionLength = 0;
-        const SQLRETURN rc = SQLDataSourcesW(env, direction, reinterpret_cast<SQLWCHAR*>(name.data()), nameChars, &nameLength,
+        const SQLRETURN rc = ODBC_CALL(SQLDataSourcesW)(env, direction, reinterpret_cast<SQLWCHAR*>(name.data()), nameChars, &nameLength,
             reinterpret_cast<SQLWCHAR*>(description.data()), nameChars, &descriptionLength);
         if (!SQL_SUCCEEDED(rc)) break;
         sources.push_back({textOf(name, nameLength), textOf(description, descriptionLength), system});
@@ -60,7 +60,7 @@ std::vector<DriverInfo> InstalledDrivers()
     std::u16string name(nameChars, u'\0'), attributes(attributeChars, u'\0');
     for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
         SQLSMALLINT nameLength = 0, attributesLength = 0;
-        const SQLRETURN rc = SQLDriversW(env, direction, reinterpret_cast<SQLWCHAR*>(name.data()), nameChars, &nameLength,
+        const SQLRETURN rc = ODBC_CALL(SQLDriversW)(env, direction, reinterpret_cast<SQLWCHAR*>(name.data()), nameChars, &nameLength,
             reinterpret_cast<SQLWCHAR*>(attributes.data()), attributeChars, &attributesLength);
         if (!SQL_SUCCEEDED(rc)) break;
         DriverInfo driver;

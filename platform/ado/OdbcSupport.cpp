@@ -1,5 +1,7 @@
 #include "ado/OdbcSupport.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <mutex>
 
@@ -12,13 +14,28 @@ constexpr SQLLEN pieceBytes = 32768;
 
 } // namespace
 
+void* DriverManagerFunction(const char* name)
+{
+    // Loaded once and kept: drivers it loads stay in the process too.
+    static void* const library = [] {
+        void* handle = dlopen(PRAXEL_ODBC_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+        return handle != nullptr ? handle : dlopen("libodbc.so", RTLD_NOW | RTLD_GLOBAL);
+    }();
+    if (library == nullptr)
+        ThrowCallException(CE_Failed, u"The ODBC driver manager (" + TObj::CUnicodeString::FromUtf8(PRAXEL_ODBC_LIBRARY) + u") cannot be loaded.");
+    void* function = dlsym(library, name);
+    if (function == nullptr)
+        ThrowCallException(CE_Failed, u"The ODBC driver manager has no " + TObj::CUnicodeString::FromUtf8(name) + u".");
+    return function;
+}
+
 SQLHENV Environment()
 {
     static SQLHENV env = [] {
         SQLHENV handle = SQL_NULL_HENV;
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle)))
+        if (!SQL_SUCCEEDED(ODBC_CALL(SQLAllocHandle)(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handle)))
             ThrowCallException(CE_Failed, u"The ODBC driver manager cannot be initialised.");
-        SQLSetEnvAttr(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        ODBC_CALL(SQLSetEnvAttr)(handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         return handle;
     }();
     return env;
@@ -86,9 +103,9 @@ void CollectDiagnostics(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle
         SQLWCHAR state[6] = {};
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, record, state, &native, nullptr, 0, &length))) break;
+        if (!SQL_SUCCEEDED(ODBC_CALL(SQLGetDiagRecW)(handleType, handle, record, state, &native, nullptr, 0, &length))) break;
         std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-        SQLGetDiagRecW(handleType, handle, record, state, &native, reinterpret_cast<SQLWCHAR*>(text.data()),
+        ODBC_CALL(SQLGetDiagRecW)(handleType, handle, record, state, &native, reinterpret_cast<SQLWCHAR*>(text.data()),
             static_cast<SQLSMALLINT>(text.size()), &length);
         text.resize(static_cast<size_t>(std::min<SQLSMALLINT>(length, static_cast<SQLSMALLINT>(text.size() - 1))));
         Error error;
@@ -115,17 +132,17 @@ CStatement::CStatement(Connection& connection) : m_errors(connection.GetErrors()
 {
     SQLHDBC dbc = connection.Handle();
     if (!dbc) ThrowCallException(CE_ObjectClosed);
-    Odbc::Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt), m_errors, SQL_HANDLE_DBC, dbc);
+    Odbc::Check(ODBC_CALL(SQLAllocHandle)(SQL_HANDLE_STMT, dbc, &m_stmt), m_errors, SQL_HANDLE_DBC, dbc);
 }
 
 CStatement::~CStatement()
 {
-    if (m_stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+    if (m_stmt != SQL_NULL_HSTMT) ODBC_CALL(SQLFreeHandle)(SQL_HANDLE_STMT, m_stmt);
 }
 
 void CStatement::SetTimeout(long seconds)
 {
-    SQLSetStmtAttr(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
+    ODBC_CALL(SQLSetStmtAttr)(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
 }
 
 long DataTypeOfSqlType(SQLSMALLINT sqlType)
@@ -192,7 +209,7 @@ CVariant readPieces(CStatement& stmt, SQLUSMALLINT column, bool binary, int64_t&
     reportedSize = -1;
     for (bool first = true;; first = false) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(stmt.Handle(), column, cType, piece.data(), pieceBytes, &indicator);
+        const SQLRETURN rc = ODBC_CALL(SQLGetData)(stmt.Handle(), column, cType, piece.data(), pieceBytes, &indicator);
         if (rc == SQL_NO_DATA) break;
         stmt.Check(rc);
         if (indicator == SQL_NULL_DATA) return CVariant::Null();
@@ -215,7 +232,7 @@ CVariant ReadColumn(CStatement& stmt, SQLUSMALLINT column, SQLSMALLINT sqlType, 
     reportedSize = -1;
     SQLLEN indicator = 0;
     auto fixed = [&](SQLSMALLINT cType, void* target, SQLLEN size) {
-        stmt.Check(SQLGetData(stmt.Handle(), column, cType, target, size, &indicator));
+        stmt.Check(ODBC_CALL(SQLGetData)(stmt.Handle(), column, cType, target, size, &indicator));
         if (indicator != SQL_NULL_DATA) reportedSize = size;
         return indicator != SQL_NULL_DATA;
     };
@@ -266,7 +283,7 @@ TObj::CUnicodeString ColumnAttributeText(CStatement& stmt, SQLUSMALLINT column, 
 {
     SQLWCHAR buffer[512] = {};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt.Handle(), column, field, buffer, sizeof buffer, &length, nullptr))) return {};
+    if (!SQL_SUCCEEDED(ODBC_CALL(SQLColAttributeW)(stmt.Handle(), column, field, buffer, sizeof buffer, &length, nullptr))) return {};
     return TObj::CUnicodeString(reinterpret_cast<const char16_t*>(buffer));
 }
 
@@ -274,7 +291,7 @@ TObj::CUnicodeString InfoText(SQLHDBC dbc, Errors& errors, SQLUSMALLINT infoType
 {
     SQLWCHAR buffer[512] = {};
     SQLSMALLINT length = 0;
-    Check(SQLGetInfoW(dbc, infoType, buffer, sizeof buffer, &length), errors, SQL_HANDLE_DBC, dbc);
+    Check(ODBC_CALL(SQLGetInfoW)(dbc, infoType, buffer, sizeof buffer, &length), errors, SQL_HANDLE_DBC, dbc);
     return TObj::CUnicodeString(reinterpret_cast<const char16_t*>(buffer));
 }
 
@@ -282,11 +299,11 @@ SQLUINTEGER InfoNumber(SQLHDBC dbc, Errors& errors, SQLUSMALLINT infoType, bool 
 {
     if (smallInt) {
         SQLUSMALLINT value = 0;
-        Check(SQLGetInfoW(dbc, infoType, &value, sizeof value, nullptr), errors, SQL_HANDLE_DBC, dbc);
+        Check(ODBC_CALL(SQLGetInfoW)(dbc, infoType, &value, sizeof value, nullptr), errors, SQL_HANDLE_DBC, dbc);
         return value;
     }
     SQLUINTEGER value = 0;
-    Check(SQLGetInfoW(dbc, infoType, &value, sizeof value, nullptr), errors, SQL_HANDLE_DBC, dbc);
+    Check(ODBC_CALL(SQLGetInfoW)(dbc, infoType, &value, sizeof value, nullptr), errors, SQL_HANDLE_DBC, dbc);
     return value;
 }
 

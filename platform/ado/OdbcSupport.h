@@ -15,6 +15,11 @@ namespace ADODB::Odbc {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use 16-bit wide characters");
 
+// The driver manager is loaded when a call first needs it rather than with the program: most
+// starts of the studio never reach a data source. The address of one of its functions; a driver
+// manager that cannot be loaded, or lacks the function, raises CE_Failed.
+void* DriverManagerFunction(const char* name);
+
 // The process's ODBC environment (ODBC 3 behaviour), made on first use.
 SQLHENV Environment();
 
@@ -83,6 +88,14 @@ SQL_TIMESTAMP_STRUCT TimestampOfDate(double oleDate);
 double DateOfTimestamp(const SQL_TIMESTAMP_STRUCT& ts);
 
 } // namespace ADODB::Odbc
+
+// A function of the driver manager, looked up once per place that calls it:
+// ODBC_CALL(SQLFetch)(statement).
+#define ODBC_CALL(name)                                                                                                \
+    ([] {                                                                                                              \
+        static const auto function = reinterpret_cast<decltype(&::name)>(::ADODB::Odbc::DriverManagerFunction(#name)); \
+        return function;                                                                                               \
+    }())
 
 #include <deque>
 

@@ -440,7 +440,7 @@ std::vector<TObj::CUnicodeString> primaryKeyColumns(Connection& connection, cons
 {
     Odbc::CStatement stmt(connection);
     const TObj::CUnicodeString catalog = column.baseCatalog, schema = column.baseSchema, table = column.baseTable;
-    stmt.Check(SQLPrimaryKeysW(stmt.Handle(), catalog.IsEmpty() ? nullptr : Odbc::Wide(catalog), SQL_NTS,
+    stmt.Check(ODBC_CALL(SQLPrimaryKeysW)(stmt.Handle(), catalog.IsEmpty() ? nullptr : Odbc::Wide(catalog), SQL_NTS,
         schema.IsEmpty() ? nullptr : Odbc::Wide(schema), SQL_NTS, Odbc::Wide(table), SQL_NTS));
     std::vector<TObj::CUnicodeString> keys;
     for (const Recordset::CResult& result : Odbc::ReadResults(stmt))
@@ -565,10 +565,10 @@ void Recordset::UpdateBatch(long)
             Odbc::PrepareValue(bound[i], col.type, original ? row.original[c] : row.values[c], (col.attributes & adFldLong) != 0);
             Odbc::BindInput(stmt, static_cast<SQLUSMALLINT>(i + 1), bound[i]);
         }
-        const SQLRETURN rc = SQLExecDirectW(stmt.Handle(), Odbc::Wide(text), SQL_NTS);
+        const SQLRETURN rc = ODBC_CALL(SQLExecDirectW)(stmt.Handle(), Odbc::Wide(text), SQL_NTS);
         if (rc != SQL_NO_DATA) stmt.Check(rc);
         SQLLEN affected = 0;
-        stmt.Check(SQLRowCount(stmt.Handle(), &affected));
+        stmt.Check(ODBC_CALL(SQLRowCount)(stmt.Handle(), &affected));
         if (affected != 1) ThrowCallException(CE_RowChanged, first.baseTable);
         row.original.clear();
     }

@@ -107,7 +107,7 @@ CVariant boolean(const CVariant& value) { return value.IsNull() ? value : CVaria
 Recordset::CResult providerTypes(Connection& connection, const std::vector<TObj::CUnicodeString>& r, const std::vector<bool>& given)
 {
     CStatement stmt(connection);
-    stmt.Check(SQLGetTypeInfoW(stmt.Handle(), SQL_ALL_TYPES));
+    stmt.Check(ODBC_CALL(SQLGetTypeInfoW)(stmt.Handle(), SQL_ALL_TYPES));
     Recordset::CResult result = makeResult({{u"TYPE_NAME", adVarWChar}, {u"DATA_TYPE", adSmallInt}, {u"COLUMN_SIZE", adInteger},
         {u"LITERAL_PREFIX", adVarWChar}, {u"LITERAL_SUFFIX", adVarWChar}, {u"CREATE_PARAMS", adVarWChar},
         {u"IS_NULLABLE", adBoolean}, {u"CASE_SENSITIVE", adBoolean}, {u"SEARCHABLE", adInteger},
@@ -162,7 +162,7 @@ Recordset::CResult schemata(Connection& connection, const std::vector<TObj::CUni
 {
     CStatement stmt(connection);
     TObj::CUnicodeString empty, all(u"%");
-    stmt.Check(SQLTablesW(stmt.Handle(), Odbc::Wide(empty), 0, Odbc::Wide(all), SQL_NTS, Odbc::Wide(empty), 0, nullptr, 0));
+    stmt.Check(ODBC_CALL(SQLTablesW)(stmt.Handle(), Odbc::Wide(empty), 0, Odbc::Wide(all), SQL_NTS, Odbc::Wide(empty), 0, nullptr, 0));
     Recordset::CResult result = makeResult({{u"CATALOG_NAME", adVarWChar}, {u"SCHEMA_NAME", adVarWChar}, {u"SCHEMA_OWNER", adVarWChar}});
     for (const Recordset::CRow& row : catalogueRows(stmt)) {
         const CVariant catalog = column(row, 1), schema = column(row, 2);
@@ -177,7 +177,7 @@ Recordset::CResult tables(Connection& connection, const std::vector<TObj::CUnico
 {
     CStatement stmt(connection);
     CPatternArgs args(connection);
-    stmt.Check(SQLTablesW(stmt.Handle(), args.Plain(r[0], given[0]), SQL_NTS, args.Exact(r[1], given[1]), SQL_NTS,
+    stmt.Check(ODBC_CALL(SQLTablesW)(stmt.Handle(), args.Plain(r[0], given[0]), SQL_NTS, args.Exact(r[1], given[1]), SQL_NTS,
         args.Exact(r[2], given[2]), SQL_NTS, args.Plain(r[3], given[3]), SQL_NTS));
     Recordset::CResult result = makeResult({{u"TABLE_CATALOG", adVarWChar}, {u"TABLE_SCHEMA", adVarWChar}, {u"TABLE_NAME", adVarWChar},
         {u"TABLE_TYPE", adVarWChar}, {u"DESCRIPTION", adVarWChar}});
@@ -190,7 +190,7 @@ Recordset::CResult columns(Connection& connection, const std::vector<TObj::CUnic
 {
     CStatement stmt(connection);
     CPatternArgs args(connection);
-    stmt.Check(SQLColumnsW(stmt.Handle(), args.Plain(r[0], given[0]), SQL_NTS, args.Exact(r[1], given[1]), SQL_NTS,
+    stmt.Check(ODBC_CALL(SQLColumnsW)(stmt.Handle(), args.Plain(r[0], given[0]), SQL_NTS, args.Exact(r[1], given[1]), SQL_NTS,
         args.Exact(r[2], given[2]), SQL_NTS, args.Exact(r[3], given[3]), SQL_NTS));
     Recordset::CResult result = makeResult({{u"TABLE_CATALOG", adVarWChar}, {u"TABLE_SCHEMA", adVarWChar}, {u"TABLE_NAME", adVarWChar},
         {u"COLUMN_NAME", adVarWChar}, {u"ORDINAL_POSITION", adInteger}, {u"COLUMN_HASDEFAULT", adBoolean},
@@ -220,7 +220,7 @@ Recordset::CResult procedures(Connection& connection, const std::vector<TObj::CU
 {
     CStatement stmt(connection);
     CPatternArgs args(connection);
-    stmt.Check(SQLProceduresW(stmt.Handle(), args.Plain(r[0], given[0]), SQL_NTS, args.Exact(r[1], given[1]), SQL_NTS,
+    stmt.Check(ODBC_CALL(SQLProceduresW)(stmt.Handle(), args.Plain(r[0], given[0]), SQL_NTS, args.Exact(r[1], given[1]), SQL_NTS,
         args.Exact(r[2], given[2]), SQL_NTS));
     Recordset::CResult result = makeResult({{u"PROCEDURE_CATALOG", adVarWChar}, {u"PROCEDURE_SCHEMA", adVarWChar},
         {u"PROCEDURE_NAME", adVarWChar}, {u"PROCEDURE_TYPE", adSmallInt}, {u"DESCRIPTION", adVarWChar}});
@@ -233,7 +233,7 @@ Recordset::CResult procedureParameters(Connection& connection, const std::vector
 {
     CStatement stmt(connection);
     CPatternArgs args(connection);
-    stmt.Check(SQLProcedureColumnsW(stmt.Handle(), args.Plain(r[0], given[0]), SQL_NTS, args.Exact(r[1], given[1]), SQL_NTS,
+    stmt.Check(ODBC_CALL(SQLProcedureColumnsW)(stmt.Handle(), args.Plain(r[0], given[0]), SQL_NTS, args.Exact(r[1], given[1]), SQL_NTS,
         args.Exact(r[2], given[2]), SQL_NTS, args.Exact(r[3], given[3]), SQL_NTS));
     Recordset::CResult result = makeResult({{u"PROCEDURE_CATALOG", adVarWChar}, {u"PROCEDURE_SCHEMA", adVarWChar},
         {u"PROCEDURE_NAME", adVarWChar}, {u"PARAMETER_NAME", adVarWChar}, {u"ORDINAL_POSITION", adInteger},

@@ -22,6 +22,17 @@ public:
     OstraPopup(const wxString& title, const wxPoint& pos, const wxSize& size)
         : wxFrame(nullptr, wxID_ANY, title, pos, size, wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP) {}
     ~OstraPopup() override { NativeWindowDestroyed(this); }
+    // A popup draws everything it shows itself (the splash its picture), so its drawing
+    // contexts take plain attributes: asking the desktop's theme for a frame's colours and font
+    // costs a style pass for every context, and the splash draws before anything else is up.
+    wxVisualAttributes GetDefaultAttributes() const override
+    {
+        wxVisualAttributes attributes;
+        attributes.font = *wxNORMAL_FONT;
+        attributes.colFg = *wxBLACK;
+        attributes.colBg = *wxWHITE;
+        return attributes;
+    }
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
 
+#include <dlfcn.h>
+
 namespace Ostra {
 
 // The pictures come from image strips of the resource module. A strip is decoded when the bar
@@ -37,6 +39,79 @@ std::vector<wxBitmap> cutStrip(UINT id, CSize size)
         pictures.emplace_back(strip.GetSubImage(wxRect(x, 0, size.cx, std::min(size.cy, strip.GetHeight()))));
     return pictures;
 }
+
+// The toolkit sizes a picture named after a theme icon by loading the icon, and the first such
+// load reads the whole icon theme: tens of milliseconds before the bar (its overflow arrow, the
+// arrows of drop-down buttons) can be measured. Those pictures are drawn at their icon size, so
+// that size is given to them as their pixel size: they measure without the theme and draw as
+// before, the theme being read when they are first drawn.
+class CThemeIconSizes {
+public:
+    static const CThemeIconSizes& Get()
+    {
+        static const CThemeIconSizes functions;
+        return functions;
+    }
+    void Apply(void* widget) const
+    {
+        if (!m_found || widget == nullptr) return;
+        if (isA(widget, m_imageType())) {
+            if (m_storageType(widget) != IconNameStorage || m_getPixelSize(widget) != -1) return;
+            const char* name = nullptr;
+            int iconSize = 0;
+            int width = 0;
+            int height = 0;
+            m_getIconName(widget, &name, &iconSize);
+            if (m_iconSizeLookup(iconSize, &width, &height) && width == height && width > 0) m_setPixelSize(widget, width);
+        } else if (isA(widget, m_containerType())) {
+            m_forall(widget, &CThemeIconSizes::visit, const_cast<CThemeIconSizes*>(this));
+        }
+    }
+
+private:
+    using TGetType = unsigned long (*)();
+    using TIsA = int (*)(void*, unsigned long);
+    using TForall = void (*)(void*, void (*)(void*, void*), void*);
+    using TStorageType = int (*)(void*);
+    using TGetIconName = void (*)(void*, const char**, int*);
+    using TIconSizeLookup = int (*)(int, int*, int*);
+    using TGetPixelSize = int (*)(void*);
+    using TSetPixelSize = void (*)(void*, int);
+    static constexpr int IconNameStorage = 5; // GTK_IMAGE_ICON_NAME
+
+    TGetType m_imageType = nullptr;
+    TGetType m_containerType = nullptr;
+    TIsA m_isA = nullptr;
+    TForall m_forall = nullptr;
+    TStorageType m_storageType = nullptr;
+    TGetIconName m_getIconName = nullptr;
+    TIconSizeLookup m_iconSizeLookup = nullptr;
+    TGetPixelSize m_getPixelSize = nullptr;
+    TSetPixelSize m_setPixelSize = nullptr;
+    bool m_found = false;
+
+    template <class T>
+    static void find(T& function, const char* name)
+    {
+        function = reinterpret_cast<T>(dlsym(RTLD_DEFAULT, name));
+    }
+    CThemeIconSizes()
+    {
+        find(m_imageType, "gtk_image_get_type");
+        find(m_containerType, "gtk_container_get_type");
+        find(m_isA, "g_type_check_instance_is_a");
+        find(m_forall, "gtk_container_forall");
+        find(m_storageType, "gtk_image_get_storage_type");
+        find(m_getIconName, "gtk_image_get_icon_name");
+        find(m_iconSizeLookup, "gtk_icon_size_lookup");
+        find(m_getPixelSize, "gtk_image_get_pixel_size");
+        find(m_setPixelSize, "gtk_image_set_pixel_size");
+        m_found = m_imageType && m_containerType && m_isA && m_forall && m_storageType && m_getIconName && m_iconSizeLookup &&
+            m_getPixelSize && m_setPixelSize;
+    }
+    bool isA(void* widget, unsigned long type) const { return m_isA(widget, type) != 0; }
+    static void visit(void* widget, void* self) { static_cast<CThemeIconSizes*>(self)->Apply(widget); }
+};
 
 wxBitmap blank(CSize size)
 {
@@ -351,6 +426,7 @@ void CToolBar::rebuild()
         bar->InsertTool(pos, WxMenuId(button.id), wxEmptyString, normal, disabled, kind, ToWx(button.toolTip));
     }
     bar->Realize();
+    CThemeIconSizes::Get().Apply(bar->GetHandle());
     for (CButton& button : m_buttons) {
         if (button.id == 0 || button.control) continue;
         bar->EnableTool(WxMenuId(button.id), button.enabled);

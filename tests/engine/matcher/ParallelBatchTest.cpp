@@ -33,12 +33,15 @@ namespace {
 class CRecordingProgress : public IProgressCallback {
 public:
     std::vector<std::string> Calls;
-    int StopAfterPage = 0;   // cancel at the first question after this page was matched
+    int StopAfterPage = 0;       // cancel once this page was matched,
+    int AnswersBeforeStop = 0;   // at the first question after it or after so many more
     bool Stopping = false;
     std::chrono::steady_clock::time_point StoppedAt;
 
     bool Continue() override
     {
+        if (m_pageMatched && !Stopping && AnswersBeforeStop-- <= 0)
+            Stopping = true;
         if (Stopping && StoppedAt == std::chrono::steady_clock::time_point())
             StoppedAt = std::chrono::steady_clock::now();
         return !Stopping;
@@ -48,7 +51,7 @@ public:
     void OnPageProcessed(IPageItem* page) override
     {
         record("processed " + std::to_string(page->GetPageNumber()));
-        Stopping = Stopping || page->GetPageNumber() == StopAfterPage;
+        m_pageMatched = m_pageMatched || page->GetPageNumber() == StopAfterPage;
     }
     void ReportPagesError(const CPageItems& pages, const TObj::CUnicodeString& text, bool warning) override
     {
@@ -62,6 +65,8 @@ public:
     void OnPageDeleted(IPageItem* page) override { record("deleted " + std::to_string(page->GetPageNumber())); }
 
 private:
+    bool m_pageMatched = false;
+
     bool record(std::string call)
     {
         Calls.push_back(std::move(call));
@@ -166,27 +171,35 @@ TEST(ParallelBatch, OneWorkerAndFourGiveTheSamePageDataLogAndProgress)
 
 TEST(ParallelBatch, CancelStopsBusyWorkersInTheirPagesAndKeepsWhatWasMatched)
 {
-    // A blank scrap is matched at once, while four full pages keep four workers busy.
+    // A blank scrap is matched at once, while four full pages keep four workers busy. With one
+    // thread the calling thread analyses the next page itself: the cancel comes after the two
+    // questions it may ask between pages, inside that page's analysis, which must hear it.
     PageGen::CSamplePage scrap;
     scrap.Image = new Image::CBitmap(400, 300, 1);
     std::vector<std::vector<PageGen::CSamplePage>> files{{scrap}};
     for (int i = 0; i < 4; i++)
         files.push_back({page(PageGen::TSampleKind::Invoice, 300, 10 + i)});
     CBatchFixture f(files);
-    f.Batch()->SetWorkerThreads(4);
-    f.Progress.StopAfterPage = 1;
-    f.Batch()->Match(f.Pages, f.Project->GetTemplate(), -1, nullptr);
-    const auto returned = std::chrono::steady_clock::now();
+    for (int threads : {4, 1}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        f.Batch()->DeletePageData(f.Pages, PageDataKindsAll);
+        f.Progress = CRecordingProgress();
+        f.Batch()->SetWorkerThreads(threads);
+        f.Progress.StopAfterPage = 1;
+        f.Progress.AnswersBeforeStop = threads == 1 ? 2 : 0;
+        f.Batch()->Match(f.Pages, f.Project->GetTemplate(), -1, nullptr);
+        const auto returned = std::chrono::steady_clock::now();
 
-    ASSERT_TRUE(f.Progress.Stopping);
-    EXPECT_TRUE(f.Pages[0]->HasPageData(PDK_MatchingResult));
-    for (int i = 1; i < f.Pages.Size(); i++) {
-        // Stopped in the middle of their analysis: nothing of them is kept.
-        EXPECT_FALSE(f.Pages[i]->HasPageData(PDK_ImageObjects)) << "page " << i + 1;
-        EXPECT_FALSE(f.Pages[i]->HasPageData(PDK_MatchingResult)) << "page " << i + 1;
+        ASSERT_TRUE(f.Progress.Stopping);
+        EXPECT_TRUE(f.Pages[0]->HasPageData(PDK_MatchingResult));
+        for (int i = 1; i < f.Pages.Size(); i++) {
+            // Stopped in the middle of their analysis: nothing of them is kept.
+            EXPECT_FALSE(f.Pages[i]->HasPageData(PDK_ImageObjects)) << "page " << i + 1;
+            EXPECT_FALSE(f.Pages[i]->HasPageData(PDK_MatchingResult)) << "page " << i + 1;
+        }
+        // How long the work took to stop, for the record: machines differ too much to assert it.
+        const double seconds = std::chrono::duration<double>(returned - f.Progress.StoppedAt).count();
+        testing::Test::RecordProperty("stop_ms_" + std::to_string(threads), static_cast<int>(seconds * 1000));
+        std::cout << threads << " threads stopped " << seconds * 1000 << " ms after the cancel\n";
     }
-    // How long the workers took to stop, for the record: machines differ too much to assert it.
-    const double seconds = std::chrono::duration<double>(returned - f.Progress.StoppedAt).count();
-    testing::Test::RecordProperty("stop_ms", static_cast<int>(seconds * 1000));
-    std::cout << "workers stopped " << seconds * 1000 << " ms after the cancel\n";
 }

@@ -31,6 +31,7 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <map>
 #include <memory>
 
 using namespace MorvathStudio;
@@ -167,5 +168,85 @@ TEST(TextPdfPages, StoredAtTheDepthTheyNeedAndMatchedAsWhenDrawnSmoothly)
         if (blackInk == 0)
             blackInk = ink;
         EXPECT_NEAR(static_cast<double>(ink) / static_cast<double>(blackInk), 1.0, 0.005);
+    }
+}
+
+namespace {
+
+// Ink pixels of a page stored at one bit, and its specks: bits of ink or paper of a few pixels
+// alone, as the dots a tone drawn at one bit breaks into (a full stop or the hole of an "e" in
+// small print is larger).
+struct CInkAndSpecks {
+    int64_t Ink = 0;
+    int Specks = 0;
+};
+
+int specksOf(PIX* pix)
+{
+    PIXA* pieces = nullptr;
+    BOXA* boxes = pixConnComp(pix, &pieces, 4);
+    boxaDestroy(&boxes);
+    int specks = 0;
+    for (int i = 0; i < pixaGetCount(pieces); i++) {
+        PIX* piece = pixaGetPix(pieces, i, L_CLONE);
+        l_int32 pixels = 0;
+        pixCountPixels(piece, &pixels, nullptr);
+        specks += pixels <= 6;
+        pixDestroy(&piece);
+    }
+    pixaDestroy(&pieces);
+    return specks;
+}
+
+CInkAndSpecks inkAndSpecks(const Image::CBitmap& bitmap)
+{
+    PIX* pix = pixCreate(bitmap.Width(), bitmap.Height(), 1);
+    CInkAndSpecks found;
+    for (int y = 0; y < bitmap.Height(); y++)
+        for (int x = 0; x < bitmap.Width(); x++)
+            if ((bitmap.Row(y)[x >> 3] >> (7 - (x & 7))) & 1) {
+                pixSetPixel(pix, x, y, 1);
+                found.Ink++;
+            }
+    found.Specks = specksOf(pix);
+    pixInvert(pix, pix);
+    found.Specks += specksOf(pix);
+    pixDestroy(&pix);
+    return found;
+}
+
+} // namespace
+
+TEST(TextPdfPages, LabelsInAnyInkAreSolidAtEveryPlaceAndResolution)
+{
+    // Labels in light grey or blue stand wherever they are on a page, at the resolution pages are
+    // kept at and below it, as solid as black ones: no part of them is left as the dots Poppler
+    // draws a tone with at one bit.
+    using PageGen::TLabelInk;
+    ProjectTest::CScratchFolder folder;
+    const int pages = 6;
+    std::map<TLabelInk, std::string> files;
+    for (const TLabelInk ink : {TLabelInk::Black, TLabelInk::LightGrey, TLabelInk::Blue}) {
+        files[ink] = folder.Path("labels" + std::to_string(static_cast<int>(ink)) + ".pdf");
+        PageGen::WriteInvoicePdf(files[ink], pages, 3, ink);
+    }
+    auto services = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
+    for (const int dpi : {300, 200}) {
+        std::map<TLabelInk, CPtr<Image::IImageDocument>> documents;
+        for (const auto& [ink, file] : files) {
+            documents[ink] = services->OpenDocument(TObj::CUnicodeString(file), nullptr);
+            documents[ink]->SetRenderResolution(dpi);
+        }
+        for (int page = 0; page < pages; page++) {
+            const CInkAndSpecks black = inkAndSpecks(*documents[TLabelInk::Black]->GetPage(page)->GetBitmap());
+            for (const TLabelInk ink : {TLabelInk::LightGrey, TLabelInk::Blue}) {
+                SCOPED_TRACE(testing::Message() << dpi << " dpi, page " << page << ", labels " << static_cast<int>(ink));
+                const CPtr<Image::IImage> image = documents[ink]->GetPage(page);
+                ASSERT_EQ(image->GetInfo()->GetColorType(), Image::CT_BlackWhite);
+                const CInkAndSpecks labels = inkAndSpecks(*image->GetBitmap());
+                EXPECT_LE(labels.Specks, black.Specks);
+                EXPECT_NEAR(static_cast<double>(labels.Ink) / static_cast<double>(black.Ink), 1.0, 0.005);
+            }
+        }
     }
 }

@@ -1,6 +1,7 @@
 // The workers of batch requests: pages finished in page order on the calling thread whatever
 // order the work ends in, at most so many pages taken at once, a page's error handed to that
-// page, and a stop that starts no page more but finishes those taken.
+// page, a stop that starts no page more but finishes those taken, and one thread that is the
+// calling thread itself.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -123,4 +124,38 @@ TEST(PageWorkers, AStopIsHeardWhileFillingThePagesInFlight)
         },
         [](int) {}, [](int, std::exception_ptr) {}, [] { return false; });
     EXPECT_EQ(prepared, 1);
+}
+
+// One thread is the calling thread: every page is worked on there, and the work's own questions
+// reach the request's callback, so a cancel is heard inside a long page and no page follows.
+TEST(PageWorkers, OneThreadWorksOnTheCallingThreadAndHearsACancelInsideAPage)
+{
+    CPageWorkers workers(1);
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false, inLongPage = false, heard = false;
+    std::vector<int> worked;
+    std::vector<std::pair<int, bool>> finished;
+    workers.Run(
+        6, [](int) { return true; },
+        [&](int page) {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            worked.push_back(page);
+            if (page != 2)
+                return;
+            inLongPage = true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (std::chrono::steady_clock::now() < until) {
+                if (!workers.Continue()) {
+                    heard = true;
+                    throw std::runtime_error("stopped");
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        },
+        [&](int page, std::exception_ptr error) { finished.emplace_back(page, error != nullptr); },
+        [&] { return !inLongPage; });
+    EXPECT_FALSE(elsewhere);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(worked, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(finished, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}}));
 }

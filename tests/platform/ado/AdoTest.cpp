@@ -7,6 +7,7 @@
 
 #include "ado/CCallException.h"
 #include "ado/Command.h"
+#include "ado/OdbcSupport.h"
 #include "ado/Recordset.h"
 #include "support/TestDatabases.h"
 #include "teppaobj/CMessage.h"
@@ -54,6 +55,20 @@ protected:
     }
     CVariant Value(Recordset& rs, const char16_t* field) { return rs.GetField(CVariant(field))->Value(); }
 };
+
+// The driver manager is loaded when first called: a function it lacks is refused by name, never
+// called through an empty address.
+TEST(AdoDriverManagerTest, AFunctionTheDriverManagerLacksIsRefusedByName)
+{
+    EXPECT_NE(Odbc::DriverManagerFunction("SQLFetch"), nullptr);
+    try {
+        Odbc::DriverManagerFunction("SQLNoSuchCall");
+        FAIL() << "a missing function was handed out";
+    } catch (const CCallException& e) {
+        EXPECT_EQ(e.Error(), CE_Failed);
+        EXPECT_GE(e.Detail().Find(u"SQLNoSuchCall"), 0) << e.Detail().ToUtf8();
+    }
+}
 
 TEST(AdoVariantTest, ConversionsRefuseWhatDoesNotConvert)
 {
