@@ -451,12 +451,28 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, 
     for (const TObj::CRect& r : crossing)
         for (int x = std::max(first, r.left - margin); x < std::min(last, r.right + margin); x++)
             crossed[x - first] = 1;
-    // Ink that stands clearly beyond the rule is a letter. Between two letters close together
-    // the half of the rule stays (their feet and serifs join there). Outward from a letter it
+    // Ink that stands clearly beyond the rule is a letter. Under one letter the half of the rule
+    // stays (feet and serifs join there, and a bowl sinking into the rule stays closed); between
+    // two letters it goes, or it would join them into one shape ("9894 83" read as one word). Outward from a letter it
     // stays only as far as the ink there is thicker than the rule (the foot of an L or a 2 lies
     // on the rule and adds to it), and a serif's width further: a rule that merely runs on past
     // the last letter, as underlines do, is no foot, though the scan roughens its edge.
     auto footed = [&](int i) { return to[i] > from[i] && !crossed[i] && to[i] - from[i] >= thickness + 2; };
+    // Whether every column between `a` and `b` has ink over it within the height of a large
+    // letter (twice `reach`): the bottom of one letter rather than the blank between two.
+    auto underOneLetter = [&](int a, int b, bool above) {
+        for (int j = a + 1; j < b; j++) {
+            if (crossed[j])
+                return false;
+            const int x = first + j;
+            bool inked = false;
+            for (int d = 1; d <= 2 * reach && !inked; d++)
+                inked = above ? ink(x, std::min(from[j], ruleTop[j]) - d) : ink(x, std::max(to[j], ruleTop[j] + thickness) - 1 + d);
+            if (!inked)
+                return false;
+        }
+        return true;
+    };
     auto letterSide = [&](bool above) {
         std::vector<char> letter(columns, 0);
         auto beyond = [&](int i) {
@@ -482,7 +498,7 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, 
                 if (beyond(k) <= margin + 1)
                     continue;
                 letter[k] = 1;
-                if (previous >= 0 && k - previous <= 2 * reach + 1) {
+                if (previous >= 0 && k - previous <= 2 * reach + 1 && underOneLetter(previous, k, above)) {
                     std::fill(letter.begin() + previous, letter.begin() + k, 1);
                 } else {
                     if (previous >= 0)
@@ -493,6 +509,15 @@ void maskRuleCourse(PIX* binary, const TObj::CRect& box, int margin, int reach, 
             }
             if (previous >= 0)
                 outward(previous, i, 1);
+        }
+        // A letter's bottom sinking into the rule's rows parts its ink above the rule in two;
+        // the rule under it stays with it.
+        for (int i = 0, last = -1; i < columns; i++) {
+            if (!letter[i])
+                continue;
+            if (last >= 0 && i - last > 1 && i - last <= 2 * reach + 1 && underOneLetter(last, i, above))
+                std::fill(letter.begin() + last, letter.begin() + i, 1);
+            last = i;
         }
         return letter;
     };

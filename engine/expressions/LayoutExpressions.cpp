@@ -471,6 +471,87 @@ bool CLayoutExpression::Matches(std::u16string_view text, const std::function<bo
     return false;
 }
 
+std::optional<std::u16string> CLayoutExpression::NearestMatch(std::u16string_view text, const std::vector<std::u16string>& choices,
+    int maxChanges, const std::function<bool()>& cancelled) const
+{
+    // Characters outside the first plane take two units; a change would split them.
+    if (choices.size() != text.size() || maxChanges < 0 ||
+        std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }))
+        return std::nullopt;
+    // Per position, per state: the fewest changes that reach it, and how (the state before and
+    // the character taken), followed like Matches but keeping the cheapest way into each state.
+    struct CReach {
+        int Changes = -1;   // -1: not reached
+        int From = -1;
+        char16_t Taken = 0;
+    };
+    const size_t states = m_states.size();
+    std::vector<std::vector<CReach>> reach(text.size() + 1, std::vector<CReach>(states));
+    std::vector<int> pending;
+    // Adds the states that `first` leads to without reading, all reached at `changes`; a state
+    // reached before at no more changes keeps its way.
+    auto addState = [&](std::vector<CReach>& at, int first, const CReach& how) {
+        pending.push_back(first);
+        while (!pending.empty()) {
+            const int s = pending.back();
+            pending.pop_back();
+            CReach& r = at[size_t(s)];
+            if (r.Changes >= 0 && r.Changes <= how.Changes) continue;
+            r = how;
+            const CState& state = m_states[size_t(s)];
+            if (state.Kind == TKind::Split) {
+                pending.push_back(state.Out1);
+                pending.push_back(state.Out);
+            }
+        }
+    };
+    addState(reach[0], m_start, CReach{0, -1, 0});
+    size_t work = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        std::u16string candidates(1, text[i]);
+        candidates += choices[i];
+        std::vector<size_t> reading;
+        for (size_t s = 0; s < states; s++)
+            if (reach[i][s].Changes >= 0 && m_states[s].Kind != TKind::Split && m_states[s].Kind != TKind::Match)
+                reading.push_back(s);
+        bool any = false;
+        // Cheaper ways first, so that a state keeps the cheapest and, among as cheap, the first.
+        for (int changes = 0; changes <= maxChanges; changes++)
+            for (size_t s : reading) {
+                const CReach& r = reach[i][s];
+                const CState& state = m_states[s];
+                for (size_t k = 0; k < candidates.size(); k++) {
+                    const int cost = r.Changes + (k > 0);
+                    if (cost != changes) continue;
+                    const char32_t ch = candidates[k];
+                    const bool takes = state.Kind == TKind::Any || (state.Kind == TKind::Char && state.Char == ch) ||
+                                       (state.Kind == TKind::Class && m_classes[state.Char].Contains(ch));
+                    if (!takes) continue;
+                    addState(reach[i + 1], state.Out, CReach{cost, int(s), candidates[k]});
+                    any = true;
+                }
+                if (++work > 100000) {
+                    work = 0;
+                    if (cancelled && cancelled()) TObj::ThrowUserException();
+                }
+            }
+        if (!any) return std::nullopt;
+    }
+    int best = -1;
+    for (size_t s = 0; s < states; s++)
+        if (m_states[s].Kind == TKind::Match && reach[text.size()][s].Changes >= 0 &&
+            (best < 0 || reach[text.size()][s].Changes < reach[text.size()][size_t(best)].Changes))
+            best = int(s);
+    if (best < 0) return std::nullopt;
+    std::u16string result(text.size(), u' ');
+    for (size_t i = text.size(); i > 0; i--) {
+        const CReach& r = reach[i][size_t(best)];
+        result[i - 1] = r.Taken;
+        best = r.From;
+    }
+    return result;
+}
+
 std::optional<CLayoutExpression> CompileLayoutExpression(std::u16string_view expression)
 {
     return CLayoutExpression::Compile(expression);

@@ -35,6 +35,15 @@ public:
     // long match; when it answers true the match stops with the user exception.
     bool Matches(std::u16string_view text, const std::function<bool()>& cancelled = {}) const;
 
+    // The text nearest `text` that the expression matches, changing at most `maxChanges` of its
+    // characters and each only into one of its `choices` (as many as the text has UTF-16
+    // units, each listing what that character may be changed into, likeliest first); nothing
+    // when there is none. Fewer changes win.
+    // Takes time in proportion to the text's length times the expression's size times the
+    // choices.
+    std::optional<std::u16string> NearestMatch(std::u16string_view text, const std::vector<std::u16string>& choices, int maxChanges,
+        const std::function<bool()>& cancelled = {}) const;
+
     // States of the automaton, to keep the cost of a match in view.
     size_t Size() const { return m_states.size(); }
 

@@ -13,6 +13,21 @@ namespace {
 const char16_t* const ConfusionGroups[] = {u"o0qdOQD", u"l1i|!I", u"s5$S", u"b8B", u"z2Z", u"g9", u"uvUV", u",.",
     u"-\u2013\u2014_", u"'`\u2019\u2018", u"\"\u201c\u201d"};
 
+// Pairs of letters recognition reads as one letter of their shape ("Surname" read "Sumame"):
+// the pair for the one costs half, as a swap inside a group does.
+const char16_t* const JoinedPairs[][2] = {{u"rn", u"m"}, {u"cl", u"d"}, {u"vv", u"w"}};
+
+// Whether the two characters of `pattern` before `i` were read as the one character `read`.
+bool readJoined(std::u16string_view pattern, size_t i, char16_t read)
+{
+    if (i < 2)
+        return false;
+    for (const auto& pair : JoinedPairs)
+        if (pattern[i - 2] == pair[0][0] && pattern[i - 1] == pair[0][1] && read == pair[1][0])
+            return true;
+    return false;
+}
+
 bool isSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\u00a0';
@@ -20,7 +35,7 @@ bool isSpace(char16_t c)
 
 bool isPunctuation(char16_t c)
 {
-    return std::u16string_view(u".,:;'\"-()[]/\u2019").find(c) != std::u16string_view::npos;
+    return std::u16string_view(u".,:;'\"-_()[]/\u2018\u2019\u201c\u201d").find(c) != std::u16string_view::npos;
 }
 
 // Cost of inserting or deleting one character.
@@ -225,6 +240,10 @@ void searchLine(const CPageContent& page, const TLineText& t, const TVariant& v,
                 best = ins;
                 start = i == 0 ? j : prevStart[i];
             }
+            if (readJoined(v.Pattern, size_t(i), t.Text[j - 1]) && prev[i - 2] + 0.5 < best) {
+                best = prev[i - 2] + 0.5;
+                start = i - 2 == 0 ? j - 1 : prevStart[i - 2];
+            }
             cur[i] = best;
             curStart[i] = start;
         }
@@ -257,14 +276,20 @@ double SubstitutionCost(char16_t a, char16_t b)
 
 double EditDistance(std::u16string_view a, std::u16string_view b)
 {
-    std::vector<double> prev(b.size() + 1), cur(b.size() + 1);
+    std::vector<double> beforePrev(b.size() + 1), prev(b.size() + 1), cur(b.size() + 1);
     for (size_t j = 1; j <= b.size(); j++)
         prev[j] = prev[j - 1] + gapCost(b[j - 1]);
     for (size_t i = 1; i <= a.size(); i++) {
         cur[0] = prev[0] + gapCost(a[i - 1]);
-        for (size_t j = 1; j <= b.size(); j++)
+        for (size_t j = 1; j <= b.size(); j++) {
             cur[j] = std::min({prev[j - 1] + SubstitutionCost(a[i - 1], b[j - 1]), prev[j] + gapCost(a[i - 1]),
                 cur[j - 1] + gapCost(b[j - 1])});
+            if (readJoined(a, i, b[j - 1]))
+                cur[j] = std::min(cur[j], beforePrev[j - 1] + 0.5);
+            if (readJoined(b, j, a[i - 1]))
+                cur[j] = std::min(cur[j], prev[j - 2] + 0.5);
+        }
+        std::swap(beforePrev, prev);
         std::swap(prev, cur);
     }
     return prev[b.size()];

@@ -34,7 +34,8 @@ std::u16string_view trimSpaces(std::u16string_view s)
 // Drops what commonly sticks to a value on a page: a colon or comma after it, brackets.
 std::u16string_view trimValue(std::u16string_view s, std::u16string_view keep = {})
 {
-    const std::u16string_view strip(u" \u00a0:;,*\"'\u2018\u2019\u201c\u201d`\u00b4\u00ab\u00bb~^\u00b0");
+    // An underscore at an end is a rule's remnant read as a mark.
+    const std::u16string_view strip(u" \u00a0:;,*\"'\u2018\u2019\u201c\u201d`\u00b4\u00ab\u00bb~^\u00b0_");
     auto stripped = [&](char16_t c) { return strip.find(c) != strip.npos && keep.find(c) == keep.npos; };
     while (!s.empty() && stripped(s.front()))
         s.remove_prefix(1);
@@ -238,16 +239,23 @@ CValue ReadDate(std::u16string_view text, const CDateFormat& format)
         if (y.Text.size() == 2)
             year += year < 70 ? 2000 : 1900;
         // Numeric dates need one separator of the list, the same both times; a month name
-        // may stand between spaces, commas or points as well.
+        // may stand between spaces, commas or points as well. A point beside a point may have
+        // been read as a colon, semicolon or comma (a speck over it, or its ink drawn out).
+        int pointRepairs = 0;
+        std::vector<std::u16string> seps = separators;
+        if (!wordMonth)
+            for (size_t k = 0; k < 2; k++)
+                if (seps[1 - k] == u"." && (seps[k] == u":" || seps[k] == u";" || seps[k] == u","))
+                    seps[k] = u".", pointRepairs = 1;
         bool separatorsFit = true;
-        for (const std::u16string& s : separators) {
+        for (const std::u16string& s : seps) {
             const bool listed = s.size() == 1 && format.Separators.find(s[0]) != std::u16string::npos;
             if (wordMonth)
                 separatorsFit = separatorsFit && (s.empty() || listed || s == u"," || s == u"." || s == u".,");
             else
                 separatorsFit = separatorsFit && listed;
         }
-        if (!wordMonth && separators[0] != separators[1])
+        if (!wordMonth && seps[0] != seps[1])
             separatorsFit = false;
         if (!separatorsFit || day < 1 || day > daysIn(year, month))
             continue;
@@ -260,7 +268,7 @@ CValue ReadDate(std::u16string_view text, const CDateFormat& format)
         for (int v = year, k = 0; k < 4; k++, v /= 10)
             yearText.insert(yearText.begin(), digits[v % 10]);
         result.Value = yearText + u"-" + twoDigits(month) + u"-" + twoDigits(day);
-        result.Quality = std::max(0.3, 1.0 - 0.15 * (d.Repairs + m.Repairs + y.Repairs) - (fuzzyMonth ? 0.1 : 0.0));
+        result.Quality = std::max(0.3, 1.0 - 0.15 * (d.Repairs + m.Repairs + y.Repairs + pointRepairs) - (fuzzyMonth ? 0.1 : 0.0));
         return result;
     }
     return result;
@@ -528,6 +536,39 @@ bool CompileExpression(CStringFormat& format)
     return true;
 }
 
+namespace {
+
+// `text` with characters the recogniser may have read as their look-alikes changed so that
+// `expression` matches it, when a few changes do. Only identifiers are mended (one or two words,
+// or the characters of a value printed one to a box, each a word to the recogniser), not
+// sentences. Boxes that hold one character each give the recogniser no word around a letter, so
+// the digits beside it pull it to a digit ("IQ04178" read "1004178"): more than one character
+// may need its look-alike, up to a third of them.
+std::optional<std::u16string> withLookAlikes(const CLayoutExpression& expression, const std::u16string& text, int wordCount,
+    const std::function<bool()>& cancelled)
+{
+    // Capitals whose small letter has the same shape (c, v, w, x, u) are told apart by size
+    // alone; a C with a speck inside reads as a euro or copyright sign; a dash thickened by noise
+    // reads as "=".
+    static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss$", u"8B", u"2Zz", u"6G", u"7T", u"9g", u"4A", u"Cc\u20AC\u00A9", u"Vv",
+        u"Ww", u"Xx", u"Uu", u"Y\u00A5", u"-="};
+    int letters = 0;
+    for (char16_t c : text)
+        letters += c != u' ';
+    if (text.size() > 24 || (wordCount > 2 && letters > 16))
+        return std::nullopt;
+    std::vector<std::u16string> choices(text.size());
+    for (size_t i = 0; i < text.size(); i++)
+        for (const std::u16string& g : groups)
+            if (g.find(text[i]) != std::u16string::npos)
+                for (char16_t alternative : g)
+                    if (alternative != text[i])
+                        choices[i] += alternative;
+    return expression.NearestMatch(text, choices, std::max(1, letters / 3), cancelled);
+}
+
+} // namespace
+
 CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& format)
 {
     CValue result;
@@ -560,37 +601,14 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
             }
         }
         if (!matches(w)) {
-            // Recognition may have read one character as its look-alike: try each swap.
-            // Capitals whose small letter has the same shape (c, v, w, x, u) are told apart by
-            // size alone; a C with specks across it reads as "€"; a dash thickened by noise reads
-            // as "=".
-            static const std::u16string groups[] = {u"0OoQD", u"1lI|i", u"5Ss", u"8B", u"2Zz", u"6G", u"9g", u"4A", u"Cc\u20AC", u"Vv",
-                u"Ww", u"Xx", u"Uu", u"-="};
-            bool repaired = false;
-            // Only short texts: identifiers of one or two words, or the characters of a value
-            // printed one to a box (each a word to the recogniser), not sentences.
-            const bool identifier = w.size() <= 24 && (wordCount <= 2 || letters.size() <= 16);
-            for (size_t i = 0; i < w.size() && !repaired && identifier; i++)
-                for (const std::u16string& g : groups) {
-                    if (g.find(w[i]) == std::u16string::npos)
-                        continue;
-                    const char16_t original = w[i];
-                    for (char16_t alternative : g) {
-                        if (alternative == original)
-                            continue;
-                        w[i] = alternative;
-                        if (matches(w)) {
-                            repaired = true;
-                            break;
-                        }
-                    }
-                    if (!repaired)
-                        w[i] = original;
-                    break;
-                }
+            const std::optional<std::u16string> repaired = withLookAlikes(*compiled, w, wordCount, format.Cancelled);
             if (!repaired)
                 return result;
-            quality *= 0.85;
+            int changes = 0;
+            for (size_t i = 0; i < w.size(); i++)
+                changes += (*repaired)[i] != w[i];
+            w = *repaired;
+            quality *= std::pow(0.85, changes);
         }
         value = w;
     }

@@ -44,6 +44,43 @@ PageGen::CScanSettings scan(int resolution, double skew, double noise, bool colo
 
 using AnalysisTest::Letters;
 
+// What the separator search takes out of `pix` when it finds one rule there; none otherwise.
+CPix maskOfOneRule(PIX* pix)
+{
+    CPix mask;
+    const std::vector<CAnalysisSeparator> rules = FindSeparators(pix, 300, mask, TSeparatorSearch::WholePage);
+    return rules.size() == 1 ? std::move(mask) : CPix();
+}
+
+// Where `field` is printed on `page`: the box around all its words.
+TObj::CRect fieldBox(const PageGen::CSamplePage& page, const std::string& field)
+{
+    TObj::CRect box;
+    for (const PageGen::CTruthItem& t : page.Truth)
+        if (t.Field == field)
+            box = box.IsRectEmpty() ? t.Box : (box | t.Box);
+    return box;
+}
+
+// The words read over `box`, left to right as the recogniser gave them, `between` each two.
+std::string wordsOver(const CPageAnalysis& a, const TObj::CRect& box, const std::string& between = "")
+{
+    std::string read;
+    for (const CAnalysisWord& w : a.Words) {
+        TObj::CRect overlap;
+        if (overlap.IntersectRect(w.Box, box))
+            read += (read.empty() ? "" : between) + w.Text.ToUtf8();
+    }
+    return read;
+}
+
+bool maskedAt(const CPix& mask, int x, int y)
+{
+    l_uint32 bit = 0;
+    pixGetPixel(mask.get(), x, y, &bit);
+    return bit != 0;
+}
+
 } // namespace
 
 TEST(FieldPageAnalysis, LightLabelsAreReadAndTintedRowsGiveNoWords)
@@ -144,15 +181,9 @@ TEST(FieldPageAnalysis, CombValuesAreReadOneCharacterPerBox)
         const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
         const CPageAnalysis a = analyse(page.Page);
         for (const char* field : {"AccountNumber", "MemberCode"}) {
-            const auto truth = std::find_if(page.Page.Truth.begin(), page.Page.Truth.end(), [&](const PageGen::CTruthItem& t) { return t.Field == field; });
-            ASSERT_NE(truth, page.Page.Truth.end());
-            std::string read;
-            for (const CAnalysisWord& w : a.Words) {
-                TObj::CRect overlap;
-                if (overlap.IntersectRect(w.Box, truth->Box))
-                    read += w.Text.ToUtf8();
-            }
-            EXPECT_EQ(read, page.Values.at(field)) << field << ", variant " << variant;
+            const TObj::CRect truth = fieldBox(page.Page, field);
+            ASSERT_FALSE(truth.IsRectEmpty());
+            EXPECT_EQ(wordsOver(a, truth), page.Values.at(field)) << field << ", variant " << variant;
         }
     }
 }
@@ -262,14 +293,9 @@ TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
     ink(1000, 150, 5, 49), ink(1000, 199, 30, 4);     // and one on the low end
     ink(600, 170, 4, 70);                             // a stroke through the rule
     ink(180, 199, 64, 1);                             // the rule's edge roughened past the first L
-    CPix mask;
-    const std::vector<CAnalysisSeparator> rules = FindSeparators(pix.get(), 300, mask, TSeparatorSearch::WholePage);
-    ASSERT_EQ(rules.size(), 1u);
-    auto masked = [&](int x, int y) {
-        l_uint32 bit = 0;
-        pixGetPixel(mask.get(), x, y, &bit);
-        return bit != 0;
-    };
+    const CPix mask = maskOfOneRule(pix.get());
+    ASSERT_TRUE(mask);
+    auto masked = [&](int x, int y) { return maskedAt(mask, x, y); };
     // The rule goes where it runs, its whole thickness.
     for (const auto& [x, top] : {std::pair{120, 200}, std::pair{400, 201}, std::pair{700, 202}, std::pair{1090, 203}})
         for (int y = top; y < top + 3; y++)
@@ -288,6 +314,44 @@ TEST(FieldPageAnalysis, LettersOnASlopingUnderlineKeepTheirFeet)
     for (int x : {195, 205, 215, 240})
         for (int y = 199; y < 203; y++)
             EXPECT_TRUE(masked(x, y)) << x << "," << y;
+}
+
+TEST(FieldPageAnalysis, AnUnderlineKeepsBowlsClosedAndLettersApart)
+{
+    // A rule 4 pixels thick; a ring (an O) whose bottom lies in the rule's rows; and two strokes
+    // standing on the rule 20 pixels apart, the rule a pixel thicker between them (the scan's
+    // grain).
+    CPix pix(pixCreate(1200, 400, 1));
+    auto ink = [&](int x, int y, int w, int h, int op = PIX_SET) { pixRasterop(pix.get(), x, y, w, h, op, nullptr, 0, 0); };
+    ink(100, 200, 1000, 4);
+    ink(300, 169, 30, 35), ink(305, 174, 20, 26, PIX_CLR);   // the ring
+    ink(300, 200, 30, 4);
+    ink(600, 160, 5, 40), ink(625, 160, 5, 40);               // the strokes
+    ink(605, 199, 20, 1);
+    const CPix mask = maskOfOneRule(pix.get());
+    ASSERT_TRUE(mask);
+    auto masked = [&](int x, int y) { return maskedAt(mask, x, y); };
+    // The ring's bottom keeps the rule's upper half, so the O stays closed.
+    for (int x : {306, 315, 324})
+        EXPECT_FALSE(masked(x, 200)) << x;
+    // Between the strokes the rule goes whole, a serif's width from each: nothing joins them
+    // along the rule.
+    for (int x : {613, 615, 617})
+        for (int y = 200; y < 204; y++)
+            EXPECT_TRUE(masked(x, y)) << x << "," << y;
+}
+
+TEST(FieldPageAnalysis, UnderlinedDigitsAreReadWhole)
+{
+    // The rule under a phone number joined its digits ("9894 83" one shape) or opened the bowl
+    // of a 0 sinking into it (read "20)").
+    for (int variant : {1009, 10006, 10114}) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        const TObj::CRect truth = fieldBox(page.Page, "Phone");
+        ASSERT_FALSE(truth.IsRectEmpty());
+        EXPECT_EQ(wordsOver(a, truth, " "), page.Values.at("Phone")) << variant;
+    }
 }
 
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)

@@ -45,6 +45,8 @@ TEST(Recognisers, DatesInTheirFormats)
         {u"December14,2026", &all, u"2026-12-14"},
         {u"l2.O3.2024", &all, u"2024-03-12"},            // l for 1, O for 0
         {u"12.03-2024", &all, nullptr},                  // two different separators
+        {u"27.02:1968", &all, u"1968-02-27"},            // a speck over a point
+        {u"27:02:1968", &all, nullptr},                  // colons alone are no date's
         {u"12 03 2024", &all, nullptr},                  // spaces only between a month name
         {u"5.3.24", &all, u"2024-03-05"},
         {u"5.3.24", &numericDmy, nullptr},               // needs leading zeros and four digits
@@ -62,6 +64,7 @@ TEST(Recognisers, DatesInTheirFormats)
     german.Language = 0x0407;
     EXPECT_EQ(ReadDate(u"14. Dezember 2026", german).Value, u"2026-12-14");
     EXPECT_LT(ReadDate(u"l2.O3.2024", all).Quality, ReadDate(u"12.03.2024", all).Quality);
+    EXPECT_LT(ReadDate(u"12.03;2024", all).Quality, ReadDate(u"12.03.2024", all).Quality);
 }
 
 TEST(Recognisers, AmountsWithSeparatorsAndNames)
@@ -177,24 +180,28 @@ TEST(Recognisers, CharacterStrings)
     EXPECT_FALSE(ReadString(u"INV-2039", 1, invoiceNumber).Found);
 }
 
-TEST(Recognisers, ExpressionsForgiveOneLookAlike)
+TEST(Recognisers, ExpressionsForgiveAFewLookAlikes)
 {
     CStringFormat f;
     f.UseExpression = true;
     f.Expression = u"\"INV-\"N{4-6}";
-    const CValue repaired = ReadString(u"1NV-2O260", 1, f);
-    EXPECT_FALSE(repaired.Found);               // two look-alikes are too many
+    EXPECT_FALSE(ReadString(u"1NV-2OZ6O", 1, f).Found);   // four look-alikes in nine are too many
     const CValue one = ReadString(u"1NV-20260", 1, f);
     ASSERT_TRUE(one.Found);
     EXPECT_EQ(one.Value, u"INV-20260");
     EXPECT_LT(one.Quality, ReadString(u"INV-20260", 1, f).Quality);
-    // A capital read as its small letter of the same shape, a C with specks across it read as
-    // "€", a dash read as "=".
+    const CValue two = ReadString(u"1NV-2O260", 1, f);
+    ASSERT_TRUE(two.Found);
+    EXPECT_EQ(two.Value, u"INV-20260");
+    EXPECT_LT(two.Quality, one.Quality);
+    // A capital read as its small letter of the same shape, a dash read as "=".
     CStringFormat customer;
     customer.UseExpression = true;
     customer.Expression = u"\"C\"N{5}";
     EXPECT_EQ(ReadString(u"c11712", 1, customer).Value, u"C11712");
-    EXPECT_EQ(ReadString(u"\u20AC15220", 1, customer).Value, u"C15220");
+    EXPECT_EQ(ReadString(u"\u20AC14812", 1, customer).Value, u"C14812");   // a speck inside the C
+    EXPECT_EQ(ReadString(u"\u00A997245", 1, customer).Value, u"C97245");
+    EXPECT_EQ(ReadString(u"_C15124", 1, customer).Value, u"C15124");        // an underline's remnant before it
     EXPECT_EQ(ReadString(u"INV=279963", 1, f).Value, u"INV-279963");
     // A code printed one character to a box comes as a word per character, and is repaired
     // like one word; a sentence of as many words is not.
@@ -205,6 +212,14 @@ TEST(Recognisers, ExpressionsForgiveOneLookAlike)
     const CValue cells = ReadString(u"O M O 0 6 8 5", 7, boxed);
     ASSERT_TRUE(cells.Found);
     EXPECT_EQ(cells.Value, u"O M 0 0 6 8 5");
+    // Letters in boxes among digits, each read as the digit it looks like: the expression
+    // says which are letters.
+    const struct {
+        const char16_t* Read;
+        const char16_t* Repaired;
+    } codes[] = {{u"1004178", u"IO04178"}, {u"2751146", u"ZT51146"}, {u"$G39821", u"SG39821"}, {u"1\u00A568129", u"IY68129"}};
+    for (const auto& c : codes)
+        EXPECT_EQ(ReadString(c.Read, 1, boxed).Value, c.Repaired);
     CStringFormat sentence;
     sentence.UseExpression = true;
     sentence.Expression = u"(a+ )+N+";

@@ -42,7 +42,30 @@ TEST(TextSearch, EditDistanceWeighsRecognitionErrors)
     EXPECT_DOUBLE_EQ(EditDistance(u"total", u"tetal"), 1);
     EXPECT_NEAR(EditDistance(u"invoice no", u"invoiceno"), 1.0 / 3, 1e-9); // a lost space
     EXPECT_DOUBLE_EQ(EditDistance(u"date", u"date:"), 0.5);         // punctuation
+    EXPECT_DOUBLE_EQ(EditDistance(u"surname", u"sumame"), 0.5);     // r and n read as one m
+    EXPECT_DOUBLE_EQ(EditDistance(u"sumame", u"surname"), 0.5);
+    EXPECT_DOUBLE_EQ(EditDistance(u"surnane", u"sumame"), 1.5);     // an m for other letters is no pair read as one
     EXPECT_EQ(FoldText(u"  Invoice   NO ", false), u"invoice no");
+}
+
+TEST(TextSearch, FindsALabelWhoseLettersRanTogether)
+{
+    // At 200 dpi the r and n of a label ran together into an m, and a frame's corner beside it
+    // was read as "_"; a speck before another label was read as a quote.
+    const CPageContent p = page({u"Sumame_ Marchetti", u"\u2018City Leeds"});
+    CTextSearchOptions o;
+    const struct {
+        const char16_t* Label;
+        const char16_t* Read;
+        double Errors;
+    } cases[] = {{u"Surname", u"sumame_", 1.0}, {u"City", u"\u2018city", 0.5}};
+    for (const auto& c : cases) {
+        o.Text = c.Label;
+        const std::vector<CTextMatch> found = FindText(p, o, any);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found[0].Run.Text, c.Read);
+        EXPECT_DOUBLE_EQ(found[0].Errors, c.Errors);
+    }
 }
 
 TEST(TextSearch, FindsTextsAsRecognitionReadThem)
