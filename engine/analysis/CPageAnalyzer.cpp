@@ -12,7 +12,7 @@
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
 #include "CombFields.h"
-#include "GluedSpecks.h"
+#include "SpecksBesideWords.h"
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
@@ -752,7 +752,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             copy.Line = line;
             result.Words.push_back(std::move(copy));
         }
-        TrimGluedSpecks(result.Words, components);
+        TrimSpecksBesideWords(result.Words, components);
         coverLeftOutLetters(result.Words, result.Lines, components, area);
         result.RecognizedArea = area;
     }

@@ -12,7 +12,7 @@
 #include "BarcodeReader.h"
 #include "CombFields.h"
 #include "FieldPages.h"
-#include "GluedSpecks.h"
+#include "SpecksBesideWords.h"
 #include "FormLayout/PageAnalysis.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"
@@ -489,7 +489,7 @@ TEST(FieldPageAnalysis, SpecksBesideWordsStayOutOfTheirBoxes)
     const std::vector<CAnalysisComponent> shapes = {{TObj::CRect(72, 20, 77, 25)}, {TObj::CRect(100, 0, 108, 40)},
         {TObj::CRect(112, 10, 128, 40)}, {TObj::CRect(134, 10, 140, 40)}, {TObj::CRect(134, 0, 140, 6)}, {TObj::CRect(150, 34, 155, 40)}};
     std::vector<CAnalysisWord> words = {word(u"i", TObj::CRect(132, 0, 142, 40)), word(u".", TObj::CRect(148, 33, 156, 40))};
-    TrimGluedSpecks(words, shapes);
+    TrimSpecksBesideWords(words, shapes);
     EXPECT_EQ(words[0].Letters[0].Box.left, 100);
     EXPECT_EQ(words[0].Box, TObj::CRect(100, 0, 142, 40));   // the dot over the i stays hers
     EXPECT_EQ(words[1].Box, TObj::CRect(100, 0, 156, 40));   // and a point read as a letter its own

@@ -19,6 +19,6 @@ bool IsMarkOfSpecks(const CAnalysisLetter& mark, int height, const std::vector<C
 
 // The first and last letters of `words` give up the specks of `components` that lie apart from
 // their letter shapes, on the word's outer side; the words' boxes shrink with them.
-void TrimGluedSpecks(std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components);
+void TrimSpecksBesideWords(std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components);
 
 } // namespace FormLayout

@@ -1,4 +1,4 @@
-#include "GluedSpecks.h"
+#include "SpecksBesideWords.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ bool IsMarkOfSpecks(const CAnalysisLetter& mark, int height, const std::vector<C
     return true;
 }
 
-void TrimGluedSpecks(std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components)
+void TrimSpecksBesideWords(std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components)
 {
     for (CAnalysisWord& word : words) {
         if (word.Letters.empty())
