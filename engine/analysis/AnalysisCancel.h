@@ -14,10 +14,24 @@ class CAnalysisCancel {
 public:
     using Clock = std::chrono::steady_clock;
     // `goOn` is asked on this thread only, at most once per `interval`; false stops.
-    explicit CAnalysisCancel(std::function<bool()> goOn, std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+    explicit CAnalysisCancel(std::function<bool()> goOn, std::chrono::milliseconds interval = DefaultInterval());
     ~CAnalysisCancel();
     CAnalysisCancel(const CAnalysisCancel&) = delete;
     CAnalysisCancel& operator=(const CAnalysisCancel&) = delete;
+
+    // The interval of the analyses' own questions: 50 ms. While a CEveryCheckAsks lives it is 0,
+    // so that a test can tell where a question comes from however fast the steps before it ran.
+    static std::chrono::milliseconds DefaultInterval() { return std::chrono::milliseconds(s_defaultInterval.load()); }
+    class CEveryCheckAsks {
+    public:
+        CEveryCheckAsks() : m_previous(s_defaultInterval.exchange(0)) {}
+        ~CEveryCheckAsks() { s_defaultInterval = m_previous; }
+        CEveryCheckAsks(const CEveryCheckAsks&) = delete;
+        CEveryCheckAsks& operator=(const CEveryCheckAsks&) = delete;
+
+    private:
+        int m_previous;
+    };
 
     // Raises the silent user exception once a stop was heard.
     void Check();
@@ -38,6 +52,7 @@ public:
     };
 
 private:
+    static inline std::atomic<int> s_defaultInterval{50};
     std::function<bool()> m_goOn;
     std::chrono::milliseconds m_interval;
     std::thread::id m_owner;

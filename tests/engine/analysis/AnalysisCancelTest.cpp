@@ -103,8 +103,9 @@ private:
 
 TEST(AnalysisCancel, AnalysisAsksFromInsideTheSeparatorSearch)
 {
-    // A 300-dpi page: the steps before the separators take far longer than the interval between
-    // two questions, so the search's first check asks.
+    // Every check asks: the search's first check is then its first question, however fast the
+    // steps before it ran.
+    const CAnalysisCancel::CEveryCheckAsks everyCheck;
     const PageGen::CSamplePage& page = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 0.0, 0.0, false, 2});
     auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
     CStopInside progress(15);
@@ -114,8 +115,9 @@ TEST(AnalysisCancel, AnalysisAsksFromInsideTheSeparatorSearch)
 
 TEST(AnalysisCancel, StraighteningStopsWhenItsProgressSaysSo)
 {
-    // A skewed 300-dpi page: straightening it takes far longer than the interval between two
-    // questions.
+    // A skewed 300-dpi page, and every check asks: straightening asks from inside however fast
+    // it runs.
+    const CAnalysisCancel::CEveryCheckAsks everyCheck;
     const PageGen::CSamplePage& page = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 1.5, 0.0, false, 3});
     auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
     class CStop : public IPageAnalysisProgress {
