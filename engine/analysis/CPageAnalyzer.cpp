@@ -18,6 +18,7 @@
 #include "PixHandle.h"
 #include "PixelLoops.h"
 #include "SplitSteps.h"
+#include "SmallNumbersReadAgain.h"
 #include "WordsReadAgain.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
@@ -713,6 +714,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             for (const CInvertedText& g : grounds)
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
+        // Numbers in print too small for the page's resolution are read again larger.
+        ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
+            recognized);
         // Values printed one character to a box are read box by box.
         ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <cstdlib>
@@ -202,9 +203,13 @@ std::vector<std::string> RecognizerLanguages(const std::vector<TObj::CUnicodeStr
 namespace {
 
 // The words and lines of a finished recognition, in the page's frame (`area` is where the
-// recognised part lies on it).
-CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
+// recognised part lies on it, `scale` how much larger the recogniser saw it).
+CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area, double scale)
 {
+    auto toPage = [&](int l, int t, int r, int b) {
+        auto back = [scale](int v) { return static_cast<int>(std::lround(v / scale)); };
+        return TObj::CRect(back(l) + area.left, back(t) + area.top, back(r) + area.left, back(b) + area.top);
+    };
     CRecognizedText result;
     std::unique_ptr<tesseract::ResultIterator> it(api->GetIterator());
     if (!it)
@@ -221,7 +226,7 @@ CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
                 line.FirstWord = static_cast<int>(result.Words.size());
                 int l, t, r, b;
                 if (it->BoundingBox(tesseract::RIL_TEXTLINE, &l, &t, &r, &b))
-                    line.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
+                    line.Box = toPage(l, t, r, b);
                 result.Lines.push_back(line);
             }
             CAnalysisWord word;
@@ -230,7 +235,7 @@ CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
                 continue;
             int l, t, r, b;
             it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b);
-            word.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
+            word.Box = toPage(l, t, r, b);
             word.Confidence = std::clamp(static_cast<int>(it->Confidence(tesseract::RIL_WORD) + 0.5f), 0, 100);
             word.Line = static_cast<int>(result.Lines.size()) - 1;
             CAnalysisLine& line = result.Lines.back();
@@ -246,7 +251,7 @@ CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
         int l, t, r, b;
         if (letter.Text.IsEmpty() || !it->BoundingBox(tesseract::RIL_SYMBOL, &l, &t, &r, &b))
             continue;
-        letter.Box = TObj::CRect(l + area.left, t + area.top, r + area.left, b + area.top);
+        letter.Box = toPage(l, t, r, b);
         letter.Confidence = std::clamp(static_cast<int>(it->Confidence(tesseract::RIL_SYMBOL) + 0.5f), 0, 100);
         result.Words.back().Letters.push_back(std::move(letter));
     } while (it->Next(tesseract::RIL_SYMBOL));
@@ -262,13 +267,22 @@ CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
     return result;
 }
 
+// `part` `enlarge` times larger, in grey: stroke edges interpolated between the pixels give the
+// recogniser rounder shapes than pixels copied larger.
+CPix enlarged(PIX* part, double enlarge)
+{
+    CPix grey(pixGetDepth(part) == 1 ? Checked(pixConvert1To8(nullptr, part, 255, 0)) : Checked(pixConvertTo8(part, 0)));
+    const float f = static_cast<float>(enlarge);
+    return CPix(Checked(pixScaleGrayLI(grey.get(), f, f)));
+}
+
 // How often a waiting caller asks whether to go on.
 constexpr auto CancelPoll = std::chrono::milliseconds(100);
 
 } // namespace
 
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress)
+    int recognitionMode, const std::function<bool(int)>& progress, double enlarge)
 {
     CRecognizedText result;
     if (area.IsRectEmpty())
@@ -283,12 +297,17 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
     boxDestroy(&box);
     if (!part)
         return result;
+    const double scale = enlarge > 1.0 ? enlarge : 1.0;
+    if (scale > 1.0) {
+        part = enlarged(part.get(), scale);
+        resolution = static_cast<int>(std::lround(resolution * scale));
+    }
     auto job = std::make_shared<CRecognition>(joined, std::move(part));
     job->Monitor.cancel = cancelRecognition;
     job->Monitor.cancel_this = job.get();
 
     CRecognizerPool::Instance().BeginRecognition();
-    std::thread([job, area, resolution, recognitionMode]() mutable {
+    std::thread([job, area, resolution, recognitionMode, scale]() mutable {
         try {
             // One thread: the same words whatever the machine, and pages go side by side
             // instead. The recogniser asks for its thread counts explicitly, which only inactive
@@ -305,7 +324,7 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
             const int failed = job->Stop ? 0 : api->Recognize(&job->Monitor);
             CRecognizedText read;
             if (failed == 0 && !job->Stop)
-                read = readResult(api, area);
+                read = readResult(api, area, scale);
             std::lock_guard lock(job->Mutex);
             job->Failed = failed;
             job->Result = std::move(read);

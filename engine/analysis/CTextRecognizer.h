@@ -29,8 +29,10 @@ struct CRecognizedText {
 bool HasLetterOrDigit(const TObj::CUnicodeString& text);
 
 // Recognises the part `area` (pixels) of an 8-bit or 1-bit image of `resolution` dpi. `progress`
-// receives 0..100 and answers false to stop, which raises the silent user exception.
+// receives 0..100 and answers false to stop, which raises the silent user exception. With
+// `enlarge` above 1 the recogniser reads the part that much larger, in grey; the boxes come back
+// in the image's pixels.
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress);
+    int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0);
 
 } // namespace FormLayout

@@ -21,6 +21,12 @@
 
 namespace FormLayout {
 
+// The words read in each of `crops` (pixels of `text`), in the page's frame: the crops are set
+// one under another on one sheet, with a blank around each as tall as the crop, and read in one
+// call, `enlarge` times larger (see RecognizeText).
+std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0);
+
 // Whether `word`, read with little confidence, covers more letter shapes of `components` (text
 // shapes at least two fifths of its height tall) than it reads letters.
 bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components);

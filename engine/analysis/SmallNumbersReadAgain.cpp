@@ -1,0 +1,110 @@
+#include "SmallNumbersReadAgain.h"
+
+#include <algorithm>
+
+#include "AnalysisCancel.h"
+#include "WordsReadAgain.h"
+
+namespace FormLayout {
+
+namespace {
+
+// Below this many dots per inch the strokes of small print are too thin to read every digit.
+constexpr int FineResolution = 300;
+// The resolution numbers are read again at.
+constexpr double ReadAgainResolution = 400.0;
+// A word the recogniser is at least this sure of is left as read.
+constexpr int SureConfidence = 80;
+
+int digitCount(const TObj::CUnicodeString& text)
+{
+    return static_cast<int>(std::count_if(text.Str().begin(), text.Str().end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
+}
+
+int letterOrDigitCount(const TObj::CUnicodeString& text)
+{
+    int count = 0;
+    for (char16_t c : text.Str())
+        count += HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
+    return count;
+}
+
+} // namespace
+
+double SmallPrintEnlargement(int resolution)
+{
+    return resolution > 0 && resolution < FineResolution ? ReadAgainResolution / resolution : 1.0;
+}
+
+bool IsDoubtfulNumber(const CAnalysisWord& word)
+{
+    if (word.Confidence >= SureConfidence)
+        return false;
+    const int digits = digitCount(word.Text);
+    return digits >= 2 && digits * 2 >= letterOrDigitCount(word.Text);
+}
+
+void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const std::function<bool(int)>& progress, CRecognizedText& page)
+{
+    const double enlarge = SmallPrintEnlargement(resolution);
+    if (enlarge <= 1.0)
+        return;
+    const TObj::CRect pageRect(0, 0, pixGetWidth(text), pixGetHeight(text));
+    std::vector<size_t> doubtful;
+    std::vector<TObj::CRect> crops;
+    for (size_t w = 0; w < page.Words.size(); w++) {
+        if (!IsDoubtfulNumber(page.Words[w]))
+            continue;
+        CheckAnalysisCancel();
+        TObj::CRect crop = page.Words[w].Box;
+        const int room = std::max(2, crop.Height() / 8);
+        crop.InflateRect(room, room);
+        crop &= pageRect;
+        if (crop.IsRectEmpty())
+            continue;
+        doubtful.push_back(w);
+        crops.push_back(crop);
+    }
+    if (crops.empty())
+        return;
+    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress, enlarge);
+    bool changed = false;
+    for (size_t d = 0; d < doubtful.size(); d++) {
+        CAnalysisWord& old = page.Words[doubtful[d]];
+        const CAnalysisWord* taken = nullptr;
+        int candidates = 0;
+        for (const CAnalysisWord& w : read[d]) {
+            const int overlap = std::min(w.Box.right, old.Box.right) - std::max(w.Box.left, old.Box.left);
+            if (overlap * 2 >= w.Box.Width() && w.Box.Width() > 0) {
+                taken = &w;
+                candidates++;
+            }
+        }
+        // One word in the old one's place, as wide as most of it (not a piece of it), with no
+        // letter or digit fewer (a faint leading letter dropped) and not reaching into a word
+        // beside it (a digit of the next group read onto it), surer.
+        if (candidates != 1 || taken->Box.Width() * 4 < old.Box.Width() * 3 || taken->Confidence <= old.Confidence
+            || digitCount(taken->Text) < 2 || letterOrDigitCount(taken->Text) < letterOrDigitCount(old.Text))
+            continue;
+        const bool intoNeighbour = std::any_of(page.Words.begin(), page.Words.end(), [&](const CAnalysisWord& w) {
+            TObj::CRect overlap;
+            return &w != &old && overlap.IntersectRect(w.Box, taken->Box);
+        });
+        if (intoNeighbour)
+            continue;
+        const int line = old.Line;
+        old = *taken;
+        old.Line = line;
+        changed = true;
+    }
+    if (!changed)
+        return;
+    for (CAnalysisLine& line : page.Lines) {
+        line.Text = TObj::CUnicodeString();
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount; i++)
+            line.Text = i == line.FirstWord ? page.Words[static_cast<size_t>(i)].Text : line.Text + u" " + page.Words[static_cast<size_t>(i)].Text;
+    }
+}
+
+} // namespace FormLayout

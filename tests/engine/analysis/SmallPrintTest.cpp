@@ -1,0 +1,85 @@
+// Numbers on pages scanned below 300 dpi: a digit the recogniser took for another, reading the
+// page as a whole, is read as printed; the second reading, done larger, keeps its place on the
+// page, and finer pages are not read again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FieldPages.h"
+#include "FormLayout/PageAnalysis.h"
+#include "SmallNumbersReadAgain.h"
+#include "teppaobj/ObjectFactory.h"
+
+using namespace FormLayout;
+
+namespace {
+
+CPageAnalysis analyseSmallPrint(const PageGen::CSamplePage& page)
+{
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    return analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+}
+
+} // namespace
+
+TEST(SmallPrint, NumbersAt200DpiAreReadAsPrinted)
+{
+    // 200-dpi pages on which one digit was read as another: a date's 2 as 9 (boxed 4017), a
+    // speck over a date's 1 and its 4.0 read "iao" (boxed 4201), a phone number's last 2 read
+    // "?" (boxed 4213), a booking id's 5 read 8 (styled 4003).
+    struct CCase {
+        bool Boxed;
+        int Variant;
+        const char* Field;
+    };
+    for (const CCase& c : {CCase{true, 4017, "BirthDate"}, CCase{true, 4201, "BirthDate"}, CCase{true, 4213, "Phone"},
+             CCase{false, 4003, "BookingId"}}) {
+        const PageGen::CScanSettings settings = PageGen::FieldPageScan(c.Variant, c.Boxed);
+        ASSERT_EQ(settings.Resolution, 200);
+        const PageGen::CFieldPage page =
+            c.Boxed ? PageGen::MakeBoxedFormPage(settings, c.Variant) : PageGen::MakeStyledInvoicePage(settings, c.Variant);
+        std::string printed;
+        TObj::CRect box;
+        for (const PageGen::CTruthItem& t : page.Page.Truth)
+            if (t.Field == c.Field) {
+                printed += (printed.empty() ? "" : " ") + t.Text;
+                box = box.IsRectEmpty() ? t.Box : (box | t.Box);
+            }
+        ASSERT_FALSE(box.IsRectEmpty()) << c.Variant;
+        const CPageAnalysis a = analyseSmallPrint(page.Page);
+        std::string read;
+        TObj::CRect words;
+        for (const CAnalysisWord& w : a.Words) {
+            TObj::CRect overlap;
+            if (overlap.IntersectRect(w.Box, box)) {
+                read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+                words = words.IsRectEmpty() ? w.Box : (words | w.Box);
+            }
+        }
+        EXPECT_EQ(read, printed) << c.Variant;
+        // Read larger, the words come back where they are printed.
+        EXPECT_NEAR(words.left, box.left, 12) << c.Variant;
+        EXPECT_NEAR(words.right, box.right, 12) << c.Variant;
+    }
+}
+
+TEST(SmallPrint, OnlyDoubtfulNumbersOfCoarsePagesAreReadAgain)
+{
+    // Pages of 300 dpi and more cost nothing more.
+    EXPECT_DOUBLE_EQ(SmallPrintEnlargement(300), 1.0);
+    EXPECT_GT(SmallPrintEnlargement(200), 1.5);
+    // Names and words of letters are left to the recogniser's first reading, as are sure numbers.
+    struct CCase {
+        const char16_t* Text;
+        int Confidence;
+        bool Doubtful;
+    };
+    for (const CCase& c : {CCase{u"93.12.1999", 68, true}, CCase{u"BK-82246", 65, true}, CCase{u"643?", 72, true},
+             CCase{u"iao1.1964", 39, true}, CCase{u"23.12.1999", 92, false}, CCase{u"Marchetti", 40, false},
+             CCase{u"Qo2", 30, false}, CCase{u"7", 20, false}}) {
+        CAnalysisWord w;
+        w.Text = TObj::CUnicodeString(c.Text);
+        w.Confidence = c.Confidence;
+        EXPECT_EQ(IsDoubtfulNumber(w), c.Doubtful) << TObj::CUnicodeString(c.Text).ToUtf8();
+    }
+}
