@@ -18,6 +18,7 @@
 #include "PixHandle.h"
 #include "PixelLoops.h"
 #include "SplitSteps.h"
+#include "StrayPhrases.h"
 #include "SmallNumbersReadAgain.h"
 #include "WordsReadAgain.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -723,6 +724,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Words garbled where the recogniser's lines went wrong are read again apart.
         ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
+        // A phrase the recogniser put on a line across columns goes back to the line it continues.
+        RejoinStrayPhrases(recognized);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
         for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck, components)) {
