@@ -15,6 +15,8 @@ constexpr int FineResolution = 300;
 constexpr double ReadAgainResolution = 400.0;
 // A word the recogniser is at least this sure of is left as read.
 constexpr int SureConfidence = 80;
+// A second reading this sure may read fewer letters than the first.
+constexpr int CertainConfidence = 90;
 
 int digitCount(const TObj::CUnicodeString& text)
 {
@@ -81,11 +83,13 @@ void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::st
                 candidates++;
             }
         }
-        // One word in the old one's place, as wide as most of it (not a piece of it), with no
-        // letter or digit fewer (a faint leading letter dropped) and not reaching into a word
-        // beside it (a digit of the next group read onto it), surer.
-        if (candidates != 1 || taken->Box.Width() * 4 < old.Box.Width() * 3 || taken->Confidence <= old.Confidence
-            || digitCount(taken->Text) < 2 || letterOrDigitCount(taken->Text) < letterOrDigitCount(old.Text))
+        // One word in the old one's place, surer, and not reaching into a word beside it (a digit
+        // of the next group read onto it). With a letter or digit fewer it must be all but
+        // certain: it may have left out what specks made the first reading add ("JINV-212697",
+        // "cg9918"), but also a faint leading letter or a piece of the word. Specks the first
+        // reading took into the word's box are left out of the second's.
+        if (candidates != 1 || taken->Confidence <= old.Confidence || digitCount(taken->Text) < 2
+            || (letterOrDigitCount(taken->Text) < letterOrDigitCount(old.Text) && taken->Confidence < CertainConfidence))
             continue;
         const bool intoNeighbour = std::any_of(page.Words.begin(), page.Words.end(), [&](const CAnalysisWord& w) {
             TObj::CRect overlap;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FieldPages.h"
+#include "SamplePages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "SmallNumbersReadAgain.h"
 #include "teppaobj/ObjectFactory.h"
@@ -24,29 +25,39 @@ CPageAnalysis analyseSmallPrint(const PageGen::CSamplePage& page)
 
 TEST(SmallPrint, NumbersAt200DpiAreReadAsPrinted)
 {
-    // 200-dpi pages on which one digit was read as another: a date's 2 as 9 (boxed 4017), a
-    // speck over a date's 1 and its 4.0 read "iao" (boxed 4201), a phone number's last 2 read
-    // "?" (boxed 4213), a booking id's 5 read 8 (styled 4003).
+    // 200-dpi pages on which the recogniser, reading the whole page, read one digit as another:
+    // a date's 2 as 9 (boxed 4017), a speck over a date's 1 and its 4.0 read "iao" (boxed 4201),
+    // a phone number's last 2 read "?" (boxed 4213), a booking id's 5 read 8 (styled 4003).
+    // Sample invoices on which specks around a word made it lose a digit (a total "625.53" read
+    // "25.53", 4013) or gain letters ("JINV-212697", 5201; "cg9918", 5207).
+    enum class TKind { Boxed, Styled, Sample };
     struct CCase {
-        bool Boxed;
+        TKind Kind;
         int Variant;
         const char* Field;
     };
-    for (const CCase& c : {CCase{true, 4017, "BirthDate"}, CCase{true, 4201, "BirthDate"}, CCase{true, 4213, "Phone"},
-             CCase{false, 4003, "BookingId"}}) {
-        const PageGen::CScanSettings settings = PageGen::FieldPageScan(c.Variant, c.Boxed);
+    for (const CCase& c : {CCase{TKind::Boxed, 4017, "BirthDate"}, CCase{TKind::Boxed, 4201, "BirthDate"},
+             CCase{TKind::Boxed, 4213, "Phone"}, CCase{TKind::Styled, 4003, "BookingId"}, CCase{TKind::Sample, 4013, "Total"},
+             CCase{TKind::Sample, 5201, "InvoiceNumber"}, CCase{TKind::Sample, 5207, "CustomerId"}}) {
+        PageGen::CScanSettings settings = PageGen::FieldPageScan(c.Variant, c.Kind != TKind::Styled);
         ASSERT_EQ(settings.Resolution, 200);
-        const PageGen::CFieldPage page =
-            c.Boxed ? PageGen::MakeBoxedFormPage(settings, c.Variant) : PageGen::MakeStyledInvoicePage(settings, c.Variant);
+        PageGen::CSamplePage page;
+        if (c.Kind == TKind::Sample) {
+            settings.Colour = false;
+            page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, c.Variant);
+        } else {
+            page = (c.Kind == TKind::Boxed ? PageGen::MakeBoxedFormPage(settings, c.Variant)
+                                           : PageGen::MakeStyledInvoicePage(settings, c.Variant)).Page;
+        }
         std::string printed;
         TObj::CRect box;
-        for (const PageGen::CTruthItem& t : page.Page.Truth)
+        for (const PageGen::CTruthItem& t : page.Truth)
             if (t.Field == c.Field) {
                 printed += (printed.empty() ? "" : " ") + t.Text;
                 box = box.IsRectEmpty() ? t.Box : (box | t.Box);
             }
         ASSERT_FALSE(box.IsRectEmpty()) << c.Variant;
-        const CPageAnalysis a = analyseSmallPrint(page.Page);
+        const CPageAnalysis a = analyseSmallPrint(page);
         std::string read;
         TObj::CRect words;
         for (const CAnalysisWord& w : a.Words) {
