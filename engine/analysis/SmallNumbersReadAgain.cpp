@@ -18,12 +18,12 @@ constexpr int SureConfidence = 80;
 // A second reading this sure may read fewer letters than the first.
 constexpr int CertainConfidence = 90;
 
-int digitCount(const TObj::CUnicodeString& text)
+int digitsOf(const TObj::CUnicodeString& text)
 {
     return static_cast<int>(std::count_if(text.Str().begin(), text.Str().end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
 }
 
-int letterOrDigitCount(const TObj::CUnicodeString& text)
+int lettersAndDigitsOf(const TObj::CUnicodeString& text)
 {
     int count = 0;
     for (char16_t c : text.Str())
@@ -42,8 +42,8 @@ bool IsDoubtfulNumber(const CAnalysisWord& word)
 {
     if (word.Confidence >= SureConfidence)
         return false;
-    const int digits = digitCount(word.Text);
-    return digits >= 2 && digits * 2 >= letterOrDigitCount(word.Text);
+    const int digits = digitsOf(word.Text);
+    return digits >= 2 && digits * 2 >= lettersAndDigitsOf(word.Text);
 }
 
 void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::string>& languages, int recognitionMode,
@@ -88,8 +88,8 @@ void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::st
         // certain: it may have left out what specks made the first reading add ("JINV-212697",
         // "cg9918"), but also a faint leading letter or a piece of the word. Specks the first
         // reading took into the word's box are left out of the second's.
-        if (candidates != 1 || taken->Confidence <= old.Confidence || digitCount(taken->Text) < 2
-            || (letterOrDigitCount(taken->Text) < letterOrDigitCount(old.Text) && taken->Confidence < CertainConfidence))
+        if (candidates != 1 || taken->Confidence <= old.Confidence || digitsOf(taken->Text) < 2
+            || (lettersAndDigitsOf(taken->Text) < lettersAndDigitsOf(old.Text) && taken->Confidence < CertainConfidence))
             continue;
         const bool intoNeighbour = std::any_of(page.Words.begin(), page.Words.end(), [&](const CAnalysisWord& w) {
             TObj::CRect overlap;

@@ -19,12 +19,12 @@ struct CPhrase {
     TObj::CRect Box;
 };
 
-int verticalOverlap(const TObj::CRect& a, const TObj::CRect& b)
+int rowsShared(const TObj::CRect& a, const TObj::CRect& b)
 {
     return std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
 }
 
-int horizontalGap(const TObj::CRect& a, const TObj::CRect& b)
+int blankBetween(const TObj::CRect& a, const TObj::CRect& b)
 {
     return std::max(a.left - b.right, b.left - a.right);
 }
@@ -86,8 +86,8 @@ void RejoinStrayPhrases(CRecognizedText& page)
             if (w.Line == phrase.Line)
                 continue;
             const int lower = std::min(height, w.Box.Height());
-            const int gap = horizontalGap(phrase.Box, w.Box);
-            if (lower <= 0 || verticalOverlap(phrase.Box, w.Box) * 2 < lower || gap > WordGapInHeights * lower
+            const int gap = blankBetween(phrase.Box, w.Box);
+            if (lower <= 0 || rowsShared(phrase.Box, w.Box) * 2 < lower || gap > WordGapInHeights * lower
                 || (beside >= 0 && gap >= nearest))
                 continue;
             beside = static_cast<int>(i);
