@@ -56,6 +56,7 @@ public:
                 idle.pop_back();
                 return api;
             }
+            m_started++;
         }
         auto api = std::make_unique<tesseract::TessBaseAPI>();
         if (api->Init(RecognizerDataPath().c_str(), languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0)
@@ -68,10 +69,15 @@ public:
     {
         api->Clear();
         std::lock_guard lock(m_mutex);
-        auto& idle = m_idle[languages];
-        // A few per language set: as many as pages are analysed side by side.
-        if (idle.size() < 8)
-            idle.push_back(std::move(api));
+        // All are kept: a recogniser starts only when none is idle, so a language set never has
+        // more than were in use at once, one per page analysed side by side whatever the cores.
+        m_idle[languages].push_back(std::move(api));
+    }
+
+    int Started()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_started;
     }
 
     // Recognitions left to finish on their own thread after a cancel: the pool (and with it the
@@ -99,6 +105,7 @@ private:
     std::condition_variable m_allDone;
     int m_running = 0;
     std::map<std::string, std::vector<std::unique_ptr<tesseract::TessBaseAPI>>> m_idle;
+    int m_started = 0;
 };
 
 // Lends a recogniser for one scope.
@@ -266,6 +273,11 @@ CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
 constexpr auto CancelPoll = std::chrono::milliseconds(100);
 
 } // namespace
+
+int StartedRecognizers()
+{
+    return CRecognizerPool::Instance().Started();
+}
 
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
     int recognitionMode, const std::function<bool(int)>& progress)
