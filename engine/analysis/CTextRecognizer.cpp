@@ -97,6 +97,12 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_allDone.wait(lock, [this] { return m_running == 0; });
+        // The program is ending: the recogniser's own shared dictionary cache, made by the first
+        // recogniser after this pool, has been destroyed before it, and ending a recogniser now
+        // would free its dictionaries into that cache. They are left to the end of the process.
+        for (auto& [languages, idle] : m_idle)
+            for (std::unique_ptr<tesseract::TessBaseAPI>& api : idle)
+                static_cast<void>(api.release());
     }
 
 private:
