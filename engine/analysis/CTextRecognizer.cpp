@@ -99,10 +99,12 @@ public:
         m_allDone.wait(lock, [this] { return m_running == 0; });
         // The program is ending: the recogniser's own shared dictionary cache, made by the first
         // recogniser after this pool, has been destroyed before it, and ending a recogniser now
-        // would free its dictionaries into that cache. They are left to the end of the process.
+        // would free its dictionaries into that cache. They are left to the end of the process
+        // (held where leak checkers still see them).
+        static auto* const leftToTheEnd = new std::vector<std::unique_ptr<tesseract::TessBaseAPI>>();
         for (auto& [languages, idle] : m_idle)
             for (std::unique_ptr<tesseract::TessBaseAPI>& api : idle)
-                static_cast<void>(api.release());
+                leftToTheEnd->push_back(std::move(api));
     }
 
 private:
