@@ -26,11 +26,11 @@ constexpr std::chrono::milliseconds PollInterval(50);
 
 enum class TPageState { Ready, Queued, Working, Done, Dropped };
 
-// What is known of a page before its work (0 when nothing is).
+// What is known of a page before its work: the logarithms of its pixels and stored bytes.
 struct CLikeness {
+    bool Known = false;
     double Pixels = 0;
     double Bytes = 0;
-    bool Known() const { return Pixels > 0 && Bytes > 0; }
 };
 
 // A page worked on and how long its work took.
@@ -43,7 +43,7 @@ struct CTook {
 // so far (nearer ones weigh more); `mean` for a page not described.
 double expectedSeconds(const CLikeness& page, const std::vector<CTook>& took, double mean)
 {
-    if (!page.Known())
+    if (!page.Known)
         return mean;
     // Twice the pixels (a page at a higher resolution) or the bytes (more ink, or a picture) are
     // equally far; pages within a few percent of both are of a kind.
@@ -52,9 +52,8 @@ double expectedSeconds(const CLikeness& page, const std::vector<CTook>& took, do
     std::vector<std::pair<double, double>> alike;   // distance, seconds
     alike.reserve(took.size());
     for (const CTook& t : took)
-        if (t.Page.Known())
-            alike.emplace_back(std::fabs(std::log(t.Page.Pixels / page.Pixels)) + std::fabs(std::log(t.Page.Bytes / page.Bytes)),
-                t.Seconds);
+        if (t.Page.Known)
+            alike.emplace_back(std::fabs(t.Page.Pixels - page.Pixels) + std::fabs(t.Page.Bytes - page.Bytes), t.Seconds);
     if (alike.empty())
         return mean;
     const size_t kept = std::min(Nearest, alike.size());
@@ -124,8 +123,8 @@ void CPageWorkers::Describe(int page, double pixels, double storedBytes)
     if (!m_shared)
         return;
     std::lock_guard lock(m_shared->Lock);
-    if (page >= 0 && static_cast<size_t>(page) < m_shared->Likeness.size())
-        m_shared->Likeness[page] = CLikeness{pixels, storedBytes};
+    if (page >= 0 && static_cast<size_t>(page) < m_shared->Likeness.size() && pixels > 0 && storedBytes > 0)
+        m_shared->Likeness[page] = CLikeness{true, std::log(pixels), std::log(storedBytes)};
 }
 
 bool CPageWorkers::Continue()
@@ -170,9 +169,8 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
     CShared shared;
     m_shared = &shared;
 
-    // Takes the page at the front of the queue and works on it (with the lock held on entry and
-    // on return).
-    // Alone, the page waited for is the next queued one: it is taken whatever the order.
+    // Takes the next queued page and works on it (with the lock held on entry and on return).
+    // Alone, the page waited for is the front one: it is taken whatever the order.
     auto workOnNext = [this, &shared, &work](std::unique_lock<std::mutex>& lock) {
         const auto next = m_threads == 1 ? shared.Queue.begin() : shared.Next();
         const int page = *next;
