@@ -170,7 +170,7 @@ TEST(PageWorkers, TheLastPagesGoLongestFirstByThePagesAlikeThemDone)
     CPageWorkers workers(2);
     ASSERT_EQ(workers.PagesInFlight(), 4);
     const bool large[] = {false, true, false, false, true};
-    std::atomic<bool> lastPrepared = false, secondStarted = false, tailStarted = false;
+    std::atomic<bool> lastPrepared = false, firstStarted = false, secondStarted = false, tailStarted = false;
     std::mutex lock;
     std::vector<int> started;
     auto waitFor = [](const std::atomic<bool>& flag) {
@@ -190,16 +190,25 @@ TEST(PageWorkers, TheLastPagesGoLongestFirstByThePagesAlikeThemDone)
                 std::lock_guard guard(lock);
                 started.push_back(page);
             }
-            if (page == 1) {
+            switch (page) {
+            case 0:
+                // Ends once the other worker holds page 1: its worker takes page 2 before page 4
+                // can be prepared.
+                waitFor(firstStarted);
+                break;
+            case 1:
                 // Slow, and done only once every page is prepared and page 2 holds the other
                 // worker: its worker then chooses between pages 3 and 4.
+                firstStarted = true;
                 waitFor(lastPrepared);
                 waitFor(secondStarted);
-                std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            } else if (page == 2) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                break;
+            case 2:
                 secondStarted = true;
                 waitFor(tailStarted);
-            } else if (page >= 3) {
+                break;
+            default:
                 tailStarted = true;
             }
         },
