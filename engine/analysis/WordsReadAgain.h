@@ -25,9 +25,27 @@ namespace FormLayout {
 // shapes at least two fifths of its height tall) than it reads letters.
 bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components);
 
+// Whether `word` reads letters or digits where `components` hold no letter shape: the
+// recogniser put a letter on a speck beside it, and its ink went to the neighbour word.
+bool ReadOffSpeck(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components);
+
+// Whether `word`, read with little confidence, reads more letters than it covers letter shapes
+// of `components`: a shape read as two letters ("1" read "14" at a word's end).
+bool HasLetterReadTwice(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components);
+
 // Groups of words (indexes into `words`) of different lines whose boxes overlap or touch, side
 // by side at one height: the ink of one word read twice, or one word split over two lines.
 std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& words);
+
+// Rows of letter shapes of `components` inside `area` (three or more side by side) that no word
+// of `words` reaches into: text the recogniser left unread.
+std::vector<TObj::CRect> UnreadRows(
+    const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components, const TObj::CRect& area);
+
+// Which of `words` read ink that a word read again (`readAgain`) of their line has read too: a
+// word read again can take in a neighbour read apart the first time ("2,118," and "373.86" read
+// again as "2,118,373.86"), and two words read again can be the same.
+std::vector<char> InkReadTwice(const std::vector<CAnalysisWord>& words, const std::vector<char>& readAgain);
 
 // Reads again, off `text` (the page as the recogniser read it), the words of `page` with a
 // swallowed letter and the doubtful words of lines across columns, each in its own phrase, and
@@ -36,6 +54,7 @@ std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& 
 // is surer, not doubtful, and reads as many letters as it covers; a group of tangled words gives way to what the second read finds in it. Costs no call
 // when no word is garbled so.
 void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& components, int resolution,
-    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page);
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page,
+    const TObj::CRect& area);
 
 } // namespace FormLayout
