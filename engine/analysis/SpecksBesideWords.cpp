@@ -92,7 +92,9 @@ std::vector<CAnalysisWord> SplitAtSpeckMarks(const std::vector<CAnalysisWord>& w
         size_t start = 0;
         for (size_t k = 1; k + 1 < word.Letters.size(); k++) {
             const CAnalysisLetter& mark = word.Letters[k];
-            if (word.Letters[k + 1].Box.left - word.Letters[k - 1].Box.right < std::max(1, height / 4)
+            // Dashes join the parts of codes and dates, and a thin one is as small as a speck.
+            const bool dash = mark.Text.Str().find_first_of(u"-\u2010\u2011\u2012\u2013\u2014_~/") != std::u16string::npos;
+            if (dash || word.Letters[k + 1].Box.left - word.Letters[k - 1].Box.right < std::max(1, height / 4)
                 || !IsMarkOfSpecks(mark, height, components))
                 continue;
             if (k > start)
