@@ -45,10 +45,11 @@ TObj::CRect withoutEndMark(const CPageContent& page, const TObj::CRect& word, bo
 
 CWordRun WithoutOuterPoints(const CPageContent& page, const CWordRun& run)
 {
+    // Points and the spaces after or before them (a point read as a word of its own).
     size_t first = 0, last = run.Text.size();
-    while (first < last && isPoint(run.Text[first]))
+    while (first < last && (isPoint(run.Text[first]) || (first > 0 && run.Text[first] == u' ')))
         first++;
-    while (last > first && isPoint(run.Text[last - 1]))
+    while (last > first && (isPoint(run.Text[last - 1]) || (last < run.Text.size() && run.Text[last - 1] == u' ')))
         last--;
     if (first == 0 && last == run.Text.size())
         return run;
