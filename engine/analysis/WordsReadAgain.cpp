@@ -219,10 +219,27 @@ bool HasLetterReadTwice(const CAnalysisWord& word, const std::vector<CAnalysisCo
     return word.Confidence < 40 && shapes > 0 && letters > shapes;
 }
 
-bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components)
+bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components, bool afterBlank)
 {
-    // A sure word is left alone: broken letters give more shapes than letters too.
-    return word.Confidence < 40 && fewerLettersThanShapes(word, components);
+    if (!fewerLettersThanShapes(word, components))
+        return false;
+    if (word.Confidence < 40)
+        return true;
+    // Broken letters give more shapes than letters too: a sure word is suspect only where it
+    // follows a wide blank and its first letter's box holds two letter shapes side by side ("C1"
+    // read as a wide "1").
+    if (!afterBlank || word.Letters.empty())
+        return false;
+    const int height = word.Box.Height();
+    std::vector<TObj::CRect> inside;
+    for (const CAnalysisComponent& c : components)
+        if (c.Class == IOC_Text && c.Box.Height() * 5 >= height * 2 && word.Letters.front().Box.PtInRect(c.Box.CenterPoint()))
+            inside.push_back(c.Box);
+    for (size_t i = 0; i < inside.size(); i++)
+        for (size_t k = i + 1; k < inside.size(); k++)
+            if (std::max(inside[i].left, inside[k].left) >= std::min(inside[i].right, inside[k].right))
+                return true;
+    return false;
 }
 
 std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& words)
@@ -320,7 +337,10 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     }
     for (size_t w = 0; w < page.Words.size(); w++) {
         const CAnalysisWord& word = page.Words[w];
-        if (tangled[w] || !(HasSwallowedLetter(word, components) || HasLetterReadTwice(word, components)
+        // A value after its label across a wide blank.
+        const bool afterBlank = w > 0 && page.Words[w - 1].Line == word.Line
+            && word.Box.left - page.Words[w - 1].Box.right > 2 * std::min(word.Box.Height(), page.Words[w - 1].Box.Height());
+        if (tangled[w] || !(HasSwallowedLetter(word, components, afterBlank) || HasLetterReadTwice(word, components)
                 || (acrossColumns[static_cast<size_t>(word.Line)] && isDoubtful(word))))
             continue;
         CheckAnalysisCancel();
@@ -394,14 +414,20 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         const CAnalysisWord* taken = nullptr;
         int candidates = 0;
         for (const CAnalysisWord& w : read[j]) {
-            // A mark read off a speck the old box took in is no rival to the word.
+            // A mark read off a speck the old box took in is no rival to the word, nor are the
+            // letters of the next line that the crop takes in.
             const int overlap = std::min(w.Box.right, old.Box.right) - std::max(w.Box.left, old.Box.left);
-            if (overlap * 2 >= w.Box.Width() && w.Box.Width() > 0 && HasLetterOrDigit(w.Text)) {
+            const int middle = (w.Box.top + w.Box.bottom) / 2;
+            if (overlap * 2 >= w.Box.Width() && w.Box.Width() > 0 && HasLetterOrDigit(w.Text) && middle >= old.Box.top
+                && middle < old.Box.bottom) {
                 taken = &w;
                 candidates++;
             }
         }
-        if (candidates != 1 || taken->Confidence <= old.Confidence || isDoubtful(*taken) || fewerLettersThanShapes(*taken, components)
+        // A read that gives the letter the first one swallowed is taken though it is less sure.
+        const bool givesSwallowed = candidates == 1 && fewerLettersThanShapes(old, components) && !fewerLettersThanShapes(*taken, components);
+        if (candidates != 1 || (taken->Confidence <= old.Confidence && !givesSwallowed) || isDoubtful(*taken)
+            || fewerLettersThanShapes(*taken, components)
             || (HasLetterReadTwice(old, components) && lettersAndShapes(*taken, components).first >= lettersAndShapes(old, components).first))
             continue;
         gone[job.Words.front()] = 1;

@@ -21,9 +21,10 @@
 
 namespace FormLayout {
 
-// Whether `word`, read with little confidence, covers more letter shapes of `components` (text
-// shapes at least two fifths of its height tall) than it reads letters.
-bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components);
+// Whether `word` covers more letter shapes of `components` (text shapes at least two fifths of
+// its height tall) than it reads letters, and either was read with little confidence or, when it
+// follows a wide blank (`afterBlank`), its first letter's box holds two such shapes side by side.
+bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components, bool afterBlank);
 
 // Whether `word` reads letters or digits where `components` hold no letter shape: the
 // recogniser put a letter on a speck beside it, and its ink went to the neighbour word.

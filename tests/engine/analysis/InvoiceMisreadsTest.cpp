@@ -1,8 +1,8 @@
 // Invoice values the recogniser garbles on noisy and skewed scans, read as printed: a light line
 // it left unread, a speck in a word space read as a mark that joins two words, a letter put on a
-// speck while its ink went to the next word, a shape read as two letters, a mark read off a
-// speck that kept a word from being taken when read again, and a number read again that left
-// its first reading beside it.
+// speck while its ink went to the next word, a shape read as two letters, a first letter
+// swallowed by the next in a sure read, a mark read off a speck that kept a word from being
+// taken when read again, and a number read again that left its first reading beside it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +87,9 @@ TEST(InvoiceMisreads, ValuesAreReadAsPrinted)
         // Read again, the total came back whole, but a comma read off a speck beside it kept
         // it from being taken: "25.53".
         {4013, false, "Total", "625.53"},
+        // The customer id after a wide blank read surely as "15214,", its "C" and "1" as one
+        // wide "1"; read again, the line above crept into the crop.
+        {10503, false, "CustomerId", "C15214"},
         // An amount read in two doubtful pieces, each read again whole: "2,118,373.86" came
         // back twice.
         {4005, true, "Subtotal", "2,118,373.86 USD"},
