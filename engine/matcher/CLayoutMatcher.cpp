@@ -511,12 +511,13 @@ struct CLayoutMatcher::TImpl {
                     found.push_back({pc.PageNumber, run.Box, v.Quality, {{u"Text", text}, {u"Value", v.Value}}, run.Words});
                     return;
                 }
-                // A code that reads without the points beside it (a speck before it read as one).
+                // A code that reads without the points beside it (a speck before it read as
+                // one), at the cost of marks dropped at an end.
                 const CWordRun bare = WithoutOuterPoints(pc, run);
                 if (bare.Text.size() == run.Text.size() || byGaps)
                     return;
                 if (const CValue v = ReadString(bare.Text, int(bare.Words.size()), f); v.Found)
-                    found.push_back({pc.PageNumber, bare.Box, v.Quality, {{u"Text", bare.Text}, {u"Value", v.Value}}, run.Words});
+                    found.push_back({pc.PageNumber, bare.Box, v.Quality * 0.9, {{u"Text", bare.Text}, {u"Value", v.Value}}, run.Words});
             });
             break;
         }
