@@ -215,21 +215,22 @@ bool ReadOffSpeck(const CAnalysisWord& word, const std::vector<CAnalysisComponen
 bool HasLetterReadTwice(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components)
 {
     // Letters that touch make one shape of two: only a doubtful word is suspect.
+    if (word.Confidence >= 40)
+        return false;
     const auto [letters, shapes] = lettersAndShapes(word, components);
-    return word.Confidence < 40 && shapes > 0 && letters > shapes;
+    return shapes > 0 && letters > shapes;
 }
 
 bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components, bool afterBlank)
 {
-    if (!fewerLettersThanShapes(word, components))
-        return false;
-    if (word.Confidence < 40)
-        return true;
     // Broken letters give more shapes than letters too: a sure word is suspect only where it
     // follows a wide blank and its first letter's box holds two letter shapes side by side ("C1"
     // read as a wide "1").
-    if (!afterBlank || word.Letters.empty())
+    const bool sure = word.Confidence >= 40;
+    if ((sure && (!afterBlank || word.Letters.empty())) || !fewerLettersThanShapes(word, components))
         return false;
+    if (!sure)
+        return true;
     const int height = word.Box.Height();
     std::vector<TObj::CRect> inside;
     for (const CAnalysisComponent& c : components)
