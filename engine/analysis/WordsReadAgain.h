@@ -10,6 +10,14 @@
 // line (the words up to the next wide blank either side), and so is a word of such a line that
 // the recogniser is far from sure of ("13" read "ws").
 //
+// A sure read can swallow a letter too: the first letter after a wide blank whose box holds two
+// letter shapes ("C1" read as one wide "1" with a confidence of 62). A doubtful word can read
+// one shape as two letters ("1" read "14"), and a letter can be put on a speck beside its word
+// while its ink went to the neighbour word ("6" on a speck, "March" over "6 March").
+//
+// Unread rows: on a skewed page the recogniser at times leaves a whole light line unread, as if
+// it were noise; a row of letter shapes that no word reaches is read alone.
+//
 // Tangled lines: where a line of one column lies half a line lower than a line of the next, the
 // recogniser may make one line of the tops of the one and the other: the ink of a word is read
 // twice, on two lines ("Date:" and "ate"), or a word is split between them ("10.02.202" and "6").
@@ -49,11 +57,14 @@ std::vector<TObj::CRect> UnreadRows(
 std::vector<char> InkReadTwice(const std::vector<CAnalysisWord>& words, const std::vector<char>& readAgain);
 
 // Reads again, off `text` (the page as the recogniser read it), the words of `page` with a
-// swallowed letter and the doubtful words of lines across columns, each in its own phrase, and
-// the groups of tangled words. A word with a
-// swallowed letter, or a doubtful one on a line across columns, takes the second read when that
-// is surer, not doubtful, and reads as many letters as it covers; a group of tangled words gives way to what the second read finds in it. Costs no call
-// when no word is garbled so.
+// swallowed letter or a letter read twice and the doubtful words of lines across columns, each in
+// its own phrase; the groups of tangled words, and a letter read off a speck with the neighbour
+// word that took its ink; and the rows of letters inside `area` that no word reaches. A word
+// with a swallowed letter, or a doubtful one on a line across columns, takes the second read
+// when that is surer (or gives the swallowed letter), not doubtful, and reads as many letters as
+// it covers; a word with a letter read twice takes a read of fewer letters. A group gives way to
+// what the second read finds in it, and an unread row's words make a line of their own. Ink read
+// again is read once. Costs no call when no word is garbled so.
 void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& components, int resolution,
     const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page,
     const TObj::CRect& area);
