@@ -732,9 +732,11 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             [&steps](int) { return steps.Ask(90); }, recognized);
         // Words garbled where the recogniser's lines went wrong are read again apart.
         ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
-            [&steps](int) { return steps.Ask(90); }, recognized);
+            [&steps](int) { return steps.Ask(90); }, recognized, area);
         // A phrase the recogniser put on a line across columns goes back to the line it continues.
         RejoinStrayPhrases(recognized);
+        // Words keep their lines; the lines' word ranges are not read from here on.
+        recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
         for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck, components)) {
