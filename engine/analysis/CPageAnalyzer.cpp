@@ -724,15 +724,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             for (const CInvertedText& g : grounds)
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
-        // Numbers in print too small for the page's resolution are read again larger.
-        ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
-            recognized);
         // Values printed one character to a box are read box by box.
         ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
         // Words garbled where the recogniser's lines went wrong are read again apart.
         ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized, area);
+        // Numbers in print too small for the page's resolution are read again larger.
+        ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
+            recognized);
         // A phrase the recogniser put on a line across columns goes back to the line it continues.
         RejoinStrayPhrases(recognized);
         // Words keep their lines; the lines' word ranges are not read from here on.

@@ -56,7 +56,8 @@ void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::st
     std::vector<size_t> doubtful;
     std::vector<TObj::CRect> crops;
     for (size_t w = 0; w < page.Words.size(); w++) {
-        if (!IsDoubtfulNumber(page.Words[w]))
+        // A comb's characters, read box by box, come without letters of their own: they stay.
+        if (!IsDoubtfulNumber(page.Words[w]) || page.Words[w].Letters.empty())
             continue;
         CheckAnalysisCancel();
         TObj::CRect crop = page.Words[w].Box;
