@@ -1,8 +1,12 @@
 // Analysis of one scanned page (binarisation, skew, orientation, separators, components, white
 // gaps, barcodes, words) against the recogniser alone reading the same page in the same run.
 // Reports "ours_ms", "tesseract_ms", "ratio" (ours / recogniser) and "beyond_pct", the share of
-// the recogniser's time the analysis spends on everything else, and the least, median and
-// greatest ratio of single iterations.
+// the recogniser's time the analysis spends on everything else, and the least, quartiles, median
+// and greatest ratio of single iterations.
+//
+// The machine's speed drifts by tens of percent over seconds when other work shares its caches,
+// so each iteration times the two back to back, in turns first and second, after both were warmed;
+// the ratios of single iterations are what to go by (PRAXEL_BENCH_VERBOSE=1 prints each).
 #include <benchmark/benchmark.h>
 
 #include <leptonica/allheaders.h>
@@ -12,8 +16,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 #include <memory>
+#include <thread>
 
 #include "BenchQuick.h"
 #include "FormLayout/AnalysisThreads.h"
@@ -54,38 +61,62 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     // The analysis keeps to this thread as the recogniser alone does: the separator search would
     // otherwise lend one of its directions to a second thread.
     FormLayout::CAnalysisOnOneThread oneThread;
-    // The recogniser as the analysis runs it: English, one thread, started once.
+    // The recogniser as the analysis runs it: English, one thread, started once, each reading on a
+    // thread of its own. The thread matters: the same recogniser reading the same page ran at times
+    // 40% slower on the program's first thread than on a thread started for the reading, and at
+    // other times the other way round, so a reading on the first thread measured the threads.
     omp_set_max_active_levels(0);
     omp_set_num_threads(1);
     tesseract::TessBaseAPI api;
     api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY);
     api.SetPageSegMode(tesseract::PSM_AUTO);
     PIX* pix = pixOf(*page.Image);
-    analyzer->Analyze(*page.Image, 300, 300, request, nullptr);   // starts the analysis' recogniser
+    size_t words = 0;
+    auto analyse = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        words = analyzer->Analyze(*page.Image, 300, 300, request, nullptr).Words.size();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto recognise = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        std::thread([&] {
+            omp_set_max_active_levels(0);
+            omp_set_num_threads(1);
+            api.SetImage(pix);
+            api.SetSourceResolution(300);
+            api.Recognize(nullptr);
+            std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+            size_t read = 0;
+            if (it)
+                do
+                    read += it->Empty(tesseract::RIL_WORD) ? 0 : 1;
+                while (it->Next(tesseract::RIL_WORD));
+            benchmark::DoNotOptimize(read);
+        }).join();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Both warmed: the first analysis starts its recogniser, and the first reading of either fills
+    // the recogniser's buffers and the heap. (The quick pass only checks that the two still run.)
+    analyse();
+    if (!BenchQuick())
+        recognise();
 
     double ours = 0, reference = 0;
     std::vector<double> ratios;
-    size_t words = 0;
+    const bool verbose = std::getenv("PRAXEL_BENCH_VERBOSE") != nullptr;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const FormLayout::CPageAnalysis analysis = analyzer->Analyze(*page.Image, 300, 300, request, nullptr);
-        const auto middle = std::chrono::steady_clock::now();
-        api.SetImage(pix);
-        api.SetSourceResolution(300);
-        api.Recognize(nullptr);
-        std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-        size_t read = 0;
-        if (it)
-            do
-                read += it->Empty(tesseract::RIL_WORD) ? 0 : 1;
-            while (it->Next(tesseract::RIL_WORD));
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(read);
-        words = analysis.Words.size();
-        ours += std::chrono::duration<double>(middle - start).count();
-        reference += std::chrono::duration<double>(end - middle).count();
-        ratios.push_back(std::chrono::duration<double>(middle - start) / std::chrono::duration<double>(end - middle));
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        // In turns first and second, so that neither always follows the other's traces in the caches.
+        const bool oursFirst = ratios.size() % 2 == 0;
+        const double first = oursFirst ? analyse() : recognise();
+        const double second = oursFirst ? recognise() : analyse();
+        const double analysed = oursFirst ? first : second, recognised = oursFirst ? second : first;
+        ours += analysed;
+        reference += recognised;
+        ratios.push_back(analysed / recognised);
+        if (verbose)
+            std::fprintf(stderr, "%s first: ours %.0f ms, recogniser %.0f ms, ratio %.3f\n", oursFirst ? "ours" : "recogniser",
+                analysed * 1e3, recognised * 1e3, analysed / recognised);
+        state.SetIterationTime(analysed);
     }
     pixDestroy(&pix);
     state.counters["ours_ms"] = benchmark::Counter(ours * 1000 / double(state.iterations()));
@@ -94,8 +125,11 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     // Each iteration's own ratio: on a busy machine the spread tells how far the mean can be trusted.
     std::sort(ratios.begin(), ratios.end());
     if (!ratios.empty()) {
+        auto at = [&ratios](double share) { return ratios[static_cast<size_t>(share * static_cast<double>(ratios.size() - 1) + 0.5)]; };
         state.counters["ratio_min"] = benchmark::Counter(ratios.front());
-        state.counters["ratio_median"] = benchmark::Counter(ratios[ratios.size() / 2]);
+        state.counters["ratio_q1"] = benchmark::Counter(at(0.25));
+        state.counters["ratio_median"] = benchmark::Counter(at(0.5));
+        state.counters["ratio_q3"] = benchmark::Counter(at(0.75));
         state.counters["ratio_max"] = benchmark::Counter(ratios.back());
     }
     state.counters["beyond_pct"] = benchmark::Counter((ours - reference) / reference * 100);
@@ -121,8 +155,8 @@ void BM_AnalyseGreyInvoice(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AnalyseInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<8>);
-BENCHMARK(BM_AnalyseLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<8>);
-BENCHMARK(BM_AnalyseGreyInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<8>);
+BENCHMARK(BM_AnalyseInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<16>);
+BENCHMARK(BM_AnalyseLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<16>);
+BENCHMARK(BM_AnalyseGreyInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<16>);
 
 BENCHMARK_MAIN();
