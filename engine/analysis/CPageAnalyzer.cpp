@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <numbers>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "AnalysisCancel.h"
 #include "AnalysisErrors.h"
 #include "BarcodeReader.h"
@@ -32,6 +36,19 @@ TOBJ_REGISTER_OBJECT(ON_PageAnalyzer, CPageAnalyzer);
 TOBJ_REGISTER_OBJECT(MorvathStudio::ON_PageAnalysisParams, CPageAnalysisParams);
 
 namespace {
+
+// Freed page images stay with the process for the next page. Left to itself the C library hands a
+// freed block of a page's size back to the system, and the next page takes it again a memory page
+// at a time, each one faulted in and zeroed: a grey A4 page at 300 dpi made 5,600 such faults an
+// analysis, which took longer than binarising and turning the page. Blocks up to 32 MB (a grey A4
+// page up to about 550 dpi) now come from the heap, which keeps up to 64 MB free before it shrinks.
+void keepPageSizedBlocks()
+{
+#ifdef __GLIBC__
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) && mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    (void)kept;
+#endif
+}
 
 // Below this the skew is left alone: turning an image costs sharpness for nothing.
 const double MinSkewToCorrect = 0.05;
@@ -513,6 +530,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     const CPageAnalysisRequest& request, IPageAnalysisProgress* progress) const
 {
     checkPage(page, xResolution, yResolution);
+    keepPageSizedBlocks();
     const CSteps steps(progress);
     // The steps between two percents can each take a good part of a second on a large page:
     // they ask inside as well.
@@ -794,6 +812,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     bool detectRotation, bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew, IPageAnalysisProgress* progress) const
 {
     checkPage(page, xResolution, yResolution);
+    keepPageSizedBlocks();
     const CSteps steps(progress);
     const CAnalysisCancel cancelInside([&steps] { return steps.AskInside(); });
     auto [grey, resolution] = squareGrey(page, xResolution, yResolution);
