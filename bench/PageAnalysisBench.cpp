@@ -7,6 +7,7 @@
 // The machine's speed drifts by tens of percent over seconds when other work shares its caches,
 // so each iteration times the two back to back, in turns first and second, after both were warmed;
 // the ratios of single iterations are what to go by (PRAXEL_BENCH_VERBOSE=1 prints each).
+// "our_faults" and "tesseract_faults" count the page faults of each part an iteration.
 #include <benchmark/benchmark.h>
 
 #include <leptonica/allheaders.h>
@@ -21,6 +22,8 @@
 #include <vector>
 #include <memory>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "BenchQuick.h"
 #include "FormLayout/AnalysisThreads.h"
@@ -72,12 +75,24 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     api.SetPageSegMode(tesseract::PSM_AUTO);
     PIX* pix = pixOf(*page.Image);
     size_t words = 0;
+    // Page faults of the process while each part runs: a freed page image the C library gave back
+    // to the system costs one for every 4 KB of it on the next page.
+    long ourFaults = 0, referenceFaults = 0;
+    auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    };
     auto analyse = [&] {
+        const long before = faults();
         const auto start = std::chrono::steady_clock::now();
         words = analyzer->Analyze(*page.Image, 300, 300, request, nullptr).Words.size();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ourFaults += faults() - before;
+        return seconds;
     };
     auto recognise = [&] {
+        const long before = faults();
         const auto start = std::chrono::steady_clock::now();
         std::thread([&] {
             omp_set_max_active_levels(0);
@@ -93,7 +108,9 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
                 while (it->Next(tesseract::RIL_WORD));
             benchmark::DoNotOptimize(read);
         }).join();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        referenceFaults += faults() - before;
+        return seconds;
     };
     // Both warmed: the first analysis starts its recogniser, and the first reading of either fills
     // the recogniser's buffers and the heap. (The quick pass only checks that the two still run.)
@@ -101,6 +118,7 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     if (!BenchQuick())
         recognise();
 
+    ourFaults = referenceFaults = 0;
     double ours = 0, reference = 0;
     std::vector<double> ratios;
     const bool verbose = std::getenv("PRAXEL_BENCH_VERBOSE") != nullptr;
@@ -134,6 +152,8 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     }
     state.counters["beyond_pct"] = benchmark::Counter((ours - reference) / reference * 100);
     state.counters["words"] = benchmark::Counter(static_cast<double>(words));
+    state.counters["our_faults"] = benchmark::Counter(static_cast<double>(ourFaults) / double(state.iterations()));
+    state.counters["tesseract_faults"] = benchmark::Counter(static_cast<double>(referenceFaults) / double(state.iterations()));
 }
 
 void BM_AnalyseInvoice(benchmark::State& state)
