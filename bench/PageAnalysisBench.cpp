@@ -65,9 +65,10 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     // otherwise lend one of its directions to a second thread.
     FormLayout::CAnalysisOnOneThread oneThread;
     // The recogniser as the analysis runs it: English, one thread, started once, each reading on a
-    // thread of its own. The thread matters: the same recogniser reading the same page ran at times
-    // 40% slower on the program's first thread than on a thread started for the reading, and at
-    // other times the other way round, so a reading on the first thread measured the threads.
+    // thread of its own. The thread matters: in one run the same recogniser reading the same page
+    // took 40% longer, reading after reading, on the program's first thread than on a thread
+    // started for the reading; in another the analysis's reading on its own thread took 40% longer
+    // than the first thread's. A reference read on the first thread measured the threads.
     omp_set_max_active_levels(0);
     omp_set_num_threads(1);
     tesseract::TessBaseAPI api;
