@@ -7,7 +7,8 @@
 // The machine's speed drifts by tens of percent over seconds when other work shares its caches,
 // so each iteration times the two back to back, in turns first and second, after both were warmed;
 // the ratios of single iterations are what to go by (PRAXEL_BENCH_VERBOSE=1 prints each).
-// "our_faults" and "tesseract_faults" count the page faults of each part an iteration.
+// "our_faults" and "tesseract_faults" count the page faults of each part an iteration. Both parts
+// run on one core, the first the benchmark may use.
 #include <benchmark/benchmark.h>
 
 #include <leptonica/allheaders.h>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <thread>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include "BenchQuick.h"
@@ -49,8 +51,28 @@ PIX* pixOf(const Image::CBitmap& bitmap)
     return pix;
 }
 
+// Keeps this thread, and the threads it starts from now on, to the first core it may run on. The
+// cores of a virtual machine need not run at one speed: two of this machine's read a page in 730
+// and 1100 ms, and with both allowed each reading ran at the speed of the core it landed on.
+void keepToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; cpu++)
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+}
+
 void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew, double noise, bool grey = false)
 {
+    keepToOneCore();
     PageGen::CScanSettings scan;
     scan.Resolution = 300;
     scan.Skew = skew;
