@@ -29,6 +29,12 @@ bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisCo
 // by side at one height: the ink of one word read twice, or one word split over two lines.
 std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& words);
 
+// The words read in each of `crops` (pixels of `text`), in the page's frame: the crops are set
+// one under another on one sheet, with a blank around each as tall as the crop, and read in one
+// call.
+std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress);
+
 // Reads again, off `text` (the page as the recogniser read it), the words of `page` with a
 // swallowed letter and the doubtful words of lines across columns, each in its own phrase, and
 // the groups of tangled words. A word with a

@@ -354,6 +354,20 @@ TEST(FieldPageAnalysis, UnderlinedDigitsAreReadWhole)
     }
 }
 
+TEST(FieldPageAnalysis, WordsOnAnUnderlineAreReadAsPrinted)
+{
+    // With the rule taken out, the letters that stood on it are ragged at the bottom, and read
+    // within their line they came out as other letters: "Notwich" (200 dpi, black and white) and
+    // "Carditt" (200 dpi, grey).
+    for (int variant : {5003, 5005}) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        const TObj::CRect truth = fieldBox(page.Page, "City");
+        ASSERT_FALSE(truth.IsRectEmpty());
+        EXPECT_EQ(wordsOver(a, truth, " "), page.Values.at("City")) << variant;
+    }
+}
+
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
 {
     // Noisy sheets on which candidate places alone lost a symbol that reads on a few scan
