@@ -377,6 +377,20 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
         }
         return noInk || (l.Box.Width() <= 1 && noWidthMarks[end]);
     };
+    // The recogniser at times gives a letter's ink to the letter after it and leaves the letter
+    // a box of no width beside its ink ("Erik" with the E's box on the blank before it): such a
+    // letter has no ink of its own, but its neighbour's box holds two letter shapes.
+    auto inkInNeighbour = [&](const CAnalysisLetter& l, const CAnalysisLetter& next) {
+        if (l.Box.Width() > 1 || !HasLetterOrDigit(l.Text) || !HasLetterOrDigit(next.Text))
+            return false;
+        int shapes = 0;
+        for (const CAnalysisComponent& c : components)
+            shapes += c.Class == IOC_Text && c.Box.Height() * 5 >= height * 2 && next.Box.PtInRect(c.Box.CenterPoint());
+        return shapes >= 2;
+    };
+    auto strayAt = [&](size_t i, size_t next, int end) {
+        return stray(letters[i], end) && !(letters.size() > 1 && inkInNeighbour(letters[i], letters[next]));
+    };
     auto smallMark = [&](const CAnalysisLetter& l) {
         return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
     };
@@ -389,10 +403,10 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
     bool changed = false;
     while (!letters.empty()) {
         const size_t n = letters.size();
-        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
+        if (strayAt(0, 1, 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
             || (n > 1 && overLetter(letters[0], letters[1])))
             letters.erase(letters.begin());
-        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
+        else if (strayAt(n - 1, n - 2, 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
             || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))
             letters.pop_back();
         else

@@ -368,6 +368,18 @@ TEST(FieldPageAnalysis, WordsOnAnUnderlineAreReadAsPrinted)
     }
 }
 
+TEST(FieldPageAnalysis, ALetterWhoseInkItsNeighbourTookStays)
+{
+    // The recogniser read "Erik" in its frame with the E's box on the blank before its ink and
+    // the E's ink in the r's box: the E, with no ink of its own, went as a stray letter.
+    const int variant = 11003;
+    const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+    const CPageAnalysis a = analyse(page.Page);
+    const TObj::CRect truth = fieldBox(page.Page, "FirstName");
+    ASSERT_FALSE(truth.IsRectEmpty());
+    EXPECT_EQ(wordsOver(a, truth, " "), page.Values.at("FirstName"));
+}
+
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
 {
     // Noisy sheets on which candidate places alone lost a symbol that reads on a few scan
