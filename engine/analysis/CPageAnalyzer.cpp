@@ -18,8 +18,8 @@
 #include "PixHandle.h"
 #include "PixelLoops.h"
 #include "SplitSteps.h"
-#include "UnderlinedWords.h"
 #include "WordsReadAgain.h"
+#include "WordsReadAlone.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CArchive.h"
@@ -734,8 +734,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Words garbled where the recogniser's lines went wrong are read again apart.
         ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
-        // Words on an underline, ragged where the rule went, are read again on their own.
-        ReadUnderlinedWordsAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
+        // Words on an underline, ragged where the rule went, and words with specks glued to them
+        // are read again on their own.
+        ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
