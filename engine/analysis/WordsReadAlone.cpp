@@ -12,8 +12,9 @@ namespace {
 
 // Below this confidence a word on a rule is read again.
 constexpr int SureWord = 90;
-// Below this one a word holding specks is.
-constexpr int DoubtfulWord = 40;
+// Below this one a word holding specks is: one the recogniser is far from sure of, as the
+// garbled words read again are. Noise leaves specks in many words it reads well enough.
+constexpr int DoubtfulWord = 20;
 
 // The median height of the letters and digits of `word`, which a speck glued into one of them
 // does not move; its box's height when it has no letters.
