@@ -439,9 +439,10 @@ int letterCount(const TObj::CUnicodeString& text)
 
 // The recogniser's box of a word of widely spaced characters (a value printed in boxes, one
 // character to a box) at times cuts through its first or last letter, or leaves it out though
-// the text holds it. A word's box takes in the whole of each letter shape whose middle it holds;
-// a letter no word covers goes to the nearest word beside it on its line that holds fewer letter
-// shapes than it reads letters.
+// the text holds it; on a noisy scan it may hold only half of a round first letter. A word's box
+// takes in the whole of each letter shape whose middle it holds; a letter no word covers goes to
+// the nearest word beside or across it on its line that holds fewer letter shapes than it reads
+// letters.
 void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const TObj::CRect& area)
 {
@@ -478,8 +479,9 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
         for (size_t i = 0; i < words.size(); i++) {
             const TObj::CRect& w = words[i].Box;
             const int overlap = std::min(w.bottom, c.Box.bottom) - std::max(w.top, c.Box.top);
-            const int gap = std::max(w.left - c.Box.right, c.Box.left - w.right);
-            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap < 0 || gap > w.Height() || (nearest >= 0 && gap >= nearestGap)
+            // A shape the box cuts through (its middle outside) lies at no gap.
+            const int gap = std::max({w.left - c.Box.right, c.Box.left - w.right, 0});
+            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap > w.Height() || (nearest >= 0 && gap >= nearestGap)
                 || IsSpeckBeside(c.Box, w.Height()))
                 continue;
             nearest = static_cast<int>(i), nearestGap = gap;

@@ -379,6 +379,20 @@ TEST(FieldPageAnalysis, ValuesOnRulesAndBesideSpecksAreReadAsPrinted)
     }
 }
 
+TEST(FieldPageAnalysis, AWordsBoxHoldsTheWholeOfItsFirstLetter)
+{
+    // On a noisy grey scan the recogniser's box of "Oduya" began in the middle of the O, so the
+    // field was found a millimetre and a half right of where it is printed.
+    const int variant = 6018;
+    const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+    const CPageAnalysis a = analyse(page.Page);
+    const TObj::CRect truth = fieldBox(page.Page, "Surname");
+    const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return w.Text == u"Oduya"; });
+    ASSERT_NE(word, a.Words.end());
+    EXPECT_NEAR(word->Box.left, truth.left, 6);
+    EXPECT_NEAR(word->Box.right, truth.right, 6);
+}
+
 TEST(FieldPageAnalysis, SpecksInAWordAreThoseApartFromItsLetters)
 {
     // Two letters 24 pixels tall, an i with its dot, a point after it, and a speck over the
