@@ -10,7 +10,9 @@ namespace FormLayout {
 
 namespace {
 
-// Below this confidence a word on a rule is read again.
+// Below this confidence a word on a rule is read again, and a second reading is taken only from
+// here up: read alone, a word loses its neighbours' help, and a garbled second reading of one
+// ("leeds" read "Teeds") can still be surer than the first.
 constexpr int SureWord = 90;
 // Below this one a word holding specks is: one the recogniser is far from sure of, as the
 // garbled words read again are. Noise leaves specks in many words it reads well enough.
@@ -131,7 +133,7 @@ void ReadWordsAloneAgain(PIX* text, const std::vector<CAnalysisSeparator>& separ
         ReadCrops(wiped ? wiped.get() : text, crops, resolution, languages, recognitionMode, progress);
     for (size_t j = 0; j < alone.size(); j++) {
         CAnalysisWord& old = page.Words[alone[j]];
-        if (read[j].size() != 1 || read[j].front().Confidence <= old.Confidence)
+        if (read[j].size() != 1 || read[j].front().Confidence <= old.Confidence || read[j].front().Confidence < SureWord)
             continue;
         const int line = old.Line;
         old = read[j].front();

@@ -31,7 +31,7 @@ std::vector<TObj::CRect> SpecksInWord(PIX* text, const CAnalysisWord& word);
 // Reads again off `text` (the page as the recogniser read it, rules taken out) the doubtful
 // underlined words of `page` and the words it is far from sure of that hold specks, each on its
 // own and the specks wiped, and takes the second reading of a word when the recogniser is surer
-// of it. One recogniser call, none when there is no such word.
+// of it, and sure. One recogniser call, none when there is no such word.
 void ReadWordsAloneAgain(PIX* text, const std::vector<CAnalysisSeparator>& separators, int resolution,
     const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page);
 

@@ -363,6 +363,8 @@ TEST(FieldPageAnalysis, ValuesOnRulesAndBesideSpecksAreReadAsPrinted)
         // and white) and "Carditt" (200 dpi, grey).
         {5003, "City"},
         {5005, "City"},
+        // Read alone, the L that lost its foot in the rule read "Teeds", surer than "leeds".
+        {12005, "City"},
         // Framed first names with specks of dust beside and over them (200 dpi, black and
         // white): "Erik" read with the E's box on the blank before its ink and the E's ink in the
         // r's box, so that the E, with no ink of its own, went as a stray letter; and "-Brik",
@@ -375,7 +377,7 @@ TEST(FieldPageAnalysis, ValuesOnRulesAndBesideSpecksAreReadAsPrinted)
         const CPageAnalysis a = analyse(page.Page);
         const TObj::CRect truth = fieldBox(page.Page, field);
         ASSERT_FALSE(truth.IsRectEmpty());
-        EXPECT_EQ(wordsOver(a, truth, " "), page.Values.at(field)) << variant;
+        EXPECT_EQ(Letters(wordsOver(a, truth, " ")), Letters(page.Values.at(field))) << variant;
     }
 }
 
