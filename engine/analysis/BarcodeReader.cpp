@@ -92,16 +92,21 @@ private:
 // wide space. Each comb's box is returned.
 const size_t MinBars = 6;
 
-std::vector<TObj::CRect> barCombs(const std::vector<CAnalysisComponent>& components, int resolution, bool vertical)
+std::vector<TObj::CRect> barCombs(const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& rules,
+    int resolution, bool vertical)
 {
     const int minLength = px(20, resolution), maxGap = px(30, resolution);
     std::vector<TObj::CRect> bars;
-    for (const CAnalysisComponent& c : components) {
-        const int length = vertical ? c.Box.Height() : c.Box.Width();
-        const int across = vertical ? c.Box.Width() : c.Box.Height();
+    auto addBar = [&](const TObj::CRect& box) {
+        const int length = vertical ? box.Height() : box.Width();
+        const int across = vertical ? box.Width() : box.Height();
         if (length >= minLength && length >= 3 * across)
-            bars.push_back(c.Box);
-    }
+            bars.push_back(box);
+    };
+    for (const CAnalysisComponent& c : components)
+        addBar(c.Box);
+    for (const TObj::CRect& rule : rules)
+        addBar(rule);
     // Along the comb: by left edge for upright bars, by top edge for lying ones.
     std::sort(bars.begin(), bars.end(), [vertical](const TObj::CRect& a, const TObj::CRect& b) {
         const int ka = vertical ? a.left : a.top, kb = vertical ? b.left : b.top;
@@ -180,14 +185,14 @@ std::vector<CDenseBlock> denseBlocks(const std::vector<CAnalysisComponent>& comp
 } // namespace
 
 std::vector<CBarcodePlace> BarcodePlaces(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
-    int resolution, bool twoDimensional)
+    int resolution, bool twoDimensional, const std::vector<TObj::CRect>& rules)
 {
     std::vector<CBarcodePlace> regions;
     // Quiet zones: ten modules before and after a linear code, four around a matrix code; the
     // pads are generous so that a comb missing its outer bars still yields the whole symbol.
     const int side = px(90, resolution), end = px(30, resolution);
     for (bool vertical : {true, false})
-        for (TObj::CRect comb : barCombs(components, resolution, vertical)) {
+        for (TObj::CRect comb : barCombs(components, rules, resolution, vertical)) {
             const int along = (vertical ? comb.Width() : comb.Height()) / 8;
             comb.InflateRect(vertical ? side + along : end, vertical ? end : side + along);
             // Lines along the bars cross none: upright bars are read along rows only.
@@ -230,10 +235,10 @@ std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& c
     return boxes;
 }
 
-std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& components, int resolution)
+std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& components, int resolution, const std::vector<TObj::CRect>& rules)
 {
-    std::vector<TObj::CRect> combs = barCombs(components, resolution, true);
-    for (const TObj::CRect& comb : barCombs(components, resolution, false))
+    std::vector<TObj::CRect> combs = barCombs(components, rules, resolution, true);
+    for (const TObj::CRect& comb : barCombs(components, rules, resolution, false))
         combs.push_back(comb);
     return combs;
 }
@@ -380,19 +385,18 @@ std::vector<CAnalysisBarcode> ReadMatrixSymbols(PIX* page, const std::vector<TOb
     return barcodes;
 }
 
-std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TObj::CRect>& regions)
+std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<CBarcodePlace>& places)
 {
     const int width = pixGetWidth(page), height = pixGetHeight(page);
     // Bands of whole rows and of whole columns through the places, joined where they overlap.
     // A band starts on an even line: ZBar scans lines back and forth, and an odd start would
     // turn each line's direction.
-    // A place much wider than high holds upright bars, which rows cross; one much higher than
-    // wide holds lying bars. Square places hold matrix symbols, read in their places.
     std::vector<CBarcodePlace> rows, columns;
-    for (const TObj::CRect& r : regions) {
-        if (r.Width() * 3 > r.Height() * 4)
+    for (const CBarcodePlace& place : places) {
+        const TObj::CRect& r = place.Box;
+        if (place.Rows)
             rows.push_back({TObj::CRect(0, std::max(0, r.top) & ~1, width, std::min(height, r.bottom)), true, false});
-        else if (r.Height() * 3 > r.Width() * 4)
+        if (place.Columns)
             columns.push_back({TObj::CRect(std::max(0, r.left) & ~1, 0, std::min(width, r.right), height), false, true});
     }
     std::vector<CAnalysisBarcode> barcodes = readRegions(page, joined(rows), false);

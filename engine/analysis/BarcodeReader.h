@@ -22,13 +22,16 @@ struct CBarcodePlace {
 std::vector<TObj::CRect> BarcodeRegions(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
     int resolution, bool twoDimensional);
 // The same places with their scan lines: a place made of combs of upright bars alone is read
-// along rows, one of lying bars along columns, any other both ways.
+// along rows, one of lying bars along columns, any other both ways. `rules` are the boxes of the
+// rules and strokes taken out of the page before its components were found: a tall bar passes
+// for a rule, so they count as bars of combs (and only there).
 std::vector<CBarcodePlace> BarcodePlaces(const std::vector<CAnalysisComponent>& components, const TObj::CSize& page,
-    int resolution, bool twoDimensional);
+    int resolution, bool twoDimensional, const std::vector<TObj::CRect>& rules = {});
 
 // Combs of at least six long thin bars side by side (upright or lying), as linear symbols print
-// them: their boxes, in the components' pixels.
-std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& components, int resolution);
+// them: their boxes, in the components' pixels. `rules` count as bars, as in BarcodePlaces.
+std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& components, int resolution,
+    const std::vector<TObj::CRect>& rules = {});
 // Whether the symbols read in `place` account for it: at least one was read there, and each comb
 // of bars inside it lies under a symbol read across it.
 bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& combs, const std::vector<CAnalysisBarcode>& read);
@@ -40,11 +43,12 @@ std::vector<CAnalysisBarcode> ReadBarcodes(PIX* page, const std::vector<CBarcode
 // Reads the matrix symbols (QR, PDF417, SQ) inside `regions`, scanning every `density`-th row
 // and column: a matrix symbol's finder patterns span many lines.
 std::vector<CAnalysisBarcode> ReadMatrixSymbols(PIX* page, const std::vector<TObj::CRect>& regions, int density);
-// Reads linear symbols along the whole rows and the whole columns of `page` that run through
-// `regions`, each line as a pass over the whole page scans it: a worn symbol that reads on a
-// few lines only, depending on where its line starts, is not lost to a place cut too close or
-// missed beside another. (Matrix symbols are read in their places.)
-std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<TObj::CRect>& regions);
+// Reads linear symbols along the whole rows of `page` through the places read along rows and
+// the whole columns through those read along columns, each line as a pass over the whole page
+// scans it: a worn symbol that reads on a few lines only, depending on where its line starts,
+// is not lost to a place cut too close or missed beside another. (Matrix symbols are read in
+// their places.)
+std::vector<CAnalysisBarcode> ReadBarcodesAcross(PIX* page, const std::vector<CBarcodePlace>& places);
 // Adds the barcodes of `more` not already in `barcodes` (same symbology, data and place).
 void AddNewBarcodes(std::vector<CAnalysisBarcode>& barcodes, const std::vector<CAnalysisBarcode>& more);
 

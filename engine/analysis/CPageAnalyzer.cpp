@@ -609,20 +609,29 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     // place only add the symbols that pass missed, so no reading ever loses one. Places whose
     // symbols were all read (every comb of bars in them lies under one) are not read again, off
     // the page as given or along whole lines.
-    const std::vector<CBarcodePlace> places = BarcodePlaces(components, pageRect.Size(), resolution, request.Extract2DBarcodes);
+    // Tall bars pass for rules and are not among the components: the rules count as bars.
+    std::vector<TObj::CRect> rules = walls;
+    for (const CAnalysisSeparator& s : separators)
+        if (!s.Vertical)
+            rules.push_back(s.Box);
+    const std::vector<CBarcodePlace> places =
+        BarcodePlaces(components, pageRect.Size(), resolution, request.Extract2DBarcodes, rules);
     std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(), places, request.Extract2DBarcodes);
-    const std::vector<TObj::CRect> combs = BarCombs(components, resolution);
+    const std::vector<TObj::CRect> combs = BarCombs(components, resolution, rules);
     // Whole lines read linear symbols only: they cross the places that hold combs of bars.
     auto holdsBars = [&combs](const TObj::CRect& box) {
         TObj::CRect overlap;
         return std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& comb) { return overlap.IntersectRect(comb, box); });
     };
-    std::vector<TObj::CRect> unexplained, barred;
+    // A quarter turn makes the working page's rows the columns of the page as given.
+    std::vector<TObj::CRect> unexplained;
+    std::vector<CBarcodePlace> barred;
     for (const CBarcodePlace& place : places)
         if (!PlaceExplained(place.Box, combs, barcodes)) {
             unexplained.push_back(frames.workingToSource(place.Box));
             if (holdsBars(place.Box))
-                barred.push_back(frames.workingToSource(place.Box));
+                barred.push_back({unexplained.back(), frames.Turns % 2 ? place.Columns : place.Rows,
+                    frames.Turns % 2 ? place.Rows : place.Columns});
         }
     // Unturned and unskewed, the page as given is the page just read. Read again off the page as
     // given, every place is scanned both ways: the skew there is the page's own.

@@ -19,17 +19,40 @@ using PageGen::TSampleKind;
 
 namespace {
 
-// The places the analysis would scan on an upright page, as it finds them.
+// The places the analysis would scan on an upright page, as it finds them: from the components
+// left once rules are taken out, and the rules as bars.
 std::vector<TObj::CRect> placesOf(const PageGen::CSamplePage& page, bool twoDimensional)
 {
     CPix binary = BinaryPixOf(*page.Image);
     CPix lineMask;
-    FindSeparators(binary.get(), page.Resolution, lineMask);
+    std::vector<TObj::CRect> rules;
+    for (const CAnalysisSeparator& s : FindSeparators(binary.get(), page.Resolution, lineMask, TSeparatorSearch::Narrowed, &rules))
+        rules.push_back(s.Box);
     CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
     CPix pictures = FindPictureMask(clean.get(), page.Resolution);
     const std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictures.get(), page.Resolution);
-    return BarcodeRegions(components, TObj::CSize(pixGetWidth(binary.get()), pixGetHeight(binary.get())), page.Resolution,
-        twoDimensional);
+    std::vector<TObj::CRect> places;
+    for (const CBarcodePlace& place : BarcodePlaces(components, TObj::CSize(pixGetWidth(binary.get()), pixGetHeight(binary.get())),
+             page.Resolution, twoDimensional, rules))
+        places.push_back(place.Box);
+    return places;
+}
+
+// A page of one linear symbol with bars as tall as rules: at 200 dpi, bars run together in
+// blocks that the separator search takes for rules.
+PageGen::CSamplePage pageOfTallBars(TObj::CRect& printed)
+{
+    PageGen::CScanSettings scan;
+    scan.Resolution = 200;
+    scan.BlackWhite = true;
+    PageGen::CPageCanvas canvas(PageGen::A4Width, PageGen::A4Height, scan);
+    printed = canvas.LinearBarcode(180, 470, "I2/5", "7433643873", 5, 150, false);
+    printed = TObj::CRect(DotsToPixels(printed.left, 200), DotsToPixels(printed.top, 200), DotsToPixels(printed.right, 200),
+        DotsToPixels(printed.bottom, 200));
+    PageGen::CSamplePage page;
+    page.Image = canvas.Scan();
+    page.Resolution = 200;
+    return page;
 }
 
 } // namespace
@@ -131,4 +154,55 @@ TEST(BarcodePlacesTest, APlaceIsExplainedOnlyWhenEveryCombInItWasRead)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlaceExplained(place, c.Combs, c.Read), c.Explained) << c.Name;
+}
+
+// A 200-dpi symbol whose bars are as long as a rule: the separator search took the few that
+// reached the length and stood apart from other such runs, and the bars left broke into a
+// comb of a fifth of the symbol. Counted as bars, the rules keep the comb and its place whole.
+TEST(BarcodePlacesTest, BarsTakenForRulesStayInTheirComb)
+{
+    std::vector<CAnalysisComponent> bars;
+    for (const auto& [left, right] : std::initializer_list<std::pair<int, int>>{{126, 130}, {133, 137}, {139, 144}, {146, 150},
+             {159, 170}, {173, 184}, {213, 224}, {239, 244}, {246, 250}, {253, 257}, {259, 270}, {293, 297}, {299, 304},
+             {313, 324}, {346, 350}, {353, 357}, {366, 370}, {373, 377}, {399, 404}, {406, 417}, {433, 444}, {446, 450}}) {
+        CAnalysisComponent bar;
+        bar.Box = TObj::CRect(left, 313, right, 413);
+        bar.Ink = bar.Box.Width() * bar.Box.Height();
+        bars.push_back(bar);
+    }
+    const std::vector<TObj::CRect> rules = {{120, 313, 123, 413}, {194, 313, 203, 413}, {234, 313, 236, 443}, {274, 314, 283, 442},
+        {334, 313, 343, 431}, {387, 313, 390, 413}, {420, 313, 430, 413}};
+    const TObj::CSize page(1653, 2339);
+    const std::vector<TObj::CRect> cut = BarCombs(bars, 200);
+    ASSERT_EQ(cut.size(), 1u);
+    ASSERT_LT(cut[0].right, 200) << "the bars left alone make a whole comb: the fixture shows nothing";
+    const std::vector<TObj::CRect> combs = BarCombs(bars, 200, rules);
+    ASSERT_EQ(combs.size(), 1u);
+    EXPECT_EQ(combs[0], TObj::CRect(120, 313, 450, 443));
+    const std::vector<CBarcodePlace> places = BarcodePlaces(bars, page, 200, true, rules);
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_TRUE(places[0].Rows);
+    EXPECT_LE(places[0].Box.left, 120 - 60);
+    EXPECT_GE(places[0].Box.right, 450 + 60);
+}
+
+// A place cut short of its symbol, and square for it, is still read along the whole lines of
+// its kind through it, upright along rows and lying along columns.
+TEST(BarcodePlacesTest, WholeLinesReadASymbolItsPlaceCutsShort)
+{
+    TObj::CRect printed;
+    const PageGen::CSamplePage page = pageOfTallBars(printed);
+    const TObj::CPtr<Image::CBitmap> lying = AnalysisTest::TurnClockwise(*page.Image);
+    // The first fifth of the bars, padded into a square.
+    const TObj::CRect cut(printed.left - 20, printed.top - 20, printed.left + printed.Height() + 20, printed.bottom + 20);
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned ? "lying" : "upright");
+        const CPix pix = BinaryPixOf(turned ? *lying : *page.Image);
+        const TObj::CRect place = turned ? TObj::CRect(pixGetWidth(pix.get()) - cut.bottom, cut.left, pixGetWidth(pix.get()) - cut.top, cut.right)
+                                         : cut;
+        ASSERT_TRUE(ReadBarcodes(pix.get(), std::vector<TObj::CRect>{place}, false).empty());
+        const std::vector<CAnalysisBarcode> read = ReadBarcodesAcross(pix.get(), {CBarcodePlace{place, !turned, turned}});
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].Text, u"7433643873");
+    }
 }

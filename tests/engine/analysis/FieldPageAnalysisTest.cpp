@@ -421,9 +421,10 @@ TEST(FieldPageAnalysis, SpecksInAWordAreThoseApartFromItsLetters)
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)
 {
     // Noisy sheets on which candidate places alone lost a symbol that reads on a few scan
-    // lines only.
+    // lines only, and a black-and-white sheet at 200 dpi whose tall bars passed for rules.
     for (const auto& [settings, variant, turned] : {std::tuple{scan(300, -0.8, 0.3, false, false, 1120), 120, false},
-             std::tuple{scan(200, -2.0, 0.6, true, false, 1123), 123, true}, std::tuple{scan(300, 0.9, 0.6, false, false, 1126), 126, true}}) {
+             std::tuple{scan(200, -2.0, 0.6, true, false, 1123), 123, true}, std::tuple{scan(300, 0.9, 0.6, false, false, 1126), 126, true},
+             std::tuple{scan(200, 1.5, 0.3, false, true, 14019), 13019, false}}) {
         const PageGen::CSamplePage page = PageGen::MakeBarcodeSheetPage(settings, variant, turned);
         const CPix image = page.Image->BitsPerPixel() == 1 ? BinaryPixOf(*page.Image) : GreyPixOf(*page.Image);
         const std::vector<CAnalysisBarcode> whole =
