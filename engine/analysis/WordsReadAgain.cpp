@@ -59,10 +59,9 @@ bool isDoubtful(const CAnalysisWord& word)
     return word.Confidence < 20 && letters >= 2;
 }
 
-// The words read in each of `crops` (pixels of `text`), in the page's frame: the crops are set
-// one under another on one sheet, with a blank around each as tall as the crop, and read in one
-// call.
-std::vector<std::vector<CAnalysisWord>> readCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
+} // namespace
+
+std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
     const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress)
 {
     std::vector<TObj::CPoint> at;
@@ -97,6 +96,8 @@ std::vector<std::vector<CAnalysisWord>> readCrops(PIX* text, const std::vector<T
     }
     return words;
 }
+
+namespace {
 
 // Words and lines again after some words went and others came: every line keeps its words
 // together, and lines left without words go.
@@ -375,7 +376,7 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         crops.push_back(job.Crop);
     if (jobs.empty())
         return;
-    const std::vector<std::vector<CAnalysisWord>> read = readCrops(text, crops, resolution, languages, recognitionMode, progress);
+    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
 
     // The words that go, and those that come in the place of each group's first.
     std::vector<char> gone(page.Words.size(), 0);

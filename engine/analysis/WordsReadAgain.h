@@ -56,6 +56,12 @@ std::vector<TObj::CRect> UnreadRows(
 // again as "2,118,373.86"), and two words read again can be the same.
 std::vector<char> InkReadTwice(const std::vector<CAnalysisWord>& words, const std::vector<char>& readAgain);
 
+// The words read in each of `crops` (pixels of `text`), in the page's frame: the crops are set
+// one under another on one sheet, with a blank around each as tall as the crop, and read in one
+// call.
+std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress);
+
 // Reads again, off `text` (the page as the recogniser read it), the words of `page` with a
 // swallowed letter or a letter read twice and the doubtful words of lines across columns, each in
 // its own phrase; the groups of tangled words, and a letter read off a speck with the neighbour
