@@ -5,7 +5,11 @@
 // thread) and "speedup" (one thread / all cores), "busy_cores", the process's processor time
 // over the wall time with all cores (on a machine others use as well it shows how many cores the
 // run actually got), and "one_thread_busy_cores", the same for the one-thread run (1 when it kept
-// to one thread and had its core to itself). Pin the run with taskset to choose the cores.
+// to one thread and had its core to itself), and "processor_ratio", the processor time of the
+// all-core run over that of the one-thread run (the same work: above 1 by what working side by
+// side costs each page, as caches and memory shared). speedup = busy_cores / (one_thread_busy_cores
+// * processor_ratio): what is lost is either cores left idle or dearer pages. Pin the run with
+// taskset to choose the cores.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -110,6 +114,7 @@ void BM_BatchMatchFiftyPages(benchmark::State& state)
     state.counters["speedup_per_core"] = state.counters["speedup"] / cores;
     state.counters["busy_cores"] = busy / wall;
     state.counters["one_thread_busy_cores"] = aloneBusy / aloneWall;
+    state.counters["processor_ratio"] = busy / aloneBusy;
     project->Close(0);
     std::filesystem::remove_all(folder);
 }

@@ -23,6 +23,7 @@
 #include "PixelLoops.h"
 #include "SplitSteps.h"
 #include "WordsReadAgain.h"
+#include "WordsReadAlone.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CArchive.h"
@@ -393,6 +394,20 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
         }
         return noInk || (l.Box.Width() <= 1 && noWidthMarks[end]);
     };
+    // The recogniser at times gives a letter's ink to the letter after it and leaves the letter
+    // a box of no width beside its ink ("Erik" with the E's box on the blank before it): such a
+    // letter has no ink of its own, but its neighbour's box holds two letter shapes.
+    auto inkInNeighbour = [&](const CAnalysisLetter& l, const CAnalysisLetter& next) {
+        if (l.Box.Width() > 1 || !HasLetterOrDigit(l.Text) || !HasLetterOrDigit(next.Text))
+            return false;
+        int shapes = 0;
+        for (const CAnalysisComponent& c : components)
+            shapes += c.Class == IOC_Text && c.Box.Height() * 5 >= height * 2 && next.Box.PtInRect(c.Box.CenterPoint());
+        return shapes >= 2;
+    };
+    auto strayAt = [&](size_t i, size_t next, int end) {
+        return stray(letters[i], end) && !(letters.size() > 1 && inkInNeighbour(letters[i], letters[next]));
+    };
     auto smallMark = [&](const CAnalysisLetter& l) {
         return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
     };
@@ -405,10 +420,10 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
     bool changed = false;
     while (!letters.empty()) {
         const size_t n = letters.size();
-        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
+        if (strayAt(0, 1, 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
             || (n > 1 && overLetter(letters[0], letters[1])))
             letters.erase(letters.begin());
-        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
+        else if (strayAt(n - 1, n - 2, 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
             || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))
             letters.pop_back();
         else
@@ -441,9 +456,10 @@ int letterCount(const TObj::CUnicodeString& text)
 
 // The recogniser's box of a word of widely spaced characters (a value printed in boxes, one
 // character to a box) at times cuts through its first or last letter, or leaves it out though
-// the text holds it. A word's box takes in the whole of each letter shape whose middle it holds;
-// a letter no word covers goes to the nearest word beside it on its line that holds fewer letter
-// shapes than it reads letters.
+// the text holds it; on a noisy scan it may hold only half of a round first letter. A word's box
+// takes in the whole of each letter shape whose middle it holds; a letter no word covers goes to
+// the nearest word beside or across it on its line that holds fewer letter shapes than it reads
+// letters.
 void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const TObj::CRect& area)
 {
@@ -480,8 +496,9 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
         for (size_t i = 0; i < words.size(); i++) {
             const TObj::CRect& w = words[i].Box;
             const int overlap = std::min(w.bottom, c.Box.bottom) - std::max(w.top, c.Box.top);
-            const int gap = std::max(w.left - c.Box.right, c.Box.left - w.right);
-            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap < 0 || gap > w.Height() || (nearest >= 0 && gap >= nearestGap)
+            // A shape the box cuts through (its middle outside) lies at no gap.
+            const int gap = std::max({w.left - c.Box.right, c.Box.left - w.right, 0});
+            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap > w.Height() || (nearest >= 0 && gap >= nearestGap)
                 || IsSpeckBeside(c.Box, w.Height()))
                 continue;
             nearest = static_cast<int>(i), nearestGap = gap;
@@ -745,7 +762,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             [&steps](int) { return steps.Ask(90); }, recognized);
         // Words garbled where the recogniser's lines went wrong are read again apart.
         ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
+            [&steps](int) { return steps.Ask(90); }, recognized, area);
+        // Words on an underline, ragged where the rule went, and words with specks glued to them
+        // are read again on their own.
+        ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized);
+        // Words keep their lines; the lines' word ranges are not read from here on.
+        recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
         for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck, components)) {

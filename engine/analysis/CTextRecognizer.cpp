@@ -56,6 +56,7 @@ public:
                 idle.pop_back();
                 return api;
             }
+            m_started++;
         }
         auto api = std::make_unique<tesseract::TessBaseAPI>();
         if (api->Init(RecognizerDataPath().c_str(), languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0)
@@ -68,10 +69,15 @@ public:
     {
         api->Clear();
         std::lock_guard lock(m_mutex);
-        auto& idle = m_idle[languages];
-        // A few per language set: as many as pages are analysed side by side.
-        if (idle.size() < 8)
-            idle.push_back(std::move(api));
+        // All are kept: a recogniser starts only when none is idle, so a language set never has
+        // more than were in use at once, one per page analysed side by side whatever the cores.
+        m_idle[languages].push_back(std::move(api));
+    }
+
+    int Started()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_started;
     }
 
     // Recognitions left to finish on their own thread after a cancel: the pool (and with it the
@@ -91,6 +97,14 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_allDone.wait(lock, [this] { return m_running == 0; });
+        // The program is ending: the recogniser's own shared dictionary cache, made by the first
+        // recogniser after this pool, has been destroyed before it, and ending a recogniser now
+        // would free its dictionaries into that cache. They are left to the end of the process
+        // (held where leak checkers still see them).
+        static auto* const leftToTheEnd = new std::vector<std::unique_ptr<tesseract::TessBaseAPI>>();
+        for (auto& [languages, idle] : m_idle)
+            for (std::unique_ptr<tesseract::TessBaseAPI>& api : idle)
+                leftToTheEnd->push_back(std::move(api));
     }
 
 private:
@@ -99,6 +113,7 @@ private:
     std::condition_variable m_allDone;
     int m_running = 0;
     std::map<std::string, std::vector<std::unique_ptr<tesseract::TessBaseAPI>>> m_idle;
+    int m_started = 0;
 };
 
 // Lends a recogniser for one scope.
@@ -266,6 +281,11 @@ CRecognizedText readResult(tesseract::TessBaseAPI* api, const TObj::CRect& area)
 constexpr auto CancelPoll = std::chrono::milliseconds(100);
 
 } // namespace
+
+int StartedRecognizers()
+{
+    return CRecognizerPool::Instance().Started();
+}
 
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
     int recognitionMode, const std::function<bool(int)>& progress)

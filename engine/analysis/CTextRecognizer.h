@@ -28,6 +28,10 @@ struct CRecognizedText {
 // "€" standing alone); other marks (©, dashes, quotes) are what specks and rules read as.
 bool HasLetterOrDigit(const TObj::CUnicodeString& text);
 
+// How many recognisers the process has started (each loads its language data): those given back
+// are kept, as many of a language set as were ever in use at once, and lent again.
+int StartedRecognizers();
+
 // Recognises the part `area` (pixels) of an 8-bit or 1-bit image of `resolution` dpi. `progress`
 // receives 0..100 and answers false to stop, which raises the silent user exception.
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,

@@ -84,4 +84,42 @@ void TrimSpecksBesideWords(std::vector<CAnalysisWord>& words, const std::vector<
     }
 }
 
+std::vector<CAnalysisWord> SplitAtSpeckMarks(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components)
+{
+    std::vector<CAnalysisWord> split;
+    for (const CAnalysisWord& word : words) {
+        const int height = word.Box.Height();
+        size_t start = 0;
+        for (size_t k = 1; k + 1 < word.Letters.size(); k++) {
+            const CAnalysisLetter& mark = word.Letters[k];
+            // Dashes join the parts of codes and dates, and a thin one is as small as a speck.
+            const bool dash = mark.Text.Str().find_first_of(u"-\u2010\u2011\u2012\u2013\u2014_~/") != std::u16string::npos;
+            if (dash || word.Letters[k + 1].Box.left - word.Letters[k - 1].Box.right < std::max(1, height / 4)
+                || !IsMarkOfSpecks(mark, height, components))
+                continue;
+            if (k > start)
+                split.push_back(WordOfLetters(word, start, k));
+            start = k + 1;
+        }
+        split.push_back(start == 0 ? word : WordOfLetters(word, start, word.Letters.size()));
+    }
+    return split;
+}
+
+CAnalysisWord WordOfLetters(const CAnalysisWord& word, size_t first, size_t end)
+{
+    CAnalysisWord part = word;
+    part.Letters.assign(word.Letters.begin() + static_cast<std::ptrdiff_t>(first), word.Letters.begin() + static_cast<std::ptrdiff_t>(end));
+    part.Text = {};
+    for (const CAnalysisLetter& l : part.Letters)
+        part.Text = part.Text + l.Text;
+    part.Box.left = part.Letters.front().Box.left;
+    part.Box.right = part.Letters.front().Box.right;
+    for (const CAnalysisLetter& l : part.Letters) {
+        part.Box.left = std::min(part.Box.left, l.Box.left);
+        part.Box.right = std::max(part.Box.right, l.Box.right);
+    }
+    return part;
+}
+
 } // namespace FormLayout

@@ -21,4 +21,13 @@ bool IsMarkOfSpecks(const CAnalysisLetter& mark, int height, const std::vector<C
 // their letter shapes, on the word's outer side; the words' boxes shrink with them.
 void TrimSpecksBesideWords(std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components);
 
+// `words` with those that hold a mark made of specks (see IsMarkOfSpecks) between two letters,
+// in the blank of a word space, split there and the mark gone: a speck in the space between a
+// day and its month is read as a degree sign that joins them ("19°March").
+std::vector<CAnalysisWord> SplitAtSpeckMarks(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components);
+
+// The word of letters `first` up to (not including) `end` of `word`, on its line, with their
+// text and a box across them.
+CAnalysisWord WordOfLetters(const CAnalysisWord& word, size_t first, size_t end);
+
 } // namespace FormLayout

@@ -27,9 +27,9 @@ std::pair<size_t, size_t> phraseOf(const std::vector<CAnalysisWord>& words, size
     return {first, last};
 }
 
-// Whether `word` covers more letter shapes of `components` (text shapes at least two fifths of
-// its height tall) than it reads letters.
-bool fewerLettersThanShapes(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components)
+// The letters `word` reads and the letter shapes of `components` it covers (text shapes at least
+// two fifths of its height tall).
+std::pair<int, int> lettersAndShapes(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components)
 {
     // Small marks (points, dashes, quotes) make no letter shape, nor the dot of an i.
     int letters = 0;
@@ -39,6 +39,13 @@ bool fewerLettersThanShapes(const CAnalysisWord& word, const std::vector<CAnalys
     int shapes = 0;
     for (const CAnalysisComponent& c : components)
         shapes += c.Class == IOC_Text && c.Box.Height() * 5 >= height * 2 && word.Box.PtInRect(c.Box.CenterPoint());
+    return {letters, shapes};
+}
+
+// Whether `word` covers more letter shapes of `components` than it reads letters.
+bool fewerLettersThanShapes(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components)
+{
+    const auto [letters, shapes] = lettersAndShapes(word, components);
     return shapes > letters;
 }
 
@@ -52,10 +59,9 @@ bool isDoubtful(const CAnalysisWord& word)
     return word.Confidence < 20 && letters >= 2;
 }
 
-// The words read in each of `crops` (pixels of `text`), in the page's frame: the crops are set
-// one under another on one sheet, with a blank around each as tall as the crop, and read in one
-// call.
-std::vector<std::vector<CAnalysisWord>> readCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
+} // namespace
+
+std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
     const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress)
 {
     std::vector<TObj::CPoint> at;
@@ -91,6 +97,8 @@ std::vector<std::vector<CAnalysisWord>> readCrops(PIX* text, const std::vector<T
     return words;
 }
 
+namespace {
+
 // Words and lines again after some words went and others came: every line keeps its words
 // together, and lines left without words go.
 void relink(CRecognizedText& page, std::vector<CAnalysisWord> words)
@@ -117,10 +125,123 @@ void relink(CRecognizedText& page, std::vector<CAnalysisWord> words)
 
 } // namespace
 
-bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components)
+std::vector<TObj::CRect> UnreadRows(
+    const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components, const TObj::CRect& area)
 {
-    // A sure word is left alone: broken letters give more shapes than letters too.
-    return word.Confidence < 40 && fewerLettersThanShapes(word, components);
+    // Letter shapes no word holds; a shape a word's box reaches into is that word's.
+    std::vector<TObj::CRect> shapes;
+    for (const CAnalysisComponent& c : components) {
+        TObj::CRect inside;
+        if (c.Class != IOC_Text || !inside.IntersectRect(c.Box, area) || inside != c.Box)
+            continue;
+        bool read = false;
+        for (const CAnalysisWord& w : words) {
+            TObj::CRect overlap;
+            read = read || overlap.IntersectRect(w.Box, c.Box);
+        }
+        if (!read)
+            shapes.push_back(c.Box);
+    }
+    // Shapes of one row: of about one height, side by side at one height, no more than a letter
+    // height apart.
+    std::vector<size_t> group(shapes.size());
+    for (size_t i = 0; i < shapes.size(); i++)
+        group[i] = i;
+    auto root = [&group](size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    for (size_t i = 0; i < shapes.size(); i++)
+        for (size_t j = i + 1; j < shapes.size(); j++) {
+            const TObj::CRect& a = shapes[i];
+            const TObj::CRect& b = shapes[j];
+            const int low = std::min(a.Height(), b.Height()), high = std::max(a.Height(), b.Height());
+            const int across = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            const int gap = std::max(a.left, b.left) - std::min(a.right, b.right);
+            if (high <= 3 * low && across * 2 >= low && gap <= high)
+                group[root(j)] = root(i);
+        }
+    std::vector<TObj::CRect> rows;
+    std::vector<int> count;
+    std::vector<int> index(shapes.size(), -1);
+    for (size_t i = 0; i < shapes.size(); i++) {
+        const size_t r = root(i);
+        if (index[r] < 0) {
+            index[r] = static_cast<int>(rows.size());
+            rows.push_back(shapes[i]);
+            count.push_back(0);
+        }
+        rows[static_cast<size_t>(index[r])] |= shapes[i];
+        count[static_cast<size_t>(index[r])]++;
+    }
+    // A word's worth of letters at least: a stray shape or two is noise or a mark.
+    std::vector<TObj::CRect> kept;
+    for (size_t r = 0; r < rows.size(); r++)
+        if (count[r] >= 3)
+            kept.push_back(rows[r]);
+    return kept;
+}
+
+std::vector<char> InkReadTwice(const std::vector<CAnalysisWord>& words, const std::vector<char>& readAgain)
+{
+    std::vector<char> twice(words.size(), 0);
+    // Whether `word` lies under `over` for the most part, side by side at one height.
+    auto under = [](const TObj::CRect& word, const TObj::CRect& over) {
+        const int along = std::min(word.right, over.right) - std::max(word.left, over.left);
+        const int across = std::min(word.bottom, over.bottom) - std::max(word.top, over.top);
+        return along * 3 >= word.Width() * 2 && across * 2 >= std::min(word.Height(), over.Height());
+    };
+    for (size_t i = 0; i < words.size(); i++)
+        for (size_t k = 0; k < words.size(); k++) {
+            if (k == i || !readAgain[i] || twice[i] || twice[k] || words[i].Line != words[k].Line || !under(words[k].Box, words[i].Box))
+                continue;
+            // Of two words read again, the one that covers the other stays (the first of two
+            // alike).
+            if (!readAgain[k] || words[k].Box.Width() < words[i].Box.Width() || (words[k].Box.Width() == words[i].Box.Width() && k > i))
+                twice[k] = 1;
+        }
+    return twice;
+}
+
+bool ReadOffSpeck(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components)
+{
+    if (!HasLetterOrDigit(word.Text))
+        return false;
+    TObj::CRect overlap;
+    return std::none_of(components.begin(), components.end(),
+        [&](const CAnalysisComponent& c) { return c.Class == IOC_Text && overlap.IntersectRect(c.Box, word.Box); });
+}
+
+bool HasLetterReadTwice(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components)
+{
+    // Letters that touch make one shape of two: only a doubtful word is suspect.
+    if (word.Confidence >= 40)
+        return false;
+    const auto [letters, shapes] = lettersAndShapes(word, components);
+    return shapes > 0 && letters > shapes;
+}
+
+bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components, bool afterBlank)
+{
+    // Broken letters give more shapes than letters too: a sure word is suspect only where it
+    // follows a wide blank and its first letter's box holds two letter shapes side by side ("C1"
+    // read as a wide "1").
+    const bool sure = word.Confidence >= 40;
+    if ((sure && (!afterBlank || word.Letters.empty())) || !fewerLettersThanShapes(word, components))
+        return false;
+    if (!sure)
+        return true;
+    const int height = word.Box.Height();
+    std::vector<TObj::CRect> inside;
+    for (const CAnalysisComponent& c : components)
+        if (c.Class == IOC_Text && c.Box.Height() * 5 >= height * 2 && word.Letters.front().Box.PtInRect(c.Box.CenterPoint()))
+            inside.push_back(c.Box);
+    for (size_t i = 0; i < inside.size(); i++)
+        for (size_t k = i + 1; k < inside.size(); k++)
+            if (std::max(inside[i].left, inside[k].left) >= std::min(inside[i].right, inside[k].right))
+                return true;
+    return false;
 }
 
 std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& words)
@@ -160,7 +281,8 @@ std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& 
 }
 
 void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& components, int resolution,
-    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page)
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page,
+    const TObj::CRect& area)
 {
     // What to read again: a crop of the page, the words it stands for, and where their
     // replacements must lie.
@@ -168,6 +290,7 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         std::vector<size_t> Words;
         TObj::CRect Region, Crop;
         bool Tangled = false;
+        bool Unread = false;
     };
     std::vector<CJob> jobs;
     const TObj::CRect pageRect(0, 0, pixGetWidth(text), pixGetHeight(text));
@@ -194,9 +317,33 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         if (a.Line == b.Line && a.Line >= 0 && b.Box.left - a.Box.right > 6 * std::max(a.Box.Height(), b.Box.Height()))
             acrossColumns[static_cast<size_t>(a.Line)] = 1;
     }
+    // A letter read off a speck beside a word whose box took in that letter's ink: the two are
+    // read again together.
+    for (size_t w = 0; w < page.Words.size(); w++) {
+        if (tangled[w] || !ReadOffSpeck(page.Words[w], components))
+            continue;
+        for (const size_t n : {w - 1, w + 1}) {
+            if (n >= page.Words.size() || tangled[n] || page.Words[n].Line != page.Words[w].Line
+                || !fewerLettersThanShapes(page.Words[n], components))
+                continue;
+            CJob job;
+            job.Tangled = true;
+            job.Words = {std::min(w, n), std::max(w, n)};
+            job.Region = page.Words[w].Box | page.Words[n].Box;
+            job.Crop = job.Region;
+            job.Crop.InflateRect(page.Words[n].Box.Height(), page.Words[n].Box.Height() / 4);
+            tangled[w] = tangled[n] = 1;
+            jobs.push_back(std::move(job));
+            break;
+        }
+    }
     for (size_t w = 0; w < page.Words.size(); w++) {
         const CAnalysisWord& word = page.Words[w];
-        if (tangled[w] || !(HasSwallowedLetter(word, components) || (acrossColumns[static_cast<size_t>(word.Line)] && isDoubtful(word))))
+        // A value after its label across a wide blank.
+        const bool afterBlank = w > 0 && page.Words[w - 1].Line == word.Line
+            && word.Box.left - page.Words[w - 1].Box.right > 2 * std::min(word.Box.Height(), page.Words[w - 1].Box.Height());
+        if (tangled[w] || !(HasSwallowedLetter(word, components, afterBlank) || HasLetterReadTwice(word, components)
+                || (acrossColumns[static_cast<size_t>(word.Line)] && isDoubtful(word))))
             continue;
         CheckAnalysisCancel();
         const auto [first, last] = phraseOf(page.Words, w);
@@ -210,6 +357,17 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         job.Crop.InflateRect(room, room / 2);
         jobs.push_back(std::move(job));
     }
+    // Rows of letters the recogniser left unread (a light line on a skewed page it took for
+    // noise): read alone, they read.
+    for (const TObj::CRect& row : UnreadRows(page.Words, components, area)) {
+        CheckAnalysisCancel();
+        CJob job;
+        job.Unread = true;
+        job.Region = row;
+        job.Crop = row;
+        job.Crop.InflateRect(row.Height(), row.Height() / 2);
+        jobs.push_back(std::move(job));
+    }
     for (CJob& job : jobs)
         job.Crop &= pageRect;
     std::erase_if(jobs, [](const CJob& job) { return job.Crop.IsRectEmpty(); });
@@ -218,13 +376,28 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         crops.push_back(job.Crop);
     if (jobs.empty())
         return;
-    const std::vector<std::vector<CAnalysisWord>> read = readCrops(text, crops, resolution, languages, recognitionMode, progress);
+    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
 
     // The words that go, and those that come in the place of each group's first.
     std::vector<char> gone(page.Words.size(), 0);
     std::vector<std::vector<CAnalysisWord>> coming(page.Words.size());
+    std::vector<CAnalysisWord> added;
     for (size_t j = 0; j < jobs.size(); j++) {
         const CJob& job = jobs[j];
+        if (job.Unread) {
+            // Words that lie in the row, on a line of their own.
+            CAnalysisLine line;
+            line.Box = job.Region;
+            for (const CAnalysisWord& w : read[j])
+                if (job.Region.PtInRect(w.Box.CenterPoint()) && HasLetterOrDigit(w.Text)) {
+                    CAnalysisWord word = w;
+                    word.Line = static_cast<int>(page.Lines.size());
+                    added.push_back(std::move(word));
+                }
+            if (!added.empty() && added.back().Line == static_cast<int>(page.Lines.size()))
+                page.Lines.push_back(line);
+            continue;
+        }
         if (job.Tangled) {
             std::vector<CAnalysisWord> again;
             for (const CAnalysisWord& w : read[j])
@@ -243,25 +416,50 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         const CAnalysisWord* taken = nullptr;
         int candidates = 0;
         for (const CAnalysisWord& w : read[j]) {
+            // A mark read off a speck the old box took in is no rival to the word, nor are the
+            // letters of the next line that the crop takes in.
             const int overlap = std::min(w.Box.right, old.Box.right) - std::max(w.Box.left, old.Box.left);
-            if (overlap * 2 >= w.Box.Width() && w.Box.Width() > 0) {
+            const int middle = (w.Box.top + w.Box.bottom) / 2;
+            if (overlap * 2 >= w.Box.Width() && w.Box.Width() > 0 && HasLetterOrDigit(w.Text) && middle >= old.Box.top
+                && middle < old.Box.bottom) {
                 taken = &w;
                 candidates++;
             }
         }
-        if (candidates != 1 || taken->Confidence <= old.Confidence || isDoubtful(*taken) || fewerLettersThanShapes(*taken, components))
+        // A read that gives the letter the first one swallowed is taken though it is less sure.
+        const bool givesSwallowed = candidates == 1 && fewerLettersThanShapes(old, components) && !fewerLettersThanShapes(*taken, components);
+        if (candidates != 1 || (taken->Confidence <= old.Confidence && !givesSwallowed) || isDoubtful(*taken)
+            || fewerLettersThanShapes(*taken, components)
+            || (HasLetterReadTwice(old, components) && lettersAndShapes(*taken, components).first >= lettersAndShapes(old, components).first))
             continue;
         gone[job.Words.front()] = 1;
         coming[job.Words.front()] = {*taken};
         coming[job.Words.front()].front().Line = old.Line;
     }
     std::vector<CAnalysisWord> words;
+    std::vector<char> again;
     for (size_t i = 0; i < page.Words.size(); i++) {
-        for (CAnalysisWord& w : coming[i])
+        for (CAnalysisWord& w : coming[i]) {
             words.push_back(std::move(w));
-        if (!gone[i])
+            again.push_back(1);
+        }
+        if (!gone[i]) {
             words.push_back(std::move(page.Words[i]));
+            again.push_back(0);
+        }
     }
+    for (CAnalysisWord& w : added)
+        words.push_back(std::move(w));
+    again.resize(words.size(), 1);
+    std::vector<char> twice = InkReadTwice(words, again);
+    size_t kept = 0;
+    for (size_t i = 0; i < words.size(); i++)
+        if (!twice[i]) {
+            if (kept != i)
+                words[kept] = std::move(words[i]);
+            kept++;
+        }
+    words.resize(kept);
     relink(page, std::move(words));
 }
 

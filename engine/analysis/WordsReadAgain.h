@@ -10,6 +10,14 @@
 // line (the words up to the next wide blank either side), and so is a word of such a line that
 // the recogniser is far from sure of ("13" read "ws").
 //
+// A sure read can swallow a letter too: the first letter after a wide blank whose box holds two
+// letter shapes ("C1" read as one wide "1" with a confidence of 62). A doubtful word can read
+// one shape as two letters ("1" read "14"), and a letter can be put on a speck beside its word
+// while its ink went to the neighbour word ("6" on a speck, "March" over "6 March").
+//
+// Unread rows: on a skewed page the recogniser at times leaves a whole light line unread, as if
+// it were noise; a row of letter shapes that no word reaches is read alone.
+//
 // Tangled lines: where a line of one column lies half a line lower than a line of the next, the
 // recogniser may make one line of the tops of the one and the other: the ink of a word is read
 // twice, on two lines ("Date:" and "ate"), or a word is split between them ("10.02.202" and "6").
@@ -21,21 +29,50 @@
 
 namespace FormLayout {
 
-// Whether `word`, read with little confidence, covers more letter shapes of `components` (text
-// shapes at least two fifths of its height tall) than it reads letters.
-bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components);
+// Whether `word` covers more letter shapes of `components` (text shapes at least two fifths of
+// its height tall) than it reads letters, and either was read with little confidence or, when it
+// follows a wide blank (`afterBlank`), its first letter's box holds two such shapes side by side.
+bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components, bool afterBlank);
+
+// Whether `word` reads letters or digits where `components` hold no letter shape: the
+// recogniser put a letter on a speck beside it, and its ink went to the neighbour word.
+bool ReadOffSpeck(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components);
+
+// Whether `word`, read with little confidence, reads more letters than it covers letter shapes
+// of `components`: a shape read as two letters ("1" read "14" at a word's end).
+bool HasLetterReadTwice(const CAnalysisWord& word, const std::vector<CAnalysisComponent>& components);
 
 // Groups of words (indexes into `words`) of different lines whose boxes overlap or touch, side
 // by side at one height: the ink of one word read twice, or one word split over two lines.
 std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& words);
 
+// Rows of letter shapes of `components` inside `area` (three or more side by side) that no word
+// of `words` reaches into: text the recogniser left unread.
+std::vector<TObj::CRect> UnreadRows(
+    const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components, const TObj::CRect& area);
+
+// Which of `words` read ink that a word read again (`readAgain`) of their line has read too: a
+// word read again can take in a neighbour read apart the first time ("2,118," and "373.86" read
+// again as "2,118,373.86"), and two words read again can be the same.
+std::vector<char> InkReadTwice(const std::vector<CAnalysisWord>& words, const std::vector<char>& readAgain);
+
+// The words read in each of `crops` (pixels of `text`), in the page's frame: the crops are set
+// one under another on one sheet, with a blank around each as tall as the crop, and read in one
+// call.
+std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress);
+
 // Reads again, off `text` (the page as the recogniser read it), the words of `page` with a
-// swallowed letter and the doubtful words of lines across columns, each in its own phrase, and
-// the groups of tangled words. A word with a
-// swallowed letter, or a doubtful one on a line across columns, takes the second read when that
-// is surer, not doubtful, and reads as many letters as it covers; a group of tangled words gives way to what the second read finds in it. Costs no call
-// when no word is garbled so.
+// swallowed letter or a letter read twice and the doubtful words of lines across columns, each in
+// its own phrase; the groups of tangled words, and a letter read off a speck with the neighbour
+// word that took its ink; and the rows of letters inside `area` that no word reaches. A word
+// with a swallowed letter, or a doubtful one on a line across columns, takes the second read
+// when that is surer (or gives the swallowed letter), not doubtful, and reads as many letters as
+// it covers; a word with a letter read twice takes a read of fewer letters. A group gives way to
+// what the second read finds in it, and an unread row's words make a line of their own. Ink read
+// again is read once. Costs no call when no word is garbled so.
 void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& components, int resolution,
-    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page);
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page,
+    const TObj::CRect& area);
 
 } // namespace FormLayout

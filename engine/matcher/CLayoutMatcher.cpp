@@ -35,6 +35,7 @@
 #include "TableElementSearch.h"
 #include "TableSearch.h"
 #include "TextSearch.h"
+#include "OuterPoints.h"
 #include "ValueRecognisers.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -368,7 +369,7 @@ struct CLayoutMatcher::TImpl {
             if (const int beside = NumberGoesOn(pc, run); beside >= 0)
                 partial.emplace_back(run, beside);
             else
-                found.push_back({pc.PageNumber, run.Box, v.Quality, props(run, v), run.Words});
+                found.push_back({pc.PageNumber, WithoutOuterPoints(pc, run).Box, v.Quality, props(run, v), run.Words});
         });
         for (const auto& part : partial) {
             const CWordRun& run = part.first;
@@ -389,10 +390,10 @@ struct CLayoutMatcher::TImpl {
                 whole.Text = run.Text + u" " + pc.Words[beside].Text;
             }
             if (const CValue v = readWhole ? readWhole(whole) : CValue(); v.Found) {
-                found.push_back({pc.PageNumber, whole.Box, v.Quality, props(whole, v), whole.Words});
+                found.push_back({pc.PageNumber, WithoutOuterPoints(pc, whole).Box, v.Quality, props(whole, v), whole.Words});
             } else {
                 const CValue part = read(run);
-                found.push_back({pc.PageNumber, run.Box, part.Quality * 0.3, props(run, part), run.Words});
+                found.push_back({pc.PageNumber, WithoutOuterPoints(pc, run).Box, part.Quality * 0.3, props(run, part), run.Words});
             }
         }
         std::stable_sort(found.begin(), found.end(), [](const TCandidate& a, const TCandidate& b) {
@@ -506,9 +507,17 @@ struct CLayoutMatcher::TImpl {
             ForEachWordRun(pc, maxWords, l->GetMaxGapInLine(), [](const TObj::CRect&) { return true; }, [&](const CWordRun& run) {
                 const auto [text, words] = byGaps ? SpacedByGaps(pc, run, l->GetMinInterwordSpace())
                                                   : std::pair<std::u16string, int>{run.Text, int(run.Words.size())};
-                const CValue v = ReadString(text, words, f);
-                if (v.Found)
+                if (const CValue v = ReadString(text, words, f); v.Found) {
                     found.push_back({pc.PageNumber, run.Box, v.Quality, {{u"Text", text}, {u"Value", v.Value}}, run.Words});
+                    return;
+                }
+                // A code that reads without the points beside it (a speck before it read as
+                // one), at the cost of marks dropped at an end.
+                const CWordRun bare = WithoutOuterPoints(pc, run);
+                if (bare.Text.size() == run.Text.size() || byGaps)
+                    return;
+                if (const CValue v = ReadString(bare.Text, int(bare.Words.size()), f); v.Found)
+                    found.push_back({pc.PageNumber, bare.Box, v.Quality * 0.9, {{u"Text", bare.Text}, {u"Value", v.Value}}, run.Words});
             });
             break;
         }

@@ -1,6 +1,9 @@
 #include "CEngineBatch.h"
 
 #include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <optional>
 
 #include "CDraftSet.h"
@@ -971,6 +974,14 @@ void CEngineBatch::analysePages(const CBatchPages::TPageList& list, CPageWorkers
         slot.Images = TObj::CreateObject<Image::IImageServices>(ON_ImageServices);
         slot.Path = item->ImageFile.IsEmpty() ? TObj::CUnicodeString() : GetImagePath(item);
         slot.Number = item->Number;
+        // Pages of alike size and stored bytes take alike time to analyse: the workers take the
+        // longest of the last pages first.
+        if (!slot.Path.IsEmpty()) {
+            std::error_code unknown;
+            const std::uintmax_t bytes = std::filesystem::file_size(std::filesystem::path(slot.Path.ToUtf8()), unknown);
+            if (!unknown)
+                workers.Describe(i, static_cast<double>(item->Width) * item->Height, static_cast<double>(bytes));
+        }
         return true;
     };
     auto work = [&](int i) {

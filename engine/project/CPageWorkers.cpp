@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -25,18 +26,81 @@ constexpr std::chrono::milliseconds PollInterval(50);
 
 enum class TPageState { Ready, Queued, Working, Done, Dropped };
 
+// What is known of a page before its work: the logarithms of its pixels and stored bytes.
+struct CLikeness {
+    bool Known = false;
+    double Pixels = 0;
+    double Bytes = 0;
+};
+
+// A page worked on and how long its work took.
+struct CTook {
+    CLikeness Page;
+    double Seconds = 0;
+};
+
+// How long the work of a page like `page` is expected to take, from the pages most alike it done
+// so far (nearer ones weigh more); `mean` for a page not described.
+double expectedSeconds(const CLikeness& page, const std::vector<CTook>& took, double mean)
+{
+    if (!page.Known)
+        return mean;
+    // Twice the pixels (a page at a higher resolution) or the bytes (more ink, or a picture) are
+    // equally far; pages within a few percent of both are of a kind.
+    constexpr size_t Nearest = 4;
+    constexpr double Near = 0.05;
+    std::vector<std::pair<double, double>> alike;   // distance, seconds
+    alike.reserve(took.size());
+    for (const CTook& t : took)
+        if (t.Page.Known)
+            alike.emplace_back(std::fabs(t.Page.Pixels - page.Pixels) + std::fabs(t.Page.Bytes - page.Bytes), t.Seconds);
+    if (alike.empty())
+        return mean;
+    const size_t kept = std::min(Nearest, alike.size());
+    std::partial_sort(alike.begin(), alike.begin() + static_cast<std::ptrdiff_t>(kept), alike.end());
+    double weights = 0, seconds = 0;
+    for (size_t i = 0; i < kept; i++) {
+        const double weight = 1 / (alike[i].first + Near);
+        weights += weight;
+        seconds += weight * alike[i].second;
+    }
+    return seconds / weights;
+}
+
+} // namespace
+
 // What the calling thread and the workers share, under one lock.
-struct CShared {
+struct CPageWorkers::CShared {
     std::mutex Lock;
     std::condition_variable WorkQueued;
     std::condition_variable WorkDone;
     std::deque<int> Queue;
     std::vector<TPageState> States;
     std::vector<std::exception_ptr> Errors;
+    std::vector<CLikeness> Likeness;
+    std::vector<CTook> Took;
+    bool AllPrepared = false;
     bool Closing = false;
-};
 
-} // namespace
+    // The queued page a free worker takes: the front until every page is prepared, then the one
+    // expected to take longest (the earliest of equals).
+    std::deque<int>::iterator Next()
+    {
+        if (!AllPrepared || Queue.size() < 2 || Took.empty())
+            return Queue.begin();
+        double mean = 0;
+        for (const CTook& t : Took)
+            mean += t.Seconds / static_cast<double>(Took.size());
+        auto longest = Queue.begin();
+        double most = -1;
+        for (auto it = Queue.begin(); it != Queue.end(); ++it)
+            if (const double expected = expectedSeconds(Likeness[*it], Took, mean); expected > most) {
+                most = expected;
+                longest = it;
+            }
+        return longest;
+    }
+};
 
 CPageWorkers::CPageWorkers(int threads) : m_threads(threads > 0 ? threads : DefaultThreads()) {}
 
@@ -52,6 +116,15 @@ int CPageWorkers::DefaultThreads()
     if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
         return CPU_COUNT(&cores);
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void CPageWorkers::Describe(int page, double pixels, double storedBytes)
+{
+    if (!m_shared)
+        return;
+    std::lock_guard lock(m_shared->Lock);
+    if (page >= 0 && static_cast<size_t>(page) < m_shared->Likeness.size() && pixels > 0 && storedBytes > 0)
+        m_shared->Likeness[page] = CLikeness{true, std::log(pixels), std::log(storedBytes)};
 }
 
 bool CPageWorkers::Continue()
@@ -85,16 +158,23 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
     m_lastAsked = std::chrono::steady_clock::now();
     struct CForget {
         const std::function<bool()>*& Proceed;
-        ~CForget() { Proceed = nullptr; }
-    } forget{m_proceed};
+        CShared*& Shared;
+        ~CForget()
+        {
+            Proceed = nullptr;
+            Shared = nullptr;
+        }
+    } forget{m_proceed, m_shared};
     // The states grow with the pages prepared: a request may not know its count beforehand.
     CShared shared;
+    m_shared = &shared;
 
-    // Takes the page at the front of the queue and works on it (with the lock held on entry and
-    // on return).
+    // Takes the next queued page and works on it (with the lock held on entry and on return).
+    // Alone, the page waited for is the front one: it is taken whatever the order.
     auto workOnNext = [this, &shared, &work](std::unique_lock<std::mutex>& lock) {
-        const int page = shared.Queue.front();
-        shared.Queue.pop_front();
+        const auto next = m_threads == 1 ? shared.Queue.begin() : shared.Next();
+        const int page = *next;
+        shared.Queue.erase(next);
         if (Stopping()) {
             shared.States[page] = TPageState::Dropped;
             shared.WorkDone.notify_all();
@@ -103,12 +183,16 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
         shared.States[page] = TPageState::Working;
         lock.unlock();
         std::exception_ptr error;
+        const auto start = std::chrono::steady_clock::now();
         try {
             work(page);
         } catch (...) {
             error = std::current_exception();
         }
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         lock.lock();
+        if (!error)
+            shared.Took.push_back(CTook{shared.Likeness[page], took.count()});
         shared.Errors[page] = error;
         shared.States[page] = TPageState::Done;
         shared.WorkDone.notify_all();
@@ -168,11 +252,14 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
                 std::lock_guard lock(shared.Lock);
                 shared.States.push_back(TPageState::Ready);
                 shared.Errors.emplace_back();
+                shared.Likeness.emplace_back();
             }
             const bool needsWork = prepare(prepared);
-            if (prepared >= m_end)
-                break;   // there was no such page
             std::lock_guard lock(shared.Lock);
+            if (prepared >= m_end) {
+                shared.AllPrepared = true;   // there was no such page
+                break;
+            }
             if (needsWork && !Stopping()) {
                 shared.States[prepared] = TPageState::Queued;
                 shared.Queue.push_back(prepared);
@@ -181,6 +268,7 @@ void CPageWorkers::Run(int count, const std::function<bool(int)>& prepare, const
                 shared.States[prepared] = needsWork ? TPageState::Dropped : TPageState::Done;
             }
             prepared++;
+            shared.AllPrepared = prepared >= m_end;
         }
         if (Stopping())
             dropQueued();

@@ -5,6 +5,11 @@
 // gives the same page data, log and progress messages whatever the number of workers. With one
 // thread there is no worker: the calling thread works each page itself, so that a request
 // limited to one thread keeps to one.
+//
+// Workers take pages in page order until the last page of the request is prepared. From then on
+// a free worker takes the queued page that the pages done so far, those most alike it, say will
+// take longest (see Describe): a request's last round otherwise often ends with one long page
+// while the other workers have nothing left, whereas short pages last fill it evenly.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -37,6 +42,11 @@ public:
     void Run(int count, const std::function<bool(int)>& prepare, const std::function<void(int)>& work,
         const std::function<void(int, std::exception_ptr)>& finish, const std::function<bool()>& proceed);
 
+    // Describes page `page` by what is known of it before its work, the pixels of its image and
+    // the bytes that image is stored in (from `prepare`, on the calling thread). Pages alike in
+    // both take alike time; undescribed pages are taken as the mean of the pages done.
+    void Describe(int page, double pixels, double storedBytes);
+
     // Whether the request is stopping.
     bool Stopping() const { return m_stopping.load(std::memory_order_relaxed); }
     // Asked by the work as it goes on: whether to go on (false once the request is stopping).
@@ -54,7 +64,10 @@ public:
     static int DefaultThreads();
 
 private:
+    struct CShared;
+
     int m_threads;
+    CShared* m_shared = nullptr;   // the running request's state shared with its workers
     std::atomic<bool> m_stopping{false};
     int m_end = 0;   // pages of the running request
     // The running request's question and when it was last asked, for the calling thread only.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -158,4 +159,59 @@ TEST(PageWorkers, OneThreadWorksOnTheCallingThreadAndHearsACancelInsideAPage)
     EXPECT_TRUE(heard);
     EXPECT_EQ(worked, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(finished, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}}));
+}
+
+// Once the last page is prepared, a free worker takes the queued page that the pages most alike
+// it took longest on, not the next in page order: the last round does not end with a long page
+// started last. Page 1 is large and slow, page 0 small and quick; of the last two queued pages,
+// page 4 is like page 1 and page 3 like page 0.
+TEST(PageWorkers, TheLastPagesGoLongestFirstByThePagesAlikeThemDone)
+{
+    CPageWorkers workers(2);
+    ASSERT_EQ(workers.PagesInFlight(), 4);
+    const bool large[] = {false, true, false, false, true};
+    std::atomic<bool> lastPrepared = false, firstStarted = false, secondStarted = false, tailStarted = false;
+    std::mutex lock;
+    std::vector<int> started;
+    auto waitFor = [](const std::atomic<bool>& flag) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!flag && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    workers.Run(
+        5,
+        [&](int page) {
+            workers.Describe(page, large[page] ? 4e6 : 1e6, large[page] ? 40e3 : 10e3);
+            lastPrepared = lastPrepared || page == 4;
+            return true;
+        },
+        [&](int page) {
+            {
+                std::lock_guard guard(lock);
+                started.push_back(page);
+            }
+            switch (page) {
+            case 0:
+                // Ends once the other worker holds page 1: its worker takes page 2 before page 4
+                // can be prepared.
+                waitFor(firstStarted);
+                break;
+            case 1:
+                // Slow, and done only once every page is prepared and page 2 holds the other
+                // worker: its worker then chooses between pages 3 and 4.
+                firstStarted = true;
+                waitFor(lastPrepared);
+                waitFor(secondStarted);
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                break;
+            case 2:
+                secondStarted = true;
+                waitFor(tailStarted);
+                break;
+            default:
+                tailStarted = true;
+            }
+        },
+        [](int, std::exception_ptr error) { EXPECT_FALSE(error); }, [] { return true; });
+    EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 4, 3}));
 }
