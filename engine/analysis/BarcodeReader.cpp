@@ -1,10 +1,13 @@
 #include "BarcodeReader.h"
 
 #include "AnalysisCancel.h"
+#include "PixHandle.h"
 
 #include <zbar.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <climits>
 #include <cmath>
@@ -271,6 +274,32 @@ bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& co
 
 namespace {
 
+// The part `region` of a 1-bit page as grey bytes in rows without padding, ink black and paper
+// white: the part is first cut out so that its rows start on a whole byte, which then gives its
+// eight bytes at once.
+void binaryToGreyBytes(PIX* page, const TObj::CRect& region, uint8_t* bytes)
+{
+    static const auto eights = [] {
+        std::array<std::array<uint8_t, 8>, 256> table{};
+        for (int b = 0; b < 256; b++)
+            for (int i = 0; i < 8; i++)
+                table[b][i] = (b & (0x80 >> i)) ? 0 : 255;
+        return table;
+    }();
+    const int width = region.Width(), height = region.Height();
+    BOX* box = boxCreate(region.left, region.top, width, height);
+    CPix part(Checked(pixClipRectangle(page, box, nullptr)));
+    boxDestroy(&box);
+    const l_uint32* data = pixGetData(part.get());
+    const int wpl = pixGetWpl(part.get());
+    for (int y = 0; y < height; y++) {
+        const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+        uint8_t* row = bytes + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; x += 8)
+            std::memcpy(row + x, eights[GET_DATA_BYTE(line, x >> 3)].data(), static_cast<size_t>(std::min(8, width - x)));
+    }
+}
+
 // Reads the places of `page`, each with its scan lines (every line of a kind, or none).
 // `density`: every how many lines are scanned; `matrixOnly`: no linear symbology is read.
 std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<CBarcodePlace>& regions, bool twoDimensional,
@@ -304,15 +333,18 @@ std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<CBarcodeP
         if (width < 8 || height < 8)
             continue;
         // ZBar wants grey bytes in rows without padding.
-        bytes.assign(static_cast<size_t>(width) * height, 0);
-        const l_uint32* data = pixGetData(page);
-        const int wpl = pixGetWpl(page);
-        for (int y = 0; y < height; y++) {
-            const l_uint32* line = data + static_cast<size_t>(region.top + y) * wpl;
-            uint8_t* row = bytes.data() + static_cast<size_t>(y) * width;
-            for (int x = 0; x < width; x++)
-                row[x] = binary ? (GET_DATA_BIT(line, region.left + x) ? 0 : 255)
-                                : static_cast<uint8_t>(GET_DATA_BYTE(line, region.left + x));
+        bytes.resize(static_cast<size_t>(width) * height);
+        if (binary)
+            binaryToGreyBytes(page, region, bytes.data());
+        else {
+            const l_uint32* data = pixGetData(page);
+            const int wpl = pixGetWpl(page);
+            for (int y = 0; y < height; y++) {
+                const l_uint32* line = data + static_cast<size_t>(region.top + y) * wpl;
+                uint8_t* row = bytes.data() + static_cast<size_t>(y) * width;
+                for (int x = 0; x < width; x++)
+                    row[x] = static_cast<uint8_t>(GET_DATA_BYTE(line, region.left + x));
+            }
         }
         zbar_image_t* image = zbar_image_create();
         zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <numbers>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "AnalysisCancel.h"
 #include "AnalysisErrors.h"
 #include "BarcodeReader.h"
@@ -21,6 +25,7 @@
 #include "StrayPhrases.h"
 #include "SmallNumbersReadAgain.h"
 #include "WordsReadAgain.h"
+#include "WordsReadAlone.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CArchive.h"
@@ -34,6 +39,19 @@ TOBJ_REGISTER_OBJECT(ON_PageAnalyzer, CPageAnalyzer);
 TOBJ_REGISTER_OBJECT(MorvathStudio::ON_PageAnalysisParams, CPageAnalysisParams);
 
 namespace {
+
+// Freed page images stay with the process for the next page. Left to itself the C library hands a
+// freed block of a page's size back to the system, and the next page takes it again a memory page
+// at a time, each one faulted in and zeroed: a grey A4 page at 300 dpi made 5,600 such faults an
+// analysis, which took longer than binarising and turning the page. Blocks up to 32 MB (a grey A4
+// page up to about 550 dpi) now come from the heap, which keeps up to 64 MB free before it shrinks.
+void keepPageSizedBlocks()
+{
+#ifdef __GLIBC__
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) && mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    (void)kept;
+#endif
+}
 
 // Below this the skew is left alone: turning an image costs sharpness for nothing.
 const double MinSkewToCorrect = 0.05;
@@ -378,6 +396,20 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
         }
         return noInk || (l.Box.Width() <= 1 && noWidthMarks[end]);
     };
+    // The recogniser at times gives a letter's ink to the letter after it and leaves the letter
+    // a box of no width beside its ink ("Erik" with the E's box on the blank before it): such a
+    // letter has no ink of its own, but its neighbour's box holds two letter shapes.
+    auto inkInNeighbour = [&](const CAnalysisLetter& l, const CAnalysisLetter& next) {
+        if (l.Box.Width() > 1 || !HasLetterOrDigit(l.Text) || !HasLetterOrDigit(next.Text))
+            return false;
+        int shapes = 0;
+        for (const CAnalysisComponent& c : components)
+            shapes += c.Class == IOC_Text && c.Box.Height() * 5 >= height * 2 && next.Box.PtInRect(c.Box.CenterPoint());
+        return shapes >= 2;
+    };
+    auto strayAt = [&](size_t i, size_t next, int end) {
+        return stray(letters[i], end) && !(letters.size() > 1 && inkInNeighbour(letters[i], letters[next]));
+    };
     auto smallMark = [&](const CAnalysisLetter& l) {
         return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
     };
@@ -390,10 +422,10 @@ std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* t
     bool changed = false;
     while (!letters.empty()) {
         const size_t n = letters.size();
-        if (stray(letters.front(), 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
+        if (strayAt(0, 1, 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
             || (n > 1 && overLetter(letters[0], letters[1])))
             letters.erase(letters.begin());
-        else if (stray(letters.back(), 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
+        else if (strayAt(n - 1, n - 2, 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
             || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))
             letters.pop_back();
         else
@@ -426,9 +458,10 @@ int letterCount(const TObj::CUnicodeString& text)
 
 // The recogniser's box of a word of widely spaced characters (a value printed in boxes, one
 // character to a box) at times cuts through its first or last letter, or leaves it out though
-// the text holds it. A word's box takes in the whole of each letter shape whose middle it holds;
-// a letter no word covers goes to the nearest word beside it on its line that holds fewer letter
-// shapes than it reads letters.
+// the text holds it; on a noisy scan it may hold only half of a round first letter. A word's box
+// takes in the whole of each letter shape whose middle it holds; a letter no word covers goes to
+// the nearest word beside or across it on its line that holds fewer letter shapes than it reads
+// letters.
 void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const TObj::CRect& area)
 {
@@ -465,8 +498,9 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
         for (size_t i = 0; i < words.size(); i++) {
             const TObj::CRect& w = words[i].Box;
             const int overlap = std::min(w.bottom, c.Box.bottom) - std::max(w.top, c.Box.top);
-            const int gap = std::max(w.left - c.Box.right, c.Box.left - w.right);
-            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap < 0 || gap > w.Height() || (nearest >= 0 && gap >= nearestGap)
+            // A shape the box cuts through (its middle outside) lies at no gap.
+            const int gap = std::max({w.left - c.Box.right, c.Box.left - w.right, 0});
+            if (missing[i] <= 0 || overlap * 2 < c.Box.Height() || gap > w.Height() || (nearest >= 0 && gap >= nearestGap)
                 || IsSpeckBeside(c.Box, w.Height()))
                 continue;
             nearest = static_cast<int>(i), nearestGap = gap;
@@ -515,6 +549,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     const CPageAnalysisRequest& request, IPageAnalysisProgress* progress) const
 {
     checkPage(page, xResolution, yResolution);
+    keepPageSizedBlocks();
     const CSteps steps(progress);
     // The steps between two percents can each take a good part of a second on a large page:
     // they ask inside as well.
@@ -730,6 +765,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Words garbled where the recogniser's lines went wrong are read again apart.
         ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
             [&steps](int) { return steps.Ask(90); }, recognized, area);
+        // Words on an underline, ragged where the rule went, and words with specks glued to them
+        // are read again on their own.
+        ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
+            [&steps](int) { return steps.Ask(90); }, recognized);
         // Numbers in print too small for the page's resolution are read again larger.
         ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
             recognized);
@@ -812,6 +851,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     bool detectRotation, bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew, IPageAnalysisProgress* progress) const
 {
     checkPage(page, xResolution, yResolution);
+    keepPageSizedBlocks();
     const CSteps steps(progress);
     const CAnalysisCancel cancelInside([&steps] { return steps.AskInside(); });
     auto [grey, resolution] = squareGrey(page, xResolution, yResolution);

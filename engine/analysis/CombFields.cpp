@@ -42,9 +42,7 @@ struct CCellInk {
 CCellInk cellInk(PIX* pix, const TObj::CRect& r, int least)
 {
     CCellInk result;
-    BOX* clip = boxCreate(r.left, r.top, r.Width(), r.Height());
-    CPix cell(pixClipRectangle(pix, clip, nullptr));
-    boxDestroy(&clip);
+    const CPix cell = ClipOf(pix, r);
     if (!cell)
         return result;
     PIXA* parts = nullptr;

@@ -89,4 +89,12 @@ TObj::CPtr<Image::CBitmap> BitmapOf(PIX* pix)
     return bitmap;
 }
 
+CPix ClipOf(PIX* pix, const TObj::CRect& r)
+{
+    BOX* box = boxCreate(r.left, r.top, r.Width(), r.Height());
+    CPix part(box ? pixClipRectangle(pix, box, nullptr) : nullptr);
+    boxDestroy(&box);
+    return part;
+}
+
 } // namespace FormLayout

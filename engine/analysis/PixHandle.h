@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Image/CBitmap.h"
+#include "teppaobj/CRect.h"
 
 namespace FormLayout {
 
@@ -50,6 +51,8 @@ CPix GreyPixOf(const Image::CBitmap& bitmap);
 CPix BinaryPixOf(const Image::CBitmap& bitmap);
 // A bitmap of a 1 or 8-bit PIX.
 TObj::CPtr<Image::CBitmap> BitmapOf(PIX* pix);
+// The part `r` of `pix` (clipped to it) as an image of its own; null when they do not meet.
+CPix ClipOf(PIX* pix, const TObj::CRect& r);
 // Raises an out-of-memory error when Leptonica gave nothing back.
 PIX* Checked(PIX* pix);
 

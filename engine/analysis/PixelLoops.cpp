@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -358,6 +359,146 @@ std::array<float, 256> GreyCounts(PIX* grey)
     for (int v = 0; v < 256; v++)
         counts[v] = static_cast<float>(std::min(largest, uint64_t(tallies[v]) + tallies[256 + v] + tallies[512 + v] + tallies[768 + v]));
     return counts;
+}
+
+} // namespace FormLayout
+
+namespace FormLayout {
+
+namespace {
+
+// The library's four letter shapes of its up-down count, five rows of six: "x" ink, "o" paper,
+// the capital the origin. The first two find the lines' ascenders, the last two their descenders.
+const char* const TextShapes[4] = {
+    "x  oo " "x oOo " "x  o  " "x     " "xxxxxx",
+    " oo  x" " oOo x" "  o  x" "     x" "xxxxxx",
+    "xxxxxx" "x     " "x  o  " "x oOo " "x  oo ",
+    "xxxxxx" "     x" "  o  x" " oOo x" " oo  x",
+};
+
+// Off the image the library's hit-miss transform sees paper.
+struct CShapePoint {
+    int Dx = 0, Dy = 0;   // from the origin
+    bool Ink = false;
+};
+
+std::vector<CShapePoint> shapePoints(const char* shape)
+{
+    int originX = 0, originY = 0;
+    for (int i = 0; i < 30; i++)
+        if (shape[i] == 'O' || shape[i] == 'X')
+            originX = i % 6, originY = i / 6;
+    std::vector<CShapePoint> points;
+    for (int i = 0; i < 30; i++) {
+        const char c = shape[i];
+        if (c == ' ')
+            continue;
+        CShapePoint p;
+        p.Dx = i % 6 - originX;
+        p.Dy = i / 6 - originY;
+        p.Ink = c == 'x' || c == 'X';
+        points.push_back(p);
+    }
+    // Points of ink first: on paper they end the test of a word at once.
+    std::stable_sort(points.begin(), points.end(), [](const CShapePoint& a, const CShapePoint& b) { return a.Ink > b.Ink; });
+    return points;
+}
+
+// Rows of a 1-bit image with a word of paper on either side (and paper past its width), so that
+// 32 pixels from any start within a word of the image are read from two words.
+class CPaddedRows {
+public:
+    explicit CPaddedRows(PIX* binary)
+        : m_width(pixGetWidth(binary)), m_height(pixGetHeight(binary)), m_wpl(pixGetWpl(binary)),
+          m_words(static_cast<size_t>(m_height) * (m_wpl + 2), 0)
+    {
+        const l_uint32* data = pixGetData(binary);
+        const uint32_t lastMask = m_width % 32 ? ~0u << (32 - m_width % 32) : ~0u;
+        for (int y = 0; y < m_height; y++) {
+            uint32_t* row = &m_words[static_cast<size_t>(y) * (m_wpl + 2) + 1];
+            std::memcpy(row, data + static_cast<size_t>(y) * m_wpl, sizeof(uint32_t) * m_wpl);
+            row[m_wpl - 1] &= lastMask;
+        }
+    }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int Wpl() const { return m_wpl; }
+    // The 32 pixels of row `y` from pixel `x` on (x > -32, x < width + 32).
+    uint32_t Bits(int y, int x) const
+    {
+        const uint32_t* row = &m_words[static_cast<size_t>(y) * (m_wpl + 2) + 1];
+        const int word = x >= 0 ? x / 32 : -1;
+        const int shift = x - 32 * word;
+        return shift == 0 ? row[word] : (row[word] << shift) | (row[word + 1] >> (32 - shift));
+    }
+
+private:
+    int m_width, m_height, m_wpl;
+    std::vector<uint32_t> m_words;
+};
+
+// How many blocks of 4 x 4 pixels (whole ones from the top left, as the library's two halvings
+// keep them) hold a pixel where either of the two shapes matches the image.
+int32_t matchedBlocks(const CPaddedRows& image, const std::vector<CShapePoint>& a, const std::vector<CShapePoint>& b)
+{
+    const int width = image.Width(), height = image.Height();
+    const int blocksAcross = width / 2 / 2, blocksDown = height / 2 / 2;
+    const int words = (4 * blocksAcross + 31) / 32;
+    auto match = [&](const std::vector<CShapePoint>& shape, int y, int x) {
+        uint32_t matched = ~0u;
+        for (const CShapePoint& p : shape) {
+            const int row = y + p.Dy;
+            const uint32_t bits = row < 0 || row >= height ? 0u : image.Bits(row, x + p.Dx);
+            matched &= p.Ink ? bits : ~bits;
+            if (!matched)
+                break;
+        }
+        return matched;
+    };
+    std::vector<uint32_t> rows(static_cast<size_t>(std::max(words, 1)));
+    int32_t count = 0;
+    for (int block = 0; block < blocksDown; block++) {
+        std::fill(rows.begin(), rows.end(), 0u);
+        for (int y = 4 * block; y < 4 * block + 4; y++)
+            for (int w = 0; w < words; w++)
+                rows[static_cast<size_t>(w)] |= match(a, y, 32 * w) | match(b, y, 32 * w);
+        for (int w = 0; w < words; w++) {
+            uint32_t v = rows[static_cast<size_t>(w)];
+            const int nibbles = std::min(8, blocksAcross - 8 * w);
+            if (nibbles < 8)
+                v &= ~0u << (32 - 4 * nibbles);
+            v |= v >> 1;
+            v |= v >> 2;
+            count += __builtin_popcount(v & 0x11111111u);
+        }
+        if (block % 64 == 63)
+            CheckAnalysisCancel();
+    }
+    return count;
+}
+
+} // namespace
+
+bool UpDownConfidence(PIX* binary, float* confidence)
+{
+    *confidence = 0.0f;
+    if (!binary || pixGetDepth(binary) != 1)
+        return false;
+    static const std::vector<CShapePoint> shapes[4] = {
+        shapePoints(TextShapes[0]), shapePoints(TextShapes[1]), shapePoints(TextShapes[2]), shapePoints(TextShapes[3])};
+    CPix closed(pixMorphCompSequence(binary, "c1.8 + c30.1", 0));
+    if (!closed)
+        return false;
+    CheckAnalysisCancel();
+    const CPaddedRows image(closed.get());
+    const int32_t up = matchedBlocks(image, shapes[0], shapes[1]);
+    const int32_t down = matchedBlocks(image, shapes[2], shapes[3]);
+    // The library's statistic: the difference in standard deviations, once there are enough.
+    const int minCount = 70;
+    const l_float32 nup = static_cast<l_float32>(up), ndown = static_cast<l_float32>(down);
+    if (std::max(up, down) > minCount)
+        *confidence = static_cast<l_float32>(2. * ((nup - ndown) / sqrt(nup + ndown)));
+    return true;
 }
 
 } // namespace FormLayout

@@ -31,4 +31,10 @@ PIX* HalveGrey(PIX* grey);
 // counts them (a count stops growing at 2^24, where adding one to a float no longer does).
 std::array<float, 256> GreyCounts(PIX* grey);
 
+// pixUpDownDetect with its own counts (no word mask) of a 1-bit page: how surely its text stands
+// upright rather than upside down, in standard deviations. The library's four hit-miss passes over
+// the page become one pass testing its letter shapes a word of pixels at a time. False when it
+// cannot be counted.
+bool UpDownConfidence(PIX* binary, float* confidence);
+
 } // namespace FormLayout

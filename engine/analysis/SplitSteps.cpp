@@ -247,14 +247,14 @@ PIX* BinariseOnNormalisedBackground(PIX* grey, int tileWidth, int tileHeight, in
 bool CountOrientation(PIX* binary, float* up, float* left)
 {
     // The library's orientation call counts the page as it is, then turned a quarter.
-    if (pixUpDownDetect(binary, up, 0, 0, 0) != 0)
+    if (!UpDownConfidence(binary, up))
         return false;
     CheckAnalysisCancel();
     CPix quarter(pixRotate90(binary, 1));
     if (!quarter)
         return false;
     CheckAnalysisCancel();
-    return pixUpDownDetect(quarter.get(), left, 0, 0, 0) == 0;
+    return UpDownConfidence(quarter.get(), left);
 }
 
 } // namespace FormLayout

@@ -25,8 +25,8 @@ PIX* BinariseOnNormalisedBackground(PIX* grey, int tileWidth, int tileHeight, in
     int smoothX, int smoothY, float scoreFraction, int* chosen);
 
 // The confidences that the text of a 1-bit page stands upright (`up`) and turned a quarter to the
-// left (`left`): the library's orientation counts, its two halves apart. False when they cannot be
-// counted.
+// left (`left`): the library's orientation counts, its two halves apart, each counted in one pass
+// (UpDownConfidence). False when they cannot be counted.
 bool CountOrientation(PIX* binary, float* up, float* left);
 
 // All of them ask the analysis running on this thread whether to stop between their parts, and

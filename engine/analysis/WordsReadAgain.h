@@ -62,6 +62,7 @@ std::vector<TObj::CRect> UnreadRows(
 // again as "2,118,373.86"), and two words read again can be the same.
 std::vector<char> InkReadTwice(const std::vector<CAnalysisWord>& words, const std::vector<char>& readAgain);
 
+
 // Reads again, off `text` (the page as the recogniser read it), the words of `page` with a
 // swallowed letter or a letter read twice and the doubtful words of lines across columns, each in
 // its own phrase; the groups of tangled words, and a letter read off a speck with the neighbour

@@ -18,6 +18,7 @@
 #include "PixHandle.h"
 #include "SamplePages.h"
 #include "WordsReadAgain.h"
+#include "WordsReadAlone.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace FormLayout;
@@ -352,6 +353,69 @@ TEST(FieldPageAnalysis, UnderlinedDigitsAreReadWhole)
         ASSERT_FALSE(truth.IsRectEmpty());
         EXPECT_EQ(wordsOver(a, truth, " "), page.Values.at("Phone")) << variant;
     }
+}
+
+TEST(FieldPageAnalysis, ValuesOnRulesAndBesideSpecksAreReadAsPrinted)
+{
+    const std::pair<int, const char*> cases[] = {
+        // With the underline taken out, the letters that stood on it are ragged at the bottom,
+        // and read within their line they came out as other letters: "Notwich" (200 dpi, black
+        // and white) and "Carditt" (200 dpi, grey).
+        {5003, "City"},
+        {5005, "City"},
+        // Read alone, the L that lost its foot in the rule read "Teeds", surer than "leeds".
+        {12005, "City"},
+        // Framed first names with specks of dust beside and over them (200 dpi, black and
+        // white): "Erik" read with the E's box on the blank before its ink and the E's ink in the
+        // r's box, so that the E, with no ink of its own, went as a stray letter; and "-Brik",
+        // the speck before it read as a mark, the one over the E glued into its box.
+        {11003, "FirstName"},
+        {12011, "FirstName"},
+    };
+    for (const auto& [variant, field] : cases) {
+        const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const CPageAnalysis a = analyse(page.Page);
+        const TObj::CRect truth = fieldBox(page.Page, field);
+        ASSERT_FALSE(truth.IsRectEmpty());
+        EXPECT_EQ(Letters(wordsOver(a, truth, " ")), Letters(page.Values.at(field))) << variant;
+    }
+}
+
+TEST(FieldPageAnalysis, AWordsBoxHoldsTheWholeOfItsFirstLetter)
+{
+    // On a noisy grey scan the recogniser's box of "Oduya" began in the middle of the O, so the
+    // field was found a millimetre and a half right of where it is printed.
+    const int variant = 6018;
+    const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+    const CPageAnalysis a = analyse(page.Page);
+    const TObj::CRect truth = fieldBox(page.Page, "Surname");
+    const auto word = std::find_if(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return w.Text == u"Oduya"; });
+    ASSERT_NE(word, a.Words.end());
+    EXPECT_NEAR(word->Box.left, truth.left, 6);
+    EXPECT_NEAR(word->Box.right, truth.right, 6);
+}
+
+TEST(FieldPageAnalysis, SpecksInAWordAreThoseApartFromItsLetters)
+{
+    // Two letters 24 pixels tall, an i with its dot, a point after it, and a speck over the
+    // word: only the speck is one.
+    CPix pix(pixCreate(200, 60, 1));
+    auto ink = [&](int x, int y, int w, int h) { pixRasterop(pix.get(), x, y, w, h, PIX_SET, nullptr, 0, 0); };
+    ink(20, 20, 8, 24), ink(40, 20, 8, 24);
+    ink(60, 28, 4, 16), ink(60, 21, 4, 4);   // the i
+    ink(69, 40, 4, 4);                       // the point
+    ink(100, 4, 3, 3);                       // the speck
+    CAnalysisWord word;
+    word.Box = TObj::CRect(15, 2, 110, 46);
+    for (int x : {20, 40}) {
+        CAnalysisLetter l;
+        l.Text = TObj::CUnicodeString(u"H");
+        l.Box = TObj::CRect(x, 20, x + 8, 44);
+        word.Letters.push_back(l);
+    }
+    const std::vector<TObj::CRect> specks = SpecksInWord(pix.get(), word);
+    ASSERT_EQ(specks.size(), 1u);
+    EXPECT_EQ(specks.front(), TObj::CRect(100, 4, 103, 7));
 }
 
 TEST(FieldPageAnalysis, EveryBarcodeAWholePagePassReadsIsRead)

@@ -97,3 +97,34 @@ TEST(PixelLoops, BackgroundMapAndItsInverseAnswerAsTheLibrary)
     CPix applied(ApplyInverseBackgroundMap(grey.get(), factors.get(), 10, 15));
     EXPECT_TRUE(same(libraryApplied.get(), applied.get()));
 }
+
+// The up-down count reads letter shapes six pixels across and five down around each pixel: pieces
+// of a page at every quarter turn, cut to end inside a word of pixels and inside a shape at the
+// image's edges, and pieces too small to count, answer as the library.
+TEST(PixelLoops, UpDownConfidenceAnswersAsTheLibrary)
+{
+    for (const PageGen::TSampleKind kind : {TSampleKind::Letter, TSampleKind::Invoice}) {
+        const PageGen::CSamplePage& page = AnalysisTest::SamplePage({kind, 300, -0.8, 0.3, true, 1});
+        CPix whole = BinaryPixOf(*page.Image);
+        CPix halved(pixReduceRankBinary2(whole.get(), 1, nullptr));
+        for (const int turns : {0, 1, 2, 3}) {
+            CPix turned(pixRotateOrth(halved.get(), turns));
+            for (const auto& [x, y, w, h] : std::vector<std::array<int, 4>>{
+                     {0, 0, 0, 0}, {3, 1, 1001, 998}, {200, 301, 333, 65}, {417, 523, 37, 29}, {0, 0, 70, 3}}) {
+                SCOPED_TRACE(testing::Message() << "turns " << turns << ", piece " << x << "," << y << " " << w << "x" << h);
+                CPix piece;
+                if (w == 0) {
+                    piece = CPix(pixClone(turned.get()));
+                } else {
+                    BOX* box = boxCreate(x, y, w, h);
+                    piece = CPix(pixClipRectangle(turned.get(), box, nullptr));
+                    boxDestroy(&box);
+                }
+                l_float32 library = -1, ours = -2;
+                ASSERT_EQ(0, pixUpDownDetect(piece.get(), &library, 0, 0, 0));
+                ASSERT_TRUE(UpDownConfidence(piece.get(), &ours));
+                EXPECT_EQ(library, ours);
+            }
+        }
+    }
+}

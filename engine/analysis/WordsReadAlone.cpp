@@ -1,0 +1,144 @@
+#include "WordsReadAlone.h"
+
+#include <algorithm>
+
+#include "AnalysisCancel.h"
+#include "PixHandle.h"
+#include "WordsReadAgain.h"
+
+namespace FormLayout {
+
+namespace {
+
+// Below this confidence a word on a rule is read again, and a second reading is taken only from
+// here up: read alone, a word loses its neighbours' help, and a garbled second reading of one
+// ("leeds" read "Teeds") can still be surer than the first.
+constexpr int SureWord = 90;
+// Below this one a word holding specks is: one the recogniser is far from sure of, as the
+// garbled words read again are. Noise leaves specks in many words it reads well enough.
+constexpr int DoubtfulWord = 20;
+
+// The median height of the letters and digits of `word`, which a speck glued into one of them
+// does not move; its box's height when it has no letters.
+int letterHeight(const CAnalysisWord& word)
+{
+    std::vector<int> heights;
+    for (const CAnalysisLetter& l : word.Letters)
+        if (HasLetterOrDigit(l.Text))
+            heights.push_back(l.Box.Height());
+    if (heights.empty())
+        return word.Box.Height();
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2];
+}
+
+// Whether one of the horizontal `separators` runs under the letters of `word`.
+bool standsOnRule(const CAnalysisWord& word, const std::vector<CAnalysisSeparator>& separators, int slack)
+{
+    // A speck the word took in below its letters moves its box's bottom, not its letters'.
+    std::vector<int> bottoms;
+    for (const CAnalysisLetter& l : word.Letters)
+        bottoms.push_back(l.Box.bottom);
+    std::nth_element(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(bottoms.size() / 2), bottoms.end());
+    const int bottom = bottoms.empty() ? word.Box.bottom : std::min(word.Box.bottom, bottoms[bottoms.size() / 2]);
+    const int middle = (word.Box.top + bottom) / 2;
+    return std::any_of(separators.begin(), separators.end(), [&](const CAnalysisSeparator& s) {
+        const int across = std::min(word.Box.right, s.Box.right) - std::max(word.Box.left, s.Box.left);
+        // The rule's box grows with what is left of the skew; its middle rows hold the rule.
+        const int rule = (s.Box.top + s.Box.bottom) / 2;
+        return !s.Vertical && across * 2 >= word.Box.Width() && rule > middle && rule <= bottom + slack;
+    });
+}
+
+} // namespace
+
+std::vector<size_t> DoubtfulUnderlinedWords(const std::vector<CAnalysisWord>& words,
+    const std::vector<CAnalysisSeparator>& separators, int resolution)
+{
+    std::vector<size_t> result;
+    const int slack = std::max(2, DotsToPixels(6, resolution));
+    for (size_t w = 0; w < words.size(); w++)
+        if (words[w].Confidence < SureWord && !words[w].Letters.empty() && standsOnRule(words[w], separators, slack))
+            result.push_back(w);
+    return result;
+}
+
+std::vector<TObj::CRect> SpecksInWord(PIX* text, const CAnalysisWord& word)
+{
+    std::vector<TObj::CRect> specks;
+    const TObj::CRect area = word.Box & TObj::CRect(0, 0, pixGetWidth(text), pixGetHeight(text));
+    if (area.IsRectEmpty())
+        return specks;
+    const CPix part = ClipOf(text, area);
+    if (!part)
+        return specks;
+    CBoxa boxes(pixConnComp(part.get(), nullptr, 8));
+    if (!boxes)
+        return specks;
+    const int height = letterHeight(word), apart = std::max(2, height / 4);
+    std::vector<TObj::CRect> letters, small;
+    for (int i = 0; i < boxaGetCount(boxes.get()); i++) {
+        l_int32 x, y, w, h;
+        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
+        const TObj::CRect r(area.left + x, area.top + y, area.left + x + w, area.top + y + h);
+        if (h * 5 >= height * 2)
+            letters.push_back(r);
+        else if (w * 6 <= height && h * 6 <= height)
+            small.push_back(r);
+    }
+    for (const TObj::CRect& s : small) {
+        const bool nearLetter = std::any_of(letters.begin(), letters.end(), [&](const TObj::CRect& l) {
+            return std::max({l.left - s.right, s.left - l.right, l.top - s.bottom, s.top - l.bottom}) <= apart;
+        });
+        if (!nearLetter)
+            specks.push_back(s);
+    }
+    return specks;
+}
+
+void ReadWordsAloneAgain(PIX* text, const std::vector<CAnalysisSeparator>& separators, int resolution,
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page)
+{
+    std::vector<size_t> alone = DoubtfulUnderlinedWords(page.Words, separators, resolution);
+    std::vector<TObj::CRect> specks;
+    for (size_t w = 0; w < page.Words.size(); w++) {
+        if (page.Words[w].Confidence >= DoubtfulWord || page.Words[w].Letters.empty()
+            || std::find(alone.begin(), alone.end(), w) != alone.end())
+            continue;
+        const std::vector<TObj::CRect> in = SpecksInWord(text, page.Words[w]);
+        if (in.empty())
+            continue;
+        alone.push_back(w);
+        specks.insert(specks.end(), in.begin(), in.end());
+    }
+    if (alone.empty())
+        return;
+    CheckAnalysisCancel();
+    CPix wiped;
+    if (!specks.empty()) {
+        wiped = CPix(Checked(pixCopy(nullptr, text)));
+        for (const TObj::CRect& s : specks)
+            pixRasterop(wiped.get(), s.left, s.top, s.Width(), s.Height(), PIX_CLR, nullptr, 0, 0);
+    }
+    // Just around the word: its neighbours on the line, cut at the crop's edge, would be read
+    // into it.
+    const TObj::CRect pageRect(0, 0, pixGetWidth(text), pixGetHeight(text));
+    std::vector<TObj::CRect> crops;
+    for (size_t w : alone) {
+        TObj::CRect crop = page.Words[w].Box;
+        crop.InflateRect(std::max(2, crop.Height() / 8), crop.Height() / 4);
+        crops.push_back(crop & pageRect);
+    }
+    const std::vector<std::vector<CAnalysisWord>> read =
+        ReadCrops(wiped ? wiped.get() : text, crops, resolution, languages, recognitionMode, progress);
+    for (size_t j = 0; j < alone.size(); j++) {
+        CAnalysisWord& old = page.Words[alone[j]];
+        if (read[j].size() != 1 || read[j].front().Confidence <= old.Confidence || read[j].front().Confidence < SureWord)
+            continue;
+        const int line = old.Line;
+        old = read[j].front();
+        old.Line = line;
+    }
+}
+
+} // namespace FormLayout
