@@ -16,7 +16,7 @@
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
 #include "CombFields.h"
-#include "SpecksBesideWords.h"
+#include "NoiseBesideWords.h"
 #include "InvertedText.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"

@@ -1,6 +1,7 @@
 #include "WordsReadAgain.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "AnalysisCancel.h"
@@ -124,6 +125,35 @@ void relink(CRecognizedText& page, std::vector<CAnalysisWord> words)
     page.Lines = std::move(lines);
 }
 
+// The groups of `count` items that `together` joins, directly or through others, each in the
+// order of its items, the groups in the order of their first item.
+std::vector<std::vector<size_t>> groupsOf(size_t count, const std::function<bool(size_t, size_t)>& together)
+{
+    std::vector<size_t> group(count);
+    for (size_t i = 0; i < count; i++)
+        group[i] = i;
+    auto root = [&group](size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    for (size_t i = 0; i < count; i++)
+        for (size_t j = i + 1; j < count; j++)
+            if (together(i, j))
+                group[root(j)] = root(i);
+    std::vector<std::vector<size_t>> groups;
+    std::vector<int> index(count, -1);
+    for (size_t i = 0; i < count; i++) {
+        const size_t r = root(i);
+        if (index[r] < 0) {
+            index[r] = static_cast<int>(groups.size());
+            groups.emplace_back();
+        }
+        groups[static_cast<size_t>(index[r])].push_back(i);
+    }
+    return groups;
+}
+
 } // namespace
 
 std::vector<TObj::CRect> UnreadRows(
@@ -145,42 +175,23 @@ std::vector<TObj::CRect> UnreadRows(
     }
     // Shapes of one row: of about one height, side by side at one height, no more than a letter
     // height apart.
-    std::vector<size_t> group(shapes.size());
-    for (size_t i = 0; i < shapes.size(); i++)
-        group[i] = i;
-    auto root = [&group](size_t i) {
-        while (group[i] != i)
-            i = group[i] = group[group[i]];
-        return i;
-    };
-    for (size_t i = 0; i < shapes.size(); i++)
-        for (size_t j = i + 1; j < shapes.size(); j++) {
-            const TObj::CRect& a = shapes[i];
-            const TObj::CRect& b = shapes[j];
-            const int low = std::min(a.Height(), b.Height()), high = std::max(a.Height(), b.Height());
-            const int across = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-            const int gap = std::max(a.left, b.left) - std::min(a.right, b.right);
-            if (high <= 3 * low && across * 2 >= low && gap <= high)
-                group[root(j)] = root(i);
-        }
-    std::vector<TObj::CRect> rows;
-    std::vector<int> count;
-    std::vector<int> index(shapes.size(), -1);
-    for (size_t i = 0; i < shapes.size(); i++) {
-        const size_t r = root(i);
-        if (index[r] < 0) {
-            index[r] = static_cast<int>(rows.size());
-            rows.push_back(shapes[i]);
-            count.push_back(0);
-        }
-        rows[static_cast<size_t>(index[r])] |= shapes[i];
-        count[static_cast<size_t>(index[r])]++;
-    }
+    const std::vector<std::vector<size_t>> groups = groupsOf(shapes.size(), [&shapes](size_t i, size_t j) {
+        const TObj::CRect& a = shapes[i];
+        const TObj::CRect& b = shapes[j];
+        const int low = std::min(a.Height(), b.Height()), high = std::max(a.Height(), b.Height());
+        const int across = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+        const int gap = std::max(a.left, b.left) - std::min(a.right, b.right);
+        return high <= 3 * low && across * 2 >= low && gap <= high;
+    });
     // A word's worth of letters at least: a stray shape or two is noise or a mark.
     std::vector<TObj::CRect> kept;
-    for (size_t r = 0; r < rows.size(); r++)
-        if (count[r] >= 3)
-            kept.push_back(rows[r]);
+    for (const std::vector<size_t>& g : groups)
+        if (g.size() >= 3) {
+            TObj::CRect row = shapes[g.front()];
+            for (size_t i : g)
+                row |= shapes[i];
+            kept.push_back(row);
+        }
     return kept;
 }
 
@@ -247,36 +258,16 @@ bool HasSwallowedLetter(const CAnalysisWord& word, const std::vector<CAnalysisCo
 
 std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& words)
 {
-    std::vector<size_t> group(words.size());
-    for (size_t i = 0; i < words.size(); i++)
-        group[i] = i;
-    auto root = [&group](size_t i) {
-        while (group[i] != i)
-            i = group[i] = group[group[i]];
-        return i;
-    };
-    for (size_t i = 0; i < words.size(); i++)
-        for (size_t j = i + 1; j < words.size(); j++) {
-            const TObj::CRect& a = words[i].Box;
-            const TObj::CRect& b = words[j].Box;
-            if (words[i].Line == words[j].Line)
-                continue;
-            const int height = std::min(a.Height(), b.Height());
-            const int across = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-            const int gap = std::max(a.left, b.left) - std::min(a.right, b.right);
-            if (across * 2 >= height && height > 0 && gap * 4 <= height)
-                group[root(j)] = root(i);
-        }
-    std::vector<std::vector<size_t>> groups;
-    std::vector<int> index(words.size(), -1);
-    for (size_t i = 0; i < words.size(); i++) {
-        const size_t r = root(i);
-        if (index[r] < 0) {
-            index[r] = static_cast<int>(groups.size());
-            groups.emplace_back();
-        }
-        groups[static_cast<size_t>(index[r])].push_back(i);
-    }
+    std::vector<std::vector<size_t>> groups = groupsOf(words.size(), [&words](size_t i, size_t j) {
+        const TObj::CRect& a = words[i].Box;
+        const TObj::CRect& b = words[j].Box;
+        if (words[i].Line == words[j].Line)
+            return false;
+        const int height = std::min(a.Height(), b.Height());
+        const int across = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+        const int gap = std::max(a.left, b.left) - std::min(a.right, b.right);
+        return across * 2 >= height && height > 0 && gap * 4 <= height;
+    });
     std::erase_if(groups, [](const std::vector<size_t>& g) { return g.size() < 2; });
     return groups;
 }

@@ -12,7 +12,7 @@
 #include "BarcodeReader.h"
 #include "CombFields.h"
 #include "FieldPages.h"
-#include "SpecksBesideWords.h"
+#include "NoiseBesideWords.h"
 #include "FormLayout/PageAnalysis.h"
 #include "LayoutObjects.h"
 #include "PixHandle.h"

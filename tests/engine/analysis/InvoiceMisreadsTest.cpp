@@ -10,7 +10,7 @@
 #include "FieldPages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "SamplePages.h"
-#include "SpecksBesideWords.h"
+#include "NoiseBesideWords.h"
 #include "WordsReadAgain.h"
 #include "teppaobj/ObjectFactory.h"
 

@@ -1,4 +1,4 @@
-#include "SpecksBesideWords.h"
+#include "NoiseBesideWords.h"
 
 #include <algorithm>
 
