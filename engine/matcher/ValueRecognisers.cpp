@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "LayoutExpressions.h"
 #include "TextSearch.h"

@@ -865,11 +865,6 @@ bool CEngineBatch::IsModified() const
 //////////////////////////////////////////////////////////////////////////////////////////////
 // Requests served by the analysis, matching, classification and training modules
 
-void CEngineBatch::unavailable(const char* operation)
-{
-    TObj::GenerateCheck(ERR_PRJ_UNAVAILABLE, TObj::CUnicodeString(operation));
-}
-
 namespace {
 
 // A request's progress as the analysis of one page on the calling thread asks for it: the

@@ -184,7 +184,6 @@ private:
     bool dropPageData(CPageRecord* page, unsigned kinds);
     // How many of `objects` have boxes in the page's reference layout.
     int countMarked(CEnginePageItem* item, const TObj::CArray<const ITemplateObject*>& objects) const;
-    [[noreturn]] static void unavailable(const char* operation);
     // A page's analysis as the workers hand it back.
     struct CAnalysedPage {
         FormLayout::CPageAnalysis Analysis;

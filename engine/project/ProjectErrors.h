@@ -16,7 +16,6 @@ extern const TObj::CError ERR_PRJ_MISSING_IMAGE;   // %1 page number, %2 path of
 extern const TObj::CError ERR_PRJ_NO_PAGES_ADDED;  // %1 path
 extern const TObj::CError ERR_PRJ_BAD_PAGE_NUMBER; // %1 page number
 extern const TObj::CError ERR_PRJ_SAME_FILE;       // %1 path
-extern const TObj::CError ERR_PRJ_UNAVAILABLE;     // %1 the operation
 extern const TObj::CError ERR_PRJ_CANT_STORE_ROOT;  // %1 path
 extern const TObj::CError ERR_PRJ_NO_TEMPLATE;      // %1 path
 extern const TObj::CError ERR_PRJ_NO_IMAGE_FOLDER;  // %1 folder

@@ -12,7 +12,6 @@
 #include "Shared/CToolbarBands.h"
 #include "Frame/CTeppaApp.h"
 #include "Frame/CFilesDropTarget.h"
-#include "Shell/NotAvailable.h"
 #include "Shared/AppStartUp.h"
 #include "Shared/CShellSettings.h"
 #include "Shared/SettingsWrites.h"
@@ -96,13 +95,6 @@ const CPruneRule PruneRules[] = {
     {ID_IMPORT_TEMPLATE, MC_NotClassifier, {{ID_ADD_CLASS, false}, {ID_IMPORT_LAYOUT_TO_CLASS, true}}, false},
 };
 
-// Commands that need an open project (or training mode, which needs one): disabled while none is.
-const UINT ProjectCommands[] = {ID_CLOSE_PROJECT, ID_SAVE_PROJECT, ID_SAVE_COPY, ID_ADD_IMAGES,
-    ID_ADD_IMAGES_FOLDER, ID_EXPORT, ID_FIND_REPLACE, ID_VIEW_ELEMENT_REFERENCES, ID_LOGO_DATABASE, ID_TRAINING_MODE,
-    ID_PROJECT_PROPERTIES, ID_LAYOUT_PROPERTIES};
-
-bool listed(const UINT* first, const UINT* last, int id) { return std::find(first, last, static_cast<UINT>(id)) != last; }
-
 CMainFrame* theMainFrame = nullptr;
 
 } // namespace
@@ -140,6 +132,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_LOAD_FROM_TEXT, &CMainFrame::OnLoadFromText)
     ON_UPDATE_COMMAND_UI(ID_LOAD_FROM_TEXT, &CMainFrame::OnUpdateLoadFromText)
     ON_COMMAND(ID_EXPORT, &CMainFrame::OnExport)
+    ON_UPDATE_COMMAND_UI(ID_EXPORT, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT_WITHOUT_ASKING, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_SAVE_PROJECT, &CMainFrame::OnUpdateProjectCommand)
@@ -336,17 +329,6 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
     CWindow* receiver = FindCommandReceiver(commandId);
     if (receiver != nullptr && receiver->OnCmdMsg(id, code, extra, handlerInfo)) return true;
     if (handlerInfo == nullptr && onMatchingCommand(commandId, code, extra)) return true;
-    const bool projectCommand = listed(std::begin(ProjectCommands), std::end(ProjectCommands), commandId);
-    if (code == CN_UPDATE_COMMAND_UI && projectCommand && !m_project) {
-        static_cast<CCmdUI*>(extra)->Enable(false);
-        return true;
-    }
-    // With a project open, its commands that are not built yet say so when chosen.
-    if (projectCommand) {
-        if (code == CN_UPDATE_COMMAND_UI) static_cast<CCmdUI*>(extra)->Enable(true);
-        else if (code == CN_COMMAND && handlerInfo == nullptr) ReportNotAvailable(GetCommandName(GetMenu(), static_cast<UINT>(commandId)));
-        return code == CN_UPDATE_COMMAND_UI || code == CN_COMMAND;
-    }
     // The combos' commands belong to the image view; while there is none, the frame keeps the
     // choice for it.
     if (code != CN_COMMAND || handlerInfo != nullptr || !m_bars.ApplyComboCommand(static_cast<UINT>(commandId))) return false;
@@ -360,8 +342,6 @@ bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handl
         view->SetShowMode(static_cast<unsigned>(GetShellSettings().LayoutShowMode));
     return true;
 }
-
-CUnicodeString CMainFrame::GetMenuCommandName(UINT id) const { return GetCommandName(GetMenu(), id); }
 
 void CMainFrame::SetScaleText(const CUnicodeString& text) { m_bars.SetScaleText(text); }
 

@@ -63,7 +63,6 @@ public:
     bool Create();
     bool IsTrainingMode() const override { return m_isTrainingMode; }
     Ostra::CWindow* GetMainWindow() override { return this; }
-    TObj::CUnicodeString GetMenuCommandName(Ostra::UINT id) const override;
     void SetScaleText(const TObj::CUnicodeString& text) override;
     void UpdateToolbarImages(bool createElementMode) override { m_bars.UpdateToolbarImages(createElementMode); }
     void UpdateCreateElementToolTip(bool active) override { m_bars.UpdateCreateElementToolTip(active); }

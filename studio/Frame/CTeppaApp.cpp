@@ -6,7 +6,6 @@
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
 #include "Frame/CSplashWnd.h"
-#include "Shell/NotAvailable.h"
 #include "Image/IExtensionsManager.h"
 #include "Project/EngineAccess.h"
 #include "Shared/AppStartUp.h"

@@ -43,8 +43,6 @@ public:
     // The main window: the owner of dialogs and message boxes.
     virtual Ostra::CWindow* GetMainWindow() = 0;
     virtual bool IsTrainingMode() const = 0;
-    // A command's name as the menu bar shows it, for messages about it.
-    virtual TObj::CUnicodeString GetMenuCommandName(Ostra::UINT id) const = 0;
 
     // Command routing: a pane lists the commands it takes (ids ended by 0); see
     // CCommandReceiverRegistration.

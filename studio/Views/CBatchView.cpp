@@ -11,7 +11,6 @@
 #include "Dialogs/Pages/CDeletePageDataDialog.h"
 #include "Dialogs/Pages/CHeaderFooterDialog.h"
 #include "Project/PageDataRules.h"
-#include "Shell/NotAvailable.h"
 #include "MorvathStudio/IAutoClassification.h"
 #include "MorvathStudio/IClassification.h"
 #include "MorvathStudio/ICollections.h"
@@ -717,18 +716,6 @@ void CBatchView::OnCommandRange(UINT id)
     runCommand(id);
 }
 
-void CBatchView::reportNotAvailable(UINT id)
-{
-    CMenu menu;
-    const bool loaded = menu.LoadMenu(GetContextMenuId());
-    const CMenu* popup = loaded ? menu.GetSubMenu(0) : nullptr;
-    CUnicodeString name = GetCommandName(popup, id);
-    if (popup == nullptr || !popup->ContainsItem(id)) {
-        if (const IStudioShell* shell = GetStudioShell()) name = shell->GetMenuCommandName(id);
-    }
-    ReportNotAvailable(name);
-}
-
 void CBatchView::runCommand(UINT id)
 {
     CPageItems selected;
@@ -790,9 +777,8 @@ void CBatchView::runCommand(UINT id)
         }
         break;
     }
-    // Generating a layout in training mode comes with the training view; until then the user is
-    // told so.
-    reportNotAvailable(id);
+    // Every command of the list's table has its case above.
+    TOBJ_INTERNAL_ERROR();
 }
 
 void CBatchView::goToPage()

@@ -144,7 +144,6 @@ private:
     // Matches the pages with the whole template and shows the first of them: whole reference
     // documents group by group, or the pages in one request.
     void matchPages(const MorvathStudio::CPageItems& pages, bool documents);
-    void reportNotAvailable(Ostra::UINT id);
     bool isCommandEnabled(Ostra::UINT id) const;
     bool hasChecked() const;
     // Whether the project's draft set holds any field or reference draft.

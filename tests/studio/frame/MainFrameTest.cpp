@@ -10,7 +10,6 @@
 #include "Dialogs/Editors/CFuzzyEditor.h"
 #include "Frame/CFileListMenu.h"
 #include "Frame/CMainFrame.h"
-#include "Shell/NotAvailable.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
