@@ -40,7 +40,7 @@ CUnicodeString fullNameOf(const ITemplateObject* object)
     return name;
 }
 
-// Hands a list's reflected notification to its dialog, as every list of the studio does.
+// Copies an info tip's text into the buffer the list offers, cut to its size.
 void copyTip(NMLVGETINFOTIP* tip, const CUnicodeString& text)
 {
     if (tip->pszText == nullptr || tip->cchTextMax <= 0) return;
@@ -233,8 +233,9 @@ void CChooseElementsToCreateRelations::OnOK()
 BEGIN_MESSAGE_MAP(CChooseCreatedElementRelations, CDialog)
     ON_WM_DESTROY()
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_REFERENCES, &CChooseCreatedElementRelations::OnReferenceChanged)
-    // The relation lists hand their changes on as their own (reflected) notifications.
-    ON_NOTIFY(LVN_ITEMCHANGED, OSTRA_REFLECT_ID, &CChooseCreatedElementRelations::OnRelationsChanged)
+    // The relation lists answer their changes themselves and pass them on under their own ids.
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_CREATED, &CChooseCreatedElementRelations::OnRelationsChanged)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_EXISTING, &CChooseCreatedElementRelations::OnRelationsChanged)
     ON_REGISTERED_MESSAGE("CCR_CHECK_LIST_SELECTION", &CChooseCreatedElementRelations::OnCheckListSelection)
     ON_BN_CLICKED(CTrainingPageButtons::IDC_NEXT_PAGE, &CChooseCreatedElementRelations::OnNextPage)
     ON_BN_CLICKED(CTrainingPageButtons::IDC_PREVIOUS_PAGE, &CChooseCreatedElementRelations::OnPreviousPage)

@@ -26,6 +26,7 @@
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "Project/ElementParametersHandling.h"
+#include "Project/RelationFormats.h"
 #include "TemplateGeneration/IDraft.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
 #include "Views/CImageView.h"
@@ -296,6 +297,73 @@ TEST_F(TrainingDialogsTest, TheDateFieldsParametersAndARelationAreTrainedFromThe
     tree->GetCommands().Run(ID_TRAIN_RELATIONS);
     EXPECT_GT(proposed, 0);
     EXPECT_EQ(relationsTo(date, numberObject), proposed);
+}
+
+// In the review of created relations, a click on a relation row reaches the dialog: the page
+// highlights that relation alone, and the two lists share one selection.
+TEST_F(TrainingDialogsTest, AClickedRelationOfTheReviewIsHighlightedAndTheListsShareOneSelection)
+{
+    // An existing relation to the invoice number, so that both lists have rows.
+    IElement* date = OpenTrainedProjectAtTheDate(900);
+    if (date == nullptr) return;
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    ITemplateObject* numberObject = Select(u"InvoiceNumber")->GetObject();
+    Select(u"InvoiceDate");
+    OstraTest::TakeMessages();
+    auto highlighted = [&]() { return *frame->GetImageView()->GetHighlightedRelations(); };
+    auto showsOnly = [&](const CRelation& relation) {
+        const CArray<CRelation> shown = highlighted();
+        return shown.Size() == 1 && IsSameRelation(shown[0], relation);
+    };
+    auto selectedRows = [](CListCtrl& list) {
+        std::vector<int> rows;
+        for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) rows.push_back(row);
+        return rows;
+    };
+    auto clickRow = [](CListCtrl& list, int row) {
+        CRect rect;
+        list.GetItemRect(row, &rect, LVIR_BOUNDS);
+        const CPoint point(rect.right - 4, rect.CenterPoint().y);
+        OstraTest::SendMouse(&list, WM_LBUTTONDOWN, point, MK_LBUTTON);
+        OstraTest::SendMouse(&list, WM_LBUTTONUP, point);
+        OstraTest::ProcessEvents();
+    };
+    bool reviewed = false;
+    whenUp<CChooseElementsToCreateRelations>([&](CChooseElementsToCreateRelations& choose) {
+        choose.AddElement(numberObject);
+        whenUp<CChooseCreatedElementRelations>([&](CChooseCreatedElementRelations& review) {
+            reviewed = true;
+            OstraTest::ProcessEvents();
+            CRelationsList& created = review.GetCreatedList();
+            CRelationsList& existing = review.GetExistingList();
+            EXPECT_GT(created.GetItemCount(), 0);
+            EXPECT_EQ(existing.GetItemCount(), 1);
+            if (created.GetItemCount() == 0 || existing.GetItemCount() == 0) return OstraTest::ClickButton(&review, IDCANCEL);
+            // The first proposal starts selected and shown.
+            EXPECT_EQ(selectedRows(created), std::vector<int>{0});
+            EXPECT_TRUE(showsOnly(*created.GetRelation(0)));
+            // A click in the existing list takes the selection from the created list.
+            clickRow(existing, 0);
+            EXPECT_EQ(selectedRows(existing), std::vector<int>{0});
+            EXPECT_TRUE(selectedRows(created).empty());
+            EXPECT_TRUE(showsOnly(*existing.GetRelation(0)));
+            EXPECT_EQ(existing.GetRelation(0)->Offset, 900);
+            // And back.
+            const int last = created.GetItemCount() - 1;
+            clickRow(created, last);
+            EXPECT_EQ(selectedRows(created), std::vector<int>{last});
+            EXPECT_TRUE(selectedRows(existing).empty());
+            EXPECT_TRUE(showsOnly(*created.GetRelation(last)));
+            OstraTest::ClickButton(&review, IDCANCEL);
+        });
+        choose.OnIdleUpdate();
+        OstraTest::ClickButton(&choose, IDOK);
+    });
+    tree->GetCommands().Run(ID_TRAIN_RELATIONS);
+    EXPECT_TRUE(reviewed);
+    // Cancel writes nothing and the page shows no relation any more.
+    EXPECT_EQ(relationsTo(date, numberObject), 1);
+    EXPECT_EQ(highlighted().Size(), 0);
 }
 
 TEST_F(TrainingDialogsTest, TheTemplateChoiceAsksBeforeOverwritingAndChecksNewNamesThroughTheTemplate)
