@@ -52,7 +52,11 @@ ITemplateAdjusterShell* GetTemplateAdjusterShell() { return g_shell; }
 CTemplateAdjusterPres::CTemplateAdjusterPres(TemplateGeneration::ITemplateAdjuster* adjuster) : m_adjuster(adjuster)
 {
     TOBJ_PRESUME(adjuster);
+    m_adjuster->SetProgressCallback(&m_trainingProgress);
 }
+
+// The engine's adjuster lives as long as its project, which may outlive this presentation.
+CTemplateAdjusterPres::~CTemplateAdjusterPres() { m_adjuster->SetProgressCallback(nullptr); }
 
 ITemplateAdjusterShell& CTemplateAdjusterPres::shell() const
 {

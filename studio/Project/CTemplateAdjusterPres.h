@@ -38,7 +38,9 @@ ITemplateAdjusterShell* GetTemplateAdjusterShell();
 class CTemplateAdjusterPres : public virtual TObj::IObject {
 public:
     // A null adjuster is an internal error.
+    // Every request of the adjuster reports its progress from now on.
     explicit CTemplateAdjusterPres(TemplateGeneration::ITemplateAdjuster* adjuster);
+    ~CTemplateAdjusterPres() override;
 
     TemplateGeneration::ITemplateAdjuster* GetAdjuster() const { return m_adjuster; }
     // The objects tree in which new elements and blocks are made (null: none yet).
@@ -109,8 +111,8 @@ private:
         CBatchProcess m_process;
     };
 
-    // The progress of generation and prediction reaches the running long operation (its
-    // Cancel stops the engine); pages are not deleted by training.
+    // The progress of every request reaches the running long operation (its Cancel stops the
+    // engine); pages are not deleted by training.
     class CTrainingProgress : public CProgressListener {
     public:
         void OnPageProcessed(MorvathStudio::IPageItem*) override {}

@@ -150,7 +150,6 @@ bool CTemplateAdjusterPres::GenerateTemplate(const CPageItems& pages, int altern
     CUnicodeString oldDescription;
     if (alternative != -1) oldDescription = EngineObjectAs<MorvathStudio::IElement>(layout->GetAlternative(alternative))->GetComment();
     const int countBefore = layout->GetAlternativeCount();
-    m_adjuster->SetProgressCallback(&m_trainingProgress);
     m_adjuster->GenerateTemplate(pages, alternative);
     // A cancelled or refused generation adds nothing: then no alternative is renamed.
     int generated = alternative;
@@ -183,7 +182,6 @@ void CTemplateAdjusterPres::PredictTemplate(const CPageItems& pages, bool automa
     {
         CBatchOperationGuard guard;
         CBatchProcess process(CMessage("MSG_SH_MATCHING_ALTERNATIVE").UnicodeStr(), TBatchProcessKind::Pages);
-        m_adjuster->SetProgressCallback(&m_trainingProgress);
         m_adjuster->PredictTemplate(pages, training, GetShellSettings().ShouldReplaceExistingBoxesOnPrediction && !automatic);
     }
     shell.OnPagesPredicted(pages);

@@ -3,6 +3,10 @@
 // and a cancelled choice makes nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Image/IRegion.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
@@ -10,6 +14,7 @@
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "ObjectsTreeSupport.h"
+#include "Project/CBatchProcess.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CTemplateAdjusterPres.h"
 #include "StudioProjectSupport.h"
@@ -30,7 +35,14 @@ public:
     double Flex = -1;
     IElement* Adjusted = nullptr;
     CRect AdjustedRect;
-    void SetProgressCallback(IProgressCallback*) override {}
+    IProgressCallback* Progress = nullptr;
+    // What each request heard when it reported half of its work done.
+    std::vector<std::string> Heard;
+    void Report(const std::string& request)
+    {
+        Heard.push_back(request + (Progress == nullptr ? ": nobody" : Progress->SetProgress(1, 2) ? ": go on" : ": stop"));
+    }
+    void SetProgressCallback(IProgressCallback* callback) override { Progress = callback; }
     double GetParamsAdjustmentFlex() const override { return Flex; }
     void SetParamsAdjustmentFlex(double flex) override { Flex = flex; }
     void TrainElementParameters(CPtr<IElement>&, IElement*, const TemplateGeneration::CPageItems&) override {}
@@ -43,11 +55,15 @@ public:
         Adjusted = element;
         AdjustedRect = region->GetBoundingRect();
     }
-    void SuggestElementTypes(const CRect&, IPage*, CArray<int>& types) override { types = Suggested; }
+    void SuggestElementTypes(const CRect&, IPage*, CArray<int>& types) override
+    {
+        Report("types");
+        types = Suggested;
+    }
     void GetTextInRectangle(TObj::CUnicodeString& text, const CRect&, IPage*) override { text = Text; }
     void SuggestFieldName(TObj::CUnicodeString&, const CRect&, IPage*) override {}
-    void CalculateElementLocation(CRect&, int, IPage*, const CRect&) override {}
-    void FitRectangle(CRect&, IPage*, const CRect&) override {}
+    void CalculateElementLocation(CRect&, int, IPage*, const CRect&) override { Report("location"); }
+    void FitRectangle(CRect&, IPage*, const CRect&) override { Report("fit"); }
     int SuggestReferenceKind(IPage*, const CRect&) override { return 0; }
 };
 
@@ -73,6 +89,34 @@ public:
         return Accept;
     }
     void ShowProperties(ITemplateObject* object) override { Shown = object; }
+};
+
+// The progress dialog of a long operation whose Cancel was pressed, or not.
+class CProcessWindows : public IBatchProcessWindows {
+public:
+    bool Cancelled = false;
+    std::unique_ptr<IProcessDisplay> CreateProcessDisplay(const TObj::CUnicodeString&, const TObj::CUnicodeString&, bool) override
+    {
+        class CDisplay : public IProcessDisplay {
+        public:
+            explicit CDisplay(const bool& cancelled) : m_cancelled(cancelled) {}
+            bool IsWindowAlive() const override { return true; }
+            bool IsInModalState() const override { return true; }
+            void SetProgressPercent(int) override {}
+            void SetItemPercent(int) override {}
+            void SetStepText(const TObj::CUnicodeString&) override {}
+            void SetItemText(const TObj::CUnicodeString&) override {}
+            void AddLogLine(const TObj::CUnicodeString&, bool) override {}
+            bool Continue() override { return !m_cancelled; }
+            void Finish() override {}
+
+        private:
+            const bool& m_cancelled;
+        };
+        return std::make_unique<CDisplay>(Cancelled);
+    }
+    std::unique_ptr<IWaitIndicator> CreateWaitCursor(const TObj::CUnicodeString&) override { return std::make_unique<IWaitIndicator>(); }
+    bool PumpMessages() override { return true; }
 };
 
 class TemplateAdjusterPresTest : public ::testing::Test {
@@ -158,6 +202,27 @@ TEST_F(TemplateAdjusterPresTest, BlocksAreOfferedTheirKindsAndNamedReadably)
     adjuster->Text = TObj::CUnicodeString(std::string(300, 'x'));
     ITemplateObject* second = pres->CreateBlockFromRectangle(page, CRect(0, 0, 10, 10));
     EXPECT_LE(second->GetName().Length(), 256);
+}
+
+TEST_F(TemplateAdjusterPresTest, EveryRequestReportsToTheRunningOperationAndStopsOnItsCancel)
+{
+    CProcessWindows windows;
+    SetBatchProcessWindows(&windows);
+    shell.Accept = false;
+    for (const bool cancelled : {false, true}) {
+        windows.Cancelled = cancelled;
+        adjuster->Heard.clear();
+        CRect fitted;
+        pres->AdjustRectangle(fitted, page, CRect(0, 0, 10, 10));
+        pres->CalculateElementLocation(0, page, CRect(0, 0, 10, 10));
+        pres->SuggestElementType(page, CRect(0, 0, 10, 10), nullptr);
+        const std::string answer = cancelled ? ": stop" : ": go on";
+        EXPECT_EQ(adjuster->Heard, (std::vector<std::string>{"fit" + answer, "location" + answer, "types" + answer}));
+    }
+    SetBatchProcessWindows(nullptr);
+    // The engine's adjuster outlives the presentation: it is left without a listener.
+    pres.Release();
+    EXPECT_EQ(adjuster->Progress, nullptr);
 }
 
 } // namespace
