@@ -53,6 +53,12 @@ CPagePresentation::CPagePresentation(IPage* page, Image::IImageServices* service
 
 CPagePresentation::~CPagePresentation() { DropLayers(LF_All); }
 
+void CPagePresentation::EnsureRendered(IPicturePieceTarget* target)
+{
+    if (m_renderer.GetImage() == nullptr) m_renderer.SetImage(GetImage(m_page));
+    m_renderer.EnsureRendered(target, Coordinates());
+}
+
 int CPagePresentation::GetPageNumber() const
 {
     MorvathStudio::IPageItem* item = m_page->GetPageItem();

@@ -29,6 +29,11 @@ public:
     void SetViewScale(const TObj::rational& scale);
     void SetPageRect(const TObj::CRect& rect);
     CPageRenderer& Renderer() { return m_renderer; }
+    // Renders the page's image when it is stale; the image is the one the black-and-white
+    // setting chooses when none is held.
+    void EnsureRendered(IPicturePieceTarget* target);
+    // The black-and-white setting changed: the next rendering takes the image it chooses then.
+    void ForgetShownImage() { m_renderer.SetImage(nullptr); }
 
     bool IsSelected() const { return m_selected; }
     void SetSelected(bool selected) { m_selected = selected; }

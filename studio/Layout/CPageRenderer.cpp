@@ -17,6 +17,13 @@ void CPageRenderer::DropBitmap()
     m_rendered = false;
 }
 
+void CPageRenderer::SetImage(Image::IImage* image)
+{
+    if (image == m_image) return;
+    m_image = image;
+    DropBitmap();
+}
+
 void CPageRenderer::EnsureRendered(IPicturePieceTarget* target, const CPageCoordinates& page)
 {
     TOBJ_PRESUME(target);

@@ -31,6 +31,9 @@ public:
     bool IsRendered() const { return m_rendered; }
     // Makes the next paint render again (new zoom or a changed image).
     void DropBitmap();
+    Image::IImage* GetImage() const { return m_image; }
+    // Renders another image of the page from now on (the bitmap goes when it differs).
+    void SetImage(Image::IImage* image);
     bool IsRendering() const { return m_target != nullptr; }
 
     void OnPicturePiece(const TObj::CRect& rect, Image::CBitmap* piece) override;

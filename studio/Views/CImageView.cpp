@@ -733,7 +733,7 @@ void CImageView::paintPage(Ostra::CDC& dc, int index)
         drawDocumentMarks(dc, *page);
 
     m_paintDC = &dc;
-    page->Renderer().EnsureRendered(this, page->Coordinates());
+    page->EnsureRendered(this);
     Image::CBitmap* source = page->Renderer().GetBitmap();
     const size_t slot = static_cast<size_t>(index);
     if (source) {
@@ -1278,7 +1278,7 @@ void CImageView::RefreshAllPages(int flags)
 void CImageView::InvalidatePageImages()
 {
     for (size_t i = 0; i < m_presentations.size(); i++) {
-        if (m_presentations[i]) m_presentations[i]->Renderer().DropBitmap();
+        if (m_presentations[i]) m_presentations[i]->ForgetShownImage();
         m_pictures[i].reset();
         m_pictureSources[i] = nullptr;
     }

@@ -60,7 +60,7 @@ CColorOptions::CColorOptions(CShellSettings* settings)
     : CPropertyPage("IPP_SH_COLOR_OPTIONS"), m_settings(settings)
 {
     if (settings == nullptr) TOBJ_INTERNAL_ERROR();
-    m_initialBlackAndWhite = settings->ShouldShowImageInBW;
+    m_appliedBlackAndWhite = settings->ShouldShowImageInBW;
     CShellSettings& s = *settings;
     for (const CColorEntry& e : {
              entry("MSG_SH_ELEMENTS_COLOR", &s.ElementsColor, 0xD07132),
@@ -183,8 +183,9 @@ bool CColorOptions::OnApply()
     if (shell->GetImageView() != nullptr) {
         shell->GetImageView()->RefreshAllPages(AllPageLayers);
         // Only a changed black-and-white choice needs the page images drawn again.
-        if (m_settings->ShouldShowImageInBW != m_initialBlackAndWhite) shell->GetImageView()->InvalidatePageImages();
+        if (m_settings->ShouldShowImageInBW != m_appliedBlackAndWhite) shell->GetImageView()->InvalidatePageImages();
     }
+    m_appliedBlackAndWhite = m_settings->ShouldShowImageInBW;
     if (CHypothesisView* hypotheses = shell->GetHypothesisView(); hypotheses != nullptr && hypotheses->GetSafeHwnd() != nullptr)
         hypotheses->Invalidate();
     return true;

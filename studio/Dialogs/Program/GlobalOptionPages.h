@@ -47,7 +47,8 @@ private:
     CShellSettings* m_settings;
     Ostra::CColorButton m_imageButton;
     Ostra::CColorButton m_codeButton;
-    bool m_initialBlackAndWhite;
+    // The black-and-white choice the page images show since the sheet opened or was last applied.
+    bool m_appliedBlackAndWhite;
     TObj::CArray<CColorEntry> m_imageColors;
     TObj::CArray<CColorEntry> m_codeColors;
 };

@@ -6,7 +6,11 @@
 #include "CommandIds.h"
 #include "Dialogs/Program/GlobalOptionPages.h"
 #include "MainFrameFixture.h"
+#include "Image/IImageServices.h"
+#include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IPage.h"
 #include "MorvathStudio/IProject.h"
+#include "Views/CImageView.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/Controls.h"
@@ -108,6 +112,58 @@ TEST_F(GlobalOptionsTest, ColoursArePickedResetAndStoredOnlyOnApply)
         sheet.PressButton(IDCANCEL);
     });
     EXPECT_EQ(settings.ElementsColor, 0x00FF00u);
+}
+
+TEST_F(GlobalOptionsTest, EachApplyOfTheBlackAndWhiteChoiceRedrawsThePagesInIt)
+{
+    // A grey page, so that its black-and-white image is another image than its source.
+    const CUnicodeString path = folder.File("Grey.zqm");
+    {
+        auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+        project->Create(path, MorvathStudio::PT_Layout);
+        auto services = CreateEngineObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
+        Image::CBitmap bits(60, 40, 8);
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 60; x++) bits.Bits()[y * bits.Stride() + x] = static_cast<uint8_t>(x * 4);
+        const CUnicodeString image = folder.File("Grey.png");
+        services->GetImageFormats()->FindByCode(Image::IFF_Png)->CreateWriter(image)->WriteImage(services->CreateImage(bits, 300, 300));
+        MorvathStudio::CPageItems added;
+        TObj::CArray<CUnicodeString> files;
+        files.Add(image);
+        project->GetBatch()->AddFiles(files, added, nullptr, nullptr);
+        project->Save();
+        project->Close(0);
+    }
+    settings.ShouldShowImageInBW = true;
+    frame->OpenProject(path, false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    CImageView* view = frame->GetImageView();
+    ASSERT_TRUE(view != nullptr && view->GetPageCount() == 1);
+    Image::IImageHolder* images = view->GetCurrentPage()->GetPage()->GetImageHolder();
+    ASSERT_NE(images->GetSourceImage(), images->GetBlackWhiteImage());
+    // The image the page was drawn from last.
+    const auto drawn = [&] {
+        view->Invalidate();
+        view->UpdateWindow();
+        return view->GetCurrentPage()->Renderer().GetImage();
+    };
+    EXPECT_EQ(drawn(), images->GetBlackWhiteImage());
+
+    std::vector<Image::IImage*> afterApply;
+    RunOptions([&](CPropertySheet& sheet) {
+        auto* page = Page<CColorOptions>(sheet, 0);
+        ASSERT_NE(page, nullptr);
+        // Colour, black and white, colour again: every Apply shows the choice it applied.
+        for (int i = 0; i < 3; i++) {
+            OstraTest::ClickButton(page, 1708);
+            sheet.PressButton(ID_APPLY_NOW);
+            OstraTest::ProcessEvents();
+            afterApply.push_back(drawn());
+        }
+        sheet.PressButton(IDOK);
+    });
+    EXPECT_EQ(afterApply, (std::vector<Image::IImage*>{images->GetSourceImage(), images->GetBlackWhiteImage(), images->GetSourceImage()}));
+    EXPECT_FALSE(settings.ShouldShowImageInBW);
 }
 
 TEST_F(GlobalOptionsTest, OrientationBoxesKeepTheirBitsWhileDisabled)
