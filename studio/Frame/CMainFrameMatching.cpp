@@ -50,6 +50,15 @@ public:
     {
         if (CMainFrame* frame = GetMainFrame()) frame->ShowClassificationLogView(show);
     }
+    void ShowPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, MorvathStudio::IPage* show) override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowImageView(true);
+        imageView()->SetFocus();
+        imageView()->SetPages(pages, show);
+    }
+    void ClearPages() override { imageView()->Clear(); }
+    void RemovePage(MorvathStudio::IPageItem* item) override { imageView()->RemovePage(item); }
+    void DeactivateAllBoxes() override { imageView()->DeactivateAllBoxes(); }
 
 private:
     static CImageView* imageView()

@@ -188,6 +188,29 @@ CPageItems CBatch::SortedByPageNumber(const CPageItems& pages)
     return result;
 }
 
+std::vector<CPageItem*> CBatch::rowsInViewOrder() const
+{
+    if (m_view) return m_view->GetRowsInViewOrder();
+    std::vector<CPageItem*> rows;
+    for (const CPtr<CPageItem>& row : m_rows) rows.push_back(row.Ptr());
+    std::stable_sort(rows.begin(), rows.end(), [](const CPageItem* a, const CPageItem* b) {
+        return a->GetEnginePageItem()->GetPageNumber() < b->GetEnginePageItem()->GetPageNumber();
+    });
+    return rows;
+}
+
+IPageItem* PageShownAfterDeletion(const std::vector<CPageItem*>& rows, IPageItem* shown,
+    const std::function<bool(const IPageItem*)>& isDeleted)
+{
+    if (shown == nullptr || !isDeleted(shown)) return shown;
+    auto at = std::find_if(rows.begin(), rows.end(), [&](const CPageItem* row) { return row->GetEnginePageItem() == shown; });
+    while (at != rows.begin()) {
+        --at;
+        if (!isDeleted((*at)->GetEnginePageItem())) return (*at)->GetEnginePageItem();
+    }
+    return nullptr;
+}
+
 bool CBatch::DeletePages(const CPageItems& pages)
 {
     TOBJ_PRESUME(!pages.IsEmpty());
@@ -207,19 +230,31 @@ bool CBatch::DeletePages(const CPageItems& pages)
         m_view->CancelDrag();
     }
     m_currentPage = nullptr;
+    IMatchingViews* views = GetMatchingViews();
+    const bool shown = views && views->IsImageViewShown();
+    const CPtr<IPageItem> showAfterwards(shown ? PageShownAfterDeletion(rowsInViewOrder(), views->GetShownPageItem(), isDeleted) : nullptr);
     const CPageItems sorted = SortedByPageNumber(pages);
     CBatchOperationGuard guard;
     CBatchProcess process(CMessage("MSG_SH_DELETING_PAGES").UnicodeStr(), TBatchProcessKind::Pages);
-    // The engine reports each deleted page through OnPageDeleted, which removes its row.
-    m_batch->DeletePages(sorted);
+    {
+        CImageViewUpdateLock lock;
+        // The engine reports each deleted page through OnPageDeleted, which removes its row and
+        // takes the page out of the image view.
+        m_batch->DeletePages(sorted);
+        ResetPageView();
+    }
+    // The pages left are numbered anew: the image view shows them again.
+    if (shown) ShowPagesInImageView(showAfterwards);
     return true;
 }
 
 void CBatch::RenumberPages(const CPageItems& pages, int position)
 {
+    CImageViewUpdateLock lock;
     m_currentPage = nullptr;
     TOBJ_PRESUME(!pages.IsEmpty());
     const CPageItems sorted = SortedByPageNumber(pages);
+    ResetPageView();
     if (batchHost) batchHost->ClosePagePropertySheets();
     CBatchOperationGuard guard;
     CBatchProcess process(CMessage("MSG_SH_RENUMBERING_PAGES").UnicodeStr(), TBatchProcessKind::Pages);
@@ -227,7 +262,12 @@ void CBatch::RenumberPages(const CPageItems& pages, int position)
     std::stable_sort(m_pages.begin(), m_pages.end(), [](const CPtr<CPage>& a, const CPtr<CPage>& b) {
         return a->GetPageItem()->GetEnginePageItem()->GetPageNumber() < b->GetPageItem()->GetEnginePageItem()->GetPageNumber();
     });
-    if (m_view) m_view->UpdateAllPageRows();
+    if (m_view) {
+        m_view->UpdateAllPageRows();
+        m_view->SortAgain();
+    }
+    // The image view knew the pages by their old numbers: it shows the batch again from its start.
+    if (IMatchingViews* views = GetMatchingViews(); views && views->IsImageViewShown()) ShowPagesInImageView(nullptr);
 }
 
 void CBatch::SaveMatchedLayoutToReferenceLayout(const CPageItems& pages)
@@ -325,6 +365,26 @@ void CBatch::ResetPageView()
     ClosePage();
 }
 
+void CBatch::ShowPagesInImageView(IPageItem* show)
+{
+    IMatchingViews* views = GetMatchingViews();
+    if (views == nullptr) TOBJ_INTERNAL_ERROR();
+    const std::vector<CPageItem*> rows = rowsInViewOrder();
+    if (rows.empty()) {
+        views->ClearPages();
+        CloseAllPages();
+        return;
+    }
+    CArray<CPtr<IPage>> pages;
+    IPage* current = nullptr;
+    for (CPageItem* row : rows) {
+        IPage* page = GetPageObject(row->GetEnginePageItem())->GetEnginePage();
+        pages.Add(CPtr<IPage>(page));
+        if (row->GetEnginePageItem() == show) current = page;
+    }
+    views->ShowPages(pages, current);
+}
+
 // ---- Progress listener ----
 
 void CBatch::OnPageProcessed(IPageItem* item)
@@ -345,6 +405,7 @@ void CBatch::OnPageChanged(IPageItem* item)
 
 void CBatch::OnPageDeleted(IPageItem* item)
 {
+    if (IMatchingViews* views = GetMatchingViews(); views && views->IsImageViewShown()) views->RemovePage(item);
     // A page that was never opened is not opened just to be dropped.
     dropPageObject(item);
     CPageItem* row = FindPageItem(item);

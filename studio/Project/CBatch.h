@@ -34,6 +34,8 @@ public:
     virtual void UpdateAllPageRows() = 0;
     // Ends a row drag in progress.
     virtual void CancelDrag() = 0;
+    // Sorts the rows again after their keys changed (pages were renumbered).
+    virtual void SortAgain() {}
     // The focused row, or null.
     virtual CPageItem* GetFocusedPageRow() const = 0;
     virtual void ForgetFocusedRow() = 0;
@@ -82,6 +84,14 @@ public:
     // The pages' layers of the mask are built again (the current page's at once).
     virtual void RefreshPages(const MorvathStudio::CPageItems& pages, int layers) = 0;
     virtual void ShowClassificationLogView(bool show) = 0;
+    // The image view is shown with the focus and shows `pages` (not empty), `show` current.
+    virtual void ShowPages(const TObj::CArray<TObj::CPtr<MorvathStudio::IPage>>& pages, MorvathStudio::IPage* show) = 0;
+    // The image view shows no page.
+    virtual void ClearPages() = 0;
+    // The page leaves the image view (nothing when the view does not show it).
+    virtual void RemovePage(MorvathStudio::IPageItem* item) = 0;
+    // No box of the image view stays active and no template object selected.
+    virtual void DeactivateAllBoxes() = 0;
     // The image view shows the object selected on its pages (null: none), scrolled into view.
     virtual void SelectTemplateObject(MorvathStudio::ITemplateObject* object) = 0;
     // The image view draws the hypothesis with its search area, or none.
@@ -90,6 +100,11 @@ public:
 };
 void SetMatchingViews(IMatchingViews* views);
 IMatchingViews* GetMatchingViews();
+
+// The page the image view shows once the deleted pages are gone: the shown page when it stays,
+// else the nearest row before it that stays; null when there is none (or no page was shown).
+MorvathStudio::IPageItem* PageShownAfterDeletion(const std::vector<CPageItem*>& rows, MorvathStudio::IPageItem* shown,
+    const std::function<bool(const MorvathStudio::IPageItem*)>& isDeleted);
 
 // The objects tree builds the layout before it is matched; until it is there nothing needs
 // building. The routine raises the build's error.
@@ -164,6 +179,9 @@ public:
     void RefreshPages(const MorvathStudio::CPageItems& pages, int kinds);
     // Hides the classification log and closes the page open for display with its result.
     void ResetPageView();
+    // The image view shows every row's page in the batch view's order, `show` current (the first
+    // page when null); without rows it shows nothing.
+    void ShowPagesInImageView(MorvathStudio::IPageItem* show);
     // The pages' matched layouts become their reference layouts.
     void SaveMatchedLayoutToReferenceLayout(const MorvathStudio::CPageItems& pages);
     // An image operation on the pages' images: 0 and 1 rotate right and left, 2 by 180 degrees,
@@ -297,6 +315,8 @@ private:
     MorvathStudio::CPageItems m_classifiedPages;
 
     void dropPageObject(const MorvathStudio::IPageItem* item);
+    // The rows as the batch view lists them (by page number without a view).
+    std::vector<CPageItem*> rowsInViewOrder() const;
     // Runs an engine operation over the pages (in page-number order) as one long operation, then
     // draws the rows again.
     void runPageOperation(const char* captionKey, const MorvathStudio::CPageItems& pages,

@@ -218,7 +218,14 @@ void CBatch::FollowShownPage()
         return;
     const int mode = matchingViews->GetViewMode();
     IHypothesisSet* result = shown && (mode == 0 || mode == 3) ? GetOpenPageMatchingResult() : nullptr;
-    if (current) project->ResetCurrentPresentation();
+    if (current) {
+        project->ResetCurrentPresentation();
+        // The hypothesis belongs to the result left behind: it stops being current too.
+        if (project->GetCurrentPresentation() == current) {
+            project->Reset();
+            RefreshPropertiesPane();
+        }
+    }
     matchingViews->SetMatchingResult(result);
     matchingViews->ShowHypothesisView(result != nullptr);
 }

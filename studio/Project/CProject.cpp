@@ -168,7 +168,21 @@ void CProject::showInImageView(CPropertyPresentation* presentation)
 
 void CProject::ResetCurrentPresentation()
 {
-    if (GetCurrentPresentation() == nullptr) return;
+    CPropertyPresentation* current = GetCurrentPresentation();
+    if (current == nullptr) return;
+    // While the image view shows pages, a template object or a hypothesis stays current (the
+    // properties pane keeps showing it); only what the view shows of it goes.
+    IMatchingViews* views = GetMatchingViews();
+    if (m_batch && m_batch->HasOpenedPages() && views && views->IsImageViewShown()) {
+        if (dynamic_cast<CTemplateObjectPres*>(current) && views->GetViewMode() != 3) {
+            views->DeactivateAllBoxes();
+            return;
+        }
+        if (dynamic_cast<CHypothesisPresentation*>(current)) {
+            views->ClearShownHypothesis();
+            return;
+        }
+    }
     Reset();
     RefreshPropertiesPane();
 }

@@ -56,6 +56,9 @@ public:
 
     // ---- Current presentation ----
     void SetCurrentPresentation(CPropertyPresentation* presentation, bool force = false);
+    // Clears the current presentation; while the image view shows pages a template object (out
+    // of the element test) or a hypothesis stays current, and the view only deactivates its
+    // boxes or stops showing the hypothesis.
     void ResetCurrentPresentation();
 
     // The automatic classifier's parameter profiles, from the engine's profile services (made

@@ -1,6 +1,7 @@
 #include "Views/CBatchView.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_set>
 
 #include "CommandIds.h"
@@ -205,11 +206,30 @@ std::vector<int> CBatchView::SortRows(const std::vector<CListItem*>& rows)
     std::vector<CPageItem*> pages;
     pages.reserve(rows.size());
     for (CListItem* row : rows) pages.push_back(pageRow(row));
-    return SortBatchRows(pages, GetLayout().GetSortColumnInfo());
+    std::vector<int> order = SortBatchRows(pages, GetLayout().GetSortColumnInfo());
+    m_sortMovedRows = false;
+    for (size_t i = 0; i < order.size(); i++) m_sortMovedRows |= order[i] != static_cast<int>(i);
+    return order;
+}
+
+void CBatchView::SortAgain()
+{
+    m_showAfterSort = false;
+    try {
+        Sort(true);
+    } catch (...) {
+        m_showAfterSort = true;
+        throw;
+    }
+    m_showAfterSort = true;
 }
 
 void CBatchView::OnSorted(CListItem* focused)
 {
+    // A sort that moved no row leaves the image view as it is: after renumbering pages (a drop)
+    // the batch has shown them already.
+    const bool moved = std::exchange(m_sortMovedRows, false);
+    if (!m_showAfterSort || !moved) return;
     if (!m_batch || !m_batch->HasOpenedPages() || GetItemCount() == 0) return;
     CPageItem* row = pageRow(focused);
     if (row == nullptr || FindItem(row) < 0) row = pageRow(GetFirstItem());

@@ -35,6 +35,7 @@ public:
     void UpdatePageRow(CPageItem* row) override;
     void UpdateAllPageRows() override { UpdateAllItems(); }
     void CancelDrag() override { CListItemView::CancelDrag(); }
+    void SortAgain() override;
     CPageItem* GetFocusedPageRow() const override;
     void ForgetFocusedRow() override;
     std::vector<CPageItem*> GetRowsInViewOrder() const override;
@@ -161,4 +162,8 @@ private:
     TObj::CPtr<CPageItem> m_checkAnchor;
     // The set-reference popup the last prepared menu shows.
     std::unique_ptr<Ostra::CMenu> m_referencePopup;
+    // Whether the last sort moved any row, and whether a sort may show the selected pages
+    // (not while the batch renumbers pages and shows them itself).
+    bool m_sortMovedRows = false;
+    bool m_showAfterSort = true;
 };

@@ -252,17 +252,27 @@ void CImageView::ShowBatch(CBatch& batch)
     else SetPages(pages, pages[0]);
 }
 
-void CImageView::RemovePage(int pageNumber)
+void CImageView::RemovePage(MorvathStudio::IPageItem* item)
 {
+    // Found by identity: while the engine deletes pages it numbers the others anew, and the
+    // view still knows them by their old numbers.
+    int index = m_pages.Size() - 1;
+    while (index >= 0 && m_pages[index]->GetPageItem() != item) index--;
+    if (index < 0) return;
     if (CBaseTool* tool = m_tools->GetCurrentTool()) tool->DropOperations();
-    const int index = m_selection.IndexOf(pageNumber);
     const bool wasCurrent = m_selection.GetCurrent() == index;
-    if (m_presentations[static_cast<size_t>(index)]) m_presentations[static_cast<size_t>(index)]->ActivateAll(false);
-    m_selection.RemovePage(pageNumber);
+    if (m_presentations[static_cast<size_t>(index)]) {
+        // The boxes of the page go with it: none may stay among the active ones.
+        m_presentations[static_cast<size_t>(index)]->ActivateAll(false);
+        m_presentations[static_cast<size_t>(index)]->DetachView();
+    }
+    m_selection.RemovePage(m_selection.GetPageNumber(index));
     m_presentations.erase(m_presentations.begin() + index);
     m_pictures.erase(m_pictures.begin() + index);
     m_pictureSources.erase(m_pictureSources.begin() + index);
     m_pages.DeleteAt(index);
+    // The places stay those of the pages left until the fit lays them out again.
+    if (index < m_pageRects.Size()) m_pageRects.DeleteAt(index);
     if (m_pages.IsEmpty()) {
         Clear();
         return;

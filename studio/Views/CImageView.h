@@ -56,7 +56,9 @@ public:
     void Clear();
     // Shows every page of the batch, the first one current; nothing for an empty batch.
     void ShowBatch(class CBatch& batch);
-    void RemovePage(int pageNumber);
+    // The page leaves the view; nothing when the view does not show it. The page taking its
+    // place becomes current when it was.
+    void RemovePage(MorvathStudio::IPageItem* item);
     // Makes the page current and only selected, and scrolls its frame into view.
     void GoToPage(int pageNumber);
     // A click on a page (keys: 1 Shift, 2 Ctrl, 4 Alt).

@@ -1,11 +1,19 @@
 // The project and its batch over the real engine, without windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "StudioProjectSupport.h"
 #include "Project/CBatchProcess.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IHypothesis.h"
+#include "MorvathStudio/ITemplate.h"
+#include "Project/CHypothesisPresentation.h"
+#include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
 #include "Project/CPropertyRowList.h"
 #include "teppaobj/CException.h"
@@ -130,6 +138,199 @@ TEST_F(ProjectTest, DeletingPagesClosesPageSheetsAndDropsOnlyTheirRows)
     EXPECT_EQ(batch->GetCurrentPage(), nullptr);
     EXPECT_EQ(batch->GetOpenedPageCount(), 2);
     SetBatchHost(nullptr);
+    project.Close(nullptr);
+}
+
+// The image view as the batch drives it: what it was asked, in order.
+class CRecordingViews : public IMatchingViews {
+public:
+    // The page items the view shows, the current one first found by identity.
+    std::vector<IPageItem*> Shown;
+    IPageItem* Current = nullptr;
+    std::vector<std::string> Calls;
+    bool IsImageViewShown() const override { return true; }
+    void RepaintImageView() override {}
+    void OnPagesChanged(const CPageItems&) override {}
+    int Mode = 1;
+    int GetViewMode() const override { return Mode; }
+    void SetViewMode(int) override {}
+    void RefreshAllPages(int) override {}
+    void ShowHypothesisView(bool) override {}
+    void SetMatchingResult(IHypothesisSet*) override {}
+    IPageItem* GetShownPageItem() const override { return Current; }
+    void RefreshPages(const CPageItems&, int) override {}
+    void ShowClassificationLogView(bool) override {}
+    void SelectTemplateObject(ITemplateObject*) override {}
+    void ShowHypothesis(IHypothesis*) override {}
+    void ClearShownHypothesis() override
+    {
+        if (RecordHypotheses) Calls.push_back("clear hypothesis");
+    }
+    bool RecordHypotheses = false;
+    void ShowPages(const CArray<CPtr<IPage>>& pages, IPage* show) override
+    {
+        Shown.clear();
+        for (const CPtr<IPage>& page : pages) Shown.push_back(page->GetPageItem());
+        Current = show ? show->GetPageItem() : Shown.front();
+        Calls.push_back("show " + std::to_string(Current->GetPageNumber()));
+    }
+    void ClearPages() override
+    {
+        Shown.clear();
+        Current = nullptr;
+        Calls.push_back("clear");
+    }
+    void RemovePage(IPageItem* item) override
+    {
+        auto at = std::find(Shown.begin(), Shown.end(), item);
+        if (at == Shown.end()) return;
+        Calls.push_back("remove");
+        Shown.erase(at);
+    }
+    void DeactivateAllBoxes() override { Calls.push_back("deactivate"); }
+};
+
+TEST_F(ProjectTest, ThePageShownAfterADeletionIsTheShownOneOrTheNearestEarlierThatStays)
+{
+    CProject project;
+    project.Open(MakeProject("five.zqm", 5), false, true, nullptr);
+    CBatch* batch = project.GetBatch();
+    std::vector<CPageItem*> rows;
+    for (int i = 0; i < 5; i++) rows.push_back(batch->GetPageItem(i));
+    const struct {
+        const char* Why;
+        int Shown; // row index, -1 for none
+        std::vector<int> Deleted;
+        int Expected; // row index, -1 for none
+    } cases[] = {
+        {"the shown page stays", 2, {4, 0}, 2},
+        {"the row before it", 2, {2}, 1},
+        {"over deleted rows", 3, {1, 2, 3}, 0},
+        {"none before it", 1, {0, 1, 3}, -1},
+        {"every page", 4, {0, 1, 2, 3, 4}, -1},
+        {"no page shown", -1, {2}, -1},
+    };
+    for (const auto& c : cases) {
+        auto isDeleted = [&](const IPageItem* item) {
+            for (int i : c.Deleted)
+                if (rows[static_cast<size_t>(i)]->GetEnginePageItem() == item) return true;
+            return false;
+        };
+        IPageItem* shown = c.Shown < 0 ? nullptr : rows[static_cast<size_t>(c.Shown)]->GetEnginePageItem();
+        IPageItem* expected = c.Expected < 0 ? nullptr : rows[static_cast<size_t>(c.Expected)]->GetEnginePageItem();
+        EXPECT_EQ(PageShownAfterDeletion(rows, shown, isDeleted), expected) << c.Why;
+    }
+    // Rows in another order than the pages': the row before is the one listed before.
+    std::vector<CPageItem*> reversed(rows.rbegin(), rows.rend());
+    EXPECT_EQ(PageShownAfterDeletion(reversed, rows[2]->GetEnginePageItem(), [&](const IPageItem* item) { return item == rows[2]->GetEnginePageItem(); }),
+        rows[3]->GetEnginePageItem());
+    project.Close(nullptr);
+}
+
+TEST_F(ProjectTest, DeletingOrMovingShownPagesShowsTheBatchAgain)
+{
+    CProject project;
+    project.Open(MakeProject("five.zqm", 5), false, true, nullptr);
+    CBatch* batch = project.GetBatch();
+    CRecordingViews views;
+    SetMatchingViews(&views);
+    CAnswering yes(IDYES);
+    CMessageHandlerSwitcher switcher(&yes);
+    auto item = [&](int row) { return batch->GetPageItem(row)->GetEnginePageItem(); };
+    auto shownNumbers = [&] {
+        std::vector<int> numbers;
+        for (IPageItem* shown : views.Shown) numbers.push_back(shown->GetPageNumber());
+        return numbers;
+    };
+    batch->ShowPagesInImageView(item(3));
+    EXPECT_EQ(shownNumbers(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(views.Current, item(3));
+    EXPECT_EQ(batch->GetOpenedPageCount(), 5);
+
+    // The shown page and the one before it go: each leaves the view as the engine deletes it,
+    // then the pages left come back renumbered with the nearest earlier one current.
+    IPageItem* first = item(0);
+    CPageItems doomed;
+    doomed.Add(item(3));
+    doomed.Add(item(2));
+    views.Calls.clear();
+    ASSERT_TRUE(batch->DeletePages(doomed));
+    EXPECT_EQ(views.Calls, (std::vector<std::string>{"remove", "remove", "show 2"}));
+    EXPECT_EQ(shownNumbers(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(views.Current, item(1));
+    EXPECT_EQ(batch->GetOpenedPageCount(), 3);
+
+    // Moved pages: the view shows the batch again in its new order, from its first page.
+    CPageItems moved;
+    moved.Add(first);
+    views.Calls.clear();
+    batch->RenumberPages(moved, 3);
+    EXPECT_EQ(views.Calls, (std::vector<std::string>{"show 1"}));
+    ASSERT_EQ(views.Shown.size(), 3u);
+    EXPECT_EQ(views.Shown.back(), first);
+    EXPECT_EQ(shownNumbers(), (std::vector<int>{1, 2, 3}));
+
+    // Every page gone: the view shows nothing.
+    CPageItems all;
+    for (int i = 0; i < batch->GetPageItemCount(); i++) all.Add(item(i));
+    views.Calls.clear();
+    ASSERT_TRUE(batch->DeletePages(all));
+    EXPECT_EQ(views.Calls, (std::vector<std::string>{"remove", "remove", "remove", "clear"}));
+    EXPECT_EQ(batch->GetOpenedPageCount(), 0);
+    SetMatchingViews(nullptr);
+    project.Close(nullptr);
+}
+
+// Closing the page shown keeps a template object or a hypothesis current while the image view
+// shows pages; the view only stops showing it.
+TEST_F(ProjectTest, ResettingTheCurrentPresentationKeepsWhatTheImageViewShowsPagesOf)
+{
+    CProject project;
+    project.Open(MakeProject("two.zqm", 2), false, true, nullptr);
+    CBatch* batch = project.GetBatch();
+    CPropertyPresentation* node = project.GetObjectTree()->GetRootPresentation();
+    ASSERT_NE(node, nullptr);
+    ITemplate* layout = project.GetEngineProject()->GetTemplate();
+    if (layout->GetAlternativeCount() == 0) dynamic_cast<ICompoundElement*>(layout)->CreateSubElement(ET_And, false, u"Layout", 0);
+    auto* element = dynamic_cast<IElement*>(layout->GetAlternative(0));
+    ASSERT_NE(element, nullptr);
+    CPtr<CHypothesisPresentation> hypothesis(new CHypothesisPresentation(nullptr, element));
+    CRecordingViews views;
+    views.RecordHypotheses = true;
+    SetMatchingViews(&views);
+    const struct {
+        const char* Why;
+        CPropertyPresentation* Current;
+        bool PagesShown;
+        int Mode;
+        bool Stays;
+        const char* Call; // what the view is asked, or null
+    } cases[] = {
+        {"a template object", node, true, 1, true, "deactivate"},
+        {"a template object in the element test", node, true, 3, false, nullptr},
+        {"a hypothesis", hypothesis.Ptr(), true, 0, true, "clear hypothesis"},
+        {"the batch", batch, true, 1, false, nullptr},
+        {"a template object without pages shown", node, false, 1, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.PagesShown) batch->ShowPagesInImageView(nullptr);
+        else batch->CloseAllPages();
+        views.Mode = c.Mode;
+        project.SetCurrentPresentation(c.Current, true);
+        views.Calls.clear();
+        project.ResetCurrentPresentation();
+        EXPECT_EQ(project.GetCurrentPresentation(), c.Stays ? c.Current : nullptr) << c.Why;
+        EXPECT_EQ(views.Calls, c.Call ? std::vector<std::string>{c.Call} : std::vector<std::string>{}) << c.Why;
+        project.Reset();
+    }
+    // A current presentation that goes away is never kept.
+    SetCurrentPresentationOwner(&project);
+    batch->ShowPagesInImageView(nullptr);
+    project.SetCurrentPresentation(hypothesis, true);
+    hypothesis.Release();
+    EXPECT_EQ(project.GetCurrentPresentation(), nullptr);
+    SetCurrentPresentationOwner(nullptr);
+    SetMatchingViews(nullptr);
     project.Close(nullptr);
 }
 

@@ -166,6 +166,76 @@ TEST_F(BatchViewTest, SortCheckARangeWithShiftAndDragTwoPagesToANewPlace)
     EXPECT_EQ(sources(), expected);
 }
 
+// The image view follows pages that go or move: the shown page deleted from the list leaves the
+// view and the page before it is shown; pages dropped elsewhere show the batch again in its new
+// order. Either way the view knows the pages by their new numbers.
+TEST_F(BatchViewTest, TheImageViewShowsTheBatchAgainAfterTheShownPageIsDeletedOrPagesMove)
+{
+    OpenSampleCopy();
+    CBatchView& list = *view();
+    CImageView* image = frame->GetImageView();
+    ASSERT_TRUE(image != nullptr && image->GetSafeHwnd());
+    const int count = list.GetItemCount();
+    ASSERT_EQ(image->GetPageCount(), count);
+    auto shownNumbers = [&] {
+        std::vector<int> result;
+        for (int i = 0; i < image->GetPageCount(); i++) result.push_back(image->GetSelection().GetPageNumber(i));
+        return result;
+    };
+    // The source files of the pages the view shows, in its order.
+    auto shownSources = [&] {
+        std::vector<std::string> result;
+        for (int i = 0; i < image->GetPageCount(); i++)
+            result.push_back(image->GetPagePresentation(i)->GetPage()->GetPageItem()->GetSourcePath().ToUtf8());
+        return result;
+    };
+    std::vector<int> ascending(static_cast<size_t>(count - 1));
+    std::iota(ascending.begin(), ascending.end(), 1);
+
+    image->GoToPage(3);
+    ASSERT_EQ(image->GetCurrentPage()->GetPageNumber(), 3);
+    std::vector<std::string> expected = sources();
+    expected.erase(expected.begin() + 2);
+    list.SelectItem(list.GetItemAt(2));
+    class CYes : public TObj::CMessageHandler {
+    public:
+        int ShowMessage(const CUnicodeString&, unsigned) override { return IDYES; }
+    } yes;
+    {
+        TObj::CMessageHandlerSwitcher answering(&yes);
+        list.SendMessage(WM_COMMAND, MAKEWPARAM(ID_BATCH_DELETE, 0), 0);
+    }
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(list.GetItemCount(), count - 1);
+    EXPECT_EQ(shownNumbers(), ascending);
+    EXPECT_EQ(shownSources(), expected);
+    ASSERT_NE(image->GetCurrentPage(), nullptr);
+    EXPECT_EQ(image->GetCurrentPage()->GetPageNumber(), 2) << "the page before the deleted one";
+    EXPECT_FALSE(OstraTest::SaveScreenshot("batch-after-delete").empty());
+
+    // The last page dragged to the front.
+    const int last = count - 2;
+    list.SelectItem(list.GetItemAt(last));
+    OstraTest::SendMouse(&list, WM_LBUTTONDOWN, rowPoint(last, 60), MK_LBUTTON);
+    OstraTest::SendMouse(&list, WM_MOUSEMOVE, rowPoint(last, 72), MK_LBUTTON);
+    ASSERT_TRUE(list.IsDragging());
+    CRect first;
+    list.GetItemRect(0, &first, LVIR_BOUNDS);
+    const CPoint drop(60, first.top + 2);
+    OstraTest::SendMouse(&list, WM_MOUSEMOVE, drop, MK_LBUTTON);
+    ASSERT_TRUE(list.CanDropNow());
+    OstraTest::SendMouse(&list, WM_LBUTTONUP, drop);
+    OstraTest::ProcessEvents();
+    for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    expected.insert(expected.begin(), expected.back());
+    expected.pop_back();
+    ASSERT_EQ(sources(), expected);
+    EXPECT_EQ(shownNumbers(), ascending);
+    EXPECT_EQ(shownSources(), expected);
+    ASSERT_NE(image->GetCurrentPage(), nullptr);
+    EXPECT_EQ(image->GetCurrentPage()->GetPageNumber(), 1);
+}
+
 TEST_F(BatchViewTest, SeveralPagesDroppedOntoOneOfThemselvesAreRefused)
 {
     OpenSampleCopy();
