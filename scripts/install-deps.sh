@@ -13,6 +13,9 @@ PACKAGES=(
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
+  # Programs the tests and benchmarks run: pdftoppm (the PDF benchmark's reference); sqlite3,
+  # xxd and python3 (the fuzz seed maker).
+  poppler-utils sqlite3 xxd python3
 )
 
 # One query for all packages (one per package took seconds of every build).

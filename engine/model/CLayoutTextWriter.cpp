@@ -166,6 +166,11 @@ void collectFiles(const CModelObject* object, TObj::CArray<CUnicodeString>& file
 
 } // namespace
 
+std::vector<CUnicodeString> SettingValues(const CParamValue& value, const CElement& element, int id)
+{
+    return paramValues(value, element, nullptr, id);
+}
+
 std::vector<CUnicodeString> ReferenceValues(const CElementReference& reference, const CElement* alternative)
 {
     auto* target = dynamic_cast<CElement*>(reference.Element.Ptr());

@@ -2,6 +2,7 @@
 // Writes a layout (template) or a classifier (classification tree) in the text form: every
 // object and setting, so that reading the text gives the same description again.
 #include "CLayoutText.h"
+#include "CParameters.h"
 #include "MorvathStudio/LayoutRecords.h"
 
 #include <functional>
@@ -49,6 +50,9 @@ private:
     void writeTable(const CElement& element);
     void writeDisabled(const CModelObject& object);
 };
+
+// The values of one element setting as the text form writes them.
+std::vector<TObj::CUnicodeString> SettingValues(const CParamValue& value, const CElement& element, int id);
 
 // The values of a reference as the text form writes it, seen from `alternative`.
 std::vector<TObj::CUnicodeString> ReferenceValues(const CElementReference& reference, const CElement* alternative);

@@ -17,8 +17,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 using namespace MorvathStudio;
 using namespace LayoutText;
@@ -522,5 +525,38 @@ TEST(LayoutText, CopiesAndImportsReferToThemselvesOnly)
         EXPECT_EQ(foreign, 0);
         CErrors errors;
         EXPECT_TRUE(CLayoutTextReader::ReadTemplate(layout->GetTextForm(), errors)) << errorsOf(errors);
+    }
+}
+
+// docs/layout-description.md gives each element type's settings with the values a new element
+// has; a layout author relies on them (a static text matches whole words unless told not to),
+// so the table must say what the engine really does. On a mismatch the expected row is printed.
+TEST(LayoutText, TheDocumentedDefaultsAreTheEnginesOwn)
+{
+    const char* source = std::getenv("PRAXEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream doc(std::filesystem::path(source) / "docs" / "layout-description.md");
+    ASSERT_TRUE(doc) << "docs/layout-description.md not found";
+    std::map<std::string, std::string> documented;
+    for (std::string line; std::getline(doc, line);) {
+        if (line.rfind("| `", 0) != 0) continue;
+        const size_t nameEnd = line.find('`', 3);
+        if (nameEnd != std::string::npos) documented[line.substr(3, nameEnd - 3)] = line;
+    }
+    for (int type : AllElementTypes) {
+        CPtr<CElement> fresh = CreateElement(type);
+        std::string row = "| `" + CUnicodeString(ElementTypeNames.NameOf(type)).ToUtf8() + "` |";
+        const char* separator = " ";
+        for (const auto& [id, value] : fresh->Parameters().Values()) {
+            row += separator + std::string("`") + CUnicodeString(ParamTextName(id)).ToUtf8() + "`";
+            for (const CUnicodeString& part : SettingValues(value, *fresh, id)) row += " " + part.ToUtf8();
+            separator = ", ";
+        }
+        row += " |";
+        const auto found = documented.find(CUnicodeString(ElementTypeNames.NameOf(type)).ToUtf8());
+        if (found == documented.end())
+            ADD_FAILURE() << "no defaults row; expected:\n" << row;
+        else
+            EXPECT_EQ(found->second, row);
     }
 }
