@@ -19,6 +19,7 @@
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CProject.h"
+#include "Project/TemplateObjectIcons.h"
 #include "Views/CElementBrowserView.h"
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CCmdUI.h"
@@ -136,12 +137,22 @@ TEST_F(ElementBrowserViewTest, FindByNameSeeBothTreesThenFindReplaceAndMatchTheS
     search.Search(u"label");
     OstraTest::ProcessEvents();
     EXPECT_EQ(search.GetResultCount(), 0);
-    search.Search(u"totallabel");
+    // Enter in the name box searches for what was typed.
+    search.GetNameBox().SetFocus();
+    OstraTest::ProcessEvents();
+    search.SetDlgItemText(1723, u"totallabel");
+    EXPECT_TRUE(OstraTest::PressKey(&search.GetNameBox(), VK_RETURN));
     OstraTest::ProcessEvents();
     std::vector<std::string> rows;
     for (int i = 0; i < search.GetResultList().GetItemCount(); i++) rows.push_back(search.GetResultList().GetItemText(i, 0).ToUtf8());
     EXPECT_TRUE(contains(rows, "TotalLabel")) << testing::PrintToString(rows);
     EXPECT_EQ(search.GetResultCount(), 1);
+    // Each result shows the icon of its kind, as the objects tree does.
+    const CImageList* icons = search.GetResultList().GetImageList(LVSIL_SMALL);
+    const int icon = GetTemplateObjectIconIndex(label->GetObject());
+    ASSERT_NE(icons, nullptr);
+    EXPECT_GT(icons->GetImageCount(), icon);
+    EXPECT_EQ(search.GetResultList().GetItemImage(0), icon);
     for (int i = 0; i < search.GetResultList().GetItemCount(); i++)
         if (rows[static_cast<size_t>(i)].find("TotalLabel") != std::string::npos) {
             search.GetResultList().SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
