@@ -132,15 +132,18 @@ ITemplateObject* CClassificationNode::GetTemplate() const
     return m_root ? nullptr : dynamic_cast<CTemplate*>(ItemList().At(0));
 }
 
-void CClassificationNode::ReplaceTemplate(const ITemplate* source, bool keepName)
+void CClassificationNode::ReplaceTemplate(const ITemplate* source, int alternative, bool keepName)
 {
     const auto* from = dynamic_cast<const CTemplate*>(source);
-    TOBJ_PRESUME(!m_root && from != nullptr);
+    TOBJ_PRESUME(!m_root && from != nullptr && alternative >= -1 && alternative < from->GetAlternativeCount());
     CChangeScope scope(this);
     // Removing the old layout drops the list's reference: it must live until it is marked.
     const TObj::CPtr<CTemplate> old(dynamic_cast<CTemplate*>(ItemList().At(0)));
     const CUnicodeString oldName = old->GetName();
-    TObj::CPtr<CModelObject> copy = from->Clone();
+    TObj::CPtr<CTemplate> copy = TObj::CheckedCast<CTemplate>(from->Clone());
+    // The other alternatives go before the copy joins the tree, as if the user deleted them.
+    for (int i = copy->GetAlternativeCount() - 1; alternative >= 0 && i >= 0; i--)
+        if (i != alternative) copy->GetAlternative(i)->Delete();
     RemoveItem(old);
     old->MarkDeleted();
     InsertItem(0, copy);

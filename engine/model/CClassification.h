@@ -64,7 +64,7 @@ public:
     explicit CClassificationNode(bool root = false);
 
     MorvathStudio::ITemplateObject* GetTemplate() const override;
-    void ReplaceTemplate(const MorvathStudio::ITemplate* source, bool keepName) override;
+    void ReplaceTemplate(const MorvathStudio::ITemplate* source, int alternative, bool keepName) override;
     int GetUniqueness() const override { return m_uniqueness; }
     void SetUniqueness(int uniqueness) override;
     MorvathStudio::IClassificationPraxelName* GetPraxelName() const override;

@@ -216,6 +216,7 @@ void CBatch::addProjectFilesOfFolder(CProject& project, const CUnicodeString& fo
 {
     const unsigned flags = FileSystem::LF_Files | (recursive ? FileSystem::LF_Recursive : 0u);
     const CArray<CUnicodeString> files = FileSystem::GetFilesInDirEx(folder, u"*.zqm", flags);
+    CPtr<ITemplateObject> firstMade;
     for (int i = 0; i < files.Size(); i++) {
         CPtr<ITemplate> layout;
         try {
@@ -230,6 +231,7 @@ void CBatch::addProjectFilesOfFolder(CProject& project, const CUnicodeString& fo
         CUnicodeString className = layoutObject->GetName();
         if (className == CMessage("MSG_KVT_DEFAULT_TEMPLATE_NAME").UnicodeStr()) className = FileSystem::GetName(files[i]);
         CPtr<IClassificationPraxelName> first = CreateSourcePraxelName(project, className, files[i]);
+        if (!firstMade) firstMade = CheckedCast<ITemplateObject>(first);
         for (int a = 0; a < layout->GetAlternativeCount() && layout->GetAlternativeCount() > 1; a++)
             CreateSourcePraxelName(project, className + u"." + layout->GetAlternative(a)->GetName(), files[i]);
         const CUnicodeString images = project.GetEngineProject()->GetImageFolder(files[i]);
@@ -240,4 +242,5 @@ void CBatch::addProjectFilesOfFolder(CProject& project, const CUnicodeString& fo
         for (int r = before; r < GetPageItemCount(); r++) since.Add(CPtr<IPageItem>(GetPageItem(r)->GetEnginePageItem()));
         m_batch->AssignToPraxelName(since, first);
     }
+    project.GetObjectTree()->SelectObject(firstMade);
 }

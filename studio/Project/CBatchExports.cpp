@@ -174,6 +174,8 @@ void CBatch::CreatePraxelNames(const CPageItems& pages)
     CPraxelNamesByFolder names;
     CreatePraxelNamesForFolders(*project, folders, names);
     AssignPagesToPraxelNames(names, pagesByFolder);
+    // The user sees where the new names went: the first (by folder) is selected.
+    if (!names.empty()) project->GetObjectTree()->SelectObject(CheckedCast<ITemplateObject>(names.begin()->second));
 }
 
 void CBatch::AssignPagesToPraxelNames(const CPraxelNamesByFolder& names, const std::map<CUnicodeString, CPageItems>& pagesByFolder)

@@ -52,6 +52,8 @@ bool CClassificationResultPres::IsSameResult(
     return true;
 }
 
+CUnicodeString JoinTemplateObjectNames(const CArray<CPtr<ITemplateObject>>& objects) { return joinNames(objects); }
+
 CUnicodeString GetTemplateObjectDisplayName(const CArray<CPtr<ITemplateObject>>& names)
 {
     // A single layout name that adds its similar names shows them after it.

@@ -7,6 +7,9 @@
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/IObject.h"
 
+// Template objects' names joined by ", ", in the list's order; a deleted object is an internal
+// error.
+TObj::CUnicodeString JoinTemplateObjectNames(const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& objects);
 // Layout names as one text: the names joined by ", "; a single name that adds its similar
 // names shows them after it in brackets.
 TObj::CUnicodeString GetTemplateObjectDisplayName(const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& names);

@@ -6,6 +6,7 @@
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatch.h"
+#include "Project/CClassificationResultPres.h"
 #include "Project/CProject.h"
 #include "Project/CPropertyRowList.h"
 #include "teppaobj/CException.h"
@@ -26,15 +27,19 @@ CUnicodeString pageTypeText(int number, bool header, bool footer)
     return text;
 }
 
-CUnicodeString joinNames(const CArray<CPtr<ITemplateObject>>& objects)
+bool inClassifier()
 {
-    CUnicodeString text;
-    for (int i = 0; i < objects.Size(); i++) {
-        if (!objects[i]) continue;
-        if (!text.IsEmpty()) text += u", ";
-        text += objects[i]->GetName();
-    }
-    return text;
+    const CProject* project = GetCurrentProject();
+    return project != nullptr && project->IsClassifier();
+}
+
+// The classes of a classifier's page (a single class with the similar names it adds), or the
+// layouts a layout project's page matched.
+CUnicodeString resultsText(const IPageItem& item)
+{
+    CArray<CPtr<ITemplateObject>> results;
+    item.GetResults(results);
+    return inClassifier() ? GetTemplateObjectDisplayName(results) : JoinTemplateObjectNames(results);
 }
 
 bool contains(const CArray<CPtr<ITemplateObject>>& objects, const ITemplateObject* object)
@@ -114,12 +119,7 @@ CUnicodeString CPageItem::GetColumnText(int column) const
     case 10: return hasAreas ? CUnicodeString::FromInt(m_item->GetRemovedAreaCount()) : CUnicodeString();
     case 12: return numberOrEmpty(m_item->GetReferenceDocumentIndex());
     case 13: return numberOrEmpty(m_item->GetMatchedDocumentIndex());
-    case 14: {
-        CArray<CPtr<ITemplateObject>> results;
-        m_item->GetResults(results);
-        // Classes and matched layouts are both shown by their names.
-        return joinNames(results);
-    }
+    case 14: return resultsText(*m_item);
     case 15: {
         const ITemplateObject* reference = m_item->GetReferenceObject();
         return reference ? reference->GetName() : CUnicodeString();
@@ -170,12 +170,26 @@ void CPageItem::FillPropertyList(CPropertyRowList& rows)
         CMessage("MSG_SH_PROPERTY_BATCHPATH_HINT"));
     rows.AddStringProperty(CMessage("MSG_SH_PAGE_COMMENT"), m_item->GetComment(), CMessage("MSG_SH_PROPERTY_PAGECOMMENT_HINT"));
     rows.AddStringProperty(CMessage("MSG_SH_PAGE_ERROR"), m_item->GetErrorText(), CMessage("MSG_SH_PROPERTY_PAGEERROR_HINT"));
-    rows.AddStringProperty(CMessage("MSG_SH_PAGE_MATCHED_TYPE"),
-        FormatPageTitle(m_item->GetMatchedPageType(), m_item->IsMatchedHeaderPage(), m_item->IsMatchedFooterPage()),
-        CMessage("MSG_SH_PAGE_MATCHED_TYPE_HINT"));
-    rows.AddStringProperty(CMessage("MSG_SH_PAGE_ETALON_TYPE"),
-        FormatPageTitle(m_item->GetReferencePageType(), m_item->IsReferenceHeaderPage(), m_item->IsReferenceFooterPage()),
-        CMessage("MSG_SH_PAGE_ETALON_TYPE_HINT"));
+    // Pages of a classifier have classes; pages of a layout project have page types, documents
+    // and matched layouts.
+    if (inClassifier()) {
+        rows.AddStringProperty(CMessage("MSG_SH_PROPERTY_CLASSIFICATION_RESULT"), resultsText(*m_item),
+            CMessage("MSG_SH_PROPERTY_CLASSIFICATION_RESULT"));
+    } else {
+        rows.AddStringProperty(CMessage("MSG_SH_MATCHEDPAGETYPE"),
+            FormatPageTitle(m_item->GetMatchedPageType(), m_item->IsMatchedHeaderPage(), m_item->IsMatchedFooterPage()),
+            CMessage("MSG_SH_PROPERTY_MATCHEDPAGETYPE_HINT"));
+        rows.AddStringProperty(CMessage("MSG_SH_MATCHED_DOC_NUM"), FormatPageTitle(m_item->GetMatchedDocumentIndex(), false, false),
+            CMessage("MSG_SH_PROPERTY_MATCHED_DOC_NUM_HINT"));
+        rows.AddStringProperty(CMessage("MSG_SH_ETALONPAGETYPE"),
+            FormatPageTitle(m_item->GetReferencePageType(), m_item->IsReferenceHeaderPage(), m_item->IsReferenceFooterPage()),
+            CMessage("MSG_SH_PROPERTY_ETALONPAGETYPE_HINT"));
+        rows.AddStringProperty(CMessage("MSG_SH_ETALON_DOC_NUM"), FormatPageTitle(m_item->GetReferenceDocumentIndex(), false, false),
+            CMessage("MSG_SH_PROPERTY_ETALON_DOC_NUM_HINT"));
+        rows.AddStringProperty(CMessage("MSG_SH_PROPERTY_MATCHED_TEMPLATE_NAME"), resultsText(*m_item),
+            CMessage("MSG_SH_PROPERTY_MATCHED_TEMPLATE_NAME"));
+    }
+    rows.Title = CMessage("MSG_SH_PROPERTY_PAGEITEM_TYPENAME").UnicodeStr();
 }
 
 CUnicodeString CPageItem::GetDescription() const { return CMessage("MSG_SH_PAGE_DESCRIPTION").SubstParam(GetName()); }

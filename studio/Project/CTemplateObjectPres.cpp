@@ -472,13 +472,13 @@ void CClassificationNodePres::MarkModified()
     Update();
 }
 
-void CClassificationNodePres::SetClassificationNodeTemplate(const ITemplate* source, bool keepName)
+void CClassificationNodePres::SetClassificationNodeTemplate(const ITemplate* source, int alternative)
 {
     if (GetObjectType() != TOT_ClassificationNode) TOBJ_INTERNAL_ERROR();
     CWaitScope wait(nullptr);
     IClassificationNode* node = GetClassificationNode();
     // The engine first: when it refuses, the class keeps its layout node.
-    node->ReplaceTemplate(source, keepName);
+    node->ReplaceTemplate(source, alternative, true);
     if (CTemplateObjectPres* old = GetChildPres(0)) RemoveChild(old);
     MarkModified();
     const ITemplateObject* layout = node->GetTemplate();

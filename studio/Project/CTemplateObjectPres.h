@@ -195,9 +195,10 @@ public:
     void CreateChildren() override;
     void MarkModified() override;
     virtual MorvathStudio::IClassificationNode* GetClassificationNode() const;
-    // Replaces the class's layout by a copy of `source`: the engine first, so that a refusal
+    // Replaces the class's layout by a copy of `source` (of its alternative `alternative`
+    // alone, or all of it with -1) under the class's name: the engine first, so that a refusal
     // leaves the tree as it was; then the layout's node is made again and shown expanded.
-    void SetClassificationNodeTemplate(const MorvathStudio::ITemplate* source, bool keepName);
+    void SetClassificationNodeTemplate(const MorvathStudio::ITemplate* source, int alternative);
     // The name of the class's layout name; empty without one.
     TObj::CUnicodeString GetPraxelNameText() const;
 };

@@ -17,7 +17,13 @@ bool MatchesSearchText(const CObjectTreePres& tree, const CUnicodeString& text, 
     if (object == nullptr || !CanBrowseObject(tree, object)) return false;
     CUnicodeString name;
     object->GetFullName(name);
-    return (caseSensitive ? name.Find(text) : name.FindNoCase(text)) >= 0;
+    // The text is a whole tail of the dotted name: "Amount" and "Header.Amount" find
+    // "Header.Amount", "mount" and "Header" do not.
+    const int start = name.Length() - text.Length();
+    if (start < 0) return false;
+    const CUnicodeString tail = name.Mid(start);
+    if (!(caseSensitive ? tail == text : tail.EqualsNoCase(text))) return false;
+    return start == 0 || name[start - 1] == u'.';
 }
 
 namespace {

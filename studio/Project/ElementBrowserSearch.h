@@ -8,7 +8,8 @@
 class CObjectTreePres;
 
 // Whether the full name of a browsable object (a block or element with a node in the objects tree)
-// holds `text` anywhere, exactly with `caseSensitive`, else ignoring case. Null is no match.
+// ends with `text` as whole dot-separated parts, exactly with `caseSensitive`, else ignoring case.
+// Null is no match.
 bool MatchesSearchText(const CObjectTreePres& tree, const TObj::CUnicodeString& text, bool caseSensitive,
     const MorvathStudio::ITemplateObject* object);
 

@@ -3,6 +3,8 @@
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CProject.h"
+#include "Project/CPropertyRowList.h"
+#include "Project/EngineAccess.h"
 #include "Project/ExportPaths.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -25,13 +27,16 @@ CUnicodeString lower(CUnicodeString text)
 CPtr<IClassificationPraxelName> CreateSourcePraxelName(CProject& project, const CUnicodeString& name, const CUnicodeString& source)
 {
     IClassificationTree* tree = project.GetEngineProject()->GetClassificationTree();
-    if (tree == nullptr) TOBJ_INTERNAL_ERROR();
-    CPtr<IClassificationPraxelNames> list = CheckedCast<IClassificationPraxelNames>(CPtr<ITemplateObject>(tree->GetPraxelNames()));
-    CPtr<IClassificationPraxelName> created(list->CreateName(-1));
-    if (!created) TOBJ_INTERNAL_ERROR();
+    CObjectTreePres* objects = project.GetObjectTree();
+    if (tree == nullptr || objects == nullptr) TOBJ_INTERNAL_ERROR();
+    // Made through the list's node, so that the objects tree shows the new name at once.
+    auto* list = EngineObjectAs<CPraxelNamesPres>(objects->FindPresentation(EngineObjectAs<ITemplateObject>(tree->GetPraxelNames())));
+    const CPresentationHolder made(list->CreatePraxelName(nullptr), true);
+    CPtr<IClassificationPraxelName> created = EngineObjectAs<IClassificationPraxelName>(
+        EngineObjectAs<CTemplateObjectPres>(made.GetPresentation())->GetObject());
     CheckedCast<ITemplateObject>(created)->SetName(name);
     if (!source.IsEmpty()) created->SetComment(CMessage("MSG_SH_PRAXEL_NAME_SOURCE").UnicodeStr() + source);
-    tree->SetModified();
+    objects->SetModified();
     return created;
 }
 

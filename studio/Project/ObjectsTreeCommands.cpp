@@ -1012,7 +1012,13 @@ void CObjectsTreeCommands::importIntoClass()
     const CPtr<CTemplateObjectPres> keep(node);
     const CPtr<ITemplate> loaded = loadTemplateFile();
     if (!loaded) return;
-    EngineObjectAs<CClassificationNodePres>(node)->SetClassificationNodeTemplate(loaded, true);
+    // A class matches one layout alternative: with several the user picks it.
+    int alternative = -1;
+    if (loaded->GetAlternativeCount() > 1) {
+        alternative = m_host.ChooseLayoutAlternative(loaded);
+        if (alternative < 0) return;
+    }
+    EngineObjectAs<CClassificationNodePres>(node)->SetClassificationNodeTemplate(loaded, alternative);
     node->MarkModified();
     afterStructureChange(false);
 }

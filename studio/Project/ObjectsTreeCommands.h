@@ -36,6 +36,9 @@ public:
     virtual void FocusHypothesisView() = 0;
     // The layout file to import; empty when the user cancelled.
     virtual TObj::CUnicodeString ChooseTemplateFile() = 0;
+    // The alternative of `layout` (which has several) that goes into a class; -1 when the user
+    // cancelled.
+    virtual int ChooseLayoutAlternative(MorvathStudio::ITemplate* layout) = 0;
     virtual void CloseAllPropertySheets() = 0;
 
     // ---- Training: the dialogs of the review, each modal over the main frame ----

@@ -356,6 +356,12 @@ bool CElementBrowserSearch::PreTranslateMessage(MSG* msg)
         if (CWindow* active = m_browser->GetReferences().GetActiveChild()) active->SetFocus();
         return true;
     }
+    // Enter in the name box searches for what was typed (the pane is no modal dialog whose
+    // default button would take it).
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && isNameFocused()) {
+        Search(GetDlgItemText(IDC_BROWSER_NAME));
+        return true;
+    }
     return CDialog::PreTranslateMessage(msg);
 }
 

@@ -1,6 +1,7 @@
 #include "Views/CObjectsTreeView.h"
 
 #include "Dialogs/Classification/CDetailedClassificationStatistics.h"
+#include "Dialogs/Editors/CLayoutAlternativeSelectionDlg.h"
 
 #include "CommandIds.h"
 #include "Dialogs/Training/CChooseElementParametersDialog.h"
@@ -390,6 +391,12 @@ CUnicodeString CObjectsTreeView::ChooseTemplateFile()
     const CUnicodeString path = dialog.GetPathName();
     settings.OpenProjectPath = TObj::FileSystem::GetDrivePath(path);
     return path;
+}
+
+int CObjectsTreeView::ChooseLayoutAlternative(ITemplate* layout)
+{
+    CLayoutAlternativeSelectionDlg dialog(layout);
+    return dialog.DoModal() == IDOK ? dialog.GetSelected() : -1;
 }
 
 void CObjectsTreeView::CloseAllPropertySheets()

@@ -55,6 +55,7 @@ public:
     MorvathStudio::CPageItems GetTargetPages() const override;
     void FocusHypothesisView() override;
     TObj::CUnicodeString ChooseTemplateFile() override;
+    int ChooseLayoutAlternative(MorvathStudio::ITemplate* layout) override;
     void CloseAllPropertySheets() override;
     void ShowTrainedParameters(MorvathStudio::IElement* element, MorvathStudio::IElement* trained) override;
     TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> ChooseRelationReferences(MorvathStudio::IElement* element) override;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "FakePageItem.h"
 #include "Project/BatchViewRules.h"
 #include "Project/CPageItem.h"
 #include "Shared/CColumnsLayout.h"
@@ -15,46 +16,7 @@ using namespace MorvathStudio;
 
 namespace {
 
-// A page item with the fields the list reads.
-class CFakePage : public IPageItem {
-public:
-    int Number = 0;
-    int MatchedType = -1, ReferenceType = -1;
-    bool MatchedHeader = false, MatchedFooter = false, ReferenceHeader = false, ReferenceFooter = false;
-    CPageDocument Matched, Reference;
-    int Added = 0, Removed = 0;
-    CUnicodeString Comment, Source;
-    bool Training = false;
-    ITemplateObject* ReferenceObject = nullptr;
-
-    IBatch* GetBatch() const override { return nullptr; }
-    IPage* GetPage() override { return nullptr; }
-    int GetPageId() const override { return Number; }
-    void GetResults(CArray<CPtr<ITemplateObject>>&) const override {}
-    ITemplateObject* GetReferenceObject() const override { return ReferenceObject; }
-    int GetPageNumber() const override { return Number; }
-    bool HasPageData(int) const override { return false; }
-    int GetSourceDocument() const override { return -1; }
-    CUnicodeString GetSourcePath() const override { return Source; }
-    int GetSourcePageNumber() const override { return 1; }
-    int GetMatchedPageType() const override { return MatchedType; }
-    bool IsMatchedHeaderPage() const override { return MatchedHeader; }
-    bool IsMatchedFooterPage() const override { return MatchedFooter; }
-    int GetReferencePageType() const override { return ReferenceType; }
-    bool IsReferenceHeaderPage() const override { return ReferenceHeader; }
-    bool IsReferenceFooterPage() const override { return ReferenceFooter; }
-    CPageDocument GetMatchedDocument() const override { return Matched; }
-    CPageDocument GetReferenceDocument() const override { return Reference; }
-    int GetMatchedDocumentIndex() const override { return Matched.Document; }
-    int GetReferenceDocumentIndex() const override { return Reference.Document; }
-    int GetAddedAreaCount() const override { return Added; }
-    int GetRemovedAreaCount() const override { return Removed; }
-    CUnicodeString GetErrorText() const override { return {}; }
-    CUnicodeString GetComment() const override { return Comment; }
-    Image::IImageHolder* GetImageHolder() const override { return nullptr; }
-    bool IsDeleted() const override { return false; }
-    bool IsUsedForTraining() const override { return Training; }
-};
+using CFakePage = CFakePageItem;
 
 // Rows over fake pages, numbered as given.
 struct CRows {

@@ -18,6 +18,7 @@
 #include "Project/TemplateObjectRows.h"
 #include "Shared/CShellSettings.h"
 #include "Project/PropertyTexts.h"
+#include "FakePageItem.h"
 #include "ObjectsTreeSupport.h"
 #include "StudioProjectSupport.h"
 #include "teppaobj/CException.h"
@@ -28,40 +29,7 @@ using namespace MorvathStudio;
 
 namespace {
 
-class CFakePage : public IPageItem {
-public:
-    int Number = 0;
-    ITemplateObject* Reference = nullptr;
-    CArray<CPtr<ITemplateObject>> Results;
-
-    IBatch* GetBatch() const override { return nullptr; }
-    IPage* GetPage() override { return nullptr; }
-    int GetPageId() const override { return Number; }
-    void GetResults(CArray<CPtr<ITemplateObject>>& results) const override { results = Results; }
-    ITemplateObject* GetReferenceObject() const override { return Reference; }
-    int GetPageNumber() const override { return Number; }
-    bool HasPageData(int) const override { return false; }
-    int GetSourceDocument() const override { return -1; }
-    CUnicodeString GetSourcePath() const override { return {}; }
-    int GetSourcePageNumber() const override { return 1; }
-    int GetMatchedPageType() const override { return -1; }
-    bool IsMatchedHeaderPage() const override { return false; }
-    bool IsMatchedFooterPage() const override { return false; }
-    int GetReferencePageType() const override { return -1; }
-    bool IsReferenceHeaderPage() const override { return false; }
-    bool IsReferenceFooterPage() const override { return false; }
-    CPageDocument GetMatchedDocument() const override { return {}; }
-    CPageDocument GetReferenceDocument() const override { return {}; }
-    int GetMatchedDocumentIndex() const override { return -1; }
-    int GetReferenceDocumentIndex() const override { return -1; }
-    int GetAddedAreaCount() const override { return 0; }
-    int GetRemovedAreaCount() const override { return 0; }
-    CUnicodeString GetErrorText() const override { return {}; }
-    CUnicodeString GetComment() const override { return {}; }
-    Image::IImageHolder* GetImageHolder() const override { return nullptr; }
-    bool IsDeleted() const override { return false; }
-    bool IsUsedForTraining() const override { return false; }
-};
+using CFakePage = CFakePageItem;
 
 class CRecordingDisplay : public IClassificationLogDisplay {
 public:
@@ -106,7 +74,7 @@ protected:
     {
         CPtr<CFakePage> page(new CFakePage);
         page->Number = number;
-        page->Reference = reference;
+        page->ReferenceObject = reference;
         for (ITemplateObject* result : results) page->Results.Add(CPtr<ITemplateObject>(result));
         m_pages[number] = page;
         return *page;

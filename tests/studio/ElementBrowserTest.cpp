@@ -149,32 +149,40 @@ std::vector<CUnicodeString> namesOf(const TObj::CArray<CPtr<ITemplateObject>>& o
 
 } // namespace
 
-TEST_F(ElementBrowserTest, SearchFindsNamesAnywhereWithTheCaseToggle)
+TEST_F(ElementBrowserTest, SearchFindsWholeDottedTailsWithTheCaseToggle)
 {
+    add(Header, ET_StaticText, u"Table");
     Show();
     CUnicodeString amount;
     Amount->GetFullName(amount);
+    ASSERT_EQ(amount, u"Header.Amount");
     const struct {
         const char16_t* Text;
         bool CaseSensitive;
         bool Matches;
     } cases[] = {
-        {u"Amount", true, true}, {u"Header.Amount", true, true}, {u"mount", true, true}, {u"Header", true, true},
-        {u"amount", false, true}, {u"amount", true, false}, {u"Amounts", false, false},
+        {u"Amount", true, true}, {u"Header.Amount", true, true}, {u"amount", false, true}, {u"header.AMOUNT", false, true},
+        // Parts of a name, the head, and more than the name find nothing.
+        {u"mount", true, false}, {u"mount", false, false}, {u"Header", true, false}, {u"er.Amount", true, false},
+        {u".Amount", true, false}, {u"X.Header.Amount", true, false}, {u"amount", true, false}, {u"Amounts", false, false},
+        {u"", false, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MatchesSearchText(*m_tree, c.Text, c.CaseSensitive, Amount), c.Matches) << CUnicodeString(c.Text).ToUtf8() << " in " << amount.ToUtf8();
+        EXPECT_EQ(MatchesSearchText(*m_tree, c.Text, c.CaseSensitive, Amount), c.Matches)
+            << "\"" << CUnicodeString(c.Text).ToUtf8() << "\" case " << c.CaseSensitive << " in " << amount.ToUtf8();
     // Objects without a node (the collapsed key-value element's parts) and non-elements never match.
     ITemplateObject* inner = KeyValue->GetItems()->GetItem(0);
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(m_tree->FindPresentation(inner), nullptr);
-    EXPECT_FALSE(MatchesSearchText(*m_tree, u"", false, inner));
-    EXPECT_FALSE(MatchesSearchText(*m_tree, u"", false, m_template->GetBlocks()));
-    EXPECT_FALSE(MatchesSearchText(*m_tree, u"", false, nullptr));
+    CUnicodeString innerName;
+    inner->GetFullName(innerName);
+    EXPECT_FALSE(MatchesSearchText(*m_tree, innerName, false, inner));
+    EXPECT_FALSE(MatchesSearchText(*m_tree, u"Blocks", false, m_template->GetBlocks()));
+    EXPECT_FALSE(MatchesSearchText(*m_tree, u"Amount", false, nullptr));
 
     // The walk: depth first in the engine's order, blocks container first.
-    const auto found = namesOf(SearchTemplateObjects(*m_tree, u"a", false));
-    const std::vector<CUnicodeString> expected = {u"Table", u"Layout", u"Header", u"Header.Amount", u"Header.Date", u"Total"};
+    const auto found = namesOf(SearchTemplateObjects(*m_tree, u"table", false));
+    const std::vector<CUnicodeString> expected = {u"Table", u"Header.Table"};
     EXPECT_EQ(found, expected) << testing::PrintToString([&] {
         std::vector<std::string> utf8;
         for (const auto& name : found) utf8.push_back(name.ToUtf8());

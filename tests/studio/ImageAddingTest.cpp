@@ -22,6 +22,7 @@
 #include "Project/ImageFileSupport.h"
 #include "Project/LayoutNames.h"
 #include "Shared/CShellSettings.h"
+#include "ObjectsTreeSupport.h"
 #include "StudioProjectSupport.h"
 #include "support/TestPdf.h"
 #include "teppaobj/CException.h"
@@ -107,6 +108,8 @@ protected:
     {
         project.Open(folder.File(classifier ? "Sorter.wvk" : "Batch.zqm"), true, !classifier, nullptr);
         SetCurrentProject(&project);
+        // As in the studio, the project's tree is shown while it is open.
+        project.AttachObjectsTreeView(&treeRows);
     }
     CBatch& Batch() { return *project.GetBatch(); }
     void DeleteAllPages()
@@ -186,6 +189,8 @@ protected:
     CShellSettings settings;
     CScriptedAsker asker;
     CLogWindows windows;
+    // The objects tree's rows, for tests that show the project's tree.
+    CRecordingTreeView treeRows;
     CProject project;
     CPtr<Image::IImageServices> services;
 };
@@ -312,6 +317,72 @@ TEST_F(ImageAddingTest, AFolderIsAddedOnceWithItsSubfoldersAndImagesOfAnyCase)
     EXPECT_EQ(Batch().GetPageItemCount(), 5);
     Batch().AddImagesOfFolder(folder.File("scans/deeper"), added, nullptr, false, process);
     EXPECT_EQ(Batch().GetPageItemCount(), 5);
+}
+
+TEST_F(ImageAddingTest, LayoutNamesMadeFromFoldersShowInTheTreeWithTheFirstSelected)
+{
+    OpenProject(true);
+    CRecordingTreeView& rows = treeRows;
+    CTemplateObjectPres* names = project.GetObjectTree()->GetRootPresentation()->GetChildPres(0);
+    auto nameTexts = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < names->GetChildCount(); i++) texts.push_back(names->GetChildPres(i)->GetText().ToUtf8());
+        return texts;
+    };
+    auto selected = [&] {
+        auto* node = dynamic_cast<CTemplateObjectPres*>(rows.Selected);
+        return node ? node->GetText().ToUtf8() : std::string();
+    };
+    auto referenceOf = [&](int row) {
+        const ITemplateObject* reference = Batch().GetPageItem(row)->GetEnginePageItem()->GetReferenceObject();
+        return reference ? reference->GetName().ToUtf8() : std::string();
+    };
+
+    // Create Praxel Names: one name per source folder, selected by folder path.
+    CArray<CUnicodeString> files;
+    files.Add(WriteImage("Letters/b.png", Image::IFF_Png));
+    files.Add(WriteImage("Invoices/a.png", Image::IFF_Png));
+    Batch().AddImageFiles(files, false, 1, nullptr);
+    MorvathStudio::CPageItems pages;
+    for (int i = 0; i < Batch().GetPageItemCount(); i++) pages.Add(CPtr<IPageItem>(Batch().GetPageItem(i)->GetEnginePageItem()));
+    Batch().CreatePraxelNames(pages);
+    EXPECT_EQ(nameTexts(), (std::vector<std::string>{"Letters", "Invoices"}));
+    EXPECT_EQ(selected(), "Invoices");
+    EXPECT_EQ(referenceOf(0), "Letters");
+    EXPECT_EQ(referenceOf(1), "Invoices");
+    rows.ExpectRowsMatch(project.GetObjectTree()->GetRootPresentation());
+
+    // A folder with layout project files: a name per file and one per alternative, the file's
+    // images going to the first; a file that does not load is a line in the log, not a stop.
+    DeleteAllPages();
+    rows.Selected = nullptr;
+    fs::create_directories(folder.Path() / "Drop");
+    const CUnicodeString orders = StudioProjects::MakeLayoutProject(folder, "Drop/Orders.zqm", {u"Paper", u"Fax"});
+    WriteImage(FileSystem::MergePath(project.GetEngineProject()->GetImageFolder(orders), u"order.png").ToUtf8(), Image::IFF_Png);
+    std::ofstream(folder.File("Drop/Broken.zqm").ToUtf8()) << "not a project";
+    WriteImage("Drop/loose.png", Image::IFF_Png);
+    settings.ShouldCreatePXNames = true;
+    SetResourceText("MSG_KVT_DEFAULT_TEMPLATE_NAME", u"Template");
+    SetResourceText("ERR_PRJ_NOT_A_PROJECT", u"The file \"%1\" is not a project file.");
+    windows.Log.Lines.clear();
+    // Nothing goes past the progress dialog to a message box.
+    struct CNoBoxes : CMessageHandler {
+        int Shown = 0;
+        int ShowMessage(const CUnicodeString&, unsigned) override { return ++Shown; }
+    } boxes;
+    {
+        CMessageHandlerSwitcher on(&boxes);
+        EXPECT_NO_THROW(Batch().AddImagesFromFolder(folder.File("Drop"), nullptr));
+    }
+    EXPECT_EQ(boxes.Shown, 0);
+    EXPECT_EQ(nameTexts(), (std::vector<std::string>{"Letters", "Invoices", "Orders", "Orders.Paper", "Orders.Fax"}));
+    EXPECT_EQ(selected(), "Orders");
+    ASSERT_EQ(Pages(), (std::vector<std::string>{"order.png#1", "loose.png#1"}));
+    EXPECT_EQ(referenceOf(0), "Orders");
+    EXPECT_EQ(referenceOf(1), "");
+    ASSERT_EQ(windows.Log.Lines.size(), 1u);
+    EXPECT_NE(windows.Log.Lines[0].find("Broken.zqm"), std::string::npos) << windows.Log.Lines[0];
+    rows.ExpectRowsMatch(project.GetObjectTree()->GetRootPresentation());
 }
 
 TEST_F(ImageAddingTest, PagesAreStoredAtTheDepthTheyNeed)

@@ -9,6 +9,8 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IProject.h"
+#include "Project/CProject.h"
 #include "ObjectsTreeSupport.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/ObjectsTreeCommands.h"
@@ -64,7 +66,12 @@ public:
     }
     CPageItems GetTargetPages() const override { return {}; }
     void FocusHypothesisView() override {}
-    CUnicodeString ChooseTemplateFile() override { return {}; }
+    CUnicodeString ChooseTemplateFile() override { return TemplateFile; }
+    int ChooseLayoutAlternative(ITemplate* layout) override
+    {
+        AlternativesOffered.push_back(layout->GetAlternativeCount());
+        return ChosenAlternative;
+    }
     void CloseAllPropertySheets() override {}
     void ShowTrainedParameters(IElement* element, IElement*) override { Reviewed.push_back(element); }
     TObj::CArray<CPtr<ITemplateObject>> ChooseRelationReferences(IElement*) override { return References; }
@@ -82,6 +89,11 @@ public:
 
     CRecordingTreeView& Rows;
     CObjectTreePres* Tree = nullptr;
+    // The layout file an import takes, the alternative the user picks (-1: cancel) and how many
+    // alternatives each offer listed.
+    CUnicodeString TemplateFile;
+    int ChosenAlternative = -1;
+    std::vector<int> AlternativesOffered;
     CTemplateObjectPres* StatisticsOf = nullptr;
     bool StatisticsOfOneName = false;
     CPtr<CTemplateObjectPres> Selected;
@@ -603,6 +615,64 @@ TEST_F(ObjectsTreeCommandsTest, AClassifierAddsClassesAndNamesAndDeletingAClasse
     rows.ExpectRowsMatch(root);
     m_host.Selected = nullptr;
     tree->DetachView();
+}
+
+TEST_F(ObjectsTreeCommandsTest, ALayoutImportedIntoAClassBringsTheAlternativeTheUserChooses)
+{
+    StudioProjects::CScratchFolder folder;
+    const CUnicodeString three = StudioProjects::MakeLayoutProject(folder, "three.zqm", {u"Invoice", u"CreditNote", u"Reminder"});
+    const CUnicodeString one = StudioProjects::MakeLayoutProject(folder, "one.zqm", {u"Letter"});
+
+    CProject project;
+    project.Open(folder.File("classes.wvk"), true, false, nullptr);
+    SetCurrentProject(&project);
+    CRecordingTreeView rows;
+    project.AttachObjectsTreeView(&rows);
+    m_host.Tree = project.GetObjectTree();
+    CTemplateObjectPres* root = project.GetObjectTree()->GetRootPresentation();
+    Select(root);
+    Run(40541);
+    CTemplateObjectPres* top = m_host.Selected;
+    auto* node = EngineObjectAs<IClassificationNode>(top->GetObject());
+    auto classLayout = [&] {
+        auto* layout = EngineObjectAs<ITemplate>(node->GetTemplate());
+        std::vector<CUnicodeString> names;
+        for (int i = 0; i < layout->GetAlternativeCount(); i++) names.push_back(layout->GetAlternative(i)->GetName());
+        return names;
+    };
+    const std::vector<CUnicodeString> before = classLayout();
+
+    const struct {
+        const CUnicodeString* File;
+        int Chosen;
+        std::vector<int> Offered;
+        std::vector<CUnicodeString> Alternatives;
+    } cases[] = {
+        // Cancel keeps the class's layout.
+        {&three, -1, {3}, before},
+        {&three, 1, {3}, {u"CreditNote"}},
+        {&three, 2, {3}, {u"Reminder"}},
+        // A single alternative needs no choice.
+        {&one, -1, {}, {u"Letter"}},
+    };
+    for (const auto& c : cases) {
+        m_host.TemplateFile = *c.File;
+        m_host.ChosenAlternative = c.Chosen;
+        m_host.AlternativesOffered.clear();
+        Select(top);
+        ASSERT_TRUE(Enabled(40580));
+        Run(40580);
+        EXPECT_EQ(m_host.AlternativesOffered, c.Offered) << c.File->ToUtf8() << " " << c.Chosen;
+        EXPECT_EQ(classLayout(), c.Alternatives) << c.File->ToUtf8() << " " << c.Chosen;
+        // The class's layout node shows the layout that is there now.
+        ASSERT_GE(top->GetChildCount(), 1);
+        EXPECT_EQ(top->GetChildPres(0)->GetObject(), EngineObjectAs<ITemplate>(node->GetTemplate())->GetAlternative(0));
+        rows.ExpectRowsMatch(root);
+    }
+    m_host.Selected = nullptr;
+    m_host.Tree = nullptr;
+    project.Close(nullptr);
+    SetCurrentProject(nullptr);
 }
 
 TEST_F(ObjectsTreeCommandsTest, TrainingAppliesToTrainableElementsAndRelationsToElementsOutsideRepeatableGroups)

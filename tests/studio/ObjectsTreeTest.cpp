@@ -509,10 +509,10 @@ TEST_F(ObjectsTreeTest, ClassifierShowsNamesFirstAndEachClassItsLayoutFirst)
     // Replacing a class's layout: a refusal by the engine leaves the layout's node in place.
     auto* topPres = dynamic_cast<CClassificationNodePres*>(topNode);
     CTemplateObjectPres* layoutNode = topNode->GetChildPres(0);
-    EXPECT_THROW(topPres->SetClassificationNodeTemplate(nullptr, true), TObj::CException);
+    EXPECT_THROW(topPres->SetClassificationNodeTemplate(nullptr, -1), TObj::CException);
     EXPECT_EQ(topNode->GetChildPres(0), layoutNode);
     CPtr<ITemplate> source = CreateEngineObject<ITemplate>(ON_Template);
-    topPres->SetClassificationNodeTemplate(source, true);
+    topPres->SetClassificationNodeTemplate(source, -1);
     EXPECT_NE(topNode->GetChildPres(0), layoutNode);
     EXPECT_EQ(topNode->GetChildPres(0)->GetObject(), as<ITemplate>(top->GetTemplate())->GetAlternative(0));
     m_view.ExpectRowsMatch(root);

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "FakePageItem.h"
+#include "MorvathStudio/IClassification.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/ITemplate.h"
+#include "Project/CPageItem.h"
 #include "StudioProjectSupport.h"
 #include "Project/CBatchProcess.h"
 #include "MorvathStudio/IElement.h"
@@ -357,6 +362,86 @@ TEST_F(ProjectTest, AnOpenedPageListsItsImageFacts)
     EXPECT_EQ(rows[3].Value, CUnicodeString(u"TIFF"));   // black-and-white pages are kept as G4 TIFF
     EXPECT_EQ(rows.Title, text("MSG_SH_PROPERTY_PAGE_TYPENAME"));
     project.Close(nullptr);
+}
+
+TEST_F(ProjectTest, APageRowListsThePageFactsOfItsProjectKind)
+{
+    const auto text = [](const char* key) { return CMessage(key).UnicodeStr(); };
+    const auto names = [](const CPropertyRowList& rows) {
+        std::vector<CUnicodeString> list;
+        for (const CPropertyRow& row : rows.GetRows()) list.push_back(row.Name);
+        return list;
+    };
+    const std::vector<CUnicodeString> common = {text("MSG_SH_PAGE_ID"), text("MSG_SH_PAGE_NUMBER"), text("MSG_SH_SOURCE"),
+        text("MSG_SH_SOURCE_PAGE_NUMBER"), text("MSG_SH_BATCH_PATH"), text("MSG_SH_PAGE_COMMENT"), text("MSG_SH_PAGE_ERROR")};
+    CPtr<CFakePageItem> page(new CFakePageItem);
+    page->Number = 4;
+    page->MatchedType = 2;
+    page->MatchedHeader = true;
+    page->Matched.Document = 3;
+
+    // A layout project: page types, documents and the matched layouts; an unmatched side
+    // shows as such.
+    {
+        CProject project;
+        project.Open(File("rows.zqm"), true, true, nullptr);
+        SetCurrentProject(&project);
+        auto* layout = dynamic_cast<ITemplate*>(project.GetObjectTree()->GetRoot());
+        ASSERT_NE(layout, nullptr);
+        dynamic_cast<ICompoundElement*>(layout)->CreateSubElement(ET_And, false, u"Second", 1000);
+        ASSERT_EQ(layout->GetAlternativeCount(), 2);
+        page->Results.Add(CPtr<ITemplateObject>(layout->GetAlternative(0)));
+        page->Results.Add(CPtr<ITemplateObject>(layout->GetAlternative(1)));
+        const CUnicodeString matched = layout->GetAlternative(0)->GetName() + u", Second";
+        CPtr<CPageItem> row(new CPageItem(page));
+        CPropertyRowList rows;
+        row->FillPropertyList(rows);
+        std::vector<CUnicodeString> expected = common;
+        for (const char* key : {"MSG_SH_MATCHEDPAGETYPE", "MSG_SH_MATCHED_DOC_NUM", "MSG_SH_ETALONPAGETYPE", "MSG_SH_ETALON_DOC_NUM",
+                 "MSG_SH_PROPERTY_MATCHED_TEMPLATE_NAME"})
+            expected.push_back(text(key));
+        EXPECT_EQ(names(rows), expected);
+        ASSERT_EQ(rows.Size(), 12);
+        EXPECT_EQ(rows[7].Value, u"2" + text("MSG_SH_PAGE_TITLE_HEADER"));
+        EXPECT_EQ(rows[7].Hint, text("MSG_SH_PROPERTY_MATCHEDPAGETYPE_HINT"));
+        EXPECT_EQ(rows[8].Value, CUnicodeString(u"3"));
+        EXPECT_EQ(rows[9].Value, text("MSG_SH_PAGE_TITLE_UNMATCHED"));
+        EXPECT_EQ(rows[10].Value, text("MSG_SH_PAGE_TITLE_UNMATCHED"));
+        EXPECT_EQ(rows[11].Value, matched);
+        EXPECT_EQ(rows.Title, text("MSG_SH_PROPERTY_PAGEITEM_TYPENAME"));
+        EXPECT_EQ(row->GetColumnText(14), matched);
+        SetCurrentProject(nullptr);
+        project.Close(nullptr);
+    }
+    // A classifier: the classes instead, a single class with the similar names it adds.
+    {
+        CProject project;
+        project.Open(File("rows.wvk"), true, false, nullptr);
+        SetCurrentProject(&project);
+        auto* list = dynamic_cast<IClassificationPraxelNames*>(project.GetEngineProject()->GetClassificationTree()->GetPraxelNames());
+        IClassificationPraxelName* invoices = list->CreateName(-1);
+        IClassificationPraxelName* bills = list->CreateName(-1);
+        dynamic_cast<ITemplateObject*>(invoices)->SetName(u"Invoices");
+        dynamic_cast<ITemplateObject*>(bills)->SetName(u"Bills");
+        invoices->SetAddSimilar(true);
+        TObj::CArray<CPtr<IClassificationPraxelName>> similar;
+        similar.Add(CPtr<IClassificationPraxelName>(bills));
+        invoices->SetSimilarNames(similar);
+        page->Results.DeleteAll();
+        page->Results.Add(CPtr<ITemplateObject>(dynamic_cast<ITemplateObject*>(invoices)));
+        CPtr<CPageItem> row(new CPageItem(page));
+        CPropertyRowList rows;
+        row->FillPropertyList(rows);
+        std::vector<CUnicodeString> expected = common;
+        expected.push_back(text("MSG_SH_PROPERTY_CLASSIFICATION_RESULT"));
+        EXPECT_EQ(names(rows), expected);
+        ASSERT_EQ(rows.Size(), 8);
+        EXPECT_EQ(rows[7].Value, CUnicodeString(u"Invoices (Bills)"));
+        EXPECT_EQ(rows.Title, text("MSG_SH_PROPERTY_PAGEITEM_TYPENAME"));
+        EXPECT_EQ(row->GetColumnText(14), CUnicodeString(u"Invoices (Bills)"));
+        SetCurrentProject(nullptr);
+        project.Close(nullptr);
+    }
 }
 
 TEST_F(ProjectTest, ImageFactsAsThePagesShowThem)

@@ -7,11 +7,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
+#include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "Project/EngineAccess.h"
@@ -70,6 +74,27 @@ inline TObj::CUnicodeString MakeProject(const CScratchFolder& folder, const std:
     }
     MorvathStudio::CPageItems added;
     project->GetBatch()->AddFiles(files, added, nullptr, nullptr);
+    project->Save();
+    project->Close(0);
+    return path;
+}
+
+// A saved and closed layout project whose layout has these alternatives, in order.
+inline TObj::CUnicodeString MakeLayoutProject(const CScratchFolder& folder, const std::string& name,
+    std::initializer_list<const char16_t*> alternatives)
+{
+    const TObj::CUnicodeString path = folder.File(name);
+    auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+    project->Create(path, MorvathStudio::PT_Layout);
+    MorvathStudio::ITemplate* layout = project->GetTemplate();
+    auto add = [&](const char16_t* alternative) {
+        dynamic_cast<MorvathStudio::ICompoundElement*>(layout)->CreateSubElement(MorvathStudio::ET_And, false, alternative, 1000);
+    };
+    auto next = alternatives.begin();
+    if (layout->GetAlternativeCount() == 0) add(*next);
+    else layout->GetAlternative(0)->SetName(*next);
+    for (++next; next != alternatives.end(); ++next) add(*next);
+    EXPECT_EQ(layout->GetAlternativeCount(), static_cast<int>(alternatives.size()));
     project->Save();
     project->Close(0);
     return path;

@@ -23,9 +23,9 @@ public:
     // The layout pages of this class must match (an ITemplate); the same operation as
     // ITemplateObject::GetTemplate.
     virtual ITemplateObject* GetTemplate() const = 0;                                // slot 0
-    // Replaces the class's layout by a copy of `source`; with `keepName` the layout keeps the
-    // class's name.
-    virtual void ReplaceTemplate(const ITemplate* source, bool keepName) = 0;        // slot 1
+    // Replaces the class's layout by a copy of `source`, of all its alternatives (-1) or of
+    // alternative `alternative` alone; with `keepName` the layout keeps the class's name.
+    virtual void ReplaceTemplate(const ITemplate* source, int alternative, bool keepName) = 0; // slot 1
     virtual int GetUniqueness() const = 0;                                           // slot 2; TClassificationNodeUniqueness
     virtual void SetUniqueness(int uniqueness) = 0;                                  // slot 3
     // The layout name (document type) pages of this class get; null for none.

@@ -19,6 +19,7 @@
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CProject.h"
+#include "Project/TemplateObjectIcons.h"
 #include "Views/CElementBrowserView.h"
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CCmdUI.h"
@@ -108,7 +109,7 @@ bool contains(const std::vector<std::string>& texts, const std::string& part)
 } // namespace
 
 #ifdef SAMPLE_PROJECT
-TEST_F(ElementBrowserViewTest, FindByPartOfANameSeeBothTreesThenFindReplaceAndMatchTheSame)
+TEST_F(ElementBrowserViewTest, FindByNameSeeBothTreesThenFindReplaceAndMatchTheSame)
 {
     OpenSample();
     // Code that names the total's label, and the label's own code naming the invoice number.
@@ -132,13 +133,26 @@ TEST_F(ElementBrowserViewTest, FindByPartOfANameSeeBothTreesThenFindReplaceAndMa
     CElementBrowserSearch& search = browser.GetSearch();
     EXPECT_EQ(search.GetSelectedObject(), label->GetObject());
 
-    // Part of a name finds every label.
+    // Part of a name finds nothing; the name, in any case, finds the label.
     search.Search(u"label");
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(search.GetResultCount(), 0);
+    // Enter in the name box searches for what was typed.
+    search.GetNameBox().SetFocus();
+    OstraTest::ProcessEvents();
+    search.SetDlgItemText(1723, u"totallabel");
+    EXPECT_TRUE(OstraTest::PressKey(&search.GetNameBox(), VK_RETURN));
     OstraTest::ProcessEvents();
     std::vector<std::string> rows;
     for (int i = 0; i < search.GetResultList().GetItemCount(); i++) rows.push_back(search.GetResultList().GetItemText(i, 0).ToUtf8());
-    EXPECT_TRUE(contains(rows, "NumberLabel") && contains(rows, "DateLabel") && contains(rows, "TotalLabel"));
-    EXPECT_EQ(search.GetResultCount(), 3);
+    EXPECT_TRUE(contains(rows, "TotalLabel")) << testing::PrintToString(rows);
+    EXPECT_EQ(search.GetResultCount(), 1);
+    // Each result shows the icon of its kind, as the objects tree does.
+    const CImageList* icons = search.GetResultList().GetImageList(LVSIL_SMALL);
+    const int icon = GetTemplateObjectIconIndex(label->GetObject());
+    ASSERT_NE(icons, nullptr);
+    EXPECT_GT(icons->GetImageCount(), icon);
+    EXPECT_EQ(search.GetResultList().GetItemImage(0), icon);
     for (int i = 0; i < search.GetResultList().GetItemCount(); i++)
         if (rows[static_cast<size_t>(i)].find("TotalLabel") != std::string::npos) {
             search.GetResultList().SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -190,7 +204,7 @@ TEST_F(ElementBrowserViewTest, FindByPartOfANameSeeBothTreesThenFindReplaceAndMa
     EXPECT_FALSE(copyEnabled());
     SetComboEditSel(search.GetNameBox(), 1, 4);
     EXPECT_TRUE(copyEnabled());
-    EXPECT_EQ(copied(), CUnicodeString(u"abe"));
+    EXPECT_EQ(copied(), CUnicodeString(u"ota"));
     results.SetFocus();
     OstraTest::ProcessEvents();
 

@@ -14,6 +14,7 @@
 #include "Dialogs/Pages/CDeletePageDataDialog.h"
 #include "Dialogs/Pages/CHeaderFooterDialog.h"
 #include "Layout/CImageObjectsLayout.h"
+#include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "MorvathStudio/Types.h"
@@ -21,6 +22,7 @@
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
 #include "Views/CImageView.h"
+#include "Views/CObjectsTreeView.h"
 #include "Views/CTrainingView.h"
 #include "ostra/CCmdUI.h"
 #include "teppaobj/CException.h"
@@ -358,6 +360,21 @@ TEST_F(PageDataCommandsTest, TheAlternativeChoiceListsTheTemplatesAlternativesAn
         EXPECT_EQ(dialog.GetSelected(), 0);
     }
     EXPECT_THROW(CLayoutAlternativeSelectionDlg(nullptr), CInternalException);
+
+    // The objects tree asks through it when a layout goes into a class: the chosen index, or -1
+    // after Cancel.
+    dynamic_cast<MorvathStudio::ICompoundElement*>(layout)->CreateSubElement(MorvathStudio::ET_And, false, u"Second", 1000);
+    ASSERT_EQ(layout->GetAlternativeCount(), 2);
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    ASSERT_NE(tree, nullptr);
+    for (const int button : {IDOK, IDCANCEL}) {
+        WhenDialogIsUp<CLayoutAlternativeSelectionDlg>([&](CLayoutAlternativeSelectionDlg& shown) {
+            shown.GetList().SetCurSel(1);
+            if (button == IDOK) EXPECT_FALSE(OstraTest::SaveScreenshot("layout-alternative").empty());
+            OstraTest::ClickButton(&shown, button);
+        });
+        EXPECT_EQ(tree->ChooseLayoutAlternative(layout), button == IDOK ? 1 : -1);
+    }
 }
 
 } // namespace
