@@ -50,6 +50,10 @@ public:
     TObj::CUnicodeString ConnectionString() const;
     long CursorLocation() const { return m_cursorLocation; }
     void PutCursorLocation(long location);
+    // adModeRead opens the data source for reading only: for SQLite, the database file must
+    // exist and nothing can be written, attached or created through the connection.
+    long Mode() const { return m_mode; }
+    void PutMode(long mode);
     long CommandTimeout() const { return m_commandTimeout; }
     void PutCommandTimeout(long seconds);
 
@@ -76,6 +80,7 @@ private:
     TObj::CUnicodeString m_completedString;
     TObj::CUnicodeString m_dbmsName; // asked once, so that reading it never disturbs Errors
     long m_cursorLocation = adUseServer;
+    long m_mode = adModeUnknown;
     long m_commandTimeout = 30;
     long m_transactionLevel = 0;
     Errors m_errors;
