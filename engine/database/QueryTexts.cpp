@@ -62,6 +62,11 @@ CQueryTexts ReadQueryTexts(const TObj::CUnicodeString& connection, const TObj::C
     return result;
 }
 
+TObj::CUnicodeString ConnectionWithoutPasswords(const TObj::CUnicodeString& connection)
+{
+    return ADODB::WithoutPasswords(connection);
+}
+
 bool QueryGivesRows(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query)
 {
     const TObj::CUnicodeString statement = query.Trimmed();

@@ -164,6 +164,31 @@ TObj::CUnicodeString readOnlySqlite(const TObj::CUnicodeString& odbcString)
 
 } // namespace
 
+TObj::CUnicodeString WithoutPasswords(const TObj::CUnicodeString& connectionString)
+{
+    // A string without a password stays exactly as written.
+    TObj::CUnicodeString result;
+    bool removed = false;
+    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(connectionString)) {
+        if (isSecretKey(item.key)) {
+            removed = true;
+            continue;
+        }
+        TObj::CUnicodeString value = item.value;
+        if (item.key.EqualsNoCase(u"Extended Properties")) {
+            const TObj::CUnicodeString inner = unquote(item.value);
+            TObj::CUnicodeString without = WithoutPasswords(inner);
+            if (!(without == inner)) {
+                removed = true;
+                without.Replace(u"\"", u"\"\"");
+                value = u"\"" + without + u"\"";
+            }
+        }
+        result += item.key + u"=" + value + u";";
+    }
+    return removed ? result : connectionString;
+}
+
 const Error& Errors::Item(long index) const
 {
     if (index < 0 || index >= Count()) ThrowCallException(CE_ItemNotFound, TObj::CUnicodeString::FromInt(index));

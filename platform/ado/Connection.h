@@ -32,6 +32,10 @@ private:
     std::vector<Error> m_items;
 };
 
+// The connection string without its password items (also inside a provider's
+// "Extended Properties"), for texts that leave the program.
+TObj::CUnicodeString WithoutPasswords(const TObj::CUnicodeString& connectionString);
+
 class Connection : public TObj::IObject {
 public:
     Connection();
