@@ -2,9 +2,10 @@
 // memory. A cancel is asked for from another thread at several moments of the work (as the
 // progress dialog's button does); the figure is the time from that moment until the call
 // returns, against the one second the user is promised. Large JPEG and TIFF (LZW) scans of 8000 x
-// 8000 colour pixels are stopped as well. The large page is a 16000 x 16000 colour
-// PNG that compresses to well under a megabyte; its peak memory (measured in a child process of
-// its own) is set against the bytes of its own pixels.
+// 8000 colour pixels are stopped as well. The large page is the largest colour PNG a page may be
+// (11584 x 11584), compressed to well under a megabyte; its peak memory (measured in a child
+// process of its own) is set against the bytes of its own pixels. A 16000 x 16000 colour PNG is
+// beyond what a page may take: its add is refused, and its peak memory is measured the same way.
 //
 //   build/bench/bench_cancel [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -189,9 +190,12 @@ void cancelAdd(benchmark::State& state, const std::string& file)
         report(state, latencies, gap);
 }
 
+// The largest colour page a page may be: its pixels at four bytes each just within the limit.
+constexpr int LargestColourSide = 11584;
+
 void BM_CancelLargeImageAdd(benchmark::State& state)
 {
-    cancelAdd(state, largePng(BenchSize(16000, 3000)));
+    cancelAdd(state, largePng(BenchSize(LargestColourSide, 3000)));
 }
 
 void BM_CancelLargeJpegAdd(benchmark::State& state)
@@ -205,9 +209,8 @@ void BM_CancelLargeTiffAdd(benchmark::State& state)
 }
 
 // The whole add in a child process: its peak resident memory against the image's pixel bytes.
-void BM_LargeImageAddMemory(benchmark::State& state)
+void largeImageAddMemory(benchmark::State& state, int side)
 {
-    const int side = BenchSize(16000, 3000);
     const std::string file = largePng(side);
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -229,6 +232,17 @@ void BM_LargeImageAddMemory(benchmark::State& state)
         state.counters["pixel_mb"] = pixelBytes / (1024 * 1024);
         state.counters["peak_against_pixels"] = double(usage.ru_maxrss) * 1024 / pixelBytes;
     }
+}
+
+void BM_LargeImageAddMemory(benchmark::State& state)
+{
+    largeImageAddMemory(state, BenchSize(LargestColourSide, 3000));
+}
+
+// Beyond the limit: refused from its header, so its peak stays far below its pixels.
+void BM_OversizedImageAddMemory(benchmark::State& state)
+{
+    largeImageAddMemory(state, BenchSize(16000, 12000));
 }
 
 void BM_CancelMatchOf200Pages(benchmark::State& state)
@@ -282,5 +296,6 @@ BENCHMARK(BM_CancelLargeImageAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelLargeJpegAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelLargeTiffAdd)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeImageAddMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OversizedImageAddMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CancelMatchOf200Pages)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -16,6 +16,8 @@ constexpr long TimeoutSeconds = 30;
 TObj::CPtr<ADODB::Command> commandOn(ADODB::Connection& db, const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query)
 {
     db.PutCommandTimeout(TimeoutSeconds);
+    // A layout may be someone else's: its query reads an existing database and nothing more.
+    db.PutMode(ADODB::adModeRead);
     db.Open(connection);
     TObj::CPtr<ADODB::Command> command = new ADODB::Command;
     command->PutActiveConnection(&db);
@@ -58,6 +60,11 @@ CQueryTexts ReadQueryTexts(const TObj::CUnicodeString& connection, const TObj::C
         result.Error = e.GetText().Str();
     }
     return result;
+}
+
+TObj::CUnicodeString ConnectionWithoutPasswords(const TObj::CUnicodeString& connection)
+{
+    return ADODB::WithoutPasswords(connection);
 }
 
 bool QueryGivesRows(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query)

@@ -18,6 +18,9 @@ struct CQueryTexts {
 // rows) comes back in `Error`; nothing is raised.
 CQueryTexts ReadQueryTexts(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query);
 
+// The connection string without its passwords, for a text of the layout that leaves the project.
+TObj::CUnicodeString ConnectionWithoutPasswords(const TObj::CUnicodeString& connection);
+
 // Whether the query compiles on the data source and gives rows; it is not run.
 bool QueryGivesRows(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query);
 

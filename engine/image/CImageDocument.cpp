@@ -158,6 +158,10 @@ CPixPtr CRasterDocument::readTiffPage(int index, TObj::CUnicodeString& scannerIn
                 refuse();
             TObj::GenerateCheck(ERR_IMG_TOO_LARGE, m_path);
         }
+        uint16_t bits = 1, samples = 1;
+        TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+        CheckImageLimits(width, height, samples >= 3 ? 32 : bits == 1 ? 1 : 8, m_path);
         scannerInfo = tiffText(tiff.get(), TIFFTAG_MAKE);
         const TObj::CUnicodeString model = tiffText(tiff.get(), TIFFTAG_MODEL);
         if (!model.IsEmpty())
@@ -192,6 +196,7 @@ CPixPtr CRasterDocument::readLeptonicaFile() const
         refuse();
     if (!fitsLimits(w, h))
         TObj::GenerateCheck(ERR_IMG_TOO_LARGE, m_path);
+    CheckImageLimits(w, h, spp >= 3 ? 32 : bps == 1 ? 1 : 8, m_path);
     CPixPtr pix(pixReadMem(bytes.data(), bytes.size()));
     if (!pix)
         refuse();

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 
@@ -127,14 +129,34 @@ template <typename F>
 void CImageWriter::writeFirstPage(F write)
 {
     const std::string path = m_path.ToUtf8();
-    const std::string file = path + ".part" + std::to_string(::getpid());
+    // The temporary file is made here, exclusively and never through a link: whatever a folder
+    // holds at that name (a link planted to a file elsewhere, a leftover) is passed over. The
+    // libraries then write to the file made, by its descriptor, whatever the name comes to be.
+    std::string file;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; attempt++) {
+        file = path + ".part" + std::to_string(::getpid()) + (attempt ? "-" + std::to_string(attempt) : std::string());
+        fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100))
+            fail();
+    }
+    struct stat made = {};
+    ::fstat(fd, &made);
     try {
         errno = 0;
-        write(file);
+        write("/proc/self/fd/" + std::to_string(fd));
+        // Only the file made here takes the target's name.
+        struct stat named = {};
+        if (::lstat(file.c_str(), &named) != 0 || named.st_dev != made.st_dev || named.st_ino != made.st_ino)
+            fail();
         if (std::rename(file.c_str(), path.c_str()) != 0)
             fail();
+        ::close(fd);
     } catch (...) {
-        std::remove(file.c_str());
+        ::close(fd);
+        struct stat named = {};
+        if (::lstat(file.c_str(), &named) == 0 && named.st_dev == made.st_dev && named.st_ino == made.st_ino)
+            std::remove(file.c_str());
         throw;
     }
 }

@@ -7,6 +7,7 @@ namespace Image {
 extern const TObj::CError ERR_IMG_UNKNOWN_FORMAT;  // %1 path
 extern const TObj::CError ERR_IMG_BAD_FILE;        // %1 path, %2 format name
 extern const TObj::CError ERR_IMG_TOO_LARGE;       // %1 path
+extern const TObj::CError ERR_IMG_TOO_MUCH_MEMORY; // %1 path, %2 width x height, %3 megabytes its pixels take
 extern const TObj::CError ERR_IMG_NEED_PASSWORD;   // %1 path
 extern const TObj::CError ERR_IMG_WRONG_PASSWORD;  // %1 path
 extern const TObj::CError ERR_IMG_RENDER_FAILED;   // %1 path, %2 page number

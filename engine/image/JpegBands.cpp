@@ -107,9 +107,7 @@ CPixPtr ReadJpegInBands(const uint8_t* data, size_t size, const TObj::CUnicodeSt
     if (size == 0 || !readHeader(d, data, size))
         return {};
     jpeg_decompress_struct& info = d.Info;
-    if (info.image_width > unsigned(MaxImageSide) || info.image_height > unsigned(MaxImageSide)
-        || int64_t(info.image_width) * info.image_height > MaxImagePixels)
-        TObj::GenerateCheck(ERR_IMG_TOO_LARGE, path);
+    CheckImageLimits(info.image_width, info.image_height, info.num_components == 1 ? 8 : 32, path);
     if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
         return {};
     const bool grey = info.num_components == 1;

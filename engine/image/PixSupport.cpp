@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "ImageErrors.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/Trace.h"
 
@@ -37,6 +38,18 @@ void tracePopplerMessage(const std::string& message, void*)
 }
 
 } // namespace
+
+void CheckImageLimits(int64_t width, int64_t height, int depth, const TObj::CUnicodeString& path)
+{
+    if (width > MaxImageSide || height > MaxImageSide || width * height > MaxImagePixels)
+        TObj::GenerateCheck(ERR_IMG_TOO_LARGE, path);
+    // As Leptonica holds them: rows of whole 32-bit words.
+    const int64_t bytes = (width * depth + 31) / 32 * 4 * height;
+    if (bytes > MaxImageBytes)
+        TObj::GenerateCheck(ERR_IMG_TOO_MUCH_MEMORY, path,
+            TObj::CUnicodeString::FromInt(int(width)) + u" \u00d7 " + TObj::CUnicodeString::FromInt(int(height)),
+            TObj::CUnicodeString::FromInt(int((bytes + (1 << 20) - 1) >> 20)));
+}
 
 void PrepareImageLibraries()
 {

@@ -22,6 +22,15 @@ using CPixPtr = std::unique_ptr<Pix, CPixDeleter>;
 // Largest image the services accept.
 inline constexpr int64_t MaxImagePixels = int64_t(1) << 28;
 inline constexpr int MaxImageSide = 1 << 17;
+// Largest image held in memory, in bytes of its pixels at the depth they are held in. Colour takes
+// four bytes a pixel, so a colour page may have half the pixels of a grey one (11585 x 11585):
+// a small file can declare a page of gigabytes, and every step after reading it holds it whole.
+inline constexpr int64_t MaxImageBytes = int64_t(1) << 29;
+
+// Raises ERR_IMG_TOO_LARGE for `path` when an image of this size cannot be taken (beyond the side
+// or pixel limits), ERR_IMG_TOO_MUCH_MEMORY when its pixels at `depth` bits would take more than
+// MaxImageBytes.
+void CheckImageLimits(int64_t width, int64_t height, int depth, const TObj::CUnicodeString& path);
 // Resolution given to images whose file states none.
 inline constexpr int DefaultResolution = 300;
 

@@ -161,9 +161,7 @@ CPixPtr ReadPngInBands(const uint8_t* data, size_t size, const TObj::CUnicodeStr
         return nullptr;
     if (layout.Width == 0 || layout.Height == 0)
         return nullptr;
-    if (layout.Width > png_uint_32(MaxImageSide) || layout.Height > png_uint_32(MaxImageSide) ||
-        int64_t(layout.Width) * layout.Height > MaxImagePixels)
-        TObj::GenerateCheck(ERR_IMG_TOO_LARGE, path);
+    CheckImageLimits(layout.Width, layout.Height, layout.Depth, path);
     const int width = int(layout.Width), height = int(layout.Height);
     // Not cleared at once: touching a gigabyte takes long, and a cancel must be heard meanwhile.
     // Each band is cleared just before its rows arrive (interlaced files fill them in passes).

@@ -9,6 +9,7 @@
 #include "CTableElement.h"
 #include "CTemplate.h"
 #include "LayoutTextNames.h"
+#include "QueryTexts.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/Types.h"
 
@@ -184,9 +185,10 @@ std::vector<CUnicodeString> ReferenceValues(const CElementReference& reference, 
     return {QuoteText(name), specifiers.IsEmpty() ? CUnicodeString(u"-") : specifiers};
 }
 
-CUnicodeString CLayoutTextWriter::WriteTemplate(const CTemplate& layout)
+CUnicodeString CLayoutTextWriter::WriteTemplate(const CTemplate& layout, bool withoutPasswords)
 {
     CLayoutTextWriter writer;
+    writer.m_withoutPasswords = withoutPasswords;
     writer.m_lines.Add(LayoutMark, {num(FormatVersion)});
     writer.writeTemplate(layout);
     return writer.m_lines.Text();
@@ -333,7 +335,10 @@ void CLayoutTextWriter::writeElementBody(const CElement& element)
         if (found != defaults.end() && found->second == value) continue;
         const char16_t* name = ParamTextName(id);
         TOBJ_PRESUME(name != nullptr);
-        m_lines.Add(name, paramValues(value, element, m_mapFileName, id));
+        if (m_withoutPasswords && id == P_DbConnectionString)
+            m_lines.Add(name, paramValues(ConnectionWithoutPasswords(std::get<CUnicodeString>(value)), element, m_mapFileName, id));
+        else
+            m_lines.Add(name, paramValues(value, element, m_mapFileName, id));
     }
     const CElement* alternative = element.Alternative();
     for (const CRelation& relation : element.Relations().Records()) {

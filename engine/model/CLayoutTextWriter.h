@@ -24,7 +24,9 @@ public:
     static constexpr const char16_t* ExportMark = u"PraxelExport";
     static constexpr int FormatVersion = 1;
 
-    static TObj::CUnicodeString WriteTemplate(const CTemplate& layout);
+    // `withoutPasswords` leaves the passwords out of connection strings, for a text that leaves
+    // the project; the project's own stored form keeps them.
+    static TObj::CUnicodeString WriteTemplate(const CTemplate& layout, bool withoutPasswords = false);
     static TObj::CUnicodeString WriteClassifier(const CClassificationTree& tree);
     // An export: the resource files and then the layout or classifier, whose file names are
     // given by `mapFileName`.
@@ -37,6 +39,7 @@ public:
 private:
     CTextLines m_lines;
     std::function<TObj::CUnicodeString(const TObj::CUnicodeString&)> m_mapFileName;
+    bool m_withoutPasswords = false;
 
     void writeRoot(const CModelObject& root);
     void writeTemplate(const CTemplate& layout);

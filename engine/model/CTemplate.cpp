@@ -219,6 +219,11 @@ bool CTemplate::GetExportWarnings(CUnicodeString& warnings) const
 
 CUnicodeString CTemplate::GetTextForm() const
 {
+    return CLayoutTextWriter::WriteTemplate(*this, true);
+}
+
+CUnicodeString CTemplate::WriteTextForm() const
+{
     return CLayoutTextWriter::WriteTemplate(*this);
 }
 

@@ -75,7 +75,8 @@ public:
 
 protected:
     void ForgetBuild() override { m_built = false; }
-    TObj::CUnicodeString WriteTextForm() const override { return GetTextForm(); }
+    // The stored form keeps the passwords of connection strings, which the text form leaves out.
+    TObj::CUnicodeString WriteTextForm() const override;
     bool ReadTextForm(const TObj::CUnicodeString& text, TObj::CArray<TObj::CPtr<MorvathStudio::IError>>& errors) override;
 
 private:

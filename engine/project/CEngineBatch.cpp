@@ -464,6 +464,8 @@ int CEngineBatch::pageImageFormat(Image::TColorType least)
 TObj::CUnicodeString CEngineBatch::imageFolderForWriting() const
 {
     const TObj::CUnicodeString folder = m_project->GetPageImageFolder();
+    // The instance that has the project open for writing gives out the same page ids.
+    m_project->RequireWritable();
     // A copy saved without its images only reads the folder of the project it came from.
     if (!m_project->OwnsImageFolder())
         TObj::GenerateCheck(ERR_PRJ_BORROWED_IMAGES, folder);

@@ -1,5 +1,7 @@
 #include "CEngineProject.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -57,6 +59,7 @@ void CEngineProject::reset()
     m_adjuster.Release();
     m_file.Close();
     m_openLock.Release();
+    m_openElsewhere = false;
     m_content.Pages.Clear();
     m_content.Objects.clear();
     m_content.Texts.clear();
@@ -139,12 +142,18 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
         throw;
     }
     m_batch->AttachLoadedItems();
-    // Images of pages added and never saved (the program was stopped, or the add failed) are
-    // found only now; a borrowed folder belongs to another project and is never touched. While
-    // another instance has the project open, its unsaved pages' images look just the same.
-    if (OwnsImageFolder())
-        if (const auto alone = m_openLock.TryAlone())
+    // Two instances that both save would hand out the same page ids and each replace the
+    // other's pages: one that finds the project open elsewhere stays read-only, and says so.
+    if (const auto alone = m_openLock.TryAlone()) {
+        // Images of pages added and never saved (the program was stopped, or the add failed)
+        // are found only now; a borrowed folder belongs to another project and is never touched.
+        if (mayCleanImageFolder())
             deleteStrayImages();
+    } else {
+        m_openElsewhere = true;
+        errors.Add(TObj::CPtr<IError>(new CProjectError(
+            TObj::CMessage(ERR_PRJ_OPEN_ELSEWHERE.Key().c_str()).SubstParam(path), ES_Warning)));
+    }
     if (m_content.Pages.GetCount() > 0 && !TObj::FileSystem::AccessDir(GetPageImageFolder()))
         errors.Add(TObj::CPtr<IError>(new CProjectError(
             TObj::CMessage(ERR_PRJ_NO_IMAGE_FOLDER.Key().c_str()).SubstParam(GetPageImageFolder()), ES_Warning)));
@@ -250,9 +259,16 @@ void CEngineProject::storeObjects()
         m_content.SetObject("drafts", saveDrafts(*m_drafts));
 }
 
+void CEngineProject::RequireWritable() const
+{
+    if (m_openElsewhere)
+        TObj::GenerateCheck(ERR_PRJ_READ_ONLY, m_file.GetPath());
+}
+
 void CEngineProject::Save()
 {
     requireOpen();
+    RequireWritable();
     storeObjects();
     // Image files the saved project no longer refers to; they go only after the commit.
     TObj::CArray<TObj::CUnicodeString> dropped;
@@ -274,11 +290,37 @@ void CEngineProject::Save()
         m_content.Pages.GetAt(i)->ReplacedImageFiles.DeleteAll();
     // Another instance open on the project may still show pages whose images this save dropped,
     // and has unsaved pages of its own: the files stay until a save or open finds it alone.
-    if (OwnsImageFolder())
+    if (mayCleanImageFolder())
         if (const auto alone = m_openLock.TryAlone()) {
             deleteDroppedImages(dropped);
             deleteStrayImages();
         }
+}
+
+bool CEngineProject::mayCleanImageFolder() const
+{
+    if (!OwnsImageFolder())
+        return false;
+    // An image folder that is a link leads out of the project's folder, to files that may be
+    // anyone's: nothing there is ever deleted.
+    struct stat status = {};
+    const std::string folder = GetPageImageFolder().ToUtf8();
+    return ::lstat(folder.c_str(), &status) != 0 || !S_ISLNK(status.st_mode);
+}
+
+bool CEngineProject::IsPartialImageName(const TObj::CUnicodeString& name)
+{
+    // "<page image name>.part<pid>" or ".part<pid>-<n>": the temporary file of a write that
+    // never finished.
+    const int at = name.FindLast(TObj::CUnicodeString(u".part"));
+    if (at <= 0 || !IsPageImageName(name.Left(at)))
+        return false;
+    const std::u16string tail = name.Mid(at + 5).Str();
+    const size_t dash = tail.find(u'-');
+    auto digits = [](const std::u16string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+    };
+    return digits(tail.substr(0, dash)) && (dash == std::u16string::npos || digits(tail.substr(dash + 1)));
 }
 
 bool CEngineProject::IsPageImageName(const TObj::CUnicodeString& name)
@@ -320,7 +362,7 @@ void CEngineProject::deleteStrayImages()
     try {
         for (const TObj::CUnicodeString& path : TObj::FileSystem::GetFilesInDirEx(folder, u"page*", TObj::FileSystem::LF_Files)) {
             const TObj::CUnicodeString name = TObj::FileSystem::GetNameExt(path);
-            if (IsPageImageName(name) && !kept.count(name.Str()))
+            if ((IsPageImageName(name) && !kept.count(name.Str())) || IsPartialImageName(name))
                 stray.Add(name);
         }
     } catch (const TObj::CException&) {

@@ -52,8 +52,16 @@ public:
     TObj::CUnicodeString GetPageImageFolder() const;
     // Whether the image folder is this project's own (a copy saved without images borrows one).
     bool OwnsImageFolder() const { return m_content.ImageFolder.IsEmpty(); }
+    // Whether another instance had the project open when this one opened it: this one is then
+    // read-only (no save, no page image written) so that neither drops the other's pages.
+    bool IsOpenElsewhere() const { return m_openElsewhere; }
+    // Raises ERR_PRJ_READ_ONLY while the project is open read-only.
+    void RequireWritable() const;
     // Whether a file name has the form the batch gives the page images it writes.
     static bool IsPageImageName(const TObj::CUnicodeString& name);
+    // Whether a file name is that of a page image's temporary file, left by a write that was
+    // killed.
+    static bool IsPartialImageName(const TObj::CUnicodeString& name);
     IProgressCallback* ProgressCallback() const { return m_progress; }
     // How a reference or result object is kept in a page item, and found again.
     static TObj::CUnicodeString ReferenceKey(ITemplateObject* object);
@@ -66,6 +74,7 @@ private:
     CProjectFile m_file;
     // Held while open: page images are removed only while no other instance has the file open.
     CProjectOpenLock m_openLock;
+    bool m_openElsewhere = false;
     TObj::CPtr<CEngineBatch> m_batch;
     mutable TObj::CPtr<TObj::IObject> m_root;
     TObj::CPtr<TObj::IObject> m_loadedTemplate;
@@ -80,6 +89,9 @@ private:
         TObj::CArray<TObj::CPtr<IError>>& errors) const;
     std::vector<uint8_t> saveRoot() const;
     bool rootIsModified() const;
+    // Whether clean-up may delete unused page images: only in a folder of the project's own
+    // that is not a link to somewhere else.
+    bool mayCleanImageFolder() const;
     // Removes image files no saved project refers to any more.
     void deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString>& files);
     // Removes page images of our naming in the own image folder that no page refers to.

@@ -173,6 +173,7 @@ void CProjectFile::Create(const TObj::CUnicodeString& path, CProjectContent& con
         createSchema(m_database);
         write(m_database, content, true, nullptr, content.ImageFolder);
         transaction.Commit();
+        m_dataVersion = dataVersion();
     } catch (const TObj::CCheckException& e) {
         // Remove what was made of the new file, but never a file that was there before.
         const bool created = m_database.IsOpen();
@@ -199,10 +200,17 @@ void CProjectFile::Open(const TObj::CUnicodeString& path, CProjectContent& conte
         configure(m_database);
         m_openedVersion = checkFile(m_database);
         load(content);
+        m_dataVersion = dataVersion();
     } catch (...) {
         m_database.Close();
         throw;
     }
+}
+
+int64_t CProjectFile::dataVersion()
+{
+    CSqliteStatement query(m_database, "PRAGMA data_version");
+    return query.Step() ? query.GetInt64(0) : 0;
 }
 
 void CProjectFile::Close()
@@ -374,11 +382,15 @@ void CProjectFile::Save(CProjectContent& content)
     if (!m_database.IsOpen())
         TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
     CSqliteTransaction transaction(m_database);
+    // Under the write lock: no other save can come between this check and our commit.
+    if (dataVersion() != m_dataVersion)
+        TObj::GenerateCheck(ERR_PRJ_CHANGED_ELSEWHERE, m_database.GetPath());
     write(m_database, content, false, this, content.ImageFolder);
     if (m_openedVersion < FormatVersion)
         m_database.ExecuteFixed("PRAGMA user_version=1;");
     transaction.Commit();
     m_openedVersion = FormatVersion;
+    m_dataVersion = dataVersion();
 
     content.InfoDirty = false;
     for (auto& [name, slot] : content.Objects)

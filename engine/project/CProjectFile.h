@@ -27,7 +27,9 @@ public:
     // The format version the open file had when it was opened.
     int GetOpenedVersion() const { return m_openedVersion; }
 
-    // Writes the changes of `content` in one transaction and clears its change marks.
+    // Writes the changes of `content` in one transaction and clears its change marks. A file
+    // that another connection saved since this one opened or saved it is left as it is
+    // (ERR_PRJ_CHANGED_ELSEWHERE): writing our pages over it would drop pages we never loaded.
     void Save(CProjectContent& content);
     // Writes all of `content` into a new file at `path` (replacing a file there only once the
     // copy is complete). The page data not in memory is read from this file.
@@ -47,9 +49,12 @@ public:
 private:
     CSqliteDatabase m_database;
     int m_openedVersion = 0;
+    // The database's count of commits by other connections, when we last read or wrote it.
+    int64_t m_dataVersion = 0;
 
     static void createSchema(CSqliteDatabase& database);
     static int checkFile(CSqliteDatabase& database);
+    int64_t dataVersion();
     void load(CProjectContent& content);
     // Writes the content; `all` writes every row whatever its change marks say.
     void write(CSqliteDatabase& database, const CProjectContent& content, bool all, CProjectFile* dataSource,

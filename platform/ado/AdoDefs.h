@@ -52,6 +52,7 @@ enum SearchDirectionEnum : long { adSearchBackward = -1, adSearchForward = 1 };
 enum StringFormatEnum : long { adClipString = 2 };
 enum AffectEnum : long { adAffectCurrent = 1, adAffectGroup = 2, adAffectAll = 3 };
 enum ConnectOptionEnum : long { adOptionUnspecified = -1 };
+enum ConnectModeEnum : long { adModeUnknown = 0, adModeRead = 1 };
 // A size or length the provider does not know.
 constexpr long adUnknown = -1;
 

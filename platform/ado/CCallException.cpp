@@ -20,8 +20,10 @@ const char* const errorKeys[] = {
     "ERR_ADO_NO_PROVIDER",
     "ERR_ADO_DRIVER_FILE",
     "ERR_ADO_NOT_INSTALLED",
+    "ERR_ADO_KEY_NOT_ALLOWED",
+    "ERR_ADO_NO_DATABASE",
 };
-static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_NotInstalled + 1);
+static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_NoDatabase + 1);
 
 } // namespace
 

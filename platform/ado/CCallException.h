@@ -20,6 +20,8 @@ enum TCallError {
     CE_NoProvider,         // the provider named in a connection string is not available
     CE_DriverFile,         // a connection string names a driver (or file data source) by its file
     CE_NotInstalled,       // a connection string names a driver or data source the system does not have
+    CE_KeyNotAllowed,      // a connection string holds an item its driver is not given
+    CE_NoDatabase,         // a connection for reading names a database file that does not exist
 };
 
 class CCallException : public TObj::CException {

@@ -1,10 +1,14 @@
 #include "ado/Connection.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <optional>
 
 #include "ado/DataSources.h"
 #include "ado/OdbcSupport.h"
 #include "ado/Recordset.h"
+#include "ado/SqliteGuard.h"
 
 namespace ADODB {
 
@@ -42,12 +46,74 @@ bool looksLikeFile(const TObj::CUnicodeString& name)
            lower.EndsWith(u".dll") || lower.EndsWith(u".dylib");
 }
 
+enum class TDriverKind { Sqlite, Postgres, Other };
+
+// The items each kind of driver is given: what chooses the database, the server, the login and
+// harmless options. Anything else (a driver's way to load a library, run statements at login or
+// write logs to a path of its own) could let someone else's layout do more than read words.
+const char16_t* const AnyDriverKeys[] = {u"Driver", u"DSN", u"UID", u"PWD"};
+const char16_t* const SqliteKeys[] = {u"Database", u"Timeout", u"NoCreat", u"StepAPI", u"ShortNames", u"LongNames",
+    u"NoWCHAR", u"FKSupport", u"BigInt", u"JDConv", u"NoTXN", u"SyncPragma", u"JournalMode"};
+const char16_t* const PostgresKeys[] = {u"Servername", u"Server", u"Port", u"Database", u"Username", u"Password", u"SSLmode", u"ReadOnly"};
+const char16_t* const OtherKeys[] = {u"Database", u"Server", u"Port", u"Password"};
+
+template <size_t N>
+bool listed(const char16_t* const (&keys)[N], const TObj::CUnicodeString& key)
+{
+    return std::any_of(std::begin(keys), std::end(keys), [&](const char16_t* k) { return key.EqualsNoCase(k); });
+}
+
+bool allowed(TDriverKind kind, const TObj::CUnicodeString& key)
+{
+    if (listed(AnyDriverKeys, key))
+        return true;
+    switch (kind) {
+    case TDriverKind::Sqlite: return listed(SqliteKeys, key);
+    case TDriverKind::Postgres: return listed(PostgresKeys, key);
+    case TDriverKind::Other: return listed(OtherKeys, key);
+    }
+    return false;
+}
+
+// Known by the library the system's configuration names for the driver.
+TDriverKind kindOf(const DriverInfo& driver)
+{
+    for (const auto& [key, value] : driver.Attributes) {
+        if (!key.EqualsNoCase(u"Driver"))
+            continue;
+        const TObj::CUnicodeString file = value.Mid(value.FindLast(u'/') + 1).Lower();
+        if (file.Find(u"sqlite3odbc") >= 0)
+            return TDriverKind::Sqlite;
+        if (file.Find(u"psqlodbc") >= 0)
+            return TDriverKind::Postgres;
+    }
+    return TDriverKind::Other;
+}
+
+const DriverInfo* findDriver(const std::vector<DriverInfo>& drivers, const TObj::CUnicodeString& name)
+{
+    const auto found = std::find_if(drivers.begin(), drivers.end(), [&](const DriverInfo& d) { return d.Name.EqualsNoCase(name); });
+    return found == drivers.end() ? nullptr : &*found;
+}
+
 // A connection string may reach code only through the system's ODBC configuration: a driver
 // named by its file (or a file data source, which names its own driver file) would load any
-// library the string names, so opening someone else's layout could run code of theirs.
-void checkInstalled(const TObj::CUnicodeString& odbcString)
+// library the string names, so opening someone else's layout could run code of theirs. The
+// other items must be ones every driver the string names is given. Answers the kinds of the
+// drivers named.
+std::vector<TDriverKind> checkInstalled(const TObj::CUnicodeString& odbcString)
 {
-    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(odbcString)) {
+    const std::vector<Odbc::CStringItem> items = Odbc::SplitConnectionString(odbcString);
+    std::vector<TDriverKind> kinds;
+    std::vector<DriverInfo> drivers;
+    bool driversRead = false;
+    auto installedDrivers = [&]() -> const std::vector<DriverInfo>& {
+        if (!driversRead)
+            drivers = InstalledDrivers();
+        driversRead = true;
+        return drivers;
+    };
+    for (const Odbc::CStringItem& item : items) {
         const TObj::CUnicodeString value = unbraced(item.value);
         if (item.key.EqualsNoCase(u"FILEDSN") || item.key.EqualsNoCase(u"SAVEFILE"))
             ThrowCallException(CE_DriverFile, value);
@@ -56,17 +122,72 @@ void checkInstalled(const TObj::CUnicodeString& odbcString)
             continue;
         if (looksLikeFile(value))
             ThrowCallException(CE_DriverFile, value);
-        std::vector<TObj::CUnicodeString> installed;
-        if (driver)
-            for (const DriverInfo& d : InstalledDrivers()) installed.push_back(d.Name);
-        else
-            for (const DataSourceInfo& s : InstalledDataSources()) installed.push_back(s.Name);
-        if (std::none_of(installed.begin(), installed.end(), [&](const TObj::CUnicodeString& name) { return name.EqualsNoCase(value); }))
+        if (driver) {
+            const DriverInfo* installed = findDriver(installedDrivers(), value);
+            if (!installed)
+                ThrowCallException(CE_NotInstalled, value);
+            kinds.push_back(kindOf(*installed));
+            continue;
+        }
+        const std::vector<DataSourceInfo> sources = InstalledDataSources();
+        const auto source = std::find_if(sources.begin(), sources.end(), [&](const DataSourceInfo& s) { return s.Name.EqualsNoCase(value); });
+        if (source == sources.end())
             ThrowCallException(CE_NotInstalled, value);
+        const DriverInfo* installed = findDriver(installedDrivers(), source->Description);
+        kinds.push_back(installed ? kindOf(*installed) : TDriverKind::Other);
     }
+    for (const Odbc::CStringItem& item : items)
+        for (TDriverKind kind : kinds)
+            if (!allowed(kind, item.key))
+                ThrowCallException(CE_KeyNotAllowed, item.key);
+    return kinds;
+}
+
+// For reading only, a SQLite database must already be there: the driver would otherwise create
+// an empty file at whatever path the string names.
+TObj::CUnicodeString readOnlySqlite(const TObj::CUnicodeString& odbcString)
+{
+    TObj::CUnicodeString result;
+    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(odbcString)) {
+        if (item.key.EqualsNoCase(u"NoCreat"))
+            continue;
+        if (item.key.EqualsNoCase(u"Database")) {
+            const TObj::CUnicodeString path = unbraced(item.value);
+            struct stat status = {};
+            if (path.IsEmpty() || ::stat(path.ToUtf8().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+                ThrowCallException(CE_NoDatabase, path);
+        }
+        result += item.key + u"=" + item.value + u";";
+    }
+    return result + u"NoCreat=1;";
 }
 
 } // namespace
+
+TObj::CUnicodeString WithoutPasswords(const TObj::CUnicodeString& connectionString)
+{
+    // A string without a password stays exactly as written.
+    TObj::CUnicodeString result;
+    bool removed = false;
+    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(connectionString)) {
+        if (isSecretKey(item.key)) {
+            removed = true;
+            continue;
+        }
+        TObj::CUnicodeString value = item.value;
+        if (item.key.EqualsNoCase(u"Extended Properties")) {
+            const TObj::CUnicodeString inner = unquote(item.value);
+            TObj::CUnicodeString without = WithoutPasswords(inner);
+            if (!(without == inner)) {
+                removed = true;
+                without.Replace(u"\"", u"\"\"");
+                value = u"\"" + without + u"\"";
+            }
+        }
+        result += item.key + u"=" + value + u";";
+    }
+    return removed ? result : connectionString;
+}
 
 const Error& Errors::Item(long index) const
 {
@@ -107,17 +228,29 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     }
     if (!user.IsEmpty()) odbcString += u"UID=" + Odbc::Braced(user) + u";";
     if (!password.IsEmpty()) odbcString += u"PWD=" + Odbc::Braced(password) + u";";
-    checkInstalled(odbcString);
+    const std::vector<TDriverKind> kinds = checkInstalled(odbcString);
+    const bool readOnly = m_mode == adModeRead;
+    if (readOnly && std::find(kinds.begin(), kinds.end(), TDriverKind::Sqlite) != kinds.end())
+        odbcString = readOnlySqlite(odbcString);
 
+    SqliteGuard::Install();
     SQLHENV env = Odbc::Environment();
     SQLHDBC dbc = SQL_NULL_HDBC;
     Odbc::Check(ODBC_CALL(SQLAllocHandle)(SQL_HANDLE_DBC, env, &dbc), m_errors, SQL_HANDLE_ENV, env);
     ODBC_CALL(SQLSetConnectAttrW)(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(30)), 0);
+    if (readOnly) // a hint to drivers that honour it; SQLite's is made read-only by the guard
+        ODBC_CALL(SQLSetConnectAttrW)(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_MODE_READ_ONLY)), 0);
     std::u16string completed(4096, u'\0');
     SQLSMALLINT completedLength = 0;
-    const SQLRETURN rc = ODBC_CALL(SQLDriverConnectW)(dbc, nullptr, Odbc::Wide(odbcString), SQL_NTS,
-        reinterpret_cast<SQLWCHAR*>(completed.data()), static_cast<SQLSMALLINT>(completed.size()), &completedLength,
-        SQL_DRIVER_NOPROMPT);
+    SQLRETURN rc;
+    {
+        std::optional<SqliteGuard::CReadOnlyConnect> guard;
+        if (readOnly)
+            guard.emplace();
+        rc = ODBC_CALL(SQLDriverConnectW)(dbc, nullptr, Odbc::Wide(odbcString), SQL_NTS,
+            reinterpret_cast<SQLWCHAR*>(completed.data()), static_cast<SQLSMALLINT>(completed.size()), &completedLength,
+            SQL_DRIVER_NOPROMPT);
+    }
     if (!SQL_SUCCEEDED(rc)) {
         Odbc::CollectDiagnostics(m_errors, SQL_HANDLE_DBC, dbc);
         ODBC_CALL(SQLFreeHandle)(SQL_HANDLE_DBC, dbc);
@@ -175,6 +308,13 @@ void Connection::PutCursorLocation(long location)
 {
     if (location != adUseServer && location != adUseClient) ThrowCallException(CE_InvalidArgument, TObj::CUnicodeString::FromInt(location));
     m_cursorLocation = location;
+}
+
+void Connection::PutMode(long mode)
+{
+    if (mode != adModeUnknown && mode != adModeRead) ThrowCallException(CE_InvalidArgument, TObj::CUnicodeString::FromInt(mode));
+    if (m_dbc) ThrowCallException(CE_InvalidArgument, u"The connection is already open.");
+    m_mode = mode;
 }
 
 void Connection::PutCommandTimeout(long seconds)

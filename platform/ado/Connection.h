@@ -32,6 +32,10 @@ private:
     std::vector<Error> m_items;
 };
 
+// The connection string without its password items (also inside a provider's
+// "Extended Properties"), for texts that leave the program.
+TObj::CUnicodeString WithoutPasswords(const TObj::CUnicodeString& connectionString);
+
 class Connection : public TObj::IObject {
 public:
     Connection();
@@ -50,6 +54,10 @@ public:
     TObj::CUnicodeString ConnectionString() const;
     long CursorLocation() const { return m_cursorLocation; }
     void PutCursorLocation(long location);
+    // adModeRead opens the data source for reading only: for SQLite, the database file must
+    // exist and nothing can be written, attached or created through the connection.
+    long Mode() const { return m_mode; }
+    void PutMode(long mode);
     long CommandTimeout() const { return m_commandTimeout; }
     void PutCommandTimeout(long seconds);
 
@@ -76,6 +84,7 @@ private:
     TObj::CUnicodeString m_completedString;
     TObj::CUnicodeString m_dbmsName; // asked once, so that reading it never disturbs Errors
     long m_cursorLocation = adUseServer;
+    long m_mode = adModeUnknown;
     long m_commandTimeout = 30;
     long m_transactionLevel = 0;
     Errors m_errors;

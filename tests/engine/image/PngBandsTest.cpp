@@ -185,6 +185,53 @@ TEST(PngBandReader, RefusesDamagedAndOversizedFiles)
     }
 }
 
+// The start of a PNG of any size: its header and the first rows, enough for a reader to see
+// what it declares without making gigabytes of data.
+std::vector<uint8_t> pngStart(int colourType, int width, int height)
+{
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &bytes, appendBytes, noFlush);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colourType, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Stored, not compressed: the rows written come out at once.
+    png_set_compression_level(png, 0);
+    png_write_info(png, info);
+    std::vector<png_byte> row(size_t(width) * (colourType == PNG_COLOR_TYPE_RGB ? 3 : 1), 255);
+    for (int y = 0; y < 64; y++)
+        png_write_row(png, row.data());
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// A small file may declare a page of gigabytes: past the memory a page may take it is refused
+// before any pixels are held, by what its pixels take at the depth they would be held in.
+TEST(PngBandReader, RefusesPagesBeyondTheMemoryLimit)
+{
+    const struct {
+        int ColourType;
+        int Width, Height;
+        bool Refused;
+    } cases[] = {
+        {PNG_COLOR_TYPE_RGB, 16000, 16000, true},
+        {PNG_COLOR_TYPE_RGB, 11586, 11586, true},
+        {PNG_COLOR_TYPE_RGB, 11585, 11585, false}, // exactly within: held as four bytes a pixel
+        {PNG_COLOR_TYPE_GRAY, 16000, 16000, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> start = pngStart(c.ColourType, c.Width, c.Height);
+        std::string refused;
+        try {
+            // Cut short: a page within the limit reads as damaged, after its header passed.
+            EXPECT_FALSE(Image::ReadPngInBands(start.data(), start.size(), u"big.png", nullptr));
+        } catch (const TObj::CCheckException& e) {
+            refused = e.Error().Key();
+        }
+        EXPECT_EQ(refused, c.Refused ? Image::ERR_IMG_TOO_MUCH_MEMORY.Key() : std::string()) << c.Width;
+    }
+}
+
 // A page image is written at the least depth that holds its pixels and reads back the same,
 // for every layout it may come in; TIFF takes the same depths without the bands.
 TEST(PngBands, PagesAreWrittenAtTheLeastDepthThatHoldsThem)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 using namespace MorvathStudio;
@@ -129,6 +131,36 @@ TEST_F(DatabaseTexts, FailuresAreReportedAndNothingThatChangesDataRuns)
         EXPECT_EQ(m_text->CheckQueryString(c.Query), c.QueryChecks) << c.Name;
     }
     EXPECT_EQ(sql(u"select count(*) from words", true), 4);
+}
+
+// A layout may be someone else's: neither checking its query nor matching a page with it loads
+// a library (the test library leaves a mark when loaded) or creates a database file.
+TEST_F(DatabaseTexts, ALayoutsConnectionLoadsNoLibraryAndCreatesNoFile)
+{
+    const std::string mark = m_folder.Path("library-loaded");
+    ::setenv("PRAXEL_FAKE_DRIVER_MARK", mark.c_str(), 1);
+    const TObj::CUnicodeString library = TObj::CUnicodeString::FromUtf8(PRAXEL_FAKE_DRIVER);
+    const TObj::CUnicodeString created = m_folder.File("created.db");
+    const struct {
+        TObj::CUnicodeString Connection;
+        TObj::CUnicodeString Query;
+    } cases[] = {
+        {m_connection + u"LoadExt=" + library + u";", u"select word from words"},
+        {m_connection, u"select load_extension('" + library + u"')"},
+        {m_connection, u"select word from words where load_extension('" + library + u"') is null"},
+        {TObj::CUnicodeString::FromUtf8(PraxelTest::SqliteConnectionString(created.ToUtf8())), u"select 1"},
+    };
+    for (const auto& c : cases) {
+        m_text->SetDbConnectionString(c.Connection);
+        m_text->SetDbQueryString(c.Query);
+        EXPECT_FALSE(m_text->CheckQueryString(c.Query)) << c.Query.ToUtf8();
+        CLog log;
+        EXPECT_TRUE(match(log).IsRectEmpty()) << c.Query.ToUtf8();
+        EXPECT_FALSE(log.Messages.empty()) << c.Query.ToUtf8();
+    }
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "the library was loaded";
+    EXPECT_FALSE(std::filesystem::exists(created.ToUtf8()));
+    ::unsetenv("PRAXEL_FAKE_DRIVER_MARK");
 }
 
 // The page stores a text file's name as typed and looks a relative one up in the project's

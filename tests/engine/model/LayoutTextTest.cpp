@@ -43,6 +43,22 @@ std::string errorsOf(const CErrors& errors)
     return text;
 }
 
+// The layout saved into an archive, as a project stores it, and read back.
+CPtr<CTemplate> throughArchive(CTemplate& layout, CErrors& errors)
+{
+    TObj::CMemoryFile memory;
+    {
+        TObj::CArchive archive(memory, TObj::CArchive::Store);
+        static_cast<IPersistentObject*>(&layout)->Save(archive);
+        archive.Close();
+    }
+    CPtr<CTemplate> loaded(new CTemplate);
+    TObj::CMemoryFile input(memory.Data().data(), static_cast<int64_t>(memory.Data().size()), u"saved");
+    TObj::CArchive archive(input, TObj::CArchive::Load);
+    static_cast<IPersistentObject*>(loaded.Ptr())->Load(archive, errors);
+    return loaded;
+}
+
 } // namespace
 
 TEST(LayoutText, EveryObjectAndSettingComesBackTheSame)
@@ -362,20 +378,9 @@ TEST(LayoutText, LoadingReplacesOrAddsAndBrokenTextChangesNothing)
 TEST(LayoutText, RootsSaveIntoAnArchiveAndRefuseDamagedOnes)
 {
     CPtr<CTemplate> original = MakeFullTemplate();
-    TObj::CMemoryFile memory;
-    {
-        TObj::CArchive archive(memory, TObj::CArchive::Store);
-        static_cast<IPersistentObject*>(original.Ptr())->Save(archive);
-        archive.Close();
-    }
-    CPtr<CTemplate> loaded(new CTemplate);
-    {
-        TObj::CMemoryFile input(memory.Data().data(), static_cast<int64_t>(memory.Data().size()), u"saved");
-        TObj::CArchive archive(input, TObj::CArchive::Load);
-        CErrors errors;
-        static_cast<IPersistentObject*>(loaded.Ptr())->Load(archive, errors);
-        EXPECT_TRUE(errors.IsEmpty());
-    }
+    CErrors loadErrors;
+    CPtr<CTemplate> loaded = throughArchive(*original, loadErrors);
+    EXPECT_TRUE(loadErrors.IsEmpty());
     EXPECT_EQ(loaded->GetTextForm(), original->GetTextForm());
     EXPECT_FALSE(loaded->IsModified());
     original->SetComment(u"changed");
@@ -398,6 +403,37 @@ TEST(LayoutText, RootsSaveIntoAnArchiveAndRefuseDamagedOnes)
     CErrors errors;
     EXPECT_THROW(static_cast<IPersistentObject*>(tree.Ptr())->Load(archive, errors), TObj::CBadArchiveException);
     EXPECT_EQ(CLayoutTextWriter::WriteClassifier(*tree), treeBefore);
+}
+
+// The text form leaves the passwords of connection strings out (it is shown, copied and saved
+// as a file); the stored form of the project keeps them, or the layout would stop connecting.
+TEST(LayoutText, TheTextFormLeavesPasswordsOut)
+{
+    const struct {
+        const char16_t* Stored;
+        const char16_t* Text;
+    } cases[] = {
+        {u"Driver={SQLite3};Database=/data/x.db;UID=ann;PWD=topsecret;", u"Driver={SQLite3};Database=/data/x.db;UID=ann;"},
+        {u"DSN=sales; password = {top;secret}", u"DSN=sales;"},
+        {u"Provider=MSDASQL;Extended Properties=\"DSN=sales;Pwd=topsecret;UID=\"\"me\"\"\"",
+            u"Provider=MSDASQL;Extended Properties=\"DSN=sales;UID=\"\"me\"\";\";"},
+        {u"DSN=sales;UID=ann", u"DSN=sales;UID=ann"}, // nothing to leave out: as written
+    };
+    for (const auto& c : cases) {
+        CPtr<CTemplate> layout(new CTemplate);
+        CElement* label = Add(Group(dynamic_cast<CElement*>(layout->GetAlternative(0))), ET_StaticText, u"Label");
+        label->AssignParam(P_DbConnectionString, CUnicodeString(c.Stored));
+        const CUnicodeString text = layout->GetTextForm();
+        EXPECT_EQ(text.Find(u"topsecret"), -1) << text.ToUtf8();
+        CErrors errors;
+        CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(text, errors);
+        ASSERT_TRUE(read) << errorsOf(errors);
+        EXPECT_EQ(read->FindElement(u"Label") ? std::get<CUnicodeString>(element(read, u"Label")->Parameters().Values().at(P_DbConnectionString))
+                                              : CUnicodeString(),
+            CUnicodeString(c.Text));
+        CPtr<CTemplate> loaded = throughArchive(*layout, errors);
+        EXPECT_EQ(std::get<CUnicodeString>(element(loaded, u"Label")->Parameters().Values().at(P_DbConnectionString)), CUnicodeString(c.Stored));
+    }
 }
 
 TEST(LayoutText, ExportListsTheFilesItReadsAndReadsBackFromBesideIt)

@@ -651,41 +651,169 @@ TEST(Project, StrayPageImagesGoAtTheNextSave)
         (std::vector<std::string>{"notes.txt", "page-scan.png", "page1.tif", "page2.tif", "page3.tif", "page9.png.bak", "pages.png"}));
 }
 
-// Pages another open instance added and has not saved are in no file yet: their images must
-// survive this instance's open and save, as must images of pages the other still shows. Once the
-// other has closed, what no page refers to goes.
+// An add writes each page to a temporary file it makes itself: a link planted at that name (a
+// project folder from someone else may hold anything) is passed over, never written through.
+TEST(Project, AnAddNeverWritesThroughALinkInTheImageFolder)
+{
+    CProjectFixture f;
+    const std::string images = f.Folder.Path("batch_Images");
+    std::filesystem::create_directories(images);
+    const std::string victim = f.Folder.Path("victim.txt");
+    ProjectTest::WriteBytes(victim, "keep me");
+    for (int n = 1; n <= 4; n++)
+        for (const char* extension : {".png", ".tif"})
+            std::filesystem::create_symlink(victim, images + "/page0-" + std::to_string(n) + extension + ".part" + std::to_string(getpid()));
+    f.AddFile("three.tif");
+    f.AddFile("one.png");
+    f.Project->Save();
+    EXPECT_EQ(ProjectTest::ReadBytes(victim), "keep me");
+    ASSERT_EQ(f.Ids(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(f.Batch()->GetPageItem(4)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 200);
+    // The links were leftovers of no page: the save's clean-up took them, not what they named.
+    EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif", "page4.tif"}));
+}
+
+// An image folder that is a link leads to a folder that may be anyone's: open and save delete
+// nothing there, though the pages are read through it.
+TEST(Project, ALinkedImageFolderIsNeverCleaned)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    const std::string images = f.Folder.Path("batch_Images");
+    const std::string elsewhere = f.Folder.Path("elsewhere");
+    std::filesystem::rename(images, elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, images);
+    for (const char* name : {"page77.png", "page8-3.png", "page0-1.png.part12"})
+        ProjectTest::WriteBytes(elsewhere + "/" + name, "x");
+    const std::vector<std::string> before = FilesIn(elsewhere);
+
+    f.Reopen();
+    EXPECT_EQ(FilesIn(elsewhere), before);
+    EXPECT_EQ(f.Batch()->GetPageItem(3)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 64);
+    f.Batch()->DeletePages(f.Pages({1}));
+    f.Project->Save();
+    EXPECT_EQ(FilesIn(elsewhere), before);
+}
+
+// The temporary files of an add that was killed belong to no page: they go when the project is
+// next opened, as other leftovers do. Names not of that form stay.
+TEST(Project, TemporaryImagesOfAKilledAddGoAtOpen)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    const std::string images = f.Folder.Path("batch_Images");
+    for (const char* name : {"page0-3.png.part4711", "page0-12.tif.part99-2", "page5.png.part1", "notes.part1", "page0-3.png.part",
+             "page0-3.png.partial", "page0-3.png.part12x"})
+        ProjectTest::WriteBytes(images + "/" + name, "x");
+
+    f.Reopen();
+    EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"notes.part1", "page0-3.png.part", "page0-3.png.part12x",
+                                   "page0-3.png.partial", "page1.tif", "page2.tif", "page3.tif"}));
+}
+
+// A project open in one instance opens read-only in a second, which says so: two instances that
+// both saved would give out the same page ids, and the last save would drop the other's pages.
+// The second writes no image and saves nothing; a copy is still made.
+TEST(Project, ASecondInstanceOpensReadOnlyAndSavesNothing)
+{
+    const char* source = std::getenv("PRAXEL_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(TObj::AddResourceModule(TObj::CUnicodeString(std::string(source) + "/resources/texts/project.txt")));
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    TObj::CPtr<IProject> other = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    other->Open(f.Path, errors);
+    ASSERT_EQ(errors.Size(), 1);
+    EXPECT_EQ(errors[0]->GetSeverity(), ES_Warning);
+    EXPECT_NE(errors[0]->GetText().Find(f.Path), -1);
+    other->SetComment(u"from the other");
+    CPageItems added;
+    EXPECT_EQ(CheckErrorOf([&] { other->GetBatch()->AddFiles({f.Folder.File("one.png")}, added, nullptr, nullptr); }),
+        ERR_PRJ_READ_ONLY.Key());
+    EXPECT_EQ(CheckErrorOf([&] { other->Save(); }), ERR_PRJ_READ_ONLY.Key());
+    other->SaveCopy(f.Folder.File("copy.zqm"), true);
+
+    f.AddFile("one.png");
+    f.Project->Save();
+    other->Close(0);
+    f.Reopen();
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(f.Project->GetComment(), TObj::CUnicodeString());
+    EXPECT_EQ(FilesIn(f.Folder.Path("batch_Images")), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif", "page4.tif"}));
+}
+
+// Whatever lets two instances write (a lock the file system does not keep, a program without
+// it), a save never replaces a file saved by someone else since it was read.
+TEST(Project, ASaveNeverReplacesPagesSavedElsewhere)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    {
+        // Another writer, as a second instance without the open lock would be.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(f.Folder.Path("batch.zqm").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "UPDATE pages SET comment = 'elsewhere' WHERE id = 1", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    f.Batch()->SetComment(f.Pages({2}), u"here");
+    EXPECT_EQ(CheckErrorOf([&] { f.Project->Save(); }), ERR_PRJ_CHANGED_ELSEWHERE.Key());
+    f.Reopen();
+    EXPECT_EQ(f.Batch()->GetPageItem(1)->GetComment(), TObj::CUnicodeString(u"elsewhere"));
+    EXPECT_EQ(f.Batch()->GetPageItem(2)->GetComment(), TObj::CUnicodeString());
+    // Our own saves follow each other freely.
+    f.Batch()->SetComment(f.Pages({2}), u"here");
+    f.Project->Save();
+    f.Batch()->SetComment(f.Pages({3}), u"again");
+    f.Project->Save();
+}
+
+// Pages the writing instance added and has not saved are in no file yet: their images must
+// survive another instance's open, as must images of pages another instance still shows. Once
+// the other has closed, what no page refers to goes.
 TEST(Project, AnotherOpenInstanceKeepsItsImages)
 {
     CProjectFixture f;
     f.AddFile("three.tif");
     f.Project->Save();
+    f.Project->Close(0);
     const std::string images = f.Folder.Path("batch_Images");
     TObj::CPtr<IProject> other = TObj::CreateObject<IProject>(ON_Project);
     TObj::CArray<TObj::CPtr<IError>> errors;
     other->Open(f.Path, errors);
+    ASSERT_TRUE(errors.IsEmpty());
     CPageItems added;
     other->GetBatch()->AddFiles({f.Folder.File("one.png")}, added, nullptr, nullptr);
     ASSERT_EQ(added.Size(), 1);
     const std::vector<std::string> all = FilesIn(images);
     ASSERT_EQ(all, (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif", "page4.tif"}));
 
-    f.Batch()->DeletePages(f.Pages({1}));
-    f.Project->Save();
     TObj::CPtr<IProject> third = TObj::CreateObject<IProject>(ON_Project);
     third->Open(f.Path, errors);
-    third->Close(0);
-    f.Reopen();
-    f.Project->Save();
+    EXPECT_EQ(errors.Size(), 1); // open elsewhere, read-only
     EXPECT_EQ(FilesIn(images), all);
-    EXPECT_EQ(other->GetBatch()->GetPageItem(4)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 200);
+    CPageItems first;
+    first.Add(TObj::CPtr<IPageItem>(other->GetBatch()->GetPageItem(1)));
+    other->GetBatch()->DeletePages(first);
+    other->Save();
+    EXPECT_EQ(FilesIn(images), all);
+    // The third still shows the page the other deleted.
+    EXPECT_EQ(third->GetBatch()->GetPageItem(1)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 120);
 
-    other->Close(0);
-    f.Project->Save();
-    EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page2.tif", "page3.tif"}));
+    third->Close(0);
+    other->Save();
+    EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page2.tif", "page3.tif", "page4.tif"}));
 }
 
 // The same across processes: a second program holding the project open with an unsaved page.
-// The test runs itself as that program (the helper below does nothing in a normal run).
+// This one then opens read-only, is told so, cannot save, and removes none of the other's
+// images. The test runs itself as that program (the helper below does nothing in a normal run).
 TEST(Project, AnotherProgramHoldingTheProjectOpenKeepsItsImages)
 {
     if (const char* holding = std::getenv("PRAXEL_TEST_HOLD_PROJECT")) {
@@ -700,6 +828,7 @@ TEST(Project, AnotherProgramHoldingTheProjectOpenKeepsItsImages)
         std::filesystem::rename(folder + "/ready.tmp", folder + "/ready");
         for (int i = 0; i < 600 && !std::filesystem::exists(folder + "/go"); i++)
             usleep(100000);
+        project->Save();
         _exit(0);
     }
     CProjectFixture f;
@@ -719,20 +848,29 @@ TEST(Project, AnotherProgramHoldingTheProjectOpenKeepsItsImages)
         usleep(50000);
     const std::string images = f.Folder.Path("batch_Images");
     const std::vector<std::string> withUnsaved = FilesIn(images);
+    int warnings = 0;
+    std::string refused;
     if (ready) {
-        f.Reopen();
-        f.Project->Save();
+        f.Project = TObj::CreateObject<IProject>(ON_Project);
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        f.Project->Open(f.Path, errors);
+        warnings = errors.Size();
+        refused = CheckErrorOf([&] { f.AddFile("one.png"); }) + " " + CheckErrorOf([&] { f.Project->Save(); });
+        f.Project->Close(0);
     }
     const std::vector<std::string> afterSave = FilesIn(images);
     ProjectTest::WriteBytes(folder + "/go", "go");
     ASSERT_TRUE(ready);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(refused, ERR_PRJ_READ_ONLY.Key() + " " + ERR_PRJ_READ_ONLY.Key());
     EXPECT_EQ(withUnsaved, (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif", "page4.tif"}));
     EXPECT_EQ(afterSave, withUnsaved);
     int status = 0;
     waitpid(helper, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     f.Reopen();
-    EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif"}));
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif", "page4.tif"}));
 }
 
 // The old-format check reads a file whose last save was interrupted as opening it would: the

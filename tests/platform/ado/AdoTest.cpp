@@ -204,6 +204,70 @@ TEST_F(AdoTest, OnlyInstalledDriversAndDataSourcesAreLoaded)
     EXPECT_EQ(installed->State(), adStateOpen);
 }
 
+// A driver is given only the items it needs: SQLite's driver would load the library named by
+// its extension item, and its SQL function that loads one stays refused on every connection,
+// whatever the statement says.
+TEST_F(AdoTest, NoConnectionOrStatementLoadsALibrary)
+{
+    const std::string library = PRAXEL_FAKE_DRIVER;
+    const std::string mark = (m_folder / "library-loaded").string();
+    ::setenv("PRAXEL_FAKE_DRIVER_MARK", mark.c_str(), 1);
+    const CUnicodeString lib = CUnicodeString::FromUtf8(library);
+    const CUnicodeString sqlite = PraxelTest::SqliteConnectionString((m_folder / "test.db").string());
+    for (const CUnicodeString& connection : {sqlite + u"LoadExt=" + lib + u";", sqlite + u"loadext={" + lib + u"};",
+             sqlite + u"Attach=x;"}) {
+        CPtr<Connection> other = new Connection;
+        try {
+            other->Open(connection);
+            ADD_FAILURE() << connection.ToUtf8() << " opened";
+        } catch (const CCallException& e) {
+            EXPECT_EQ(e.Error(), CE_KeyNotAllowed) << connection.ToUtf8();
+        }
+    }
+    for (const CUnicodeString& statement : {u"select load_extension('" + lib + u"')", u"select LOAD_EXTENSION('" + lib + u"', 'x')",
+             u"select \"load_extension\"('" + lib + u"')", u"select 1; select load_extension('" + lib + u"')"})
+        EXPECT_THROW(Run(statement), CCallException) << statement.ToUtf8();
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "the library was loaded";
+    ::unsetenv("PRAXEL_FAKE_DRIVER_MARK");
+}
+
+// Opened for reading only, a connection names an existing database and changes nothing in it
+// or beside it: no new file, no attached one, no statement that writes.
+TEST_F(AdoTest, AConnectionForReadingNeitherCreatesNorChangesAFile)
+{
+    Run(u"insert into Items(Id, Name) values (1, 'kept')");
+    const std::filesystem::path created = m_folder / "new.db";
+    const std::filesystem::path attached = m_folder / "attached.db";
+    for (const CUnicodeString& path : {CUnicodeString(created.string()), CUnicodeString(m_folder.string()), CUnicodeString(u":memory:")}) {
+        CPtr<Connection> reader = new Connection;
+        reader->PutMode(adModeRead);
+        try {
+            reader->Open(CUnicodeString::FromUtf8(PraxelTest::SqliteConnectionString(path.ToUtf8())) + u"NoCreat=0;");
+            ADD_FAILURE() << path.ToUtf8() << " opened";
+        } catch (const CCallException& e) {
+            EXPECT_EQ(e.Error(), CE_NoDatabase) << path.ToUtf8();
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(created));
+
+    m_connection = new Connection;
+    m_connection->PutMode(adModeRead);
+    m_connection->Open(PraxelTest::SqliteConnectionString((m_folder / "test.db").string()));
+    EXPECT_EQ(Run(u"select Name from Items")->GetField(CVariant(0))->Value().ToText(), CUnicodeString(u"kept"));
+    for (const CUnicodeString& statement : {CUnicodeString(u"insert into Items(Id, Name) values (2, 'added')"),
+             CUnicodeString(u"update Items set Name = 'changed'"), CUnicodeString(u"delete from Items"),
+             CUnicodeString(u"create table More(x)"), CUnicodeString(u"pragma query_only = 0"),
+             u"attach '" + CUnicodeString(attached.string()) + u"' as other", u"vacuum into '" + CUnicodeString(attached.string()) + u"'",
+             CUnicodeString(u"select 1; delete from Items")})
+        EXPECT_THROW(Run(statement), CCallException) << statement.ToUtf8();
+    EXPECT_FALSE(std::filesystem::exists(attached));
+    m_connection = new Connection;
+    m_connection->Open(PraxelTest::SqliteConnectionString((m_folder / "test.db").string()));
+    CPtr<Recordset> rows = Run(u"select count(*), min(Name) from Items");
+    EXPECT_EQ(rows->GetField(CVariant(0))->Value().ToInt32(), 1);
+    EXPECT_EQ(rows->GetField(CVariant(1))->Value().ToText(), CUnicodeString(u"kept"));
+}
+
 TEST_F(AdoTest, ParametersOfEachTypeTravelBoundAndComeBackUnchanged)
 {
     std::vector<uint8_t> blob(100000);
