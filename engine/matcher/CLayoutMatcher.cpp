@@ -1,10 +1,12 @@
 #include "CLayoutMatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -1368,8 +1370,9 @@ struct CLayoutMatcher::TImpl {
             for (const TCandidate& c : all)
                 places.push_back({c.Page, c.Box});
             const std::vector<double> factors = nearestFactors(nearest, ctx, places);
+            const std::vector<double> level = levelFactors(relations, ctx, all);
             for (size_t k = 0; k < all.size(); k++)
-                relationQuality[k] *= factors[k];
+                relationQuality[k] *= factors[k] * level[k];
         }
         std::vector<size_t> order(all.size());
         for (size_t k = 0; k < order.size(); k++)
@@ -1474,13 +1477,33 @@ struct CLayoutMatcher::TImpl {
             default: break;
             }
         }
-        double least = -1;
-        for (double d : distance)
-            if (d >= 0 && (least < 0 || d < least))
-                least = d;
-        for (size_t k = 0; k < places.size(); k++)
-            if (distance[k] >= 0)
-                factors[k] = 1.0 / (1.0 + (distance[k] - least) / 150.0);
+        return NearnessFactors(distance, 150.0);
+    }
+
+    // Where the element's relations to one found box make a band around that box's line, the
+    // candidates in the band level with it rank first: 1 / (1 + (d - d_min) / h), d the
+    // LevelDistance and h the box's height, so a tolerance for skew and uneven print does not
+    // let the line above or below win a tie.
+    std::vector<double> levelFactors(const std::vector<CRelation>& relations, const PPath& ctx, const std::vector<TCandidate>& all)
+    {
+        std::map<std::pair<int, std::array<int, 4>>, std::vector<CRelation>> byBox;
+        for (const CRelation& r : relations)
+            if (const TEntry* t = findRef(ctx, r.Reference); t && !t->Null && t->Table == nullptr)
+                byBox[{t->Page, {t->Box.left, t->Box.top, t->Box.right, t->Box.bottom}}].push_back(r);
+        std::vector<double> factors(all.size(), 1.0);
+        for (const auto& [where, band] : byBox) {
+            const TObj::CRect reference(where.second[0], where.second[1], where.second[2], where.second[3]);
+            if (!BandAroundLine(band, reference))
+                continue;
+            const double slope = std::tan(page(where.first)->SkewDegrees * M_PI / 180.0);
+            std::vector<double> distance(all.size(), -1);
+            for (size_t k = 0; k < all.size(); k++)
+                if (all[k].Page == where.first && !all[k].Table)
+                    distance[k] = LevelDistance(all[k].Box, reference, slope);
+            const std::vector<double> level = NearnessFactors(distance, std::max(1, reference.Height()));
+            for (size_t k = 0; k < all.size(); k++)
+                factors[k] *= level[k];
+        }
         return factors;
     }
 
