@@ -160,6 +160,16 @@ bool clashes(const TObj::CRect& box, const std::vector<TObj::CRect>& blocked)
     return std::any_of(blocked.begin(), blocked.end(), [&](const TObj::CRect& b) { return overlapsBlocked(box, b); });
 }
 
+// The value a code section reads of a find: its "Value", else its "Text".
+std::u16string valueOf(const std::vector<CBoxProperty>& properties)
+{
+    std::u16string value;
+    for (const CBoxProperty& p : properties)
+        if (p.Name == u"Value" || (value.empty() && p.Name == u"Text"))
+            value = p.Value.Str();
+    return value;
+}
+
 bool betterCandidate(const TCandidate& a, const TCandidate& b)
 {
     if (a.Quality != b.Quality)
@@ -1127,7 +1137,8 @@ struct CLayoutMatcher::TImpl {
                 h.Instance.Add(n);
             if (!h.IsNull && (*it)->Page == pc.PageNumber)
                 h.Region.Add((*it)->Box);
-            h.Quality = 1;
+            h.Value = (*it)->Value;
+            h.Quality = (*it)->Null ? 0 : (*it)->Quality;
             in.Hypotheses.Add(h);
         }
     }
@@ -1413,9 +1424,7 @@ struct CLayoutMatcher::TImpl {
                 me.Element = self;
                 me.Region.Add(c.Box);
                 me.Quality = c.Quality;
-                for (const CBoxProperty& p : c.Properties)
-                    if (p.Name == u"Value" || (me.Value.IsEmpty() && p.Name == u"Text"))
-                        me.Value = p.Value;
+                me.Value = valueOf(c.Properties);
                 in.This = &me;
                 CCodeEvaluationResult out;
                 if (runCode(e->GetPostSearchCode(), self, "MSG_MTC_POST_SEARCH", in, out)) {
@@ -1429,6 +1438,8 @@ struct CLayoutMatcher::TImpl {
             f.Hyp = h;
             f.Quality = h->ParametersQuality * h->RelationsQuality;
             TEntry entry{self, c.Page, c.Box, false, {}, nullptr};
+            entry.Value = valueOf(c.Properties);
+            entry.Quality = f.Quality;
             if (c.Table) {
                 // What comes after a table (its total) refers to where it ends.
                 entry.Page = c.Table->Pages.back().Page;
@@ -1561,6 +1572,7 @@ struct CLayoutMatcher::TImpl {
             f.Quality = l.Value * nearness[k];
             TEntry entry;
             entry.Object = asObject(e);
+            entry.Quality = f.Quality;
             entry.Null = h->Boxes.IsEmpty();
             if (!entry.Null) {
                 entry.Page = h->Boxes.Boxes()[0].PageNumber;
@@ -1681,6 +1693,7 @@ struct CLayoutMatcher::TImpl {
                 first = set;
             previous = best;
             TEntry entry{self, pages[pick], boxes[pick], false, Current.Numbers, nullptr};
+            entry.Quality = instances[pick]->Value;
             path = extend(instances[pick]->Path, entry);
             chosen.push_back(best);
             counter.Add(pages[pick], instances[pick]->Value);

@@ -412,6 +412,9 @@ TEST_F(LayoutMatcher, CodeSectionsRunThroughTheLayoutLanguage)
     amount->GetPostSearchCode()->SetText(u"Quality(0.5);");
     IElement* refused = add(root, ET_Currency, u"Refused");
     refused->GetPostSearchCode()->SetText(u"Require(false);");
+    // Code reads what the elements found before read, and how well.
+    IElement* same = add(root, ET_Currency, u"Same");
+    same->GetPostSearchCode()->SetText(u"Require(This.Value == Amount.Value and Amount.Quality < 0.5);");
     CLayoutMatcher matcher(layout, {&page}, &report);
     matcher.SetCompiler(TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler));
     const CMatchResult r = matcher.MatchAlternative(0);
@@ -420,6 +423,7 @@ TEST_F(LayoutMatcher, CodeSectionsRunThroughTheLayoutLanguage)
     EXPECT_EQ(h->GetSearchArea()->GetPreSearchPrint(), u"tax line");
     EXPECT_DOUBLE_EQ(h->GetParametersQuality(), 0.5 * (1 - 0.2));   // halved; no currency name
     EXPECT_TRUE(found(r, refused).IsRectEmpty());
+    EXPECT_EQ(found(r, same), word(u"134.56"));
     EXPECT_FALSE(report.Has("MSG_MTC_CODE_NOT_EVALUATED"));
 }
 
