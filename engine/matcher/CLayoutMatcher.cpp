@@ -1,10 +1,12 @@
 #include "CLayoutMatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -156,6 +158,16 @@ bool overlapsBlocked(const TObj::CRect& box, const TObj::CRect& b)
 bool clashes(const TObj::CRect& box, const std::vector<TObj::CRect>& blocked)
 {
     return std::any_of(blocked.begin(), blocked.end(), [&](const TObj::CRect& b) { return overlapsBlocked(box, b); });
+}
+
+// The value a code section reads of a find: its "Value", else its "Text".
+std::u16string valueOf(const std::vector<CBoxProperty>& properties)
+{
+    std::u16string value;
+    for (const CBoxProperty& p : properties)
+        if (p.Name == u"Value" || (value.empty() && p.Name == u"Text"))
+            value = p.Value.Str();
+    return value;
 }
 
 bool betterCandidate(const TCandidate& a, const TCandidate& b)
@@ -1125,7 +1137,8 @@ struct CLayoutMatcher::TImpl {
                 h.Instance.Add(n);
             if (!h.IsNull && (*it)->Page == pc.PageNumber)
                 h.Region.Add((*it)->Box);
-            h.Quality = 1;
+            h.Value = (*it)->Value;
+            h.Quality = (*it)->Null ? 0 : (*it)->Quality;
             in.Hypotheses.Add(h);
         }
     }
@@ -1368,8 +1381,9 @@ struct CLayoutMatcher::TImpl {
             for (const TCandidate& c : all)
                 places.push_back({c.Page, c.Box});
             const std::vector<double> factors = nearestFactors(nearest, ctx, places);
+            const std::vector<double> level = levelFactors(relations, ctx, all);
             for (size_t k = 0; k < all.size(); k++)
-                relationQuality[k] *= factors[k];
+                relationQuality[k] *= factors[k] * level[k];
         }
         std::vector<size_t> order(all.size());
         for (size_t k = 0; k < order.size(); k++)
@@ -1410,9 +1424,7 @@ struct CLayoutMatcher::TImpl {
                 me.Element = self;
                 me.Region.Add(c.Box);
                 me.Quality = c.Quality;
-                for (const CBoxProperty& p : c.Properties)
-                    if (p.Name == u"Value" || (me.Value.IsEmpty() && p.Name == u"Text"))
-                        me.Value = p.Value;
+                me.Value = valueOf(c.Properties);
                 in.This = &me;
                 CCodeEvaluationResult out;
                 if (runCode(e->GetPostSearchCode(), self, "MSG_MTC_POST_SEARCH", in, out)) {
@@ -1426,6 +1438,8 @@ struct CLayoutMatcher::TImpl {
             f.Hyp = h;
             f.Quality = h->ParametersQuality * h->RelationsQuality;
             TEntry entry{self, c.Page, c.Box, false, {}, nullptr};
+            entry.Value = valueOf(c.Properties);
+            entry.Quality = f.Quality;
             if (c.Table) {
                 // What comes after a table (its total) refers to where it ends.
                 entry.Page = c.Table->Pages.back().Page;
@@ -1474,13 +1488,33 @@ struct CLayoutMatcher::TImpl {
             default: break;
             }
         }
-        double least = -1;
-        for (double d : distance)
-            if (d >= 0 && (least < 0 || d < least))
-                least = d;
-        for (size_t k = 0; k < places.size(); k++)
-            if (distance[k] >= 0)
-                factors[k] = 1.0 / (1.0 + (distance[k] - least) / 150.0);
+        return NearnessFactors(distance, 150.0);
+    }
+
+    // Where the element's relations to one found box make a band around that box's line, the
+    // candidates in the band level with it rank first: 1 / (1 + (d - d_min) / h), d the
+    // LevelDistance and h the box's height, so a tolerance for skew and uneven print does not
+    // let the line above or below win a tie.
+    std::vector<double> levelFactors(const std::vector<CRelation>& relations, const PPath& ctx, const std::vector<TCandidate>& all)
+    {
+        std::map<std::pair<int, std::array<int, 4>>, std::vector<CRelation>> byBox;
+        for (const CRelation& r : relations)
+            if (const TEntry* t = findRef(ctx, r.Reference); t && !t->Null && t->Table == nullptr)
+                byBox[{t->Page, {t->Box.left, t->Box.top, t->Box.right, t->Box.bottom}}].push_back(r);
+        std::vector<double> factors(all.size(), 1.0);
+        for (const auto& [where, band] : byBox) {
+            const TObj::CRect reference(where.second[0], where.second[1], where.second[2], where.second[3]);
+            if (!BandAroundLine(band, reference))
+                continue;
+            const double slope = std::tan(page(where.first)->SkewDegrees * M_PI / 180.0);
+            std::vector<double> distance(all.size(), -1);
+            for (size_t k = 0; k < all.size(); k++)
+                if (all[k].Page == where.first && !all[k].Table)
+                    distance[k] = LevelDistance(all[k].Box, reference, slope);
+            const std::vector<double> level = NearnessFactors(distance, std::max(1, reference.Height()));
+            for (size_t k = 0; k < all.size(); k++)
+                factors[k] *= level[k];
+        }
         return factors;
     }
 
@@ -1538,6 +1572,7 @@ struct CLayoutMatcher::TImpl {
             f.Quality = l.Value * nearness[k];
             TEntry entry;
             entry.Object = asObject(e);
+            entry.Quality = f.Quality;
             entry.Null = h->Boxes.IsEmpty();
             if (!entry.Null) {
                 entry.Page = h->Boxes.Boxes()[0].PageNumber;
@@ -1658,6 +1693,7 @@ struct CLayoutMatcher::TImpl {
                 first = set;
             previous = best;
             TEntry entry{self, pages[pick], boxes[pick], false, Current.Numbers, nullptr};
+            entry.Quality = instances[pick]->Value;
             path = extend(instances[pick]->Path, entry);
             chosen.push_back(best);
             counter.Add(pages[pick], instances[pick]->Value);

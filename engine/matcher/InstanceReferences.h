@@ -30,6 +30,9 @@ struct CPathEntry {
     std::vector<int> Instances;
     // What a table element found, with every page it lies on; null for other elements.
     std::shared_ptr<const CTableFind> Table;
+    // What code sections read of it: the value read (empty for groups) and its quality.
+    std::u16string Value;
+    double Quality = 1;
 };
 
 // The repeatable groups from the root down to `object` (itself included when it is one),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "teppaobj/CException.h"
 
@@ -43,6 +44,42 @@ std::vector<TObj::CRect> AbsoluteAreasOnPage(const std::vector<CAbsoluteSearchAr
                 rects.push_back(onPage);
     }
     return rects;
+}
+
+bool BandAroundLine(const std::vector<CRelation>& relations, const TObj::CRect& reference)
+{
+    long long top = INT_MIN, bottom = INT_MAX;
+    for (const CRelation& r : relations) {
+        if (r.Offset == INT_MIN || r.Offset == INT_MAX)
+            continue;  // the side stays open
+        if (r.Type == RT_Below)
+            top = std::max<long long>(top, RelationBound(reference, r.Type, r.Part, r.Offset));
+        else if (r.Type == RT_Above)
+            bottom = std::min<long long>(bottom, RelationBound(reference, r.Type, r.Part, r.Offset));
+    }
+    const int middle = reference.CenterPoint().y;
+    return top > INT_MIN && bottom < INT_MAX && top <= middle && middle <= bottom;
+}
+
+double LevelDistance(const TObj::CRect& box, const TObj::CRect& reference, double slope)
+{
+    const double drop = slope * (box.CenterPoint().x - reference.CenterPoint().x);
+    const double centre = std::abs(box.CenterPoint().y - (reference.CenterPoint().y + drop));
+    const double baseline = std::abs(box.bottom - (reference.bottom + drop));
+    return std::max(0.0, std::min(centre, baseline) - reference.Height() / 4.0);
+}
+
+std::vector<double> NearnessFactors(const std::vector<double>& distances, double scale)
+{
+    double least = -1;
+    for (double d : distances)
+        if (d >= 0 && (least < 0 || d < least))
+            least = d;
+    std::vector<double> factors(distances.size(), 1.0);
+    for (size_t k = 0; k < distances.size(); k++)
+        if (distances[k] >= 0)
+            factors[k] = 1.0 / (1.0 + (distances[k] - least) / scale);
+    return factors;
 }
 
 long long OverlapArea(const TObj::CRect& a, const TObj::CRect& b)

@@ -30,6 +30,20 @@ std::vector<TObj::CRect> AbsoluteAreasOnPage(const std::vector<CAbsoluteSearchAr
 bool LiesIn(const TObj::CRect& box, const TObj::CRect& area);
 bool LiesIn(const TObj::CRect& box, const std::vector<TObj::CRect>& areas);
 
+// Whether `relations` (all to one found box, `reference`) bound both the top and the bottom of
+// an area, around the reference's line: a band of tolerance beside it, holding its centre.
+bool BandAroundLine(const std::vector<CRelation>& relations, const TObj::CRect& reference);
+
+// How far `box` lies off the line of `reference`, in dots: the distance of its centre or of its
+// bottom (the baseline of its print), whichever is nearer, to the reference's, along a line
+// falling by `slope` (dots down per dot right), less a quarter of the reference's height, which
+// still counts as level.
+double LevelDistance(const TObj::CRect& box, const TObj::CRect& reference, double slope);
+
+// The factor of each distance: 1 / (1 + (d - d_min) / scale), d_min the least of them; a
+// negative distance (nothing to measure from) gives 1.
+std::vector<double> NearnessFactors(const std::vector<double>& distances, double scale);
+
 // Area of the overlap of two boxes.
 long long OverlapArea(const TObj::CRect& a, const TObj::CRect& b);
 

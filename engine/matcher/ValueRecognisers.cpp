@@ -198,6 +198,13 @@ CValue ReadDate(std::u16string_view text, const CDateFormat& format)
             p.Repairs = 0;
         }
     }
+    // A time of day (12:07:10, or 12.07:10 with its first colon read as a point) is no date,
+    // whatever order and separators would read it as one.
+    auto twoDigitsUpTo = [&](const TPart& p, int most) { return p.Digits && p.Text.size() == 2 && toInt(p.Text) <= most; };
+    if (separators[1] == u":" && (separators[0] == u":" || separators[0] == u".") && parts[0].Digits &&
+        !parts[0].Text.empty() && parts[0].Text.size() <= 2 && toInt(parts[0].Text) <= 23 && twoDigitsUpTo(parts[1], 59) &&
+        twoDigitsUpTo(parts[2], 59))
+        return result;
     // Part positions of day, month and year for each order, in the order of the bits.
     static const struct {
         int Bit;
@@ -267,7 +274,9 @@ CValue ReadDate(std::u16string_view text, const CDateFormat& format)
         for (int v = year, k = 0; k < 4; k++, v /= 10)
             yearText.insert(yearText.begin(), digits[v % 10]);
         result.Value = yearText + u"-" + twoDigits(month) + u"-" + twoDigits(day);
-        result.Quality = std::max(0.3, 1.0 - 0.15 * (d.Repairs + m.Repairs + y.Repairs + pointRepairs) - (fuzzyMonth ? 0.1 : 0.0));
+        // A repaired separator costs more than two letters read for digits: a date read as
+        // printed ranks above it.
+        result.Quality = std::max(0.3, 1.0 - 0.15 * (d.Repairs + m.Repairs + y.Repairs) - 0.35 * pointRepairs - (fuzzyMonth ? 0.1 : 0.0));
         return result;
     }
     return result;

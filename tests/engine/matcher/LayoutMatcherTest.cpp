@@ -412,6 +412,9 @@ TEST_F(LayoutMatcher, CodeSectionsRunThroughTheLayoutLanguage)
     amount->GetPostSearchCode()->SetText(u"Quality(0.5);");
     IElement* refused = add(root, ET_Currency, u"Refused");
     refused->GetPostSearchCode()->SetText(u"Require(false);");
+    // Code reads what the elements found before read, and how well.
+    IElement* same = add(root, ET_Currency, u"Same");
+    same->GetPostSearchCode()->SetText(u"Require(This.Value == Amount.Value and Amount.Quality < 0.5);");
     CLayoutMatcher matcher(layout, {&page}, &report);
     matcher.SetCompiler(TObj::CreateObject<ILayoutCompiler>(ON_LayoutCompiler));
     const CMatchResult r = matcher.MatchAlternative(0);
@@ -420,6 +423,7 @@ TEST_F(LayoutMatcher, CodeSectionsRunThroughTheLayoutLanguage)
     EXPECT_EQ(h->GetSearchArea()->GetPreSearchPrint(), u"tax line");
     EXPECT_DOUBLE_EQ(h->GetParametersQuality(), 0.5 * (1 - 0.2));   // halved; no currency name
     EXPECT_TRUE(found(r, refused).IsRectEmpty());
+    EXPECT_EQ(found(r, same), word(u"134.56"));
     EXPECT_FALSE(report.Has("MSG_MTC_CODE_NOT_EVALUATED"));
 }
 
@@ -493,6 +497,52 @@ TEST_F(LayoutMatcher, TheNearestConditionPrefersTheNearest)
     TObj::CUnicodeString value;
     found(match(), label, &value);
     EXPECT_EQ(value, u"Tax");
+}
+
+TEST_F(LayoutMatcher, ABandAroundTheLabelsLinePrefersTheValueLevelWithIt)
+{
+    // An amount right of its label within 30 dots of the label's line: the lines printed just
+    // above or below lie in that band too, and read as well as the label's own.
+    const struct {
+        const char* Case;
+        double Skew;
+        int AmountTop, AmountHeight;  // the amount on the label's line (the label: 1000..1040)
+        int OtherTop;                 // another amount of the same quality in the band
+    } cases[] = {
+        {"line above", 0, 1000, 40, 955},
+        {"line below", 0, 1000, 40, 1045},
+        {"larger print on the baseline", 0, 986, 54, 955},
+        // Lines fall to the right: far right of the label its line lies lower, where the line
+        // above is almost level with the label itself.
+        {"skewed page", 1.5, 1000, 40, 955},
+    };
+    for (const auto& c : cases) {
+        layout = TObj::CreateObject<ITemplate>(ON_Template);
+        root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+        IElement* label = text(root, u"Label", u"Endsumme");
+        IElement* amount = add(root, ET_Currency, u"Amount");
+        amount->SetMaxHypothesesCount(5);
+        relate(amount, relation(RT_RightOf, label, RP_Whole, 0));
+        relate(amount, relation(RT_Below, label, RP_Top, -30));
+        relate(amount, relation(RT_Above, label, RP_Bottom, -30));
+        page = MatcherTest::EmptyPage();
+        page.SkewDegrees = c.Skew;
+        MatcherTest::AddLine(page, 200, 1000, u"Endsumme", c.Skew);
+        MatcherTest::AddLine(page, 1800, c.OtherTop, u"4,99 \u20ac", c.Skew);
+        MatcherTest::AddLine(page, 1800, c.AmountTop + c.AmountHeight - 40, u"963,12 \u20ac", c.Skew);
+        for (size_t w = page.Words.size() - 2; w < page.Words.size(); w++)
+            page.Words[w].Box.top = page.Words[w].Box.bottom - c.AmountHeight;
+        page.BuildLines();
+        const CMatchResult r = match();
+        TObj::CUnicodeString value;
+        found(r, amount, &value);
+        EXPECT_EQ(value, u"963.12") << c.Case;
+        // The other amount stays a hypothesis, ranked below.
+        IHypothesisSet* set = r.Result->GetInnerSet()->GetHypothesis(0)->GetNextSet();
+        ASSERT_EQ(set->GetElement(), amount) << c.Case;
+        ASSERT_GE(set->GetCount(), 2) << c.Case;
+        EXPECT_LT(set->GetHypothesis(1)->GetRelationsQuality(), set->GetHypothesis(0)->GetRelationsQuality()) << c.Case;
+    }
 }
 
 TEST_F(LayoutMatcher, DocumentsOfSeveralPages)

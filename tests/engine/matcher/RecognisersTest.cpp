@@ -23,6 +23,8 @@ TEST(Recognisers, DatesInTheirFormats)
     CDateFormat all;
     all.Orders = DF_DayMonthYear | DF_MonthDayYear | DF_YearMonthDay;
     all.Months = MF_NoLeadingZero | MF_LeadingZero | MF_Word;
+    CDateFormat colons = all;
+    colons.Separators = u"./-:";
     CDateFormat numericDmy;
     numericDmy.Months = MF_LeadingZero;
     numericDmy.Days = DAF_LeadingZero;
@@ -47,6 +49,13 @@ TEST(Recognisers, DatesInTheirFormats)
         {u"12.03-2024", &all, nullptr},                  // two different separators
         {u"27.02:1968", &all, u"1968-02-27"},            // a speck over a point
         {u"27:02:1968", &all, nullptr},                  // colons alone are no date's
+        {u"27.02:68", &all, u"2068-02-27"},              // no hour 27: a speck after all
+        // Times of day, even where colons are a date's separators.
+        {u"12.07:10", &all, nullptr},
+        {u"9.30:15", &all, nullptr},
+        {u"12:07:10", &colons, nullptr},
+        {u"10:07:26", &colons, nullptr},
+        {u"27:02:10", &colons, u"2010-02-27"},
         {u"12 03 2024", &all, nullptr},                  // spaces only between a month name
         {u"5.3.24", &all, u"2024-03-05"},
         {u"5.3.24", &numericDmy, nullptr},               // needs leading zeros and four digits
@@ -65,6 +74,8 @@ TEST(Recognisers, DatesInTheirFormats)
     EXPECT_EQ(ReadDate(u"14. Dezember 2026", german).Value, u"2026-12-14");
     EXPECT_LT(ReadDate(u"l2.O3.2024", all).Quality, ReadDate(u"12.03.2024", all).Quality);
     EXPECT_LT(ReadDate(u"12.03;2024", all).Quality, ReadDate(u"12.03.2024", all).Quality);
+    // A separator repaired ranks below separators as printed, even with two letters for digits.
+    EXPECT_LT(ReadDate(u"12.03:2024", all).Quality, ReadDate(u"l2.O3.2024", all).Quality);
 }
 
 TEST(Recognisers, AmountsWithSeparatorsAndNames)

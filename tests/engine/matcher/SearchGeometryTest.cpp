@@ -33,6 +33,43 @@ TEST(SearchGeometry, RelationBounds)
     EXPECT_EQ(RelationBound(TObj::CRect(INT_MAX - 1, 0, INT_MAX, 0), RT_RightOf, RP_XCenter, 0), INT_MAX - 1);
 }
 
+TEST(SearchGeometry, BandsAroundALineAndHowLevelABoxIs)
+{
+    const TObj::CRect label(300, 1000, 500, 1040);
+    auto relation = [](int type, int part, int offset) {
+        CRelation r;
+        r.Type = type;
+        r.Part = part;
+        r.Offset = offset;
+        return r;
+    };
+    const struct {
+        const char* Case;
+        std::vector<CRelation> Relations;
+        bool Band;
+    } cases[] = {
+        {"around the line", {relation(RT_RightOf, RP_Whole, 0), relation(RT_Below, RP_Top, -30), relation(RT_Above, RP_Bottom, -30)}, true},
+        {"on the line exactly", {relation(RT_Below, RP_YCenter, 0), relation(RT_Above, RP_YCenter, 0)}, true},
+        {"top alone", {relation(RT_RightOf, RP_Whole, 0), relation(RT_Below, RP_Top, -30)}, false},
+        {"a band below the line", {relation(RT_Below, RP_Bottom, 0), relation(RT_Above, RP_Bottom, -600)}, false},
+        {"an open side", {relation(RT_Below, RP_Top, INT_MIN), relation(RT_Above, RP_Bottom, -30)}, false},
+        {"left and right", {relation(RT_RightOf, RP_Left, -30), relation(RT_LeftOf, RP_Right, -30)}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BandAroundLine(c.Relations, label), c.Band) << c.Case;
+
+    // A quarter of the label's height (10) still counts as level; the nearer of centre and
+    // bottom counts, along the skew.
+    EXPECT_EQ(LevelDistance(TObj::CRect(900, 1008, 1000, 1048), label, 0), 0);
+    EXPECT_EQ(LevelDistance(TObj::CRect(900, 955, 1000, 995), label, 0), 35);
+    EXPECT_EQ(LevelDistance(TObj::CRect(900, 980, 1000, 1040), label, 0), 0);     // larger print on the baseline
+    EXPECT_EQ(LevelDistance(TObj::CRect(1400, 1050, 1500, 1090), label, 0.05), 0); // 1050 dots right, 50 lower
+    const std::vector<double> factors = NearnessFactors({10, 50, -1}, 40);
+    EXPECT_DOUBLE_EQ(factors[0], 1);
+    EXPECT_DOUBLE_EQ(factors[1], 0.5);
+    EXPECT_DOUBLE_EQ(factors[2], 1);   // nothing to measure
+}
+
 TEST(SearchGeometry, RelationsTightenOneSideEach)
 {
     const TObj::CRect page(0, 0, 2550, 3300);
