@@ -11,6 +11,7 @@
 #endif
 
 #include "AnalysisCancel.h"
+#include "AnalysisRules.h"
 #include "AnalysisErrors.h"
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
@@ -753,32 +754,39 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); });
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
-        if (!grounds.empty()) {
+        if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {
             ReplaceInvertedWords(recognized, grounds, ReadInvertedText(grounds, resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }));
             for (const CInvertedText& g : grounds)
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
         // Values printed one character to a box are read box by box.
-        ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
-            [&steps](int) { return steps.Ask(90); }, recognized);
+        if (RuleOn(TAnalysisRule::CombFields))
+            ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized);
         // Words garbled where the recogniser's lines went wrong are read again apart.
-        ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
-            [&steps](int) { return steps.Ask(90); }, recognized, area);
+        if (RuleOn(TAnalysisRule::GarbledWords))
+            ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized, area);
         // Words on an underline, ragged where the rule went, and words with specks glued to them
         // are read again on their own.
-        ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
-            [&steps](int) { return steps.Ask(90); }, recognized);
+        if (RuleOn(TAnalysisRule::WordsAlone))
+            ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized);
         // Numbers in print too small for the page's resolution are read again larger.
-        ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
-            recognized);
+        if (RuleOn(TAnalysisRule::SmallNumbers))
+            ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
+                recognized);
         // A phrase the recogniser put on a line across columns goes back to the line it continues.
-        RejoinStrayPhrases(recognized);
+        if (RuleOn(TAnalysisRule::StrayPhrases))
+            RejoinStrayPhrases(recognized);
         // Words keep their lines; the lines' word ranges are not read from here on.
-        recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
+        if (RuleOn(TAnalysisRule::SpeckMarks))
+            recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
-        for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck, components)) {
+        for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? withoutStrayLetters(read, text.get(), speck, components)
+                                                                              : std::vector<CAnalysisWord>{read}) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;
             for (const TObj::CRect& r : notText)
@@ -792,7 +800,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             const int lineHeight = recognized.Lines[static_cast<size_t>(read.Line)].Box.Height();
             const bool specks = mark && !word.Letters.empty() && std::all_of(word.Letters.begin(), word.Letters.end(),
                 [&](const CAnalysisLetter& l) { return IsMarkOfSpecks(l, lineHeight, components); });
-            if (inside || (mark && word.Confidence < 50) || specks || !hasInk(text.get(), word.Box, mark ? dust : speck))
+            if (inside || (RuleOn(TAnalysisRule::LoneMarks) && ((mark && word.Confidence < 50) || specks))
+                || !hasInk(text.get(), word.Box, mark ? dust : speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {
@@ -809,8 +818,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             copy.Line = line;
             result.Words.push_back(std::move(copy));
         }
-        TrimSpecksBesideWords(result.Words, components);
-        coverLeftOutLetters(result.Words, result.Lines, components, area);
+        if (RuleOn(TAnalysisRule::SpecksBeside))
+            TrimSpecksBesideWords(result.Words, components);
+        if (RuleOn(TAnalysisRule::LeftOutLetters))
+            coverLeftOutLetters(result.Words, result.Lines, components, area);
         result.RecognizedArea = area;
     }
     steps.At(95);
@@ -881,18 +892,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     // Colour pages are turned in colour, the others in grey and brought back to their depth.
     CPix pix;
     if (page.BitsPerPixel() >= 24) {
-        pix = CPix(Checked(pixCreate(page.Width(), page.Height(), 32)));
-        const int step = page.BitsPerPixel() / 8;
-        for (int y = 0; y < page.Height(); y++) {
-            l_uint32* line = pixGetData(pix.get()) + static_cast<size_t>(y) * pixGetWpl(pix.get());
-            const uint8_t* row = page.Row(y);
-            for (int x = 0; x < page.Width(); x++) {
-                const uint8_t* p = row + static_cast<size_t>(x) * step;
-                composeRGBPixel(p[0], p[1], p[2], line + x);
-            }
-            if (y % 256 == 255)
-                CheckAnalysisCancel();
-        }
+        pix = ColourPixOf(page);
         if (xResolution != yResolution)
             pix = CPix(Checked(pixScale(pix.get(), static_cast<float>(resolution) / xResolution,
                 static_cast<float>(resolution) / yResolution)));
@@ -906,23 +906,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     if (turnsSkew)
         pix = rotate(pix.get(), angle);
     CheckAnalysisCancel();
-    if (page.BitsPerPixel() < 24)
-        return BitmapOf(wasBinary ? CPix(Checked(pixThresholdToBinary(pix.get(), 128))).get() : pix.get());
-    TObj::CPtr<Image::CBitmap> bitmap(new Image::CBitmap(pixGetWidth(pix.get()), pixGetHeight(pix.get()), 24));
-    for (int y = 0; y < bitmap->Height(); y++) {
-        const l_uint32* line = pixGetData(pix.get()) + static_cast<size_t>(y) * pixGetWpl(pix.get());
-        uint8_t* row = bitmap->Row(y);
-        for (int x = 0; x < bitmap->Width(); x++) {
-            l_int32 r, g, b;
-            extractRGBValues(line[x], &r, &g, &b);
-            row[3 * x] = static_cast<uint8_t>(r);
-            row[3 * x + 1] = static_cast<uint8_t>(g);
-            row[3 * x + 2] = static_cast<uint8_t>(b);
-        }
-        if (y % 256 == 255)
-            CheckAnalysisCancel();
-    }
-    return bitmap;
+    return BitmapOf(wasBinary ? CPix(Checked(pixThresholdToBinary(pix.get(), 128))).get() : pix.get());
 }
 
 //////////////////////////////////////////////////////////////////////////////////////////////
