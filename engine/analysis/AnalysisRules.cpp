@@ -12,9 +12,9 @@ std::atomic<unsigned> rulesOff{0};
 
 const std::vector<std::string>& AnalysisRuleNames()
 {
-    static const std::vector<std::string> names = {"InvertedWords", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
-        "StrayPhrases", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters"};
-    static_assert(static_cast<int>(TAnalysisRule::Count) == 11);
+    static const std::vector<std::string> names = {"GreyPage", "SmallPrint", "NarrowPage", "InvertedWords", "PhrasesParted", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
+        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters"};
+    static_assert(static_cast<int>(TAnalysisRule::Count) == 16);
     return names;
 }
 

@@ -10,12 +10,17 @@
 namespace FormLayout {
 
 enum class TAnalysisRule {
+    GreyPage,          // grey and colour pages read by the recogniser in grey, not as binarised
+    SmallPrint,        // pages of small letters read larger
+    NarrowPage,        // strips as narrow as receipts read as one column
     InvertedWords,     // light letters on dark grounds read as dark ones
+    PhrasesParted,     // phrases joined over a vertical rule taken out, read apart
     CombFields,        // values printed one character to a box, read box by box
     GarbledWords,      // words garbled where the recogniser's lines went wrong, read again apart
     WordsAlone,        // doubtful underlined words and words with specks, read again on their own
     SmallNumbers,      // doubtful numbers of pages under 300 dpi read again larger
     StrayPhrases,      // phrases put on a line across columns moved back
+    SplitNumbers,      // an amount's decimals read as a column of their own joined back
     SpeckMarks,        // words split at a mark of specks in a word space
     StrayLetters,      // letters with no ink of their own dropped from words' ends
     LoneMarks,         // marks alone read off specks or with little confidence dropped
