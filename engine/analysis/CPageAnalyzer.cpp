@@ -241,13 +241,19 @@ double SmallPrintScale(const std::vector<CAnalysisComponent>& components)
 
 // The page the recogniser reads where the page is grey or colour: its own grey, in which faint
 // and uneven print (thermal receipts) keeps the strokes that our binarisation loses, with what
-// the analysis took out of `binary` for it (rules, specks, barcodes, pictures, and their grey
-// fringes) made paper. The recogniser thresholds it itself, as it does the page given it alone.
-CPix greyForRecognizer(PIX* grey, PIX* binary, PIX* text)
+// the analysis took out of `binary` for it other than `specks` (rules, barcodes, pictures, and
+// their grey fringes) made paper. The recogniser thresholds it itself, as it does the page given it alone.
+CPix greyForRecognizer(PIX* grey, PIX* binary, PIX* text, PIX* specks)
 {
     CPix removed(Checked(pixSubtract(nullptr, binary, text)));
+    pixSubtract(removed.get(), removed.get(), specks);
     CheckAnalysisCancel();
     removed = CPix(Checked(pixDilateBrick(nullptr, removed.get(), 5, 5)));
+    CheckAnalysisCancel();
+    // The fringe of what stays is the recogniser's to see: a point beside a rule is no less a
+    // point.
+    CPix kept(Checked(pixDilateBrick(nullptr, text, 3, 3)));
+    pixSubtract(removed.get(), removed.get(), kept.get());
     CheckAnalysisCancel();
     CPix page(Checked(pixCopy(nullptr, grey)));
     pixSetMasked(page.get(), removed.get(), 255);
@@ -682,6 +688,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         CheckAnalysisCancel();
         CPix text(Checked(pixSelectBySize(clean.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
         CheckAnalysisCancel();
+        // Specks stay on the grey page the recogniser reads: it reads past dust, and at a coarse
+        // resolution points and commas are no larger.
+        const CPix specks(Checked(pixSubtract(nullptr, clean.get(), text.get())));
         // Pictures and barcodes hold no words, and their thousands of dots and bars cost the
         // recogniser's layout analysis dearly.
         for (const CAnalysisBarcode& b : barcodes)
@@ -702,7 +711,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
             text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
         const bool matrix = (request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal);
-        const CPix read = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) ? greyForRecognizer(grey.get(), binary.get(), text.get())
+        const CPix read = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get())
                                                                                  : CPix(pixClone(text.get()));
         // Small or coarse print is read larger, at the letter size the recogniser reads best.
         const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(components) : 1.0;

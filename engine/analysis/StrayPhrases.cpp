@@ -173,7 +173,7 @@ void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisCompon
             if (head.back() >= u'0' && head.back() <= u'9') {
                 for (const CAnalysisComponent& c : components) {
                     const TObj::CPoint m = c.Box.CenterPoint();
-                    if (c.Class == IOC_Text && c.Box.Height() * 3 <= height && c.Box.Width() * 2 <= height && m.x >= number.Box.right - 1
+                    if (c.Class == IOC_Text && c.Box.Height() * 2 <= height && c.Box.Width() * 2 <= height && m.x >= number.Box.right - 1
                         && m.x <= decimals.Box.left + 1 && m.y > (number.Box.top + number.Box.bottom) / 2 && m.y <= number.Box.bottom + height / 3) {
                         mark = c.Box.bottom > number.Box.bottom + height / 8 ? u"," : u".";
                         CAnalysisLetter point;
