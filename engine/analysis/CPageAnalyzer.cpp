@@ -571,6 +571,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     CPix lineMask;
     std::vector<TObj::CRect> walls;
     std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask, TSeparatorSearch::Narrowed, &walls);
+    // The sides of frames alone: a table's column rules part its rows too, and reading every
+    // row again phrase by phrase would cost a good part of a reading.
+    const std::vector<TObj::CRect> frameSides = walls;
     for (const CAnalysisSeparator& s : separators)
         if (s.Vertical)
             walls.push_back(s.Box);
@@ -731,9 +734,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             for (const CInvertedText& g : grounds)
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
-        // Phrases the recogniser joined over a frame's side taken out are read apart.
+        // Phrases the recogniser joined over a frame's side taken out are read apart (the blank of
+        // a comb's wall is too narrow to part them: its characters are read box by box).
         if (RuleOn(TAnalysisRule::PhrasesParted))
-            ReadPhrasesPartedAgain(text.get(), walls, resolution, languages, request.RecognitionMode,
+            ReadPhrasesPartedAgain(text.get(), frameSides, resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }, recognized);
         // Values printed one character to a box are read box by box.
         if (RuleOn(TAnalysisRule::CombFields))

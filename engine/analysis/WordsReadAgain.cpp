@@ -457,6 +457,8 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
     std::vector<std::pair<size_t, size_t>> phrases;
     auto between = [&](const CAnalysisWord& a, const CAnalysisWord& b) {
         const int top = std::min(a.Box.top, b.Box.top), bottom = std::max(a.Box.bottom, b.Box.bottom);
+        if ((b.Box.left - a.Box.right) * 2 < 3 * (bottom - top))
+            return false;
         return std::any_of(rules.begin(), rules.end(), [&](const TObj::CRect& r) {
             const int middle = (r.left + r.right) / 2;
             return middle > a.Box.right && middle < b.Box.left && r.top <= (top + bottom) / 2 && r.bottom >= (top + bottom) / 2;

@@ -77,8 +77,9 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     const TObj::CRect& area);
 
 // The phrases of `words` that a vertical rule of `rules` parts from the rest of their line (a
-// frame's side between a label and its value, taken out before the recogniser read the page):
-// each as the range [first, end) of words, in the order of `words`.
+// frame's side between a label and its value, taken out before the recogniser read the page),
+// across a blank at least one and a half times the words' height: each as the range
+// [first, end) of words, in the order of `words`.
 std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules);
 
 // Lines the recogniser made across a vertical rule taken out before it read the page: with the

@@ -110,11 +110,13 @@ TEST(ReadingAlone, ALetterBoxedBesideItsInkKeepsIt)
 TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
 {
     // "Date of birth" and a value in a frame whose left side (x 200..204) was taken out; a line
-    // of another row; a line the rule does not reach.
+    // of another row the rule does not reach; two characters of a comb.
     const std::vector<CAnalysisWord> words = {word(u"Date", TObj::CRect(10, 10, 60, 30), 0), word(u"of", TObj::CRect(70, 10, 90, 30), 0),
         word(u"birth", TObj::CRect(100, 10, 160, 30), 0), word(u"02.12.2023", TObj::CRect(220, 10, 330, 30), 0),
-        word(u"Postcode", TObj::CRect(10, 200, 100, 220), 1), word(u"55339", TObj::CRect(220, 200, 280, 220), 1)};
-    const std::vector<TObj::CRect> rules = {TObj::CRect(200, 0, 204, 40)};
+        word(u"Postcode", TObj::CRect(10, 200, 100, 220), 1), word(u"55339", TObj::CRect(220, 200, 280, 220), 1),
+        word(u"A", TObj::CRect(10, 300, 20, 320), 2), word(u"B", TObj::CRect(26, 300, 36, 320), 2)};
+    // The second wall is a comb's: its blank is too narrow to part a phrase.
+    const std::vector<TObj::CRect> rules = {TObj::CRect(200, 0, 204, 40), TObj::CRect(22, 290, 24, 330)};
     const auto phrases = PhrasesParted(words, rules);
     ASSERT_EQ(phrases.size(), 2u);
     EXPECT_EQ(phrases[0], std::make_pair(size_t(0), size_t(3)));
