@@ -713,9 +713,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             greyPage ? paperGrey(grey.get()) : 255, resolution, area, notText);
         if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
             text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
-        const bool matrix = (request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal);
-        const CPix read = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get())
-                                                                                 : CPix(pixClone(text.get()));
         // Small or coarse print is read larger, at the letter size the recogniser reads best.
         const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(components) : 1.0;
         // A strip as narrow as a till receipt is one column: looking for columns there, the
@@ -724,6 +721,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         const int letterHeight = TypicalLetterHeight(components);
         const bool oneColumn = RuleOn(TAnalysisRule::NarrowPage) && letterHeight > 0 && area.Width() < NarrowInLetters * letterHeight
             && area.Height() > area.Width();
+        // Coarse scans and strips (receipts, faint thermal print) are read in their own grey:
+        // elsewhere our binarisation keeps light labels that the recogniser's own threshold
+        // would lose.
+        const bool matrix = (request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal);
+        const bool inGrey = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) && (enlarge > 1.0 || oneColumn);
+        const CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
             [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge, oneColumn);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink

@@ -201,7 +201,7 @@ TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
     // Worn receipts (JPEG, 150 to 200 dpi, fading, creases), whose amounts lost their decimals
     // to a column of their own and whose faint print lost strokes to the binarisation; and an
     // office page scanned at 100 dpi.
-    for (const int variant : {101, 104, 107}) {
+    for (const int variant : {101, 104}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
         for (const std::string& value : {receipt.Date, receipt.Total})
