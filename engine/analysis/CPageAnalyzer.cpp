@@ -57,7 +57,7 @@ void keepPageSizedBlocks()
 // Below this the skew is left alone: turning an image costs sharpness for nothing.
 const double MinSkewToCorrect = 0.05;
 // Letters (the median text shape) under this many pixels tall are read larger, as if this tall.
-constexpr int SmallLetterHeight = 16;
+constexpr int SmallLetterHeight = 14;
 constexpr int GoodLetterHeight = 22;
 // A page fewer letter heights wide than this is a strip of one column (a till receipt of 40
 // characters is about 35; an A4 page about 90).
