@@ -11,6 +11,7 @@
 #endif
 
 #include "AnalysisCancel.h"
+#include "AnalysisRules.h"
 #include "AnalysisErrors.h"
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
@@ -55,6 +56,12 @@ void keepPageSizedBlocks()
 
 // Below this the skew is left alone: turning an image costs sharpness for nothing.
 const double MinSkewToCorrect = 0.05;
+// Letters (the median text shape) under this many pixels tall are read larger, as if this tall.
+constexpr int SmallLetterHeight = 14;
+constexpr int GoodLetterHeight = 22;
+// A page fewer letter heights wide than this is a strip of one column (a till receipt of 40
+// characters is about 35; an A4 page about 90).
+constexpr int NarrowInLetters = 55;
 
 TObj::CUnicodeString number(int64_t value)
 {
@@ -208,6 +215,49 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
         return;
     pixRasterop(light.get(), 0, 0, area.Width(), area.Height(), PIX_SRC & PIX_DST, sized.get(), area.left, area.top);
     pixRasterop(binary, area.left, area.top, area.Width(), area.Height(), PIX_SRC | PIX_DST, light.get(), 0, 0);
+}
+
+// The height of the page's letters in pixels, whatever resolution its file states: the median
+// height of its text shapes, 0 when it has too few.
+int TypicalLetterHeight(const std::vector<CAnalysisComponent>& components)
+{
+    std::vector<int> heights;
+    for (const CAnalysisComponent& c : components)
+        if (c.Class == IOC_Text && c.Box.Height() >= 3 && c.Box.Width() >= 2)
+            heights.push_back(c.Box.Height());
+    if (heights.size() < 20)
+        return 0;
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    return heights[heights.size() / 2];
+}
+
+// How much larger the recogniser reads a page whose letters are `components`: it reads best at
+// letters of 20 to 30 pixels, and misreads coarse print ("9.00" read "guo" at 12 pixels).
+double SmallPrintScale(const std::vector<CAnalysisComponent>& components)
+{
+    const int height = TypicalLetterHeight(components);
+    return height > 0 && height < SmallLetterHeight ? std::min(3.0, static_cast<double>(GoodLetterHeight) / height) : 1.0;
+}
+
+// The page the recogniser reads where the page is grey or colour: its own grey, in which faint
+// and uneven print (thermal receipts) keeps the strokes that our binarisation loses, with what
+// the analysis took out of `binary` for it other than `specks` (rules, barcodes, pictures, and
+// their grey fringes) made paper. The recogniser thresholds it itself, as it does the page given it alone.
+CPix greyForRecognizer(PIX* grey, PIX* binary, PIX* text, PIX* specks)
+{
+    CPix removed(Checked(pixSubtract(nullptr, binary, text)));
+    pixSubtract(removed.get(), removed.get(), specks);
+    CheckAnalysisCancel();
+    removed = CPix(Checked(pixDilateBrick(nullptr, removed.get(), 5, 5)));
+    CheckAnalysisCancel();
+    // The fringe of what stays is the recogniser's to see: a point beside a rule is no less a
+    // point.
+    CPix kept(Checked(pixDilateBrick(nullptr, text, 3, 3)));
+    pixSubtract(removed.get(), removed.get(), kept.get());
+    CheckAnalysisCancel();
+    CPix page(Checked(pixCopy(nullptr, grey)));
+    pixSetMasked(page.get(), removed.get(), 255);
+    return page;
 }
 
 // `findLight`: also the text lighter than mid-grey (what is read); orientation and skew need
@@ -364,98 +414,6 @@ void mapBoxes(std::vector<CAnalysisWord>& words, const std::function<TObj::CRect
     }
 }
 
-// Whether `box` of `binary` holds at least a speck of ink.
-bool hasInk(PIX* binary, const TObj::CRect& box, int speck)
-{
-    BOX* b = boxCreate(box.left, box.top, box.Width(), box.Height());
-    l_int32 count = 0;
-    const bool counted = b && pixCountPixelsInRect(binary, b, &count, nullptr) == 0;
-    boxDestroy(&b);
-    return !counted || count >= speck * speck;
-}
-
-// The recogniser at times reads into a word letters that the page does not hold: marks and
-// letters on the blank or the speck beside it. Its letters tell: at either end, letters with no
-// ink of their own go, and so do marks made of specks alone, marks lying over their neighbour
-// letter, marks of no width and small marks standing apart from the rest. A word with nothing
-// of this stays as read; one with nothing else goes.
-std::vector<CAnalysisWord> withoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components)
-{
-    std::vector<CAnalysisLetter> letters = word.Letters;
-    const int height = word.Box.Height();
-    // A letter of no width can be a true one whose ink the recogniser placed beside it (a
-    // letter alone in a comb's box); a mark of no width is not, nor a letter of no width among
-    // such marks.
-    bool noWidthMarks[2] = {false, false};
-    // Marks with no ink of their own or read off specks count among the marks of no width.
-    auto stray = [&](const CAnalysisLetter& l, int end) {
-        const bool noInk = !l.Box.IsRectEmpty() && !hasInk(text, l.Box, speck);
-        if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components))) {
-            noWidthMarks[end] = true;
-            return true;
-        }
-        return noInk || (l.Box.Width() <= 1 && noWidthMarks[end]);
-    };
-    // The recogniser at times gives a letter's ink to the letter after it and leaves the letter
-    // a box of no width beside its ink ("Erik" with the E's box on the blank before it): such a
-    // letter has no ink of its own, but its neighbour's box holds two letter shapes.
-    auto inkInNeighbour = [&](const CAnalysisLetter& l, const CAnalysisLetter& next) {
-        if (l.Box.Width() > 1 || !HasLetterOrDigit(l.Text) || !HasLetterOrDigit(next.Text))
-            return false;
-        int shapes = 0;
-        for (const CAnalysisComponent& c : components)
-            shapes += c.Class == IOC_Text && c.Box.Height() * 5 >= height * 2 && next.Box.PtInRect(c.Box.CenterPoint());
-        return shapes >= 2;
-    };
-    auto strayAt = [&](size_t i, size_t next, int end) {
-        return stray(letters[i], end) && !(letters.size() > 1 && inkInNeighbour(letters[i], letters[next]));
-    };
-    auto smallMark = [&](const CAnalysisLetter& l) {
-        return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
-    };
-    // A mark lying across its neighbour letter is that letter's ink read twice (a "_" or "—"
-    // before a round capital that follows a wide blank on its line).
-    auto overLetter = [](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
-        return !HasLetterOrDigit(mark.Text) && HasLetterOrDigit(letter.Text) && mark.Box.left >= letter.Box.left
-            && mark.Box.right <= letter.Box.right;
-    };
-    bool changed = false;
-    while (!letters.empty()) {
-        const size_t n = letters.size();
-        if (strayAt(0, 1, 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
-            || (n > 1 && overLetter(letters[0], letters[1])))
-            letters.erase(letters.begin());
-        else if (strayAt(n - 1, n - 2, 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
-            || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))
-            letters.pop_back();
-        else
-            break;
-        changed = true;
-    }
-    if (letters.empty())
-        return changed ? std::vector<CAnalysisWord>() : std::vector<CAnalysisWord>{word};
-    if (!changed)
-        return {word};
-    CAnalysisWord kept = word;
-    kept.Text = {};
-    for (const CAnalysisLetter& l : letters)
-        kept.Text = kept.Text + l.Text;
-    kept.Box.left = letters.front().Box.left;
-    kept.Box.right = letters.front().Box.right;
-    for (const CAnalysisLetter& l : letters)
-        kept.Box.right = std::max(kept.Box.right, l.Box.right);
-    kept.Letters = std::move(letters);
-    return {kept};
-}
-// Letters and digits of a word: how many letter-sized shapes it should cover.
-int letterCount(const TObj::CUnicodeString& text)
-{
-    int count = 0;
-    for (char16_t c : text.Str())
-        count += HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
-    return count;
-}
-
 // The recogniser's box of a word of widely spaced characters (a value printed in boxes, one
 // character to a box) at times cuts through its first or last letter, or leaves it out though
 // the text holds it; on a noisy scan it may hold only half of a round first letter. A word's box
@@ -476,7 +434,7 @@ void coverLeftOutLetters(std::vector<CAnalysisWord>& words, std::vector<CAnalysi
     };
     std::vector<int> missing(words.size());
     for (size_t i = 0; i < words.size(); i++) {
-        missing[i] = letterCount(words[i].Text);
+        missing[i] = LetterCount(words[i].Text);
         TObj::CRect letters;
         for (const CAnalysisComponent& c : components)
             if (c.Class == IOC_Text && words[i].Box.PtInRect(c.Box.CenterPoint())) {
@@ -613,6 +571,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     CPix lineMask;
     std::vector<TObj::CRect> walls;
     std::vector<CAnalysisSeparator> separators = FindSeparators(binary.get(), resolution, lineMask, TSeparatorSearch::Narrowed, &walls);
+    // The sides of frames alone: a table's column rules part its rows too, and reading every
+    // row again phrase by phrase would cost a good part of a reading.
+    const std::vector<TObj::CRect> frameSides = walls;
     for (const CAnalysisSeparator& s : separators)
         if (s.Vertical)
             walls.push_back(s.Box);
@@ -730,6 +691,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         CheckAnalysisCancel();
         CPix text(Checked(pixSelectBySize(clean.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
         CheckAnalysisCancel();
+        // Specks stay on the grey page the recogniser reads: it reads past dust, and at a coarse
+        // resolution points and commas are no larger.
+        const CPix specks(Checked(pixSubtract(nullptr, clean.get(), text.get())));
         // Pictures and barcodes hold no words, and their thousands of dots and bars cost the
         // recogniser's layout analysis dearly.
         for (const CAnalysisBarcode& b : barcodes)
@@ -749,36 +713,65 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             greyPage ? paperGrey(grey.get()) : 255, resolution, area, notText);
         if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
             text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
-        CRecognizedText recognized = RecognizeText(text.get(), resolution, area, languages, request.RecognitionMode,
-            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); });
+        // Small or coarse print is read larger, at the letter size the recogniser reads best.
+        const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(components) : 1.0;
+        // A strip as narrow as a till receipt is one column: looking for columns there, the
+        // recogniser takes the points of a column of amounts, one under another on the
+        // straightened page, for a gap between columns and reads the decimals apart.
+        const int letterHeight = TypicalLetterHeight(components);
+        const bool oneColumn = RuleOn(TAnalysisRule::NarrowPage) && letterHeight > 0 && area.Width() < NarrowInLetters * letterHeight
+            && area.Height() > area.Width();
+        // Coarse scans and strips (receipts, faint thermal print) are read in their own grey:
+        // elsewhere our binarisation keeps light labels that the recogniser's own threshold
+        // would lose.
+        const bool matrix = (request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal);
+        const bool inGrey = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) && (enlarge > 1.0 || oneColumn);
+        const CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
+        CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
+            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge, oneColumn);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
-        if (!grounds.empty()) {
+        if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {
             ReplaceInvertedWords(recognized, grounds, ReadInvertedText(grounds, resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }));
             for (const CInvertedText& g : grounds)
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
+        // Phrases the recogniser joined over a frame's side taken out are read apart (the blank of
+        // a comb's wall is too narrow to part them: its characters are read box by box).
+        if (RuleOn(TAnalysisRule::PhrasesParted))
+            ReadPhrasesPartedAgain(text.get(), frameSides, resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized);
         // Values printed one character to a box are read box by box.
-        ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
-            [&steps](int) { return steps.Ask(90); }, recognized);
+        if (RuleOn(TAnalysisRule::CombFields))
+            ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized);
         // Words garbled where the recogniser's lines went wrong are read again apart.
-        ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
-            [&steps](int) { return steps.Ask(90); }, recognized, area);
+        if (RuleOn(TAnalysisRule::GarbledWords))
+            ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized, area);
         // Words on an underline, ragged where the rule went, and words with specks glued to them
         // are read again on their own.
-        ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
-            [&steps](int) { return steps.Ask(90); }, recognized);
+        if (RuleOn(TAnalysisRule::WordsAlone))
+            ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized);
         // Numbers in print too small for the page's resolution are read again larger.
-        ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
-            recognized);
+        if (RuleOn(TAnalysisRule::SmallNumbers))
+            ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
+                recognized);
         // A phrase the recogniser put on a line across columns goes back to the line it continues.
-        RejoinStrayPhrases(recognized);
+        if (RuleOn(TAnalysisRule::StrayPhrases))
+            RejoinStrayPhrases(recognized);
+        // An amount's decimals read as a column of their own go back to it.
+        if (RuleOn(TAnalysisRule::SplitNumbers))
+            RejoinSplitNumbers(recognized, components);
         // Words keep their lines; the lines' word ranges are not read from here on.
-        recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
+        if (RuleOn(TAnalysisRule::SpeckMarks))
+            recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
-        for (const CAnalysisWord& word : withoutStrayLetters(read, text.get(), speck, components)) {
+        for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, text.get(), speck, components)
+                                                                              : std::vector<CAnalysisWord>{read}) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;
             for (const TObj::CRect& r : notText)
@@ -792,7 +785,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             const int lineHeight = recognized.Lines[static_cast<size_t>(read.Line)].Box.Height();
             const bool specks = mark && !word.Letters.empty() && std::all_of(word.Letters.begin(), word.Letters.end(),
                 [&](const CAnalysisLetter& l) { return IsMarkOfSpecks(l, lineHeight, components); });
-            if (inside || (mark && word.Confidence < 50) || specks || !hasInk(text.get(), word.Box, mark ? dust : speck))
+            if (inside || (RuleOn(TAnalysisRule::LoneMarks) && ((mark && word.Confidence < 50) || specks))
+                || !HasInk(text.get(), word.Box, mark ? dust : speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {
@@ -809,8 +803,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             copy.Line = line;
             result.Words.push_back(std::move(copy));
         }
-        TrimSpecksBesideWords(result.Words, components);
-        coverLeftOutLetters(result.Words, result.Lines, components, area);
+        if (RuleOn(TAnalysisRule::SpecksBeside))
+            TrimSpecksBesideWords(result.Words, components);
+        if (RuleOn(TAnalysisRule::LeftOutLetters))
+            coverLeftOutLetters(result.Words, result.Lines, components, area);
         result.RecognizedArea = area;
     }
     steps.At(95);
@@ -881,18 +877,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     // Colour pages are turned in colour, the others in grey and brought back to their depth.
     CPix pix;
     if (page.BitsPerPixel() >= 24) {
-        pix = CPix(Checked(pixCreate(page.Width(), page.Height(), 32)));
-        const int step = page.BitsPerPixel() / 8;
-        for (int y = 0; y < page.Height(); y++) {
-            l_uint32* line = pixGetData(pix.get()) + static_cast<size_t>(y) * pixGetWpl(pix.get());
-            const uint8_t* row = page.Row(y);
-            for (int x = 0; x < page.Width(); x++) {
-                const uint8_t* p = row + static_cast<size_t>(x) * step;
-                composeRGBPixel(p[0], p[1], p[2], line + x);
-            }
-            if (y % 256 == 255)
-                CheckAnalysisCancel();
-        }
+        pix = ColourPixOf(page);
         if (xResolution != yResolution)
             pix = CPix(Checked(pixScale(pix.get(), static_cast<float>(resolution) / xResolution,
                 static_cast<float>(resolution) / yResolution)));
@@ -906,23 +891,7 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     if (turnsSkew)
         pix = rotate(pix.get(), angle);
     CheckAnalysisCancel();
-    if (page.BitsPerPixel() < 24)
-        return BitmapOf(wasBinary ? CPix(Checked(pixThresholdToBinary(pix.get(), 128))).get() : pix.get());
-    TObj::CPtr<Image::CBitmap> bitmap(new Image::CBitmap(pixGetWidth(pix.get()), pixGetHeight(pix.get()), 24));
-    for (int y = 0; y < bitmap->Height(); y++) {
-        const l_uint32* line = pixGetData(pix.get()) + static_cast<size_t>(y) * pixGetWpl(pix.get());
-        uint8_t* row = bitmap->Row(y);
-        for (int x = 0; x < bitmap->Width(); x++) {
-            l_int32 r, g, b;
-            extractRGBValues(line[x], &r, &g, &b);
-            row[3 * x] = static_cast<uint8_t>(r);
-            row[3 * x + 1] = static_cast<uint8_t>(g);
-            row[3 * x + 2] = static_cast<uint8_t>(b);
-        }
-        if (y % 256 == 255)
-            CheckAnalysisCancel();
-    }
-    return bitmap;
+    return BitmapOf(wasBinary ? CPix(Checked(pixThresholdToBinary(pix.get(), 128))).get() : pix.get());
 }
 
 //////////////////////////////////////////////////////////////////////////////////////////////

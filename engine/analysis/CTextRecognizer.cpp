@@ -174,6 +174,14 @@ bool HasLetterOrDigit(const TObj::CUnicodeString& text)
     return false;
 }
 
+int LetterCount(const TObj::CUnicodeString& text)
+{
+    int count = 0;
+    for (char16_t c : text.Str())
+        count += HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
+    return count;
+}
+
 std::string RecognizerDataPath()
 {
     if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix)
@@ -302,7 +310,7 @@ int StartedRecognizers()
 }
 
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, double enlarge)
+    int recognitionMode, const std::function<bool(int)>& progress, double enlarge, bool oneColumn)
 {
     CRecognizedText result;
     if (area.IsRectEmpty())
@@ -327,7 +335,7 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
     job->Monitor.cancel_this = job.get();
 
     CRecognizerPool::Instance().BeginRecognition();
-    std::thread([job, area, resolution, recognitionMode, scale]() mutable {
+    std::thread([job, area, resolution, recognitionMode, scale, oneColumn]() mutable {
         try {
             // One thread: the same words whatever the machine, and pages go side by side
             // instead. The recogniser asks for its thread counts explicitly, which only inactive
@@ -336,7 +344,7 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
             omp_set_num_threads(1);
             job->Api.emplace(job->Languages);
             tesseract::TessBaseAPI* api = job->Api->operator->();
-            api->SetPageSegMode(tesseract::PSM_AUTO);
+            api->SetPageSegMode(oneColumn ? tesseract::PSM_SINGLE_COLUMN : tesseract::PSM_AUTO);
             // Inverted text (white on black) costs a second pass per line: done in the thorough modes.
             api->SetVariable("tessedit_do_invert", recognitionMode >= MorvathStudio::RM_Balanced ? "1" : "0");
             api->SetImage(job->Part.get());

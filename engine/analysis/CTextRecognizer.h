@@ -28,6 +28,10 @@ struct CRecognizedText {
 // "€" standing alone); other marks (©, dashes, quotes) are what specks and rules read as.
 bool HasLetterOrDigit(const TObj::CUnicodeString& text);
 
+// How many letters and digits (as HasLetterOrDigit counts them) `text` reads: how many
+// letter-sized shapes a word should cover.
+int LetterCount(const TObj::CUnicodeString& text);
+
 // How many recognisers the process has started (each loads its language data): those given back
 // are kept, as many of a language set as were ever in use at once, and lent again.
 int StartedRecognizers();
@@ -35,8 +39,9 @@ int StartedRecognizers();
 // Recognises the part `area` (pixels) of an 8-bit or 1-bit image of `resolution` dpi. `progress`
 // receives 0..100 and answers false to stop, which raises the silent user exception. With
 // `enlarge` above 1 the recogniser reads the part that much larger, in grey; the boxes come back
-// in the image's pixels.
+// in the image's pixels. With `oneColumn` the part is read as one column of lines, without
+// looking for columns.
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0);
+    int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0, bool oneColumn = false);
 
 } // namespace FormLayout

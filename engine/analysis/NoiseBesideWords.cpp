@@ -122,4 +122,102 @@ CAnalysisWord WordOfLetters(const CAnalysisWord& word, size_t first, size_t end)
     return part;
 }
 
+bool HasInk(PIX* binary, const TObj::CRect& box, int speck)
+{
+    BOX* b = boxCreate(box.left, box.top, box.Width(), box.Height());
+    l_int32 count = 0;
+    const bool counted = b && pixCountPixelsInRect(binary, b, &count, nullptr) == 0;
+    boxDestroy(&b);
+    return !counted || count >= speck * speck;
+}
+
+std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components)
+{
+    std::vector<CAnalysisLetter> letters = word.Letters;
+    const int height = word.Box.Height();
+    // A letter of no width can be a true one whose ink the recogniser placed beside it (a
+    // letter alone in a comb's box); a mark of no width is not, nor a letter of no width among
+    // such marks.
+    bool noWidthMarks[2] = {false, false};
+    // Marks with no ink of their own or read off specks count among the marks of no width.
+    auto stray = [&](const CAnalysisLetter& l, int end) {
+        const bool noInk = !l.Box.IsRectEmpty() && !HasInk(text, l.Box, speck);
+        if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components))) {
+            noWidthMarks[end] = true;
+            return true;
+        }
+        return noInk || (l.Box.Width() <= 1 && noWidthMarks[end]);
+    };
+    // The recogniser at times gives a letter's ink to the letter after it and leaves the letter
+    // a box of no width beside its ink ("Erik" with the E's box on the blank before it): such a
+    // letter has no ink of its own, but its neighbour's box holds two letter shapes.
+    auto inkInNeighbour = [&](const CAnalysisLetter& l, const CAnalysisLetter& next) {
+        if (l.Box.Width() > 1 || !HasLetterOrDigit(l.Text) || !HasLetterOrDigit(next.Text))
+            return false;
+        int shapes = 0;
+        for (const CAnalysisComponent& c : components)
+            shapes += c.Class == IOC_Text && c.Box.Height() * 5 >= height * 2 && next.Box.PtInRect(c.Box.CenterPoint());
+        return shapes >= 2;
+    };
+    // Or it gives a letter a box of no width beside the letter's ink, which then lies under no
+    // letter's box, between the letter and its neighbour or up to a letter's height outside
+    // ("of" read with the o's box a pixel wide at the f, the word's box leaving out the o's
+    // ink, in page context only): that shape is the letter's own.
+    auto inkBeside = [&](const CAnalysisLetter& l, const CAnalysisLetter& neighbour) {
+        if (!HasLetterOrDigit(l.Text))
+            return false;
+        const bool first = l.Box.left <= neighbour.Box.left;
+        const int from = first ? l.Box.left - height : neighbour.Box.right, to = first ? neighbour.Box.left : l.Box.right + height;
+        for (const CAnalysisComponent& c : components) {
+            const TObj::CPoint middle = c.Box.CenterPoint();
+            if (c.Class != IOC_Text || c.Box.Height() * 5 < height * 2 || middle.x < from || middle.x > to
+                || middle.y < word.Box.top || middle.y > word.Box.bottom)
+                continue;
+            if (std::none_of(word.Letters.begin(), word.Letters.end(), [&](const CAnalysisLetter& other) { return other.Box.PtInRect(middle); }))
+                return true;
+        }
+        return false;
+    };
+    auto strayAt = [&](size_t i, size_t next, int end) {
+        return stray(letters[i], end)
+            && !(letters.size() > 1 && (inkInNeighbour(letters[i], letters[next]) || inkBeside(letters[i], letters[next])));
+    };
+    auto smallMark = [&](const CAnalysisLetter& l) {
+        return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
+    };
+    // A mark lying across its neighbour letter is that letter's ink read twice (a "_" or "—"
+    // before a round capital that follows a wide blank on its line).
+    auto overLetter = [](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
+        return !HasLetterOrDigit(mark.Text) && HasLetterOrDigit(letter.Text) && mark.Box.left >= letter.Box.left
+            && mark.Box.right <= letter.Box.right;
+    };
+    bool changed = false;
+    while (!letters.empty()) {
+        const size_t n = letters.size();
+        if (strayAt(0, 1, 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
+            || (n > 1 && overLetter(letters[0], letters[1])))
+            letters.erase(letters.begin());
+        else if (strayAt(n - 1, n - 2, 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
+            || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))
+            letters.pop_back();
+        else
+            break;
+        changed = true;
+    }
+    if (letters.empty())
+        return changed ? std::vector<CAnalysisWord>() : std::vector<CAnalysisWord>{word};
+    if (!changed)
+        return {word};
+    CAnalysisWord kept = word;
+    kept.Text = {};
+    for (const CAnalysisLetter& l : letters)
+        kept.Text = kept.Text + l.Text;
+    kept.Box.left = letters.front().Box.left;
+    kept.Box.right = letters.front().Box.right;
+    for (const CAnalysisLetter& l : letters)
+        kept.Box.right = std::max(kept.Box.right, l.Box.right);
+    kept.Letters = std::move(letters);
+    return {kept};
+}
+
 } // namespace FormLayout

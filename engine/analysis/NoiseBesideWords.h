@@ -1,7 +1,9 @@
 #pragma once
-// Specks glued to words. The recogniser takes a speck of dust just before or after a word into
+// Specks glued to words, and letters read where the page holds none. The recogniser takes a speck of dust just before or after a word into
 // the box of its first or last letter, and the word's box grows by the blank between them.
 #include <vector>
+
+#include <leptonica/allheaders.h>
 
 #include "FormLayout/PageAnalysis.h"
 
@@ -29,5 +31,17 @@ std::vector<CAnalysisWord> SplitAtSpeckMarks(const std::vector<CAnalysisWord>& w
 // The word of letters `first` up to (not including) `end` of `word`, on its line, with their
 // text and a box across them.
 CAnalysisWord WordOfLetters(const CAnalysisWord& word, size_t first, size_t end);
+
+// Whether `box` of `binary` holds at least a speck (`speck` x `speck` pixels) of ink.
+bool HasInk(PIX* binary, const TObj::CRect& box, int speck);
+
+// The recogniser at times reads into a word letters that the page does not hold: marks and
+// letters on the blank or the speck beside it. Its letters tell: at either end, letters with no
+// ink of their own go, and so do marks made of specks alone, marks lying over their neighbour
+// letter, marks of no width and small marks standing apart from the rest. A word with nothing
+// of this stays as read; one with nothing else goes. `text` is the page the recogniser read,
+// `speck` the side of a speck in pixels.
+std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck,
+    const std::vector<CAnalysisComponent>& components);
 
 } // namespace FormLayout

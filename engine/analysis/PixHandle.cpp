@@ -1,5 +1,7 @@
 #include "PixHandle.h"
 
+#include "AnalysisCancel.h"
+
 #include "teppaobj/CException.h"
 
 namespace FormLayout {
@@ -65,13 +67,32 @@ CPix BinaryPixOf(const Image::CBitmap& bitmap)
     return pix;
 }
 
+CPix ColourPixOf(const Image::CBitmap& bitmap)
+{
+    if (bitmap.BitsPerPixel() < 24)
+        TObj::GenerateInternalError(__FILE__, __LINE__);
+    CPix pix(Checked(pixCreate(bitmap.Width(), bitmap.Height(), 32)));
+    const int step = bitmap.BitsPerPixel() / 8;
+    for (int y = 0; y < bitmap.Height(); y++) {
+        l_uint32* line = pixGetData(pix.get()) + static_cast<size_t>(y) * pixGetWpl(pix.get());
+        const uint8_t* row = bitmap.Row(y);
+        for (int x = 0; x < bitmap.Width(); x++) {
+            const uint8_t* p = row + static_cast<size_t>(x) * step;
+            composeRGBPixel(p[0], p[1], p[2], line + x);
+        }
+        if (y % 256 == 255)
+            CheckAnalysisCancel();
+    }
+    return pix;
+}
+
 TObj::CPtr<Image::CBitmap> BitmapOf(PIX* pix)
 {
     const int depth = pixGetDepth(pix);
-    if (depth != 1 && depth != 8)
+    if (depth != 1 && depth != 8 && depth != 32)
         TObj::GenerateInternalError(__FILE__, __LINE__);
     const int width = pixGetWidth(pix), height = pixGetHeight(pix);
-    TObj::CPtr<Image::CBitmap> bitmap(new Image::CBitmap(width, height, depth));
+    TObj::CPtr<Image::CBitmap> bitmap(new Image::CBitmap(width, height, depth == 32 ? 24 : depth));
     const l_uint32* data = pixGetData(pix);
     const int wpl = pixGetWpl(pix);
     for (int y = 0; y < height; y++) {
@@ -81,10 +102,18 @@ TObj::CPtr<Image::CBitmap> BitmapOf(PIX* pix)
             if (depth == 1) {
                 if (GET_DATA_BIT(line, x))
                     row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+            } else if (depth == 32) {
+                l_int32 r, g, b;
+                extractRGBValues(line[x], &r, &g, &b);
+                row[3 * x] = static_cast<uint8_t>(r);
+                row[3 * x + 1] = static_cast<uint8_t>(g);
+                row[3 * x + 2] = static_cast<uint8_t>(b);
             } else {
                 row[x] = static_cast<uint8_t>(GET_DATA_BYTE(line, x));
             }
         }
+        if (y % 256 == 255)
+            CheckAnalysisCancel();
     }
     return bitmap;
 }

@@ -47,9 +47,11 @@ using CPixa = CLeptHandle<PIXA, pixaDestroy>;
 
 // An 8-bit grey PIX of any bitmap (1-bit ink is black).
 CPix GreyPixOf(const Image::CBitmap& bitmap);
+// A 32-bit PIX of a 24 or 32-bit bitmap; a stop asked for is heard between rows.
+CPix ColourPixOf(const Image::CBitmap& bitmap);
 // A 1-bit PIX of a 1-bit bitmap.
 CPix BinaryPixOf(const Image::CBitmap& bitmap);
-// A bitmap of a 1 or 8-bit PIX.
+// A bitmap of a 1, 8 or 32-bit PIX (colour: 24 bits); a stop asked for is heard between rows.
 TObj::CPtr<Image::CBitmap> BitmapOf(PIX* pix);
 // The part `r` of `pix` (clipped to it) as an image of its own; null when they do not meet.
 CPix ClipOf(PIX* pix, const TObj::CRect& r);

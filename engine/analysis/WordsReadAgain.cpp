@@ -54,10 +54,7 @@ bool fewerLettersThanShapes(const CAnalysisWord& word, const std::vector<CAnalys
 // across columns, the letters after the blank come out as other letters ("13" read "ws").
 bool isDoubtful(const CAnalysisWord& word)
 {
-    int letters = 0;
-    for (char16_t c : word.Text.Str())
-        letters += HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
-    return word.Confidence < 20 && letters >= 2;
+    return word.Confidence < 20 && LetterCount(word.Text) >= 2;
 }
 
 } // namespace
@@ -452,6 +449,87 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
             kept++;
         }
     words.resize(kept);
+    relink(page, std::move(words));
+}
+
+std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules)
+{
+    std::vector<std::pair<size_t, size_t>> phrases;
+    auto between = [&](const CAnalysisWord& a, const CAnalysisWord& b) {
+        const int top = std::min(a.Box.top, b.Box.top), bottom = std::max(a.Box.bottom, b.Box.bottom);
+        if ((b.Box.left - a.Box.right) * 2 < 3 * (bottom - top))
+            return false;
+        return std::any_of(rules.begin(), rules.end(), [&](const TObj::CRect& r) {
+            const int middle = (r.left + r.right) / 2;
+            return middle > a.Box.right && middle < b.Box.left && r.top <= (top + bottom) / 2 && r.bottom >= (top + bottom) / 2;
+        });
+    };
+    for (size_t first = 0; first < words.size();) {
+        size_t end = first + 1;
+        while (end < words.size() && words[end].Line == words[first].Line && !between(words[end - 1], words[end]))
+            end++;
+        const bool parted = (first > 0 && words[first - 1].Line == words[first].Line)
+            || (end < words.size() && words[end].Line == words[first].Line);
+        if (parted)
+            phrases.emplace_back(first, end);
+        first = end;
+    }
+    return phrases;
+}
+
+void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
+    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page)
+{
+    const std::vector<std::pair<size_t, size_t>> phrases = PhrasesParted(page.Words, rules);
+    if (phrases.empty())
+        return;
+    const TObj::CRect pageRect(0, 0, pixGetWidth(text), pixGetHeight(text));
+    std::vector<TObj::CRect> regions, crops;
+    for (const auto& [first, end] : phrases) {
+        TObj::CRect region = page.Words[first].Box;
+        int height = 0;
+        for (size_t i = first; i < end; i++) {
+            region |= page.Words[i].Box;
+            height = std::max(height, page.Words[i].Box.Height());
+        }
+        regions.push_back(region);
+        TObj::CRect crop = region;
+        crop.InflateRect(height, height / 2);
+        crops.push_back(crop & pageRect);
+    }
+    CheckAnalysisCancel();
+    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
+    std::vector<std::vector<CAnalysisWord>> coming(page.Words.size());
+    std::vector<char> gone(page.Words.size(), 0);
+    for (size_t p = 0; p < phrases.size(); p++) {
+        const auto [first, end] = phrases[p];
+        std::vector<CAnalysisWord> again;
+        for (const CAnalysisWord& w : read[p])
+            if (regions[p].PtInRect(w.Box.CenterPoint()))
+                again.push_back(w);
+        // Read apart, the recogniser is at times a little less sure of the word it reads right
+        // than it was, in the wrong context, of the word it misread.
+        bool alike = again.size() == end - first;
+        for (size_t i = first; alike && i < end; i++) {
+            const CAnalysisWord& old = page.Words[i];
+            const CAnalysisWord& w = again[i - first];
+            alike = LetterCount(w.Text) == LetterCount(old.Text) && w.Confidence + 20 >= old.Confidence;
+        }
+        if (!alike)
+            continue;
+        for (size_t i = first; i < end; i++)
+            gone[i] = 1;
+        for (CAnalysisWord& w : again)
+            w.Line = page.Words[first].Line;
+        coming[first] = std::move(again);
+    }
+    std::vector<CAnalysisWord> words;
+    for (size_t i = 0; i < page.Words.size(); i++) {
+        for (CAnalysisWord& w : coming[i])
+            words.push_back(std::move(w));
+        if (!gone[i])
+            words.push_back(std::move(page.Words[i]));
+    }
     relink(page, std::move(words));
 }
 

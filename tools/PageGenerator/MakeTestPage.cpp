@@ -1,11 +1,13 @@
 // Writes a sample page image (PNG with its resolution) and its ground truth beside it.
 //
-//   MakeTestPage [--kind invoice|letter|form|styled|boxed|barcodes] [--class NAME] [--dpi N] [--skew DEGREES]
+//   MakeTestPage [--kind invoice|letter|form|styled|boxed|barcodes|receipt|office] [--class NAME] [--dpi N] [--skew DEGREES]
 //                [--noise 0..1] [--grey] [--colour] [--seed N] [--variant N] <output.png>
 // The truth goes to <output>.tsv: one line per printed word, rule, picture, inverted band, check
 // box and barcode, with its box in dots of 1/300 inch. --class makes a page of one of the
 // document classes for classifying ("Invoice", "CreditNote", ... see ClassPages.h), whose
-// variant also sets its skew and noise.
+// variant also sets its skew and noise. "receipt" (a worn till receipt, JPEG) and "office" (a
+// coarse scan of an invoice or letter) take their scan from the variant alone; a receipt's file
+// states the resolution its variant gives it.
 #include <leptonica/allheaders.h>
 
 #include <cstdio>
@@ -17,13 +19,14 @@
 #include "ClassPages.h"
 #include "FieldPages.h"
 #include "FormPages.h"
+#include "ReceiptPages.h"
 #include "SamplePages.h"
 
 namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter|form|styled|boxed|barcodes] [--class NAME] [--dpi N] [--skew DEGREES] "
+    std::fprintf(stderr, "usage: MakeTestPage [--kind invoice|letter|form|styled|boxed|barcodes|receipt|office] [--class NAME] [--dpi N] [--skew DEGREES] "
                          "[--noise 0..1] [--grey] [--colour] "
                          "[--seed N] [--variant N] <output.png>\n");
     return 2;
@@ -76,7 +79,7 @@ int main(int argc, char** argv)
                 kind = PageGen::TSampleKind::Letter;
             else if (value == "form")
                 form = true;
-            else if (value == "styled" || value == "boxed" || value == "barcodes")
+            else if (value == "styled" || value == "boxed" || value == "barcodes" || value == "receipt" || value == "office")
                 fieldKind = value;
             else
                 return usage();
@@ -111,13 +114,18 @@ int main(int argc, char** argv)
     if (output.empty() || scan.Resolution < 50 || scan.Resolution > 1200)
         return usage();
     try {
-        const PageGen::CSamplePage page = classKind >= 0 ? PageGen::MakeClassPage(classKind, variant, scan.Resolution)
+        PageGen::CReceiptPage receipt;
+        if (fieldKind == "receipt")
+            receipt = PageGen::MakeReceiptPage(variant);
+        const PageGen::CSamplePage page = fieldKind == "receipt" ? receipt.Page
+            : fieldKind == "office"     ? PageGen::MakeCoarseOfficePage(variant)
+            : classKind >= 0 ? PageGen::MakeClassPage(classKind, variant, scan.Resolution)
             : fieldKind == "styled"   ? PageGen::MakeStyledInvoicePage(scan, variant).Page
             : fieldKind == "boxed"    ? PageGen::MakeBoxedFormPage(scan, variant).Page
             : fieldKind == "barcodes" ? PageGen::MakeBarcodeSheetPage(scan, variant, true)
             : form                    ? PageGen::MakeFormPage(scan, variant)
                                       : PageGen::MakeSamplePage(kind, scan, variant);
-        if (!writePng(*page.Image, page.Resolution, output)) {
+        if (!writePng(*page.Image, fieldKind == "receipt" ? receipt.FileResolution : page.Resolution, output)) {
             std::fprintf(stderr, "MakeTestPage: cannot write %s\n", output.c_str());
             return 1;
         }

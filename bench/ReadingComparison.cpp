@@ -1,0 +1,357 @@
+// Not a timing: the words of a page as the analysis reads them against the recogniser alone reading
+// the page as given (grey or colour where the page is, the same languages and mode), and both
+// against what was printed.
+//
+//   compare_readings [--kind invoice|letter|form|styled|boxed|receipt|office] [--first N] [--pages N]
+//                    [--rules-off NAME,...] [--dpi N] [--verbose] [page files ...]
+//
+// Generated pages (--kind, variants first .. first + pages - 1, scanned by turns at 200 and 300 dpi,
+// grey, colour and black and white, with skew and noise) are judged against their printed words.
+// A page file beside which a ".tsv" truth lies (as MakeTestPage writes it) is judged against its
+// words; one beside which a ".json" lies (a receipt's printed "date" and "total") against those
+// two values; any other only against the recogniser alone (its words stand for the printed ones). Files are read at the resolution they
+// state (300 when they state none), as the studio reads them; --dpi overrules it, and a
+// generated receipt's.
+//
+// For every page: the printed words (or values) the recogniser alone read right that the analysis
+// lost ("lost"), and the reverse ("gained"), compared as texts, each counted as often as printed.
+// The summary gives the share of pages with a loss. --rules-off turns rules of the analysis off
+// by name (see AnalysisRules.h), so that a rule's gains and losses show against a run without it.
+#include <leptonica/allheaders.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AnalysisRules.h"
+#include "CTextRecognizer.h"
+#include "FieldPages.h"
+#include "FormLayout/PageAnalysis.h"
+#include "FormPages.h"
+#include "PixHandle.h"
+#include "ReceiptPages.h"
+#include "SamplePages.h"
+#include "teppaobj/ObjectFactory.h"
+
+namespace {
+
+using FormLayout::CPix;
+
+struct CPage {
+    std::string Name;
+    CPix Pix;                          // as given: 1, 8 or 32 bits
+    int Resolution = 300;
+    std::vector<std::string> Words;    // printed words, each compared with the words read
+    std::vector<std::string> Values;   // printed values (a receipt's date and total), looked for in the lines read
+};
+
+CPix pixOf(const Image::CBitmap& bitmap)
+{
+    return bitmap.BitsPerPixel() == 1 ? FormLayout::BinaryPixOf(bitmap)
+        : bitmap.BitsPerPixel() == 8  ? FormLayout::GreyPixOf(bitmap)
+                                      : FormLayout::ColourPixOf(bitmap);
+}
+
+std::vector<std::string> printedWords(const std::vector<PageGen::CTruthItem>& truth)
+{
+    std::vector<std::string> words;
+    for (const PageGen::CTruthItem& item : truth)
+        if (item.Kind == PageGen::TItemKind::Word && !item.Text.empty())
+            words.push_back(item.Text);
+    return words;
+}
+
+// The truth file MakeTestPage writes: the word lines' last column.
+std::vector<std::string> wordsOfTruthFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> words;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("word\t", 0) != 0)
+            continue;
+        const size_t tab = line.rfind('\t');
+        if (tab != std::string::npos && tab + 1 < line.size())
+            words.push_back(line.substr(tab + 1));
+    }
+    return words;
+}
+
+// The "date" and "total" strings of a receipt's json.
+std::vector<std::string> valuesOfJson(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    std::vector<std::string> values;
+    for (const char* key : {"\"date\"", "\"total\""}) {
+        size_t at = text.find(key);
+        if (at == std::string::npos)
+            continue;
+        at = text.find('"', text.find(':', at));
+        const size_t end = at == std::string::npos ? at : text.find('"', at + 1);
+        if (end != std::string::npos)
+            values.push_back(text.substr(at + 1, end - at - 1));
+    }
+    return values;
+}
+
+struct CReading {
+    std::vector<std::string> Words;
+    std::vector<std::string> Lines;
+};
+
+// The printed words a reading holds, each printed one matched to one read.
+std::map<std::string, int> wordsRight(const std::vector<std::string>& printed, const CReading& reading)
+{
+    std::map<std::string, int> read, right;
+    for (const std::string& w : reading.Words)
+        read[w]++;
+    for (const std::string& w : printed)
+        if (read[w] > 0) {
+            read[w]--;
+            right[w]++;
+        }
+    return right;
+}
+
+// The printed values a reading holds: a value is read when a line holds it, spaces aside (a
+// line read "TOTAL: 9.00" holds "9.00"; "9 . 00" holds it too, as a matcher joining a line's
+// words would take it).
+std::map<std::string, int> valuesRight(const std::vector<std::string>& printed, const CReading& reading)
+{
+    auto squeezed = [](std::string s) {
+        std::erase(s, ' ');
+        return s;
+    };
+    std::map<std::string, int> right;
+    for (const std::string& value : printed)
+        for (const std::string& line : reading.Lines)
+            if (squeezed(line).find(squeezed(value)) != std::string::npos) {
+                right[value]++;
+                break;
+            }
+    return right;
+}
+
+CReading readingOf(const std::vector<FormLayout::CAnalysisWord>& words, const std::vector<FormLayout::CAnalysisLine>& lines)
+{
+    CReading reading;
+    for (const FormLayout::CAnalysisWord& w : words)
+        reading.Words.push_back(w.Text.ToUtf8());
+    for (const FormLayout::CAnalysisLine& l : lines)
+        reading.Lines.push_back(l.Text.ToUtf8());
+    return reading;
+}
+
+struct CTally {
+    int Printed = 0, Alone = 0, Ours = 0, Lost = 0, Gained = 0, PagesLosing = 0;
+};
+
+struct CTotals {
+    int Pages = 0;
+    CTally Words, Values;
+};
+
+// Tallies one kind of printed thing of a page; gives the losses and gains as text.
+void tally(const std::vector<std::string>& printed, const std::map<std::string, int>& ours,
+    const std::map<std::string, int>& alone, CTally& t, std::string& lost, std::string& gained)
+{
+    std::map<std::string, int> counts;
+    for (const std::string& w : printed)
+        counts[w]++;
+    auto count = [](const std::map<std::string, int>& m, const std::string& w) {
+        auto found = m.find(w);
+        return found == m.end() ? 0 : found->second;
+    };
+    int lostHere = 0;
+    for (const auto& [word, n] : counts) {
+        const int o = count(ours, word), a = count(alone, word);
+        t.Ours += o;
+        t.Alone += a;
+        if (a > o) {
+            lostHere += a - o;
+            lost += " \"" + word + "\"" + (a - o > 1 ? "x" + std::to_string(a - o) : "");
+        } else if (o > a) {
+            t.Gained += o - a;
+            gained += " \"" + word + "\"" + (o - a > 1 ? "x" + std::to_string(o - a) : "");
+        }
+    }
+    t.Printed += static_cast<int>(printed.size());
+    t.Lost += lostHere;
+    t.PagesLosing += lostHere > 0;
+}
+
+void compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, bool verbose, CTotals& totals)
+{
+    FormLayout::CPageAnalysisRequest request;
+    request.Extract2DBarcodes = true;
+    const TObj::CPtr<Image::CBitmap> bitmap = FormLayout::BitmapOf(page.Pix.get());
+    const FormLayout::CPageAnalysis analysed = analyzer.Analyze(*bitmap, page.Resolution, page.Resolution, request, nullptr);
+    const CReading ours = readingOf(analysed.Words, analysed.Lines);
+
+    std::vector<TObj::CUnicodeString> warnings;
+    const FormLayout::CRecognizedText alone = FormLayout::RecognizeText(page.Pix.get(), page.Resolution,
+        TObj::CRect(0, 0, pixGetWidth(page.Pix.get()), pixGetHeight(page.Pix.get())),
+        FormLayout::RecognizerLanguages({TObj::CUnicodeString(u"English")}, warnings), request.RecognitionMode, nullptr);
+    const CReading theirs = readingOf(alone.Words, alone.Lines);
+
+    totals.Pages++;
+    std::string lost, gained, valuesLost, valuesGained;
+    const CTally wordsBefore = totals.Words, valuesBefore = totals.Values;
+    // Without a truth, the recogniser's own words stand for what was printed: what the analysis
+    // reads otherwise shows as lost.
+    const std::vector<std::string> printed = page.Words.empty() && page.Values.empty() ? theirs.Words : page.Words;
+    tally(printed, wordsRight(printed, ours), wordsRight(printed, theirs), totals.Words, lost, gained);
+    tally(page.Values, valuesRight(page.Values, ours), valuesRight(page.Values, theirs), totals.Values, valuesLost, valuesGained);
+    std::printf("%-22s %4d dpi %-6s", page.Name.c_str(), page.Resolution,
+        pixGetDepth(page.Pix.get()) == 32 ? "colour" : pixGetDepth(page.Pix.get()) == 8 ? "grey" : "b/w");
+    if (!printed.empty())
+        std::printf("  words %4zu alone %4d ours %4d lost %3d gained %3d", printed.size(), totals.Words.Alone - wordsBefore.Alone,
+            totals.Words.Ours - wordsBefore.Ours, totals.Words.Lost - wordsBefore.Lost, totals.Words.Gained - wordsBefore.Gained);
+    if (!page.Values.empty())
+        std::printf("  values %zu alone %d ours %d", page.Values.size(), totals.Values.Alone - valuesBefore.Alone,
+            totals.Values.Ours - valuesBefore.Ours);
+    std::printf("\n");
+    if (verbose) {
+        if (!lost.empty() || !valuesLost.empty())
+            std::printf("    lost:%s%s\n", lost.c_str(), valuesLost.c_str());
+        if (!gained.empty() || !valuesGained.empty())
+            std::printf("    gained:%s%s\n", gained.c_str(), valuesGained.c_str());
+        if (!page.Values.empty() || page.Words.empty()) {
+            std::string read;
+            for (const std::string& l : ours.Lines)
+                read += " | " + l;
+            std::printf("    ours:%s\n", read.c_str());
+            read.clear();
+            for (const std::string& l : theirs.Lines)
+                read += " | " + l;
+            std::printf("    alone:%s\n", read.c_str());
+        }
+    }
+}
+
+void report(const char* what, const CTally& t, int pages)
+{
+    if (t.Printed == 0)
+        return;
+    std::printf("%s: printed %d  alone read right %d (%.1f%%)  ours %d (%.1f%%)  lost %d  gained %d  pages losing %d of %d (%.1f%%)\n",
+        what, t.Printed, t.Alone, 100.0 * t.Alone / t.Printed, t.Ours, 100.0 * t.Ours / t.Printed, t.Lost, t.Gained, t.PagesLosing,
+        pages, 100.0 * t.PagesLosing / std::max(1, pages));
+}
+
+PageGen::CScanSettings scanOf(int variant)
+{
+    PageGen::CScanSettings scan = PageGen::FieldPageScan(variant, true);
+    return scan;
+}
+
+PageGen::CSamplePage generated(const std::string& kind, int variant)
+{
+    const PageGen::CScanSettings scan = scanOf(variant);
+    if (kind == "office")
+        return PageGen::MakeCoarseOfficePage(variant);
+    if (kind == "invoice")
+        return PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, variant);
+    if (kind == "letter")
+        return PageGen::MakeSamplePage(PageGen::TSampleKind::Letter, scan, variant);
+    if (kind == "form")
+        return PageGen::MakeFormPage(scan, variant);
+    if (kind == "styled")
+        return PageGen::MakeStyledInvoicePage(scan, variant).Page;
+    if (kind == "boxed")
+        return PageGen::MakeBoxedFormPage(scan, variant).Page;
+    std::fprintf(stderr, "compare_readings: unknown kind %s\n", kind.c_str());
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string kind;
+    int first = 30000, pages = 10, dpi = 0;
+    bool verbose = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--kind") && i + 1 < argc)
+            kind = argv[++i];
+        else if (!std::strcmp(argv[i], "--first") && i + 1 < argc)
+            first = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--pages") && i + 1 < argc)
+            pages = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--dpi") && i + 1 < argc)
+            dpi = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--rules-off") && i + 1 < argc) {
+            std::stringstream names(argv[++i]);
+            for (std::string name; std::getline(names, name, ',');)
+                if (!FormLayout::TurnRuleOff(name)) {
+                    std::fprintf(stderr, "compare_readings: no rule %s\n", name.c_str());
+                    return 2;
+                }
+        } else if (!std::strcmp(argv[i], "--verbose"))
+            verbose = true;
+        else if (argv[i][0] != '-')
+            files.push_back(argv[i]);
+        else {
+            std::fprintf(stderr, "usage: compare_readings [--kind KIND --first N --pages N] [--rules-off NAME,...] [--dpi N] "
+                                 "[--verbose] [page files ...]\n");
+            return 2;
+        }
+    }
+    if (kind.empty() && files.empty())
+        kind = "invoice";
+    auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
+    CTotals totals;
+    if (!kind.empty())
+        for (int v = first; v < first + pages; v++) {
+            CPage page;
+            page.Name = kind + "-" + std::to_string(v);
+            PageGen::CSamplePage made;
+            if (kind == "receipt") {
+                PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(v);
+                made = receipt.Page;
+                // As its file would state it.
+                made.Resolution = dpi > 0 ? dpi : receipt.FileResolution;
+                page.Values = {receipt.Date, receipt.Total};
+            } else {
+                made = generated(kind, v);
+            }
+            page.Pix = pixOf(*made.Image);
+            page.Resolution = made.Resolution;
+            page.Words = printedWords(made.Truth);
+            compare(page, *analyzer, verbose, totals);
+        }
+    for (const std::string& file : files) {
+        CPage page;
+        page.Name = std::filesystem::path(file).filename().string();
+        page.Pix = CPix(pixRead(file.c_str()));
+        if (!page.Pix) {
+            std::fprintf(stderr, "compare_readings: cannot read %s\n", file.c_str());
+            return 1;
+        }
+        if (pixGetDepth(page.Pix.get()) != 1 && pixGetDepth(page.Pix.get()) != 8 && pixGetDepth(page.Pix.get()) != 32)
+            page.Pix = CPix(pixConvertTo32(page.Pix.get()));
+        else if (pixGetColormap(page.Pix.get()))
+            page.Pix = CPix(pixRemoveColormap(page.Pix.get(), REMOVE_CMAP_BASED_ON_SRC));
+        page.Resolution = dpi > 0 ? dpi : pixGetXRes(page.Pix.get()) > 0 ? pixGetXRes(page.Pix.get()) : 300;
+        const std::filesystem::path stem = std::filesystem::path(file).replace_extension();
+        if (std::filesystem::exists(file + ".tsv"))
+            page.Words = wordsOfTruthFile(file + ".tsv");
+        else if (std::filesystem::exists(stem.string() + ".json"))
+            page.Values = valuesOfJson(stem.string() + ".json");
+        compare(page, *analyzer, verbose, totals);
+    }
+    std::printf("pages %d\n", totals.Pages);
+    report("words", totals.Words, totals.Pages);
+    report("values", totals.Values, totals.Pages);
+    return 0;
+}

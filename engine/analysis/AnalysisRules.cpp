@@ -1,0 +1,37 @@
+#include "AnalysisRules.h"
+
+#include <atomic>
+
+namespace FormLayout {
+
+namespace {
+
+std::atomic<unsigned> rulesOff{0};
+
+} // namespace
+
+const std::vector<std::string>& AnalysisRuleNames()
+{
+    static const std::vector<std::string> names = {"GreyPage", "SmallPrint", "NarrowPage", "InvertedWords", "PhrasesParted", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
+        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters"};
+    static_assert(static_cast<int>(TAnalysisRule::Count) == 16);
+    return names;
+}
+
+bool RuleOn(TAnalysisRule rule)
+{
+    return !(rulesOff.load(std::memory_order_relaxed) & (1u << static_cast<unsigned>(rule)));
+}
+
+bool TurnRuleOff(const std::string& name)
+{
+    const std::vector<std::string>& names = AnalysisRuleNames();
+    for (size_t i = 0; i < names.size(); i++)
+        if (names[i] == name) {
+            rulesOff |= 1u << i;
+            return true;
+        }
+    return false;
+}
+
+} // namespace FormLayout

@@ -1,0 +1,230 @@
+// The analysis reads a page at least as the recogniser alone reads it as given: a letter the
+// recogniser boxed beside its ink keeps it, a value joined to its label over a frame's side
+// taken out is read apart, an amount's decimals read as a column of their own join it again, and
+// worn receipts and coarse scans read no worse than the recogniser alone reads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <leptonica/allheaders.h>
+
+#include "CTextRecognizer.h"
+#include "FormLayout/PageAnalysis.h"
+#include "NoiseBesideWords.h"
+#include "PixHandle.h"
+#include "ReceiptPages.h"
+#include "StrayPhrases.h"
+#include "WordsReadAgain.h"
+#include "teppaobj/ObjectFactory.h"
+
+using namespace FormLayout;
+
+namespace {
+
+CAnalysisLetter letter(const char16_t* text, int left, int top, int right, int bottom)
+{
+    CAnalysisLetter l;
+    l.Text = TObj::CUnicodeString(text);
+    l.Box = TObj::CRect(left, top, right, bottom);
+    l.Confidence = 95;
+    return l;
+}
+
+CAnalysisWord word(const char16_t* text, const TObj::CRect& box, int line, std::vector<CAnalysisLetter> letters = {})
+{
+    CAnalysisWord w;
+    w.Text = TObj::CUnicodeString(text);
+    w.Box = box;
+    w.Line = line;
+    w.Confidence = 90;
+    w.Letters = std::move(letters);
+    return w;
+}
+
+CAnalysisComponent shape(int left, int top, int right, int bottom)
+{
+    CAnalysisComponent c;
+    c.Box = TObj::CRect(left, top, right, bottom);
+    return c;
+}
+
+// A 1-bit page with the given boxes inked.
+CPix inked(const std::vector<TObj::CRect>& boxes)
+{
+    CPix pix(pixCreate(400, 100, 1));
+    for (const TObj::CRect& r : boxes)
+        pixRasterop(pix.get(), r.left, r.top, r.Width(), r.Height(), PIX_SET, nullptr, 0, 0);
+    return pix;
+}
+
+CRecognizedText pageOf(std::vector<CAnalysisWord> words)
+{
+    CRecognizedText page;
+    for (CAnalysisWord& w : words) {
+        while (static_cast<int>(page.Lines.size()) <= w.Line)
+            page.Lines.emplace_back();
+        CAnalysisLine& line = page.Lines[static_cast<size_t>(w.Line)];
+        if (line.WordCount == 0)
+            line.FirstWord = static_cast<int>(page.Words.size());
+        line.WordCount++;
+        line.Text = line.Text.IsEmpty() ? w.Text : line.Text + u" " + w.Text;
+        line.Box = line.Box.IsRectEmpty() ? w.Box : (line.Box | w.Box);
+        page.Words.push_back(std::move(w));
+    }
+    return page;
+}
+
+std::vector<std::string> lineTexts(const CRecognizedText& page)
+{
+    std::vector<std::string> texts;
+    for (const CAnalysisLine& l : page.Lines)
+        texts.push_back(l.Text.ToUtf8());
+    return texts;
+}
+
+} // namespace
+
+TEST(ReadingAlone, ALetterBoxedBesideItsInkKeepsIt)
+{
+    // "of": the o's ink at 10..30, the recogniser's box for it a pixel wide at the f (at 37), the
+    // word's box from there on; the f's ink and box at 40..60.
+    const std::vector<CAnalysisComponent> components = {shape(40, 20, 60, 60), shape(10, 30, 30, 60)};
+    const CPix page = inked({TObj::CRect(10, 30, 30, 60), TObj::CRect(40, 20, 60, 60)});
+    const CAnalysisWord of = word(u"of", TObj::CRect(37, 20, 60, 60), 0, {letter(u"o", 37, 30, 38, 60), letter(u"f", 40, 20, 60, 60)});
+    const std::vector<CAnalysisWord> kept = WithoutStrayLetters(of, page.get(), 2, components);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].Text.ToUtf8(), "of");
+
+    // With no letter shape left uncovered beside it, a letter with no ink is read off the blank.
+    const std::vector<CAnalysisComponent> fOnly = {shape(40, 20, 60, 60)};
+    const CPix blank = inked({TObj::CRect(40, 20, 60, 60)});
+    const std::vector<CAnalysisWord> stray = WithoutStrayLetters(of, blank.get(), 2, fOnly);
+    ASSERT_EQ(stray.size(), 1u);
+    EXPECT_EQ(stray[0].Text.ToUtf8(), "f");
+}
+
+TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
+{
+    // "Date of birth" and a value in a frame whose left side (x 200..204) was taken out; a line
+    // of another row the rule does not reach; two characters of a comb.
+    const std::vector<CAnalysisWord> words = {word(u"Date", TObj::CRect(10, 10, 60, 30), 0), word(u"of", TObj::CRect(70, 10, 90, 30), 0),
+        word(u"birth", TObj::CRect(100, 10, 160, 30), 0), word(u"02.12.2023", TObj::CRect(220, 10, 330, 30), 0),
+        word(u"Postcode", TObj::CRect(10, 200, 100, 220), 1), word(u"55339", TObj::CRect(220, 200, 280, 220), 1),
+        word(u"A", TObj::CRect(10, 300, 20, 320), 2), word(u"B", TObj::CRect(26, 300, 36, 320), 2)};
+    // The second wall is a comb's: its blank is too narrow to part a phrase.
+    const std::vector<TObj::CRect> rules = {TObj::CRect(200, 0, 204, 40), TObj::CRect(22, 290, 24, 330)};
+    const auto phrases = PhrasesParted(words, rules);
+    ASSERT_EQ(phrases.size(), 2u);
+    EXPECT_EQ(phrases[0], std::make_pair(size_t(0), size_t(3)));
+    EXPECT_EQ(phrases[1], std::make_pair(size_t(3), size_t(4)));
+}
+
+TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
+{
+    // A point's ink at 101..104, rows 26..29 between "102" (to 100) and "96" (from 106); a comma
+    // reaches below the digits' foot.
+    const CAnalysisComponent point = shape(101, 26, 104, 29), comma = shape(101, 26, 104, 34);
+    struct CCase {
+        const char16_t* Number;
+        std::vector<CAnalysisComponent> Components;
+        std::vector<std::string> Lines;
+    };
+    const std::vector<CCase> cases = {
+        {u"102", {point}, {"3 x 34.32 102.96", "TOTAL"}},
+        {u"102", {comma}, {"3 x 34.32 102,96", "TOTAL"}},
+        {u"102.", {}, {"3 x 34.32 102.96", "TOTAL"}},
+        // No ink between them: two numbers.
+        {u"102", {}, {"3 x 34.32 102", "96 TOTAL"}},
+    };
+    for (const CCase& c : cases) {
+        CRecognizedText page = pageOf({word(u"3", TObj::CRect(10, 10, 20, 30), 0), word(u"x", TObj::CRect(25, 15, 32, 30), 0),
+            word(u"34.32", TObj::CRect(40, 10, 80, 30), 0), word(c.Number, TObj::CRect(85, 10, 100, 30), 0),
+            word(u"96", TObj::CRect(106, 11, 120, 31), 1), word(u"TOTAL", TObj::CRect(10, 60, 60, 80), 1)});
+        RejoinSplitNumbers(page, c.Components);
+        EXPECT_EQ(lineTexts(page), c.Lines) << TObj::CUnicodeString(c.Number).ToUtf8();
+    }
+}
+
+namespace {
+
+// The lines an analysis of `page` reads, and those the recogniser alone reads off the page as
+// given.
+std::pair<std::vector<std::string>, std::vector<std::string>> bothReadings(const Image::CBitmap& image, int resolution)
+{
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    const CPageAnalysis analysis = analyzer->Analyze(image, resolution, resolution, CPageAnalysisRequest(), nullptr);
+    std::vector<std::string> ours, alone;
+    for (const CAnalysisLine& l : analysis.Lines)
+        ours.push_back(l.Text.ToUtf8());
+    const CPix pix = image.BitsPerPixel() == 1 ? BinaryPixOf(image) : image.BitsPerPixel() == 8 ? GreyPixOf(image) : ColourPixOf(image);
+    std::vector<TObj::CUnicodeString> warnings;
+    const CRecognizedText read = RecognizeText(pix.get(), resolution, TObj::CRect(0, 0, image.Width(), image.Height()),
+        RecognizerLanguages({TObj::CUnicodeString(u"English")}, warnings), CPageAnalysisRequest().RecognitionMode, nullptr);
+    for (const CAnalysisLine& l : read.Lines)
+        alone.push_back(l.Text.ToUtf8());
+    return {ours, alone};
+}
+
+bool holds(const std::vector<std::string>& lines, std::string value)
+{
+    std::erase(value, ' ');
+    for (std::string line : lines) {
+        std::erase(line, ' ');
+        if (line.find(value) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ReadingAlone, TheCleanFormReadsEveryLabelAndValueAsPrinted)
+{
+    // A clean generated form of another team's (300 dpi, light speckle), kept beside the clone.
+    const char* source = std::getenv("PRAXEL_SOURCE_DIR");
+    const std::filesystem::path file = std::filesystem::path(source ? source : ".") / ".." / "shared" / "fixtures" / "clean-form-300dpi.tif";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << file << " is not there";
+    const CPix pix(pixRead(file.string().c_str()));
+    ASSERT_TRUE(pix);
+    const auto [ours, alone] = bothReadings(*BitmapOf(pix.get()), 300);
+    for (const char* printed : {"Surname Lindqvist", "Given name Li", "Date of birth 02.12.2023", "Postcode 55339"})
+        EXPECT_TRUE(std::find(ours.begin(), ours.end(), printed) != ours.end()) << printed << " not among the lines read";
+}
+
+TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
+{
+    // Worn receipts (JPEG, 150 to 200 dpi, fading, creases), whose amounts lost their decimals
+    // to a column of their own and whose faint print lost strokes to the binarisation; and an
+    // office page scanned at 100 dpi.
+    for (const int variant : {101, 104}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
+        for (const std::string& value : {receipt.Date, receipt.Total})
+            EXPECT_TRUE(!holds(alone, value) || holds(ours, value)) << "receipt " << variant << ": " << value;
+    }
+    const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(102);
+    const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
+    std::map<std::string, int> printed;
+    for (const PageGen::CTruthItem& item : office.Truth)
+        if (item.Kind == PageGen::TItemKind::Word)
+            printed[item.Text]++;
+    auto right = [&printed](const std::vector<std::string>& lines) {
+        std::map<std::string, int> read;
+        for (const std::string& line : lines)
+            for (size_t at = 0; at < line.size();) {
+                const size_t end = std::min(line.find(' ', at), line.size());
+                read[line.substr(at, end - at)]++;
+                at = end + 1;
+            }
+        int count = 0;
+        for (const auto& [w, n] : printed)
+            count += std::min(n, read[w]);
+        return count;
+    };
+    EXPECT_GE(right(ours), right(alone));
+}
