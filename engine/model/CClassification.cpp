@@ -141,6 +141,7 @@ void CClassificationNode::ReplaceTemplate(const ITemplate* source, bool keepName
     const TObj::CPtr<CTemplate> old(dynamic_cast<CTemplate*>(ItemList().At(0)));
     const CUnicodeString oldName = old->GetName();
     TObj::CPtr<CModelObject> copy = from->Clone();
+    CheckRoomBelow(copy->Height());
     RemoveItem(old);
     old->MarkDeleted();
     InsertItem(0, copy);
