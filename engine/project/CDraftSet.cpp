@@ -235,7 +235,8 @@ void CDraftSet::Load(TObj::CArchive& archive)
             draft->SetNameDirectly(name);
             if (version >= 2) {
                 const int generated = archive.ReadSmallValue();
-                archive.CheckCount(generated, 2);
+                // A key takes one byte at least: an empty one is its length alone.
+                archive.CheckCount(generated, 1);
                 for (int g = 0; g < generated; g++)
                     draft->GeneratedElements().Add(archive.ReadString());
             }

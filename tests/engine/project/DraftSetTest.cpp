@@ -163,10 +163,13 @@ TEST(DraftSet, IdsStayWithinWhatReadsBack)
     EXPECT_EQ(ProjectTest::CheckErrorOf([&] { set->CreateFieldDraft(); }), ERR_PRJ_NO_DRAFT_IDS.Key());
     EXPECT_EQ(ProjectTest::CheckErrorOf([&] { set->CreateReferenceDraft(DK_BarcodeReference); }), ERR_PRJ_NO_DRAFT_IDS.Key());
     EXPECT_EQ(set->AllDrafts().Size(), 2);
+    // A last draft whose generated element has an empty key ends the bytes with its length.
+    dynamic_cast<CDraftElement*>(last)->GeneratedElements().Add(TObj::CUnicodeString());
     TObj::CPtr<CDraftSet> again(new CDraftSet);
     ASSERT_TRUE(Loads(*again, Stored([&](TObj::CArchive& archive) { set->Save(archive); })));
     EXPECT_EQ(again->AllDrafts().Size(), 2);
-    EXPECT_NE(again->FindById(INT_MAX - 1), nullptr);
+    ASSERT_NE(again->FindById(INT_MAX - 1), nullptr);
+    EXPECT_EQ(again->FindById(INT_MAX - 1)->GeneratedElements().Size(), 1);
 }
 
 // A page marks each draft once: stored boxes that mark one draft twice are damaged data.
