@@ -49,7 +49,8 @@ void CAutoClassifierModel::Save(TObj::CArchive& archive) const
     archive << Threshold << static_cast<int32_t>(PagesCount);
     archive.WriteSmallValue(static_cast<int>(Parts.size()));
     for (const CLinearClassifierPart& part : Parts) {
-        TOBJ_PRESUME(part.Weights.size() == part.ClassIds.size() * static_cast<size_t>(part.FeatureCount + 1));
+        TOBJ_PRESUME(part.FeatureCount >= 0 &&
+            part.Weights.size() == part.ClassIds.size() * (static_cast<size_t>(part.FeatureCount) + 1));
         archive << static_cast<int32_t>(part.ProfileId) << static_cast<uint32_t>(part.Features)
                 << static_cast<int32_t>(part.FeatureCount);
         archive.WriteSmallValue(static_cast<int>(part.ClassIds.size()));
@@ -83,6 +84,10 @@ void CAutoClassifierModel::Load(TObj::CArchive& archive)
         part.Features = kinds;
         part.FeatureCount = features;
         const int classes = archive.ReadSmallValue();
+        // A part is learnt from pages of two classes at least; without classes nothing bounds
+        // the feature count by the weights that follow.
+        if (classes < 2)
+            archive.ThrowBadArchive();
         archive.CheckCount(classes, IdBytes);
         part.ClassIds.resize(static_cast<size_t>(classes));
         for (int& id : part.ClassIds) {

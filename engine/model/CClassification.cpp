@@ -144,6 +144,7 @@ void CClassificationNode::ReplaceTemplate(const ITemplate* source, int alternati
     // The other alternatives go before the copy joins the tree, as if the user deleted them.
     for (int i = copy->GetAlternativeCount() - 1; alternative >= 0 && i >= 0; i--)
         if (i != alternative) copy->GetAlternative(i)->Delete();
+    CheckRoomBelow(copy->Height());
     RemoveItem(old);
     old->MarkDeleted();
     InsertItem(0, copy);

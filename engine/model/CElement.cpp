@@ -116,6 +116,8 @@ IElement* CElement::ConvertTo(int elementType)
         while (ItemList().Size() > 0) converted->InsertItem(-1, ItemList().At(0));
     }
     const int index = IndexInParent();
+    // Refused while this element is still in place.
+    parent->CheckRoomBelow(converted->Height());
     parent->RemoveItem(this);
     parent->InsertItem(index, converted);
     RetargetReferences(converted->TopObject(), this, converted);

@@ -1,5 +1,7 @@
 #include "CLayoutText.h"
 
+#include "CModelObject.h"
+
 #include "MorvathStudio/Types.h"
 #include "teppaobj/CMessage.h"
 
@@ -24,7 +26,8 @@ CLayoutTextError::CLayoutTextError(const CTextFailure& failure)
 
 namespace {
 
-const size_t MaxDepth = 200;
+// An object at the model's deepest level still opens a brace for its parameter parts.
+const size_t MaxDepth = CModelObject::MaxDepth + 1;
 
 bool isSpace(char16_t ch)
 {

@@ -8,6 +8,7 @@
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace MorvathStudio;
@@ -254,9 +255,30 @@ int CModelObject::IndexInParent() const
     return m_parent ? m_parent->m_items->Find(this) : -1;
 }
 
+int CModelObject::Depth() const
+{
+    int depth = 1;
+    for (const CModelObject* above = m_parent; above; above = above->m_parent) depth++;
+    return depth;
+}
+
+int CModelObject::Height() const
+{
+    int highest = 0;
+    for (int i = 0; i < m_items->Size(); i++) highest = std::max(highest, m_items->At(i)->Height());
+    return highest + 1;
+}
+
+void CModelObject::CheckRoomBelow(int height) const
+{
+    if (Depth() + height > MaxDepth)
+        TObj::GenerateCheck(TObj::CError("ERR_KVT_TOO_DEEP"), CUnicodeString::FromInt(MaxDepth));
+}
+
 void CModelObject::InsertItem(int index, CModelObject* child)
 {
     TOBJ_PRESUME(child != nullptr && !IsWithin(child));
+    if (child->m_parent != this) CheckRoomBelow(child->Height());
     TObj::CPtr<CModelObject> keep(child);
     if (child->m_parent) child->m_parent->RemoveItem(child);
     if (index < 0 || index > m_items->Size()) index = m_items->Size();
@@ -313,6 +335,7 @@ void CModelObject::CloneBaseInto(CModelObject& copy) const
 void CModelObject::TakeBaseOf(CModelObject& other)
 {
     TOBJ_PRESUME(&other != this);
+    CheckRoomBelow(other.Height() - 1);
     CChangeScope scope(this);
     while (m_items->Size() > 0) {
         TObj::CPtr<CModelObject> old(m_items->At(0));

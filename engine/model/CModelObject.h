@@ -56,8 +56,20 @@ public:
     // Whether `ancestor` is this object or one of its ancestors.
     bool IsWithin(const CModelObject* ancestor) const;
 
+    // The deepest an object may lie, the top object being at depth 1. The text form opens a
+    // brace for each level and one more for an object's parameter parts, and its reader takes
+    // no more than one past this: deeper parts would save as a text no later open reads.
+    static constexpr int MaxDepth = 199;
+    // This object's level below the top (the top object: 1).
+    int Depth() const;
+    // The levels this object and its parts take (an object without items: 1).
+    int Height() const;
+    // Refuses (a check error naming the limit) parts `height` levels high below this object
+    // when they would lie deeper than MaxDepth.
+    void CheckRoomBelow(int height) const;
+
     // Puts `child` at `index` of the items (the count or more appends), taking it from its
-    // old parent first.
+    // old parent first. Parts that would lie too deep are refused before anything changes.
     void InsertItem(int index, CModelObject* child);
     // Puts `child` at `index` counted among the items as they stand before the move (-1 or
     // past the end appends), taking it from its old parent first.

@@ -280,6 +280,8 @@ bool CTemplate::ImportTemplate(const ITemplate* source, int alternative, CUnicod
     message.Empty();
     // A whole copy of the source, whose parts refer to each other, gives its parts over.
     TObj::CPtr<CTemplate> copy = TObj::CheckedCast<CTemplate>(from->Clone());
+    // The copy's parts come over at the levels they had there: refused whole or taken whole.
+    CheckRoomBelow(copy->Height() - 1);
     // Blocks: those whose names are free here come over; the others are named in the message.
     CBlocks* copiedBlocks = copy->BlocksContainer();
     TObj::CArray<TObj::CPtr<CModelObject>> offered;

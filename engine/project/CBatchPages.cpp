@@ -4,6 +4,7 @@
 #include <climits>
 #include <unordered_set>
 
+#include "ProjectErrors.h"
 #include "teppaobj/CException.h"
 
 namespace MorvathStudio {
@@ -29,11 +30,14 @@ bool CBatchPages::Contains(const CPageRecord* page) const
 void CBatchPages::Append(CPageRecord* page)
 {
     TOBJ_PRESUME(page != nullptr && !Contains(page));
-    TOBJ_PRESUME(NextPageId < INT_MAX);
-    if (page->Id <= 0)
+    TOBJ_PRESUME(page->Id <= LastPageId && page->ReferenceDocument <= LastDocumentId && page->SourceDocument <= LastDocumentId);
+    if (page->Id <= 0) {
+        if (!HasRoomForPage())
+            TObj::GenerateCheck(ERR_PRJ_NO_PAGE_IDS);
         page->Id = NextPageId++;
-    else
+    } else {
         NextPageId = std::max(NextPageId, page->Id + 1);
+    }
     TOBJ_PRESUME(m_byId.find(page->Id) == m_byId.end());
     m_pages.Add(TObj::CPtr<CPageRecord>(page));
     m_byId[page->Id] = page;
@@ -131,7 +135,7 @@ int CBatchPages::JoinIntoSourceDocument(const TPageList& pages)
     const TPageList joined = SortedInBatch(pages);
     if (joined.IsEmpty())
         return -1;
-    const int document = NextDocumentId++;
+    const int document = newDocumentId();
     for (const auto& page : joined) {
         page->SourceDocument = document;
         page->Dirty = true;
@@ -155,7 +159,7 @@ void CBatchPages::AssembleDocuments(const TPageList& pages, bool notFixedCount, 
             start = notFixedCount ? (page->SourceDocument == -1 || page->SourceDocument != previous->SourceDocument)
                                   : inDocument >= count;
         if (start) {
-            document = NextDocumentId++;
+            document = newDocumentId();
             inDocument = 0;
         }
         page->ReferenceDocument = document;
@@ -250,6 +254,22 @@ CDocumentSpan CBatchPages::GetMatchedDocument(const CPageRecord* page, int* plac
     return span;
 }
 
+int CBatchPages::newDocumentId()
+{
+    if (NextDocumentId <= LastDocumentId)
+        return NextDocumentId++;
+    std::unordered_set<int> used;
+    for (const auto& page : m_pages) {
+        used.insert(page->SourceDocument);
+        used.insert(page->ReferenceDocument);
+    }
+    // Fewer pages than numbers: one is always free.
+    int id = 1;
+    while (used.count(id))
+        id++;
+    return id;
+}
+
 void CBatchPages::renumber()
 {
     for (int i = 0; i < m_pages.Size(); i++) {
@@ -282,7 +302,7 @@ void CBatchPages::normalizeDocuments()
         runOriginal = document;
         runId = document;
         if (document != -1 && finished.count(document)) {
-            runId = NextDocumentId++;
+            runId = newDocumentId();
             page->ReferenceDocument = runId;
             page->Dirty = true;
         }

@@ -2,6 +2,7 @@
 // The pages of a batch in page-number order, and the operations that change that order, the
 // documents and the marks. Page numbers are always 1..N in order, and a reference document is
 // always one run of consecutive pages: every operation restores both.
+#include <climits>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -29,7 +30,10 @@ public:
     bool Contains(const CPageRecord* page) const;
 
     // Appends a page; it gets the next id (unless it has one, when loading) and the next number.
+    // A new page when every id is taken is refused (ERR_PRJ_NO_PAGE_IDS) before anything changes.
     void Append(CPageRecord* page);
+    // Whether a new page can still get an id.
+    bool HasRoomForPage() const { return NextPageId <= LastPageId; }
     // Empties the batch (closing, loading again).
     void Clear();
 
@@ -62,6 +66,12 @@ public:
     // Matching marks changed: documents are found again when next asked for.
     void InvalidateMatchedDocuments() { m_matchedValid = false; }
 
+    // Page ids and document numbers stay within an int (callers see them as one) with room for
+    // the counter one past the last: a counter at that end is saved and opens again. Ids are
+    // never reused; a document number is, once every number was handed out, since documents
+    // only group pages and an operation that splits one must not fail for want of numbers.
+    static constexpr int64_t LastPageId = INT_MAX - 1;
+    static constexpr int LastDocumentId = INT_MAX - 1;
     // Ids and document numbers to hand out next; saved with the project.
     int64_t NextPageId = 1;
     int NextDocumentId = 1;
@@ -83,6 +93,8 @@ private:
     mutable std::vector<CDocumentSpan> m_matched;
     mutable bool m_matchedValid = false;
 
+    // A number for a new document: the next one, or the lowest no page uses once they ran out.
+    int newDocumentId();
     void renumber();
     // Splits documents that are no longer one run of consecutive pages and drops marks that
     // are no longer on a first or last page.

@@ -1,6 +1,8 @@
 #include "CDraftSet.h"
 
 #include <algorithm>
+#include <climits>
+#include <unordered_set>
 
 #include "MorvathStudio/ITemplateObject.h"
 #include "ProjectErrors.h"
@@ -99,9 +101,17 @@ TObj::CUnicodeString CDraftSet::MakeUniqueName(const TObj::CUnicodeString& base)
     }
 }
 
+int CDraftSet::newId()
+{
+    // Ids are never reused: pages not read yet may hold boxes of a deleted draft.
+    if (m_nextId > LastId)
+        TObj::GenerateCheck(ERR_PRJ_NO_DRAFT_IDS);
+    return m_nextId++;
+}
+
 IDraftElement* CDraftSet::CreateFieldDraft()
 {
-    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, DK_Field, m_nextId++));
+    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, DK_Field, newId()));
     draft->SetNameDirectly(MakeUniqueName(u"Field"));
     m_fields->Items().Add(draft);
     m_modified = true;
@@ -111,7 +121,7 @@ IDraftElement* CDraftSet::CreateFieldDraft()
 IDraftElement* CDraftSet::CreateReferenceDraft(int kind)
 {
     TOBJ_PRESUME(kind >= DK_StaticTextReference && kind <= DK_BarcodeReference);
-    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind, m_nextId++));
+    TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind, newId()));
     draft->SetNameDirectly(MakeUniqueName(u"Reference"));
     m_references->Items().Add(draft);
     m_modified = true;
@@ -203,6 +213,11 @@ void CDraftSet::Load(TObj::CArchive& archive)
     const int version = archive.SerializeVersion(2);
     // Drafts of the first format get their ids in order.
     int nextId = version >= 2 ? archive.ReadSmallValue() : 1;
+    // Up to one past the last id, a set that takes no more drafts.
+    static_assert(LastId + 1 == INT_MAX);
+    if (nextId < 1)
+        archive.ThrowBadArchive();
+    std::unordered_set<int> ids;
     TObj::CPtr<CDraftList> lists[2] = {new CDraftList, new CDraftList};
     for (int l = 0; l < 2; l++) {
         const int count = archive.ReadSmallValue();
@@ -214,13 +229,14 @@ void CDraftSet::Load(TObj::CArchive& archive)
                 archive.ThrowBadArchive();
             const TObj::CUnicodeString name = archive.ReadString();
             const int id = version >= 2 ? archive.ReadSmallValue() : nextId++;
-            if (id <= 0 || (version >= 2 && id >= nextId))
+            if (id <= 0 || (version >= 2 && id >= nextId) || !ids.insert(id).second)
                 archive.ThrowBadArchive();
             TObj::CPtr<CDraftElement> draft(new CDraftElement(this, kind, id));
             draft->SetNameDirectly(name);
             if (version >= 2) {
                 const int generated = archive.ReadSmallValue();
-                archive.CheckCount(generated, 2);
+                // A key takes one byte at least: an empty one is its length alone.
+                archive.CheckCount(generated, 1);
                 for (int g = 0; g < generated; g++)
                     draft->GeneratedElements().Add(archive.ReadString());
             }

@@ -2,6 +2,7 @@
 // The drafts of template generation in a layout project: field drafts and reference drafts,
 // each list in the user's order. The set is saved with the project.
 #include "TemplateGeneration/IDraft.h"
+#include <climits>
 #include <functional>
 
 #include "teppaobj/CArchive.h"
@@ -99,12 +100,16 @@ public:
     void Load(TObj::CArchive& archive);
 
 private:
+    // Draft ids run from 1 to LastId; the next id one past it means no more drafts.
+    static constexpr int LastId = INT_MAX - 1;
     TObj::CPtr<CDraftList> m_fields;
     TObj::CPtr<CDraftList> m_references;
     bool m_modified = false;
     int m_nextId = 1;
     TObjectFinder m_finder;
 
+    // The id of a new draft; refused (ERR_PRJ_NO_DRAFT_IDS) once every id was handed out.
+    int newId();
     CDraftList& listOf(const TemplateGeneration::IDraftElement* draft) const;
     void move(CDraftList& list, TemplateGeneration::IDraftElement* draft, int position);
 };

@@ -280,6 +280,8 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
     // the depth, the compression and the file, the most of the work, go on the workers; each
     // page's image is written under a name of its own and takes the page's name once the page
     // joins the batch, in page order.
+    if (!content().Pages.HasRoomForPage())
+        TObj::GenerateCheck(ERR_PRJ_NO_PAGE_IDS);
     const bool straighten = params && (params->GetDeskew() || params->GetCorrectOrientation());
     const bool clean = params && (params->GetSkipBlankPages() || params->GetRemoveNoise());
     struct CSlot {
@@ -398,6 +400,9 @@ void CEngineBatch::AddFiles(const TObj::CArray<TObj::CUnicodeString>& paths, CPa
         }
         if (!error)
             error = slot.Error;
+        // Ids ran out half-way: the file is refused whole, as any file that fails.
+        if (!error && !slot.Blank && !content().Pages.HasRoomForPage())
+            error = std::make_exception_ptr(TObj::CCheckException(ERR_PRJ_NO_PAGE_IDS));
         if (error) {
             CBatchPages::TPageList taken;
             for (int i = firstOfFile; i < added.Size(); i++) {

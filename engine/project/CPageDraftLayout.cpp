@@ -1,5 +1,7 @@
 #include "CPageDraftLayout.h"
 
+#include <unordered_set>
+
 #include "MorvathStudio/ObjectNames.h"
 #include "RectArchive.h"
 #include "teppaobj/CException.h"
@@ -144,16 +146,18 @@ void CPageDraftLayout::Load(const std::vector<uint8_t>& data)
     const int count = archive.ReadSmallValue();
     archive.CheckCount(count, 3);
     TObj::CPtr<CDraftBoxList> lists[2] = {new CDraftBoxList, new CDraftBoxList};
+    // A page holds one box per draft: a second one is not data this program wrote.
+    std::unordered_set<int> ids;
     for (int i = 0; i < count; i++) {
         const int id = archive.ReadSmallValue();
         const int notPresent = archive.ReadSmallValue();
-        if (notPresent != 0 && notPresent != 1)
+        if ((notPresent != 0 && notPresent != 1) || !ids.insert(id).second)
             archive.ThrowBadArchive();
         TObj::CPtr<Image::IRegion> region = copyOf(nullptr);
         region->SetRects(ReadRects(archive));
         // Boxes of drafts no longer in the set are left out.
         CDraftElement* draft = m_drafts->FindById(id);
-        if (draft && !BoxOf(draft))
+        if (draft)
             lists[draft->GetKind() == TemplateGeneration::DK_Field ? 0 : 1]->Boxes().Add(
                 TObj::CPtr<CDraftBox>(new CDraftBox(this, draft, region, notPresent == 1)));
     }

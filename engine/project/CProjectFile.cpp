@@ -109,6 +109,17 @@ bool readCounter(const CSqliteStatement& query, int column, int64_t maximum, int
     return value >= 1 && value <= maximum;
 }
 
+// A page's source or reference document: -1 for none, else a number the batch could have
+// handed out. Beyond them the next number would overflow, or the page would be shown in
+// another document than the one saved.
+int readDocument(const CSqliteStatement& query, int column, const TObj::CUnicodeString& path)
+{
+    const int64_t document = query.GetInt64(column);
+    if (document != -1 && (document < 1 || document > CBatchPages::LastDocumentId))
+        TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"page document");
+    return static_cast<int>(document);
+}
+
 } // namespace
 
 void CProjectFile::createSchema(CSqliteDatabase& database)
@@ -241,11 +252,12 @@ void CProjectFile::load(CProjectContent& content)
             } else if (key == "next_page_id") {
                 // A page id of 0 or below would be saved and then refused at every later open;
                 // one past the range of ids would wrap round to the id of a page already there.
-                if (!readCounter(query, 1, INT_MAX - 1, content.Pages.NextPageId))
+                // One past the last id is a batch that takes no more pages.
+                if (!readCounter(query, 1, CBatchPages::LastPageId + 1, content.Pages.NextPageId))
                     TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"next page id");
             } else if (key == "next_document_id") {
                 int64_t next = 0;
-                if (!readCounter(query, 1, INT_MAX - 1, next))
+                if (!readCounter(query, 1, int64_t(CBatchPages::LastDocumentId) + 1, next))
                     TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"next document id");
                 content.Pages.NextDocumentId = static_cast<int>(next);
             }
@@ -279,15 +291,15 @@ void CProjectFile::load(CProjectContent& content)
             page->Height = query.GetInt(6);
             page->XResolution = query.GetInt(7);
             page->YResolution = query.GetInt(8);
-            page->SourceDocument = query.GetInt(9);
-            page->ReferenceDocument = query.GetInt(10);
+            page->SourceDocument = readDocument(query, 9, path);
+            page->ReferenceDocument = readDocument(query, 10, path);
             page->Flags = static_cast<unsigned>(query.GetInt(11));
             page->DataKinds = static_cast<unsigned>(query.GetInt(12)) & PageDataKindsAll;
             page->Comment = query.GetString(13);
             page->ErrorText = query.GetString(14);
             page->ReferenceObject = query.GetString(15);
             page->ResultObjects = splitNames(query.GetString(16));
-            if (page->Id <= 0 || !ids.insert(page->Id).second)
+            if (page->Id <= 0 || page->Id > CBatchPages::LastPageId || !ids.insert(page->Id).second)
                 TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"page id");
             if (!IsPlainFileName(page->ImageFile))
                 TObj::GenerateCheck(ERR_PRJ_DAMAGED, path, u"page image name");

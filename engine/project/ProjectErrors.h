@@ -25,6 +25,8 @@ extern const TObj::CError ERR_PRJ_READ_ONLY;        // %1 path
 extern const TObj::CError ERR_PRJ_CHANGED_ELSEWHERE; // %1 path
 extern const TObj::CError ERR_PRJ_DRAFT_IN_USE;     // %1 draft, %2 the element generated from it
 extern const TObj::CError ERR_PRJ_NO_DRAFT_MARKUP;
+extern const TObj::CError ERR_PRJ_NO_PAGE_IDS;
+extern const TObj::CError ERR_PRJ_NO_DRAFT_IDS;
 extern const TObj::CError ERR_PRJ_NOTHING_GENERATED;
 extern const TObj::CError ERR_PRJ_NO_ALTERNATIVE;   // %1 index
 extern const TObj::CError MSG_PRJ_DETAILS_LAYOUT;   // %1 number of pages

@@ -12,9 +12,10 @@ namespace MorvathStudio::Training {
 
 namespace {
 
+// Sides and areas in 64 bits: a rectangle drawn may span the whole range of int.
 int64_t area(const TObj::CRect& r)
 {
-    return r.IsRectEmpty() ? 0 : int64_t(r.Width()) * r.Height();
+    return r.IsRectEmpty() ? 0 : (int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
 }
 
 bool isLetter(char16_t ch)
@@ -98,15 +99,16 @@ std::vector<TObj::CRect> WithoutGrazedLines(const std::vector<TObj::CRect>& obje
     // it evens the room out by half or more, so a tight box keeps every line it holds.
     auto unevenness = [&](size_t from, size_t to) {
         const TObj::CRect box = boxOf(lines, from, to);
-        const int room[] = {box.left - rect.left, box.top - rect.top, rect.right - box.right, rect.bottom - box.bottom};
+        const int64_t room[] = {int64_t(box.left) - rect.left, int64_t(box.top) - rect.top, int64_t(rect.right) - box.right,
+            int64_t(rect.bottom) - box.bottom};
         return *std::max_element(std::begin(room), std::end(room)) - *std::min_element(std::begin(room), std::end(room));
     };
     size_t first = 0, last = lines.size() - 1;
-    const int whole = unevenness(first, last);
-    int best = whole;
+    const int64_t whole = unevenness(first, last);
+    int64_t best = whole;
     for (size_t from = 0; from < lines.size(); from++)
         for (size_t to = from; to < lines.size(); to++) {
-            const int u = unevenness(from, to);
+            const int64_t u = unevenness(from, to);
             if (2 * u <= whole && u < best) {
                 best = u;
                 first = from;
@@ -234,7 +236,7 @@ TObj::CRect CTrainingPage::wordsBox(const TObj::CRect& rect) const
     for (const CPageWord& w : m_words)
         if (hasLetterOrDigit(w.Text))
             words.push_back(w.Box);
-    return Framed(words, rect);
+    return Framed(words, onPage(rect));
 }
 
 int CTrainingPage::SeparatorAt(const TObj::CRect& rect) const
@@ -294,7 +296,7 @@ TObj::CRect CTrainingPage::Fit(const TObj::CRect& rect) const
         default: break;
         }
     }
-    return Framed(objects, rect);
+    return Framed(objects, onPage(rect));
 }
 
 TObj::CRect CTrainingPage::Snap(int draftKind, const TObj::CRect& rect) const

@@ -68,6 +68,9 @@ private:
     std::vector<CPageWord> m_words;
 
     TObj::CRect wordsBox(const TObj::CRect& rect) const;
+    // The part of `rect` on the page: nothing lies beyond it, so what a box reaches out there is
+    // no room left around what it frames.
+    TObj::CRect onPage(const TObj::CRect& rect) const { return rect & Page(); }
     // Height of a typical letter of the words, for distances scaled to the print.
     int letterHeight(const std::vector<int>& words) const;
     // The run of words of one line next to word `from`, going left (-1) or both ways (0), while

@@ -2,6 +2,7 @@
 // Integer geometry in the Windows layout: a rectangle holds left, top, right and bottom;
 // right and bottom are exclusive.
 #include <algorithm>
+#include <limits>
 
 namespace TObj {
 
@@ -45,7 +46,11 @@ struct CRect {
     constexpr CSize Size() const { return {Width(), Height()}; }
     constexpr CPoint TopLeft() const { return {left, top}; }
     constexpr CPoint BottomRight() const { return {right, bottom}; }
-    constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    // Halfway, computed wide: the sum of two coordinates may leave the range of int.
+    constexpr CPoint CenterPoint() const
+    {
+        return {static_cast<int>((static_cast<long long>(left) + right) / 2), static_cast<int>((static_cast<long long>(top) + bottom) / 2)};
+    }
     // Empty when it has no area.
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
@@ -56,8 +61,15 @@ struct CRect {
     void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
     void OffsetRect(CSize s) { OffsetRect(s.cx, s.cy); }
     void OffsetRect(CPoint p) { OffsetRect(p.x, p.y); }
-    void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
-    void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    // Sides stop at the ends of the range of int rather than wrap round to the other end.
+    void InflateRect(int dx, int dy) { InflateRect(dx, dy, dx, dy); }
+    void InflateRect(int l, int t, int r, int b)
+    {
+        left = clamped(static_cast<long long>(left) - l);
+        top = clamped(static_cast<long long>(top) - t);
+        right = clamped(static_cast<long long>(right) + r);
+        bottom = clamped(static_cast<long long>(bottom) + b);
+    }
     void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     void NormalizeRect()
     {
@@ -85,6 +97,12 @@ struct CRect {
     friend CRect operator&(CRect a, const CRect& b) { a &= b; return a; }
     friend CRect operator|(CRect a, const CRect& b) { a |= b; return a; }
     friend constexpr bool operator==(const CRect&, const CRect&) = default;
+
+private:
+    static constexpr int clamped(long long value)
+    {
+        return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
 };
 
 } // namespace TObj

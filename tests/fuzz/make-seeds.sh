@@ -6,7 +6,8 @@ set -eu
 build=$1
 corpus=$2
 page=$3
-mkdir -p "$corpus/page-add" "$corpus/image-objects" "$corpus/page-data"
+mkdir -p "$corpus/page-add" "$corpus/image-objects" "$corpus/page-data" "$corpus/drafts" "$corpus/draft-boxes" \
+  "$corpus/classifier-model" "$corpus/round-trip"
 
 # Small pages of each file kind and depth.
 cd "$corpus/page-add"
@@ -52,5 +53,23 @@ for kind in 2 4 8 16; do
     sqlite3 "$db" "select hex(content) from page_data where kind = $kind and page_id = $id" | xxd -r -p >> "$out"
   done
 done
+# The drafts and the page's draft boxes (kind 32); the project itself for the round trip, and
+# copies of it whose counters are at their last values.
+sqlite3 "$db" "select writefile('$corpus/drafts/drafts', content) from objects where name = 'drafts'" >/dev/null
+sqlite3 "$db" "select writefile('$corpus/draft-boxes/kind32-' || page_id, content) from page_data where kind = 32" >/dev/null
+cp "$db" "$corpus/round-trip/seeds.zqm"
+cp "$db" "$corpus/round-trip/counters-at-end.zqm"
+sqlite3 "$corpus/round-trip/counters-at-end.zqm" \
+  "update project_info set value = 2147483646 where key in ('next_page_id', 'next_document_id')"
 rm -rf "$work"
+
+# A stored classifier model of one part with two classes and three features (little-endian
+# numbers; small values are zigzag varints): time, version 1, threshold, pages, one part.
+python3 - "$corpus/classifier-model/two-classes" <<'MODEL'
+import struct, sys
+data = struct.pack("<q", 0) + bytes([2]) + struct.pack("<di", 0.5, 6) + bytes([2])
+data += struct.pack("<iIi", 2, 1, 3) + bytes([4]) + struct.pack("<ii", 4, 7)
+data += struct.pack("<8f", *range(1, 9))
+open(sys.argv[1], "wb").write(data)
+MODEL
 ls -l "$corpus"/*

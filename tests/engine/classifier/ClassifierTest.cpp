@@ -484,6 +484,9 @@ TEST(AutoClassifierModel, ReadingChecksEveryCountAgainstTheBytesLeft)
         {22, {0xFF, 0xFF, 0xFF, 0x7F}},     // 2^31 - 1 features a row
         {22, {0xFF, 0xFF, 0xFF, 0xFF}},     // a negative feature count
         {26, {0x3F}},                       // 63 classes
+        // 2^31 - 1 features and no classes: no weights bound the count, and saving it wrapped.
+        {22, {0xFF, 0xFF, 0xFF, 0x7F, 0x00}},
+        {26, {0x02}},                       // one class: nothing a part was ever learnt from
         {18, {0x00, 0x01, 0x00, 0x00}},     // a feature kind that does not exist
         {9, {0xFF, 0xFF, 0xFF, 0xFF}},      // a negative page count
     };

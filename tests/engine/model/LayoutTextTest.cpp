@@ -596,3 +596,59 @@ TEST(LayoutText, TheDocumentedDefaultsAreTheEnginesOwn)
             EXPECT_EQ(found->second, row);
     }
 }
+
+// However deep the model lets parts lie, their text reads back: a group, a move or a copy one
+// level deeper is refused with a message and changes nothing, and a text nested deeper than the
+// model takes is refused when read.
+TEST(LayoutText, NestingStopsWhereTheSavedTextStillReads)
+{
+    CPtr<CTemplate> layout(new CTemplate);
+    auto* alternative = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    std::vector<ICompoundElement*> groups{alternative};
+    auto refusal = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const TObj::CCheckException& e) {
+            return e.Error().Key();
+        }
+        return std::string();
+    };
+    for (std::string key; key.empty();) {
+        key = refusal([&] { groups.push_back(dynamic_cast<ICompoundElement*>(groups.back()->CreateSubElement(ET_And, false, u"G", -1))); });
+        if (!key.empty())
+            EXPECT_EQ(key, "ERR_KVT_TOO_DEEP");
+        ASSERT_LT(groups.size(), 1000u);
+    }
+    auto* deepest = dynamic_cast<CElement*>(groups.back());
+    EXPECT_EQ(deepest->Depth(), CModelObject::MaxDepth);
+    EXPECT_EQ(deepest->ItemList().Size(), 0);
+    // The deepest group's search area opens one brace more.
+    CAbsoluteSearchArea area;
+    area.Rects.Add(TObj::CRect(1, 2, 3, 4));
+    deepest->SetAbsoluteSearchAreas({area});
+
+    ICompoundElement* aboveDeepest = groups[groups.size() - 2];
+    IElement* pair = alternative->CreateSubElement(ET_And, false, u"Pair", -1);
+    dynamic_cast<ICompoundElement*>(pair)->CreateSubElement(ET_Date, false, u"When", -1);
+    const CUnicodeString before = layout->GetTextForm();
+    EXPECT_EQ(refusal([&] { aboveDeepest->MoveSubElement(pair, -1); }), "ERR_KVT_TOO_DEEP");
+    EXPECT_EQ(refusal([&] { aboveDeepest->CopySubElement(pair, -1); }), "ERR_KVT_TOO_DEEP");
+    EXPECT_EQ(refusal([&] { aboveDeepest->CreateSubElement(ET_And, true, u"Labeled", -1); }), "ERR_KVT_TOO_DEEP");
+    EXPECT_EQ(layout->GetTextForm(), before);
+    CErrors errors;
+    CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(before, errors);
+    ASSERT_TRUE(read) << errorsOf(errors);
+    EXPECT_EQ(read->GetTextForm(), before);
+
+    // A text whose groups lie one level deeper than the model takes, within the braces the
+    // text may open, is refused; one level less reads.
+    for (int extra : {0, 1}) {
+        const int count = CModelObject::MaxDepth - 2 + extra;
+        std::string text = "PraxelLayout 1\nTemplate \"T\" {\n  Alternative \"A\" {\n";
+        for (int i = 0; i < count; i++) text += "Element And \"G\" {\n";
+        for (int i = 0; i < count + 2; i++) text += "}\n";
+        errors.DeleteAll();
+        EXPECT_EQ(CLayoutTextReader::ReadTemplate(CUnicodeString::FromUtf8(text), errors) != nullptr, extra == 0)
+            << count << " groups: " << errorsOf(errors);
+    }
+}

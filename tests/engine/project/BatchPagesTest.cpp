@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "CBatchPages.h"
+#include "ProjectErrors.h"
+#include "ProjectTestSupport.h"
 
 using namespace MorvathStudio;
 
@@ -173,4 +175,37 @@ TEST(BatchPages, MovingAndDeletingKeepDocumentsOneRun)
     // Ids handed out for the split parts never meet those of later documents.
     const int next = joined.Pages.NextDocumentId;
     EXPECT_GT(next, joined.Pages.FindByNumber(3)->ReferenceDocument);
+}
+
+TEST(BatchPages, CountersAtTheirEndsRefusePagesAndReuseFreeDocumentNumbers)
+{
+    CBatchFixture batch(6);
+    // The last id is handed out; a new page after it is refused before anything changes.
+    batch.Pages.NextPageId = CBatchPages::LastPageId;
+    TObj::CPtr<CPageRecord> last(new CPageRecord);
+    batch.Pages.Append(last);
+    EXPECT_EQ(last->Id, CBatchPages::LastPageId);
+    EXPECT_FALSE(batch.Pages.HasRoomForPage());
+    TObj::CPtr<CPageRecord> refused(new CPageRecord);
+    EXPECT_EQ(ProjectTest::CheckErrorOf([&] { batch.Pages.Append(refused); }), ERR_PRJ_NO_PAGE_IDS.Key());
+    EXPECT_EQ(batch.Pages.GetCount(), 7);
+    EXPECT_EQ(refused->Id, 0);
+    EXPECT_EQ(batch.Pages.NextPageId, CBatchPages::LastPageId + 1);
+
+    // Once the last document number is out, new documents and the parts of split ones take
+    // numbers no page uses, and the counter stays where it is saved and opens again.
+    batch.Pages.NextDocumentId = CBatchPages::LastDocumentId;
+    batch.Pages.AssembleDocuments(batch.Numbers({1, 2, 3, 4, 5, 6, 7}), false, 2);
+    EXPECT_EQ(batch.Documents(), "[1-2 HF] [3-4 HF] [5-6 HF] [7-7 HF]");
+    batch.Pages.JoinIntoSourceDocument(batch.Numbers({1, 2}));
+    batch.Pages.Move(batch.Numbers({1}), 3);
+    EXPECT_EQ(batch.Documents(), "[1-1 .F] [2-2 H.] [3-3 H.] [4-4 .F] [5-6 HF] [7-7 HF]");
+    EXPECT_EQ(batch.Pages.NextDocumentId, CBatchPages::LastDocumentId + 1);
+    for (int i = 0; i < batch.Pages.GetCount(); i++) {
+        const CPageRecord* page = batch.Pages.GetAt(i);
+        EXPECT_TRUE(page->ReferenceDocument >= 1 && page->ReferenceDocument <= CBatchPages::LastDocumentId);
+        EXPECT_TRUE(page->SourceDocument == -1 || (page->SourceDocument >= 1 && page->SourceDocument <= CBatchPages::LastDocumentId));
+        if (page->SourceDocument != -1)
+            EXPECT_NE(page->SourceDocument, page->ReferenceDocument) << "a number in use was handed out again";
+    }
 }

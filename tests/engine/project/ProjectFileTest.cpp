@@ -305,3 +305,67 @@ TEST(ProjectFile, SaveKilledHalfWayLeavesTheLastSave)
     }
     EXPECT_GT(interrupted, 0);
 }
+
+// Every counter and id a save can write opens again; what no save writes is refused at open
+// rather than handed to a batch whose next save would never open.
+TEST(ProjectFile, CountersAndIdsOpenOnlyWithinWhatASaveWrites)
+{
+    CScratchFolder folder;
+    const std::string path = folder.Path("limits.zqm");
+    {
+        CProjectContent content;
+        CProjectFile file;
+        file.Create(folder.File("limits.zqm"), content);
+        content.Pages.Append(MakePage(1));
+        content.Pages.Append(MakePage(2));
+        file.Save(content);
+    }
+    const std::string good = ProjectTest::ReadBytes(path);
+    auto openAfter = [&](const std::string& sql) {
+        ProjectTest::WriteBytes(path, good);
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+        CProjectContent content;
+        CProjectFile file;
+        return CheckErrorOf([&] { file.Open(folder.File("limits.zqm"), content); });
+    };
+    const struct {
+        const char* sql;
+        bool opens;
+    } cases[] = {
+        {"UPDATE project_info SET value = 2147483647 WHERE key = 'next_page_id'", true},
+        {"UPDATE project_info SET value = 2147483648 WHERE key = 'next_page_id'", false},
+        {"UPDATE project_info SET value = 2147483647 WHERE key = 'next_document_id'", true},
+        {"UPDATE project_info SET value = 2147483648 WHERE key = 'next_document_id'", false},
+        {"UPDATE pages SET id = 2147483646 WHERE number = 2", true},
+        {"UPDATE pages SET id = 2147483647 WHERE number = 2", false},
+        {"UPDATE pages SET id = 4294967297 WHERE number = 2", false},
+        {"UPDATE pages SET source_document = 2147483646, reference_document = 2147483646", true},
+        {"UPDATE pages SET source_document = 2147483647 WHERE number = 2", false},
+        {"UPDATE pages SET reference_document = 2147483647 WHERE number = 2", false},
+        {"UPDATE pages SET reference_document = 4294967297 WHERE number = 2", false},
+        {"UPDATE pages SET source_document = 0 WHERE number = 2", false},
+        {"UPDATE pages SET reference_document = -2 WHERE number = 2", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(openAfter(c.sql), c.opens ? "" : ERR_PRJ_DAMAGED.Key()) << c.sql;
+
+    // At the ends of the counters: the batch takes what is left, the save opens again.
+    openAfter("UPDATE project_info SET value = 2147483646 WHERE key IN ('next_page_id', 'next_document_id');"
+              "UPDATE pages SET source_document = 2147483645 WHERE number = 1");
+    CProjectContent content;
+    CProjectFile file;
+    file.Open(folder.File("limits.zqm"), content);
+    content.Pages.Append(MakePage(3));
+    EXPECT_EQ(CheckErrorOf([&] { content.Pages.Append(MakePage(4)); }), ERR_PRJ_NO_PAGE_IDS.Key());
+    content.Pages.AssembleDocuments({content.Pages.GetAt(0), content.Pages.GetAt(1), content.Pages.GetAt(2)}, false, 1);
+    file.Save(content);
+    file.Close();
+    CProjectContent reopened;
+    ASSERT_EQ(CheckErrorOf([&] { file.Open(folder.File("limits.zqm"), reopened); }), "");
+    ExpectSamePages(content.Pages, reopened.Pages);
+    EXPECT_EQ(reopened.Pages.GetAt(2)->Id, CBatchPages::LastPageId);
+    EXPECT_EQ(reopened.Pages.NextDocumentId, CBatchPages::LastDocumentId + 1);
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace MorvathStudio;
 using namespace TemplateGeneration;
 using namespace TrainingTest;
@@ -134,6 +136,28 @@ TEST(TemplateAdjuster, SuggestsTypesThatFindTheContent)
             EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), types[i]), std::end(allowed)) << c.what << ": " << list;
             for (int absent : c.absent)
                 EXPECT_NE(types[i], absent) << c.what << ": " << list;
+        }
+    }
+}
+
+// A box across the whole range of int is a box around the whole page: the adjuster answers the
+// page's content, as for any box beyond its edges, not a line of it.
+TEST(TemplateAdjuster, ABoxAcrossTheWholeRangeAnswersThePagesContent)
+{
+    CInvoiceProject& p = invoices();
+    const CRect everything(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    for (int k = 0; k < 2; k++) {
+        IPage* page = p.Page(k);
+        CRect around, fitted, location;
+        adjuster()->FitRectangle(around, page, CRect(-100000, -100000, 100000, 100000));
+        adjuster()->FitRectangle(fitted, page, everything);
+        adjuster()->CalculateElementLocation(location, DK_Field, page, everything);
+        EXPECT_EQ(fitted, around) << text(fitted) << " for " << text(around);
+        EXPECT_EQ(location, around) << text(location);
+        for (const char* field : {"InvoiceNumber", "Total", "CompanyName"}) {
+            CRect both;
+            both.UnionRect(fitted, FieldBox(p.Pages[k], field));
+            EXPECT_GE(IoU(both, fitted), 0.99) << field << " outside " << text(fitted);
         }
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace MorvathStudio::Training;
 using TObj::CRect;
 
@@ -147,4 +149,19 @@ TEST(TrainingPage, NamesFromLabels)
         {u"2nd address", "NdAddress"}, {u"Address 2", "Address2"}, {u"Straße", "Straße"}, {u"12.03.", ""}, {u"", ""}, {u"-- :", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(NameFromLabel(c.label).ToUtf8(), c.name) << TObj::CUnicodeString(c.label).ToUtf8();
+}
+
+// A box spanning the whole range of int holds the whole page: its room to the borders is
+// measured without wrapping round, so it neither loses lines nor sweeps in too few.
+TEST(TrainingPage, ABoxAcrossTheWholeRangeHoldsThePage)
+{
+    const CTrainingPage page(makePage());
+    const CRect everything(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    const CRect content = page.Fit(page.Page());
+    EXPECT_EQ(content, CRect(100, 102, 2300, 1100));
+    EXPECT_EQ(page.Fit(CRect(-1000000, -1000000, 1000000, 1000000)), content);
+    EXPECT_EQ(page.Fit(everything), content);
+    EXPECT_EQ(page.Snap(TemplateGeneration::DK_Field, everything), content);
+    EXPECT_EQ(page.Snap(TemplateGeneration::DK_BarcodeReference, everything), CRect(100, 800, 600, 980));
+    EXPECT_EQ(page.TextIn(everything), page.TextIn(page.Page()));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "teppaobj/CRect.h"
 
 using TObj::CPoint;
@@ -43,4 +45,34 @@ TEST(CRect, UnionIgnoresEmptyOperandsAndNormalizeSwaps)
     flipped.NormalizeRect();
     EXPECT_EQ(flipped, CRect(10, 20, 30, 40));
     EXPECT_EQ(flipped.Size(), TObj::CSize(20, 20));
+}
+
+// Near the ends of the range of int a grown side stops there and a centre is still halfway,
+// where plain int arithmetic wrapped round to the other end.
+TEST(CRect, GrowingAndCentresStayWithinTheRangeOfInt)
+{
+    const int lo = INT_MIN, hi = INT_MAX;
+    const struct {
+        CRect rect;
+        int l, t, r, b;
+        CRect grown;
+    } cases[] = {
+        {CRect(10, 20, 30, 40), 5, 5, 5, 5, CRect(5, 15, 35, 45)},
+        {CRect(10, 20, 30, 40), -5, -5, -5, -5, CRect(15, 25, 25, 35)},
+        {CRect(lo, lo, hi, hi), 30, 30, 30, 30, CRect(lo, lo, hi, hi)},
+        {CRect(lo + 10, -5, hi - 10, 5), 30, 0, 30, 0, CRect(lo, -5, hi, 5)},
+        {CRect(0, 0, 10, 10), hi, hi, hi, hi, CRect(-hi, -hi, hi, hi)},
+        {CRect(hi - 1, hi - 1, hi, hi), -hi, -hi, 0, 0, CRect(hi, hi, hi, hi)},
+    };
+    for (const auto& c : cases) {
+        CRect r = c.rect;
+        r.InflateRect(c.l, c.t, c.r, c.b);
+        EXPECT_EQ(r, c.grown) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    CRect even(lo, lo, hi, hi);
+    even.InflateRect(7, 7);
+    EXPECT_EQ(even, CRect(lo, lo, hi, hi));
+    EXPECT_EQ(CRect(lo, lo, hi, hi).CenterPoint(), CPoint(0, 0));
+    EXPECT_EQ(CRect(hi - 4, hi - 4, hi, hi).CenterPoint(), CPoint(hi - 2, hi - 2));
+    EXPECT_EQ(CRect(lo, lo, lo + 4, lo + 4).CenterPoint(), CPoint(lo + 2, lo + 2));
 }
