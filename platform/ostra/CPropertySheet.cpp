@@ -252,6 +252,16 @@ bool CPropertySheet::Create(CWindow* parent, DWORD, DWORD)
     m_modal = false;
     if (!build()) return false;
     ShowWindow(SW_SHOW);
+    // A sheet opened from a menu or a key takes the keyboard at once, so that Escape and Return
+    // work before the user clicks into it: the window comes to the front and the active page's
+    // first control gets the focus.
+    if (wxWindow* w = Native(this)) {
+        w->Raise();
+        CPropertyPage* page = GetPage(m_active);
+        wxWindow* pageWindow = page ? Native(page) : nullptr;
+        if (pageWindow) pageWindow->SetFocus();
+        else w->SetFocus();
+    }
     return true;
 }
 
