@@ -262,33 +262,29 @@ TEST_F(ProjectSheetsTest, ClosingAsksAboutChangesASheetHasNotApplied)
         EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
     }
 
-    // Yes applies the change, which the project's own question then saves.
-    {
-        CRecordedAnswers answers(IDYES);
-        CMessageHandlerSwitcher use(&answers);
-        OstraTest::ChooseMenuCommand(frame, ID_CLOSE_PROJECT);
-        EXPECT_EQ(answers.Asked.size(), 2u);
+    // Yes applies the change, which the project's own question then saves; No gives the next
+    // change up, and the project has nothing to save.
+    const struct {
+        const char16_t* Edit;
+        int Answer;
+        size_t Questions;
+    } closes[] = {{nullptr, IDYES, 2}, {u"Third batch", IDNO, 1}};
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.Answer);
+        if (c.Edit) ASSERT_NO_FATAL_FAILURE(edit(c.Edit));
+        {
+            CRecordedAnswers answers(c.Answer);
+            CMessageHandlerSwitcher use(&answers);
+            OstraTest::ChooseMenuCommand(frame, ID_CLOSE_PROJECT);
+            EXPECT_EQ(answers.Asked.size(), c.Questions);
+        }
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(frame->GetProject(), nullptr);
+        frame->OpenProject(path, false, true);
+        ASSERT_NE(frame->GetProject(), nullptr);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(comment(), CUnicodeString(u"Second batch"));
     }
-    OstraTest::ProcessEvents();
-    EXPECT_EQ(frame->GetProject(), nullptr);
-    frame->OpenProject(path, false, true);
-    ASSERT_NE(frame->GetProject(), nullptr);
-    OstraTest::ProcessEvents();
-    EXPECT_EQ(comment(), CUnicodeString(u"Second batch"));
-
-    // No gives the change up: the project has nothing to save.
-    ASSERT_NO_FATAL_FAILURE(edit(u"Third batch"));
-    {
-        CRecordedAnswers answers(IDNO);
-        CMessageHandlerSwitcher use(&answers);
-        OstraTest::ChooseMenuCommand(frame, ID_CLOSE_PROJECT);
-        EXPECT_EQ(answers.Asked.size(), 1u);
-    }
-    OstraTest::ProcessEvents();
-    EXPECT_EQ(frame->GetProject(), nullptr);
-    frame->OpenProject(path, false, true);
-    ASSERT_NE(frame->GetProject(), nullptr);
-    EXPECT_EQ(comment(), CUnicodeString(u"Second batch"));
 }
 
 #ifdef SAMPLE_PROJECT

@@ -16,20 +16,7 @@ rm -rf "$PRAXEL_SETTINGS_DIR"
 mkdir -p "$PRAXEL_SETTINGS_DIR"/{user,installation,machine} "$SHOTS"
 fail() { echo "FAIL ($MANAGER): $*" >&2; exit 1; }
 
-# The visible window whose title matches and that is at least 400 high (the splash carries the
-# frame's title too), waited for up to 30 seconds; fails early when the studio has gone.
-find_frame() { # TITLE-PATTERN
-  local window height
-  for _ in $(seq 300); do
-    kill -0 "$PID" 2>/dev/null || return 1
-    for window in $(xdotool search --onlyvisible --name "$1" 2>/dev/null || true); do
-      height=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | sed -n 's/^HEIGHT=//p')
-      [ "${height:-0}" -ge 400 ] && { echo "$window"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/studio-windows.sh"
 alive() { # WHAT
   sleep 1
   kill -0 "$PID" 2>/dev/null || { wait "$PID" || fail "the studio ended with $? after $1"; fail "the studio ended after $1"; }
