@@ -151,11 +151,7 @@ bool CDialog::Create(const char* templateKey, CWindow* parent)
 {
     SetTemplate(templateKey, parent);
     if (!build(false)) return false;
-    if (GetSafeHwnd()) {
-        ShowWindow(SW_SHOW);
-        // Opened from a menu or a key, it takes the keyboard at once (Escape, Return).
-        Native(this)->Raise();
-    }
+    if (GetSafeHwnd()) ShowWindow(SW_SHOW);
     return GetSafeHwnd() != nullptr;
 }
 
