@@ -14,8 +14,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
   # Programs the tests and benchmarks run: pdftoppm (the PDF benchmark's reference); sqlite3,
-  # xxd and python3 (the fuzz seed maker).
+  # xxd and python3 (the fuzz seed maker); window managers for the start-up tests, and xprop.
   poppler-utils sqlite3 xxd python3
+  openbox fluxbox x11-utils
 )
 
 # One query for all packages (one per package took seconds of every build).

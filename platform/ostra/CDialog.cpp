@@ -151,7 +151,11 @@ bool CDialog::Create(const char* templateKey, CWindow* parent)
 {
     SetTemplate(templateKey, parent);
     if (!build(false)) return false;
-    if (GetSafeHwnd()) ShowWindow(SW_SHOW);
+    if (GetSafeHwnd()) {
+        ShowWindow(SW_SHOW);
+        // Opened from a menu or a key, it takes the keyboard at once (Escape, Return).
+        Native(this)->Raise();
+    }
     return GetSafeHwnd() != nullptr;
 }
 

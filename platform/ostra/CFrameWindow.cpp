@@ -11,6 +11,7 @@
 #include "ostra/CMenu.h"
 #include "ostra/CStatusBar.h"
 #include "ostra/CWinApp.h"
+#include "ostra/internal/BusyFlag.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeMenu.h"
 #include "teppaobj/CException.h"
@@ -228,8 +229,23 @@ TObj::CUnicodeString CFrameWindow::FindAccelName(UINT id) { return m_accelerator
 
 void CFrameWindow::RecalcLayout()
 {
-    if (GetSafeHwnd() == nullptr) return;
-    if (auto* docking = dynamic_cast<CDocking*>(this)) docking->LayoutDocking(GetClientRect());
+    auto* docking = dynamic_cast<CDocking*>(this);
+    if (GetSafeHwnd() == nullptr || docking == nullptr) return;
+    // Placing a pane sends it a size event, and a pane that then fits its own height (the rebar)
+    // asks for a layout again. Nesting that call could go on until the stack runs out whenever
+    // the toolkit does not give a pane the size it was given (a window manager sizing the frame
+    // at the same time); the running layout starts over with what the panes now are instead.
+    if (m_layingOut) {
+        m_layoutAgain = true;
+        return;
+    }
+    CBusyFlag busy(m_layingOut);
+    constexpr int MaxPasses = 4;
+    for (int pass = 0; pass < MaxPasses; pass++) {
+        m_layoutAgain = false;
+        docking->LayoutDocking(GetClientRect());
+        if (!m_layoutAgain) break;
+    }
 }
 
 void CFrameWindow::OnSize(UINT, int, int)

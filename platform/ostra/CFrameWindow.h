@@ -59,7 +59,9 @@ public:
     CStatusBar* GetStatusBar() const;
     void SetStatusBar(CStatusBar* statusBar);
 
-    // Lays out the docked panes and the work area (frames that derive from CDocking).
+    // Lays out the docked panes and the work area (frames that derive from CDocking). A call made
+    // while the frame is laying out (a pane that changed its own size on being placed) does not
+    // nest: the running layout goes round once more instead, a few times at most.
     virtual void RecalcLayout();
     // The smallest size (window size, pixels) the user can give a top-level frame.
     void SetMinTrackSize(const CSize& size);
@@ -98,6 +100,8 @@ private:
     bool m_menusWhenNeeded = false;
     UINT m_pendingMenus = 0; // the menu resource whose menus are still to be built
     bool m_autoDelete = false;
+    bool m_layingOut = false;
+    bool m_layoutAgain = false;
 };
 
 } // namespace Ostra

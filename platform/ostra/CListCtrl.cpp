@@ -396,6 +396,8 @@ void OstraListWindow::OnMouse(wxMouseEvent& e)
         m_s.pressPoint = point;
         m_s.pressRow = row;
         if (e.LeftDown() && !HasCapture()) CaptureMouse();
+        // A right press let through brings the list's context menu from the toolkit.
+        if (e.RightDown()) e.Skip();
         return;
     }
     if (e.Dragging() && m_s.pressed && !m_s.dragSent && m_s.pressRow >= 0 &&

@@ -99,6 +99,10 @@ public:
     UINT TrackPopupMenu(UINT flags, int x, int y, CWindow* owner);
     // True while a menu of TrackPopupMenu is on screen (keys typed then go to it).
     static bool IsPopupMenuShown();
+    // How many menus of TrackPopupMenu came on screen so far, and where the last one was asked
+    // to open (screen point).
+    static int GetPopupMenuCount();
+    static CPoint GetPopupMenuPoint();
 
     CMenuState& State() const { return *m_state; }
 

@@ -175,9 +175,15 @@ bool CMenu::CheckRadioItem(UINT first, UINT last, UINT id)
 
 namespace {
 int g_popupMenusShown = 0;
+int g_popupMenuCount = 0;
+CPoint g_popupMenuPoint;
 }
 
 bool CMenu::IsPopupMenuShown() { return g_popupMenusShown > 0; }
+
+int CMenu::GetPopupMenuCount() { return g_popupMenuCount; }
+
+CPoint CMenu::GetPopupMenuPoint() { return g_popupMenuPoint; }
 
 UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
 {
@@ -186,10 +192,12 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
     if (w == nullptr || menu == nullptr || m_state->bar) return 0;
     // Each menu that opens (this one and its submenus) is announced to the owner first.
     bool shown = false;
-    auto onOpen = [owner, menu, &shown](wxMenuEvent& e) {
+    auto onOpen = [owner, menu, &shown, x, y](wxMenuEvent& e) {
         if (e.GetMenu() == menu && !shown) {
             shown = true;
             g_popupMenusShown++;
+            g_popupMenuCount++;
+            g_popupMenuPoint = CPoint(x, y);
         }
         if (e.GetMenu() && owner->GetSafeHwnd()) {
             CMenu opened;

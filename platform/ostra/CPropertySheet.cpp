@@ -252,6 +252,15 @@ bool CPropertySheet::Create(CWindow* parent, DWORD, DWORD)
     m_modal = false;
     if (!build()) return false;
     ShowWindow(SW_SHOW);
+    // A sheet opened from a menu or a key takes the keyboard once it is active, so that Escape
+    // and Return work before the user clicks into it: the active page's first control has the
+    // window's focus.
+    if (wxWindow* w = Native(this)) {
+        CPropertyPage* page = GetPage(m_active);
+        wxWindow* pageWindow = page ? Native(page) : nullptr;
+        if (pageWindow) pageWindow->SetFocus();
+        else w->SetFocus();
+    }
     return true;
 }
 

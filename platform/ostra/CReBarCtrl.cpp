@@ -5,6 +5,7 @@
 #include "ostra/CDC.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CPen.h"
+#include "ostra/internal/BusyFlag.h"
 #include "teppaobj/CException.h"
 
 namespace Ostra {
@@ -129,7 +130,10 @@ int CReBarCtrl::bandWidth(const CBand& band) const
 
 void CReBarCtrl::LayoutBands()
 {
-    if (!m_redraw || GetSafeHwnd() == nullptr) return;
+    // Moving the bands and the control itself sends size events that would lay out again from
+    // inside this pass; the pass already lays out with the sizes those moves leave.
+    if (!m_redraw || GetSafeHwnd() == nullptr || m_layingOut) return;
+    CBusyFlag busy(m_layingOut);
     const int width = GetClientRect().Width();
     // Rows: a visible band with RBBS_BREAK, or the first visible one, starts a row.
     std::vector<std::vector<CBand*>> rows;

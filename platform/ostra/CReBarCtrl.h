@@ -71,6 +71,7 @@ private:
     std::vector<CBand> m_bands;
     bool m_redraw = true;
     int m_dragging = -1;
+    bool m_layingOut = false;
 };
 
 } // namespace Ostra

@@ -186,6 +186,15 @@ HWND CTreeCtrl::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeS
         NMHDR hdr;
         if (notify(NM_DBLCLK, hdr) == 0) e.Skip();
     });
+    t->Bind(wxEVT_TREE_ITEM_MENU, [t](wxTreeEvent& e) {
+        // The toolkit's tree takes the menu key itself and reports an item menu instead of the
+        // context menu the key asks for elsewhere; one that follows a right press is the mouse's.
+        if (wxGetMouseState().RightIsDown()) {
+            e.Skip();
+            return;
+        }
+        t->WXSendContextMenuEvent(wxDefaultPosition);
+    });
     t->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [notify](wxTreeEvent& e) {
         NMHDR hdr;
         notify(NM_RCLICK, hdr);

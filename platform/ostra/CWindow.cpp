@@ -291,7 +291,16 @@ void BindNativeEvents(wxWindow* w)
     bindMouse(w, wxEVT_LEFT_DOWN, WM_LBUTTONDOWN);
     bindMouse(w, wxEVT_LEFT_UP, WM_LBUTTONUP);
     bindMouse(w, wxEVT_LEFT_DCLICK, WM_LBUTTONDBLCLK);
-    bindMouse(w, wxEVT_RIGHT_DOWN, WM_RBUTTONDOWN);
+    w->Bind(wxEVT_RIGHT_DOWN, [w](wxMouseEvent& e) {
+        if (!DispatchNative(w, WM_RBUTTONDOWN, mouseFlags(e), pointParam(e.GetX(), e.GetY()))) {
+            e.Skip();
+            return;
+        }
+        // The toolkit asks for the context menu only after a press that the window let through;
+        // a window that handled the press itself (selecting the node under the mouse) still gets
+        // the menu of its right button, as a release of the button brings it elsewhere.
+        if (LookupWindow(w)) w->WXSendContextMenuEvent(w->ClientToScreen(e.GetPosition()));
+    });
     bindMouse(w, wxEVT_RIGHT_UP, WM_RBUTTONUP);
     bindMouse(w, wxEVT_RIGHT_DCLICK, WM_RBUTTONDBLCLK);
     bindMouse(w, wxEVT_MIDDLE_DOWN, WM_MBUTTONDOWN);

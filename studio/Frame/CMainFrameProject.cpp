@@ -214,14 +214,19 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
             SetFocus();
             return;
         }
-        CloseProject(true);
     }
     if (!create) {
+        // The file is tried before the open project closes: a damaged or foreign file leaves the
+        // user with the project they had, and No to the old-format question closes nothing.
         bool old = false;
         {
             CProject probe;
             try {
                 old = probe.GetEngineProject()->IsOldFormat(path);
+                if (!old && m_project) {
+                    CArray<CPtr<MorvathStudio::IError>> ignored;
+                    probe.GetEngineProject()->Open(path, ignored);
+                }
             } catch (...) {
                 probe.Close(nullptr);
                 throw;
@@ -231,6 +236,7 @@ void CMainFrame::OpenProject(CUnicodeString path, bool create, bool layoutKind)
         if (old && ShowMessage(CMessage("MSG_SH_OLD_PROJECT_OPEN_REQUEST").UnicodeStr(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return;
     }
+    if (m_project) CloseProject(true);
     CBatchProcess process(CMessage("MSG_SH_OPENING_PROJECT").UnicodeStr(), TBatchProcessKind::Plain,
         CMessage("MSG_SH_OPENING_PROJECT_COMMENT").SubstParam(EscapeAmpersands(path)));
     SetPagePropertyPagesMaker(&framePagePropertyPages);
@@ -279,6 +285,9 @@ void CMainFrame::CloseProject(bool askToSave)
     if (!m_project) return;
     // Its changes, when the user gives them to the layout, are part of the project's save question.
     CloseLogoDatabaseEditor(askToSave);
+    // Changes still in a sheet become part of the project before its save question, or are
+    // given up knowingly.
+    if (askToSave) m_propertySheets.QueryApplyPendingSheets();
     if (askToSave && m_project->IsModified()) {
         switch (ShowMessage(CMessage("MSG_SH_SAVE_PROJECT").UnicodeStr(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
         case IDYES: m_project->Save(); break;

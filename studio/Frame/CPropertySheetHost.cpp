@@ -1,6 +1,7 @@
 #include "Frame/CPropertySheetHost.h"
 
 #include <memory>
+#include <vector>
 
 #include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
 #include "MorvathStudio/ITableElement.h"
@@ -54,6 +55,7 @@ void CPropertySheetHost::CloseAllPropertySheets(const std::function<bool(const T
 namespace {
 
 const TObj::CMessage MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST("MSG_SH_BLOCK_DIALOG_CLOSE_REQUEST");
+const TObj::CMessage MSG_SH_APPLY_PENDING_PROPERTIES("MSG_SH_APPLY_PENDING_PROPERTIES");
 const TObj::CMessage MSG_SH_GLOBAL_OPTIONS_CAPTION("MSG_SH_GLOBAL_OPTIONS_CAPTION");
 const TObj::CMessage MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT(
     "MSG_SH_WARN_APPLY_THIS_TABLE_BLOCK_ON_THAT_REFERS_TABLE_ELEMENT");
@@ -97,6 +99,28 @@ bool CPropertySheetHost::QueryCloseSheets(const std::function<bool(const TObj::I
         return false;
     CloseAllPropertySheets(filter);
     return true;
+}
+
+void CPropertySheetHost::QueryApplyPendingSheets()
+{
+    std::vector<CPropertiesDialog*> pending;
+    for (CPropertySheet* sheet : m_registry.Collect())
+        if (CPropertiesDialog* own = presentationSheet(sheet); own != nullptr && own->HasPendingChanges()) pending.push_back(own);
+    if (pending.empty()) return;
+    switch (TObj::ShowMessage(MSG_SH_APPLY_PENDING_PROPERTIES.UnicodeStr(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        for (CPropertiesDialog* sheet : pending) {
+            if (sheet->OnApply()) continue;
+            // The page has shown why; the user mends the value or cancels the sheet.
+            sheet->SetFocus();
+            TObj::ThrowUserException();
+        }
+        break;
+    case IDNO: break;
+    default:
+        pending.front()->SetFocus();
+        TObj::ThrowUserException();
+    }
 }
 
 void CPropertySheetHost::RefuseWhileEdited(const std::function<bool(const TObj::IObject*)>& filter,

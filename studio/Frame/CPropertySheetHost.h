@@ -29,6 +29,11 @@ public:
     // (No is the default); No answers false and closes nothing. Otherwise, and after Yes, closes
     // the sheets whose object passes `filter` and answers true.
     bool QueryCloseSheets(const std::function<bool(const TObj::IObject*)>& filter);
+    // Before the sheets close with their project or the program: when some sheet has changes
+    // not yet applied, asks whether to apply them (Yes), lose them (No) or stay (Cancel). Yes
+    // applies every such sheet; Cancel, or a sheet whose page refuses its values, aborts
+    // silently with that sheet brought up and nothing closed.
+    void QueryApplyPendingSheets();
     // Refuses a change while a sheet edits what it would touch: for the first sheet whose
     // object passes `filter` (and, with `onlyPending`, that has unapplied changes) shows `text`
     // with the box `flags`, brings that sheet up and aborts the command silently.

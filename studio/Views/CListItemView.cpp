@@ -473,7 +473,21 @@ void CListItemView::OnContextMenu(CWindow*, CPoint point)
     CMenu* popup = menu.GetSubMenu(0);
     if (popup == nullptr) return;
     PrepareContextMenu(*popup);
+    if (point.x == -1 && point.y == -1) point = keyboardMenuPoint();
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+CPoint CListItemView::keyboardMenuPoint()
+{
+    // Shift+F10 or the menu key: below the left end of the focused row, else of the first
+    // selected one; without either, near the list's top-left corner.
+    int row = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
+    if (row < 0) row = CListCtrl::GetNextItem(-1, LVNI_SELECTED);
+    CRect bounds;
+    CPoint point(10, 10);
+    if (row >= 0 && GetItemRect(row, &bounds, LVIR_LABEL)) point = CPoint(bounds.left + 10, bounds.bottom);
+    ClientToScreen(&point);
+    return point;
 }
 
 // ---- Dragging rows ----

@@ -144,6 +144,8 @@ private:
     void showSortIndicator();
     void updateDropFeedback(int target, TDropPosition position);
     void endDrag();
+    // Where a context menu asked for from the keyboard opens (screen point).
+    Ostra::CPoint keyboardMenuPoint();
     void invalidateRowMap() { m_rowMapValid = false; }
 
     CColumnsLayout* m_layout;

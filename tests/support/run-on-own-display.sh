@@ -1,9 +1,16 @@
 #!/bin/bash
-# run-on-own-display.sh COMMAND [ARGS...]
+# run-on-own-display.sh [--window-manager NAME] COMMAND [ARGS...]
 # Runs a gui test on a virtual screen of its own, so that its windows, key presses and
 # screenshots meet no other test's windows while tests run in parallel. The server picks a free
 # display number itself (-displayfd), so parallel starts never race for one.
+# With --window-manager the screen gets that window manager (openbox, fluxbox, ...) before the
+# command starts, as a desktop has: it decorates, places and sizes the windows the command shows.
 set -u
+manager=""
+if [ "${1:-}" = "--window-manager" ]; then
+  manager=$2
+  shift 2
+fi
 scratch=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/log" &
 server=$!
@@ -19,9 +26,31 @@ if [ -z "$display" ]; then
   rm -rf "$scratch"
   exit 1
 fi
+stop() {
+  [ -n "${wm:-}" ] && { kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; }
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$scratch"
+}
+if [ -n "$manager" ]; then
+  # The manager keeps its settings in a home of its own, so that none of the user's are read or
+  # written. It is ready once it has announced itself on the root window.
+  mkdir -p "$scratch/home"
+  HOME="$scratch/home" DISPLAY=":$display" "$manager" >"$scratch/wm.log" 2>&1 &
+  wm=$!
+  ready=""
+  for _ in $(seq 200); do
+    kill -0 "$wm" 2>/dev/null || break
+    DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { ready=1; break; }
+    sleep 0.05
+  done
+  if [ -z "$ready" ]; then
+    echo "run-on-own-display: the window manager $manager did not start: $(cat "$scratch/wm.log")" >&2
+    stop
+    exit 1
+  fi
+fi
 DISPLAY=":$display" "$@"
 rc=$?
-kill "$server" 2>/dev/null
-wait "$server" 2>/dev/null
-rm -rf "$scratch"
+stop
 exit $rc

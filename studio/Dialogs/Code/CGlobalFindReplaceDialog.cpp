@@ -99,8 +99,17 @@ bool CGlobalFindReplaceDialog::OnInitDialog()
     const CSize frame(GetWindowRect().Width() - GetClientRect().Width(), GetWindowRect().Height() - GetClientRect().Height());
     const CSize minSize = MapDialogRect(MinimumSize).Size();
     SetMinTrackSize(CSize(minSize.cx + frame.cx, minSize.cy + frame.cy));
+    const CSize smallest(minSize.cx + frame.cx, minSize.cy + frame.cy);
     CRect rect = rectSetup().Get();
-    WindowPositionCorrection::CorrectWindowRect(rect, CSize(minSize.cx + frame.cx, minSize.cy + frame.cy), GetDesktopWorkArea());
+    // Never placed by the user: at its smallest size over the middle of its owner, where the
+    // user is looking, rather than in the corner of the screen.
+    if (rect.IsRectEmpty()) {
+        const CRect owner = GetParent() ? GetParent()->GetWindowRect() : GetDesktopWorkArea();
+        const CPoint middle = owner.CenterPoint();
+        rect = CRect(middle.x - smallest.cx / 2, middle.y - smallest.cy / 2, middle.x - smallest.cx / 2 + smallest.cx,
+            middle.y - smallest.cy / 2 + smallest.cy);
+    }
+    WindowPositionCorrection::CorrectWindowRect(rect, smallest, GetDesktopWorkArea());
     MoveWindow(rect);
     updateButtons();
     return true;

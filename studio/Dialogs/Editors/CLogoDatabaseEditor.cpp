@@ -137,6 +137,18 @@ void CLogoDatabaseEditor::Accept()
     DestroyWindow();
 }
 
+void CLogoDatabaseEditor::OnCancel()
+{
+    if (IsModified()) {
+        switch (TObj::ShowMessage(TObj::CMessage("MSG_SH_LOGO_DB_CANCEL_QUESTION").UnicodeStr(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES: Accept(); return;
+        case IDNO: break;
+        default: return;
+        }
+    }
+    DestroyWindow();
+}
+
 void CLogoDatabaseEditor::OnDestroy()
 {
     m_edit.StopCollecting();

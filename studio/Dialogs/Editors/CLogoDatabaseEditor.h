@@ -40,7 +40,9 @@ public:
     void DoDataExchange(Ostra::CDataExchange* dx) override;
     void OnIdleUpdate() override;
     void OnOK() override { Accept(); }
-    void OnCancel() override { DestroyWindow(); }
+    // Cancel and Escape: with changes the layout does not have yet, asks first whether to give
+    // them to it, throw them away or go on editing.
+    void OnCancel() override;
     void PostNcDestroy() override;
 
     void OnDestroy();

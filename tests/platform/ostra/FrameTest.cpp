@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "DemoFixture.h"
+#include "ostra/CReBarCtrl.h"
 #include "ostra/CWaitCursor.h"
 #include "teppaobj/CException.h"
 #include "ostra/CWinApp.h"
@@ -134,6 +135,40 @@ TEST_F(DemoFrameTest, MenusShowTheMainShortcuts)
     frame->recentFiles = {u"x.zqm"};
     OstraTest::ProcessEvents();
     EXPECT_EQ(menu().GetItemText(ID_RECENT_FIRST), TObj::CUnicodeString(u"1 x.zqm"));
+}
+
+TEST_F(DemoFrameTest, ARebarHigherThanItsFrameIsLaidOutWithoutEnd)
+{
+    // Two rows of bands make the rebar higher than the frame's client: the frame squeezes it, the
+    // rebar grows back to its rows and asks the frame to lay out again, which squeezes it again.
+    // A window manager that sizes the frame while it comes up makes the same squeeze.
+    CReBarCtrl rebar;
+    ASSERT_TRUE(rebar.Create(WS_VISIBLE, CRect(0, 0, 600, 0), frame.get(), 0x7100));
+    CWindow bands[2];
+    for (int i = 0; i < 2; i++) {
+        ASSERT_TRUE(bands[i].Create({}, WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 40), &rebar, 0x7101 + i));
+        ASSERT_TRUE(rebar.InsertBand(-1, {static_cast<UINT>(i + 1), &bands[i], RBBS_BREAK, -1}));
+    }
+    const int rows = rebar.GetClientRect().Height();
+    ASSERT_GE(rows, 80);
+    frame->AddDockedPane(&rebar, CDocking::DockTop);
+    const CRect normal = frame->GetWindowRect();
+    const int chrome = normal.Height() - frame->GetClientRect().Height();
+    frame->MoveWindow(CRect(normal.left, normal.top, normal.right, normal.top + chrome + rows / 2), true);
+    OstraTest::ProcessEvents();
+    frame->RecalcLayout();
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(rebar.GetRowCount(), 2);
+
+    // Room again: the rebar has its rows and the work area starts below them.
+    frame->MoveWindow(normal, true);
+    OstraTest::ProcessEvents();
+    frame->RecalcLayout();
+    EXPECT_EQ(rebar.GetWindowRect().Height(), rows);
+    CRect work = frame->splitter.GetWindowRect();
+    frame->ScreenToClient(&work);
+    EXPECT_EQ(work.top, rows);
+    frame->RemoveDockedPane(&rebar);
 }
 
 TEST_F(DemoFrameTest, SplitterKeepsRatioFixedSizeAndInterchanges)

@@ -300,6 +300,43 @@ TEST_F(LogoEditorTest, TheEditorGoesWithItsProjectAskingFirst)
     EXPECT_EQ(frame->GetLogoDatabaseEditor(), nullptr);
 }
 
+TEST_F(LogoEditorTest, EscapeAsksBeforeNewLogosAreLost)
+{
+    Open();
+    // The editor takes the keyboard when it opens: Escape with nothing to lose closes it unasked.
+    ASSERT_NE(OpenEditor(), nullptr);
+    {
+        CAnswers answers({});
+        ASSERT_TRUE(Xdotool({"key", "Escape"}));
+        EXPECT_TRUE(answers.Shown.empty());
+    }
+    EXPECT_EQ(frame->GetLogoDatabaseEditor(), nullptr);
+
+    // With a new logo: Cancel goes back to the editor, Yes gives the logo to the layout, No
+    // throws the next one away.
+    struct {
+        int Answer;
+        const char16_t* Logo;
+        bool EditorStays;
+        bool InLayout;
+    } cases[] = {{IDCANCEL, u"Stamp", true, false}, {IDYES, u"Stamp", false, true}, {IDNO, u"Seal", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        CLogoDatabaseEditor* editor = OpenEditor();
+        ASSERT_NE(editor, nullptr);
+        if (!Layout()->GetLogoDatabase()->IsNameUsed(c.Logo) && !editor->GetEdit().GetDatabase()->IsNameUsed(c.Logo))
+            editor->GetEdit().AddLogo(c.Logo);
+        ASSERT_TRUE(editor->IsModified());
+        {
+            CAnswers answers({c.Answer});
+            ASSERT_TRUE(Xdotool({"key", "Escape"}));
+            EXPECT_EQ(answers.Shown.size(), 1u);
+        }
+        EXPECT_EQ(frame->GetLogoDatabaseEditor() != nullptr, c.EditorStays);
+        EXPECT_EQ(Layout()->GetLogoDatabase()->IsNameUsed(c.Logo), c.InLayout);
+    }
+}
+
 TEST_F(LogoEditorTest, NamesAreCheckedAndTheOnlyLogoGoesCleanly)
 {
     Open();

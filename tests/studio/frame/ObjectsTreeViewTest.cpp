@@ -178,7 +178,9 @@ TEST_F(ObjectsTreeViewTest, DraggingThroughTheViewFollowsTheDropRules)
     view->BeginDrag(view->FindNode(date), false);
     view->TrackDrag(LabelPoint(view, first, 5));
     ASSERT_TRUE(view->GetCanDrop());
-    OstraTest::SendMouse(view, WM_RBUTTONDOWN, LabelPoint(view, first, 5), MK_RBUTTON);
+    // (Straight to the view: a press through the toolkit also opens the node's menu.)
+    const CPoint rightAt = LabelPoint(view, first, 5);
+    view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, Ostra::MAKELPARAM(rightAt.x, rightAt.y));
     EXPECT_FALSE(view->IsDragging());
     EXPECT_EQ(date->GetParentPres(), group->GetParentPres());
     // The date dropped after the first text.

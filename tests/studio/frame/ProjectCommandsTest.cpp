@@ -134,4 +134,32 @@ TEST_F(ProjectCommandsTest, DamagedAndNewerFilesAreReportedAndTheStudioStaysUsab
     EXPECT_EQ(ShownRows(), 1);
 }
 
+TEST_F(ProjectCommandsTest, AFileThatCannotBeOpenedLeavesTheOpenProjectOpen)
+{
+    const CUnicodeString good = StudioProjects::MakeProject(folder, "Good.zqm", 1);
+    const CUnicodeString text = folder.File("Text.zqm");
+    std::ofstream(text.ToUtf8()) << "This is not a project, just some text.\n";
+    // Whole as a file, damaged inside: only opening it finds out.
+    const CUnicodeString typeless = StudioProjects::MakeProject(folder, "Typeless.zqm", 1);
+    const CUnicodeString newer = StudioProjects::MakeProject(folder, "Newer.zqm", 1);
+    for (const auto& [path, sql] : {std::pair(typeless, "DELETE FROM project_info WHERE key = 'type'"),
+             std::pair(newer, "PRAGMA user_version=99")}) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.ToUtf8().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    frame->OpenProject(good, false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+
+    for (const CUnicodeString& path : {text, typeless, newer}) {
+        SCOPED_TRACE(path.ToUtf8());
+        EXPECT_THROW(frame->OpenProject(path, false, true), CException);
+        ASSERT_NE(frame->GetProject(), nullptr);
+        EXPECT_EQ(FileSystem::MakeFullPath(frame->GetProject()->GetEngineProject()->GetFilePath()), FileSystem::MakeFullPath(good));
+        EXPECT_NE(frame->GetMainSplitter(), nullptr);
+        EXPECT_EQ(ShownRows(), 1);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../StudioProjectSupport.h"
+#include "../StudioTestSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Files/CImageProperties.h"
 #include "Dialogs/Files/CPageProperties.h"
@@ -228,6 +229,62 @@ TEST_F(ProjectSheetsTest, ProjectPropertiesCommandEditsTheProjectComment)
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
     EXPECT_EQ(frame->GetPropertySheets().GetOpenPropertySheetCount(), 0);
+}
+
+TEST_F(ProjectSheetsTest, ClosingAsksAboutChangesASheetHasNotApplied)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenProject(3));
+    CPropertySheet* sheet = nullptr;
+    auto edit = [&](const char16_t* comment) {
+        OstraTest::ChooseMenuCommand(frame, ID_PROJECT_PROPERTIES);
+        OstraTest::ProcessEvents();
+        sheet = frame->FindPropertySheet(Batch());
+        auto* page = SheetPage<CProjectProperties>(sheet, 0);
+        ASSERT_NE(page, nullptr);
+        page->SetDlgItemText(IDC_PROPERTIES_COMMENT, comment);
+        OstraTest::ProcessEvents();
+        ASSERT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    };
+    auto comment = [&] { return frame->GetProject()->GetEngineProject()->GetComment(); };
+    ASSERT_NO_FATAL_FAILURE(edit(u"Second batch"));
+
+    // Cancel: Close Project and closing the window (Ctrl+Q) leave the project and the sheet
+    // with its change as they were.
+    for (bool command : {true, false}) {
+        CRecordedAnswers answers(IDCANCEL);
+        CMessageHandlerSwitcher use(&answers);
+        if (command) OstraTest::ChooseMenuCommand(frame, ID_CLOSE_PROJECT);
+        else frame->SendMessage(WM_CLOSE);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(answers.Asked.size(), 1u);
+        ASSERT_NE(frame->GetProject(), nullptr);
+        EXPECT_EQ(frame->FindPropertySheet(Batch()), sheet);
+        EXPECT_TRUE(sheet->IsButtonEnabled(ID_APPLY_NOW));
+    }
+
+    // Yes applies the change, which the project's own question then saves; No gives the next
+    // change up, and the project has nothing to save.
+    const struct {
+        const char16_t* Edit;
+        int Answer;
+        size_t Questions;
+    } closes[] = {{nullptr, IDYES, 2}, {u"Third batch", IDNO, 1}};
+    for (const auto& c : closes) {
+        SCOPED_TRACE(c.Answer);
+        if (c.Edit) ASSERT_NO_FATAL_FAILURE(edit(c.Edit));
+        {
+            CRecordedAnswers answers(c.Answer);
+            CMessageHandlerSwitcher use(&answers);
+            OstraTest::ChooseMenuCommand(frame, ID_CLOSE_PROJECT);
+            EXPECT_EQ(answers.Asked.size(), c.Questions);
+        }
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(frame->GetProject(), nullptr);
+        frame->OpenProject(path, false, true);
+        ASSERT_NE(frame->GetProject(), nullptr);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(comment(), CUnicodeString(u"Second batch"));
+    }
 }
 
 #ifdef SAMPLE_PROJECT

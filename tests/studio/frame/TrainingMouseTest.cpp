@@ -4,6 +4,7 @@
 // to the next two pages, where the box tool marks the draft it selects; the layout generated from
 // the three pages then finds the number and date on all five. A second case draws on each of the
 // three pages with the create-element tool only, so every page makes drafts of its own.
+#include <optional>
 #include <set>
 
 #include "../StudioProjectSupport.h"
@@ -21,8 +22,10 @@
 #include "Project/CProject.h"
 #include "Shared/DelayLoad.h"
 #include "Views/CBatchView.h"
+#include "Views/CObjectsTreeView.h"
 #include "Views/CImageView.h"
 #include "Views/CTrainingView.h"
+#include "ostra/CMenu.h"
 #include "engine/training/TrainingTestSupport.h"
 
 using namespace Ostra;
@@ -160,6 +163,40 @@ protected:
         if (!shown || CurrentPage() != page) return -1;
         CDraftLayout* layer = shown ? shown->GetDraftLayer() : nullptr;
         return layer ? layer->GetCount() : 0;
+    }
+    // Where a popup menu opened while xdotool ran `args` (then Escape closes it); none when no
+    // menu came.
+    std::optional<CPoint> MenuFrom(std::vector<std::string> args)
+    {
+        const int before = CMenu::GetPopupMenuCount();
+        for (const char* more : {"sleep", "0.8", "key", "Escape", "sleep", "0.3"}) args.push_back(more);
+        EXPECT_TRUE(Xdotool(args));
+        if (CMenu::GetPopupMenuCount() == before) return std::nullopt;
+        return CMenu::GetPopupMenuPoint();
+    }
+    // A right click at a client point of a pane: the menu must open right there.
+    void RightClickOpensMenu(CWindow* pane, CPoint client)
+    {
+        ASSERT_NE(pane, nullptr);
+        CPoint at = client;
+        pane->ClientToScreen(&at);
+        const std::optional<CPoint> menu = MenuFrom({"mousemove", str(at.x), str(at.y), "sleep", "0.2", "click", "3"});
+        ASSERT_TRUE(menu.has_value()) << "no menu";
+        EXPECT_LE(std::abs(menu->x - at.x), 2);
+        EXPECT_LE(std::abs(menu->y - at.y), 2);
+    }
+    // Shift+F10 and the menu key in the focused pane: the menu opens by the selected row, given
+    // in the pane's client coordinates.
+    void KeysOpenMenuAt(CWindow* pane, CRect row)
+    {
+        pane->ClientToScreen(&row);
+        row.InflateRect(24, 24);
+        for (const char* key : {"shift+F10", "Menu"}) {
+            SCOPED_TRACE(key);
+            const std::optional<CPoint> menu = MenuFrom({"key", key});
+            ASSERT_TRUE(menu.has_value()) << "no menu";
+            EXPECT_TRUE(row.PtInRect(*menu)) << menu->x << "," << menu->y << " not by " << row.left << "," << row.top;
+        }
     }
     // Opens the project and enters training mode: the drafts pane, the draft view mode and the
     // create-element tool.
@@ -387,6 +424,40 @@ TEST_F(TrainingMouseTest, TheCreateElementToolOnEveryPageMakesDraftsOfEachPage)
         EXPECT_TRUE(FoundOn(pages[k], k, "InvoiceNumber", {fields->GetRow(2 * k)->GetDraftElement()->GetName()})) << "page " << k + 1;
         EXPECT_TRUE(FoundOn(pages[k], k, "InvoiceDate", {fields->GetRow(2 * k + 1)->GetDraftElement()->GetName()})) << "page " << k + 1;
     }
+}
+
+TEST_F(TrainingMouseTest, TheRightButtonAndTheMenuKeyOpenEachPanesMenuWhereItBelongs)
+{
+    CChoosingShell shell(frame);
+    OpenInTrainingMode(shell);
+    if (HasFatalFailure()) return;
+    // The two draft lists of training mode.
+    CTrainingView* training = frame->GetTrainingView();
+    for (CListItemView* list : {static_cast<CListItemView*>(&training->GetReferencesList()), static_cast<CListItemView*>(&training->GetFieldsList())})
+        RightClickOpensMenu(list, list->GetClientRect().CenterPoint());
+    Command(ID_TRAINING_MODE);
+    ASSERT_FALSE(frame->IsTrainingMode());
+
+    // The objects tree: the node under the mouse gets selected and its menu opens there; the
+    // keys open it by that node.
+    Command(ID_VIEW_TEMPLATE);
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    ASSERT_NE(tree, nullptr);
+    CRect label;
+    ASSERT_TRUE(tree->GetItemRect(tree->GetRootItem(), &label, true));
+    RightClickOpensMenu(tree, label.CenterPoint());
+    EXPECT_EQ(tree->CTreeCtrl::GetSelectedItem(), tree->GetRootItem());
+    KeysOpenMenuAt(tree, label);
+
+    // The batch list: the row under the mouse gets selected; the keys open the menu by it.
+    Command(ID_VIEW_BATCH);
+    CBatchView* batch = frame->GetBatchView();
+    ASSERT_NE(batch, nullptr);
+    CRect row;
+    ASSERT_TRUE(batch->GetItemRect(2, &row, LVIR_LABEL));
+    RightClickOpensMenu(batch, row.CenterPoint());
+    EXPECT_EQ(batch->CListCtrl::GetNextItem(-1, LVNI_SELECTED), 2);
+    KeysOpenMenuAt(batch, row);
 }
 
 } // namespace

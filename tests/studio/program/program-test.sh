@@ -46,24 +46,12 @@ find_window() { # TITLE-PATTERN
   return 1
 }
 
-# The main frame, waited for up to 30 seconds: the splash (480 x 280) carries the same title,
-# so the frame is the window of that title at least 400 high.
-find_frame() {
-  local window height
-  for _ in $(seq 300); do
-    for window in $(xdotool search --onlyvisible --name "^Praxel Studio$" 2>/dev/null || true); do
-      height=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null | sed -n 's/^HEIGHT=//p')
-      [ "${height:-0}" -ge 400 ] && { echo "$window"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/studio-windows.sh"
 
 start() {
   "$BIN/PraxelStudio" &
   PID=$!
-  WINDOW=$(find_frame) || fail "the main window did not come up"
+  WINDOW=$(find_frame "^Praxel Studio$") || fail "the main window did not come up"
   # A virtual screen has no window manager to maximise the frame.
   xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100%
   sleep 1
@@ -181,7 +169,7 @@ cp "$USER_HIVE" "$PRAXEL_SETTINGS_DIR/damaged-copy"
 "$BIN/PraxelStudio" &
 PID=$!
 close_box "settings-damaged" "PraxelStudio"
-WINDOW=$(find_frame) || fail "the studio did not start after a damaged settings file"
+WINDOW=$(find_frame "^Praxel Studio$") || fail "the studio did not start after a damaged settings file"
 sleep 1
 xdotool key --clearmodifiers ctrl+q
 wait_end "damaged settings" "$PID"
