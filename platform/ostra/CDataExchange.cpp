@@ -16,6 +16,7 @@ const TObj::CMessage MSG_OSTRA_TEXT_TOO_SHORT("MSG_OSTRA_TEXT_TOO_SHORT");
 const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE("MSG_OSTRA_VALUE_OUT_OF_RANGE");
 const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN("MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN");
 const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX("MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX");
+const TObj::CMessage MSG_OSTRA_FIELD_FAILURE("MSG_OSTRA_FIELD_FAILURE");
 
 namespace {
 
@@ -33,6 +34,33 @@ TObj::CUnicodeString trimmed(TObj::CUnicodeString text, int mode)
     return text;
 }
 
+// The label that names `control` on its window: the nearest text on its line to its left, else
+// the nearest just above it. Empty when none does.
+TObj::CUnicodeString labelOf(wxWindow* control)
+{
+    wxWindow* parent = control ? control->GetParent() : nullptr;
+    if (parent == nullptr) return {};
+    const wxRect c = control->GetRect();
+    const wxStaticText* left = nullptr;
+    const wxStaticText* above = nullptr;
+    for (wxWindow* child : parent->GetChildren()) {
+        auto* label = dynamic_cast<wxStaticText*>(child);
+        if (label == nullptr || !label->IsShown() || label->GetLabelText().Strip(wxString::both).empty()) continue;
+        const wxRect r = label->GetRect();
+        if (r.GetTop() <= c.GetBottom() && r.GetBottom() >= c.GetTop() && r.GetLeft() < c.GetLeft()) {
+            if (left == nullptr || r.GetLeft() > left->GetRect().GetLeft()) left = label;
+        } else if (r.GetBottom() < c.GetTop() && c.GetTop() - r.GetBottom() <= 2 * label->GetCharHeight() &&
+                   r.GetLeft() <= c.GetRight() && r.GetRight() >= c.GetLeft()) {
+            if (above == nullptr || r.GetBottom() > above->GetRect().GetBottom()) above = label;
+        }
+    }
+    const wxStaticText* label = left ? left : above;
+    if (label == nullptr) return {};
+    wxString text = label->GetLabelText().Strip(wxString::both);
+    while (!text.empty() && (text.Last() == ':' || text.Last() == ' ')) text.RemoveLast();
+    return FromWx(text);
+}
+
 } // namespace
 
 CWindow* CDataExchange::GetControl(UINT id) const
@@ -44,7 +72,10 @@ CWindow* CDataExchange::GetControl(UINT id) const
 
 void CDataExchange::Fail(const TObj::CUnicodeString& text, UINT controlId)
 {
-    if (!text.IsEmpty()) TObj::ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
+    // A page holds many numbers: the message says which one it is about.
+    CWindow* failed = controlId != 0 && m_window ? m_window->GetDlgItem(controlId) : nullptr;
+    const TObj::CUnicodeString label = failed ? labelOf(Native(failed)) : TObj::CUnicodeString();
+    if (!text.IsEmpty()) TObj::ShowMessage(label.IsEmpty() ? text : MSG_OSTRA_FIELD_FAILURE.SubstParam(label, text), MB_OK | MB_ICONEXCLAMATION);
     if (controlId != 0 && m_window) {
         if (CWindow* control = m_window->GetDlgItem(controlId)) {
             control->SetFocus();
