@@ -72,10 +72,7 @@ CWindow* CDataExchange::GetControl(UINT id) const
 
 void CDataExchange::Fail(const TObj::CUnicodeString& text, UINT controlId)
 {
-    // A page holds many numbers: the message says which one it is about.
-    CWindow* failed = controlId != 0 && m_window ? m_window->GetDlgItem(controlId) : nullptr;
-    const TObj::CUnicodeString label = failed ? labelOf(Native(failed)) : TObj::CUnicodeString();
-    if (!text.IsEmpty()) TObj::ShowMessage(label.IsEmpty() ? text : MSG_OSTRA_FIELD_FAILURE.SubstParam(label, text), MB_OK | MB_ICONEXCLAMATION);
+    if (!text.IsEmpty()) TObj::ShowMessage(text, MB_OK | MB_ICONEXCLAMATION);
     if (controlId != 0 && m_window) {
         if (CWindow* control = m_window->GetDlgItem(controlId)) {
             control->SetFocus();
@@ -83,6 +80,13 @@ void CDataExchange::Fail(const TObj::CUnicodeString& text, UINT controlId)
         }
     }
     TObj::ThrowUserException();
+}
+
+void CDataExchange::FailValue(const TObj::CUnicodeString& text, UINT controlId)
+{
+    CWindow* failed = controlId != 0 && m_window ? m_window->GetDlgItem(controlId) : nullptr;
+    const TObj::CUnicodeString label = failed ? labelOf(Native(failed)) : TObj::CUnicodeString();
+    Fail(label.IsEmpty() || text.IsEmpty() ? text : MSG_OSTRA_FIELD_FAILURE.SubstParam(label, text), controlId);
 }
 
 void DDX_Text(CDataExchange* dx, UINT id, TObj::CUnicodeString& value, int minLength, int maxLength, int trimMode)
@@ -101,12 +105,12 @@ void DDX_Text(CDataExchange* dx, UINT id, TObj::CUnicodeString& value, int minLe
     const TObj::CUnicodeString text = trimmed(control->GetWindowText(), trimMode);
     if (dx->GetStatus() == CDataExchange::Validate) {
         if (text.Length() < minLength) {
-            dx->Fail(minLength == 1 ? MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr()
+            dx->FailValue(minLength == 1 ? MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr()
                                     : MSG_OSTRA_TEXT_TOO_SHORT.SubstParam(TObj::CUnicodeString::FromInt(minLength)),
                 id);
         }
         if (maxLength >= 0 && text.Length() > maxLength)
-            dx->Fail(MSG_OSTRA_TEXT_TOO_LONG.SubstParam(TObj::CUnicodeString::FromInt(maxLength)), id);
+            dx->FailValue(MSG_OSTRA_TEXT_TOO_LONG.SubstParam(TObj::CUnicodeString::FromInt(maxLength)), id);
         return;
     }
     value = text;
@@ -122,17 +126,17 @@ void DDX_Int(CDataExchange* dx, UINT id, int& value)
     const TObj::CUnicodeString text = control->GetWindowText().Trimmed();
     int parsed = 0;
     if (dx->GetStatus() == CDataExchange::Validate) {
-        if (text.IsEmpty()) dx->Fail(MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr(), id);
+        if (text.IsEmpty()) dx->FailValue(MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr(), id);
         if (!text.ToInt(parsed)) {
             // A whole number too large for an int is refused with the range, not taken as another.
             int64_t wide = 0;
             const bool digits = text.Find(u'.') < 0 && text.Find(u'e') < 0 && text.Find(u'E') < 0;
             double magnitude = 0;
             if (digits && (text.ToInt64(wide) || text.ToDouble(magnitude)))
-                dx->Fail(MSG_OSTRA_VALUE_OUT_OF_RANGE.SubstParam(TObj::CUnicodeString::FromInt(INT_MIN),
+                dx->FailValue(MSG_OSTRA_VALUE_OUT_OF_RANGE.SubstParam(TObj::CUnicodeString::FromInt(INT_MIN),
                              TObj::CUnicodeString::FromInt(INT_MAX)),
                     id);
-            dx->Fail(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
+            dx->FailValue(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
         }
         return;
     }

@@ -64,6 +64,14 @@ std::vector<std::string> FindCutTexts(CWindow* window)
     return cut;
 }
 
+int GetBestWidth(CWindow* control)
+{
+    wxWindow* w = Native(control);
+    if (w == nullptr) return 0;
+    w->InvalidateBestSize();
+    return w->GetBestSize().x;
+}
+
 std::vector<std::string> FindOverlapsMadeByLayout(CWindow* window, const std::string& templateKey)
 {
     std::vector<std::string> overlaps;

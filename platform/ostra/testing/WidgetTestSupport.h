@@ -30,6 +30,8 @@ TObj::CUnicodeString GetToolTipText(Ostra::CWindow* window);
 // The labels, check boxes, radio buttons and buttons among the children of `window` that are
 // narrower than their text or reach past its edge, each as "<id> \"<text>\": <width> < <needed>".
 std::vector<std::string> FindCutTexts(Ostra::CWindow* window);
+// The width the toolkit would give `control` to show all it holds (a combo box its longest item).
+int GetBestWidth(Ostra::CWindow* control);
 // The pairs of controls of a window made from the template `templateKey` that overlap where
 // the template's controls did not, group boxes and lines aside; each as
 // "<id> \"<text>\" and <id> \"<text>\"".

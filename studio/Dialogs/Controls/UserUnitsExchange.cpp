@@ -15,7 +15,7 @@ void setControlText(CDataExchange* dx, UINT id, const CUnicodeString& text) { dx
 
 void failIf(CDataExchange* dx, UINT id, const CUnicodeString& failure)
 {
-    if (!failure.IsEmpty()) dx->Fail(failure, id);
+    if (!failure.IsEmpty()) dx->FailValue(failure, id);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "NewProjectThroughDialog.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
+#include "ostra/CEdit.h"
 #include "teppaobj/CMessage.h"
 
 using namespace TObj;
@@ -23,7 +24,9 @@ protected:
     void CreateThroughDialog(const CUnicodeString& folder, const CUnicodeString& name, int kind, const char* shot = nullptr)
     {
         CreateProjectThroughDialog(frame, folder, name, kind, shot, [](CCreateNewProjectDialog& dialog) {
-            EXPECT_EQ(dialog.GetDlgItemText(IDC_NEW_PROJECT_NAME), CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
+            // The prompt is a hint in the empty edit, not a name OK would take.
+            EXPECT_TRUE(dialog.GetDlgItemText(IDC_NEW_PROJECT_NAME).IsEmpty());
+            EXPECT_EQ(GetCueBanner(dialog.GetDlgItem(IDC_NEW_PROJECT_NAME)), CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
         });
     }
 
