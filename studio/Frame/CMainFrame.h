@@ -320,6 +320,7 @@ private:
     void OnExportClasses();
     void OnFindReplace();
     void OnLogoDatabase();
+    void OnUpdateLogoDatabase(Ostra::CCmdUI* ui);
     void OnShowElementReferences();
     void OnUpdateShowElementReferences(Ostra::CCmdUI* ui);
     void createDropTarget();

@@ -11,6 +11,7 @@
 #include "NewProjectThroughDialog.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
+#include "ostra/CCmdUI.h"
 #include "ostra/CEdit.h"
 #include "teppaobj/CMessage.h"
 
@@ -51,6 +52,10 @@ TEST_F(ProjectCommandsTest, NewProjectsOfBothKindsAreCreatedSavedClosedAndReopen
         ASSERT_NE(frame->GetProject(), nullptr);
         EXPECT_EQ(frame->GetProject()->IsClassifier(), c.Kind == 1);
         EXPECT_EQ(frame->GetProjectKind(), c.Kind == 1 ? PK_Classifier : PK_Layout);
+        // A classifier has no logos: its logo database command is not offered.
+        CCmdUI logos(ID_LOGO_DATABASE);
+        logos.DoUpdate(frame, true);
+        EXPECT_EQ(logos.IsEnabled(), c.Kind == 0);
         EXPECT_NE(frame->GetMainSplitter(), nullptr);
         EXPECT_EQ(ShownRows(), 0);
         // The title names the project, not its file.
