@@ -13,6 +13,7 @@ PACKAGES=(
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
+  python3-markdown xdg-utils
 )
 
 # One query for all packages (one per package took seconds of every build).
