@@ -91,8 +91,8 @@ inline constexpr unsigned ID_NEXT_DOCUMENT = 40917;
 inline constexpr unsigned ID_MATCH_DOCUMENTS = 40918;
 inline constexpr unsigned ID_SET_REFERENCE = 40919;
 inline constexpr unsigned ID_TRAIN_CLASSIFIER = 40920;
-inline constexpr unsigned ID_CREATE_ELEMENT_BOX = 40933;
-inline constexpr unsigned ID_CREATE_ELEMENT_SEARCH_AREA = 40934;
+inline constexpr unsigned ID_CREATE_BLOCKS_OR_FIELDS = 40933;
+inline constexpr unsigned ID_CREATE_ELEMENTS_OR_REFERENCES = 40934;
 inline constexpr unsigned ID_TRAINING_MODE = 40937;
 inline constexpr unsigned ID_CHECK_FIRST_DRAFT_PAGES = 40942;
 inline constexpr unsigned ID_CHECK_ALL_DRAFT_PAGES = 40944;
@@ -103,6 +103,8 @@ inline constexpr unsigned ID_EXPORT_CLASSIFICATION_LOG = 41259;
 // The automatic classifier page's button: builds the classification tree from all pages.
 inline constexpr unsigned ID_INITIALIZE_CLASSIFICATION_TREE = 40927;
 inline constexpr unsigned ID_LAYOUT_MODE_COMBO = 41266;
+// The place on the layout-mode band that holds the box filter's label; no command.
+inline constexpr unsigned ID_LAYOUT_MODE_LABEL = 41290;
 inline constexpr unsigned ID_EXPORT_CLASSES = 41275;
 inline constexpr unsigned ID_VIEW_ELEMENT_REFERENCES = 41276;
 inline constexpr unsigned ID_EDIT_COPY = 57634;

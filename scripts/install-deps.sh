@@ -17,6 +17,8 @@ PACKAGES=(
   # xxd and python3 (the fuzz seed maker); window managers for the start-up tests, and xprop.
   poppler-utils sqlite3 xxd python3
   openbox fluxbox x11-utils
+  # The user guide is made from the notes at build time and opened in the desktop's browser.
+  python3-markdown xdg-utils
 )
 
 # One query for all packages (one per package took seconds of every build).

@@ -16,6 +16,7 @@ const TObj::CMessage MSG_OSTRA_TEXT_TOO_SHORT("MSG_OSTRA_TEXT_TOO_SHORT");
 const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE("MSG_OSTRA_VALUE_OUT_OF_RANGE");
 const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN("MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN");
 const TObj::CMessage MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX("MSG_OSTRA_VALUE_OUT_OF_RANGE_MAX");
+const TObj::CMessage MSG_OSTRA_FIELD_FAILURE("MSG_OSTRA_FIELD_FAILURE");
 
 namespace {
 
@@ -31,6 +32,33 @@ TObj::CUnicodeString trimmed(TObj::CUnicodeString text, int mode)
     if (mode & TM_Left) text.TrimLeft();
     if (mode & TM_Right) text.TrimRight();
     return text;
+}
+
+// The label that names `control` on its window: the nearest text on its line to its left, else
+// the nearest just above it. Empty when none does.
+TObj::CUnicodeString labelOf(wxWindow* control)
+{
+    wxWindow* parent = control ? control->GetParent() : nullptr;
+    if (parent == nullptr) return {};
+    const wxRect c = control->GetRect();
+    const wxStaticText* left = nullptr;
+    const wxStaticText* above = nullptr;
+    for (wxWindow* child : parent->GetChildren()) {
+        auto* label = dynamic_cast<wxStaticText*>(child);
+        if (label == nullptr || !label->IsShown() || label->GetLabelText().Strip(wxString::both).empty()) continue;
+        const wxRect r = label->GetRect();
+        if (r.GetTop() <= c.GetBottom() && r.GetBottom() >= c.GetTop() && r.GetLeft() < c.GetLeft()) {
+            if (left == nullptr || r.GetLeft() > left->GetRect().GetLeft()) left = label;
+        } else if (r.GetBottom() < c.GetTop() && c.GetTop() - r.GetBottom() <= 2 * label->GetCharHeight() &&
+                   r.GetLeft() <= c.GetRight() && r.GetRight() >= c.GetLeft()) {
+            if (above == nullptr || r.GetBottom() > above->GetRect().GetBottom()) above = label;
+        }
+    }
+    const wxStaticText* label = left ? left : above;
+    if (label == nullptr) return {};
+    wxString text = label->GetLabelText().Strip(wxString::both);
+    while (!text.empty() && (text.Last() == ':' || text.Last() == ' ')) text.RemoveLast();
+    return FromWx(text);
 }
 
 } // namespace
@@ -54,6 +82,13 @@ void CDataExchange::Fail(const TObj::CUnicodeString& text, UINT controlId)
     TObj::ThrowUserException();
 }
 
+void CDataExchange::FailValue(const TObj::CUnicodeString& text, UINT controlId)
+{
+    CWindow* failed = controlId != 0 && m_window ? m_window->GetDlgItem(controlId) : nullptr;
+    const TObj::CUnicodeString label = failed ? labelOf(Native(failed)) : TObj::CUnicodeString();
+    Fail(label.IsEmpty() || text.IsEmpty() ? text : MSG_OSTRA_FIELD_FAILURE.SubstParam(label, text), controlId);
+}
+
 void DDX_Text(CDataExchange* dx, UINT id, TObj::CUnicodeString& value, int minLength, int maxLength, int trimMode)
 {
     CWindow* control = dx->GetControl(id);
@@ -70,12 +105,12 @@ void DDX_Text(CDataExchange* dx, UINT id, TObj::CUnicodeString& value, int minLe
     const TObj::CUnicodeString text = trimmed(control->GetWindowText(), trimMode);
     if (dx->GetStatus() == CDataExchange::Validate) {
         if (text.Length() < minLength) {
-            dx->Fail(minLength == 1 ? MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr()
+            dx->FailValue(minLength == 1 ? MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr()
                                     : MSG_OSTRA_TEXT_TOO_SHORT.SubstParam(TObj::CUnicodeString::FromInt(minLength)),
                 id);
         }
         if (maxLength >= 0 && text.Length() > maxLength)
-            dx->Fail(MSG_OSTRA_TEXT_TOO_LONG.SubstParam(TObj::CUnicodeString::FromInt(maxLength)), id);
+            dx->FailValue(MSG_OSTRA_TEXT_TOO_LONG.SubstParam(TObj::CUnicodeString::FromInt(maxLength)), id);
         return;
     }
     value = text;
@@ -91,17 +126,17 @@ void DDX_Int(CDataExchange* dx, UINT id, int& value)
     const TObj::CUnicodeString text = control->GetWindowText().Trimmed();
     int parsed = 0;
     if (dx->GetStatus() == CDataExchange::Validate) {
-        if (text.IsEmpty()) dx->Fail(MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr(), id);
+        if (text.IsEmpty()) dx->FailValue(MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr(), id);
         if (!text.ToInt(parsed)) {
             // A whole number too large for an int is refused with the range, not taken as another.
             int64_t wide = 0;
             const bool digits = text.Find(u'.') < 0 && text.Find(u'e') < 0 && text.Find(u'E') < 0;
             double magnitude = 0;
             if (digits && (text.ToInt64(wide) || text.ToDouble(magnitude)))
-                dx->Fail(MSG_OSTRA_VALUE_OUT_OF_RANGE.SubstParam(TObj::CUnicodeString::FromInt(INT_MIN),
+                dx->FailValue(MSG_OSTRA_VALUE_OUT_OF_RANGE.SubstParam(TObj::CUnicodeString::FromInt(INT_MIN),
                              TObj::CUnicodeString::FromInt(INT_MAX)),
                     id);
-            dx->Fail(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
+            dx->FailValue(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
         }
         return;
     }

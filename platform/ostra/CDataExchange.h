@@ -34,6 +34,9 @@ public:
     // Shows the text (nothing for an empty text), focuses the control (none for id 0) and stops
     // the exchange.
     [[noreturn]] void Fail(const TObj::CUnicodeString& text, UINT controlId);
+    // The same for a value that a general rule refuses ("Please enter a value from 1 to 10."):
+    // the text is led by the label that names the control, as a window holds many such values.
+    [[noreturn]] void FailValue(const TObj::CUnicodeString& text, UINT controlId);
 
 private:
     CWindow* m_window;

@@ -3,6 +3,7 @@
 #include "ostra/ResourceModule.h"
 #include "ostra/internal/ControlKinds.h"
 #include "ostra/internal/Native.h"
+#include "ostra/internal/TemplateFit.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/Trace.h"
 
@@ -16,17 +17,6 @@ public:
         : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style) {}
     ~OstraDialog() override { NativeWindowDestroyed(this); }
 };
-
-// The template's controls in `window`, placed in its dialog units.
-void createControls(wxWindow* window, const CDialogTemplate& t, const std::string& key)
-{
-    for (const CControlTemplate& c : t.controls) {
-        const wxPoint a = window->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
-        const wxPoint b = window->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
-        if (CreateTemplateControl(window, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
-            TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + key + ": unknown control kind " + c.kind));
-    }
-}
 
 class OstraChildDialog : public wxPanel {
 public:
@@ -103,8 +93,7 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
         auto* panel = new OstraChildDialog(parent);
         panel->Hide();
         panel->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-        panel->SetSize(panel->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy)));
-        createControls(panel, *t, m_templateKey);
+        panel->SetSize(CreateFittedControls(panel, *t, m_templateKey));
         return ToHandle(panel);
     }
     if (parent) parent = wxGetTopLevelParent(parent);
@@ -112,8 +101,7 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
     if (t->HasFlag("resizable")) style |= wxRESIZE_BORDER;
     auto* dialog = new OstraDialog(parent, ToWx(t->caption.Resolve()), style);
     dialog->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    dialog->SetClientSize(dialog->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy)));
-    createControls(dialog, *t, m_templateKey);
+    dialog->SetClientSize(CreateFittedControls(dialog, *t, m_templateKey));
     BindTopLevelEvents(dialog);
     BindEscapeToCancel(dialog);
     dialog->CentreOnParent();

@@ -196,4 +196,16 @@ void CEdit::OnChar(UINT ch, UINT, UINT)
     Default();
 }
 
+bool SetCueBanner(CWindow* edit, const TObj::CUnicodeString& hint)
+{
+    wxTextCtrl* t = text(edit);
+    return t != nullptr && t->SetHint(ToWx(hint));
+}
+
+TObj::CUnicodeString GetCueBanner(const CWindow* edit)
+{
+    const wxTextCtrl* t = text(edit);
+    return t ? FromWx(t->GetHint()) : TObj::CUnicodeString();
+}
+
 } // namespace Ostra

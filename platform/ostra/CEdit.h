@@ -51,4 +51,8 @@ private:
     int m_undoStart = 0, m_undoEnd = 0;
 };
 
+// A hint an empty edit shows greyed until the user types: a prompt that is no value.
+bool SetCueBanner(CWindow* edit, const TObj::CUnicodeString& hint);
+TObj::CUnicodeString GetCueBanner(const CWindow* edit);
+
 } // namespace Ostra

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <wx/utils.h>
+
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
 
@@ -11,7 +13,47 @@ namespace {
 CHtmlHelp* g_current = nullptr;
 const TObj::CMessage MSG_OSTRA_HELP_FILE_MISSING("MSG_OSTRA_HELP_FILE_MISSING");
 const TObj::CMessage MSG_OSTRA_HELP_VIEWER_FAILED("MSG_OSTRA_HELP_VIEWER_FAILED");
+
+// The address goes to xdg-open as one argument, never through a shell.
+bool launchBrowser(const std::string& url)
+{
+    const char* const argv[] = {"xdg-open", url.c_str(), nullptr};
+    return wxExecute(argv, wxEXEC_ASYNC) > 0;
+}
+
+CHtmlHelp::Launcher& launcher()
+{
+    static CHtmlHelp::Launcher current = launchBrowser;
+    return current;
+}
 } // namespace
+
+void CHtmlHelp::SetLauncher(Launcher replacement)
+{
+    launcher() = replacement ? std::move(replacement) : Launcher(launchBrowser);
+}
+
+std::string CHtmlHelp::FileUrl(const std::string& path, const std::string& anchor)
+{
+    auto escaped = [](const std::string& text) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string out;
+        for (const unsigned char c : text) {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+                c == '_' || c == '.' || c == '~')
+                out += static_cast<char>(c);
+            else {
+                out += '%';
+                out += digits[c >> 4];
+                out += digits[c & 15];
+            }
+        }
+        return out;
+    };
+    std::string url = "file://" + escaped(path);
+    if (!anchor.empty()) url += "#" + escaped(anchor);
+    return url;
+}
 
 CHtmlHelp::CHtmlHelp() : m_previous(g_current) { g_current = this; }
 
@@ -22,7 +64,7 @@ CHtmlHelp::~CHtmlHelp()
 
 CHtmlHelp* CHtmlHelp::GetCurrentHelp() { return g_current; }
 
-bool CHtmlHelp::open()
+bool CHtmlHelp::open(const TObj::CUnicodeString& anchor)
 {
     struct stat info;
     const std::string path = m_path.ToUtf8();
@@ -30,16 +72,15 @@ bool CHtmlHelp::open()
         TObj::Warning(MSG_OSTRA_HELP_FILE_MISSING.SubstParam(m_path));
         return false;
     }
-    // The path goes to the viewer as one argument, never through a shell.
-    if (!wxLaunchDefaultApplication(wxString::FromUTF8(path))) {
+    if (!launcher()(FileUrl(path, anchor.ToUtf8()))) {
         TObj::Warning(MSG_OSTRA_HELP_VIEWER_FAILED.SubstParam(m_path));
         return false;
     }
     return true;
 }
 
-bool CHtmlHelp::DisplayContents(CWindow*) { return open(); }
-bool CHtmlHelp::DisplayTopic(CWindow*, const TObj::CUnicodeString&) { return open(); }
-bool CHtmlHelp::DisplayKeyword(CWindow*, const TObj::CUnicodeString&) { return open(); }
+bool CHtmlHelp::DisplayContents(CWindow*) { return open({}); }
+bool CHtmlHelp::DisplayTopic(CWindow*, const TObj::CUnicodeString& topic) { return open(topic); }
+bool CHtmlHelp::DisplayKeyword(CWindow*, const TObj::CUnicodeString&) { return open({}); }
 
 } // namespace Ostra

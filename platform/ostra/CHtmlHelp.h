@@ -1,6 +1,9 @@
 #pragma once
-// The program's help file, opened with the desktop's viewer for its type. The most recently made
+// The program's help file, an HTML guide opened in the desktop's browser. The most recently made
 // help object that still lives is the current one.
+#include <functional>
+#include <string>
+
 #include "ostra/OstraDefs.h"
 #include "teppaobj/CUnicodeString.h"
 
@@ -19,15 +22,25 @@ public:
     const TObj::CUnicodeString& GetHelpFile() const { return m_path; }
     static CHtmlHelp* GetCurrentHelp();
 
-    // Each opens the help file; a desktop viewer opens a file, not a place in it, so the topic
-    // and the keyword only name what was asked for. A missing file is reported as a warning.
-    // False when the file is missing or no viewer could be started.
+    // Each opens the help file: the contents at its top, a topic at the anchor of that name, a
+    // keyword at the top (the guide has no index). A missing file is reported as a warning.
+    // False when the file is missing or no browser could be started.
     bool DisplayContents(CWindow* owner);
     bool DisplayTopic(CWindow* owner, const TObj::CUnicodeString& topic);
     bool DisplayKeyword(CWindow* owner, const TObj::CUnicodeString& keyword);
 
+    // What starts the browser at a "file://" address; true when it started. By default
+    // xdg-open, given the address as its one argument; tests record the address instead. An
+    // empty launcher puts the default back.
+    using Launcher = std::function<bool(const std::string& url)>;
+    static void SetLauncher(Launcher launcher);
+
+    // The "file://" address of a file, at an anchor when one is given; characters outside a
+    // plain path are escaped.
+    static std::string FileUrl(const std::string& path, const std::string& anchor);
+
 private:
-    bool open();
+    bool open(const TObj::CUnicodeString& anchor);
     TObj::CUnicodeString m_path;
     CHtmlHelp* m_previous = nullptr;
 };

@@ -654,6 +654,24 @@ HWND CListCtrl::UnsubclassWindow()
 
 namespace {
 
+// Whether a column's caption shows whole beside its image and sort arrow.
+bool captionFits(CListCtrlState& s, int column)
+{
+    const CListColumn& c = s.model.GetColumn(column);
+    wxClientDC dc(s.header);
+    dc.SetFont(s.header->GetFont());
+    const int room = c.width - 2 * kCellMargin - (c.image >= 0 ? kIconSize + 2 : 0) - (column == s.sortColumn ? 12 : 0);
+    return dc.GetTextExtent(ToWx(c.caption)).x <= room;
+}
+
+// A column of pictures too narrow for its caption shows its picture alone, with the caption in
+// the tip, rather than the caption's first letter.
+wxString headerTitle(CListCtrlState& s, int column)
+{
+    const CListColumn& c = s.model.GetColumn(column);
+    return c.image >= 0 && !captionFits(s, column) ? wxString() : ToWx(c.caption);
+}
+
 void syncHeader(CListCtrlState& s)
 {
     wxHeaderCtrlSimple* h = s.header;
@@ -663,7 +681,7 @@ void syncHeader(CListCtrlState& s)
     for (int i = 0; i < m.GetColumnCount(); i++) {
         const CListColumn& c = m.GetColumn(i);
         const int align = c.format & LVCFMT_JUSTIFYMASK;
-        wxHeaderColumnSimple column(ToWx(c.caption), c.width,
+        wxHeaderColumnSimple column(headerTitle(s, i), c.width,
             align == LVCFMT_RIGHT ? wxALIGN_RIGHT : align == LVCFMT_CENTER ? wxALIGN_CENTER : wxALIGN_LEFT,
             wxCOL_RESIZABLE | ((s.exStyle & LVS_EX_HEADERDRAGDROP) ? wxCOL_REORDERABLE : 0) |
                 ((s.style() & LVS_NOSORTHEADER) ? 0 : wxCOL_SORTABLE));
@@ -766,6 +784,13 @@ void bindHeader(CListCtrlState& s)
     };
     h->Bind(wxEVT_HEADER_RESIZING, resized);
     h->Bind(wxEVT_HEADER_END_RESIZE, resized);
+    // A picture column widened until its caption fits shows it again (and loses it narrowed).
+    h->Bind(wxEVT_HEADER_END_RESIZE, [&s](wxHeaderCtrlEvent& e) {
+        e.Skip();
+        const int column = e.GetColumn();
+        if (column < 0 || column >= s.model.GetColumnCount() || s.model.GetColumn(column).image < 0) return;
+        s.header->CallAfter([&s] { syncHeader(s); });
+    });
     h->Bind(wxEVT_HEADER_END_REORDER, [&s](wxHeaderCtrlEvent& e) {
         const int column = e.GetColumn();
         const int position = static_cast<int>(e.GetNewOrder());
@@ -798,11 +823,7 @@ void bindHeader(CListCtrlState& s)
         s.tipColumn = column;
         wxString tip;
         if (column >= 0) {
-            const CListColumn& c = s.model.GetColumn(column);
-            wxClientDC dc(s.header);
-            dc.SetFont(s.header->GetFont());
-            const int room = c.width - 2 * kCellMargin - (c.image >= 0 ? kIconSize + 2 : 0) - (column == s.sortColumn ? 12 : 0);
-            if (dc.GetTextExtent(ToWx(c.caption)).x > room) tip = ToWx(c.caption);
+            if (!captionFits(s, column)) tip = ToWx(s.model.GetColumn(column).caption);
         }
         if (tip.empty()) s.header->UnsetToolTip();
         else s.header->SetToolTip(tip);

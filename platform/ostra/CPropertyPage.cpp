@@ -5,6 +5,7 @@
 #include "ostra/internal/ControlKinds.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/OstraWxMore.h"
+#include "ostra/internal/TemplateFit.h"
 #include "teppaobj/Trace.h"
 
 namespace Ostra {
@@ -37,12 +38,7 @@ HWND CPropertyPage::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnic
     }
     auto* page = new OstraPage(parent);
     page->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    for (const CControlTemplate& c : t->controls) {
-        const wxPoint a = page->ConvertDialogToPixels(wxPoint(c.rect.left, c.rect.top));
-        const wxPoint b = page->ConvertDialogToPixels(wxPoint(c.rect.right, c.rect.bottom));
-        if (CreateTemplateControl(page, c, wxRect(a, wxSize(b.x - a.x, b.y - a.y))) == nullptr)
-            TObj::Trace(TObj::CUnicodeString::FromUtf8("page " + GetTemplateKey() + ": unknown control kind " + c.kind));
-    }
+    CreateFittedControls(page, *t, GetTemplateKey());
     // The page fills its tab.
     parent->Bind(wxEVT_SIZE, [page](wxSizeEvent& e) {
         page->SetSize(e.GetSize());

@@ -8,6 +8,7 @@
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDraw.h"
 #include "ostra/internal/OstraWxMore.h"
+#include "ostra/internal/TemplateFit.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -183,11 +184,11 @@ HWND CPropertySheet::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUni
     auto* sheet = new OstraSheet(parent, ToWx(title));
     sheet->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     auto* tabs = new wxNotebook(sheet, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "OstraSheetTabs");
-    // The tabs are as large as the largest page template.
+    // The tabs are as large as the largest page, as its controls are fitted to their texts.
     wxSize largest(0, 0);
     for (CPropertyPage* page : m_pages) {
         if (const CDialogTemplate* t = FindDialogTemplate(page->GetTemplateKey())) {
-            const wxSize s = sheet->ConvertDialogToPixels(wxSize(t->size.cx, t->size.cy));
+            const wxSize s = FitTemplate(sheet, *t).size;
             largest.x = std::max(largest.x, s.x);
             largest.y = std::max(largest.y, s.y);
         }

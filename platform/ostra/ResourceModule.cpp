@@ -770,6 +770,18 @@ bool LoadResourceModule(const TObj::CUnicodeString& path)
 }
 
 const CDialogTemplate* FindDialogTemplate(const std::string& key) { return findIn(loaded().data.dialogs, "Dialog", key); }
+std::vector<std::string> GetDialogTemplateKeys()
+{
+    CLoadedResources& resources = loaded();
+    std::lock_guard guard(resources.lock);
+    std::set<std::string> keys;
+    for (const auto& [key, dialog] : resources.data.dialogs) keys.insert(key);
+    const std::string prefix = "Dialog ";
+    for (const auto& [key, section] : resources.pending)
+        if (key.rfind(prefix, 0) == 0) keys.insert(key.substr(prefix.size()));
+    return {keys.begin(), keys.end()};
+}
+
 const CMenuTemplate* FindMenuTemplate(const std::string& key) { return findIn(loaded().data.menus, "Menu", key); }
 const CMenuTemplate* FindMenuTemplate(UINT id) { return FindMenuTemplate(std::to_string(id)); }
 const CAccelTemplate* FindAccelTemplate(const std::string& key) { return findIn(loaded().data.accelerators, "Accelerators", key); }

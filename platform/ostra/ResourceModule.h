@@ -124,6 +124,8 @@ bool DecodePixelRuns(const std::string& data, unsigned char* rgb, unsigned char*
 bool LoadResourceModule(const TObj::CUnicodeString& path);
 // Lookups in the loaded modules; null when no module defines the resource.
 const CDialogTemplate* FindDialogTemplate(const std::string& key);
+// The keys of every dialog and page template the loaded modules define, in order.
+std::vector<std::string> GetDialogTemplateKeys();
 const CMenuTemplate* FindMenuTemplate(const std::string& key);
 const CMenuTemplate* FindMenuTemplate(UINT id);
 const CAccelTemplate* FindAccelTemplate(const std::string& key);

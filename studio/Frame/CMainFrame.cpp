@@ -149,7 +149,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_FEEDBACK, &CMainFrame::OnFeedback)
     ON_COMMAND(ID_FIND_REPLACE, &CMainFrame::OnFindReplace)
     ON_COMMAND(ID_LOGO_DATABASE, &CMainFrame::OnLogoDatabase)
-    ON_UPDATE_COMMAND_UI(ID_LOGO_DATABASE, &CMainFrame::OnUpdateProjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_LOGO_DATABASE, &CMainFrame::OnUpdateLogoDatabase)
     ON_UPDATE_COMMAND_UI(ID_FIND_REPLACE, &CMainFrame::OnUpdateProjectCommand)
     ON_COMMAND(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnShowElementReferences)
     ON_UPDATE_COMMAND_UI(ID_VIEW_ELEMENT_REFERENCES, &CMainFrame::OnUpdateShowElementReferences)
@@ -651,6 +651,35 @@ CMainFrame::CPaneTarget CMainFrame::getPaneTarget(UINT id) const
             GetClassificationLogView()};
     default: TOBJ_INTERNAL_ERROR();
     }
+}
+
+CUnicodeString CMainFrame::GetHelpTopicOfFocus() const
+{
+    // The guide's section for each pane, by the command that activates it; the training lists
+    // stand where the objects tree stands in training mode.
+    struct CPaneHelp {
+        UINT Id;
+        const char16_t* Anchor;
+    };
+    static const CPaneHelp PaneHelp[] = {
+        {ID_VIEW_BATCH, u"project-file-the-image-folder"},
+        {ID_VIEW_TEMPLATE, u"layout-description-a-layout"},
+        {ID_VIEW_IMAGE, u"matching-the-search-area-of-an-element"},
+        {ID_VIEW_HYPOTHESES, u"matching-hypotheses-and-their-qualities"},
+        {ID_VIEW_PROPERTIES, u"matching-element-kinds-and-their-parameters"},
+        {ID_VIEW_CLASSIFICATION_LOG, u"classification-classifying"},
+    };
+    CWindow* focus = CWindow::GetFocus();
+    if (focus == nullptr || !m_project) return {};
+    for (const CPaneHelp& entry : PaneHelp) {
+        if (entry.Id == ID_VIEW_CLASSIFICATION_LOG && GetProjectKind() != PK_Classifier) continue;
+        const CWindow* pane = getPaneTarget(entry.Id).Pane;
+        if (pane != nullptr && (pane == focus || pane->IsChild(focus))) {
+            if (entry.Id == ID_VIEW_TEMPLATE && m_isTrainingMode) return u"training-drafts";
+            return entry.Anchor;
+        }
+    }
+    return {};
 }
 
 void CMainFrame::OnPaneActivation(UINT id)

@@ -98,6 +98,9 @@ public:
     // Whether `topFrame` is the tabbed pane around the keyboard focus, or, when the focus lies in
     // none, the one that held it last: its active tab is drawn bold.
     bool IsActiveTabbedPane(Ostra::CTabbedMdiFrame* topFrame);
+    // The user guide's anchor for the pane that holds the keyboard focus; empty when the focus
+    // lies in no pane the guide has a section for.
+    TObj::CUnicodeString GetHelpTopicOfFocus() const;
     // The kind of the open project; a layout project while none is open.
     TProjectKind GetProjectKind() const { return m_projectKind; }
     // Set as a project opens or closes: the menus are built again for the new kind.
@@ -319,6 +322,7 @@ private:
     void OnExportClasses();
     void OnFindReplace();
     void OnLogoDatabase();
+    void OnUpdateLogoDatabase(Ostra::CCmdUI* ui);
     void OnShowElementReferences();
     void OnUpdateShowElementReferences(Ostra::CCmdUI* ui);
     void createDropTarget();

@@ -3,6 +3,7 @@
 #include "CommandIds.h"
 #include "Frame/CMainFrame.h"
 #include "Shared/CShellSettings.h"
+#include "ostra/CDC.h"
 #include "ostra/CMenu.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -97,7 +98,14 @@ void CMainFrameBars::CreateToolbars()
     if (!m_layoutModeCombo.Create(&GetToolbar(ToolbarBands::LayoutModeBand), ID_SCALE_COMBO) ||
         !m_scaleCombo.Create(&GetToolbar(ToolbarBands::ScaleBand), ID_SCALE_COMBO))
         TOBJ_INTERNAL_ERROR();
-    GetToolbar(ToolbarBands::LayoutModeBand).SetButtonControl(ID_LAYOUT_MODE_COMBO, &m_layoutModeCombo);
+    CZemToolBar& modeBar = GetToolbar(ToolbarBands::LayoutModeBand);
+    const CUnicodeString label = CMessage("MSG_SH_LAYOUT_MODE_LABEL").UnicodeStr();
+    if (!m_layoutModeLabel.Create(label, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), &modeBar, ID_LAYOUT_MODE_LABEL))
+        TOBJ_INTERNAL_ERROR();
+    const CSize extent = CClientDC(&m_layoutModeLabel).GetTextExtent(label);
+    m_layoutModeLabel.MoveWindow(CRect(0, 0, extent.cx + 6, extent.cy), false);
+    modeBar.SetButtonControl(ID_LAYOUT_MODE_LABEL, &m_layoutModeLabel);
+    modeBar.SetButtonControl(ID_LAYOUT_MODE_COMBO, &m_layoutModeCombo);
     GetToolbar(ToolbarBands::ScaleBand).SetButtonControl(ID_SCALE_COMBO, &m_scaleCombo);
     showComboSettings();
 }

@@ -6,6 +6,7 @@
 #include "Frame/CZemToolBar.h"
 #include "Shared/CToolbarBands.h"
 #include "ostra/CReBarCtrl.h"
+#include "ostra/Controls.h"
 
 class CMainFrame;
 
@@ -60,11 +61,14 @@ public:
     Ostra::CReBarCtrl& GetReBar() { return m_rebar; }
     CScaleComboBox& GetScaleComboBox() { return m_scaleCombo; }
     CLayoutModeComboBox& GetLayoutModeComboBox() { return m_layoutModeCombo; }
+    Ostra::CStatic& GetLayoutModeLabel() { return m_layoutModeLabel; }
 
 private:
     CMainFrame& m_frame;
     Ostra::CReBarCtrl m_rebar;
     CZemToolBar m_toolbars[7]; // bands 2 to 8
+    // Says what the layout-mode combo filters: its items alone ("Blocks") do not.
+    Ostra::CStatic m_layoutModeLabel;
     CLayoutModeComboBox m_layoutModeCombo;
     CScaleComboBox m_scaleCombo;
     bool m_isLargeToolbars = true;

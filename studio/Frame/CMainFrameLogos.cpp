@@ -3,6 +3,7 @@
 #include "Dialogs/Editors/CLogoDatabaseEditor.h"
 #include "Frame/CMainFrame.h"
 #include "MorvathStudio/IProject.h"
+#include "ostra/CCmdUI.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
@@ -27,6 +28,10 @@ void CMainFrame::OnLogoDatabase()
     }
     m_logoEditor = editor;
 }
+
+// A classifier project has no layout and so no logos: the command is offered in layout projects
+// only, rather than doing nothing in a classifier.
+void CMainFrame::OnUpdateLogoDatabase(CCmdUI* ui) { ui->Enable(m_project != nullptr && !m_project->IsClassifier()); }
 
 void CMainFrame::OnLogoDatabaseEditorDestroyed(CLogoDatabaseEditor* editor)
 {

@@ -42,7 +42,7 @@ BEGIN_MESSAGE_MAP(CTeppaApp, Ostra::CWinApp)
     ON_COMMAND(ID_EXIT, &CTeppaApp::OnAppExit)
     ON_COMMAND(ID_HELP_FRAMEWORK, &CTeppaApp::OnHelpFramework)
     ON_COMMAND(ID_HELP_CONTENTS, &CTeppaApp::OnHelpContents)
-    ON_COMMAND(ID_HELP_INDEX, &CTeppaApp::OnHelpContents)
+    ON_COMMAND(ID_HELP_INDEX, &CTeppaApp::OnHelpIndex)
     ON_COMMAND(ID_HELP_TUTORIAL, &CTeppaApp::OnHelpTutorial)
     ON_COMMAND_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CTeppaApp::OnOpenRecentFile)
     ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &CTeppaApp::OnUpdateRecentFile)
@@ -157,6 +157,16 @@ void CTeppaApp::OnHelpFramework()
 }
 
 void CTeppaApp::OnHelpContents()
+{
+    // F1 opens the guide at the section of the pane it was pressed in, where it has one.
+    Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp();
+    if (help == nullptr) return;
+    const CUnicodeString topic = m_mainFrame ? m_mainFrame->GetHelpTopicOfFocus() : CUnicodeString();
+    if (topic.IsEmpty()) help->DisplayContents(nullptr);
+    else help->DisplayTopic(nullptr, topic);
+}
+
+void CTeppaApp::OnHelpIndex()
 {
     if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayContents(nullptr);
 }

@@ -38,6 +38,7 @@ private:
     void OnAppExit();
     void OnHelpFramework();
     void OnHelpContents();
+    void OnHelpIndex();
     void OnHelpTutorial();
     void OnUpdateRecentFile(Ostra::CCmdUI* ui);
     void OnOpenRecentFile(Ostra::UINT id);

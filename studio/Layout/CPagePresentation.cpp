@@ -232,8 +232,10 @@ void CPagePresentation::ShowTemplateObject(MorvathStudio::ITemplateObject* objec
 {
     TOBJ_PRESUME(object);
     if (!AreLayersBuilt() || object->IsDeleted()) return;
-    // With show mode 0 only the selected object appears, whichever layer holds it.
-    const bool selected = m_showMode == 0 && GetView() && GetView()->GetSelectedTemplateObject() == object;
+    // The object selected in the tree shows its boxes whichever layers the show mode hides:
+    // with show mode 0 it is all that appears, and in the others its box is never out of sight
+    // while drawing or editing says that it has one.
+    const bool selected = GetView() && GetView()->GetSelectedTemplateObject() == object;
     const auto shows = [selected](CLayoutPresentation* layer) { return layer && (layer->IsShownByShowMode() || selected); };
     auto* blocks = dynamic_cast<CTemplateObjectsLayout*>(GetLayer(LS_Blocks));
     auto* elements = dynamic_cast<CTemplateObjectsLayout*>(GetLayer(LS_Elements));

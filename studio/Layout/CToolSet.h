@@ -53,6 +53,8 @@ public:
     void OnCreateElementModeCommand(int commandId);
     // Training mode only: internal error when another tool is current.
     void SetCreateElementMode(bool on);
+    // The sub-mode a mode of the view brings back, whichever tool is current.
+    void RestoreCreateElementMode(bool on) { setCreateElementMode(on); }
     bool GetCreateElementMode() const { return m_createElementMode; }
 
     // Space held: the hand tool stands in for the current one until Space is released or the

@@ -94,7 +94,8 @@ int CBatchProcessMessageHandler::ShowMessage(const TObj::CUnicodeString& text, u
 {
     // Nobody is there to answer while the operation runs: the question and its answer go into
     // the log, which keeps the dialog open at the end so that the user reads them.
-    if (m_owner != nullptr && m_owner->HasDisplay()) m_owner->AddLogLine(text, true);
+    // A message only to be read (no answer to choose) tells of something that went wrong.
+    if (m_owner != nullptr && m_owner->HasDisplay()) m_owner->AddLogLine(text, (flags & MB_TYPEMASK) == MB_OK);
     return GetSafeMessageAnswer(flags);
 }
 

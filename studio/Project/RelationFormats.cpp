@@ -153,7 +153,7 @@ int CompareRelations(const CRelation& a, const CRelation& b, int column, bool as
     int result = 0;
     switch (column) {
     case RC_Enabled: result = static_cast<int>(a.Enabled) - static_cast<int>(b.Enabled); break;
-    case RC_Type: result = GetRelationTypeName(a.Type).CompareNoCase(GetRelationTypeName(b.Type)); break;
+    case RC_Type: result = GetRelationTypeText(a.Type).CompareNoCase(GetRelationTypeText(b.Type)); break;
     case RC_Target:
         result = FormatElementReference(a.Reference).Compare(FormatElementReference(b.Reference));
         if (result == 0) result = a.Part - b.Part;

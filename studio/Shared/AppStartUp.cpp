@@ -64,7 +64,7 @@ int SetupInterfaceLanguage(bool firstRun)
 
 CUnicodeString GetHelpFileName(int languageValue)
 {
-    return CUnicodeString(u"PraxelStudio") + (languageValue == 1 ? u"1" : u"0") + u".chm";
+    return CUnicodeString(u"PraxelStudio") + (languageValue == 1 ? u"1" : u"0") + u".html";
 }
 
 CUnicodeString GetSamplesFolder()

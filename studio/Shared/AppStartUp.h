@@ -42,7 +42,8 @@ bool DetectFirstRun();
 // it is known, else language 0. Answers the value chosen, before that check.
 int SetupInterfaceLanguage(bool firstRun);
 
-// "PraxelStudio", then 1 for the language value 1 and 0 for any other, then ".chm".
+// "PraxelStudio", then 1 for the language value 1 and 0 for any other, then ".html": the user
+// guide made beside the program at build time.
 TObj::CUnicodeString GetHelpFileName(int languageValue);
 
 // "DemoSamplesPath" of the installation, else the shared documents folder merged with the

@@ -200,6 +200,7 @@ const CFieldBinding* const* bindings(int& count)
         boolField(&S::ShouldAddToTrainingSet, Training, u"ShouldAddToTrainingSet", true),
         boolField(&S::ShouldReplaceExistingBoxesOnPrediction, Training, u"ShouldReplaceExistingBoxesOnPrediction", false),
         boolField(&S::ShouldShowTrainingNavigation, Training, u"ShouldShowTrainingNavigation", true),
+        boolField(&S::ShouldCreateReferenceDrafts, Training, u"ShouldCreateReferenceDrafts", true),
         boolField(&S::ShouldShowNavigationDetails, Training, u"ShouldShowNavigationDetails", false),
         field(&S::TemplateChoicePosition, Training, u"TemplateChoicePosition", CRect(50, 50, 350, 250)),
         boolField(&S::ShouldShowAllTrainedParameters, Training, u"ShouldShowAllTrainedParameters", true),

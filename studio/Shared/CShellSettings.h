@@ -140,6 +140,9 @@ public:
     bool ShouldSearchElementBrowserCaseSensative = false;
 
     bool ShouldShowTrainingNavigation = true;
+    // What the create tool draws in training mode, kept from one session to the next: static
+    // text (reference) drafts when set, field drafts when clear.
+    bool ShouldCreateReferenceDrafts = true;
     bool ShouldShowNavigationDetails = false;
     TTrainingNavigationMode TrainingNavigationMode = TNM_All;
     TObj::CPoint TrainingNavigationPosition;

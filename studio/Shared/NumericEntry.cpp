@@ -1,6 +1,9 @@
 #include "Shared/NumericEntry.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <string>
 
 #include "teppaobj/CMessage.h"
 
@@ -85,6 +88,15 @@ CUnicodeString CheckUserUnitsQuadText(const CShellSettings& settings, const CUni
     if (!settings.ParseUserUnitsQuad(text, read)) return unreadable(text);
     quad = read;
     return {};
+}
+
+CUnicodeString FormatFloatText(double value)
+{
+    if (!std::isfinite(value)) return CUnicodeString::FromDouble(value);
+    char buffer[400];
+    auto [end, failure] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed);
+    if (failure != std::errc()) return CUnicodeString::FromDouble(value);
+    return CUnicodeString(std::string(buffer, end));
 }
 
 CUnicodeString CheckFloatText(const CUnicodeString& text, double min, double max, double& value)

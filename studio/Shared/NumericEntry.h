@@ -13,6 +13,9 @@ TObj::CUnicodeString CheckUserUnitsRectText(
     const CShellSettings& settings, const TObj::CUnicodeString& text, bool strict, TObj::CRect& rect, bool& parsed);
 // A fuzzy interval text whose values do not decrease.
 TObj::CUnicodeString CheckUserUnitsQuadText(const CShellSettings& settings, const TObj::CUnicodeString& text, CUserUnitsQuad& quad);
+// A number as a decimal edit shows it: plain digits that read back to the same number, never an
+// exponent (which the edit would neither take typed nor read back).
+TObj::CUnicodeString FormatFloatText(double value);
 // A decimal number within [min, max]; -2147483648.0 and 2147483647.0 mean no bound.
 TObj::CUnicodeString CheckFloatText(const TObj::CUnicodeString& text, double min, double max, double& value);
 // A decimal int within [min, max]. A whole number too large for an int fails with the range it

@@ -319,6 +319,16 @@ void CImageView::SetViewMode(int mode)
     CancelToolOperation();
     const CPoint position = GetScrollPosition();
     m_previousViewMode = m_viewMode;
+    // The create tool's sub-mode means reference or field drafts in the draft mode, element or
+    // block elsewhere: each mode keeps its own, the draft mode's in the settings.
+    if (mode == 4) {
+        m_createElementModeOutsideDrafts = m_tools->GetCreateElementMode();
+        m_viewMode = mode;
+        m_tools->RestoreCreateElementMode(GetShellSettings().ShouldCreateReferenceDrafts);
+    } else if (m_viewMode == 4) {
+        m_viewMode = mode;
+        m_tools->RestoreCreateElementMode(m_createElementModeOutsideDrafts);
+    }
     m_viewMode = mode;
     if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->UpdatePageViewState();
     RefreshAllPages(LF_All);
@@ -363,6 +373,10 @@ void CImageView::SelectTemplateObject(MorvathStudio::ITemplateObject* object, bo
 {
     DeactivateAllBoxes();
     m_selectedObject = object;
+    // The boxes of the object selected before go back to what the show mode has them.
+    if (m_showMode != 3)
+        for (auto& page : m_presentations)
+            if (page && page->AreLayersBuilt()) page->ApplyShowMode(m_showMode);
     if (!object) return;
     // The pages of the selected pages' documents first, then every other page.
     std::unordered_set<int> handled(31);
@@ -1704,5 +1718,6 @@ void CImageView::OnToolSelected(bool createElement)
 
 void CImageView::OnCreateElementModeChanged(bool on)
 {
+    if (m_viewMode == 4) GetShellSettings().ShouldCreateReferenceDrafts = on;
     if (IStudioShell* shell = GetStudioShell()) shell->UpdateToolbarImages(on);
 }

@@ -347,6 +347,8 @@ private:
     int m_fitType = 0;
     int m_viewMode = 1;
     int m_previousViewMode = 1;
+    // The create tool's sub-mode of the modes other than the draft mode, while that one is on.
+    bool m_createElementModeOutsideDrafts = true;
     bool m_relationsShown = false;
     TObj::CPtr<MorvathStudio::ITemplateObject> m_selectedObject;
     TObj::CPtr<MorvathStudio::IHypothesis> m_shownHypothesis;

@@ -62,10 +62,10 @@ TEST(AppStartUpTest, InterfaceLanguageAndHelpFile)
     EXPECT_EQ(AppStartUp::SetupInterfaceLanguage(false), 7);
     EXPECT_EQ(GetCurrentLanguageCode(), 0);
 
-    EXPECT_EQ(AppStartUp::GetHelpFileName(1).ToUtf8(), "PraxelStudio1.chm");
-    EXPECT_EQ(AppStartUp::GetHelpFileName(0).ToUtf8(), "PraxelStudio0.chm");
-    EXPECT_EQ(AppStartUp::GetHelpFileName(7).ToUtf8(), "PraxelStudio0.chm");
-    EXPECT_EQ(AppStartUp::GetHelpFileName(-1).ToUtf8(), "PraxelStudio0.chm");
+    EXPECT_EQ(AppStartUp::GetHelpFileName(1).ToUtf8(), "PraxelStudio1.html");
+    EXPECT_EQ(AppStartUp::GetHelpFileName(0).ToUtf8(), "PraxelStudio0.html");
+    EXPECT_EQ(AppStartUp::GetHelpFileName(7).ToUtf8(), "PraxelStudio0.html");
+    EXPECT_EQ(AppStartUp::GetHelpFileName(-1).ToUtf8(), "PraxelStudio0.html");
 }
 
 TEST(AppStartUpTest, SamplesFillTheRecentFilesFirstFoundOnTop)

@@ -72,6 +72,20 @@ TEST_F(NumericEntryTest, RectanglesQuadsAndNumbers)
     EXPECT_EQ(CheckFloatText(u"1e300", -2147483648.0, 2147483647.0, value).ToUtf8(), "invalid");
 }
 
+// A decimal edit shows plain digits that read back to the number, never an exponent it could
+// neither take typed nor read.
+TEST_F(NumericEntryTest, NumbersShowAsPlainDigitsThatReadBack)
+{
+    const std::pair<double, const char*> cases[] = {
+        {1e12, "1000000000000"}, {0.5, "0.5"}, {0.1, "0.1"}, {0, "0"}, {2.5e-7, "0.00000025"}, {-1234.75, "-1234.75"}};
+    for (const auto& [number, text] : cases) {
+        EXPECT_EQ(FormatFloatText(number).ToUtf8(), text);
+        double read = 0;
+        EXPECT_TRUE(CheckFloatText(FormatFloatText(number), -1e300, 1e300, read).IsEmpty()) << text;
+        EXPECT_EQ(read, number) << text;
+    }
+}
+
 TEST_F(NumericEntryTest, CharacterFilters)
 {
     struct {

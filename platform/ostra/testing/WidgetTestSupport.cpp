@@ -2,15 +2,34 @@
 
 #include "ostra/CMenu.h"
 #include "ostra/CWindow.h"
+#include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDataTransfer.h"
 #include "ostra/internal/OstraWxMore.h"
+#include "ostra/internal/TemplateFit.h"
 #include "teppaobj/CException.h"
 
 namespace OstraTest {
 
 using namespace Ostra;
+
+namespace {
+// The header keeps its columns to itself; what it shows is read through its own accessor.
+struct CHeaderColumns : wxHeaderCtrlSimple {
+    static const wxHeaderColumn& Of(const wxHeaderCtrlSimple& header, unsigned column)
+    {
+        return (header.*(&CHeaderColumns::GetColumn))(column);
+    }
+};
+} // namespace
+
+TObj::CUnicodeString GetHeaderColumnTitle(CWindow* header, int column)
+{
+    auto* h = dynamic_cast<wxHeaderCtrlSimple*>(Native(header));
+    if (h == nullptr || column < 0 || static_cast<unsigned>(column) >= h->GetColumnCount()) return {};
+    return FromWx(CHeaderColumns::Of(*h, static_cast<unsigned>(column)).GetTitle());
+}
 
 bool ClickHeaderColumn(CWindow* header, int column)
 {
@@ -20,6 +39,68 @@ bool ClickHeaderColumn(CWindow* header, int column)
     e.SetEventObject(h);
     e.SetColumn(column);
     return h->GetEventHandler()->ProcessEvent(e);
+}
+
+namespace {
+std::string describe(wxWindow* w)
+{
+    return std::to_string(w->GetId()) + " \"" + w->GetLabel().utf8_string() + "\"";
+}
+} // namespace
+
+std::vector<std::string> FindCutTexts(CWindow* window)
+{
+    std::vector<std::string> cut;
+    wxWindow* w = Native(window);
+    if (w == nullptr) return cut;
+    for (wxWindow* child : w->GetChildren()) {
+        const int needed = NeededTextWidth(child);
+        if (child->GetSize().x < needed)
+            cut.push_back(describe(child) + ": " + std::to_string(child->GetSize().x) + " < " + std::to_string(needed));
+        // What reaches past the window's edge is cut by it.
+        else if (needed > 0 && child->GetRect().GetRight() >= w->GetClientSize().x)
+            cut.push_back(describe(child) + ": past the edge at " + std::to_string(w->GetClientSize().x));
+    }
+    return cut;
+}
+
+int GetBestWidth(CWindow* control)
+{
+    wxWindow* w = Native(control);
+    if (w == nullptr) return 0;
+    w->InvalidateBestSize();
+    return w->GetBestSize().x;
+}
+
+std::vector<std::string> FindOverlapsMadeByLayout(CWindow* window, const std::string& templateKey)
+{
+    std::vector<std::string> overlaps;
+    wxWindow* w = Native(window);
+    const CDialogTemplate* t = FindDialogTemplate(templateKey);
+    if (w == nullptr || t == nullptr) return {"no window or no template " + templateKey};
+    // The controls are the window's first children, in the template's order.
+    const wxWindowList& children = w->GetChildren();
+    if (children.size() < t->controls.size()) return {"fewer controls than the template " + templateKey + " has"};
+    std::vector<wxWindow*> controls;
+    for (wxWindow* child : children)
+        if (controls.size() < t->controls.size()) controls.push_back(child);
+    auto inTemplate = [&](size_t i) {
+        const CRect& r = t->controls[i].rect;
+        const wxPoint a = w->ConvertDialogToPixels(wxPoint(r.left, r.top));
+        const wxPoint b = w->ConvertDialogToPixels(wxPoint(r.right, r.bottom));
+        return wxRect(a, wxSize(b.x - a.x, b.y - a.y));
+    };
+    auto framesOthers = [](wxWindow* c) { return dynamic_cast<wxStaticBox*>(c) || dynamic_cast<wxStaticLine*>(c); };
+    for (size_t i = 0; i < controls.size(); i++)
+        for (size_t j = i + 1; j < controls.size(); j++) {
+            if (framesOthers(controls[i]) || framesOthers(controls[j])) continue;
+            // Heights are the template's: a combo box's holds its list, and the toolkit gives
+            // some controls heights of its own; what the layout moves and widens is in the widths.
+            const auto placed = [&](size_t k) { return wxRect(controls[k]->GetPosition(), wxSize(controls[k]->GetSize().x, inTemplate(k).height)); };
+            if (placed(i).Intersects(placed(j)) && !inTemplate(i).Intersects(inTemplate(j)))
+                overlaps.push_back(describe(controls[i]) + " and " + describe(controls[j]));
+        }
+    return overlaps;
 }
 
 TObj::CUnicodeString GetToolTipText(CWindow* window)

@@ -1,6 +1,7 @@
 #pragma once
 // Header clicks and drops for gui tests of controls, delivered as the toolkit delivers them.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ostra/OstraDefs.h"
@@ -13,6 +14,8 @@ class CWindow;
 
 namespace OstraTest {
 
+// The title a list header shows on a column (empty: its picture alone).
+TObj::CUnicodeString GetHeaderColumnTitle(Ostra::CWindow* header, int column);
 // A click on a column of a list's header.
 bool ClickHeaderColumn(Ostra::CWindow* header, int column);
 // Drags `source` onto a window with a drop target and drops it at a client point, through the
@@ -24,6 +27,15 @@ bool DropData(Ostra::CWindow* target, Ostra::COleDataSource& source, Ostra::CPoi
 bool TypeCharRefused(Ostra::CWindow* target, char16_t ch);
 // The tip the toolkit shows over `window` (empty: none).
 TObj::CUnicodeString GetToolTipText(Ostra::CWindow* window);
+// The labels, check boxes, radio buttons and buttons among the children of `window` that are
+// narrower than their text or reach past its edge, each as "<id> \"<text>\": <width> < <needed>".
+std::vector<std::string> FindCutTexts(Ostra::CWindow* window);
+// The width the toolkit would give `control` to show all it holds (a combo box its longest item).
+int GetBestWidth(Ostra::CWindow* control);
+// The pairs of controls of a window made from the template `templateKey` that overlap where
+// the template's controls did not, group boxes and lines aside; each as
+// "<id> \"<text>\" and <id> \"<text>\"".
+std::vector<std::string> FindOverlapsMadeByLayout(Ostra::CWindow* window, const std::string& templateKey);
 // Types a text into `target` character by character as the toolkit delivers typing: a key
 // press, then the character (no line breaks: press Enter for those).
 void TypeText(Ostra::CWindow* target, const TObj::CUnicodeString& text);

@@ -32,7 +32,7 @@ void exchangeInt(CDataExchange* dx, int id, int& value, int min, int max, const 
     case CDataExchange::Save: {
         int read = value;
         const CUnicodeString failure = check(control->GetWindowText(), min, max, read);
-        if (!failure.IsEmpty()) dx->Fail(failure, static_cast<UINT>(id));
+        if (!failure.IsEmpty()) dx->FailValue(failure, static_cast<UINT>(id));
         if (dx->GetStatus() == CDataExchange::Save) value = read;
         return;
     }

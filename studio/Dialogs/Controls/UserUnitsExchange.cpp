@@ -15,7 +15,7 @@ void setControlText(CDataExchange* dx, UINT id, const CUnicodeString& text) { dx
 
 void failIf(CDataExchange* dx, UINT id, const CUnicodeString& failure)
 {
-    if (!failure.IsEmpty()) dx->Fail(failure, id);
+    if (!failure.IsEmpty()) dx->FailValue(failure, id);
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void DDX_Float(CDataExchange* dx, UINT id, double& value, double min, double max
     // The float edit keeps the text to one point that reads back; another control would not.
     if (dynamic_cast<CFloatEdit*>(dx->GetControl(id)) == nullptr) TOBJ_INTERNAL_ERROR();
     if (dx->IsFilling()) {
-        setControlText(dx, id, CUnicodeString::FromDouble(value));
+        setControlText(dx, id, FormatFloatText(value));
         return;
     }
     double read = value;

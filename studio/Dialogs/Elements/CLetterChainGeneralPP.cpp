@@ -155,7 +155,7 @@ void CLetterChainGeneralPP::exchangeFuzzy(CDataExchange* dx, UINT id, CFuzzyInte
     const CUnicodeString text = GetDlgItemText(id).Trimmed();
     CFuzzyInterval scratch;
     if (!ParseFuzzyInterval(text, scratch))
-        dx->Fail(text.IsEmpty() ? MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr() : MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
+        dx->FailValue(text.IsEmpty() ? MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr() : MSG_OSTRA_INVALID_VALUE.UnicodeStr(), id);
     if (dx->GetStatus() == CDataExchange::Save) interval = scratch;
 }
 

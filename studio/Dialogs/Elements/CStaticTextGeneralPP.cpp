@@ -222,6 +222,8 @@ void CStaticTextGeneralPP::validateSource(CDataExchange* dx)
 {
     if (dx->GetStatus() != CDataExchange::Validate || IsReadOnly()) return;
     if (IsDlgButtonChecked(IDC_SOURCE_TEXT)) {
+        // No text at all is a missing value, which the message names as such.
+        if (typedText().Trimmed().IsEmpty()) dx->FailValue(MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr(), IDC_TEXT);
         if (!GetStaticText()->CheckText(typedText(), IsDlgButtonChecked(IDC_ALLOW_SPACES) != 0))
             dx->Fail(CMessage("MSG_SH_SEARCH_TEXT_NOT_VALID").UnicodeStr(), IDC_TEXT);
     } else if (IsDlgButtonChecked(IDC_SOURCE_QUERY)) {

@@ -217,7 +217,7 @@ void CTextChainGeneralPP::DoDataExchange(CDataExchange* dx)
         if (!settings.ParseUserUnits(GetDlgItemText(pair[0]).Trimmed(), low) ||
             !settings.ParseUserUnits(GetDlgItemText(pair[1]).Trimmed(), high))
             continue;
-        if (high < low) dx->Fail(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), pair[0]);
+        if (high < low) dx->FailValue(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), pair[0]);
     }
 }
 

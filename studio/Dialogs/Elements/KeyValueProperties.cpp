@@ -73,6 +73,7 @@ void ExchangeTextSearchParams(CDataExchange* dx, CTextSearchParams& params, cons
     switch (dx->GetStatus()) {
     case CDataExchange::Fill: window->SetDlgItemText(IDC_TS_TEXT, params.Text); break;
     case CDataExchange::Validate:
+        if (searchedText(window).Trimmed().IsEmpty()) dx->FailValue(MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr(), IDC_TS_TEXT);
         if (!manager->IsSearchTextValid(searchedText(window), checked(window, IDC_TS_ALLOW_SPACES)))
             dx->Fail(CMessage("MSG_SH_SEARCH_TEXT_NOT_VALID").UnicodeStr(), IDC_TS_TEXT);
         break;
@@ -405,7 +406,7 @@ void exchangeBounds(CDataExchange* dx, UINT lowerId, int& lower, int lowest, UIN
     CWindow* window = dx->GetWindow();
     if (dx->GetStatus() == CDataExchange::Validate &&
         IsUpperBelowLowerText(window->GetDlgItemText(lowerId), window->GetDlgItemText(upperId)))
-        dx->Fail(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), upperId);
+        dx->FailValue(MSG_OSTRA_INVALID_VALUE.UnicodeStr(), upperId);
 }
 
 constexpr UINT IDC_NUMBER_LOWER = 1524;

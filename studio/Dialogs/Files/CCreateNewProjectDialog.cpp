@@ -5,6 +5,7 @@
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CComboBox.h"
+#include "ostra/CEdit.h"
 #include "ostra/CFileDialog.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -45,7 +46,8 @@ bool CCreateNewProjectDialog::OnInitDialog()
     for (const auto& kind : ProjectKinds) m_kinds.SetItemData(m_kinds.AddString(CMessage(kind.Text).UnicodeStr()), kind.Kind);
     m_kinds.SetCurSel(0);
     SetDlgItemText(IDC_NEW_PROJECT_FOLDER, GetStartFolder());
-    SetDlgItemText(IDC_NEW_PROJECT_NAME, CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
+    // A prompt, not a name: OK without a typed name is refused, never made a project "Enter a name".
+    SetCueBanner(GetDlgItem(IDC_NEW_PROJECT_NAME), CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
     if (CWindow* name = GetDlgItem(IDC_NEW_PROJECT_NAME)) name->SetFocus();
     return false;
 }

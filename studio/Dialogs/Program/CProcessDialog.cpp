@@ -12,6 +12,7 @@ namespace {
 const TObj::CMessage MSG_SH_BTN_CLOSE("MSG_SH_BTN_CLOSE");
 const TObj::CMessage MSG_SH_OPERATION_CANCELED("MSG_SH_OPERATION_CANCELED");
 const TObj::CMessage MSG_SH_COMPLETE("MSG_SH_COMPLETE");
+const TObj::CMessage MSG_SH_COMPLETE_WITH_ERRORS("MSG_SH_COMPLETE_WITH_ERRORS");
 
 enum : UINT { IDC_FIRST_LINE = 1101, IDC_ITEM_BAR = 1102, IDC_LOG = 1103, IDC_STEP_BAR = 1104, IDC_SECOND_LINE = 1105 };
 constexpr UINT_PTR FlushTimer = 1;
@@ -134,9 +135,10 @@ void CProcessDialog::SetItemText(const TObj::CUnicodeString& text)
     SetDlgItemText(IDC_FIRST_LINE, text);
 }
 
-void CProcessDialog::AddLogLine(const TObj::CUnicodeString& text, bool)
+void CProcessDialog::AddLogLine(const TObj::CUnicodeString& text, bool isError)
 {
     if (text.IsEmpty()) return;
+    m_loggedError = m_loggedError || isError;
     TObj::CUnicodeString line = text;
     line.Replace(u'\r', u' ');
     line.Replace(u'\n', u' ');
@@ -216,7 +218,7 @@ void CProcessDialog::waitForClose()
     const CRect lineRect = clientRectOf(this, line);
     bar->ShowWindow(SW_HIDE);
     line->MoveWindow(lineRect.left, lineRect.top, barRect.right - lineRect.left, barRect.bottom - lineRect.top);
-    line->SetWindowText((m_cancelRequested ? MSG_SH_OPERATION_CANCELED : MSG_SH_COMPLETE).UnicodeStr());
+    line->SetWindowText((m_cancelRequested ? MSG_SH_OPERATION_CANCELED : m_loggedError ? MSG_SH_COMPLETE_WITH_ERRORS : MSG_SH_COMPLETE).UnicodeStr());
     m_cancelRequested = false;
     // Close sets cancel-requested, which ends the wait.
     while (Continue()) CMessageLoop::WaitMessage();

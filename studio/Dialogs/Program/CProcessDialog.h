@@ -53,6 +53,8 @@ private:
     TObj::CSize m_compactSize;
     bool m_inModalState = false;
     bool m_cancelRequested = false;
+    // An error went to the log: the operation did not all it was asked, and the end says so.
+    bool m_loggedError = false;
     bool m_waitingForClose = false;
     Ostra::CModalState m_modalState;
     Ostra::CEdit m_log;

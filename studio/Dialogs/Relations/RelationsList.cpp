@@ -241,7 +241,8 @@ CUnicodeString CRelationsList::GetCellText(const CRelation& relation, int column
 {
     switch (column) {
     case RC_Enabled: return {};
-    case RC_Type: return GetRelationTypeName(relation.Type);
+    // The type as the relation editor names it; the untranslated name is for the text form.
+    case RC_Type: return GetRelationTypeText(relation.Type);
     case RC_Target: return m_partOnly ? GetRelationPartText(relation.Part) : FormatRelationTarget(relation);
     case RC_Offset: return GetShellSettings().FormatUserUnits(relation.Offset, true);
     }

@@ -99,7 +99,12 @@ bool CTemplateChoiceDialog::OnInitDialog()
         if (CWindow* control = GetDlgItem(button)) control->ModifyStyle(0, WS_CLIPSIBLINGS);
     CDialog::OnInitDialog();
     if (!m_list.Create(this, IDC_ALTERNATIVES)) TOBJ_INTERNAL_ERROR();
-    MoveWindow(GetShellSettings().TemplateChoicePosition);
+    // The place is the stored one; the size never below the one that shows the label whole.
+    const CRect fitted = GetWindowRect();
+    CRect stored = GetShellSettings().TemplateChoicePosition;
+    stored.right = std::max(stored.right, stored.left + fitted.Width());
+    stored.bottom = std::max(stored.bottom, stored.top + fitted.Height());
+    MoveWindow(stored);
     const CRect client = GetClientRect();
     OnSize(0, client.Width(), client.Height());
     // The name field is the first control: the framework gives it the focus as the window shows.

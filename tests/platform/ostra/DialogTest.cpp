@@ -60,12 +60,15 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
     EXPECT_EQ(filled, (std::vector<TObj::CUnicodeString>{u"Invoices", u"12", u"1", u"2"}));
     EXPECT_TRUE(openAfterFail);
     EXPECT_EQ(focusAfterFail, (std::vector<UINT>{1002, 1002, 1002, 1001, 1001, 1001}));
-    const std::vector<std::vector<TObj::CUnicodeString>> expectedMessages = {{text("MSG_OSTRA_INVALID_VALUE")},
-        {text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT")},
+    // Each message names the field it is about by its label.
+    const auto count = [](const TObj::CUnicodeString& failure) { return TObj::CUnicodeString(u"Count: ") + failure; };
+    const auto name = [](const TObj::CUnicodeString& failure) { return TObj::CUnicodeString(u"Name: ") + failure; };
+    const std::vector<std::vector<TObj::CUnicodeString>> expectedMessages = {{count(text("MSG_OSTRA_INVALID_VALUE"))},
+        {count(text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT"))},
         // Too large for the number it stands for: refused with the range, never wrapped.
-        {TObj::CMessage("MSG_OSTRA_VALUE_OUT_OF_RANGE").SubstParam(u"-2147483648", u"2147483647")},
-        {text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT")},
-        {TObj::CMessage("MSG_OSTRA_TEXT_TOO_LONG").SubstParam(u"20")}, {}};
+        {count(TObj::CMessage("MSG_OSTRA_VALUE_OUT_OF_RANGE").SubstParam(u"-2147483648", u"2147483647"))},
+        {name(text("MSG_OSTRA_NEED_NOT_EMPTY_TEXT"))},
+        {name(TObj::CMessage("MSG_OSTRA_TEXT_TOO_LONG").SubstParam(u"20"))}, {}};
     EXPECT_EQ(messages, expectedMessages);
 
     EXPECT_EQ(dialog.name, TObj::CUnicodeString(u"Receipts 2024"));

@@ -25,6 +25,8 @@
 #include "ostra/CComboBox.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/testing/BarTestSupport.h"
+#include "ostra/testing/GuiTestSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 #include "teppaobj/CMessage.h"
 
 using namespace Ostra;
@@ -108,6 +110,12 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     // is built from the pages.
     CPropertySheet* sheet = frame->ShowPropertiesDialog(project->GetObjectTree()->GetRootPresentation());
     ASSERT_NE(sheet, nullptr);
+    // The classifier's first page shows its classification mode whole in the combo.
+    OstraTest::ProcessEvents();
+    CWindow* modes = sheet->GetActivePage()->GetDlgItem(40921);
+    ASSERT_NE(modes, nullptr);
+    EXPECT_GE(modes->GetWindowRect().Width(), OstraTest::GetBestWidth(modes));
+    EXPECT_FALSE(OstraTest::SaveScreenshot("classifier-sheet").empty());
     sheet->SetActivePage(1);
     OstraTest::ProcessEvents();
     auto* page = dynamic_cast<CAutoClassifierParamsPP*>(sheet->GetActivePage());

@@ -349,6 +349,9 @@ TEST_F(ElementTypePagesTest, KeyValuePagesEditTheManagerAndNewValuesPassTheirChe
     // Without significant spaces the key is stored, and shown, without its blanks.
     auto* key = ShowPage<CKeyValueKeyPage>(sheet);
     ASSERT_NE(key, nullptr);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::FindCutTexts(key).empty());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("page-key-value-key").empty());
     if (key->IsDlgButtonChecked(1022) == 1) OstraTest::ClickButton(key, 1022);
     key->SetDlgItemText(1052, u" A B\tC ");
     // The position turns from below to the right of the key: Left becomes Top, same value.
@@ -377,7 +380,8 @@ TEST_F(ElementTypePagesTest, KeyValuePagesEditTheManagerAndNewValuesPassTheirChe
     Apply(sheet);
     const auto refused = OstraTest::TakeMessages();
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0], Ostra::MSG_OSTRA_INVALID_VALUE.UnicodeStr());
+    // The message names the field it refuses, by its label.
+    EXPECT_EQ(refused[0], CMessage("MSG_OSTRA_FIELD_FAILURE").SubstParam(u"Upper limit", Ostra::MSG_OSTRA_INVALID_VALUE.UnicodeStr()));
     number->SetDlgItemText(1524, u"0");
     number->SetDlgItemText(1525, CMessage("MSG_SH_INT_MAX").UnicodeStr());
     // The phone value of a new element asks for at least 0 digits: it passes too.

@@ -197,7 +197,9 @@ TEST_F(GlobalOptionsTest, TheCodeLengthLimitRefusesZero)
         sheet.PressButton(IDOK);
         const auto messages = OstraTest::TakeMessages();
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN.SubstParam(u"1"));
+        // Named by the field's label, which the page holds among other numbers.
+        EXPECT_EQ(messages[0], CMessage("MSG_OSTRA_FIELD_FAILURE")
+                                   .SubstParam(u"Longest code section (characters)", MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN.SubstParam(u"1")));
         page->SetDlgItemText(1734, u"20000");
         sheet.PressButton(IDOK);
     });

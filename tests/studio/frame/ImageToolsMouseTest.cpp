@@ -250,7 +250,9 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     Xdotool({"key", "Escape"});
     EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_SELECT));
 
-    // Two more boxes, then a rubber band over both deletes them with the Delete key.
+    // Two more boxes, then a rubber band over both deletes them with the Delete key. The box
+    // filter shows every box: on Blocks only the selected element's box would be in sight.
+    Command(ID_LAYOUT_MODE_ALL_BOXES);
     for (auto [object, part] : {std::pair{seal, Part(0.10, 0.38, 0.20, 0.42)}, std::pair{note, Part(0.25, 0.38, 0.35, 0.42)}}) {
         ClickInTree(object);
         Command(ID_TOOL_CREATE_BOX);

@@ -265,6 +265,40 @@ namespace {
 
 // After matching, the selected element's search area lies below the rule it is related to, and
 // the relation being edited shows as a band beside the rule's box.
+// The box filter on Blocks (its default) hides element boxes, but never the box of the object
+// selected in the tree: drawing would say it has one the user cannot see. Selecting another
+// object hides it again.
+TEST_F(ImageViewTest, TheSelectedElementsBoxShowsWhateverTheBoxFilter)
+{
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LAYOUT_MODE_BLOCKS, 0));
+    settings.LayoutScaleType = LST_Width;
+    OpenSample();
+    ASSERT_EQ(view->GetShowMode(), 1u);
+    MorvathStudio::ITemplateObject* number = MarkOnEveryPage(u"InvoiceNumber", MorvathStudio::ET_StaticText, TObj::CRect(1880, 585, 2130, 660));
+    MorvathStudio::ITemplateObject* date = MarkOnEveryPage(u"InvoiceDate", MorvathStudio::ET_Date, TObj::CRect(1880, 700, 2130, 760));
+    Settle();
+    CBoxPresentation* numberBox = ElementBox(0, 0);
+    CBoxPresentation* dateBox = ElementBox(0, 1);
+    ASSERT_TRUE(numberBox && dateBox);
+    EXPECT_FALSE(numberBox->IsVisible());
+
+    view->SelectTemplateObject(number, false);
+    Settle();
+    EXPECT_TRUE(numberBox->IsVisible());
+    EXPECT_TRUE(numberBox->IsActive());
+    EXPECT_FALSE(dateBox->IsVisible());
+    view->SelectTemplateObject(date, false);
+    Settle();
+    EXPECT_FALSE(numberBox->IsVisible());
+    EXPECT_TRUE(dateBox->IsVisible());
+    // Elements shown by the filter stay shown when the selection moves on.
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LAYOUT_MODE_ALL_BOXES, 0));
+    view->SelectTemplateObject(number, false);
+    Settle();
+    EXPECT_TRUE(numberBox->IsVisible());
+    EXPECT_TRUE(dateBox->IsVisible());
+}
+
 TEST_F(ImageViewTest, SearchAreaAndRelationBandsOfTheSelectedElement)
 {
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LAYOUT_MODE_ALL_BOXES, 0));

@@ -153,6 +153,10 @@ TEST(LengthExchangeTest, NumericEditsFilterTypedCharacters)
     CDataExchange fill(&dialog, CDataExchange::Fill);
     DDX_Float(&fill, 1004, value, 0.0, 10.0);
     EXPECT_EQ(number.GetWindowText().ToUtf8(), "2.5");
+    // A large amount shows as plain digits, never with an exponent.
+    value = 1e12;
+    DDX_Float(&fill, 1004, value, 0.0, 1e13);
+    EXPECT_EQ(number.GetWindowText().ToUtf8(), "1000000000000");
     EXPECT_THROW(DDX_Float(&fill, 1001, value, 0.0, 10.0), CInternalException);
     dialog.DestroyWindow();
 }

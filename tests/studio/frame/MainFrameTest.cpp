@@ -12,6 +12,7 @@
 #include "Frame/CMainFrame.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CCmdUI.h"
+#include "ostra/CDC.h"
 #include "ostra/CMenu.h"
 #include "ostra/CReBarCtrl.h"
 #include "ostra/ResourceModule.h"
@@ -490,6 +491,12 @@ TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
     EXPECT_EQ(mode.GetDlgCtrlId(), 40406u);
     EXPECT_EQ(scale.GetParent(), &frame->GetBars().GetToolbar(7));
     EXPECT_EQ(mode.GetParent(), &frame->GetBars().GetToolbar(8));
+    // The box filter says what it filters, in a label before it on its band, whole.
+    Ostra::CStatic& label = frame->GetBars().GetLayoutModeLabel();
+    EXPECT_EQ(label.GetParent(), &frame->GetBars().GetToolbar(8));
+    EXPECT_EQ(label.GetWindowText(), CMessage("MSG_SH_LAYOUT_MODE_LABEL").UnicodeStr());
+    EXPECT_LE(label.GetWindowRect().right, mode.GetWindowRect().left);
+    EXPECT_GE(label.GetWindowRect().Width(), CClientDC(&label).GetTextExtent(label.GetWindowText()).cx);
     // The settings' defaults: 50 % and the blocks.
     EXPECT_EQ(scale.GetEditText().ToUtf8(), "50%");
     EXPECT_EQ(mode.GetLBText(mode.GetCurSel()), CMessage("MSG_SH_LAYOUT_MODE_BLOCKS").UnicodeStr());

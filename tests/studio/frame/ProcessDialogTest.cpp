@@ -191,6 +191,24 @@ TEST_F(ProcessDialogTest, AQuestionDuringTheOperationIsLoggedAnsweredNoAndKeepsT
     EXPECT_TRUE(OstraTest::TakeMessages().empty()); // no box was shown
 }
 
+// An operation that logged an error (a damaged file not added) does not end under "Complete.".
+TEST_F(ProcessDialogTest, AnOperationThatLoggedAnErrorDoesNotSayItIsComplete)
+{
+    CUnicodeString endText;
+    {
+        CBatchProcess process(u"Adding images", TBatchProcessKind::Files);
+        CProcessDialog* dialog = dialogOf(process);
+        ASSERT_NE(dialog, nullptr);
+        process.SetItemProgress(1, 1, true, u"damaged.tif");
+        process.AddLogLine(u"Error: the file damaged.tif cannot be read.", true);
+        OstraTest::RunSoon([&] {
+            endText = dialog->GetDlgItemText(1101);
+            OstraTest::ClickButton(dialog, IDCANCEL);
+        });
+    }
+    EXPECT_EQ(endText, TObj::CMessage("MSG_SH_COMPLETE_WITH_ERRORS").UnicodeStr());
+}
+
 TEST_F(ProcessDialogTest, CancelStopsTheEngineAddingImagesWithinASecond)
 {
     StudioProjects::RegisterEngineModules();

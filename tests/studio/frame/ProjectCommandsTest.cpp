@@ -11,6 +11,8 @@
 #include "NewProjectThroughDialog.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
+#include "ostra/CCmdUI.h"
+#include "ostra/CEdit.h"
 #include "teppaobj/CMessage.h"
 
 using namespace TObj;
@@ -23,7 +25,9 @@ protected:
     void CreateThroughDialog(const CUnicodeString& folder, const CUnicodeString& name, int kind, const char* shot = nullptr)
     {
         CreateProjectThroughDialog(frame, folder, name, kind, shot, [](CCreateNewProjectDialog& dialog) {
-            EXPECT_EQ(dialog.GetDlgItemText(IDC_NEW_PROJECT_NAME), CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
+            // The prompt is a hint in the empty edit, not a name OK would take.
+            EXPECT_TRUE(dialog.GetDlgItemText(IDC_NEW_PROJECT_NAME).IsEmpty());
+            EXPECT_EQ(GetCueBanner(dialog.GetDlgItem(IDC_NEW_PROJECT_NAME)), CMessage("MSG_SH_ENTER_NAME").UnicodeStr());
         });
     }
 
@@ -48,6 +52,10 @@ TEST_F(ProjectCommandsTest, NewProjectsOfBothKindsAreCreatedSavedClosedAndReopen
         ASSERT_NE(frame->GetProject(), nullptr);
         EXPECT_EQ(frame->GetProject()->IsClassifier(), c.Kind == 1);
         EXPECT_EQ(frame->GetProjectKind(), c.Kind == 1 ? PK_Classifier : PK_Layout);
+        // A classifier has no logos: its logo database command is not offered.
+        CCmdUI logos(ID_LOGO_DATABASE);
+        logos.DoUpdate(frame, true);
+        EXPECT_EQ(logos.IsEnabled(), c.Kind == 0);
         EXPECT_NE(frame->GetMainSplitter(), nullptr);
         EXPECT_EQ(ShownRows(), 0);
         // The title names the project, not its file.

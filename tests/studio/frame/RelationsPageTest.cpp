@@ -143,6 +143,11 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     ASSERT_EQ(page->GetList().GetItemCount(), 1);
     CRelation* relation = page->GetList().GetRelation(0);
     EXPECT_EQ(FormatRelation(*relation), u"Below: Rule.Bottom, 40");
+    // The list names a type as the editor does, not as the text form does.
+    CRelation right = *relation;
+    right.Type = RT_RightOf;
+    EXPECT_EQ(page->GetList().GetCellText(right, RC_Type), GetRelationTypeText(RT_RightOf));
+    EXPECT_EQ(GetRelationTypeText(RT_RightOf), u"Right of");
     EXPECT_TRUE(page->GetList().GetItemState(0, LVIS_SELECTED));
 
     // The page shows its selected relation over the current page, next to the rule's box.

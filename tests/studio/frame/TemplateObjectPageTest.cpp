@@ -256,10 +256,11 @@ TEST_F(TemplateObjectPageTest, NumbersAndNamesAreExchangedAndChangesMarkThePage)
         EXPECT_EQ(page->Applied, 1);
     }
     ASSERT_EQ(answer.Texts.size(), 4u);
-    EXPECT_EQ(answer.Texts[0], TObj::CMessage("MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN").SubstParam(u"1").ToUtf8());
+    // Each names the field by its label.
+    EXPECT_EQ(answer.Texts[0], "Count: " + TObj::CMessage("MSG_OSTRA_VALUE_OUT_OF_RANGE_MIN").SubstParam(u"1").ToUtf8());
     // Digits too many for an int: the whole range, never another number.
-    EXPECT_EQ(answer.Texts[1], TObj::CMessage("MSG_OSTRA_VALUE_OUT_OF_RANGE").SubstParam(u"1", u"2147483647").ToUtf8());
-    EXPECT_EQ(answer.Texts[2], TObj::CMessage("MSG_OSTRA_INVALID_VALUE").UnicodeStr().ToUtf8());
+    EXPECT_EQ(answer.Texts[1], "Count: " + TObj::CMessage("MSG_OSTRA_VALUE_OUT_OF_RANGE").SubstParam(u"1", u"2147483647").ToUtf8());
+    EXPECT_EQ(answer.Texts[2], "Count: " + TObj::CMessage("MSG_OSTRA_INVALID_VALUE").UnicodeStr().ToUtf8());
     EXPECT_FALSE(answer.Texts[3].empty()); // the engine's reason for an empty name
 
     // The name menu's commands, on the name edit.

@@ -721,6 +721,14 @@ TEST_F(TextElementPagesTest, StaticTextPageCountsPartsAndSources)
         OstraTest::ProcessEvents();
     };
 
+    // No typed text at all is a missing value, said as such, not a text that cannot be searched.
+    OstraTest::TakeMessages();
+    page->SetDlgItemText(IDC_TEXT, u"  ");
+    apply();
+    const auto missing = OstraTest::TakeMessages();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_NE(missing[0].Find(Ostra::MSG_OSTRA_NEED_NOT_EMPTY_TEXT.UnicodeStr()), -1) << missing[0].ToUtf8();
+
     // A share is shown in percent and stored as a fraction.
     EXPECT_EQ(page->GetDlgItemText(IDC_MAX_ERROR_PART), CUnicodeString(u"25"));
     page->SetDlgItemText(IDC_TEXT, u"Total");

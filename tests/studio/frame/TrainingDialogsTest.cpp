@@ -23,6 +23,7 @@
 #include "MorvathStudio/Types.h"
 #include "ProjectFrameFixture.h"
 #include "ostra/CCmdUI.h"
+#include "ostra/CMenu.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "Project/ElementParametersHandling.h"
@@ -730,6 +731,47 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
         << tree.GetWindowRect().Height() << " after, " << treeHeight << " before";
 }
 
+// In training mode the create tool's drop-down names what the tool draws as the status bar does
+// (static text or field), and the choice is kept: leaving training mode gives the other modes
+// back their own, and the project opened again in training mode finds it.
+TEST_F(TrainingDialogsTest, TheCreateToolsDraftKindIsNamedForWhatItDrawsAndKept)
+{
+    StudioProjects::CScratchFolder folder;
+    OpenInTrainingMode(folder, 2);
+    if (HasFatalFailure()) return;
+    CImageView* view = frame->GetImageView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetViewMode(), 4);
+    Ostra::CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(389));
+    auto itemText = [&](UINT id) {
+        CUnicodeString text = menu.GetSubMenu(0)->GetItemText(id);
+        text.Replace(CUnicodeString(u"&"), CUnicodeString());
+        return text;
+    };
+    auto namedAsTheTool = [&](UINT id) { return itemText(id).CompareNoCase(view->GetCurrentToolName()) == 0; };
+    view->SelectTool(ID_TOOL_CREATE_ELEMENT);
+    ASSERT_TRUE(view->IsCreateElementMode());
+    EXPECT_TRUE(namedAsTheTool(ID_CREATE_ELEMENTS_OR_REFERENCES)) << itemText(ID_CREATE_ELEMENTS_OR_REFERENCES).ToUtf8();
+    view->OnCmdMsg(ID_CREATE_BLOCKS_OR_FIELDS, CN_COMMAND, nullptr, nullptr);
+    EXPECT_FALSE(view->IsCreateElementMode());
+    EXPECT_TRUE(namedAsTheTool(ID_CREATE_BLOCKS_OR_FIELDS)) << view->GetCurrentToolName().ToUtf8();
+
+    // Outside training mode the tool creates elements as before.
+    frame->SetTrainingMode(false);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(view->IsCreateElementMode());
+    frame->CloseProject(false);
+    frame->OpenProject(path, false, true);
+    ASSERT_NE(frame->GetProject(), nullptr);
+    frame->SetTrainingMode(true);
+    OstraTest::ProcessEvents();
+    view = frame->GetImageView();
+    ASSERT_EQ(view->GetViewMode(), 4);
+    EXPECT_FALSE(view->IsCreateElementMode());
+    frame->SetTrainingMode(false);
+}
+
 TEST_F(TrainingDialogsTest, TheImageViewGeneratesFromTheCheckedPagesAndPredictsOnItsOwnInTrainingMode)
 {
     StudioProjects::CScratchFolder folder;
@@ -758,6 +800,9 @@ TEST_F(TrainingDialogsTest, TheImageViewGeneratesFromTheCheckedPagesAndPredictsO
     bool asked = false;
     OstraTest::WhenDialogUp<CTemplateChoiceDialog>([&](CTemplateChoiceDialog* choice) {
         asked = true;
+        OstraTest::ProcessEvents();
+        EXPECT_TRUE(OstraTest::FindCutTexts(choice).empty());
+        EXPECT_FALSE(OstraTest::SaveScreenshot("generate-layout-dialog").empty());
         choice->EndDialog(IDCANCEL);
     });
     view->OnCmdMsg(ID_MATCH_PAGE, CN_COMMAND, nullptr, nullptr);

@@ -2,10 +2,13 @@
 // header's notifications before the list and can keep a divider from moving.
 #include <gtest/gtest.h>
 
+#include "ostra/CBitmap.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CHeaderCtrl.h"
+#include "ostra/CImageList.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/testing/GuiTestSupport.h"
+#include "ostra/testing/WidgetTestSupport.h"
 
 using namespace Ostra;
 
@@ -79,4 +82,37 @@ TEST_F(HeaderCtrlTest, AHeaderOfItsOwnDecidesWhetherADividerMoves)
     EXPECT_EQ(header.beginTracks, 2);
     EXPECT_EQ(list.GetColumnWidth(0), 270);
     header.UnsubclassWindow();
+}
+
+// A column of pictures too narrow for its caption shows the picture alone, not the caption's
+// first letter; the whole caption is in the tip, and shows again once the column is wide enough.
+TEST_F(HeaderCtrlTest, ANarrowPictureColumnShowsNoCutCaption)
+{
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateBitmap(16, 16));
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1));
+    ASSERT_EQ(images.Add(&picture, RGB(255, 0, 255)), 0);
+    list.SetImageList(&images, LVSIL_HEADER);
+    LVCOLUMN column;
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_IMAGE;
+    column.text = u"Recognized";
+    column.cx = 30;
+    column.fmt = LVCFMT_LEFT | LVCFMT_IMAGE;
+    column.iImage = 0;
+    ASSERT_EQ(list.InsertColumn(0, column), 0);
+    OstraTest::ProcessEvents();
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    EXPECT_TRUE(OstraTest::GetHeaderColumnTitle(header, 0).IsEmpty());
+    // Columns without a picture keep their caption however narrow.
+    EXPECT_EQ(OstraTest::GetHeaderColumnTitle(header, 1).Str(), u"Name");
+    CRect item;
+    ASSERT_TRUE(header->GetItemRect(0, &item));
+    OstraTest::SendMouse(header, WM_MOUSEMOVE, item.CenterPoint());
+    EXPECT_EQ(OstraTest::GetToolTipText(header).Str(), u"Recognized");
+
+    for (int i = 0; i < 3; i++) dragFirstDivider();
+    EXPECT_EQ(list.GetColumnWidth(0), 150);
+    EXPECT_EQ(OstraTest::GetHeaderColumnTitle(header, 0).Str(), u"Recognized");
+    list.SetImageList(nullptr, LVSIL_HEADER);
 }
