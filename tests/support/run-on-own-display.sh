@@ -27,7 +27,14 @@ if [ -z "$display" ]; then
   exit 1
 fi
 stop() {
-  [ -n "${wm:-}" ] && { kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; }
+  # A window manager may hang in its own handler of the stop signal (fluxbox was seen to): it
+  # gets a moment to end, then it is killed, so that the test never waits on it.
+  if [ -n "${wm:-}" ]; then
+    kill "$wm" 2>/dev/null
+    for _ in $(seq 20); do kill -0 "$wm" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$wm" 2>/dev/null
+    wait "$wm" 2>/dev/null
+  fi
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
   rm -rf "$scratch"
