@@ -42,14 +42,25 @@ stop() {
 if [ -n "$manager" ]; then
   # The manager keeps its settings in a home of its own, so that none of the user's are read or
   # written. It is ready once it has announced itself on the root window.
-  mkdir -p "$scratch/home"
-  HOME="$scratch/home" DISPLAY=":$display" "$manager" >"$scratch/wm.log" 2>&1 &
-  wm=$!
-  ready=""
-  for _ in $(seq 200); do
-    kill -0 "$wm" 2>/dev/null || break
-    DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { ready=1; break; }
+  # The server may name its display a moment before it takes connections: the manager starts
+  # once the root window answers, and is started again should it still find no server.
+  for _ in $(seq 100); do
+    DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break
     sleep 0.05
+  done
+  mkdir -p "$scratch/home"
+  ready=""
+  for _ in 1 2 3; do
+    HOME="$scratch/home" DISPLAY=":$display" "$manager" >"$scratch/wm.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 200); do
+      kill -0 "$wm" 2>/dev/null || break
+      DISPLAY=":$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { ready=1; break; }
+      sleep 0.05
+    done
+    [ -n "$ready" ] && break
+    # Alive but silent: starting another would only give the screen two managers.
+    kill -0 "$wm" 2>/dev/null && break
   done
   if [ -z "$ready" ]; then
     echo "run-on-own-display: the window manager $manager did not start: $(cat "$scratch/wm.log")" >&2
