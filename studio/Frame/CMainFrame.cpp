@@ -21,7 +21,7 @@
 #include "Project/CObjectTreePres.h"
 #include "Views/CImageView.h"
 #include "Views/CTrainingView.h"
-#include "Views/CPropertiesView.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "ostra/CCmdUI.h"
 #include "teppaobj/FileSystem.h"
 #include "ostra/CDataExchange.h"
@@ -372,6 +372,10 @@ CHypothesisView* CMainFrame::GetHypothesisView() const
 {
     return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetHypothesisView() : nullptr;
 }
+IObjectsTreePane* CMainFrame::GetObjectsTreePane() const { return GetObjectsTreeView(); }
+IBatchPane* CMainFrame::GetBatchPane() const { return GetBatchView(); }
+IImagePane* CMainFrame::GetImagePane() const { return GetImageView(); }
+IStudioPane* CMainFrame::GetHypothesisPane() const { return GetHypothesisView(); }
 CClassificationLogView* CMainFrame::GetClassificationLogView() const
 {
     return m_mainSplitter ? &m_mainSplitter->GetImageTab().GetClassificationLogView() : nullptr;

@@ -81,6 +81,10 @@ public:
     CPropertiesView* GetPropertiesView() const;
     CImageView* GetImageView() const override;
     CHypothesisView* GetHypothesisView() const override;
+    IObjectsTreePane* GetObjectsTreePane() const override;
+    IBatchPane* GetBatchPane() const override;
+    IImagePane* GetImagePane() const override;
+    IStudioPane* GetHypothesisPane() const override;
     CClassificationLogView* GetClassificationLogView() const;
     bool IsElementBrowserShown() const override;
     // Focuses the tabbed frame, makes the pane its active tab and focuses the pane; null (and

@@ -1,7 +1,7 @@
 #pragma once
 // The properties pane of the left pane: the list of the current object's properties above a
 // read-only hint that explains the selected row.
-#include "Views/CPropertiesView.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "ostra/CSplitterWindow.h"
 
 class CPropertiesSplitFrame : public Ostra::CSplitterWindow {

@@ -16,6 +16,10 @@ Ostra::CWindow* GetShellWindow() { return theShell ? theShell->GetMainWindow() :
 
 bool IsShellInTrainingMode() { return theShell && theShell->IsTrainingMode(); }
 
+IImagePane* GetShellImagePane() { return theShell ? theShell->GetImagePane() : nullptr; }
+
+IBatchPane* GetShellBatchPane() { return theShell ? theShell->GetBatchPane() : nullptr; }
+
 CCommandReceiverRegistration::CCommandReceiverRegistration(Ostra::CWindow* window, const Ostra::UINT* ids) : m_window(window)
 {
     if (window == nullptr || theShell == nullptr) TOBJ_INTERNAL_ERROR();

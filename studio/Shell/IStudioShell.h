@@ -26,6 +26,10 @@ class CImageView;
 class CHypothesisView;
 class CLogoDatabaseEditor;
 class CTrainingView;
+class IStudioPane;
+class IImagePane;
+class IBatchPane;
+class IObjectsTreePane;
 
 // The registry a modeless property sheet enters while its window lives.
 class IPropertySheetHost {
@@ -54,6 +58,12 @@ public:
     virtual CBatchView* GetBatchView() const = 0;
     virtual CImageView* GetImageView() const = 0;
     virtual CHypothesisView* GetHypothesisView() const = 0;
+    // The same panes as dialogs see them (Shell/IStudioPanes.h): a dialog never includes a
+    // pane's class.
+    virtual IObjectsTreePane* GetObjectsTreePane() const = 0;
+    virtual IBatchPane* GetBatchPane() const = 0;
+    virtual IImagePane* GetImagePane() const = 0;
+    virtual IStudioPane* GetHypothesisPane() const = 0;
     // The scale box of the tool bar shows the image view's zoom.
     virtual void SetScaleText(const TObj::CUnicodeString& text) = 0;
     // The create-element button shows the image view's sub-mode (elements or blocks) and tells
@@ -105,6 +115,9 @@ void SetStudioShell(IStudioShell* shell);
 Ostra::CWindow* GetShellWindow();
 // The training mode of the shell; false without one.
 bool IsShellInTrainingMode();
+// The shell's image view and batch list as dialogs see them; null without a shell or the pane.
+IImagePane* GetShellImagePane();
+IBatchPane* GetShellBatchPane();
 
 // Registers a pane as a command receiver for as long as this object lives. Without a shell
 // it is an internal error: panes make one only when GetStudioShell answers.

@@ -7,9 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "Dialogs/Controls/CListItemView.h"
 #include "Project/BatchViewRules.h"
 #include "Project/CBatch.h"
-#include "Views/CListItemView.h"
+#include "Shell/IStudioPanes.h"
 
 class CCommandReceiverRegistration;
 namespace Ostra {
@@ -17,7 +18,7 @@ class CCmdUI;
 class CMenu;
 }
 
-class CBatchView : public CListItemView, public IBatchList {
+class CBatchView : public CListItemView, public IBatchList, public IBatchPane {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     // Over the batch layout of the open project's kind.
@@ -42,12 +43,13 @@ public:
     CPageItem* GetActivePageItem() const override;
 
     CBatch* GetBatch() const { return m_batch; }
+    Ostra::CWindow* GetPaneWindow() override { return this; }
 
     // ---- Queries ----
     // The engine pages of the selected rows, in display order.
     void GetSelectedPages(MorvathStudio::CPageItems& pages) const;
     // The pages marked for training, in batch order.
-    void GetCheckedPages(MorvathStudio::CPageItems& pages) const;
+    void GetCheckedPages(MorvathStudio::CPageItems& pages) const override;
     // Training mode with drafts and checked pages: a layout can be generated, drafts predicted.
     bool CanTrainOnCheckedPages() const;
     // Training mode: generates a layout from the checked pages, in page-number order (the
@@ -61,14 +63,14 @@ public:
     CPageItem* GetPreviousDocument() const;
     // Training navigation: whether a row from the next (previous) page on, in display order,
     // holds one of the pages; the Go… forms open it and return it (null when none).
-    bool HasNextPageIn(const MorvathStudio::CPageItems& pages) const;
-    bool HasPreviousPageIn(const MorvathStudio::CPageItems& pages) const;
-    CPageItem* GoToNextPageIn(const MorvathStudio::CPageItems& pages);
-    CPageItem* GoToPreviousPageIn(const MorvathStudio::CPageItems& pages);
+    bool HasNextPageIn(const MorvathStudio::CPageItems& pages) const override;
+    bool HasPreviousPageIn(const MorvathStudio::CPageItems& pages) const override;
+    CPageItem* GoToNextPageIn(const MorvathStudio::CPageItems& pages) override;
+    CPageItem* GoToPreviousPageIn(const MorvathStudio::CPageItems& pages) override;
 
     // ---- Pages in the image view ----
     // Makes the row the selected one and shows its page in the image view.
-    void OpenPage(CPageItem* row);
+    void OpenPage(CPageItem* row) override;
     // Shows the pages of the selected rows in the image view, `current` (or the first) current;
     // no selected row closes the pages.
     void ShowSelectedPages(CPageItem* current = nullptr);

@@ -3,9 +3,9 @@
 // A new draft is named at once in place; rows are renamed, deleted, marked not present and
 // reordered by dragging (while the list is sorted by number). Choosing a row shows the draft's
 // boxes and picks the tool that marks it on the current page.
+#include "Dialogs/Controls/CListItemView.h"
 #include "Project/CDraftPresentation.h"
 #include "Project/TrainingDrafts.h"
-#include "Views/CListItemView.h"
 #include "ostra/CFont.h"
 
 class CTrainingView;

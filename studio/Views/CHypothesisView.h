@@ -4,11 +4,12 @@
 // on the right. The batch hands it the open page's result whenever it sets the image view's
 // mode, and null when the page closes; the pane keeps the result alive while it shows it.
 #include "MorvathStudio/IHypothesis.h"
+#include "Shell/IStudioPanes.h"
 #include "Views/CElementsWnd.h"
 #include "Views/CHypothesesWnd.h"
 #include "ostra/CSplitterWindow.h"
 
-class CHypothesisView : public Ostra::CSplitterWindow {
+class CHypothesisView : public Ostra::CSplitterWindow, public IStudioPane {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CHypothesisView() = default;
@@ -27,6 +28,8 @@ public:
     CElementsWnd& GetElementsWnd() { return m_elements; }
 
     void OnClose();
+
+    Ostra::CWindow* GetPaneWindow() override { return this; }
 
 private:
     CHypothesesWnd m_graph;

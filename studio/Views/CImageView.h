@@ -16,6 +16,7 @@
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/IPage.h"
+#include "Shell/IStudioPanes.h"
 #include "Views/CPaneView.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CBitmap.h"
@@ -32,18 +33,8 @@ class CAlterableTableBlockBox;
 struct CTableCaption;
 class CMeasureToolWindow;
 
-// Whoever edits the relations the view shows as bands (the relation editor, the relations
-// page): it hears of an offset dragged on the page and decides whether to apply it.
-class IRelationHolder {
-public:
-    virtual void SetRelationOffsetFromImage(int index, int offset) = 0;
-
-protected:
-    ~IRelationHolder() = default;
-};
-
 class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public IPicturePieceTarget, public IToolView, public IToolSetShell,
-                   public ILogoSampleSource {
+                   public ILogoSampleSource, public IImagePane {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CImageView();
@@ -70,10 +61,10 @@ public:
     void OnPagesChanged(const MorvathStudio::CPageItems& pages);
     // The current page among them builds the layers of the flags again, the others drop them.
     void RefreshPages(const MorvathStudio::CPageItems& pages, int flags);
-    void RefreshAllPages(int flags);
+    void RefreshAllPages(int flags) override;
     // The pages' documents or marks changed: the page titles and the caption say so again.
     void OnPageSelectionChanged();
-    void InvalidatePageImages();
+    void InvalidatePageImages() override;
     // The page at a point in document pixels (its rectangle grown by the gap); null elsewhere.
     CPagePresentation* PageAtPoint(TObj::CPoint point);
     int PageIndexAtPoint(TObj::CPoint point) const;
@@ -84,11 +75,16 @@ public:
     // The presentation of the page at the index, made when first needed.
     CPagePresentation* GetPagePresentation(int index);
     CPagePresentation* GetCurrentPage();
+    MorvathStudio::IPageItem* GetCurrentPageItem() override
+    {
+        CPagePresentation* page = GetCurrentPage();
+        return page != nullptr ? page->GetPage()->GetPageItem() : nullptr;
+    }
     const CPageSelection& GetSelection() const { return m_selection; }
     const TObj::CArray<TObj::CRect>& GetPageRects() const { return m_pageRects; }
     // 0 matched, 1 reference layout, 2 difference, 3 element test, 4 drafts. The pages build
     // again in the new mode; the scroll position stays.
-    void SetViewMode(int mode);
+    void SetViewMode(int mode) override;
     int GetViewMode() const override { return m_viewMode; }
     bool IsClassifierProject() const override;
     int GetPreviousViewMode() const { return m_previousViewMode; }
@@ -119,15 +115,10 @@ public:
 
     // Relations being edited elsewhere, drawn as bands next to the boxes of the elements they
     // refer to; a band dragged on the page is handed to the holder.
-    void SetHighlightedRelations(const TObj::CArray<CRelation>& relations, IRelationHolder* holder);
+    void SetHighlightedRelations(const TObj::CArray<CRelation>& relations, IRelationHolder* holder) override;
     const TObj::CArray<CRelation>* GetHighlightedRelations() const override { return &m_highlightedRelations; }
     // Whoever edits the relations shown now (null: none).
-    IRelationHolder* GetRelationHolder() const { return m_relationHolder; }
-    // A holder that goes away clears the relations it showed, if it still shows them.
-    void ReleaseRelationHolder(IRelationHolder* holder)
-    {
-        if (holder != nullptr && m_relationHolder == holder) SetHighlightedRelations({}, nullptr);
-    }
+    IRelationHolder* GetRelationHolder() const override { return m_relationHolder; }
     // The active boxes of every page, in the order they became active.
     void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes) override;
     // The name of the template object of the one active box; empty when no box or several are
@@ -235,6 +226,9 @@ public:
     // Another page became current: the draft lists show its marks, and the selected draft's tool
     // follows what the page has of it.
     void onTrainingPageChanged();
+    // ---- IImagePane ----
+    Ostra::CWindow* GetPaneWindow() override { return this; }
+    ILogoSampleSource* GetLogoSampleSource() override { return this; }
     // ---- ILogoSampleSource ----
     void RequestLogoSample(ILogoSampleRequestCallback* requester) override;
     void CancelLogoSampleRequest(ILogoSampleRequestCallback* requester) override;

@@ -8,6 +8,7 @@
 #include "Project/IObjectsTreeView.h"
 #include "Project/ObjectsTreeCommands.h"
 #include "Project/ObjectsTreeRules.h"
+#include "Shell/IStudioPanes.h"
 #include "Views/CTreeItemView.h"
 
 class CCommandReceiverRegistration;
@@ -15,7 +16,7 @@ namespace Ostra {
 class CMenu;
 } // namespace Ostra
 
-class CObjectsTreeView : public CTreeItemView, public IObjectsTreeView, public IObjectsTreeCommandHost {
+class CObjectsTreeView : public CTreeItemView, public IObjectsTreeView, public IObjectsTreeCommandHost, public IObjectsTreePane {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     // With `registerCommands` the view takes its commands from the main frame while it exists.
@@ -23,6 +24,7 @@ public:
     ~CObjectsTreeView() override;
     bool Create(Ostra::CWindow* parent, Ostra::UINT id, const TObj::CUnicodeString& caption);
     bool RegistersCommands() const { return m_registerCommands; }
+    bool GetIcon(int image, Ostra::CIcon& icon) const override { return CTreeItemView::GetIcon(image, icon); }
 
     // ---- IObjectsTreeView ----
     void SetTreePresentation(CObjectTreePres* tree) override;

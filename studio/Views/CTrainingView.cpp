@@ -130,6 +130,16 @@ void CTrainingView::ChooseToolForSelectedDraft()
 
 bool CTrainingView::CanMarkSelectedDraftNotPresent() { return TrainingDrafts::CanMarkNotPresent(*this, GetSelectedDraft()); }
 
+void CTrainingView::GetDraftNamesInDisplayOrder(TObj::CArray<TObj::CUnicodeString>& names) const
+{
+    names.DeleteAll();
+    for (const CDraftElementsView* list : {&m_references, &m_fields}) {
+        std::vector<CDraftElement*> rows;
+        list->GetRowsInDisplayOrder(rows);
+        for (CDraftElement* row : rows) names.Add(row->GetColumnText(0));
+    }
+}
+
 void CTrainingView::MarkSelectedDraftNotPresent()
 {
     IDraftElement* draft = GetSelectedDraft();

@@ -8,13 +8,15 @@
 #include "Layout/CDraftLayout.h"
 #include "Project/CDraftPresentation.h"
 #include "Project/TrainingDrafts.h"
+#include "Shell/IStudioPanes.h"
 #include "Views/CDraftElementsView.h"
 #include "ostra/CSplitterWindow.h"
 
 class CCommandReceiverRegistration;
 class CImageView;
 
-class CTrainingView : public Ostra::CSplitterWindow, public ITrainingDraftsView, public ITrainingImageView, public IDraftLayerListener {
+class CTrainingView : public Ostra::CSplitterWindow, public ITrainingDraftsView, public ITrainingImageView, public IDraftLayerListener,
+                      public ITrainingPane {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     CTrainingView();
@@ -26,17 +28,19 @@ public:
     void ReleaseDraftPresentation() override;
 
     // The selected draft: the references list's, else the fields list's; null when none.
-    TemplateGeneration::IDraftElement* GetSelectedDraft() const;
+    TemplateGeneration::IDraftElement* GetSelectedDraft() const override;
     // Selects the row of that name in whichever list holds it.
-    void SelectDraftByName(const TObj::CUnicodeString& name);
+    void SelectDraftByName(const TObj::CUnicodeString& name) override;
     TemplateGeneration::IDraftElement* CreateFieldDraft(const TObj::CUnicodeString& name);
     // Kind 1 static text, 2 separator, 3 barcode.
     TemplateGeneration::IDraftElement* CreateReferenceDraft(const TObj::CUnicodeString& name, int kind);
     // The navigation mode of the settings, applied on the current page.
-    void ApplyNavigationMode(bool fromStart);
+    void ApplyNavigationMode(bool fromStart) override;
     void ChooseToolForSelectedDraft();
-    bool CanMarkSelectedDraftNotPresent();
-    void MarkSelectedDraftNotPresent();
+    bool CanMarkSelectedDraftNotPresent() override;
+    void MarkSelectedDraftNotPresent() override;
+    // The draft names of both lists, references first, each in display order.
+    void GetDraftNamesInDisplayOrder(TObj::CArray<TObj::CUnicodeString>& names) const override;
     // The selection lives in one list: the other list's goes (and its focus moves here).
     void DeselectOtherList(CDraftElementsView* list);
     CDraftElementsView& GetOtherList(const CDraftElementsView* list) { return list == &m_references ? m_fields : m_references; }

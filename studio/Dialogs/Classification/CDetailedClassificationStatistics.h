@@ -2,8 +2,8 @@
 // How the pages of one layout name, or of all layout names, came out of classification: the
 // counts of each outcome as parts of the whole, and below them the list of pages classified
 // otherwise than their reference.
+#include "Dialogs/Classification/CClassificationResultsView.h"
 #include "Project/CTemplateObjectPres.h"
-#include "Views/CClassificationResultsView.h"
 #include "ostra/CDialog.h"
 
 class CDetailedClassificationStatistics : public Ostra::CDialog {

@@ -19,9 +19,8 @@
 #include "Project/TemplateObjectRows.h"
 #include "Shared/CShellSettings.h"
 #include "Shell/IStudioShell.h"
-#include "Views/CBatchView.h"
 #include "Layout/CPageLayers.h"
-#include "Views/CImageView.h"
+#include "Shell/IStudioPanes.h"
 #include "VozeVuzeduva/IRestrictionRect.h"
 #include "ostra/CPropertySheet.h"
 #include "teppaobj/CException.h"
@@ -510,9 +509,7 @@ bool CPraxelNamePP::OnApply()
     edited->SetCheckByTree(m_checkByTree);
     edited->SetAddSimilar(m_addSimilar);
     edited->SetSimilarNames(m_similar);
-    if (IStudioShell* shell = GetStudioShell()) {
-        if (CBatchView* batch = shell->GetBatchView()) batch->UpdateAllItems();
-        if (CImageView* view = shell->GetImageView(); view && view->GetSafeHwnd()) view->RefreshAllPages(LF_All);
-    }
+    if (IBatchPane* batch = GetShellBatchPane()) batch->UpdateAllPageRows();
+    if (IImagePane* view = GetShellImagePane(); view && view->GetPaneWindow()->GetSafeHwnd()) view->RefreshAllPages(LF_All);
     return true;
 }

@@ -3,11 +3,11 @@
 // classification tree (name, version, mode and how pages are pre-recognised), the automatic
 // classifier (its two profiles, the options of building the tree and the button that builds it)
 // and a layout name (comment, the two ways it is checked, its similar names).
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "Dialogs/Elements/CTemplateObjectPP.h"
 #include "MorvathStudio/IAutoClassification.h"
 #include "MorvathStudio/IClassification.h"
 #include "Project/ElementPageRules.h"
-#include "Views/CPropertiesView.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CEdit.h"
 

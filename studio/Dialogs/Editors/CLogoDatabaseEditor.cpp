@@ -2,8 +2,8 @@
 
 #include "Dialogs/Controls/DialogControls.h"
 #include "Shared/CShellSettings.h"
+#include "Shell/IStudioPanes.h"
 #include "Shell/IStudioShell.h"
-#include "Views/CImageView.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CFileDialog.h"
 #include "ostra/CFrameWindow.h"
@@ -47,11 +47,10 @@ CFileDialogContext& logoFileContext()
 }
 
 // The image view as the source of samples, while its window exists.
-CImageView* imageView()
+IImagePane* imageView()
 {
-    IStudioShell* shell = GetStudioShell();
-    CImageView* view = shell ? shell->GetImageView() : nullptr;
-    return view && view->GetSafeHwnd() ? view : nullptr;
+    IImagePane* view = GetShellImagePane();
+    return view && view->GetPaneWindow()->GetSafeHwnd() ? view : nullptr;
 }
 
 CFrameWindow* shellFrame() { return dynamic_cast<CFrameWindow*>(GetShellWindow()); }
@@ -222,10 +221,10 @@ void CLogoDatabaseEditor::OnCollectSamples()
     if (m_edit.IsCollecting()) {
         m_edit.StopCollecting();
     } else {
-        CImageView* view = imageView();
+        IImagePane* view = imageView();
         ILogo* logo = GetSelectedLogo();
         TOBJ_PRESUME(view && logo);
-        m_edit.StartCollecting(view, logo);
+        m_edit.StartCollecting(view->GetLogoSampleSource(), logo);
     }
     // The button shows whether a request goes on, whichever way the click went.
     if (auto* button = static_cast<CButton*>(GetDlgItem(IDC_COLLECT_SAMPLES))) button->SetCheck(m_edit.IsCollecting() ? 1 : 0);

@@ -4,7 +4,7 @@
 #include "Dialogs/Relations/Relations.h"
 #include "Shell/IStudioShell.h"
 #include "Project/CTemplateObjectPres.h"
-#include "Views/CObjectsTreeView.h"
+#include "Shell/IStudioPanes.h"
 #include "ostra/CIcon.h"
 
 
@@ -83,7 +83,7 @@ void CPropertiesDialog::UpdateIcon()
     if (node == nullptr || shell == nullptr || GetSafeHwnd() == nullptr) return;
     const int image = node->GetImage();
     if (image == m_iconImage) return;
-    CObjectsTreeView* tree = shell->GetObjectsTreeView();
+    IObjectsTreePane* tree = shell->GetObjectsTreePane();
     Ostra::CIcon icon;
     if (tree == nullptr || !tree->GetIcon(image, icon)) return;
     if (SetIcon(icon)) m_iconImage = image;

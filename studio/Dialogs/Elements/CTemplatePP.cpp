@@ -3,6 +3,7 @@
 #include "Dialogs/Editors/CPrerecognitionAreaDialog.h"
 #include "Dialogs/Editors/CSelectLanguagesDialog.h"
 #include "Dialogs/Controls/ElementPageExchange.h"
+#include "Shell/IStudioPanes.h"
 #include "Shell/IStudioShell.h"
 #include "MorvathStudio/ILanguages.h"
 #include "MorvathStudio/IPreRecognitionParams.h"
@@ -12,7 +13,6 @@
 #include "Project/EngineAccess.h"
 #include "Project/PropertyTexts.h"
 #include "Layout/CPageLayers.h"
-#include "Views/CImageView.h"
 #include "VozeVuzeduva/IRestrictionRect.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -170,8 +170,7 @@ bool CTemplatePP::OnApply()
         layout->SetPreRecognitionParams(params);
         m_written.PreRecognition = m_values.PreRecognition;
         m_written.PreRecognition.Area = m_values.PreRecognition.Area->Clone();
-        if (IStudioShell* shell = GetStudioShell())
-            if (CImageView* view = shell->GetImageView()) view->RefreshAllPages(LF_ImageObjects);
+        if (IImagePane* view = GetShellImagePane()) view->RefreshAllPages(LF_ImageObjects);
     }
     return true;
 }

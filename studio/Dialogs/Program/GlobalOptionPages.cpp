@@ -1,10 +1,8 @@
 #include "Dialogs/Program/GlobalOptionPages.h"
 
 #include "Dialogs/Controls/IntValueExchange.h"
+#include "Shell/IStudioPanes.h"
 #include "Shell/IStudioShell.h"
-#include "Views/CBatchView.h"
-#include "Views/CHypothesisView.h"
-#include "Views/CImageView.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CDataExchange.h"
 #include "teppaobj/CException.h"
@@ -179,15 +177,16 @@ bool CColorOptions::OnApply()
     }
     IStudioShell* shell = GetStudioShell();
     if (shell == nullptr) return true;
-    if (CBatchView* batch = shell->GetBatchView(); batch != nullptr && batch->GetSafeHwnd() != nullptr) batch->Invalidate();
-    if (shell->GetImageView() != nullptr) {
-        shell->GetImageView()->RefreshAllPages(AllPageLayers);
+    if (IBatchPane* batch = shell->GetBatchPane(); batch != nullptr && batch->GetPaneWindow()->GetSafeHwnd() != nullptr)
+        batch->GetPaneWindow()->Invalidate();
+    if (IImagePane* image = shell->GetImagePane(); image != nullptr) {
+        image->RefreshAllPages(AllPageLayers);
         // Only a changed black-and-white choice needs the page images drawn again.
-        if (m_settings->ShouldShowImageInBW != m_appliedBlackAndWhite) shell->GetImageView()->InvalidatePageImages();
+        if (m_settings->ShouldShowImageInBW != m_appliedBlackAndWhite) image->InvalidatePageImages();
     }
     m_appliedBlackAndWhite = m_settings->ShouldShowImageInBW;
-    if (CHypothesisView* hypotheses = shell->GetHypothesisView(); hypotheses != nullptr && hypotheses->GetSafeHwnd() != nullptr)
-        hypotheses->Invalidate();
+    if (IStudioPane* hypotheses = shell->GetHypothesisPane(); hypotheses != nullptr && hypotheses->GetPaneWindow()->GetSafeHwnd() != nullptr)
+        hypotheses->GetPaneWindow()->Invalidate();
     return true;
 }
 

@@ -28,12 +28,6 @@ namespace {
 
 CUnicodeString text(const char* key) { return CMessage(key).UnicodeStr(); }
 
-CImageView* imageView()
-{
-    IStudioShell* shell = GetStudioShell();
-    return shell ? shell->GetImageView() : nullptr;
-}
-
 // The parts a type offers, in list order: the whole element first.
 const int HorizontalParts[] = {RP_Whole, RP_Left, RP_Right, RP_XCenter};
 const int VerticalParts[] = {RP_Whole, RP_Top, RP_Bottom, RP_YCenter};
@@ -181,7 +175,7 @@ void CRelationEditor::update()
     if (IsRelationHolder()) {
         CArray<CRelation> relations;
         GetRelations(relations);
-        imageView()->SetHighlightedRelations(relations, this);
+        GetShellImagePane()->SetHighlightedRelations(relations, this);
     }
     if (CWindow* ok = GetDlgItem(IDOK)) ok->EnableWindow(true);
 }
@@ -232,13 +226,13 @@ void CRelationEditor::GetRelations(CArray<CRelation>& relations)
 
 bool CRelationEditor::IsRelationHolder() const
 {
-    CImageView* view = imageView();
+    IImagePane* view = GetShellImagePane();
     return view && view->GetRelationHolder() == static_cast<const IRelationHolder*>(this);
 }
 
 void CRelationEditor::BecomeRelationHolder()
 {
-    CImageView* view = imageView();
+    IImagePane* view = GetShellImagePane();
     if (view == nullptr || !GetSafeHwnd()) return;
     CArray<CRelation> relations;
     GetRelations(relations);
@@ -300,7 +294,7 @@ void CRelationEditor::release()
 {
     if (m_unregistered) return;
     m_unregistered = true;
-    if (CImageView* view = imageView()) view->ReleaseRelationHolder(this);
+    if (IImagePane* view = GetShellImagePane()) view->ReleaseRelationHolder(this);
     if (m_host) m_host->UnregisterEditor(this);
 }
 

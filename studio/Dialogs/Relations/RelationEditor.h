@@ -4,7 +4,7 @@
 // states it. While it is the image view's relation holder the view draws the relation and hands
 // a dragged offset back. It edits the list's relation only on OK.
 #include "MorvathStudio/LayoutRecords.h"
-#include "Views/CImageView.h"
+#include "Shell/IStudioPanes.h"
 #include "ostra/CBitmap.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"

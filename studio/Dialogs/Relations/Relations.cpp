@@ -7,6 +7,7 @@
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/TreeElementChoice.h"
 #include "Dialogs/Controls/UserUnitsExchange.h"
+#include "Shell/IStudioPanes.h"
 #include "Shell/IStudioShell.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
@@ -18,7 +19,6 @@
 #include "Project/RelationFormats.h"
 #include "Project/RepeatableElementSupport.h"
 #include "Shared/CShellSettings.h"
-#include "Views/CImageView.h"
 #include "ostra/CDataExchange.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/MessageBox.h"
@@ -36,12 +36,6 @@ namespace {
 
 const char* const NearestKindKeys[] = {"MSG_SH_NEAREST_ELEMENT", "MSG_SH_NEAREST_X", "MSG_SH_NEAREST_Y", "MSG_SH_NEAREST_POINT",
     "MSG_SH_NEAREST_TOP", "MSG_SH_NEAREST_BOTTOM", "MSG_SH_NEAREST_LEFT", "MSG_SH_NEAREST_RIGHT"};
-
-CImageView* imageView()
-{
-    IStudioShell* shell = GetStudioShell();
-    return shell ? shell->GetImageView() : nullptr;
-}
 
 bool usesX(int kind) { return kind == NK_X || kind == NK_Point; }
 bool usesY(int kind) { return kind == NK_Y || kind == NK_Point; }
@@ -211,19 +205,19 @@ void CRelationsPP::GetRelations(CArray<CRelation>& relations)
 
 bool CRelationsPP::IsRelationHolder() const
 {
-    CImageView* view = imageView();
+    IImagePane* view = GetShellImagePane();
     return view && view->GetRelationHolder() == static_cast<const IRelationHolder*>(this);
 }
 
 void CRelationsPP::BecomeRelationHolder()
 {
-    if (imageView() == nullptr || !GetSafeHwnd()) return;
+    if (GetShellImagePane() == nullptr || !GetSafeHwnd()) return;
     showSelectedOnImage();
 }
 
 void CRelationsPP::showSelectedOnImage()
 {
-    CImageView* view = imageView();
+    IImagePane* view = GetShellImagePane();
     if (view == nullptr) return;
     GetRelations(m_shown);
     view->SetHighlightedRelations(m_shown, this);
@@ -231,7 +225,7 @@ void CRelationsPP::showSelectedOnImage()
 
 void CRelationsPP::releaseHolder()
 {
-    if (CImageView* view = imageView()) view->ReleaseRelationHolder(this);
+    if (IImagePane* view = GetShellImagePane()) view->ReleaseRelationHolder(this);
 }
 
 void CRelationsPP::SetRelationOffsetFromImage(int index, int offset)

@@ -2,8 +2,8 @@
 // Asks which alternative a template generation writes: the layout's alternatives in a list above
 // a name field. A new name makes a new alternative; the exact name of an existing one overwrites
 // that one after a question.
+#include "Dialogs/Controls/CListItemView.h"
 #include "Project/TemplateAlternativeRows.h"
-#include "Views/CListItemView.h"
 #include "ostra/CDialog.h"
 #include "ostra/CEdit.h"
 

@@ -9,10 +9,8 @@
 #include "Project/PageListTexts.h"
 #include "Project/TrainingDrafts.h"
 #include "Shared/CShellSettings.h"
+#include "Shell/IStudioPanes.h"
 #include "Shell/IStudioShell.h"
-#include "Views/CBatchView.h"
-#include "Views/CImageView.h"
-#include "Views/CTrainingView.h"
 #include "ostra/CDC.h"
 #include "teppaobj/CMessage.h"
 
@@ -65,8 +63,6 @@ CRect placedRect(const CWindow* window)
     return window != nullptr && window->GetWindowPlacement(&placement) ? CRect(placement.rcNormalPosition) : CRect();
 }
 
-CBatchView* BatchView() { return GetStudioShell() ? GetStudioShell()->GetBatchView() : nullptr; }
-CImageView* ImageView() { return GetStudioShell() ? GetStudioShell()->GetImageView() : nullptr; }
 } // namespace
 
 BEGIN_MESSAGE_MAP(CTrainingNavigationDialog, CDialog)
@@ -86,7 +82,7 @@ BEGIN_MESSAGE_MAP(CTrainingNavigationDialog, CDialog)
     ON_CBN_SELCHANGE(IDC_DRAFTS, &CTrainingNavigationDialog::OnDraftChanged)
 END_MESSAGE_MAP()
 
-bool CTrainingNavigationDialog::Create(CWindow* parent, CTrainingView* view, std::function<void()> onClose)
+bool CTrainingNavigationDialog::Create(CWindow* parent, ITrainingPane* view, std::function<void()> onClose)
 {
     TOBJ_PRESUME(parent && view);
     m_view = view;
@@ -403,11 +399,9 @@ void CTrainingNavigationDialog::RefreshDraftList()
 {
     if (!m_drafts.GetSafeHwnd()) return;
     m_drafts.ResetContent();
-    for (CDraftElementsView* list : {&m_view->GetReferencesList(), &m_view->GetFieldsList()}) {
-        std::vector<CDraftElement*> rows;
-        list->GetRowsInDisplayOrder(rows);
-        for (CDraftElement* row : rows) m_drafts.AddString(row->GetColumnText(0));
-    }
+    TObj::CArray<CUnicodeString> names;
+    m_view->GetDraftNamesInDisplayOrder(names);
+    for (const CUnicodeString& name : names) m_drafts.AddString(name);
     SyncDraftSelection();
 }
 
@@ -445,7 +439,7 @@ void CTrainingNavigationDialog::UpdateUnmarkedPages()
 void CTrainingNavigationDialog::OnIdleUpdate()
 {
     UpdateUnmarkedPages();
-    CBatchView* batch = BatchView();
+    IBatchPane* batch = GetShellBatchPane();
     if (CWindow* next = GetDlgItem(IDC_NEXT)) next->EnableWindow(batch && batch->HasNextPageIn(m_unmarked));
     if (CWindow* previous = GetDlgItem(IDC_PREVIOUS)) previous->EnableWindow(batch && batch->HasPreviousPageIn(m_unmarked));
     if (CWindow* notFound = GetDlgItem(IDC_NOT_FOUND)) notFound->EnableWindow(m_view->CanMarkSelectedDraftNotPresent());
@@ -458,29 +452,29 @@ void CTrainingNavigationDialog::OnIdleUpdate()
 void CTrainingNavigationDialog::goToUnmarkedPage(bool forward)
 {
     UpdateUnmarkedPages();
-    CBatchView* batch = BatchView();
+    IBatchPane* batch = GetShellBatchPane();
     if (!batch || !(forward ? batch->HasNextPageIn(m_unmarked) : batch->HasPreviousPageIn(m_unmarked))) return;
     const CShellSettings& settings = GetShellSettings();
-    CImageView* image = ImageView();
+    IImagePane* image = GetShellImagePane();
     CProject* project = GetCurrentProject();
     // The page left goes into the training set, marked through or not.
-    if (settings.ShouldAddToTrainingSet && image && image->GetCurrentPage() && project) {
-        MorvathStudio::IPageItem* item = image->GetCurrentPage()->GetPage()->GetPageItem();
+    if (settings.ShouldAddToTrainingSet && image && image->GetCurrentPageItem() && project) {
+        MorvathStudio::IPageItem* item = image->GetCurrentPageItem();
         if (!item->IsUsedForTraining()) project->GetBatch()->SetUsedForTraining(CPageItems{TObj::CPtr<MorvathStudio::IPageItem>(item)}, true);
     }
     if (forward) batch->GoToNextPageIn(m_unmarked);
     else batch->GoToPreviousPageIn(m_unmarked);
-    image = ImageView();
-    TOBJ_PRESUME(image && image->GetCurrentPage());
+    image = GetShellImagePane();
+    TOBJ_PRESUME(image && image->GetCurrentPageItem());
     m_view->ApplyNavigationMode(true);
-    image->SetFocus();
+    image->GetPaneWindow()->SetFocus();
     CPageItems checked;
     batch->GetCheckedPages(checked);
     if (settings.ShouldPredictTemplate && !checked.IsEmpty() && project && project->GetTemplateAdjuster()) {
         project->GetTemplateAdjuster()->PredictTemplate(
-            CPageItems{TObj::CPtr<MorvathStudio::IPageItem>(image->GetCurrentPage()->GetPage()->GetPageItem())}, true);
+            CPageItems{TObj::CPtr<MorvathStudio::IPageItem>(image->GetCurrentPageItem())}, true);
         m_view->ApplyNavigationMode(true);
-        image->SetFocus();
+        image->GetPaneWindow()->SetFocus();
     }
 }
 
@@ -533,10 +527,10 @@ void CTrainingNavigationDialog::OnModeChanged()
     CShellSettings& settings = GetShellSettings();
     if (mode == settings.TrainingNavigationMode) return;
     settings.TrainingNavigationMode = static_cast<TTrainingNavigationMode>(mode);
-    CImageView* image = ImageView();
-    if (image && image->GetCurrentPage()) {
+    IImagePane* image = GetShellImagePane();
+    if (image && image->GetCurrentPageItem()) {
         m_view->ApplyNavigationMode(false);
-        image->SetFocus();
+        image->GetPaneWindow()->SetFocus();
     }
 }
 

@@ -14,14 +14,14 @@
 #include "ostra/CDialog.h"
 #include "ostra/Controls.h"
 
-class CTrainingView;
+class ITrainingPane;
 
 class CTrainingNavigationDialog : public Ostra::CDialog {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     // A child of the training pane, floating over its panes at the stored position; its caption
     // strip moves it. `onClose` closes it (Escape, the close command).
-    bool Create(Ostra::CWindow* parent, CTrainingView* view, std::function<void()> onClose);
+    bool Create(Ostra::CWindow* parent, ITrainingPane* view, std::function<void()> onClose);
 
     // The check boxes and the mode from the settings (after the training options changed).
     void RefreshFromSettings();
@@ -81,7 +81,7 @@ private:
         int Left, Right, Top, Bottom;
     };
 
-    CTrainingView* m_view = nullptr;
+    ITrainingPane* m_view = nullptr;
     std::function<void()> m_onClose;
     Ostra::CComboBox m_drafts;
     Ostra::CComboBox m_modes;

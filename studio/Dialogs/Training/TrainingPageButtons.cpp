@@ -6,9 +6,8 @@
 #include "Project/CBatch.h"
 #include "Project/CPageItem.h"
 #include "Project/CProject.h"
+#include "Shell/IStudioPanes.h"
 #include "Shell/IStudioShell.h"
-#include "Views/CBatchView.h"
-#include "Views/CImageView.h"
 #include "ostra/CDialog.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -20,29 +19,17 @@ namespace {
 // The reference layout of the image view.
 constexpr int ReferenceLayoutMode = 1;
 
-CBatchView* batchView()
-{
-    IStudioShell* shell = GetStudioShell();
-    return shell != nullptr ? shell->GetBatchView() : nullptr;
-}
-
 } // namespace
-
-CImageView* CTrainingPageButtons::imageView()
-{
-    IStudioShell* shell = GetStudioShell();
-    return shell != nullptr ? shell->GetImageView() : nullptr;
-}
 
 void CTrainingPageButtons::PrepareImageView()
 {
-    CImageView* view = imageView();
-    if (view == nullptr || !view->GetSafeHwnd() || !view->IsWindowVisible()) {
-        CBatchView* batch = batchView();
+    IImagePane* view = GetShellImagePane();
+    if (view == nullptr || !view->GetPaneWindow()->GetSafeHwnd() || !view->GetPaneWindow()->IsWindowVisible()) {
+        IBatchPane* batch = GetShellBatchPane();
         CProject* project = GetCurrentProject();
         if (batch == nullptr || project == nullptr || project->GetBatch()->GetPageItemCount() == 0) TOBJ_INTERNAL_ERROR();
         batch->OpenPage(project->GetBatch()->GetPageItem(0));
-        view = imageView();
+        view = GetShellImagePane();
     }
     if (view == nullptr) TOBJ_INTERNAL_ERROR();
     m_viewMode = view->GetViewMode();
@@ -50,7 +37,7 @@ void CTrainingPageButtons::PrepareImageView()
     // The zoom and show-mode commands go the way of the tool bar's boxes: the main window routes
     // them to the view and shows the choice in its boxes.
     IStudioShell* shell = GetStudioShell();
-    CWindow* target = shell != nullptr && shell->GetMainWindow() != nullptr ? shell->GetMainWindow() : view;
+    CWindow* target = shell != nullptr && shell->GetMainWindow() != nullptr ? shell->GetMainWindow() : view->GetPaneWindow();
     target->SendMessage(WM_COMMAND, ID_SCALE_BEST_FIT);
     target->SendMessage(WM_COMMAND, ID_LAYOUT_MODE_ELEMENTS);
     if (shell != nullptr) shell->UpdateToolbarButtons();
@@ -72,7 +59,7 @@ void CTrainingPageButtons::Release()
 {
     m_images.Release();
     m_tips.reset();
-    CImageView* view = imageView();
+    IImagePane* view = GetShellImagePane();
     if (view == nullptr) return;
     view->SetHighlightedRelations({}, nullptr);
     if (m_viewMode >= 0) view->SetViewMode(m_viewMode);
@@ -82,14 +69,14 @@ void CTrainingPageButtons::Release()
 
 void CTrainingPageButtons::Highlight(const TObj::CArray<CRelation>& relations)
 {
-    CImageView* view = imageView();
+    IImagePane* view = GetShellImagePane();
     if (view == nullptr) TOBJ_INTERNAL_ERROR();
     view->SetHighlightedRelations(relations, nullptr);
 }
 
 void CTrainingPageButtons::Update(CDialog* dialog, const MorvathStudio::CPageItems& pages)
 {
-    CBatchView* batch = batchView();
+    IBatchPane* batch = GetShellBatchPane();
     if (CWindow* next = dialog->GetDlgItem(IDC_NEXT_PAGE)) next->EnableWindow(batch != nullptr && batch->HasNextPageIn(pages));
     if (CWindow* previous = dialog->GetDlgItem(IDC_PREVIOUS_PAGE))
         previous->EnableWindow(batch != nullptr && batch->HasPreviousPageIn(pages));
@@ -97,18 +84,18 @@ void CTrainingPageButtons::Update(CDialog* dialog, const MorvathStudio::CPageIte
 
 void CTrainingPageButtons::GoToNext(const MorvathStudio::CPageItems& pages)
 {
-    if (CBatchView* batch = batchView()) batch->GoToNextPageIn(pages);
+    if (IBatchPane* batch = GetShellBatchPane()) batch->GoToNextPageIn(pages);
 }
 
 void CTrainingPageButtons::GoToPrevious(const MorvathStudio::CPageItems& pages)
 {
-    if (CBatchView* batch = batchView()) batch->GoToPreviousPageIn(pages);
+    if (IBatchPane* batch = GetShellBatchPane()) batch->GoToPreviousPageIn(pages);
 }
 
 void CTrainingPageButtons::GoToPage(CDialog* dialog)
 {
     CProject* project = GetCurrentProject();
-    CBatchView* batch = batchView();
+    IBatchPane* batch = GetShellBatchPane();
     if (project == nullptr || batch == nullptr || project->GetBatch()->GetPageItemCount() == 0) TOBJ_INTERNAL_ERROR();
     CBatch* pages = project->GetBatch();
     TObj::CArray<int> numbers;

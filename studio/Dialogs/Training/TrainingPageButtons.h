@@ -13,8 +13,6 @@
 namespace Ostra {
 class CDialog;
 }
-class CImageView;
-
 class CTrainingPageButtons {
 public:
     // Button ids: next page, go to page, previous page.
@@ -42,6 +40,4 @@ private:
     int m_viewMode = -1;
     CListButtonImages m_images;
     std::unique_ptr<Ostra::CToolTipCtrl> m_tips;
-
-    static CImageView* imageView();
 };

@@ -4,14 +4,14 @@
 // edits.
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "Dialogs/Elements/CElementGeneralPP.h"
 #include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
 #include "MorvathStudio/IPage.h"
-#include "ProjectFrameFixture.h"
 #include "Project/CProject.h"
 #include "Project/PropertyTexts.h"
+#include "ProjectFrameFixture.h"
 #include "Views/CObjectsTreeView.h"
-#include "Views/CPropertiesView.h"
 #include "ostra/CEdit.h"
 #include "teppaobj/WinDefs.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "CommandIds.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IPage.h"
@@ -17,7 +18,6 @@
 #include "Project/CProject.h"
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
-#include "Views/CPropertiesView.h"
 
 using namespace Ostra;
 

@@ -2,14 +2,14 @@
 // selected and its properties shown, label editing, and dragging nodes by the view's steps and
 // with the mouse.
 #include "../StudioProjectSupport.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "Frame/CTreeTabView.h"
-#include "ProjectFrameFixture.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IPage.h"
 #include "Project/CProject.h"
+#include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
 #include "Views/CObjectsTreeView.h"
-#include "Views/CPropertiesView.h"
 #include "ostra/CEdit.h"
 #include "ostra/CTabbedMdiFrame.h"
 

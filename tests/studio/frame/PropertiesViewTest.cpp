@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "CommandIds.h"
-#include "Views/CPropertiesView.h"
-#include "ostra/CCmdUI.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "StudioResources.h"
+#include "ostra/CCmdUI.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/DataTransfer.h"
 #include "ostra/ResourceModule.h"

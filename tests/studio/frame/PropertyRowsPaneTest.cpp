@@ -1,16 +1,16 @@
 // The properties pane over the objects tree in real windows: the rows of the selected layout
 // object, read by a user, and the pages its sheet lists.
 #include "../StudioProjectSupport.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "Dialogs/Elements/TemplateObjectPropertyPages.h"
-#include "ProjectFrameFixture.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITextElements.h"
 #include "Project/CProject.h"
+#include "ProjectFrameFixture.h"
 #include "Views/CObjectsTreeView.h"
-#include "Views/CPropertiesView.h"
 
 using namespace MorvathStudio;
 using TObj::CUnicodeString;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "CommandIds.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "Dialogs/Program/CProcessDialog.h"
 #include "Frame/CImageTabView.h"
 #include "Layout/CImageObjectsLayout.h"
@@ -32,7 +33,6 @@
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
-#include "Views/CPropertiesView.h"
 #include "ostra/CMenu.h"
 #include "ostra/CWinApp.h"
 #include "teppaobj/CMessage.h"

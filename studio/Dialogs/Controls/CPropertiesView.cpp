@@ -1,4 +1,4 @@
-#include "Views/CPropertiesView.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 
 #include "CommandIds.h"
 #include "Shell/IStudioShell.h"

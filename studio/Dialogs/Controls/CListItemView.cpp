@@ -1,4 +1,4 @@
-#include "Views/CListItemView.h"
+#include "Dialogs/Controls/CListItemView.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "Views/CClassificationResultsView.h"
+#include "Dialogs/Classification/CClassificationResultsView.h"
 
 #include "Project/CBatch.h"
 #include "Project/CProject.h"

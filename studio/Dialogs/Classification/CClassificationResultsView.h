@@ -2,9 +2,9 @@
 // The read-only list of the classification statistics dialog: pages of the batch whose classes
 // differ from their reference, one row per reference and result classes with the page count,
 // for one layout name or for all of them.
+#include "Dialogs/Controls/CListItemView.h"
 #include "Project/CClassificationResultPres.h"
 #include "Project/CTemplateObjectPres.h"
-#include "Views/CListItemView.h"
 
 // Its columns, never stored: reference class, result classes, pages.
 class CClassificationResultsLayout : public CColumnsLayout {
