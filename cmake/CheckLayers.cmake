@@ -15,6 +15,7 @@ set(rules
   "^studio/(Shared|Project|Layout)/"                "^(ostra/|${wx_headers})"                  "window-free studio folders never include the UI framework"
   "^studio/(Shell|Views|Dialogs)/"                  "^Frame/"                                  "the main frame stands above the panes and dialogs: they reach it through Shell/IStudioShell.h"
   "^studio/Shell/"                                  "^(Views|Dialogs)/"                        "the shell's interfaces stand below the panes and dialogs that use them"
+  "^studio/Dialogs/"                                "^Views/"                                  "dialogs never include the panes, which open them: they ask the shell for a pane through Shell/IStudioPanes.h"
   "^(studio|engine|tools|tests|bench|samples)/"     "^(${wx_headers})"                         "wx stays inside the UI framework"
   "^platform/ostra/[^/]+\\.h$"                      "^(${wx_headers})"                         "the framework's public headers never include wx"
   "^platform/(teppaobj|vorlex|ado)/"                "^(${wx_headers})"                         "wx stays inside the UI framework"
