@@ -25,6 +25,7 @@
 #include "Views/CObjectsTreeView.h"
 #include "Views/CImageView.h"
 #include "Views/CTrainingView.h"
+#include "ostra/CComboBox.h"
 #include "ostra/CMenu.h"
 #include "engine/training/TrainingTestSupport.h"
 
@@ -328,6 +329,21 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     EXPECT_EQ(label->GetKind(), DK_StaticTextReference);
     EXPECT_EQ(label->GetName().ToUtf8().find("Invoice"), 0u);
     EXPECT_NE(number->GetName(), date->GetName());
+    // The navigation offers the drafts of both lists, the references first, each list in the
+    // order it shows its rows.
+    {
+        Pane().GetNavigationDialog()->RefreshDraftList();
+        std::vector<CDraftElement*> shownFields;
+        training->GetFieldsList().GetRowsInDisplayOrder(shownFields);
+        ASSERT_EQ(shownFields.size(), 2u);
+        const std::vector<CUnicodeString> expected{label->GetName(), shownFields[0]->GetDraftElement()->GetName(),
+            shownFields[1]->GetDraftElement()->GetName()};
+        auto* drafts = dynamic_cast<CComboBox*>(Pane().GetNavigationDialog()->GetDlgItem(1625));
+        ASSERT_NE(drafts, nullptr);
+        std::vector<CUnicodeString> offered;
+        for (int i = 0; i < drafts->GetCount(); i++) offered.push_back(drafts->GetLBText(i));
+        EXPECT_EQ(offered, expected);
+    }
     EXPECT_EQ(fields->GetRow(1)->GetNumber(), 2);
     EXPECT_EQ(DraftBoxes(0), 3);
 
