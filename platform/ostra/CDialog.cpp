@@ -1,5 +1,6 @@
 #include "ostra/CDialog.h"
 
+#include "ostra/CHtmlHelp.h"
 #include "ostra/ResourceModule.h"
 #include "ostra/internal/ControlKinds.h"
 #include "ostra/internal/Native.h"
@@ -218,6 +219,15 @@ void CDialog::PrevDlgCtrl()
 bool CDialog::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
 {
     return CWindow::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+bool CDialog::PreTranslateMessage(MSG* msg)
+{
+    if (CHtmlHelp::IsHelpKey(msg)) {
+        CHtmlHelp::ShowDialogHelp(this, GetHelpTopic());
+        return true;
+    }
+    return CModalFrame::PreTranslateMessage(msg);
 }
 
 void CDialog::OnClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }

@@ -47,6 +47,12 @@ public:
     bool OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo) override;
     void OnClose();
 
+    // The topic the user guide opens at when F1 is pressed in the dialog or page: its template
+    // key, unless a page that serves several purposes names one of its own.
+    virtual const char* GetHelpTopic() const { return m_templateKey.c_str(); }
+    // F1 opens the guide at the help topic; other keys go to the accelerators.
+    bool PreTranslateMessage(MSG* msg) override;
+
 protected:
     HWND CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeString& text) override;
 

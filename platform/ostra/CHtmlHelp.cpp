@@ -4,6 +4,7 @@
 
 #include <wx/utils.h>
 
+#include "ostra/CAccelTable.h"
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
 
@@ -82,5 +83,19 @@ bool CHtmlHelp::open(const TObj::CUnicodeString& anchor)
 bool CHtmlHelp::DisplayContents(CWindow*) { return open({}); }
 bool CHtmlHelp::DisplayTopic(CWindow*, const TObj::CUnicodeString& topic) { return open(topic); }
 bool CHtmlHelp::DisplayKeyword(CWindow*, const TObj::CUnicodeString&) { return open({}); }
+
+bool CHtmlHelp::ShowDialogHelp(CWindow* owner, const char* topic)
+{
+    CHtmlHelp* help = GetCurrentHelp();
+    if (help == nullptr) return false;
+    if (topic == nullptr || *topic == 0) return help->DisplayContents(owner);
+    return help->DisplayTopic(owner, TObj::CUnicodeString::FromUtf8(topic));
+}
+
+bool CHtmlHelp::IsHelpKey(const MSG* msg)
+{
+    return msg != nullptr && msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0 &&
+        GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_MENU) >= 0;
+}
 
 } // namespace Ostra

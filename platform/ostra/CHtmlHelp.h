@@ -29,6 +29,13 @@ public:
     bool DisplayTopic(CWindow* owner, const TObj::CUnicodeString& topic);
     bool DisplayKeyword(CWindow* owner, const TObj::CUnicodeString& keyword);
 
+    // F1 in a dialog or property page: the current help object opens at the dialog's topic (the
+    // guide carries an anchor for each), at its top when the topic is empty. False when there is
+    // no help object or it could not open.
+    static bool ShowDialogHelp(CWindow* owner, const char* topic);
+    // Whether a key message is F1 without a modifier.
+    static bool IsHelpKey(const MSG* msg);
+
     // What starts the browser at a "file://" address; true when it started. By default
     // xdg-open, given the address as its one argument; tests record the address instead. An
     // empty launcher puts the default back.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ostra/CHtmlHelp.h"
 #include "ostra/CImageList.h"
 #include "ostra/CPropertyPage.h"
 #include "ostra/ResourceModule.h"
@@ -357,6 +358,16 @@ void CPropertySheet::CancelToClose()
 }
 
 void CPropertySheet::OnClose() { OnCancel(); }
+
+bool CPropertySheet::PreTranslateMessage(MSG* msg)
+{
+    if (CHtmlHelp::IsHelpKey(msg)) {
+        const CPropertyPage* page = GetActivePage();
+        CHtmlHelp::ShowDialogHelp(this, page ? page->GetHelpTopic() : nullptr);
+        return true;
+    }
+    return CModalFrame::PreTranslateMessage(msg);
+}
 
 LRESULT CPropertySheet::OnIsDialogMessage(WPARAM, LPARAM lParam)
 {

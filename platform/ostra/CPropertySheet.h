@@ -76,6 +76,9 @@ public:
     void OnApplyNow();
     void OnClose();
     LRESULT OnIsDialogMessage(WPARAM wParam, LPARAM lParam);
+    // F1 where no page has the focus (the tabs, the buttons) opens the guide at the active
+    // page's topic.
+    bool PreTranslateMessage(MSG* msg) override;
 
     PROPSHEETHEADER m_psh;
 

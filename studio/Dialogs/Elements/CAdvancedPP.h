@@ -47,7 +47,7 @@ public:
     CAdvancedPP(CPresentationHolder* holder, bool forAllInstances);
     ~CAdvancedPP() override;
     bool IsForAllInstances() const { return m_forAllInstances; }
-    const char* GetHelpTopic() const;
+    const char* GetHelpTopic() const override;
 
     // IPropertyPageWithCodeSection
     CSourceEditor* GetCodeEditor(int codeEditorKind) override;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The studio under a real window manager, as on a desktop: it starts with no project and with
-# the sample project, is resized by the manager several times and quits with Ctrl+Q. A window
+# the sample project, is resized by the manager several times and quits with Ctrl+Q; with the
+# sample project, a property sheet opened from the menu answers its keys. A window
 # manager sizes the frame while it comes up, which no bare virtual screen does.
 #   window-manager-test.sh BIN_DIR MANAGER SCREENSHOT_DIR   (needs Xvfb, the manager, xdotool, xprop)
 set -euo pipefail
@@ -22,6 +23,50 @@ alive() { # WHAT
   kill -0 "$PID" 2>/dev/null || { wait "$PID" || fail "the studio ended with $? after $1"; fail "the studio ended after $1"; }
 }
 
+sheet_window() { # LAYOUT-NAME
+  xdotool search --onlyvisible --name "^Properties: $1\$" 2>/dev/null | head -1 || true
+}
+
+# A modeless sheet opened from the menu with the keyboard takes the keyboard at once, its first
+# field (the layout's name) the focus, with no click: Escape closes it; a name typed there and
+# Return apply it (OK), and the sheet opens again under the new name. The change is saved, so
+# that Ctrl+Q asks nothing afterwards.
+sheet_keys() { # FRAME-WINDOW
+  local sheet step name key
+  for step in Template:Escape Template:Return Keys:Escape; do
+    name=${step%:*}
+    key=${step#*:}
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    # Layout > Layout Properties: the menu by its mnemonic, its first item by Home (two items
+    # share the "P", and the menu remembers the last one chosen) and Return.
+    xdotool key --clearmodifiers alt+l
+    sleep 0.5
+    xdotool key Home
+    sleep 0.3
+    xdotool key Return
+    sheet=""
+    for _ in $(seq 50); do
+      sheet=$(sheet_window "$name")
+      [ -n "$sheet" ] && break
+      sleep 0.1
+    done
+    [ -n "$sheet" ] || { import -window root "$SHOTS/$MANAGER-no-sheet.png"; fail "Layout Properties from the keyboard showed no sheet of $name (before $key)"; }
+    sleep 0.5
+    [ "$key" = Return ] && xdotool type --delay 30 "Keys"
+    xdotool key "$key"
+    for _ in $(seq 30); do
+      [ -z "$(sheet_window "$name")" ] && break
+      sleep 0.1
+    done
+    [ -n "$(sheet_window "$name")" ] &&
+      { import -window root "$SHOTS/$MANAGER-sheet-$key.png"; fail "$key did not reach the sheet opened from the menu"; }
+    alive "$key in the layout's sheet"
+  done
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  xdotool key --clearmodifiers ctrl+s
+  sleep 1
+}
+
 run() { # NAME TITLE-PATTERN [ARGS...]
   local name=$1 title=$2 window
   shift 2
@@ -35,6 +80,7 @@ run() { # NAME TITLE-PATTERN [ARGS...]
     alive "$name: resizing to $size"
   done
   import -window root "$SHOTS/$MANAGER-$name.png"
+  [ "$name" = sample ] && sheet_keys "$window"
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool key --clearmodifiers ctrl+q
   for _ in $(seq 100); do kill -0 "$PID" 2>/dev/null || break; sleep 0.2; done
