@@ -13,6 +13,7 @@ set(rules
   "^platform/"                                      "^(${engine_headers}|${studio_headers})"  "the platform never includes the engine or the studio"
   "^engine/"                                        "^(${engine_platform}|${studio_headers}|${wx_headers})" "the engine includes only its own headers, teppaobj and the data-access layer"
   "^studio/(Shared|Project|Layout)/"                "^(ostra/|${wx_headers})"                  "window-free studio folders never include the UI framework"
+  "^studio/(Shared|Project)/"                       "^Layout/"                                 "Shared and Project stand below the page layouts: the project reaches them through interfaces it owns"
   "^studio/(Shell|Views|Dialogs)/"                  "^Frame/"                                  "the main frame stands above the panes and dialogs: they reach it through Shell/IStudioShell.h"
   "^studio/Shell/"                                  "^(Views|Dialogs)/"                        "the shell's interfaces stand below the panes and dialogs that use them"
   "^studio/Dialogs/"                                "^Views/"                                  "dialogs never include the panes, which open them: they ask the shell for a pane through Shell/IStudioPanes.h"

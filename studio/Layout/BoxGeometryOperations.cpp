@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Layout/CConnectedRegion.h"
+#include "Shared/CConnectedRegion.h"
 #include "Shared/CShellSettings.h"
 
 using TObj::CArray;

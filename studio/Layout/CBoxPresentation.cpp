@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "Image/IRegion.h"
-#include "Layout/CConnectedRegion.h"
+#include "Shared/CConnectedRegion.h"
 #include "Layout/CLayoutPresentation.h"
 #include "Layout/CPageLayers.h"
 #include "Project/CPropertyRowList.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Image/IRegion.h"
-#include "Layout/CConnectedRegion.h"
+#include "Shared/CConnectedRegion.h"
 
 using TObj::CArray;
 using TObj::CPoint;

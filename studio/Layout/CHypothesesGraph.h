@@ -14,7 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Layout/ShownHypotheses.h"
+#include "Project/ShownHypotheses.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IHypothesis.h"
 #include "Project/CHypothesisPresentation.h"

@@ -7,16 +7,17 @@
 #include "Layout/CLayoutPresentation.h"
 #include "Layout/CTemplateObjectTableBoxes.h"
 #include "MorvathStudio/IHypothesis.h"
+#include "Project/ShownHypotheses.h"
 
 // The box of one hypothesis. It holds a counted reference to its hypothesis: a matching result
 // replaced while the box is shown (or kept by the properties pane) must not free it under the box.
-class CHypothesisBox : public CBoxPresentation {
+class CHypothesisBox : public CBoxPresentation, public IHypothesisBox {
 public:
     CHypothesisBox(MorvathStudio::IBox* box, MorvathStudio::IHypothesis* hypothesis, TObj::COLORREF color, CLayoutPresentation* layer);
 
     int GetKind() const override { return BK_Hypothesis; }
     void FillPropertyList(CPropertyRowList& rows) override;
-    MorvathStudio::IHypothesis* GetHypothesis() const { return m_hypothesis; }
+    MorvathStudio::IHypothesis* GetHypothesis() const override { return m_hypothesis; }
 
 protected:
     // The rows of the hypothesis's qualities and prints, when the box has one.

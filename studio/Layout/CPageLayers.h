@@ -4,7 +4,7 @@
 // under the mouse, keyboard walking). The page presentation adds the engine page, rendering and
 // painting on top of it.
 #include "Layout/CLayoutPresentation.h"
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 #include "MorvathStudio/IHypothesis.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "TemplateGeneration/IDraft.h"

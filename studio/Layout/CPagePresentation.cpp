@@ -4,7 +4,7 @@
 #include "Layout/CDifferenceBoxLayout.h"
 #include "Layout/CDraftLayout.h"
 #include "Layout/CHypothesesLayout.h"
-#include "Layout/ShownHypotheses.h"
+#include "Project/ShownHypotheses.h"
 #include "MorvathStudio/IElement.h"
 #include "Layout/CImageObjectsLayout.h"
 #include "MorvathStudio/IBatch.h"

@@ -4,7 +4,7 @@
 // strip. The target is set only while a rendering runs and is cleared on every way out, so a
 // page whose rendering failed can always render again.
 #include "Image/IImageServices.h"
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 
 // Where rendered pieces go while a rendering runs: the view's drawing surface.
 class IPicturePieceTarget {

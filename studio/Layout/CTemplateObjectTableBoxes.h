@@ -3,7 +3,7 @@
 // cells, header, header parts and further part, and a table block with its grid. The view draws
 // what these boxes compute; the boxes are read only. A part or cell stands for its table element.
 #include "Layout/CTemplateObjectBox.h"
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 
 // A column's name drawn centred on the bottom of its band, one text line above the table.
 struct CTableCaption {

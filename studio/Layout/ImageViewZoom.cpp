@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 
 using TObj::rational;
 

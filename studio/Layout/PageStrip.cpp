@@ -1,6 +1,6 @@
 #include "Layout/PageStrip.h"
 
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 
 using TObj::CRect;
 using TObj::CSize;

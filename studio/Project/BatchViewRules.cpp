@@ -179,9 +179,14 @@ CPageItems WidenToReferenceDocuments(const CPageRowIndex& rows, const std::vecto
             for (CPageItem* page : rows.Range(document.FirstPage, document.LastPage)) take(page);
     }
     std::stable_sort(pages.begin(), pages.end(), [](const CPageItem* a, const CPageItem* b) { return numberOf(a) < numberOf(b); });
-    CPageItems result;
-    for (CPageItem* row : pages) result.Add(CPtr<IPageItem>(row->GetEnginePageItem()));
-    return result;
+    return GetEnginePages(pages);
+}
+
+CPageItems GetEnginePages(const std::vector<CPageItem*>& rows)
+{
+    CPageItems pages;
+    for (CPageItem* row : rows) pages.Add(CPtr<IPageItem>(row->GetEnginePageItem()));
+    return pages;
 }
 
 // ---- Page steps ----

@@ -93,6 +93,8 @@ CPageItem* GetNextDocument(const CPageRowIndex& rows, CPageItem* current, bool r
 // The start of the document before the current page's document; with no current page, the
 // start of the last row's document.
 CPageItem* GetPreviousDocument(const CPageRowIndex& rows, CPageItem* current, bool reference);
+// The engine pages of the rows, in the rows' order.
+MorvathStudio::CPageItems GetEnginePages(const std::vector<CPageItem*>& rows);
 // The selected pages widened to their whole reference documents, each page once, ascending.
 MorvathStudio::CPageItems WidenToReferenceDocuments(const CPageRowIndex& rows, const std::vector<CPageItem*>& selected);
 

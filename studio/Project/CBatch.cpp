@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Layout/PageLoading.h"
+#include "Project/CImageViewUpdateLock.h"
 #include "MorvathStudio/IClassification.h"
 #include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/IProject.h"

@@ -6,7 +6,7 @@
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
-#include "Layout/PageLoading.h"
+#include "Project/CImageViewUpdateLock.h"
 #include "Project/CBatch.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CPDFPasswordCallback.h"

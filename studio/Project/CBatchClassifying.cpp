@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include "Layout/PageLoading.h"
+#include "Project/CImageViewUpdateLock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IClassification.h"
 #include "MorvathStudio/IPreRecognitionParams.h"

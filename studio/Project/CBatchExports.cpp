@@ -1,7 +1,7 @@
 // Writing pages out of the batch (page images, classes with page texts) and layout names made
 // from the pages' source folders.
 #include "Image/IImageTransformationServices.h"
-#include "Layout/PageLoading.h"
+#include "Project/CImageViewUpdateLock.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/IProject.h"

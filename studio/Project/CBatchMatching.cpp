@@ -2,7 +2,7 @@
 // page orientation, and what the image view and the hypothesis view are told afterwards.
 #include <algorithm>
 
-#include "Layout/PageLoading.h"
+#include "Project/CImageViewUpdateLock.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"

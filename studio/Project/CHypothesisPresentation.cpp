@@ -1,7 +1,7 @@
 #include "Project/CHypothesisPresentation.h"
 
 #include "Image/IRegion.h"
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ITemplateObject.h"

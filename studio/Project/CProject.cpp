@@ -1,12 +1,11 @@
 #include "Project/CProject.h"
 
-#include "Layout/CHypothesesLayout.h"
-#include "Layout/ShownHypotheses.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CHypothesisPresentation.h"
 #include "Project/EngineAccess.h"
 #include "Project/PresentationWindows.h"
+#include "Project/ShownHypotheses.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
@@ -161,7 +160,7 @@ void CProject::showInImageView(CPropertyPresentation* presentation)
     } else if (auto* chosen = dynamic_cast<CHypothesisPresentation*>(presentation)) {
         if (chosen->GetHypothesis()) views->ShowHypothesis(chosen->GetHypothesis());
         else views->ClearShownHypothesis();
-    } else if (auto* box = dynamic_cast<CHypothesisBox*>(presentation); box && mode == 3) {
+    } else if (auto* box = dynamic_cast<IHypothesisBox*>(presentation); box && mode == 3) {
         if (IShownHypothesesSource* graph = GetShownHypothesesSource()) graph->SelectHypothesis(box->GetHypothesis());
     }
 }

@@ -16,7 +16,6 @@
 #include "teppaobj/CRect.h"
 
 class CObjectTreePres;
-class CPagePresentation;
 
 // The questions the adjuster asks the user, and what it shows.
 class ITemplateAdjusterShell {
@@ -80,10 +79,10 @@ public:
     TObj::CRect CalculateElementLocation(int draftKind, MorvathStudio::IPage* page, const TObj::CRect& rect);
     // The rectangle (dots) fitted to the page content; empty when nothing is there.
     TObj::CRect AdjustRectangle(MorvathStudio::IPage* page, const TObj::CRect& rect);
-    // A new draft of what the rectangle (image pixels) holds on the page: a field, or a reference
-    // of the kind the engine sees there; named by the engine, listed in the training pane and
-    // boxed on the page. Nothing found there: the user is told and nothing is made.
-    void CreateDraftFromRectangle(bool fieldDraft, CPagePresentation* page, const TObj::CRect& imageRect);
+    // A new draft of what the rectangle (layout dots) holds on the page: a field, or a reference
+    // of the kind the engine sees there; named by the engine and listed in the training pane, for
+    // the caller to box on the page. Nothing found there: the user is told and null comes back.
+    TemplateGeneration::IDraftElement* CreateDraftFromRectangle(bool fieldDraft, MorvathStudio::IPage* page, const TObj::CRect& rect);
     // Keeps the pages that carry marks of any draft.
     void KeepPagesWithTrainingMarkup(MorvathStudio::CPageItems& pages);
     // Training mode: the user chooses the alternative, which is generated from the marked pages

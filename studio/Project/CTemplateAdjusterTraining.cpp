@@ -2,7 +2,6 @@
 // alternative generated from the marked pages, and drafts predicted on pages.
 #include "Project/CTemplateAdjusterPres.h"
 
-#include "Layout/CPagePresentation.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
@@ -65,11 +64,9 @@ CRect CTemplateAdjusterPres::AdjustRectangle(MorvathStudio::IPage* page, const C
     return fitted;
 }
 
-void CTemplateAdjusterPres::CreateDraftFromRectangle(bool fieldDraft, CPagePresentation* page, const CRect& imageRect)
+IDraftElement* CTemplateAdjusterPres::CreateDraftFromRectangle(bool fieldDraft, MorvathStudio::IPage* enginePage, const CRect& rect)
 {
-    TOBJ_PRESUME(page && !imageRect.IsRectEmpty());
-    MorvathStudio::IPage* enginePage = page->GetPage();
-    const CRect rect = page->Coordinates().ImageRectToLayout(imageRect);
+    TOBJ_PRESUME(enginePage && !rect.IsRectEmpty());
     int kind = DK_Field;
     CRect location;
     {
@@ -78,7 +75,10 @@ void CTemplateAdjusterPres::CreateDraftFromRectangle(bool fieldDraft, CPagePrese
         m_adjuster->CalculateElementLocation(location, kind, enginePage, rect);
     }
     // Told once the progress scope has ended: inside it the message would go to its log.
-    if (location.IsRectEmpty()) return Tell("MSG_SH_TRAINING_ELEMENT_NOT_FOUND_IN_REGION");
+    if (location.IsRectEmpty()) {
+        Tell("MSG_SH_TRAINING_ELEMENT_NOT_FOUND_IN_REGION");
+        return nullptr;
+    }
     // Separators and barcodes have no text to name them by; the engine names them.
     CUnicodeString name;
     {
@@ -86,9 +86,7 @@ void CTemplateAdjusterPres::CreateDraftFromRectangle(bool fieldDraft, CPagePrese
         if (fieldDraft) m_adjuster->SuggestFieldName(name, location, enginePage);
         else if (kind == DK_StaticTextReference) m_adjuster->GetTextInRectangle(name, location, enginePage);
     }
-    IDraftElement* draft = Shell().CreateDraft(fieldDraft, kind, name);
-    if (!draft) return;
-    page->AddDraftBox(draft, imageRect);
+    return Shell().CreateDraft(fieldDraft, kind, name);
 }
 
 void CTemplateAdjusterPres::KeepPagesWithTrainingMarkup(CPageItems& pages)

@@ -5,7 +5,7 @@
 // reads and writes "*.kmv" files, and knows whether anything changed.
 #include <functional>
 
-#include "Layout/LogoSample.h"
+#include "Project/LogoSample.h"
 #include "MorvathStudio/ILogoDatabase.h"
 #include "MorvathStudio/ITemplate.h"
 #include "teppaobj/CUnicodeString.h"

@@ -5,28 +5,14 @@
 #include <unordered_set>
 
 #include "CommandIds.h"
-#include "Shell/IStudioShell.h"
-#include "Dialogs/Files/CExportPageImagesDialog.h"
-#include "Dialogs/Files/CPageNumberDialog.h"
-#include "Dialogs/Pages/CAssemblingDialog.h"
-#include "Dialogs/Pages/CDeletePageDataDialog.h"
-#include "Dialogs/Pages/CHeaderFooterDialog.h"
-#include "Project/PageDataRules.h"
-#include "MorvathStudio/IAutoClassification.h"
-#include "MorvathStudio/IClassification.h"
-#include "MorvathStudio/ICollections.h"
-#include "MorvathStudio/IProject.h"
 #include "MorvathStudio/Types.h"
-#include "MorvathStudio/ITemplateObject.h"
-#include "TemplateGeneration/IDraft.h"
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 #include "Shared/ColumnTextFit.h"
+#include "Shell/IStudioShell.h"
 #include "Views/CImageView.h"
-#include "Views/CTrainingView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
-#include "ostra/CMenu.h"
 #include "ostra/CPen.h"
 #include "ostra/CWaitCursor.h"
 #include "teppaobj/CException.h"
@@ -38,54 +24,11 @@ using namespace MorvathStudio;
 
 namespace {
 
-// Commands of the batch list that have no name in the shared command table.
-enum : UINT {
-    ID_EXTRACT_IMAGE_OBJECTS = 40127,
-    ID_DELETE_PAGE_DATA = 40138,
-    ID_IMAGE_OPERATION_FIRST = 40383,
-    ID_IMAGE_OPERATION_LAST = 40389,
-    ID_CORRECT_ORIENTATION = 40392,
-    ID_CHECK_PAGES = 40948,
-    ID_UNCHECK_PAGES = 40949,
-    ID_REFERENCE_FIRST = 40955,
-    ID_REFERENCE_LAST = 41255,
-    ID_CHECK_ONLY_SELECTED = 41256,
-    ID_EXPORT_PAGE_IMAGES = 41263,
-    ID_BATCH_COMMANDS_FIRST = 40127,
-    ID_BATCH_COMMANDS_LAST = 41263,
-};
-
-// The commands that reach the list even while another pane has the focus.
-const UINT RegisteredCommands[] = {ID_DELETE_PAGE_DATA, 40383, 40384, 40385, 40386, 40387, 40388, 40389, ID_PROCESS_PAGES,
-    ID_BATCH_DELETE, ID_CORRECT_ORIENTATION, ID_SAVE_AS_REFERENCE, ID_NEXT_PAGE, ID_PREVIOUS_PAGE, ID_NEXT_DOCUMENT,
-    ID_PREVIOUS_DOCUMENT, ID_BATCH_OPEN_PAGE, ID_BATCH_GO_TO_PAGE, ID_TRAIN_CLASSIFIER, 0};
-
-// Every command the list carries (the reference range is handled apart).
-const UINT BatchCommands[] = {ID_PROCESS_PAGES, ID_PREDICT_TEMPLATE, ID_MATCH_DOCUMENTS, ID_SAVE_AS_REFERENCE,
-    ID_TRAIN_CLASSIFIER, ID_CREATE_LAYOUT_NAMES, ID_BATCH_DELETE, ID_CHECK_PAGES, ID_UNCHECK_PAGES,
-    ID_CHECK_ONLY_SELECTED, ID_CHECK_FIRST_DRAFT_PAGES, ID_CHECK_ALL_DRAFT_PAGES, ID_NEXT_PAGE, ID_PREVIOUS_PAGE,
-    ID_NEXT_DOCUMENT, ID_PREVIOUS_DOCUMENT, ID_BATCH_OPEN_PAGE, ID_BATCH_GO_TO_PAGE, 40383, 40384, 40385, 40386, 40387,
-    40388, 40389, ID_EXTRACT_IMAGE_OBJECTS, ID_CORRECT_ORIENTATION, ID_DELETE_PAGE_DATA, ID_ASSEMBLE, ID_DISASSEMBLE,
-    ID_HEADER_FOOTER, ID_EXPORT_PAGE_IMAGES};
-
-bool isBatchCommand(UINT id)
-{
-    return std::find(std::begin(BatchCommands), std::end(BatchCommands), id) != std::end(BatchCommands) ||
-           (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST);
-}
-
 CPageItem* pageRow(CListItem* item)
 {
     auto* row = dynamic_cast<CPageItem*>(item);
     if (item != nullptr && row == nullptr) TOBJ_INTERNAL_ERROR();
     return row;
-}
-
-CPageItems enginePages(const std::vector<CPageItem*>& rows)
-{
-    CPageItems pages;
-    for (CPageItem* row : rows) pages.Add(CPtr<IPageItem>(row->GetEnginePageItem()));
-    return pages;
 }
 
 CBatchColumnsLayout& layoutOfKind(bool classifier)
@@ -108,14 +51,17 @@ BEGIN_MESSAGE_MAP(CBatchView, CListItemView)
     ON_WM_DESTROY()
     ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CBatchView::OnUpdateActive)
     ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CBatchView::OnGetPropPages)
-    ON_COMMAND_RANGE(ID_BATCH_COMMANDS_FIRST, ID_BATCH_COMMANDS_LAST, &CBatchView::OnCommandRange)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_BATCH_COMMANDS_FIRST, ID_BATCH_COMMANDS_LAST, &CBatchView::OnUpdateCommandRange)
+    ON_COMMAND_RANGE(CBatchCommands::FirstId, CBatchCommands::LastId, &CBatchView::OnCommandRange)
+    ON_UPDATE_COMMAND_UI_RANGE(CBatchCommands::FirstId, CBatchCommands::LastId, &CBatchView::OnUpdateCommandRange)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_WIDE, &CBatchView::OnUpdateIndicator)
 END_MESSAGE_MAP()
 
-CBatchView::CBatchView() : CListItemView(&GetBatchViewLayout(), &CBatchView::CompareItems) {}
+CBatchView::CBatchView() : CListItemView(&GetBatchViewLayout(), &CBatchView::CompareItems), m_pageCommands(*this) {}
 
-CBatchView::CBatchView(bool classifier) : CListItemView(&layoutOfKind(classifier), &CBatchView::CompareItems) {}
+CBatchView::CBatchView(bool classifier)
+    : CListItemView(&layoutOfKind(classifier), &CBatchView::CompareItems), m_pageCommands(*this)
+{
+}
 
 CBatchView::~CBatchView() = default;
 
@@ -124,7 +70,7 @@ bool CBatchView::Create(CWindow* parent, UINT id)
     if (!CListItemView::Create(parent, id)) return false;
     SetWindowText(CMessage("MSG_SH_BATCH_CAPTION").UnicodeStr());
     m_batchAccelerators.Add("IDR_BATCH_LOCAL_ACCELERATORS");
-    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
+    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, CBatchCommands::RegisteredIds);
     return true;
 }
 
@@ -353,7 +299,7 @@ void CBatchView::ClickCheckBox(CPageItem* row, bool shift)
     const bool used = !row->GetEnginePageItem()->IsUsedForTraining();
     const CPtr<CPageItem> previous(GetActivePageItem());
     m_checkAnchor = row;
-    m_batch->SetUsedForTraining(enginePages(rows), used);
+    m_batch->SetUsedForTraining(GetEnginePages(rows), used);
     if (previous) UpdatePageRow(previous.Ptr());
     UpdatePageRow(row);
 }
@@ -409,39 +355,11 @@ std::vector<CPageItem*> CBatchView::GetSelectedRows() const
     return rows;
 }
 
-void CBatchView::GetSelectedPages(CPageItems& pages) const { pages = enginePages(GetSelectedRows()); }
+void CBatchView::GetSelectedPages(CPageItems& pages) const { pages = GetEnginePages(GetSelectedRows()); }
 
 void CBatchView::GetCheckedPages(CPageItems& pages) const
 {
     if (m_batch) m_batch->GetCheckedPageItems(pages);
-}
-
-bool CBatchView::usesReferenceDocuments() const
-{
-    // The image view shows the reference layout (its mode at start) while it is shown.
-    return shownImageView() != nullptr;
-}
-
-CPageItem* CBatchView::GetNextPage() const
-{
-    return GetNextRow(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr);
-}
-
-CPageItem* CBatchView::GetPreviousPage() const
-{
-    return GetPreviousRow(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr);
-}
-
-CPageItem* CBatchView::GetNextDocument() const
-{
-    return ::GetNextDocument(CPageRowIndex(GetRowsInViewOrder()), m_batch ? m_batch->GetCurrentPageItem() : nullptr,
-        usesReferenceDocuments());
-}
-
-CPageItem* CBatchView::GetPreviousDocument() const
-{
-    return ::GetPreviousDocument(CPageRowIndex(GetRowsInViewOrder()), m_batch ? m_batch->GetCurrentPageItem() : nullptr,
-        usesReferenceDocuments());
 }
 
 namespace {
@@ -479,14 +397,14 @@ bool CBatchView::HasPreviousPageIn(const CPageItems& pages) const
 CPageItem* CBatchView::GoToNextPageIn(const CPageItems& pages)
 {
     CPageItem* row = findPageIn(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr, pages, true);
-    if (row) openAndShow(row);
+    if (row) OpenPage(row);
     return row;
 }
 
 CPageItem* CBatchView::GoToPreviousPageIn(const CPageItems& pages)
 {
     CPageItem* row = findPageIn(GetRowsInViewOrder(), m_batch ? m_batch->GetCurrentPageItem() : nullptr, pages, false);
-    if (row) openAndShow(row);
+    if (row) OpenPage(row);
     return row;
 }
 
@@ -498,12 +416,6 @@ void CBatchView::OpenPage(CPageItem* row)
     CWaitCursor wait;
     SelectItem(row);
     ShowSelectedPages(row);
-}
-
-void CBatchView::openAndShow(CPageItem* row)
-{
-    // The objects tree's current object is shown on the page once the image view can select it.
-    OpenPage(row);
 }
 
 void CBatchView::ShowSelectedPages(CPageItem* current)
@@ -532,7 +444,7 @@ void CBatchView::OnActivateItem(CListItem* item)
 {
     CPageItem* row = pageRow(item);
     if (row == nullptr) TOBJ_INTERNAL_ERROR();
-    openAndShow(row);
+    OpenPage(row);
 }
 
 void CBatchView::DeleteItems(const CListItems& items)
@@ -583,321 +495,25 @@ void CBatchView::OnUpdateIndicator(CCmdUI* ui) { ui->SetText(GetStatusText()); }
 
 // ---- Commands ----
 
-void CBatchView::setCheckedExactly(const CPageItems& wanted)
+bool CBatchView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
 {
-    CPageItems checked, toSet, toClear;
-    GetCheckedPages(checked);
-    SplitCheckedChange(checked, wanted, toSet, toClear);
-    m_batch->SetUsedForTraining(toSet, true);
-    m_batch->SetUsedForTraining(toClear, false);
+    // The command range of the list holds other panes' commands too: those pass by untouched.
+    const UINT command = code == CN_UPDATE_COMMAND_UI ? static_cast<CCmdUI*>(extra)->GetId() : (id & 0xffff);
+    if ((code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) && command >= CBatchCommands::FirstId &&
+        command <= CBatchCommands::LastId && !CBatchCommands::IsBatchCommand(command))
+        return false;
+    return CListItemView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
-void CBatchView::removeDocumentAssembling()
-{
-    CPageItems pages;
-    GetSelectedPages(pages);
-    m_batch->GetEngineBatch()->RemoveDocumentAssembling(pages);
-    documentsChanged();
-}
+void CBatchView::OnUpdateCommandRange(CCmdUI* ui) { m_pageCommands.Update(ui); }
 
-void CBatchView::documentsChanged()
+void CBatchView::OnCommandRange(UINT id) { m_pageCommands.Run(id); }
+
+void CBatchView::DocumentsChanged()
 {
     // Documents and marks show in every row's brackets and in the page titles.
     UpdateAllItems();
     if (CImageView* view = shownImageView()) view->OnPageSelectionChanged();
 }
 
-void CBatchView::deletePageData(const CPageItems& pages)
-{
-    CDeletePageDataDialog dialog(GetShellWindow());
-    if (dialog.DoModal() != IDOK || dialog.GetKinds() == 0) return;
-    m_batch->DeletePageData(pages, dialog.GetKinds());
-    // The draft boxes marked on those pages may be gone: the draft lists show them afresh.
-    if (IStudioShell* shell = GetStudioShell(); shell && IsShellInTrainingMode())
-        if (CTrainingView* training = shell->GetTrainingView()) training->SetRedrawNeeded();
-}
-
-void CBatchView::assembleDocuments(const CPageItems& pages)
-{
-    CAssemblingDialog dialog(GetShellWindow(), pages.Size());
-    if (dialog.DoModal() != IDOK) return;
-    AssemblePages(*m_batch->GetEngineBatch(), pages, dialog.IsByPageCount(), dialog.GetPagesPerDocument(),
-        dialog.KeepHeaders(), dialog.KeepFooters());
-    documentsChanged();
-}
-
-void CBatchView::editHeaderFooterMarks(const CPageItems& pages)
-{
-    const CHeaderFooterPages edges = GetHeaderFooterPages(pages);
-    CHeaderFooterDialog dialog(GetShellWindow(), edges.HeaderState, edges.FooterState);
-    if (dialog.DoModal() != IDOK) return;
-    if (ApplyHeaderFooterStates(*m_batch->GetEngineBatch(), edges, dialog.GetHeaderState(), dialog.GetFooterState()))
-        documentsChanged();
-}
-
-bool CBatchView::hasChecked() const
-{
-    CPageItems checked;
-    GetCheckedPages(checked);
-    return !checked.IsEmpty();
-}
-
-bool CBatchView::CanTrainOnCheckedPages() const { return IsShellInTrainingMode() && draftsPresent() && hasChecked(); }
-
-bool CBatchView::draftsPresent() const
-{
-    const CProject* project = GetCurrentProject();
-    const TemplateGeneration::IDraftSet* drafts = project ? project->GetEngineProject()->GetDraftSet() : nullptr;
-    if (drafts == nullptr) return false;
-    const TemplateGeneration::IDraftElements* fields = drafts->GetFieldDrafts();
-    const TemplateGeneration::IDraftElements* references = drafts->GetReferenceDrafts();
-    if (fields == nullptr || references == nullptr) TOBJ_INTERNAL_ERROR();
-    return fields->GetCount() > 0 || references->GetCount() > 0;
-}
-
-bool CBatchView::isCommandEnabled(UINT id) const
-{
-    const bool training = IsShellInTrainingMode();
-    const CProject* project = GetCurrentProject();
-    const bool classifier = project && project->IsClassifier();
-    const bool selected = GetSelectedCount() > 0;
-    auto anySelected = [&](auto test) {
-        for (const CPageItem* row : GetSelectedRows())
-            if (test(row->GetEnginePageItem())) return true;
-        return false;
-    };
-    if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
-        ITemplateObject* object = nullptr;
-        return selected && project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object);
-    }
-    switch (id) {
-    case ID_PROCESS_PAGES: return training ? CanTrainOnCheckedPages() : selected;
-    case ID_PREDICT_TEMPLATE: return CanTrainOnCheckedPages();
-    case ID_MATCH_DOCUMENTS: return selected && !classifier && !training;
-    case ID_SAVE_AS_REFERENCE: return selected && !training;
-    case ID_TRAIN_CLASSIFIER: return classifier && hasChecked();
-    case ID_CREATE_LAYOUT_NAMES: return classifier && selected && !training;
-    case ID_CHECK_FIRST_DRAFT_PAGES:
-    case ID_CHECK_ALL_DRAFT_PAGES: return GetItemCount() > 0 && draftsPresent();
-    case ID_NEXT_PAGE: return GetNextPage() != nullptr;
-    case ID_PREVIOUS_PAGE: return GetPreviousPage() != nullptr;
-    case ID_NEXT_DOCUMENT: return GetNextDocument() != nullptr;
-    case ID_PREVIOUS_DOCUMENT: return GetPreviousDocument() != nullptr;
-    case ID_BATCH_OPEN_PAGE: return GetSelectedCount() == 1;
-    case ID_BATCH_GO_TO_PAGE: return GetItemCount() > 0;
-    case ID_ASSEMBLE: return !classifier && selected && !training;
-    case ID_DISASSEMBLE:
-        return !classifier && !training && anySelected([](const IPageItem* page) { return page->GetReferencePageType() != -1; });
-    case ID_HEADER_FOOTER: {
-        if (classifier || training || !selected) return false;
-        CPageItems pages;
-        GetSelectedPages(pages);
-        return HasDocumentEdgePage(pages);
-    }
-    default: return selected;
-    }
-}
-
-bool CBatchView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
-{
-    // The command range of the list holds other panes' commands too: those pass by untouched.
-    const UINT command = code == CN_UPDATE_COMMAND_UI ? static_cast<CCmdUI*>(extra)->GetId() : (id & 0xffff);
-    if ((code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) && command >= ID_BATCH_COMMANDS_FIRST &&
-        command <= ID_BATCH_COMMANDS_LAST && !isBatchCommand(command))
-        return false;
-    return CListItemView::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-void CBatchView::OnUpdateCommandRange(CCmdUI* ui)
-{
-    const UINT id = ui->GetId();
-    if (id == ID_PROCESS_PAGES) {
-        const CProject* project = GetCurrentProject();
-        const char* key = IsShellInTrainingMode() ? "MSG_SH_GENERATE"
-                          : project && project->IsClassifier() ? "MSG_SH_CLASSIFY"
-                                                               : "MSG_SH_MATCH";
-        ui->SetText(CMessage(key).UnicodeStr());
-    }
-    ui->Enable(m_batch && isCommandEnabled(id));
-    if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
-        // A check on the object every selected page references already.
-        const CProject* project = GetCurrentProject();
-        ITemplateObject* object = nullptr;
-        CPageItems selected;
-        GetSelectedPages(selected);
-        ui->SetCheck(project && GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object) &&
-                     DoAllPagesReference(selected, object));
-    }
-}
-
-void CBatchView::OnCommandRange(UINT id)
-{
-    if (!m_batch || !isCommandEnabled(id)) return;
-    runCommand(id);
-}
-
-void CBatchView::runCommand(UINT id)
-{
-    CPageItems selected;
-    GetSelectedPages(selected);
-    switch (id) {
-    case ID_BATCH_DELETE: OnEditClear(); return;
-    case ID_CHECK_PAGES: m_batch->SetUsedForTraining(selected, true); return;
-    case ID_UNCHECK_PAGES: m_batch->SetUsedForTraining(selected, false); return;
-    case ID_CHECK_ONLY_SELECTED: setCheckedExactly(selected); return;
-    case ID_NEXT_PAGE: openAndShow(GetNextPage()); return;
-    case ID_PREVIOUS_PAGE: openAndShow(GetPreviousPage()); return;
-    case ID_NEXT_DOCUMENT: openAndShow(GetNextDocument()); return;
-    case ID_PREVIOUS_DOCUMENT: openAndShow(GetPreviousDocument()); return;
-    case ID_BATCH_OPEN_PAGE: OnActivateItem(GetItemAt(CListCtrl::GetNextItem(-1, LVNI_SELECTED))); return;
-    case ID_DISASSEMBLE: removeDocumentAssembling(); return;
-    case ID_EXTRACT_IMAGE_OBJECTS: m_batch->ExtractImageObjects(selected); return;
-    case ID_CORRECT_ORIENTATION: m_batch->CorrectOrientation(selected); return;
-    case ID_DELETE_PAGE_DATA: deletePageData(selected); return;
-    case ID_ASSEMBLE: assembleDocuments(selected); return;
-    case ID_HEADER_FOOTER: editHeaderFooterMarks(selected); return;
-    case ID_PROCESS_PAGES:
-        if (IsShellInTrainingMode()) return runTrainingCommand(id, selected);
-        if (GetCurrentProject()->IsClassifier()) {
-            const CPageItems sorted = CBatch::SortedByPageNumber(selected);
-            ClassifyPages(sorted);
-            if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
-            return;
-        }
-        matchPages(selected, false);
-        return;
-    case ID_TRAIN_CLASSIFIER: TrainClassifier(); return;
-    case ID_PREDICT_TEMPLATE:
-    case ID_CHECK_FIRST_DRAFT_PAGES:
-    case ID_CHECK_ALL_DRAFT_PAGES: return runTrainingCommand(id, selected);
-    case ID_MATCH_DOCUMENTS:
-        matchPages(WidenToReferenceDocuments(CPageRowIndex(GetRowsInViewOrder()), GetSelectedRows()), true);
-        return;
-    case ID_EXPORT_PAGE_IMAGES:
-        CExportPageImagesDialog::Run(this, *m_batch, selected);
-        return;
-    case ID_CREATE_LAYOUT_NAMES:
-        m_batch->CreatePraxelNames(selected);
-        return;
-    case ID_BATCH_GO_TO_PAGE: goToPage(); return;
-    case ID_SAVE_AS_REFERENCE:
-        m_batch->SaveMatchedLayoutToReferenceLayout(selected);
-        if (shownImageView()) ShowSelectedPages(GetFocusedPageRow());
-        return;
-    default:
-        if (id >= ID_REFERENCE_FIRST && id <= ID_REFERENCE_LAST) {
-            SetReferenceForPages(id, selected);
-            return;
-        }
-        if (id >= ID_IMAGE_OPERATION_FIRST && id <= ID_IMAGE_OPERATION_LAST) {
-            m_batch->ProcessImageOperation(selected, static_cast<int>(id - ID_IMAGE_OPERATION_FIRST));
-            // The pages' images changed: the image view shows them afresh.
-            if (shownImageView()) ShowSelectedPages(GetFocusedPageRow());
-            return;
-        }
-        break;
-    }
-    // Every command of the list's table has its case above.
-    TOBJ_INTERNAL_ERROR();
-}
-
-void CBatchView::goToPage()
-{
-    const std::vector<CPageItem*> rows = GetRowsInViewOrder();
-    if (rows.empty()) return;
-    CArray<int> numbers;
-    for (const CPageItem* row : rows) numbers.Add(row->GetEnginePageItem()->GetPageNumber());
-    const CPageItem* current = m_batch->GetCurrentPageItem();
-    CPageNumberDialog dialog(numbers, current ? current->GetEnginePageItem()->GetPageNumber() : numbers[0]);
-    dialog.Create();
-    if (dialog.DoModal() != IDOK) return;
-    if (CPageItem* row = CPageRowIndex(rows).Find(dialog.GetPageNumber())) openAndShow(row);
-}
-
-void CBatchView::matchPages(const CPageItems& pages, bool documents)
-{
-    if (pages.IsEmpty()) return;
-    const CPageItems sorted = CBatch::SortedByPageNumber(pages);
-    if (documents) m_batch->MatchTemplate(sorted);
-    else m_batch->MatchAlternative(sorted, -1);
-    // The selected pages come back into the image view with their results, the first matched
-    // page current.
-    if (shownImageView()) ShowSelectedPages(m_batch->FindPageItem(sorted[0].Ptr()));
-}
-
-namespace {
-CClassificationTreePres& classifierTree()
-{
-    CProject* project = GetCurrentProject();
-    auto* tree = project && project->IsClassifier() ? dynamic_cast<CClassificationTreePres*>(project->GetObjectTree()) : nullptr;
-    if (tree == nullptr) TOBJ_INTERNAL_ERROR();
-    return *tree;
-}
-} // namespace
-
-bool CBatchView::AskTrainClassifier()
-{
-    const IClassificationTree* tree = classifierTree().GetClassificationTree();
-    const IAutoClassifier* classifier = tree->GetAutoClassifier();
-    if (tree->GetClassificationMode() == CM_Tree || (classifier && classifier->IsTrained())) return false;
-    return MessageBoxW(CMessage("MSG_SH_ASK_TRAIN_CLASSIFIER_NOW").UnicodeStr(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
-}
-
-void CBatchView::TrainClassifier()
-{
-    const IClassificationTree* tree = classifierTree().GetClassificationTree();
-    const ITemplateObjects* names = tree->GetPraxelNames()->GetItems();
-    const IAutoClassifierProfileSettings* profile = tree->GetProfile();
-    CPageItems checked;
-    GetCheckedPages(checked);
-    if (names == nullptr || names->GetCount() == 0)
-        MessageBoxW(CMessage("MSG_SH_CANT_TRAIN_WITHOUT_PXNAMES").UnicodeStr(), MB_ICONEXCLAMATION);
-    else if (profile == nullptr || profile->GetFirstProfile() == nullptr)
-        MessageBoxW(CMessage("MSG_SH_CANT_TRAIN_WITHOUT_PROFILE").UnicodeStr(), 0);
-    else if (checked.IsEmpty())
-        MessageBoxW(CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr(), 0);
-    else
-        m_batch->TrainAutoClassifier(checked, true);
-}
-
-void CBatchView::ClassifyPages(const CPageItems& pages)
-{
-    CClassificationTreePres& tree = classifierTree();
-    const bool trained = AskTrainClassifier();
-    if (trained) TrainClassifier();
-    if (!tree.CheckCanUseClassifier(CMessage("MSG_SH_CANT_CLASSIFY_PAGES").UnicodeStr())) return;
-    // The training's lines stay above the classification's.
-    m_batch->ClassifyPages(pages, !trained);
-}
-
-void CBatchView::SetReferenceForPages(UINT id, const CPageItems& pages)
-{
-    if (pages.IsEmpty()) TOBJ_INTERNAL_ERROR();
-    const CProject* project = GetCurrentProject();
-    ITemplateObject* object = nullptr;
-    if (project == nullptr || !m_batch || !GetReferenceChoice(GetReferenceChoices(*project->GetEngineProject()), id, object))
-        TOBJ_INTERNAL_ERROR();
-    m_batch->GetEngineBatch()->SetReferenceObject(pages, object);
-    for (const CPtr<IPageItem>& page : pages) m_batch->UpdatePageRow(page.Ptr());
-}
-
-void CBatchView::PrepareMenu(CMenu& menu)
-{
-    const CProject* project = GetCurrentProject();
-    if (GetSelectedCount() == 0 || !menu.ContainsItem(ID_SET_REFERENCE) || IsShellInTrainingMode() || !project) return;
-    int placeholder = -1;
-    for (int i = 0; i < menu.GetMenuItemCount(); i++)
-        if (menu.GetMenuItemID(i) == static_cast<int>(ID_SET_REFERENCE)) placeholder = i;
-    if (placeholder < 0) return;
-    auto popup = std::make_unique<CMenu>();
-    if (!popup->CreatePopupMenu()) return;
-    popup->InsertItem(-1, ID_REFERENCE_NONE, CMessage("MSG_SH_CLASSIFICATION_RESULT_NONE").UnicodeStr(), MF_CHECKABLE);
-    popup->InsertSeparator(-1);
-    const std::vector<ITemplateObject*> choices = GetReferenceChoices(*project->GetEngineProject());
-    for (size_t i = 0; i < choices.size(); i++)
-        popup->InsertItem(-1, ID_REFERENCE_FIRST_OBJECT + static_cast<UINT>(i), ShortenForMenu(choices[i]->GetName()), MF_CHECKABLE);
-    const char* title = project->IsClassifier() ? "MSG_SH_SET_REFERENCE_CLASS" : "MSG_SH_SET_REFERENCE_PRAXEL_NAME";
-    if (!menu.InsertSubMenu(placeholder + 1, popup.get(), CMessage(title).UnicodeStr())) return;
-    menu.RemoveAt(placeholder);
-    m_referencePopup = std::move(popup);
-}
+bool CBatchView::IsImageViewShown() const { return shownImageView() != nullptr; }

@@ -2,8 +2,8 @@
 // The list of the batch's pages, one row per page, in the tree tab view. Beyond the list base it
 // draws the document brackets beside the page numbers, keeps the training check boxes (Shift
 // clicks mark ranges), reorders pages by dragging while the list is sorted by page number,
-// makes the focused page the current presentation, opens pages in the image view, and carries
-// the page commands of the batch.
+// makes the focused page the current presentation and opens pages in the image view. Its page
+// commands (which are on, what each does) are a CBatchCommands that the list hosts.
 #include <memory>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "Project/BatchViewRules.h"
 #include "Project/CBatch.h"
 #include "Shell/IStudioPanes.h"
+#include "Views/CBatchCommands.h"
 
 class CCommandReceiverRegistration;
 namespace Ostra {
@@ -18,7 +19,7 @@ class CCmdUI;
 class CMenu;
 }
 
-class CBatchView : public CListItemView, public IBatchList, public IBatchPane {
+class CBatchView : public CListItemView, public IBatchList, public IBatchPane, private IBatchCommandsHost {
     OSTRA_DECLARE_MESSAGE_MAP()
 public:
     // Over the batch layout of the open project's kind.
@@ -42,7 +43,7 @@ public:
     std::vector<CPageItem*> GetRowsInViewOrder() const override;
     CPageItem* GetActivePageItem() const override;
 
-    CBatch* GetBatch() const { return m_batch; }
+    CBatch* GetBatch() const override { return m_batch; }
     Ostra::CWindow* GetPaneWindow() override { return this; }
 
     // ---- Queries ----
@@ -51,16 +52,10 @@ public:
     // The pages marked for training, in batch order.
     void GetCheckedPages(MorvathStudio::CPageItems& pages) const override;
     // Training mode with drafts and checked pages: a layout can be generated, drafts predicted.
-    bool CanTrainOnCheckedPages() const;
-    // Training mode: generates a layout from the checked pages, in page-number order (the
-    // template adjuster asks which alternative to write).
-    void GenerateFromCheckedPages();
-    std::vector<CPageItem*> GetSelectedRows() const;
-    // Page steps from the current page; null when there is none.
-    CPageItem* GetNextPage() const;
-    CPageItem* GetPreviousPage() const;
-    CPageItem* GetNextDocument() const;
-    CPageItem* GetPreviousDocument() const;
+    bool CanTrainOnCheckedPages() const { return m_pageCommands.CanTrainOnCheckedPages(); }
+    // Training mode: generates a layout from the checked pages, in page-number order.
+    void GenerateFromCheckedPages() { m_pageCommands.GenerateFromCheckedPages(); }
+    std::vector<CPageItem*> GetSelectedRows() const override;
     // Training navigation: whether a row from the next (previous) page on, in display order,
     // holds one of the pages; the Go… forms open it and return it (null when none).
     bool HasNextPageIn(const MorvathStudio::CPageItems& pages) const override;
@@ -73,7 +68,7 @@ public:
     void OpenPage(CPageItem* row) override;
     // Shows the pages of the selected rows in the image view, `current` (or the first) current;
     // no selected row closes the pages.
-    void ShowSelectedPages(CPageItem* current = nullptr);
+    void ShowSelectedPages(CPageItem* current = nullptr) override;
 
     // ---- Check boxes ----
     // A click on the training check box of `row`: its page (with Shift, every page from the row
@@ -84,19 +79,11 @@ public:
 
     // The status text: the selected count, then the row count.
     TObj::CUnicodeString GetStatusText() const;
-    // ---- Classification (classifier projects) ----
-    // Trains the automatic classifier first when it asks to and the user agrees, then classifies
-    // the pages when the classifier can be used.
-    void ClassifyPages(const MorvathStudio::CPageItems& pages);
-    // False when the classifier needs no training (tree mode, or trained); else the user's answer.
-    bool AskTrainClassifier();
-    // Trains the automatic classifier on the checked pages, or says why it cannot.
-    void TrainClassifier();
-
+    // Classifier projects: trains the classifier first when it asks to and the user agrees,
+    // then classifies the pages.
+    void ClassifyPages(const MorvathStudio::CPageItems& pages) { m_pageCommands.ClassifyPages(pages); }
     // Puts the set-reference popup in place of its placeholder (nothing when it does not apply).
-    void PrepareMenu(Ostra::CMenu& menu);
-    // Makes the object of a popup command (40955: none) the pages' reference.
-    void SetReferenceForPages(Ostra::UINT id, const MorvathStudio::CPageItems& pages);
+    void PrepareMenu(Ostra::CMenu& menu) { m_pageCommands.PrepareMenu(menu); }
 
     // ---- Handlers ----
     bool PreTranslateMessage(Ostra::MSG* msg) override;
@@ -131,39 +118,21 @@ protected:
 
 private:
     bool isLayoutProject() const;
-    // Whether the document steps follow reference documents (the image view in reference mode).
-    bool usesReferenceDocuments() const;
     void drawDocumentBrackets(Ostra::LPDRAWITEMSTRUCT drawItem, CPageItem* row);
-    void openAndShow(CPageItem* row);
-    // Asks for a page number and opens that page.
-    void goToPage();
-    void setCheckedExactly(const MorvathStudio::CPageItems& wanted);
-    void removeDocumentAssembling();
-    void documentsChanged();
-    // The commands with dialogs over the selected pages.
-    void deletePageData(const MorvathStudio::CPageItems& pages);
-    void assembleDocuments(const MorvathStudio::CPageItems& pages);
-    void editHeaderFooterMarks(const MorvathStudio::CPageItems& pages);
-    // Matches the pages with the whole template and shows the first of them: whole reference
-    // documents group by group, or the pages in one request.
-    void matchPages(const MorvathStudio::CPageItems& pages, bool documents);
-    bool isCommandEnabled(Ostra::UINT id) const;
-    bool hasChecked() const;
-    // Whether the project's draft set holds any field or reference draft.
-    bool draftsPresent() const;
-    // Generating and predicting in training mode, and checking the pages the drafts mark
-    // (CBatchViewTraining.cpp).
-    void runTrainingCommand(Ostra::UINT id, const MorvathStudio::CPageItems& selected);
-    void runCommand(Ostra::UINT id);
 
+    // ---- IBatchCommandsHost ----
+    void DeleteSelectedRows() override { OnEditClear(); }
+    void DocumentsChanged() override;
+    bool IsImageViewShown() const override;
+    Ostra::CWindow* GetCommandWindow() override { return this; }
+
+    CBatchCommands m_pageCommands;
     std::unique_ptr<CCommandReceiverRegistration> m_commands;
     Ostra::CAccelTable m_batchAccelerators;
     TObj::CPtr<CBatch> m_batch;
     // The row whose check box was clicked last: held, so that a row that left the batch is
     // never reached through it (it is still checked against the list on every use).
     TObj::CPtr<CPageItem> m_checkAnchor;
-    // The set-reference popup the last prepared menu shows.
-    std::unique_ptr<Ostra::CMenu> m_referencePopup;
     // Whether the last sort moved any row, and whether a sort may show the selected pages
     // (not while the batch renumbers pages and shows them itself).
     bool m_sortMovedRows = false;

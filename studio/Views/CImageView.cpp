@@ -8,6 +8,7 @@
 #include "Layout/CHypothesesLayout.h"
 #include "Layout/CImageObjectsLayout.h"
 #include "Layout/PageLoading.h"
+#include "Project/CImageViewUpdateLock.h"
 #include "Layout/PageStrip.h"
 #include "Layout/SelectionOperations.h"
 #include "Dialogs/Program/CMeasureToolWindow.h"

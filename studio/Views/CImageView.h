@@ -8,7 +8,7 @@
 
 #include "Image/IImageServices.h"
 #include "Layout/CToolSet.h"
-#include "Layout/LogoSample.h"
+#include "Project/LogoSample.h"
 #include "Layout/CPagePresentation.h"
 #include "Layout/ImageViewZoom.h"
 #include "Layout/PageLoading.h"

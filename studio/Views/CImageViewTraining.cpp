@@ -63,7 +63,9 @@ void CImageView::CreateDraftFromRectangle(CPageLayers* page, const CRect& imageR
     auto* shown = dynamic_cast<CPagePresentation*>(page);
     TOBJ_PRESUME(shown && HasTemplateAdjuster());
     // The sub-mode on draws references (static texts, separators, barcodes), off fields.
-    GetCurrentProject()->GetTemplateAdjuster()->CreateDraftFromRectangle(!IsCreateElementMode(), shown, imageRect);
+    const CRect rect = shown->Coordinates().ImageRectToLayout(imageRect);
+    if (auto* draft = GetCurrentProject()->GetTemplateAdjuster()->CreateDraftFromRectangle(!IsCreateElementMode(), shown->GetPage(), rect))
+        shown->AddDraftBox(draft, imageRect);
     Invalidate();
 }
 

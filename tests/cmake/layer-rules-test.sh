@@ -37,6 +37,8 @@ check refused studio/Views/A.cpp '"Frame/CMainFrame.h"'
 check refused studio/Dialogs/Files/A.cpp '"Frame/CMainFrame.h"'
 check refused studio/Shell/A.h '"Views/CImageView.h"'
 check refused studio/Dialogs/Relations/A.h '"Views/CImageView.h"'
+check refused studio/Project/A.cpp '"Layout/PageLoading.h"'
+check refused studio/Shared/A.h '"Layout/CPagePresentation.h"'
 
 check allowed platform/ostra/CWindow.cpp '<wx/window.h>'
 check allowed platform/ostra/internal/OstraWx.h '<wx/wx.h>'
@@ -49,6 +51,8 @@ check allowed studio/Dialogs/Elements/A.cpp '"Shared/CShellSettings.h"'
 check allowed studio/Views/A.cpp '"Shell/IStudioShell.h"'
 check allowed studio/Frame/A.cpp '"Views/CBatchView.h"'
 check allowed studio/Views/A.cpp '"Dialogs/Controls/CListItemView.h"'
+check allowed studio/Project/A.h '"FormLayout/IPageAnalysisParams.h"'
+check allowed studio/Layout/A.cpp '"Project/CProject.h"'
 
 # Every violation of a tree is named, not only the first.
 rm -rf "$scratch" && mkdir -p "$scratch/studio/Shared" "$scratch/engine/model"

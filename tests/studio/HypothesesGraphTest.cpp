@@ -8,7 +8,7 @@
 #include "StudioTestSupport.h"
 #include "Image/IRegion.h"
 #include "Layout/CHypothesesGraph.h"
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"

@@ -21,6 +21,8 @@
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
 #include "Project/CPropertyRowList.h"
+#include "Project/ShownHypotheses.h"
+#include "layout/FakeHypotheses.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/FileSystem.h"
@@ -335,6 +337,43 @@ TEST_F(ProjectTest, ResettingTheCurrentPresentationKeepsWhatTheImageViewShowsPag
     hypothesis.Release();
     EXPECT_EQ(project.GetCurrentPresentation(), nullptr);
     SetCurrentPresentationOwner(nullptr);
+    SetMatchingViews(nullptr);
+    project.Close(nullptr);
+}
+
+// A box on a page standing for a hypothesis, and the graph that is told which one was chosen.
+class CFakeHypothesisBox : public CPropertyPresentation, public IHypothesisBox {
+public:
+    void CreatePropertyPages(TObj::CPointerArray<Ostra::CPropertyPage>&) override {}
+    void FillPropertyList(CPropertyRowList&) override {}
+    IHypothesis* GetHypothesis() const override { return Hypothesis; }
+    CPtr<IHypothesis> Hypothesis;
+};
+
+class CRecordingGraph : public IShownHypothesesSource {
+public:
+    void GetShownHypotheses(TObj::CArray<CPtr<IHypothesis>>&) const override {}
+    void SelectHypothesis(IHypothesis* hypothesis) override { Selected.push_back(hypothesis); }
+    std::vector<IHypothesis*> Selected;
+};
+
+TEST_F(ProjectTest, AHypothesisBoxMadeCurrentInTheElementTestSelectsItsNodeInTheGraph)
+{
+    CProject project;
+    project.Open(MakeProject("one.zqm", 1), false, true, nullptr);
+    CRecordingViews views;
+    SetMatchingViews(&views);
+    CRecordingGraph graph;
+    SetShownHypothesesSource(&graph);
+    CPtr<CFakeHypothesisBox> box(new CFakeHypothesisBox);
+    box->Hypothesis = new CFakeHypothesis;
+    for (int mode : {1, 3}) {
+        views.Mode = mode;
+        project.SetCurrentPresentation(box, true);
+    }
+    EXPECT_EQ(graph.Selected, std::vector<IHypothesis*>{box->Hypothesis.Ptr()});
+    project.Reset();
+    SetShownHypothesesSource(nullptr);
     SetMatchingViews(nullptr);
     project.Close(nullptr);
 }

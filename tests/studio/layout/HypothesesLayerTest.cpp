@@ -7,7 +7,7 @@
 #include "FakeHypotheses.h"
 #include "Layout/CHypothesesLayout.h"
 #include "Layout/CPagePresentation.h"
-#include "Layout/ShownHypotheses.h"
+#include "Project/ShownHypotheses.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "Project/CPropertyRowList.h"

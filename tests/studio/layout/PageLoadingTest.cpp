@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Layout/PageLoading.h"
+#include "Project/CImageViewUpdateLock.h"
 
 using TObj::CArray;
 using TObj::CRect;

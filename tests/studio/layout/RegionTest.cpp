@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Layout/CBoxRegion.h"
-#include "Layout/CConnectedRegion.h"
+#include "Shared/CConnectedRegion.h"
 #include "FakeEngineBoxes.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CFile.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Layout/ImageViewZoom.h"
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 #include "teppaobj/CException.h"
 
 using TObj::CArray;

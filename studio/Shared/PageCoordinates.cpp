@@ -1,6 +1,6 @@
-#include "Layout/PageCoordinates.h"
+#include "Shared/PageCoordinates.h"
 
-#include "Layout/CConnectedRegion.h"
+#include "Shared/CConnectedRegion.h"
 #include "teppaobj/CMessage.h"
 
 using TObj::CArray;

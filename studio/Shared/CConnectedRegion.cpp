@@ -1,4 +1,4 @@
-#include "Layout/CConnectedRegion.h"
+#include "Shared/CConnectedRegion.h"
 
 #include <algorithm>
 #include <climits>

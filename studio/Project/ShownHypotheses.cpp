@@ -1,4 +1,4 @@
-#include "Layout/ShownHypotheses.h"
+#include "Project/ShownHypotheses.h"
 
 #include "teppaobj/CException.h"
 

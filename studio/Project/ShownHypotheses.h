@@ -16,6 +16,16 @@ protected:
     ~IShownHypothesesSource() = default;
 };
 
+// A box on a page that stands for a hypothesis; selecting one in the element test makes the
+// hypothesis's node current in the graph.
+class IHypothesisBox {
+public:
+    virtual MorvathStudio::IHypothesis* GetHypothesis() const = 0;
+
+protected:
+    ~IHypothesisBox() = default;
+};
+
 // The graph in service, or null. Setting a second one while one is set is an internal error;
 // the graph sets null when it goes.
 void SetShownHypothesesSource(IShownHypothesesSource* source);
