@@ -305,7 +305,7 @@ void CHypothesesWnd::OnTimer(UINT_PTR id)
 
 void CHypothesesWnd::showToolTip()
 {
-    if (m_toolTipNode == nullptr || m_toolTipText.IsEmpty()) return;
+    if (m_toolTipNode == nullptr || m_toolTipText.IsEmpty() || !IsWindowVisible()) return;
     CPoint pointer = GetCursorPosition();
     CPoint client = pointer;
     ScreenToClient(&client);
