@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "Shell/IStudioShell.h"
+#include "Layout/TipPlacement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
@@ -9,7 +10,6 @@
 #include "Shared/CShellSettings.h"
 #include "Views/CElementsWnd.h"
 #include "Views/CHypothesisView.h"
-#include "Layout/TipPlacement.h"
 #include "ostra/CBitmap.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
