@@ -156,6 +156,21 @@ TEST_F(HypothesesMouseTest, TheMenuKeysOpenTheGraphsMenuByTheSelectedNode)
     CPoint middle = wnd->GetClientRect().CenterPoint();
     wnd->ClientToScreen(&middle);
     KeysOpenMenuNear(middle);
+
+    // A selected node scrolled out of sight gets the menu at the edge of the graph nearest to it.
+    CRect shown = wnd->GetWindowRect();
+    wnd->GetParent()->ScreenToClient(&shown);
+    shown.bottom = shown.top + 3 * HYPOTHESES_CELL;
+    wnd->MoveWindow(shown);
+    Settle();
+    CHypothesisNode* first = CHypothesesGraph::GetBestNodeOfRow(*wnd->GetGraph().GetRow(0));
+    wnd->GetGraph().SelectNode(first);
+    wnd->OnScrollBy(CSize(0, 5 * HYPOTHESES_CELL));
+    Settle();
+    ASSERT_GT(wnd->GetScrollPosition().y, first->GetCell().bottom);
+    CPoint edge(first->Position.x - wnd->GetScrollPosition().x, 0);
+    wnd->ClientToScreen(&edge);
+    KeysOpenMenuNear(edge);
 }
 
 } // namespace
