@@ -744,6 +744,22 @@ CHypothesisNode* CHypothesesGraph::NodeAt(CPoint point) const
     return nullptr;
 }
 
+std::vector<CRect> CHypothesesGraph::GetNodeCellsIn(const CRect& area) const
+{
+    std::vector<CRect> cells;
+    if (m_rows.empty() || area.IsRectEmpty()) return cells;
+    const int first = std::max(area.top / Cell, 0);
+    const int last = std::min((area.bottom - 1) / Cell, GetRowCount() - 1);
+    for (int i = first; i <= last; i++)
+        for (const auto& node : m_rows[static_cast<size_t>(i)]->Nodes) {
+            const CRect cell = node->GetCell();
+            if (node->IsVisible() && cell.left < area.right && area.left < cell.right && cell.top < area.bottom &&
+                area.top < cell.bottom)
+                cells.push_back(cell);
+        }
+    return cells;
+}
+
 void CHypothesesGraph::CollectEdges(int firstRow, int lastRow, int left, int right, std::vector<CHypothesesEdge>& edges) const
 {
     auto edgesOf = [&](const CHypothesisNode* node, bool forceParentSegment) {

@@ -178,6 +178,8 @@ public:
     CHypothesesRow* RowAt(int y) const;
     // The first visible node whose cell spans graph point `point`, or null.
     CHypothesisNode* NodeAt(TObj::CPoint point) const;
+    // The cells of the visible nodes that meet `area` (graph pixels).
+    std::vector<TObj::CRect> GetNodeCellsIn(const TObj::CRect& area) const;
     // The edges of rows first..last whose lines meet columns left..right (graph pixels), in
     // drawing order: per row the edges of each visible node, then those of the row's last
     // best-path node again with its parent segment, so that the best path lies on top.

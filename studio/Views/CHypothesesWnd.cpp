@@ -2,6 +2,7 @@
 
 #include "CommandIds.h"
 #include "Shell/IStudioShell.h"
+#include "Layout/TipPlacement.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
@@ -14,6 +15,7 @@
 #include "ostra/CDC.h"
 #include "ostra/CGraphics.h"
 #include "ostra/CMenu.h"
+#include "ostra/CPopupWindow.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -26,6 +28,8 @@ BEGIN_MESSAGE_MAP(CHypothesesWnd, CWindow)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_MOUSEMOVE()
+    ON_MESSAGE(WM_MOUSELEAVE, &CHypothesesWnd::OnMouseLeave)
+    ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
     ON_WM_RBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
@@ -60,6 +64,10 @@ constexpr CColor BestPathColor{0xFF, 0x00, 0xAB, 0x22};
 constexpr double EdgeWidth = 1.0;
 // The arrow head's length along the edge.
 constexpr double ArrowSize = 5.0;
+
+// The tip shows once the mouse has rested this long over a node (milliseconds).
+constexpr UINT ToolTipDelay = 500;
+constexpr UINT_PTR ToolTipTimer = 1;
 
 // The commands menu 240 and the accelerators deliver through the main frame.
 const UINT ReceivedCommands[] = {ID_HYPOTHESES_NAVIGATE_INTO, ID_HYPOTHESES_NAVIGATE_BACK, ID_HYPOTHESES_ELEMENT_PROPERTIES,
@@ -108,8 +116,6 @@ bool CHypothesesWnd::Create(CHypothesisView* view, const CRect& rect, UINT id)
     if (bitmap.LoadAlphaBitmap(IDB_HYPOTHESES_NODES)) m_nodeImages.AddAlpha(&bitmap);
     m_accelerators.Add("IDR_HYPOTHESES_LOCAL_ACCELERATORS");
     if (m_toolTipNode != nullptr || GetSafeHwnd() == nullptr) TOBJ_INTERNAL_ERROR();
-    m_toolTip.Create(this);
-    m_toolTip.AddTool(this, CUnicodeString());
     if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, ReceivedCommands);
     m_graph.SetView(this);
     SetShownHypothesesSource(&m_graph);
@@ -171,7 +177,7 @@ void CHypothesesWnd::RepaintElements()
 void CHypothesesWnd::OnRelayout()
 {
     // The rows may have been built anew: the tip is worked out again at the next move.
-    m_toolTipNode = nullptr;
+    hideToolTip();
     if (GetSafeHwnd() == nullptr) return;
     updateScrollSizes();
     Invalidate();
@@ -196,6 +202,8 @@ void CHypothesesWnd::updateScrollSizes()
 bool CHypothesesWnd::OnScrollBy(CSize delta, bool update)
 {
     const bool moved = CScrolling::OnScrollBy(delta, update);
+    // The nodes moved from under the tip.
+    if (moved) hideToolTip();
     // The elements pane follows vertically: it draws at the graph's vertical position.
     if (moved && delta.cy != 0 && m_elements && m_elements->GetSafeHwnd()) {
         m_elements->Invalidate();
@@ -276,12 +284,52 @@ void CHypothesesWnd::OnMouseMove(UINT flags, CPoint point)
     CWindow::OnMouseMove(flags, point);
     const CHypothesisNode* node = NodeAtClientPoint(point);
     if (node == m_toolTipNode) return;
-    m_toolTip.UpdateTipText(toolTipOf(node), this);
+    hideToolTip();
     m_toolTipNode = node;
+    m_toolTipText = toolTipOf(node);
+    if (!m_toolTipText.IsEmpty()) SetTimer(ToolTipTimer, ToolTipDelay);
+}
+
+LRESULT CHypothesesWnd::OnMouseLeave(WPARAM, LPARAM)
+{
+    hideToolTip();
+    return 0;
+}
+
+void CHypothesesWnd::OnTimer(UINT_PTR id)
+{
+    if (id != ToolTipTimer) return;
+    KillTimer(ToolTipTimer);
+    showToolTip();
+}
+
+void CHypothesesWnd::showToolTip()
+{
+    if (m_toolTipNode == nullptr || m_toolTipText.IsEmpty() || !IsWindowVisible()) return;
+    CPoint pointer = GetCursorPosition();
+    CPoint client = pointer;
+    ScreenToClient(&client);
+    if (NodeAtClientPoint(client) != m_toolTipNode) return;
+    // Every node in sight is kept clear, so that the next click lands on the graph; the tip may
+    // reach past the pane, within the screen the mouse is on.
+    const CPoint scroll = GetScrollPosition();
+    CRect visible = GetClientRect();
+    visible.OffsetRect(scroll.x, scroll.y);
+    std::vector<CRect> cells = m_graph.GetNodeCellsIn(visible);
+    for (CRect& cell : cells) {
+        cell.OffsetRect(-scroll.x, -scroll.y);
+        ClientToScreen(&cell);
+    }
+    CRect bounds = GetDesktopWorkArea();
+    for (const CRect& area : GetMonitorWorkAreas())
+        if (area.PtInRect(pointer)) bounds = area;
+    const CRect place = PlaceTipClearOf(m_toolTip.Measure(this, m_toolTipText), pointer, cells, bounds);
+    m_toolTip.Show(this, m_toolTipText, place.TopLeft());
 }
 
 void CHypothesesWnd::OnLButtonDown(UINT flags, CPoint point)
 {
+    dismissToolTip();
     SetFocus();
     CWindow::OnLButtonDown(flags, point);
     if (CHypothesisNode* node = NodeAtClientPoint(point)) {
@@ -293,6 +341,7 @@ void CHypothesesWnd::OnLButtonDown(UINT flags, CPoint point)
 
 void CHypothesesWnd::OnRButtonDown(UINT flags, CPoint point)
 {
+    dismissToolTip();
     SetFocus();
     // The current row stays: the page keeps showing the hypotheses it showed.
     if (CHypothesisNode* node = NodeAtClientPoint(point)) m_graph.SelectNode(node);
@@ -301,6 +350,7 @@ void CHypothesesWnd::OnRButtonDown(UINT flags, CPoint point)
 
 void CHypothesesWnd::OnLButtonDblClk(UINT flags, CPoint point)
 {
+    dismissToolTip();
     SetFocus();
     if (CHypothesisNode* node = NodeAtClientPoint(point)) m_graph.SelectNode(node);
     CWindow::OnLButtonDblClk(flags, point);
@@ -345,8 +395,15 @@ void CHypothesesWnd::OnSetFocus(CWindow* old)
 
 void CHypothesesWnd::hideToolTip()
 {
-    m_toolTip.UpdateTipText({}, this);
+    dismissToolTip();
     m_toolTipNode = nullptr;
+}
+
+void CHypothesesWnd::dismissToolTip()
+{
+    if (GetSafeHwnd()) KillTimer(ToolTipTimer);
+    m_toolTip.Hide();
+    m_toolTipText = CUnicodeString();
 }
 
 void CHypothesesWnd::OnKillFocus(CWindow* next)
@@ -360,11 +417,14 @@ void CHypothesesWnd::OnContextMenu(CWindow*, CPoint point)
 {
     hideToolTip();
     if (point.x == -1 && point.y == -1) {
-        // From the keyboard: at the selected node, else at the window's top-left corner.
-        point = CPoint(0, 0);
-        if (const CHypothesisNode* selected = m_graph.GetSelectedNode()) {
+        // From the keyboard: at the selected node, else in the middle of the view.
+        point = GetClientRect().CenterPoint();
+        if (const CHypothesisNode* selected = m_graph.GetSelectedNode(); selected && selected->IsVisible()) {
+            // A node scrolled out of sight gets the menu at the nearest edge of the view.
             const CPoint scroll = GetScrollPosition();
-            point = CPoint(selected->Position.x - scroll.x, selected->Position.y - scroll.y);
+            const CRect client = GetClientRect();
+            point = CPoint(std::clamp(selected->Position.x - scroll.x, client.left, std::max(client.left, client.right - 1)),
+                std::clamp(selected->Position.y - scroll.y, client.top, std::max(client.top, client.bottom - 1)));
         }
         ClientToScreen(&point);
     }
@@ -377,7 +437,7 @@ void CHypothesesWnd::OnContextMenu(CWindow*, CPoint point)
 
 void CHypothesesWnd::OnDestroy()
 {
-    m_toolTipNode = nullptr;
+    hideToolTip();
     m_commands.reset();
     CWindow::OnDestroy();
 }

@@ -10,8 +10,8 @@
 #include "ostra/CAccelTable.h"
 #include "ostra/CImageList.h"
 #include "ostra/CScrolling.h"
+#include "ostra/CTipWindow.h"
 #include "ostra/CWindow.h"
-#include "ostra/Controls.h"
 
 class CElementsWnd;
 class CHypothesisView;
@@ -35,8 +35,12 @@ public:
     // The node or row at a client point (null where there is none).
     CHypothesisNode* NodeAtClientPoint(Ostra::CPoint point) const;
     CHypothesesRow* RowAtClientPoint(Ostra::CPoint point) const;
-    // The tip shown over the node under the mouse; empty while none is shown.
-    TObj::CUnicodeString GetToolTipText() { return m_toolTip.GetText(this); }
+    // The tip of the node under the mouse, shown once the mouse rests there; empty when the
+    // mouse is over no node or a button was pressed on it.
+    TObj::CUnicodeString GetToolTipText() const { return m_toolTipText; }
+    bool IsToolTipShown() const { return m_toolTip.IsShown(); }
+    // Where the tip shows on the screen (empty while hidden).
+    Ostra::CRect GetToolTipRect() const { return m_toolTip.GetScreenRect(); }
     // Node images of the graph.
     const Ostra::CImageList& GetNodeImages() const { return m_nodeImages; }
 
@@ -47,6 +51,8 @@ public:
     Ostra::BOOL OnEraseBkgnd(Ostra::CDC* dc);
     void OnSize(Ostra::UINT type, int cx, int cy);
     void OnMouseMove(Ostra::UINT flags, Ostra::CPoint point);
+    Ostra::LRESULT OnMouseLeave(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
+    void OnTimer(Ostra::UINT_PTR id);
     void OnLButtonDown(Ostra::UINT flags, Ostra::CPoint point);
     void OnRButtonDown(Ostra::UINT flags, Ostra::CPoint point);
     void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point);
@@ -85,11 +91,16 @@ private:
     // The tip goes before anything comes up over the graph (a menu, a sheet) and when the graph
     // loses the focus, so that it never stays over later windows.
     void hideToolTip();
+    // A button pressed over the graph takes the tip away until the mouse reaches another node.
+    void dismissToolTip();
+    // Shows the tip beside the mouse where it covers no node of the graph.
+    void showToolTip();
     void drawNode(Ostra::CDC& dc, const CHypothesisNode& node) const;
     // The objects tree's presentation of the selected node's element, or null.
     class CTemplateObjectPres* selectedElementPresentation() const;
 
-    Ostra::CToolTipCtrl m_toolTip;
+    Ostra::CTipWindow m_toolTip;
+    TObj::CUnicodeString m_toolTipText;
     const CHypothesisNode* m_toolTipNode = nullptr;
     CHypothesesGraph m_graph;
     Ostra::CImageList m_nodeImages;

@@ -169,11 +169,9 @@ protected:
     // menu came.
     std::optional<CPoint> MenuFrom(std::vector<std::string> args)
     {
-        const int before = CMenu::GetPopupMenuCount();
-        for (const char* more : {"sleep", "0.8", "key", "Escape", "sleep", "0.3"}) args.push_back(more);
-        EXPECT_TRUE(Xdotool(args));
-        if (CMenu::GetPopupMenuCount() == before) return std::nullopt;
-        return CMenu::GetPopupMenuPoint();
+        const std::optional<CPoint> menu = PopupMenuFrom(std::move(args));
+        Settle();
+        return menu;
     }
     // A right click at a client point of a pane: the menu must open right there.
     void RightClickOpensMenu(CWindow* pane, CPoint client)

@@ -6,10 +6,14 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "ostra/CMenu.h"
 #include "ostra/testing/GuiTestSupport.h"
 
 extern char** environ;
@@ -34,4 +38,15 @@ inline bool runXdotool(const std::vector<std::string>& args, const std::function
     OstraTest::SyncWithDisplay();
     for (int i = 0; i < 5; i++) OstraTest::ProcessEvents();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where a popup menu opened while xdotool ran `args` (then Escape closes it); none when no menu
+// came.
+inline std::optional<Ostra::CPoint> PopupMenuFrom(std::vector<std::string> args)
+{
+    const int before = Ostra::CMenu::GetPopupMenuCount();
+    for (const char* more : {"sleep", "0.8", "key", "Escape", "sleep", "0.3"}) args.push_back(more);
+    EXPECT_TRUE(runXdotool(args));
+    if (Ostra::CMenu::GetPopupMenuCount() == before) return std::nullopt;
+    return Ostra::CMenu::GetPopupMenuPoint();
 }

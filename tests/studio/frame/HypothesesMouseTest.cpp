@@ -1,0 +1,176 @@
+// The hypotheses graph with the real mouse and keys (xdotool) under a window manager: the tip of
+// a node leaves the nodes around it free to click, and the keyboard opens the graph's menu by the
+// selected node.
+#include <filesystem>
+
+#include "ProjectFrameFixture.h"
+#include "XdotoolSupport.h"
+
+#include "CommandIds.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IProject.h"
+#include "MorvathStudio/ITemplate.h"
+#include "Project/CProject.h"
+#include "Views/CHypothesisView.h"
+
+using namespace Ostra;
+
+namespace {
+
+std::string str(int value) { return std::to_string(value); }
+
+class HypothesesMouseTest : public ProjectFrameFixture {
+protected:
+    // The sample matched, with a currency element of several hypotheses after the date, so that
+    // the graph branches into columns of nodes.
+    void SetUp() override
+    {
+        ProjectFrameFixture::SetUp();
+        settings.SetImageFrameSplitRatio(TObj::rational(1, 2));
+        frame->MoveWindow(CRect(0, 0, 1500, 960));
+        const std::filesystem::path sample(SAMPLE_PROJECT);
+        std::filesystem::copy(sample.parent_path(), folder.Path() / "Invoices", std::filesystem::copy_options::recursive);
+        frame->OpenProject(TObj::CUnicodeString((folder.Path() / "Invoices" / sample.filename()).string()), false, true);
+        Settle();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        auto* root = dynamic_cast<MorvathStudio::ICompoundElement*>(
+            frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0));
+        root->CreateSubElement(MorvathStudio::ET_Currency, false, u"AnyAmount", 4)->SetMaxHypothesesCount(3);
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MATCH_LAYOUT, 0));
+        Settle();
+        CHypothesisView* view = frame->GetHypothesisView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->HasMatchingResult());
+        wnd = &view->GetHypothesesWnd();
+    }
+
+    void Settle()
+    {
+        for (int i = 0; i < 10; i++) {
+            OstraTest::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    bool Xdotool(const std::vector<std::string>& args)
+    {
+        const bool done = runXdotool(args);
+        Settle();
+        return done;
+    }
+    // A node's centre on the screen.
+    CPoint Screen(const CHypothesisNode& node) const
+    {
+        const CPoint scroll = wnd->GetScrollPosition();
+        CPoint at(node.Position.x - scroll.x, node.Position.y - scroll.y);
+        wnd->ClientToScreen(&at);
+        return at;
+    }
+    // The cell of every node in sight, on the screen.
+    std::vector<CRect> CellsInSight() const
+    {
+        const CPoint scroll = wnd->GetScrollPosition();
+        CRect visible = wnd->GetClientRect();
+        visible.OffsetRect(scroll.x, scroll.y);
+        std::vector<CRect> cells = wnd->GetGraph().GetNodeCellsIn(visible);
+        for (CRect& cell : cells) {
+            cell.OffsetRect(-scroll.x, -scroll.y);
+            wnd->ClientToScreen(&cell);
+        }
+        return cells;
+    }
+    // A node, not selected, whose first child sits right below it: where a tip under the mouse
+    // would lie.
+    CHypothesisNode* NodeAboveAnother()
+    {
+        const CHypothesesGraph& graph = wnd->GetGraph();
+        for (int i = graph.GetRowCount() / 2; i + 1 < graph.GetRowCount(); i++)
+            for (const auto& node : graph.GetRow(i)->Nodes) {
+                const CHypothesisNode* child = node->GetFirstVisibleChild();
+                if (node->IsVisible() && !node->Selected && child && !child->Selected && child->Position.x == node->Position.x)
+                    return node.get();
+            }
+        return nullptr;
+    }
+    // Shift+F10 and the menu key open the graph's menu near `at` (screen).
+    void KeysOpenMenuNear(CPoint at)
+    {
+        CRect near(at, at);
+        near.InflateRect(HYPOTHESES_CELL, HYPOTHESES_CELL);
+        for (const char* key : {"shift+F10", "Menu"}) {
+            SCOPED_TRACE(key);
+            const std::optional<CPoint> menu = PopupMenuFrom({"key", key});
+            ASSERT_TRUE(menu.has_value()) << "no menu";
+            EXPECT_TRUE(near.PtInRect(*menu)) << menu->x << "," << menu->y << " not by " << at.x << "," << at.y;
+        }
+    }
+
+    StudioProjects::CScratchFolder folder;
+    CHypothesesWnd* wnd = nullptr;
+};
+
+TEST_F(HypothesesMouseTest, TheTipOfANodeLeavesTheNextNodeFreeToClick)
+{
+    CHypothesisNode* hovered = NodeAboveAnother();
+    ASSERT_NE(hovered, nullptr);
+    CHypothesisNode* next = hovered->GetFirstVisibleChild();
+    const CPoint over = Screen(*hovered);
+    // Rests on the node as a reader of the tip does, a pixel's wobble included.
+    ASSERT_TRUE(Xdotool({"mousemove", str(over.x - 3), str(over.y), "sleep", "0.1", "mousemove", str(over.x), str(over.y), "sleep", "1.5"}));
+    ASSERT_TRUE(wnd->IsToolTipShown());
+    EXPECT_FALSE(wnd->GetToolTipText().IsEmpty());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("hypotheses-tip").empty());
+    const CRect tip = wnd->GetToolTipRect();
+    for (const CRect& cell : CellsInSight()) {
+        CRect common;
+        EXPECT_FALSE(common.IntersectRect(tip, cell)) << "the tip covers the node at " << cell.left << "," << cell.top;
+    }
+
+    // The next node takes the click at once, and the tip goes.
+    const CPoint below = Screen(*next);
+    ASSERT_TRUE(Xdotool({"mousemove", str(below.x), str(below.y), "click", "1", "sleep", "0.3"}));
+    EXPECT_EQ(wnd->GetGraph().GetSelectedNode(), next);
+    EXPECT_FALSE(wnd->IsToolTipShown());
+
+    // A press on the node under a shown tip takes the tip away, and it stays away while the mouse
+    // stays on that node.
+    ASSERT_TRUE(Xdotool({"mousemove", str(over.x), str(over.y), "sleep", "1.5"}));
+    ASSERT_TRUE(wnd->IsToolTipShown());
+    ASSERT_TRUE(Xdotool({"click", "1", "sleep", "1.0"}));
+    EXPECT_EQ(wnd->GetGraph().GetSelectedNode(), hovered);
+    EXPECT_FALSE(wnd->IsToolTipShown());
+}
+
+TEST_F(HypothesesMouseTest, TheMenuKeysOpenTheGraphsMenuByTheSelectedNode)
+{
+    CHypothesisNode* node = NodeAboveAnother();
+    ASSERT_NE(node, nullptr);
+    const CPoint at = Screen(*node);
+    ASSERT_TRUE(Xdotool({"mousemove", str(at.x), str(at.y), "click", "1", "sleep", "0.3"}));
+    ASSERT_EQ(wnd->GetGraph().GetSelectedNode(), node);
+    // The mouse goes aside: the keys' menu follows the selection, not the mouse.
+    ASSERT_TRUE(Xdotool({"mousemove", "5", "5", "sleep", "0.2"}));
+    KeysOpenMenuNear(at);
+
+    // Without a selected node the menu opens in the middle of the graph.
+    wnd->GetGraph().SelectNode(nullptr);
+    CPoint middle = wnd->GetClientRect().CenterPoint();
+    wnd->ClientToScreen(&middle);
+    KeysOpenMenuNear(middle);
+
+    // A selected node scrolled out of sight gets the menu at the edge of the graph nearest to it.
+    CRect shown = wnd->GetWindowRect();
+    wnd->GetParent()->ScreenToClient(&shown);
+    shown.bottom = shown.top + 3 * HYPOTHESES_CELL;
+    wnd->MoveWindow(shown);
+    Settle();
+    CHypothesisNode* first = CHypothesesGraph::GetBestNodeOfRow(*wnd->GetGraph().GetRow(0));
+    wnd->GetGraph().SelectNode(first);
+    wnd->OnScrollBy(CSize(0, 5 * HYPOTHESES_CELL));
+    Settle();
+    ASSERT_GT(wnd->GetScrollPosition().y, first->GetCell().bottom);
+    CPoint edge(first->Position.x - wnd->GetScrollPosition().x, 0);
+    wnd->ClientToScreen(&edge);
+    KeysOpenMenuNear(edge);
+}
+
+} // namespace
