@@ -20,6 +20,20 @@ void CDocking::RemoveDockedPane(CWindow* pane)
         m_panes.end());
 }
 
+CSize CDocking::GetMinimumClientSize() const
+{
+    const CSize work = GetMinimumWindowSize(m_workArea);
+    if (work.cx <= 0 && work.cy <= 0) return {};
+    CSize size = work;
+    for (const CDockedPane& p : m_panes) {
+        if (p.window->GetSafeHwnd() == nullptr || !(p.window->GetStyle() & WS_VISIBLE)) continue;
+        const CRect own = p.window->GetWindowRect();
+        if (p.position == DockTop || p.position == DockBottom) size.cy += own.Height();
+        else size.cx += own.Width();
+    }
+    return size;
+}
+
 void CDocking::LayoutDocking(const CRect& client)
 {
     CRect rest = client;

@@ -26,6 +26,9 @@ public:
 
     // Places the visible docked panes inside `client` and the work area over the rest.
     void LayoutDocking(const CRect& client);
+    // The least client size that leaves the work area window the least size it asks for
+    // (WM_GETMINMAXINFO) beside the visible docked panes; zero when it asks for none.
+    CSize GetMinimumClientSize() const;
 
 private:
     struct CDockedPane {

@@ -654,14 +654,28 @@ HWND CListCtrl::UnsubclassWindow()
 
 namespace {
 
+// The header's renderer keeps this much on either side of a caption, and this much beside it
+// for the sort arrow.
+constexpr int kHeaderMargin = 5;
+constexpr int kSortArrowRoom = 12;
+
+// The width a column's header needs to show its caption whole beside its image and, when asked,
+// the sort arrow.
+int captionWidth(CListCtrlState& s, int column, bool withSortArrow)
+{
+    const CListColumn& c = s.model.GetColumn(column);
+    wxWindow* font = s.header ? static_cast<wxWindow*>(s.header) : s.body;
+    if (font == nullptr) return 0;
+    wxClientDC dc(font);
+    dc.SetFont(font->GetFont());
+    return dc.GetTextExtent(ToWx(c.caption)).x + 2 * kHeaderMargin + (c.image >= 0 ? kIconSize + 2 : 0) +
+        (withSortArrow ? kSortArrowRoom : 0);
+}
+
 // Whether a column's caption shows whole beside its image and sort arrow.
 bool captionFits(CListCtrlState& s, int column)
 {
-    const CListColumn& c = s.model.GetColumn(column);
-    wxClientDC dc(s.header);
-    dc.SetFont(s.header->GetFont());
-    const int room = c.width - 2 * kCellMargin - (c.image >= 0 ? kIconSize + 2 : 0) - (column == s.sortColumn ? 12 : 0);
-    return dc.GetTextExtent(ToWx(c.caption)).x <= room;
+    return captionWidth(s, column, column == s.sortColumn) <= s.model.GetColumn(column).width;
 }
 
 // A column of pictures too narrow for its caption shows its picture alone, with the caption in
@@ -739,11 +753,7 @@ int FittingColumnWidth(CListCtrlState& s, int column, bool withCaption)
         if (s.smallImages) width += s.iconWidth() + 2;
     }
     if (!withCaption) return width;
-    const CListColumn& c = s.model.GetColumn(column);
-    wxWindow* font = s.header ? static_cast<wxWindow*>(s.header) : s.body;
-    dc.SetFont(font->GetFont());
-    width = std::max(width, dc.GetTextExtent(ToWx(c.caption)).x + 2 * kCellMargin + (c.image >= 0 ? kIconSize + 2 : 0) +
-        (column == s.sortColumn ? 12 : 0));
+    width = std::max(width, captionWidth(s, column, column == s.sortColumn));
     const std::vector<int>& order = s.model.GetColumnOrder();
     if (!order.empty() && order.back() == column)
         width = std::max(width, s.model.GetClientSize().cx - s.model.GetColumnLeft(column));
@@ -982,6 +992,11 @@ int CListCtrl::GetColumnCount() const { return m_list->model.GetColumnCount(); }
 int CListCtrl::GetColumnWidth(int column) const
 {
     return column >= 0 && column < GetColumnCount() ? m_list->model.GetColumn(column).width : 0;
+}
+
+int CListCtrl::GetColumnCaptionWidth(int column, bool withSortArrow) const
+{
+    return column >= 0 && column < GetColumnCount() ? captionWidth(*m_list, column, withSortArrow) : 0;
 }
 
 bool CListCtrl::SetColumnWidth(int column, int width)

@@ -61,6 +61,9 @@ public:
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;
     bool SetColumnWidth(int column, int width);
+    // The width the header needs to show a column's caption whole beside its image and, when
+    // `withSortArrow`, the sort arrow; 0 for no such column.
+    int GetColumnCaptionWidth(int column, bool withSortArrow) const;
     bool GetColumnOrderArray(int* order, int count = -1) const;
     bool SetColumnOrderArray(int count, const int* order);
     // The sort arrow in the header: ascending or descending on one column, -1 for none.

@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CSplitterWindow, CFrameWindow)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_CAPTURECHANGED()
+    ON_MESSAGE(WM_GETMINMAXINFO, &CSplitterWindow::OnGetMinMaxInfo)
 END_MESSAGE_MAP()
 
 int CSplitterWindow::GetSashSize() { return 5; }
@@ -84,10 +85,38 @@ bool CSplitterWindow::isShown(const CWindow* pane) const
     return pane && pane->GetSafeHwnd() && (pane->GetStyle() & WS_VISIBLE);
 }
 
+int CSplitterWindow::leastLength(CWindow* pane) const
+{
+    if (!isShown(pane)) return 0;
+    const CSize least = GetMinimumWindowSize(pane);
+    return IsSideBySide() ? least.cx : least.cy;
+}
+
 int CSplitterWindow::firstLength(int room) const
 {
     int first = (m_flags & SPLIT_FIXED_SECOND) ? room - m_secondSize : static_cast<int>(m_ratio.Scale(room));
+    // The ratio stays as the user left it; the panes' least sizes only bend where it falls.
+    const int leastFirst = leastLength(m_first), leastSecond = leastLength(m_second);
+    if ((leastFirst > 0 || leastSecond > 0) && leastFirst + leastSecond <= room) first = std::clamp(first, leastFirst, room - leastSecond);
     return std::clamp(first, 0, room);
+}
+
+LRESULT CSplitterWindow::OnGetMinMaxInfo(WPARAM, LPARAM lParam)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (info == nullptr) return 0;
+    const bool both = isShown(m_first) && isShown(m_second);
+    const CSize first = isShown(m_first) ? GetMinimumWindowSize(m_first) : CSize();
+    const CSize second = isShown(m_second) ? GetMinimumWindowSize(m_second) : CSize();
+    if (first.cx <= 0 && first.cy <= 0 && second.cx <= 0 && second.cy <= 0) return 0;
+    const int sash = both ? GetSashSize() : 0;
+    CSize least = IsSideBySide() ? CSize(first.cx + second.cx + sash, std::max(first.cy, second.cy))
+                                 : CSize(std::max(first.cx, second.cx), first.cy + second.cy + sash);
+    // The splitter's own border, if any.
+    least.cx += GetWindowRect().Width() - GetClientRect().Width();
+    least.cy += GetWindowRect().Height() - GetClientRect().Height();
+    info->ptMinTrackSize = CPoint(least.cx, least.cy);
+    return 0;
 }
 
 CRect CSplitterWindow::sashRect() const

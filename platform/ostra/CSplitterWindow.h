@@ -1,7 +1,8 @@
 #pragma once
 // A frame split into two panes, side by side or one above the other, with a sash the user drags.
 // The first pane's share is a ratio; with the fixed-second flag the second pane keeps a size in
-// pixels instead. A pane that is missing or hidden leaves the whole area to the other.
+// pixels instead. A pane that is missing or hidden leaves the whole area to the other. A pane
+// that asks for a least size (WM_GETMINMAXINFO) gets it while the room holds both panes' least.
 #include "ostra/CFrameWindow.h"
 #include "teppaobj/Rational.h"
 
@@ -46,6 +47,8 @@ public:
     void OnIdleUpdate() override;
 
     void OnPaint();
+    // The panes' least sizes along the split with the sash, the larger across it.
+    LRESULT OnGetMinMaxInfo(WPARAM, LPARAM lParam);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
@@ -55,6 +58,8 @@ private:
     bool isShown(const CWindow* pane) const;
     // The first pane's length along the split for a room of `room` pixels beside the sash.
     int firstLength(int room) const;
+    // A shown pane's least length along the split; 0 when it asks for none.
+    int leastLength(CWindow* pane) const;
     CRect sashRect() const;
     UINT m_flags = 0;
     CWindow* m_first = nullptr;

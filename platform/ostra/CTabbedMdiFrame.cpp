@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CTabbedMdiFrame, CFrameWindow)
     ON_WM_PAINT()
     ON_WM_PARENTNOTIFY()
     ON_MESSAGE(WM_SETTEXT, &CTabbedMdiFrame::OnSetText)
+    ON_MESSAGE(WM_GETMINMAXINFO, &CTabbedMdiFrame::OnGetMinMaxInfo)
 END_MESSAGE_MAP()
 
 CTabbedMdiFrame::CTabbedMdiFrame(DWORD style)
@@ -123,6 +124,18 @@ LRESULT CTabbedMdiFrame::OnSetText(WPARAM, LPARAM lParam)
     if (lParam) m_baseTitle = *reinterpret_cast<const TObj::CUnicodeString*>(lParam);
     updateCaption();
     return TRUE;
+}
+
+LRESULT CTabbedMdiFrame::OnGetMinMaxInfo(WPARAM, LPARAM lParam)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (info == nullptr) return 0;
+    CSize least = GetMinimumClientSize();
+    if (least.cx <= 0 && least.cy <= 0) return 0;
+    least.cx += GetWindowRect().Width() - GetClientRect().Width();
+    least.cy += GetWindowRect().Height() - GetClientRect().Height();
+    info->ptMinTrackSize = CPoint(least.cx, least.cy);
+    return 0;
 }
 
 void CTabbedMdiFrame::updateCaption()

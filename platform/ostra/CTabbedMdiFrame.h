@@ -72,6 +72,8 @@ public:
     void OnPaint();
     void OnParentNotify(UINT message, LPARAM lParam);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    // The strip and the shown window's least size, when that window asks for one.
+    LRESULT OnGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
 
 private:
     // A sub-frame made by a split, showing a node its parent's node owns.

@@ -17,6 +17,7 @@ class OstraTree : public wxTreeCtrl {
 public:
     using wxTreeCtrl::wxTreeCtrl;
     ~OstraTree() override { NativeWindowDestroyed(this); }
+    int LineHeight() const { return m_lineHeight; }
 };
 
 struct CItemData : wxTreeItemData {
@@ -568,6 +569,12 @@ bool CTreeCtrl::GetItemRect(HTREEITEM item, CRect* rect, bool textOnly) const
     if (!t->GetBoundingRect(idOf(item), r, textOnly)) return false;
     *rect = FromWx(r);
     return true;
+}
+
+int CTreeCtrl::GetItemHeight() const
+{
+    OstraTree* t = tree(this);
+    return t ? t->LineHeight() : 0;
 }
 
 HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const

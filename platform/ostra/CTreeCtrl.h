@@ -98,6 +98,8 @@ public:
     bool Expand(HTREEITEM item, UINT code);
     bool EnsureVisible(HTREEITEM item);
     bool GetItemRect(HTREEITEM item, CRect* rect, bool textOnly) const;
+    // The height of one row, items or not; 0 without a window.
+    int GetItemHeight() const;
     // The item at a client point and TVHT_ flags.
     HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
 

@@ -1363,6 +1363,14 @@ void CWindow::OnCaptureChanged(CWindow*) { Default(); }
 void CWindow::OnCancelMode() { Default(); }
 void CWindow::OnParentNotify(UINT, LPARAM) { Default(); }
 
+CSize GetMinimumWindowSize(CWindow* window)
+{
+    if (window == nullptr || window->GetSafeHwnd() == nullptr) return {};
+    MINMAXINFO info;
+    window->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return CSize(std::max(0, info.ptMinTrackSize.x), std::max(0, info.ptMinTrackSize.y));
+}
+
 bool IsDescendant(const CWindow* ancestor, const CWindow* window)
 {
     wxWindow* a = Native(ancestor);

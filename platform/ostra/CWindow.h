@@ -225,6 +225,8 @@ using CWnd = CWindow;
 
 // True when `window` is `ancestor` or lies below it.
 bool IsDescendant(const CWindow* ancestor, const CWindow* window);
+// The least window size `window` asks for (WM_GETMINMAXINFO); zero for none, or without a window.
+CSize GetMinimumWindowSize(CWindow* window);
 
 // Window classes: what windows created with the class name share. The class style's CS_DBLCLKS
 // lets double clicks arrive as WM_LBUTTONDBLCLK (without it a second press is a second

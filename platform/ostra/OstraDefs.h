@@ -56,6 +56,12 @@ struct CREATESTRUCT {
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
+// Asked of a window with WM_GETMINMAXINFO (lParam points to it). Panes of splitters and tabbed
+// frames answer the least size that shows their content; zero: no least size.
+struct MINMAXINFO {
+    CPoint ptMinTrackSize;
+};
+
 struct WINDOWPLACEMENT {
     UINT showCmd = 0;
     CRect rcNormalPosition;

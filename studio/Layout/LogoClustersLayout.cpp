@@ -30,13 +30,23 @@ CSize CLogoClustersLayout::ThumbnailSize(CSize pixels, int imageDpi, int screenD
 void CLogoClustersLayout::SetSizes(const std::vector<CSize>& sizes)
 {
     m_rects.clear();
+    m_captionWidths.clear();
     for (const CSize& size : sizes) m_rects.emplace_back(CPoint(0, 0), size);
     m_bounds.SetRectEmpty();
+}
+
+void CLogoClustersLayout::SetCaptionWidths(const std::vector<int>& widths) { m_captionWidths = widths; }
+
+int CLogoClustersLayout::cellWidth(size_t index) const
+{
+    const int caption = index < m_captionWidths.size() ? m_captionWidths[index] : 0;
+    return std::max(m_rects.at(index).Width(), std::min(caption, MaxSide));
 }
 
 void CLogoClustersLayout::Clear()
 {
     m_rects.clear();
+    m_captionWidths.clear();
     m_bounds.SetRectEmpty();
 }
 
@@ -44,18 +54,20 @@ void CLogoClustersLayout::Arrange(int width)
 {
     int x = 0, y = 0, rowHeight = 0;
     CRect bounds;
-    for (CRect& rect : m_rects) {
+    for (size_t i = 0; i < m_rects.size(); i++) {
+        CRect& rect = m_rects[i];
         const CSize size = rect.Size();
-        // A thumbnail that would come closer than the margin to the right edge opens a row; the
+        const int cell = cellWidth(i);
+        // A cell that would come closer than the margin to the right edge opens a row; the
         // first of a row stays however narrow the window.
-        if (x > 0 && static_cast<int64_t>(width) < static_cast<int64_t>(x) + size.cx + 2 * Margin) {
+        if (x > 0 && static_cast<int64_t>(width) < static_cast<int64_t>(x) + cell + 2 * Margin) {
             y += rowHeight;
             x = 0;
             rowHeight = 0;
         }
         rect = CRect(CPoint(x + Margin, y + RowTop), size);
-        x += size.cx + Margin;
-        bounds |= rect;
+        x += cell + Margin;
+        bounds |= CRect(rect.left, rect.top, rect.left + cell, rect.bottom);
         rowHeight = std::max(rowHeight, size.cy + RowTop);
     }
     bounds.InflateRect(Margin, RowTop, Margin, Margin);
@@ -65,13 +77,14 @@ void CLogoClustersLayout::Arrange(int width)
 CRect CLogoClustersLayout::GetCaption(int index) const
 {
     const CRect& r = GetThumbnail(index);
-    return CRect(r.left, r.top - CaptionHeight, r.right, r.top);
+    return CRect(r.left, r.top - CaptionHeight, r.left + cellWidth(static_cast<size_t>(index)), r.top);
 }
 
 CRect CLogoClustersLayout::GetCell(int index) const
 {
     CRect r = GetThumbnail(index);
     r.top -= CaptionHeight;
+    r.right = r.left + cellWidth(static_cast<size_t>(index));
     return r;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the logo clusters view puts its thumbnails: each cluster's picture at its physical size
-// on the screen, in rows that wrap at the window's width, with a caption strip above each. The
-// view draws these rectangles and asks them what lies under the mouse (document coordinates:
+// on the screen, in rows that wrap at the window's width, with a caption strip above each that
+// is as wide as its caption when that is wider than the picture. The view draws these rectangles and asks them what lies under the mouse (document coordinates:
 // the client point plus the scroll position).
 #include <vector>
 
@@ -20,8 +20,12 @@ public:
     // the screen's; each side is kept within 1..MaxSide.
     static TObj::CSize ThumbnailSize(TObj::CSize pixels, int imageDpi, int screenDpi);
 
-    // Replaces the thumbnails by ones of the sizes given; Arrange places them.
+    // Replaces the thumbnails by ones of the sizes given, their captions as narrow as they are;
+    // Arrange places them.
     void SetSizes(const std::vector<TObj::CSize>& sizes);
+    // The widths the captions need, one for each thumbnail in order (others are taken as 0): a
+    // thumbnail's cell takes the wider of its picture and its caption, so no caption is cut.
+    void SetCaptionWidths(const std::vector<int>& widths);
     void Clear();
     int GetCount() const { return static_cast<int>(m_rects.size()); }
 
@@ -29,8 +33,9 @@ public:
     // document's extent (20 x 35 without thumbnails).
     void Arrange(int width);
     const TObj::CRect& GetThumbnail(int index) const { return m_rects.at(static_cast<size_t>(index)); }
-    // The thumbnail with its caption strip.
+    // The thumbnail with its caption strip (the strip may be the wider).
     TObj::CRect GetCell(int index) const;
+    // The strip above a thumbnail, from its left edge over the cell's width.
     TObj::CRect GetCaption(int index) const;
     // Empty after Clear.
     const TObj::CRect& GetBounds() const { return m_bounds; }
@@ -46,5 +51,7 @@ public:
 
 private:
     std::vector<TObj::CRect> m_rects;
+    std::vector<int> m_captionWidths;
+    int cellWidth(size_t index) const;
     TObj::CRect m_bounds;
 };

@@ -77,6 +77,7 @@ void CColumnsLayout::AddColumn(const CListColumnInfo& column)
 {
     CListColumnInfo copy = column;
     copy.ColumnIndex = m_columns.Size();
+    if (copy.DefaultWidth == 0) copy.DefaultWidth = copy.Width;
     m_columns.Add(copy);
 }
 

@@ -14,6 +14,7 @@ struct CListColumnInfo {
     int HeaderImage = -1;              // index into the view's row images, -1 for none
     int ColumnIndex = 0;               // position in the list control, equal to the position here
     int Width = 0;                     // pixels
+    int DefaultWidth = 0;              // the default column's width (AddColumn sets it when 0)
     int DisplayOrder = 0;              // columns are shown by ascending order
     bool IsExcluded = false;           // left out of the display order and the row texts
     TListColumnType Type = LCT_IconText;

@@ -40,6 +40,8 @@ const UINT TreeBitmap = 217;
 const UINT SecondTreeBitmap = 218;
 const UINT TreeMenu = 485;
 const UINT ListMenu = 486;
+// The rows a reference tree always has room for: an object and its first reference.
+const int MinimumRows = 2;
 // The width of the icon in front of each result's name.
 const int SmallIconWidth = 16;
 
@@ -80,6 +82,7 @@ CObjectTreePres* GetBrowsedObjectTree()
 
 BEGIN_MESSAGE_MAP(CElementBrowserReferencesTree, CTreeItemView)
     ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(WM_GETMINMAXINFO, &CElementBrowserReferencesTree::OnGetMinMaxInfo)
     ON_COMMAND(ID_BROWSER_SHOW, &CElementBrowserReferencesTree::OnShowItem)
     ON_UPDATE_COMMAND_UI(ID_BROWSER_SHOW, &CElementBrowserReferencesTree::OnUpdateShowItem)
     ON_COMMAND(ID_BROWSER_REFRESH, &CElementBrowserReferencesTree::OnRefresh)
@@ -162,6 +165,16 @@ void CElementBrowserReferencesTree::OnLButtonDblClk(UINT, CPoint point)
     CTreeItem* item = GetItemOfNode(node);
     if (item == nullptr) TOBJ_INTERNAL_ERROR();
     ActivateNode(item);
+}
+
+LRESULT CElementBrowserReferencesTree::OnGetMinMaxInfo(WPARAM, LPARAM lParam)
+{
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (info == nullptr) return 0;
+    const int border = GetWindowRect().Height() - GetClientRect().Height();
+    // The toolkit's tree draws a row's text a little below the row's top: a quarter row more.
+    info->ptMinTrackSize = CPoint(0, MinimumRows * GetItemHeight() + GetItemHeight() / 4 + border);
+    return 0;
 }
 
 void CElementBrowserReferencesTree::ShowContextMenu(UINT menuId, CPoint screenPoint) { showPopup(menuId, screenPoint, this); }

@@ -42,6 +42,9 @@ public:
 
     bool PreTranslateMessage(Ostra::MSG* msg) override;
     void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point);
+    // Room for a referring object and its first reference, so the frames around never leave a
+    // tree too short to show a whole row.
+    Ostra::LRESULT OnGetMinMaxInfo(Ostra::WPARAM, Ostra::LPARAM lParam);
     void OnShowItem();
     void OnUpdateShowItem(Ostra::CCmdUI* ui);
     void OnRefresh();

@@ -31,6 +31,28 @@ TObj::CUnicodeString GetHeaderColumnTitle(CWindow* header, int column)
     return FromWx(CHeaderColumns::Of(*h, static_cast<unsigned>(column)).GetTitle());
 }
 
+std::vector<std::string> FindCutHeaderCaptions(CWindow* header)
+{
+    std::vector<std::string> cut;
+    auto* h = dynamic_cast<wxHeaderCtrlSimple*>(Native(header));
+    if (h == nullptr) return {"no list header"};
+    wxClientDC dc(h);
+    dc.SetFont(h->GetFont());
+    for (unsigned i = 0; i < h->GetColumnCount(); i++) {
+        const wxHeaderColumn& column = CHeaderColumns::Of(*h, i);
+        if (column.IsHidden() || column.GetTitle().empty()) continue;
+        // The renderer keeps 5 pixels on either side, a picture's width and 2, and 12 for the
+        // sort arrow, and cuts the caption to what is left.
+        const wxBitmapBundle picture = column.GetBitmapBundle();
+        const int needed = dc.GetTextExtent(column.GetTitle()).x + 10 + (picture.IsOk() ? picture.GetDefaultSize().x + 2 : 0) +
+            (column.IsSortKey() ? 12 : 0);
+        if (column.GetWidth() < needed)
+            cut.push_back("column " + std::to_string(i) + " \"" + column.GetTitle().utf8_string() + "\": " +
+                std::to_string(column.GetWidth()) + " < " + std::to_string(needed));
+    }
+    return cut;
+}
+
 bool ClickHeaderColumn(CWindow* header, int column)
 {
     auto* h = dynamic_cast<wxHeaderCtrl*>(Native(header));

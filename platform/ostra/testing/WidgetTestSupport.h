@@ -16,6 +16,9 @@ namespace OstraTest {
 
 // The title a list header shows on a column (empty: its picture alone).
 TObj::CUnicodeString GetHeaderColumnTitle(Ostra::CWindow* header, int column);
+// The columns of a list's header that show their caption cut (narrower than the caption with the
+// renderer's margins, picture and sort arrow), each as "column <n> \"<caption>\": <width> < <needed>".
+std::vector<std::string> FindCutHeaderCaptions(Ostra::CWindow* header);
 // A click on a column of a list's header.
 bool ClickHeaderColumn(Ostra::CWindow* header, int column);
 // Drags `source` onto a window with a drop target and drops it at a client point, through the

@@ -117,6 +117,11 @@ void CListItemView::createColumns()
             info.iImage = column.HeaderImage;
         }
         CListCtrl::InsertColumn(i, info);
+        // Default widths are pixels for another toolkit's font: a captioned column without a
+        // picture, still at its default, widens until its caption shows whole with room for the
+        // sort arrow. A width the user gave stays.
+        if (column.HeaderImage == -1 && !column.Caption.IsEmpty() && column.Width == column.DefaultWidth)
+            SetColumnWidth(i, std::max(column.Width, GetColumnCaptionWidth(i, true)));
     }
     const std::vector<int> order = displayOrder();
     if (!order.empty()) SetColumnOrderArray(static_cast<int>(order.size()), order.data());

@@ -29,6 +29,8 @@ constexpr COLORREF OtherFrame = 0xB4B4B4;
 constexpr COLORREF SelectedCaption = 0xF00000;
 constexpr int CaptionPoints = 8;
 constexpr int CaptionWeight = 500;
+// Room after a caption's text, so that its last letter is not drawn against the strip's end.
+constexpr int CaptionPadding = 2;
 
 } // namespace
 
@@ -107,6 +109,14 @@ void CLogoClustersView::arrange()
 {
     if (!GetSafeHwnd()) return;
     const CRect client = GetClientRect();
+    // Each caption strip takes the width its text needs in the caption font.
+    std::vector<int> captionWidths;
+    {
+        CClientDC dc(this);
+        dc.SelectObject(&m_font);
+        for (int i = 0; i < GetClusterCount(); i++) captionWidths.push_back(dc.GetTextExtent(GetCaption(i)).cx + CaptionPadding);
+    }
+    m_layout.SetCaptionWidths(captionWidths);
     m_layout.Arrange(client.Width());
     SetScrollSizes(m_layout.GetBounds().Size(), CSize(1, 1), CSize(std::max(1, client.Width() / 10), std::max(1, client.Height() / 10)));
     Invalidate();

@@ -1,8 +1,8 @@
 #pragma once
 // The clusters of one logo as thumbnails at their physical size, each under a caption with its
 // sample count, size and resolution; the logo database editor shows it where its template has a
-// placeholder. A click or the arrow keys select a cluster; the caption's tool tip shows the full
-// text the strip may cut. Where things go is CLogoClustersLayout's.
+// placeholder. A click or the arrow keys select a cluster; each caption strip is as wide as its
+// text, and its tool tip shows the text too. Where things go is CLogoClustersLayout's.
 #include <memory>
 #include <vector>
 
@@ -36,6 +36,7 @@ public:
     // The caption of a cluster: its samples, size and resolution.
     TObj::CUnicodeString GetCaption(int index) const;
     TObj::CUnicodeString GetToolTipText() { return m_toolTip.GetText(this); }
+    Ostra::CFont& GetCaptionFont() { return m_font; }
 
     void OnPaint();
     Ostra::BOOL OnEraseBkgnd(Ostra::CDC*) { return true; }

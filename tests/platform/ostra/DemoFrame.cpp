@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CDemoPane, CWindow)
     ON_COMMAND_RANGE(ID_RECEIVER_COMMAND, ID_RECEIVER_COMMAND, &CDemoPane::OnPaneCommand)
     ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CDemoPane::OnUpdateActive)
     ON_MESSAGE(WM_USER + 1, &CDemoPane::OnPing)
+    ON_MESSAGE(WM_GETMINMAXINFO, &CDemoPane::OnGetMinMaxInfo)
 END_MESSAGE_MAP()
 
 bool CDemoPane::CreatePane(CWindow* parent, UINT id, const char* label)

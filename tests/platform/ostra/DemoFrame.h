@@ -39,11 +39,18 @@ public:
     int updateActiveCount = 0;
     std::vector<Ostra::UINT> commands;
     std::vector<Ostra::UINT> timers;
+    // The least size it asks its splitter for; zero: none.
+    Ostra::CSize least;
 
     void OnPaint();
     void OnPaneCommand(Ostra::UINT id) { commands.push_back(id); }
     void OnTimer(Ostra::UINT_PTR id) { timers.push_back(static_cast<Ostra::UINT>(id)); }
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM, Ostra::LPARAM);
+    Ostra::LRESULT OnGetMinMaxInfo(Ostra::WPARAM, Ostra::LPARAM lParam)
+    {
+        reinterpret_cast<Ostra::MINMAXINFO*>(lParam)->ptMinTrackSize = Ostra::CPoint(least.cx, least.cy);
+        return 0;
+    }
     Ostra::LRESULT OnPing(Ostra::WPARAM w, Ostra::LPARAM) { commands.push_back(static_cast<Ostra::UINT>(w)); return 0; }
 
 private:

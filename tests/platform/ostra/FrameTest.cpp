@@ -199,6 +199,32 @@ TEST_F(DemoFrameTest, SplitterKeepsRatioFixedSizeAndInterchanges)
     EXPECT_THROW(s.SetSplitRatio(TObj::rational(3, 2)), TObj::CInternalException);
 }
 
+// A pane's least size bends the ratio while the room holds both panes' least; the splitter asks
+// its own parent for the sum along the split.
+TEST_F(DemoFrameTest, SplitterGivesAPaneTheLeastSizeItAsksFor)
+{
+    CSplitterWindow& s = frame->splitter;
+    s.MoveWindow(CRect(0, 0, 605, 300));
+    s.SetSplitRatio(TObj::rational(1, 3));
+    struct {
+        int leastA, leastB, widthA;
+    } cases[] = {{0, 0, 200}, {0, 500, 100}, {260, 0, 260}, {260, 300, 260}, {400, 300, 200}};
+    for (const auto& c : cases) {
+        frame->paneA.least = CSize(c.leastA, 0);
+        frame->paneB.least = CSize(c.leastB, 0);
+        s.RecalcLayout();
+        EXPECT_EQ(frame->paneA.GetClientRect().Width(), c.widthA) << c.leastA << " and " << c.leastB;
+        EXPECT_EQ(frame->paneB.GetClientRect().Width(), 600 - c.widthA) << c.leastA << " and " << c.leastB;
+        EXPECT_EQ(s.GetSplitRatio(), TObj::rational(1, 3));
+    }
+    frame->paneA.least = CSize(120, 40);
+    frame->paneB.least = CSize(0, 70);
+    EXPECT_EQ(GetMinimumWindowSize(&s), CSize(120 + CSplitterWindow::GetSashSize(), 70));
+    frame->paneA.least = frame->paneB.least = CSize();
+    EXPECT_EQ(GetMinimumWindowSize(&s), CSize());
+    s.RecalcLayout();
+}
+
 TEST_F(DemoFrameTest, DraggingTheSashChangesTheRatio)
 {
     CSplitterWindow& s = frame->splitter;

@@ -297,3 +297,50 @@ TEST_F(ElementBrowserViewTest, FindByNameSeeBothTreesThenFindReplaceAndMatchTheS
     EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
 }
 #endif
+
+#ifdef SAMPLE_PROJECT
+// At the default shares of the image pane, each reference tree below its strip has room for an
+// object and its first reference, whole; the search list beside them shows its rows whole too.
+TEST_F(ElementBrowserViewTest, TheReferenceTreesShowWholeRowsAtTheDefaultSize)
+{
+    const std::filesystem::path sample(SAMPLE_PROJECT);
+    std::filesystem::copy(sample.parent_path(), folder.Path() / "Invoices", std::filesystem::copy_options::recursive);
+    frame->OpenProject(CUnicodeString((folder.Path() / "Invoices" / sample.filename()).string()), false, true);
+    OstraTest::ProcessEvents();
+    ASSERT_NE(frame->GetProject(), nullptr);
+    CTemplateObjectPres* labelNode = findNode(frame->GetProject()->GetObjectTree()->GetRootPresentation(), u"TotalLabel");
+    ASSERT_NE(labelNode, nullptr);
+    frame->ShowElementBrowser(true);
+    OstraTest::ProcessEvents();
+    CElementBrowserView& browser = frame->GetElementBrowserFrame()->GetView();
+    browser.ShowElement(labelNode->GetObject());
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(frame));
+    OstraTest::ProcessEvents();
+
+    for (CElementBrowserReferencesTree* tree : {&browser.GetReferences().GetFromTree(), &browser.GetReferences().GetToTree()}) {
+        ASSERT_GT(tree->GetItemHeight(), 0);
+        EXPECT_GE(tree->GetClientRect().Height(), 2 * tree->GetItemHeight()) << tree->GetWindowText().ToUtf8();
+        // Nothing of the tree lies outside the frame that shows it.
+        CRect shown = tree->GetParent()->GetClientRect();
+        tree->GetParent()->ClientToScreen(&shown);
+        CRect inside;
+        inside.IntersectRect(tree->GetWindowRect(), shown);
+        EXPECT_EQ(inside, tree->GetWindowRect()) << tree->GetWindowText().ToUtf8();
+    }
+    // The total's reference to the label, below the total, shows whole.
+    CElementBrowserReferencesTree& to = browser.GetReferences().GetToTree();
+    const HTREEITEM root = to.GetRootItem();
+    ASSERT_NE(root, nullptr);
+    const HTREEITEM first = to.GetChildItem(root);
+    ASSERT_NE(first, nullptr);
+    CRect row;
+    ASSERT_TRUE(to.GetItemRect(first, &row, true));
+    EXPECT_LE(row.bottom, to.GetClientRect().bottom) << to.GetItemText(first).ToUtf8();
+    CListCtrl& results = browser.GetSearch().GetResultList();
+    EXPECT_GE(results.GetCountPerPage(), 2);
+    frame->UpdateWindow();
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("element-browser-default").empty());
+}
+#endif

@@ -24,6 +24,7 @@
 #include "Project/CProject.h"
 #include "Shared/DelayLoad.h"
 #include "Views/CImageView.h"
+#include "ostra/CDC.h"
 #include "ostra/Controls.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -200,6 +201,17 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
     EXPECT_EQ(clusters.GetSelected(), 0);
     // The thumbnail has the picture's size on the screen: about 1.2 inches wide.
     EXPECT_NEAR(clusters.GetLayout().GetThumbnail(0).Width(), 370 * GetScreenDpi() / 300, 0.25 * GetScreenDpi());
+    // Each caption shows whole in its strip: the strip is as wide as the text in the caption font.
+    {
+        CClientDC dc(&clusters);
+        dc.SelectObject(&clusters.GetCaptionFont());
+        for (int i = 0; i < clusters.GetClusterCount(); i++) {
+            const CSize text = dc.GetTextExtent(clusters.GetCaption(i));
+            const CRect strip = clusters.GetLayout().GetCaption(i);
+            EXPECT_LE(text.cx, strip.Width()) << clusters.GetCaption(i).ToUtf8();
+            EXPECT_LE(text.cy, strip.Height()) << clusters.GetCaption(i).ToUtf8();
+        }
+    }
     // The caption's tool tip shows under the mouse.
     CPoint caption = clusters.GetLayout().GetCaption(0).CenterPoint();
     clusters.ClientToScreen(&caption);

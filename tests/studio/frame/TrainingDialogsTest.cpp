@@ -615,6 +615,8 @@ void ExpectListsClearOf(CMainFrame* frame, CTrainingNavigationDialog* navigation
         CRect both;
         EXPECT_FALSE(both.IntersectRect(list->GetWindowRect(), navigation->GetWindowRect()));
         EXPECT_TRUE(list->IsWindowVisible());
+        // Every column shows its whole caption, the number's too.
+        for (const std::string& cut : OstraTest::FindCutHeaderCaptions(list->GetHeaderCtrl())) ADD_FAILURE() << cut;
     }
 }
 

@@ -57,6 +57,33 @@ TEST(LogoClustersLayout, RowsWrapAtTheWindowsWidth)
     EXPECT_EQ(layout.HitThumbnail(CPoint(15, 30)), -1);
 }
 
+// A caption wider than its picture widens the cell: the strip shows it whole, the next picture
+// comes after it, rows wrap at the cells and the extent holds them.
+TEST(LogoClustersLayout, ACaptionWiderThanItsPictureWidensTheCell)
+{
+    CLogoClustersLayout layout;
+    layout.SetSizes({{40, 40}, {120, 40}});
+    layout.SetCaptionWidths({200, 90});
+    layout.Arrange(400);
+    EXPECT_EQ(layout.GetThumbnail(0), CRect(10, 25, 50, 65));
+    EXPECT_EQ(layout.GetCaption(0), CRect(10, 10, 210, 25));
+    EXPECT_EQ(layout.GetCell(0), CRect(10, 10, 210, 65));
+    // The second's own picture is the wider.
+    EXPECT_EQ(layout.GetThumbnail(1), CRect(220, 25, 340, 65));
+    EXPECT_EQ(layout.GetCaption(1), CRect(220, 10, 340, 25));
+    EXPECT_EQ(layout.HitCaption(CPoint(150, 15)), 0);
+    EXPECT_EQ(layout.HitThumbnail(CPoint(150, 40)), -1);
+    EXPECT_EQ(layout.GetBounds(), CRect(0, 0, 350, 75));
+    // 10 + 200 + 10 + 120 + 10 > 340: the second goes to a row of its own.
+    layout.Arrange(340);
+    EXPECT_EQ(layout.GetThumbnail(1), CRect(10, 65 + 25, 130, 130));
+    EXPECT_EQ(layout.GetBounds(), CRect(0, 0, 220, 140));
+    // New pictures come with captions as narrow as they are.
+    layout.SetSizes({{40, 40}});
+    layout.Arrange(400);
+    EXPECT_EQ(layout.GetCaption(0), CRect(10, 10, 50, 25));
+}
+
 TEST(LogoClustersLayout, HitsTellThumbnailsFromCaptionStrips)
 {
     CLogoClustersLayout layout;
