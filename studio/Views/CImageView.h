@@ -324,6 +324,8 @@ private:
     // Tracks a context menu of the view. Its commands are the view's own or the main frame's:
     // each item is updated by whichever handles it, and the chosen command goes there.
     void trackContextMenu(Ostra::CMenu& popup, Ostra::CPoint screen);
+    // Where the keyboard opens the context menu, in client pixels: over the box, else the view's middle.
+    Ostra::CPoint keyboardMenuPoint(CBoxPresentation* box) const;
     // Grid lines, splitters and column captions over a table box's outline.
     void drawTableParts(Ostra::CDC& dc, CBoxPresentation& box);
     void drawCaptions(Ostra::CDC& dc, const TObj::CArray<CTableCaption>& captions, TObj::COLORREF color);

@@ -259,9 +259,18 @@ void CImageView::OnContextMenu(CWindow*, CPoint point)
 {
     if (m_pages.IsEmpty()) return;
     CancelToolOperation();
+    CBoxPresentation* box = nullptr;
     CPoint client = point;
-    ScreenToClient(&client);
-    CBoxPresentation* box = BoxAtPoint(toDocument(client), LF_Blocks | LF_Elements | LF_ImageObjects);
+    if (point.x == -1 && point.y == -1) {
+        // Shift+F10 or the menu key: the menu of the active box, opened over it.
+        box = m_activeBoxes.Size() == 1 && pageOfBox(m_activeBoxes[0]) ? m_activeBoxes[0].Ptr() : nullptr;
+        client = keyboardMenuPoint(box);
+        point = client;
+        ClientToScreen(&point);
+    } else {
+        ScreenToClient(&client);
+        box = BoxAtPoint(toDocument(client), LF_Blocks | LF_Elements | LF_ImageObjects);
+    }
     if (showTableBlockMenu(box, point, toDocument(client))) return;
     UINT menuId = MENU_PAGE;
     if (dynamic_cast<CAlterableWhiteGapBox*>(box)) menuId = MENU_WHITE_GAP_BOX;
@@ -271,6 +280,15 @@ void CImageView::OnContextMenu(CWindow*, CPoint point)
     CMenu menu;
     if (!menu.LoadMenu(menuId)) return;
     if (CMenu* popup = menu.GetSubMenu(0)) trackContextMenu(*popup, point);
+}
+
+CPoint CImageView::keyboardMenuPoint(CBoxPresentation* box) const
+{
+    // The middle of the part of the box that is shown; the view's middle without one.
+    const CRect visible = visibleArea();
+    CRect shown;
+    const CPoint document = box && shown.IntersectRect(box->GetBoundingRect(), visible) ? shown.CenterPoint() : visible.CenterPoint();
+    return CPoint(document.x - GetScrollPosition().x, document.y - GetScrollPosition().y);
 }
 
 void CImageView::trackContextMenu(CMenu& popup, CPoint screen)

@@ -458,6 +458,24 @@ TEST_F(TrainingMouseTest, TheRightButtonAndTheMenuKeyOpenEachPanesMenuWhereItBel
     RightClickOpensMenu(batch, row.CenterPoint());
     EXPECT_EQ(batch->CListCtrl::GetNextItem(-1, LVNI_SELECTED), 2);
     KeysOpenMenuAt(batch, row);
+
+    // The image view: the page's menu opens where the mouse is; the keys open it in the view's
+    // middle while no box is active, and over the one active box.
+    const CPoint middle = view->GetClientRect().CenterPoint();
+    RightClickOpensMenu(view, middle);
+    view->DeactivateAllBoxes();
+    Settle();
+    KeysOpenMenuAt(view, CRect(middle, middle));
+    view->SetImageObjectMask(2);
+    Settle();
+    CBoxPresentation* word = view->GetCurrentPage()->FirstVisibleBox();
+    ASSERT_NE(word, nullptr);
+    view->ActivateBox(word);
+    Settle();
+    CRect shown = word->GetBoundingRect();
+    shown.OffsetRect(-view->GetScrollPosition().x, -view->GetScrollPosition().y);
+    ASSERT_TRUE(shown.IntersectRect(shown, view->GetClientRect()));
+    KeysOpenMenuAt(view, shown);
 }
 
 } // namespace
