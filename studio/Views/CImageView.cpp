@@ -251,103 +251,9 @@ void CImageView::SetShowMode(unsigned showMode)
     if (GetSafeHwnd()) Invalidate();
 }
 
-void CImageView::SelectCurrentTreeObject()
-{
-    CObjectsTreeView* tree = GetStudioShell() ? GetStudioShell()->GetObjectsTreeView() : nullptr;
-    CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
-    if (node && node->GetObject()) SelectTemplateObject(node->GetObject(), false);
-}
 
-void CImageView::SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll)
-{
-    DeactivateAllBoxes();
-    m_selectedObject = object;
-    // The boxes of the object selected before go back to what the show mode has them.
-    if (m_showMode != 3)
-        for (CPagePresentation* page : m_strip.Presentations())
-            if (page && page->AreLayersBuilt()) page->ApplyShowMode(m_showMode);
-    if (!object) return;
-    // The pages of the selected pages' documents first, then every other page.
-    std::unordered_set<int> handled(31);
-    const auto show = [&](int index) {
-        CPagePresentation* page = m_strip.FindPresentation(index);
-        if (page && handled.insert(page->GetPageNumber()).second) page->ShowTemplateObject(object);
-    };
-    for (int index : m_strip.Selection().GetSelected()) {
-        CPagePresentation* page = m_strip.FindPresentation(index);
-        if (!page) continue;
-        const MorvathStudio::CPageDocument document = page->GetDocumentRange(m_viewMode);
-        if (document.Document == -1 && document.FirstPage == -1) {
-            show(index);
-            continue;
-        }
-        for (int number = document.FirstPage; number <= document.LastPage; number++)
-            if (m_strip.Selection().Holds(number)) show(m_strip.Selection().IndexOf(number));
-    }
-    if (scroll) ScrollActiveBoxesIntoView();
-    for (int i = 0; i < m_strip.GetPageCount(); i++) show(i);
-    if (GetSafeHwnd()) Invalidate();
-}
 
-void CImageView::ShowHypothesis(MorvathStudio::IHypothesis* hypothesis)
-{
-    TOBJ_PRESUME(hypothesis);
-    const int first = hypothesis->GetFirstPage(), last = hypothesis->GetLastPage();
-    const bool known = first != -1 && last != -1;
-    // The first page of the range that the view shows becomes current: the range may begin on a
-    // page that is not among the shown ones.
-    const auto selectFirstShown = [&] {
-        for (int number = first; known && number <= last; number++)
-            if (m_strip.Selection().Holds(number)) {
-                const int index = m_strip.Selection().IndexOf(number);
-                const CArray<int> before = m_strip.Selection().GetSelected();
-                if (m_strip.Selection().SelectPage(index, 0)) afterSelectionChange(before);
-                return;
-            }
-    };
-    if (hypothesis == m_shownHypothesis) {
-        // Under an element test the graph's current row may have changed with the same hypothesis.
-        if (m_viewMode == 3)
-            for (CPagePresentation* page : m_strip.Presentations())
-                if (page && page->AreLayersBuilt()) page->RefreshLayers(LF_Hypotheses);
-        for (int number = first; known && number <= last; number++)
-            if (m_strip.Selection().Holds(number))
-                if (CPagePresentation* page = m_strip.FindPresentation(m_strip.Selection().IndexOf(number));
-                    page && page->GetLayer(CPageLayers::LS_Hypotheses))
-                    page->SelectHypothesisBoxes(hypothesis);
-        selectFirstShown();
-    } else {
-        m_shownHypothesis = hypothesis;
-        m_selectedObject.Release();
-        for (int number = first; known && number <= last; number++)
-            if (m_strip.Selection().Holds(number))
-                if (CPagePresentation* page = m_strip.FindPresentation(m_strip.Selection().IndexOf(number));
-                    page && !page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked())
-                    page->BuildLayers(m_viewMode, m_showMode);
-        selectFirstShown();
-        for (CPagePresentation* page : m_strip.Presentations()) {
-            if (!page || !page->AreLayersBuilt()) continue;
-            if (CLayoutPresentation* elements = page->GetLayer(CPageLayers::LS_Elements)) elements->ShowAll(false);
-            page->RefreshLayers(LF_Hypotheses);
-        }
-    }
-    ScrollActiveBoxesIntoView();
-    if (GetSafeHwnd()) Invalidate();
-}
 
-void CImageView::ClearShownHypothesis()
-{
-    if (!m_shownHypothesis) return;
-    m_shownHypothesis.Release();
-    m_selectedObject.Release();
-    // The element boxes hidden for the hypothesis come back as the show mode has them.
-    for (CPagePresentation* page : m_strip.Presentations())
-        if (page && page->AreLayersBuilt()) {
-            page->RefreshLayers(LF_Hypotheses);
-            page->ApplyShowMode(m_showMode);
-        }
-    if (GetSafeHwnd()) Invalidate();
-}
 
 void CImageView::ScrollActiveBoxesIntoView()
 {
@@ -836,30 +742,7 @@ void CImageView::OnShowWindow(bool show, UINT status)
     m_toolHost.OnShow(show);
 }
 
-void CImageView::SelectDraftElement(TemplateGeneration::IDraftElement* draft)
-{
-    TOBJ_PRESUME(draft);
-    DeactivateAllBoxes();
-    m_selectedDraft = draft;
-    if (CPagePresentation* page = GetCurrentPage()) {
-        if (!page->AreLayersBuilt()) page->BuildLayers(m_viewMode, m_showMode);
-        page->ShowDraftElement(draft);
-        PublishCurrentPresentation();
-    }
-    ScrollActiveBoxesIntoView();
-    for (CPagePresentation* page : m_strip.Presentations())
-        if (page && page->AreLayersBuilt()) page->ShowDraftElement(draft);
-    if (GetSafeHwnd()) Invalidate();
-}
 
-void CImageView::DeleteDraftElementBoxes(TemplateGeneration::IDraftElement* draft)
-{
-    TOBJ_PRESUME(draft);
-    for (CPagePresentation* page : m_strip.Presentations())
-        if (page) page->DeleteDraftBoxes(draft);
-    if (m_selectedDraft == draft) m_selectedDraft.Release();
-    if (GetSafeHwnd()) Invalidate();
-}
 
 void CImageView::onTrainingPageChanged()
 {

@@ -8,7 +8,8 @@
 //   CPageStripScroller     zoom and fit, the strip's layout at the zoom and its scroll sizes;
 //   CPagePainter           paints the strip, its layers, the active boxes and the tool feedback;
 //   CImageToolHost         feeds the tool set (IToolView) and turns mouse and keys into tool events;
-//   CImageViewCommands     the commands, their update-UI and the context menus.
+//   CImageViewCommands     the commands, their update-UI and the context menus;
+//   CShownObjects          puts the selected template object, hypothesis or draft on the pages.
 // The way of a mouse click: the window's OnLButtonDown (this class) passes the client point to
 // CImageToolHost::OnLButtonDown, which turns it into document pixels (CImageView::toDocument adds
 // the scroll position), selects the page under it through CPageStrip and hands a plain event to
@@ -28,6 +29,7 @@
 #include "Views/CPagePainter.h"
 #include "Views/CPageStripScroller.h"
 #include "Views/CPaneView.h"
+#include "Views/CShownObjects.h"
 #include "ostra/CAccelTable.h"
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
@@ -52,6 +54,7 @@ class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView,
     friend class CImageToolHost;
     friend class CImageViewCommands;
     friend class CPageStripScroller;
+    friend class CShownObjects;
 
 public:
     CImageView();
@@ -106,16 +109,17 @@ public:
     void LeaveDraftMode();
     void EndElementTest();
 
+    // What the pages show selected (CShownObjects): a template object, a hypothesis, a draft.
     // The object shown selected on every page, the pages of the selected pages' documents first
     // (null: none). Pages built later show it when they build.
-    void SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll);
+    void SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll) { m_shown.SelectTemplateObject(object, scroll); }
     // The objects tree's selection, when it has one.
-    void SelectCurrentTreeObject();
+    void SelectCurrentTreeObject() { m_shown.SelectCurrentTreeObject(); }
     MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const override { return m_selectedObject; }
     // The hypothesis drawn with its search area on the pages of its range; the first of those
     // pages that is shown becomes current.
-    void ShowHypothesis(MorvathStudio::IHypothesis* hypothesis);
-    void ClearShownHypothesis();
+    void ShowHypothesis(MorvathStudio::IHypothesis* hypothesis) { m_shown.ShowHypothesis(hypothesis); }
+    void ClearShownHypothesis() { m_shown.ClearShownHypothesis(); }
     MorvathStudio::IHypothesis* GetShownHypothesis() const override { return m_shownHypothesis; }
     // The view's one switch of the relations layers.
     bool AreRelationsShown() const override { return m_relationsShown; }
@@ -218,9 +222,9 @@ public:
 
     // ---- Training drafts ----
     // The draft's boxes active on every page (pages built later show it as they build).
-    void SelectDraftElement(TemplateGeneration::IDraftElement* draft);
+    void SelectDraftElement(TemplateGeneration::IDraftElement* draft) { m_shown.SelectDraftElement(draft); }
     // The draft's boxes leave every page that has its layers built.
-    void DeleteDraftElementBoxes(TemplateGeneration::IDraftElement* draft);
+    void DeleteDraftElementBoxes(TemplateGeneration::IDraftElement* draft) { m_shown.DeleteDraftElementBoxes(draft); }
     TemplateGeneration::IDraftElement* GetSelectedDraft() const override { return m_selectedDraft; }
     // ---- ILogoSampleSource ----
     void RequestLogoSample(ILogoSampleRequestCallback* requester) override { m_toolHost.RequestLogoSample(requester); }
@@ -268,6 +272,7 @@ private:
     CPagePainter m_painter{m_strip};
     CImageToolHost m_toolHost{*this};
     CImageViewCommands m_commands{*this};
+    CShownObjects m_shown{*this};
 
     int m_viewMode = 1;
     int m_previousViewMode = 1;
