@@ -1,55 +1,34 @@
 #include "Views/CImageView.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "CommandIds.h"
-#include "Layout/CAlterableTableBlockBox.h"
-#include "Layout/CDifferenceBoxLayout.h"
+#include "Dialogs/Program/CMeasureToolWindow.h"
+#include "Image/IRegion.h"
 #include "Layout/CHypothesesLayout.h"
-#include "Layout/CImageObjectsLayout.h"
 #include "Layout/PageLoading.h"
 #include "Project/CImageViewUpdateLock.h"
 #include "Layout/PageStrip.h"
 #include "Layout/SelectionOperations.h"
-#include "Dialogs/Program/CMeasureToolWindow.h"
 #include "MorvathStudio/IProject.h"
-#include "MorvathStudio/Types.h"
-#include "Image/IRegion.h"
-#include "Project/CProject.h"
-#include "Shared/CToolbarBands.h"
-#include "Project/CBatch.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CBatch.h"
+#include "Project/CProject.h"
+#include "Shared/CShellSettings.h"
 #include "Shell/IStudioShell.h"
 #include "Views/CObjectsTreeView.h"
-#include "Shared/CShellSettings.h"
-#include "ostra/CAccelTable.h"
-#include "ostra/CBrush.h"
+#include "Views/CTrainingView.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
-#include "ostra/MessageBox.h"
 #include "ostra/CMessageLoop.h"
-#include "ostra/CPen.h"
+#include "ostra/MessageBox.h"
 #include "teppaobj/ObjectFactory.h"
 
-#include <unordered_set>
-
 using namespace Ostra;
-using namespace ImageViewZoom;
 using TObj::CArray;
 using TObj::CPtr;
-using TObj::rational;
-
-// The edit menu's Delete, which deletes the active boxes while the view has the focus.
-static constexpr UINT ID_DELETE_BOXES = 57632;
-
-namespace {
-// Shows or hides the pre-recognition areas of the pages.
-constexpr UINT ID_SHOW_PRERECOGNITION_AREAS = 40910;
-static_assert(CImageObjectOutline::PenStyle == (PS_INSIDEFRAME | PS_ENDCAP_SQUARE));
-// The boxes drawn with the plain outline, which shows corner handles while the box is active.
-constexpr int KINDS_WITH_HANDLES[] = {BK_TemplateObject, BK_TemplateObjectTable, BK_TemplateObjectTableChild,
-    BK_TemplateObjectTableBlock, BK_Draft, BK_AlterableTableBlock};
-} // namespace
 
 BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_WM_PAINT()
@@ -70,58 +49,11 @@ BEGIN_MESSAGE_MAP(CImageView, CPaneView)
     ON_WM_KEYDOWN()
     ON_WM_KILLFOCUS()
     ON_REGISTERED_MESSAGE("ImageViewBeginUpdate", &CImageView::OnBeginUpdate)
-    ON_COMMAND(ID_ZOOM_IN, &CImageView::OnZoomIn)
-    ON_COMMAND(ID_ZOOM_OUT, &CImageView::OnZoomOut)
-    ON_COMMAND(ID_EDIT_SELECT_ALL, &CImageView::OnSelectAll)
-    ON_COMMAND(ID_WHITE_GAP_DIRECTION, &CImageView::OnToggleWhiteGapDirection)
-    ON_COMMAND(ID_SHOW_RELATIONS, &CImageView::OnShowRelations)
-    ON_UPDATE_COMMAND_UI(ID_SHOW_RELATIONS, &CImageView::OnUpdateSelectAll)
-    ON_COMMAND_RANGE(ID_VIEW_MODE_MATCHED, ID_VIEW_MODE_DIFFERENCE, &CImageView::OnViewModeCommand)
-    ON_COMMAND_RANGE(ID_VIEW_MODE_DRAFT, ID_VIEW_MODE_DRAFT, &CImageView::OnViewModeCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_MODE_MATCHED, ID_VIEW_MODE_DIFFERENCE, &CImageView::OnUpdateViewModeCommand)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_MODE_DRAFT, &CImageView::OnUpdateViewModeCommand)
-    ON_COMMAND_RANGE(ID_OBJECT_KIND_TEXT, ID_OBJECT_KIND_NONE, &CImageView::OnObjectKindCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_OBJECT_KIND_TEXT, ID_OBJECT_KIND_NONE, &CImageView::OnUpdateObjectKindCommand)
-    ON_COMMAND(ID_HIDE_ACTIVE_BOXES, &CImageView::HideActiveBoxes)
-    ON_COMMAND(ID_DELETE_BOXES, &CImageView::DeleteActiveBoxes)
-    ON_UPDATE_COMMAND_UI(ID_DELETE_BOXES, &CImageView::OnUpdateDeleteBoxes)
-    ON_UPDATE_COMMAND_UI(ID_HIDE_ACTIVE_BOXES, &CImageView::OnUpdateNeedsActiveBox)
-    ON_COMMAND(ID_SHOW_SEARCH_AREAS, &CImageView::OnShowSearchAreas)
-    ON_COMMAND(ID_SHOW_PRERECOGNITION_AREAS, &CImageView::OnShowPrerecognitionAreas)
-    ON_UPDATE_COMMAND_UI(ID_SHOW_PRERECOGNITION_AREAS, &CImageView::OnUpdateShowPrerecognitionAreas)
-    ON_UPDATE_COMMAND_UI(ID_SHOW_SEARCH_AREAS, &CImageView::OnUpdateShowSearchAreas)
     ON_REGISTERED_MESSAGE("WMF_UPDATEACTIVE", &CImageView::OnUpdateActive)
     ON_REGISTERED_MESSAGE("WMF_GETPROPPAGES", &CImageView::OnGetPropPages)
-    ON_UPDATE_COMMAND_UI(ID_SCALE_COMBO, &CImageView::OnUpdateNeedsPage)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_SCALE_800, ID_SCALE_BEST_FIT, &CImageView::OnUpdateScalePreset)
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, &CImageView::OnUpdateZoomIn)
-    ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, &CImageView::OnUpdateZoomOut)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CImageView::OnUpdateSelectAll)
-    ON_UPDATE_COMMAND_UI(ID_WHITE_GAP_DIRECTION, &CImageView::OnUpdateToggleWhiteGapDirection)
-    ON_COMMAND_RANGE(ID_TOOL_SELECT, ID_TOOL_CREATE_BOX, &CImageView::OnToolCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SELECT, ID_TOOL_CREATE_BOX, &CImageView::OnUpdateToolCommand)
-    ON_COMMAND_RANGE(ID_TOOL_ADD_PART, ID_TOOL_REMOVE_PART, &CImageView::OnToolCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_ADD_PART, ID_TOOL_REMOVE_PART, &CImageView::OnUpdateToolCommand)
-    ON_COMMAND_RANGE(ID_TOOL_MEASURE, ID_TOOL_MEASURE, &CImageView::OnToolCommand)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_MEASURE, &CImageView::OnUpdateToolCommand)
-    ON_COMMAND_RANGE(ID_TOOL_HAND, ID_TOOL_HAND, &CImageView::OnToolCommand)
-    ON_COMMAND_RANGE(ID_TOOL_VERTICAL_SPLITTER, ID_TOOL_DELETE_SPLITTER, &CImageView::OnToolCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_VERTICAL_SPLITTER, ID_TOOL_DELETE_SPLITTER, &CImageView::OnUpdateToolCommand)
-    ON_COMMAND(ID_REMOVE_TABLE_COLUMN, &CImageView::OnRemoveTableColumn)
-    ON_UPDATE_COMMAND_UI(ID_REMOVE_TABLE_COLUMN, &CImageView::OnUpdateRemoveTableColumn)
-    ON_COMMAND_RANGE(ID_ASSIGN_COLUMN_FIRST, ID_ASSIGN_COLUMN_LAST, &CImageView::OnAssignTableColumn)
-    ON_UPDATE_COMMAND_UI_RANGE(ID_ASSIGN_COLUMN_FIRST, ID_ASSIGN_COLUMN_LAST, &CImageView::OnUpdateAssignTableColumn)
-    ON_UPDATE_COMMAND_UI(ID_TOOL_HAND, &CImageView::OnUpdateToolCommand)
-    ON_COMMAND_RANGE(TOOL_CREATE_ELEMENT, TOOL_CREATE_ELEMENT, &CImageView::OnToolCommand)
-    ON_UPDATE_COMMAND_UI(TOOL_CREATE_ELEMENT, &CImageView::OnUpdateToolCommand)
-    ON_COMMAND_RANGE(TOOL_CREATE_ELEMENT_MODE_OFF, TOOL_CREATE_ELEMENT_MODE_ON, &CImageView::OnCreateElementModeCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(TOOL_CREATE_ELEMENT_MODE_OFF, TOOL_CREATE_ELEMENT_MODE_ON, &CImageView::OnUpdateCreateElementModeCommand)
-    ON_COMMAND(ID_EDIT_COPY, &CImageView::OnCopyText)
-    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CImageView::OnUpdateCopyText)
 END_MESSAGE_MAP()
 
 namespace {
-enum { FIT_NORMAL = 0 };
 UINT BeginUpdateMessage() { return RegisterWindowMessage("ImageViewBeginUpdate"); }
 
 // The commands that reach the view through the main frame even while it has no focus.
@@ -132,18 +64,37 @@ const UINT RegisteredCommands[] = {40495, 40194, 40395, 40406, 40452, 40453, 404
 
 // Page data a changed image makes stale: the matched and reference layouts and the analysis.
 constexpr int STALE_PAGE_DATA = 11;
-// Drawing constants of the page frame, in view pixels.
-constexpr int FRAME_PEN = 2;
-constexpr COLORREF SELECTED_TITLE = 0xF00000, SELECTED_FRAME = 0x960000, PLAIN_FRAME = 0xB4B4B4;
 
+// The engine batch of the open project while it has idle work of its own (page sizes not yet
+// recorded); null otherwise.
+MorvathStudio::IBatch* batchWithIdleWork()
+{
+    CProject* project = GetCurrentProject();
+    MorvathStudio::IBatch* batch = project && project->GetBatch() ? project->GetBatch()->GetEngineBatch() : nullptr;
+    return batch && batch->HasIdleWork() ? batch : nullptr;
+}
+
+CTrainingView* TrainingView()
+{
+    IStudioShell* shell = GetStudioShell();
+    return shell ? shell->GetTrainingView() : nullptr;
+}
 } // namespace
 
-CImageView::CImageView() : CPaneView("MSG_SH_IMAGE_VIEW_CAPTION", true), m_tools(std::make_unique<CToolSet>(this, this)) {}
+CImageView::CImageView() : CPaneView("MSG_SH_IMAGE_VIEW_CAPTION", true)
+{
+    m_strip.OnPresentationMade = [this](int index) { checkExternalChange(index); };
+}
 
 CImageView::~CImageView()
 {
     CImageViewUpdateLock::SetWakeUp(nullptr, nullptr);
     Clear();
+}
+
+bool CImageView::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInfo* handlerInfo)
+{
+    return m_commands.OnCmdMsg(id, code, extra, handlerInfo) || CPaneView::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
@@ -153,15 +104,15 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
     if (!CreateEx(0, windowClass, caption, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, rect, parent, id))
         return false;
     const CShellSettings& settings = GetShellSettings();
-    m_fitType = settings.LayoutScaleType;
+    m_scroller.SetFitType(settings.LayoutScaleType);
     m_showMode = static_cast<unsigned>(settings.LayoutShowMode);
-    m_imageObjectMask = static_cast<unsigned>(settings.SelectElementObjectsMode);
+    m_strip.SetImageObjectMask(static_cast<unsigned>(settings.SelectElementObjectsMode));
     // The count of update locks is global: whatever began or ended while the view was hidden,
     // the last one to end wakes the view up.
     CImageViewUpdateLock::SetWakeUp(&CImageView::wakeUp, this);
-    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
+    if (GetStudioShell()) m_commandRegistration = std::make_unique<CCommandReceiverRegistration>(this, RegisteredCommands);
     // Captions of table columns stand one line of box text above their table.
-    rebuildBoxFont();
+    m_painter.RebuildBoxFont(this, GetZoomPercent());
     m_toolTip.Create(this);
     m_toolTip.AddTool(this, TObj::CUnicodeString());
     m_accelerators.Add("IDR_IMAGE_LOCAL_ACCELERATORS");
@@ -171,45 +122,26 @@ bool CImageView::Create(CWindow* parent, const CRect& rect, UINT id)
 
 void CImageView::OnDestroy()
 {
-    m_tools->DeactivateCurrent();
-    EndLogoSampleRequest();
-    m_cursors.clear();
+    m_toolHost.OnDestroy();
     m_hoveredTitle = -1;
-    m_commands.reset();
+    m_commandRegistration.reset();
     CShellSettings& settings = GetShellSettings();
-    settings.LayoutScaleType = static_cast<TLayoutScaleType>(m_fitType);
+    settings.LayoutScaleType = static_cast<TLayoutScaleType>(GetFitType());
     settings.LayoutShowMode = m_showMode;
     CPaneView::OnDestroy();
 }
 
 void CImageView::wakeUp(void* view) { static_cast<CImageView*>(view)->PostMessage(0); }
 
-void CImageView::computeScreenFactor() { m_screenFactor = ScreenFactor(GetScreenDpi()); }
-
 void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, MorvathStudio::IPage* show)
 {
     Clear();
-    TOBJ_PRESUME(!pages.IsEmpty());
-    CArray<int> numbers;
-    int showNumber = -1;
-    for (const CPtr<MorvathStudio::IPage>& page : pages) {
-        TOBJ_PRESUME(page && page->GetPageItem());
-        numbers.Add(page->GetPageItem()->GetPageNumber());
-        if (page == show) showNumber = numbers.Last();
-    }
     // The image services load with the engine's image module, the first time pages are shown.
-    if (!m_services) m_services = TObj::CreateObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
-    m_pages = pages;
-    m_presentations.resize(static_cast<size_t>(pages.Size()));
-    m_pictures.resize(m_presentations.size());
-    m_pictureSources.assign(m_presentations.size(), nullptr);
-    m_selection.SetPages(numbers, showNumber);
+    if (!m_strip.GetServices()) m_strip.SetServices(TObj::CreateObject<Image::IImageServices>(MorvathStudio::ON_ImageServices));
+    m_strip.SetPages(pages, show);
     try {
-        computeScreenFactor();
         CPagePresentation* current = GetCurrentPage();
-        const TObj::CSize imageSize = current->GetImageRect().Size();
-        m_maxZoom = ComputeMaxZoom(m_screenFactor, &imageSize);
-        m_zoom = NormalZoom(m_screenFactor, m_maxZoom, GetShellSettings().LayoutScale);
+        m_scroller.StartZoom(current->GetImageRect().Size());
         current->SetSelected(true);
     } catch (...) {
         Clear();
@@ -224,20 +156,13 @@ void CImageView::SetPages(const CArray<CPtr<MorvathStudio::IPage>>& pages, Morva
 void CImageView::Clear()
 {
     // The operations hold the pages that go now.
-    if (CBaseTool* tool = m_tools->GetCurrentTool()) tool->DropOperations();
+    if (CBaseTool* tool = GetTools().GetCurrentTool()) tool->DropOperations();
     DeactivateAllBoxes();
     m_shownHypothesis.Release();
     m_selectedObject.Release();
     m_hoveredTitle = -1;
-    for (auto& page : m_presentations)
-        if (page) page->DetachView();
-    m_presentations.clear();
-    m_pictures.clear();
-    m_pictureSources.clear();
-    m_pages.DeleteAll();
-    m_selection.Clear();
-    m_pageRects.DeleteAll();
-    m_stripRect = CRect();
+    m_strip.Clear();
+    m_painter.ForgetAllPictures();
     if (GetSafeHwnd()) {
         updateCaption();
         Invalidate();
@@ -255,56 +180,19 @@ void CImageView::ShowBatch(CBatch& batch)
 
 void CImageView::RemovePage(MorvathStudio::IPageItem* item)
 {
-    // Found by identity: while the engine deletes pages it numbers the others anew, and the
-    // view still knows them by their old numbers.
-    int index = m_pages.Size() - 1;
-    while (index >= 0 && m_pages[index]->GetPageItem() != item) index--;
+    const int index = m_strip.Find(item);
     if (index < 0) return;
-    if (CBaseTool* tool = m_tools->GetCurrentTool()) tool->DropOperations();
-    const bool wasCurrent = m_selection.GetCurrent() == index;
-    if (m_presentations[static_cast<size_t>(index)]) {
-        // The boxes of the page go with it: none may stay among the active ones.
-        m_presentations[static_cast<size_t>(index)]->ActivateAll(false);
-        m_presentations[static_cast<size_t>(index)]->DetachView();
-    }
-    m_selection.RemovePage(m_selection.GetPageNumber(index));
-    m_presentations.erase(m_presentations.begin() + index);
-    m_pictures.erase(m_pictures.begin() + index);
-    m_pictureSources.erase(m_pictureSources.begin() + index);
-    m_pages.DeleteAt(index);
-    // The places stay those of the pages left until the fit lays them out again.
-    if (index < m_pageRects.Size()) m_pageRects.DeleteAt(index);
-    if (m_pages.IsEmpty()) {
+    if (CBaseTool* tool = GetTools().GetCurrentTool()) tool->DropOperations();
+    const bool wasCurrent = m_strip.Selection().GetCurrent() == index;
+    m_painter.ForgetPicture(m_strip.FindPresentation(index));
+    m_strip.RemovePage(index);
+    if (m_strip.IsEmpty()) {
         Clear();
         return;
     }
     if (wasCurrent) GetCurrentPage()->SetSelected(true);
     updateCaption();
     ApplyFit(true);
-}
-
-CPagePresentation* CImageView::GetPagePresentation(int index)
-{
-    TOBJ_PRESUME(index >= 0 && index < m_pages.Size());
-    std::unique_ptr<CPagePresentation>& slot = m_presentations[static_cast<size_t>(index)];
-    if (!slot) {
-        slot = std::make_unique<CPagePresentation>(m_pages[index], m_services);
-        slot->AttachView(this);
-        if (!m_pageRects.IsEmpty()) {
-            TOBJ_PRESUME(m_pageRects.Size() == m_pages.Size());
-            slot->SetViewScale(m_zoom);
-            slot->SetPageRect(m_pageRects[index]);
-        }
-        slot->SetSelected(m_selection.IsSelected(index));
-        slot->SetImageObjectMask(m_imageObjectMask);
-        checkExternalChange(index);
-    }
-    return slot.get();
-}
-
-CPagePresentation* CImageView::GetCurrentPage()
-{
-    return m_selection.GetCurrent() >= 0 ? GetPagePresentation(m_selection.GetCurrent()) : nullptr;
 }
 
 bool CImageView::IsModeAllowed(int mode) const
@@ -323,24 +211,24 @@ void CImageView::SetViewMode(int mode)
     // The create tool's sub-mode means reference or field drafts in the draft mode, element or
     // block elsewhere: each mode keeps its own, the draft mode's in the settings.
     if (mode == 4) {
-        m_createElementModeOutsideDrafts = m_tools->GetCreateElementMode();
+        m_createElementModeOutsideDrafts = GetTools().GetCreateElementMode();
         m_viewMode = mode;
-        m_tools->RestoreCreateElementMode(GetShellSettings().ShouldCreateReferenceDrafts);
+        GetTools().RestoreCreateElementMode(GetShellSettings().ShouldCreateReferenceDrafts);
     } else if (m_viewMode == 4) {
         m_viewMode = mode;
-        m_tools->RestoreCreateElementMode(m_createElementModeOutsideDrafts);
+        GetTools().RestoreCreateElementMode(m_createElementModeOutsideDrafts);
     }
     m_viewMode = mode;
     if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->UpdatePageViewState();
     RefreshAllPages(LF_All);
     // Rows of pages break by document, and documents differ between the modes.
-    if (!m_pages.IsEmpty() && GetSafeHwnd()) {
-        onZoomChanged();
+    if (!m_strip.IsEmpty() && GetSafeHwnd()) {
+        m_scroller.OnZoomChanged();
         ScrollToPosition(position);
     }
     SelectCurrentTreeObject();
     // A tool of the reference layout gives way at once in the matched modes.
-    if (!m_pages.IsEmpty()) EnsureToolEnabled();
+    if (!m_strip.IsEmpty()) EnsureToolEnabled();
 }
 
 void CImageView::LeaveDraftMode()
@@ -357,109 +245,15 @@ void CImageView::SetShowMode(unsigned showMode)
 {
     TOBJ_PRESUME(showMode <= 3);
     m_showMode = showMode;
-    for (auto& page : m_presentations)
+    for (CPagePresentation* page : m_strip.Presentations())
         if (page && page->AreLayersBuilt()) page->ApplyShowMode(showMode);
     SelectCurrentTreeObject();
     if (GetSafeHwnd()) Invalidate();
 }
 
-void CImageView::SelectCurrentTreeObject()
-{
-    CObjectsTreeView* tree = GetStudioShell() ? GetStudioShell()->GetObjectsTreeView() : nullptr;
-    CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
-    if (node && node->GetObject()) SelectTemplateObject(node->GetObject(), false);
-}
 
-void CImageView::SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll)
-{
-    DeactivateAllBoxes();
-    m_selectedObject = object;
-    // The boxes of the object selected before go back to what the show mode has them.
-    if (m_showMode != 3)
-        for (auto& page : m_presentations)
-            if (page && page->AreLayersBuilt()) page->ApplyShowMode(m_showMode);
-    if (!object) return;
-    // The pages of the selected pages' documents first, then every other page.
-    std::unordered_set<int> handled(31);
-    const auto show = [&](int index) {
-        CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
-        if (page && handled.insert(page->GetPageNumber()).second) page->ShowTemplateObject(object);
-    };
-    for (int index : m_selection.GetSelected()) {
-        CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
-        if (!page) continue;
-        const MorvathStudio::CPageDocument document = page->GetDocumentRange(m_viewMode);
-        if (document.Document == -1 && document.FirstPage == -1) {
-            show(index);
-            continue;
-        }
-        for (int number = document.FirstPage; number <= document.LastPage; number++)
-            if (m_selection.Holds(number)) show(m_selection.IndexOf(number));
-    }
-    if (scroll) ScrollActiveBoxesIntoView();
-    for (int i = 0; i < static_cast<int>(m_presentations.size()); i++) show(i);
-    if (GetSafeHwnd()) Invalidate();
-}
 
-void CImageView::ShowHypothesis(MorvathStudio::IHypothesis* hypothesis)
-{
-    TOBJ_PRESUME(hypothesis);
-    const int first = hypothesis->GetFirstPage(), last = hypothesis->GetLastPage();
-    const bool known = first != -1 && last != -1;
-    // The first page of the range that the view shows becomes current: the range may begin on a
-    // page that is not among the shown ones.
-    const auto selectFirstShown = [&] {
-        for (int number = first; known && number <= last; number++)
-            if (m_selection.Holds(number)) {
-                const int index = m_selection.IndexOf(number);
-                const CArray<int> before = m_selection.GetSelected();
-                if (m_selection.SelectPage(index, 0)) afterSelectionChange(before);
-                return;
-            }
-    };
-    if (hypothesis == m_shownHypothesis) {
-        // Under an element test the graph's current row may have changed with the same hypothesis.
-        if (m_viewMode == 3)
-            for (auto& page : m_presentations)
-                if (page && page->AreLayersBuilt()) page->RefreshLayers(LF_Hypotheses);
-        for (int number = first; known && number <= last; number++)
-            if (m_selection.Holds(number))
-                if (CPagePresentation* page = m_presentations[static_cast<size_t>(m_selection.IndexOf(number))].get();
-                    page && page->GetLayer(CPageLayers::LS_Hypotheses))
-                    page->SelectHypothesisBoxes(hypothesis);
-        selectFirstShown();
-    } else {
-        m_shownHypothesis = hypothesis;
-        m_selectedObject.Release();
-        for (int number = first; known && number <= last; number++)
-            if (m_selection.Holds(number))
-                if (CPagePresentation* page = m_presentations[static_cast<size_t>(m_selection.IndexOf(number))].get();
-                    page && !page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked())
-                    page->BuildLayers(m_viewMode, m_showMode);
-        selectFirstShown();
-        for (auto& page : m_presentations) {
-            if (!page || !page->AreLayersBuilt()) continue;
-            if (CLayoutPresentation* elements = page->GetLayer(CPageLayers::LS_Elements)) elements->ShowAll(false);
-            page->RefreshLayers(LF_Hypotheses);
-        }
-    }
-    ScrollActiveBoxesIntoView();
-    if (GetSafeHwnd()) Invalidate();
-}
 
-void CImageView::ClearShownHypothesis()
-{
-    if (!m_shownHypothesis) return;
-    m_shownHypothesis.Release();
-    m_selectedObject.Release();
-    // The element boxes hidden for the hypothesis come back as the show mode has them.
-    for (auto& page : m_presentations)
-        if (page && page->AreLayersBuilt()) {
-            page->RefreshLayers(LF_Hypotheses);
-            page->ApplyShowMode(m_showMode);
-        }
-    if (GetSafeHwnd()) Invalidate();
-}
 
 void CImageView::ScrollActiveBoxesIntoView()
 {
@@ -503,47 +297,11 @@ LRESULT CImageView::OnGetPropPages(WPARAM wParam, LPARAM)
     return 1;
 }
 
-// ---- Geometry ----
-
 CRect CImageView::visibleArea() const
 {
     CRect r = GetClientRect();
     r.OffsetRect(GetScrollPosition());
     return r;
-}
-
-void CImageView::layoutPages()
-{
-    CArray<PageStrip::CPageSource> sources;
-    for (const CPtr<MorvathStudio::IPage>& page : m_pages) {
-        // The batch records each page's size, so laying out opens no image; a page it has no
-        // record of yet is measured.
-        MorvathStudio::IPageItem* item = page->GetPageItem();
-        MorvathStudio::IBatch* batch = item ? item->GetBatch() : nullptr;
-        CRect rect = batch ? batch->GetPageImageRect(item->GetPageNumber()) : CRect();
-        int dpi = batch ? batch->GetPageResolution(item->GetPageNumber()) : 0;
-        if (rect.IsRectEmpty() || dpi <= 0) {
-            Image::IImageInfo* info = CPagePresentation::GetImage(page)->GetInfo();
-            rect = CRect(0, 0, info->GetWidth(), info->GetHeight());
-            dpi = info->GetXResolution();
-        }
-        sources.Add({rect, dpi, startsRow(item)});
-    }
-    PageStrip::CStripLayout layout = PageStrip::LayoutPages(sources, m_zoom, GetClientRect().Width());
-    m_pageRects = layout.PageRects;
-    m_stripRect = layout.StripRect;
-    for (size_t i = 0; i < m_presentations.size(); i++) {
-        if (!m_presentations[i]) continue;
-        m_presentations[i]->SetViewScale(m_zoom);
-        m_presentations[i]->SetPageRect(m_pageRects[static_cast<int>(i)]);
-    }
-}
-
-void CImageView::setScrollSizes()
-{
-    const CRect client = GetClientRect();
-    if (client.IsRectEmpty()) return;
-    SetScrollSizes(m_stripRect.Size(), CSize(1, 1), CSize(std::max(client.Width() / 10, 1), std::max(client.Height() / 10, 1)));
 }
 
 void CImageView::scrollBy(const CSize& offset)
@@ -559,144 +317,6 @@ void CImageView::InvalidateDocumentRect(const CRect& rect)
     InvalidateRect(&r);
 }
 
-// ---- Zoom ----
-
-int CImageView::GetZoomPercent() const { return ImageViewZoom::GetZoomPercent(m_zoom, m_screenFactor); }
-TObj::CUnicodeString CImageView::GetZoomText() const { return ImageViewZoom::GetZoomText(m_fitType, GetZoomPercent()); }
-bool CImageView::CanZoomIn() const { return m_zoom < m_maxZoom; }
-bool CImageView::CanZoomOut() const { return m_zoom > PercentToZoom(m_screenFactor, MIN_PERCENT); }
-
-void CImageView::reportZoom()
-{
-    m_lastZoomText = GetZoomText();
-    // The scale combo of the main frame shows the zoom; a view on its own has none.
-    if (IStudioShell* shell = GetStudioShell()) shell->SetScaleText(m_lastZoomText);
-}
-
-void CImageView::onZoomChanged()
-{
-    rebuildBoxFont();
-    reportZoom();
-    layoutPages();
-    setScrollSizes();
-    if (CPagePresentation* page = GetCurrentPage()) scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), page->GetFrameRect()));
-    Invalidate();
-}
-
-void CImageView::ApplyFit(bool force)
-{
-    if (m_fitType == FIT_NORMAL) {
-        onZoomChanged();
-        return;
-    }
-    if (m_fitting) return;
-    m_fitting = true;
-    struct CGuard {
-        bool& flag;
-        ~CGuard() { flag = false; }
-    } guard{m_fitting};
-    CPagePresentation* page = GetCurrentPage();
-    TOBJ_PRESUME(page);
-    const CRect dots = page->Coordinates().ImageRectToLayout(page->GetImageRect());
-    rational zoom = m_zoom;
-    ComputeFitZoom(m_fitType, GetClientRect(), dots.Size(), m_maxZoom, zoom);
-    if (zoom != m_zoom || force) {
-        m_zoom = zoom;
-        onZoomChanged();
-    }
-}
-
-void CImageView::zoomTo(const rational& zoom, TZoomChange change, bool zoomGrew)
-{
-    CPagePresentation* page = GetCurrentPage();
-    TOBJ_PRESUME(page);
-    const CRect oldRect = page->GetRect();
-    CRect common;
-    const bool wasVisible = common.IntersectRect(oldRect, visibleArea());
-    const TObj::CPoint remembered = page->Coordinates().ViewToLayout(visibleArea().CenterPoint());
-    m_zoom = zoom;
-    onZoomChanged();
-    const CRect visible = visibleArea();
-    switch (ChooseZoomMove(change, zoomGrew, oldRect.Width(), page->GetRect().Width(), visible.Width(), wasVisible)) {
-    case ZM_Centre: scrollBy(CentreScroll(page->Coordinates().LayoutToView(remembered), visible)); break;
-    case ZM_Align: scrollBy(AlignScroll(page->GetFrameRect(), visible)); break;
-    case ZM_AlignAndShow:
-        scrollBy(AlignScroll(page->GetFrameRect(), visible));
-        scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), page->GetFrameRect()));
-        break;
-    }
-    Invalidate();
-}
-
-void CImageView::ZoomIn(int steps)
-{
-    TOBJ_PRESUME(steps > 0 && GetCurrentPage());
-    m_fitType = FIT_NORMAL;
-    zoomTo(StepZoom(m_zoom, m_screenFactor, m_maxZoom, steps), ZC_StepIn, true);
-}
-
-void CImageView::ZoomOut(int steps)
-{
-    TOBJ_PRESUME(steps > 0 && GetCurrentPage());
-    m_fitType = FIT_NORMAL;
-    zoomTo(StepZoom(m_zoom, m_screenFactor, m_maxZoom, -steps), ZC_StepOut, false);
-}
-
-void CImageView::ApplyScale(int fitType, int percent)
-{
-    CPagePresentation* page = GetCurrentPage();
-    TOBJ_PRESUME(page);
-    const int oldFit = m_fitType;
-    m_fitType = fitType;
-    rational zoom = m_zoom;
-    if (fitType == FIT_NORMAL) {
-        zoom = std::min(PercentToZoom(m_screenFactor, percent), m_maxZoom);
-        if (zoom == m_zoom) return;
-    } else {
-        // The same fit again changes nothing, but the combo shows the zoom it gives again.
-        if (fitType == oldFit) return reportZoom();
-        const CRect dots = page->Coordinates().ImageRectToLayout(page->GetImageRect());
-        if (!ComputeFitZoom(fitType, GetClientRect(), dots.Size(), m_maxZoom, zoom)) return;
-    }
-    zoomTo(zoom, ZC_Preset, zoom > m_zoom);
-}
-
-bool CImageView::OnMouseWheel(UINT flags, short delta, CPoint point)
-{
-    if (!(flags & MK_CONTROL) || delta == 0 || !GetCurrentPage()) {
-        HandleScrollMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<unsigned short>(delta)), MAKELPARAM(point.x, point.y));
-        return true;
-    }
-    const int steps = WheelZoomSteps(delta);
-    if (steps > 0) ZoomIn(steps);
-    else ZoomOut(-steps);
-    GetShellSettings().LayoutScale = GetZoomPercent();
-    return true;
-}
-
-void CImageView::OnSize(UINT, int, int)
-{
-    // While a splitter or the frame is dragged the view is resized on every step; the fit
-    // follows the size the drag ends with, not each one on the way.
-    if (GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0) {
-        m_refitPending = true;
-        return;
-    }
-    RefitZoom();
-}
-
-void CImageView::RefitZoom()
-{
-    m_refitPending = false;
-    if (m_pages.IsEmpty()) return;
-    const TObj::CPoint before = GetScrollPosition();
-    ApplyFit(false);
-    const TObj::CPoint after = GetScrollPosition();
-    scrollBy(before - after);
-}
-
-// ---- Painting ----
-
 void CImageView::OnPaint()
 {
     CPaintDC dc(this);
@@ -704,442 +324,54 @@ void CImageView::OnPaint()
     m_painting = true;
     struct CGuard {
         bool& flag;
-        Ostra::CDC*& dc;
-        ~CGuard() { flag = false, dc = nullptr; }
-    } guard{m_painting, m_paintDC};
-    if (!m_pages.IsEmpty() && m_stripRect.Size() != GetTotalSize()) setScrollSizes();
+        ~CGuard() { flag = false; }
+    } guard{m_painting};
+    if (!m_strip.IsEmpty() && m_strip.GetStripRect().Size() != GetTotalSize()) m_scroller.SetScrollSizes();
     PrepareDC(&dc);
-    const CRect visible = visibleArea();
-    dc.FillSolidRect(visible, GetSysColor(COLOR_BTNFACE));
-    CRect clip;
-    dc.GetClipBox(&clip);
+    dc.FillSolidRect(visibleArea(), GetSysColor(COLOR_BTNFACE));
     try {
-        for (int i = 0; i < m_pageRects.Size(); i++) {
-            CRect frame = m_pageRects[i];
-            frame.InflateRect(17, 19, 1, 24);
-            CRect common;
-            if (common.IntersectRect(frame, clip)) paintPage(dc, i);
-        }
-        // Active boxes on top of everything, then the outline being dragged.
-        CArray<CPtr<CBoxPresentation>> active;
-        GetActiveBoxes(active);
-        for (CBoxPresentation* box : active) {
-            CRect common;
-            if (box->IsVisible() && common.IntersectRect(box->GetBoundingRect(), clip)) drawBox(dc, *box);
-        }
-        drawToolFeedback(dc);
+        CPagePainter::CScene scene;
+        scene.ViewMode = m_viewMode;
+        scene.ShowMode = m_showMode;
+        scene.HighlightedRelations = &m_highlightedRelations;
+        scene.ActiveBoxes = m_activeBoxes;
+        scene.Feedback = m_toolHost.FeedbackToPaint();
+        m_painter.Paint(dc, scene);
     } catch (const TObj::CException& e) {
         TObj::Warning(e);
     }
     if (GetLoadedCount() > LOADED_PAGE_LIMIT) DoIdleStep();
 }
 
-void CImageView::DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece)
-{
-    if (!m_paintDC) return;
-    Ostra::CBitmap picture;
-    if (picture.CreateFromPixels(piece.Width(), piece.Height(), piece.BitsPerPixel(), piece.Bits(), piece.Stride()))
-        m_paintDC->DrawBitmap(picture, CRect(at, CSize(piece.Width(), piece.Height())));
-}
-
-bool CImageView::KeepDrawing()
-{
-    return (Ostra::GetKeyState(VK_ESCAPE) & 0x8000) == 0;
-}
-
-void CImageView::paintPage(Ostra::CDC& dc, int index)
-{
-    CPagePresentation* page = GetPagePresentation(index);
-    const CRect r = page->GetRect();
-    drawTitleAndFrame(dc, *page);
-    const CBatchColumnsLayout& columns = GetShellSettings().BatchColumns;
-    // Brackets join neighbouring pages only while the pages stand in page-number order.
-    if (columns.GetSortColumn() == 0 && (columns.Columns().IsEmpty() || columns.Columns()[0].IsSortAscending))
-        drawDocumentMarks(dc, *page);
-
-    m_paintDC = &dc;
-    page->EnsureRendered(this);
-    Image::CBitmap* source = page->Renderer().GetBitmap();
-    const size_t slot = static_cast<size_t>(index);
-    if (source) {
-        if (m_pictureSources[slot] != source || !m_pictures[slot]) {
-            m_pictures[slot] = std::make_unique<Ostra::CBitmap>();
-            m_pictures[slot]->CreateFromPixels(source->Width(), source->Height(), source->BitsPerPixel(), source->Bits(), source->Stride());
-            m_pictureSources[slot] = source;
-        }
-        dc.DrawBitmap(*m_pictures[slot], CRect(r.TopLeft(), CSize(source->Width(), source->Height())));
-    } else {
-        dc.FillSolidRect(r, RGB(255, 255, 255));
-    }
-    if (!page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked()) page->BuildLayers(m_viewMode, m_showMode);
-    drawAreas(dc, index);
-    drawPrerecognitionHatches(dc, *page);
-    drawBoxes(dc, *page);
-    drawRelations(dc, *page);
-}
-
-void CImageView::drawRelations(Ostra::CDC& dc, CPagePresentation& page)
-{
-    const CRelationsLayer* layer = page.GetRelationsLayer();
-    if (!layer || !layer->IsShown()) return;
-    const COLORREF color = GetShellSettings().HypothesesBoxColor;
-    CPen thin(PS_SOLID, 1, color);
-    CPen thick(PS_GEOMETRIC | PS_SOLID, 2, color);
-    CPen* old = dc.SelectObject(&thin);
-    dc.SelectStockObject(NULL_BRUSH);
-    for (const CRelationsLayer::CItem& item : layer->GetItems()) {
-        if (!layer->IsDrawn(item)) continue;
-        const CRect a = page.Coordinates().LayoutRectToView(item.ElementRect);
-        const CRect b = page.Coordinates().LayoutRectToView(item.RelatedRect);
-        dc.SelectObject(&thin);
-        dc.Rectangle(a);
-        dc.Rectangle(b);
-        dc.SelectObject(&thick);
-        for (const TObj::CPoint c : {a.CenterPoint(), b.CenterPoint()}) dc.Rectangle(CRect(c.x - 2, c.y - 2, c.x + 2, c.y + 2));
-        dc.MoveTo(a.CenterPoint().x, a.CenterPoint().y);
-        dc.LineTo(b.CenterPoint().x, b.CenterPoint().y);
-    }
-    dc.SelectObject(old);
-}
-
-void CImageView::drawTitleAndFrame(Ostra::CDC& dc, CPagePresentation& page)
-{
-    const CRect r = page.GetRect();
-    const bool selected = page.IsSelected();
-    const TObj::CUnicodeString title = page.GetTitle(m_viewMode);
-    CRect titleRect = page.GetTitleRect();
-    page.SetTitleTruncated(titleRect.Width() < dc.GetTextExtent(title).cx);
-    const COLORREF background = GetSysColor(COLOR_BTNFACE);
-    dc.FillSolidRect(titleRect, background);
-    const COLORREF oldText = dc.SetTextColor(selected ? SELECTED_TITLE : GetSysColor(COLOR_WINDOWTEXT));
-    const int oldMode = dc.SetBkMode(TRANSPARENT);
-    dc.DrawText(title, &titleRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    dc.SetBkMode(oldMode);
-    dc.SetTextColor(oldText);
-
-    CPen pen(PS_SOLID, FRAME_PEN, selected ? SELECTED_FRAME : PLAIN_FRAME);
-    CPen* oldPen = dc.SelectObject(&pen);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.Rectangle(CRect(r.left - 2, r.top - 2, r.right + 2, r.bottom + 2));
-    dc.SelectObject(oldPen);
-}
-
-void CImageView::drawDocumentMarks(Ostra::CDC& dc, CPagePresentation& page)
-{
-    const CShellSettings& settings = GetShellSettings();
-    for (const CDocumentBracket& bracket : page.GetDocumentBrackets(m_viewMode)) {
-        const CBracketStrokes strokes = GetBracketStrokes(page.GetRect(), bracket);
-        if (strokes.Erase) {
-            CPen erase(PS_SOLID, FRAME_PEN, GetSysColor(COLOR_BTNFACE));
-            CPen* old = dc.SelectObject(&erase);
-            dc.MoveTo(strokes.EraseFrom.x, strokes.EraseFrom.y);
-            dc.LineTo(strokes.EraseTo.x, strokes.EraseTo.y);
-            dc.SelectObject(old);
-        }
-        const COLORREF color = bracket.Color == BC_CorrectMatched ? settings.CorrectMatchedColor
-            : bracket.Color == BC_IncorrectMatched                 ? settings.IncorrectMatchedColor
-                                                                   : settings.EtalonDocumentColor;
-        CPen pen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, FRAME_PEN, color);
-        CPen* old = dc.SelectObject(&pen);
-        for (const CArray<TObj::CPoint>& line : strokes.Lines) dc.Polyline(line.GetPtr(), line.Size());
-        dc.SelectObject(old);
-    }
-}
-
-// The page picture and each shape's colours combined by a bitwise AND (black text stays black,
-// white paper takes the colour), only within the paint's clip: the work is the size of what is
-// repainted, never the size of the area itself. Within one shape later fills replace earlier ones
-// (a border, then its inside); shapes combine with each other as they combine with the page.
-void CImageView::andFill(Ostra::CDC& dc, int index, const CArray<CFillShape>& shapes)
-{
-    CRect clip;
-    dc.GetClipBox(&clip);
-    CRect reach;
-    for (const CFillShape& shape : shapes)
-        for (const auto& fill : shape) reach.UnionRect(reach, fill.first);
-    CRect area;
-    if (!area.IntersectRect(reach, clip) || !area.IntersectRect(area, m_pageRects[index])) return;
-    const Ostra::CBitmap* picture = m_pictures[static_cast<size_t>(index)].get();
-    Ostra::CBitmap pageBits, maskBits;
-    if (!pageBits.CreateBitmap(area.Width(), area.Height()) || !maskBits.CreateBitmap(area.Width(), area.Height())) return;
-    Ostra::CDC pageDC, maskDC;
-    pageDC.CreateCompatibleDC(&dc);
-    maskDC.CreateCompatibleDC(&dc);
-    Ostra::CBitmap* oldPage = pageDC.SelectObject(&pageBits);
-    Ostra::CBitmap* oldMask = maskDC.SelectObject(&maskBits);
-    pageDC.FillSolidRect(CRect(0, 0, area.Width(), area.Height()), RGB(255, 255, 255));
-    if (picture) {
-        const CRect at = m_pageRects[index];
-        pageDC.DrawBitmap(*picture, CRect(at.left - area.left, at.top - area.top, at.left - area.left + picture->GetSize().cx,
-                                          at.top - area.top + picture->GetSize().cy));
-    }
-    for (const CFillShape& shape : shapes) {
-        CRect bounds;
-        for (const auto& fill : shape) bounds.UnionRect(bounds, fill.first);
-        if (!bounds.IntersectRect(bounds, area)) continue;
-        bounds.OffsetRect(-area.left, -area.top);
-        maskDC.FillSolidRect(bounds, RGB(255, 255, 255));
-        for (const auto& fill : shape) {
-            CRect part;
-            if (!part.IntersectRect(fill.first, area)) continue;
-            part.OffsetRect(-area.left, -area.top);
-            maskDC.FillSolidRect(part, fill.second);
-        }
-        pageDC.BitBlt(bounds.left, bounds.top, bounds.Width(), bounds.Height(), &maskDC, bounds.left, bounds.top, SRCAND);
-    }
-    dc.BitBlt(area.left, area.top, area.Width(), area.Height(), &pageDC, 0, 0, SRCCOPY);
-    pageDC.SelectObject(oldPage);
-    maskDC.SelectObject(oldMask);
-}
-
-// Search areas of active element boxes, white-gap areas and the bands of edited relations: filled
-// areas under the outlines.
-void CImageView::drawAreas(Ostra::CDC& dc, int index)
-{
-    CPagePresentation* page = GetPagePresentation(index);
-    const CShellSettings& settings = GetShellSettings();
-    const bool bw = settings.ShouldShowImageInBW;
-    CArray<CFillShape> shapes;
-    CArray<std::pair<CRect, COLORREF>> hatched;
-    // A search area: its rectangles with a border of the pen's width around their union, shaded
-    // on a black-and-white page and hatched over a colour one.
-    const auto addSearchArea = [&](const CArray<CRect>& rects, int pen, bool active) {
-        CFillShape shape;
-        for (CRect r : rects) {
-            r.InflateRect(pen, pen);
-            shape.Add({r, settings.HypothesisAreaColor});
-        }
-        for (const CRect& r : rects) {
-            if (bw) shape.Add({r, LightenColor(settings.HypothesisAreaColor, active ? 2 : 3)});
-            else shape.Add({r, RGB(255, 255, 255)}), hatched.Add({r, settings.HypothesisAreaColor});
-        }
-        shapes.Add(shape);
-    };
-    // The shown hypothesis's search area lies under every box; its table cells are filled.
-    if (CLayoutPresentation* hypotheses = page->GetLayer(CPageLayers::LS_Hypotheses))
-        for (int i = hypotheses->GetCount() - 1; i >= 0; i--) {
-            CBoxPresentation* box = hypotheses->GetAt(i);
-            if (!box->IsVisible()) continue;
-            if (auto* area = dynamic_cast<CHypothesisAreaBox*>(box)) {
-                CArray<CRect> rects;
-                area->GetViewRects(rects);
-                addSearchArea(rects, box->GetPenWidth(), box->IsActive());
-            } else if (auto* cell = dynamic_cast<CHypothesisTableBodyCellBox*>(box)) {
-                CArray<CRect> bands;
-                cell->GetViewRegion().GetBands(bands);
-                CFillShape shape;
-                for (const CRect& band : bands) shape.Add({band, cell->GetFillColor()});
-                shapes.Add(shape);
-            }
-        }
-    // What the matcher added or missed: filled on a black-and-white page, hatched over colour.
-    for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
-        CLayoutPresentation* layer = page->GetLayer(slot);
-        for (int i = layer ? layer->GetCount() - 1 : -1; i >= 0; i--) {
-            auto* box = dynamic_cast<CDifferenceBox*>(layer->GetAt(i));
-            if (!box || !box->IsVisible()) continue;
-            const COLORREF fill = box->IsActive() ? box->GetFillColor() : LightenColor(box->GetFillColor(), 2);
-            CFillShape shape;
-            for (const CRect& r : box->GetDifferenceRects()) {
-                CRect view = page->Coordinates().LayoutRectToView(page->Coordinates().ImageRectToLayout(r));
-                view.right++, view.bottom++;
-                if (bw) shape.Add({view, fill});
-                else hatched.Add({view, box->GetFillColor()});
-            }
-            if (!shape.IsEmpty()) shapes.Add(shape);
-        }
-    }
-    addTableAndAreaFills(*page, shapes);
-    // Found objects are tinted on a black-and-white page, stronger when active.
-    if (CLayoutPresentation* objects = page->GetLayer(CPageLayers::LS_ImageObjects); objects && bw)
-        for (int i = objects->GetCount() - 1; i >= 0; i--) {
-            auto* box = dynamic_cast<CImageObjectBox*>(objects->GetAt(i));
-            if (!box || !box->IsVisible()) continue;
-            const CImageObjectOutline outline = box->GetOutline(true);
-            shapes.Add(CFillShape{{outline.Rect, outline.Fill}});
-        }
-    for (CPageLayers::TSlot slot : {CPageLayers::LS_Blocks, CPageLayers::LS_Elements}) {
-        CLayoutPresentation* layer = page->GetLayer(slot);
-        if (!layer) continue;
-        for (int i = layer->GetCount() - 1; i >= 0; i--) {
-            auto* box = dynamic_cast<CTemplateObjectBox*>(layer->GetAt(i));
-            if (!box || !box->IsVisible()) continue;
-            const int pen = box->GetPenWidth();
-            if (auto* gap = dynamic_cast<CAlterableWhiteGapBox*>(box)) {
-                CRect outer = gap->GetSearchAreaViewRect();
-                outer.right++, outer.bottom++;
-                CRect inner = outer;
-                inner.DeflateRect(pen, pen);
-                shapes.Add(CFillShape{{outer, settings.HypothesisAreaColor},
-                    {inner, LightenColor(settings.HypothesisAreaColor, box->IsActive() ? 2 : 3)}});
-            }
-            if (box->IsActive() && box->IsSearchAreaShown()) {
-                CArray<CRect> rects;
-                box->GetSearchArea()->GetRects(rects);
-                addSearchArea(rects, pen, false);
-            }
-            CArray<const CRelation*> relations;
-            box->GetShownRelations(relations);
-            for (const CRelation* relation : relations) {
-                CRect band = page->Coordinates().LayoutRectToView(box->GetRelationBand(*relation));
-                if (band.IsRectEmpty()) continue;
-                band.right++, band.bottom++;
-                const COLORREF frame = m_viewMode == 1 ? settings.RemoveAreaColor : settings.AddAreaColor;
-                const COLORREF fill = m_highlightedRelations.Size() == 1 ? settings.RemoveAreaColor : settings.AddAreaColor;
-                CRect inner = band;
-                inner.DeflateRect(pen, pen);
-                shapes.Add(CFillShape{{band, frame}, {inner, LightenColor(fill, 3)}});
-            }
-        }
-    }
-    // Over the elements: where the edited relations together allow the element.
-    if (page->GetLayer(CPageLayers::LS_Elements) && !m_highlightedRelations.IsEmpty()) {
-        CRect area = page->Coordinates().LayoutRectToView(page->GetRelationArea());
-        if (!area.IsRectEmpty()) {
-            area.right++, area.bottom++;
-            CRect inner = area;
-            inner.DeflateRect(1, 1);
-            shapes.Add(CFillShape{{area, m_viewMode == 1 ? settings.RemoveAreaColor : settings.AddAreaColor},
-                {inner, LightenColor(settings.RemoveAreaColor, 3)}});
-        }
-    }
-    if (!shapes.IsEmpty()) andFill(dc, index, shapes);
-    if (hatched.IsEmpty()) return;
-    // On a colour page an area is a hatch over the picture.
-    const int oldMode = dc.SetBkMode(TRANSPARENT);
-    CRect clip;
-    dc.GetClipBox(&clip);
-    for (const auto& [r, color] : hatched) {
-        CBrush hatch(color == settings.HypothesisAreaColor ? HS_HORIZONTAL : HS_DIAGCROSS, color);
-        CRect part;
-        if (part.IntersectRect(r, clip)) dc.FillRect(part, &hatch);
-    }
-    dc.SetBkMode(oldMode);
-}
-
-void CImageView::drawBox(Ostra::CDC& dc, CBoxPresentation& box)
-{
-    // Areas are drawn with the page's fills and hatches, not as outlines.
-    if (box.GetViewRegion().IsEmpty() || box.GetKind() == BK_HypothesisArea || box.GetKind() == BK_PrerecognitionArea) return;
-    if (box.GetKind() == BK_ImageObject) {
-        // The tint under a found object is part of the page's fills (drawAreas).
-        const CImageObjectOutline outline = static_cast<CImageObjectBox&>(box).GetOutline(GetShellSettings().ShouldShowImageInBW);
-        CPen pen(CImageObjectOutline::PenStyle, outline.PenWidth, outline.PenColor);
-        CPen* old = dc.SelectObject(&pen);
-        dc.SelectStockObject(NULL_BRUSH);
-        dc.Rectangle(outline.Rect);
-        dc.SelectObject(old);
-        return;
-    }
-    // Column captions stand centred just above a table's top edge.
-    drawTableParts(dc, box);
-    CArray<TObj::CPoint> points;
-    box.GetOutlinePoints(points);
-    points.Add(points[0]);
-    CPen pen(PS_INSIDEFRAME, box.GetPenWidth(), box.GetColor());
-    CPen* old = dc.SelectObject(&pen);
-    dc.SelectStockObject(NULL_BRUSH);
-    dc.Polyline(points.GetPtr(), points.Size());
-    // An active box shows its corners as white squares in its outline's pen; cells, hypotheses
-    // and differences mark themselves by their fill instead.
-    if (box.IsActive() && std::find(std::begin(KINDS_WITH_HANDLES), std::end(KINDS_WITH_HANDLES), box.GetKind()) != std::end(KINDS_WITH_HANDLES)) {
-        dc.SelectStockObject(WHITE_BRUSH);
-        for (int i = 0; i + 1 < points.Size(); i++) dc.Rectangle(CRect(points[i].x - 3, points[i].y - 3, points[i].x + 3, points[i].y + 3));
-    }
-    dc.SelectObject(old);
-}
-
-void CImageView::drawBoxes(Ostra::CDC& dc, CPagePresentation& page)
-{
-    CRect clip;
-    dc.GetClipBox(&clip);
-    for (CPageLayers::TSlot slot : {CPageLayers::LS_ImageObjects, CPageLayers::LS_Elements, CPageLayers::LS_Blocks, CPageLayers::LS_Hypotheses}) {
-        CLayoutPresentation* layer = page.GetLayer(slot);
-        if (!layer) continue;
-        // The first box ends up on top.
-        for (int i = layer->GetCount() - 1; i >= 0; i--) {
-            CBoxPresentation* box = layer->GetAt(i);
-            CRect common;
-            if (!box->IsVisible() || box->IsActive() || box->GetKind() == BK_HypothesisArea
-                || !common.IntersectRect(box->GetBoundingRect(), clip))
-                continue;
-            drawBox(dc, *box);
-        }
-    }
-}
-
-// ---- Idle loading ----
-
-int CImageView::GetLoadedCount() const
-{
-    int count = 0;
-    for (const auto& page : m_presentations) count += page && page->IsLoaded() ? 1 : 0;
-    return count;
-}
-
-PageLoading::CStep CImageView::chooseIdleStep() const
-{
-    if (m_pages.IsEmpty() || m_pageRects.Size() != m_pages.Size()) return {};
-    CArray<CPageLoadState> states;
-    for (int i = 0; i < m_pages.Size(); i++) {
-        const CPagePresentation* page = m_presentations[static_cast<size_t>(i)].get();
-        CPageLoadState s;
-        s.Rect = m_pageRects[i];
-        s.PageNumber = m_selection.GetPageNumber(i);
-        s.HasPresentation = page != nullptr;
-        s.Loaded = page && page->IsLoaded();
-        s.LayersBuilt = page && page->AreLayersBuilt();
-        s.Busy = page && page->IsBusy();
-        s.Current = i == m_selection.GetCurrent();
-        states.Add(s);
-    }
-    const CRect visible = visibleArea();
-    return PageLoading::ChooseIdleStep(PageLoading::CountLoaded(states), PageLoading::NextPageToLoad(states, visible),
-        PageLoading::PageToUnload(states, visible, {}));
-}
-
 bool CImageView::DoIdleStep()
 {
-    const PageLoading::CStep step = chooseIdleStep();
+    const PageLoading::CStep step = m_strip.ChooseIdleStep(visibleArea());
     if (step.Kind == PageLoading::SK_None) return false;
     CPagePresentation* page = GetPagePresentation(step.Index);
     if (step.Kind == PageLoading::SK_Unload) {
         // The screen picture goes with the page's rendering: pages out of view hold no bitmaps.
         page->Unload();
-        m_pictures[static_cast<size_t>(step.Index)].reset();
-        m_pictureSources[static_cast<size_t>(step.Index)] = nullptr;
+        m_painter.ForgetPicture(page);
         return true;
     }
     try {
         page->BuildLayers(m_viewMode, m_showMode);
     } catch (const TObj::CException& e) {
         // The page has dropped what it built; it goes out of service and is not touched again.
-        m_presentations[static_cast<size_t>(step.Index)].reset();
+        m_painter.ForgetPicture(page);
+        m_strip.DropPresentation(step.Index);
         TObj::Warning(e);
     }
-    InvalidateDocumentRect(m_pageRects[step.Index]);
+    InvalidateDocumentRect(m_strip.GetPageRects()[step.Index]);
     return true;
 }
 
-namespace {
-
-// The engine batch of the open project while it has idle work of its own (page sizes not yet
-// recorded); null otherwise.
-MorvathStudio::IBatch* batchWithIdleWork()
-{
-    CProject* project = GetCurrentProject();
-    MorvathStudio::IBatch* batch = project && project->GetBatch() ? project->GetBatch()->GetEngineBatch() : nullptr;
-    return batch && batch->HasIdleWork() ? batch : nullptr;
-}
-
-} // namespace
-
 void CImageView::OnIdleUpdate()
 {
-    if (!m_pages.IsEmpty()) EnsureToolEnabled();
+    if (!m_strip.IsEmpty()) EnsureToolEnabled();
     // A resize that ended with a drag of the frame or a splitter is fitted once it is over.
-    if (m_refitPending && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0) RefitZoom();
-    if (!CImageViewUpdateLock::IsLocked() && (chooseIdleStep().Kind != PageLoading::SK_None || batchWithIdleWork()))
+    m_scroller.OnIdle();
+    if (!CImageViewUpdateLock::IsLocked() && (m_strip.ChooseIdleStep(visibleArea()).Kind != PageLoading::SK_None || batchWithIdleWork()))
         PostMessage(BeginUpdateMessage());
 }
 
@@ -1157,28 +389,9 @@ LRESULT CImageView::OnBeginUpdate(WPARAM, LPARAM)
     return 0;
 }
 
-// ---- Pages and selection ----
-
-bool CImageView::startsRow(MorvathStudio::IPageItem* item) const
-{
-    // Documents start rows in a layout project whose batch stands in page-number order.
-    CProject* project = GetCurrentProject();
-    if (!item || !project || !project->GetEngineProject() || project->GetEngineProject()->GetProjectType() != MorvathStudio::PT_Layout)
-        return false;
-    if (GetShellSettings().BatchColumns.GetSortColumn() != 0) return false;
-    int type = -1;
-    switch (m_viewMode) {
-    case 0:
-    case 3: type = item->GetMatchedPageType(); break;
-    case 2: type = std::min(item->GetMatchedPageType(), item->GetReferencePageType()); break;
-    default: type = item->GetReferencePageType(); break;
-    }
-    return type == 1 || type == -1;
-}
-
 void CImageView::checkExternalChange(int index)
 {
-    CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
+    CPagePresentation* page = m_strip.FindPresentation(index);
     if (!page || page->AgreesWithBatchRecord()) return;
     // The image was replaced outside the studio: the batch learns its new size, and what was
     // found on the old image is thrown away.
@@ -1189,8 +402,8 @@ void CImageView::checkExternalChange(int index)
         TObj::CUnicodeString(), MB_ICONEXCLAMATION);
     if (CProject* project = GetCurrentProject(); project && project->GetBatch())
         project->GetBatch()->DeletePageData(MorvathStudio::CPageItems{CPtr<MorvathStudio::IPageItem>(item)}, STALE_PAGE_DATA);
-    layoutPages();
-    setScrollSizes();
+    m_scroller.LayoutPages();
+    m_scroller.SetScrollSizes();
     Invalidate();
 }
 
@@ -1206,18 +419,18 @@ void CImageView::tellBatchCurrent()
 
 void CImageView::afterSelectionChange(const CArray<int>& before)
 {
-    for (auto& page : m_presentations)
+    for (CPagePresentation* page : m_strip.Presentations())
         if (page) page->SetSelected(false);
-    for (int index : m_selection.GetSelected()) GetPagePresentation(index)->SetSelected(true);
+    for (int index : m_strip.Selection().GetSelected()) GetPagePresentation(index)->SetSelected(true);
     tellBatchCurrent();
     updateCaption();
-    if (m_fitType != FIT_NORMAL && !GetClientRect().IsRectEmpty()) ApplyFit(false);
+    if (GetFitType() != FIT_NORMAL && !GetClientRect().IsRectEmpty()) ApplyFit(false);
     // Frames and titles of the pages that were and are selected.
     CArray<int> touched = before;
-    for (int index : m_selection.GetSelected()) touched.Add(index);
+    for (int index : m_strip.Selection().GetSelected()) touched.Add(index);
     for (int index : touched) {
-        if (index >= m_pageRects.Size()) continue;
-        CRect frame = m_pageRects[index];
+        if (index >= m_strip.GetPageRects().Size()) continue;
+        CRect frame = m_strip.GetPageRects()[index];
         frame.InflateRect(17, 19, 1, 24);
         InvalidateDocumentRect(frame);
     }
@@ -1232,25 +445,25 @@ void CImageView::afterSelectionChange(const CArray<int>& before)
 
 void CImageView::SelectPage(int index, int keys)
 {
-    const CArray<int> before = m_selection.GetSelected();
-    if (!m_selection.SelectPage(index, keys)) return;
+    const CArray<int> before = m_strip.Selection().GetSelected();
+    if (!m_strip.Selection().SelectPage(index, keys)) return;
     afterSelectionChange(before);
 }
 
 void CImageView::SelectAllPages()
 {
-    if (m_pages.IsEmpty()) return;
-    const CArray<int> before = m_selection.GetSelected();
-    m_selection.SelectAll();
+    if (m_strip.IsEmpty()) return;
+    const CArray<int> before = m_strip.Selection().GetSelected();
+    m_strip.Selection().SelectAll();
     afterSelectionChange(before);
 }
 
 void CImageView::GoToPage(int pageNumber)
 {
     CancelToolOperation();
-    const int index = m_selection.IndexOf(pageNumber);
-    const CArray<int> before = m_selection.GetSelected();
-    if (m_selection.SelectPage(index, 0)) afterSelectionChange(before);
+    const int index = m_strip.Selection().IndexOf(pageNumber);
+    const CArray<int> before = m_strip.Selection().GetSelected();
+    if (m_strip.Selection().SelectPage(index, 0)) afterSelectionChange(before);
     scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), GetPagePresentation(index)->GetFrameRect()));
     Invalidate();
 }
@@ -1258,34 +471,32 @@ void CImageView::GoToPage(int pageNumber)
 void CImageView::GetSelectedPages(MorvathStudio::CPageItems& pages) const
 {
     pages.DeleteAll();
-    for (int number : m_selection.GetSelectedPageNumbers())
-        pages.Add(CPtr<MorvathStudio::IPageItem>(m_pages[m_selection.IndexOf(number)]->GetPageItem()));
+    for (int number : m_strip.Selection().GetSelectedPageNumbers())
+        pages.Add(CPtr<MorvathStudio::IPageItem>(m_strip.GetPages()[m_strip.Selection().IndexOf(number)]->GetPageItem()));
 }
 
 void CImageView::OnPagesChanged(const MorvathStudio::CPageItems& items)
 {
     for (const CPtr<MorvathStudio::IPageItem>& item : items) {
-        if (!item || !m_selection.Holds(item->GetPageNumber())) continue;
-        const size_t index = static_cast<size_t>(m_selection.IndexOf(item->GetPageNumber()));
-        CPagePresentation* page = m_presentations[index].get();
+        if (!item || !m_strip.Selection().Holds(item->GetPageNumber())) continue;
+        CPagePresentation* page = m_strip.FindPresentation(m_strip.Selection().IndexOf(item->GetPageNumber()));
         if (!page) continue;
         page->Renderer().DropBitmap();
-        m_pictures[index].reset();
-        m_pictureSources[index] = nullptr;
+        m_painter.ForgetPicture(page);
         if (page->AreLayersBuilt()) page->DropLayers(LF_All);
     }
-    if (!m_pages.IsEmpty()) onZoomChanged();
+    if (!m_strip.IsEmpty()) m_scroller.OnZoomChanged();
     updateCaption();
 }
 
 void CImageView::RefreshPages(const MorvathStudio::CPageItems& items, int flags)
 {
     for (const CPtr<MorvathStudio::IPageItem>& item : items) {
-        if (!item || !m_selection.Holds(item->GetPageNumber())) continue;
-        const int index = m_selection.IndexOf(item->GetPageNumber());
-        CPagePresentation* page = m_presentations[static_cast<size_t>(index)].get();
+        if (!item || !m_strip.Selection().Holds(item->GetPageNumber())) continue;
+        const int index = m_strip.Selection().IndexOf(item->GetPageNumber());
+        CPagePresentation* page = m_strip.FindPresentation(index);
         if (!page) continue;
-        if (index == m_selection.GetCurrent()) page->RefreshLayers(LF_All);
+        if (index == m_strip.Selection().GetCurrent()) page->RefreshLayers(LF_All);
         else page->DropLayers(flags);
         InvalidateDocumentRect(page->GetFrameRect());
     }
@@ -1293,7 +504,7 @@ void CImageView::RefreshPages(const MorvathStudio::CPageItems& items, int flags)
 
 void CImageView::RefreshAllPages(int flags)
 {
-    for (auto& page : m_presentations)
+    for (CPagePresentation* page : m_strip.Presentations())
         if (page && page->AreLayersBuilt()) page->DropLayers(LF_All);
     if (CPagePresentation* current = GetCurrentPage()) current->RefreshLayers(flags);
     updateCaption();
@@ -1302,29 +513,9 @@ void CImageView::RefreshAllPages(int flags)
 
 void CImageView::InvalidatePageImages()
 {
-    for (size_t i = 0; i < m_presentations.size(); i++) {
-        if (m_presentations[i]) m_presentations[i]->ForgetShownImage();
-        m_pictures[i].reset();
-        m_pictureSources[i] = nullptr;
-    }
+    for (CPagePresentation* page : m_strip.Presentations()) page->ForgetShownImage();
+    m_painter.ForgetAllPictures();
     if (GetSafeHwnd()) Invalidate();
-}
-
-int CImageView::PageIndexAtPoint(TObj::CPoint point) const
-{
-    if (!m_stripRect.PtInRect(point)) return -1;
-    for (int i = 0; i < m_pageRects.Size(); i++) {
-        CRect r = m_pageRects[i];
-        r.InflateRect(PageStrip::PAGE_GAP, PageStrip::PAGE_GAP);
-        if (r.PtInRect(point)) return i;
-    }
-    return -1;
-}
-
-CPagePresentation* CImageView::PageAtPoint(TObj::CPoint point)
-{
-    const int index = PageIndexAtPoint(point);
-    return index < 0 ? nullptr : GetPagePresentation(index);
 }
 
 CBoxPresentation* CImageView::BoxAtPoint(TObj::CPoint point, int flags)
@@ -1334,23 +525,6 @@ CBoxPresentation* CImageView::BoxAtPoint(TObj::CPoint point, int flags)
     return page->FindBoxAt(page->Coordinates().ViewToLayout(point), GetHitTolerance(*page), flags);
 }
 
-// The page of a box that a page still shows: a box whose layer was dropped (a new view mode, a
-// refresh, an unloaded page) belongs to no page any more.
-CPagePresentation* CImageView::pageOfBox(const CBoxPresentation* box)
-{
-    if (!box) return nullptr;
-    for (auto& page : m_presentations) {
-        if (!page || page.get() != box->GetPage()) continue;
-        CArray<CPtr<CBoxPresentation>> boxes;
-        page->CollectBoxes(boxes, LF_All);
-        for (CBoxPresentation* shown : boxes)
-            if (shown == box) return page.get();
-        return nullptr;
-    }
-    return nullptr;
-}
-
-void CImageView::GetActiveBoxes(CArray<CPtr<CBoxPresentation>>& boxes) { boxes = m_activeBoxes; }
 
 void CImageView::OnBoxActiveChanged(CBoxPresentation* box)
 {
@@ -1395,13 +569,12 @@ void CImageView::ActivateBox(CBoxPresentation* box)
     TOBJ_PRESUME(box);
     if (m_activeBoxes.Size() == 1 && m_activeBoxes[0] == box) return;
     DeactivateAllBoxes();
-    for (int i = 0; i < static_cast<int>(m_presentations.size()); i++)
-        if (m_presentations[static_cast<size_t>(i)].get() == box->GetPage() && i != m_selection.GetCurrent()) SelectPage(i, 0);
+    if (const int index = m_strip.IndexOf(box->GetPage()); index >= 0 && index != m_strip.Selection().GetCurrent()) SelectPage(index, 0);
     box->SetVisible(true);
     box->SetActive(true);
     // The relations shown are those of the selected object.
     if (MorvathStudio::ITemplateObject* object = box->GetEngineBox()->GetTemplateObject())
-        for (auto& page : m_presentations)
+        for (CPagePresentation* page : m_strip.Presentations())
             if (page && page->GetRelationsLayer()) page->GetRelationsLayer()->Highlight(object);
 }
 
@@ -1427,122 +600,10 @@ void CImageView::DeleteActiveBoxes()
 
 void CImageView::SetImageObjectMask(unsigned mask)
 {
-    if (mask == m_imageObjectMask) return;
-    m_imageObjectMask = mask;
-    for (auto& page : m_presentations)
-        if (page) page->SetImageObjectMask(mask);
+    if (mask == m_strip.GetImageObjectMask()) return;
+    m_strip.SetImageObjectMask(mask);
     if (GetSafeHwnd()) Invalidate();
 }
-
-void CImageView::OnShowRelations()
-{
-    // One switch for the view: pages built later show their relations as the others do.
-    m_relationsShown = !m_relationsShown;
-    for (auto& page : m_presentations)
-        if (page) page->SetRelationsShown(m_relationsShown);
-}
-
-namespace {
-// The mode each command of the mode menu chooses.
-const struct {
-    UINT id;
-    int mode;
-} ModeCommands[] = {{ID_VIEW_MODE_MATCHED, 0}, {ID_VIEW_MODE_ETALON, 1}, {ID_VIEW_MODE_DIFFERENCE, 2}, {ID_VIEW_MODE_DRAFT, 4}};
-
-int ModeOfCommand(UINT id)
-{
-    for (const auto& c : ModeCommands)
-        if (c.id == id) return c.mode;
-    TOBJ_INTERNAL_ERROR();
-}
-
-} // namespace
-
-void CImageView::OnViewModeCommand(UINT id)
-{
-    const int mode = ModeOfCommand(id);
-    // The matched layout stays under an element test; any other mode ends the test.
-    if (m_viewMode == 3 && mode == 0) return;
-    if (mode == m_viewMode) return;
-    if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->ClosePage();
-    SetViewMode(mode);
-}
-
-void CImageView::OnUpdateViewModeCommand(CCmdUI* cmdUI)
-{
-    const int mode = ModeOfCommand(cmdUI->GetId());
-    if (m_pages.IsEmpty() || m_viewMode == 4) {
-        cmdUI->SetCheck(0);
-        cmdUI->Enable(false);
-        return;
-    }
-    cmdUI->SetCheck(mode == m_viewMode || (mode == 0 && m_viewMode == 3) ? 1 : 0);
-    cmdUI->Enable(IsModeAllowed(mode));
-}
-
-namespace {
-// The kind bit of a kind command (2 text ... 32 barcodes).
-unsigned KindBitOfCommand(UINT id)
-{
-    TOBJ_PRESUME(id >= ID_OBJECT_KIND_TEXT && id <= ID_OBJECT_KIND_BARCODE);
-    return 2u << (id - ID_OBJECT_KIND_TEXT);
-}
-constexpr unsigned ALL_OBJECT_KINDS = 62;
-} // namespace
-
-void CImageView::OnObjectKindCommand(UINT id)
-{
-    if (id == ID_OBJECT_KIND_ALL) return SetImageObjectMask(ALL_OBJECT_KINDS);
-    if (id == ID_OBJECT_KIND_NONE) return SetImageObjectMask(0);
-    const unsigned bit = KindBitOfCommand(id);
-    // Shift or Ctrl adds or takes away one kind; a plain click shows that kind alone.
-    const bool toggle = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || (m_imageObjectMask & bit) != 0;
-    SetImageObjectMask(toggle ? m_imageObjectMask ^ bit : bit);
-}
-
-void CImageView::OnUpdateObjectKindCommand(CCmdUI* cmdUI)
-{
-    bool objects = false;
-    for (auto& page : m_presentations) objects = objects || (page && page->GetLayer(CPageLayers::LS_ImageObjects));
-    cmdUI->Enable(objects);
-    const UINT id = cmdUI->GetId();
-    if (id <= ID_OBJECT_KIND_BARCODE) cmdUI->SetCheck((m_imageObjectMask & KindBitOfCommand(id)) ? 1 : 0);
-}
-
-void CImageView::OnShowSearchAreas()
-{
-    TOBJ_PRESUME(m_shownHypothesis || m_viewMode == 0);
-    CShellSettings& settings = GetShellSettings();
-    settings.ShouldShowSearchArea = !settings.ShouldShowSearchArea;
-    for (auto& page : m_presentations)
-        if (page && page->AreLayersBuilt()) page->RefreshSearchAreas();
-    if (GetSafeHwnd()) Invalidate();
-}
-
-void CImageView::OnShowPrerecognitionAreas()
-{
-    CShellSettings& settings = GetShellSettings();
-    settings.ShouldShowPrerecognitionArea = !settings.ShouldShowPrerecognitionArea;
-    for (auto& page : m_presentations) {
-        if (!page) continue;
-        // A page shows the area as soon as it is switched on, built or not.
-        if (!page->AreLayersBuilt() && !CImageViewUpdateLock::IsLocked()) page->BuildLayers(m_viewMode, m_showMode);
-        page->RefreshPrerecognitionArea();
-    }
-}
-
-void CImageView::OnUpdateShowPrerecognitionAreas(CCmdUI* cmdUI)
-{
-    cmdUI->SetCheck(GetShellSettings().ShouldShowPrerecognitionArea ? 1 : 0);
-    cmdUI->Enable(true);
-}
-
-void CImageView::OnUpdateShowSearchAreas(CCmdUI* cmdUI)
-{
-    cmdUI->SetCheck(GetShellSettings().ShouldShowSearchArea ? 1 : 0);
-    cmdUI->Enable(m_shownHypothesis || m_viewMode == 0);
-}
-
 
 void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)
 {
@@ -1566,8 +627,6 @@ void CImageView::SetHighlightedRelations(const CArray<CRelation>& relations, IRe
     m_relationHolder = holder;
     if (GetSafeHwnd()) Invalidate();
 }
-
-// ---- Caption and tooltip ----
 
 TObj::CUnicodeString CImageView::GetCaption()
 {
@@ -1599,8 +658,8 @@ void CImageView::updateToolTip(TObj::CPoint point)
 {
     int index = -1;
     if (point.x >= 0 || point.y >= 0)
-        for (int i = 0; i < m_pageRects.Size() && index < 0; i++)
-            if (m_presentations[static_cast<size_t>(i)] && m_presentations[static_cast<size_t>(i)]->GetTitleRect().PtInRect(point)) index = i;
+        for (int i = 0; i < m_strip.GetPageRects().Size() && index < 0; i++)
+            if (m_strip.FindPresentation(i) && m_strip.FindPresentation(i)->GetTitleRect().PtInRect(point)) index = i;
     if (index == m_hoveredTitle && index != -1) return;
     m_hoveredTitle = index;
     TObj::CUnicodeString text;
@@ -1615,12 +674,10 @@ void CImageView::updateToolTip(TObj::CPoint point)
                 break;
             }
     }
-    if (text.IsEmpty() && index >= 0 && m_presentations[static_cast<size_t>(index)]->IsTitleTruncated())
-        text = m_presentations[static_cast<size_t>(index)]->GetTitle(m_viewMode);
+    if (text.IsEmpty() && index >= 0 && m_strip.FindPresentation(index)->IsTitleTruncated())
+        text = m_strip.FindPresentation(index)->GetTitle(m_viewMode);
     if (text != m_toolTip.GetText(this)) m_toolTip.UpdateTipText(text, this);
 }
-
-// ---- Mouse and keys ----
 
 LRESULT CImageView::OnMouseLeave(WPARAM, LPARAM)
 {
@@ -1634,66 +691,6 @@ TObj::CPoint CImageView::toDocument(CPoint client) const
     return {client.x + GetScrollPosition().x, client.y + GetScrollPosition().y};
 }
 
-// ---- Commands ----
-
-void CImageView::OnZoomIn()
-{
-    if (!CanZoomIn() || !GetCurrentPage()) return;
-    ZoomIn(1);
-    GetShellSettings().LayoutScale = GetZoomPercent();
-}
-
-void CImageView::OnZoomOut()
-{
-    if (!CanZoomOut() || !GetCurrentPage()) return;
-    ZoomOut(1);
-    GetShellSettings().LayoutScale = GetZoomPercent();
-}
-
-void CImageView::OnSelectAll() { SelectAllPages(); }
-
-void CImageView::OnToggleWhiteGapDirection()
-{
-    CArray<CPtr<CBoxPresentation>> active;
-    GetActiveBoxes(active);
-    if (active.Size() == 1)
-        if (auto* gap = dynamic_cast<CAlterableWhiteGapBox*>(active[0].Ptr())) gap->ToggleDirection();
-}
-
-void CImageView::OnUpdateNeedsPage(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() != nullptr); }
-void CImageView::OnUpdateNeedsActiveBox(CCmdUI* cmdUI) { cmdUI->Enable(!m_activeBoxes.IsEmpty()); }
-
-// Boxes of the reference and draft layouts can be deleted: enabled while any active one is
-// editable, the others staying where they are.
-void CImageView::OnUpdateDeleteBoxes(CCmdUI* cmdUI)
-{
-    bool editable = false;
-    for (const CPtr<CBoxPresentation>& box : m_activeBoxes) editable = editable || !box->IsReadOnly();
-    cmdUI->Enable(editable && (m_viewMode == 1 || m_viewMode == 4));
-    if (!m_activeBoxes.IsEmpty()) cmdUI->SetText(TObj::CMessage("MSG_SH_DELETE_ACTIVE_BOXES").UnicodeStr());
-}
-
-void CImageView::OnUpdateScalePreset(CCmdUI* cmdUI)
-{
-    const ToolbarBands::CScalePreset preset = ToolbarBands::GetScalePreset(cmdUI->GetId());
-    cmdUI->Enable(GetCurrentPage() != nullptr);
-    const bool current = preset.ScaleType == m_fitType && (m_fitType != FIT_NORMAL || preset.Percent == GetZoomPercent());
-    cmdUI->SetCheck(GetCurrentPage() && current ? 1 : 0);
-}
-
-void CImageView::OnUpdateZoomIn(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() && CanZoomIn()); }
-void CImageView::OnUpdateZoomOut(CCmdUI* cmdUI) { cmdUI->Enable(GetCurrentPage() && CanZoomOut()); }
-void CImageView::OnUpdateSelectAll(CCmdUI* cmdUI) { cmdUI->Enable(!m_pages.IsEmpty()); }
-
-void CImageView::OnUpdateToggleWhiteGapDirection(CCmdUI* cmdUI)
-{
-    CArray<CPtr<CBoxPresentation>> active;
-    GetActiveBoxes(active);
-    cmdUI->Enable(active.Size() == 1 && dynamic_cast<CAlterableWhiteGapBox*>(active[0].Ptr()) != nullptr);
-}
-
-// ---- The shell around the view ----
-
 CWindow* CImageView::shellWindow() const { return GetShellWindow() ? GetShellWindow() : const_cast<CImageView*>(this); }
 
 bool CImageView::IsTrainingMode() const { return IsShellInTrainingMode(); }
@@ -1704,21 +701,53 @@ bool CImageView::IsClassifierProject() const
     return project && project->GetEngineProject() && project->GetEngineProject()->GetProjectType() == MorvathStudio::PT_Classifier;
 }
 
-MorvathStudio::ITemplateObject* CImageView::GetTreeSelection()
-{
-    CObjectsTreeView* tree = GetStudioShell() ? GetStudioShell()->GetObjectsTreeView() : nullptr;
-    CTemplateObjectPres* node = tree && tree->GetSafeHwnd() ? tree->GetSelectedPresentation() : nullptr;
-    return node ? node->GetObject() : nullptr;
-}
-
-void CImageView::OnToolSelected(bool createElement)
+BOOL CImageView::OnSetCursor(CWindow*, UINT, UINT)
 {
     UpdateCursor();
-    if (IStudioShell* shell = GetStudioShell()) shell->UpdateCreateElementToolTip(createElement);
+    return 1;
 }
 
-void CImageView::OnCreateElementModeChanged(bool on)
+void CImageView::OnKeyDown(UINT key, UINT, UINT)
 {
-    if (m_viewMode == 4) GetShellSettings().ShouldCreateReferenceDrafts = on;
-    if (IStudioShell* shell = GetStudioShell()) shell->UpdateToolbarImages(on);
+    // Shift+F10 and the menu key ask for the context menu: the toolkit turns them into one only
+    // for keys a window lets through, and the view takes every key. The menu opens once the key
+    // is handled.
+    if ((key == VK_F10 && GetKeyState(VK_SHIFT) < 0) || key == VK_APPS) {
+        PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(-1, -1));
+        return;
+    }
+    m_toolHost.OnKeyDown(key);
+}
+
+void CImageView::OnRButtonDown(UINT flags, CPoint point)
+{
+    SetFocus();
+    CancelToolOperation();
+    const int index = PageIndexAtPoint(toDocument(point));
+    if (index >= 0 && !m_strip.Selection().IsSelected(index)) SelectPage(index, 0);
+    // The toolkit asks for the context menu only after a press the window lets through.
+    CPaneView::OnRButtonDown(flags, point);
+}
+
+bool CImageView::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message >= WM_KEYDOWN && msg->message <= 0x0108 && msg->hwnd == GetSafeHwnd() && m_accelerators.TranslateAccelerator(this, msg))
+        return true;
+    return CPaneView::PreTranslateMessage(msg);
+}
+
+void CImageView::OnShowWindow(bool show, UINT status)
+{
+    CPaneView::OnShowWindow(show, status);
+    m_toolHost.OnShow(show);
+}
+
+
+
+void CImageView::onTrainingPageChanged()
+{
+    CTrainingView* training = TrainingView();
+    if (!training || !IsTrainingMode() || !GetCurrentPage()) return;
+    training->SetRedrawNeeded();
+    if (training->GetSelectedDraft() && m_viewMode == 4) training->ChooseToolForSelectedDraft();
 }

@@ -2,40 +2,51 @@
 // The pages of the batch as a strip of page images, left to right in rows, with the layout's
 // boxes drawn over them. Only pages near the visible area keep their layers built; building and
 // dropping happen one page per idle step, and not at all while an update lock is held.
-#include <map>
+//
+// The view is the window; it composes collaborators that each do one thing:
+//   CPageStrip (Layout)    the pages, their presentations, selection, places and hit testing;
+//   CPageStripScroller     zoom and fit, the strip's layout at the zoom and its scroll sizes;
+//   CPagePainter           paints the strip, its layers, the active boxes and the tool feedback;
+//   CImageToolHost         feeds the tool set (IToolView) and turns mouse and keys into tool events;
+//   CImageViewCommands     the commands, their update-UI and the context menus;
+//   CShownObjects          puts the selected template object, hypothesis or draft on the pages.
+// The way of a mouse click: the window's OnLButtonDown (this class) passes the client point to
+// CImageToolHost::OnLButtonDown, which turns it into document pixels (CImageView::toDocument adds
+// the scroll position), selects the page under it through CPageStrip and hands a plain event to
+// the current tool of its CToolSet (Layout). The tool answers with a state change and its
+// feedback; the host invalidates what the old and new feedback cover, and a tool that edits a box
+// writes it through IToolView (the host), whose boxes invalidate their pages through IPageView
+// (this class). OnPaint then asks CPagePainter to paint the strip with the tool's feedback on top.
 #include <memory>
-#include <vector>
 
-#include "Image/IImageServices.h"
+#include "Layout/CPageStrip.h"
 #include "Layout/CToolSet.h"
-#include "Project/LogoSample.h"
-#include "Layout/CPagePresentation.h"
-#include "Layout/ImageViewZoom.h"
-#include "Layout/PageLoading.h"
-#include "Layout/PageSelection.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/LayoutRecords.h"
-#include "MorvathStudio/IPage.h"
+#include "Project/LogoSample.h"
 #include "Shell/IStudioPanes.h"
+#include "Views/CImageToolHost.h"
+#include "Views/CImageViewCommands.h"
+#include "Views/CPagePainter.h"
+#include "Views/CPageStripScroller.h"
 #include "Views/CPaneView.h"
+#include "Views/CShownObjects.h"
 #include "ostra/CAccelTable.h"
-#include "ostra/CBitmap.h"
-#include "ostra/CFont.h"
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
 
 namespace Ostra {
-class CDC;
 class CCmdUI;
 }
 class CCommandReceiverRegistration;
-class CAlterableTableBlockBox;
-struct CTableCaption;
-class CMeasureToolWindow;
 
-class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public IPicturePieceTarget, public IToolView, public IToolSetShell,
-                   public ILogoSampleSource, public IImagePane {
+class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public ILogoSampleSource, public IImagePane {
     OSTRA_DECLARE_MESSAGE_MAP()
+    friend class CImageToolHost;
+    friend class CImageViewCommands;
+    friend class CPageStripScroller;
+    friend class CShownObjects;
+
 public:
     CImageView();
     ~CImageView() override;
@@ -66,43 +77,45 @@ public:
     void OnPageSelectionChanged();
     void InvalidatePageImages() override;
     // The page at a point in document pixels (its rectangle grown by the gap); null elsewhere.
-    CPagePresentation* PageAtPoint(TObj::CPoint point);
-    int PageIndexAtPoint(TObj::CPoint point) const;
-    CBoxPresentation* BoxAtPoint(TObj::CPoint point, int flags) override;
+    CPagePresentation* PageAtPoint(TObj::CPoint point) { return m_strip.PageAtPoint(point); }
+    int PageIndexAtPoint(TObj::CPoint point) const { return m_strip.PageIndexAtPoint(point); }
+    CBoxPresentation* BoxAtPoint(TObj::CPoint point, int flags);
     // "Image - [title*] - mode".
     TObj::CUnicodeString GetCaption();
-    int GetPageCount() const override { return m_pages.Size(); }
+    int GetPageCount() const { return m_strip.GetPageCount(); }
     // The presentation of the page at the index, made when first needed.
-    CPagePresentation* GetPagePresentation(int index);
-    CPagePresentation* GetCurrentPage();
+    CPagePresentation* GetPagePresentation(int index) { return m_strip.GetPresentation(index); }
+    CPagePresentation* GetCurrentPage() { return m_strip.GetCurrent(); }
     MorvathStudio::IPageItem* GetCurrentPageItem() override
     {
         CPagePresentation* page = GetCurrentPage();
         return page != nullptr ? page->GetPage()->GetPageItem() : nullptr;
     }
-    const CPageSelection& GetSelection() const { return m_selection; }
-    const TObj::CArray<TObj::CRect>& GetPageRects() const { return m_pageRects; }
+    const CPageSelection& GetSelection() const { return m_strip.Selection(); }
+    const TObj::CArray<TObj::CRect>& GetPageRects() const { return m_strip.GetPageRects(); }
+    CPageStrip& GetStrip() { return m_strip; }
     // 0 matched, 1 reference layout, 2 difference, 3 element test, 4 drafts. The pages build
     // again in the new mode; the scroll position stays.
     void SetViewMode(int mode) override;
     int GetViewMode() const override { return m_viewMode; }
-    bool IsClassifierProject() const override;
+    bool IsClassifierProject() const;
     int GetPreviousViewMode() const { return m_previousViewMode; }
     // A classifier project has only the matched and element-test modes.
     bool IsModeAllowed(int mode) const;
     void LeaveDraftMode();
     void EndElementTest();
 
+    // What the pages show selected (CShownObjects): a template object, a hypothesis, a draft.
     // The object shown selected on every page, the pages of the selected pages' documents first
     // (null: none). Pages built later show it when they build.
-    void SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll);
+    void SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll) { m_shown.SelectTemplateObject(object, scroll); }
     // The objects tree's selection, when it has one.
-    void SelectCurrentTreeObject();
+    void SelectCurrentTreeObject() { m_shown.SelectCurrentTreeObject(); }
     MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const override { return m_selectedObject; }
     // The hypothesis drawn with its search area on the pages of its range; the first of those
     // pages that is shown becomes current.
-    void ShowHypothesis(MorvathStudio::IHypothesis* hypothesis);
-    void ClearShownHypothesis();
+    void ShowHypothesis(MorvathStudio::IHypothesis* hypothesis) { m_shown.ShowHypothesis(hypothesis); }
+    void ClearShownHypothesis() { m_shown.ClearShownHypothesis(); }
     MorvathStudio::IHypothesis* GetShownHypothesis() const override { return m_shownHypothesis; }
     // The view's one switch of the relations layers.
     bool AreRelationsShown() const override { return m_relationsShown; }
@@ -120,7 +133,7 @@ public:
     // Whoever edits the relations shown now (null: none).
     IRelationHolder* GetRelationHolder() const override { return m_relationHolder; }
     // The active boxes of every page, in the order they became active.
-    void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes) override;
+    void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes) { boxes = m_activeBoxes; }
     // The name of the template object of the one active box; empty when no box or several are
     // active, or the box has no template object. The status bar shows it.
     TObj::CUnicodeString GetActiveObjectName();
@@ -128,217 +141,133 @@ public:
     // second box of the same object and instances is refused with a message.
     void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);
     // Only this box active (a null box is an internal error); its page becomes current.
-    void ActivateBox(CBoxPresentation* box) override;
+    void ActivateBox(CBoxPresentation* box);
     // No box active and no template object selected.
-    void DeactivateAllBoxes() override;
+    void DeactivateAllBoxes();
     // The active boxes are hidden, or deleted from the page and the engine (read-only ones stay).
     void HideActiveBoxes();
-    void DeleteActiveBoxes() override;
+    void DeleteActiveBoxes();
     // The kinds of found image objects shown, as kind bits (2 text, 4 recognition lines,
     // 8 separators, 16 pictures, 32 barcodes).
-    void SetImageObjectMask(unsigned mask) override;
-    unsigned GetImageObjectMask() const override { return m_imageObjectMask; }
+    void SetImageObjectMask(unsigned mask);
+    unsigned GetImageObjectMask() const { return m_strip.GetImageObjectMask(); }
 
-    // Zoom: exact view pixels per layout dot.
-    const TObj::rational& GetZoom() const { return m_zoom; }
-    int GetZoomPercent() const;
-    TObj::CUnicodeString GetZoomText() const;
-    int GetFitType() const { return m_fitType; }
+    // Zoom (CPageStripScroller): exact view pixels per layout dot.
+    CPageStripScroller& GetScroller() { return m_scroller; }
+    const TObj::rational& GetZoom() const { return m_scroller.GetZoom(); }
+    int GetZoomPercent() const { return m_scroller.GetZoomPercent(); }
+    TObj::CUnicodeString GetZoomText() const { return m_scroller.GetZoomText(); }
+    int GetFitType() const { return m_scroller.GetFitType(); }
     // The zoom text last reported to the scale combo.
-    const TObj::CUnicodeString& GetReportedZoomText() const { return m_lastZoomText; }
-    bool CanZoomIn() const;
-    bool CanZoomOut() const;
-    void ZoomIn(int steps);
-    void ZoomOut(int steps);
+    const TObj::CUnicodeString& GetReportedZoomText() const { return m_scroller.GetReportedZoomText(); }
+    bool CanZoomIn() const { return m_scroller.CanZoomIn(); }
+    bool CanZoomOut() const { return m_scroller.CanZoomOut(); }
+    void ZoomIn(int steps) { m_scroller.ZoomIn(steps); }
+    void ZoomOut(int steps) { m_scroller.ZoomOut(steps); }
     // A preset: a fit type, or Normal with a percent.
-    void ApplyScale(int fitType, int percent);
-    void ApplyFit(bool force);
+    void ApplyScale(int fitType, int percent) { m_scroller.ApplyScale(fitType, percent); }
+    void ApplyFit(bool force) { m_scroller.ApplyFit(force); }
     // The fit mode applied again after a size change, keeping the place shown.
-    void RefitZoom();
+    void RefitZoom() { m_scroller.RefitZoom(); }
 
-    // ---- Tools ----
+    // Tools (CImageToolHost).
+    CImageToolHost& GetToolHost() { return m_toolHost; }
     // Cancels the running operation, leaves the current tool and activates the new one.
-    void SelectTool(int commandId) override;
-    void SelectDefaultTool() override;
-    void EnsureToolEnabled();
-    CBaseTool* GetTool(int commandId) const { return m_tools->GetTool(commandId); }
-    CToolSet& GetTools() { return *m_tools; }
-    int GetCurrentToolId() const { return m_tools->GetCurrentToolId(); }
-    TObj::CUnicodeString GetCurrentToolName() const { return m_tools->GetCurrentToolName(); }
+    void SelectTool(int commandId) { m_toolHost.SelectTool(commandId); }
+    void SelectDefaultTool() { m_toolHost.SelectDefaultTool(); }
+    void EnsureToolEnabled() { m_toolHost.EnsureToolEnabled(); }
+    CBaseTool* GetTool(int commandId) const { return m_toolHost.GetTools().GetTool(commandId); }
+    CToolSet& GetTools() { return m_toolHost.GetTools(); }
+    int GetCurrentToolId() const { return m_toolHost.GetTools().GetCurrentToolId(); }
+    TObj::CUnicodeString GetCurrentToolName() const { return m_toolHost.GetTools().GetCurrentToolName(); }
     // The current tool's status text; empty without a tool.
-    TObj::CUnicodeString GetToolStatusText() const;
+    TObj::CUnicodeString GetToolStatusText() const { return m_toolHost.GetToolStatusText(); }
     // Training mode: elements (static texts) or blocks (fields); the create-element tool must be current.
-    void SetCreateElementMode(bool on) { m_tools->SetCreateElementMode(on); }
-    bool IsCreateElementMode() const override { return m_tools->GetCreateElementMode(); }
-    void CancelToolOperation();
-    void UpdateCursor();
+    void SetCreateElementMode(bool on) { m_toolHost.GetTools().SetCreateElementMode(on); }
+    bool IsCreateElementMode() const { return m_toolHost.IsCreateElementMode(); }
+    void CancelToolOperation() { m_toolHost.CancelToolOperation(); }
+    void UpdateCursor() { m_toolHost.UpdateCursor(); }
     // The resource id of the cursor shown now.
-    int GetCursorId() const { return m_cursorId; }
+    int GetCursorId() const { return m_toolHost.GetCursorId(); }
     // The measure tool's window while it is open; null otherwise.
-    Ostra::CWindow* GetMeasureWindow() const;
+    Ostra::CWindow* GetMeasureWindow() const { return m_toolHost.GetMeasureWindow(); }
     // The tool's feedback, in document pixels, as painted last.
-    const CToolFeedback& GetPaintedFeedback() const { return m_paintedFeedback; }
+    const CToolFeedback& GetPaintedFeedback() const { return m_toolHost.GetPaintedFeedback(); }
+    bool IsTrainingMode() const;
 
+    // Commands (CImageViewCommands).
     // The selected pages with every page of their reference documents, by page number.
-    MorvathStudio::CPageItems GetPagesWithTheirDocuments() const;
+    MorvathStudio::CPageItems GetPagesWithTheirDocuments() const { return m_commands.GetPagesWithTheirDocuments(); }
     // The one active box the fit command works on: alterable, of a template object or a draft,
     // on a page; null otherwise.
-    CBoxPresentation* GetFittableBox() const;
+    CBoxPresentation* GetFittableBox() const { return m_commands.GetFittableBox(); }
     // Fits that box to what is printed around it (internal error without it or an adjuster).
-    void FitActiveBox();
+    void FitActiveBox() { m_commands.FitActiveBox(); }
     // Shown, the current tool is activated (the measure window comes back); hidden, left.
     void OnShowWindow(bool show, Ostra::UINT status);
+    // The commands go to CImageViewCommands first.
     bool OnCmdMsg(Ostra::UINT id, int code, void* extra, Ostra::CCmdHandlerInfo* handlerInfo) override;
     // The view's own keys (Delete, Ctrl+A and the image view's shortcuts) while it has the focus.
     bool PreTranslateMessage(Ostra::MSG* msg) override;
+    bool IsBoxShown(const CBoxPresentation* box) { return m_strip.PageOfBox(box) != nullptr; }
 
-    // ---- IToolView ----
-    CPageLayers* GetCurrentPageLayers() override { return GetCurrentPage(); }
-    CPageLayers* GetPageLayersAt(TObj::CPoint point) override { return PageAtPoint(point); }
-    void CollectBoxesInRect(const TObj::CRect& rect, int layerFlags, TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes) override;
-    bool IsBoxShown(const CBoxPresentation* box) override { return pageOfBox(box) != nullptr; }
-    TObj::CRect GetStripBounds() override;
-    void ScrollDocumentBy(TObj::CSize offset) override { scrollBy(offset); }
-    TObj::CPoint GetCursorDocumentPoint() override;
-    bool IsTrainingMode() const override;
-    MorvathStudio::ITemplateObject* GetTreeSelection() override;
-    void AddBoxToPage(CPageLayers* page, const CElementReference& reference, const TObj::CRect& imageRect) override;
-    bool HasTemplateAdjuster() override;
-    void SuggestElementType(CPageLayers* page, const TObj::CRect& imageRect) override;
-    void CreateBlockFromRectangle(CPageLayers* page, const TObj::CRect& imageRect) override;
-    void RefreshPageLayers(CPageLayers* page, int layerFlags) override;
-    void ApplyRelationOffset(int index, int offset) override;
-    IMeasureWindow* OpenMeasureWindow() override;
-    void CloseMeasureWindow() override;
-    bool CopyTextToClipboard(const TObj::CUnicodeString& text) override;
-    bool HasLogoSampleRequester() const override { return m_logoRequester != nullptr; }
-    void DeliverLogoSample(CPageLayers* page, const TObj::CRect& imageRect) override;
-    void EndLogoSampleRequest() override;
-    // ---- Training drafts (CImageViewTraining.cpp) ----
+    // ---- Training drafts ----
     // The draft's boxes active on every page (pages built later show it as they build).
-    void SelectDraftElement(TemplateGeneration::IDraftElement* draft);
+    void SelectDraftElement(TemplateGeneration::IDraftElement* draft) { m_shown.SelectDraftElement(draft); }
     // The draft's boxes leave every page that has its layers built.
-    void DeleteDraftElementBoxes(TemplateGeneration::IDraftElement* draft);
+    void DeleteDraftElementBoxes(TemplateGeneration::IDraftElement* draft) { m_shown.DeleteDraftElementBoxes(draft); }
     TemplateGeneration::IDraftElement* GetSelectedDraft() const override { return m_selectedDraft; }
-    bool HasSelectedTrainingDraft() override;
-    void AddDraftBoxToPage(CPageLayers* page, const TObj::CRect& imageRect) override;
-    void CreateDraftFromRectangle(CPageLayers* page, const TObj::CRect& imageRect) override;
-    // Another page became current: the draft lists show its marks, and the selected draft's tool
-    // follows what the page has of it.
-    void onTrainingPageChanged();
     // ---- IImagePane ----
     Ostra::CWindow* GetPaneWindow() override { return this; }
     ILogoSampleSource* GetLogoSampleSource() override { return this; }
     // ---- ILogoSampleSource ----
-    void RequestLogoSample(ILogoSampleRequestCallback* requester) override;
-    void CancelLogoSampleRequest(ILogoSampleRequestCallback* requester) override;
-    // ---- IToolSetShell ----
-    void OnToolSelected(bool createElement) override;
-    void OnCreateElementModeChanged(bool on) override;
+    void RequestLogoSample(ILogoSampleRequestCallback* requester) override { m_toolHost.RequestLogoSample(requester); }
+    void CancelLogoSampleRequest(ILogoSampleRequestCallback* requester) override { m_toolHost.CancelLogoSampleRequest(requester); }
 
     // Idle loading: one page built or unloaded; false when there was nothing to do.
     bool DoIdleStep();
-    int GetLoadedCount() const;
+    int GetLoadedCount() const { return m_strip.GetLoadedCount(); }
 
     // IPageView
     void InvalidateDocumentRect(const TObj::CRect& rect) override;
     // Keeps the list of active boxes: a box is in it exactly while it reports itself active.
     void OnBoxActiveChanged(CBoxPresentation* box) override;
-    // IPicturePieceTarget: a rendered piece is shown at once, during the paint that asked for it.
-    void DrawPiece(const TObj::CPoint& at, const Image::CBitmap& piece) override;
-    // A large page at a large zoom takes seconds to draw: Escape held down stops it.
-    bool KeepDrawing() override;
+    // The tool's operations go with the layers of the page they act on.
+    void OnLayersDropped(CPageLayers* page) override { m_toolHost.OnLayersDropped(page); }
 
+    // The font of box captions: the desktop's font scaled with the zoom.
+    Ostra::CFont* GetBoxFont() const { return m_painter.GetBoxFont(); }
+
+    // Window messages.
     void OnPaint();
     void OnDestroy();
-    void OnSize(Ostra::UINT type, int cx, int cy);
-    void OnLButtonDown(Ostra::UINT flags, Ostra::CPoint point);
-    void OnLButtonUp(Ostra::UINT flags, Ostra::CPoint point);
-    void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point);
-    void OnKeyUp(Ostra::UINT key, Ostra::UINT repeat, Ostra::UINT flags);
-    void OnContextMenu(Ostra::CWindow* window, Ostra::CPoint point);
-    Ostra::BOOL OnSetCursor(Ostra::CWindow* window, Ostra::UINT hitTest, Ostra::UINT message);
-    void OnToolCommand(Ostra::UINT id);
-    void OnUpdateToolCommand(Ostra::CCmdUI* cmdUI);
-    void OnCreateElementModeCommand(Ostra::UINT id);
-    void OnUpdateCreateElementModeCommand(Ostra::CCmdUI* cmdUI);
-    void OnCopyText();
-    void OnUpdateCopyText(Ostra::CCmdUI* cmdUI);
+    void OnSize(Ostra::UINT, int, int) { m_scroller.OnSize(); }
+    bool OnMouseWheel(Ostra::UINT flags, short delta, Ostra::CPoint point) { return m_scroller.OnMouseWheel(flags, delta, point); }
+    void OnLButtonDown(Ostra::UINT flags, Ostra::CPoint point) { m_toolHost.OnLButtonDown(flags, point); }
+    void OnLButtonUp(Ostra::UINT flags, Ostra::CPoint point) { m_toolHost.OnLButtonUp(flags, point); }
+    void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point) { m_toolHost.OnLButtonDblClk(flags, point); }
+    void OnMouseMove(Ostra::UINT flags, Ostra::CPoint point) { m_toolHost.OnMouseMove(flags, point); }
+    void OnKeyDown(Ostra::UINT key, Ostra::UINT, Ostra::UINT);
+    void OnKeyUp(Ostra::UINT key, Ostra::UINT, Ostra::UINT) { m_toolHost.OnKeyUp(key); }
+    void OnKillFocus(Ostra::CWindow*) { m_toolHost.OnKillFocus(); }
     void OnRButtonDown(Ostra::UINT flags, Ostra::CPoint point);
-    void OnMouseMove(Ostra::UINT flags, Ostra::CPoint point);
-    void OnKeyDown(Ostra::UINT key, Ostra::UINT repeat, Ostra::UINT flags);
-    void OnKillFocus(Ostra::CWindow*);
-    void OnZoomIn();
-    void OnZoomOut();
-    void OnSelectAll();
-    void OnToggleWhiteGapDirection();
-    void OnShowRelations();
-    void OnViewModeCommand(Ostra::UINT id);
-    void OnUpdateViewModeCommand(Ostra::CCmdUI* cmdUI);
-    void OnObjectKindCommand(Ostra::UINT id);
-    void OnUpdateObjectKindCommand(Ostra::CCmdUI* cmdUI);
-    void OnShowSearchAreas();
-    void OnShowPrerecognitionAreas();
-    void OnUpdateShowPrerecognitionAreas(Ostra::CCmdUI* cmdUI);
-    void OnUpdateShowSearchAreas(Ostra::CCmdUI* cmdUI);
+    void OnContextMenu(Ostra::CWindow*, Ostra::CPoint point) { m_commands.OnContextMenu(point); }
+    Ostra::BOOL OnSetCursor(Ostra::CWindow*, Ostra::UINT, Ostra::UINT);
+    bool OnEraseBkgnd(Ostra::CDC*) { return true; }
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM, Ostra::LPARAM);
     Ostra::LRESULT OnGetPropPages(Ostra::WPARAM, Ostra::LPARAM);
-    void OnUpdateNeedsPage(Ostra::CCmdUI* cmdUI);
-    void OnUpdateNeedsActiveBox(Ostra::CCmdUI* cmdUI);
-    void OnUpdateDeleteBoxes(Ostra::CCmdUI* cmdUI);
-    void OnUpdateScalePreset(Ostra::CCmdUI* cmdUI);
-    void OnUpdateZoomIn(Ostra::CCmdUI* cmdUI);
-    void OnUpdateZoomOut(Ostra::CCmdUI* cmdUI);
-    void OnUpdateSelectAll(Ostra::CCmdUI* cmdUI);
-    void OnUpdateToggleWhiteGapDirection(Ostra::CCmdUI* cmdUI);
-    bool OnEraseBkgnd(Ostra::CDC*) { return true; }
-    bool OnMouseWheel(Ostra::UINT flags, short delta, Ostra::CPoint point);
     Ostra::LRESULT OnBeginUpdate(Ostra::WPARAM, Ostra::LPARAM);
     Ostra::LRESULT OnMouseLeave(Ostra::WPARAM, Ostra::LPARAM);
     void OnIdleUpdate() override;
 
-    // ---- Tables (CImageViewTables.cpp) ----
-    // The tool's operations go with the layers of the page they act on.
-    void OnLayersDropped(CPageLayers* page) override;
-    void OnRemoveTableColumn();
-    void OnUpdateRemoveTableColumn(Ostra::CCmdUI* cmdUI);
-    void OnAssignTableColumn(Ostra::UINT id);
-    void OnUpdateAssignTableColumn(Ostra::CCmdUI* cmdUI);
-    // The font of box captions: the desktop's font scaled with the zoom.
-    Ostra::CFont* GetBoxFont() const { return m_boxFont.get(); }
-
 private:
-    std::unique_ptr<Ostra::CFont> m_boxFont;
-    void rebuildBoxFont();
-    // The one active box when it is a table block's reference box; null otherwise.
-    CAlterableTableBlockBox* activeTableBlock();
-    // The context menu of a table block's reference box, with the block's free columns; false
-    // when the box is none.
-    bool showTableBlockMenu(CBoxPresentation* box, Ostra::CPoint screen, TObj::CPoint document);
-    // Tracks a context menu of the view. Its commands are the view's own or the main frame's:
-    // each item is updated by whichever handles it, and the chosen command goes there.
-    void trackContextMenu(Ostra::CMenu& popup, Ostra::CPoint screen);
-    // Grid lines, splitters and column captions over a table box's outline.
-    void drawTableParts(Ostra::CDC& dc, CBoxPresentation& box);
-    void drawCaptions(Ostra::CDC& dc, const TObj::CArray<CTableCaption>& captions, TObj::COLORREF color);
-    // Cells and column parts combined with the page, and the frames of the pre-recognition areas.
-    void addTableAndAreaFills(CPagePresentation& page, TObj::CArray<TObj::CArray<std::pair<TObj::CRect, TObj::COLORREF>>>& shapes);
-    // The pre-recognition areas hatched over the page, within the repainted part only.
-    void drawPrerecognitionHatches(Ostra::CDC& dc, CPagePresentation& page);
+    CPageStrip m_strip{*this};
+    CPageStripScroller m_scroller{*this};
+    CPagePainter m_painter{m_strip};
+    CImageToolHost m_toolHost{*this};
+    CImageViewCommands m_commands{*this};
+    CShownObjects m_shown{*this};
 
-    TObj::CArray<TObj::CPtr<MorvathStudio::IPage>> m_pages;
-    std::vector<std::unique_ptr<CPagePresentation>> m_presentations;
-    // The screen picture of each page's rendered image, and the rendering it was made from (held,
-    // so that a new rendering can never be mistaken for it).
-    std::vector<std::unique_ptr<Ostra::CBitmap>> m_pictures;
-    std::vector<TObj::CPtr<Image::CBitmap>> m_pictureSources;
-    CPageSelection m_selection;
-    TObj::CArray<TObj::CRect> m_pageRects;
-    TObj::CRect m_stripRect;
-    TObj::rational m_screenFactor{1};
-    TObj::rational m_zoom{1};
-    TObj::rational m_maxZoom{8};
-    int m_fitType = 0;
     int m_viewMode = 1;
     int m_previousViewMode = 1;
     // The create tool's sub-mode of the modes other than the draft mode, while that one is on.
@@ -349,67 +278,27 @@ private:
     TObj::CPtr<TemplateGeneration::IDraftElement> m_selectedDraft;
     TObj::CArray<TObj::CPtr<CBoxPresentation>> m_activeBoxes;
     unsigned m_showMode = 3;
-    bool m_fitting = false;
-    bool m_refitPending = false;
     bool m_painting = false;
     int m_hoveredTitle = -1;
-    unsigned m_imageObjectMask = 0;
     Ostra::CToolTipCtrl m_toolTip;
-    std::unique_ptr<CCommandReceiverRegistration> m_commands;
-    std::unique_ptr<CToolSet> m_tools;
-    std::map<int, Ostra::HCURSOR> m_cursors;
-    int m_cursorId = DEFAULT_TOOL_CURSOR;
-    std::unique_ptr<CMeasureToolWindow> m_measureWindow;
-    CToolFeedback m_paintedFeedback;
-    ILogoSampleRequestCallback* m_logoRequester = nullptr;
+    std::unique_ptr<CCommandReceiverRegistration> m_commandRegistration;
     Ostra::CAccelTable m_accelerators;
     TObj::CArray<CRelation> m_highlightedRelations;
     IRelationHolder* m_relationHolder = nullptr;
-    TObj::CUnicodeString m_lastZoomText;
-    Ostra::CDC* m_paintDC = nullptr;
-    TObj::CPtr<Image::IImageServices> m_services;
 
     TObj::CRect visibleArea() const;
-    PageLoading::CStep chooseIdleStep() const;
-    void layoutPages();
-    void setScrollSizes();
-    void onZoomChanged();
-    void zoomTo(const TObj::rational& zoom, ImageViewZoom::TZoomChange change, bool zoomGrew);
-    void computeScreenFactor();
     void scrollBy(const TObj::CSize& offset);
-    void paintPage(Ostra::CDC& dc, int index);
-    void drawTitleAndFrame(Ostra::CDC& dc, CPagePresentation& page);
-    void drawDocumentMarks(Ostra::CDC& dc, CPagePresentation& page);
-    void drawAreas(Ostra::CDC& dc, int index);
-    using CFillShape = TObj::CArray<std::pair<TObj::CRect, TObj::COLORREF>>;
-    void andFill(Ostra::CDC& dc, int index, const TObj::CArray<CFillShape>& shapes);
-    void drawBoxes(Ostra::CDC& dc, CPagePresentation& page);
-    void drawBox(Ostra::CDC& dc, CBoxPresentation& box);
-    void drawEditFeedback(Ostra::CDC& dc);
-    void drawRelations(Ostra::CDC& dc, CPagePresentation& page);
-    void drawHypothesisBox(Ostra::CDC& dc, CBoxPresentation& box);
-    void drawDifferenceFills(Ostra::CDC& dc, CPagePresentation& page);
+    static void wakeUp(void* view);
     void checkExternalChange(int index);
-    // The page sheet and fit commands; false for other commands.
-    bool onSheetOrFitCommand(Ostra::UINT command, int code, void* extra);
     TObj::CPoint toDocument(Ostra::CPoint client) const;
     void tellBatchCurrent();
-    bool startsRow(MorvathStudio::IPageItem* item) const;
     void updateCaption();
     void updateToolTip(TObj::CPoint documentPoint);
     void afterSelectionChange(const TObj::CArray<int>& before);
-    CPagePresentation* pageOfBox(const CBoxPresentation* box);
-    void reportZoom();
-    static void wakeUp(void* view);
-    // A mouse or key event for the tool: the feedback it changes is repainted, and an error ends
-    // the running operation and is shown once.
-    template <class Event>
-    void toolEvent(Event&& event);
-    void drawToolFeedback(Ostra::CDC& dc);
-    void setCursorById(int id);
-    bool isPageCurrentPresentation() const;
+    CPagePresentation* pageOfBox(const CBoxPresentation* box) { return m_strip.PageOfBox(box); }
+    // Another page became current: the draft lists show its marks, and the selected draft's tool
+    // follows what the page has of it.
+    void onTrainingPageChanged();
     // What the shell around the view answers.
     Ostra::CWindow* shellWindow() const;
-    // The text object of the one active box; null when there is none.
-    MorvathStudio::ITextImageObject* activeTextObject();
 };

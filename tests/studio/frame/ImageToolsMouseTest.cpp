@@ -179,7 +179,7 @@ protected:
         CPoint at = row.CenterPoint();
         tree->ClientToScreen(&at);
         ASSERT_TRUE(Xdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.15", "click", "1", "sleep", "0.2"}));
-        ASSERT_EQ(view->GetTreeSelection(), object);
+        ASSERT_EQ(view->GetToolHost().GetTreeSelection(), object);
     }
     void Command(UINT id)
     {
@@ -385,7 +385,7 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     ASSERT_NE(body, nullptr);
     auto* tableBlock = dynamic_cast<MorvathStudio::ITemplateObject*>(dynamic_cast<MorvathStudio::ITableElement*>(items)->GetTableBlock());
     ASSERT_NE(tableBlock, nullptr);
-    view->AddBoxToPage(view->GetCurrentPage(), CElementReference(tableBlock),
+    view->GetToolHost().AddBoxToPage(view->GetCurrentPage(), CElementReference(tableBlock),
         dynamic_cast<MorvathStudio::IBox*>(body)->GetRegion()->GetBoundingRect());
     CTableBlockShown block = ReferenceTableBlock(Page(0));
     ASSERT_NE(block.Box, nullptr);
@@ -393,7 +393,7 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     body->GetColumns(matchedColumns);
     for (const MorvathStudio::CTableBoxColumn& c : matchedColumns)
         dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box)->PlaceColumn(c.Column, c.Left, c.Right);
-    view->RefreshPageLayers(view->GetCurrentPage(), LF_All);
+    view->GetToolHost().RefreshPageLayers(view->GetCurrentPage(), LF_All);
     Settle();
     block = ReferenceTableBlock(Page(0));
     ASSERT_GE(block.Columns.Size(), 2);

@@ -445,6 +445,28 @@ TEST_F(TrainingMouseTest, TheRightButtonAndTheMenuKeyOpenEachPanesMenuWhereItBel
     CChoosingShell shell(frame);
     OpenInTrainingMode(shell);
     if (HasFatalFailure()) return;
+    // The image view: the page's menu opens where the mouse is, and opening it runs none of its
+    // commands (the page's sheet stays shut); the keys open it in the view's middle while no box
+    // is active, and over the one active box.
+    const CPoint middle = view->GetClientRect().CenterPoint();
+    RightClickOpensMenu(view, middle);
+    EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
+    view->DeactivateAllBoxes();
+    view->SetFocus();
+    Settle();
+    KeysOpenMenuAt(view, CRect(middle, middle));
+    Command(TOOL_CREATE_ELEMENT_MODE_ON);
+    DrawOnPage(0, Label(0));
+    ASSERT_TRUE(WaitFor([&] { return DraftBoxes(0) == 1; }));
+    CBoxPresentation* draft = view->GetCurrentPage()->GetDraftLayer()->GetAt(0);
+    view->ActivateBox(draft);
+    view->SetFocus();
+    Settle();
+    CRect shown = draft->GetBoundingRect();
+    shown.OffsetRect(-view->GetScrollPosition().x, -view->GetScrollPosition().y);
+    ASSERT_TRUE(shown.IntersectRect(shown, view->GetClientRect()));
+    KeysOpenMenuAt(view, shown);
+
     // The two draft lists of training mode.
     CTrainingView* training = frame->GetTrainingView();
     for (CListItemView* list : {static_cast<CListItemView*>(&training->GetReferencesList()), static_cast<CListItemView*>(&training->GetFieldsList())})
@@ -472,6 +494,7 @@ TEST_F(TrainingMouseTest, TheRightButtonAndTheMenuKeyOpenEachPanesMenuWhereItBel
     RightClickOpensMenu(batch, row.CenterPoint());
     EXPECT_EQ(batch->CListCtrl::GetNextItem(-1, LVNI_SELECTED), 2);
     KeysOpenMenuAt(batch, row);
+
 }
 
 } // namespace

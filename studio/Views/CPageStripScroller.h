@@ -1,0 +1,67 @@
+#pragma once
+// The window side of the page strip: the zoom and the fit mode, the strip laid out at the zoom
+// for the view's width, the scroll sizes, and where the view scrolls when the zoom changes, the
+// window is resized or the wheel turns with Ctrl held.
+#include "teppaobj/CArray.h"
+#include "teppaobj/CRect.h"
+#include "teppaobj/Rational.h"
+#include "teppaobj/CUnicodeString.h"
+#include "Layout/ImageViewZoom.h"
+#include "ostra/OstraDefs.h"
+
+namespace MorvathStudio {
+class IPageItem;
+}
+class CImageView;
+
+// The fit type that keeps the zoom the user chose; the others fit the page or its width.
+enum { FIT_NORMAL = 0 };
+
+class CPageStripScroller {
+public:
+    explicit CPageStripScroller(CImageView& view) : m_view(view) {}
+
+    // Exact view pixels per layout dot.
+    const TObj::rational& GetZoom() const { return m_zoom; }
+    int GetZoomPercent() const;
+    TObj::CUnicodeString GetZoomText() const;
+    int GetFitType() const { return m_fitType; }
+    void SetFitType(int fitType) { m_fitType = fitType; }
+    // The zoom text last reported to the scale combo.
+    const TObj::CUnicodeString& GetReportedZoomText() const { return m_lastZoomText; }
+    bool CanZoomIn() const;
+    bool CanZoomOut() const;
+    void ZoomIn(int steps);
+    void ZoomOut(int steps);
+    // A preset: a fit type, or Normal with a percent.
+    void ApplyScale(int fitType, int percent);
+    void ApplyFit(bool force);
+    // The fit mode applied again after a size change, keeping the place shown.
+    void RefitZoom();
+    // The zoom a page of that size starts with, from the percent last chosen.
+    void StartZoom(const TObj::CSize& imageSize);
+    // The pages laid out again at the zoom, the scroll sizes set, the current page kept in view.
+    void OnZoomChanged();
+    void LayoutPages();
+    void SetScrollSizes();
+
+    // Window events.
+    void OnSize();
+    bool OnMouseWheel(Ostra::UINT flags, short delta, Ostra::CPoint point);
+    // A resize that ended with a drag of the frame or a splitter is fitted once it is over.
+    void OnIdle();
+
+private:
+    CImageView& m_view;
+    TObj::rational m_screenFactor{1};
+    TObj::rational m_zoom{1};
+    TObj::rational m_maxZoom{8};
+    int m_fitType = 0;
+    bool m_fitting = false;
+    bool m_refitPending = false;
+    TObj::CUnicodeString m_lastZoomText;
+
+    void zoomTo(const TObj::rational& zoom, ImageViewZoom::TZoomChange change, bool zoomGrew);
+    void reportZoom();
+    bool startsRow(MorvathStudio::IPageItem* item) const;
+};
