@@ -38,4 +38,8 @@ bool RuleOn(TAnalysisRule rule);
 // Turns the rule named `name` off for the rest of the process; false when there is none so named.
 bool TurnRuleOff(const std::string& name);
 
+// Turns the rule named `name` on again (a tool measuring rules one at a time); false when there is
+// none so named.
+bool TurnRuleOn(const std::string& name);
+
 } // namespace FormLayout
