@@ -6,7 +6,8 @@
 //                    [--rules-off NAME,...] [--dpi N] [--measure-rules] [--verbose] [page files ...]
 //
 // Generated pages (--kind, variants first .. first + pages - 1, scanned by turns at 200 and 300 dpi,
-// grey, colour and black and white, with skew and noise) are judged against their printed words.
+// grey, colour and black and white, with skew and noise) are judged against their printed words,
+// and their fields' printed values (a receipt's date and total) against the lines read.
 // A page file beside which a ".tsv" truth lies (as MakeTestPage writes it) is judged against its
 // words; one beside which a ".json" lies (a receipt's printed "date" and "total") against those
 // two values; any other only against the recogniser alone (its words stand for the printed ones). Files are read at the resolution they
@@ -70,6 +71,25 @@ std::vector<std::string> printedWords(const std::vector<PageGen::CTruthItem>& tr
         if (item.Kind == PageGen::TItemKind::Word && !item.Text.empty())
             words.push_back(item.Text);
     return words;
+}
+
+// The printed value of each field of a generated page, its words joined by spaces, in the order
+// printed: looked for in the lines read, so that words read onto the wrong line show.
+std::vector<std::string> printedFieldValues(const std::vector<PageGen::CTruthItem>& truth)
+{
+    std::vector<std::string> fields, values;
+    for (const PageGen::CTruthItem& item : truth) {
+        if (item.Kind != PageGen::TItemKind::Word || item.Field.empty() || item.Text.empty())
+            continue;
+        const auto at = std::find(fields.begin(), fields.end(), item.Field);
+        if (at == fields.end()) {
+            fields.push_back(item.Field);
+            values.push_back(item.Text);
+        } else {
+            values[static_cast<size_t>(at - fields.begin())] += " " + item.Text;
+        }
+    }
+    return values;
 }
 
 // The truth file MakeTestPage writes: the word lines' last column.
@@ -405,6 +425,8 @@ int main(int argc, char** argv)
             page.Pix = pixOf(*made.Image);
             page.Resolution = made.Resolution;
             page.Words = printedWords(made.Truth);
+            if (page.Values.empty())
+                page.Values = printedFieldValues(made.Truth);
             judge(page);
         }
     for (const std::string& file : files) {
@@ -431,12 +453,12 @@ int main(int argc, char** argv)
     report("words", totals.Words, totals.Pages);
     report("values", totals.Values, totals.Pages);
     if (measure) {
-        std::printf("rule             gained  lost  pages gaining  pages losing\n");
+        std::printf("rule (words and values)  gained  lost  pages gaining  pages losing\n");
         for (size_t i = 0; i < rules.size(); i++) {
             if (!FormLayout::RuleOn(static_cast<FormLayout::TAnalysisRule>(i)))
                 continue;
             const CRuleTally& t = rules[i];
-            std::printf("%-16s %6d %5d %14d %13d\n", FormLayout::AnalysisRuleNames()[i].c_str(), t.Gained, t.Lost, t.PagesGaining,
+            std::printf("%-23s %7d %5d %14d %13d\n", FormLayout::AnalysisRuleNames()[i].c_str(), t.Gained, t.Lost, t.PagesGaining,
                 t.PagesLosing);
             if (verbose)
                 std::printf("%s", t.Seen.c_str());
