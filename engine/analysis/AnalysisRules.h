@@ -26,6 +26,7 @@ enum class TAnalysisRule {
     LoneMarks,         // marks alone read off specks or with little confidence dropped
     SpecksBeside,      // specks beside a word's end trimmed from its box
     LeftOutLetters,    // words' boxes grown over the letter shapes they cut through
+    BarcodeDigits,     // the digits printed by a decoded bar code given its data
     Count
 };
 

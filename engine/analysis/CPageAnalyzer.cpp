@@ -13,6 +13,7 @@
 #include "AnalysisCancel.h"
 #include "AnalysisRules.h"
 #include "AnalysisErrors.h"
+#include "BarcodeDigits.h"
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
@@ -807,6 +808,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             TrimSpecksBesideWords(result.Words, components);
         if (RuleOn(TAnalysisRule::LeftOutLetters))
             coverLeftOutLetters(result.Words, result.Lines, components, area);
+        if (RuleOn(TAnalysisRule::BarcodeDigits))
+            GiveBarcodeDigitsTheirData(result.Words, result.Lines, barcodes);
         result.RecognizedArea = area;
     }
     steps.At(95);
