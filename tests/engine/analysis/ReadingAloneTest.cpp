@@ -109,6 +109,38 @@ TEST(ReadingAlone, ALetterBoxedBesideItsInkKeepsIt)
     EXPECT_EQ(stray[0].Text.ToUtf8(), "f");
 }
 
+TEST(ReadingAlone, APointOfACoarseScanIsNoStrayMark)
+{
+    // A word's last letter's ink at 10..16, and a mark after it a pixel wide at 18, its ink on the
+    // page read (a point), among the specks taken off it (a colon's dots) or nowhere.
+    const std::vector<CAnalysisComponent> components = {shape(10, 2, 16, 10)};
+    const CPix letterOnly = inked({TObj::CRect(10, 2, 16, 10)});
+    const CPix withPoint = inked({TObj::CRect(10, 2, 16, 10), TObj::CRect(18, 8, 19, 10)});
+    const CPix pointSpeck = inked({TObj::CRect(18, 8, 19, 10)});
+    struct CCase {
+        const char* What;
+        const char16_t* Mark;
+        int Height;
+        PIX* Text;
+        PIX* Specks;
+        const char* Kept;
+    };
+    const std::vector<CCase> cases = {
+        {"a point on a coarse scan", u".", 9, withPoint.get(), nullptr, "s."},
+        {"a colon among the specks", u":", 9, letterOnly.get(), pointSpeck.get(), "s:"},
+        {"a point with no ink", u".", 9, letterOnly.get(), letterOnly.get(), "s"},
+        {"a pixel-wide mark in larger print", u".", 30, withPoint.get(), nullptr, "s"},
+        {"a pixel-wide dash", u"-", 9, withPoint.get(), nullptr, "s"},
+    };
+    for (const CCase& c : cases) {
+        const CAnalysisWord w = word((std::u16string(u"s") + c.Mark).c_str(), TObj::CRect(10, 10 - c.Height, 19, 10), 0,
+            {letter(u"s", 10, 2, 16, 10), letter(c.Mark, 18, 8, 19, 10)});
+        const std::vector<CAnalysisWord> kept = WithoutStrayLetters(w, c.Text, 1, components, c.Specks);
+        ASSERT_EQ(kept.size(), 1u) << c.What;
+        EXPECT_EQ(kept[0].Text.ToUtf8(), c.Kept) << c.What;
+    }
+}
+
 TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
 {
     // "Date of birth" and a value in a frame whose left side (x 200..204) was taken out; a line
