@@ -13,8 +13,8 @@ std::atomic<unsigned> rulesOff{0};
 const std::vector<std::string>& AnalysisRuleNames()
 {
     static const std::vector<std::string> names = {"GreyPage", "SmallPrint", "NarrowPage", "InvertedWords", "PhrasesParted", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
-        "SplitNumbers", "SpeckMarks", "StrayLetters", "SpecksBeside", "LeftOutLetters", "BarcodeDigits"};
-    static_assert(static_cast<int>(TAnalysisRule::Count) == 15);
+        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits"};
+    static_assert(static_cast<int>(TAnalysisRule::Count) == 17);
     return names;
 }
 

@@ -19,9 +19,11 @@ enum class TAnalysisRule {
     GarbledWords,      // words garbled where the recogniser's lines went wrong, read again apart
     WordsAlone,        // doubtful underlined words and words with specks, read again on their own
     SmallNumbers,      // doubtful numbers of pages under 300 dpi read again larger
+    StrayPhrases,      // phrases put on a line across columns moved back
     SplitNumbers,      // an amount's decimals read as a column of their own joined back
     SpeckMarks,        // words split at a mark of specks in a word space
     StrayLetters,      // letters with no ink of their own dropped from words' ends
+    LoneMarks,         // marks alone read off specks or with little confidence dropped
     SpecksBeside,      // specks beside a word's end trimmed from its box
     LeftOutLetters,    // words' boxes grown over the letter shapes they cut through
     BarcodeDigits,     // the digits printed by a decoded bar code given its data

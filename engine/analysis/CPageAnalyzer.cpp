@@ -23,8 +23,8 @@
 #include "LayoutObjects.h"
 #include "PixHandle.h"
 #include "PixelLoops.h"
-#include "SplitNumbers.h"
 #include "SplitSteps.h"
+#include "StrayPhrases.h"
 #include "SmallNumbersReadAgain.h"
 #include "WordsReadAgain.h"
 #include "WordsReadAlone.h"
@@ -760,6 +760,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if (RuleOn(TAnalysisRule::SmallNumbers))
             ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
                 recognized);
+        // A phrase the recogniser put on a line across columns goes back to the line it continues.
+        if (RuleOn(TAnalysisRule::StrayPhrases))
+            RejoinStrayPhrases(recognized);
         // An amount's decimals read as a column of their own go back to it.
         if (RuleOn(TAnalysisRule::SplitNumbers))
             RejoinSplitNumbers(recognized, components);
@@ -777,9 +780,14 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // The recogniser at times reads a mark into the blank between a label and its value
             // (where a frame's side was taken out): a word needs ink of its own.
             // A mark alone needs more ink than a speck of dust: the recogniser reads one as "-" or
-            // "." with a confidence as high as a word's.
+            // "." with a confidence as high as a word's. Beside the letters of its line, a larger
+            // speck is still a speck.
             const bool mark = !HasLetterOrDigit(word.Text);
-            if (inside || !HasInk(text.get(), word.Box, mark ? dust : speck))
+            const int lineHeight = recognized.Lines[static_cast<size_t>(read.Line)].Box.Height();
+            const bool specks = mark && !word.Letters.empty() && std::all_of(word.Letters.begin(), word.Letters.end(),
+                [&](const CAnalysisLetter& l) { return IsMarkOfSpecks(l, lineHeight, components); });
+            if (inside || (RuleOn(TAnalysisRule::LoneMarks) && ((mark && word.Confidence < 50) || specks))
+                || !HasInk(text.get(), word.Box, mark ? dust : speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {

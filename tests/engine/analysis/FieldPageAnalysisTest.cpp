@@ -577,8 +577,8 @@ TEST(FieldPageAnalysis, SpecksReadAsMarksGo)
         EXPECT_EQ(word->Text.ToUtf8(), truth->Text.substr(0, truth->Text.find(' '))) << variant;
         EXPECT_NEAR(word->Box.left, truth->Box.left, 12) << variant;
     }
-    // A speck alone before a date (a larger speck than dust) is read as a "-" of its own: it
-    // stays a word apart and the date's own words read as printed.
+    // A speck alone before a date, read as a "-" of its own (a larger speck than dust, but a
+    // speck beside the letters of its line).
     const int variant = 10414;
     PageGen::CScanSettings settings = PageGen::FieldPageScan(variant, true);
     settings.Colour = false;
@@ -593,7 +593,7 @@ TEST(FieldPageAnalysis, SpecksReadAsMarksGo)
         if (overlap.IntersectRect(w.Box, before))
             read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
     }
-    EXPECT_EQ(read, "- " + truth->Text);
+    EXPECT_EQ(read, truth->Text);
 }
 
 TEST(FieldPageAnalysis, LightLabelsKeepTheirPoints)

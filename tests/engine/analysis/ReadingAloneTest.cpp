@@ -19,7 +19,7 @@
 #include "NoiseBesideWords.h"
 #include "PixHandle.h"
 #include "ReceiptPages.h"
-#include "SplitNumbers.h"
+#include "StrayPhrases.h"
 #include "WordsReadAgain.h"
 #include "teppaobj/ObjectFactory.h"
 

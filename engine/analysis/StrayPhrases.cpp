@@ -1,14 +1,32 @@
-#include "SplitNumbers.h"
+#include "StrayPhrases.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace FormLayout {
 
 namespace {
 
+// A blank this many times the words' height parts the columns a line runs across.
+constexpr int ColumnGapInHeights = 6;
+// Words this many times their height apart, or closer, follow one another on a line.
+constexpr int WordGapInHeights = 2;
+
+// A run of a line's words with no column-wide blank between them (indexes into the page's words).
+struct CPhrase {
+    int Line = -1;
+    size_t First = 0, Last = 0;
+    TObj::CRect Box;
+};
+
 int rowsShared(const TObj::CRect& a, const TObj::CRect& b)
 {
     return std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+}
+
+int blankBetween(const TObj::CRect& a, const TObj::CRect& b)
+{
+    return std::max(a.left - b.right, b.left - a.right);
 }
 
 // The lines of `page` again after words moved to the lines `lineOf` gives them (-1: the word
@@ -49,6 +67,83 @@ void regroup(CRecognizedText& page, const std::vector<int>& lineOf)
     page.Lines = std::move(lines);
 }
 } // namespace
+
+void RejoinStrayPhrases(CRecognizedText& page)
+{
+    std::vector<CPhrase> phrases;
+    std::vector<int> phrasesOfLine(page.Lines.size(), 0);
+    for (size_t w = 0; w < page.Words.size(); w++) {
+        const CAnalysisWord& word = page.Words[w];
+        if (word.Line < 0 || word.Line >= static_cast<int>(page.Lines.size()))
+            return;
+        if (!phrases.empty() && phrases.back().Line == word.Line) {
+            CPhrase& last = phrases.back();
+            const TObj::CRect& before = page.Words[last.Last].Box;
+            if (word.Box.left - before.right <= ColumnGapInHeights * std::max(before.Height(), word.Box.Height())) {
+                last.Last = w;
+                last.Box |= word.Box;
+                continue;
+            }
+        }
+        phrases.push_back({word.Line, w, w, word.Box});
+        phrasesOfLine[static_cast<size_t>(word.Line)]++;
+    }
+
+    // A phrase apart from the rest of its line, right beside a word of another line at its
+    // height, goes to that line when it lies level with that line's other phrases rather than
+    // with its own line's others. (Of two such phrases beside each other, the one that strayed
+    // goes: the other lies level with its own line.)
+    std::vector<size_t> phraseOf(page.Words.size());
+    for (size_t p = 0; p < phrases.size(); p++)
+        for (size_t w = phrases[p].First; w <= phrases[p].Last; w++)
+            phraseOf[w] = p;
+    auto middle = [](const TObj::CRect& r) { return (r.top + r.bottom) / 2; };
+    // How far off the level of `line`'s phrases other than `phrase` and `besides` the phrase lies.
+    auto offLevel = [&](size_t phrase, int line, size_t besides) {
+        int off = -1;
+        for (size_t q = 0; q < phrases.size(); q++)
+            if (phrases[q].Line == line && q != phrase && q != besides) {
+                const int d = std::abs(middle(phrases[q].Box) - middle(phrases[phrase].Box));
+                off = off < 0 ? d : std::min(off, d);
+            }
+        return off < 0 ? std::abs(middle(phrases[besides].Box) - middle(phrases[phrase].Box)) : off;
+    };
+    std::vector<int> lineOf(page.Words.size());
+    for (size_t w = 0; w < page.Words.size(); w++)
+        lineOf[w] = page.Words[w].Line;
+    bool moved = false;
+    for (size_t p = 0; p < phrases.size(); p++) {
+        const CPhrase& phrase = phrases[p];
+        if (phrasesOfLine[static_cast<size_t>(phrase.Line)] < 2)
+            continue;
+        const int height = phrase.Box.Height();
+        int beside = -1, nearest = 0;
+        for (size_t i = 0; i < page.Words.size(); i++) {
+            const CAnalysisWord& w = page.Words[i];
+            if (w.Line == phrase.Line)
+                continue;
+            const int lower = std::min(height, w.Box.Height());
+            const int gap = blankBetween(phrase.Box, w.Box);
+            if (lower <= 0 || rowsShared(phrase.Box, w.Box) * 2 < lower || gap > WordGapInHeights * lower
+                || (beside >= 0 && gap >= nearest))
+                continue;
+            beside = static_cast<int>(i);
+            nearest = gap;
+        }
+        if (beside < 0)
+            continue;
+        const int target = page.Words[static_cast<size_t>(beside)].Line;
+        if (offLevel(p, target, phraseOf[static_cast<size_t>(beside)]) >= offLevel(p, phrase.Line, p))
+            continue;
+        for (size_t w = phrase.First; w <= phrase.Last; w++)
+            lineOf[w] = target;
+        moved = true;
+    }
+    if (!moved)
+        return;
+
+    regroup(page, lineOf);
+}
 
 void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisComponent>& components)
 {

@@ -1,0 +1,25 @@
+#pragma once
+// Phrases put on the wrong line. Where two columns print lines at nearly one height (an address
+// on the left, "Date: 20 October 2026" on the right), and more so on a page scanned askew, the
+// recogniser at times makes two lines of them that cross: one holds the left column's line and a
+// word of the right one ("Meridian Office Supplies October"), the other the rest of the right one
+// ("Date: 20 2026"). The value is then split over two lines and lost. A phrase of a line that
+// stands across a column-wide blank from the rest of it, and right beside the words of another
+// line at its height, belongs to that line and is moved there.
+#include "CTextRecognizer.h"
+
+namespace FormLayout {
+
+// Moves every stray phrase of `page` to the line it continues; lines keep their order, and
+// their words run left to right.
+void RejoinStrayPhrases(CRecognizedText& page);
+
+// An amount's decimals put on a line of their own. In a column of amounts printed in a
+// monospaced font the points lie one under another, and once the page is straightened the
+// recogniser takes the blank column they leave for a gap between two columns: "102.96" is read
+// "102" on its line and "96" on a line of the column after. Decimals (one to three digits) right
+// after a number of another line at its height join it again, with the point or comma whose ink
+// lies between them (`components`) when the number did not read it.
+void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisComponent>& components);
+
+} // namespace FormLayout
