@@ -3,10 +3,11 @@
 // against what was printed.
 //
 //   compare_readings [--kind invoice|letter|form|styled|boxed|receipt|office] [--first N] [--pages N]
-//                    [--rules-off NAME,...] [--dpi N] [--verbose] [page files ...]
+//                    [--rules-off NAME,...] [--dpi N] [--measure-rules] [--verbose] [page files ...]
 //
 // Generated pages (--kind, variants first .. first + pages - 1, scanned by turns at 200 and 300 dpi,
-// grey, colour and black and white, with skew and noise) are judged against their printed words.
+// grey, colour and black and white, with skew and noise) are judged against their printed words,
+// and their fields' printed values (a receipt's date and total) against the lines read.
 // A page file beside which a ".tsv" truth lies (as MakeTestPage writes it) is judged against its
 // words; one beside which a ".json" lies (a receipt's printed "date" and "total") against those
 // two values; any other only against the recogniser alone (its words stand for the printed ones). Files are read at the resolution they
@@ -17,6 +18,9 @@
 // lost ("lost"), and the reverse ("gained"), compared as texts, each counted as often as printed.
 // The summary gives the share of pages with a loss. --rules-off turns rules of the analysis off
 // by name (see AnalysisRules.h), so that a rule's gains and losses show against a run without it.
+// --measure-rules reads every page again with each rule that is on turned off, one at a time, and
+// gives for each rule the printed words and values read right only with it (gained) and only
+// without it (lost), and on how many pages.
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
@@ -67,6 +71,25 @@ std::vector<std::string> printedWords(const std::vector<PageGen::CTruthItem>& tr
         if (item.Kind == PageGen::TItemKind::Word && !item.Text.empty())
             words.push_back(item.Text);
     return words;
+}
+
+// The printed value of each field of a generated page, its words joined by spaces, in the order
+// printed: looked for in the lines read, so that words read onto the wrong line show.
+std::vector<std::string> printedFieldValues(const std::vector<PageGen::CTruthItem>& truth)
+{
+    std::vector<std::string> fields, values;
+    for (const PageGen::CTruthItem& item : truth) {
+        if (item.Kind != PageGen::TItemKind::Word || item.Field.empty() || item.Text.empty())
+            continue;
+        const auto at = std::find(fields.begin(), fields.end(), item.Field);
+        if (at == fields.end()) {
+            fields.push_back(item.Field);
+            values.push_back(item.Text);
+        } else {
+            values[static_cast<size_t>(at - fields.begin())] += " " + item.Text;
+        }
+    }
+    return values;
 }
 
 // The truth file MakeTestPage writes: the word lines' last column.
@@ -190,13 +213,78 @@ void tally(const std::vector<std::string>& printed, const std::map<std::string, 
     t.PagesLosing += lostHere > 0;
 }
 
-void compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, bool verbose, CTotals& totals)
+CReading analysed(const CPage& page, const FormLayout::IPageAnalyzer& analyzer)
 {
     FormLayout::CPageAnalysisRequest request;
     request.Extract2DBarcodes = true;
     const TObj::CPtr<Image::CBitmap> bitmap = FormLayout::BitmapOf(page.Pix.get());
-    const FormLayout::CPageAnalysis analysed = analyzer.Analyze(*bitmap, page.Resolution, page.Resolution, request, nullptr);
-    const CReading ours = readingOf(analysed.Words, analysed.Lines);
+    const FormLayout::CPageAnalysis analysis = analyzer.Analyze(*bitmap, page.Resolution, page.Resolution, request, nullptr);
+    return readingOf(analysis.Words, analysis.Lines);
+}
+
+// What one rule gains and loses: the printed words (and values) read right with it and not
+// without it, and the reverse, and on how many pages.
+struct CRuleTally {
+    int Gained = 0, Lost = 0, PagesGaining = 0, PagesLosing = 0;
+    std::string Seen;   // the words, by page, for --verbose
+};
+
+void tallyRule(const std::map<std::string, int>& with, const std::map<std::string, int>& without, int& gained, int& lost,
+    std::string& seen)
+{
+    auto count = [](const std::map<std::string, int>& m, const std::string& w) {
+        auto found = m.find(w);
+        return found == m.end() ? 0 : found->second;
+    };
+    std::map<std::string, int> all = with;
+    all.insert(without.begin(), without.end());
+    for (const auto& [word, n] : all) {
+        const int a = count(with, word), b = count(without, word);
+        if (a > b)
+            seen += " +\"" + word + "\"";
+        else if (b > a)
+            seen += " -\"" + word + "\"";
+        gained += std::max(0, a - b);
+        lost += std::max(0, b - a);
+    }
+}
+
+// Reads the page again with each rule that is on turned off, one at a time, and tallies what
+// each rule makes of it against `ours`, the reading with all of them.
+void measureRules(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, const CReading& ours,
+    const std::vector<std::string>& printed, std::vector<CRuleTally>& rules)
+{
+    const std::vector<std::string>& names = FormLayout::AnalysisRuleNames();
+    for (size_t i = 0; i < names.size(); i++) {
+        if (!FormLayout::RuleOn(static_cast<FormLayout::TAnalysisRule>(i)))
+            continue;
+        FormLayout::TurnRuleOff(names[i]);
+        const CReading without = analysed(page, analyzer);
+        FormLayout::TurnRuleOn(names[i]);
+        int gained = 0, lost = 0;
+        std::string seen;
+        tallyRule(wordsRight(printed, ours), wordsRight(printed, without), gained, lost, seen);
+        tallyRule(valuesRight(page.Values, ours), valuesRight(page.Values, without), gained, lost, seen);
+        CRuleTally& t = rules[i];
+        t.Gained += gained;
+        t.Lost += lost;
+        t.PagesGaining += gained > 0;
+        t.PagesLosing += lost > 0;
+        if (!seen.empty())
+            t.Seen += "      " + page.Name + ":" + seen + "\n";
+    }
+}
+
+// The analysis' reading of a page and the words it was judged on.
+struct CCompared {
+    CReading Ours;
+    std::vector<std::string> Printed;
+};
+
+CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, bool verbose, CTotals& totals)
+{
+    FormLayout::CPageAnalysisRequest request;
+    const CReading ours = analysed(page, analyzer);
 
     std::vector<TObj::CUnicodeString> warnings;
     const FormLayout::CRecognizedText alone = FormLayout::RecognizeText(page.Pix.get(), page.Resolution,
@@ -237,6 +325,7 @@ void compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, bool 
             std::printf("    alone:%s\n", read.c_str());
         }
     }
+    return {ours, printed};
 }
 
 void report(const char* what, const CTally& t, int pages)
@@ -279,7 +368,7 @@ int main(int argc, char** argv)
 {
     std::string kind;
     int first = 30000, pages = 10, dpi = 0;
-    bool verbose = false;
+    bool verbose = false, measure = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--kind") && i + 1 < argc)
@@ -299,11 +388,13 @@ int main(int argc, char** argv)
                 }
         } else if (!std::strcmp(argv[i], "--verbose"))
             verbose = true;
+        else if (!std::strcmp(argv[i], "--measure-rules"))
+            measure = true;
         else if (argv[i][0] != '-')
             files.push_back(argv[i]);
         else {
             std::fprintf(stderr, "usage: compare_readings [--kind KIND --first N --pages N] [--rules-off NAME,...] [--dpi N] "
-                                 "[--verbose] [page files ...]\n");
+                                 "[--measure-rules] [--verbose] [page files ...]\n");
             return 2;
         }
     }
@@ -311,6 +402,12 @@ int main(int argc, char** argv)
         kind = "invoice";
     auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
     CTotals totals;
+    std::vector<CRuleTally> rules(FormLayout::AnalysisRuleNames().size());
+    auto judge = [&](const CPage& page) {
+        const CCompared compared = compare(page, *analyzer, verbose, totals);
+        if (measure)
+            measureRules(page, *analyzer, compared.Ours, compared.Printed, rules);
+    };
     if (!kind.empty())
         for (int v = first; v < first + pages; v++) {
             CPage page;
@@ -328,7 +425,9 @@ int main(int argc, char** argv)
             page.Pix = pixOf(*made.Image);
             page.Resolution = made.Resolution;
             page.Words = printedWords(made.Truth);
-            compare(page, *analyzer, verbose, totals);
+            if (page.Values.empty())
+                page.Values = printedFieldValues(made.Truth);
+            judge(page);
         }
     for (const std::string& file : files) {
         CPage page;
@@ -348,10 +447,22 @@ int main(int argc, char** argv)
             page.Words = wordsOfTruthFile(file + ".tsv");
         else if (std::filesystem::exists(stem.string() + ".json"))
             page.Values = valuesOfJson(stem.string() + ".json");
-        compare(page, *analyzer, verbose, totals);
+        judge(page);
     }
     std::printf("pages %d\n", totals.Pages);
     report("words", totals.Words, totals.Pages);
     report("values", totals.Values, totals.Pages);
+    if (measure) {
+        std::printf("rule (words and values)  gained  lost  pages gaining  pages losing\n");
+        for (size_t i = 0; i < rules.size(); i++) {
+            if (!FormLayout::RuleOn(static_cast<FormLayout::TAnalysisRule>(i)))
+                continue;
+            const CRuleTally& t = rules[i];
+            std::printf("%-23s %7d %5d %14d %13d\n", FormLayout::AnalysisRuleNames()[i].c_str(), t.Gained, t.Lost, t.PagesGaining,
+                t.PagesLosing);
+            if (verbose)
+                std::printf("%s", t.Seen.c_str());
+        }
+    }
     return 0;
 }

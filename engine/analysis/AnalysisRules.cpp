@@ -13,8 +13,8 @@ std::atomic<unsigned> rulesOff{0};
 const std::vector<std::string>& AnalysisRuleNames()
 {
     static const std::vector<std::string> names = {"GreyPage", "SmallPrint", "NarrowPage", "InvertedWords", "PhrasesParted", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
-        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters"};
-    static_assert(static_cast<int>(TAnalysisRule::Count) == 16);
+        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits"};
+    static_assert(static_cast<int>(TAnalysisRule::Count) == 17);
     return names;
 }
 
@@ -23,15 +23,32 @@ bool RuleOn(TAnalysisRule rule)
     return !(rulesOff.load(std::memory_order_relaxed) & (1u << static_cast<unsigned>(rule)));
 }
 
-bool TurnRuleOff(const std::string& name)
+namespace {
+
+bool turnRule(const std::string& name, bool on)
 {
     const std::vector<std::string>& names = AnalysisRuleNames();
     for (size_t i = 0; i < names.size(); i++)
         if (names[i] == name) {
-            rulesOff |= 1u << i;
+            if (on)
+                rulesOff &= ~(1u << i);
+            else
+                rulesOff |= 1u << i;
             return true;
         }
     return false;
+}
+
+} // namespace
+
+bool TurnRuleOff(const std::string& name)
+{
+    return turnRule(name, false);
+}
+
+bool TurnRuleOn(const std::string& name)
+{
+    return turnRule(name, true);
 }
 
 } // namespace FormLayout

@@ -26,6 +26,7 @@ enum class TAnalysisRule {
     LoneMarks,         // marks alone read off specks or with little confidence dropped
     SpecksBeside,      // specks beside a word's end trimmed from its box
     LeftOutLetters,    // words' boxes grown over the letter shapes they cut through
+    BarcodeDigits,     // the digits printed by a decoded bar code given its data
     Count
 };
 
@@ -37,5 +38,9 @@ bool RuleOn(TAnalysisRule rule);
 
 // Turns the rule named `name` off for the rest of the process; false when there is none so named.
 bool TurnRuleOff(const std::string& name);
+
+// Turns the rule named `name` on again (a tool measuring rules one at a time); false when there is
+// none so named.
+bool TurnRuleOn(const std::string& name);
 
 } // namespace FormLayout

@@ -13,6 +13,7 @@
 #include "AnalysisCancel.h"
 #include "AnalysisRules.h"
 #include "AnalysisErrors.h"
+#include "BarcodeDigits.h"
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
@@ -770,7 +771,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         for (const CAnalysisWord& read : recognized.Words)
-        for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, text.get(), speck, components)
+        for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, text.get(), speck, components, specks.get())
                                                                               : std::vector<CAnalysisWord>{read}) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;
@@ -807,6 +808,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             TrimSpecksBesideWords(result.Words, components);
         if (RuleOn(TAnalysisRule::LeftOutLetters))
             coverLeftOutLetters(result.Words, result.Lines, components, area);
+        if (RuleOn(TAnalysisRule::BarcodeDigits))
+            GiveBarcodeDigitsTheirData(result.Words, result.Lines, barcodes);
         result.RecognizedArea = area;
     }
     steps.At(95);

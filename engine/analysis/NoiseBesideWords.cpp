@@ -131,7 +131,8 @@ bool HasInk(PIX* binary, const TObj::CRect& box, int speck)
     return !counted || count >= speck * speck;
 }
 
-std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components)
+std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components,
+    PIX* specks)
 {
     std::vector<CAnalysisLetter> letters = word.Letters;
     const int height = word.Box.Height();
@@ -140,7 +141,15 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
     // such marks.
     bool noWidthMarks[2] = {false, false};
     // Marks with no ink of their own or read off specks count among the marks of no width.
+    // In letters under CoarseLetters pixels (a coarse scan) a point or a comma is a pixel wide,
+    // and no larger than the specks taken off the page: with ink there, it is one.
+    auto coarsePoint = [&](const CAnalysisLetter& l) {
+        return height < CoarseLetters && !HasLetterOrDigit(l.Text) && l.Text.Str().find_first_not_of(u".,:;") == std::u16string::npos
+            && !l.Box.IsRectEmpty() && (HasInk(text, l.Box, 1) || (specks && HasInk(specks, l.Box, 1)));
+    };
     auto stray = [&](const CAnalysisLetter& l, int end) {
+        if (coarsePoint(l))
+            return false;
         const bool noInk = !l.Box.IsRectEmpty() && !HasInk(text, l.Box, speck);
         if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components))) {
             noWidthMarks[end] = true;

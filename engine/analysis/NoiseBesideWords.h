@@ -40,8 +40,10 @@ bool HasInk(PIX* binary, const TObj::CRect& box, int speck);
 // ink of their own go, and so do marks made of specks alone, marks lying over their neighbour
 // letter, marks of no width and small marks standing apart from the rest. A word with nothing
 // of this stays as read; one with nothing else goes. `text` is the page the recogniser read,
-// `speck` the side of a speck in pixels.
+// `speck` the side of a speck in pixels, `specks` (if given) the specks taken off `text`. In words
+// under CoarseLetters pixels high, a point, comma or colon with ink in either stays.
+inline constexpr int CoarseLetters = 16;
 std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck,
-    const std::vector<CAnalysisComponent>& components);
+    const std::vector<CAnalysisComponent>& components, PIX* specks = nullptr);
 
 } // namespace FormLayout

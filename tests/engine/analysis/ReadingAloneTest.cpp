@@ -1,7 +1,8 @@
 // The analysis reads a page at least as the recogniser alone reads it as given: a letter the
 // recogniser boxed beside its ink keeps it, a value joined to its label over a frame's side
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
-// worn receipts and coarse scans read no worse than the recogniser alone reads them.
+// worn receipts and coarse scans read no worse than the recogniser alone reads them; the digits
+// printed by a decoded bar code take its data.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include "BarcodeDigits.h"
 #include "CTextRecognizer.h"
 #include "FormLayout/PageAnalysis.h"
 #include "NoiseBesideWords.h"
@@ -107,6 +109,38 @@ TEST(ReadingAlone, ALetterBoxedBesideItsInkKeepsIt)
     EXPECT_EQ(stray[0].Text.ToUtf8(), "f");
 }
 
+TEST(ReadingAlone, APointOfACoarseScanIsNoStrayMark)
+{
+    // A word's last letter's ink at 10..16, and a mark after it a pixel wide at 18, its ink on the
+    // page read (a point), among the specks taken off it (a colon's dots) or nowhere.
+    const std::vector<CAnalysisComponent> components = {shape(10, 2, 16, 10)};
+    const CPix letterOnly = inked({TObj::CRect(10, 2, 16, 10)});
+    const CPix withPoint = inked({TObj::CRect(10, 2, 16, 10), TObj::CRect(18, 8, 19, 10)});
+    const CPix pointSpeck = inked({TObj::CRect(18, 8, 19, 10)});
+    struct CCase {
+        const char* What;
+        const char16_t* Mark;
+        int Height;
+        PIX* Text;
+        PIX* Specks;
+        const char* Kept;
+    };
+    const std::vector<CCase> cases = {
+        {"a point on a coarse scan", u".", 9, withPoint.get(), nullptr, "s."},
+        {"a colon among the specks", u":", 9, letterOnly.get(), pointSpeck.get(), "s:"},
+        {"a point with no ink", u".", 9, letterOnly.get(), letterOnly.get(), "s"},
+        {"a pixel-wide mark in larger print", u".", 30, withPoint.get(), nullptr, "s"},
+        {"a pixel-wide dash", u"-", 9, withPoint.get(), nullptr, "s"},
+    };
+    for (const CCase& c : cases) {
+        const CAnalysisWord w = word((std::u16string(u"s") + c.Mark).c_str(), TObj::CRect(10, 10 - c.Height, 19, 10), 0,
+            {letter(u"s", 10, 2, 16, 10), letter(c.Mark, 18, 8, 19, 10)});
+        const std::vector<CAnalysisWord> kept = WithoutStrayLetters(w, c.Text, 1, components, c.Specks);
+        ASSERT_EQ(kept.size(), 1u) << c.What;
+        EXPECT_EQ(kept[0].Text.ToUtf8(), c.Kept) << c.What;
+    }
+}
+
 TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
 {
     // "Date of birth" and a value in a frame whose left side (x 200..204) was taken out; a line
@@ -146,6 +180,39 @@ TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
             word(u"96", TObj::CRect(106, 11, 120, 31), 1), word(u"TOTAL", TObj::CRect(10, 60, 60, 80), 1)});
         RejoinSplitNumbers(page, c.Components);
         EXPECT_EQ(lineTexts(page), c.Lines) << TObj::CUnicodeString(c.Number).ToUtf8();
+    }
+}
+
+TEST(ReadingAlone, TheDigitsPrintedByADecodedBarcodeTakeItsData)
+{
+    // A symbol decoded as 4840941445 over 100..400 x 100..200; its digits 30 high under it.
+    CAnalysisBarcode symbol;
+    symbol.Box = TObj::CRect(100, 100, 400, 200);
+    symbol.Type = TObj::CUnicodeString(u"CODE-128");
+    symbol.Text = TObj::CUnicodeString(u"4840941445");
+    CAnalysisBarcode square = symbol;
+    square.TwoDimensional = true;
+    struct CCase {
+        const char* What;
+        std::vector<CAnalysisWord> Words;
+        CAnalysisBarcode Symbol;
+        std::vector<std::string> Lines;
+    };
+    const std::vector<CCase> cases = {
+        {"under it", {word(u"4sd0941445", TObj::CRect(150, 205, 350, 235), 0)}, symbol, {"4840941445"}},
+        {"in groups", {word(u"4s4", TObj::CRect(150, 205, 210, 235), 0), word(u"0941445", TObj::CRect(220, 205, 350, 235), 0)}, symbol,
+            {"484 0941445"}},
+        {"over it", {word(u"4840941443", TObj::CRect(150, 60, 350, 90), 0)}, symbol, {"4840941445"}},
+        {"a letter fewer", {word(u"4sd094144", TObj::CRect(150, 205, 350, 235), 0)}, symbol, {"4sd094144"}},
+        {"far below", {word(u"4sd0941445", TObj::CRect(150, 260, 350, 290), 0)}, symbol, {"4sd0941445"}},
+        {"beside it", {word(u"4sd0941445", TObj::CRect(450, 150, 650, 180), 0)}, symbol, {"4sd0941445"}},
+        {"another text", {word(u"Postcode55", TObj::CRect(150, 205, 350, 235), 0)}, symbol, {"Postcode55"}},
+        {"a square symbol", {word(u"4sd0941445", TObj::CRect(150, 205, 350, 235), 0)}, square, {"4sd0941445"}},
+    };
+    for (const CCase& c : cases) {
+        CRecognizedText page = pageOf(c.Words);
+        GiveBarcodeDigitsTheirData(page.Words, page.Lines, {c.Symbol});
+        EXPECT_EQ(lineTexts(page), c.Lines) << c.What;
     }
 }
 
@@ -192,7 +259,7 @@ TEST(ReadingAlone, TheCleanFormReadsEveryLabelAndValueAsPrinted)
     const CPix pix(pixRead(file.string().c_str()));
     ASSERT_TRUE(pix);
     const auto [ours, alone] = bothReadings(*BitmapOf(pix.get()), 300);
-    for (const char* printed : {"Surname Lindqvist", "Given name Li", "Date of birth 02.12.2023", "Postcode 55339"})
+    for (const char* printed : {"Surname Lindqvist", "Given name Li", "Date of birth 02.12.2023", "Postcode 55339", "4840941445"})
         EXPECT_TRUE(std::find(ours.begin(), ours.end(), printed) != ours.end()) << printed << " not among the lines read";
 }
 
