@@ -26,6 +26,7 @@ enum class TAnalysisRule {
     LoneMarks,         // marks alone read off specks or with little confidence dropped
     SpecksBeside,      // specks beside a word's end trimmed from its box
     LeftOutLetters,    // words' boxes grown over the letter shapes they cut through
+    RecognizersFloor,  // doubtful lines read again as the recogniser alone sees the page, the more plausible kept
     Count
 };
 

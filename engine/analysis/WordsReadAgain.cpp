@@ -75,7 +75,10 @@ std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<T
     if (crops.empty())
         return words;
     height += crops.back().Height();
-    CPix sheet(Checked(pixCreate(width, height, 1)));
+    // Grey crops on a white grey sheet; black and white ones on a blank one.
+    CPix sheet(Checked(pixCreate(width, height, pixGetDepth(text))));
+    if (pixGetDepth(text) > 1)
+        pixSetAll(sheet.get());
     for (size_t c = 0; c < crops.size(); c++)
         pixRasterop(sheet.get(), at[c].x, at[c].y, crops[c].Width(), crops[c].Height(), PIX_SRC, text, crops[c].left, crops[c].top);
     const CRecognizedText read =
