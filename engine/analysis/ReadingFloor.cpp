@@ -73,6 +73,26 @@ TObj::CUnicodeString joined(const std::vector<CAnalysisWord>& words)
     return text;
 }
 
+// Whether `text` ends in an amount of one decimal ("33.7").
+bool oneDecimal(const TObj::CUnicodeString& text)
+{
+    const std::u16string& s = text.Str();
+    return s.size() >= 3 && isDigit(s.back()) && (s[s.size() - 2] == u'.' || s[s.size() - 2] == u',') && isDigit(s[s.size() - 3]);
+}
+
+// A word as the page's vocabulary holds it: lower case, marks around it aside; empty for words of
+// fewer than three letters, which repeat by chance.
+std::u16string vocabularyForm(const TObj::CUnicodeString& text)
+{
+    std::u16string s;
+    for (char16_t c : text.Str())
+        if (isLetter(c) || isDigit(c) || !s.empty())
+            s += isUpper(c) ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    while (!s.empty() && !(isLetter(s.back()) || isDigit(s.back())))
+        s.pop_back();
+    return std::count_if(s.begin(), s.end(), isLetter) >= 3 ? s : std::u16string();
+}
+
 // Words read with less confidence than this are doubtful: the recogniser gives most words it
 // reads as printed far more.
 constexpr int DoubtfulConfidence = 70;
@@ -141,7 +161,20 @@ TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
     return TTokenShape::Plain;
 }
 
-bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs)
+CPageVocabulary::CPageVocabulary(const std::vector<CAnalysisWord>& words)
+{
+    for (const CAnalysisWord& w : words)
+        if (const std::u16string form = vocabularyForm(w.Text); !form.empty())
+            m_count[form]++;
+}
+
+int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
+{
+    const auto found = m_count.find(vocabularyForm(text));
+    return found == m_count.end() || found->first.empty() ? 0 : found->second;
+}
+
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page)
 {
     if (theirs.empty() || joined(ours) == joined(theirs))
         return false;
@@ -155,6 +188,23 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
         return doubtful(theirs) < doubtful(ours);
     if (whole(theirs) != whole(ours))
         return whole(theirs) > whole(ours);
+    // A word the page reads elsewhere too is no misreading: a name or a term repeats.
+    // An amount cut short reads one decimal where amounts print two ("RM33.7" for RM33.72).
+    auto cut = [](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return oneDecimal(w.Text); });
+    };
+    if (cut(theirs) != cut(ours))
+        return cut(theirs) < cut(ours);
+    // The page's reading holds our words here: elsewhere is beyond them.
+    auto known = [&](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) {
+            const int here = static_cast<int>(std::count_if(ours.begin(), ours.end(),
+                [&](const CAnalysisWord& o) { return vocabularyForm(o.Text) == vocabularyForm(w.Text); }));
+            return page.Count(w.Text) > here;
+        });
+    };
+    if (known(theirs) != known(ours))
+        return known(theirs) > known(ours);
     return mean(theirs) >= mean(ours) + SurerBy;
 }
 
@@ -179,6 +229,8 @@ std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const
             const TTokenShape shape = ShapeOfToken(w.Text);
             doubt = doubt || shape <= TTokenShape::Doubtful || w.Confidence < DoubtfulConfidence;
             amount = amount || shape == TTokenShape::Structured;
+            // An amount cut short: one decimal where amounts print two.
+            doubt = doubt || (shape == TTokenShape::Structured && oneDecimal(w.Text));
             // A number of digits beside an amount may have lost its decimal point.
             const std::u16string text = w.Text.Str();
             digitsAlone = digitsAlone || (text.size() >= 3 && std::all_of(text.begin(), text.end(), isDigit));
@@ -231,6 +283,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     auto addable = [](const CAnalysisWord& w) {
         return w.Confidence >= DoubtfulConfidence && ShapeOfToken(w.Text) >= TTokenShape::Plain && HasLetterOrDigit(w.Text);
     };
+    const CPageVocabulary vocabulary(words);
+    // A word of the second reading over a word of another line is that line's.
+    auto elsewhere = [&words](const CAnalysisWord& w, int line) {
+        TObj::CRect overlap;
+        return std::any_of(words.begin(), words.end(), [&](const CAnalysisWord& o) { return o.Line != line && overlap.IntersectRect(o.Box, w.Box); });
+    };
     std::vector<std::vector<CAnalysisWord>> lineWords(lines.size());
     for (size_t l = 0; l < lines.size(); l++)
         for (int i = lines[l].FirstWord; i < lines[l].FirstWord + lines[l].WordCount && i < static_cast<int>(words.size()); i++)
@@ -241,7 +299,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         std::vector<CAnalysisWord> theirs;
         for (const CAnalysisWord& w : read[k]) {
             const int middle = (w.Box.top + w.Box.bottom) / 2;
-            if (middle >= band.top && middle < band.bottom && usable(w))
+            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k])))
                 theirs.push_back(w);
         }
         std::vector<CAnalysisWord>& ours = lineWords[doubtful[k]];
@@ -264,7 +322,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 }
             if (a.empty()) {
                 std::copy_if(b.begin(), b.end(), std::back_inserter(kept), addable);
-            } else if (TheirsReadsBetter(a, b)) {
+            } else if (TheirsReadsBetter(a, b, vocabulary)) {
                 std::erase_if(b, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
                 kept.insert(kept.end(), b.begin(), b.end());
             } else {

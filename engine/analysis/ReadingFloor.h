@@ -10,6 +10,7 @@
 // doubtful lines are read again, in one recogniser call, so that a page read cleanly costs no
 // second reading.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,21 @@ enum class TTokenShape {
 // punctuation after it aside.
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text);
 
+// How often each word of three letters or more is read on a page, case and marks around it aside.
+class CPageVocabulary {
+public:
+    explicit CPageVocabulary(const std::vector<CAnalysisWord>& words);
+    int Count(const TObj::CUnicodeString& text) const;
+
+private:
+    std::map<std::u16string, int> m_count;
+};
+
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
 // `ours` of the same place (both lists of the words there, left to right): fewer doubtful words,
-// then more whole numbers, then, where both look alike, clearly surer.
-bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs);
+// then more whole numbers, then more words that `page` reads elsewhere too, then, where both
+// look alike, clearly surer.
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page);
 
 // Indexes into `lines` of the lines whose words the floor reads again: a word doubtful in shape
 // or read with little confidence, digits without a separator beside an amount that has one, or
