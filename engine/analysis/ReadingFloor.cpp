@@ -227,13 +227,15 @@ std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const CAnalysisWord& w = words[static_cast<size_t>(i)];
             const TTokenShape shape = ShapeOfToken(w.Text);
-            doubt = doubt || shape <= TTokenShape::Doubtful || w.Confidence < DoubtfulConfidence;
-            amount = amount || shape == TTokenShape::Structured;
+            // Marks alone and single letters (a tick box read "V") are left to the rules above: a
+            // line is read again for words.
+            doubt = doubt || shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2);
             // An amount cut short: one decimal where amounts print two.
             doubt = doubt || (shape == TTokenShape::Structured && oneDecimal(w.Text));
-            // A number of digits beside an amount may have lost its decimal point.
+            // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
             const std::u16string text = w.Text.Str();
-            digitsAlone = digitsAlone || (text.size() >= 3 && std::all_of(text.begin(), text.end(), isDigit));
+            digitsAlone = digitsAlone || (amount && text.size() >= 3 && std::all_of(text.begin(), text.end(), isDigit));
+            amount = amount || shape == TTokenShape::Structured;
         }
         const int height = line.Box.Height();
         const bool dropped = std::any_of(unreached.begin(), unreached.end(), [&](const TObj::CRect& c) {
@@ -241,7 +243,7 @@ std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const
             return middle >= line.Box.top && middle < line.Box.bottom && c.Height() * 5 >= height * 2
                 && c.right > line.Box.left - 3 * height && c.left < line.Box.right + 3 * height;
         });
-        if (doubt || (amount && digitsAlone) || dropped)
+        if (doubt || digitsAlone || dropped)
             doubtful.push_back(l);
     }
     return doubtful;

@@ -89,22 +89,30 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
 
 TEST(ReadingFloor, DoubtfulLinesAreThoseWithAWordInDoubt)
 {
-    std::vector<CAnalysisWord> words = floorWords({{u"TOTAL", 96}, {u"148.61", 95}});
+    std::vector<CAnalysisWord> words = floorWords({{u"3x", 96}, {u"12.37", 95}, {u"37.11", 95}});
     std::vector<CAnalysisLine> lines(1);
-    lines[0].Box = TObj::CRect(10, 10, 100, 30);
-    lines[0].WordCount = 2;
+    lines[0].Box = TObj::CRect(10, 10, 150, 30);
+    lines[0].WordCount = 3;
     EXPECT_TRUE(DoubtfulLines(words, lines, {}).empty()) << "a sure line is not read again";
-    for (const char16_t* doubtful : {u"2ut8", u"1486", u"148.6"}) {
-        words[0].Text = TObj::CUnicodeString(doubtful);
+    // Jumbled, digits right of an amount, an amount of one decimal.
+    for (const char16_t* doubtful : {u"2ut8", u"3711", u"37.1"}) {
+        words[2].Text = TObj::CUnicodeString(doubtful);
         EXPECT_EQ(DoubtfulLines(words, lines, {}).size(), 1u) << TObj::CUnicodeString(doubtful).ToUtf8();
     }
-    words[0].Text = TObj::CUnicodeString(u"TOTAL");
+    // Digits left of the amounts are a quantity; a mark or a tick box read as a letter is no word.
+    words[2].Text = TObj::CUnicodeString(u"37.11");
+    for (const auto& [text, confidence] : std::vector<std::pair<const char16_t*, int>>{{u"100", 95}, {u"-", 10}, {u"V", 20}}) {
+        words[0].Text = TObj::CUnicodeString(text);
+        words[0].Confidence = confidence;
+        EXPECT_TRUE(DoubtfulLines(words, lines, {}).empty()) << TObj::CUnicodeString(text).ToUtf8();
+    }
+    words[0].Text = TObj::CUnicodeString(u"3x");
     words[1].Confidence = 40;
     EXPECT_EQ(DoubtfulLines(words, lines, {}).size(), 1u) << "a word read with little confidence";
     // A letter shape beside the line that no word reaches: a word dropped.
     words[1].Confidence = 95;
     CAnalysisComponent dropped;
-    dropped.Box = TObj::CRect(120, 12, 130, 29);
+    dropped.Box = TObj::CRect(170, 12, 180, 29);
     dropped.Class = IOC_Text;
     EXPECT_EQ(DoubtfulLines(words, lines, {dropped}).size(), 1u);
 }
