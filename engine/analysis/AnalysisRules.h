@@ -27,6 +27,7 @@ enum class TAnalysisRule {
     SpecksBeside,      // specks beside a word's end trimmed from its box
     LeftOutLetters,    // words' boxes grown over the letter shapes they cut through
     BarcodeDigits,     // the digits printed by a decoded bar code given its data
+    RecognizersFloor,  // doubtful lines read again as the recogniser alone sees the page, the more plausible kept
     Count
 };
 

@@ -17,6 +17,7 @@
 #include "BarcodeReader.h"
 #include "CPageAnalysisParams.h"
 #include "CTextRecognizer.h"
+#include "ReadingFloor.h"
 #include "CombFields.h"
 #include "NoiseBesideWords.h"
 #include "InvertedText.h"
@@ -808,6 +809,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             TrimSpecksBesideWords(result.Words, components);
         if (RuleOn(TAnalysisRule::LeftOutLetters))
             coverLeftOutLetters(result.Words, result.Lines, components, area);
+        // Wherever the rules above left a doubtful line, the recogniser's own reading of the page
+        // (its grey, rules and specks left in) is the floor: the more plausible reading is kept.
+        if (RuleOn(TAnalysisRule::RecognizersFloor))
+            KeepTheRecognizersReading(grey ? grey.get() : binary.get(), components, notText, area, resolution, languages,
+                request.RecognitionMode, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+        // The digits printed by a decoded bar code are its data, whatever either reading made of them.
         if (RuleOn(TAnalysisRule::BarcodeDigits))
             GiveBarcodeDigitsTheirData(result.Words, result.Lines, barcodes);
         result.RecognizedArea = area;

@@ -75,7 +75,14 @@ std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<T
     if (crops.empty())
         return words;
     height += crops.back().Height();
-    CPix sheet(Checked(pixCreate(width, height, 1)));
+    // Grey crops on a sheet of their page's paper grey: on white, the recogniser's threshold
+    // would fall between white and a worn page's grey paper, and read the paper as ink.
+    CPix sheet(Checked(pixCreate(width, height, pixGetDepth(text))));
+    if (pixGetDepth(text) > 1) {
+        l_uint32 paper = 255;
+        pixGetRankValue(text, 4, 0.5f, &paper);
+        pixSetAllArbitrary(sheet.get(), paper);
+    }
     for (size_t c = 0; c < crops.size(); c++)
         pixRasterop(sheet.get(), at[c].x, at[c].y, crops[c].Width(), crops[c].Height(), PIX_SRC, text, crops[c].left, crops[c].top);
     const CRecognizedText read =

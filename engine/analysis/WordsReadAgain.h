@@ -29,7 +29,7 @@
 
 namespace FormLayout {
 
-// The words read in each of `crops` (pixels of `text`), in the page's frame: the crops are set
+// The words read in each of `crops` (pixels of `text`, black and white or grey), in the page's frame: the crops are set
 // one under another on one sheet, with a blank around each as tall as the crop, and read in one
 // call, `enlarge` times larger (see RecognizeText).
 std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,

@@ -1,0 +1,378 @@
+#include "ReadingFloor.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "AnalysisCancel.h"
+#include "CTextRecognizer.h"
+#include "WordsReadAgain.h"
+
+namespace FormLayout {
+
+namespace {
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+bool isLower(char16_t c) { return c >= u'a' && c <= u'z'; }
+// Letters beyond ASCII (accented Latin, Greek, Cyrillic) count as letters of no known case.
+bool isOtherLetter(char16_t c) { return c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7; }
+bool isLetter(char16_t c) { return isUpper(c) || isLower(c) || isOtherLetter(c); }
+bool isSeparator(char16_t c) { return c == u'.' || c == u',' || c == u':' || c == u'/' || c == u'-'; }
+
+// What a part between separators holds.
+enum class TPart { Letters, Digits, DigitsThenLetters, Code, Jumble };
+
+TPart partOf(std::u16string_view part)
+{
+    bool letters = false, digits = false, lower = false, other = false;
+    for (char16_t c : part) {
+        letters = letters || isLetter(c);
+        lower = lower || isLower(c);
+        digits = digits || isDigit(c);
+        other = other || !(isLetter(c) || isDigit(c) || c == u'\'');
+    }
+    if (other)
+        return TPart::Jumble;
+    if (!digits) {
+        // As printed: "TOTAL", "total", "Total"; "souP" or "tOTAL" is a misreading.
+        bool rest = false, restUpper = false;
+        for (size_t i = 1; i < part.size(); i++)
+            if (isUpper(part[i]))
+                restUpper = true;
+            else if (isLower(part[i]))
+                rest = true;
+        return rest && restUpper ? TPart::Jumble : (isLower(part.front()) && restUpper ? TPart::Jumble : TPart::Letters);
+    }
+    if (!letters)
+        return TPart::Digits;
+    // "12kg", "2x", "5L", "30MM": a number and its unit.
+    size_t i = 0;
+    while (i < part.size() && isDigit(part[i]))
+        i++;
+    if (i > 0 && part.size() - i <= 3 && std::all_of(part.begin() + static_cast<std::ptrdiff_t>(i), part.end(), isLetter))
+        return TPart::DigitsThenLetters;
+    // "CS945000", "B5", "4X30MM", "YO24": codes are printed in capitals.
+    return lower ? TPart::Jumble : TPart::Code;
+}
+
+int mean(const std::vector<CAnalysisWord>& words)
+{
+    if (words.empty())
+        return 0;
+    int sum = 0;
+    for (const CAnalysisWord& w : words)
+        sum += w.Confidence;
+    return sum / static_cast<int>(words.size());
+}
+
+TObj::CUnicodeString joined(const std::vector<CAnalysisWord>& words)
+{
+    TObj::CUnicodeString text;
+    for (const CAnalysisWord& w : words)
+        text = text.IsEmpty() ? w.Text : text + u" " + w.Text;
+    return text;
+}
+
+// Whether `text` ends in an amount of one decimal ("33.7").
+bool oneDecimal(const TObj::CUnicodeString& text)
+{
+    const std::u16string& s = text.Str();
+    return s.size() >= 3 && isDigit(s.back()) && (s[s.size() - 2] == u'.' || s[s.size() - 2] == u',') && isDigit(s[s.size() - 3]);
+}
+
+// A word as the page's vocabulary holds it: lower case, marks around it aside; empty for words of
+// fewer than three letters, which repeat by chance.
+std::u16string vocabularyForm(const TObj::CUnicodeString& text)
+{
+    std::u16string s;
+    for (char16_t c : text.Str())
+        if (isLetter(c) || isDigit(c) || !s.empty())
+            s += isUpper(c) ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    while (!s.empty() && !(isLetter(s.back()) || isDigit(s.back())))
+        s.pop_back();
+    return std::count_if(s.begin(), s.end(), isLetter) >= 3 ? s : std::u16string();
+}
+
+// Words read with less confidence than this are doubtful: the recogniser gives most words it
+// reads as printed far more.
+constexpr int DoubtfulConfidence = 70;
+// Where both readings look alike, the recogniser's is taken only when it is this much surer.
+constexpr int SurerBy = 10;
+
+// Disjoint sets over indexes, for grouping the words of the two readings that overlap.
+struct CSets {
+    std::vector<size_t> Parent;
+    explicit CSets(size_t n) : Parent(n) { std::iota(Parent.begin(), Parent.end(), size_t(0)); }
+    size_t Find(size_t i) { return Parent[i] == i ? i : Parent[i] = Find(Parent[i]); }
+    void Join(size_t a, size_t b) { Parent[Find(a)] = Find(b); }
+};
+
+bool sameWord(const CAnalysisWord& a, const CAnalysisWord& b)
+{
+    const int across = std::min(a.Box.right, b.Box.right) - std::max(a.Box.left, b.Box.left);
+    const int down = std::min(a.Box.bottom, b.Box.bottom) - std::max(a.Box.top, b.Box.top);
+    return down > 0 && across > 0 && across * 3 > std::min(a.Box.Width(), b.Box.Width());
+}
+
+} // namespace
+
+TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
+{
+    std::u16string s = text.Str();
+    // A lone "&" or "%" is printed as such; other lone marks are what specks read as.
+    if (s == u"&" || s == u"%" || s == u"@")
+        return TTokenShape::Plain;
+    static const std::u16string before = u"\"'([{#*\u201C\u2018\u00AB$\u20AC\u00A3\u00A5+", after = u"\"')]}:;,.!?*%\u201D\u2019\u00BB";
+    size_t first = 0, last = s.size();
+    while (first < last && before.find(s[first]) != std::u16string::npos)
+        first++;
+    while (last > first && after.find(s[last - 1]) != std::u16string::npos)
+        last--;
+    std::u16string_view core(s.data() + first, last - first);
+    // A currency and a sign before an amount: "RM-0.02", "-12.30".
+    if (core.size() > 2 && core.substr(0, 2) == u"RM" && (isDigit(core[2]) || core[2] == u'-'))
+        core.remove_prefix(2);
+    if (core.size() > 1 && core.front() == u'-' && isDigit(core[1]))
+        core.remove_prefix(1);
+    if (std::none_of(core.begin(), core.end(), [](char16_t c) { return isLetter(c) || isDigit(c); }))
+        return TTokenShape::Garbage;
+    std::vector<TPart> parts;
+    size_t from = 0;
+    for (size_t i = 0; i <= core.size(); i++)
+        if (i == core.size() || isSeparator(core[i])) {
+            // Two separators in a row, or one at either end, break a number's shape.
+            if (i == from)
+                return TTokenShape::Doubtful;
+            parts.push_back(partOf(core.substr(from, i - from)));
+            from = i + 1;
+        }
+    const auto count = [&parts](TPart kind) { return std::count(parts.begin(), parts.end(), kind); };
+    if (count(TPart::Jumble) > 0)
+        return TTokenShape::Doubtful;
+    if (count(TPart::Digits) == static_cast<std::ptrdiff_t>(parts.size()))
+        return parts.size() > 1 ? TTokenShape::Structured : TTokenShape::Plain;
+    // Among the digits of a number, a code with a letter is a digit misread ("Q2.12.2023"); a
+    // unit ends the number ("1.5L").
+    if (count(TPart::Digits) > 0 && parts.size() > 1) {
+        for (size_t i = 0; i < parts.size(); i++)
+            if (parts[i] == TPart::Code || (parts[i] == TPart::DigitsThenLetters && i + 1 < parts.size()))
+                return TTokenShape::Doubtful;
+    }
+    return TTokenShape::Plain;
+}
+
+CPageVocabulary::CPageVocabulary(const std::vector<CAnalysisWord>& words)
+{
+    for (const CAnalysisWord& w : words)
+        if (const std::u16string form = vocabularyForm(w.Text); !form.empty())
+            m_count[form]++;
+}
+
+int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
+{
+    const auto found = m_count.find(vocabularyForm(text));
+    return found == m_count.end() || found->first.empty() ? 0 : found->second;
+}
+
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page)
+{
+    if (theirs.empty() || joined(ours) == joined(theirs))
+        return false;
+    auto doubtful = [](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) <= TTokenShape::Doubtful; });
+    };
+    auto whole = [](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; });
+    };
+    if (doubtful(theirs) != doubtful(ours))
+        return doubtful(theirs) < doubtful(ours);
+    if (whole(theirs) != whole(ours))
+        return whole(theirs) > whole(ours);
+    // A word the page reads elsewhere too is no misreading: a name or a term repeats.
+    // An amount cut short reads one decimal where amounts print two ("RM33.7" for RM33.72).
+    auto cut = [](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return oneDecimal(w.Text); });
+    };
+    if (cut(theirs) != cut(ours))
+        return cut(theirs) < cut(ours);
+    // The page's reading holds our words here: elsewhere is beyond them.
+    auto known = [&](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) {
+            const int here = static_cast<int>(std::count_if(ours.begin(), ours.end(),
+                [&](const CAnalysisWord& o) { return vocabularyForm(o.Text) == vocabularyForm(w.Text); }));
+            return page.Count(w.Text) > here;
+        });
+    };
+    if (known(theirs) != known(ours))
+        return known(theirs) > known(ours);
+    return mean(theirs) >= mean(ours) + SurerBy;
+}
+
+std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
+    const std::vector<CAnalysisComponent>& components)
+{
+    // Letter shapes no word reaches.
+    std::vector<TObj::CRect> unreached;
+    for (const CAnalysisComponent& c : components) {
+        if (c.Class != IOC_Text)
+            continue;
+        TObj::CRect overlap;
+        if (std::none_of(words.begin(), words.end(), [&](const CAnalysisWord& w) { return overlap.IntersectRect(w.Box, c.Box); }))
+            unreached.push_back(c.Box);
+    }
+    std::vector<size_t> doubtful;
+    for (size_t l = 0; l < lines.size(); l++) {
+        const CAnalysisLine& line = lines[l];
+        bool amount = false, digitsAlone = false, doubt = false;
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
+            const CAnalysisWord& w = words[static_cast<size_t>(i)];
+            const TTokenShape shape = ShapeOfToken(w.Text);
+            // Marks alone and single letters (a tick box read "V") are left to the rules above: a
+            // line is read again for words.
+            doubt = doubt || shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2);
+            // An amount cut short: one decimal where amounts print two.
+            doubt = doubt || (shape == TTokenShape::Structured && oneDecimal(w.Text));
+            // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
+            const std::u16string text = w.Text.Str();
+            digitsAlone = digitsAlone || (amount && text.size() >= 3 && std::all_of(text.begin(), text.end(), isDigit));
+            amount = amount || shape == TTokenShape::Structured;
+        }
+        const int height = line.Box.Height();
+        const bool dropped = std::any_of(unreached.begin(), unreached.end(), [&](const TObj::CRect& c) {
+            const int middle = (c.top + c.bottom) / 2;
+            return middle >= line.Box.top && middle < line.Box.bottom && c.Height() * 5 >= height * 2
+                && c.right > line.Box.left - 3 * height && c.left < line.Box.right + 3 * height;
+        });
+        if (doubt || digitsAlone || dropped)
+            doubtful.push_back(l);
+    }
+    return doubtful;
+}
+
+void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
+    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
+{
+    const std::vector<size_t> doubtful = DoubtfulLines(words, lines, components);
+    const std::vector<TObj::CRect> unread = UnreadRows(words, components, area);
+    if (doubtful.empty() && unread.empty())
+        return;
+    const TObj::CRect page(0, 0, static_cast<int>(pixGetWidth(asGiven)), static_cast<int>(pixGetHeight(asGiven)));
+    // A line's band, a little taller and wider: the recogniser wants some paper around letters,
+    // and a word dropped at a line's end lies beyond its box.
+    auto cropOf = [&](const TObj::CRect& band, int beyond) {
+        TObj::CRect crop = band;
+        crop.InflateRect(beyond, std::max(1, band.Height() / 4));
+        return crop & page & area;
+    };
+    std::vector<TObj::CRect> crops;
+    for (size_t l : doubtful)
+        crops.push_back(cropOf(lines[l].Box, 3 * lines[l].Box.Height()));
+    for (const TObj::CRect& row : unread)
+        crops.push_back(cropOf(row, row.Height()));
+    std::erase_if(crops, [](const TObj::CRect& c) { return c.IsRectEmpty(); });
+    if (crops.size() != doubtful.size() + unread.size())
+        return;
+    CheckAnalysisCancel();
+    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(asGiven, crops, resolution, languages, recognitionMode, progress);
+
+    auto usable = [&notText](const CAnalysisWord& w) {
+        const TObj::CPoint centre((w.Box.left + w.Box.right) / 2, (w.Box.top + w.Box.bottom) / 2);
+        return std::none_of(notText.begin(), notText.end(), [&](const TObj::CRect& r) { return r.PtInRect(centre); });
+    };
+    // Words found where the analysis has none are taken when plausible and sure: the second
+    // reading is of a crop, and reads specks and rules the analysis rightly left out.
+    auto addable = [](const CAnalysisWord& w) {
+        return w.Confidence >= DoubtfulConfidence && ShapeOfToken(w.Text) >= TTokenShape::Plain && HasLetterOrDigit(w.Text);
+    };
+    const CPageVocabulary vocabulary(words);
+    // A word of the second reading over a word of another line is that line's.
+    auto elsewhere = [&words](const CAnalysisWord& w, int line) {
+        TObj::CRect overlap;
+        return std::any_of(words.begin(), words.end(), [&](const CAnalysisWord& o) { return o.Line != line && overlap.IntersectRect(o.Box, w.Box); });
+    };
+    std::vector<std::vector<CAnalysisWord>> lineWords(lines.size());
+    for (size_t l = 0; l < lines.size(); l++)
+        for (int i = lines[l].FirstWord; i < lines[l].FirstWord + lines[l].WordCount && i < static_cast<int>(words.size()); i++)
+            lineWords[l].push_back(words[static_cast<size_t>(i)]);
+
+    for (size_t k = 0; k < doubtful.size(); k++) {
+        const TObj::CRect& band = lines[doubtful[k]].Box;
+        std::vector<CAnalysisWord> theirs;
+        for (const CAnalysisWord& w : read[k]) {
+            const int middle = (w.Box.top + w.Box.bottom) / 2;
+            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k])))
+                theirs.push_back(w);
+        }
+        std::vector<CAnalysisWord>& ours = lineWords[doubtful[k]];
+        const size_t n = ours.size();
+        CSets sets(n + theirs.size());
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < theirs.size(); j++)
+                if (sameWord(ours[i], theirs[j]))
+                    sets.Join(i, n + j);
+        std::vector<CAnalysisWord> kept;
+        std::vector<char> done(n + theirs.size(), 0);
+        for (size_t i = 0; i < n + theirs.size(); i++) {
+            if (done[i])
+                continue;
+            std::vector<CAnalysisWord> a, b;
+            for (size_t j = i; j < n + theirs.size(); j++)
+                if (sets.Find(j) == sets.Find(i)) {
+                    done[j] = 1;
+                    (j < n ? a : b).push_back(j < n ? ours[j] : theirs[j - n]);
+                }
+            if (a.empty()) {
+                std::copy_if(b.begin(), b.end(), std::back_inserter(kept), addable);
+            } else if (TheirsReadsBetter(a, b, vocabulary)) {
+                std::erase_if(b, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
+                kept.insert(kept.end(), b.begin(), b.end());
+            } else {
+                kept.insert(kept.end(), a.begin(), a.end());
+            }
+        }
+        std::sort(kept.begin(), kept.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        ours = std::move(kept);
+    }
+    // Rows of letters no word reached make lines of their own.
+    for (size_t k = 0; k < unread.size(); k++) {
+        std::vector<CAnalysisWord> found;
+        for (const CAnalysisWord& w : read[doubtful.size() + k]) {
+            TObj::CRect overlap;
+            const bool read = std::any_of(lineWords.begin(), lineWords.end(), [&](const std::vector<CAnalysisWord>& line) {
+                return std::any_of(line.begin(), line.end(), [&](const CAnalysisWord& o) { return overlap.IntersectRect(o.Box, w.Box); });
+            });
+            if (!read && usable(w) && addable(w))
+                found.push_back(w);
+        }
+        if (found.empty())
+            continue;
+        std::sort(found.begin(), found.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        lines.emplace_back();
+        lineWords.push_back(std::move(found));
+    }
+
+    words.clear();
+    for (size_t l = 0; l < lines.size(); l++) {
+        CAnalysisLine& line = lines[l];
+        line.FirstWord = static_cast<int>(words.size());
+        line.WordCount = static_cast<int>(lineWords[l].size());
+        line.Text = joined(lineWords[l]);
+        for (CAnalysisWord& w : lineWords[l]) {
+            line.Box = line.Box.IsRectEmpty() ? w.Box : (line.Box | w.Box);
+            w.Line = static_cast<int>(l);
+            words.push_back(std::move(w));
+        }
+    }
+    // Lines left without words go.
+    std::vector<CAnalysisLine> keptLines;
+    for (CAnalysisLine& line : lines)
+        if (line.WordCount > 0) {
+            for (int i = line.FirstWord; i < line.FirstWord + line.WordCount; i++)
+                words[static_cast<size_t>(i)].Line = static_cast<int>(keptLines.size());
+            keptLines.push_back(std::move(line));
+        }
+    lines = std::move(keptLines);
+}
+
+} // namespace FormLayout

@@ -1,0 +1,67 @@
+#pragma once
+// The recogniser's own reading as a floor under the analysis. Our binarisation, the rules taken
+// out, the specks wiped and the words read again each help most pages and damage some word on
+// many: a decimal point lost ("3711" for 37.11), a date's digit read as a letter ("16-03-2ut8"),
+// a word dropped. Where the analysis read a doubtful line, that line is read again off the page
+// as the recogniser alone would see it (its own grey, rules and specks left in, at the page's
+// resolution), and at each place the two readings differ the more plausible one is kept, judged
+// without knowing what was printed: a number, date or amount kept whole against a broken one,
+// letters against a jumble of letters and digits, the surer reading where both look alike. Only
+// doubtful lines are read again, in one recogniser call, so that a page read cleanly costs no
+// second reading.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <leptonica/allheaders.h>
+
+#include "FormLayout/PageAnalysis.h"
+
+namespace FormLayout {
+
+// How plausible a word's text is as printed, knowing no dictionary.
+enum class TTokenShape {
+    Garbage,      // no letter or digit: marks alone
+    Doubtful,     // letters and digits jumbled ("2ut8", "o2", "Q2.12.2023", "souP")
+    Plain,        // a word of letters, a number of digits, a code of capitals and digits
+    Structured,   // digits parted by separators: an amount, a date, a time, a telephone number
+};
+
+// The shape of `text`, quotes and brackets around it, a currency or sign before it and
+// punctuation after it aside.
+TTokenShape ShapeOfToken(const TObj::CUnicodeString& text);
+
+// How often each word of three letters or more is read on a page, case and marks around it aside.
+class CPageVocabulary {
+public:
+    explicit CPageVocabulary(const std::vector<CAnalysisWord>& words);
+    int Count(const TObj::CUnicodeString& text) const;
+
+private:
+    std::map<std::u16string, int> m_count;
+};
+
+// Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
+// `ours` of the same place (both lists of the words there, left to right): fewer doubtful words,
+// then more whole numbers, then more words that `page` reads elsewhere too, then, where both
+// look alike, clearly surer.
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page);
+
+// Indexes into `lines` of the lines whose words the floor reads again: a word doubtful in shape
+// or read with little confidence, digits without a separator beside an amount that has one, or
+// letter shapes of `components` in the line's band that no word reaches (a word dropped).
+std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
+    const std::vector<CAnalysisComponent>& components);
+
+// Reads the doubtful lines of the analysis again off `asGiven` (the page as the recogniser alone
+// would read it, in the analysis' frame: its own grey, or its black and white) and the rows of
+// letters inside `area` that no word reaches, in one call, and keeps at each place the more
+// plausible reading (see TheirsReadsBetter); words the second reading finds where the analysis has
+// none are added when plausible and sure. Nothing is taken from inside `notText` (barcodes,
+// pictures). `lines` keep their words together, in order.
+void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
+    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
+
+} // namespace FormLayout

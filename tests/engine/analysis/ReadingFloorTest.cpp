@@ -1,0 +1,146 @@
+// The recogniser's own reading as a floor: what looks like a printed token, which of two readings
+// of a place is kept, and a worn receipt on which a rule damaged an amount the recogniser alone
+// reads as printed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CTextRecognizer.h"
+#include "FormLayout/PageAnalysis.h"
+#include "PixHandle.h"
+#include "ReadingFloor.h"
+#include "ReceiptPages.h"
+#include "teppaobj/ObjectFactory.h"
+
+using namespace FormLayout;
+
+namespace {
+
+// Words side by side on one line, each with the given text and confidence.
+std::vector<CAnalysisWord> floorWords(const std::vector<std::pair<const char16_t*, int>>& texts)
+{
+    std::vector<CAnalysisWord> words;
+    int left = 10;
+    for (const auto& [text, confidence] : texts) {
+        CAnalysisWord w;
+        w.Text = TObj::CUnicodeString(text);
+        w.Confidence = confidence;
+        w.Box = TObj::CRect(left, 10, left + 40, 30);
+        w.Line = 0;
+        left += 50;
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
+std::vector<std::string> wordsRead(const std::vector<CAnalysisWord>& words)
+{
+    std::vector<std::string> texts;
+    for (const CAnalysisWord& w : words)
+        texts.push_back(w.Text.ToUtf8());
+    return texts;
+}
+
+} // namespace
+
+TEST(ReadingFloor, TokensAreJudgedByTheirShape)
+{
+    const struct {
+        const char16_t* Text;
+        TTokenShape Shape;
+    } cases[] = {
+        {u"37.11", TTokenShape::Structured}, {u"RM-0.02", TTokenShape::Structured}, {u"25/12/2018", TTokenShape::Structured},
+        {u"17:40", TTokenShape::Structured}, {u"(05-9500)", TTokenShape::Structured}, {u"TOTAL:", TTokenShape::Plain},
+        {u"Total", TTokenShape::Plain}, {u"3711", TTokenShape::Plain}, {u"CS945000", TTokenShape::Plain}, {u"2x", TTokenShape::Plain},
+        {u"1.5L", TTokenShape::Plain}, {u"NO.53,", TTokenShape::Plain}, {u"&", TTokenShape::Plain}, {u"2ut8", TTokenShape::Doubtful},
+        {u"16-03-2ut8", TTokenShape::Doubtful}, {u"1u/05/18", TTokenShape::Doubtful}, {u"Q2.12.2023", TTokenShape::Doubtful},
+        {u"o2", TTokenShape::Doubtful}, {u"souP", TTokenShape::Doubtful}, {u"slight!y", TTokenShape::Doubtful},
+        {u"25/1.", TTokenShape::Structured}, {u"25//1", TTokenShape::Doubtful}, {u"-", TTokenShape::Garbage}, {u"»:", TTokenShape::Garbage},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShapeOfToken(TObj::CUnicodeString(c.Text)), c.Shape) << TObj::CUnicodeString(c.Text).ToUtf8();
+}
+
+TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
+{
+    // The page reads "Northwind" elsewhere too.
+    const CPageVocabulary page(floorWords({{u"Northwind", 95}, {u"Northwind", 36}, {u"Harbour", 90}}));
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Ours, Theirs;
+        bool TheirsKept;
+    } cases[] = {
+        {{{u"3711", 84}}, {{u"37.11", 80}}, true},                         // a decimal point lost
+        {{{u"16-03-2ut8", 90}}, {{u"16-03-2018", 60}}, true},              // a date's digit read as letters
+        {{{u"Bx", 5}, {u"o2", 48}, {u"33", 60}}, {{u"3", 70}, {u"x", 70}, {u"32.33", 65}}, true},
+        {{{u"guo", 60}}, {{u"9.00", 60}}, true},                           // an amount read as letters
+        {{{u"RM33.7", 87}}, {{u"RM33.72", 90}}, true},                    // an amount cut short
+        {{{u"youn", 79}}, {{u"your", 91}}, true},                          // alike, and clearly surer
+        {{{u"youn", 85}}, {{u"your", 91}}, false},                         // alike, and hardly surer
+        {{{u"24.40", 90}}, {{u"24740", 95}}, false},                       // ours keeps its amount
+        {{{u"Northwind", 36}}, {{u"Narthwind", 90}}, false},               // ours is a word of the page
+        {{{u"TOTAL", 90}}, {{u"TOTAL", 99}}, false},                       // the same reading
+        {{{u"TOTAL", 40}}, {}, false},                                     // nothing read there
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page), c.TheirsKept)
+            << wordsRead(floorWords(c.Ours)).front();
+}
+
+TEST(ReadingFloor, DoubtfulLinesAreThoseWithAWordInDoubt)
+{
+    std::vector<CAnalysisWord> words = floorWords({{u"3x", 96}, {u"12.37", 95}, {u"37.11", 95}});
+    std::vector<CAnalysisLine> lines(1);
+    lines[0].Box = TObj::CRect(10, 10, 150, 30);
+    lines[0].WordCount = 3;
+    EXPECT_TRUE(DoubtfulLines(words, lines, {}).empty()) << "a sure line is not read again";
+    // Jumbled, digits right of an amount, an amount of one decimal.
+    for (const char16_t* doubtful : {u"2ut8", u"3711", u"37.1"}) {
+        words[2].Text = TObj::CUnicodeString(doubtful);
+        EXPECT_EQ(DoubtfulLines(words, lines, {}).size(), 1u) << TObj::CUnicodeString(doubtful).ToUtf8();
+    }
+    // Digits left of the amounts are a quantity; a mark or a tick box read as a letter is no word.
+    words[2].Text = TObj::CUnicodeString(u"37.11");
+    for (const auto& [text, confidence] : std::vector<std::pair<const char16_t*, int>>{{u"100", 95}, {u"-", 10}, {u"V", 20}}) {
+        words[0].Text = TObj::CUnicodeString(text);
+        words[0].Confidence = confidence;
+        EXPECT_TRUE(DoubtfulLines(words, lines, {}).empty()) << TObj::CUnicodeString(text).ToUtf8();
+    }
+    words[0].Text = TObj::CUnicodeString(u"3x");
+    words[1].Confidence = 40;
+    EXPECT_EQ(DoubtfulLines(words, lines, {}).size(), 1u) << "a word read with little confidence";
+    // A letter shape beside the line that no word reaches: a word dropped.
+    words[1].Confidence = 95;
+    CAnalysisComponent dropped;
+    dropped.Box = TObj::CRect(170, 12, 180, 29);
+    dropped.Class = IOC_Text;
+    EXPECT_EQ(DoubtfulLines(words, lines, {dropped}).size(), 1u);
+}
+
+TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
+{
+    // A worn grey receipt at 165 dpi: read larger and in grey, the analysis lost the point of the
+    // amount 37.11 ("3711"), which the recogniser alone reads off the page as given.
+    const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(95001);
+    const int resolution = receipt.FileResolution;
+    const Image::CBitmap& image = *receipt.Page.Image;
+    const CPix pix = image.BitsPerPixel() == 8 ? GreyPixOf(image) : ColourPixOf(image);
+    std::vector<TObj::CUnicodeString> warnings;
+    const CRecognizedText alone = RecognizeText(pix.get(), resolution, TObj::CRect(0, 0, image.Width(), image.Height()),
+        RecognizerLanguages({TObj::CUnicodeString(u"English")}, warnings), CPageAnalysisRequest().RecognitionMode, nullptr);
+    auto holds = [](const std::vector<CAnalysisWord>& words, const char16_t* text) {
+        return std::any_of(words.begin(), words.end(), [&](const CAnalysisWord& w) { return w.Text == TObj::CUnicodeString(text); });
+    };
+    ASSERT_TRUE(holds(alone.Words, u"37.11"));
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    const CPageAnalysis analysis = analyzer->Analyze(image, resolution, resolution, CPageAnalysisRequest(), nullptr);
+    EXPECT_TRUE(holds(analysis.Words, u"37.11"));
+    EXPECT_FALSE(holds(analysis.Words, u"3711"));
+    // Lines keep their words together, and their texts are their words'.
+    for (const CAnalysisLine& line : analysis.Lines) {
+        TObj::CUnicodeString text;
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount; i++)
+            text = text.IsEmpty() ? analysis.Words[static_cast<size_t>(i)].Text : text + u" " + analysis.Words[static_cast<size_t>(i)].Text;
+        EXPECT_EQ(line.Text.ToUtf8(), text.ToUtf8());
+    }
+}
