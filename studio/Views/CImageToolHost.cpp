@@ -235,8 +235,8 @@ void CImageToolHost::OnLButtonDblClk(UINT flags, CPoint point)
     const int keys = KeyState(flags);
     toolEvent([&](CBaseTool& tool) { tool.OnLButtonDblClk(doc, keys); });
     const bool busy = m_tools->GetCurrentTool() && m_tools->GetCurrentTool()->IsBusy();
-    if (m_view.m_activeBoxes.Size() == 1) {
-        CPtr<CBoxPresentation> box = m_view.m_activeBoxes[0];
+    if (m_view.m_activeBoxes.List().Size() == 1) {
+        CPtr<CBoxPresentation> box = m_view.m_activeBoxes.List()[0];
         if (MorvathStudio::ITemplateObject* object = box->GetEngineBox()->GetTemplateObject())
             if (CProject* project = GetCurrentProject(); project && project->GetObjectTree()) project->GetObjectTree()->SelectObject(object);
         if (auto* draft = dynamic_cast<CDraftBox*>(box.Ptr()))
@@ -285,9 +285,10 @@ void CImageToolHost::OnKeyDown(UINT key)
         CPagePresentation* page = m_view.GetCurrentPage();
         const bool back = GetKeyState(VK_SHIFT) < 0;
         CBoxPresentation* next = nullptr;
-        if (m_view.m_activeBoxes.IsEmpty()) next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
-        else if (m_view.m_activeBoxes.Size() > 1) next = back ? m_view.m_activeBoxes[0].Ptr() : m_view.m_activeBoxes.Last().Ptr();
-        else if (m_view.m_activeBoxes[0]->GetPage() == page) next = back ? page->PrevVisibleBox(m_view.m_activeBoxes[0]) : page->NextVisibleBox(m_view.m_activeBoxes[0]);
+        const CActiveBoxes::CList& active = m_view.m_activeBoxes.List();
+        if (active.IsEmpty()) next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
+        else if (active.Size() > 1) next = back ? active[0].Ptr() : active.Last().Ptr();
+        else if (active[0]->GetPage() == page) next = back ? page->PrevVisibleBox(active[0]) : page->NextVisibleBox(active[0]);
         else next = back ? page->LastVisibleBox() : page->FirstVisibleBox();
         if (next) {
             m_view.ActivateBox(next);

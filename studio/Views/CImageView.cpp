@@ -5,12 +5,9 @@
 
 #include "CommandIds.h"
 #include "Dialogs/Program/CMeasureToolWindow.h"
-#include "Image/IRegion.h"
-#include "Layout/CHypothesesLayout.h"
 #include "Layout/PageLoading.h"
 #include "Project/CImageViewUpdateLock.h"
 #include "Layout/PageStrip.h"
-#include "Layout/SelectionOperations.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
@@ -252,35 +249,6 @@ void CImageView::SetShowMode(unsigned showMode)
 }
 
 
-
-
-
-void CImageView::ScrollActiveBoxesIntoView()
-{
-    CArray<CPtr<CBoxPresentation>> active;
-    GetActiveBoxes(active);
-    CRect all;
-    for (CBoxPresentation* box : active) all.UnionRect(all, box->GetBoundingRect());
-    if (all.IsRectEmpty() || !GetSafeHwnd()) return;
-    scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), all));
-}
-
-void CImageView::PublishCurrentPresentation()
-{
-    CProject* project = GetCurrentProject();
-    if (!project) return;
-    CArray<CPtr<CBoxPresentation>> active;
-    GetActiveBoxes(active);
-    CPagePresentation* current = GetCurrentPage();
-    if (active.Size() == 1 && current && active[0]->GetPage() == current) {
-        if (auto* box = dynamic_cast<CHypothesisBox*>(active[0].Ptr()); box && box->GetHypothesis())
-            m_shownHypothesis = box->GetHypothesis();
-        project->SetCurrentPresentation(active[0], false);
-    } else if (active.IsEmpty() && project->GetBatch() && project->GetBatch()->GetCurrentPage()) {
-        project->SetCurrentPresentation(project->GetBatch()->GetCurrentPage(), false);
-    }
-}
-
 LRESULT CImageView::OnUpdateActive(WPARAM, LPARAM)
 {
     PublishCurrentPresentation();
@@ -334,7 +302,7 @@ void CImageView::OnPaint()
         scene.ViewMode = m_viewMode;
         scene.ShowMode = m_showMode;
         scene.HighlightedRelations = &m_highlightedRelations;
-        scene.ActiveBoxes = m_activeBoxes;
+        scene.ActiveBoxes = m_activeBoxes.List();
         scene.Feedback = m_toolHost.FeedbackToPaint();
         m_painter.Paint(dc, scene);
     } catch (const TObj::CException& e) {
@@ -525,100 +493,11 @@ CBoxPresentation* CImageView::BoxAtPoint(TObj::CPoint point, int flags)
     return page->FindBoxAt(page->Coordinates().ViewToLayout(point), GetHitTolerance(*page), flags);
 }
 
-
-void CImageView::OnBoxActiveChanged(CBoxPresentation* box)
-{
-    TOBJ_PRESUME(box);
-    if (box->IsActive()) {
-        // A found image object is looked at alone: everything else lets go first.
-        if (box->GetKind() == BK_ImageObject) DeactivateAllBoxes();
-        m_activeBoxes.Add(CPtr<CBoxPresentation>(box));
-        return;
-    }
-    const int at = m_activeBoxes.Find(CPtr<CBoxPresentation>(box));
-    TOBJ_PRESUME(at >= 0);
-    m_activeBoxes.DeleteAt(at);
-}
-
-// Each deactivation takes its box out of the list through OnBoxActiveChanged: the loop takes
-// the first entry again until the list is empty.
-void CImageView::DeactivateAllBoxes()
-{
-    while (!m_activeBoxes.IsEmpty()) {
-        CPtr<CBoxPresentation> first = m_activeBoxes[0];
-        first->SetActive(false);
-        // A box whose page no longer reports to the view cannot take itself out.
-        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
-    }
-    m_selectedObject.Release();
-    m_selectedDraft.Release();
-}
-
-TObj::CUnicodeString CImageView::GetActiveObjectName()
-{
-    CArray<CPtr<CBoxPresentation>> active;
-    GetActiveBoxes(active);
-    if (active.Size() != 1) return {};
-    MorvathStudio::IBox* box = active[0]->GetEngineBox();
-    MorvathStudio::ITemplateObject* object = box != nullptr ? box->GetTemplateObject() : nullptr;
-    return object != nullptr ? object->GetName() : TObj::CUnicodeString();
-}
-
-void CImageView::ActivateBox(CBoxPresentation* box)
-{
-    TOBJ_PRESUME(box);
-    if (m_activeBoxes.Size() == 1 && m_activeBoxes[0] == box) return;
-    DeactivateAllBoxes();
-    if (const int index = m_strip.IndexOf(box->GetPage()); index >= 0 && index != m_strip.Selection().GetCurrent()) SelectPage(index, 0);
-    box->SetVisible(true);
-    box->SetActive(true);
-    // The relations shown are those of the selected object.
-    if (MorvathStudio::ITemplateObject* object = box->GetEngineBox()->GetTemplateObject())
-        for (CPagePresentation* page : m_strip.Presentations())
-            if (page && page->GetRelationsLayer()) page->GetRelationsLayer()->Highlight(object);
-}
-
-void CImageView::HideActiveBoxes()
-{
-    while (!m_activeBoxes.IsEmpty()) {
-        CPtr<CBoxPresentation> first = m_activeBoxes[0];
-        if (first->CanBeHidden()) first->SetVisible(false);
-        else first->SetActive(false);
-        if (!m_activeBoxes.IsEmpty() && m_activeBoxes[0] == first) m_activeBoxes.DeleteAt(0);
-    }
-    if (GetSafeHwnd()) Invalidate();
-}
-
-void CImageView::DeleteActiveBoxes()
-{
-    // A deleted box leaves the list itself; the copy keeps the rest in reach.
-    const CArray<CPtr<CBoxPresentation>> active = m_activeBoxes;
-    DeleteEditableBoxes(active);
-    updateCaption();
-    if (GetSafeHwnd()) Invalidate();
-}
-
 void CImageView::SetImageObjectMask(unsigned mask)
 {
     if (mask == m_strip.GetImageObjectMask()) return;
     m_strip.SetImageObjectMask(mask);
     if (GetSafeHwnd()) Invalidate();
-}
-
-void CImageView::AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)
-{
-    CPagePresentation* page = GetCurrentPage();
-    TOBJ_PRESUME(page);
-    CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
-    region->SetRect(imageRect);
-    DeactivateAllBoxes();
-    if (!page->AddReferenceBox(reference, region, flags)) {
-        MessageBox(GetShellWindow(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
-            MB_ICONEXCLAMATION);
-        Invalidate();
-        return;
-    }
-    updateCaption();
 }
 
 void CImageView::SetHighlightedRelations(const CArray<CRelation>& relations, IRelationHolder* holder)
@@ -741,8 +620,6 @@ void CImageView::OnShowWindow(bool show, UINT status)
     CPaneView::OnShowWindow(show, status);
     m_toolHost.OnShow(show);
 }
-
-
 
 void CImageView::onTrainingPageChanged()
 {

@@ -9,7 +9,8 @@
 //   CPagePainter           paints the strip, its layers, the active boxes and the tool feedback;
 //   CImageToolHost         feeds the tool set (IToolView) and turns mouse and keys into tool events;
 //   CImageViewCommands     the commands, their update-UI and the context menus;
-//   CShownObjects          puts the selected template object, hypothesis or draft on the pages.
+//   CShownObjects          puts the selected template object, hypothesis or draft on the pages;
+//   CActiveBoxes           the active boxes: activating, deactivating, hiding and deleting them.
 // The way of a mouse click: the window's OnLButtonDown (this class) passes the client point to
 // CImageToolHost::OnLButtonDown, which turns it into document pixels (CImageView::toDocument adds
 // the scroll position), selects the page under it through CPageStrip and hands a plain event to
@@ -25,6 +26,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/LogoSample.h"
 #include "Shell/IStudioPanes.h"
+#include "Views/CActiveBoxes.h"
 #include "Views/CImageToolHost.h"
 #include "Views/CImageViewCommands.h"
 #include "Views/CPagePainter.h"
@@ -46,6 +48,7 @@ class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView,
     friend class CImageViewCommands;
     friend class CPageStripScroller;
     friend class CShownObjects;
+    friend class CActiveBoxes;
 
 public:
     CImageView();
@@ -122,9 +125,11 @@ public:
     // 0 selected object only, 1 blocks, 2 elements, 3 both.
     void SetShowMode(unsigned showMode);
     unsigned GetShowMode() const { return m_showMode; }
-    void ScrollActiveBoxesIntoView();
+
+    // The active boxes (CActiveBoxes).
+    void ScrollActiveBoxesIntoView() { m_activeBoxes.ScrollIntoView(); }
     // The active box, or else the open page, becomes the project's current presentation.
-    void PublishCurrentPresentation();
+    void PublishCurrentPresentation() { m_activeBoxes.PublishCurrentPresentation(); }
 
     // Relations being edited elsewhere, drawn as bands next to the boxes of the elements they
     // refer to; a band dragged on the page is handed to the holder.
@@ -133,20 +138,23 @@ public:
     // Whoever edits the relations shown now (null: none).
     IRelationHolder* GetRelationHolder() const override { return m_relationHolder; }
     // The active boxes of every page, in the order they became active.
-    void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes) { boxes = m_activeBoxes; }
+    void GetActiveBoxes(TObj::CArray<TObj::CPtr<CBoxPresentation>>& boxes) { boxes = m_activeBoxes.List(); }
     // The name of the template object of the one active box; empty when no box or several are
     // active, or the box has no template object. The status bar shows it.
-    TObj::CUnicodeString GetActiveObjectName();
+    TObj::CUnicodeString GetActiveObjectName() { return m_activeBoxes.GetObjectName(); }
     // A reference box of the object on the current page, over a rectangle in image pixels. A
     // second box of the same object and instances is refused with a message.
-    void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);
+    void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)
+    {
+        m_activeBoxes.AddBoxToCurrentPage(reference, imageRect, flags);
+    }
     // Only this box active (a null box is an internal error); its page becomes current.
-    void ActivateBox(CBoxPresentation* box);
+    void ActivateBox(CBoxPresentation* box) { m_activeBoxes.Activate(box); }
     // No box active and no template object selected.
-    void DeactivateAllBoxes();
+    void DeactivateAllBoxes() { m_activeBoxes.DeactivateAll(); }
     // The active boxes are hidden, or deleted from the page and the engine (read-only ones stay).
-    void HideActiveBoxes();
-    void DeleteActiveBoxes();
+    void HideActiveBoxes() { m_activeBoxes.HideAll(); }
+    void DeleteActiveBoxes() { m_activeBoxes.DeleteAll(); }
     // The kinds of found image objects shown, as kind bits (2 text, 4 recognition lines,
     // 8 separators, 16 pictures, 32 barcodes).
     void SetImageObjectMask(unsigned mask);
@@ -231,7 +239,7 @@ public:
     // IPageView
     void InvalidateDocumentRect(const TObj::CRect& rect) override;
     // Keeps the list of active boxes: a box is in it exactly while it reports itself active.
-    void OnBoxActiveChanged(CBoxPresentation* box) override;
+    void OnBoxActiveChanged(CBoxPresentation* box) override { m_activeBoxes.OnBoxActiveChanged(box); }
     // The tool's operations go with the layers of the page they act on.
     void OnLayersDropped(CPageLayers* page) override { m_toolHost.OnLayersDropped(page); }
 
@@ -267,6 +275,7 @@ private:
     CImageToolHost m_toolHost{*this};
     CImageViewCommands m_commands{*this};
     CShownObjects m_shown{*this};
+    CActiveBoxes m_activeBoxes{*this};
 
     int m_viewMode = 1;
     int m_previousViewMode = 1;
@@ -276,7 +285,6 @@ private:
     TObj::CPtr<MorvathStudio::ITemplateObject> m_selectedObject;
     TObj::CPtr<MorvathStudio::IHypothesis> m_shownHypothesis;
     TObj::CPtr<TemplateGeneration::IDraftElement> m_selectedDraft;
-    TObj::CArray<TObj::CPtr<CBoxPresentation>> m_activeBoxes;
     unsigned m_showMode = 3;
     bool m_painting = false;
     int m_hoveredTitle = -1;

@@ -245,16 +245,16 @@ void CImageViewCommands::OnToggleWhiteGapDirection()
 
 void CImageViewCommands::OnUpdateNeedsPage(CCmdUI* cmdUI) { cmdUI->Enable(m_view.GetCurrentPage() != nullptr); }
 
-void CImageViewCommands::OnUpdateNeedsActiveBox(CCmdUI* cmdUI) { cmdUI->Enable(!m_view.m_activeBoxes.IsEmpty()); }
+void CImageViewCommands::OnUpdateNeedsActiveBox(CCmdUI* cmdUI) { cmdUI->Enable(!m_view.m_activeBoxes.List().IsEmpty()); }
 
 // Boxes of the reference and draft layouts can be deleted: enabled while any active one is
 // editable, the others staying where they are.
 void CImageViewCommands::OnUpdateDeleteBoxes(CCmdUI* cmdUI)
 {
     bool editable = false;
-    for (const CPtr<CBoxPresentation>& box : m_view.m_activeBoxes) editable = editable || !box->IsReadOnly();
+    for (const CPtr<CBoxPresentation>& box : m_view.m_activeBoxes.List()) editable = editable || !box->IsReadOnly();
     cmdUI->Enable(editable && (m_view.m_viewMode == 1 || m_view.m_viewMode == 4));
-    if (!m_view.m_activeBoxes.IsEmpty()) cmdUI->SetText(TObj::CMessage("MSG_SH_DELETE_ACTIVE_BOXES").UnicodeStr());
+    if (!m_view.m_activeBoxes.List().IsEmpty()) cmdUI->SetText(TObj::CMessage("MSG_SH_DELETE_ACTIVE_BOXES").UnicodeStr());
 }
 
 void CImageViewCommands::OnUpdateScalePreset(CCmdUI* cmdUI)
@@ -317,7 +317,8 @@ void CImageViewCommands::OnContextMenu(CPoint point)
     CPoint client = point;
     if (point.x == -1 && point.y == -1) {
         // Shift+F10 or the menu key: the menu of the active box, opened over it.
-        box = m_view.m_activeBoxes.Size() == 1 && m_view.m_strip.PageOfBox(m_view.m_activeBoxes[0]) ? m_view.m_activeBoxes[0].Ptr() : nullptr;
+        const CActiveBoxes::CList& active = m_view.m_activeBoxes.List();
+        box = active.Size() == 1 && m_view.m_strip.PageOfBox(active[0]) ? active[0].Ptr() : nullptr;
         client = keyboardMenuPoint(box);
         point = client;
         m_view.ClientToScreen(&point);
@@ -368,8 +369,8 @@ void CImageViewCommands::trackContextMenu(CMenu& popup, CPoint screen)
 
 MorvathStudio::ITextImageObject* CImageViewCommands::activeTextObject()
 {
-    if (m_view.m_activeBoxes.Size() != 1) return nullptr;
-    return dynamic_cast<MorvathStudio::ITextImageObject*>(m_view.m_activeBoxes[0]->GetEngineBox());
+    if (m_view.m_activeBoxes.List().Size() != 1) return nullptr;
+    return dynamic_cast<MorvathStudio::ITextImageObject*>(m_view.m_activeBoxes.List()[0]->GetEngineBox());
 }
 
 void CImageViewCommands::OnCopyText()
@@ -464,7 +465,7 @@ bool CImageViewCommands::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInf
         case ID_DELETE:
             // A page row made current deletes the selected pages (the batch asks first); with
             // boxes active, Delete is theirs.
-            handled = isPageCurrentPresentation() && m_view.m_activeBoxes.IsEmpty();
+            handled = isPageCurrentPresentation() && m_view.m_activeBoxes.List().IsEmpty();
             enabled = pages;
             if (handled && run && enabled) batch->DeletePages(selected);
             break;
@@ -487,8 +488,9 @@ bool CImageViewCommands::OnCmdMsg(UINT id, int code, void* extra, CCmdHandlerInf
 
 CAlterableTableBlockBox* CImageViewCommands::activeTableBlock()
 {
-    if (m_view.m_activeBoxes.Size() != 1 || m_view.m_activeBoxes[0]->GetKind() != BK_AlterableTableBlock) return nullptr;
-    return dynamic_cast<CAlterableTableBlockBox*>(m_view.m_activeBoxes[0].Ptr());
+    const CActiveBoxes::CList& active = m_view.m_activeBoxes.List();
+    if (active.Size() != 1 || active[0]->GetKind() != BK_AlterableTableBlock) return nullptr;
+    return dynamic_cast<CAlterableTableBlockBox*>(active[0].Ptr());
 }
 
 bool CImageViewCommands::showTableBlockMenu(CBoxPresentation* box, CPoint screen, TObj::CPoint document)
@@ -533,8 +535,8 @@ void CImageViewCommands::OnUpdateAssignTableColumn(CCmdUI* cmdUI) { cmdUI->Enabl
 
 CBoxPresentation* CImageViewCommands::GetFittableBox() const
 {
-    if (m_view.m_activeBoxes.Size() != 1) return nullptr;
-    CBoxPresentation* box = m_view.m_activeBoxes[0];
+    if (m_view.m_activeBoxes.List().Size() != 1) return nullptr;
+    CBoxPresentation* box = m_view.m_activeBoxes.List()[0];
     const bool kind = dynamic_cast<CAlterableTemplateObjectBox*>(box) || box->GetKind() == BK_Draft;
     return kind && !box->IsReadOnly() && dynamic_cast<CPagePresentation*>(box->GetPage()) ? box : nullptr;
 }
