@@ -1,6 +1,7 @@
 #include "ReadingFloor.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 
 #include "AnalysisCancel.h"
@@ -96,6 +97,8 @@ std::u16string vocabularyForm(const TObj::CUnicodeString& text)
 // Words read with less confidence than this are doubtful: the recogniser gives most words it
 // reads as printed far more.
 constexpr int DoubtfulConfidence = 70;
+// A line this many times as wide as high is long: only its stretch in doubt is read again.
+constexpr int LongLine = 24;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
 
@@ -208,7 +211,7 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
     return mean(theirs) >= mean(ours) + SurerBy;
 }
 
-std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
+std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components)
 {
     // Letter shapes no word reaches.
@@ -220,32 +223,53 @@ std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const
         if (std::none_of(words.begin(), words.end(), [&](const CAnalysisWord& w) { return overlap.IntersectRect(w.Box, c.Box); }))
             unreached.push_back(c.Box);
     }
-    std::vector<size_t> doubtful;
+    std::vector<CDoubtfulPlace> places;
     for (size_t l = 0; l < lines.size(); l++) {
         const CAnalysisLine& line = lines[l];
-        bool amount = false, digitsAlone = false, doubt = false;
+        CDoubtfulPlace place{l, INT_MAX, INT_MIN};
+        auto take = [&place](const TObj::CRect& box) {
+            place.Left = std::min(place.Left, box.left);
+            place.Right = std::max(place.Right, box.right);
+        };
+        const CAnalysisWord* amount = nullptr;
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const CAnalysisWord& w = words[static_cast<size_t>(i)];
             const TTokenShape shape = ShapeOfToken(w.Text);
             // Marks alone and single letters (a tick box read "V") are left to the rules above: a
             // line is read again for words.
-            doubt = doubt || shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2);
-            // An amount cut short: one decimal where amounts print two.
-            doubt = doubt || (shape == TTokenShape::Structured && oneDecimal(w.Text));
+            const bool doubt = shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2)
+                // An amount cut short: one decimal where amounts print two.
+                || (shape == TTokenShape::Structured && oneDecimal(w.Text));
+            if (doubt)
+                take(w.Box);
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
             const std::u16string text = w.Text.Str();
-            digitsAlone = digitsAlone || (amount && text.size() >= 3 && std::all_of(text.begin(), text.end(), isDigit));
-            amount = amount || shape == TTokenShape::Structured;
+            if (amount != nullptr && text.size() >= 3 && std::all_of(text.begin(), text.end(), isDigit)) {
+                take(amount->Box);
+                take(w.Box);
+            }
+            if (amount == nullptr && shape == TTokenShape::Structured)
+                amount = &w;
         }
         const int height = line.Box.Height();
-        const bool dropped = std::any_of(unreached.begin(), unreached.end(), [&](const TObj::CRect& c) {
+        for (const TObj::CRect& c : unreached) {
             const int middle = (c.top + c.bottom) / 2;
-            return middle >= line.Box.top && middle < line.Box.bottom && c.Height() * 5 >= height * 2
-                && c.right > line.Box.left - 3 * height && c.left < line.Box.right + 3 * height;
-        });
-        if (doubt || digitsAlone || dropped)
-            doubtful.push_back(l);
+            if (middle >= line.Box.top && middle < line.Box.bottom && c.Height() * 5 >= height * 2 && c.right > line.Box.left - 3 * height
+                && c.left < line.Box.right + 3 * height)
+                take(c);
+        }
+        if (place.Left <= place.Right)
+            places.push_back(place);
     }
+    return places;
+}
+
+std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
+    const std::vector<CAnalysisComponent>& components)
+{
+    std::vector<size_t> doubtful;
+    for (const CDoubtfulPlace& place : DoubtfulPlaces(words, lines, components))
+        doubtful.push_back(place.Line);
     return doubtful;
 }
 
@@ -253,7 +277,10 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
     const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
 {
-    const std::vector<size_t> doubtful = DoubtfulLines(words, lines, components);
+    const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, components);
+    std::vector<size_t> doubtful;
+    for (const CDoubtfulPlace& place : places)
+        doubtful.push_back(place.Line);
     const std::vector<TObj::CRect> unread = UnreadRows(words, components, area);
     if (doubtful.empty() && unread.empty())
         return;
@@ -265,9 +292,28 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         crop.InflateRect(beyond, std::max(1, band.Height() / 4));
         return crop & page & area;
     };
+    // A line is read again whole: the recogniser reads a word best among its line's others. Of a
+    // long line (an invoice's item row, a sentence) only the stretch in doubt is, from the middle
+    // of the word space before it to the middle of the one after, or beyond the line's end where
+    // it reaches one (a word cut by the crop would read as a broken word): read whole, a few long
+    // lines cost as much as the page's second reading.
     std::vector<TObj::CRect> crops;
-    for (size_t l : doubtful)
-        crops.push_back(cropOf(lines[l].Box, 3 * lines[l].Box.Height()));
+    for (const CDoubtfulPlace& place : places) {
+        const CAnalysisLine& line = lines[place.Line];
+        const int beyond = 3 * line.Box.Height();
+        TObj::CRect band = line.Box;
+        band.left = std::min(place.Left, line.Box.left - beyond);
+        band.right = std::max(place.Right, line.Box.right + beyond);
+        const bool whole = line.Box.Width() < LongLine * line.Box.Height();
+        for (int i = line.FirstWord; !whole && i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
+            const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
+            if (w.right <= place.Left)
+                band.left = std::max(band.left, (w.right + place.Left) / 2);
+            if (w.left >= place.Right)
+                band.right = std::min(band.right, (w.left + place.Right) / 2);
+        }
+        crops.push_back(cropOf(band, 0));
+    }
     for (const TObj::CRect& row : unread)
         crops.push_back(cropOf(row, row.Height()));
     std::erase_if(crops, [](const TObj::CRect& c) { return c.IsRectEmpty(); });
@@ -304,7 +350,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k])))
                 theirs.push_back(w);
         }
-        std::vector<CAnalysisWord>& ours = lineWords[doubtful[k]];
+        // The line's words outside the stretch read again stay as they are.
+        std::vector<CAnalysisWord> ours, outside;
+        for (CAnalysisWord& w : lineWords[doubtful[k]]) {
+            const int centre = (w.Box.left + w.Box.right) / 2;
+            (centre >= crops[k].left && centre < crops[k].right ? ours : outside).push_back(std::move(w));
+        }
         const size_t n = ours.size();
         CSets sets(n + theirs.size());
         for (size_t i = 0; i < n; i++)
@@ -331,8 +382,9 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 kept.insert(kept.end(), a.begin(), a.end());
             }
         }
+        kept.insert(kept.end(), outside.begin(), outside.end());
         std::sort(kept.begin(), kept.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
-        ours = std::move(kept);
+        lineWords[doubtful[k]] = std::move(kept);
     }
     // Rows of letters no word reached make lines of their own.
     for (size_t k = 0; k < unread.size(); k++) {

@@ -48,6 +48,18 @@ private:
 // look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page);
 
+// A stretch of a line the floor reads again: from the left of the first thing in doubt to the
+// right of the last, in page pixels.
+struct CDoubtfulPlace {
+    size_t Line = 0;
+    int Left = 0, Right = 0;
+};
+
+// The stretches of `lines` whose words the floor reads again (see DoubtfulLines), a line at most
+// once, in the order of the lines.
+std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
+    const std::vector<CAnalysisComponent>& components);
+
 // Indexes into `lines` of the lines whose words the floor reads again: a word doubtful in shape
 // or read with little confidence, digits without a separator beside an amount that has one, or
 // letter shapes of `components` in the line's band that no word reaches (a word dropped).
