@@ -2,13 +2,13 @@
 
 #include "Image/IRegion.h"
 #include "Layout/CHypothesesLayout.h"
+#include "Layout/CPageStrip.h"
 #include "Layout/PageStrip.h"
 #include "Layout/SelectionOperations.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "Project/CBatch.h"
 #include "Project/CProject.h"
 #include "Shell/IStudioShell.h"
-#include "Views/CImageView.h"
 #include "ostra/MessageBox.h"
 #include "teppaobj/ObjectFactory.h"
 
@@ -40,8 +40,7 @@ void CActiveBoxes::DeactivateAll()
         // A box whose page no longer reports to the view cannot take itself out.
         if (!m_boxes.IsEmpty() && m_boxes[0] == first) m_boxes.DeleteAt(0);
     }
-    m_view.m_selectedObject.Release();
-    m_view.m_selectedDraft.Release();
+    m_host.OnAllBoxesDeactivated();
 }
 
 TObj::CUnicodeString CActiveBoxes::GetObjectName() const
@@ -57,8 +56,8 @@ void CActiveBoxes::Activate(CBoxPresentation* box)
     TOBJ_PRESUME(box);
     if (m_boxes.Size() == 1 && m_boxes[0] == box) return;
     DeactivateAll();
-    CPageStrip& strip = m_view.m_strip;
-    if (const int index = strip.IndexOf(box->GetPage()); index >= 0 && index != strip.Selection().GetCurrent()) m_view.SelectPage(index, 0);
+    CPageStrip& strip = m_host.GetStrip();
+    if (const int index = strip.IndexOf(box->GetPage()); index >= 0 && index != strip.Selection().GetCurrent()) m_host.SelectPage(index, 0);
     box->SetVisible(true);
     box->SetActive(true);
     // The relations shown are those of the selected object.
@@ -75,7 +74,7 @@ void CActiveBoxes::HideAll()
         else first->SetActive(false);
         if (!m_boxes.IsEmpty() && m_boxes[0] == first) m_boxes.DeleteAt(0);
     }
-    if (m_view.GetSafeHwnd()) m_view.Invalidate();
+    m_host.InvalidateView();
 }
 
 void CActiveBoxes::DeleteAll()
@@ -83,16 +82,15 @@ void CActiveBoxes::DeleteAll()
     // A deleted box leaves the list itself; the copy keeps the rest in reach.
     const CList active = m_boxes;
     DeleteEditableBoxes(active);
-    m_view.updateCaption();
-    if (m_view.GetSafeHwnd()) m_view.Invalidate();
+    m_host.UpdateCaption();
+    m_host.InvalidateView();
 }
 
 void CActiveBoxes::ScrollIntoView()
 {
     CRect all;
     for (CBoxPresentation* box : m_boxes) all.UnionRect(all, box->GetBoundingRect());
-    if (all.IsRectEmpty() || !m_view.GetSafeHwnd()) return;
-    m_view.scrollBy(PageStrip::ScrollIntoViewOffset(m_view.visibleArea(), all));
+    if (!all.IsRectEmpty()) m_host.ScrollDocumentRectIntoView(all);
 }
 
 void CActiveBoxes::PublishCurrentPresentation()
@@ -100,10 +98,10 @@ void CActiveBoxes::PublishCurrentPresentation()
     CProject* project = GetCurrentProject();
     if (!project) return;
     const CList active = m_boxes;
-    CPagePresentation* current = m_view.GetCurrentPage();
+    CPagePresentation* current = m_host.GetStrip().GetCurrent();
     if (active.Size() == 1 && current && active[0]->GetPage() == current) {
         if (auto* box = dynamic_cast<CHypothesisBox*>(active[0].Ptr()); box && box->GetHypothesis())
-            m_view.m_shownHypothesis = box->GetHypothesis();
+            m_host.OnHypothesisBoxCurrent(box->GetHypothesis());
         project->SetCurrentPresentation(active[0], false);
     } else if (active.IsEmpty() && project->GetBatch() && project->GetBatch()->GetCurrentPage()) {
         project->SetCurrentPresentation(project->GetBatch()->GetCurrentPage(), false);
@@ -112,7 +110,7 @@ void CActiveBoxes::PublishCurrentPresentation()
 
 void CActiveBoxes::AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags)
 {
-    CPagePresentation* page = m_view.GetCurrentPage();
+    CPagePresentation* page = m_host.GetStrip().GetCurrent();
     TOBJ_PRESUME(page);
     CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
     region->SetRect(imageRect);
@@ -120,8 +118,8 @@ void CActiveBoxes::AddBoxToCurrentPage(const CElementReference& reference, const
     if (!page->AddReferenceBox(reference, region, flags)) {
         MessageBox(GetShellWindow(), TObj::CMessage("MSG_SH_IMAGE_VIEW_REFERENCE_BOX_ALREADY_EXISTS").UnicodeStr(), TObj::CUnicodeString(),
             MB_ICONEXCLAMATION);
-        m_view.Invalidate();
+        m_host.InvalidateView();
         return;
     }
-    m_view.updateCaption();
+    m_host.UpdateCaption();
 }

@@ -6,14 +6,38 @@
 // reports on from its pages.
 #include "Layout/CBoxPresentation.h"
 
-class CImageView;
 class CElementReference;
+class CPageStrip;
+namespace MorvathStudio {
+class IHypothesis;
+}
+
+// What the active boxes need from the view that shows them.
+class IActiveBoxesHost {
+public:
+    virtual CPageStrip& GetStrip() = 0;
+    // A click on a page (keys: 1 Shift, 2 Ctrl, 4 Alt).
+    virtual void SelectPage(int index, int keys) = 0;
+    // No box active any more: the template object and the draft shown selected are let go.
+    virtual void OnAllBoxesDeactivated() = 0;
+    // The hypothesis of the one active hypothesis box becomes the one shown.
+    virtual void OnHypothesisBoxCurrent(MorvathStudio::IHypothesis* hypothesis) = 0;
+    // Scrolls a rectangle in document pixels into view; nothing without a window.
+    virtual void ScrollDocumentRectIntoView(const TObj::CRect& rect) = 0;
+    // Paints the view again; nothing without a window.
+    virtual void InvalidateView() = 0;
+    // The boxes of a page changed: its title and the caption say so again.
+    virtual void UpdateCaption() = 0;
+
+protected:
+    ~IActiveBoxesHost() = default;
+};
 
 class CActiveBoxes {
 public:
     using CList = TObj::CArray<TObj::CPtr<CBoxPresentation>>;
 
-    explicit CActiveBoxes(CImageView& view) : m_view(view) {}
+    explicit CActiveBoxes(IActiveBoxesHost& host) : m_host(host) {}
 
     const CList& List() const { return m_boxes; }
     // A box reported a change of its active state.
@@ -37,6 +61,6 @@ public:
     void AddBoxToCurrentPage(const CElementReference& reference, const TObj::CRect& imageRect, int flags);
 
 private:
-    CImageView& m_view;
+    IActiveBoxesHost& m_host;
     CList m_boxes;
 };

@@ -155,8 +155,8 @@ void CImageView::Clear()
     // The operations hold the pages that go now.
     if (CBaseTool* tool = GetTools().GetCurrentTool()) tool->DropOperations();
     DeactivateAllBoxes();
-    m_shownHypothesis.Release();
-    m_selectedObject.Release();
+    // Letting the boxes go let the template object and the draft go too.
+    m_shown.SetShownHypothesis(nullptr);
     m_hoveredTitle = -1;
     m_strip.Clear();
     m_painter.ForgetAllPictures();
@@ -270,6 +270,11 @@ CRect CImageView::visibleArea() const
     CRect r = GetClientRect();
     r.OffsetRect(GetScrollPosition());
     return r;
+}
+
+void CImageView::ScrollDocumentRectIntoView(const CRect& rect)
+{
+    if (GetSafeHwnd()) scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), rect));
 }
 
 void CImageView::scrollBy(const CSize& offset)

@@ -42,13 +42,12 @@ class CCmdUI;
 }
 class CCommandReceiverRegistration;
 
-class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public ILogoSampleSource, public IImagePane {
+class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public ILogoSampleSource, public IImagePane,
+                   private IActiveBoxesHost, private IShownObjectsHost {
     OSTRA_DECLARE_MESSAGE_MAP()
     friend class CImageToolHost;
     friend class CImageViewCommands;
     friend class CPageStripScroller;
-    friend class CShownObjects;
-    friend class CActiveBoxes;
 
 public:
     CImageView();
@@ -67,7 +66,7 @@ public:
     // Makes the page current and only selected, and scrolls its frame into view.
     void GoToPage(int pageNumber);
     // A click on a page (keys: 1 Shift, 2 Ctrl, 4 Alt).
-    void SelectPage(int index, int keys);
+    void SelectPage(int index, int keys) override;
     void SelectAllPages();
     // The engine page items of the selected pages, by ascending page number.
     void GetSelectedPages(MorvathStudio::CPageItems& pages) const;
@@ -96,7 +95,7 @@ public:
     }
     const CPageSelection& GetSelection() const { return m_strip.Selection(); }
     const TObj::CArray<TObj::CRect>& GetPageRects() const { return m_strip.GetPageRects(); }
-    CPageStrip& GetStrip() { return m_strip; }
+    CPageStrip& GetStrip() override { return m_strip; }
     // 0 matched, 1 reference layout, 2 difference, 3 element test, 4 drafts. The pages build
     // again in the new mode; the scroll position stays.
     void SetViewMode(int mode) override;
@@ -114,22 +113,22 @@ public:
     void SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll) { m_shown.SelectTemplateObject(object, scroll); }
     // The objects tree's selection, when it has one.
     void SelectCurrentTreeObject() { m_shown.SelectCurrentTreeObject(); }
-    MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const override { return m_selectedObject; }
+    MorvathStudio::ITemplateObject* GetSelectedTemplateObject() const override { return m_shown.GetSelectedObject(); }
     // The hypothesis drawn with its search area on the pages of its range; the first of those
     // pages that is shown becomes current.
     void ShowHypothesis(MorvathStudio::IHypothesis* hypothesis) { m_shown.ShowHypothesis(hypothesis); }
     void ClearShownHypothesis() { m_shown.ClearShownHypothesis(); }
-    MorvathStudio::IHypothesis* GetShownHypothesis() const override { return m_shownHypothesis; }
+    MorvathStudio::IHypothesis* GetShownHypothesis() const override { return m_shown.GetShownHypothesis(); }
     // The view's one switch of the relations layers.
     bool AreRelationsShown() const override { return m_relationsShown; }
     // 0 selected object only, 1 blocks, 2 elements, 3 both.
     void SetShowMode(unsigned showMode);
-    unsigned GetShowMode() const { return m_showMode; }
+    unsigned GetShowMode() const override { return m_showMode; }
 
     // The active boxes (CActiveBoxes).
-    void ScrollActiveBoxesIntoView() { m_activeBoxes.ScrollIntoView(); }
+    void ScrollActiveBoxesIntoView() override { m_activeBoxes.ScrollIntoView(); }
     // The active box, or else the open page, becomes the project's current presentation.
-    void PublishCurrentPresentation() { m_activeBoxes.PublishCurrentPresentation(); }
+    void PublishCurrentPresentation() override { m_activeBoxes.PublishCurrentPresentation(); }
 
     // Relations being edited elsewhere, drawn as bands next to the boxes of the elements they
     // refer to; a band dragged on the page is handed to the holder.
@@ -151,7 +150,7 @@ public:
     // Only this box active (a null box is an internal error); its page becomes current.
     void ActivateBox(CBoxPresentation* box) { m_activeBoxes.Activate(box); }
     // No box active and no template object selected.
-    void DeactivateAllBoxes() { m_activeBoxes.DeactivateAll(); }
+    void DeactivateAllBoxes() override { m_activeBoxes.DeactivateAll(); }
     // The active boxes are hidden, or deleted from the page and the engine (read-only ones stay).
     void HideActiveBoxes() { m_activeBoxes.HideAll(); }
     void DeleteActiveBoxes() { m_activeBoxes.DeleteAll(); }
@@ -224,7 +223,7 @@ public:
     void SelectDraftElement(TemplateGeneration::IDraftElement* draft) { m_shown.SelectDraftElement(draft); }
     // The draft's boxes leave every page that has its layers built.
     void DeleteDraftElementBoxes(TemplateGeneration::IDraftElement* draft) { m_shown.DeleteDraftElementBoxes(draft); }
-    TemplateGeneration::IDraftElement* GetSelectedDraft() const override { return m_selectedDraft; }
+    TemplateGeneration::IDraftElement* GetSelectedDraft() const override { return m_shown.GetSelectedDraft(); }
     // ---- IImagePane ----
     Ostra::CWindow* GetPaneWindow() override { return this; }
     ILogoSampleSource* GetLogoSampleSource() override { return this; }
@@ -282,9 +281,6 @@ private:
     // The create tool's sub-mode of the modes other than the draft mode, while that one is on.
     bool m_createElementModeOutsideDrafts = true;
     bool m_relationsShown = false;
-    TObj::CPtr<MorvathStudio::ITemplateObject> m_selectedObject;
-    TObj::CPtr<MorvathStudio::IHypothesis> m_shownHypothesis;
-    TObj::CPtr<TemplateGeneration::IDraftElement> m_selectedDraft;
     unsigned m_showMode = 3;
     bool m_painting = false;
     int m_hoveredTitle = -1;
@@ -307,6 +303,16 @@ private:
     // Another page became current: the draft lists show its marks, and the selected draft's tool
     // follows what the page has of it.
     void onTrainingPageChanged();
+    // ---- IActiveBoxesHost, IShownObjectsHost ----
+    void OnAllBoxesDeactivated() override { m_shown.ReleaseSelection(); }
+    void OnHypothesisBoxCurrent(MorvathStudio::IHypothesis* hypothesis) override { m_shown.SetShownHypothesis(hypothesis); }
+    void ScrollDocumentRectIntoView(const TObj::CRect& rect) override;
+    void InvalidateView() override
+    {
+        if (GetSafeHwnd()) Invalidate();
+    }
+    void UpdateCaption() override { updateCaption(); }
+    void AfterPageSelectionChange(const TObj::CArray<int>& before) override { afterSelectionChange(before); }
     // What the shell around the view answers.
     Ostra::CWindow* shellWindow() const;
 };

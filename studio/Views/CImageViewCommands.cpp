@@ -187,7 +187,7 @@ void CImageViewCommands::OnUpdateObjectKindCommand(CCmdUI* cmdUI)
 
 void CImageViewCommands::OnShowSearchAreas()
 {
-    TOBJ_PRESUME(m_view.m_shownHypothesis || m_view.m_viewMode == 0);
+    TOBJ_PRESUME(m_view.GetShownHypothesis() || m_view.m_viewMode == 0);
     CShellSettings& settings = GetShellSettings();
     settings.ShouldShowSearchArea = !settings.ShouldShowSearchArea;
     m_view.m_strip.ForEachPresentation([](CPagePresentation& page) {
@@ -216,7 +216,7 @@ void CImageViewCommands::OnUpdateShowPrerecognitionAreas(CCmdUI* cmdUI)
 void CImageViewCommands::OnUpdateShowSearchAreas(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(GetShellSettings().ShouldShowSearchArea ? 1 : 0);
-    cmdUI->Enable(m_view.m_shownHypothesis || m_view.m_viewMode == 0);
+    cmdUI->Enable(m_view.GetShownHypothesis() || m_view.m_viewMode == 0);
 }
 
 void CImageViewCommands::OnZoomIn()

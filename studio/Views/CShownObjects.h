@@ -1,17 +1,51 @@
 #pragma once
 // What every page of the image view shows selected: a template object (the pages of the selected
 // pages' documents first), the hypothesis of the hypotheses view with its search area, or a
-// training draft. Pages built later show it as they build; the view keeps what is shown, this
-// class puts it on the pages.
+// training draft. Pages built later show it as they build: they ask the view, which answers from
+// here.
 #include "MorvathStudio/IHypothesis.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "TemplateGeneration/IDraft.h"
 
-class CImageView;
+#include "teppaobj/CArray.h"
+
+class CPageStrip;
+
+// What the shown objects need from the view whose pages show them.
+class IShownObjectsHost {
+public:
+    virtual CPageStrip& GetStrip() = 0;
+    // 0 matched, 1 reference layout, 2 difference, 3 element test, 4 drafts.
+    virtual int GetViewMode() const = 0;
+    // 0 selected object only, 1 blocks, 2 elements, 3 both.
+    virtual unsigned GetShowMode() const = 0;
+    virtual void DeactivateAllBoxes() = 0;
+    virtual void ScrollActiveBoxesIntoView() = 0;
+    virtual void PublishCurrentPresentation() = 0;
+    // The strip's selection changed from `before`: frames, titles and the caption follow.
+    virtual void AfterPageSelectionChange(const TObj::CArray<int>& before) = 0;
+    // Paints the view again; nothing without a window.
+    virtual void InvalidateView() = 0;
+
+protected:
+    ~IShownObjectsHost() = default;
+};
 
 class CShownObjects {
 public:
-    explicit CShownObjects(CImageView& view) : m_view(view) {}
+    explicit CShownObjects(IShownObjectsHost& host) : m_host(host) {}
+
+    MorvathStudio::ITemplateObject* GetSelectedObject() const { return m_selectedObject; }
+    MorvathStudio::IHypothesis* GetShownHypothesis() const { return m_shownHypothesis; }
+    TemplateGeneration::IDraftElement* GetSelectedDraft() const { return m_selectedDraft; }
+    // No box is active: neither a template object nor a draft is shown selected.
+    void ReleaseSelection()
+    {
+        m_selectedObject.Release();
+        m_selectedDraft.Release();
+    }
+    // The hypothesis shown, without touching the pages (null: none).
+    void SetShownHypothesis(MorvathStudio::IHypothesis* hypothesis) { m_shownHypothesis = hypothesis; }
 
     // The object shown selected on every page (null: none).
     void SelectTemplateObject(MorvathStudio::ITemplateObject* object, bool scroll);
@@ -27,5 +61,8 @@ public:
     void DeleteDraftElementBoxes(TemplateGeneration::IDraftElement* draft);
 
 private:
-    CImageView& m_view;
+    IShownObjectsHost& m_host;
+    TObj::CPtr<MorvathStudio::ITemplateObject> m_selectedObject;
+    TObj::CPtr<MorvathStudio::IHypothesis> m_shownHypothesis;
+    TObj::CPtr<TemplateGeneration::IDraftElement> m_selectedDraft;
 };
