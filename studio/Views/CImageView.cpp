@@ -277,6 +277,11 @@ void CImageView::ScrollDocumentRectIntoView(const CRect& rect)
     if (GetSafeHwnd()) scrollBy(PageStrip::ScrollIntoViewOffset(visibleArea(), rect));
 }
 
+void CImageView::ScrollWithWheel(UINT flags, short delta, CPoint point)
+{
+    HandleScrollMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<unsigned short>(delta)), MAKELPARAM(point.x, point.y));
+}
+
 void CImageView::scrollBy(const CSize& offset)
 {
     if (offset.cx || offset.cy) OnScrollBy(offset, false);

@@ -11,6 +11,11 @@
 //   CImageViewCommands     the commands, their update-UI and the context menus;
 //   CShownObjects          puts the selected template object, hypothesis or draft on the pages;
 //   CActiveBoxes           the active boxes: activating, deactivating, hiding and deleting them.
+// CPageStrip and CPagePainter need no view at all. CPageStripScroller, CShownObjects and
+// CActiveBoxes reach the view only through the few calls of their host interface
+// (IPageStripScrollerHost, IShownObjectsHost, IActiveBoxesHost), which this class implements
+// privately: a test makes any of them over a stand-in host. CImageToolHost and CImageViewCommands
+// still hold the view itself.
 // The way of a mouse click: the window's OnLButtonDown (this class) passes the client point to
 // CImageToolHost::OnLButtonDown, which turns it into document pixels (CImageView::toDocument adds
 // the scroll position), selects the page under it through CPageStrip and hands a plain event to
@@ -43,11 +48,10 @@ class CCmdUI;
 class CCommandReceiverRegistration;
 
 class CImageView : public CPaneView, public Ostra::CScrolling, public IPageView, public ILogoSampleSource, public IImagePane,
-                   private IActiveBoxesHost, private IShownObjectsHost {
+                   private IActiveBoxesHost, private IShownObjectsHost, private IPageStripScrollerHost {
     OSTRA_DECLARE_MESSAGE_MAP()
     friend class CImageToolHost;
     friend class CImageViewCommands;
-    friend class CPageStripScroller;
 
 public:
     CImageView();
@@ -303,7 +307,7 @@ private:
     // Another page became current: the draft lists show its marks, and the selected draft's tool
     // follows what the page has of it.
     void onTrainingPageChanged();
-    // ---- IActiveBoxesHost, IShownObjectsHost ----
+    // ---- IActiveBoxesHost, IShownObjectsHost, IPageStripScrollerHost ----
     void OnAllBoxesDeactivated() override { m_shown.ReleaseSelection(); }
     void OnHypothesisBoxCurrent(MorvathStudio::IHypothesis* hypothesis) override { m_shown.SetShownHypothesis(hypothesis); }
     void ScrollDocumentRectIntoView(const TObj::CRect& rect) override;
@@ -313,6 +317,13 @@ private:
     }
     void UpdateCaption() override { updateCaption(); }
     void AfterPageSelectionChange(const TObj::CArray<int>& before) override { afterSelectionChange(before); }
+    TObj::CRect GetClientArea() const override { return GetClientRect(); }
+    TObj::CRect GetVisibleArea() const override { return visibleArea(); }
+    TObj::CPoint GetScrollOrigin() const override { return GetScrollPosition(); }
+    void ScrollBy(const TObj::CSize& offset) override { scrollBy(offset); }
+    void SetScrollExtent(const TObj::CSize& total, const TObj::CSize& page, const TObj::CSize& line) override { SetScrollSizes(total, page, line); }
+    void ScrollWithWheel(Ostra::UINT flags, short delta, Ostra::CPoint point) override;
+    void OnZoomPercentChanged(int percent) override { m_painter.RebuildBoxFont(this, percent); }
     // What the shell around the view answers.
     Ostra::CWindow* shellWindow() const;
 };

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "Layout/CPageStrip.h"
+#include "Layout/PageStrip.h"
 #include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 #include "Shell/IStudioShell.h"
-#include "Views/CImageView.h"
 
 using namespace Ostra;
 using namespace ImageViewZoom;
@@ -28,7 +29,7 @@ void CPageStripScroller::OnIdle()
 void CPageStripScroller::LayoutPages()
 {
     CArray<PageStrip::CPageSource> sources;
-    for (const CPtr<MorvathStudio::IPage>& page : m_view.m_strip.GetPages()) {
+    for (const CPtr<MorvathStudio::IPage>& page : m_host.GetStrip().GetPages()) {
         // The batch records each page's size, so laying out opens no image; a page it has no
         // record of yet is measured.
         MorvathStudio::IPageItem* item = page->GetPageItem();
@@ -42,15 +43,15 @@ void CPageStripScroller::LayoutPages()
         }
         sources.Add({rect, dpi, startsRow(item)});
     }
-    PageStrip::CStripLayout layout = PageStrip::LayoutPages(sources, m_zoom, m_view.GetClientRect().Width());
-    m_view.m_strip.ApplyLayout(layout, m_zoom);
+    PageStrip::CStripLayout layout = PageStrip::LayoutPages(sources, m_zoom, m_host.GetClientArea().Width());
+    m_host.GetStrip().ApplyLayout(layout, m_zoom);
 }
 
 void CPageStripScroller::SetScrollSizes()
 {
-    const CRect client = m_view.GetClientRect();
+    const CRect client = m_host.GetClientArea();
     if (client.IsRectEmpty()) return;
-    m_view.SetScrollSizes(m_view.m_strip.GetStripRect().Size(), CSize(1, 1), CSize(std::max(client.Width() / 10, 1), std::max(client.Height() / 10, 1)));
+    m_host.SetScrollExtent(m_host.GetStrip().GetStripRect().Size(), CSize(1, 1), CSize(std::max(client.Width() / 10, 1), std::max(client.Height() / 10, 1)));
 }
 
 int CPageStripScroller::GetZoomPercent() const { return ImageViewZoom::GetZoomPercent(m_zoom, m_screenFactor); }
@@ -70,12 +71,12 @@ void CPageStripScroller::reportZoom()
 
 void CPageStripScroller::OnZoomChanged()
 {
-    m_view.m_painter.RebuildBoxFont(&m_view, GetZoomPercent());
+    m_host.OnZoomPercentChanged(GetZoomPercent());
     reportZoom();
     LayoutPages();
     SetScrollSizes();
-    if (CPagePresentation* page = m_view.GetCurrentPage()) m_view.scrollBy(PageStrip::ScrollIntoViewOffset(m_view.visibleArea(), page->GetFrameRect()));
-    m_view.Invalidate();
+    if (CPagePresentation* page = m_host.GetStrip().GetCurrent()) m_host.ScrollBy(PageStrip::ScrollIntoViewOffset(m_host.GetVisibleArea(), page->GetFrameRect()));
+    m_host.InvalidateView();
 }
 
 void CPageStripScroller::ApplyFit(bool force)
@@ -90,11 +91,11 @@ void CPageStripScroller::ApplyFit(bool force)
         bool& flag;
         ~CGuard() { flag = false; }
     } guard{m_fitting};
-    CPagePresentation* page = m_view.GetCurrentPage();
+    CPagePresentation* page = m_host.GetStrip().GetCurrent();
     TOBJ_PRESUME(page);
     const CRect dots = page->Coordinates().ImageRectToLayout(page->GetImageRect());
     rational zoom = m_zoom;
-    ComputeFitZoom(m_fitType, m_view.GetClientRect(), dots.Size(), m_maxZoom, zoom);
+    ComputeFitZoom(m_fitType, m_host.GetClientArea(), dots.Size(), m_maxZoom, zoom);
     if (zoom != m_zoom || force) {
         m_zoom = zoom;
         OnZoomChanged();
@@ -103,43 +104,43 @@ void CPageStripScroller::ApplyFit(bool force)
 
 void CPageStripScroller::zoomTo(const rational& zoom, TZoomChange change, bool zoomGrew)
 {
-    CPagePresentation* page = m_view.GetCurrentPage();
+    CPagePresentation* page = m_host.GetStrip().GetCurrent();
     TOBJ_PRESUME(page);
     const CRect oldRect = page->GetRect();
     CRect common;
-    const bool wasVisible = common.IntersectRect(oldRect, m_view.visibleArea());
-    const TObj::CPoint remembered = page->Coordinates().ViewToLayout(m_view.visibleArea().CenterPoint());
+    const bool wasVisible = common.IntersectRect(oldRect, m_host.GetVisibleArea());
+    const TObj::CPoint remembered = page->Coordinates().ViewToLayout(m_host.GetVisibleArea().CenterPoint());
     m_zoom = zoom;
     OnZoomChanged();
-    const CRect visible = m_view.visibleArea();
+    const CRect visible = m_host.GetVisibleArea();
     switch (ChooseZoomMove(change, zoomGrew, oldRect.Width(), page->GetRect().Width(), visible.Width(), wasVisible)) {
-    case ZM_Centre: m_view.scrollBy(CentreScroll(page->Coordinates().LayoutToView(remembered), visible)); break;
-    case ZM_Align: m_view.scrollBy(AlignScroll(page->GetFrameRect(), visible)); break;
+    case ZM_Centre: m_host.ScrollBy(CentreScroll(page->Coordinates().LayoutToView(remembered), visible)); break;
+    case ZM_Align: m_host.ScrollBy(AlignScroll(page->GetFrameRect(), visible)); break;
     case ZM_AlignAndShow:
-        m_view.scrollBy(AlignScroll(page->GetFrameRect(), visible));
-        m_view.scrollBy(PageStrip::ScrollIntoViewOffset(m_view.visibleArea(), page->GetFrameRect()));
+        m_host.ScrollBy(AlignScroll(page->GetFrameRect(), visible));
+        m_host.ScrollBy(PageStrip::ScrollIntoViewOffset(m_host.GetVisibleArea(), page->GetFrameRect()));
         break;
     }
-    m_view.Invalidate();
+    m_host.InvalidateView();
 }
 
 void CPageStripScroller::ZoomIn(int steps)
 {
-    TOBJ_PRESUME(steps > 0 && m_view.GetCurrentPage());
+    TOBJ_PRESUME(steps > 0 && m_host.GetStrip().GetCurrent());
     m_fitType = FIT_NORMAL;
     zoomTo(StepZoom(m_zoom, m_screenFactor, m_maxZoom, steps), ZC_StepIn, true);
 }
 
 void CPageStripScroller::ZoomOut(int steps)
 {
-    TOBJ_PRESUME(steps > 0 && m_view.GetCurrentPage());
+    TOBJ_PRESUME(steps > 0 && m_host.GetStrip().GetCurrent());
     m_fitType = FIT_NORMAL;
     zoomTo(StepZoom(m_zoom, m_screenFactor, m_maxZoom, -steps), ZC_StepOut, false);
 }
 
 void CPageStripScroller::ApplyScale(int fitType, int percent)
 {
-    CPagePresentation* page = m_view.GetCurrentPage();
+    CPagePresentation* page = m_host.GetStrip().GetCurrent();
     TOBJ_PRESUME(page);
     const int oldFit = m_fitType;
     m_fitType = fitType;
@@ -151,15 +152,15 @@ void CPageStripScroller::ApplyScale(int fitType, int percent)
         // The same fit again changes nothing, but the combo shows the zoom it gives again.
         if (fitType == oldFit) return reportZoom();
         const CRect dots = page->Coordinates().ImageRectToLayout(page->GetImageRect());
-        if (!ComputeFitZoom(fitType, m_view.GetClientRect(), dots.Size(), m_maxZoom, zoom)) return;
+        if (!ComputeFitZoom(fitType, m_host.GetClientArea(), dots.Size(), m_maxZoom, zoom)) return;
     }
     zoomTo(zoom, ZC_Preset, zoom > m_zoom);
 }
 
 bool CPageStripScroller::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
-    if (!(flags & MK_CONTROL) || delta == 0 || !m_view.GetCurrentPage()) {
-        m_view.HandleScrollMessage(WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<unsigned short>(delta)), MAKELPARAM(point.x, point.y));
+    if (!(flags & MK_CONTROL) || delta == 0 || !m_host.GetStrip().GetCurrent()) {
+        m_host.ScrollWithWheel(flags, delta, point);
         return true;
     }
     const int steps = WheelZoomSteps(delta);
@@ -183,11 +184,11 @@ void CPageStripScroller::OnSize()
 void CPageStripScroller::RefitZoom()
 {
     m_refitPending = false;
-    if (m_view.m_strip.IsEmpty()) return;
-    const TObj::CPoint before = m_view.GetScrollPosition();
+    if (m_host.GetStrip().IsEmpty()) return;
+    const TObj::CPoint before = m_host.GetScrollOrigin();
     ApplyFit(false);
-    const TObj::CPoint after = m_view.GetScrollPosition();
-    m_view.scrollBy(before - after);
+    const TObj::CPoint after = m_host.GetScrollOrigin();
+    m_host.ScrollBy(before - after);
 }
 
 bool CPageStripScroller::startsRow(MorvathStudio::IPageItem* item) const
@@ -198,7 +199,7 @@ bool CPageStripScroller::startsRow(MorvathStudio::IPageItem* item) const
         return false;
     if (GetShellSettings().BatchColumns.GetSortColumn() != 0) return false;
     int type = -1;
-    switch (m_view.m_viewMode) {
+    switch (m_host.GetViewMode()) {
     case 0:
     case 3: type = item->GetMatchedPageType(); break;
     case 2: type = std::min(item->GetMatchedPageType(), item->GetReferencePageType()); break;

@@ -12,14 +12,40 @@
 namespace MorvathStudio {
 class IPageItem;
 }
-class CImageView;
+class CPageStrip;
+
+// What the scroller needs from the window that shows the strip. Points and rectangles are in
+// document pixels unless they say otherwise.
+class IPageStripScrollerHost {
+public:
+    virtual CPageStrip& GetStrip() = 0;
+    // 0 matched, 1 reference layout, 2 difference, 3 element test, 4 drafts.
+    virtual int GetViewMode() const = 0;
+    // The window's client area, in its own pixels.
+    virtual TObj::CRect GetClientArea() const = 0;
+    // The part of the strip the window shows.
+    virtual TObj::CRect GetVisibleArea() const = 0;
+    virtual TObj::CPoint GetScrollOrigin() const = 0;
+    virtual void ScrollBy(const TObj::CSize& offset) = 0;
+    // The strip's size and the scroll steps of a page and of a line.
+    virtual void SetScrollExtent(const TObj::CSize& total, const TObj::CSize& page, const TObj::CSize& line) = 0;
+    // The wheel scrolls as it does in any window.
+    virtual void ScrollWithWheel(Ostra::UINT flags, short delta, Ostra::CPoint point) = 0;
+    // The zoom changed: what is drawn at its size (the boxes' captions) follows.
+    virtual void OnZoomPercentChanged(int percent) = 0;
+    // Paints the view again; nothing without a window.
+    virtual void InvalidateView() = 0;
+
+protected:
+    ~IPageStripScrollerHost() = default;
+};
 
 // The fit type that keeps the zoom the user chose; the others fit the page or its width.
 enum { FIT_NORMAL = 0 };
 
 class CPageStripScroller {
 public:
-    explicit CPageStripScroller(CImageView& view) : m_view(view) {}
+    explicit CPageStripScroller(IPageStripScrollerHost& host) : m_host(host) {}
 
     // Exact view pixels per layout dot.
     const TObj::rational& GetZoom() const { return m_zoom; }
@@ -52,7 +78,7 @@ public:
     void OnIdle();
 
 private:
-    CImageView& m_view;
+    IPageStripScrollerHost& m_host;
     TObj::rational m_screenFactor{1};
     TObj::rational m_zoom{1};
     TObj::rational m_maxZoom{8};

@@ -28,12 +28,7 @@ protected:
     {
         SetShellSettings(&settings);
         project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
-        CArray<CPtr<MorvathStudio::IError>> errors;
-        project->Open(StudioProjects::MakeProject(folder, "strip.zqm", 3), errors);
-        ASSERT_TRUE(errors.IsEmpty());
-        MorvathStudio::IBatch* batch = project->GetBatch();
-        for (int i = 0; i < batch->GetPageItems()->GetCount(); i++)
-            pages.Add(CPtr<MorvathStudio::IPage>(batch->GetPage(batch->GetPageItems()->GetItem(i))));
+        pages = StudioProjects::OpenPagesProject(*project, folder, "strip.zqm", 3);
         strip.SetServices(CreateEngineObject<Image::IImageServices>(MorvathStudio::ON_ImageServices));
     }
     void TearDown() override

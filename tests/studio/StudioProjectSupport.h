@@ -13,6 +13,7 @@
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IElement.h"
+#include "MorvathStudio/IError.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -77,6 +78,20 @@ inline TObj::CUnicodeString MakeProject(const CScratchFolder& folder, const std:
     project->Save();
     project->Close(0);
     return path;
+}
+
+// A project made by MakeProject opened, and the engine pages of its batch in batch order.
+inline TObj::CArray<TObj::CPtr<MorvathStudio::IPage>> OpenPagesProject(MorvathStudio::IProject& project,
+    const CScratchFolder& folder, const std::string& name, int pages)
+{
+    TObj::CArray<TObj::CPtr<MorvathStudio::IError>> errors;
+    project.Open(MakeProject(folder, name, pages), errors);
+    EXPECT_TRUE(errors.IsEmpty());
+    MorvathStudio::IBatch* batch = project.GetBatch();
+    TObj::CArray<TObj::CPtr<MorvathStudio::IPage>> result;
+    for (int i = 0; i < batch->GetPageItems()->GetCount(); i++)
+        result.Add(TObj::CPtr<MorvathStudio::IPage>(batch->GetPage(batch->GetPageItems()->GetItem(i))));
+    return result;
 }
 
 // A saved and closed layout project whose layout has these alternatives, in order.

@@ -4,12 +4,18 @@
 
 #include "Layout/CPageLayers.h"
 #include "Layout/CPageStrip.h"
+#include "MorvathStudio/IProject.h"
+#include "Shared/CShellSettings.h"
 #include "Views/CActiveBoxes.h"
+#include "Views/CPageStripScroller.h"
+#include "studio/StudioProjectSupport.h"
 #include "studio/layout/FakeEngineBoxes.h"
 
 using TObj::CArray;
 using TObj::CPtr;
+using TObj::CPoint;
 using TObj::CRect;
+using TObj::CSize;
 
 namespace {
 
@@ -118,6 +124,103 @@ TEST_F(ActiveBoxesTest, HidingTheActiveBoxesLeavesTheOthersShown)
     EXPECT_FALSE(a->IsVisible() || c->IsVisible() || a->IsActive() || c->IsActive());
     EXPECT_TRUE(b->IsVisible());
     EXPECT_EQ(host.Invalidations, 1);
+}
+
+// A window over the strip, scrolled wherever the scroller asks.
+class CRecordingScrollerHost : public IPageStripScrollerHost, public IPageView {
+public:
+    CPageStrip Strip{*this};
+    CPoint Origin{0, 0};
+    CSize Client{400, 300};
+    CSize Extent;
+    int ZoomPercent = 0;
+
+    CPageStrip& GetStrip() override { return Strip; }
+    int GetViewMode() const override { return 1; }
+    CRect GetClientArea() const override { return {0, 0, Client.cx, Client.cy}; }
+    CRect GetVisibleArea() const override
+    {
+        CRect area = GetClientArea();
+        area.OffsetRect(Origin);
+        return area;
+    }
+    CPoint GetScrollOrigin() const override { return Origin; }
+    void ScrollBy(const CSize& offset) override { Origin += offset; }
+    void SetScrollExtent(const CSize& total, const CSize&, const CSize&) override { Extent = total; }
+    void ScrollWithWheel(Ostra::UINT, short, Ostra::CPoint) override { ADD_FAILURE() << "the wheel zooms with Ctrl held"; }
+    void OnZoomPercentChanged(int percent) override { ZoomPercent = percent; }
+    void InvalidateView() override {}
+    void InvalidateDocumentRect(const CRect&) override {}
+    void OnBoxActiveChanged(CBoxPresentation*) override {}
+};
+
+class PageStripScrollerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StudioProjects::RegisterEngineModules(); }
+    void SetUp() override
+    {
+        SetShellSettings(&settings);
+        project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+        const CArray<CPtr<MorvathStudio::IPage>> pages = StudioProjects::OpenPagesProject(*project, folder, "scroll.zqm", 2);
+        ASSERT_EQ(pages.Size(), 2);
+        MorvathStudio::IBatch* batch = project->GetBatch();
+        host.Strip.SetServices(CreateEngineObject<Image::IImageServices>(MorvathStudio::ON_ImageServices));
+        host.Strip.SetPages(pages, pages[1]);
+        scroller.StartZoom(batch->GetPageImageRect(pages[1]->GetPageItem()->GetPageNumber()).Size());
+        scroller.OnZoomChanged();
+    }
+    void TearDown() override
+    {
+        host.Strip.Clear();
+        project->Close(0);
+        SetShellSettings(nullptr);
+    }
+    // The point of the current page's layout at the middle of the window.
+    CPoint ShownLayoutPoint() { return host.Strip.GetCurrent()->Coordinates().ViewToLayout(host.GetVisibleArea().CenterPoint()); }
+
+    CShellSettings settings;
+    StudioProjects::CScratchFolder folder;
+    CPtr<MorvathStudio::IProject> project;
+    CRecordingScrollerHost host;
+    CPageStripScroller scroller{host};
+};
+
+TEST_F(PageStripScrollerTest, ZoomingAndRefittingKeepThePlaceShown)
+{
+    CPagePresentation* page = host.Strip.GetCurrent();
+    ASSERT_NE(page, nullptr);
+    // Laid out at the zoom: the current page is in view and the scroll range covers the strip.
+    EXPECT_EQ(host.Extent, host.Strip.GetStripRect().Size());
+    EXPECT_EQ(host.ZoomPercent, scroller.GetZoomPercent());
+    CRect shown;
+    EXPECT_TRUE(shown.IntersectRect(host.GetVisibleArea(), page->GetFrameRect()));
+    // As close as it goes, in a window a quarter of the page wide, somewhere inside the page.
+    while (scroller.CanZoomIn()) scroller.ZoomIn(1);
+    host.Client = CSize(page->GetRect().Width() / 4, page->GetRect().Height() / 4);
+    scroller.OnZoomChanged();
+    ASSERT_GE(host.Client.cx, 20);
+    host.Origin = page->GetRect().TopLeft() + CSize(page->GetRect().Width() / 3, page->GetRect().Height() / 3);
+
+    const struct {
+        const char* step;
+        void (CPageStripScroller::*zoom)(int);
+    } steps[] = {{"out", &CPageStripScroller::ZoomOut}, {"in", &CPageStripScroller::ZoomIn}};
+    for (const auto& step : steps) {
+        const CPoint before = ShownLayoutPoint();
+        const int percent = scroller.GetZoomPercent();
+        (scroller.*step.zoom)(1);
+        EXPECT_NE(scroller.GetZoomPercent(), percent) << step.step;
+        // Layout dots are finer than view pixels: the middle stays within one pixel's worth.
+        const CPoint after = ShownLayoutPoint();
+        const CSize dot = page->Coordinates().ViewToLayout(CPoint(1, 1)) - page->Coordinates().ViewToLayout(CPoint(0, 0));
+        EXPECT_LE(std::abs(after.x - before.x), std::abs(dot.cx) + 1) << step.step;
+        EXPECT_LE(std::abs(after.y - before.y), std::abs(dot.cy) + 1) << step.step;
+    }
+
+    // The window's size changed: at the zoom the user chose, the strip stays where it was.
+    const CPoint origin = host.Origin;
+    scroller.RefitZoom();
+    EXPECT_EQ(host.Origin, origin);
 }
 
 } // namespace
