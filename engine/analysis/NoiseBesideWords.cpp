@@ -143,10 +143,11 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
     // Marks with no ink of their own or read off specks count among the marks of no width.
     // In letters under CoarseLetters pixels (a coarse scan) a point or a comma is a pixel wide,
     // and no larger than the specks taken off the page: with ink there, it is one.
-    auto coarsePoint = [&](const CAnalysisLetter& l) {
-        return height < CoarseLetters && !HasLetterOrDigit(l.Text) && l.Text.Str().find_first_not_of(u".,:;") == std::u16string::npos
-            && !l.Box.IsRectEmpty() && (HasInk(text, l.Box, 1) || (specks && HasInk(specks, l.Box, 1)));
+    auto pointWithInk = [&](const CAnalysisLetter& l) {
+        return !HasLetterOrDigit(l.Text) && l.Text.Str().find_first_not_of(u".,:;") == std::u16string::npos && !l.Box.IsRectEmpty()
+            && (HasInk(text, l.Box, 1) || (specks && HasInk(specks, l.Box, 1)));
     };
+    auto coarsePoint = [&](const CAnalysisLetter& l) { return height < CoarseLetters && pointWithInk(l); };
     auto stray = [&](const CAnalysisLetter& l, int end) {
         if (coarsePoint(l))
             return false;
@@ -191,8 +192,14 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
         return stray(letters[i], end)
             && !(letters.size() > 1 && (inkInNeighbour(letters[i], letters[next]) || inkBeside(letters[i], letters[next])));
     };
-    auto smallMark = [&](const CAnalysisLetter& l) {
-        return !HasLetterOrDigit(l.Text) && l.Box.Width() * 3 <= height && l.Box.Height() * 3 <= height;
+    // A small mark a blank apart from its word is a speck the recogniser took into the word; a
+    // point, comma or colon with ink of its own within two thirds of a letter's height is not:
+    // a monospace font prints it in the middle of a letter's width, that far from the letter
+    // before it ("YOU," "NO:").
+    auto smallMarkApart = [&](const CAnalysisLetter& mark, const CAnalysisLetter& neighbour) {
+        const int gap = std::max(mark.Box.left - neighbour.Box.right, neighbour.Box.left - mark.Box.right);
+        return !HasLetterOrDigit(mark.Text) && mark.Box.Width() * 3 <= height && mark.Box.Height() * 3 <= height && gap * 3 >= height
+            && !(gap * 3 < height * 2 && pointWithInk(mark));
     };
     // A mark lying across its neighbour letter is that letter's ink read twice (a "_" or "—"
     // before a round capital that follows a wide blank on its line).
@@ -203,10 +210,9 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
     bool changed = false;
     while (!letters.empty()) {
         const size_t n = letters.size();
-        if (strayAt(0, 1, 0) || (n > 1 && smallMark(letters.front()) && (letters[1].Box.left - letters[0].Box.right) * 3 >= height)
-            || (n > 1 && overLetter(letters[0], letters[1])))
+        if (strayAt(0, 1, 0) || (n > 1 && smallMarkApart(letters[0], letters[1])) || (n > 1 && overLetter(letters[0], letters[1])))
             letters.erase(letters.begin());
-        else if (strayAt(n - 1, n - 2, 1) || (n > 1 && smallMark(letters.back()) && (letters[n - 1].Box.left - letters[n - 2].Box.right) * 3 >= height)
+        else if (strayAt(n - 1, n - 2, 1) || (n > 1 && smallMarkApart(letters[n - 1], letters[n - 2]))
             || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))
             letters.pop_back();
         else

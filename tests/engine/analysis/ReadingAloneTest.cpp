@@ -141,6 +141,22 @@ TEST(ReadingAlone, APointOfACoarseScanIsNoStrayMark)
     }
 }
 
+TEST(ReadingAlone, APointInkedBesideItsWordStaysAndASpeckFarOffGoes)
+{
+    // A word's last letter 14 pixels high at 10..19, and a comma inked 6 pixels after it (a
+    // monospace font's) or 24 pixels after it (a speck read as one, in a table's blank).
+    const std::vector<CAnalysisComponent> components = {shape(10, 0, 19, 14)};
+    for (const auto& [gap, kept] : {std::pair{6, "s,"}, std::pair{24, "s"}}) {
+        const TObj::CRect comma(19 + gap, 10, 21 + gap, 14);
+        const CPix page = inked({TObj::CRect(10, 0, 19, 14), comma});
+        const CAnalysisWord w = word(u"s,", TObj::CRect(10, 0, comma.right, 14), 0,
+            {letter(u"s", 10, 0, 19, 14), letter(u",", comma.left, comma.top, comma.right, comma.bottom)});
+        const std::vector<CAnalysisWord> read = WithoutStrayLetters(w, page.get(), 1, components);
+        ASSERT_EQ(read.size(), 1u) << gap;
+        EXPECT_EQ(read[0].Text.ToUtf8(), kept) << gap;
+    }
+}
+
 TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
 {
     // "Date of birth" and a value in a frame whose left side (x 200..204) was taken out; a line
@@ -236,6 +252,19 @@ std::pair<std::vector<std::string>, std::vector<std::string>> bothReadings(const
     return {ours, alone};
 }
 
+// How often each word stands in the lines read.
+std::map<std::string, int> wordsIn(const std::vector<std::string>& lines)
+{
+    std::map<std::string, int> read;
+    for (const std::string& line : lines)
+        for (size_t at = 0; at < line.size();) {
+            const size_t end = std::min(line.find(' ', at), line.size());
+            read[line.substr(at, end - at)]++;
+            at = end + 1;
+        }
+    return read;
+}
+
 bool holds(const std::vector<std::string>& lines, std::string value)
 {
     std::erase(value, ' ');
@@ -281,17 +310,32 @@ TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
         if (item.Kind == PageGen::TItemKind::Word)
             printed[item.Text]++;
     auto right = [&printed](const std::vector<std::string>& lines) {
-        std::map<std::string, int> read;
-        for (const std::string& line : lines)
-            for (size_t at = 0; at < line.size();) {
-                const size_t end = std::min(line.find(' ', at), line.size());
-                read[line.substr(at, end - at)]++;
-                at = end + 1;
-            }
+        std::map<std::string, int> read = wordsIn(lines);
         int count = 0;
         for (const auto& [w, n] : printed)
             count += std::min(n, read[w]);
         return count;
     };
     EXPECT_GE(right(ours), right(alone));
+}
+
+TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
+{
+    // Till receipts in a monospace font at 150 to 160 dpi: a comma or colon stands in the middle
+    // of a letter's width, a third of a letter's height or more from the letter before it
+    // ("YOU,", "NO:"), and is no speck beside the word.
+    for (const int variant : {96104, 96112}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        int marked = 0;
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
+            if (item.Kind != PageGen::TItemKind::Word || item.Text.size() < 2 || item.Text.find_last_of(",:") != item.Text.size() - 1
+                || aloneWords[item.Text] == 0)
+                continue;
+            marked++;
+            EXPECT_GE(ourWords[item.Text], std::min(1, aloneWords[item.Text])) << "receipt " << variant << ": " << item.Text;
+        }
+        EXPECT_GE(marked, 3) << "receipt " << variant << " prints few words ending in a comma or colon";
+    }
 }
