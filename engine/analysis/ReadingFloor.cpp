@@ -264,15 +264,6 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
     return places;
 }
 
-std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
-    const std::vector<CAnalysisComponent>& components)
-{
-    std::vector<size_t> doubtful;
-    for (const CDoubtfulPlace& place : DoubtfulPlaces(words, lines, components))
-        doubtful.push_back(place.Line);
-    return doubtful;
-}
-
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
     const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)

@@ -55,15 +55,11 @@ struct CDoubtfulPlace {
     int Left = 0, Right = 0;
 };
 
-// The stretches of `lines` whose words the floor reads again (see DoubtfulLines), a line at most
-// once, in the order of the lines.
+// The stretches of `lines` whose words the floor reads again, a line at most once, in the order
+// of the lines: each spans what is in doubt on its line: a word doubtful in shape or read with
+// little confidence, digits without a separator beside an amount that has one (both), or letter
+// shapes of `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
-    const std::vector<CAnalysisComponent>& components);
-
-// Indexes into `lines` of the lines whose words the floor reads again: a word doubtful in shape
-// or read with little confidence, digits without a separator beside an amount that has one, or
-// letter shapes of `components` in the line's band that no word reaches (a word dropped).
-std::vector<size_t> DoubtfulLines(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components);
 
 // Reads the doubtful lines of the analysis again off `asGiven` (the page as the recogniser alone

@@ -87,34 +87,50 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
             << wordsRead(floorWords(c.Ours)).front();
 }
 
-TEST(ReadingFloor, DoubtfulLinesAreThoseWithAWordInDoubt)
+// A line is read again where something on it is in doubt, and over that stretch only: a long
+// line read whole costs as much as a page's second reading.
+TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
 {
+    // Three words at 10-50, 60-100 and 110-150.
     std::vector<CAnalysisWord> words = floorWords({{u"3x", 96}, {u"12.37", 95}, {u"37.11", 95}});
     std::vector<CAnalysisLine> lines(1);
     lines[0].Box = TObj::CRect(10, 10, 150, 30);
     lines[0].WordCount = 3;
-    EXPECT_TRUE(DoubtfulLines(words, lines, {}).empty()) << "a sure line is not read again";
-    // Jumbled, digits right of an amount, an amount of one decimal.
-    for (const char16_t* doubtful : {u"2ut8", u"3711", u"37.1"}) {
-        words[2].Text = TObj::CUnicodeString(doubtful);
-        EXPECT_EQ(DoubtfulLines(words, lines, {}).size(), 1u) << TObj::CUnicodeString(doubtful).ToUtf8();
+    auto expectPlace = [&](const std::vector<CAnalysisComponent>& components, int left, int right, const char* what) {
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, components);
+        ASSERT_EQ(places.size(), 1u) << what;
+        EXPECT_EQ(places[0].Line, 0u) << what;
+        EXPECT_EQ(places[0].Left, left) << what;
+        EXPECT_EQ(places[0].Right, right) << what;
+    };
+    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}).empty()) << "a sure line is not read again";
+    // Jumbled, an amount of one decimal: the word; digits right of an amount: both.
+    const struct {
+        const char16_t* Text;
+        int Left, Right;
+    } cases[] = {{u"2ut8", 110, 150}, {u"37.1", 110, 150}, {u"3711", 60, 150}};
+    for (const auto& c : cases) {
+        words[2].Text = TObj::CUnicodeString(c.Text);
+        expectPlace({}, c.Left, c.Right, TObj::CUnicodeString(c.Text).ToUtf8().c_str());
     }
     // Digits left of the amounts are a quantity; a mark or a tick box read as a letter is no word.
     words[2].Text = TObj::CUnicodeString(u"37.11");
     for (const auto& [text, confidence] : std::vector<std::pair<const char16_t*, int>>{{u"100", 95}, {u"-", 10}, {u"V", 20}}) {
         words[0].Text = TObj::CUnicodeString(text);
         words[0].Confidence = confidence;
-        EXPECT_TRUE(DoubtfulLines(words, lines, {}).empty()) << TObj::CUnicodeString(text).ToUtf8();
+        EXPECT_TRUE(DoubtfulPlaces(words, lines, {}).empty()) << TObj::CUnicodeString(text).ToUtf8();
     }
     words[0].Text = TObj::CUnicodeString(u"3x");
+    words[0].Confidence = 96;
+    words[1].Text = TObj::CUnicodeString(u"Total");
     words[1].Confidence = 40;
-    EXPECT_EQ(DoubtfulLines(words, lines, {}).size(), 1u) << "a word read with little confidence";
+    expectPlace({}, 60, 100, "a word read with little confidence");
     // A letter shape beside the line that no word reaches: a word dropped.
     words[1].Confidence = 95;
     CAnalysisComponent dropped;
     dropped.Box = TObj::CRect(170, 12, 180, 29);
     dropped.Class = IOC_Text;
-    EXPECT_EQ(DoubtfulLines(words, lines, {dropped}).size(), 1u);
+    expectPlace({dropped}, 170, 180, "a word dropped");
 }
 
 TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
