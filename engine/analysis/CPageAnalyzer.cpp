@@ -58,9 +58,13 @@ void keepPageSizedBlocks()
 
 // Below this the skew is left alone: turning an image costs sharpness for nothing.
 const double MinSkewToCorrect = 0.05;
-// Letters (the median text shape) under this many pixels tall are read larger, as if this tall.
-constexpr int SmallLetterHeight = 14;
-constexpr int GoodLetterHeight = 22;
+// The recogniser reads best at letters (the median text shape) of 20 to 30 pixels: smaller ones
+// are read larger, as if in the middle of that.
+constexpr int SmallLetterHeight = 20;
+constexpr int GoodLetterHeight = 25;
+// Letters under this many pixels are a coarse scan's, whose faint strokes our binarisation loses:
+// read larger whether in grey or not.
+constexpr int CoarseLetterHeight = 14;
 // A page fewer letter heights wide than this is a strip of one column (a till receipt of 40
 // characters is about 35; an A4 page about 90).
 constexpr int NarrowInLetters = 55;
@@ -233,12 +237,16 @@ int TypicalLetterHeight(const std::vector<CAnalysisComponent>& components)
     return heights[heights.size() / 2];
 }
 
-// How much larger the recogniser reads a page whose letters are `components`: it reads best at
-// letters of 20 to 30 pixels, and misreads coarse print ("9.00" read "guo" at 12 pixels).
-double SmallPrintScale(const std::vector<CAnalysisComponent>& components)
+// How much larger the recogniser reads a page whose letters are `letterHeight` pixels tall: it
+// misreads coarse print ("9.00" read "guo" at 12 pixels), and in grey at 14 to 19 pixels still
+// reads a receipt's amounts wrong ("26.50" read "26.55") that it reads right larger. Grey
+// enlarged keeps the shades of a stroke's edge for the recogniser's own threshold; our black and
+// white enlarged only rounds our own cut, and there a letter that lost its foot to a rule turned
+// into another ("Leeds" read "Teeds").
+double SmallPrintScale(int letterHeight, bool inGrey)
 {
-    const int height = TypicalLetterHeight(components);
-    return height > 0 && height < SmallLetterHeight ? std::min(3.0, static_cast<double>(GoodLetterHeight) / height) : 1.0;
+    const bool small = letterHeight > 0 && letterHeight < (inGrey ? SmallLetterHeight : CoarseLetterHeight);
+    return small ? std::min(3.0, static_cast<double>(GoodLetterHeight) / letterHeight) : 1.0;
 }
 
 // The page the recogniser reads where the page is grey or colour: its own grey, in which faint
@@ -715,20 +723,21 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             greyPage ? paperGrey(grey.get()) : 255, resolution, area, notText);
         if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
             text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
-        // Small or coarse print is read larger, at the letter size the recogniser reads best.
-        const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(components) : 1.0;
+        const int letterHeight = TypicalLetterHeight(components);
         // A strip as narrow as a till receipt is one column: looking for columns there, the
         // recogniser takes the points of a column of amounts, one under another on the
         // straightened page, for a gap between columns and reads the decimals apart.
-        const int letterHeight = TypicalLetterHeight(components);
         const bool oneColumn = RuleOn(TAnalysisRule::NarrowPage) && letterHeight > 0 && area.Width() < NarrowInLetters * letterHeight
             && area.Height() > area.Width();
         // Coarse scans and strips (receipts, faint thermal print) are read in their own grey:
-        // elsewhere our binarisation keeps light labels that the recogniser's own threshold
-        // would lose.
+        // elsewhere (a 200-dpi page's letters of 14 to 19 pixels among them) our binarisation
+        // keeps light labels that the recogniser's own threshold would lose.
         const bool matrix = (request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal);
-        const bool inGrey = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) && (enlarge > 1.0 || oneColumn);
+        const bool coarse = letterHeight > 0 && letterHeight < CoarseLetterHeight;
+        const bool inGrey = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) && (coarse || oneColumn);
         const CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
+        // Small or coarse print is read larger, at the letter size the recogniser reads best.
+        const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, inGrey) : 1.0;
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
             [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge, oneColumn);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink

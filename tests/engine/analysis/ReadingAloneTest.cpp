@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -317,6 +318,31 @@ TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
         return count;
     };
     EXPECT_GE(right(ours), right(alone));
+}
+
+TEST(ReadingAlone, AReceiptOfLettersUnderTwentyPixelsIsReadLargerAndKeepsItsAmounts)
+{
+    // Till receipts whose letters are 14 to 19 pixels tall, read at the resolution their files
+    // state: at that size the recogniser read an amount of each wrong ("26.50" as "26.55") that
+    // it reads right alone on the page as given.
+    for (const int variant : {97103, 97108}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        int amounts = 0;
+        auto amount = [](const std::string& text) {
+            const size_t point = text.find('.');
+            return point != std::string::npos && point > 0 && point + 3 == text.size()
+                && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+        };
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
+            if (item.Kind != PageGen::TItemKind::Word || !amount(item.Text))
+                continue;
+            amounts++;
+            EXPECT_GE(ourWords[item.Text], std::min(1, aloneWords[item.Text])) << "receipt " << variant << ": " << item.Text;
+        }
+        EXPECT_GE(amounts, 5) << "receipt " << variant << " prints few amounts";
+    }
 }
 
 TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
