@@ -131,6 +131,20 @@ bool HasInk(PIX* binary, const TObj::CRect& box, int speck)
     return !counted || count >= speck * speck;
 }
 
+CPix InkSeenInGrey(PIX* grey, PIX* binary, int speck, int reach)
+{
+    // Clearly darker than the grain of a scan's paper, a shadow's slope or a crease's fold.
+    const int contrast = 50;
+    // The paper under ink is the grey the page closes to over a window wider than a stroke.
+    const int side = 2 * std::max(1, reach) + 1;
+    CPix depth(Checked(pixTophat(grey, side, side, L_TOPHAT_BLACK)));
+    CPix ink(Checked(pixThresholdToBinary(depth.get(), contrast)));
+    pixInvert(ink.get(), ink.get());
+    CPix seen(Checked(pixSelectBySize(ink.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    pixOr(seen.get(), seen.get(), binary);
+    return seen;
+}
+
 std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components,
     PIX* specks)
 {

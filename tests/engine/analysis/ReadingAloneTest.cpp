@@ -157,6 +157,46 @@ TEST(ReadingAlone, APointInkedBesideItsWordStaysAndASpeckFarOffGoes)
     }
 }
 
+TEST(ReadingAlone, TheInkSeenInGreyIsPrintClearlyDarkerThanItsPaper)
+{
+    // Paper of 225 darkening to 180 towards the left edge (a receipt's shadow); a letter's
+    // strokes in faded print (170) that our binarisation lost; a speck of dust; a crease (190)
+    // across the page; and a mark that only the binarised page holds.
+    CPix grey(pixCreate(200, 60, 8));
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 200; x++)
+            pixSetPixel(grey.get(), x, y, x < 30 ? 180 + 45 * x / 30 : 225);
+    auto paint = [&grey](int left, int top, int width, int height, int value) {
+        for (int y = top; y < top + height; y++)
+            for (int x = left; x < left + width; x++)
+                pixSetPixel(grey.get(), x, y, value);
+    };
+    paint(40, 10, 2, 20, 170);
+    paint(40, 10, 8, 2, 170);
+    paint(40, 19, 8, 2, 170);
+    paint(47, 10, 2, 11, 170);
+    paint(100, 20, 1, 1, 120);
+    paint(0, 50, 200, 2, 190);
+    CPix binary(pixCreate(200, 60, 1));
+    pixRasterop(binary.get(), 150, 10, 3, 3, PIX_SET, nullptr, 0, 0);
+    const CPix seen = InkSeenInGrey(grey.get(), binary.get(), 1, 9);
+    struct CCase {
+        const char* What;
+        TObj::CRect Box;
+        bool Ink;
+    };
+    const std::vector<CCase> cases = {
+        {"faded letter", TObj::CRect(38, 8, 50, 32), true},
+        {"shadow at the edge", TObj::CRect(0, 5, 25, 40), false},
+        {"speck of dust", TObj::CRect(98, 18, 103, 23), false},
+        {"crease", TObj::CRect(60, 46, 120, 56), false},
+        {"blank", TObj::CRect(60, 5, 90, 40), false},
+        {"ink of the binarised page", TObj::CRect(149, 9, 154, 14), true},
+    };
+    for (const CCase& c : cases)
+        EXPECT_EQ(HasInk(seen.get(), c.Box, 1), c.Ink) << c.What;
+}
+
 TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
 {
     // "Date of birth" and a value in a frame whose left side (x 200..204) was taken out; a line
@@ -317,6 +357,23 @@ TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
         return count;
     };
     EXPECT_GE(right(ours), right(alone));
+}
+
+TEST(ReadingAlone, LettersOfFadedReceiptPrintStayWithTheirWords)
+{
+    // Receipts read in grey whose faded print, beside the shadow of the paper's edge, our
+    // binarisation lost in part: "PAINT" went as "AINT" and "NO:" as "NO", "INV" as "NV" and
+    // "Date:" as "Date", their first letters and colons judged to have no ink of their own.
+    const std::vector<std::pair<int, std::vector<std::string>>> receipts = {{97010, {"PAINT", "NO:"}}, {97017, {"INV", "Date:"}}};
+    for (const auto& [variant, printed] : receipts) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        for (const std::string& word : printed) {
+            ASSERT_GE(aloneWords[word], 1) << "receipt " << variant << ": the recogniser alone no longer reads " << word;
+            EXPECT_GE(ourWords[word], 1) << "receipt " << variant << ": " << word;
+        }
+    }
 }
 
 TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
