@@ -157,9 +157,16 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
     // Marks with no ink of their own or read off specks count among the marks of no width.
     // In letters under CoarseLetters pixels (a coarse scan) a point or a comma is a pixel wide,
     // and no larger than the specks taken off the page: with ink there, it is one.
+    // The recogniser may give it a box of no width at its ink's edge: its ink is then the
+    // pixel either side.
+    auto isPoint = [](const CAnalysisLetter& l) {
+        return !HasLetterOrDigit(l.Text) && l.Text.Str().find_first_not_of(u".,:;") == std::u16string::npos;
+    };
     auto pointWithInk = [&](const CAnalysisLetter& l) {
-        return !HasLetterOrDigit(l.Text) && l.Text.Str().find_first_not_of(u".,:;") == std::u16string::npos && !l.Box.IsRectEmpty()
-            && (HasInk(text, l.Box, 1) || (specks && HasInk(specks, l.Box, 1)));
+        TObj::CRect box = l.Box;
+        if (box.Width() <= 0 && box.Height() > 0)
+            box.InflateRect(1, 0);
+        return isPoint(l) && !box.IsRectEmpty() && (HasInk(text, box, 1) || (specks && HasInk(specks, box, 1)));
     };
     auto coarsePoint = [&](const CAnalysisLetter& l) { return height < CoarseLetters && pointWithInk(l); };
     auto stray = [&](const CAnalysisLetter& l, int end) {
@@ -216,10 +223,12 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
             && !(gap * 3 < height * 2 && pointWithInk(mark));
     };
     // A mark lying across its neighbour letter is that letter's ink read twice (a "_" or "—"
-    // before a round capital that follows a wide blank on its line).
-    auto overLetter = [](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
+    // before a round capital that follows a wide blank on its line). A point, comma or colon
+    // that ends a word is not: the box of the letter before it often reaches over it on a
+    // coarse scan ("it." with the t's box across the point).
+    auto overLetter = [&](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
         return !HasLetterOrDigit(mark.Text) && HasLetterOrDigit(letter.Text) && mark.Box.left >= letter.Box.left
-            && mark.Box.right <= letter.Box.right;
+            && mark.Box.right <= letter.Box.right && !(letter.Box.left < mark.Box.left && isPoint(mark));
     };
     bool changed = false;
     while (!letters.empty()) {

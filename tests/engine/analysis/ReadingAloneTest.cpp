@@ -141,6 +141,36 @@ TEST(ReadingAlone, APointOfACoarseScanIsNoStrayMark)
     }
 }
 
+TEST(ReadingAlone, APointEndingAWordStaysWhereverTheRecogniserBoxedIt)
+{
+    // A word's last letter inked at 10..16 and a point after it at 18; the recogniser boxes the
+    // point with no width, or boxes the letter across it.
+    const std::vector<CAnalysisComponent> components = {shape(10, 2, 16, 10)};
+    const CPix page = inked({TObj::CRect(10, 2, 16, 10), TObj::CRect(18, 8, 19, 10)});
+    struct CCase {
+        const char* What;
+        TObj::CRect Letter;
+        const char16_t* Mark;
+        TObj::CRect MarkBox;
+        int Height;
+        const char* Kept;
+    };
+    const std::vector<CCase> cases = {
+        {"a point of no width at its ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(18, 2, 18, 10), 9, "s."},
+        {"a point of no width off any ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(23, 2, 23, 10), 9, "s"},
+        {"a point under the letter's box", TObj::CRect(10, 2, 19, 10), u".", TObj::CRect(17, 2, 19, 10), 20, "s."},
+        {"a dash under the letter's box", TObj::CRect(10, 2, 19, 10), u"-", TObj::CRect(17, 5, 19, 7), 20, "s"},
+    };
+    for (const CCase& c : cases) {
+        const CAnalysisWord w = word((std::u16string(u"s") + c.Mark).c_str(), TObj::CRect(10, 10 - c.Height, 19, 10), 0,
+            {letter(u"s", c.Letter.left, c.Letter.top, c.Letter.right, c.Letter.bottom),
+                letter(c.Mark, c.MarkBox.left, c.MarkBox.top, c.MarkBox.right, c.MarkBox.bottom)});
+        const std::vector<CAnalysisWord> kept = WithoutStrayLetters(w, page.get(), 1, components);
+        ASSERT_EQ(kept.size(), 1u) << c.What;
+        EXPECT_EQ(kept[0].Text.ToUtf8(), c.Kept) << c.What;
+    }
+}
+
 TEST(ReadingAlone, APointInkedBesideItsWordStaysAndASpeckFarOffGoes)
 {
     // A word's last letter 14 pixels high at 10..19, and a comma inked 6 pixels after it (a
@@ -373,6 +403,20 @@ TEST(ReadingAlone, LettersOfFadedReceiptPrintStayWithTheirWords)
             ASSERT_GE(aloneWords[word], 1) << "receipt " << variant << ": the recogniser alone no longer reads " << word;
             EXPECT_GE(ourWords[word], 1) << "receipt " << variant << ": " << word;
         }
+    }
+}
+
+TEST(ReadingAlone, APointEndingAWordOfACoarseScanStays)
+{
+    // Office pages scanned at 150 dpi in black and white and at 120 dpi in grey: the point of
+    // "it." boxed within the t's box, or with a box of no width at the t's foot, went as a stray
+    // mark.
+    for (const int variant : {97001, 97003}) {
+        const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
+        const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        ASSERT_GE(aloneWords["it."], 1) << "office " << variant << ": the recogniser alone no longer reads it.";
+        EXPECT_GE(ourWords["it."], aloneWords["it."]) << "office " << variant;
     }
 }
 
