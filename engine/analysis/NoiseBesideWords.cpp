@@ -224,11 +224,12 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
     };
     // A mark lying across its neighbour letter is that letter's ink read twice (a "_" or "—"
     // before a round capital that follows a wide blank on its line). A point, comma or colon
-    // that ends a word is not: the box of the letter before it often reaches over it on a
-    // coarse scan ("it." with the t's box across the point).
+    // that ends a word read surely is not: the box of the letter before it often reaches over
+    // it on a coarse scan ("it." with the t's box across the point). A speck after a word read
+    // as a comma leaves the recogniser unsure of the word.
     auto overLetter = [&](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
         return !HasLetterOrDigit(mark.Text) && HasLetterOrDigit(letter.Text) && mark.Box.left >= letter.Box.left
-            && mark.Box.right <= letter.Box.right && !(letter.Box.left < mark.Box.left && isPoint(mark));
+            && mark.Box.right <= letter.Box.right && !(letter.Box.left < mark.Box.left && isPoint(mark) && word.Confidence >= 50);
     };
     bool changed = false;
     while (!letters.empty()) {

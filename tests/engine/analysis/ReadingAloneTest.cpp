@@ -144,7 +144,8 @@ TEST(ReadingAlone, APointOfACoarseScanIsNoStrayMark)
 TEST(ReadingAlone, APointEndingAWordStaysWhereverTheRecogniserBoxedIt)
 {
     // A word's last letter inked at 10..16 and a point after it at 18; the recogniser boxes the
-    // point with no width, or boxes the letter across it.
+    // point with no width, or boxes the letter across it. Unsure of the word, it read a speck as
+    // the comma under the letter's box.
     const std::vector<CAnalysisComponent> components = {shape(10, 2, 16, 10)};
     const CPix page = inked({TObj::CRect(10, 2, 16, 10), TObj::CRect(18, 8, 19, 10)});
     struct CCase {
@@ -153,18 +154,21 @@ TEST(ReadingAlone, APointEndingAWordStaysWhereverTheRecogniserBoxedIt)
         const char16_t* Mark;
         TObj::CRect MarkBox;
         int Height;
+        int Confidence;
         const char* Kept;
     };
     const std::vector<CCase> cases = {
-        {"a point of no width at its ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(18, 2, 18, 10), 9, "s."},
-        {"a point of no width off any ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(23, 2, 23, 10), 9, "s"},
-        {"a point under the letter's box", TObj::CRect(10, 2, 19, 10), u".", TObj::CRect(17, 2, 19, 10), 20, "s."},
-        {"a dash under the letter's box", TObj::CRect(10, 2, 19, 10), u"-", TObj::CRect(17, 5, 19, 7), 20, "s"},
+        {"a point of no width at its ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(18, 2, 18, 10), 9, 90, "s."},
+        {"a point of no width off any ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(23, 2, 23, 10), 9, 90, "s"},
+        {"a point under the letter's box", TObj::CRect(10, 2, 19, 10), u".", TObj::CRect(17, 2, 19, 10), 20, 90, "s."},
+        {"a comma under the letter's box, the word unsure", TObj::CRect(10, 2, 19, 10), u",", TObj::CRect(17, 2, 19, 10), 20, 10, "s"},
+        {"a dash under the letter's box", TObj::CRect(10, 2, 19, 10), u"-", TObj::CRect(17, 5, 19, 7), 20, 90, "s"},
     };
     for (const CCase& c : cases) {
-        const CAnalysisWord w = word((std::u16string(u"s") + c.Mark).c_str(), TObj::CRect(10, 10 - c.Height, 19, 10), 0,
+        CAnalysisWord w = word((std::u16string(u"s") + c.Mark).c_str(), TObj::CRect(10, 10 - c.Height, 19, 10), 0,
             {letter(u"s", c.Letter.left, c.Letter.top, c.Letter.right, c.Letter.bottom),
                 letter(c.Mark, c.MarkBox.left, c.MarkBox.top, c.MarkBox.right, c.MarkBox.bottom)});
+        w.Confidence = c.Confidence;
         const std::vector<CAnalysisWord> kept = WithoutStrayLetters(w, page.get(), 1, components);
         ASSERT_EQ(kept.size(), 1u) << c.What;
         EXPECT_EQ(kept[0].Text.ToUtf8(), c.Kept) << c.What;
