@@ -169,8 +169,17 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
         return isPoint(l) && !box.IsRectEmpty() && (HasInk(text, box, 1) || (specks && HasInk(specks, box, 1)));
     };
     auto coarsePoint = [&](const CAnalysisLetter& l) { return height < CoarseLetters && pointWithInk(l); };
+    // In finer print too the recogniser may box a point a pixel wide beside the shape of a
+    // point: that shape is its own.
+    auto pointOnItsShape = [&](const CAnalysisLetter& l) {
+        return isPoint(l) && std::any_of(components.begin(), components.end(), [&](const CAnalysisComponent& c) {
+            const TObj::CPoint middle = c.Box.CenterPoint();
+            return c.Class == IOC_Punctuation && middle.x >= l.Box.left - 1 && middle.x <= l.Box.right + 1 && middle.y >= word.Box.top
+                && middle.y <= word.Box.bottom;
+        });
+    };
     auto stray = [&](const CAnalysisLetter& l, int end) {
-        if (coarsePoint(l))
+        if (coarsePoint(l) || pointOnItsShape(l))
             return false;
         const bool noInk = !l.Box.IsRectEmpty() && !HasInk(text, l.Box, speck);
         if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components))) {

@@ -144,9 +144,11 @@ TEST(ReadingAlone, APointOfACoarseScanIsNoStrayMark)
 TEST(ReadingAlone, APointEndingAWordStaysWhereverTheRecogniserBoxedIt)
 {
     // A word's last letter inked at 10..16 and a point after it at 18; the recogniser boxes the
-    // point with no width, or boxes the letter across it. Unsure of the word, it read a speck as
-    // the comma under the letter's box.
-    const std::vector<CAnalysisComponent> components = {shape(10, 2, 16, 10)};
+    // point with no width or a pixel wide (beside the point's shape of its own, or not), or
+    // boxes the letter across it. Unsure of the word, it read a speck as the comma under the
+    // letter's box.
+    CAnalysisComponent point = shape(18, 8, 19, 10);
+    point.Class = IOC_Punctuation;
     const CPix page = inked({TObj::CRect(10, 2, 16, 10), TObj::CRect(18, 8, 19, 10)});
     struct CCase {
         const char* What;
@@ -155,16 +157,22 @@ TEST(ReadingAlone, APointEndingAWordStaysWhereverTheRecogniserBoxedIt)
         TObj::CRect MarkBox;
         int Height;
         int Confidence;
+        bool PointShape;
         const char* Kept;
     };
     const std::vector<CCase> cases = {
-        {"a point of no width at its ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(18, 2, 18, 10), 9, 90, "s."},
-        {"a point of no width off any ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(23, 2, 23, 10), 9, 90, "s"},
-        {"a point under the letter's box", TObj::CRect(10, 2, 19, 10), u".", TObj::CRect(17, 2, 19, 10), 20, 90, "s."},
-        {"a comma under the letter's box, the word unsure", TObj::CRect(10, 2, 19, 10), u",", TObj::CRect(17, 2, 19, 10), 20, 10, "s"},
-        {"a dash under the letter's box", TObj::CRect(10, 2, 19, 10), u"-", TObj::CRect(17, 5, 19, 7), 20, 90, "s"},
+        {"a point of no width at its ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(18, 2, 18, 10), 9, 90, false, "s."},
+        {"a point of no width off any ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(23, 2, 23, 10), 9, 90, false, "s"},
+        {"a pixel-wide point on its shape", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(19, 2, 20, 10), 20, 90, true, "s."},
+        {"a pixel-wide point with no shape", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(19, 2, 20, 10), 20, 90, false, "s"},
+        {"a point under the letter's box", TObj::CRect(10, 2, 19, 10), u".", TObj::CRect(17, 2, 19, 10), 20, 90, false, "s."},
+        {"a comma under the letter's box, the word unsure", TObj::CRect(10, 2, 19, 10), u",", TObj::CRect(17, 2, 19, 10), 20, 10, false, "s"},
+        {"a dash under the letter's box", TObj::CRect(10, 2, 19, 10), u"-", TObj::CRect(17, 5, 19, 7), 20, 90, false, "s"},
     };
     for (const CCase& c : cases) {
+        std::vector<CAnalysisComponent> components = {shape(10, 2, 16, 10)};
+        if (c.PointShape)
+            components.push_back(point);
         CAnalysisWord w = word((std::u16string(u"s") + c.Mark).c_str(), TObj::CRect(10, 10 - c.Height, 19, 10), 0,
             {letter(u"s", c.Letter.left, c.Letter.top, c.Letter.right, c.Letter.bottom),
                 letter(c.Mark, c.MarkBox.left, c.MarkBox.top, c.MarkBox.right, c.MarkBox.bottom)});
@@ -413,9 +421,9 @@ TEST(ReadingAlone, LettersOfFadedReceiptPrintStayWithTheirWords)
 TEST(ReadingAlone, APointEndingAWordOfACoarseScanStays)
 {
     // Office pages scanned at 150 dpi in black and white and at 120 dpi in grey: the point of
-    // "it." boxed within the t's box, or with a box of no width at the t's foot, went as a stray
-    // mark.
-    for (const int variant : {97001, 97003}) {
+    // "it." boxed within the t's box, with a box of no width at the t's foot, or a pixel wide
+    // beside its shape, went as a stray mark.
+    for (const int variant : {97001, 97003, 97109}) {
         const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
         const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
         std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
