@@ -780,8 +780,11 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if (RuleOn(TAnalysisRule::SpeckMarks))
             recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
+        // Whether a letter has ink of its own is judged on the page the recogniser read: where it
+        // read the grey page, on the ink it saw there.
+        const CPix seen = inGrey ? InkSeenInGrey(read.get(), text.get(), speck, DotsToPixels(16, resolution)) : CPix(pixClone(text.get()));
         for (const CAnalysisWord& read : recognized.Words)
-        for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, text.get(), speck, components, specks.get())
+        for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, seen.get(), speck, components, specks.get())
                                                                               : std::vector<CAnalysisWord>{read}) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;
@@ -791,13 +794,14 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // (where a frame's side was taken out): a word needs ink of its own.
             // A mark alone needs more ink than a speck of dust: the recogniser reads one as "-" or
             // "." with a confidence as high as a word's. Beside the letters of its line, a larger
-            // speck is still a speck.
+            // speck is still a speck. Its ink is judged on our binarisation: dust too light for it
+            // is still plain in the grey.
             const bool mark = !HasLetterOrDigit(word.Text);
             const int lineHeight = recognized.Lines[static_cast<size_t>(read.Line)].Box.Height();
             const bool specks = mark && !word.Letters.empty() && std::all_of(word.Letters.begin(), word.Letters.end(),
                 [&](const CAnalysisLetter& l) { return IsMarkOfSpecks(l, lineHeight, components); });
             if (inside || (RuleOn(TAnalysisRule::LoneMarks) && ((mark && word.Confidence < 50) || specks))
-                || !HasInk(text.get(), word.Box, mark ? dust : speck))
+                || !HasInk(mark ? text.get() : seen.get(), word.Box, mark ? dust : speck))
                 continue;
             int& line = lineOf[word.Line];
             if (line < 0) {

@@ -131,6 +131,20 @@ bool HasInk(PIX* binary, const TObj::CRect& box, int speck)
     return !counted || count >= speck * speck;
 }
 
+CPix InkSeenInGrey(PIX* grey, PIX* binary, int speck, int reach)
+{
+    // Clearly darker than the grain of a scan's paper, a shadow's slope or a crease's fold.
+    const int contrast = 50;
+    // The paper under ink is the grey the page closes to over a window wider than a stroke.
+    const int side = 2 * std::max(1, reach) + 1;
+    CPix depth(Checked(pixTophat(grey, side, side, L_TOPHAT_BLACK)));
+    CPix ink(Checked(pixThresholdToBinary(depth.get(), contrast)));
+    pixInvert(ink.get(), ink.get());
+    CPix seen(Checked(pixSelectBySize(ink.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    pixOr(seen.get(), seen.get(), binary);
+    return seen;
+}
+
 std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components,
     PIX* specks)
 {
@@ -143,13 +157,29 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
     // Marks with no ink of their own or read off specks count among the marks of no width.
     // In letters under CoarseLetters pixels (a coarse scan) a point or a comma is a pixel wide,
     // and no larger than the specks taken off the page: with ink there, it is one.
+    // The recogniser may give it a box of no width at its ink's edge: its ink is then the
+    // pixel either side.
+    auto isPoint = [](const CAnalysisLetter& l) {
+        return !HasLetterOrDigit(l.Text) && l.Text.Str().find_first_not_of(u".,:;") == std::u16string::npos;
+    };
     auto pointWithInk = [&](const CAnalysisLetter& l) {
-        return !HasLetterOrDigit(l.Text) && l.Text.Str().find_first_not_of(u".,:;") == std::u16string::npos && !l.Box.IsRectEmpty()
-            && (HasInk(text, l.Box, 1) || (specks && HasInk(specks, l.Box, 1)));
+        TObj::CRect box = l.Box;
+        if (box.Width() <= 0 && box.Height() > 0)
+            box.InflateRect(1, 0);
+        return isPoint(l) && !box.IsRectEmpty() && (HasInk(text, box, 1) || (specks && HasInk(specks, box, 1)));
     };
     auto coarsePoint = [&](const CAnalysisLetter& l) { return height < CoarseLetters && pointWithInk(l); };
+    // In finer print too the recogniser may box a point a pixel wide beside the shape of a
+    // point: that shape is its own.
+    auto pointOnItsShape = [&](const CAnalysisLetter& l) {
+        return isPoint(l) && std::any_of(components.begin(), components.end(), [&](const CAnalysisComponent& c) {
+            const TObj::CPoint middle = c.Box.CenterPoint();
+            return c.Class == IOC_Punctuation && middle.x >= l.Box.left - 1 && middle.x <= l.Box.right + 1 && middle.y >= word.Box.top
+                && middle.y <= word.Box.bottom;
+        });
+    };
     auto stray = [&](const CAnalysisLetter& l, int end) {
-        if (coarsePoint(l))
+        if (coarsePoint(l) || pointOnItsShape(l))
             return false;
         const bool noInk = !l.Box.IsRectEmpty() && !HasInk(text, l.Box, speck);
         if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components))) {
@@ -202,10 +232,13 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
             && !(gap * 3 < height * 2 && pointWithInk(mark));
     };
     // A mark lying across its neighbour letter is that letter's ink read twice (a "_" or "—"
-    // before a round capital that follows a wide blank on its line).
-    auto overLetter = [](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
+    // before a round capital that follows a wide blank on its line). A point, comma or colon
+    // that ends a word read surely is not: the box of the letter before it often reaches over
+    // it on a coarse scan ("it." with the t's box across the point). A speck after a word read
+    // as a comma leaves the recogniser unsure of the word.
+    auto overLetter = [&](const CAnalysisLetter& mark, const CAnalysisLetter& letter) {
         return !HasLetterOrDigit(mark.Text) && HasLetterOrDigit(letter.Text) && mark.Box.left >= letter.Box.left
-            && mark.Box.right <= letter.Box.right;
+            && mark.Box.right <= letter.Box.right && !(letter.Box.left < mark.Box.left && isPoint(mark) && word.Confidence >= 50);
     };
     bool changed = false;
     while (!letters.empty()) {

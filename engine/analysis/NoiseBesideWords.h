@@ -6,6 +6,7 @@
 #include <leptonica/allheaders.h>
 
 #include "FormLayout/PageAnalysis.h"
+#include "PixHandle.h"
 
 namespace FormLayout {
 
@@ -35,13 +36,21 @@ CAnalysisWord WordOfLetters(const CAnalysisWord& word, size_t first, size_t end)
 // Whether `box` of `binary` holds at least a speck (`speck` x `speck` pixels) of ink.
 bool HasInk(PIX* binary, const TObj::CRect& box, int speck);
 
+// The ink the recogniser sees where it reads `grey`, a page in grey, rather than our `binary`
+// page: faded print, or a letter beside the shadow at a receipt's edge, can be lost to the
+// binarisation and yet plain in the grey. Every pixel clearly darker than the paper around it
+// (within `reach` pixels) is ink, save for shapes no larger than a `speck` (as on `binary`), and
+// so is all the ink of `binary`.
+CPix InkSeenInGrey(PIX* grey, PIX* binary, int speck, int reach);
+
 // The recogniser at times reads into a word letters that the page does not hold: marks and
 // letters on the blank or the speck beside it. Its letters tell: at either end, letters with no
 // ink of their own go, and so do marks made of specks alone, marks lying over their neighbour
 // letter, marks of no width and small marks standing apart from the rest. A word with nothing
-// of this stays as read; one with nothing else goes. `text` is the page the recogniser read,
-// `speck` the side of a speck in pixels, `specks` (if given) the specks taken off `text`. In words
-// under CoarseLetters pixels high, a point, comma or colon with ink in either stays.
+// of this stays as read; one with nothing else goes. `text` is the ink of the page the
+// recogniser read, `speck` the side of a speck in pixels, `specks` (if given) the specks taken off
+// `text`. In words under CoarseLetters pixels high, a point, comma or colon with ink in either
+// stays.
 inline constexpr int CoarseLetters = 16;
 std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck,
     const std::vector<CAnalysisComponent>& components, PIX* specks = nullptr);

@@ -365,3 +365,116 @@ TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
         EXPECT_GE(marked, 3) << "receipt " << variant << " prints few words ending in a comma or colon";
     }
 }
+
+TEST(ReadingAlone, APointEndingAWordStaysWhereverTheRecogniserBoxedIt)
+{
+    // A word's last letter inked at 10..16 and a point after it at 18; the recogniser boxes the
+    // point with no width or a pixel wide (beside the point's shape of its own, or not), or
+    // boxes the letter across it. Unsure of the word, it read a speck as the comma under the
+    // letter's box.
+    CAnalysisComponent point = shape(18, 8, 19, 10);
+    point.Class = IOC_Punctuation;
+    const CPix page = inked({TObj::CRect(10, 2, 16, 10), TObj::CRect(18, 8, 19, 10)});
+    struct CCase {
+        const char* What;
+        TObj::CRect Letter;
+        const char16_t* Mark;
+        TObj::CRect MarkBox;
+        int Height;
+        int Confidence;
+        bool PointShape;
+        const char* Kept;
+    };
+    const std::vector<CCase> cases = {
+        {"a point of no width at its ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(18, 2, 18, 10), 9, 90, false, "s."},
+        {"a point of no width off any ink", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(23, 2, 23, 10), 9, 90, false, "s"},
+        {"a pixel-wide point on its shape", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(19, 2, 20, 10), 20, 90, true, "s."},
+        {"a pixel-wide point with no shape", TObj::CRect(10, 2, 16, 10), u".", TObj::CRect(19, 2, 20, 10), 20, 90, false, "s"},
+        {"a point under the letter's box", TObj::CRect(10, 2, 19, 10), u".", TObj::CRect(17, 2, 19, 10), 20, 90, false, "s."},
+        {"a comma under the letter's box, the word unsure", TObj::CRect(10, 2, 19, 10), u",", TObj::CRect(17, 2, 19, 10), 20, 10, false, "s"},
+        {"a dash under the letter's box", TObj::CRect(10, 2, 19, 10), u"-", TObj::CRect(17, 5, 19, 7), 20, 90, false, "s"},
+    };
+    for (const CCase& c : cases) {
+        std::vector<CAnalysisComponent> components = {shape(10, 2, 16, 10)};
+        if (c.PointShape)
+            components.push_back(point);
+        CAnalysisWord w = word((std::u16string(u"s") + c.Mark).c_str(), TObj::CRect(10, 10 - c.Height, 19, 10), 0,
+            {letter(u"s", c.Letter.left, c.Letter.top, c.Letter.right, c.Letter.bottom),
+                letter(c.Mark, c.MarkBox.left, c.MarkBox.top, c.MarkBox.right, c.MarkBox.bottom)});
+        w.Confidence = c.Confidence;
+        const std::vector<CAnalysisWord> kept = WithoutStrayLetters(w, page.get(), 1, components);
+        ASSERT_EQ(kept.size(), 1u) << c.What;
+        EXPECT_EQ(kept[0].Text.ToUtf8(), c.Kept) << c.What;
+    }
+}
+
+TEST(ReadingAlone, TheInkSeenInGreyIsPrintClearlyDarkerThanItsPaper)
+{
+    // Paper of 225 darkening to 180 towards the left edge (a receipt's shadow); a letter's
+    // strokes in faded print (170) that our binarisation lost; a speck of dust; a crease (190)
+    // across the page; and a mark that only the binarised page holds.
+    CPix grey(pixCreate(200, 60, 8));
+    for (int y = 0; y < 60; y++)
+        for (int x = 0; x < 200; x++)
+            pixSetPixel(grey.get(), x, y, x < 30 ? 180 + 45 * x / 30 : 225);
+    auto paint = [&grey](int left, int top, int width, int height, int value) {
+        for (int y = top; y < top + height; y++)
+            for (int x = left; x < left + width; x++)
+                pixSetPixel(grey.get(), x, y, value);
+    };
+    paint(40, 10, 2, 20, 170);
+    paint(40, 10, 8, 2, 170);
+    paint(40, 19, 8, 2, 170);
+    paint(47, 10, 2, 11, 170);
+    paint(100, 20, 1, 1, 120);
+    paint(0, 50, 200, 2, 190);
+    CPix binary(pixCreate(200, 60, 1));
+    pixRasterop(binary.get(), 150, 10, 3, 3, PIX_SET, nullptr, 0, 0);
+    const CPix seen = InkSeenInGrey(grey.get(), binary.get(), 1, 9);
+    struct CCase {
+        const char* What;
+        TObj::CRect Box;
+        bool Ink;
+    };
+    const std::vector<CCase> cases = {
+        {"faded letter", TObj::CRect(38, 8, 50, 32), true},
+        {"shadow at the edge", TObj::CRect(0, 5, 25, 40), false},
+        {"speck of dust", TObj::CRect(98, 18, 103, 23), false},
+        {"crease", TObj::CRect(60, 46, 120, 56), false},
+        {"blank", TObj::CRect(60, 5, 90, 40), false},
+        {"ink of the binarised page", TObj::CRect(149, 9, 154, 14), true},
+    };
+    for (const CCase& c : cases)
+        EXPECT_EQ(HasInk(seen.get(), c.Box, 1), c.Ink) << c.What;
+}
+
+TEST(ReadingAlone, LettersOfFadedReceiptPrintStayWithTheirWords)
+{
+    // Receipts read in grey whose faded print, beside the shadow of the paper's edge, our
+    // binarisation lost in part: "PAINT" went as "AINT" and "NO:" as "NO", "INV" as "NV" and
+    // "Date:" as "Date", their first letters and colons judged to have no ink of their own.
+    const std::vector<std::pair<int, std::vector<std::string>>> receipts = {{97010, {"PAINT", "NO:"}}, {97017, {"INV", "Date:"}}};
+    for (const auto& [variant, printed] : receipts) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        for (const std::string& word : printed) {
+            ASSERT_GE(aloneWords[word], 1) << "receipt " << variant << ": the recogniser alone no longer reads " << word;
+            EXPECT_GE(ourWords[word], 1) << "receipt " << variant << ": " << word;
+        }
+    }
+}
+
+TEST(ReadingAlone, APointEndingAWordOfACoarseScanStays)
+{
+    // Office pages scanned at 150 dpi in black and white and at 120 dpi in grey: the point of
+    // "it." boxed within the t's box, with a box of no width at the t's foot, or a pixel wide
+    // beside its shape, went as a stray mark.
+    for (const int variant : {97001, 97003, 97109}) {
+        const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
+        const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        ASSERT_GE(aloneWords["it."], 1) << "office " << variant << ": the recogniser alone no longer reads it.";
+        EXPECT_GE(ourWords["it."], aloneWords["it."]) << "office " << variant;
+    }
+}
