@@ -729,8 +729,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         const bool matrix = (request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal);
         const bool inGrey = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) && (enlarge > 1.0 || oneColumn);
         const CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
+        // A page turned straight in grey has every pixel blended from its neighbours, which
+        // softens the narrow blanks between small letters: read at its own size, the recogniser
+        // takes word spaces for none ("1x 40.47" where it reads the page as given "1 x 40.47").
+        // Read larger, at the letter size it reads best, it parts them again.
+        const double scale = inGrey && frames.Skew != 0.0 && letterHeight > 0 && letterHeight < GoodLetterHeight
+            ? std::max(enlarge, static_cast<double>(GoodLetterHeight) / letterHeight)
+            : enlarge;
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge, oneColumn);
+            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, scale, oneColumn);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
         if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {

@@ -1,7 +1,8 @@
 // The analysis reads a page at least as the recogniser alone reads it as given: a letter the
 // recogniser boxed beside its ink keeps it, a value joined to its label over a frame's side
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
-// worn receipts and coarse scans read no worse than the recogniser alone reads them; the digits
+// worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
+// turned straight keeps its word spaces); the digits
 // printed by a decoded bar code take its data.
 #include <gtest/gtest.h>
 
@@ -337,5 +338,24 @@ TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
             EXPECT_GE(ourWords[item.Text], std::min(1, aloneWords[item.Text])) << "receipt " << variant << ": " << item.Text;
         }
         EXPECT_GE(marked, 3) << "receipt " << variant << " prints few words ending in a comma or colon";
+    }
+}
+
+TEST(ReadingAlone, TheQuantitiesOfAReceiptTurnedStraightKeepTheirSpaces)
+{
+    // Till receipts scanned a little askew and turned straight in grey: a quantity, its "x" and
+    // its price ("2 x 33.53") are read apart as printed wherever the recogniser alone reads them
+    // apart on the page as given.
+    for (const int variant : {97004, 97013}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        ASSERT_GE(printed["x"], 4) << "receipt " << variant << " prints few quantities";
+        for (const std::string quantity : {"x", "1", "2", "3"})
+            EXPECT_GE(std::min(ourWords[quantity], printed[quantity]), std::min(aloneWords[quantity], printed[quantity]))
+                << "receipt " << variant << ": " << quantity;
     }
 }
