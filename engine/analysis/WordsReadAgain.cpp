@@ -522,6 +522,22 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             const CAnalysisWord& w = again[i - first];
             alike = LetterCount(w.Text) == LetterCount(old.Text) && w.Confidence + 20 >= old.Confidence;
         }
+        // Or the same letters parted into words otherwise: in the line joined over the blank the
+        // recogniser at times takes a label's own word space for none ("Firstname" beside its
+        // value); read apart, it sees it.
+        if (!alike && !again.empty()) {
+            std::u16string before, after;
+            int sureBefore = 100, sureAfter = 100;
+            for (size_t i = first; i < end; i++) {
+                before += page.Words[i].Text.Str();
+                sureBefore = std::min(sureBefore, page.Words[i].Confidence);
+            }
+            for (const CAnalysisWord& w : again) {
+                after += w.Text.Str();
+                sureAfter = std::min(sureAfter, w.Confidence);
+            }
+            alike = after == before && sureAfter + 20 >= sureBefore;
+        }
         if (!alike)
             continue;
         for (size_t i = first; i < end; i++)

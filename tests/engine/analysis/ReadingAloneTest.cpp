@@ -16,6 +16,7 @@
 
 #include "BarcodeDigits.h"
 #include "CTextRecognizer.h"
+#include "FieldPages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "NoiseBesideWords.h"
 #include "PixHandle.h"
@@ -357,5 +358,20 @@ TEST(ReadingAlone, TheQuantitiesOfAReceiptTurnedStraightKeepTheirSpaces)
         for (const std::string quantity : {"x", "1", "2", "3"})
             EXPECT_GE(std::min(ourWords[quantity], printed[quantity]), std::min(aloneWords[quantity], printed[quantity]))
                 << "receipt " << variant << ": " << quantity;
+    }
+}
+
+TEST(ReadingAlone, ALabelReadApartFromItsFrameKeepsItsWordSpace)
+{
+    // Boxed forms at 300 and 200 dpi: beside its value, with the frame's side taken out, the
+    // label "First name" was read "Firstname"; read apart it is two words, as printed.
+    for (const int variant : {97000, 97001}) {
+        const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        for (const std::string label : {"First", "name"}) {
+            ASSERT_GE(aloneWords[label], 1) << "form " << variant << ": " << label;
+            EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
+        }
     }
 }
