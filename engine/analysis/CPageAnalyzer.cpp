@@ -747,13 +747,19 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
         // Phrases the recogniser joined over a frame's side taken out are read apart (the blank of
-        // a comb's wall is too narrow to part them: its characters are read box by box).
-        if (RuleOn(TAnalysisRule::PhrasesParted))
+        // a comb's wall is too narrow to part them: its characters are read box by box), and so
+        // is what stands before a comb.
+        const std::vector<CCombField> combs = FindCombFields(walls, resolution);
+        if (RuleOn(TAnalysisRule::PhrasesParted)) {
+            std::vector<TObj::CRect> combBoxes;
+            for (const CCombField& c : combs)
+                combBoxes.push_back(c.Box);
             ReadPhrasesPartedAgain(text.get(), frameSides, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized);
+                [&steps](int) { return steps.Ask(90); }, recognized, combBoxes);
+        }
         // Values printed one character to a box are read box by box.
         if (RuleOn(TAnalysisRule::CombFields))
-            ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
+            ReadCombFields(text.get(), combs, resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }, recognized);
         // Words garbled where the recogniser's lines went wrong are read again apart.
         if (RuleOn(TAnalysisRule::GarbledWords))

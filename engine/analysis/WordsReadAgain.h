@@ -80,7 +80,11 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
 // frame's side between a label and its value, taken out before the recogniser read the page),
 // across a blank at least one and a half times the words' height: each as the range
 // [first, end) of words, in the order of `words`.
-std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules);
+// A comb's first wall (`combs`: the combs' boxes) parts the phrase before it whatever the blank:
+// beside the comb's widely set characters the recogniser takes a label's own word space for
+// none ("Accountnumber").
+std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules,
+    const std::vector<TObj::CRect>& combs = {});
 
 // Lines the recogniser made across a vertical rule taken out before it read the page: with the
 // rule there it reads each side as a line of its own, and joined over the blank its reading of
@@ -89,6 +93,6 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 // call, none when no line is parted; a phrase takes the second reading when it gives as many
 // words and is no less sure in all, or the same letters parted into words otherwise, no less sure.
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page);
+    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs = {});
 
 } // namespace FormLayout

@@ -173,6 +173,15 @@ TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
     ASSERT_EQ(phrases.size(), 2u);
     EXPECT_EQ(phrases[0], std::make_pair(size_t(0), size_t(3)));
     EXPECT_EQ(phrases[1], std::make_pair(size_t(3), size_t(4)));
+
+    // A label a word's height before a comb (x 200..400): the comb's first wall parts it, the
+    // comb's own characters stay one phrase.
+    const std::vector<CAnalysisWord> label = {word(u"Accountnumber", TObj::CRect(10, 10, 185, 30), 0),
+        word(u"1", TObj::CRect(208, 10, 216, 30), 0), word(u"9", TObj::CRect(240, 10, 252, 30), 0)};
+    const std::vector<TObj::CRect> combWalls = {TObj::CRect(200, 0, 202, 40), TObj::CRect(232, 0, 234, 40)};
+    EXPECT_TRUE(PhrasesParted(label, combWalls).empty());
+    EXPECT_EQ(PhrasesParted(label, combWalls, {TObj::CRect(200, 0, 400, 40)}),
+        (std::vector<std::pair<size_t, size_t>>{{0, 1}, {1, 3}}));
 }
 
 TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
@@ -364,12 +373,13 @@ TEST(ReadingAlone, TheQuantitiesOfAReceiptTurnedStraightKeepTheirSpaces)
 TEST(ReadingAlone, ALabelReadApartFromItsFrameKeepsItsWordSpace)
 {
     // Boxed forms at 300 and 200 dpi: beside its value, with the frame's side taken out, the
-    // label "First name" was read "Firstname"; read apart it is two words, as printed.
+    // label "First name" was read "Firstname", and before a comb "Account number"
+    // "Accountnumber"; read apart each is two words, as printed.
     for (const int variant : {97000, 97001}) {
         const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
         const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
         std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
-        for (const std::string label : {"First", "name"}) {
+        for (const std::string label : {"First", "name", "Account", "number"}) {
             ASSERT_GE(aloneWords[label], 1) << "form " << variant << ": " << label;
             EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
         }
