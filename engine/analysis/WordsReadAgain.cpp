@@ -527,10 +527,10 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             const CAnalysisWord& w = again[i - first];
             alike = LetterCount(w.Text) == LetterCount(old.Text) && w.Confidence + 20 >= old.Confidence;
         }
-        // Or the same letters parted into words otherwise: in the line joined over the blank the
+        // Or the same letters parted into more words: in the line joined over the blank the
         // recogniser at times takes a label's own word space for none ("Firstname" beside its
         // value); read apart, it sees it.
-        if (!alike && !again.empty()) {
+        if (!alike && again.size() > end - first) {
             std::u16string before, after;
             int sureBefore = 100, sureAfter = 100;
             for (size_t i = first; i < end; i++) {
