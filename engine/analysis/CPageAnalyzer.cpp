@@ -738,8 +738,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         const CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
         // Small or coarse print is read larger, at the letter size the recogniser reads best.
         const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, inGrey) : 1.0;
+        // A page turned straight in grey has every pixel blended from its neighbours, which
+        // softens the narrow blanks between small letters: read at its own size, the recogniser
+        // takes word spaces for none ("1x 40.47" where it reads the page as given "1 x 40.47").
+        // Read larger, at the letter size it reads best, it parts them again.
+        const double scale = inGrey && frames.Skew != 0.0 && letterHeight > 0 && letterHeight < GoodLetterHeight
+            ? std::max(enlarge, static_cast<double>(GoodLetterHeight) / letterHeight)
+            : enlarge;
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge, oneColumn);
+            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, scale, oneColumn);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
         if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {
@@ -749,13 +756,19 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
         // Phrases the recogniser joined over a frame's side taken out are read apart (the blank of
-        // a comb's wall is too narrow to part them: its characters are read box by box).
-        if (RuleOn(TAnalysisRule::PhrasesParted))
+        // a comb's wall is too narrow to part them: its characters are read box by box), and so
+        // is what stands before a comb.
+        const std::vector<CCombField> combs = FindCombFields(walls, resolution);
+        if (RuleOn(TAnalysisRule::PhrasesParted)) {
+            std::vector<TObj::CRect> combBoxes;
+            for (const CCombField& c : combs)
+                combBoxes.push_back(c.Box);
             ReadPhrasesPartedAgain(text.get(), frameSides, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized);
+                [&steps](int) { return steps.Ask(90); }, recognized, combBoxes);
+        }
         // Values printed one character to a box are read box by box.
         if (RuleOn(TAnalysisRule::CombFields))
-            ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
+            ReadCombFields(text.get(), combs, resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }, recognized);
         // Words garbled where the recogniser's lines went wrong are read again apart.
         if (RuleOn(TAnalysisRule::GarbledWords))

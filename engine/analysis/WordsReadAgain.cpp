@@ -459,11 +459,16 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     relink(page, std::move(words));
 }
 
-std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules)
+std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules,
+    const std::vector<TObj::CRect>& combs)
 {
     std::vector<std::pair<size_t, size_t>> phrases;
     auto between = [&](const CAnalysisWord& a, const CAnalysisWord& b) {
         const int top = std::min(a.Box.top, b.Box.top), bottom = std::max(a.Box.bottom, b.Box.bottom);
+        if (std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& c) {
+                return a.Box.right <= c.left && c.PtInRect(b.Box.CenterPoint()) && !c.PtInRect(a.Box.CenterPoint());
+            }))
+            return true;
         if ((b.Box.left - a.Box.right) * 2 < 3 * (bottom - top))
             return false;
         return std::any_of(rules.begin(), rules.end(), [&](const TObj::CRect& r) {
@@ -485,9 +490,9 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 }
 
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page)
+    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs)
 {
-    const std::vector<std::pair<size_t, size_t>> phrases = PhrasesParted(page.Words, rules);
+    const std::vector<std::pair<size_t, size_t>> phrases = PhrasesParted(page.Words, rules, combs);
     if (phrases.empty())
         return;
     const TObj::CRect pageRect(0, 0, pixGetWidth(text), pixGetHeight(text));
@@ -521,6 +526,22 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             const CAnalysisWord& old = page.Words[i];
             const CAnalysisWord& w = again[i - first];
             alike = LetterCount(w.Text) == LetterCount(old.Text) && w.Confidence + 20 >= old.Confidence;
+        }
+        // Or the same letters parted into more words: in the line joined over the blank the
+        // recogniser at times takes a label's own word space for none ("Firstname" beside its
+        // value); read apart, it sees it.
+        if (!alike && again.size() > end - first) {
+            std::u16string before, after;
+            int sureBefore = 100, sureAfter = 100;
+            for (size_t i = first; i < end; i++) {
+                before += page.Words[i].Text.Str();
+                sureBefore = std::min(sureBefore, page.Words[i].Confidence);
+            }
+            for (const CAnalysisWord& w : again) {
+                after += w.Text.Str();
+                sureAfter = std::min(sureAfter, w.Confidence);
+            }
+            alike = after == before && sureAfter + 20 >= sureBefore;
         }
         if (!alike)
             continue;

@@ -1,7 +1,8 @@
 // The analysis reads a page at least as the recogniser alone reads it as given: a letter the
 // recogniser boxed beside its ink keeps it, a value joined to its label over a frame's side
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
-// worn receipts and coarse scans read no worse than the recogniser alone reads them; the digits
+// worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
+// turned straight keeps its word spaces); the digits
 // printed by a decoded bar code take its data.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "BarcodeDigits.h"
 #include "CTextRecognizer.h"
+#include "FieldPages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "NoiseBesideWords.h"
 #include "PixHandle.h"
@@ -172,6 +174,15 @@ TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
     ASSERT_EQ(phrases.size(), 2u);
     EXPECT_EQ(phrases[0], std::make_pair(size_t(0), size_t(3)));
     EXPECT_EQ(phrases[1], std::make_pair(size_t(3), size_t(4)));
+
+    // A label a word's height before a comb (x 200..400): the comb's first wall parts it, the
+    // comb's own characters stay one phrase.
+    const std::vector<CAnalysisWord> label = {word(u"Accountnumber", TObj::CRect(10, 10, 185, 30), 0),
+        word(u"1", TObj::CRect(208, 10, 216, 30), 0), word(u"9", TObj::CRect(240, 10, 252, 30), 0)};
+    const std::vector<TObj::CRect> combWalls = {TObj::CRect(200, 0, 202, 40), TObj::CRect(232, 0, 234, 40)};
+    EXPECT_TRUE(PhrasesParted(label, combWalls).empty());
+    EXPECT_EQ(PhrasesParted(label, combWalls, {TObj::CRect(200, 0, 400, 40)}),
+        (std::vector<std::pair<size_t, size_t>>{{0, 1}, {1, 3}}));
 }
 
 TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
@@ -476,5 +487,40 @@ TEST(ReadingAlone, APointEndingAWordOfACoarseScanStays)
         std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
         ASSERT_GE(aloneWords["it."], 1) << "office " << variant << ": the recogniser alone no longer reads it.";
         EXPECT_GE(ourWords["it."], aloneWords["it."]) << "office " << variant;
+    }
+}
+
+TEST(ReadingAlone, TheQuantitiesOfAReceiptTurnedStraightKeepTheirSpaces)
+{
+    // Till receipts scanned a little askew and turned straight in grey: a quantity, its "x" and
+    // its price ("2 x 33.53") are read apart as printed wherever the recogniser alone reads them
+    // apart on the page as given.
+    for (const int variant : {97004, 97013}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        ASSERT_GE(printed["x"], 4) << "receipt " << variant << " prints few quantities";
+        for (const std::string quantity : {"x", "1", "2", "3"})
+            EXPECT_GE(std::min(ourWords[quantity], printed[quantity]), std::min(aloneWords[quantity], printed[quantity]))
+                << "receipt " << variant << ": " << quantity;
+    }
+}
+
+TEST(ReadingAlone, ALabelReadApartFromItsFrameKeepsItsWordSpace)
+{
+    // Boxed forms at 300 and 200 dpi: beside its value, with the frame's side taken out, the
+    // label "First name" was read "Firstname", and before a comb "Account number"
+    // "Accountnumber"; read apart each is two words, as printed.
+    for (const int variant : {97000, 97001}) {
+        const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        for (const std::string label : {"First", "name", "Account", "number"}) {
+            ASSERT_GE(aloneWords[label], 1) << "form " << variant << ": " << label;
+            EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
+        }
     }
 }
