@@ -97,8 +97,11 @@ std::u16string vocabularyForm(const TObj::CUnicodeString& text)
 // Words read with less confidence than this are doubtful: the recogniser gives most words it
 // reads as printed far more.
 constexpr int DoubtfulConfidence = 70;
-// A line this many times as wide as high is long: only its stretch in doubt is read again.
+// A line this many times as wide as high is long: only its stretch in doubt is read again,
+// unless it reads no more than so many characters (a receipt's item line, its columns far apart,
+// costs little read whole, and read in part loses the quantity that tells its amount).
 constexpr int LongLine = 24;
+constexpr size_t FewCharacters = 40;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
 
@@ -117,7 +120,69 @@ bool sameWord(const CAnalysisWord& a, const CAnalysisWord& b)
     return down > 0 && across > 0 && across * 3 > std::min(a.Box.Width(), b.Box.Width());
 }
 
+// A price or amount of two decimals in cents ("37.13", "RM8.40", "22,95"); -1 for anything else.
+long long cents(const TObj::CUnicodeString& text)
+{
+    std::u16string_view s = text.Str();
+    if (s.size() > 2 && s.substr(0, 2) == u"RM")
+        s.remove_prefix(2);
+    // A speck after the amount reads as a mark: "8.40.", "8.40\"".
+    while (!s.empty() && !isDigit(s.back()) && !isLetter(s.back()))
+        s.remove_suffix(1);
+    if (s.size() < 4 || !(s[s.size() - 3] == u'.' || s[s.size() - 3] == u','))
+        return -1;
+    long long value = 0;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (i == s.size() - 3)
+            continue;
+        if (!isDigit(s[i]) || value > 100000000)
+            return -1;
+        value = value * 10 + (s[i] - u'0');
+    }
+    return value;
+}
+
+// A quantity before the times sign: "2", or "2x" where the space went.
+int quantity(const TObj::CUnicodeString& text, bool& timesRead)
+{
+    std::u16string_view s = text.Str();
+    timesRead = !s.empty() && (s.back() == u'x' || s.back() == u'X');
+    if (timesRead)
+        s.remove_suffix(1);
+    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), isDigit))
+        return -1;
+    int n = 0;
+    for (char16_t c : s)
+        n = n * 10 + (c - u'0');
+    return n;
+}
+
 } // namespace
+
+TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
+{
+    // Marks alone between the words are specks the line took in.
+    std::vector<const CAnalysisWord*> words;
+    for (const CAnalysisWord& w : line)
+        if (HasLetterOrDigit(w.Text))
+            words.push_back(&w);
+    for (size_t i = 0; i < words.size(); i++) {
+        bool timesRead = false;
+        const int count = quantity(words[i]->Text, timesRead);
+        size_t next = i + 1;
+        if (count < 0)
+            continue;
+        if (!timesRead && next < words.size() && (words[next]->Text == TObj::CUnicodeString(u"x") || words[next]->Text == TObj::CUnicodeString(u"X")))
+            timesRead = true, next++;
+        if (!timesRead || next + 1 >= words.size())
+            continue;
+        const long long price = cents(words[next]->Text), amount = cents(words[next + 1]->Text);
+        if (price < 0 || amount < 0)
+            return TItemSum::NoItem;
+        return price * count == amount ? TItemSum::Holds : TItemSum::Fails;
+    }
+    return TItemSum::NoItem;
+}
 
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
 {
@@ -177,10 +242,16 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
     return found == m_count.end() || found->first.empty() ? 0 : found->second;
 }
 
-bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page)
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
+    const std::vector<CAnalysisWord>& oursLine, const std::vector<CAnalysisWord>& theirsLine)
 {
     if (theirs.empty() || joined(ours) == joined(theirs))
         return false;
+    // An item line's amount is its quantity times its price: a reading that makes the sum hold
+    // read its digits as printed, and one that breaks a sum that held misread them.
+    const TItemSum sumOurs = ItemSum(oursLine.empty() ? ours : oursLine), sumTheirs = ItemSum(theirsLine.empty() ? theirs : theirsLine);
+    if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
+        return sumTheirs == TItemSum::Holds;
     auto doubtful = [](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) <= TTokenShape::Doubtful; });
     };
@@ -288,14 +359,24 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     // of the word space before it to the middle of the one after, or beyond the line's end where
     // it reaches one (a word cut by the crop would read as a broken word): read whole, a few long
     // lines cost as much as the page's second reading.
+    //
+    // The page's words span its column of text: beyond it a crop takes in the paper's edge or a
+    // shadow, which read alone, out of the page's context, the recogniser takes for letters.
+    int textLeft = INT_MAX, textRight = INT_MIN;
+    for (const CAnalysisWord& w : words)
+        if (HasLetterOrDigit(w.Text)) {
+            textLeft = std::min(textLeft, w.Box.left);
+            textRight = std::max(textRight, w.Box.right);
+        }
     std::vector<TObj::CRect> crops;
     for (const CDoubtfulPlace& place : places) {
         const CAnalysisLine& line = lines[place.Line];
-        const int beyond = 3 * line.Box.Height();
+        // A word dropped at the line's end lies beyond its words, within the column of text.
+        const int beyond = line.Box.Height();
         TObj::CRect band = line.Box;
-        band.left = std::min(place.Left, line.Box.left - beyond);
-        band.right = std::max(place.Right, line.Box.right + beyond);
-        const bool whole = line.Box.Width() < LongLine * line.Box.Height();
+        band.left = std::min(place.Left, std::max(line.Box.left - beyond, textLeft - beyond / 2));
+        band.right = std::max(place.Right, std::min(line.Box.right + beyond, textRight + beyond / 2));
+        const bool whole = line.Box.Width() < LongLine * line.Box.Height() || line.Text.Str().size() <= FewCharacters;
         for (int i = line.FirstWord; !whole && i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
             if (w.right <= place.Left)
@@ -353,6 +434,16 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             for (size_t j = 0; j < theirs.size(); j++)
                 if (sameWord(ours[i], theirs[j]))
                     sets.Join(i, n + j);
+        // The line as the analysis read it, or with `a` of its words read `b` instead.
+        auto lineOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
+            std::vector<CAnalysisWord> line = b;
+            for (const std::vector<CAnalysisWord>* part : {&ours, &outside})
+                std::copy_if(part->begin(), part->end(), std::back_inserter(line), [&](const CAnalysisWord& w) {
+                    return b.empty() || std::none_of(a.begin(), a.end(), [&](const CAnalysisWord& o) { return o.Box == w.Box && o.Text == w.Text; });
+                });
+            std::sort(line.begin(), line.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            return line;
+        };
         std::vector<CAnalysisWord> kept;
         std::vector<char> done(n + theirs.size(), 0);
         for (size_t i = 0; i < n + theirs.size(); i++) {
@@ -366,7 +457,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 }
             if (a.empty()) {
                 std::copy_if(b.begin(), b.end(), std::back_inserter(kept), addable);
-            } else if (TheirsReadsBetter(a, b, vocabulary)) {
+            } else if (TheirsReadsBetter(a, b, vocabulary, lineOf(a, {}), lineOf(a, b))) {
                 std::erase_if(b, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
                 kept.insert(kept.end(), b.begin(), b.end());
             } else {

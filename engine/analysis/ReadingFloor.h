@@ -32,6 +32,11 @@ enum class TTokenShape {
 // punctuation after it aside.
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text);
 
+// Whether a line reads as a receipt's item line, a quantity, a times sign, a price and an amount
+// ("2 x 37.80 75.60"), and whether its amount is then the quantity times the price.
+enum class TItemSum { NoItem, Holds, Fails };
+TItemSum ItemSum(const std::vector<CAnalysisWord>& line);
+
 // How often each word of three letters or more is read on a page, case and marks around it aside.
 class CPageVocabulary {
 public:
@@ -46,7 +51,10 @@ private:
 // `ours` of the same place (both lists of the words there, left to right): fewer doubtful words,
 // then more whole numbers, then more words that `page` reads elsewhere too, then, where both
 // look alike, clearly surer.
-bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page);
+// `oursLine` and `theirsLine` are the whole line with either reading of the place (the place
+// alone where empty): an item line's sum is judged over it.
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
+    const std::vector<CAnalysisWord>& oursLine = {}, const std::vector<CAnalysisWord>& theirsLine = {});
 
 // A stretch of a line the floor reads again: from the left of the first thing in doubt to the
 // right of the last, in page pixels.
