@@ -243,13 +243,14 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
 }
 
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
-    const std::vector<CAnalysisWord>& oursLine, const std::vector<CAnalysisWord>& theirsLine)
+    const CPlaceContext& place)
 {
     if (theirs.empty() || joined(ours) == joined(theirs))
         return false;
     // An item line's amount is its quantity times its price: a reading that makes the sum hold
     // read its digits as printed, and one that breaks a sum that held misread them.
-    const TItemSum sumOurs = ItemSum(oursLine.empty() ? ours : oursLine), sumTheirs = ItemSum(theirsLine.empty() ? theirs : theirsLine);
+    const TItemSum sumOurs = ItemSum(place.OursLine.empty() ? ours : place.OursLine),
+                  sumTheirs = ItemSum(place.TheirsLine.empty() ? theirs : place.TheirsLine);
     if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
         return sumTheirs == TItemSum::Holds;
     auto doubtful = [](const std::vector<CAnalysisWord>& words) {
@@ -269,6 +270,20 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
     };
     if (cut(theirs) != cut(ours))
         return cut(theirs) < cut(ours);
+    // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
+    // count of letters apart from the letter shapes the ink holds there. Letters touching or
+    // broken make that count unsure: it takes the recogniser's reading, and never holds ours
+    // against the tests below.
+    if (place.LetterShapes >= 0) {
+        auto apart = [&](const std::vector<CAnalysisWord>& words) {
+            int letters = 0;
+            for (const CAnalysisWord& w : words)
+                letters += LetterCount(w.Text);
+            return std::abs(letters - place.LetterShapes);
+        };
+        if (apart(theirs) < apart(ours))
+            return true;
+    }
     // The page's reading holds our words here: elsewhere is beyond them.
     auto known = [&](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) {
@@ -419,7 +434,10 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         std::vector<CAnalysisWord> theirs;
         for (const CAnalysisWord& w : read[k]) {
             const int middle = (w.Box.top + w.Box.bottom) / 2;
-            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k])))
+            // A word of white space alone, which the recogniser gives at times, is no reading: as a
+            // mark it cost the word beside it ("pack") its place.
+            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
+                && !w.Text.Trimmed().IsEmpty())
                 theirs.push_back(w);
         }
         // The line's words outside the stretch read again stay as they are.
@@ -444,6 +462,20 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             std::sort(line.begin(), line.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
             return line;
         };
+        // The letter shapes under either reading's words of a place, in the line's band.
+        auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
+            CPlaceContext context{lineOf(a, {}), lineOf(a, b), 0};
+            TObj::CRect span;
+            for (const std::vector<CAnalysisWord>* words : {&a, &b})
+                for (const CAnalysisWord& w : *words)
+                    span = span.IsRectEmpty() ? w.Box : (span | w.Box);
+            for (const CAnalysisComponent& c : components) {
+                const TObj::CPoint centre = c.Box.CenterPoint();
+                context.LetterShapes += c.Class == IOC_Text && c.Box.Height() * 5 >= band.Height() * 2 && centre.x >= span.left
+                    && centre.x < span.right && centre.y >= band.top && centre.y < band.bottom;
+            }
+            return context;
+        };
         std::vector<CAnalysisWord> kept;
         std::vector<char> done(n + theirs.size(), 0);
         for (size_t i = 0; i < n + theirs.size(); i++) {
@@ -457,7 +489,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 }
             if (a.empty()) {
                 std::copy_if(b.begin(), b.end(), std::back_inserter(kept), addable);
-            } else if (TheirsReadsBetter(a, b, vocabulary, lineOf(a, {}), lineOf(a, b))) {
+            } else if (TheirsReadsBetter(a, b, vocabulary, contextOf(a, b))) {
                 std::erase_if(b, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
                 kept.insert(kept.end(), b.begin(), b.end());
             } else {

@@ -48,13 +48,20 @@ private:
 };
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
-// `ours` of the same place (both lists of the words there, left to right): fewer doubtful words,
-// then more whole numbers, then more words that `page` reads elsewhere too, then, where both
+// `ours` of the same place (both lists of the words there, left to right): an item line's sum
+// that holds, fewer doubtful words, more whole numbers, fewer amounts cut short, as many letters
+// as the place holds letter shapes, more words that `page` reads elsewhere too, then, where both
 // look alike, clearly surer.
-// `oursLine` and `theirsLine` are the whole line with either reading of the place (the place
-// alone where empty): an item line's sum is judged over it.
+// What is known of a place beyond its words: its whole line read either way (the place alone
+// where empty), over which an item line's sum is judged, and the letter shapes the page's ink
+// holds there (-1 where not counted).
+struct CPlaceContext {
+    std::vector<CAnalysisWord> OursLine, TheirsLine;
+    int LetterShapes = -1;
+};
+
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
-    const std::vector<CAnalysisWord>& oursLine = {}, const std::vector<CAnalysisWord>& theirsLine = {});
+    const CPlaceContext& place = {});
 
 // A stretch of a line the floor reads again: from the left of the first thing in doubt to the
 // right of the last, in page pixels.

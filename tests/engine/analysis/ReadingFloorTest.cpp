@@ -90,6 +90,25 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
     for (const auto& c : cases)
         EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page), c.TheirsKept)
             << wordsRead(floorWords(c.Ours)).front();
+
+    // As many letters as the ink holds letter shapes there takes the recogniser's reading; fewer
+    // or more never holds ours against a clearly surer one (letters touch, or break).
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Ours, Theirs;
+        int LetterShapes;
+        bool TheirsKept;
+    } inked[] = {
+        {{{u"Work", 96}}, {{u"Works", 96}}, 5, true},                      // a letter left out
+        {{{u"490A", 55}}, {{u"4QA", 53}}, 3, true},                        // a letter read twice
+        {{{u"Works", 90}}, {{u"Work", 96}}, 5, false},
+        {{{u"nee", 16}, {u"that", 97}}, {{u"hope", 83}, {u"that", 62}}, 7, true},
+    };
+    for (const auto& c : inked) {
+        CPlaceContext place;
+        place.LetterShapes = c.LetterShapes;
+        EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page, place), c.TheirsKept)
+            << wordsRead(floorWords(c.Ours)).front();
+    }
 }
 
 TEST(ReadingFloor, AnItemLinesAmountIsItsQuantityTimesItsPrice)
@@ -173,6 +192,23 @@ std::vector<std::string> receiptLines(int variant)
 }
 
 } // namespace
+
+// Coarse office scans whose words the analysis read with a letter left out, read twice, or as
+// another word, and which the recogniser reads as printed: "Work", "490A", "sack".
+TEST(ReadingFloor, WordsACoarseScanLostKeepTheRecognisersReading)
+{
+    const struct {
+        int Variant;
+        const char* Printed;
+    } cases[] = {{97004, "Works"}, {97005, "4QA"}, {97002, "pack"}};
+    for (const auto& c : cases) {
+        const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(c.Variant);
+        auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+        const CPageAnalysis analysis = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+        const std::vector<std::string> words = wordsRead(analysis.Words);
+        EXPECT_TRUE(std::find(words.begin(), words.end(), c.Printed) != words.end()) << c.Printed;
+    }
+}
 
 // A grey receipt at 178 dpi with a shadow along its left edge, whose item lines are wider than
 // long lines: read again in part, or with the shadow beside them, the item lines came back worse
