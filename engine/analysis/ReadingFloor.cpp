@@ -98,10 +98,11 @@ std::u16string vocabularyForm(const TObj::CUnicodeString& text)
 // reads as printed far more.
 constexpr int DoubtfulConfidence = 70;
 // A line this many times as wide as high is long: only its stretch in doubt is read again,
-// unless it reads no more than so many characters (a receipt's item line, its columns far apart,
-// costs little read whole, and read in part loses the quantity that tells its amount).
+// unless the page is a strip narrower than so many of its lines' heights (a till receipt: its item
+// lines, their columns far apart, cost little read whole, and read in part lose the quantity
+// that tells their amount).
 constexpr int LongLine = 24;
-constexpr size_t FewCharacters = 40;
+constexpr int NarrowInLines = 40;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
 
@@ -383,6 +384,11 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             textLeft = std::min(textLeft, w.Box.left);
             textRight = std::max(textRight, w.Box.right);
         }
+    std::vector<int> heights;
+    for (const CAnalysisLine& line : lines)
+        heights.push_back(line.Box.Height());
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    const bool narrow = !heights.empty() && area.Width() < NarrowInLines * heights[heights.size() / 2];
     std::vector<TObj::CRect> crops;
     for (const CDoubtfulPlace& place : places) {
         const CAnalysisLine& line = lines[place.Line];
@@ -391,7 +397,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         TObj::CRect band = line.Box;
         band.left = std::min(place.Left, std::max(line.Box.left - beyond, textLeft - beyond / 2));
         band.right = std::max(place.Right, std::min(line.Box.right + beyond, textRight + beyond / 2));
-        const bool whole = line.Box.Width() < LongLine * line.Box.Height() || line.Text.Str().size() <= FewCharacters;
+        const bool whole = line.Box.Width() < LongLine * line.Box.Height() || narrow;
         for (int i = line.FirstWord; !whole && i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
             if (w.right <= place.Left)
