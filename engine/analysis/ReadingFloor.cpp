@@ -392,11 +392,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     std::vector<TObj::CRect> crops;
     for (const CDoubtfulPlace& place : places) {
         const CAnalysisLine& line = lines[place.Line];
-        // A word dropped at the line's end lies beyond its words, within the column of text.
-        const int beyond = line.Box.Height();
+        // A word dropped at the line's end lies beyond its words, within the column of text; the
+        // recogniser wants some paper around a line.
+        const int beyond = 2 * line.Box.Height(), margin = line.Box.Height() / 2;
         TObj::CRect band = line.Box;
-        band.left = std::min(place.Left, std::max(line.Box.left - beyond, textLeft - beyond / 2));
-        band.right = std::max(place.Right, std::min(line.Box.right + beyond, textRight + beyond / 2));
+        band.left = std::min(place.Left, std::max(line.Box.left - beyond, textLeft - margin));
+        band.right = std::max(place.Right, std::min(line.Box.right + beyond, textRight + margin));
         const bool whole = line.Box.Width() < LongLine * line.Box.Height() || narrow;
         for (int i = line.FirstWord; !whole && i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const TObj::CRect& w = words[static_cast<size_t>(i)].Box;

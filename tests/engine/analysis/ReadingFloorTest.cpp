@@ -210,14 +210,23 @@ TEST(ReadingFloor, WordsACoarseScanLostKeepTheRecognisersReading)
     }
 }
 
-// A grey receipt at 178 dpi with a shadow along its left edge, whose item lines are wider than
-// long lines: read again in part, or with the shadow beside them, the item lines came back worse
-// than the recogniser reads them on the whole page ("axe22,95 22.95", "2 x 37.13 Sis").
+// Receipts whose item lines are wider than long lines: read again in part, or with the paper's
+// edge or a shadow beside them, or with too little paper around them, the lines came back worse
+// than the recogniser reads them on the whole page ("axe22,95 22.95", "2 x 37.13 Sis", "2.X.38.31").
 TEST(ReadingFloor, AReceiptsItemLinesAreReadAgainWholeWithinItsColumnOfText)
 {
-    const std::vector<std::string> lines = receiptLines(97013);
-    for (const char* printed : {"1 x 22.95 22.95", "1 x 37.13 37.13", "2 x 33.53 67.06", "2 x 33.57 67.14"})
-        EXPECT_TRUE(std::find(lines.begin(), lines.end(), printed) != lines.end()) << printed;
+    const struct {
+        int Variant;   // 97013: grey, 178 dpi, a shadow along the left edge; 97006: colour, 156 dpi
+        std::vector<const char*> Printed;
+    } cases[] = {
+        {97013, {"1 x 22.95 22.95", "1 x 37.13 37.13", "2 x 33.53 67.06", "2 x 33.57 67.14"}},
+        {97006, {"2 x 38.31 76.62"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = receiptLines(c.Variant);
+        for (const char* printed : c.Printed)
+            EXPECT_TRUE(std::find(lines.begin(), lines.end(), printed) != lines.end()) << c.Variant << ": " << printed;
+    }
 }
 
 TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
