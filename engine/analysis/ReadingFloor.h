@@ -47,11 +47,6 @@ private:
     std::map<std::u16string, int> m_count;
 };
 
-// Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
-// `ours` of the same place (both lists of the words there, left to right): an item line's sum
-// that holds, fewer doubtful words, more whole numbers, fewer amounts cut short, as many letters
-// as the place holds letter shapes, more words that `page` reads elsewhere too, then, where both
-// look alike, clearly surer.
 // What is known of a place beyond its words: its whole line read either way (the place alone
 // where empty), over which an item line's sum is judged, and the letter shapes the page's ink
 // holds there (-1 where not counted).
@@ -60,6 +55,11 @@ struct CPlaceContext {
     int LetterShapes = -1;
 };
 
+// Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
+// `ours` of the same place (both lists of the words there, left to right): an item line's sum
+// that holds, fewer doubtful words, more whole numbers, fewer amounts cut short, as many letters
+// as the place holds letter shapes, more words that `page` reads elsewhere too, then, where both
+// look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 
