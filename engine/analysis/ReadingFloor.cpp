@@ -97,8 +97,12 @@ std::u16string vocabularyForm(const TObj::CUnicodeString& text)
 // Words read with less confidence than this are doubtful: the recogniser gives most words it
 // reads as printed far more.
 constexpr int DoubtfulConfidence = 70;
-// A line this many times as wide as high is long: only its stretch in doubt is read again.
+// A line this many times as wide as high is long: only its stretch in doubt is read again,
+// unless the page is a strip narrower than so many of its lines' heights (a till receipt: its item
+// lines, their columns far apart, cost little read whole, and read in part lose the quantity
+// that tells their amount).
 constexpr int LongLine = 24;
+constexpr int NarrowInLines = 40;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
 
@@ -117,7 +121,69 @@ bool sameWord(const CAnalysisWord& a, const CAnalysisWord& b)
     return down > 0 && across > 0 && across * 3 > std::min(a.Box.Width(), b.Box.Width());
 }
 
+// A price or amount of two decimals in cents ("37.13", "RM8.40", "22,95"); -1 for anything else.
+long long cents(const TObj::CUnicodeString& text)
+{
+    std::u16string_view s = text.Str();
+    if (s.size() > 2 && s.substr(0, 2) == u"RM")
+        s.remove_prefix(2);
+    // A speck after the amount reads as a mark: "8.40.", "8.40\"".
+    while (!s.empty() && !isDigit(s.back()) && !isLetter(s.back()))
+        s.remove_suffix(1);
+    if (s.size() < 4 || !(s[s.size() - 3] == u'.' || s[s.size() - 3] == u','))
+        return -1;
+    long long value = 0;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (i == s.size() - 3)
+            continue;
+        if (!isDigit(s[i]) || value > 100000000)
+            return -1;
+        value = value * 10 + (s[i] - u'0');
+    }
+    return value;
+}
+
+// A quantity before the times sign: "2", or "2x" where the space went.
+int quantity(const TObj::CUnicodeString& text, bool& timesRead)
+{
+    std::u16string_view s = text.Str();
+    timesRead = !s.empty() && (s.back() == u'x' || s.back() == u'X');
+    if (timesRead)
+        s.remove_suffix(1);
+    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), isDigit))
+        return -1;
+    int n = 0;
+    for (char16_t c : s)
+        n = n * 10 + (c - u'0');
+    return n;
+}
+
 } // namespace
+
+TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
+{
+    // Marks alone between the words are specks the line took in.
+    std::vector<const CAnalysisWord*> words;
+    for (const CAnalysisWord& w : line)
+        if (HasLetterOrDigit(w.Text))
+            words.push_back(&w);
+    for (size_t i = 0; i < words.size(); i++) {
+        bool timesRead = false;
+        const int count = quantity(words[i]->Text, timesRead);
+        size_t next = i + 1;
+        if (count < 0)
+            continue;
+        if (!timesRead && next < words.size() && (words[next]->Text == TObj::CUnicodeString(u"x") || words[next]->Text == TObj::CUnicodeString(u"X")))
+            timesRead = true, next++;
+        if (!timesRead || next + 1 >= words.size())
+            continue;
+        const long long price = cents(words[next]->Text), amount = cents(words[next + 1]->Text);
+        if (price < 0 || amount < 0)
+            return TItemSum::NoItem;
+        return price * count == amount ? TItemSum::Holds : TItemSum::Fails;
+    }
+    return TItemSum::NoItem;
+}
 
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
 {
@@ -177,10 +243,17 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
     return found == m_count.end() || found->first.empty() ? 0 : found->second;
 }
 
-bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page)
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
+    const CPlaceContext& place)
 {
     if (theirs.empty() || joined(ours) == joined(theirs))
         return false;
+    // An item line's amount is its quantity times its price: a reading that makes the sum hold
+    // read its digits as printed, and one that breaks a sum that held misread them.
+    const TItemSum sumOurs = ItemSum(place.OursLine.empty() ? ours : place.OursLine),
+                  sumTheirs = ItemSum(place.TheirsLine.empty() ? theirs : place.TheirsLine);
+    if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
+        return sumTheirs == TItemSum::Holds;
     auto doubtful = [](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) <= TTokenShape::Doubtful; });
     };
@@ -198,6 +271,20 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
     };
     if (cut(theirs) != cut(ours))
         return cut(theirs) < cut(ours);
+    // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
+    // count of letters apart from the letter shapes the ink holds there. Letters touching or
+    // broken make that count unsure: it takes the recogniser's reading, and never holds ours
+    // against the tests below.
+    if (place.LetterShapes >= 0) {
+        auto apart = [&](const std::vector<CAnalysisWord>& words) {
+            int letters = 0;
+            for (const CAnalysisWord& w : words)
+                letters += LetterCount(w.Text);
+            return std::abs(letters - place.LetterShapes);
+        };
+        if (apart(theirs) < apart(ours))
+            return true;
+    }
     // The page's reading holds our words here: elsewhere is beyond them.
     auto known = [&](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) {
@@ -288,14 +375,30 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     // of the word space before it to the middle of the one after, or beyond the line's end where
     // it reaches one (a word cut by the crop would read as a broken word): read whole, a few long
     // lines cost as much as the page's second reading.
+    //
+    // The page's words span its column of text: beyond it a crop takes in the paper's edge or a
+    // shadow, which read alone, out of the page's context, the recogniser takes for letters.
+    int textLeft = INT_MAX, textRight = INT_MIN;
+    for (const CAnalysisWord& w : words)
+        if (HasLetterOrDigit(w.Text)) {
+            textLeft = std::min(textLeft, w.Box.left);
+            textRight = std::max(textRight, w.Box.right);
+        }
+    std::vector<int> heights;
+    for (const CAnalysisLine& line : lines)
+        heights.push_back(line.Box.Height());
+    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    const bool narrow = !heights.empty() && area.Width() < NarrowInLines * heights[heights.size() / 2];
     std::vector<TObj::CRect> crops;
     for (const CDoubtfulPlace& place : places) {
         const CAnalysisLine& line = lines[place.Line];
-        const int beyond = 3 * line.Box.Height();
+        // A word dropped at the line's end lies beyond its words, within the column of text; the
+        // recogniser wants some paper around a line.
+        const int beyond = 2 * line.Box.Height(), margin = line.Box.Height() / 2;
         TObj::CRect band = line.Box;
-        band.left = std::min(place.Left, line.Box.left - beyond);
-        band.right = std::max(place.Right, line.Box.right + beyond);
-        const bool whole = line.Box.Width() < LongLine * line.Box.Height();
+        band.left = std::min(place.Left, std::max(line.Box.left - beyond, textLeft - margin));
+        band.right = std::max(place.Right, std::min(line.Box.right + beyond, textRight + margin));
+        const bool whole = line.Box.Width() < LongLine * line.Box.Height() || narrow;
         for (int i = line.FirstWord; !whole && i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
             if (w.right <= place.Left)
@@ -338,7 +441,10 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         std::vector<CAnalysisWord> theirs;
         for (const CAnalysisWord& w : read[k]) {
             const int middle = (w.Box.top + w.Box.bottom) / 2;
-            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k])))
+            // A word of white space alone, which the recogniser gives at times, is no reading: as a
+            // mark it cost the word beside it ("pack") its place.
+            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
+                && !w.Text.Trimmed().IsEmpty())
                 theirs.push_back(w);
         }
         // The line's words outside the stretch read again stay as they are.
@@ -353,6 +459,30 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             for (size_t j = 0; j < theirs.size(); j++)
                 if (sameWord(ours[i], theirs[j]))
                     sets.Join(i, n + j);
+        // The line as the analysis read it, or with `a` of its words read `b` instead.
+        auto lineOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
+            std::vector<CAnalysisWord> line = b;
+            for (const std::vector<CAnalysisWord>* part : {&ours, &outside})
+                std::copy_if(part->begin(), part->end(), std::back_inserter(line), [&](const CAnalysisWord& w) {
+                    return b.empty() || std::none_of(a.begin(), a.end(), [&](const CAnalysisWord& o) { return o.Box == w.Box && o.Text == w.Text; });
+                });
+            std::sort(line.begin(), line.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            return line;
+        };
+        // The letter shapes under either reading's words of a place, in the line's band.
+        auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
+            CPlaceContext context{lineOf(a, {}), lineOf(a, b), 0};
+            TObj::CRect span;
+            for (const std::vector<CAnalysisWord>* words : {&a, &b})
+                for (const CAnalysisWord& w : *words)
+                    span = span.IsRectEmpty() ? w.Box : (span | w.Box);
+            for (const CAnalysisComponent& c : components) {
+                const TObj::CPoint centre = c.Box.CenterPoint();
+                context.LetterShapes += c.Class == IOC_Text && c.Box.Height() * 5 >= band.Height() * 2 && centre.x >= span.left
+                    && centre.x < span.right && centre.y >= band.top && centre.y < band.bottom;
+            }
+            return context;
+        };
         std::vector<CAnalysisWord> kept;
         std::vector<char> done(n + theirs.size(), 0);
         for (size_t i = 0; i < n + theirs.size(); i++) {
@@ -366,7 +496,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 }
             if (a.empty()) {
                 std::copy_if(b.begin(), b.end(), std::back_inserter(kept), addable);
-            } else if (TheirsReadsBetter(a, b, vocabulary)) {
+            } else if (TheirsReadsBetter(a, b, vocabulary, contextOf(a, b))) {
                 std::erase_if(b, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
                 kept.insert(kept.end(), b.begin(), b.end());
             } else {

@@ -32,6 +32,11 @@ enum class TTokenShape {
 // punctuation after it aside.
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text);
 
+// Whether a line reads as a receipt's item line, a quantity, a times sign, a price and an amount
+// ("2 x 37.80 75.60"), and whether its amount is then the quantity times the price.
+enum class TItemSum { NoItem, Holds, Fails };
+TItemSum ItemSum(const std::vector<CAnalysisWord>& line);
+
 // How often each word of three letters or more is read on a page, case and marks around it aside.
 class CPageVocabulary {
 public:
@@ -42,11 +47,21 @@ private:
     std::map<std::u16string, int> m_count;
 };
 
+// What is known of a place beyond its words: its whole line read either way (the place alone
+// where empty), over which an item line's sum is judged, and the letter shapes the page's ink
+// holds there (-1 where not counted).
+struct CPlaceContext {
+    std::vector<CAnalysisWord> OursLine, TheirsLine;
+    int LetterShapes = -1;
+};
+
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
-// `ours` of the same place (both lists of the words there, left to right): fewer doubtful words,
-// then more whole numbers, then more words that `page` reads elsewhere too, then, where both
+// `ours` of the same place (both lists of the words there, left to right): an item line's sum
+// that holds, fewer doubtful words, more whole numbers, fewer amounts cut short, as many letters
+// as the place holds letter shapes, more words that `page` reads elsewhere too, then, where both
 // look alike, clearly surer.
-bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page);
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
+    const CPlaceContext& place = {});
 
 // A stretch of a line the floor reads again: from the left of the first thing in doubt to the
 // right of the last, in page pixels.

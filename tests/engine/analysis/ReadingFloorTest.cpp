@@ -3,6 +3,7 @@
 // reads as printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,10 +82,52 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"Northwind", 36}}, {{u"Narthwind", 90}}, false},               // ours is a word of the page
         {{{u"TOTAL", 90}}, {{u"TOTAL", 99}}, false},                       // the same reading
         {{{u"TOTAL", 40}}, {}, false},                                     // nothing read there
+        // An item line's amount is its quantity times its price, whatever the confidence.
+        {{{u"1", 74}, {u"x", 74}, {u"8.40", 95}, {u"8.48.", 25}}, {{u"1", 76}, {u"x", 76}, {u"8.40", 96}, {u"8.40\"", 19}}, true},
+        {{{u"axe22,95", 0}, {u"22.95", 96}}, {{u"1", 76}, {u"x", 76}, {u"22.95", 95}, {u"22.95", 94}}, true},
+        {{{u"2x", 90}, {u"6.48", 96}, {u"12.96", 70}}, {{u"2x", 90}, {u"6.48", 96}, {u"12.98", 95}}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page), c.TheirsKept)
             << wordsRead(floorWords(c.Ours)).front();
+
+    // As many letters as the ink holds letter shapes there takes the recogniser's reading; fewer
+    // or more never holds ours against a clearly surer one (letters touch, or break).
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Ours, Theirs;
+        int LetterShapes;
+        bool TheirsKept;
+    } inked[] = {
+        {{{u"Work", 96}}, {{u"Works", 96}}, 5, true},                      // a letter left out
+        {{{u"490A", 55}}, {{u"4QA", 53}}, 3, true},                        // a letter read twice
+        {{{u"Works", 90}}, {{u"Work", 96}}, 5, false},
+        {{{u"nee", 16}, {u"that", 97}}, {{u"hope", 83}, {u"that", 62}}, 7, true},
+    };
+    for (const auto& c : inked) {
+        CPlaceContext place;
+        place.LetterShapes = c.LetterShapes;
+        EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page, place), c.TheirsKept)
+            << wordsRead(floorWords(c.Ours)).front();
+    }
+}
+
+TEST(ReadingFloor, AnItemLinesAmountIsItsQuantityTimesItsPrice)
+{
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Line;
+        TItemSum Sum;
+    } cases[] = {
+        {{{u"2", 90}, {u"x", 90}, {u"37.80", 90}, {u"75.60", 90}}, TItemSum::Holds},
+        {{{u"3x", 90}, {u"10.46", 90}, {u"31,38", 90}}, TItemSum::Holds},       // the space and the point went
+        {{{u"1", 90}, {u"X", 90}, {u"RM8.40", 90}, {u"RM8.40.", 90}}, TItemSum::Holds},
+        {{{u"2", 90}, {u"x", 90}, {u"-", 20}, {u"38.53", 90}, {u"77.66", 90}}, TItemSum::Fails},
+        {{{u"1", 90}, {u"x", 90}, {u"8.40", 90}, {u"8.48.", 90}}, TItemSum::Fails},
+        {{{u"2", 90}, {u"x", 90}, {u"13", 90}, {u"Sis", 90}}, TItemSum::NoItem},
+        {{{u"SUB", 90}, {u"TOTAL", 90}, {u"288.85", 90}}, TItemSum::NoItem},
+        {{{u"GST", 90}, {u"6%", 90}, {u"17.33", 90}}, TItemSum::NoItem},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ItemSum(floorWords(c.Line)), c.Sum) << wordsRead(floorWords(c.Line))[2];
 }
 
 // A line is read again where something on it is in doubt, and over that stretch only: a long
@@ -131,6 +174,59 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     dropped.Box = TObj::CRect(170, 12, 180, 29);
     dropped.Class = IOC_Text;
     expectPlace({dropped}, 170, 180, "a word dropped");
+}
+
+namespace {
+
+// The texts of the lines the analysis reads on generated receipt `variant`.
+std::vector<std::string> receiptLines(int variant)
+{
+    const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    const CPageAnalysis analysis =
+        analyzer->Analyze(*receipt.Page.Image, receipt.FileResolution, receipt.FileResolution, CPageAnalysisRequest(), nullptr);
+    std::vector<std::string> lines;
+    for (const CAnalysisLine& line : analysis.Lines)
+        lines.push_back(line.Text.ToUtf8());
+    return lines;
+}
+
+} // namespace
+
+// Coarse office scans whose words the analysis read with a letter left out, read twice, or as
+// another word, and which the recogniser reads as printed: "Work", "490A", "sack".
+TEST(ReadingFloor, WordsACoarseScanLostKeepTheRecognisersReading)
+{
+    const struct {
+        int Variant;
+        const char* Printed;
+    } cases[] = {{97004, "Works"}, {97005, "4QA"}, {97002, "pack"}};
+    for (const auto& c : cases) {
+        const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(c.Variant);
+        auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+        const CPageAnalysis analysis = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+        const std::vector<std::string> words = wordsRead(analysis.Words);
+        EXPECT_TRUE(std::find(words.begin(), words.end(), c.Printed) != words.end()) << c.Printed;
+    }
+}
+
+// Receipts whose item lines are wider than long lines: read again in part, or with the paper's
+// edge or a shadow beside them, or with too little paper around them, the lines came back worse
+// than the recogniser reads them on the whole page ("axe22,95 22.95", "2 x 37.13 Sis", "2.X.38.31").
+TEST(ReadingFloor, AReceiptsItemLinesAreReadAgainWholeWithinItsColumnOfText)
+{
+    const struct {
+        int Variant;   // 97013: grey, 178 dpi, a shadow along the left edge; 97006: colour, 156 dpi
+        std::vector<const char*> Printed;
+    } cases[] = {
+        {97013, {"1 x 22.95 22.95", "1 x 37.13 37.13", "2 x 33.53 67.06", "2 x 33.57 67.14"}},
+        {97006, {"2 x 38.31 76.62"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = receiptLines(c.Variant);
+        for (const char* printed : c.Printed)
+            EXPECT_TRUE(std::find(lines.begin(), lines.end(), printed) != lines.end()) << c.Variant << ": " << printed;
+    }
 }
 
 TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
