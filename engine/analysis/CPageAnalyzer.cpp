@@ -736,17 +736,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         const bool coarse = letterHeight > 0 && letterHeight < CoarseLetterHeight;
         const bool inGrey = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) && (coarse || oneColumn);
         const CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
-        // Small or coarse print is read larger, at the letter size the recogniser reads best.
+        // Small or coarse print is read larger, at the letter size the recogniser reads best. Read
+        // at its own size, a receipt turned straight in grey, its pixels blended from their
+        // neighbours, also lost the narrow blanks between words ("1x 40.47" for "1 x 40.47").
         const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, inGrey) : 1.0;
-        // A page turned straight in grey has every pixel blended from its neighbours, which
-        // softens the narrow blanks between small letters: read at its own size, the recogniser
-        // takes word spaces for none ("1x 40.47" where it reads the page as given "1 x 40.47").
-        // Read larger, at the letter size it reads best, it parts them again.
-        const double scale = inGrey && frames.Skew != 0.0 && letterHeight > 0 && letterHeight < GoodLetterHeight
-            ? std::max(enlarge, static_cast<double>(GoodLetterHeight) / letterHeight)
-            : enlarge;
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, scale, oneColumn);
+            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge, oneColumn);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
         if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {
