@@ -751,7 +751,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Words garbled where the recogniser's lines went wrong are read again apart.
         if (RuleOn(TAnalysisRule::GarbledWords))
             ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized, area);
+                [&steps](int) { return steps.Ask(90); }, recognized);
         // Words on an underline, ragged where the rule went, and words with specks glued to them
         // are read again on their own.
         if (RuleOn(TAnalysisRule::WordsAlone))

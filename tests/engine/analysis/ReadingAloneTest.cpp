@@ -319,6 +319,29 @@ TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
     EXPECT_GE(right(ours), right(alone));
 }
 
+TEST(ReadingAlone, AmountsWhoseWholesTheRecogniserLeftUnreadAreReadWhole)
+{
+    // A worn receipt at 185 dpi, read at the resolution its file states: the recogniser read the
+    // decimals of the amounts' column ("60", "02") and left the wholes of three digits before
+    // them unread. Read alone as rows of shapes, the wholes came out as "123." and "131." on
+    // lines of their own; read in their line, the amounts read whole.
+    const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(97338);
+    const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+    std::map<std::string, int> read = wordsIn(ours);
+    for (const auto& [w, n] : read)
+        EXPECT_FALSE(w.size() > 1 && w.back() == '.' && w.find_first_not_of("0123456789") == w.size() - 1) << "a whole cut at its point: " << w;
+    int wide = 0;
+    for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
+        const size_t point = item.Text.find('.');
+        if (item.Kind != PageGen::TItemKind::Word || point < 3 || point == std::string::npos || point + 3 != item.Text.size()
+            || item.Text.find_first_not_of("0123456789.") != std::string::npos)
+            continue;
+        wide++;
+        EXPECT_GE(read[item.Text], 1) << item.Text << " not among the words read";
+    }
+    EXPECT_GE(wide, 4);
+}
+
 TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
 {
     // Till receipts in a monospace font at 150 to 160 dpi: a comma or colon stands in the middle
