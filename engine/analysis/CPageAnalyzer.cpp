@@ -761,12 +761,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if (RuleOn(TAnalysisRule::SmallNumbers))
             ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
                 recognized);
+        // An amount's decimals read as a column of their own go back to it, before phrases move:
+        // the decimals beside their whole on the line above look like a phrase of that line.
+        if (RuleOn(TAnalysisRule::SplitNumbers))
+            RejoinSplitNumbers(recognized, components);
         // A phrase the recogniser put on a line across columns goes back to the line it continues.
         if (RuleOn(TAnalysisRule::StrayPhrases))
             RejoinStrayPhrases(recognized);
-        // An amount's decimals read as a column of their own go back to it.
-        if (RuleOn(TAnalysisRule::SplitNumbers))
-            RejoinSplitNumbers(recognized, components);
         // Words keep their lines; the lines' word ranges are not read from here on.
         if (RuleOn(TAnalysisRule::SpeckMarks))
             recognized.Words = SplitAtSpeckMarks(recognized.Words, components);

@@ -319,27 +319,37 @@ TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
     EXPECT_GE(right(ours), right(alone));
 }
 
-TEST(ReadingAlone, AmountsWhoseWholesTheRecogniserLeftUnreadAreReadWhole)
+TEST(ReadingAlone, AnAmountsWholeAndDecimalsReadApartAreReadAsOne)
 {
-    // A worn receipt at 185 dpi, read at the resolution its file states: the recogniser read the
-    // decimals of the amounts' column ("60", "02") and left the wholes of three digits before
-    // them unread. Read alone as rows of shapes, the wholes came out as "123." and "131." on
-    // lines of their own; read in their line, the amounts read whole.
-    const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(97338);
-    const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
-    std::map<std::string, int> read = wordsIn(ours);
-    for (const auto& [w, n] : read)
-        EXPECT_FALSE(w.size() > 1 && w.back() == '.' && w.find_first_not_of("0123456789") == w.size() - 1) << "a whole cut at its point: " << w;
-    int wide = 0;
-    for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
-        const size_t point = item.Text.find('.');
-        if (item.Kind != PageGen::TItemKind::Word || point < 3 || point == std::string::npos || point + 3 != item.Text.size()
-            || item.Text.find_first_not_of("0123456789.") != std::string::npos)
-            continue;
-        wide++;
-        EXPECT_GE(read[item.Text], 1) << item.Text << " not among the words read";
+    // Worn receipts read at the resolution their files state, whose amounts' column the
+    // recogniser read apart at the points:
+    // - 97338 (185 dpi): it read the decimals ("60", "02") and left the wholes of three digits
+    //   unread. Read alone as rows of shapes, the wholes came out as "123." and "131." on lines
+    //   of their own; read in their line, the amounts read whole.
+    // - 97317 (186 dpi): it read "RM23." over "46" on the next line; the decimals, beside their
+    //   whole, were moved onto its line as a phrase of it before they could join it.
+    for (const int variant : {97338, 97317}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        std::map<std::string, int> read = wordsIn(ours);
+        for (const auto& [w, n] : read) {
+            const size_t digits = w.find_first_of("0123456789");
+            EXPECT_FALSE(w.size() > 1 && w.back() == '.' && digits != std::string::npos && w.find_first_not_of("0123456789", digits) == w.size() - 1)
+                << variant << ": a whole cut at its point: " << w;
+        }
+        // The amounts of the column, of three digits before the point.
+        int wide = 0;
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
+            const std::string& t = item.Text;
+            const size_t point = t.find('.'), digits = t.find_first_of("0123456789");
+            if (item.Kind != PageGen::TItemKind::Word || point == std::string::npos || digits == std::string::npos || point != digits + 3
+                || point + 3 != t.size() || t.find_first_not_of("0123456789.", digits) != std::string::npos)
+                continue;
+            wide++;
+            EXPECT_GE(read[t], 1) << variant << ": " << t << " not among the words read";
+        }
+        EXPECT_GE(wide, 3) << variant;
     }
-    EXPECT_GE(wide, 4);
 }
 
 TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
