@@ -491,6 +491,23 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             const CAnalysisWord& w = again[i - first];
             alike = LetterCount(w.Text) == LetterCount(old.Text) && w.Confidence + 20 >= old.Confidence;
         }
+        // Joined to the value over the blank, a label can lose its own word space ("Firstname");
+        // read apart, the same letters with a word space between them are taken where every
+        // word is surer than the least sure of the first reading.
+        if (!alike && !again.empty() && again.size() > end - first) {
+            std::u16string before, after;
+            int least = page.Words[first].Confidence;
+            for (size_t i = first; i < end; i++) {
+                before += page.Words[i].Text.Str();
+                least = std::min(least, page.Words[i].Confidence);
+            }
+            bool surer = true;
+            for (const CAnalysisWord& w : again) {
+                after += w.Text.Str();
+                surer = surer && w.Confidence > least;
+            }
+            alike = surer && before == after;
+        }
         if (!alike)
             continue;
         for (size_t i = first; i < end; i++)

@@ -89,7 +89,8 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 // one side can take on the other's letter shapes ("02.12.2023" in a frame read "Q2.12.2023"
 // after the label "Date of birth"). Each parted phrase is read again on its own, all in one
 // call, none when no line is parted; a phrase takes the second reading when it gives as many
-// words and is no less sure in all.
+// words and is no less sure in all, or the same letters parted by more word spaces
+// ("Firstname" read "First name"), every word surer than the least sure of the first reading.
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
     int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page);
 

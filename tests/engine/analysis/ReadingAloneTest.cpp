@@ -15,6 +15,7 @@
 
 #include "BarcodeDigits.h"
 #include "CTextRecognizer.h"
+#include "FieldPages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "NoiseBesideWords.h"
 #include "PixHandle.h"
@@ -350,6 +351,16 @@ TEST(ReadingAlone, AnAmountsWholeAndDecimalsReadApartAreReadAsOne)
         }
         EXPECT_GE(wide, 3) << variant;
     }
+}
+
+TEST(ReadingAlone, ALabelPartedFromItsValueKeepsItsWordSpace)
+{
+    // A boxed form at 200 dpi: the recogniser read the label before a frame's side taken out as
+    // "Firstname", and read apart from its value the phrase reads "First name".
+    const int variant = 97719;
+    const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*page.Page.Image, page.Page.Resolution);
+    EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const std::string& l) { return l.find("First name") != std::string::npos; }));
 }
 
 TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
