@@ -757,10 +757,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if (RuleOn(TAnalysisRule::WordsAlone))
             ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }, recognized);
-        // Numbers in print too small for the page's resolution are read again larger.
+        // Numbers in print too small for the page's resolution are read again larger, off the page
+        // as the recogniser read it: off our black and white, a faint receipt's digits that its
+        // grey holds lose strokes, and a surer reading of them is a worse one ("0.01" read "6.61").
         if (RuleOn(TAnalysisRule::SmallNumbers))
-            ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
-                recognized);
+            ReadSmallNumbersLarger(inGrey ? read.get() : text.get(), resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized);
         // An amount's decimals read as a column of their own go back to it, before phrases move:
         // the decimals beside their whole on the line above look like a phrase of that line.
         if (RuleOn(TAnalysisRule::SplitNumbers))

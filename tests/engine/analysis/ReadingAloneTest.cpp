@@ -353,6 +353,25 @@ TEST(ReadingAlone, AnAmountsWholeAndDecimalsReadApartAreReadAsOne)
     }
 }
 
+TEST(ReadingAlone, NumbersOfAReceiptReadInGreyAreReadAgainOffItsGrey)
+{
+    // Faint receipts read in their own grey, whose doubtful numbers were read again larger off
+    // our black and white: there the digits lost strokes, and the recogniser, surer of the worse
+    // reading, took it ("0.01" read "6.61", "2 x 27.15" read "Fae er i ley", a date the
+    // recogniser alone reads right lost).
+    for (const int variant : {97318, 97336}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        for (const std::string& value : {receipt.Date, receipt.Total})
+            EXPECT_TRUE(!holds(alone, value) || holds(ours, value)) << variant << ": " << value;
+        std::map<std::string, int> read = wordsIn(ours);
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word && item.Text.find('.') != std::string::npos
+                && item.Text.find_first_not_of("0123456789.") == std::string::npos)
+                EXPECT_GE(read[item.Text], 1) << variant << ": " << item.Text << " not among the words read";
+    }
+}
+
 TEST(ReadingAlone, ALabelPartedFromItsValueKeepsItsWordSpace)
 {
     // A boxed form at 200 dpi: the recogniser read the label before a frame's side taken out as
