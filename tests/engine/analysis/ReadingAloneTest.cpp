@@ -296,28 +296,32 @@ TEST(ReadingAlone, TheCleanFormReadsEveryLabelAndValueAsPrinted)
 TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
 {
     // Worn receipts (JPEG, 150 to 200 dpi, fading, creases), whose amounts lost their decimals
-    // to a column of their own and whose faint print lost strokes to the binarisation; and an
-    // office page scanned at 100 dpi.
+    // to a column of their own and whose faint print lost strokes to the binarisation; and
+    // office pages scanned coarse.
     for (const int variant : {101, 104}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
         for (const std::string& value : {receipt.Date, receipt.Total})
             EXPECT_TRUE(!holds(alone, value) || holds(ours, value)) << "receipt " << variant << ": " << value;
     }
-    const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(102);
-    const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
-    std::map<std::string, int> printed;
-    for (const PageGen::CTruthItem& item : office.Truth)
-        if (item.Kind == PageGen::TItemKind::Word)
-            printed[item.Text]++;
-    auto right = [&printed](const std::vector<std::string>& lines) {
-        std::map<std::string, int> read = wordsIn(lines);
-        int count = 0;
-        for (const auto& [w, n] : printed)
-            count += std::min(n, read[w]);
-        return count;
-    };
-    EXPECT_GE(right(ours), right(alone));
+    // The second, at 150 dpi: words of its table's rows, tangled through a word of the row
+    // below, were read again together, and the sure quantity "5" came out a degree sign.
+    for (const int variant : {102, 97724}) {
+        const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
+        const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
+        std::map<std::string, int> printed;
+        for (const PageGen::CTruthItem& item : office.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        auto right = [&printed](const std::vector<std::string>& lines) {
+            std::map<std::string, int> read = wordsIn(lines);
+            int count = 0;
+            for (const auto& [w, n] : printed)
+                count += std::min(n, read[w]);
+            return count;
+        };
+        EXPECT_GE(right(ours), right(alone)) << "office page " << variant;
+    }
 }
 
 TEST(ReadingAlone, AnAmountsWholeAndDecimalsReadApartAreReadAsOne)
