@@ -375,12 +375,14 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
                 if (job.Region.PtInRect(w.Box.CenterPoint()))
                     again.push_back(w);
             // A word the recogniser was sure of stays unless the second reading reads one over it
-            // nearly as sure: in a group joined through a word of the row below, a table's sure
-            // quantity "10" came out "to", a "5" a degree sign.
+            // that holds it ("202" of "2026" read twice) or is nearly as sure: in a group joined
+            // through a word of the row below, a table's sure quantity "10" came out "to", a "5"
+            // a degree sign.
             const bool sureKept = std::all_of(job.Words.begin(), job.Words.end(), [&](size_t w) {
                 const CAnalysisWord& old = page.Words[w];
                 return old.Confidence < SureConfidence || std::any_of(again.begin(), again.end(), [&](const CAnalysisWord& n) {
-                    return n.Box.PtInRect(old.Box.CenterPoint()) && n.Confidence + 20 >= old.Confidence;
+                    return n.Box.PtInRect(old.Box.CenterPoint())
+                        && (n.Confidence + 20 >= old.Confidence || n.Text.Str().find(old.Text.Str()) != std::u16string::npos);
                 });
             });
             if (again.empty() || !sureKept)
