@@ -748,10 +748,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if (RuleOn(TAnalysisRule::CombFields))
             ReadCombFields(text.get(), FindCombFields(walls, resolution), resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }, recognized);
-        // Words garbled where the recogniser's lines went wrong are read again apart.
+        // Words garbled where the recogniser's lines went wrong are read again apart, and rows it
+        // left unread off our black and white where it read that (light labels stay dark there);
+        // of a page it read in grey, the floor reads them off that grey.
         if (RuleOn(TAnalysisRule::GarbledWords))
             ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized);
+                [&steps](int) { return steps.Ask(90); }, recognized, inGrey ? TObj::CRect() : area);
         // Words on an underline, ragged where the rule went, and words with specks glued to them
         // are read again on their own.
         if (RuleOn(TAnalysisRule::WordsAlone))

@@ -280,7 +280,8 @@ std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& 
 }
 
 void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& components, int resolution,
-    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page)
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page,
+    const TObj::CRect& area)
 {
     // What to read again: a crop of the page, the words it stands for, and where their
     // replacements must lie.
@@ -288,6 +289,7 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         std::vector<size_t> Words;
         TObj::CRect Region, Crop;
         bool Tangled = false;
+        bool Unread = false;
     };
     std::vector<CJob> jobs;
     const TObj::CRect pageRect(0, 0, pixGetWidth(text), pixGetHeight(text));
@@ -354,6 +356,17 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         job.Crop.InflateRect(room, room / 2);
         jobs.push_back(std::move(job));
     }
+    // Rows of letters the recogniser left unread (a light line on a skewed page it took for
+    // noise): read alone, they read.
+    for (const TObj::CRect& row : UnreadRows(page.Words, components, area)) {
+        CheckAnalysisCancel();
+        CJob job;
+        job.Unread = true;
+        job.Region = row;
+        job.Crop = row;
+        job.Crop.InflateRect(row.Height(), row.Height() / 2);
+        jobs.push_back(std::move(job));
+    }
     for (CJob& job : jobs)
         job.Crop &= pageRect;
     std::erase_if(jobs, [](const CJob& job) { return job.Crop.IsRectEmpty(); });
@@ -367,8 +380,23 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     // The words that go, and those that come in the place of each group's first.
     std::vector<char> gone(page.Words.size(), 0);
     std::vector<std::vector<CAnalysisWord>> coming(page.Words.size());
+    std::vector<CAnalysisWord> added;
     for (size_t j = 0; j < jobs.size(); j++) {
         const CJob& job = jobs[j];
+        if (job.Unread) {
+            // Words that lie in the row, on a line of their own.
+            CAnalysisLine line;
+            line.Box = job.Region;
+            for (const CAnalysisWord& w : read[j])
+                if (job.Region.PtInRect(w.Box.CenterPoint()) && HasLetterOrDigit(w.Text)) {
+                    CAnalysisWord word = w;
+                    word.Line = static_cast<int>(page.Lines.size());
+                    added.push_back(std::move(word));
+                }
+            if (!added.empty() && added.back().Line == static_cast<int>(page.Lines.size()))
+                page.Lines.push_back(line);
+            continue;
+        }
         if (job.Tangled) {
             std::vector<CAnalysisWord> again;
             for (const CAnalysisWord& w : read[j])
@@ -430,6 +458,9 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
             again.push_back(0);
         }
     }
+    for (CAnalysisWord& w : added)
+        words.push_back(std::move(w));
+    again.resize(words.size(), 1);
     std::vector<char> twice = InkReadTwice(words, again);
     size_t kept = 0;
     for (size_t i = 0; i < words.size(); i++)
