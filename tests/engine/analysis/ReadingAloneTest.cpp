@@ -386,6 +386,17 @@ TEST(ReadingAlone, ALabelPartedFromItsValueKeepsItsWordSpace)
     EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const std::string& l) { return l.find("First name") != std::string::npos; }));
 }
 
+TEST(ReadingAlone, ALabelLeftUnreadOnAPageReadInBlackAndWhiteIsRead)
+{
+    // A styled invoice at 300 dpi in colour, which the recogniser reads as our black and white:
+    // it left the light label "Booking ID" unread. Read again off our black and white, where the
+    // label is dark, it reads; left to the floor, which reads the page's own grey, it was lost.
+    const int variant = 97412;
+    const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*page.Page.Image, page.Page.Resolution);
+    EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const std::string& l) { return l.find("Booking ID") != std::string::npos; }));
+}
+
 TEST(ReadingAlone, APointOrCommaInAMonospaceFontStaysWithItsWord)
 {
     // Till receipts in a monospace font at 150 to 160 dpi: a comma or colon stands in the middle
