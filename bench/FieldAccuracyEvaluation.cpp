@@ -3,8 +3,11 @@
 // whole-page barcode pass reads (its partial reads, which no printed symbol holds, counted
 // apart), and of all the printed ones.
 //
-//   eval_field_accuracy [--pages N] [--first VARIANT] [--only styled|boxed|invoice|barcodes] [--verbose] [--dump DIR]
+//   eval_field_accuracy [--pages N] [--first VARIANT] [--only styled|boxed|invoice|barcodes] [--rules-off NAME,...]
+//                       [--verbose] [--dump DIR]
 //
+// --rules-off turns rules of the analysis off by name (see AnalysisRules.h), so that what a rule
+// does for the fields shows against a run without it.
 // --dump writes each styled and boxed page as scanned to DIR (kind-variant.png).
 //
 // Kinds: "styled" invoices (light and coloured labels, shaded rows, amounts in thousands),
@@ -17,9 +20,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "AnalysisAdapter.h"
+#include "AnalysisRules.h"
 #include "BarcodeReader.h"
 #include "FormLayout/PageAnalysis.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -57,10 +62,18 @@ int main(int argc, char** argv)
             only = argv[++i];
         else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
             dump = argv[++i];
-        else if (!std::strcmp(argv[i], "--verbose"))
+        else if (!std::strcmp(argv[i], "--rules-off") && i + 1 < argc) {
+            std::stringstream names(argv[++i]);
+            for (std::string name; std::getline(names, name, ',');)
+                if (!FormLayout::TurnRuleOff(name)) {
+                    std::fprintf(stderr, "eval_field_accuracy: no rule %s\n", name.c_str());
+                    return 2;
+                }
+        } else if (!std::strcmp(argv[i], "--verbose"))
             verbose = true;
         else {
-            std::fprintf(stderr, "usage: eval_field_accuracy [--pages N] [--first VARIANT] [--only KIND] [--verbose] [--dump DIR]\n");
+            std::fprintf(stderr, "usage: eval_field_accuracy [--pages N] [--first VARIANT] [--only KIND] [--rules-off NAME,...] [--verbose] "
+                                 "[--dump DIR]\n");
             return 2;
         }
     }

@@ -765,25 +765,30 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         if (RuleOn(TAnalysisRule::CombFields))
             ReadCombFields(text.get(), combs, resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }, recognized);
-        // Words garbled where the recogniser's lines went wrong are read again apart.
+        // Words garbled where the recogniser's lines went wrong are read again apart, and rows it
+        // left unread off our black and white where it read that (light labels stay dark there);
+        // of a page it read in grey, the floor reads them off that grey.
         if (RuleOn(TAnalysisRule::GarbledWords))
             ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized, area);
+                [&steps](int) { return steps.Ask(90); }, recognized, inGrey ? TObj::CRect() : area);
         // Words on an underline, ragged where the rule went, and words with specks glued to them
         // are read again on their own.
         if (RuleOn(TAnalysisRule::WordsAlone))
             ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
                 [&steps](int) { return steps.Ask(90); }, recognized);
-        // Numbers in print too small for the page's resolution are read again larger.
+        // Numbers in print too small for the page's resolution are read again larger, off the page
+        // as the recogniser read it: off our black and white, a faint receipt's digits that its
+        // grey holds lose strokes, and a surer reading of them is a worse one ("0.01" read "6.61").
         if (RuleOn(TAnalysisRule::SmallNumbers))
-            ReadSmallNumbersLarger(text.get(), resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(90); },
-                recognized);
+            ReadSmallNumbersLarger(inGrey ? read.get() : text.get(), resolution, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, recognized);
+        // An amount's decimals read as a column of their own go back to it, before phrases move:
+        // the decimals beside their whole on the line above look like a phrase of that line.
+        if (RuleOn(TAnalysisRule::SplitNumbers))
+            RejoinSplitNumbers(recognized, components);
         // A phrase the recogniser put on a line across columns goes back to the line it continues.
         if (RuleOn(TAnalysisRule::StrayPhrases))
             RejoinStrayPhrases(recognized);
-        // An amount's decimals read as a column of their own go back to it.
-        if (RuleOn(TAnalysisRule::SplitNumbers))
-            RejoinSplitNumbers(recognized, components);
         // Words keep their lines; the lines' word ranges are not read from here on.
         if (RuleOn(TAnalysisRule::SpeckMarks))
             recognized.Words = SplitAtSpeckMarks(recognized.Words, components);

@@ -19,7 +19,9 @@ void RejoinStrayPhrases(CRecognizedText& page);
 // recogniser takes the blank column they leave for a gap between two columns: "102.96" is read
 // "102" on its line and "96" on a line of the column after. Decimals (one to three digits) right
 // after a number of another line at its height join it again, with the point or comma whose ink
-// lies between them (`components`) when the number did not read it.
+// lies between them (`components`) when the number did not read it. They join before stray
+// phrases move (RejoinStrayPhrases): decimals right beside their whole of another line are such
+// a phrase, and moved onto the whole's line they no longer join it ("RM23." "46").
 void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisComponent>& components);
 
 } // namespace FormLayout

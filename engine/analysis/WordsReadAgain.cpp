@@ -57,6 +57,9 @@ bool isDoubtful(const CAnalysisWord& word)
     return word.Confidence < 20 && LetterCount(word.Text) >= 2;
 }
 
+// A word read with this confidence or more is read right but for a rare slip.
+constexpr int SureConfidence = 90;
+
 } // namespace
 
 std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
@@ -399,7 +402,18 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
             for (const CAnalysisWord& w : read[j])
                 if (job.Region.PtInRect(w.Box.CenterPoint()))
                     again.push_back(w);
-            if (again.empty())
+            // A word the recogniser was sure of stays unless the second reading reads one over it
+            // that holds it ("202" of "2026" read twice) or is nearly as sure: in a group joined
+            // through a word of the row below, a table's sure quantity "10" came out "to", a "5"
+            // a degree sign.
+            const bool sureKept = std::all_of(job.Words.begin(), job.Words.end(), [&](size_t w) {
+                const CAnalysisWord& old = page.Words[w];
+                return old.Confidence < SureConfidence || std::any_of(again.begin(), again.end(), [&](const CAnalysisWord& n) {
+                    return n.Box.PtInRect(old.Box.CenterPoint())
+                        && (n.Confidence + 20 >= old.Confidence || n.Text.Str().find(old.Text.Str()) != std::u16string::npos);
+                });
+            });
+            if (again.empty() || !sureKept)
                 continue;
             for (size_t w : job.Words)
                 gone[w] = 1;

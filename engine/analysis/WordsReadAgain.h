@@ -16,7 +16,11 @@
 // while its ink went to the neighbour word ("6" on a speck, "March" over "6 March").
 //
 // Unread rows: on a skewed page the recogniser at times leaves a whole light line unread, as if
-// it were noise; a row of letter shapes that no word reaches is read alone.
+// it were noise; a row of letter shapes that no word reaches is read alone. Not on a page the
+// recogniser read in grey: the floor (ReadingFloor.h) reads its rows off that grey with the
+// line's paper around them, where read here as crops of the shapes alone a receipt's column of
+// amounts whose decimals were read apart came out as wholes cut at the point ("123.") on lines of
+// their own, which the floor then no longer read.
 //
 // Tangled lines: where a line of one column lies half a line lower than a line of the next, the
 // recogniser may make one line of the tops of the one and the other: the ink of a word is read
@@ -66,10 +70,10 @@ std::vector<char> InkReadTwice(const std::vector<CAnalysisWord>& words, const st
 // Reads again, off `text` (the page as the recogniser read it), the words of `page` with a
 // swallowed letter or a letter read twice and the doubtful words of lines across columns, each in
 // its own phrase; the groups of tangled words, and a letter read off a speck with the neighbour
-// word that took its ink; and the rows of letters inside `area` that no word reaches. A word
-// with a swallowed letter, or a doubtful one on a line across columns, takes the second read
-// when that is surer (or gives the swallowed letter), not doubtful, and reads as many letters as
-// it covers; a word with a letter read twice takes a read of fewer letters. A group gives way to
+// word that took its ink; and the rows of letters inside `area` (none when it is empty) that no
+// word reaches. A word with a swallowed letter, or a doubtful one on a line across columns, takes
+// the second read when that is surer (or gives the swallowed letter), not doubtful, and reads as
+// many letters as it covers; a word with a letter read twice takes a read of fewer letters. A group gives way to
 // what the second read finds in it, and an unread row's words make a line of their own. Ink read
 // again is read once. Costs no call when no word is garbled so.
 void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& components, int resolution,

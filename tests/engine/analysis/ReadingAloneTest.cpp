@@ -307,28 +307,105 @@ TEST(ReadingAlone, TheCleanFormReadsEveryLabelAndValueAsPrinted)
 TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
 {
     // Worn receipts (JPEG, 150 to 200 dpi, fading, creases), whose amounts lost their decimals
-    // to a column of their own and whose faint print lost strokes to the binarisation; and an
-    // office page scanned at 100 dpi.
+    // to a column of their own and whose faint print lost strokes to the binarisation; and
+    // office pages scanned coarse.
     for (const int variant : {101, 104}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
         for (const std::string& value : {receipt.Date, receipt.Total})
             EXPECT_TRUE(!holds(alone, value) || holds(ours, value)) << "receipt " << variant << ": " << value;
     }
-    const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(102);
-    const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
-    std::map<std::string, int> printed;
-    for (const PageGen::CTruthItem& item : office.Truth)
-        if (item.Kind == PageGen::TItemKind::Word)
-            printed[item.Text]++;
-    auto right = [&printed](const std::vector<std::string>& lines) {
-        std::map<std::string, int> read = wordsIn(lines);
-        int count = 0;
-        for (const auto& [w, n] : printed)
-            count += std::min(n, read[w]);
-        return count;
-    };
-    EXPECT_GE(right(ours), right(alone));
+    // The second, at 150 dpi: words of its table's rows, tangled through a word of the row
+    // below, were read again together, and the sure quantity "5" came out a degree sign.
+    for (const int variant : {102, 97724}) {
+        const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
+        const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
+        std::map<std::string, int> printed;
+        for (const PageGen::CTruthItem& item : office.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        auto right = [&printed](const std::vector<std::string>& lines) {
+            std::map<std::string, int> read = wordsIn(lines);
+            int count = 0;
+            for (const auto& [w, n] : printed)
+                count += std::min(n, read[w]);
+            return count;
+        };
+        EXPECT_GE(right(ours), right(alone)) << "office page " << variant;
+    }
+}
+
+TEST(ReadingAlone, AnAmountsWholeAndDecimalsReadApartAreReadAsOne)
+{
+    // Worn receipts read at the resolution their files state, whose amounts' column the
+    // recogniser read apart at the points:
+    // - 97338 (185 dpi): it read the decimals ("60", "02") and left the wholes of three digits
+    //   unread. Read alone as rows of shapes, the wholes came out as "123." and "131." on lines
+    //   of their own; read in their line, the amounts read whole.
+    // - 97317 (186 dpi): it read "RM23." over "46" on the next line; the decimals, beside their
+    //   whole, were moved onto its line as a phrase of it before they could join it.
+    for (const int variant : {97338, 97317}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        std::map<std::string, int> read = wordsIn(ours);
+        for (const auto& [w, n] : read) {
+            const size_t digits = w.find_first_of("0123456789");
+            EXPECT_FALSE(w.size() > 1 && w.back() == '.' && digits != std::string::npos && w.find_first_not_of("0123456789", digits) == w.size() - 1)
+                << variant << ": a whole cut at its point: " << w;
+        }
+        // The amounts of the column, of three digits before the point.
+        int wide = 0;
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
+            const std::string& t = item.Text;
+            const size_t point = t.find('.'), digits = t.find_first_of("0123456789");
+            if (item.Kind != PageGen::TItemKind::Word || point == std::string::npos || digits == std::string::npos || point != digits + 3
+                || point + 3 != t.size() || t.find_first_not_of("0123456789.", digits) != std::string::npos)
+                continue;
+            wide++;
+            EXPECT_GE(read[t], 1) << variant << ": " << t << " not among the words read";
+        }
+        EXPECT_GE(wide, 3) << variant;
+    }
+}
+
+TEST(ReadingAlone, NumbersOfAReceiptReadInGreyAreReadAgainOffItsGrey)
+{
+    // Faint receipts read in their own grey, whose doubtful numbers were read again larger off
+    // our black and white: there the digits lost strokes, and the recogniser, surer of the worse
+    // reading, took it ("0.01" read "6.61", "2 x 27.15" read "Fae er i ley", a date the
+    // recogniser alone reads right lost).
+    for (const int variant : {97318, 97336}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        for (const std::string& value : {receipt.Date, receipt.Total})
+            EXPECT_TRUE(!holds(alone, value) || holds(ours, value)) << variant << ": " << value;
+        std::map<std::string, int> read = wordsIn(ours);
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word && item.Text.find('.') != std::string::npos
+                && item.Text.find_first_not_of("0123456789.") == std::string::npos)
+                EXPECT_GE(read[item.Text], 1) << variant << ": " << item.Text << " not among the words read";
+    }
+}
+
+TEST(ReadingAlone, ALabelPartedFromItsValueKeepsItsWordSpace)
+{
+    // A boxed form at 200 dpi: the recogniser read the label before a frame's side taken out as
+    // "Firstname", and read apart from its value the phrase reads "First name".
+    const int variant = 97719;
+    const PageGen::CFieldPage page = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*page.Page.Image, page.Page.Resolution);
+    EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const std::string& l) { return l.find("First name") != std::string::npos; }));
+}
+
+TEST(ReadingAlone, ALabelLeftUnreadOnAPageReadInBlackAndWhiteIsRead)
+{
+    // A styled invoice at 300 dpi in colour, which the recogniser reads as our black and white:
+    // it left the light label "Booking ID" unread. Read again off our black and white, where the
+    // label is dark, it reads; left to the floor, which reads the page's own grey, it was lost.
+    const int variant = 97412;
+    const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*page.Page.Image, page.Page.Resolution);
+    EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const std::string& l) { return l.find("Booking ID") != std::string::npos; }));
 }
 
 TEST(ReadingAlone, AReceiptOfLettersUnderTwentyPixelsIsReadLargerAndKeepsItsAmounts)
