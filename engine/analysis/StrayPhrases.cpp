@@ -157,7 +157,9 @@ void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisCompon
     for (size_t v = 0; v < page.Words.size(); v++) {
         const CAnalysisWord& decimals = page.Words[v];
         const std::u16string& tail = decimals.Text.Str();
-        if (lineOf[v] < 0 || tail.size() > 3 || !digits(tail))
+        // The decimals alone ("46" beside "RM23."), or with their point (".00" beside "RM210").
+        const bool pointed = tail.size() >= 2 && (tail[0] == u'.' || tail[0] == u',');
+        if (lineOf[v] < 0 || tail.size() > (pointed ? 4u : 3u) || !digits(pointed ? tail.substr(1) : tail))
             continue;
         for (size_t w = 0; w < page.Words.size(); w++) {
             CAnalysisWord& number = page.Words[w];
@@ -166,11 +168,12 @@ void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisCompon
             const int gap = decimals.Box.left - number.Box.right;
             if (w == v || lineOf[w] < 0 || number.Line == decimals.Line || head.empty() || height <= 0
                 || rowsShared(number.Box, decimals.Box) * 2 < height || gap < -1 || gap > height
-                || !(head.back() == u'.' || head.back() == u',' || (head.back() >= u'0' && head.back() <= u'9')))
+                || !(head.back() == u'.' || head.back() == u',' || (head.back() >= u'0' && head.back() <= u'9'))
+                || (pointed && !(head.back() >= u'0' && head.back() <= u'9')))
                 continue;
             // Digits on both sides need the point's (or the comma's) ink between them.
             std::u16string mark;
-            if (head.back() >= u'0' && head.back() <= u'9') {
+            if (!pointed && head.back() >= u'0' && head.back() <= u'9') {
                 for (const CAnalysisComponent& c : components) {
                     const TObj::CPoint m = c.Box.CenterPoint();
                     if (c.Class == IOC_Text && c.Box.Height() * 2 <= height && c.Box.Width() * 2 <= height && m.x >= number.Box.right - 1

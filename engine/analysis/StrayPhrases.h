@@ -17,9 +17,10 @@ void RejoinStrayPhrases(CRecognizedText& page);
 // An amount's decimals put on a line of their own. In a column of amounts printed in a
 // monospaced font the points lie one under another, and once the page is straightened the
 // recogniser takes the blank column they leave for a gap between two columns: "102.96" is read
-// "102" on its line and "96" on a line of the column after. Decimals (one to three digits) right
-// after a number of another line at its height join it again, with the point or comma whose ink
-// lies between them (`components`) when the number did not read it. They join before stray
+// "102" on its line and "96" (or ".96") on a line of the column after. Decimals (one to three
+// digits, alone or after their point) right after a number of another line at its height join
+// it again, with the point or comma whose ink lies between them (`components`) when neither
+// read it. They join before stray
 // phrases move (RejoinStrayPhrases): decimals right beside their whole of another line are such
 // a phrase, and moved onto the whole's line they no longer join it ("RM23." "46").
 void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisComponent>& components);

@@ -194,20 +194,24 @@ TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
         const char16_t* Number;
         std::vector<CAnalysisComponent> Components;
         std::vector<std::string> Lines;
+        const char16_t* Decimals = u"96";
     };
     const std::vector<CCase> cases = {
         {u"102", {point}, {"3 x 34.32 102.96", "TOTAL"}},
         {u"102", {comma}, {"3 x 34.32 102,96", "TOTAL"}},
         {u"102.", {}, {"3 x 34.32 102.96", "TOTAL"}},
+        // The decimals read with their point.
+        {u"102", {}, {"3 x 34.32 102.96", "TOTAL"}, u".96"},
+        {u"102.", {}, {"3 x 34.32 102.", ".96 TOTAL"}, u".96"},
         // No ink between them: two numbers.
         {u"102", {}, {"3 x 34.32 102", "96 TOTAL"}},
     };
     for (const CCase& c : cases) {
         CRecognizedText page = pageOf({word(u"3", TObj::CRect(10, 10, 20, 30), 0), word(u"x", TObj::CRect(25, 15, 32, 30), 0),
             word(u"34.32", TObj::CRect(40, 10, 80, 30), 0), word(c.Number, TObj::CRect(85, 10, 100, 30), 0),
-            word(u"96", TObj::CRect(106, 11, 120, 31), 1), word(u"TOTAL", TObj::CRect(10, 60, 60, 80), 1)});
+            word(c.Decimals, TObj::CRect(106, 11, 120, 31), 1), word(u"TOTAL", TObj::CRect(10, 60, 60, 80), 1)});
         RejoinSplitNumbers(page, c.Components);
-        EXPECT_EQ(lineTexts(page), c.Lines) << TObj::CUnicodeString(c.Number).ToUtf8();
+        EXPECT_EQ(lineTexts(page), c.Lines) << TObj::CUnicodeString(c.Number).ToUtf8() << " " << TObj::CUnicodeString(c.Decimals).ToUtf8();
     }
 }
 
