@@ -62,6 +62,9 @@ const double MinSkewToCorrect = 0.05;
 // are read larger, as if in the middle of that.
 constexpr int SmallLetterHeight = 20;
 constexpr int GoodLetterHeight = 25;
+// Our own black and white is read at a smaller size: enlarged further it only rounds our cut
+// more, and coarse office scans lost more words at 25 pixels than they gained.
+constexpr int GoodBinaryLetterHeight = 22;
 // Letters under this many pixels are a coarse scan's, whose faint strokes our binarisation loses:
 // read larger whether in grey or not.
 constexpr int CoarseLetterHeight = 14;
@@ -246,7 +249,7 @@ int TypicalLetterHeight(const std::vector<CAnalysisComponent>& components)
 double SmallPrintScale(int letterHeight, bool inGrey)
 {
     const bool small = letterHeight > 0 && letterHeight < (inGrey ? SmallLetterHeight : CoarseLetterHeight);
-    return small ? std::min(3.0, static_cast<double>(GoodLetterHeight) / letterHeight) : 1.0;
+    return small ? std::min(3.0, static_cast<double>(inGrey ? GoodLetterHeight : GoodBinaryLetterHeight) / letterHeight) : 1.0;
 }
 
 // The page the recogniser reads where the page is grey or colour: its own grey, in which faint
