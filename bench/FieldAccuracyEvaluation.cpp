@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "AnalysisAdapter.h"
@@ -63,12 +62,10 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc)
             dump = argv[++i];
         else if (!std::strcmp(argv[i], "--rules-off") && i + 1 < argc) {
-            std::stringstream names(argv[++i]);
-            for (std::string name; std::getline(names, name, ',');)
-                if (!FormLayout::TurnRuleOff(name)) {
-                    std::fprintf(stderr, "eval_field_accuracy: no rule %s\n", name.c_str());
-                    return 2;
-                }
+            if (const std::string unknown = FormLayout::TurnRulesOff(argv[++i]); !unknown.empty()) {
+                std::fprintf(stderr, "eval_field_accuracy: no rule %s\n", unknown.c_str());
+                return 2;
+            }
         } else if (!std::strcmp(argv[i], "--verbose"))
             verbose = true;
         else {

@@ -380,12 +380,10 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--dpi") && i + 1 < argc)
             dpi = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--rules-off") && i + 1 < argc) {
-            std::stringstream names(argv[++i]);
-            for (std::string name; std::getline(names, name, ',');)
-                if (!FormLayout::TurnRuleOff(name)) {
-                    std::fprintf(stderr, "compare_readings: no rule %s\n", name.c_str());
-                    return 2;
-                }
+            if (const std::string unknown = FormLayout::TurnRulesOff(argv[++i]); !unknown.empty()) {
+                std::fprintf(stderr, "compare_readings: no rule %s\n", unknown.c_str());
+                return 2;
+            }
         } else if (!std::strcmp(argv[i], "--verbose"))
             verbose = true;
         else if (!std::strcmp(argv[i], "--measure-rules"))

@@ -1,6 +1,7 @@
 #include "AnalysisRules.h"
 
 #include <atomic>
+#include <sstream>
 
 namespace FormLayout {
 
@@ -49,6 +50,15 @@ bool TurnRuleOff(const std::string& name)
 bool TurnRuleOn(const std::string& name)
 {
     return turnRule(name, true);
+}
+
+std::string TurnRulesOff(const std::string& names)
+{
+    std::stringstream list(names);
+    for (std::string name; std::getline(list, name, ',');)
+        if (!turnRule(name, false))
+            return name;
+    return {};
 }
 
 } // namespace FormLayout

@@ -40,6 +40,10 @@ bool RuleOn(TAnalysisRule rule);
 // Turns the rule named `name` off for the rest of the process; false when there is none so named.
 bool TurnRuleOff(const std::string& name);
 
+// Turns off every rule of `names`, a list of names parted by commas ("GarbledWords,SpeckMarks"):
+// the first name no rule has, or an empty string when every name was found.
+std::string TurnRulesOff(const std::string& names);
+
 // Turns the rule named `name` on again (a tool measuring rules one at a time); false when there is
 // none so named.
 bool TurnRuleOn(const std::string& name);
