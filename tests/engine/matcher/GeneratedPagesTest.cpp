@@ -78,7 +78,8 @@ void checkInvoices(bool analysed, double noise, std::initializer_list<std::tuple
 
 TEST(GeneratedPages, InvoiceFieldsAreFoundWithinAMillimetre)
 {
-    checkInvoices(false, 0.3, {{300, 0.0, 0}, {200, 1.5, 1}, {300, -2.0, 2}, {200, -1.0, 3}, {300, 2.0, 4}});
+    // Variant 96007 prints a seven-digit invoice number.
+    checkInvoices(false, 0.3, {{300, 0.0, 0}, {200, 1.5, 1}, {300, -2.0, 2}, {200, -1.0, 3}, {300, 2.0, 4}, {200, 0.5, 96007}});
 }
 
 TEST(GeneratedPages, InvoiceFieldsFoundOnAnalysedScans)

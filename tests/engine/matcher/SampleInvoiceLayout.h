@@ -56,7 +56,9 @@ inline std::map<std::string, IElement*> BuildSampleInvoiceLayout(ITemplate* layo
     };
     std::map<std::string, IElement*> fields;
     IElement* numberLabel = label(u"NumberLabel", u"Invoice No");
-    fields["InvoiceNumber"] = pattern(u"InvoiceNumber", u"\"INV-\"N{4-6}");
+    // The generator numbers invoices by their variant: five digits for the first variants,
+    // seven for those the evaluations run (96000 and up).
+    fields["InvoiceNumber"] = pattern(u"InvoiceNumber", u"\"INV-\"N{4-7}");
     SameLineRightOf(fields["InvoiceNumber"], numberLabel);
     IElement* dateLabel = label(u"DateLabel", u"Date");
     IElement* date = root->CreateSubElement(ET_Date, false, u"InvoiceDate", -1);
