@@ -23,6 +23,22 @@ int digitsOf(const TObj::CUnicodeString& text)
     return static_cast<int>(std::count_if(text.Str().begin(), text.Str().end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
 }
 
+// Whether `second` keeps every digit `first` reads, in their order: it may read more where the
+// first read a letter or a speck, but reads none of them as another digit.
+bool keepsDigitsOf(const TObj::CUnicodeString& first, const TObj::CUnicodeString& second)
+{
+    auto at = second.Str().begin();
+    for (char16_t c : first.Str()) {
+        if (c < u'0' || c > u'9')
+            continue;
+        at = std::find(at, second.Str().end(), c);
+        if (at == second.Str().end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 int lettersAndDigitsOf(const TObj::CUnicodeString& text)
 {
     int count = 0;
@@ -88,9 +104,13 @@ void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::st
         // of the next group read onto it). With a letter or digit fewer it must be all but
         // certain: it may have left out what specks made the first reading add ("JINV-212697",
         // "cg9918"), but also a faint leading letter or a piece of the word. Specks the first
-        // reading took into the word's box are left out of the second's.
+        // reading took into the word's box are left out of the second's. Reading a digit as
+        // another, it must be all but certain too: it reads the same ink as the first, only
+        // larger, and a few points surer is a coin flip between two digits ("5462" read "0462"
+        // on a black-and-white form whose digits were large enough already).
         if (candidates != 1 || taken->Confidence <= old.Confidence || digitsOf(taken->Text) < 2
-            || (lettersAndDigitsOf(taken->Text) < lettersAndDigitsOf(old.Text) && taken->Confidence < CertainConfidence))
+            || ((lettersAndDigitsOf(taken->Text) < lettersAndDigitsOf(old.Text) || !keepsDigitsOf(old.Text, taken->Text))
+                && taken->Confidence < CertainConfidence))
             continue;
         const bool intoNeighbour = std::any_of(page.Words.begin(), page.Words.end(), [&](const CAnalysisWord& w) {
             TObj::CRect overlap;

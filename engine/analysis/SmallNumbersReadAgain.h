@@ -25,7 +25,7 @@ bool IsDoubtfulNumber(const CAnalysisWord& word);
 
 // Reads again, off `text` (the page as the recogniser read it) enlarged, the doubtful numbers of
 // `page`, and puts a second reading in a word's place where it is surer and reads no letter or
-// digit fewer.
+// digit fewer and none of its digits as another, or else is all but certain.
 void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::string>& languages, int recognitionMode,
     const std::function<bool(int)>& progress, CRecognizedText& page);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FieldPages.h"
+#include "ReceiptPages.h"
 #include "SamplePages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "SmallNumbersReadAgain.h"
@@ -21,6 +22,21 @@ CPageAnalysis analyseSmallPrint(const PageGen::CSamplePage& page)
     return analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
 }
 
+enum class TKind { Boxed, Styled, Sample, Office };
+
+// A generated page of `kind`, scanned as the evaluations scan it.
+PageGen::CSamplePage pageOf(TKind kind, int variant)
+{
+    if (kind == TKind::Office)
+        return PageGen::MakeCoarseOfficePage(variant);
+    PageGen::CScanSettings settings = PageGen::FieldPageScan(variant, kind != TKind::Styled);
+    if (kind == TKind::Sample) {
+        settings.Colour = false;
+        return PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, variant);
+    }
+    return (kind == TKind::Boxed ? PageGen::MakeBoxedFormPage(settings, variant) : PageGen::MakeStyledInvoicePage(settings, variant)).Page;
+}
+
 } // namespace
 
 TEST(SmallPrint, NumbersAt200DpiAreReadAsPrinted)
@@ -30,7 +46,6 @@ TEST(SmallPrint, NumbersAt200DpiAreReadAsPrinted)
     // a phone number's last 2 read "?" (boxed 4213), a booking id's 5 read 8 (styled 4003).
     // Sample invoices on which specks around a word made it lose a digit (a total "625.53" read
     // "25.53", 4013) or gain letters ("JINV-212697", 5201; "cg9918", 5207).
-    enum class TKind { Boxed, Styled, Sample };
     struct CCase {
         TKind Kind;
         int Variant;
@@ -39,16 +54,8 @@ TEST(SmallPrint, NumbersAt200DpiAreReadAsPrinted)
     for (const CCase& c : {CCase{TKind::Boxed, 4017, "BirthDate"}, CCase{TKind::Boxed, 4201, "BirthDate"},
              CCase{TKind::Boxed, 4213, "Phone"}, CCase{TKind::Styled, 4003, "BookingId"}, CCase{TKind::Sample, 4013, "Total"},
              CCase{TKind::Sample, 5201, "InvoiceNumber"}, CCase{TKind::Sample, 5207, "CustomerId"}}) {
-        PageGen::CScanSettings settings = PageGen::FieldPageScan(c.Variant, c.Kind != TKind::Styled);
-        ASSERT_EQ(settings.Resolution, 200);
-        PageGen::CSamplePage page;
-        if (c.Kind == TKind::Sample) {
-            settings.Colour = false;
-            page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, settings, c.Variant);
-        } else {
-            page = (c.Kind == TKind::Boxed ? PageGen::MakeBoxedFormPage(settings, c.Variant)
-                                           : PageGen::MakeStyledInvoicePage(settings, c.Variant)).Page;
-        }
+        const PageGen::CSamplePage page = pageOf(c.Kind, c.Variant);
+        ASSERT_EQ(page.Resolution, 200);
         std::string printed;
         TObj::CRect box;
         for (const PageGen::CTruthItem& t : page.Truth)
@@ -92,5 +99,37 @@ TEST(SmallPrint, OnlyDoubtfulNumbersOfCoarsePagesAreReadAgain)
         w.Text = TObj::CUnicodeString(c.Text);
         w.Confidence = c.Confidence;
         EXPECT_EQ(IsDoubtfulNumber(w), c.Doubtful) << TObj::CUnicodeString(c.Text).ToUtf8();
+    }
+}
+
+TEST(SmallPrint, ADigitReadAgainAsAnotherNeedsACertainReading)
+{
+    // Read again larger off the same ink, digits the recogniser read right at the page's size
+    // came back as other digits, a few points surer: a boxed form's phone number "5462" read
+    // "0462" (200 dpi, black and white, its digits 24 pixels tall already), a sample invoice's
+    // price "5.30" read "9.30" (200 dpi), a 100-dpi office invoice's customer "C102115" read
+    // "€162115".
+    struct CCase {
+        TKind Kind;
+        int Variant;
+        const char* Printed;
+    };
+    for (const CCase& c : {CCase{TKind::Boxed, 97403, "5462"}, CCase{TKind::Sample, 97405, "5.30"}, CCase{TKind::Office, 97404, "C102115"}}) {
+        const PageGen::CSamplePage page = pageOf(c.Kind, c.Variant);
+        const CPageAnalysis a = analyseSmallPrint(page);
+        int printed = 0;
+        for (const PageGen::CTruthItem& t : page.Truth) {
+            if (t.Kind != PageGen::TItemKind::Word || t.Text != c.Printed)
+                continue;
+            printed++;
+            std::string read;
+            for (const CAnalysisWord& w : a.Words) {
+                TObj::CRect overlap;
+                if (overlap.IntersectRect(w.Box, t.Box))
+                    read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+            }
+            EXPECT_EQ(read, c.Printed) << c.Variant;
+        }
+        EXPECT_GT(printed, 0) << c.Variant;
     }
 }
