@@ -706,6 +706,48 @@ CPix CloseSquare(PIX* binary, int size)
     return mask;
 }
 
+CPix FindDarkMargins(PIX* binary, int resolution)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const int solid = px(30, resolution);
+    if (width < 3 * solid || height < 3 * solid)
+        return {};
+    // The ink that reaches the image's edges.
+    CPix seed(Checked(pixCreateTemplate(binary)));
+    pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET);
+    pixAnd(seed.get(), seed.get(), binary);
+    CPix edge(Checked(pixSeedfillBinary(nullptr, seed.get(), binary, 8)));
+    l_int32 none = 1;
+    pixZero(edge.get(), &none);
+    if (none)
+        return {};
+    CheckAnalysisCancel();
+    // Solid far beyond a stroke of bold print: what a brick that size fits in.
+    CPix body(Checked(pixOpenBrick(nullptr, edge.get(), solid, solid)));
+    CheckAnalysisCancel();
+    // Still at the edge once the strokes around it are gone, and holding no light shapes: a dark
+    // ground with letters on it is print, not the bed.
+    pixZero(body.get(), &none);
+    if (none)
+        return {};
+    pixAnd(seed.get(), seed.get(), body.get());
+    CPix bed(Checked(pixSeedfillBinary(nullptr, seed.get(), body.get(), 8)));
+    const CPix holes(Checked(pixHolesByFilling(bed.get(), 4)));
+    const CPix filled(Checked(pixOr(nullptr, bed.get(), holes.get())));
+    const int letter = px(15, resolution);
+    CPix shapes(Checked(pixSelectBySize(holes.get(), letter, letter, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GTE, nullptr)));
+    CPix grounds(Checked(pixSeedfillBinary(nullptr, shapes.get(), filled.get(), 8)));
+    pixSubtract(bed.get(), bed.get(), grounds.get());
+    pixZero(bed.get(), &none);
+    if (none)
+        return {};
+    CheckAnalysisCancel();
+    // The bed's ragged rim goes with it; print that touches it stays but for those few pixels.
+    const int rim = px(6, resolution);
+    CPix reach(Checked(pixDilateBrick(nullptr, bed.get(), 2 * rim + 1, 2 * rim + 1)));
+    return CPix(Checked(pixAnd(nullptr, reach.get(), edge.get())));
+}
+
 CPix FindPictureMask(PIX* binary, int resolution)
 {
     l_int32 found = 0;

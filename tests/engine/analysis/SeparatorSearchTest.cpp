@@ -1,8 +1,10 @@
 // The faster searches of the page's layout find what the plain ones find: the narrowed separator
 // search (runs found on a halved page, then searched for around them in full) on generated pages of every kind
 // and resolution and on rules one pixel wide at odd rows and columns, broken, dashed and at the
-// page's edges; the closing that joins the parts of a picture; and light ink normalised in an
-// area only.
+// page's edges; the closing that joins the parts of a picture; light ink normalised in an area
+// only; and the dark bed a sheet was scanned on told from print (print touching it, a dark ground
+// with letters on it, a solid block within the page and strokes running off the edge are none of
+// it).
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -158,5 +160,65 @@ TEST(LightInk, NormalisedInAnAreaAsOnTheWholePage)
                 EXPECT_TRUE(same) << area.left << "," << area.top << " to " << area.right << "," << area.bottom;
             }
         }
+    }
+}
+
+namespace {
+
+void paint(PIX* pix, int left, int top, int right, int bottom, int op = PIX_SET)
+{
+    pixRasterop(pix, left, top, right - left, bottom - top, op, nullptr, 0, 0);
+}
+
+bool set(PIX* pix, int x, int y)
+{
+    l_uint32 value = 0;
+    pixGetPixel(pix, x, y, &value);
+    return value != 0;
+}
+
+} // namespace
+
+TEST(DarkMargins, AreTheBedAtTheEdgeAndNotThePrintBesideIt)
+{
+    struct CPoint {
+        int X, Y;
+        bool Bed;
+    };
+    struct CCase {
+        const char* What;
+        void (*Draw)(PIX*);
+        std::vector<CPoint> Points;   // none: no bed at all
+    };
+    const std::vector<CCase> cases = {
+        {"a bed along the right side and a stroke of print touching it",
+            [](PIX* p) {
+                paint(p, 540, 0, 600, 400);
+                paint(p, 480, 150, 541, 160);
+            },
+            {{570, 20, true}, {545, 300, true}, {490, 155, false}, {520, 155, false}}},
+        {"a bed around a corner", [](PIX* p) { paint(p, 550, 0, 600, 400), paint(p, 0, 360, 600, 400); },
+            {{575, 100, true}, {100, 380, true}, {300, 200, false}}},
+        {"a dark ground with light letters at the top edge",
+            [](PIX* p) {
+                paint(p, 0, 0, 600, 90);
+                for (int x = 60; x < 540; x += 40)
+                    paint(p, x, 30, x + 20, 60, PIX_CLR);
+            },
+            {}},
+        {"a solid block within the page", [](PIX* p) { paint(p, 200, 150, 320, 260); }, {}},
+        {"strokes of print running off the edge", [](PIX* p) { paint(p, 0, 100, 200, 108), paint(p, 590, 50, 600, 350); }, {}},
+    };
+    for (const CCase& c : cases) {
+        const CPix page(pixCreate(600, 400, 1));
+        c.Draw(page.get());
+        const CPix bed = FindDarkMargins(page.get(), 300);
+        if (c.Points.empty()) {
+            EXPECT_FALSE(bed) << c.What;
+            continue;
+        }
+        ASSERT_TRUE(bed) << c.What;
+        for (const CPoint& p : c.Points)
+            EXPECT_EQ(set(bed.get(), p.X, p.Y), p.Bed) << c.What << " at " << p.X << "," << p.Y;
     }
 }
