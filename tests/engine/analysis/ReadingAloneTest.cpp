@@ -3,7 +3,7 @@
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
 // worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
 // turned straight keeps its word spaces, the dark bed around a scanned one hides none of its
-// print); the digits
+// print); a word's box of no width holds no ink; the digits
 // printed by a decoded bar code take its data.
 #include <gtest/gtest.h>
 
@@ -542,6 +542,27 @@ TEST(ReadingAlone, TheInkSeenInGreyIsPrintClearlyDarkerThanItsPaper)
     };
     for (const CCase& c : cases)
         EXPECT_EQ(HasInk(seen.get(), c.Box, 1), c.Ink) << c.What;
+}
+
+TEST(ReadingAlone, AWordsBoxOfNoWidthOrOffThePageHoldsNoInk)
+{
+    // The recogniser at times gives a word of garbage a box of no width: such a box is no crop
+    // the image library can make, and holds no ink, whatever part of the page it lies on.
+    const CPix page = inked({TObj::CRect(10, 30, 30, 60)});
+    struct CCase {
+        const char* What;
+        TObj::CRect Box;
+        bool Ink;
+    };
+    const std::vector<CCase> cases = {
+        {"over the ink", TObj::CRect(5, 25, 35, 65), true},
+        {"no width, at the ink", TObj::CRect(20, 30, 20, 60), false},
+        {"no height, at the ink", TObj::CRect(10, 40, 30, 40), false},
+        {"off the page", TObj::CRect(420, 30, 440, 60), false},
+        {"reaching off the page", TObj::CRect(20, -20, 25, 35), true},
+    };
+    for (const CCase& c : cases)
+        EXPECT_EQ(HasInk(page.get(), c.Box, 2), c.Ink) << c.What;
 }
 
 TEST(ReadingAlone, LettersOfFadedReceiptPrintStayWithTheirWords)
