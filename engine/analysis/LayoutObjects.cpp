@@ -814,6 +814,24 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
     if (!boxes)
         return components;
     const int count = boxaGetCount(boxes.get());
+    auto large = [resolution](const TObj::CRect& box) {
+        const int wd = dots(box.Width(), resolution), hd = dots(box.Height(), resolution);
+        return hd > 150 || wd > 400 || static_cast<long>(wd) * hd > 150L * 150L;
+    };
+    // The height of the page's letters, whatever resolution its file states: a file of a phone or
+    // a tool that states 72 or 96 dpi for a finer scan makes its headings and totals half an inch
+    // tall, as large as a picture.
+    std::vector<int> heights;
+    for (int i = 0; i < count; i++) {
+        const TObj::CRect box = rectOf(boxes.get(), i);
+        if (!large(box) && dots(box.Height(), resolution) > 12)
+            heights.push_back(box.Height());
+    }
+    int letterHeight = 0;
+    if (heights.size() >= 20) {
+        std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+        letterHeight = heights[heights.size() / 2];
+    }
     for (int i = 0; i < count; i++) {
         CheckAnalysisCancel();
         const TObj::CRect box = rectOf(boxes.get(), i);
@@ -832,7 +850,10 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
         component.Ink = countInk(binary, box);
         const double density = static_cast<double>(component.Ink) / std::max(1, box.Width() * box.Height());
         const double aspect = static_cast<double>(box.Width()) / std::max(1, box.Height());
-        if (hd > 150 || wd > 400 || static_cast<long>(wd) * hd > 150L * 150L) {
+        // A shape no larger than a few of the page's letters, and no denser than print, is a
+        // letter of large print, whatever its size in inches.
+        const bool letter = letterHeight > 0 && box.Height() <= 3 * letterHeight && box.Width() <= 3 * letterHeight && density < 0.55;
+        if (large(box) && !letter) {
             // A dark area with light shapes in it is inverted print; anything else this big is
             // a picture (logo, signature, stamp).
             component.Class = density > 0.55 && density < 0.97 && hd < 400 ? IOC_Inverted : IOC_Picture;
