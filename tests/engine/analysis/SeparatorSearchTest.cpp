@@ -2,9 +2,10 @@
 // search (runs found on a halved page, then searched for around them in full) on generated pages of every kind
 // and resolution and on rules one pixel wide at odd rows and columns, broken, dashed and at the
 // page's edges; the closing that joins the parts of a picture; light ink normalised in an area
-// only; and the dark bed a sheet was scanned on told from print (print touching it, a dark ground
+// only; the dark bed a sheet was scanned on told from print (print touching it, a dark ground
 // with letters on it, a solid block within the page and strokes running off the edge are none of
-// it).
+// it); and large print, as large as a picture at the resolution a file states, told from
+// pictures by the page's own letters.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -220,5 +221,43 @@ TEST(DarkMargins, AreTheBedAtTheEdgeAndNotThePrintBesideIt)
         ASSERT_TRUE(bed) << c.What;
         for (const CPoint& p : c.Points)
             EXPECT_EQ(set(bed.get(), p.X, p.Y), p.Bed) << c.What << " at " << p.X << "," << p.Y;
+    }
+}
+
+TEST(PictureShapes, PrintAsLargeAsAPictureIsToldFromOneByThePagesLetters)
+{
+    // A page of letters 30 pixels tall (outlines, as sparse as print), stated at 300 dpi and at
+    // 72, where a heading's letter under three letters tall stands over an inch tall, as large as
+    // a picture; a hatched picture; a solid bar.
+    auto letter = [](PIX* p, int x, int y, int w, int h) {
+        paint(p, x, y, x + w, y + 3), paint(p, x, y + h - 3, x + w, y + h);
+        paint(p, x, y, x + 3, y + h), paint(p, x + w - 3, y, x + w, y + h);
+    };
+    const CPix page(pixCreate(1400, 700, 1));
+    for (int i = 0; i < 30; i++)
+        letter(page.get(), 40 + 40 * i, 40, 20, 30);
+    letter(page.get(), 700, 100, 50, 85);
+    for (int y = 250; y < 550; y += 6)
+        paint(page.get(), 100, y, 400, y + 2);
+    paint(page.get(), 100, 250, 103, 550), paint(page.get(), 397, 250, 400, 550);
+    paint(page.get(), 600, 300, 1300, 330);
+    struct CCase {
+        const char* What;
+        TObj::CPoint At;
+        int Class;
+    };
+    const std::vector<CCase> cases = {
+        {"a heading's letter", TObj::CPoint(702, 150), IOC_Text},
+        {"a hatched picture", TObj::CPoint(250, 252), IOC_Picture},
+        {"a solid bar", TObj::CPoint(900, 315), IOC_Picture},
+    };
+    for (const int resolution : {300, 72}) {
+        const std::vector<CAnalysisComponent> components = FindComponents(page.get(), nullptr, resolution);
+        for (const CCase& c : cases) {
+            const auto found = std::find_if(components.begin(), components.end(),
+                [&c](const CAnalysisComponent& k) { return k.Box.PtInRect(c.At); });
+            ASSERT_NE(found, components.end()) << c.What;
+            EXPECT_EQ(found->Class, c.Class) << c.What << " at " << resolution << " dpi";
+        }
     }
 }
