@@ -717,11 +717,18 @@ CPix FindDarkMargins(PIX* binary, int resolution)
     pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET);
     pixAnd(seed.get(), seed.get(), binary);
     CPix edge(Checked(pixSeedfillBinary(nullptr, seed.get(), binary, 8)));
-    l_int32 none = 1;
-    pixZero(edge.get(), &none);
-    if (none)
+    // Most pages have none, or only specks and strokes there: no brick fits in those, and the
+    // whole page need not be opened to know it.
+    CBoxa atEdge(pixConnCompBB(edge.get(), 8));
+    bool large = false;
+    for (int i = 0; atEdge && i < boxaGetCount(atEdge.get()); i++) {
+        const TObj::CRect box = rectOf(atEdge.get(), i);
+        large = large || (box.Width() >= solid && box.Height() >= solid);
+    }
+    if (!large)
         return {};
     CheckAnalysisCancel();
+    l_int32 none = 1;
     // Solid far beyond a stroke of bold print: what a brick that size fits in.
     CPix body(Checked(pixOpenBrick(nullptr, edge.get(), solid, solid)));
     CheckAnalysisCancel();
