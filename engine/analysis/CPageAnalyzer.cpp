@@ -592,6 +592,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             walls.push_back(s.Box);
     steps.At(25);
     CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
+    // The dark bed around a scanned sheet is no picture: taken for one, its box swallowed the
+    // column of print beside it.
+    if (const CPix bed = FindDarkMargins(clean.get(), resolution))
+        pixSubtract(clean.get(), clean.get(), bed.get());
     steps.At(30);
     CPix pictureMask = FindPictureMask(clean.get(), resolution);
     steps.At(31);

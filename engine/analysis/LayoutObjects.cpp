@@ -706,6 +706,55 @@ CPix CloseSquare(PIX* binary, int size)
     return mask;
 }
 
+CPix FindDarkMargins(PIX* binary, int resolution)
+{
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary);
+    const int solid = px(30, resolution);
+    if (width < 3 * solid || height < 3 * solid)
+        return {};
+    // The ink that reaches the image's edges.
+    CPix seed(Checked(pixCreateTemplate(binary)));
+    pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET);
+    pixAnd(seed.get(), seed.get(), binary);
+    CPix edge(Checked(pixSeedfillBinary(nullptr, seed.get(), binary, 8)));
+    // Most pages have none, or only specks and strokes there: no brick fits in those, and the
+    // whole page need not be opened to know it.
+    CBoxa atEdge(pixConnCompBB(edge.get(), 8));
+    bool large = false;
+    for (int i = 0; atEdge && i < boxaGetCount(atEdge.get()); i++) {
+        const TObj::CRect box = rectOf(atEdge.get(), i);
+        large = large || (box.Width() >= solid && box.Height() >= solid);
+    }
+    if (!large)
+        return {};
+    CheckAnalysisCancel();
+    l_int32 none = 1;
+    // Solid far beyond a stroke of bold print: what a brick that size fits in.
+    CPix body(Checked(pixOpenBrick(nullptr, edge.get(), solid, solid)));
+    CheckAnalysisCancel();
+    // Still at the edge once the strokes around it are gone, and holding no light shapes: a dark
+    // ground with letters on it is print, not the bed.
+    pixZero(body.get(), &none);
+    if (none)
+        return {};
+    pixAnd(seed.get(), seed.get(), body.get());
+    CPix bed(Checked(pixSeedfillBinary(nullptr, seed.get(), body.get(), 8)));
+    const CPix holes(Checked(pixHolesByFilling(bed.get(), 4)));
+    const CPix filled(Checked(pixOr(nullptr, bed.get(), holes.get())));
+    const int letter = px(15, resolution);
+    CPix shapes(Checked(pixSelectBySize(holes.get(), letter, letter, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GTE, nullptr)));
+    CPix grounds(Checked(pixSeedfillBinary(nullptr, shapes.get(), filled.get(), 8)));
+    pixSubtract(bed.get(), bed.get(), grounds.get());
+    pixZero(bed.get(), &none);
+    if (none)
+        return {};
+    CheckAnalysisCancel();
+    // The bed's ragged rim goes with it; print that touches it stays but for those few pixels.
+    const int rim = px(6, resolution);
+    CPix reach(Checked(pixDilateBrick(nullptr, bed.get(), 2 * rim + 1, 2 * rim + 1)));
+    return CPix(Checked(pixAnd(nullptr, reach.get(), edge.get())));
+}
+
 CPix FindPictureMask(PIX* binary, int resolution)
 {
     l_int32 found = 0;
@@ -772,6 +821,24 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
     if (!boxes)
         return components;
     const int count = boxaGetCount(boxes.get());
+    auto large = [resolution](const TObj::CRect& box) {
+        const int wd = dots(box.Width(), resolution), hd = dots(box.Height(), resolution);
+        return hd > 150 || wd > 400 || static_cast<long>(wd) * hd > 150L * 150L;
+    };
+    // The height of the page's letters, whatever resolution its file states: a file of a phone or
+    // a tool that states 72 or 96 dpi for a finer scan makes its headings and totals half an inch
+    // tall, as large as a picture.
+    std::vector<int> heights;
+    for (int i = 0; i < count; i++) {
+        const TObj::CRect box = rectOf(boxes.get(), i);
+        if (!large(box) && dots(box.Height(), resolution) > 12)
+            heights.push_back(box.Height());
+    }
+    int letterHeight = 0;
+    if (heights.size() >= 20) {
+        std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+        letterHeight = heights[heights.size() / 2];
+    }
     for (int i = 0; i < count; i++) {
         CheckAnalysisCancel();
         const TObj::CRect box = rectOf(boxes.get(), i);
@@ -790,7 +857,10 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
         component.Ink = countInk(binary, box);
         const double density = static_cast<double>(component.Ink) / std::max(1, box.Width() * box.Height());
         const double aspect = static_cast<double>(box.Width()) / std::max(1, box.Height());
-        if (hd > 150 || wd > 400 || static_cast<long>(wd) * hd > 150L * 150L) {
+        // A shape no larger than a few of the page's letters, and no denser than print, is a
+        // letter of large print, whatever its size in inches.
+        const bool letter = letterHeight > 0 && box.Height() <= 3 * letterHeight && box.Width() <= 3 * letterHeight && density < 0.55;
+        if (large(box) && !letter) {
             // A dark area with light shapes in it is inverted print; anything else this big is
             // a picture (logo, signature, stamp).
             component.Class = density > 0.55 && density < 0.97 && hd < 400 ? IOC_Inverted : IOC_Picture;

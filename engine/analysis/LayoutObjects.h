@@ -47,6 +47,11 @@ CPix LightOnNormalisedPaper(PIX* grey, int tile, int background, int threshold, 
 // result, else through the brick itself.
 CPix CloseSquare(PIX* binary, int size);
 
+// The dark bed a page was scanned on, where it shows at the image's edges: ink that reaches the
+// edge and is solid far beyond any printed stroke, with no light shapes in it, and the ink at its
+// fringe. Print touching it is not part of it. Null when there is none.
+CPix FindDarkMargins(PIX* binary, int resolution);
+
 // Halftone (photo) areas of a binarised page, as a mask; null when there are none.
 CPix FindPictureMask(PIX* binary, int resolution);
 

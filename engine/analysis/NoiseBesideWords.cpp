@@ -124,7 +124,12 @@ CAnalysisWord WordOfLetters(const CAnalysisWord& word, size_t first, size_t end)
 
 bool HasInk(PIX* binary, const TObj::CRect& box, int speck)
 {
-    BOX* b = boxCreate(box.left, box.top, box.Width(), box.Height());
+    // A box of no width or height, or off the page, holds nothing: the recogniser gives one to
+    // garbage at times, and the image library cannot crop it.
+    TObj::CRect on;
+    if (!on.IntersectRect(box, TObj::CRect(0, 0, pixGetWidth(binary), pixGetHeight(binary))))
+        return false;
+    BOX* b = boxCreate(on.left, on.top, on.Width(), on.Height());
     l_int32 count = 0;
     const bool counted = b && pixCountPixelsInRect(binary, b, &count, nullptr) == 0;
     boxDestroy(&b);

@@ -363,6 +363,29 @@ TEST(PageAnalysisTest, AnalysesPagesOfUnequalResolution)
     EXPECT_GT(AnalysisTest::WordAccuracy(page.Truth, analysis), 0.9);
 }
 
+TEST(PageAnalysisTest, LargePrintOfAFileStatingTooLowAResolutionIsNoPicture)
+{
+    // Scans at 300 dpi whose files state 96, as phones and some tools write them: at the stated
+    // resolution the 18-point company name stands over half an inch tall, as large as a picture,
+    // and it was blanked as one before reading. (Read at a third of its true resolution, the
+    // name's "i" may still go; its other words read.)
+    for (const bool blackWhite : {true, false}) {
+        const std::string what = blackWhite ? "black and white: " : "grey: ";
+        const PageGen::CSamplePage& page = SamplePage({TSampleKind::Invoice, 300, 0.0, 0.0, blackWhite, 0});
+        const CPageAnalysis analysis = analyzer()->Analyze(*page.Image, 96, 96, CPageAnalysisRequest(), nullptr);
+        int named = 0, read = 0;
+        for (const PageGen::CTruthItem& item : page.Truth) {
+            if (item.Kind != TItemKind::Word || item.Field != "CompanyName")
+                continue;
+            named++;
+            read += std::any_of(analysis.Words.begin(), analysis.Words.end(),
+                [&item](const CAnalysisWord& w) { return w.Text.ToUtf8() == item.Text; });
+        }
+        EXPECT_EQ(named, 3) << what;
+        EXPECT_GE(read, named - 1) << what;
+    }
+}
+
 // Only what the request asks for: words inside the area, 2D barcodes when wanted, a warning for
 // a language without data (the others still read).
 TEST(PageAnalysisTest, FollowsTheRequest)

@@ -2,7 +2,8 @@
 // recogniser boxed beside its ink keeps it, a value joined to its label over a frame's side
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
 // worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
-// turned straight keeps its word spaces); the digits
+// turned straight keeps its word spaces, the dark bed around a scanned one hides none of its
+// print); a word's box of no width holds no ink; the digits
 // printed by a decoded bar code take its data.
 #include <gtest/gtest.h>
 
@@ -281,6 +282,14 @@ std::map<std::string, int> wordsIn(const std::vector<std::string>& lines)
     return read;
 }
 
+// An amount as a till prints it: digits, a point and two decimals ("26.50").
+bool amount(const std::string& text)
+{
+    const size_t point = text.find('.');
+    return point != std::string::npos && point > 0 && point + 3 == text.size()
+        && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+}
+
 bool holds(const std::vector<std::string>& lines, std::string value)
 {
     std::erase(value, ' ');
@@ -422,11 +431,6 @@ TEST(ReadingAlone, AReceiptOfLettersUnderTwentyPixelsIsReadLargerAndKeepsItsAmou
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
         std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
         int amounts = 0;
-        auto amount = [](const std::string& text) {
-            const size_t point = text.find('.');
-            return point != std::string::npos && point > 0 && point + 3 == text.size()
-                && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
-        };
         for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
             if (item.Kind != PageGen::TItemKind::Word || !amount(item.Text))
                 continue;
@@ -540,6 +544,27 @@ TEST(ReadingAlone, TheInkSeenInGreyIsPrintClearlyDarkerThanItsPaper)
         EXPECT_EQ(HasInk(seen.get(), c.Box, 1), c.Ink) << c.What;
 }
 
+TEST(ReadingAlone, AWordsBoxOfNoWidthOrOffThePageHoldsNoInk)
+{
+    // The recogniser at times gives a word of garbage a box of no width: such a box is no crop
+    // the image library can make, and holds no ink, whatever part of the page it lies on.
+    const CPix page = inked({TObj::CRect(10, 30, 30, 60)});
+    struct CCase {
+        const char* What;
+        TObj::CRect Box;
+        bool Ink;
+    };
+    const std::vector<CCase> cases = {
+        {"over the ink", TObj::CRect(5, 25, 35, 65), true},
+        {"no width, at the ink", TObj::CRect(20, 30, 20, 60), false},
+        {"no height, at the ink", TObj::CRect(10, 40, 30, 40), false},
+        {"off the page", TObj::CRect(420, 30, 440, 60), false},
+        {"reaching off the page", TObj::CRect(20, -20, 25, 35), true},
+    };
+    for (const CCase& c : cases)
+        EXPECT_EQ(HasInk(page.get(), c.Box, 2), c.Ink) << c.What;
+}
+
 TEST(ReadingAlone, LettersOfFadedReceiptPrintStayWithTheirWords)
 {
     // Receipts read in grey whose faded print, beside the shadow of the paper's edge, our
@@ -587,6 +612,37 @@ TEST(ReadingAlone, TheQuantitiesOfAReceiptTurnedStraightKeepTheirSpaces)
         for (const std::string quantity : {"x", "1", "2", "3"})
             EXPECT_GE(std::min(ourWords[quantity], printed[quantity]), std::min(aloneWords[quantity], printed[quantity]))
                 << "receipt " << variant << ": " << quantity;
+    }
+}
+
+TEST(ReadingAlone, TheDarkBedAroundAScannedReceiptHidesNoneOfItsPrint)
+{
+    // Receipts, in grey and in colour, scanned on a dark bed that shows beside the sheet's right
+    // side, around its corner and under its foot; the sheet lies a little turned, so its edge
+    // runs slanted. Taken for a picture, the bed's box swallowed the whole sheet, and its words
+    // were blanked before reading.
+    for (const int variant : {97011, 97012}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const Image::CBitmap& sheet = *receipt.Page.Image;
+        const int channels = sheet.BitsPerPixel() / 8, bed = sheet.Width() / 8;
+        Image::CBitmap page(sheet.Width() + bed, sheet.Height() + bed, sheet.BitsPerPixel());
+        for (int y = 0; y < page.Height(); y++) {
+            const int edge = sheet.Width() - 4 * y / page.Height();
+            for (int x = 0; x < page.Width(); x++)
+                for (int ch = 0; ch < channels; ch++)
+                    page.Row(y)[channels * x + ch] = x < edge && y < sheet.Height() ? sheet.Row(y)[channels * x + ch]
+                                                                                    : static_cast<uint8_t>(30 + (x * 7 + y * 13) % 17);
+        }
+        const auto [ours, alone] = bothReadings(page, receipt.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        int amounts = 0;
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
+            if (item.Kind != PageGen::TItemKind::Word || !amount(item.Text) || aloneWords[item.Text] == 0)
+                continue;
+            amounts++;
+            EXPECT_GE(ourWords[item.Text], 1) << "receipt " << variant << ": " << item.Text;
+        }
+        EXPECT_GE(amounts, 5) << "receipt " << variant << ": the recogniser alone reads few amounts";
     }
 }
 

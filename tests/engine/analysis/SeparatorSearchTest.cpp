@@ -1,8 +1,11 @@
 // The faster searches of the page's layout find what the plain ones find: the narrowed separator
 // search (runs found on a halved page, then searched for around them in full) on generated pages of every kind
 // and resolution and on rules one pixel wide at odd rows and columns, broken, dashed and at the
-// page's edges; the closing that joins the parts of a picture; and light ink normalised in an
-// area only.
+// page's edges; the closing that joins the parts of a picture; light ink normalised in an area
+// only; the dark bed a sheet was scanned on told from print (print touching it, a dark ground
+// with letters on it, a solid block within the page and strokes running off the edge are none of
+// it); and large print, as large as a picture at the resolution a file states, told from
+// pictures by the page's own letters.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -157,6 +160,104 @@ TEST(LightInk, NormalisedInAnAreaAsOnTheWholePage)
                 pixEqual(ink.get(), expected.get(), &same);
                 EXPECT_TRUE(same) << area.left << "," << area.top << " to " << area.right << "," << area.bottom;
             }
+        }
+    }
+}
+
+namespace {
+
+void paint(PIX* pix, int left, int top, int right, int bottom, int op = PIX_SET)
+{
+    pixRasterop(pix, left, top, right - left, bottom - top, op, nullptr, 0, 0);
+}
+
+bool set(PIX* pix, int x, int y)
+{
+    l_uint32 value = 0;
+    pixGetPixel(pix, x, y, &value);
+    return value != 0;
+}
+
+} // namespace
+
+TEST(DarkMargins, AreTheBedAtTheEdgeAndNotThePrintBesideIt)
+{
+    struct CPoint {
+        int X, Y;
+        bool Bed;
+    };
+    struct CCase {
+        const char* What;
+        void (*Draw)(PIX*);
+        std::vector<CPoint> Points;   // none: no bed at all
+    };
+    const std::vector<CCase> cases = {
+        {"a bed along the right side and a stroke of print touching it",
+            [](PIX* p) {
+                paint(p, 540, 0, 600, 400);
+                paint(p, 480, 150, 541, 160);
+            },
+            {{570, 20, true}, {545, 300, true}, {490, 155, false}, {520, 155, false}}},
+        {"a bed around a corner", [](PIX* p) { paint(p, 550, 0, 600, 400), paint(p, 0, 360, 600, 400); },
+            {{575, 100, true}, {100, 380, true}, {300, 200, false}}},
+        {"a dark ground with light letters at the top edge",
+            [](PIX* p) {
+                paint(p, 0, 0, 600, 90);
+                for (int x = 60; x < 540; x += 40)
+                    paint(p, x, 30, x + 20, 60, PIX_CLR);
+            },
+            {}},
+        {"a solid block within the page", [](PIX* p) { paint(p, 200, 150, 320, 260); }, {}},
+        {"strokes of print running off the edge", [](PIX* p) { paint(p, 0, 100, 200, 108), paint(p, 590, 50, 600, 350); }, {}},
+    };
+    for (const CCase& c : cases) {
+        const CPix page(pixCreate(600, 400, 1));
+        c.Draw(page.get());
+        const CPix bed = FindDarkMargins(page.get(), 300);
+        if (c.Points.empty()) {
+            EXPECT_FALSE(bed) << c.What;
+            continue;
+        }
+        ASSERT_TRUE(bed) << c.What;
+        for (const CPoint& p : c.Points)
+            EXPECT_EQ(set(bed.get(), p.X, p.Y), p.Bed) << c.What << " at " << p.X << "," << p.Y;
+    }
+}
+
+TEST(PictureShapes, PrintAsLargeAsAPictureIsToldFromOneByThePagesLetters)
+{
+    // A page of letters 30 pixels tall (outlines, as sparse as print), stated at 300 dpi and at
+    // 72, where a heading's letter under three letters tall stands over an inch tall, as large as
+    // a picture; a hatched picture; a solid bar.
+    auto letter = [](PIX* p, int x, int y, int w, int h) {
+        paint(p, x, y, x + w, y + 3), paint(p, x, y + h - 3, x + w, y + h);
+        paint(p, x, y, x + 3, y + h), paint(p, x + w - 3, y, x + w, y + h);
+    };
+    const CPix page(pixCreate(1400, 700, 1));
+    for (int i = 0; i < 30; i++)
+        letter(page.get(), 40 + 40 * i, 40, 20, 30);
+    letter(page.get(), 700, 100, 50, 85);
+    for (int y = 250; y < 550; y += 6)
+        paint(page.get(), 100, y, 400, y + 2);
+    paint(page.get(), 100, 250, 103, 550), paint(page.get(), 397, 250, 400, 550);
+    paint(page.get(), 600, 300, 1300, 330);
+    struct CCase {
+        const char* What;
+        TObj::CPoint At;
+        int Class;
+    };
+    const std::vector<CCase> cases = {
+        {"a heading's letter", TObj::CPoint(702, 150), IOC_Text},
+        {"a hatched picture", TObj::CPoint(250, 252), IOC_Picture},
+        {"a solid bar", TObj::CPoint(900, 315), IOC_Picture},
+    };
+    for (const int resolution : {300, 72}) {
+        const std::vector<CAnalysisComponent> components = FindComponents(page.get(), nullptr, resolution);
+        for (const CCase& c : cases) {
+            const auto found = std::find_if(components.begin(), components.end(),
+                [&c](const CAnalysisComponent& k) { return k.Box.PtInRect(c.At); });
+            ASSERT_NE(found, components.end()) << c.What;
+            EXPECT_EQ(found->Class, c.Class) << c.What << " at " << resolution << " dpi";
         }
     }
 }
