@@ -75,6 +75,10 @@ constexpr int NarrowInLetters = 55;
 // styled invoice's titles, a form's shaded captions: a hundred and more); the grain of a plain
 // page's paper makes a score or so.
 constexpr int LightPrintShapes = 50;
+// A page with this many frame sides or more is a form of framed fields (an invoice's table makes
+// a handful): its labels are read apart from their values across the frames off our black and
+// white, whose first reading's word boxes tell which phrases a frame parts.
+constexpr size_t FramedFormSides = 12;
 
 TObj::CUnicodeString number(int64_t value)
 {
@@ -747,11 +751,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // so are pages printed dark only: our binarisation thins their strokes and moves the
         // codes' look-alikes over ("1ND" read "IND", a quantity's "4" read "A" with its diagonal
         // broken). Where light labels are printed, our binarisation keeps what the recogniser's
-        // own threshold would lose.
+        // own threshold would lose; on a form of framed fields, read in grey, a label lost its
+        // word space beside its frame ("Firstname Luca", its value no longer parted from it).
         const bool matrix = (request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal);
         const bool coarse = letterHeight > 0 && letterHeight < CoarseLetterHeight;
         const bool greyRule = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage);
-        const bool inGrey = greyRule && (coarse || oneColumn || lightShapes < LightPrintShapes);
+        const bool printedDark = lightShapes < LightPrintShapes && frameSides.size() < FramedFormSides;
+        const bool inGrey = greyRule && (coarse || oneColumn || printedDark);
         // Only coarse scans and strips read in grey are read larger: a page printed dark reads
         // its codes as well at its own size, where a 200-dpi page enlarged to 25-pixel letters
         // would cost the recogniser twice the pixels.
