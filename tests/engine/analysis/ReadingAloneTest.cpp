@@ -634,3 +634,17 @@ TEST(ReadingAlone, APagePrintedDarkIsReadInItsGreyAndKeepsItsCodesAndQuantities)
         }
     }
 }
+
+TEST(ReadingAlone, ACodeReadAgainApartAtItsHyphenIsLeftToTheFloor)
+{
+    // A 300-dpi invoice in colour: the recogniser, unsure, read the number printed under the
+    // barcode as "INV-" and "3609408" across a wide blank; read again apart from its line, the
+    // two came out sure and still parted, hidden from the floor that reads the line whole.
+    const int variant = 97004;
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+    std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+    ASSERT_GE(aloneWords["INV-3609408"], 2);
+    EXPECT_GE(ourWords["INV-3609408"], 2);
+    EXPECT_EQ(ourWords["INV-"], 0);
+}
