@@ -821,8 +821,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         // Whether a letter has ink of its own is judged on the page the recogniser read: where it
-        // read the grey page, on the ink it saw there.
-        const CPix seen = inGrey ? InkSeenInGrey(read.get(), text.get(), speck, DotsToPixels(16, resolution)) : CPix(pixClone(text.get()));
+        // read a coarse scan's or a strip's grey, on the ink it saw there (faint print our
+        // binarisation loses); a page printed dark holds all its ink in our black and white.
+        const CPix seen = smallInGrey ? InkSeenInGrey(read.get(), text.get(), speck, DotsToPixels(16, resolution)) : CPix(pixClone(text.get()));
         for (const CAnalysisWord& read : recognized.Words)
         for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, seen.get(), speck, components, specks.get())
                                                                               : std::vector<CAnalysisWord>{read}) {
