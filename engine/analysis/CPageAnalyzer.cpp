@@ -71,6 +71,14 @@ constexpr int CoarseLetterHeight = 14;
 // A page fewer letter heights wide than this is a strip of one column (a till receipt of 40
 // characters is about 35; an A4 page about 90).
 constexpr int NarrowInLetters = 55;
+// A grey page with this many light letter shapes or more prints labels lighter than mid-grey (a
+// styled invoice's titles, a form's shaded captions: a hundred and more); the grain of a plain
+// page's paper makes a score or so.
+constexpr int LightPrintShapes = 50;
+// A page with this many frame sides or more is a form of framed fields (an invoice's table makes
+// a handful): its labels are read apart from their values across the frames off our black and
+// white, whose first reading's word boxes tell which phrases a frame parts.
+constexpr size_t FramedFormSides = 12;
 
 TObj::CUnicodeString number(int64_t value)
 {
@@ -159,21 +167,21 @@ void keepPointsBesideLetters(PIX* shapes, PIX* kept, int resolution)
 // averaging halves the noise and every step costs a quarter, so a page without light text (most
 // pages) costs a quarter of the whole pass; the letters found keep the full resolution's outline.
 // Tints behind rows are as light as paper to this pass or, when darker, too large for a letter;
-// specks are too small.
-void addLightInk(PIX* grey, PIX* binary, int resolution)
+// specks are too small. Gives the number of light shapes of letter size found.
+int addLightInk(PIX* grey, PIX* binary, int resolution)
 {
     const int paper = paperGrey(grey);
     // Pixels this much darker than the paper are ink, not paper, to the background estimate.
     const int contrast = 40;
     if (paper - contrast < 100 || pixGetWidth(grey) < 64 || pixGetHeight(grey) < 64)
-        return;
+        return 0;
     const int tile = DotsToPixels(50, resolution);
     const int halfTile = std::max(4, tile / 2);
     CPix halfGrey(Checked(HalveGrey(grey)));
     PIX* normalisedHalf =
         NormaliseBackground(halfGrey.get(), halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
     if (!normalisedHalf)
-        return;
+        return 0;
     CPix half(normalisedHalf);
     CPix lightHalf(Checked(ThresholdGreyToBinary(half.get(), 255 - contrast)));
     // Shapes with no pixel darker than mid-grey are light ink through and through, even where
@@ -200,7 +208,9 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     CPix kept(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
     l_int32 none = 1;
     if (pixZero(kept.get(), &none) != 0 || none)
-        return;
+        return 0;
+    CBoxa shapes(pixConnComp(kept.get(), nullptr, 8));
+    const int found = shapes ? boxaGetCount(shapes.get()) : 0;
     keepPointsBesideLetters(letters.get(), kept.get(), halfResolution);
     CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
     CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
@@ -213,7 +223,7 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
     // The light letters at full resolution, in the whole tiles around them.
     BOX* letterBox = nullptr;
     if (pixClipToForeground(sized.get(), nullptr, &letterBox) != 0 || !letterBox)
-        return;
+        return found;
     l_int32 x = 0, y = 0, w = 0, h = 0;
     boxGetGeometry(letterBox, &x, &y, &w, &h);
     boxDestroy(&letterBox);
@@ -221,9 +231,10 @@ void addLightInk(PIX* grey, PIX* binary, int resolution)
         std::min(pixGetHeight(grey), (y + h + tile - 1) / tile * tile));
     CPix light = LightOnNormalisedPaper(grey, tile, paper - contrast, 255 - contrast, area);
     if (!light)
-        return;
+        return found;
     pixRasterop(light.get(), 0, 0, area.Width(), area.Height(), PIX_SRC & PIX_DST, sized.get(), area.left, area.top);
     pixRasterop(binary, area.left, area.top, area.Width(), area.Height(), PIX_SRC | PIX_DST, light.get(), 0, 0);
+    return found;
 }
 
 // The height of the page's letters in pixels, whatever resolution its file states: the median
@@ -274,16 +285,19 @@ CPix greyForRecognizer(PIX* grey, PIX* binary, PIX* text, PIX* specks)
 }
 
 // `findLight`: also the text lighter than mid-grey (what is read); orientation and skew need
-// only the dark.
-CPix binarise(PIX* grey, bool wasBinary, int resolution, bool findLight)
+// only the dark; `lightShapes`, when given, gets the number of light letter shapes found.
+CPix binarise(PIX* grey, bool wasBinary, int resolution, bool findLight, int* lightShapes = nullptr)
 {
     if (!wasBinary && pixGetWidth(grey) >= 64 && pixGetHeight(grey) >= 64) {
         l_int32 threshold = 0;
         // Background normalisation first: scans are rarely evenly lit.
         if (PIX* binary = BinariseOnNormalisedBackground(grey, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold)) {
             CPix result(binary);
-            if (findLight)
-                addLightInk(grey, result.get(), resolution);
+            if (findLight) {
+                const int found = addLightInk(grey, result.get(), resolution);
+                if (lightShapes)
+                    *lightShapes = found;
+            }
             return result;
         }
     }
@@ -564,17 +578,18 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     }
     steps.At(10);
     result.Skew = findSkew(binary.get());
+    int lightShapes = 0;
     if (std::fabs(result.Skew) >= MinSkewToCorrect) {
         frames.Skew = result.Skew;
         if (grey) {
             // Turned in grey and binarised again: sharper than turning black and white.
             grey = rotate(grey.get(), frames.Skew);
-            binary = binarise(grey.get(), binaryPage, resolution, true);
+            binary = binarise(grey.get(), binaryPage, resolution, true, &lightShapes);
         } else {
             binary = rotate(binary.get(), frames.Skew);
         }
     } else if (grey && !binaryPage) {
-        addLightInk(grey.get(), binary.get(), resolution);
+        lightShapes = addLightInk(grey.get(), binary.get(), resolution);
     }
     result.AppliedQuarterTurns = frames.Turns;
     result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
@@ -736,17 +751,26 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // straightened page, for a gap between columns and reads the decimals apart.
         const bool oneColumn = RuleOn(TAnalysisRule::NarrowPage) && letterHeight > 0 && area.Width() < NarrowInLetters * letterHeight
             && area.Height() > area.Width();
-        // Coarse scans and strips (receipts, faint thermal print) are read in their own grey:
-        // elsewhere (a 200-dpi page's letters of 14 to 19 pixels among them) our binarisation
-        // keeps light labels that the recogniser's own threshold would lose.
+        // Coarse scans and strips (receipts, faint thermal print) are read in their own grey, and
+        // so are pages printed dark only: our binarisation thins their strokes and moves the
+        // codes' look-alikes over ("1ND" read "IND", a quantity's "4" read "A" with its diagonal
+        // broken). Where light labels are printed, our binarisation keeps what the recogniser's
+        // own threshold would lose; on a form of framed fields, read in grey, a label lost its
+        // word space beside its frame ("Firstname Luca", its value no longer parted from it).
         const bool matrix = (request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal);
         const bool coarse = letterHeight > 0 && letterHeight < CoarseLetterHeight;
-        const bool inGrey = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage) && (coarse || oneColumn);
+        const bool greyRule = greyPage && !matrix && RuleOn(TAnalysisRule::GreyPage);
+        const bool printedDark = lightShapes < LightPrintShapes && frameSides.size() < FramedFormSides;
+        const bool inGrey = greyRule && (coarse || oneColumn || printedDark);
+        // Only coarse scans and strips read in grey are read larger: a page printed dark reads
+        // its codes as well at its own size, where a 200-dpi page enlarged to 25-pixel letters
+        // would cost the recogniser twice the pixels.
+        const bool smallInGrey = greyRule && (coarse || oneColumn);
         const CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
         // Small or coarse print is read larger, at the letter size the recogniser reads best. Read
         // at its own size, a receipt turned straight in grey, its pixels blended from their
         // neighbours, also lost the narrow blanks between words ("1x 40.47" for "1 x 40.47").
-        const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, inGrey) : 1.0;
+        const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, smallInGrey) : 1.0;
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
             [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge, oneColumn);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
@@ -801,8 +825,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
         std::vector<int> lineOf(recognized.Lines.size(), -1);
         // Whether a letter has ink of its own is judged on the page the recogniser read: where it
-        // read the grey page, on the ink it saw there.
-        const CPix seen = inGrey ? InkSeenInGrey(read.get(), text.get(), speck, DotsToPixels(16, resolution)) : CPix(pixClone(text.get()));
+        // read a coarse scan's or a strip's grey, on the ink it saw there (faint print our
+        // binarisation loses); a page printed dark holds all its ink in our black and white.
+        const CPix seen = smallInGrey ? InkSeenInGrey(read.get(), text.get(), speck, DotsToPixels(16, resolution)) : CPix(pixClone(text.get()));
         for (const CAnalysisWord& read : recognized.Words)
         for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, seen.get(), speck, components, specks.get())
                                                                               : std::vector<CAnalysisWord>{read}) {

@@ -60,6 +60,25 @@ bool isDoubtful(const CAnalysisWord& word)
 // A word read with this confidence or more is read right but for a rare slip.
 constexpr int SureConfidence = 90;
 
+// Whether `word`, of the words `read` again, meets a neighbour at a hyphen within a letter's
+// height ("INV-" beside "3609408"): read apart from its line, a code's parts lose the join the
+// recogniser reads between them in the page's own spacing.
+bool partedAtHyphen(const std::vector<CAnalysisWord>& read, const CAnalysisWord& word)
+{
+    auto hyphen = [](char16_t c) { return c == u'-' || c == u'\u2010' || c == u'\u2011'; };
+    auto ends = [&](const CAnalysisWord& w) { return !w.Text.Str().empty() && hyphen(w.Text.Str().back()); };
+    auto begins = [&](const CAnalysisWord& w) { return !w.Text.Str().empty() && hyphen(w.Text.Str().front()); };
+    const int height = word.Box.Height();
+    return std::any_of(read.begin(), read.end(), [&](const CAnalysisWord& n) {
+        const int across = std::min(n.Box.bottom, word.Box.bottom) - std::max(n.Box.top, word.Box.top);
+        if (&n == &word || across * 2 < std::min(n.Box.Height(), height))
+            return false;
+        if (n.Box.right <= word.Box.left)
+            return word.Box.left - n.Box.right < height && (ends(n) || begins(word));
+        return n.Box.left >= word.Box.right && n.Box.left - word.Box.right < height && (ends(word) || begins(n));
+    });
+}
+
 } // namespace
 
 std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
@@ -438,7 +457,9 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         }
         // A read that gives the letter the first one swallowed is taken though it is less sure.
         const bool givesSwallowed = candidates == 1 && fewerLettersThanShapes(old, components) && !fewerLettersThanShapes(*taken, components);
+        // A doubtful code parted at its hyphen stays doubtful, for the floor to read in its line.
         if (candidates != 1 || (taken->Confidence <= old.Confidence && !givesSwallowed) || isDoubtful(*taken)
+            || (isDoubtful(old) && partedAtHyphen(read[j], *taken))
             || fewerLettersThanShapes(*taken, components)
             || (HasLetterReadTwice(old, components) && lettersAndShapes(*taken, components).first >= lettersAndShapes(old, components).first))
             continue;

@@ -3,8 +3,9 @@
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
 // worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
 // turned straight keeps its word spaces, the dark bed around a scanned one hides none of its
-// print); a word's box of no width holds no ink; the digits
-// printed by a decoded bar code take its data.
+// print); a word's box of no width holds no ink; the digits printed by a decoded bar code take
+// its data; a page printed dark, read in its grey, keeps the codes and quantities our black and
+// white thinned, and a code read again apart at its hyphen is left to the floor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "BarcodeDigits.h"
 #include "CTextRecognizer.h"
 #include "FieldPages.h"
+#include "FormPages.h"
 #include "FormLayout/PageAnalysis.h"
 #include "NoiseBesideWords.h"
 #include "PixHandle.h"
@@ -660,4 +662,45 @@ TEST(ReadingAlone, ALabelReadApartFromItsFrameKeepsItsWordSpace)
             EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
         }
     }
+}
+
+TEST(ReadingAlone, APagePrintedDarkIsReadInItsGreyAndKeepsItsCodesAndQuantities)
+{
+    // Grey and colour pages at 200 and 300 dpi printed without light labels: read as our black
+    // and white, a postcode's "1" came out "I", "S1" "$1", and a quantity's "4", its thin
+    // diagonal broken, "A" or nothing at all; the recogniser alone reads each right.
+    struct CCase {
+        bool Form;
+        int Variant;
+        std::vector<std::string> Words;
+    };
+    for (const CCase& c : {CCase{true, 97004, {"1ND"}}, CCase{true, 97005, {"S1"}}, CCase{false, 97004, {"1", "4", "179.00"}}}) {
+        const PageGen::CScanSettings scan = PageGen::FieldPageScan(c.Variant, true);
+        const PageGen::CSamplePage page =
+            c.Form ? PageGen::MakeFormPage(scan, c.Variant) : PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, c.Variant);
+        const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+        for (const PageGen::CTruthItem& item : page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        for (const std::string& w : c.Words) {
+            ASSERT_GE(std::min(aloneWords[w], printed[w]), 1) << (c.Form ? "form " : "invoice ") << c.Variant << ": " << w;
+            EXPECT_GE(std::min(ourWords[w], printed[w]), std::min(aloneWords[w], printed[w]))
+                << (c.Form ? "form " : "invoice ") << c.Variant << ": " << w;
+        }
+    }
+}
+
+TEST(ReadingAlone, ACodeReadAgainApartAtItsHyphenIsLeftToTheFloor)
+{
+    // A 300-dpi invoice in colour: the recogniser, unsure, read the number printed under the
+    // barcode as "INV-" and "3609408" across a wide blank; read again apart from its line, the
+    // two came out sure and still parted, hidden from the floor that reads the line whole.
+    const int variant = 97004;
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+    std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+    ASSERT_GE(aloneWords["INV-3609408"], 2);
+    EXPECT_GE(ourWords["INV-3609408"], 2);
+    EXPECT_EQ(ourWords["INV-"], 0);
 }
