@@ -304,6 +304,22 @@ constexpr auto CancelPoll = std::chrono::milliseconds(100);
 
 } // namespace
 
+bool CRecognizerDictionary::Holds(const TObj::CUnicodeString& word) const
+{
+    if (const auto known = m_known.find(word.Str()); known != m_known.end())
+        return known->second;
+    // A recogniser of several languages answers from the first one's list only: each is asked.
+    const std::string text = word.ToUtf8();
+    bool holds = false;
+    for (const std::string& language : m_languages) {
+        CLentRecognizer api(language);
+        if ((holds = api->IsValidWord(text.c_str()) != 0))
+            break;
+    }
+    m_known.emplace(word.Str(), holds);
+    return holds;
+}
+
 int StartedRecognizers()
 {
     return CRecognizerPool::Instance().Started();

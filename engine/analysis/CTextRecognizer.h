@@ -3,6 +3,8 @@
 // so started ones are kept by language set and lent to one analysis at a time; several pages
 // may be recognised side by side, each with its own.
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <leptonica/allheaders.h>
@@ -31,6 +33,19 @@ bool HasLetterOrDigit(const TObj::CUnicodeString& text);
 // How many letters and digits (as HasLetterOrDigit counts them) `text` reads: how many
 // letter-sized shapes a word should cover.
 int LetterCount(const TObj::CUnicodeString& text);
+
+// The recogniser's own dictionary of the languages a page is read in: whether a word is one of
+// theirs, as written ("TOTAL", "Total" and "total" alike) or with punctuation around it. Each word
+// is looked up once; a lookup borrows an idle recogniser of one language, which holds the list.
+class CRecognizerDictionary {
+public:
+    explicit CRecognizerDictionary(std::vector<std::string> languages) : m_languages(std::move(languages)) {}
+    bool Holds(const TObj::CUnicodeString& word) const;
+
+private:
+    std::vector<std::string> m_languages;
+    mutable std::map<std::u16string, bool> m_known;
+};
 
 // How many recognisers the process has started (each loads its language data): those given back
 // are kept, as many of a language set as were ever in use at once, and lent again.

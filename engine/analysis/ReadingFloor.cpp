@@ -94,6 +94,49 @@ std::u16string vocabularyForm(const TObj::CUnicodeString& text)
     return std::count_if(s.begin(), s.end(), isLetter) >= 3 ? s : std::u16string();
 }
 
+// The letters of a word of letters, marks around it aside ("Bristo]" holds "Bristo"); empty where
+// a digit or another mark lies among them, for fewer than three letters (short words and
+// abbreviations are as often right as not), and for words in capitals: headings, names, codes and
+// abbreviations ("JLN", "KANDAR") more often than words a dictionary holds.
+std::u16string lettersOf(const TObj::CUnicodeString& text)
+{
+    std::u16string_view s = text.Str();
+    auto mark = [](char16_t c) { return !isLetter(c) && !isDigit(c); };
+    while (!s.empty() && mark(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && mark(s.back()))
+        s.remove_suffix(1);
+    if (std::any_of(s.begin(), s.end(), [](char16_t c) { return !isLetter(c) && c != u'\'' && c != u'-'; })
+        || std::count_if(s.begin(), s.end(), isLetter) < 3 || std::none_of(s.begin(), s.end(), isLower))
+        return {};
+    return std::u16string(s);
+}
+
+// The mark between an amount's whole and its two decimals ("219,00", "RM8.40", "1,234.56"); 0 for
+// anything else. The whole's groups of thousands are parted by the other mark: "12.03.20" is a date.
+char16_t decimalMark(const TObj::CUnicodeString& text)
+{
+    std::u16string_view s = text.Str();
+    while (!s.empty() && !isDigit(s.back()) && !isLetter(s.back()))
+        s.remove_suffix(1);
+    const size_t n = s.size();
+    if (n < 4 || !isDigit(s[n - 1]) || !isDigit(s[n - 2]) || !(s[n - 3] == u'.' || s[n - 3] == u',') || !isDigit(s[n - 4]))
+        return 0;
+    const char16_t mark = s[n - 3], group = mark == u'.' ? u',' : u'.';
+    size_t first = n - 3, digits = 0;
+    while (first > 0 && (isDigit(s[first - 1]) || s[first - 1] == group)) {
+        if (s[first - 1] == group && digits != 3)
+            return 0;
+        digits = s[first - 1] == group ? 0 : digits + 1;
+        first--;
+    }
+    // Before the whole, a currency or a sign, not the digits of a date or a time.
+    const std::u16string_view before = s.substr(0, first);
+    if (s[first] == group || std::any_of(before.begin(), before.end(), isDigit) || (!before.empty() && isSeparator(before.back())))
+        return 0;
+    return mark;
+}
+
 // Words read with less confidence than this are doubtful: the recogniser gives most words it
 // reads as printed far more.
 constexpr int DoubtfulConfidence = 70;
@@ -103,8 +146,15 @@ constexpr int DoubtfulConfidence = 70;
 // that tells their amount).
 constexpr int LongLine = 24;
 constexpr int NarrowInLines = 40;
+// A word the dictionary does not hold that the recogniser read with this confidence or more is
+// mostly a name ("Oduya"): reading its line again costs a second reading and mends nothing.
+constexpr int NameConfidence = 92;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
+// A page's amounts print a decimal mark of their own where at least so many print it, and so many
+// times as many as print the other.
+constexpr int MarkedAmounts = 3;
+constexpr int MarkMajority = 3;
 
 // Disjoint sets over indexes, for grouping the words of the two readings that overlap.
 struct CSets {
@@ -230,11 +280,36 @@ TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
     return TTokenShape::Plain;
 }
 
-CPageVocabulary::CPageVocabulary(const std::vector<CAnalysisWord>& words)
+CPageVocabulary::CPageVocabulary(const std::vector<CAnalysisWord>& words, const CRecognizerDictionary* dictionary)
+    : m_dictionary(dictionary)
 {
-    for (const CAnalysisWord& w : words)
+    int points = 0, commas = 0;
+    for (const CAnalysisWord& w : words) {
         if (const std::u16string form = vocabularyForm(w.Text); !form.empty())
             m_count[form]++;
+        const char16_t mark = decimalMark(w.Text);
+        points += mark == u'.';
+        commas += mark == u',';
+    }
+    // A few amounts may be misread with the other mark; a page printing both alike has no mark of its own.
+    if (points >= MarkedAmounts && points >= MarkMajority * commas)
+        m_mark = u'.';
+    else if (commas >= MarkedAmounts && commas >= MarkMajority * points)
+        m_mark = u',';
+}
+
+int CPageVocabulary::InDictionary(const TObj::CUnicodeString& text) const
+{
+    const std::u16string letters = lettersOf(text);
+    if (m_dictionary == nullptr || letters.empty())
+        return 0;
+    return m_dictionary->Holds(TObj::CUnicodeString(letters)) ? 1 : -1;
+}
+
+bool CPageVocabulary::OtherDecimalMark(const TObj::CUnicodeString& text) const
+{
+    const char16_t mark = decimalMark(text);
+    return m_mark != 0 && mark != 0 && mark != m_mark;
 }
 
 int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
@@ -254,8 +329,22 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
                   sumTheirs = ItemSum(place.TheirsLine.empty() ? theirs : place.TheirsLine);
     if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
         return sumTheirs == TItemSum::Holds;
-    auto doubtful = [](const std::vector<CAnalysisWord>& words) {
-        return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) <= TTokenShape::Doubtful; });
+    // A word the page reads elsewhere too is no misreading: a name or a term repeats. The page's
+    // reading holds our words here: elsewhere is beyond them.
+    auto readElsewhere = [&](const CAnalysisWord& w) {
+        const int here = static_cast<int>(
+            std::count_if(ours.begin(), ours.end(), [&](const CAnalysisWord& o) { return vocabularyForm(o.Text) == vocabularyForm(w.Text); }));
+        return page.Count(w.Text) > here;
+    };
+    // An amount with the other mark than the page's amounts print is as doubtful as a jumble.
+    auto doubtful = [&page](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(),
+            [&page](const CAnalysisWord& w) { return ShapeOfToken(w.Text) <= TTokenShape::Doubtful || page.OtherDecimalMark(w.Text); });
+    };
+    // Fewer words the dictionary does not hold ("Bristot" or "Jarger" against Bristol or larger);
+    // a name it does not hold either is printed where the page reads it elsewhere too.
+    auto dictionary = [&](const std::vector<CAnalysisWord>& words) {
+        return -std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) { return page.InDictionary(w.Text) < 0 && !readElsewhere(w); });
     };
     auto whole = [](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; });
@@ -264,13 +353,14 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
         return doubtful(theirs) < doubtful(ours);
     if (whole(theirs) != whole(ours))
         return whole(theirs) > whole(ours);
-    // A word the page reads elsewhere too is no misreading: a name or a term repeats.
     // An amount cut short reads one decimal where amounts print two ("RM33.7" for RM33.72).
     auto cut = [](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return oneDecimal(w.Text); });
     };
     if (cut(theirs) != cut(ours))
         return cut(theirs) < cut(ours);
+    if (dictionary(theirs) != dictionary(ours))
+        return dictionary(theirs) > dictionary(ours);
     // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
     // count of letters apart from the letter shapes the ink holds there. Letters touching or
     // broken make that count unsure: it takes the recogniser's reading, and never holds ours
@@ -285,21 +375,14 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
         if (apart(theirs) < apart(ours))
             return true;
     }
-    // The page's reading holds our words here: elsewhere is beyond them.
-    auto known = [&](const std::vector<CAnalysisWord>& words) {
-        return std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) {
-            const int here = static_cast<int>(std::count_if(ours.begin(), ours.end(),
-                [&](const CAnalysisWord& o) { return vocabularyForm(o.Text) == vocabularyForm(w.Text); }));
-            return page.Count(w.Text) > here;
-        });
-    };
+    auto known = [&](const std::vector<CAnalysisWord>& words) { return std::count_if(words.begin(), words.end(), readElsewhere); };
     if (known(theirs) != known(ours))
         return known(theirs) > known(ours);
     return mean(theirs) >= mean(ours) + SurerBy;
 }
 
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
-    const std::vector<CAnalysisComponent>& components)
+    const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
     // Letter shapes no word reaches.
     std::vector<TObj::CRect> unreached;
@@ -326,7 +409,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             // line is read again for words.
             const bool doubt = shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2)
                 // An amount cut short: one decimal where amounts print two.
-                || (shape == TTokenShape::Structured && oneDecimal(w.Text));
+                || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
+                || (w.Confidence < NameConfidence && page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1);
             if (doubt)
                 take(w.Box);
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
@@ -355,7 +439,9 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
     const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
 {
-    const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, components);
+    const CRecognizerDictionary dictionary(languages);
+    const CPageVocabulary vocabulary(words, &dictionary);
+    const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, components, vocabulary);
     std::vector<size_t> doubtful;
     for (const CDoubtfulPlace& place : places)
         doubtful.push_back(place.Line);
@@ -425,7 +511,6 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     auto addable = [](const CAnalysisWord& w) {
         return w.Confidence >= DoubtfulConfidence && ShapeOfToken(w.Text) >= TTokenShape::Plain && HasLetterOrDigit(w.Text);
     };
-    const CPageVocabulary vocabulary(words);
     // A word of the second reading over a word of another line is that line's.
     auto elsewhere = [&words](const CAnalysisWord& w, int line) {
         TObj::CRect overlap;

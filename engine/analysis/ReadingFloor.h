@@ -37,14 +37,26 @@ TTokenShape ShapeOfToken(const TObj::CUnicodeString& text);
 enum class TItemSum { NoItem, Holds, Fails };
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line);
 
-// How often each word of three letters or more is read on a page, case and marks around it aside.
+class CRecognizerDictionary;
+
+// What a page's own reading tells of a word: how often each word of three letters or more is read
+// on it, case and marks around it aside; whether the dictionary of the page's languages holds a
+// word of letters; and the mark its amounts print between whole and decimals.
 class CPageVocabulary {
 public:
-    explicit CPageVocabulary(const std::vector<CAnalysisWord>& words);
+    explicit CPageVocabulary(const std::vector<CAnalysisWord>& words, const CRecognizerDictionary* dictionary = nullptr);
     int Count(const TObj::CUnicodeString& text) const;
+    // For a word of three letters or more (marks around it aside), +1 where the dictionary holds
+    // it and -1 where it does not; 0 for anything else, or without a dictionary.
+    int InDictionary(const TObj::CUnicodeString& text) const;
+    // Whether `text` is an amount printed with the other mark than the one most of the page's
+    // amounts print ("219,00" among amounts with points).
+    bool OtherDecimalMark(const TObj::CUnicodeString& text) const;
 
 private:
     std::map<std::u16string, int> m_count;
+    const CRecognizerDictionary* m_dictionary = nullptr;
+    char16_t m_mark = 0;
 };
 
 // What is known of a place beyond its words: its whole line read either way (the place alone
@@ -57,7 +69,8 @@ struct CPlaceContext {
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
 // `ours` of the same place (both lists of the words there, left to right): an item line's sum
-// that holds, fewer doubtful words, more whole numbers, fewer amounts cut short, as many letters
+// that holds, fewer doubtful words (amounts with the other mark than the page's among them), more
+// whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, as many letters
 // as the place holds letter shapes, more words that `page` reads elsewhere too, then, where both
 // look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
@@ -72,10 +85,11 @@ struct CDoubtfulPlace {
 
 // The stretches of `lines` whose words the floor reads again, a line at most once, in the order
 // of the lines: each spans what is in doubt on its line: a word doubtful in shape or read with
-// little confidence, digits without a separator beside an amount that has one (both), or letter
-// shapes of `components` in the line's band that no word reaches (a word dropped).
+// little confidence, an amount with the other mark than the page's, a word the dictionary does not
+// hold that `page` reads nowhere else, digits without a separator beside an amount that has one
+// (both), or letter shapes of `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
-    const std::vector<CAnalysisComponent>& components);
+    const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
 
 // Reads the doubtful lines of the analysis again off `asGiven` (the page as the recogniser alone
 // would read it, in the analysis' frame: its own grey, or its black and white) and the rows of

@@ -111,6 +111,70 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
     }
 }
 
+// The recogniser's dictionary answers for words of three letters or more, in any of the page's
+// languages; the page's decimal mark is the one most of its amounts print.
+TEST(ReadingFloor, APageKnowsTheWordsOfItsLanguagesAndTheDecimalMarkOfItsAmounts)
+{
+    const CRecognizerDictionary english({"eng"}), both({"eng", "deu"});
+    const CPageVocabulary page(floorWords({{u"Total", 90}}), &english), german(floorWords({}), &both);
+    const struct {
+        const CPageVocabulary* Page;
+        const char16_t* Text;
+        int InDictionary;
+    } words[] = {
+        {&page, u"Bristol", 1}, {&page, u"(Bristol),", 1}, {&page, u"don't", 1},
+        {&page, u"Bristot", -1}, {&page, u"Bristo]", -1}, {&page, u"Septernber", -1}, {&page, u"wrile", -1},
+        {&page, u"Rechnung", -1}, {&german, u"Rechnung", 1}, {&german, u"capitals", 1},
+        // Short words, words in capitals, codes and numbers are not judged.
+        {&page, u"AH", 0}, {&page, u"BRISTOT", 0}, {&page, u"Bristo1", 0}, {&page, u"LS9", 0}, {&page, u"219.00", 0},
+    };
+    for (const auto& w : words)
+        EXPECT_EQ(w.Page->InDictionary(TObj::CUnicodeString(w.Text)), w.InDictionary) << TObj::CUnicodeString(w.Text).ToUtf8();
+    EXPECT_EQ(CPageVocabulary(floorWords({{u"Bristot", 90}})).InDictionary(TObj::CUnicodeString(u"Bristot")), 0)
+        << "without a dictionary nothing is judged";
+
+    const CPageVocabulary points(floorWords({{u"12.50", 90}, {u"RM3.20", 90}, {u"1,234.56", 90}, {u"77,88", 90}}));
+    const CPageVocabulary commas(floorWords({{u"12,50", 90}, {u"3,20", 90}, {u"1.234,56", 90}}));
+    const CPageVocabulary mixed(floorWords({{u"12,50", 90}, {u"3,20", 90}, {u"4,00", 90}, {u"1.50", 90}, {u"2.50", 90}}));
+    const struct {
+        const CPageVocabulary* Page;
+        const char16_t* Text;
+        bool Other;
+    } amounts[] = {
+        {&points, u"219,00", true}, {&points, u"$219,00.", true}, {&points, u"219.00", false}, {&points, u"1,234", false},
+        {&points, u"12,03,20", false}, {&points, u"12.03,20", false}, {&points, u"25/12,00", false},
+        {&commas, u"219.00", true}, {&commas, u"1.234,56", false}, {&commas, u"12.03.2023", false}, {&commas, u"12.03.20", false},
+        {&mixed, u"219,00", false}, {&mixed, u"219.00", false},
+    };
+    for (const auto& a : amounts)
+        EXPECT_EQ(a.Page->OtherDecimalMark(TObj::CUnicodeString(a.Text)), a.Other) << TObj::CUnicodeString(a.Text).ToUtf8();
+}
+
+// A word the dictionary does not hold is a misreading where the other reading's is one it holds,
+// and an amount with the other mark than the page's amounts print is one where the other reading
+// prints the page's, however sure the recogniser was of either.
+TEST(ReadingFloor, TheReadingOfDictionaryWordsAndOfThePagesDecimalMarkIsKept)
+{
+    const CRecognizerDictionary english({"eng"});
+    const CPageVocabulary page(floorWords({{u"12.50", 90}, {u"3.20", 90}, {u"8.00", 90}}), &english);
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Ours, Theirs;
+        bool TheirsKept;
+    } cases[] = {
+        {{{u"Bristot", 90}}, {{u"Bristol", 80}}, true},
+        {{{u"Jarger", 91}}, {{u"larger", 85}}, true},
+        {{{u"be-grateful", 93}}, {{u"be", 93}, {u"grateful", 90}}, true},
+        {{{u"Bristol", 80}}, {{u"Bristot", 95}}, false},
+        {{{u"Lindqvist", 85}}, {{u"Lindgvist", 99}}, false},
+        {{{u"219,00", 92}}, {{u"219.00", 85}}, true},
+        {{{u"219.00", 85}}, {{u"219,00", 99}}, false},
+        // A number is no word: the dictionary never takes a word read over one.
+        {{{u"78.22", 60}}, {{u"tee", 90}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page), c.TheirsKept) << wordsRead(floorWords(c.Ours)).front();
+}
+
 TEST(ReadingFloor, AnItemLinesAmountIsItsQuantityTimesItsPrice)
 {
     const struct {
@@ -140,13 +204,13 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     lines[0].Box = TObj::CRect(10, 10, 150, 30);
     lines[0].WordCount = 3;
     auto expectPlace = [&](const std::vector<CAnalysisComponent>& components, int left, int right, const char* what) {
-        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, components);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, components, CPageVocabulary(words));
         ASSERT_EQ(places.size(), 1u) << what;
         EXPECT_EQ(places[0].Line, 0u) << what;
         EXPECT_EQ(places[0].Left, left) << what;
         EXPECT_EQ(places[0].Right, right) << what;
     };
-    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}).empty()) << "a sure line is not read again";
+    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a sure line is not read again";
     // Jumbled, an amount of one decimal: the word; digits right of an amount: both.
     const struct {
         const char16_t* Text;
@@ -161,7 +225,7 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     for (const auto& [text, confidence] : std::vector<std::pair<const char16_t*, int>>{{u"100", 95}, {u"-", 10}, {u"V", 20}}) {
         words[0].Text = TObj::CUnicodeString(text);
         words[0].Confidence = confidence;
-        EXPECT_TRUE(DoubtfulPlaces(words, lines, {}).empty()) << TObj::CUnicodeString(text).ToUtf8();
+        EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << TObj::CUnicodeString(text).ToUtf8();
     }
     words[0].Text = TObj::CUnicodeString(u"3x");
     words[0].Confidence = 96;
@@ -174,6 +238,25 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     dropped.Box = TObj::CRect(170, 12, 180, 29);
     dropped.Class = IOC_Text;
     expectPlace({dropped}, 170, 180, "a word dropped");
+
+    // A word the dictionary does not hold, unless the page reads it elsewhere too (a name) or the
+    // recogniser is sure of it; an amount with the other mark than the page's amounts print.
+    const CRecognizerDictionary english({"eng"});
+    const CPageVocabulary page(floorWords({{u"Oduya", 90}, {u"Oduya", 90}, {u"1.50", 90}, {u"2.50", 90}, {u"3.50", 90}}), &english);
+    const struct {
+        const char16_t* Text;
+        int Confidence;
+        bool Doubtful;
+    } judged[] = {{u"wrile", 90, true}, {u"Septernber", 80, true}, {u"37,11", 95, true}, {u"write", 90, false}, {u"Oduya", 90, false},
+        {u"Kandar", 95, false}, {u"KANDAR", 85, false}};
+    for (const auto& c : judged) {
+        words[1].Text = TObj::CUnicodeString(c.Text);
+        words[1].Confidence = c.Confidence;
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, page);
+        EXPECT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Text).ToUtf8();
+        if (c.Doubtful && places.size() == 1)
+            EXPECT_EQ(places[0].Left, 60) << TObj::CUnicodeString(c.Text).ToUtf8();
+    }
 }
 
 namespace {
@@ -194,13 +277,14 @@ std::vector<std::string> receiptLines(int variant)
 } // namespace
 
 // Coarse office scans whose words the analysis read with a letter left out, read twice, or as
-// another word, and which the recogniser reads as printed: "Work", "490A", "sack".
+// another word, and which the recogniser reads as printed: "Work", "490A", "sack"; or as a word no
+// dictionary holds, read surely enough to leave its line undoubted: "papér", "mects", "be-grateful".
 TEST(ReadingFloor, WordsACoarseScanLostKeepTheRecognisersReading)
 {
     const struct {
         int Variant;
         const char* Printed;
-    } cases[] = {{97004, "Works"}, {97005, "4QA"}, {97002, "pack"}};
+    } cases[] = {{97004, "Works"}, {97005, "4QA"}, {97002, "pack"}, {97003, "paper"}, {97009, "meets"}, {97013, "grateful"}};
     for (const auto& c : cases) {
         const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(c.Variant);
         auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
@@ -227,6 +311,14 @@ TEST(ReadingFloor, AReceiptsItemLinesAreReadAgainWholeWithinItsColumnOfText)
         for (const char* printed : c.Printed)
             EXPECT_TRUE(std::find(lines.begin(), lines.end(), printed) != lines.end()) << c.Variant << ": " << printed;
     }
+}
+
+// A grey receipt at 151 dpi whose amounts all print a point: the analysis read one item's amount
+// with a comma ("94,92"), which the recogniser reads with the point.
+TEST(ReadingFloor, AnAmountReadWithTheOtherMarkThanThePagesKeepsTheRecognisersReading)
+{
+    const std::vector<std::string> lines = receiptLines(97001);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "3 x 31.64 94.92") != lines.end());
 }
 
 TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
