@@ -869,9 +869,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             coverLeftOutLetters(result.Words, result.Lines, components, area);
         // Wherever the rules above left a doubtful line, the recogniser's own reading of the page
         // (its grey, rules and specks left in) is the floor: the more plausible reading is kept.
+        // A page read enlarged, or a coarse scan's or a strip's grey, already cost well more than
+        // one whole reading as given, which weighs every line; the others (a page printed dark,
+        // read in its grey at its own size, among them) read only their doubtful lines again.
         if (RuleOn(TAnalysisRule::RecognizersFloor))
             KeepTheRecognizersReading(grey ? grey.get() : binary.get(), components, notText, area, resolution, languages,
-                request.RecognitionMode, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+                request.RecognitionMode, enlarge > 1.0 || smallInGrey, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
         // The digits printed by a decoded bar code are its data, whatever either reading made of them.
         if (RuleOn(TAnalysisRule::BarcodeDigits))
             GiveBarcodeDigitsTheirData(result.Words, result.Lines, barcodes);

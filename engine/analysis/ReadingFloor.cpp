@@ -208,6 +208,38 @@ int quantity(const TObj::CUnicodeString& text, bool& timesRead)
     return n;
 }
 
+// The words of a whole reading of the page that lie over each line: over the line's words, or
+// else, over none, within its crop (`crops`, one a line) and with their middle in its band, over
+// the nearest such line. A word over the words of two lines is neither's.
+std::vector<std::vector<CAnalysisWord>> wordsOverLines(const std::vector<CAnalysisWord>& read, const std::vector<TObj::CRect>& crops,
+    const std::vector<CAnalysisLine>& lines, const std::vector<std::vector<CAnalysisWord>>& lineWords)
+{
+    std::vector<std::vector<CAnalysisWord>> over(lines.size());
+    for (const CAnalysisWord& w : read) {
+        const TObj::CPoint centre = w.Box.CenterPoint();
+        const int middle = (w.Box.top + w.Box.bottom) / 2;
+        std::vector<size_t> under;
+        TObj::CRect overlap;
+        for (size_t l = 0; l < lineWords.size(); l++)
+            if (std::any_of(lineWords[l].begin(), lineWords[l].end(), [&](const CAnalysisWord& o) { return overlap.IntersectRect(o.Box, w.Box); }))
+                under.push_back(l);
+        size_t best = lines.size();
+        int distance = INT_MAX;
+        for (size_t l = 0; l < lines.size() && under.size() < 2; l++) {
+            const TObj::CRect& band = lines[l].Box;
+            if ((under.size() == 1 && under.front() != l) || !crops[l].PtInRect(centre) || middle < band.top || middle >= band.bottom)
+                continue;
+            if (const int d = std::abs((band.top + band.bottom) / 2 - middle); d < distance) {
+                best = l;
+                distance = d;
+            }
+        }
+        if (best < lines.size())
+            over[best].push_back(w);
+    }
+    return over;
+}
+
 } // namespace
 
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
@@ -436,17 +468,17 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
 }
 
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
-    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode, bool readWhole,
     const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
 {
     const CRecognizerDictionary dictionary(languages);
-    const CPageVocabulary vocabulary(words, &dictionary);
+    CPageVocabulary vocabulary(words, &dictionary);
     const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, components, vocabulary);
     std::vector<size_t> doubtful;
     for (const CDoubtfulPlace& place : places)
         doubtful.push_back(place.Line);
     const std::vector<TObj::CRect> unread = UnreadRows(words, components, area);
-    if (doubtful.empty() && unread.empty())
+    if (doubtful.empty() && unread.empty() && (!readWhole || lines.empty()))
         return;
     const TObj::CRect page(0, 0, static_cast<int>(pixGetWidth(asGiven)), static_cast<int>(pixGetHeight(asGiven)));
     // A line's band, a little taller and wider: the recogniser wants some paper around letters,
@@ -475,25 +507,27 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         heights.push_back(line.Box.Height());
     std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
     const bool narrow = !heights.empty() && area.Width() < NarrowInLines * heights[heights.size() / 2];
-    std::vector<TObj::CRect> crops;
-    for (const CDoubtfulPlace& place : places) {
-        const CAnalysisLine& line = lines[place.Line];
+    // The crop of a line's stretch from `left` to `right`.
+    auto lineCrop = [&](const CAnalysisLine& line, int left, int right) {
         // A word dropped at the line's end lies beyond its words, within the column of text; the
         // recogniser wants some paper around a line.
         const int beyond = 2 * line.Box.Height(), margin = line.Box.Height() / 2;
         TObj::CRect band = line.Box;
-        band.left = std::min(place.Left, std::max(line.Box.left - beyond, textLeft - margin));
-        band.right = std::max(place.Right, std::min(line.Box.right + beyond, textRight + margin));
+        band.left = std::min(left, std::max(line.Box.left - beyond, textLeft - margin));
+        band.right = std::max(right, std::min(line.Box.right + beyond, textRight + margin));
         const bool whole = line.Box.Width() < LongLine * line.Box.Height() || narrow;
         for (int i = line.FirstWord; !whole && i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
-            if (w.right <= place.Left)
-                band.left = std::max(band.left, (w.right + place.Left) / 2);
-            if (w.left >= place.Right)
-                band.right = std::min(band.right, (w.left + place.Right) / 2);
+            if (w.right <= left)
+                band.left = std::max(band.left, (w.right + left) / 2);
+            if (w.left >= right)
+                band.right = std::min(band.right, (w.left + right) / 2);
         }
-        crops.push_back(cropOf(band, 0));
-    }
+        return cropOf(band, 0);
+    };
+    std::vector<TObj::CRect> crops;
+    for (const CDoubtfulPlace& place : places)
+        crops.push_back(lineCrop(lines[place.Line], place.Left, place.Right));
     for (const TObj::CRect& row : unread)
         crops.push_back(cropOf(row, row.Height()));
     std::erase_if(crops, [](const TObj::CRect& c) { return c.IsRectEmpty(); });
@@ -521,22 +555,15 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         for (int i = lines[l].FirstWord; i < lines[l].FirstWord + lines[l].WordCount && i < static_cast<int>(words.size()); i++)
             lineWords[l].push_back(words[static_cast<size_t>(i)]);
 
-    for (size_t k = 0; k < doubtful.size(); k++) {
-        const TObj::CRect& band = lines[doubtful[k]].Box;
-        std::vector<CAnalysisWord> theirs;
-        for (const CAnalysisWord& w : read[k]) {
-            const int middle = (w.Box.top + w.Box.bottom) / 2;
-            // A word of white space alone, which the recogniser gives at times, is no reading: as a
-            // mark it cost the word beside it ("pack") its place.
-            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
-                && !w.Text.Trimmed().IsEmpty())
-                theirs.push_back(w);
-        }
+    // Line `l`'s words within `crop` weighed against `theirs`, the second reading's words over its
+    // band there, group by group of words that overlap.
+    auto settle = [&](size_t l, const std::vector<CAnalysisWord>& theirs, const TObj::CRect& crop) {
+        const TObj::CRect& band = lines[l].Box;
         // The line's words outside the stretch read again stay as they are.
         std::vector<CAnalysisWord> ours, outside;
-        for (CAnalysisWord& w : lineWords[doubtful[k]]) {
+        for (CAnalysisWord& w : lineWords[l]) {
             const int centre = (w.Box.left + w.Box.right) / 2;
-            (centre >= crops[k].left && centre < crops[k].right ? ours : outside).push_back(std::move(w));
+            (centre >= crop.left && centre < crop.right ? ours : outside).push_back(std::move(w));
         }
         const size_t n = ours.size();
         CSets sets(n + theirs.size());
@@ -590,7 +617,46 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         kept.insert(kept.end(), outside.begin(), outside.end());
         std::sort(kept.begin(), kept.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
-        lineWords[doubtful[k]] = std::move(kept);
+        lineWords[l] = std::move(kept);
+    };
+    for (size_t k = 0; k < doubtful.size(); k++) {
+        const TObj::CRect& band = lines[doubtful[k]].Box;
+        std::vector<CAnalysisWord> theirs;
+        for (const CAnalysisWord& w : read[k]) {
+            const int middle = (w.Box.top + w.Box.bottom) / 2;
+            // A word of white space alone, which the recogniser gives at times, is no reading: as a
+            // mark it cost the word beside it ("pack") its place.
+            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
+                && !w.Text.Trimmed().IsEmpty())
+                theirs.push_back(w);
+        }
+        settle(doubtful[k], theirs, crops[k]);
+    }
+    // A page read enlarged or in grey is read once more whole, as the recogniser alone reads it,
+    // and every line weighed against that reading. The doubtful lines keep their crops as well:
+    // read alone, out of the page's context, a receipt's column of amounts that the page's reading
+    // reads apart from their wholes reads whole, and the whole reading reads it apart again.
+    // Lines read in no doubt lose words to coin flips of the analysis too ("Gur" for Our, "milf"
+    // for mill), and the whole reading in context mends what a crop misread ("101725" for C101725).
+    if (readWhole) {
+        // The page's words as they now read: the analysis' own reading of a place the crops read
+        // otherwise ("Work" for Works) is no word the page reads elsewhere.
+        std::vector<CAnalysisWord> now;
+        for (const std::vector<CAnalysisWord>& line : lineWords)
+            now.insert(now.end(), line.begin(), line.end());
+        vocabulary = CPageVocabulary(now, &dictionary);
+        std::vector<TObj::CRect> lineCrops;
+        for (const CAnalysisLine& line : lines)
+            lineCrops.push_back(lineCrop(line, line.Box.left, line.Box.right));
+        CheckAnalysisCancel();
+        const std::vector<std::vector<CAnalysisWord>> over =
+            wordsOverLines(RecognizeText(asGiven, resolution, area, languages, recognitionMode, progress).Words, lineCrops, lines, lineWords);
+        for (size_t l = 0; l < lines.size(); l++) {
+            std::vector<CAnalysisWord> theirs;
+            std::copy_if(over[l].begin(), over[l].end(), std::back_inserter(theirs),
+                [&](const CAnalysisWord& w) { return usable(w) && !w.Text.Trimmed().IsEmpty(); });
+            settle(l, theirs, lineCrops[l]);
+        }
     }
     // Rows of letters no word reached make lines of their own.
     for (size_t k = 0; k < unread.size(); k++) {

@@ -8,7 +8,8 @@
 // without knowing what was printed: a number, date or amount kept whole against a broken one,
 // letters against a jumble of letters and digits, the surer reading where both look alike. Only
 // doubtful lines are read again, in one recogniser call, so that a page read cleanly costs no
-// second reading.
+// second reading; a page read enlarged or in grey, whose reading costs well more than a second
+// one, is read again whole as well, and every line weighed.
 #include <functional>
 #include <map>
 #include <string>
@@ -97,8 +98,14 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
 // plausible reading (see TheirsReadsBetter); words the second reading finds where the analysis has
 // none are added when plausible and sure. Nothing is taken from inside `notText` (barcodes,
 // pictures). `lines` keep their words together, in order.
+//
+// With `readWhole` (a page the analysis read enlarged or in its own grey, whose reading costs
+// well more than the recogniser's alone), `area` is also read once whole, as the recogniser alone
+// reads it, and then every line of the analysis is weighed against the words of that reading over
+// it the same way: a crop reads otherwise than the page in context, and lines read in no doubt
+// lose words too.
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
-    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode, bool readWhole,
     const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
 
 } // namespace FormLayout

@@ -1,6 +1,6 @@
 // The recogniser's own reading as a floor: what looks like a printed token, which of two readings
-// of a place is kept, and a worn receipt on which a rule damaged an amount the recogniser alone
-// reads as printed.
+// of a place is kept, coarse scans weighed line by line against the recogniser's whole reading,
+// and a worn receipt on which a rule damaged an amount the recogniser alone reads as printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -291,6 +291,33 @@ TEST(ReadingFloor, WordsACoarseScanLostKeepTheRecognisersReading)
         const CPageAnalysis analysis = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
         const std::vector<std::string> words = wordsRead(analysis.Words);
         EXPECT_TRUE(std::find(words.begin(), words.end(), c.Printed) != words.end()) << c.Printed;
+    }
+}
+
+// Coarse office scans, read enlarged, on which the analysis lost words of lines it read in no
+// doubt ("Gur" for Our, "milf" for mill, "fortwo"), or the crop of a doubtful line, read out of
+// the page's context, misread a code ("101725" for C101725, "sot" for sort): every line is weighed
+// against the recogniser's whole reading of the page, which reads them as printed in context.
+TEST(ReadingFloor, EveryLineOfAPageReadEnlargedIsWeighedAgainstTheRecognisersWholeReading)
+{
+    const struct {
+        int Variant;   // 97009: 120 dpi, black and white; 97014: 100 dpi, colour
+        std::vector<std::string> Printed;
+    } cases[] = {
+        {97009, {"Our", "mill", "two", "carefully"}},
+        {97014, {"C101725", "INV-3609778", "sort"}},
+    };
+    for (const auto& c : cases) {
+        const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(c.Variant);
+        auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+        const CPageAnalysis analysis = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+        const std::vector<std::string> words = wordsRead(analysis.Words);
+        for (const std::string& printed : c.Printed) {
+            const auto times = std::count_if(page.Truth.begin(), page.Truth.end(),
+                [&](const PageGen::CTruthItem& item) { return item.Kind == PageGen::TItemKind::Word && item.Text == printed; });
+            ASSERT_GT(times, 0) << printed;
+            EXPECT_EQ(std::count(words.begin(), words.end(), printed), times) << c.Variant << ": " << printed;
+        }
     }
 }
 
