@@ -1,6 +1,7 @@
 #include "WordsReadAgain.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 
@@ -473,22 +474,52 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     relink(page, std::move(words));
 }
 
+namespace {
+
+// Which of `rules` are walls between the boxes of a comb, whether or not the comb was found: a
+// wall with another as tall beside it, no further than a comb's box is wide.
+std::vector<char> combWalls(const std::vector<TObj::CRect>& rules)
+{
+    std::vector<char> comb(rules.size(), 0);
+    for (size_t i = 0; i < rules.size(); i++)
+        for (size_t k = 0; k < rules.size() && !comb[i]; k++) {
+            const TObj::CRect& a = rules[i];
+            const TObj::CRect& b = rules[k];
+            const int slack = std::max(2, a.Height() / 8);
+            comb[i] = k != i && std::abs(a.top - b.top) <= slack && std::abs(a.bottom - b.bottom) <= slack
+                && std::abs(a.left - b.left) * 2 <= 3 * a.Height();
+        }
+    return comb;
+}
+
+} // namespace
+
 std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules,
     const std::vector<TObj::CRect>& combs)
 {
     std::vector<std::pair<size_t, size_t>> phrases;
+    const std::vector<char> combWall = combWalls(rules);
     auto between = [&](const CAnalysisWord& a, const CAnalysisWord& b) {
         const int top = std::min(a.Box.top, b.Box.top), bottom = std::max(a.Box.bottom, b.Box.bottom);
         if (std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& c) {
                 return a.Box.right <= c.left && c.PtInRect(b.Box.CenterPoint()) && !c.PtInRect(a.Box.CenterPoint());
             }))
             return true;
-        if ((b.Box.left - a.Box.right) * 2 < 3 * (bottom - top))
-            return false;
-        return std::any_of(rules.begin(), rules.end(), [&](const TObj::CRect& r) {
+        const bool wide = (b.Box.left - a.Box.right) * 2 >= 3 * (bottom - top);
+        for (size_t i = 0; i < rules.size(); i++) {
+            const TObj::CRect& r = rules[i];
             const int middle = (r.left + r.right) / 2;
-            return middle > a.Box.right && middle < b.Box.left && r.top <= (top + bottom) / 2 && r.bottom >= (top + bottom) / 2;
-        });
+            if (r.top > (top + bottom) / 2 || r.bottom < (top + bottom) / 2)
+                continue;
+            // A comb's characters stand a blank apart that the walls between them do not part.
+            // A frame's side parts the words on either side of it whatever the blank: the label
+            // before a frame is set close to it, and the recogniser reads into the blank of the
+            // side taken out marks of no ink, or takes in a speck there.
+            if (combWall[i] ? wide && middle > a.Box.right && middle < b.Box.left
+                            : middle > a.Box.CenterPoint().x && middle < b.Box.CenterPoint().x)
+                return true;
+        }
+        return false;
     };
     for (size_t first = 0; first < words.size();) {
         size_t end = first + 1;

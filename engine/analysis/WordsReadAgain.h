@@ -81,9 +81,11 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     const TObj::CRect& area);
 
 // The phrases of `words` that a vertical rule of `rules` parts from the rest of their line (a
-// frame's side between a label and its value, taken out before the recogniser read the page),
-// across a blank at least one and a half times the words' height: each as the range
-// [first, end) of words, in the order of `words`.
+// frame's side between a label and its value, taken out before the recogniser read the page):
+// each as the range [first, end) of words, in the order of `words`. A frame's side parts the
+// words whose middles stand either side of it; a wall between a comb's boxes (one with another
+// as tall a box's width beside it) only across a blank at least one and a half times the words'
+// height.
 // A comb's first wall (`combs`: the combs' boxes) parts the phrase before it whatever the blank:
 // beside the comb's widely set characters the recogniser takes a label's own word space for
 // none ("Accountnumber").
