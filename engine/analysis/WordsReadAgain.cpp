@@ -554,39 +554,66 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
         crop.InflateRect(height, height / 2);
         crops.push_back(crop & pageRect);
     }
+    // The frames' sides stand in the crops as they stand on the page: beside a side the
+    // recogniser sees a bold label's narrow word space that, beside a blank or alone, it takes
+    // for none ("Firstname"). The walls of combs stay out: their characters read better alone.
+    CPix sided(Checked(pixCopy(nullptr, text)));
+    const std::vector<char> comb = combWalls(rules);
+    std::vector<TObj::CRect> sides;
+    for (size_t i = 0; i < rules.size(); i++)
+        if (!comb[i]) {
+            sides.push_back(rules[i]);
+            pixRasterop(sided.get(), rules[i].left, rules[i].top, rules[i].Width(), rules[i].Height(), PIX_SET, nullptr, 0, 0);
+        }
+    // A mark read off a side is the side.
+    auto offSide = [&sides](const CAnalysisWord& w) {
+        TObj::CRect overlap;
+        return !HasLetterOrDigit(w.Text)
+            && std::any_of(sides.begin(), sides.end(), [&](const TObj::CRect& r) { return overlap.IntersectRect(r, w.Box); });
+    };
     CheckAnalysisCancel();
-    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
+    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(sided.get(), crops, resolution, languages, recognitionMode, progress);
     std::vector<std::vector<CAnalysisWord>> coming(page.Words.size());
     std::vector<char> gone(page.Words.size(), 0);
     for (size_t p = 0; p < phrases.size(); p++) {
         const auto [first, end] = phrases[p];
         std::vector<CAnalysisWord> again;
         for (const CAnalysisWord& w : read[p])
-            if (regions[p].PtInRect(w.Box.CenterPoint()))
+            if (regions[p].PtInRect(w.Box.CenterPoint()) && !w.Text.Trimmed().IsEmpty() && !offSide(w))
                 again.push_back(w);
+        // The readings are compared by their words of letters or digits: beside a frame's side
+        // taken out the recogniser reads marks of no ink into the blank ("Firstname =").
+        std::vector<const CAnalysisWord*> before, after;
+        for (size_t i = first; i < end; i++)
+            if (HasLetterOrDigit(page.Words[i].Text))
+                before.push_back(&page.Words[i]);
+        for (const CAnalysisWord& w : again)
+            if (HasLetterOrDigit(w.Text))
+                after.push_back(&w);
+        if (before.empty())
+            continue;
         // Read apart, the recogniser is at times a little less sure of the word it reads right
         // than it was, in the wrong context, of the word it misread.
-        bool alike = again.size() == end - first;
-        for (size_t i = first; alike && i < end; i++) {
-            const CAnalysisWord& old = page.Words[i];
-            const CAnalysisWord& w = again[i - first];
-            alike = LetterCount(w.Text) == LetterCount(old.Text) && w.Confidence + 20 >= old.Confidence;
-        }
+        bool alike = after.size() == before.size();
+        for (size_t i = 0; alike && i < before.size(); i++)
+            alike = LetterCount(after[i]->Text) == LetterCount(before[i]->Text) && after[i]->Confidence + 20 >= before[i]->Confidence;
         // Or the same letters parted into more words: in the line joined over the blank the
         // recogniser at times takes a label's own word space for none ("Firstname" beside its
         // value); read apart, it sees it.
-        if (!alike && again.size() > end - first) {
-            std::u16string before, after;
+        if (!alike && after.size() > before.size()) {
+            auto letters = [](const std::vector<const CAnalysisWord*>& words, int& sure) {
+                std::u16string all;
+                for (const CAnalysisWord* w : words) {
+                    for (char16_t c : w->Text.Str())
+                        if (HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c))))
+                            all.push_back(c);
+                    sure = std::min(sure, w->Confidence);
+                }
+                return all;
+            };
             int sureBefore = 100, sureAfter = 100;
-            for (size_t i = first; i < end; i++) {
-                before += page.Words[i].Text.Str();
-                sureBefore = std::min(sureBefore, page.Words[i].Confidence);
-            }
-            for (const CAnalysisWord& w : again) {
-                after += w.Text.Str();
-                sureAfter = std::min(sureAfter, w.Confidence);
-            }
-            alike = after == before && sureAfter + 20 >= sureBefore;
+            const std::u16string lettersBefore = letters(before, sureBefore), lettersAfter = letters(after, sureAfter);
+            alike = lettersAfter == lettersBefore && sureAfter + 20 >= sureBefore;
         }
         if (!alike)
             continue;

@@ -603,16 +603,22 @@ TEST(ReadingAlone, TheQuantitiesOfAReceiptTurnedStraightKeepTheirSpaces)
     }
 }
 
-TEST(ReadingAlone, ALabelSetCloseToItsFrameKeepsItsWordSpace)
+TEST(ReadingAlone, ALabelBesideItsFrameKeepsItsWordSpace)
 {
-    // Boxed forms at 300 dpi in grey and 200 dpi in colour and grey, whose label "First name"
-    // stands less than one and a half of its heights before its frame: joined over the side
-    // taken out to its value, the recogniser read it "Firstname"; read apart it keeps its space.
-    for (const int variant : {97506, 97503, 97513}) {
+    // Boxed forms whose label the recogniser read without its word space, joined over a frame's
+    // side taken out to its value:
+    // - at 300 dpi in grey and 200 dpi in colour and grey, "First name" stands less than one and
+    //   a half of its heights before its frame, and was not read apart at all;
+    // - at 200 dpi in black and white, read apart it still came out "Firstname" (a mark of no
+    //   ink after it, read into the side's blank), and at 300 dpi in colour "Account number" with
+    //   a quote after it: beside the frame's side, as on the page, the recogniser reads the space.
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {{97506, {"First", "name"}}, {97503, {"First", "name"}},
+        {97513, {"First", "name"}}, {97517, {"First", "name"}}, {97523, {"First", "name"}}, {97526, {"Account", "number"}}};
+    for (const auto& [variant, labels] : cases) {
         const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
         const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
         std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
-        for (const std::string label : {"First", "name"}) {
+        for (const std::string& label : labels) {
             ASSERT_GE(aloneWords[label], 1) << "form " << variant << ": " << label;
             EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
         }
