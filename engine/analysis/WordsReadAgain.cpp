@@ -559,18 +559,9 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
     // for none ("Firstname"). The walls of combs stay out: their characters read better alone.
     CPix sided(Checked(pixCopy(nullptr, text)));
     const std::vector<char> comb = combWalls(rules);
-    std::vector<TObj::CRect> sides;
     for (size_t i = 0; i < rules.size(); i++)
-        if (!comb[i]) {
-            sides.push_back(rules[i]);
+        if (!comb[i])
             pixRasterop(sided.get(), rules[i].left, rules[i].top, rules[i].Width(), rules[i].Height(), PIX_SET, nullptr, 0, 0);
-        }
-    // A mark read off a side is the side.
-    auto offSide = [&sides](const CAnalysisWord& w) {
-        TObj::CRect overlap;
-        return !HasLetterOrDigit(w.Text)
-            && std::any_of(sides.begin(), sides.end(), [&](const TObj::CRect& r) { return overlap.IntersectRect(r, w.Box); });
-    };
     CheckAnalysisCancel();
     const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(sided.get(), crops, resolution, languages, recognitionMode, progress);
     std::vector<std::vector<CAnalysisWord>> coming(page.Words.size());
@@ -579,7 +570,7 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
         const auto [first, end] = phrases[p];
         std::vector<CAnalysisWord> again;
         for (const CAnalysisWord& w : read[p])
-            if (regions[p].PtInRect(w.Box.CenterPoint()) && !w.Text.Trimmed().IsEmpty() && !offSide(w))
+            if (regions[p].PtInRect(w.Box.CenterPoint()))
                 again.push_back(w);
         // The readings are compared by their words of letters or digits: beside a frame's side
         // taken out the recogniser reads marks of no ink into the blank ("Firstname =").
@@ -617,11 +608,15 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
         }
         if (!alike)
             continue;
-        for (size_t i = first; i < end; i++)
-            gone[i] = 1;
-        for (CAnalysisWord& w : again)
-            w.Line = page.Words[first].Line;
-        coming[first] = std::move(again);
+        // The second reading gives the words of letters; the marks stay as the page's reading
+        // has them: read apart, a speck beside a label came back as a sure point.
+        const size_t at = static_cast<size_t>(before.front() - page.Words.data());
+        for (const CAnalysisWord* w : before)
+            gone[static_cast<size_t>(w - page.Words.data())] = 1;
+        for (const CAnalysisWord* w : after) {
+            coming[at].push_back(*w);
+            coming[at].back().Line = page.Words[first].Line;
+        }
     }
     std::vector<CAnalysisWord> words;
     for (size_t i = 0; i < page.Words.size(); i++) {
