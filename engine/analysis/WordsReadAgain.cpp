@@ -1,6 +1,7 @@
 #include "WordsReadAgain.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 
@@ -494,22 +495,52 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     relink(page, std::move(words));
 }
 
+namespace {
+
+// Which of `rules` are walls between the boxes of a comb, whether or not the comb was found: a
+// wall with another as tall beside it, no further than a comb's box is wide.
+std::vector<char> combWalls(const std::vector<TObj::CRect>& rules)
+{
+    std::vector<char> comb(rules.size(), 0);
+    for (size_t i = 0; i < rules.size(); i++)
+        for (size_t k = 0; k < rules.size() && !comb[i]; k++) {
+            const TObj::CRect& a = rules[i];
+            const TObj::CRect& b = rules[k];
+            const int slack = std::max(2, a.Height() / 8);
+            comb[i] = k != i && std::abs(a.top - b.top) <= slack && std::abs(a.bottom - b.bottom) <= slack
+                && std::abs(a.left - b.left) * 2 <= 3 * a.Height();
+        }
+    return comb;
+}
+
+} // namespace
+
 std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules,
     const std::vector<TObj::CRect>& combs)
 {
     std::vector<std::pair<size_t, size_t>> phrases;
+    const std::vector<char> combWall = combWalls(rules);
     auto between = [&](const CAnalysisWord& a, const CAnalysisWord& b) {
         const int top = std::min(a.Box.top, b.Box.top), bottom = std::max(a.Box.bottom, b.Box.bottom);
         if (std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& c) {
                 return a.Box.right <= c.left && c.PtInRect(b.Box.CenterPoint()) && !c.PtInRect(a.Box.CenterPoint());
             }))
             return true;
-        if ((b.Box.left - a.Box.right) * 2 < 3 * (bottom - top))
-            return false;
-        return std::any_of(rules.begin(), rules.end(), [&](const TObj::CRect& r) {
+        const bool wide = (b.Box.left - a.Box.right) * 2 >= 3 * (bottom - top);
+        for (size_t i = 0; i < rules.size(); i++) {
+            const TObj::CRect& r = rules[i];
             const int middle = (r.left + r.right) / 2;
-            return middle > a.Box.right && middle < b.Box.left && r.top <= (top + bottom) / 2 && r.bottom >= (top + bottom) / 2;
-        });
+            if (r.top > (top + bottom) / 2 || r.bottom < (top + bottom) / 2)
+                continue;
+            // A comb's characters stand a blank apart that the walls between them do not part.
+            // A frame's side parts the words on either side of it whatever the blank: the label
+            // before a frame is set close to it, and the recogniser reads into the blank of the
+            // side taken out marks of no ink, or takes in a speck there.
+            if (combWall[i] ? wide && middle > a.Box.right && middle < b.Box.left
+                            : middle > a.Box.CenterPoint().x && middle < b.Box.CenterPoint().x)
+                return true;
+        }
+        return false;
     };
     for (size_t first = 0; first < words.size();) {
         size_t end = first + 1;
@@ -544,8 +575,16 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
         crop.InflateRect(height, height / 2);
         crops.push_back(crop & pageRect);
     }
+    // The frames' sides stand in the crops as they stand on the page: beside a side the
+    // recogniser sees a bold label's narrow word space that, beside a blank or alone, it takes
+    // for none ("Firstname"). The walls of combs stay out: their characters read better alone.
+    CPix sided(Checked(pixCopy(nullptr, text)));
+    const std::vector<char> comb = combWalls(rules);
+    for (size_t i = 0; i < rules.size(); i++)
+        if (!comb[i])
+            pixRasterop(sided.get(), rules[i].left, rules[i].top, rules[i].Width(), rules[i].Height(), PIX_SET, nullptr, 0, 0);
     CheckAnalysisCancel();
-    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
+    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(sided.get(), crops, resolution, languages, recognitionMode, progress);
     std::vector<std::vector<CAnalysisWord>> coming(page.Words.size());
     std::vector<char> gone(page.Words.size(), 0);
     for (size_t p = 0; p < phrases.size(); p++) {
@@ -554,37 +593,51 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
         for (const CAnalysisWord& w : read[p])
             if (regions[p].PtInRect(w.Box.CenterPoint()))
                 again.push_back(w);
+        // The readings are compared by their words of letters or digits: beside a frame's side
+        // taken out the recogniser reads marks of no ink into the blank ("Firstname =").
+        std::vector<const CAnalysisWord*> before, after;
+        for (size_t i = first; i < end; i++)
+            if (HasLetterOrDigit(page.Words[i].Text))
+                before.push_back(&page.Words[i]);
+        for (const CAnalysisWord& w : again)
+            if (HasLetterOrDigit(w.Text))
+                after.push_back(&w);
+        if (before.empty())
+            continue;
         // Read apart, the recogniser is at times a little less sure of the word it reads right
         // than it was, in the wrong context, of the word it misread.
-        bool alike = again.size() == end - first;
-        for (size_t i = first; alike && i < end; i++) {
-            const CAnalysisWord& old = page.Words[i];
-            const CAnalysisWord& w = again[i - first];
-            alike = LetterCount(w.Text) == LetterCount(old.Text) && w.Confidence + 20 >= old.Confidence;
-        }
+        bool alike = after.size() == before.size();
+        for (size_t i = 0; alike && i < before.size(); i++)
+            alike = LetterCount(after[i]->Text) == LetterCount(before[i]->Text) && after[i]->Confidence + 20 >= before[i]->Confidence;
         // Or the same letters parted into more words: in the line joined over the blank the
         // recogniser at times takes a label's own word space for none ("Firstname" beside its
         // value); read apart, it sees it.
-        if (!alike && again.size() > end - first) {
-            std::u16string before, after;
+        if (!alike && after.size() > before.size()) {
+            auto letters = [](const std::vector<const CAnalysisWord*>& words, int& sure) {
+                std::u16string all;
+                for (const CAnalysisWord* w : words) {
+                    for (char16_t c : w->Text.Str())
+                        if (HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c))))
+                            all.push_back(c);
+                    sure = std::min(sure, w->Confidence);
+                }
+                return all;
+            };
             int sureBefore = 100, sureAfter = 100;
-            for (size_t i = first; i < end; i++) {
-                before += page.Words[i].Text.Str();
-                sureBefore = std::min(sureBefore, page.Words[i].Confidence);
-            }
-            for (const CAnalysisWord& w : again) {
-                after += w.Text.Str();
-                sureAfter = std::min(sureAfter, w.Confidence);
-            }
-            alike = after == before && sureAfter + 20 >= sureBefore;
+            const std::u16string lettersBefore = letters(before, sureBefore), lettersAfter = letters(after, sureAfter);
+            alike = lettersAfter == lettersBefore && sureAfter + 20 >= sureBefore;
         }
         if (!alike)
             continue;
-        for (size_t i = first; i < end; i++)
-            gone[i] = 1;
-        for (CAnalysisWord& w : again)
-            w.Line = page.Words[first].Line;
-        coming[first] = std::move(again);
+        // The second reading gives the words of letters; the marks stay as the page's reading
+        // has them: read apart, a speck beside a label came back as a sure point.
+        const size_t at = static_cast<size_t>(before.front() - page.Words.data());
+        for (const CAnalysisWord* w : before)
+            gone[static_cast<size_t>(w - page.Words.data())] = 1;
+        for (const CAnalysisWord* w : after) {
+            coming[at].push_back(*w);
+            coming[at].back().Line = page.Words[first].Line;
+        }
     }
     std::vector<CAnalysisWord> words;
     for (size_t i = 0; i < page.Words.size(); i++) {

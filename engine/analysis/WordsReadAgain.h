@@ -81,9 +81,11 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     const TObj::CRect& area);
 
 // The phrases of `words` that a vertical rule of `rules` parts from the rest of their line (a
-// frame's side between a label and its value, taken out before the recogniser read the page),
-// across a blank at least one and a half times the words' height: each as the range
-// [first, end) of words, in the order of `words`.
+// frame's side between a label and its value, taken out before the recogniser read the page):
+// each as the range [first, end) of words, in the order of `words`. A frame's side parts the
+// words whose middles stand either side of it; a wall between a comb's boxes (one with another
+// as tall a box's width beside it) only across a blank at least one and a half times the words'
+// height.
 // A comb's first wall (`combs`: the combs' boxes) parts the phrase before it whatever the blank:
 // beside the comb's widely set characters the recogniser takes a label's own word space for
 // none ("Accountnumber").
@@ -93,9 +95,11 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 // Lines the recogniser made across a vertical rule taken out before it read the page: with the
 // rule there it reads each side as a line of its own, and joined over the blank its reading of
 // one side can take on the other's letter shapes ("02.12.2023" in a frame read "Q2.12.2023"
-// after the label "Date of birth"). Each parted phrase is read again on its own, all in one
-// call, none when no line is parted; a phrase takes the second reading when it gives as many
-// words and is no less sure in all, or the same letters parted into more words, no less sure.
+// after the label "Date of birth"). Each parted phrase is read again on its own, with the
+// frames' sides (not the combs' walls) drawn back in, all in one call, none when no line is
+// parted. Its words of letters or digits take the second reading's when that gives as many and
+// is no less sure in all, or the same letters parted into more words, no less sure; its marks
+// stay as they were.
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
     int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs = {});
 

@@ -171,12 +171,25 @@ TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
         word(u"birth", TObj::CRect(100, 10, 160, 30), 0), word(u"02.12.2023", TObj::CRect(220, 10, 330, 30), 0),
         word(u"Postcode", TObj::CRect(10, 200, 100, 220), 1), word(u"55339", TObj::CRect(220, 200, 280, 220), 1),
         word(u"A", TObj::CRect(10, 300, 20, 320), 2), word(u"B", TObj::CRect(26, 300, 36, 320), 2)};
-    // The second wall is a comb's: its blank is too narrow to part a phrase.
-    const std::vector<TObj::CRect> rules = {TObj::CRect(200, 0, 204, 40), TObj::CRect(22, 290, 24, 330)};
+    // The last walls are a comb's: their blank is too narrow to part a phrase.
+    const std::vector<TObj::CRect> rules = {
+        TObj::CRect(200, 0, 204, 40), TObj::CRect(0, 290, 2, 330), TObj::CRect(22, 290, 24, 330), TObj::CRect(44, 290, 46, 330)};
     const auto phrases = PhrasesParted(words, rules);
     ASSERT_EQ(phrases.size(), 2u);
     EXPECT_EQ(phrases[0], std::make_pair(size_t(0), size_t(3)));
     EXPECT_EQ(phrases[1], std::make_pair(size_t(3), size_t(4)));
+
+    // A label set closer to its frame than one and a half heights, and one beside which the
+    // recogniser read a mark into the blank of the side taken out (x 200..204): the side parts
+    // each from its value all the same.
+    const TObj::CRect side(200, 0, 204, 40);
+    const std::vector<CAnalysisWord> close = {word(u"Firstname", TObj::CRect(60, 10, 185, 30), 0),
+        word(u"Siobhan", TObj::CRect(215, 10, 300, 30), 0)};
+    EXPECT_EQ(PhrasesParted(close, {side}), (std::vector<std::pair<size_t, size_t>>{{0, 1}, {1, 2}}));
+    const std::vector<CAnalysisWord> marked = {word(u"First", TObj::CRect(10, 10, 60, 30), 0),
+        word(u"name", TObj::CRect(70, 10, 130, 30), 0), word(u"=", TObj::CRect(150, 10, 203, 30), 0),
+        word(u"Jane", TObj::CRect(220, 10, 280, 30), 0)};
+    EXPECT_EQ(PhrasesParted(marked, {side}), (std::vector<std::pair<size_t, size_t>>{{0, 3}, {3, 4}}));
 
     // A label a word's height before a comb (x 200..400): the comb's first wall parts it, the
     // comb's own characters stay one phrase.
@@ -703,4 +716,26 @@ TEST(ReadingAlone, ACodeReadAgainApartAtItsHyphenIsLeftToTheFloor)
     ASSERT_GE(aloneWords["INV-3609408"], 2);
     EXPECT_GE(ourWords["INV-3609408"], 2);
     EXPECT_EQ(ourWords["INV-"], 0);
+}
+
+TEST(ReadingAlone, ALabelBesideItsFrameKeepsItsWordSpace)
+{
+    // Boxed forms whose label the recogniser read without its word space, joined over a frame's
+    // side taken out to its value:
+    // - at 300 dpi in grey and 200 dpi in colour and grey, "First name" stands less than one and
+    //   a half of its heights before its frame, and was not read apart at all;
+    // - at 200 dpi in black and white, read apart it still came out "Firstname" (a mark of no
+    //   ink after it, read into the side's blank), and at 300 dpi in colour "Account number" with
+    //   a quote after it: beside the frame's side, as on the page, the recogniser reads the space.
+    const std::vector<std::pair<int, std::vector<std::string>>> cases = {{97506, {"First", "name"}}, {97503, {"First", "name"}},
+        {97513, {"First", "name"}}, {97517, {"First", "name"}}, {97523, {"First", "name"}}, {97526, {"Account", "number"}}};
+    for (const auto& [variant, labels] : cases) {
+        const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        for (const std::string& label : labels) {
+            ASSERT_GE(aloneWords[label], 1) << "form " << variant << ": " << label;
+            EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
+        }
+    }
 }
