@@ -281,6 +281,14 @@ std::map<std::string, int> wordsIn(const std::vector<std::string>& lines)
     return read;
 }
 
+// Whether `text` is an amount of money as a receipt prints it: digits, a point, two decimals.
+bool isAmount(const std::string& text)
+{
+    const size_t point = text.find('.');
+    return point != std::string::npos && point > 0 && point + 3 == text.size()
+        && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+}
+
 bool holds(const std::vector<std::string>& lines, std::string value)
 {
     std::erase(value, ' ');
@@ -290,6 +298,22 @@ bool holds(const std::vector<std::string>& lines, std::string value)
             return true;
     }
     return false;
+}
+
+// Expects each amount a receipt prints that the recogniser alone reads (`alone`) among the words
+// the analysis read (`ours`); answers how many amounts the receipt prints.
+int expectTheAmountsAloneReadsRead(const PageGen::CReceiptPage& receipt, int variant, const std::vector<std::string>& ours,
+    const std::vector<std::string>& alone)
+{
+    std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+    int amounts = 0;
+    for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
+        if (item.Kind != PageGen::TItemKind::Word || !isAmount(item.Text))
+            continue;
+        amounts++;
+        EXPECT_GE(ourWords[item.Text], std::min(1, aloneWords[item.Text])) << "receipt " << variant << ": " << item.Text;
+    }
+    return amounts;
 }
 
 } // namespace
@@ -420,20 +444,24 @@ TEST(ReadingAlone, AReceiptOfLettersUnderTwentyPixelsIsReadLargerAndKeepsItsAmou
     for (const int variant : {97103, 97108}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
-        int amounts = 0;
-        auto amount = [](const std::string& text) {
-            const size_t point = text.find('.');
-            return point != std::string::npos && point > 0 && point + 3 == text.size()
-                && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
-        };
-        for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
-            if (item.Kind != PageGen::TItemKind::Word || !amount(item.Text))
-                continue;
-            amounts++;
-            EXPECT_GE(ourWords[item.Text], std::min(1, aloneWords[item.Text])) << "receipt " << variant << ": " << item.Text;
-        }
+        const int amounts = expectTheAmountsAloneReadsRead(receipt, variant, ours, alone);
         EXPECT_GE(amounts, 5) << "receipt " << variant << " prints few amounts";
+    }
+}
+
+TEST(ReadingAlone, AReceiptsColumnOfAmountsReadApartIsReadAgainAsRows)
+{
+    // Till receipts at 166 and 167 dpi, read as one column: at the points one under another the
+    // recogniser still parted the amounts at the lines' ends from their items, and read them as
+    // lines of their own at the receipt's end or lost them ("SUB TOTAL" without its 81.44).
+    for (const int variant : {96005, 97406}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        const int amounts = expectTheAmountsAloneReadsRead(receipt, variant, ours, alone);
+        EXPECT_GE(amounts, 8) << "receipt " << variant << " prints few amounts";
+        // Read as rows, an amount stays on its item's line.
+        EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [&](const std::string& l) { return l.find("TOTAL") != std::string::npos && holds({l}, receipt.Total); }))
+            << "receipt " << variant << ": the total not on its line";
     }
 }
 
