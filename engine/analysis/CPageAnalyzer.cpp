@@ -772,7 +772,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // neighbours, also lost the narrow blanks between words ("1x 40.47" for "1 x 40.47").
         const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, smallInGrey) : 1.0;
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge, oneColumn);
+            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge,
+            oneColumn ? TLineLayout::OneColumn : TLineLayout::Columns);
+        // Even in one column the recogniser may still part a receipt's amounts from their
+        // items at the points one under another, and read them as lines of their own or lose
+        // them; read as rows across the strip, each amount stays on its item's line. Only then:
+        // where nothing was read apart, rows cost as much as they mend.
+        if (oneColumn && LinesReadSideBySide(recognized.Lines))
+            recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
+                [&steps](int) { return steps.Ask(90); }, enlarge, TLineLayout::Rows);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
         if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {

@@ -182,6 +182,21 @@ int LetterCount(const TObj::CUnicodeString& text)
     return count;
 }
 
+bool LinesReadSideBySide(const std::vector<CAnalysisLine>& lines)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const TObj::CRect& a = lines[i].Box;
+            const TObj::CRect& b = lines[j].Box;
+            const int across = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            // Lines of one column touch at most at their ascenders and descenders.
+            if ((a.right <= b.left || b.right <= a.left) && 2 * across > std::min(a.Height(), b.Height())
+                && HasLetterOrDigit(lines[i].Text) && HasLetterOrDigit(lines[j].Text))
+                return true;
+        }
+    return false;
+}
+
 std::string RecognizerDataPath()
 {
     if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix)
@@ -326,7 +341,7 @@ int StartedRecognizers()
 }
 
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, double enlarge, bool oneColumn)
+    int recognitionMode, const std::function<bool(int)>& progress, double enlarge, TLineLayout layout)
 {
     CRecognizedText result;
     if (area.IsRectEmpty())
@@ -351,7 +366,7 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
     job->Monitor.cancel_this = job.get();
 
     CRecognizerPool::Instance().BeginRecognition();
-    std::thread([job, area, resolution, recognitionMode, scale, oneColumn]() mutable {
+    std::thread([job, area, resolution, recognitionMode, scale, layout]() mutable {
         try {
             // One thread: the same words whatever the machine, and pages go side by side
             // instead. The recogniser asks for its thread counts explicitly, which only inactive
@@ -360,7 +375,9 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
             omp_set_num_threads(1);
             job->Api.emplace(job->Languages);
             tesseract::TessBaseAPI* api = job->Api->operator->();
-            api->SetPageSegMode(oneColumn ? tesseract::PSM_SINGLE_COLUMN : tesseract::PSM_AUTO);
+            api->SetPageSegMode(layout == TLineLayout::Rows ? tesseract::PSM_SINGLE_BLOCK
+                    : layout == TLineLayout::OneColumn          ? tesseract::PSM_SINGLE_COLUMN
+                                                                : tesseract::PSM_AUTO);
             // Inverted text (white on black) costs a second pass per line: done in the thorough modes.
             api->SetVariable("tessedit_do_invert", recognitionMode >= MorvathStudio::RM_Balanced ? "1" : "0");
             api->SetImage(job->Part.get());

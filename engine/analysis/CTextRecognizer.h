@@ -51,12 +51,22 @@ private:
 // are kept, as many of a language set as were ever in use at once, and lent again.
 int StartedRecognizers();
 
+// How the recogniser finds the lines of a part: looking for columns and blocks of text
+// (`Columns`), as one column of blocks (`OneColumn`), or as one block whose lines run across
+// the whole part (`Rows`).
+enum class TLineLayout { Columns, OneColumn, Rows };
+
 // Recognises the part `area` (pixels) of an 8-bit or 1-bit image of `resolution` dpi. `progress`
 // receives 0..100 and answers false to stop, which raises the silent user exception. With
 // `enlarge` above 1 the recogniser reads the part that much larger, in grey; the boxes come back
-// in the image's pixels. With `oneColumn` the part is read as one column of lines, without
-// looking for columns.
+// in the image's pixels.
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0, bool oneColumn = false);
+    int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0,
+    TLineLayout layout = TLineLayout::Columns);
+
+// Whether the recogniser read text side by side as lines of their own: two lines of letters or
+// digits at the same height, apart from each other. In a part read as one column, that is a
+// column of amounts (or a number at a line's end) read apart from the lines it belongs to.
+bool LinesReadSideBySide(const std::vector<CAnalysisLine>& lines);
 
 } // namespace FormLayout

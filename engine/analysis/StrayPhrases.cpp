@@ -161,13 +161,19 @@ void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisCompon
         const bool pointed = tail.size() >= 2 && (tail[0] == u'.' || tail[0] == u',');
         if (lineOf[v] < 0 || tail.size() > (pointed ? 4u : 3u) || !digits(pointed ? tail.substr(1) : tail))
             continue;
+        // Or read apart at the point within their line ("RM98. 01", "RM210 .00", "37. 77"):
+        // the recogniser takes a monospace point's blank for a word space, and at times boxes
+        // the point over the decimals.
         for (size_t w = 0; w < page.Words.size(); w++) {
             CAnalysisWord& number = page.Words[w];
             const std::u16string& head = number.Text.Str();
             const int height = std::min(number.Box.Height(), decimals.Box.Height());
             const int gap = decimals.Box.left - number.Box.right;
-            if (w == v || lineOf[w] < 0 || number.Line == decimals.Line || head.empty() || height <= 0
-                || rowsShared(number.Box, decimals.Box) * 2 < height || gap < -1 || gap > height
+            const bool cutAtItsPoint = w + 1 == v && tail.size() == (pointed ? 3u : 2u) && head.size() >= 2
+                && (pointed ? digits(head.substr(head.size() - 1))
+                            : (head.back() == u'.' || head.back() == u',') && digits(head.substr(head.size() - 2, 1)));
+            if (w == v || lineOf[w] < 0 || (number.Line == decimals.Line && !cutAtItsPoint) || head.empty() || height <= 0
+                || rowsShared(number.Box, decimals.Box) * 2 < height || (gap < -1 && !cutAtItsPoint) || gap > height
                 || !(head.back() == u'.' || head.back() == u',' || (head.back() >= u'0' && head.back() <= u'9'))
                 || (pointed && !(head.back() >= u'0' && head.back() <= u'9')))
                 continue;

@@ -211,6 +211,8 @@ TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
         std::vector<CAnalysisComponent> Components;
         std::vector<std::string> Lines;
         const char16_t* Decimals = u"96";
+        int DecimalsLine = 1;
+        int DecimalsLeft = 106;
     };
     const std::vector<CCase> cases = {
         {u"102", {point}, {"3 x 34.32 102.96", "TOTAL"}},
@@ -221,11 +223,16 @@ TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
         {u"102.", {}, {"3 x 34.32 102.", ".96 TOTAL"}, u".96"},
         // No ink between them: two numbers.
         {u"102", {}, {"3 x 34.32 102", "96 TOTAL"}},
+        // Read apart at the point within the line, the point's box at times over the decimals.
+        {u"102.", {}, {"3 x 34.32 102.96", "TOTAL"}, u"96", 0},
+        {u"102.", {}, {"3 x 34.32 102.96", "TOTAL"}, u"96", 0, 92},
+        {u"102", {}, {"3 x 34.32 102.96", "TOTAL"}, u".96", 0},
+        {u"102", {point}, {"3 x 34.32 102 96", "TOTAL"}, u"96", 0},
     };
     for (const CCase& c : cases) {
         CRecognizedText page = pageOf({word(u"3", TObj::CRect(10, 10, 20, 30), 0), word(u"x", TObj::CRect(25, 15, 32, 30), 0),
             word(u"34.32", TObj::CRect(40, 10, 80, 30), 0), word(c.Number, TObj::CRect(85, 10, 100, 30), 0),
-            word(c.Decimals, TObj::CRect(106, 11, 120, 31), 1), word(u"TOTAL", TObj::CRect(10, 60, 60, 80), 1)});
+            word(c.Decimals, TObj::CRect(c.DecimalsLeft, 11, 120, 31), c.DecimalsLine), word(u"TOTAL", TObj::CRect(10, 60, 60, 80), 1)});
         RejoinSplitNumbers(page, c.Components);
         EXPECT_EQ(lineTexts(page), c.Lines) << TObj::CUnicodeString(c.Number).ToUtf8() << " " << TObj::CUnicodeString(c.Decimals).ToUtf8();
     }
@@ -297,8 +304,8 @@ std::map<std::string, int> wordsIn(const std::vector<std::string>& lines)
     return read;
 }
 
-// An amount as a till prints it: digits, a point and two decimals ("26.50").
-bool amount(const std::string& text)
+// Whether `text` is an amount of money as a receipt prints it: digits, a point, two decimals.
+bool isAmount(const std::string& text)
 {
     const size_t point = text.find('.');
     return point != std::string::npos && point > 0 && point + 3 == text.size()
@@ -314,6 +321,23 @@ bool holds(const std::vector<std::string>& lines, std::string value)
             return true;
     }
     return false;
+}
+
+// Expects each amount a receipt prints (after `currency`) that the recogniser alone reads
+// (`alone`) among the words the analysis read (`ours`); answers how many such amounts the receipt
+// prints.
+int expectTheAmountsAloneReadsRead(const PageGen::CReceiptPage& receipt, int variant, const std::vector<std::string>& ours,
+    const std::vector<std::string>& alone, const std::string& currency = "")
+{
+    std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+    int amounts = 0;
+    for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
+        if (item.Kind != PageGen::TItemKind::Word || item.Text.rfind(currency, 0) != 0 || !isAmount(item.Text.substr(currency.size())))
+            continue;
+        amounts++;
+        EXPECT_GE(ourWords[item.Text], std::min(1, aloneWords[item.Text])) << "receipt " << variant << ": " << item.Text;
+    }
+    return amounts;
 }
 
 } // namespace
@@ -444,15 +468,35 @@ TEST(ReadingAlone, AReceiptOfLettersUnderTwentyPixelsIsReadLargerAndKeepsItsAmou
     for (const int variant : {97103, 97108}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
-        int amounts = 0;
-        for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
-            if (item.Kind != PageGen::TItemKind::Word || !amount(item.Text))
-                continue;
-            amounts++;
-            EXPECT_GE(ourWords[item.Text], std::min(1, aloneWords[item.Text])) << "receipt " << variant << ": " << item.Text;
-        }
+        const int amounts = expectTheAmountsAloneReadsRead(receipt, variant, ours, alone);
         EXPECT_GE(amounts, 5) << "receipt " << variant << " prints few amounts";
+    }
+}
+
+TEST(ReadingAlone, AReceiptsColumnOfAmountsReadApartIsReadAgainAsRows)
+{
+    // Till receipts at 166 and 167 dpi, read as one column: at the points one under another the
+    // recogniser still parted the amounts at the lines' ends from their items, and read them as
+    // lines of their own at the receipt's end or lost them ("SUB TOTAL" without its 81.44).
+    for (const int variant : {96005, 97406}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        const int amounts = expectTheAmountsAloneReadsRead(receipt, variant, ours, alone);
+        EXPECT_GE(amounts, 8) << "receipt " << variant << " prints few amounts";
+        // Read as rows, an amount stays on its item's line.
+        EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [&](const std::string& l) { return l.find("TOTAL") != std::string::npos && holds({l}, receipt.Total); }))
+            << "receipt " << variant << ": the total not on its line";
+    }
+}
+
+TEST(ReadingAlone, AnAmountReadApartAtItsPointWithinItsLineIsReadAsOne)
+{
+    // Till receipts whose amounts in ringgit the recogniser read apart at the point at the line's
+    // end ("RM98. 01", "RM45 .90"), in colour at 178 dpi and in grey at 159.
+    for (const int variant : {96052, 96077}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        EXPECT_GE(expectTheAmountsAloneReadsRead(receipt, variant, ours, alone, "RM"), 8) << "receipt " << variant << " prints few amounts in ringgit";
     }
 }
 
@@ -652,7 +696,7 @@ TEST(ReadingAlone, TheDarkBedAroundAScannedReceiptHidesNoneOfItsPrint)
         std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
         int amounts = 0;
         for (const PageGen::CTruthItem& item : receipt.Page.Truth) {
-            if (item.Kind != PageGen::TItemKind::Word || !amount(item.Text) || aloneWords[item.Text] == 0)
+            if (item.Kind != PageGen::TItemKind::Word || !isAmount(item.Text) || aloneWords[item.Text] == 0)
                 continue;
             amounts++;
             EXPECT_GE(ourWords[item.Text], 1) << "receipt " << variant << ": " << item.Text;
