@@ -22,6 +22,7 @@
 #include "NoiseBesideWords.h"
 #include "InvertedText.h"
 #include "LayoutObjects.h"
+#include "Median.h"
 #include "PixHandle.h"
 #include "PixelLoops.h"
 #include "SplitSteps.h"
@@ -245,10 +246,7 @@ int TypicalLetterHeight(const std::vector<CAnalysisComponent>& components)
     for (const CAnalysisComponent& c : components)
         if (c.Class == IOC_Text && c.Box.Height() >= 3 && c.Box.Width() >= 2)
             heights.push_back(c.Box.Height());
-    if (heights.size() < 20)
-        return 0;
-    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
-    return heights[heights.size() / 2];
+    return heights.size() < 20 ? 0 : MedianOf(std::move(heights));
 }
 
 // How much larger the recogniser reads a page whose letters are `letterHeight` pixels tall: it

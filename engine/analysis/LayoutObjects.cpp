@@ -8,6 +8,7 @@
 
 #include "AnalysisCancel.h"
 #include "FormLayout/AnalysisThreads.h"
+#include "Median.h"
 #include "PixelLoops.h"
 
 namespace FormLayout {
@@ -393,9 +394,7 @@ bool ruleCourse(PIX* binary, const TObj::CRect& box, double& slope, double& offs
     }
     if (middles.size() < 8)
         return false;
-    std::vector<int> sorted = runs;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
-    thickness = sorted[sorted.size() / 2];
+    thickness = MedianOf(runs);
     // Columns where a letter rests on the rule are thicker than the rule: they are left out.
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (size_t i = 0; i < middles.size(); i++) {
@@ -834,11 +833,7 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
         if (!large(box) && dots(box.Height(), resolution) > 12)
             heights.push_back(box.Height());
     }
-    int letterHeight = 0;
-    if (heights.size() >= 20) {
-        std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
-        letterHeight = heights[heights.size() / 2];
-    }
+    const int letterHeight = heights.size() >= 20 ? MedianOf(std::move(heights)) : 0;
     for (int i = 0; i < count; i++) {
         CheckAnalysisCancel();
         const TObj::CRect box = rectOf(boxes.get(), i);

@@ -6,6 +6,7 @@
 
 #include "AnalysisCancel.h"
 #include "CTextRecognizer.h"
+#include "Median.h"
 #include "WordsReadAgain.h"
 
 namespace FormLayout {
@@ -505,8 +506,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     std::vector<int> heights;
     for (const CAnalysisLine& line : lines)
         heights.push_back(line.Box.Height());
-    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
-    const bool narrow = !heights.empty() && area.Width() < NarrowInLines * heights[heights.size() / 2];
+    const bool narrow = !heights.empty() && area.Width() < NarrowInLines * MedianOf(std::move(heights));
     // The crop of a line's stretch from `left` to `right`.
     auto lineCrop = [&](const CAnalysisLine& line, int left, int right) {
         // A word dropped at the line's end lies beyond its words, within the column of text; the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AnalysisCancel.h"
+#include "Median.h"
 #include "PixHandle.h"
 #include "WordsReadAgain.h"
 
@@ -26,10 +27,7 @@ int letterHeight(const CAnalysisWord& word)
     for (const CAnalysisLetter& l : word.Letters)
         if (HasLetterOrDigit(l.Text))
             heights.push_back(l.Box.Height());
-    if (heights.empty())
-        return word.Box.Height();
-    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
-    return heights[heights.size() / 2];
+    return MedianOf(std::move(heights), word.Box.Height());
 }
 
 // Whether one of the horizontal `separators` runs under the letters of `word`.
@@ -39,8 +37,7 @@ bool standsOnRule(const CAnalysisWord& word, const std::vector<CAnalysisSeparato
     std::vector<int> bottoms;
     for (const CAnalysisLetter& l : word.Letters)
         bottoms.push_back(l.Box.bottom);
-    std::nth_element(bottoms.begin(), bottoms.begin() + static_cast<std::ptrdiff_t>(bottoms.size() / 2), bottoms.end());
-    const int bottom = bottoms.empty() ? word.Box.bottom : std::min(word.Box.bottom, bottoms[bottoms.size() / 2]);
+    const int bottom = std::min(word.Box.bottom, MedianOf(std::move(bottoms), word.Box.bottom));
     const int middle = (word.Box.top + bottom) / 2;
     return std::any_of(separators.begin(), separators.end(), [&](const CAnalysisSeparator& s) {
         const int across = std::min(word.Box.right, s.Box.right) - std::max(word.Box.left, s.Box.left);
