@@ -14,8 +14,8 @@ std::atomic<unsigned> rulesOff{0};
 const std::vector<std::string>& AnalysisRuleNames()
 {
     static const std::vector<std::string> names = {"GreyPage", "SmallPrint", "NarrowPage", "InvertedWords", "PhrasesParted", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
-        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits", "RecognizersFloor"};
-    static_assert(static_cast<int>(TAnalysisRule::Count) == 18);
+        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits", "RecognizersFloor", "SideShadows"};
+    static_assert(static_cast<int>(TAnalysisRule::Count) == 19);
     return names;
 }
 

@@ -28,6 +28,7 @@ enum class TAnalysisRule {
     LeftOutLetters,    // words' boxes grown over the letter shapes they cut through
     BarcodeDigits,     // the digits printed by a decoded bar code given its data
     RecognizersFloor,  // doubtful lines read again as the recogniser alone sees the page, the more plausible kept
+    SideShadows,       // the shadow along a strip's side lifted from the grey the recogniser reads
     Count
 };
 

@@ -764,7 +764,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // its codes as well at its own size, where a 200-dpi page enlarged to 25-pixel letters
         // would cost the recogniser twice the pixels.
         const bool smallInGrey = greyRule && (coarse || oneColumn);
-        const CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
+        CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
         // Small or coarse print is read larger, at the letter size the recogniser reads best. Read
         // at its own size, a receipt turned straight in grey, its pixels blended from their
         // neighbours, also lost the narrow blanks between words ("1x 40.47" for "1 x 40.47").
@@ -772,6 +772,16 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
             [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge,
             oneColumn ? TLineLayout::OneColumn : TLineLayout::Columns);
+        // A strip shaded along its side, where the recogniser's threshold made the shade a band
+        // down the page that swallowed the print beside it, is read again with the shade lifted.
+        // Only then: a shade it read past, lifted, changes the reading of every line as a coin
+        // flip. The floor still reads the page as given.
+        if (inGrey && oneColumn && RuleOn(TAnalysisRule::SideShadows) && ALineRunsDownThePage(recognized.Lines, area.Height()))
+            if (CPix lifted = WithoutSideShadows(read.get())) {
+                read = std::move(lifted);
+                recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
+                    [&steps](int) { return steps.Ask(90); }, enlarge, TLineLayout::OneColumn);
+            }
         // Even in one column the recogniser may still part a receipt's amounts from their
         // items at the points one under another, and read them as lines of their own or lose
         // them; read as rows across the strip, each amount stays on its item's line. Only then:

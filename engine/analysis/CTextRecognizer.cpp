@@ -197,6 +197,11 @@ bool LinesReadSideBySide(const std::vector<CAnalysisLine>& lines)
     return false;
 }
 
+bool ALineRunsDownThePage(const std::vector<CAnalysisLine>& lines, int height)
+{
+    return std::any_of(lines.begin(), lines.end(), [height](const CAnalysisLine& l) { return 2 * l.Box.Height() > height; });
+}
+
 std::string RecognizerDataPath()
 {
     if (const char* prefix = std::getenv("TESSDATA_PREFIX"); prefix && *prefix)

@@ -69,4 +69,9 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
 // column of amounts (or a number at a line's end) read apart from the lines it belongs to.
 bool LinesReadSideBySide(const std::vector<CAnalysisLine>& lines);
 
+// Whether the recogniser made a line of something that runs down most of a part `height` tall:
+// no printed line does; a band it saw down the page (a shadow along a strip's side) does, and the
+// print it took into the band is lost.
+bool ALineRunsDownThePage(const std::vector<CAnalysisLine>& lines, int height);
+
 } // namespace FormLayout

@@ -1,6 +1,7 @@
 #include "LayoutObjects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <chrono>
 #include <future>
@@ -752,6 +753,68 @@ CPix FindDarkMargins(PIX* binary, int resolution)
     const int rim = px(6, resolution);
     CPix reach(Checked(pixDilateBrick(nullptr, bed.get(), 2 * rim + 1, 2 * rim + 1)));
     return CPix(Checked(pixAnd(nullptr, reach.get(), edge.get())));
+}
+
+CPix WithoutSideShadows(PIX* grey)
+{
+    const int width = pixGetWidth(grey), height = pixGetHeight(grey);
+    if (pixGetDepth(grey) != 8 || width < 40 || height < 40)
+        return {};
+    // Each column's paper: the grey a quarter of it is lighter than, print covering less.
+    std::vector<std::array<int, 256>> counts(static_cast<size_t>(width));
+    for (auto& c : counts)
+        c.fill(0);
+    const l_uint32* data = pixGetData(grey);
+    const int wpl = pixGetWpl(grey);
+    for (int y = 0; y < height; y++) {
+        const l_uint32* line = data + static_cast<size_t>(y) * wpl;
+        for (int x = 0; x < width; x++)
+            counts[static_cast<size_t>(x)][GET_DATA_BYTE(line, x)]++;
+    }
+    std::vector<int> paper(static_cast<size_t>(width));
+    for (int x = 0; x < width; x++) {
+        int below = 0, value = 0;
+        while (value < 255 && (below + counts[static_cast<size_t>(x)][value]) * 4 < height * 3)
+            below += counts[static_cast<size_t>(x)][value++];
+        paper[static_cast<size_t>(x)] = value;
+    }
+    CheckAnalysisCancel();
+    // The page's paper is that of its middle half; a shadow is clearly darker, a bed darker still.
+    const int sheet = MedianOf(std::vector<int>(paper.begin() + width / 4, paper.end() - width / 4));
+    const int shade = 12, even = 4;
+    std::vector<double> lift(static_cast<size_t>(width), 1.0);
+    bool shaded = false;
+    for (const bool left : {true, false}) {
+        // From the edge inwards, across a band of the page's width, until the paper is even.
+        bool inShadow = false;
+        std::vector<std::pair<int, double>> side;
+        for (int i = 0; i < width / 5; i++) {
+            const int x = left ? i : width - 1 - i, p = paper[static_cast<size_t>(x)];
+            if (p * 2 < sheet)
+                continue;
+            if (p >= sheet - even && inShadow)
+                break;
+            inShadow = inShadow || p < sheet - shade;
+            if (p < sheet)
+                side.emplace_back(x, static_cast<double>(sheet) / p);
+        }
+        if (!inShadow)
+            continue;
+        for (const auto& [x, by] : side)
+            lift[static_cast<size_t>(x)] = by;
+        shaded = true;
+    }
+    if (!shaded)
+        return {};
+    CPix lifted(Checked(pixCopy(nullptr, grey)));
+    l_uint32* out = pixGetData(lifted.get());
+    for (int y = 0; y < height; y++) {
+        l_uint32* line = out + static_cast<size_t>(y) * wpl;
+        for (int x = 0; x < width; x++)
+            if (lift[static_cast<size_t>(x)] > 1.0)
+                SET_DATA_BYTE(line, x, std::min(255, static_cast<int>(std::lround(GET_DATA_BYTE(line, x) * lift[static_cast<size_t>(x)]))));
+    }
+    return lifted;
 }
 
 CPix FindPictureMask(PIX* binary, int resolution)

@@ -52,6 +52,14 @@ CPix CloseSquare(PIX* binary, int size);
 // fringe. Print touching it is not part of it. Null when there is none.
 CPix FindDarkMargins(PIX* binary, int resolution);
 
+// `grey` (8 bits) with the shadow along its left or right edge lifted to the paper's grey, the
+// print in it darkened no less than its paper was: a strip curled off the scanner's glass is
+// shaded along its side, and where the recogniser's own threshold turns the shade into a dark
+// band down the page, it takes the print beside it (an amount's decimals) into that band and
+// loses it. Only paper at most half as dark again is lifted: a dark bed stays as it is. Null
+// when no side is shaded.
+CPix WithoutSideShadows(PIX* grey);
+
 // Halftone (photo) areas of a binarised page, as a mask; null when there are none.
 CPix FindPictureMask(PIX* binary, int resolution);
 

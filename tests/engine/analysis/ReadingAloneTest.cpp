@@ -2,8 +2,8 @@
 // recogniser boxed beside its ink keeps it, a value joined to its label over a frame's side
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
 // worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
-// turned straight keeps its word spaces, the dark bed around a scanned one hides none of its
-// print); a word's box of no width holds no ink; the digits printed by a decoded bar code take
+// turned straight keeps its word spaces, the dark bed around a scanned one and the shadow along
+// its side hide none of its print); a word's box of no width holds no ink; the digits printed by a decoded bar code take
 // its data; a page printed dark, read in its grey, keeps the codes and quantities our black and
 // white thinned, and a code read again apart at its hyphen is left to the floor.
 #include <gtest/gtest.h>
@@ -702,6 +702,29 @@ TEST(ReadingAlone, TheDarkBedAroundAScannedReceiptHidesNoneOfItsPrint)
             EXPECT_GE(ourWords[item.Text], 1) << "receipt " << variant << ": " << item.Text;
         }
         EXPECT_GE(amounts, 5) << "receipt " << variant << ": the recogniser alone reads few amounts";
+    }
+}
+
+TEST(ReadingAlone, TheShadowAlongAReceiptsSideHidesNoneOfItsPrint)
+{
+    // Receipts shaded along a side where they curled off the glass, at 195 dpi in ringgit (the
+    // right side) and at 169 (the left): the recogniser's own threshold made the shade a dark band
+    // down the strip and took the print beside it into that band ("TOTAL RM266." for RM266.08,
+    // "SH" for CASH).
+    for (const int variant : {96017, 97036}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), printed;
+        for (const auto& [w, n] : ourWords)
+            EXPECT_FALSE(w.size() > 1 && w.back() == '.' && std::isdigit(static_cast<unsigned char>(w[w.size() - 2])))
+                << "receipt " << variant << ": an amount without its decimals: " << w;
+        EXPECT_GE(expectTheAmountsAloneReadsRead(receipt, variant, ours, alone, variant % 5 == 2 ? "RM" : ""), 8)
+            << "receipt " << variant << " prints few amounts";
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        for (const char* label : {"SUB", "TOTAL", "CASH", "CHANGE"})
+            EXPECT_GE(ourWords[label], printed[label]) << "receipt " << variant << ": " << label;
     }
 }
 

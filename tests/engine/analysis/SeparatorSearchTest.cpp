@@ -261,3 +261,41 @@ TEST(PictureShapes, PrintAsLargeAsAPictureIsToldFromOneByThePagesLetters)
         }
     }
 }
+
+TEST(SideShadows, AreLiftedToThePapersGreyWhereAStripIsShadedAlongItsSide)
+{
+    // A grey strip 300 wide: paper 235, print 60 in rows of strokes across it, in the middle and
+    // in the outer columns.
+    struct CCase {
+        const char* What;
+        int (*Paper)(int x);   // the paper's grey in column x
+        bool Lifted;
+    };
+    const std::vector<CCase> cases = {
+        {"shaded along its right side down to 180", [](int x) { return x < 260 ? 235 : 235 - (x - 260) * 55 / 39; }, true},
+        {"shaded along its left side, a light rim at the very edge",
+            [](int x) { return x < 3 ? 240 : x < 40 ? 190 + (x - 3) * 45 / 37 : 235; }, true},
+        {"evenly lit", [](int) { return 235; }, false},
+        {"beside a dark bed at its left edge", [](int x) { return x < 20 ? 30 : 235; }, false},
+        {"with a grey band in its middle", [](int x) { return x >= 120 && x < 180 ? 190 : 235; }, false},
+    };
+    for (const CCase& c : cases) {
+        const CPix strip(pixCreate(300, 400, 8));
+        for (int y = 0; y < 400; y++)
+            for (int x = 0; x < 300; x++) {
+                const bool print = y % 40 >= 10 && y % 40 < 24 && x % 12 < 3;
+                pixSetPixel(strip.get(), x, y, static_cast<l_uint32>(print ? 60 * c.Paper(x) / 235 : c.Paper(x)));
+            }
+        const CPix lifted = WithoutSideShadows(strip.get());
+        ASSERT_EQ(static_cast<bool>(lifted), c.Lifted) << c.What;
+        if (!lifted)
+            continue;
+        for (const int x : {2, 30, 150, 285, 298}) {
+            l_uint32 paper = 0, print = 0;
+            pixGetPixel(lifted.get(), x, 5, &paper);
+            pixGetPixel(lifted.get(), x - x % 12, 15, &print);
+            EXPECT_GE(paper, 228u) << c.What << ": the paper at " << x;
+            EXPECT_LE(print, 75u) << c.What << ": the print at " << x;
+        }
+    }
+}
