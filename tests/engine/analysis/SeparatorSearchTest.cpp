@@ -4,8 +4,9 @@
 // page's edges; the closing that joins the parts of a picture; light ink normalised in an area
 // only; the dark bed a sheet was scanned on told from print (print touching it, a dark ground
 // with letters on it, a solid block within the page and strokes running off the edge are none of
-// it); and large print, as large as a picture at the resolution a file states, told from
-// pictures by the page's own letters.
+// it); large print, as large as a picture at the resolution a file states, told from pictures by
+// the page's own letters; and the shadow along a strip's side lifted to its paper's grey, where a
+// dark bed or a grey band within the page is no shadow.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
