@@ -268,6 +268,30 @@ TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
     return TItemSum::NoItem;
 }
 
+// Whether `core` reads as an amount with groups of thousands whose decimals are parted by the
+// thousands mark ("17,123,42", "4.574.23"): an amount with a thousands mark prints the other mark
+// before its decimals, so one of the two marks was misread. A date parts groups of one or two
+// digits ("12.03.26") and stays whole.
+bool thousandsMarkAsDecimalMark(std::u16string_view core)
+{
+    const size_t last = core.find_last_of(u".,");
+    if (last == std::u16string_view::npos || core.size() - last != 3)
+        return false;
+    const char16_t mark = core[last];
+    size_t end = last, groups = 0;
+    for (;;) {
+        const size_t start = end == 0 ? std::u16string_view::npos : core.find_last_of(u".,", end - 1);
+        const size_t from = start == std::u16string_view::npos ? 0 : start + 1;
+        const size_t digits = end - from;
+        if (start == std::u16string_view::npos)
+            return groups > 0 && digits >= 1 && digits <= 3;
+        if (core[start] != mark || digits != 3)
+            return false;
+        groups++;
+        end = start;
+    }
+}
+
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
 {
     std::u16string s = text.Str();
@@ -302,7 +326,7 @@ TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
     if (count(TPart::Jumble) > 0)
         return TTokenShape::Doubtful;
     if (count(TPart::Digits) == static_cast<std::ptrdiff_t>(parts.size()))
-        return parts.size() > 1 ? TTokenShape::Structured : TTokenShape::Plain;
+        return parts.size() > 1 ? (thousandsMarkAsDecimalMark(core) ? TTokenShape::Doubtful : TTokenShape::Structured) : TTokenShape::Plain;
     // Among the digits of a number, a code with a letter is a digit misread ("Q2.12.2023"); a
     // unit ends the number ("1.5L").
     if (count(TPart::Digits) > 0 && parts.size() > 1) {

@@ -498,6 +498,23 @@ TEST(ReadingAlone, ALabelLeftUnreadOnAPageReadInBlackAndWhiteIsRead)
     EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), [](const std::string& l) { return l.find("Booking ID") != std::string::npos; }));
 }
 
+TEST(ReadingAlone, AnAmountReadWithItsThousandsMarkBeforeItsDecimalsKeepsTheRecognisersReading)
+{
+    // Styled invoices, in black and white at 300 dpi and in grey at 200 dpi: our reading printed
+    // the thousands mark twice ("24,344,09", "4,574,23"), no amount at all, where the recogniser
+    // alone read the amount as printed. Such a reading is in doubt and loses to one with both marks.
+    const struct {
+        int Variant;
+        const char* Amount;
+    } pages[] = {{96004, "24.344,09"}, {97507, "4,574.23"}};
+    for (const auto& p : pages) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(p.Variant, true), p.Variant);
+        const auto [ours, alone] = bothReadings(*page.Page.Image, page.Page.Resolution);
+        ASSERT_TRUE(holds(alone, p.Amount)) << p.Variant << ": the recogniser alone no longer reads " << p.Amount;
+        EXPECT_TRUE(holds(ours, p.Amount)) << p.Variant << ": " << p.Amount;
+    }
+}
+
 TEST(ReadingAlone, AReceiptOfLettersUnderTwentyPixelsIsReadLargerAndKeepsItsAmounts)
 {
     // Till receipts whose letters are 14 to 19 pixels tall, read at the resolution their files

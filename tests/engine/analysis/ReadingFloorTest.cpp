@@ -58,6 +58,11 @@ TEST(ReadingFloor, TokensAreJudgedByTheirShape)
         {u"16-03-2ut8", TTokenShape::Doubtful}, {u"1u/05/18", TTokenShape::Doubtful}, {u"Q2.12.2023", TTokenShape::Doubtful},
         {u"o2", TTokenShape::Doubtful}, {u"souP", TTokenShape::Doubtful}, {u"slight!y", TTokenShape::Doubtful},
         {u"25/1.", TTokenShape::Structured}, {u"25//1", TTokenShape::Doubtful}, {u"-", TTokenShape::Garbage}, {u"»:", TTokenShape::Garbage},
+        // An amount with a thousands mark prints the other mark before its decimals; a date parts
+        // groups of one or two digits with one mark.
+        {u"24.344,09", TTokenShape::Structured}, {u"20,985.22", TTokenShape::Structured}, {u"€8.102,89", TTokenShape::Structured},
+        {u"12.03.26", TTokenShape::Structured}, {u"1,234,567", TTokenShape::Structured}, {u"17,123,42", TTokenShape::Doubtful},
+        {u"4.574.23", TTokenShape::Doubtful}, {u"$1,234,567,89", TTokenShape::Doubtful},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShapeOfToken(TObj::CUnicodeString(c.Text)), c.Shape) << TObj::CUnicodeString(c.Text).ToUtf8();
@@ -79,6 +84,7 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"youn", 79}}, {{u"your", 91}}, true},                          // alike, and clearly surer
         {{{u"youn", 85}}, {{u"your", 91}}, false},                         // alike, and hardly surer
         {{{u"24.40", 90}}, {{u"24740", 95}}, false},                       // ours keeps its amount
+        {{{u"6,135,33", 95}}, {{u"6.135,33", 80}}, true},                   // its decimals parted by the thousands mark
         {{{u"Northwind", 36}}, {{u"Narthwind", 90}}, false},               // ours is a word of the page
         {{{u"TOTAL", 90}}, {{u"TOTAL", 99}}, false},                       // the same reading
         {{{u"TOTAL", 40}}, {}, false},                                     // nothing read there
