@@ -426,7 +426,10 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
 TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
     const std::vector<CAnalysisWord>& third)
 {
-    if (third.empty())
+    // The digits of an amount, a date or a time the page as given misreads alike at every size
+    // ("16.99" for 18.99 read so twice): there the third reading is no vote.
+    auto structured = [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; };
+    if (third.empty() || std::any_of(ours.begin(), ours.end(), structured) || std::any_of(theirs.begin(), theirs.end(), structured))
         return TWeighed::TieOurs;
     // How many letters, marks and spaces one text has to change to read the other.
     auto apart = [](const std::u16string& a, const std::u16string& b) {

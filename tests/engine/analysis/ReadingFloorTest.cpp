@@ -139,6 +139,8 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"forward", 80}, {u"to", 80}}, {{u"forward", 90}}, {{u"forward", 70}, {u"to", 70}}, TWeighed::Ours},
         {{{u"“INV-3627797", 80}}, {{u"INV-3627797", 90}}, {{u"“INV-3627797", 70}}, TWeighed::TieOurs}, // nor quotes around
         {{{u"it.", 80}}, {{u"it", 90}}, {{u"it.", 70}}, TWeighed::Ours},                               // a point after counts
+        {{{u"18.99", 80}}, {{u"16.99", 90}}, {{u"16.99", 70}}, TWeighed::TieOurs},                     // nor an amount's digits
+        {{{u"C100733", 80}}, {{u"100733", 90}}, {{u"C100733", 70}}, TWeighed::Ours},                   // a code's do
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
         {{{u"tong", 80}}, {{u"long", 82}}, {}, TWeighed::TieOurs},                                     // nothing read there
