@@ -890,7 +890,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // read in its grey at its own size, among them) read only their doubtful lines again.
         if (RuleOn(TAnalysisRule::RecognizersFloor))
             KeepTheRecognizersReading(grey ? grey.get() : binary.get(), components, notText, area, resolution, languages,
-                request.RecognitionMode, enlarge > 1.0 || smallInGrey, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+                request.RecognitionMode, enlarge > 1.0 || smallInGrey, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
         // The digits printed by a decoded bar code are its data, whatever either reading made of them.
         if (RuleOn(TAnalysisRule::BarcodeDigits))
             GiveBarcodeDigitsTheirData(result.Words, result.Lines, barcodes);

@@ -375,17 +375,17 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
     return found == m_count.end() || found->first.empty() ? 0 : found->second;
 }
 
-bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
+TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place)
 {
     if (theirs.empty() || joined(ours) == joined(theirs))
-        return false;
+        return TWeighed::Ours;
     // An item line's amount is its quantity times its price: a reading that makes the sum hold
     // read its digits as printed, and one that breaks a sum that held misread them.
     const TItemSum sumOurs = ItemSum(place.OursLine.empty() ? ours : place.OursLine),
                   sumTheirs = ItemSum(place.TheirsLine.empty() ? theirs : place.TheirsLine);
     if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
-        return sumTheirs == TItemSum::Holds;
+        return sumTheirs == TItemSum::Holds ? TWeighed::Theirs : TWeighed::Ours;
     // A word the page reads elsewhere too is no misreading: a name or a term repeats. The page's
     // reading holds our words here: elsewhere is beyond them.
     auto readElsewhere = [&](const CAnalysisWord& w) {
@@ -407,21 +407,22 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; });
     };
     if (doubtful(theirs) != doubtful(ours))
-        return doubtful(theirs) < doubtful(ours);
+        return doubtful(theirs) < doubtful(ours) ? TWeighed::Theirs : TWeighed::Ours;
     if (whole(theirs) != whole(ours))
-        return whole(theirs) > whole(ours);
+        return whole(theirs) > whole(ours) ? TWeighed::Theirs : TWeighed::Ours;
     // An amount cut short reads one decimal where amounts print two ("RM33.7" for RM33.72).
     auto cut = [](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return oneDecimal(w.Text); });
     };
     if (cut(theirs) != cut(ours))
-        return cut(theirs) < cut(ours);
+        return cut(theirs) < cut(ours) ? TWeighed::Theirs : TWeighed::Ours;
     if (dictionary(theirs) != dictionary(ours))
-        return dictionary(theirs) > dictionary(ours);
+        return dictionary(theirs) > dictionary(ours) ? TWeighed::Theirs : TWeighed::Ours;
     // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
     // count of letters apart from the letter shapes the ink holds there. Letters touching or
     // broken make that count unsure: it takes the recogniser's reading, and never holds ours
     // against the tests below.
+    bool shapesTheirs = false;
     if (place.LetterShapes >= 0) {
         auto apart = [&](const std::vector<CAnalysisWord>& words) {
             int letters = 0;
@@ -429,13 +430,66 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
                 letters += LetterCount(w.Text);
             return std::abs(letters - place.LetterShapes);
         };
-        if (apart(theirs) < apart(ours))
-            return true;
+        shapesTheirs = apart(theirs) < apart(ours);
     }
     auto known = [&](const std::vector<CAnalysisWord>& words) { return std::count_if(words.begin(), words.end(), readElsewhere); };
-    if (known(theirs) != known(ours))
-        return known(theirs) > known(ours);
-    return mean(theirs) >= mean(ours) + SurerBy;
+    if (!shapesTheirs && known(theirs) != known(ours))
+        return known(theirs) > known(ours) ? TWeighed::Theirs : TWeighed::Ours;
+    // Neither reading is more plausible: only the count of letter shapes or the confidence
+    // tells them apart, and both are coin flips of the two images as often as not.
+    return shapesTheirs || mean(theirs) >= mean(ours) + SurerBy ? TWeighed::TieTheirs : TWeighed::TieOurs;
+}
+
+bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
+    const CPlaceContext& place)
+{
+    const TWeighed weighed = WeighReadings(ours, theirs, page, place);
+    return weighed == TWeighed::Theirs || weighed == TWeighed::TieTheirs;
+}
+
+TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
+    const std::vector<CAnalysisWord>& third)
+{
+    // The digits of an amount, a date or a time the page as given misreads alike at every size
+    // ("16.99" for 18.99 read so twice): there the third reading is no vote.
+    auto structured = [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; };
+    if (third.empty() || std::any_of(ours.begin(), ours.end(), structured) || std::any_of(theirs.begin(), theirs.end(), structured))
+        return TWeighed::TieOurs;
+    // How many letters, marks and spaces one text has to change to read the other.
+    auto apart = [](const std::u16string& a, const std::u16string& b) {
+        std::vector<size_t> row(b.size() + 1);
+        std::iota(row.begin(), row.end(), size_t(0));
+        for (size_t i = 1; i <= a.size(); i++) {
+            size_t diagonal = row[0];
+            row[0] = i;
+            for (size_t j = 1; j <= b.size(); j++) {
+                const size_t above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[b.size()];
+    };
+    // What the page as given reads alike at any size is no vote: the marks around words but a
+    // point or a comma after them (specks beside a word read as quotes, colons or brackets:
+    // "“INV-3627797", "8,664.14:"; a sentence's point or comma is printed: "it." for it), and the
+    // spaces between words (a receipt's narrow one in "2 x" read "2x").
+    auto form = [](const std::vector<CAnalysisWord>& words) {
+        std::u16string text;
+        for (const CAnalysisWord& w : words) {
+            std::u16string_view s = w.Text.Str();
+            auto mark = [](char16_t c) { return !isLetter(c) && !isDigit(c); };
+            while (!s.empty() && mark(s.front()))
+                s.remove_prefix(1);
+            while (!s.empty() && mark(s.back()) && s.back() != u'.' && s.back() != u',')
+                s.remove_suffix(1);
+            text += s;
+        }
+        return text;
+    };
+    const std::u16string vote = form(third);
+    const size_t toOurs = apart(vote, form(ours)), toTheirs = apart(vote, form(theirs));
+    return toOurs == toTheirs ? TWeighed::TieOurs : toOurs < toTheirs ? TWeighed::Ours : TWeighed::Theirs;
 }
 
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
@@ -494,8 +548,11 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
 
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode, bool readWhole,
-    const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
+    double enlarge, const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
 {
+    // The third image's size: apart from the page as given (1) and from the analysis' own
+    // (`enlarge`), between them where they lie far enough apart.
+    const double thirdScale = enlarge >= 1.5 ? (1.0 + enlarge) / 2 : enlarge + 0.5;
     const CRecognizerDictionary dictionary(languages);
     CPageVocabulary vocabulary(words, &dictionary);
     const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, components, vocabulary);
@@ -579,6 +636,13 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         for (int i = lines[l].FirstWord; i < lines[l].FirstWord + lines[l].WordCount && i < static_cast<int>(words.size()); i++)
             lineWords[l].push_back(words[static_cast<size_t>(i)]);
 
+    // The places whose two readings only a tie-break told apart, and how.
+    struct CTie {
+        size_t Line = 0;
+        std::vector<CAnalysisWord> Ours, Theirs, TheirsKept;
+        bool TheirsTaken = false;
+    };
+    std::vector<CTie> ties;
     // Line `l`'s words within `crop` weighed against `theirs`, the second reading's words over its
     // band there, group by group of words that overlap.
     auto settle = [&](size_t l, const std::vector<CAnalysisWord>& theirs, const TObj::CRect& crop) {
@@ -632,16 +696,83 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 }
             if (a.empty()) {
                 std::copy_if(b.begin(), b.end(), std::back_inserter(kept), addable);
-            } else if (TheirsReadsBetter(a, b, vocabulary, contextOf(a, b))) {
-                std::erase_if(b, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
-                kept.insert(kept.end(), b.begin(), b.end());
-            } else {
-                kept.insert(kept.end(), a.begin(), a.end());
+                continue;
             }
+            const TWeighed weighed = WeighReadings(a, b, vocabulary, contextOf(a, b));
+            CTie tie{l, a, b, b, weighed == TWeighed::Theirs || weighed == TWeighed::TieTheirs};
+            std::erase_if(tie.TheirsKept, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
+            const std::vector<CAnalysisWord>& taken = tie.TheirsTaken ? tie.TheirsKept : a;
+            kept.insert(kept.end(), taken.begin(), taken.end());
+            if (weighed == TWeighed::TieOurs || weighed == TWeighed::TieTheirs)
+                ties.push_back(std::move(tie));
         }
         kept.insert(kept.end(), outside.begin(), outside.end());
         std::sort(kept.begin(), kept.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
         lineWords[l] = std::move(kept);
+    };
+    // Where the two readings of a place differ and only a tie-break told them apart, the count of
+    // letter shapes and the confidence pick wrong about as often as right: each image has its own
+    // coin flips ("unit" against Unit, "days," against days.). A third image, the page as
+    // given read at another size than both readings, votes: the reading it agrees with, or comes
+    // closer to, is kept. The places of a page are read in one call, a line once.
+    auto vote = [&]() {
+        if (ties.empty())
+            return;
+        // From the left of either reading's first word to the right of its last, on each line.
+        std::vector<std::pair<int, int>> spanOf;
+        std::map<size_t, std::pair<int, int>> spans;
+        for (const CTie& tie : ties) {
+            std::pair<int, int> span(INT_MAX, INT_MIN);
+            for (const std::vector<CAnalysisWord>* side : {&tie.Ours, &tie.Theirs})
+                for (const CAnalysisWord& w : *side)
+                    span = {std::min(span.first, w.Box.left), std::max(span.second, w.Box.right)};
+            spanOf.push_back(span);
+            auto [line, added] = spans.try_emplace(tie.Line, span);
+            line->second = {std::min(line->second.first, span.first), std::max(line->second.second, span.second)};
+        }
+        std::vector<TObj::CRect> voteCrops;
+        std::map<size_t, size_t> cropOfLine;
+        for (const auto& [l, span] : spans) {
+            const TObj::CRect crop = lineCrop(lines[l], span.first, span.second);
+            if (crop.IsRectEmpty())
+                continue;
+            cropOfLine[l] = voteCrops.size();
+            voteCrops.push_back(crop);
+        }
+        CheckAnalysisCancel();
+        const std::vector<std::vector<CAnalysisWord>> third =
+            ReadCrops(asGiven, voteCrops, resolution, languages, recognitionMode, progress, thirdScale);
+        for (size_t t = 0; t < ties.size(); t++) {
+            const CTie& tie = ties[t];
+            const auto crop = cropOfLine.find(tie.Line);
+            if (crop == cropOfLine.end())
+                continue;
+            const auto [left, right] = spanOf[t];
+            const TObj::CRect& band = lines[tie.Line].Box;
+            std::vector<CAnalysisWord> there;
+            for (const CAnalysisWord& w : third[crop->second]) {
+                const int middle = (w.Box.top + w.Box.bottom) / 2;
+                const int across = std::min(right, w.Box.right) - std::max(left, w.Box.left);
+                if (middle >= band.top && middle < band.bottom && across * 2 > w.Box.Width() && usable(w) && !w.Text.Trimmed().IsEmpty())
+                    there.push_back(w);
+            }
+            std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            const TWeighed side = ThirdReadingSides(tie.Ours, tie.Theirs, there);
+            if (side == TWeighed::TieOurs)
+                continue;
+            const bool theirs = side == TWeighed::Theirs;
+            if (theirs == tie.TheirsTaken)
+                continue;
+            const std::vector<CAnalysisWord>& was = tie.TheirsTaken ? tie.TheirsKept : tie.Ours;
+            const std::vector<CAnalysisWord>& now = theirs ? tie.TheirsKept : tie.Ours;
+            std::vector<CAnalysisWord>& line = lineWords[tie.Line];
+            std::erase_if(line, [&](const CAnalysisWord& w) {
+                return std::any_of(was.begin(), was.end(), [&](const CAnalysisWord& o) { return o.Box == w.Box && o.Text == w.Text; });
+            });
+            line.insert(line.end(), now.begin(), now.end());
+            std::sort(line.begin(), line.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        }
+        ties.clear();
     };
     for (size_t k = 0; k < doubtful.size(); k++) {
         const TObj::CRect& band = lines[doubtful[k]].Box;
@@ -656,6 +787,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         settle(doubtful[k], theirs, crops[k]);
     }
+    vote();
     // A page read enlarged or in grey is read once more whole, as the recogniser alone reads it,
     // and every line weighed against that reading. The doubtful lines keep their crops as well:
     // read alone, out of the page's context, a receipt's column of amounts that the page's reading
@@ -681,6 +813,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 [&](const CAnalysisWord& w) { return usable(w) && !w.Text.Trimmed().IsEmpty(); });
             settle(l, theirs, lineCrops[l]);
         }
+        vote();
     }
     // Rows of letters no word reached make lines of their own.
     for (size_t k = 0; k < unread.size(); k++) {

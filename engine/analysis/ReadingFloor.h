@@ -9,7 +9,8 @@
 // letters against a jumble of letters and digits, the surer reading where both look alike. Only
 // doubtful lines are read again, in one recogniser call, so that a page read cleanly costs no
 // second reading; a page read enlarged or in grey, whose reading costs well more than a second
-// one, is read again whole as well, and every line weighed.
+// one, is read again whole as well, and every line weighed. Where two readings look alike, a third
+// one of the place votes.
 #include <functional>
 #include <map>
 #include <string>
@@ -77,6 +78,20 @@ struct CPlaceContext {
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 
+// How two readings of a place weigh against each other: one more plausible by a test (Ours,
+// Theirs), or alike, where only the tie-breaks (the count of letter shapes, a reading clearly
+// surer) lean to one (TieOurs, TieTheirs) and a third reading is to decide.
+enum class TWeighed { Ours, Theirs, TieOurs, TieTheirs };
+TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
+    const CPlaceContext& place = {});
+
+// Which of two readings `ours` and `theirs` of a place a third reading `third` of it (off
+// another image) sides with: the one it reads the same, or else the one closer to it by letters
+// (Ours or Theirs); TieOurs where it is as close to either, read nothing there, or where either
+// reading holds an amount, a date or a time.
+TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
+    const std::vector<CAnalysisWord>& third);
+
 // A stretch of a line the floor reads again: from the left of the first thing in doubt to the
 // right of the last, in page pixels.
 struct CDoubtfulPlace {
@@ -104,8 +119,13 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
 // reads it, and then every line of the analysis is weighed against the words of that reading over
 // it the same way: a crop reads otherwise than the page in context, and lines read in no doubt
 // lose words too.
+//
+// Where only a tie-break tells the two readings of a place apart, the page as given is read there
+// a third time, at another size than both the recogniser's reading (its own) and the analysis'
+// (`enlarge`), all such places of a reading in one call, and the reading the third sides with is
+// kept (see ThirdReadingSides); the tie-break still decides where the third sides with neither.
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode, bool readWhole,
-    const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
+    double enlarge, const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
 
 } // namespace FormLayout

@@ -117,6 +117,45 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
     }
 }
 
+// Two readings alike but for a coin flip of their images are a tie, whatever the tie-breaks lean
+// to; a third reading sides with the one it reads the same, or else comes closer to.
+TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
+{
+    const CPageVocabulary page(floorWords({{u"Our", 95}, {u"Our", 90}}));
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Ours, Theirs;
+        TWeighed Weighed;
+    } weighed[] = {
+        {{{u"pet", 90}}, {{u"per", 91}}, TWeighed::TieOurs},
+        {{{u"youn", 79}}, {{u"your", 91}}, TWeighed::TieTheirs},           // clearly surer, yet a tie-break
+        {{{u"3711", 84}}, {{u"37.11", 80}}, TWeighed::Theirs},             // a decimal point lost: decided
+        {{{u"Gur", 90}}, {{u"Our", 80}}, TWeighed::Theirs},                // a word of the page: decided
+        {{{u"per", 90}}, {{u"per", 60}}, TWeighed::Ours},                  // the same reading
+    };
+    for (const auto& c : weighed)
+        EXPECT_EQ(WeighReadings(floorWords(c.Ours), floorWords(c.Theirs), page), c.Weighed) << wordsRead(floorWords(c.Ours)).front();
+
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Ours, Theirs, Third;
+        TWeighed Side;
+    } votes[] = {
+        {{{u"pet", 90}}, {{u"per", 91}}, {{u"per", 60}}, TWeighed::Theirs},
+        {{{u"Metidian", 90}}, {{u"Meridian", 88}}, {{u"Metidian", 95}}, TWeighed::Ours},
+        {{{u"2", 80}, {u"x", 80}}, {{u"2x", 90}}, {{u"2x", 70}}, TWeighed::TieOurs},                   // word spaces are no vote
+        {{{u"forward", 80}, {u"to", 80}}, {{u"forward", 90}}, {{u"forward", 70}, {u"to", 70}}, TWeighed::Ours},
+        {{{u"“INV-3627797", 80}}, {{u"INV-3627797", 90}}, {{u"“INV-3627797", 70}}, TWeighed::TieOurs}, // nor quotes around
+        {{{u"it.", 80}}, {{u"it", 90}}, {{u"it.", 70}}, TWeighed::Ours},                               // a point after counts
+        {{{u"18.99", 80}}, {{u"16.99", 90}}, {{u"16.99", 70}}, TWeighed::TieOurs},                     // nor an amount's digits
+        {{{u"C100733", 80}}, {{u"100733", 90}}, {{u"C100733", 70}}, TWeighed::Ours},                   // a code's do
+        {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
+        {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
+        {{{u"tong", 80}}, {{u"long", 82}}, {}, TWeighed::TieOurs},                                     // nothing read there
+    };
+    for (const auto& c : votes)
+        EXPECT_EQ(ThirdReadingSides(floorWords(c.Ours), floorWords(c.Theirs), floorWords(c.Third)), c.Side)
+            << wordsRead(floorWords(c.Ours)).front();
+}
+
 // The recogniser's dictionary answers for words of three letters or more, in any of the page's
 // languages; the page's decimal mark is the one most of its amounts print.
 TEST(ReadingFloor, APageKnowsTheWordsOfItsLanguagesAndTheDecimalMarkOfItsAmounts)
@@ -280,6 +319,21 @@ std::vector<std::string> receiptLines(int variant)
     return lines;
 }
 
+// Each of `printed` is read on the coarse office page `variant` as often as it is printed there.
+void expectReadAsPrinted(int variant, const std::vector<std::string>& printed)
+{
+    const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(variant);
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    const CPageAnalysis analysis = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+    const std::vector<std::string> words = wordsRead(analysis.Words);
+    for (const std::string& word : printed) {
+        const auto times = std::count_if(page.Truth.begin(), page.Truth.end(),
+            [&](const PageGen::CTruthItem& item) { return item.Kind == PageGen::TItemKind::Word && item.Text == word; });
+        ASSERT_GT(times, 0) << word;
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), times) << variant << ": " << word;
+    }
+}
+
 } // namespace
 
 // Coarse office scans whose words the analysis read with a letter left out, read twice, or as
@@ -314,16 +368,24 @@ TEST(ReadingFloor, EveryLineOfAPageReadEnlargedIsWeighedAgainstTheRecognisersWho
         {97014, {"C101725", "INV-3609778", "sort"}},
     };
     for (const auto& c : cases) {
-        const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(c.Variant);
-        auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
-        const CPageAnalysis analysis = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
-        const std::vector<std::string> words = wordsRead(analysis.Words);
-        for (const std::string& printed : c.Printed) {
-            const auto times = std::count_if(page.Truth.begin(), page.Truth.end(),
-                [&](const PageGen::CTruthItem& item) { return item.Kind == PageGen::TItemKind::Word && item.Text == printed; });
-            ASSERT_GT(times, 0) << printed;
-            EXPECT_EQ(std::count(words.begin(), words.end(), printed), times) << c.Variant << ": " << printed;
-        }
+        expectReadAsPrinted(c.Variant, c.Printed);
+    }
+}
+
+// Coarse office pages whose two readings of a word differed by a coin flip of their images, which
+// the count of letter shapes and the confidence settled the wrong way ("unit" for Unit, "days,"
+// for days., "it" for it.): the page as given, read at a third size, votes for the printed one.
+TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
+{
+    const struct {
+        int Variant;   // 97012: 120 dpi, grey; 97013: 150 dpi, grey
+        std::vector<std::string> Printed;
+    } cases[] = {
+        {97012, {"Unit", "days."}},
+        {97013, {"it."}},
+    };
+    for (const auto& c : cases) {
+        expectReadAsPrinted(c.Variant, c.Printed);
     }
 }
 
