@@ -272,6 +272,17 @@ bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& co
     return true;
 }
 
+std::vector<CBarcodePlace> PlacesWithBarsUnread(const std::vector<CBarcodePlace>& places, const std::vector<TObj::CRect>& combs,
+    const std::vector<CAnalysisBarcode>& read)
+{
+    std::vector<CBarcodePlace> unread;
+    for (const CBarcodePlace& place : places)
+        if (std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& comb) { return overlaps(comb, place.Box); })
+            && !PlaceExplained(place.Box, combs, read))
+            unread.push_back(place);
+    return unread;
+}
+
 namespace {
 
 // The part `region` of a 1-bit page as grey bytes in rows without padding, ink black and paper

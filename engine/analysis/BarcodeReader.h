@@ -35,6 +35,15 @@ std::vector<TObj::CRect> BarCombs(const std::vector<CAnalysisComponent>& compone
 // Whether the symbols read in `place` account for it: at least one was read there, and each comb
 // of bars inside it lies under a symbol read across it.
 bool PlaceExplained(const TObj::CRect& place, const std::vector<TObj::CRect>& combs, const std::vector<CAnalysisBarcode>& read);
+// The places that hold a comb of bars and that the symbols read do not explain: those alone are
+// read again, off the page as given, along whole lines and off our black and white. A turn
+// blends neighbouring pixels and costs a linear symbol's narrowest bars and spaces their edges,
+// which the page as given keeps; a place without bars (a picture, a block of modules) was
+// already scanned both ways on the straightened page, and its matrix symbols are read again
+// there wider. Scanning a logo's halftone off the page as given once more cost a grey invoice
+// more than a third of its barcode pass and found nothing.
+std::vector<CBarcodePlace> PlacesWithBarsUnread(const std::vector<CBarcodePlace>& places, const std::vector<TObj::CRect>& combs,
+    const std::vector<CAnalysisBarcode>& read);
 
 // Reads the barcodes inside `regions` of an 8-bit grey or 1-bit image; boxes in its pixels.
 // Two-dimensional symbologies only when `twoDimensional` is set.

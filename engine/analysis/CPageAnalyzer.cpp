@@ -617,9 +617,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
     // The straightened page reads most symbols; the page as given and whole lines through each
-    // place only add the symbols that pass missed, so no reading ever loses one. Places whose
-    // symbols were all read (every comb of bars in them lies under one) are not read again, off
-    // the page as given or along whole lines.
+    // place only add the linear symbols that pass missed, so no reading ever loses one.
     // Tall bars pass for rules and are not among the components: the rules count as bars.
     std::vector<TObj::CRect> rules = walls;
     for (const CAnalysisSeparator& s : separators)
@@ -629,21 +627,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         BarcodePlaces(components, pageRect.Size(), resolution, request.Extract2DBarcodes, rules);
     std::vector<CAnalysisBarcode> barcodes = ReadBarcodes(grey ? grey.get() : binary.get(), places, request.Extract2DBarcodes);
     const std::vector<TObj::CRect> combs = BarCombs(components, resolution, rules);
-    // Whole lines read linear symbols only: they cross the places that hold combs of bars.
-    auto holdsBars = [&combs](const TObj::CRect& box) {
-        TObj::CRect overlap;
-        return std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& comb) { return overlap.IntersectRect(comb, box); });
-    };
     // A quarter turn makes the working page's rows the columns of the page as given.
     std::vector<TObj::CRect> unexplained;
     std::vector<CBarcodePlace> barred;
-    for (const CBarcodePlace& place : places)
-        if (!PlaceExplained(place.Box, combs, barcodes)) {
-            unexplained.push_back(frames.workingToSource(place.Box));
-            if (holdsBars(place.Box))
-                barred.push_back({unexplained.back(), frames.Turns % 2 ? place.Columns : place.Rows,
-                    frames.Turns % 2 ? place.Rows : place.Columns});
-        }
+    for (const CBarcodePlace& place : PlacesWithBarsUnread(places, combs, barcodes)) {
+        unexplained.push_back(frames.workingToSource(place.Box));
+        barred.push_back({unexplained.back(), frames.Turns % 2 ? place.Columns : place.Rows, frames.Turns % 2 ? place.Rows : place.Columns});
+    }
     // Unturned and unskewed, the page as given is the page just read. Read again off the page as
     // given, every place is scanned both ways: the skew there is the page's own.
     const bool straightened = frames.Turns != 0 || frames.Skew != 0.0;
@@ -661,10 +651,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     // that reads at once in black and white (as a whole-page pass over the grey page misses it
     // too): combs of bars still unread are read again off the binarised page.
     if (grey) {
-        std::vector<CBarcodePlace> unread;
-        for (const CBarcodePlace& place : places)
-            if (holdsBars(place.Box) && !PlaceExplained(place.Box, combs, barcodes))
-                unread.push_back(place);
+        const std::vector<CBarcodePlace> unread = PlacesWithBarsUnread(places, combs, barcodes);
         if (!unread.empty())
             AddNewBarcodes(barcodes, ReadBarcodes(binary.get(), unread, false));
     }

@@ -156,6 +156,38 @@ TEST(BarcodePlacesTest, APlaceIsExplainedOnlyWhenEveryCombInItWasRead)
         EXPECT_EQ(PlaceExplained(place, c.Combs, c.Read), c.Explained) << c.Name;
 }
 
+// Only places with bars left unread are read again (off the page as given, along whole lines,
+// off our black and white): a picture's or a block's place was scanned both ways already, and
+// scanning a logo's halftone again off the page as given cost a grey invoice a third of its
+// barcode reading and found nothing.
+TEST(BarcodePlacesTest, OnlyPlacesWithBarsLeftUnreadAreReadAgain)
+{
+    CAnalysisBarcode linear;
+    linear.Box = TObj::CRect(205, 240, 598, 252);
+    const CBarcodePlace barsUpright{{100, 100, 900, 400}, true, false}, picture{{1000, 100, 1600, 600}, true, true},
+        block{{100, 1000, 500, 1400}, true, true};
+    const TObj::CRect comb(200, 200, 600, 300), combInBlock(150, 1100, 450, 1200);
+    const struct {
+        const char* Name;
+        std::vector<TObj::CRect> Combs;
+        std::vector<CAnalysisBarcode> Read;
+        std::vector<TObj::CRect> Again;
+    } cases[] = {
+        {"nothing read", {comb}, {}, {barsUpright.Box}},
+        {"the comb read", {comb}, {linear}, {}},
+        {"a block holding a comb", {comb, combInBlock}, {linear}, {block.Box}},
+        {"no bars anywhere", {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<TObj::CRect> again;
+        for (const CBarcodePlace& place : PlacesWithBarsUnread({barsUpright, picture, block}, c.Combs, c.Read)) {
+            again.push_back(place.Box);
+            EXPECT_EQ(place.Columns, place.Box == block.Box) << c.Name << ": the place keeps its scan lines";
+        }
+        EXPECT_EQ(again, c.Again) << c.Name;
+    }
+}
+
 // A 200-dpi symbol whose bars are as long as a rule: the separator search took the few that
 // reached the length and stood apart from other such runs, and the bars left broke into a
 // comb of a fifth of the symbol. Counted as bars, the rules keep the comb and its place whole.
