@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string_view>
 
 #include "AnalysisCancel.h"
@@ -78,6 +79,19 @@ bool partedAtHyphen(const std::vector<CAnalysisWord>& read, const CAnalysisWord&
             return word.Box.left - n.Box.right < height && (ends(n) || begins(word));
         return n.Box.left >= word.Box.right && n.Box.left - word.Box.right < height && (ends(word) || begins(n));
     });
+}
+
+// Whether `second`, a reading of the same word as `first` with as many digits, reads one of its
+// digits as another.
+bool ReadsADigitAsAnother(const TObj::CUnicodeString& first, const TObj::CUnicodeString& second)
+{
+    auto digits = [](const TObj::CUnicodeString& text) {
+        std::u16string kept;
+        std::copy_if(text.Str().begin(), text.Str().end(), std::back_inserter(kept), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        return kept;
+    };
+    const std::u16string a = digits(first), b = digits(second);
+    return !a.empty() && a.size() == b.size() && a != b;
 }
 
 } // namespace
@@ -629,6 +643,14 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
         }
         if (!alike)
             continue;
+        // Word for word, a digit read as another is a coin flip between two readings of the same
+        // ink, not a mend of the joined line's context: the second reading takes its place only
+        // where it is all but certain ("21.10.1955" first read "23.10.1955", unsure, then
+        // "24.10.1955", surer but still wrong, and left as no doubt to the floor).
+        if (after.size() == before.size())
+            for (size_t i = 0; i < before.size(); i++)
+                if (after[i]->Confidence < SureConfidence && ReadsADigitAsAnother(before[i]->Text, after[i]->Text))
+                    after[i] = before[i];
         // The second reading gives the words of letters; the marks stay as the page's reading
         // has them: read apart, a speck beside a label came back as a sure point.
         const size_t at = static_cast<size_t>(before.front() - page.Words.data());

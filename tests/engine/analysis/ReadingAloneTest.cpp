@@ -5,7 +5,8 @@
 // turned straight keeps its word spaces, the dark bed around a scanned one hides none of its
 // print); a word's box of no width holds no ink; the digits printed by a decoded bar code take
 // its data; a page printed dark, read in its grey, keeps the codes and quantities our black and
-// white thinned, and a code read again apart at its hyphen is left to the floor.
+// white thinned, a code read again apart at its hyphen is left to the floor, and a framed
+// value's digit read again as another needs a certain reading.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -782,4 +783,19 @@ TEST(ReadingAlone, ALabelBesideItsFrameKeepsItsWordSpace)
             EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
         }
     }
+}
+
+TEST(ReadingAlone, ADigitOfAFramedValueReadAgainAsAnotherNeedsACertainReading)
+{
+    // A 200-dpi boxed form in grey, read in our black and white: the thin strokes of the date in
+    // its frame came out "23.10.1955", unsure; read again apart from its label, "24.10.1955", surer
+    // but not certain, took its place and hid the misread from the floor, which reads the line as
+    // printed from the page's grey.
+    const int variant = 96001;
+    const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
+    const std::string& date = form.Values.at("BirthDate");
+    const std::string printed = date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
+    ASSERT_EQ(wordsIn(alone)[printed], 1) << printed;
+    EXPECT_EQ(wordsIn(ours)[printed], 1) << printed;
 }
