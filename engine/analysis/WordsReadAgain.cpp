@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string_view>
 
 #include "AnalysisCancel.h"
@@ -78,6 +79,19 @@ bool partedAtHyphen(const std::vector<CAnalysisWord>& read, const CAnalysisWord&
             return word.Box.left - n.Box.right < height && (ends(n) || begins(word));
         return n.Box.left >= word.Box.right && n.Box.left - word.Box.right < height && (ends(word) || begins(n));
     });
+}
+
+// Whether `second`, a reading of the same word as `first` with as many digits, reads one of its
+// digits as another.
+bool ReadsADigitAsAnother(const TObj::CUnicodeString& first, const TObj::CUnicodeString& second)
+{
+    auto digits = [](const TObj::CUnicodeString& text) {
+        std::u16string kept;
+        std::copy_if(text.Str().begin(), text.Str().end(), std::back_inserter(kept), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        return kept;
+    };
+    const std::u16string a = digits(first), b = digits(second);
+    return !a.empty() && a.size() == b.size() && a != b;
 }
 
 } // namespace
@@ -556,7 +570,7 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 }
 
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs)
+    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs, PIX* grey)
 {
     const std::vector<std::pair<size_t, size_t>> phrases = PhrasesParted(page.Words, rules, combs);
     if (phrases.empty())
@@ -585,23 +599,37 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             pixRasterop(sided.get(), rules[i].left, rules[i].top, rules[i].Width(), rules[i].Height(), PIX_SET, nullptr, 0, 0);
     CheckAnalysisCancel();
     const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(sided.get(), crops, resolution, languages, recognitionMode, progress);
+    // Off a page's grey, the strokes keep the blank between a label's words that our black and
+    // white narrows: a bold label read apart off that, its frame's side drawn in, still came out
+    // "Firstname". The grey serves only to part a phrase's letters into more words: taken whole,
+    // its reading turned a label our black and white reads "name" into "name.". The combs' walls
+    // are taken out of it too (set to white, as 8-bit pixels all set are).
+    std::vector<std::vector<CAnalysisWord>> readInGrey(phrases.size());
+    if (grey) {
+        CPix walled(Checked(pixCopy(nullptr, grey)));
+        for (size_t i = 0; i < rules.size(); i++)
+            if (comb[i])
+                pixRasterop(walled.get(), rules[i].left, rules[i].top, rules[i].Width(), rules[i].Height(), PIX_SET, nullptr, 0, 0);
+        CheckAnalysisCancel();
+        readInGrey = ReadCrops(walled.get(), crops, resolution, languages, recognitionMode, progress);
+    }
     std::vector<std::vector<CAnalysisWord>> coming(page.Words.size());
     std::vector<char> gone(page.Words.size(), 0);
     for (size_t p = 0; p < phrases.size(); p++) {
         const auto [first, end] = phrases[p];
-        std::vector<CAnalysisWord> again;
-        for (const CAnalysisWord& w : read[p])
-            if (regions[p].PtInRect(w.Box.CenterPoint()))
-                again.push_back(w);
         // The readings are compared by their words of letters or digits: beside a frame's side
         // taken out the recogniser reads marks of no ink into the blank ("Firstname =").
-        std::vector<const CAnalysisWord*> before, after;
+        auto wordsIn = [&](const std::vector<CAnalysisWord>& words) {
+            std::vector<const CAnalysisWord*> kept;
+            for (const CAnalysisWord& w : words)
+                if (regions[p].PtInRect(w.Box.CenterPoint()) && HasLetterOrDigit(w.Text))
+                    kept.push_back(&w);
+            return kept;
+        };
+        std::vector<const CAnalysisWord*> before, after = wordsIn(read[p]);
         for (size_t i = first; i < end; i++)
             if (HasLetterOrDigit(page.Words[i].Text))
                 before.push_back(&page.Words[i]);
-        for (const CAnalysisWord& w : again)
-            if (HasLetterOrDigit(w.Text))
-                after.push_back(&w);
         if (before.empty())
             continue;
         // Read apart, the recogniser is at times a little less sure of the word it reads right
@@ -612,7 +640,9 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
         // Or the same letters parted into more words: in the line joined over the blank the
         // recogniser at times takes a label's own word space for none ("Firstname" beside its
         // value); read apart, it sees it.
-        if (!alike && after.size() > before.size()) {
+        auto partsMore = [&](const std::vector<const CAnalysisWord*>& again) {
+            if (again.size() <= before.size())
+                return false;
             auto letters = [](const std::vector<const CAnalysisWord*>& words, int& sure) {
                 std::u16string all;
                 for (const CAnalysisWord* w : words) {
@@ -624,11 +654,25 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
                 return all;
             };
             int sureBefore = 100, sureAfter = 100;
-            const std::u16string lettersBefore = letters(before, sureBefore), lettersAfter = letters(after, sureAfter);
-            alike = lettersAfter == lettersBefore && sureAfter + 20 >= sureBefore;
+            const std::u16string lettersBefore = letters(before, sureBefore), lettersAfter = letters(again, sureAfter);
+            return lettersAfter == lettersBefore && sureAfter + 20 >= sureBefore;
+        };
+        if (!alike)
+            alike = partsMore(after);
+        if (const std::vector<const CAnalysisWord*> inGrey = wordsIn(readInGrey[p]); (!alike || inGrey.size() > after.size()) && partsMore(inGrey)) {
+            after = inGrey;
+            alike = true;
         }
         if (!alike)
             continue;
+        // Word for word, a digit read as another is a coin flip between two readings of the same
+        // ink, not a mend of the joined line's context: the second reading takes its place only
+        // where it is all but certain ("21.10.1955" first read "23.10.1955", unsure, then
+        // "24.10.1955", surer but still wrong, and left as no doubt to the floor).
+        if (after.size() == before.size())
+            for (size_t i = 0; i < before.size(); i++)
+                if (after[i]->Confidence < SureConfidence && ReadsADigitAsAnother(before[i]->Text, after[i]->Text))
+                    after[i] = before[i];
         // The second reading gives the words of letters; the marks stay as the page's reading
         // has them: read apart, a speck beside a label came back as a sure point.
         const size_t at = static_cast<size_t>(before.front() - page.Words.data());

@@ -97,10 +97,13 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 // one side can take on the other's letter shapes ("02.12.2023" in a frame read "Q2.12.2023"
 // after the label "Date of birth"). Each parted phrase is read again on its own, with the
 // frames' sides (not the combs' walls) drawn back in, all in one call, none when no line is
-// parted. Its words of letters or digits take the second reading's when that gives as many and
-// is no less sure in all, or the same letters parted into more words, no less sure; its marks
-// stay as they were.
+// parted; where the page has a `grey`, all are read off that too in a second call (where our
+// black and white has ink or a side stands), for their word spaces only. Its words of letters or digits take the
+// second reading's when that gives as many and is no less sure in all (a digit read as another
+// only when all but certain), or the same letters parted into more words, no less sure, the
+// grey's where it parts them into more still; its marks stay as they were.
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs = {});
+    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs = {},
+    PIX* grey = nullptr);
 
 } // namespace FormLayout

@@ -6,7 +6,8 @@
 // turned straight keeps its word spaces, the dark bed around a scanned one and the shadow along
 // its side hide none of its print); a word's box of no width holds no ink; the digits printed by a decoded bar code take
 // its data; a page printed dark, read in its grey, keeps the codes and quantities our black and
-// white thinned, and a code read again apart at its hyphen is left to the floor.
+// white thinned, a code read again apart at its hyphen is left to the floor, and a framed
+// value's digit read again as another needs a certain reading.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -848,9 +849,12 @@ TEST(ReadingAlone, ALabelBesideItsFrameKeepsItsWordSpace)
     //   a half of its heights before its frame, and was not read apart at all;
     // - at 200 dpi in black and white, read apart it still came out "Firstname" (a mark of no
     //   ink after it, read into the side's blank), and at 300 dpi in colour "Account number" with
-    //   a quote after it: beside the frame's side, as on the page, the recogniser reads the space.
+    //   a quote after it: beside the frame's side, as on the page, the recogniser reads the space;
+    // - at 300 dpi in colour, read apart off our black and white, whose bold strokes narrow the
+    //   blank, it still came out "Firstname"; off the page's own colour it reads the space.
     const std::vector<std::pair<int, std::vector<std::string>>> cases = {{97506, {"First", "name"}}, {97503, {"First", "name"}},
-        {97513, {"First", "name"}}, {97517, {"First", "name"}}, {97523, {"First", "name"}}, {97526, {"Account", "number"}}};
+        {97513, {"First", "name"}}, {97517, {"First", "name"}}, {97523, {"First", "name"}}, {97526, {"Account", "number"}},
+        {96002, {"First", "name"}}};
     for (const auto& [variant, labels] : cases) {
         const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
         const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
@@ -860,4 +864,19 @@ TEST(ReadingAlone, ALabelBesideItsFrameKeepsItsWordSpace)
             EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
         }
     }
+}
+
+TEST(ReadingAlone, ADigitOfAFramedValueReadAgainAsAnotherNeedsACertainReading)
+{
+    // A 200-dpi boxed form in grey, read in our black and white: the thin strokes of the date in
+    // its frame came out "23.10.1955", unsure; read again apart from its label, "24.10.1955", surer
+    // but not certain, took its place and hid the misread from the floor, which reads the line as
+    // printed from the page's grey.
+    const int variant = 96001;
+    const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
+    const std::string& date = form.Values.at("BirthDate");
+    const std::string printed = date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
+    ASSERT_EQ(wordsIn(alone)[printed], 1) << printed;
+    EXPECT_EQ(wordsIn(ours)[printed], 1) << printed;
 }
