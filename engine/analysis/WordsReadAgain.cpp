@@ -83,7 +83,8 @@ bool partedAtHyphen(const std::vector<CAnalysisWord>& read, const CAnalysisWord&
 } // namespace
 
 std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
-    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, double enlarge)
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, double enlarge,
+    TLineLayout layout)
 {
     std::vector<TObj::CPoint> at;
     int width = 0, height = 0;
@@ -109,7 +110,7 @@ std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<T
     for (size_t c = 0; c < crops.size(); c++)
         pixRasterop(sheet.get(), at[c].x, at[c].y, crops[c].Width(), crops[c].Height(), PIX_SRC, text, crops[c].left, crops[c].top);
     const CRecognizedText read =
-        RecognizeText(sheet.get(), resolution, TObj::CRect(0, 0, width, height), languages, recognitionMode, progress, enlarge);
+        RecognizeText(sheet.get(), resolution, TObj::CRect(0, 0, width, height), languages, recognitionMode, progress, enlarge, layout);
     for (const CAnalysisWord& w : read.Words) {
         const int middle = (w.Box.top + w.Box.bottom) / 2;
         for (size_t c = 0; c < crops.size(); c++) {

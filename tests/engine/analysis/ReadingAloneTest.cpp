@@ -748,6 +748,27 @@ TEST(ReadingAlone, APagePrintedDarkIsReadInItsGreyAndKeepsItsCodesAndQuantities)
     }
 }
 
+TEST(ReadingAlone, ALoneQuantityReadWithASpeckInItsBlankIsReadAgainWithoutIt)
+{
+    // Invoices in grey and colour whose quantity column holds a speck beside a lone digit: the
+    // recogniser read the two as one word it was far from sure of ("aD" for 2 at 200 dpi, "12"
+    // for 1 at 300 dpi). With the speck wiped the digit alone reads, but only as a block of its
+    // own: a crop looked through for columns gave no word at all.
+    const std::vector<std::pair<int, std::string>> cases = {{96003, "2"}, {96012, "1"}};
+    for (const auto& [variant, quantity] : cases) {
+        const PageGen::CSamplePage page =
+            PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+        const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+        for (const PageGen::CTruthItem& item : page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        ASSERT_GE(std::min(aloneWords[quantity], printed[quantity]), 1) << "invoice " << variant << ": " << quantity;
+        EXPECT_GE(std::min(ourWords[quantity], printed[quantity]), std::min(aloneWords[quantity], printed[quantity]))
+            << "invoice " << variant << ": " << quantity;
+    }
+}
+
 TEST(ReadingAlone, ACodeReadAgainApartAtItsHyphenIsLeftToTheFloor)
 {
     // A 300-dpi invoice in colour: the recogniser, unsure, read the number printed under the
