@@ -7,6 +7,7 @@
 
 #include "AnalysisCancel.h"
 #include "PixHandle.h"
+#include "WordsReadAlone.h"
 
 namespace FormLayout {
 
@@ -364,6 +365,11 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
             && word.Box.left - page.Words[w - 1].Box.right > 2 * std::min(word.Box.Height(), page.Words[w - 1].Box.Height());
         if (tangled[w] || !(HasSwallowedLetter(word, components, afterBlank) || HasLetterReadTwice(word, components)
                 || (acrossColumns[static_cast<size_t>(word.Line)] && isDoubtful(word))))
+            continue;
+        // A letter read off a speck in the word's box is left to the words read alone, which
+        // wipe the speck first: read again with it, a lone quantity's "5" beside a speck in its
+        // table's blank came out "w".
+        if (HasLetterReadTwice(word, components) && !SpecksInWord(text, word).empty())
             continue;
         CheckAnalysisCancel();
         const auto [first, last] = phraseOf(page.Words, w);

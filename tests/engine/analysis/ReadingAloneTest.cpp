@@ -781,9 +781,10 @@ TEST(ReadingAlone, ALoneQuantityReadWithASpeckInItsBlankIsReadAgainWithoutIt)
 {
     // Invoices in grey and colour whose quantity column holds a speck beside a lone digit: the
     // recogniser read the two as one word it was far from sure of ("aD" for 2 at 200 dpi, "12"
-    // for 1 at 300 dpi). With the speck wiped the digit alone reads, but only as a block of its
-    // own: a crop looked through for columns gave no word at all.
-    const std::vector<std::pair<int, std::string>> cases = {{96003, "2"}, {96012, "1"}};
+    // for 1 at 300 dpi, "ee" for 5 at 200 dpi). With the speck wiped the digit alone reads, but
+    // only as a block of its own: a crop looked through for columns gave no word at all. Read
+    // again with its speck, off our black and white, the "5" came out "w".
+    const std::vector<std::pair<int, std::string>> cases = {{96003, "2"}, {96012, "1"}, {96015, "5"}};
     for (const auto& [variant, quantity] : cases) {
         const PageGen::CSamplePage page =
             PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
