@@ -402,7 +402,23 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         crops.push_back(job.Crop);
     if (jobs.empty())
         return;
-    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
+    std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
+    // Looking for columns, the recogniser at times takes what stands alone in a crop (a
+    // quantity's lone "8" read "Be") for noise and reads nothing there: such crops are read again
+    // as one block each. Only those: read so, a "3" that the first reading read right came out "30".
+    std::vector<size_t> empty;
+    std::vector<TObj::CRect> emptyCrops;
+    for (size_t j = 0; j < jobs.size(); j++)
+        if (read[j].empty()) {
+            empty.push_back(j);
+            emptyCrops.push_back(crops[j]);
+        }
+    if (!empty.empty()) {
+        const std::vector<std::vector<CAnalysisWord>> block =
+            ReadCrops(text, emptyCrops, resolution, languages, recognitionMode, progress, 1.0, TLineLayout::Rows);
+        for (size_t k = 0; k < empty.size(); k++)
+            read[empty[k]] = block[k];
+    }
 
     // The words that go, and those that come in the place of each group's first.
     std::vector<char> gone(page.Words.size(), 0);

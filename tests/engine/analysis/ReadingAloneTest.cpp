@@ -777,14 +777,18 @@ TEST(ReadingAlone, APagePrintedDarkIsReadInItsGreyAndKeepsItsCodesAndQuantities)
     }
 }
 
-TEST(ReadingAlone, ALoneQuantityReadWithASpeckInItsBlankIsReadAgainWithoutIt)
+TEST(ReadingAlone, ALoneQuantityGarbledInItsTablesBlankIsReadAgain)
 {
-    // Invoices in grey and colour whose quantity column holds a speck beside a lone digit: the
-    // recogniser read the two as one word it was far from sure of ("aD" for 2 at 200 dpi, "12"
-    // for 1 at 300 dpi, "ee" for 5 at 200 dpi). With the speck wiped the digit alone reads, but
-    // only as a block of its own: a crop looked through for columns gave no word at all. Read
-    // again with its speck, off our black and white, the "5" came out "w".
-    const std::vector<std::pair<int, std::string>> cases = {{96003, "2"}, {96012, "1"}, {96015, "5"}};
+    // Invoices in grey and colour whose quantity column holds a lone digit the recogniser alone
+    // reads right:
+    // - beside a speck in its blank, read with it as one word the recogniser was far from sure
+    //   of ("aD" for 2 at 200 dpi, "12" for 1 at 300 dpi, "ee" for 5 at 200 dpi). With the speck
+    //   wiped the digit alone reads, but only as a block of its own: a crop looked through for
+    //   columns gave no word at all. Read again with its speck, off our black and white, the "5"
+    //   came out "w";
+    // - read "Be" for 8 at 300 dpi, and read again apart in a crop looked through for columns,
+    //   nothing at all.
+    const std::vector<std::pair<int, std::string>> cases = {{96003, "2"}, {96012, "1"}, {96015, "5"}, {97014, "8"}};
     for (const auto& [variant, quantity] : cases) {
         const PageGen::CSamplePage page =
             PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
