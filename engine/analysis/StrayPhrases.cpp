@@ -205,6 +205,35 @@ void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisCompon
             break;
         }
     }
+    // A code read apart at its hyphen within its line ("INV-" "3572445", "INV" "-3609371"): the
+    // recogniser takes the narrow blank beside a hyphen for a word space. Only digits follow the
+    // hyphen: a word of letters after one ("pre- and") is prose, and a signed amount after a label
+    // ("TOTAL -12.30") has its decimal mark.
+    auto letterOrDigit = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    auto codeLetters = [](const std::u16string& t) {
+        return t.size() >= 2 && std::all_of(t.begin(), t.end(), [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
+    };
+    for (size_t w = 0; w + 1 < page.Words.size(); w++) {
+        CAnalysisWord& code = page.Words[w];
+        const CAnalysisWord& rest = page.Words[w + 1];
+        const std::u16string& head = code.Text.Str();
+        const std::u16string& tail = rest.Text.Str();
+        if (lineOf[w] < 0 || lineOf[w + 1] < 0 || code.Line != rest.Line || head.size() < 2 || tail.size() < 2)
+            continue;
+        const bool hyphenEnds = head.back() == u'-' && letterOrDigit(head[head.size() - 2]) && digits(tail);
+        const bool hyphenBegins = tail.front() == u'-' && codeLetters(head) && tail.size() >= 4 && digits(tail.substr(1));
+        const int height = std::min(code.Box.Height(), rest.Box.Height());
+        const int gap = rest.Box.left - code.Box.right;
+        if (!(hyphenEnds || hyphenBegins) || height <= 0 || rowsShared(code.Box, rest.Box) * 2 < height || gap < 0 || gap * 2 > height)
+            continue;
+        code.Text = TObj::CUnicodeString(head + tail);
+        code.Box |= rest.Box;
+        code.Confidence = std::min(code.Confidence, rest.Confidence);
+        code.Letters.insert(code.Letters.end(), rest.Letters.begin(), rest.Letters.end());
+        lineOf[w + 1] = -1;
+        joined = true;
+        w++;
+    }
     if (joined)
         regroup(page, lineOf);
 }

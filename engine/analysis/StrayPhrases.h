@@ -23,6 +23,9 @@ void RejoinStrayPhrases(CRecognizedText& page);
 // read it. They join before stray
 // phrases move (RejoinStrayPhrases): decimals right beside their whole of another line are such
 // a phrase, and moved onto the whole's line they no longer join it ("RM23." "46").
+// A code read apart at its hyphen within its line, the hyphen's blank taken for a word space,
+// joins again: "INV-" and "3572445", or "INV" and "-3609371", no more than half their height
+// apart, digits after the hyphen.
 void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisComponent>& components);
 
 } // namespace FormLayout

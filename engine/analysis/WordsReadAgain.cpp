@@ -8,6 +8,7 @@
 
 #include "AnalysisCancel.h"
 #include "PixHandle.h"
+#include "WordsReadAlone.h"
 
 namespace FormLayout {
 
@@ -97,7 +98,8 @@ bool ReadsADigitAsAnother(const TObj::CUnicodeString& first, const TObj::CUnicod
 } // namespace
 
 std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
-    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, double enlarge)
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, double enlarge,
+    TLineLayout layout)
 {
     std::vector<TObj::CPoint> at;
     int width = 0, height = 0;
@@ -123,7 +125,7 @@ std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<T
     for (size_t c = 0; c < crops.size(); c++)
         pixRasterop(sheet.get(), at[c].x, at[c].y, crops[c].Width(), crops[c].Height(), PIX_SRC, text, crops[c].left, crops[c].top);
     const CRecognizedText read =
-        RecognizeText(sheet.get(), resolution, TObj::CRect(0, 0, width, height), languages, recognitionMode, progress, enlarge);
+        RecognizeText(sheet.get(), resolution, TObj::CRect(0, 0, width, height), languages, recognitionMode, progress, enlarge, layout);
     for (const CAnalysisWord& w : read.Words) {
         const int middle = (w.Box.top + w.Box.bottom) / 2;
         for (size_t c = 0; c < crops.size(); c++) {
@@ -378,6 +380,11 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         if (tangled[w] || !(HasSwallowedLetter(word, components, afterBlank) || HasLetterReadTwice(word, components)
                 || (acrossColumns[static_cast<size_t>(word.Line)] && isDoubtful(word))))
             continue;
+        // A letter read off a speck in the word's box is left to the words read alone, which
+        // wipe the speck first: read again with it, a lone quantity's "5" beside a speck in its
+        // table's blank came out "w".
+        if (HasLetterReadTwice(word, components) && !SpecksInWord(text, word).empty())
+            continue;
         CheckAnalysisCancel();
         const auto [first, last] = phraseOf(page.Words, w);
         CJob job;
@@ -409,7 +416,23 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
         crops.push_back(job.Crop);
     if (jobs.empty())
         return;
-    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
+    std::vector<std::vector<CAnalysisWord>> read = ReadCrops(text, crops, resolution, languages, recognitionMode, progress);
+    // Looking for columns, the recogniser at times takes what stands alone in a crop (a
+    // quantity's lone "8" read "Be") for noise and reads nothing there: such crops are read again
+    // as one block each. Only those: read so, a "3" that the first reading read right came out "30".
+    std::vector<size_t> empty;
+    std::vector<TObj::CRect> emptyCrops;
+    for (size_t j = 0; j < jobs.size(); j++)
+        if (read[j].empty()) {
+            empty.push_back(j);
+            emptyCrops.push_back(crops[j]);
+        }
+    if (!empty.empty()) {
+        const std::vector<std::vector<CAnalysisWord>> block =
+            ReadCrops(text, emptyCrops, resolution, languages, recognitionMode, progress, 1.0, TLineLayout::Rows);
+        for (size_t k = 0; k < empty.size(); k++)
+            read[empty[k]] = block[k];
+    }
 
     // The words that go, and those that come in the place of each group's first.
     std::vector<char> gone(page.Words.size(), 0);

@@ -35,9 +35,11 @@ namespace FormLayout {
 
 // The words read in each of `crops` (pixels of `text`, black and white or grey), in the page's frame: the crops are set
 // one under another on one sheet, with a blank around each as tall as the crop, and read in one
-// call, `enlarge` times larger (see RecognizeText).
+// call, `enlarge` times larger and with the sheet's lines found as `layout` says (see
+// RecognizeText).
 std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
-    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0);
+    const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0,
+    TLineLayout layout = TLineLayout::Columns);
 
 // Whether `word` covers more letter shapes of `components` (text shapes at least two fifths of
 // its height tall) than it reads letters, and either was read with little confidence or, when it

@@ -15,9 +15,10 @@ namespace {
 // here up: read alone, a word loses its neighbours' help, and a garbled second reading of one
 // ("leeds" read "Teeds") can still be surer than the first.
 constexpr int SureWord = 90;
-// Below this one a word holding specks is: one the recogniser is far from sure of, as the
-// garbled words read again are. Noise leaves specks in many words it reads well enough.
-constexpr int DoubtfulWord = 20;
+// Below this one a word holding specks is: one the recogniser is far from sure of. Noise leaves
+// specks in many words it reads well enough; a lone digit that took in a speck of its table's
+// blank came out as two letters or digits it was unsure of ("12" for 1, at 25).
+constexpr int DoubtfulWord = 40;
 
 // The median height of the letters and digits of `word`, which a speck glued into one of them
 // does not move; its box's height when it has no letters.
@@ -126,8 +127,10 @@ void ReadWordsAloneAgain(PIX* text, const std::vector<CAnalysisSeparator>& separ
         crop.InflateRect(std::max(2, crop.Height() / 8), crop.Height() / 4);
         crops.push_back(crop & pageRect);
     }
+    // Each crop is read as one block: looking for columns, the recogniser takes a lone digit or a
+    // short word alone in its crop for noise and reads nothing there.
     const std::vector<std::vector<CAnalysisWord>> read =
-        ReadCrops(wiped ? wiped.get() : text, crops, resolution, languages, recognitionMode, progress);
+        ReadCrops(wiped ? wiped.get() : text, crops, resolution, languages, recognitionMode, progress, 1.0, TLineLayout::Rows);
     for (size_t j = 0; j < alone.size(); j++) {
         CAnalysisWord& old = page.Words[alone[j]];
         if (read[j].size() != 1 || read[j].front().Confidence <= old.Confidence || read[j].front().Confidence < SureWord)

@@ -277,6 +277,35 @@ TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
     }
 }
 
+TEST(ReadingAlone, ACodeReadApartAtItsHyphenWithinItsLineIsReadAsOne)
+{
+    // Words 22 pixels tall: the first ends at 333, the second begins `Gap` after it.
+    struct CCase {
+        const char16_t* First;
+        const char16_t* Second;
+        int Gap;
+        std::string Line;
+    };
+    const std::vector<CCase> cases = {
+        {u"INV-", u"3572445", 7, "INV-3572445 4012346638959"},
+        {u"INV", u"-3609371", 6, "INV-3609371 4012346638959"},
+        {u"C10-", u"0711", 0, "C10-0711 4012346638959"},
+        // A blank wider than half the height is a word space.
+        {u"INV-", u"3572445", 12, "INV- 3572445 4012346638959"},
+        // Prose, and a signed amount after its label.
+        {u"pre-", u"and", 7, "pre- and 4012346638959"},
+        {u"TOTAL", u"-12.30", 7, "TOTAL -12.30 4012346638959"},
+        {u"Due", u"-3609371", 7, "Due -3609371 4012346638959"},
+        {u"-", u"3572445", 7, "- 3572445 4012346638959"},
+    };
+    for (const CCase& c : cases) {
+        CRecognizedText page = pageOf({word(c.First, TObj::CRect(279, 1965, 333, 1987), 0),
+            word(c.Second, TObj::CRect(333 + c.Gap, 1964, 441, 1987), 0), word(u"4012346638959", TObj::CRect(728, 1964, 921, 1987), 0)});
+        RejoinSplitNumbers(page, {});
+        EXPECT_EQ(lineTexts(page), std::vector<std::string>{c.Line}) << c.Line;
+    }
+}
+
 TEST(ReadingAlone, TheDigitsPrintedByADecodedBarcodeTakeItsData)
 {
     // A symbol decoded as 4840941445 over 100..400 x 100..200; its digits 30 high under it.
@@ -824,6 +853,46 @@ TEST(ReadingAlone, APagePrintedDarkIsReadInItsGreyAndKeepsItsCodesAndQuantities)
             EXPECT_GE(std::min(ourWords[w], printed[w]), std::min(aloneWords[w], printed[w]))
                 << (c.Form ? "form " : "invoice ") << c.Variant << ": " << w;
         }
+    }
+}
+
+TEST(ReadingAlone, ALoneQuantityGarbledInItsTablesBlankIsReadAgain)
+{
+    // Invoices in grey and colour whose quantity column holds a lone digit the recogniser alone
+    // reads right:
+    // - beside a speck in its blank, read with it as one word the recogniser was far from sure
+    //   of ("aD" for 2 at 200 dpi, "12" for 1 at 300 dpi, "ee" for 5 at 200 dpi). With the speck
+    //   wiped the digit alone reads, but only as a block of its own: a crop looked through for
+    //   columns gave no word at all. Read again with its speck, off our black and white, the "5"
+    //   came out "w";
+    // - read "Be" for 8 at 300 dpi, and read again apart in a crop looked through for columns,
+    //   nothing at all.
+    const std::vector<std::pair<int, std::string>> cases = {{96003, "2"}, {96012, "1"}, {96015, "5"}, {97014, "8"}};
+    for (const auto& [variant, quantity] : cases) {
+        const PageGen::CSamplePage page =
+            PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+        const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+        for (const PageGen::CTruthItem& item : page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        ASSERT_GE(std::min(aloneWords[quantity], printed[quantity]), 1) << "invoice " << variant << ": " << quantity;
+        EXPECT_GE(std::min(ourWords[quantity], printed[quantity]), std::min(aloneWords[quantity], printed[quantity]))
+            << "invoice " << variant << ": " << quantity;
+    }
+}
+
+TEST(ReadingAlone, TheInvoiceNumberUnderTheBarcodeIsReadWhole)
+{
+    // 200-dpi invoices, in black and white and in grey: the number printed under the barcode
+    // came out "INV-" "3572445" and "INV" "-3609371", where the recogniser alone reads it whole.
+    for (const auto& [variant, number] : std::vector<std::pair<int, std::string>>{{96005, "INV-3572445"}, {97003, "INV-3609371"}}) {
+        const PageGen::CSamplePage page =
+            PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+        const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        ASSERT_GE(aloneWords[number], 2) << "invoice " << variant;
+        EXPECT_GE(ourWords[number], 2) << "invoice " << variant;
     }
 }
 
