@@ -249,6 +249,12 @@ int TypicalLetterHeight(const std::vector<CAnalysisComponent>& components)
     return heights.size() < 20 ? 0 : MedianOf(std::move(heights));
 }
 
+// How much larger the recogniser reads a grey page of small letters `letterHeight` pixels tall.
+double GreyPrintScale(int letterHeight)
+{
+    return std::min(3.0, static_cast<double>(GoodLetterHeight) / letterHeight);
+}
+
 // How much larger the recogniser reads a page whose letters are `letterHeight` pixels tall: it
 // misreads coarse print ("9.00" read "guo" at 12 pixels), and in grey at 14 to 19 pixels still
 // reads a receipt's amounts wrong ("26.50" read "26.55") that it reads right larger. Grey
@@ -258,14 +264,12 @@ int TypicalLetterHeight(const std::vector<CAnalysisComponent>& components)
 double SmallPrintScale(int letterHeight, bool inGrey)
 {
     const bool small = letterHeight > 0 && letterHeight < (inGrey ? SmallLetterHeight : CoarseLetterHeight);
-    return small ? std::min(3.0, static_cast<double>(inGrey ? GoodLetterHeight : GoodBinaryLetterHeight) / letterHeight) : 1.0;
+    return small ? (inGrey ? GreyPrintScale(letterHeight) : std::min(3.0, static_cast<double>(GoodBinaryLetterHeight) / letterHeight)) : 1.0;
 }
 
-// The page the recogniser reads where the page is grey or colour: its own grey, in which faint
-// and uneven print (thermal receipts) keeps the strokes that our binarisation loses, with what
-// the analysis took out of `binary` for it other than `specks` (rules, barcodes, pictures, and
-// their grey fringes) made paper. The recogniser thresholds it itself, as it does the page given it alone.
-CPix greyForRecognizer(PIX* grey, PIX* binary, PIX* text, PIX* specks)
+// What the analysis took out of `binary` for the recogniser other than `specks` (rules, barcodes,
+// pictures), with their grey fringes: to be made paper on a grey page it reads.
+CPix removedForRecognizer(PIX* binary, PIX* text, PIX* specks)
 {
     CPix removed(Checked(pixSubtract(nullptr, binary, text)));
     pixSubtract(removed.get(), removed.get(), specks);
@@ -277,8 +281,16 @@ CPix greyForRecognizer(PIX* grey, PIX* binary, PIX* text, PIX* specks)
     CPix kept(Checked(pixDilateBrick(nullptr, text, 3, 3)));
     pixSubtract(removed.get(), removed.get(), kept.get());
     CheckAnalysisCancel();
+    return removed;
+}
+
+// The page the recogniser reads where the page is grey or colour: its own grey, in which faint
+// and uneven print (thermal receipts) keeps the strokes that our binarisation loses, with the
+// analysis' removals made paper. The recogniser thresholds it itself, as it does the page given it alone.
+CPix greyForRecognizer(PIX* grey, PIX* binary, PIX* text, PIX* specks)
+{
     CPix page(Checked(pixCopy(nullptr, grey)));
-    pixSetMasked(page.get(), removed.get(), 255);
+    pixSetMasked(page.get(), removedForRecognizer(binary, text, specks).get(), 255);
     return page;
 }
 
@@ -355,6 +367,32 @@ CPix rotate(PIX* pix, double degrees)
             return CPix(turned);
     const int type = pixGetDepth(pix) == 1 ? L_ROTATE_SHEAR : L_ROTATE_AREA_MAP;
     return CPix(Checked(pixRotate(pix, radians, type, L_BRING_IN_WHITE, 0, 0)));
+}
+
+// A black-and-white page turned straight by shearing has its rows and columns shifted a pixel
+// at a time: in a coarse scan's letters of one-pixel strokes a step runs through a letter and
+// turns it into another ("long" read "tong", "per" "pet"). Enlarged in grey first and then
+// turned, `asGiven` (the page as given, in square pixels) comes out as the working page
+// `enlarge` times larger, its strokes whole and their edges smooth, the analysis' removals
+// (`binary` against `text`) made paper on it. `asGiven` is 1-bit, or 8-bit where its pixels
+// were made square.
+CPix turnedLarger(PIX* asGiven, int turns, double skew, double enlarge, PIX* binary, PIX* text, PIX* specks)
+{
+    CPix page(pixGetDepth(asGiven) == 1 ? Checked(pixConvert1To8(nullptr, asGiven, 255, 0)) : Checked(pixClone(asGiven)));
+    if (turns)
+        page = CPix(Checked(pixRotateOrth(page.get(), turns)));
+    CheckAnalysisCancel();
+    const float f = static_cast<float>(enlarge);
+    page = CPix(Checked(pixScaleGrayLI(page.get(), f, f)));
+    CheckAnalysisCancel();
+    page = rotate(page.get(), skew);
+    CheckAnalysisCancel();
+    const CPix removed(Checked(pixScaleBinary(removedForRecognizer(binary, text, specks).get(), f, f)));
+    // The two scalings may round a pixel apart.
+    CPix sized(Checked(pixCreate(pixGetWidth(page.get()), pixGetHeight(page.get()), 1)));
+    pixRasterop(sized.get(), 0, 0, pixGetWidth(sized.get()), pixGetHeight(sized.get()), PIX_SRC, removed.get(), 0, 0);
+    pixSetMasked(page.get(), sized.get(), 255);
+    return page;
 }
 
 // Points between the frames of one analysis: the page as given (square pixels), turned by
@@ -751,14 +789,21 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // its codes as well at its own size, where a 200-dpi page enlarged to 25-pixel letters
         // would cost the recogniser twice the pixels.
         const bool smallInGrey = greyRule && (coarse || oneColumn);
-        CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get()) : CPix(pixClone(text.get()));
         // Small or coarse print is read larger, at the letter size the recogniser reads best. Read
         // at its own size, a receipt turned straight in grey, its pixels blended from their
         // neighbours, also lost the narrow blanks between words ("1x 40.47" for "1 x 40.47").
-        const double enlarge = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, smallInGrey) : 1.0;
+        // A black-and-white page read larger that was turned straight is read off the page as
+        // given, enlarged in grey before it is turned (turned first, its letters carry the shear's
+        // steps), and so as large as a grey page is read.
+        const double binaryScale = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, smallInGrey) : 1.0;
+        const bool turnedLarge = binaryPage && frames.Skew != 0.0 && binaryScale > 1.0;
+        const double enlarge = turnedLarge ? GreyPrintScale(letterHeight) : binaryScale;
+        CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get())
+            : turnedLarge        ? turnedLarger(source.get(), frames.Turns, frames.Skew, enlarge, binary.get(), text.get(), specks.get())
+                                 : CPix(pixClone(text.get()));
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
             [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge,
-            oneColumn ? TLineLayout::OneColumn : TLineLayout::Columns);
+            oneColumn ? TLineLayout::OneColumn : TLineLayout::Columns, turnedLarge);
         // A strip shaded along its side, where the recogniser's threshold made the shade a band
         // down the page that swallowed the print beside it, is read again with the shade lifted.
         // Only then: a shade it read past, lifted, changes the reading of every line as a coin
@@ -775,7 +820,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // where nothing was read apart, rows cost as much as they mend.
         if (oneColumn && LinesReadSideBySide(recognized.Lines))
             recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, enlarge, TLineLayout::Rows);
+                [&steps](int) { return steps.Ask(90); }, enlarge, TLineLayout::Rows, turnedLarge);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
         if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {

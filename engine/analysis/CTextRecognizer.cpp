@@ -346,7 +346,7 @@ int StartedRecognizers()
 }
 
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, double enlarge, TLineLayout layout)
+    int recognitionMode, const std::function<bool(int)>& progress, double enlarge, TLineLayout layout, bool enlargedAlready)
 {
     CRecognizedText result;
     if (area.IsRectEmpty())
@@ -356,14 +356,17 @@ CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& are
         joined += (joined.empty() ? "" : "+") + code;
     // The recogniser is given the area as an image of its own: its own rectangle mode garbles
     // binary images.
-    BOX* box = boxCreate(area.left, area.top, area.Width(), area.Height());
+    const double scale = enlarge > 1.0 ? enlarge : 1.0;
+    const bool larger = enlargedAlready && scale > 1.0;
+    auto at = [larger, scale](int v) { return larger ? static_cast<int>(std::lround(v * scale)) : v; };
+    BOX* box = boxCreate(at(area.left), at(area.top), at(area.right) - at(area.left), at(area.bottom) - at(area.top));
     CPix part(pixClipRectangle(image, box, nullptr));
     boxDestroy(&box);
     if (!part)
         return result;
-    const double scale = enlarge > 1.0 ? enlarge : 1.0;
     if (scale > 1.0) {
-        part = enlarged(part.get(), scale);
+        if (!larger)
+            part = enlarged(part.get(), scale);
         resolution = static_cast<int>(std::lround(resolution * scale));
     }
     auto job = std::make_shared<CRecognition>(joined, std::move(part));

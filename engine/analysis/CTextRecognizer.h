@@ -59,10 +59,11 @@ enum class TLineLayout { Columns, OneColumn, Rows };
 // Recognises the part `area` (pixels) of an 8-bit or 1-bit image of `resolution` dpi. `progress`
 // receives 0..100 and answers false to stop, which raises the silent user exception. With
 // `enlarge` above 1 the recogniser reads the part that much larger, in grey; the boxes come back
-// in the image's pixels.
+// in the image's pixels. With `enlargedAlready`, `image` is the page already made `enlarge` times
+// larger, while `area`, `resolution` and the boxes that come back stay in the page's pixels.
 CRecognizedText RecognizeText(PIX* image, int resolution, const TObj::CRect& area, const std::vector<std::string>& languages,
     int recognitionMode, const std::function<bool(int)>& progress, double enlarge = 1.0,
-    TLineLayout layout = TLineLayout::Columns);
+    TLineLayout layout = TLineLayout::Columns, bool enlargedAlready = false);
 
 // Whether the recogniser read text side by side as lines of their own: two lines of letters or
 // digits at the same height, apart from each other. In a part read as one column, that is a

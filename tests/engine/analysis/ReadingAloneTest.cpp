@@ -4,7 +4,8 @@
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
 // worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
 // turned straight keeps its word spaces, the dark bed around a scanned one and the shadow along
-// its side hide none of its print); a word's box of no width holds no ink; the digits printed by a decoded bar code take
+// its side hide none of its print, a skewed coarse black-and-white page is read free of the
+// steps of its shearing); a word's box of no width holds no ink; the digits printed by a decoded bar code take
 // its data; a page printed dark, read in its grey, keeps the codes and quantities our black and
 // white thinned, a code read again apart at its hyphen is left to the floor, and a framed
 // value's digit read again as another needs a certain reading.
@@ -948,4 +949,27 @@ TEST(ReadingAlone, ADigitOfAFramedValueReadAgainAsAnotherNeedsACertainReading)
     const std::string printed = date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
     ASSERT_EQ(wordsIn(alone)[printed], 1) << printed;
     EXPECT_EQ(wordsIn(ours)[printed], 1) << printed;
+}
+
+TEST(ReadingAlone, ASkewedCoarseBlackAndWhitePageLosesNoWordsToTheShearsSteps)
+{
+    // Office letters and invoices scanned askew at 100 and 120 dpi in black and white, read
+    // enlarged: turned straight by shearing before they were enlarged, their one-pixel strokes
+    // carried the shear's steps, and words the recogniser alone reads right off the page as given
+    // came out changed ("long" read "tong", "per" "pet", "Meridian" "Metidian", "Our" "Gur").
+    for (const int variant : {96009, 96010, 96019}) {
+        const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
+        ASSERT_EQ(office.Image->BitsPerPixel(), 1) << "office " << variant;
+        const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+        for (const PageGen::CTruthItem& item : office.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        std::vector<std::string> lost;
+        for (const auto& [w, n] : printed)
+            if (std::min(n, ourWords[w]) < std::min(n, aloneWords[w]))
+                lost.push_back(w);
+        // Sheared, each lost three or four.
+        EXPECT_LE(lost.size(), 2u) << "office " << variant << " lost " << ::testing::PrintToString(lost);
+    }
 }
