@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CTextRecognizer.h"
-#include "Median.h"
 
 namespace FormLayout {
 
@@ -184,47 +183,7 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
                 && middle.y <= word.Box.bottom;
         });
     };
-    // A point or comma sits on the line's foot and a colon reaches down to it: ink of a speck
-    // above the foot beside a word's end, read as one of them ("TOTAL." with a speck at the
-    // letters' middle, "8.40." with one over their top), is no mark of the word's. The ink
-    // is looked for in the mark's columns down the whole line: the recogniser may box a colon on
-    // one of its dots.
-    auto pointOffItsPlace = [&](const CAnalysisLetter& l) {
-        if (!isPoint(l) || height < CoarseLetters || l.Box.Width() <= 0)
-            return false;
-        std::vector<int> tops, feet;
-        for (const CAnalysisLetter& other : letters)
-            if (HasLetterOrDigit(other.Text) && !other.Box.IsRectEmpty()) {
-                tops.push_back(other.Box.top);
-                feet.push_back(other.Box.bottom);
-            }
-        if (tops.empty())
-            return false;
-        // The highest foot: a letter's descender reaches below the line's.
-        const int top = MedianOf(tops), foot = *std::min_element(feet.begin(), feet.end()), tall = foot - top;
-        if (tall < CoarseLetters / 2)
-            return false;
-        // Ink under a neighbour letter's box is the letter's.
-        auto inkIn = [&](int from, int to) {
-            TObj::CRect on;
-            if (!on.IntersectRect(TObj::CRect(l.Box.left, from, l.Box.right, to), TObj::CRect(0, 0, pixGetWidth(text), pixGetHeight(text))))
-                return false;
-            for (int y = on.top; y < on.bottom; y++)
-                for (int x = on.left; x < on.right; x++) {
-                    l_uint32 v = 0;
-                    pixGetPixel(text, x, y, &v);
-                    if (v && std::none_of(letters.begin(), letters.end(), [&](const CAnalysisLetter& other) {
-                            return &other != &l && HasLetterOrDigit(other.Text) && other.Box.PtInRect(TObj::CPoint(x, y));
-                        }))
-                        return true;
-                }
-            return false;
-        };
-        return inkIn(top - tall / 2, foot - tall / 5) && !inkIn(foot - tall / 5, foot + tall / 3);
-    };
     auto stray = [&](const CAnalysisLetter& l, int end) {
-        if (pointOffItsPlace(l))
-            return true;
         if (coarsePoint(l) || pointOnItsShape(l))
             return false;
         const bool noInk = !l.Box.IsRectEmpty() && !HasInk(text, l.Box, speck);

@@ -1,6 +1,5 @@
 // The analysis reads a page at least as the recogniser alone reads it as given: a letter the
-// recogniser boxed beside its ink keeps it, a point or colon read off a speck above the line's
-// foot goes, a value joined to its label over a frame's side
+// recogniser boxed beside its ink keeps it, a value joined to its label over a frame's side
 // taken out is read apart, an amount's decimals read as a column of their own join it again, and
 // worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
 // turned straight keeps its word spaces, the dark bed around a scanned one and the shadow along
@@ -163,43 +162,6 @@ TEST(ReadingAlone, APointInkedBesideItsWordStaysAndASpeckFarOffGoes)
         const std::vector<CAnalysisWord> read = WithoutStrayLetters(w, page.get(), 1, components);
         ASSERT_EQ(read.size(), 1u) << gap;
         EXPECT_EQ(read[0].Text.ToUtf8(), kept) << gap;
-    }
-}
-
-TEST(ReadingAlone, APointOrColonWhoseInkStandsAboveTheLinesFootIsASpeck)
-{
-    // Letters 24 pixels high standing on row 34, and a mark after them, boxed by the recogniser
-    // as given, whose ink lies on their foot (a point, a comma's tail below it, a colon's two
-    // dots, one of them boxed) or only above it, where a speck beside a receipt's word was read as
-    // a point or colon ("TOTAL.", "8.40.", "ICED:").
-    const std::vector<CAnalysisComponent> components = {shape(10, 10, 26, 34), shape(28, 10, 44, 34)};
-    const TObj::CRect upperDot(48, 16, 52, 20), lowerDot(48, 30, 52, 34);
-    struct CCase {
-        const char* What;
-        const char16_t* Mark;
-        TObj::CRect Box;
-        std::vector<TObj::CRect> Ink;
-        const char* Kept;
-    };
-    const std::vector<CCase> cases = {
-        {"a point on the foot", u".", lowerDot, {lowerDot}, "AL."},
-        {"a comma below it", u",", TObj::CRect(48, 30, 52, 38), {TObj::CRect(48, 30, 52, 38)}, "AL,"},
-        {"a colon's two dots", u":", TObj::CRect(48, 16, 52, 34), {upperDot, lowerDot}, "AL:"},
-        {"a colon boxed on its lower dot", u":", lowerDot, {upperDot, lowerDot}, "AL:"},
-        {"a speck read as a point at the letters' middle", u".", TObj::CRect(48, 20, 52, 24), {TObj::CRect(48, 20, 52, 24)}, "AL"},
-        {"a speck read as a point at their top", u".", TObj::CRect(48, 10, 52, 14), {TObj::CRect(48, 10, 52, 14)}, "AL"},
-        {"a speck read as a point over their top", u".", TObj::CRect(48, 4, 52, 8), {TObj::CRect(48, 4, 52, 8)}, "AL"},
-        {"a speck read as a colon at their middle", u":", TObj::CRect(48, 20, 52, 24), {TObj::CRect(48, 20, 52, 24)}, "AL"},
-    };
-    for (const CCase& c : cases) {
-        std::vector<TObj::CRect> ink = {TObj::CRect(10, 10, 26, 34), TObj::CRect(28, 10, 44, 34)};
-        ink.insert(ink.end(), c.Ink.begin(), c.Ink.end());
-        const CPix page = inked(ink);
-        const CAnalysisWord w = word((std::u16string(u"AL") + c.Mark).c_str(), TObj::CRect(10, 10, 52, std::max(34, c.Box.bottom)), 0,
-            {letter(u"A", 10, 10, 26, 34), letter(u"L", 28, 10, 44, 34), letter(c.Mark, c.Box.left, c.Box.top, c.Box.right, c.Box.bottom)});
-        const std::vector<CAnalysisWord> kept = WithoutStrayLetters(w, page.get(), 1, components);
-        ASSERT_EQ(kept.size(), 1u) << c.What;
-        EXPECT_EQ(kept[0].Text.ToUtf8(), c.Kept) << c.What;
     }
 }
 
