@@ -487,6 +487,12 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
         }
         return text;
     };
+    // A coin flip parts two readings by a letter or two ("pet" and per, "Gctober," and October,).
+    // Readings further apart read unlike things (two lines the analysis read as one, against a
+    // crop's jumble of them): the third reads the page as given, as the second did, and would
+    // side with its jumble.
+    if (apart(form(ours), form(theirs)) > 2)
+        return TWeighed::TieOurs;
     const std::u16string vote = form(third);
     const size_t toOurs = apart(vote, form(ours)), toTheirs = apart(vote, form(theirs));
     return toOurs == toTheirs ? TWeighed::TieOurs : toOurs < toTheirs ? TWeighed::Ours : TWeighed::Theirs;

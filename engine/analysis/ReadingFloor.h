@@ -88,7 +88,7 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
 // Which of two readings `ours` and `theirs` of a place a third reading `third` of it (off
 // another image) sides with: the one it reads the same, or else the one closer to it by letters
 // (Ours or Theirs); TieOurs where it is as close to either, read nothing there, or where either
-// reading holds an amount, a date or a time.
+// reading holds an amount, a date or a time, or where the two are more than two letters apart.
 TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
     const std::vector<CAnalysisWord>& third);
 

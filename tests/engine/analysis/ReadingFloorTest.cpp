@@ -150,6 +150,8 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
         {{{u"tong", 80}}, {{u"long", 82}}, {}, TWeighed::TieOurs},                                     // nothing read there
+        {{{u"Mill", 80}, {u"Leeds", 80}, {u"Lane", 80}}, {{u"cee", 90}, {u"is", 90}}, {{u"cee", 70}, {u"is", 70}},
+            TWeighed::TieOurs},   // readings of unlike things are no coin flip
     };
     for (const auto& c : votes)
         EXPECT_EQ(ThirdReadingSides(floorWords(c.Ours), floorWords(c.Theirs), floorWords(c.Third)), c.Side)
