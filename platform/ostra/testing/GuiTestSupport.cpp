@@ -201,6 +201,20 @@ void RunSoon(std::function<void()> action)
     wxTheApp->CallAfter([action = std::move(action)]() { RunTestStep(action); });
 }
 
+void RunUntil(std::function<bool()> step, unsigned periodMs, unsigned timeoutMs)
+{
+    auto* timer = new wxTimer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    timer->Bind(wxEVT_TIMER, [timer, end, step = std::move(step)](wxTimerEvent&) {
+        if (step() || std::chrono::steady_clock::now() > end) {
+            timer->Stop();
+            // The handler belongs to the timer: it goes once the handler has returned.
+            wxTheApp->CallAfter([timer] { delete timer; });
+        }
+    });
+    timer->Start(static_cast<int>(periodMs));
+}
+
 namespace {
 
 // An empty label stands for the Escape key, CloseLabel for the title bar's close button.

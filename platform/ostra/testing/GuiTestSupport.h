@@ -43,6 +43,9 @@ void ChooseMenuCommand(Ostra::CFrameWindow* frame, Ostra::UINT id);
 void ClickButton(Ostra::CWindow* parent, Ostra::UINT id);
 // Runs `action` from the message loop soon, for instance inside a modal dialog's loop.
 void RunSoon(std::function<void()> action);
+// Runs `step` from a timer every `periodMs`, in any loop that runs then (a popup menu's too),
+// until it answers true or `timeoutMs` of wall time have passed.
+void RunUntil(std::function<bool()> step, unsigned periodMs, unsigned timeoutMs);
 // Runs one step of a test inside the message loop: an exception it raises fails the test and
 // ends every modal window (so that the test goes on instead of waiting in a dialog for ever).
 void RunTestStep(const std::function<void()>& step);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -41,12 +42,33 @@ inline bool runXdotool(const std::vector<std::string>& args, const std::function
 }
 
 // Where a popup menu opened while xdotool ran `args` (then Escape closes it); none when no menu
-// came.
+// came. Escape is pressed once the menu is shown, and again while it stays shown: a key pressed
+// after a fixed wait came before a menu that a loaded machine opened late, and that menu then
+// waited in its own loop for a user who never came.
 inline std::optional<Ostra::CPoint> PopupMenuFrom(std::vector<std::string> args)
 {
     const int before = Ostra::CMenu::GetPopupMenuCount();
-    for (const char* more : {"sleep", "0.8", "key", "Escape", "sleep", "0.3"}) args.push_back(more);
+    auto escape = std::make_shared<pid_t>(0);
+    auto reaped = [escape] {
+        if (*escape != 0 && waitpid(*escape, nullptr, WNOHANG) == *escape) *escape = 0;
+        return *escape == 0;
+    };
+    OstraTest::RunUntil(
+        [before, escape, reaped] {
+            if (!reaped()) return false;
+            if (Ostra::CMenu::IsPopupMenuShown()) {
+                char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"), const_cast<char*>("Escape"), nullptr};
+                if (posix_spawnp(escape.get(), "xdotool", nullptr, nullptr, argv, environ) != 0) *escape = 0;
+                return false;
+            }
+            return Ostra::CMenu::GetPopupMenuCount() > before;
+        },
+        100, 30000);
     EXPECT_TRUE(runXdotool(args));
-    if (Ostra::CMenu::GetPopupMenuCount() == before) return std::nullopt;
+    const bool came = OstraTest::WaitUntil(
+        [&] { return Ostra::CMenu::GetPopupMenuCount() > before && !Ostra::CMenu::IsPopupMenuShown() && reaped(); }, 5000);
+    if (*escape != 0) waitpid(*escape, nullptr, 0);
+    *escape = 0;
+    if (!came) return std::nullopt;
     return Ostra::CMenu::GetPopupMenuPoint();
 }
