@@ -721,8 +721,11 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     // coin flips ("unit" against Unit, "days," against days.). A third image, the page as
     // given read at another size than both readings, votes: the reading it agrees with, or comes
     // closer to, is kept. The places of a page are read in one call, a line once.
+    // Only on pages read enlarged or in grey for small letters, whose reading already costs well
+    // more than the recogniser's alone: on a page read at its own size the third call would cost
+    // as much as the rest of the analysis beyond the recogniser.
     auto vote = [&]() {
-        if (ties.empty())
+        if (ties.empty() || !readWhole)
             return;
         // From the left of either reading's first word to the right of its last, on each line.
         std::vector<std::pair<int, int>> spanOf;
