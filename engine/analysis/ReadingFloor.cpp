@@ -456,20 +456,7 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
     if (third.empty() || std::any_of(ours.begin(), ours.end(), structured) || std::any_of(theirs.begin(), theirs.end(), structured))
         return TWeighed::TieOurs;
     // How many letters, marks and spaces one text has to change to read the other.
-    auto apart = [](const std::u16string& a, const std::u16string& b) {
-        std::vector<size_t> row(b.size() + 1);
-        std::iota(row.begin(), row.end(), size_t(0));
-        for (size_t i = 1; i <= a.size(); i++) {
-            size_t diagonal = row[0];
-            row[0] = i;
-            for (size_t j = 1; j <= b.size(); j++) {
-                const size_t above = row[j];
-                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-                diagonal = above;
-            }
-        }
-        return row[b.size()];
-    };
+    auto apart = [](const std::u16string& a, const std::u16string& b) { return static_cast<size_t>(TObj::EditDistance(a, b)); };
     // What the page as given reads alike at any size is no vote: the marks around words but a
     // point or a comma after them (specks beside a word read as quotes, colons or brackets:
     // "“INV-3627797", "8,664.14:"; a sentence's point or comma is printed: "it." for it), and the

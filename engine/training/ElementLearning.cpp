@@ -355,19 +355,7 @@ void LearnParameters(IElement* element, const std::vector<CObservation>& all, do
 
 int EditDistance(const TObj::CUnicodeString& a, const TObj::CUnicodeString& b)
 {
-    std::vector<int> row(size_t(b.Length()) + 1);
-    for (size_t j = 0; j < row.size(); j++)
-        row[j] = int(j);
-    for (int i = 1; i <= a.Length(); i++) {
-        int diagonal = row[0];
-        row[0] = i;
-        for (int j = 1; j <= b.Length(); j++) {
-            const int above = row[size_t(j)];
-            row[size_t(j)] = std::min({above + 1, row[size_t(j) - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row.back();
+    return TObj::EditDistance(a.Str(), b.Str());
 }
 
 TObj::CUnicodeString MedoidText(const std::vector<TObj::CUnicodeString>& texts)

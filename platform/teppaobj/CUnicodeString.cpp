@@ -3,11 +3,13 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace TObj {
 
@@ -367,6 +369,23 @@ bool CUnicodeString::ToDouble(double& value) const
     if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(parsed)) return false;
     value = parsed;
     return true;
+}
+
+int EditDistance(std::u16string_view a, std::u16string_view b)
+{
+    std::vector<int> row(b.size() + 1);
+    for (size_t j = 0; j < row.size(); j++)
+        row[j] = static_cast<int>(j);
+    for (size_t i = 1; i <= a.size(); i++) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (size_t j = 1; j <= b.size(); j++) {
+            const int above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
 }
 
 } // namespace TObj

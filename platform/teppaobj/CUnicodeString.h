@@ -108,6 +108,9 @@ private:
     std::u16string m_text;
 };
 
+// How many code units one text has to change, insert or drop to read the other.
+int EditDistance(std::u16string_view a, std::u16string_view b);
+
 } // namespace TObj
 
 template <>

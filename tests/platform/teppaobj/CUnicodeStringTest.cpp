@@ -78,3 +78,16 @@ TEST(CUnicodeString, StrictNumberConversions)
     EXPECT_FALSE(CUnicodeString(u"+-2.5").ToDouble(d));
     EXPECT_EQ(CUnicodeString::FromDouble(0.1), CUnicodeString(u"0.1"));
 }
+
+TEST(CUnicodeString, EditDistanceCountsChangedInsertedAndDroppedUnits)
+{
+    struct Case {
+        std::u16string_view a, b;
+        int distance;
+    };
+    for (const Case& c : {Case{u"", u"", 0}, Case{u"abc", u"", 3}, Case{u"", u"ab", 2}, Case{u"pet", u"per", 1},
+             Case{u"kitten", u"sitting", 3}, Case{u"busiest months", u"busiest-months", 1}, Case{u"Work", u"Works", 1}}) {
+        EXPECT_EQ(EditDistance(c.a, c.b), c.distance) << std::string(c.a.begin(), c.a.end()) << " / " << std::string(c.b.begin(), c.b.end());
+        EXPECT_EQ(EditDistance(c.b, c.a), c.distance);
+    }
+}
