@@ -280,20 +280,31 @@ void explainLosses(const std::map<std::string, int>& oursRight,
         for (const FormLayout::CFloorWeighing& w : trace.Weighings)
             if (overlap.IntersectRect(w.Box, box))
                 there.push_back(&w);
-        // The last weighing whose second reading read the word decides how it was lost.
-        const FormLayout::CFloorWeighing* readRight = nullptr;
-        for (const FormLayout::CFloorWeighing* w : there)
-            if (std::any_of(w->Theirs.begin(), w->Theirs.end(), [&](const FormLayout::CAnalysisWord& t) { return t.Text == a.Text; }))
-                readRight = w;
+        // A weighing that kept the reading without the word where the other held it lost the word,
+        // unless a later one kept it: it kept ours over the second reading's word, or took the
+        // second reading over ours. Otherwise the word was lost after a weighing that kept it, or
+        // neither reading held it.
+        auto holds = [&](const std::vector<FormLayout::CAnalysisWord>& words) {
+            return std::any_of(words.begin(), words.end(), [&](const FormLayout::CAnalysisWord& w) { return w.Text == a.Text; });
+        };
+        const FormLayout::CFloorWeighing *lostAt = nullptr, *keptAt = nullptr;
+        for (const FormLayout::CFloorWeighing* w : there) {
+            const bool kept = holds(w->TheirsKept ? w->Theirs : w->Ours), other = holds(w->TheirsKept ? w->Ours : w->Theirs);
+            if (other && !kept)
+                lostAt = w;
+            if (kept)
+                keptAt = w;
+        }
         std::string how;
-        if (readRight != nullptr) {
-            const bool tie = readRight->Weighed == FormLayout::TWeighed::TieOurs || readRight->Weighed == FormLayout::TWeighed::TieTheirs;
-            how = readRight->TheirsKept ? "kept theirs, lost after"
-                : tie                   ? std::string(readRight->Voted && readRight->Side == FormLayout::TWeighed::Ours ? "vote" : "tie")
-                        + " picked ours (" + readRight->Test + ")"
-                                        : std::string("test for ours: ") + readRight->Test;
+        if (lostAt != nullptr && (keptAt == nullptr || keptAt < lostAt)) {
+            const bool tie = lostAt->Weighed == FormLayout::TWeighed::TieOurs || lostAt->Weighed == FormLayout::TWeighed::TieTheirs;
+            const bool voted = tie && lostAt->Voted && lostAt->Side != FormLayout::TWeighed::TieOurs;
+            how = std::string(lostAt->TheirsKept ? "took theirs over ours" : "kept ours over theirs") + (voted ? " by the vote"
+                    : tie ? std::string(" by the tie-break ") + lostAt->Test : std::string(" by the test ") + lostAt->Test);
+        } else if (keptAt != nullptr) {
+            how = "kept, lost after";
         } else if (!there.empty()) {
-            how = "weighed, read wrong again";
+            how = "weighed, neither reading held it";
         } else {
             const TObj::CPoint centre = box.CenterPoint();
             const bool again =
