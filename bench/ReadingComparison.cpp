@@ -232,8 +232,12 @@ CReading analysed(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, 
     return readingOf(analysis.Words, analysis.Lines);
 }
 
-// How the floor came to lose words, over all pages, for --why.
-using CWhyCounts = std::map<std::string, int>;
+// How the floor came to lose words, and how often each of its tests kept the reading as printed,
+// over all pages, for --why.
+struct CWhyCounts {
+    std::map<std::string, int> Lost;
+    std::map<std::string, std::pair<int, int>> Tests;   // right, wrong
+};
 
 std::string textOf(const std::vector<FormLayout::CAnalysisWord>& words)
 {
@@ -252,6 +256,27 @@ const char* nameOf(FormLayout::TWeighed weighed)
     case FormLayout::TWeighed::TieTheirs: return "tie, theirs";
     }
     return "";
+}
+
+// For every weighing whose one reading reads as printed (each of its words printed on the page)
+// and the other not, whether it kept that one, by the test that decided it and the vote.
+void tallyTests(const std::vector<std::string>& printed, const FormLayout::CFloorTrace& trace, CWhyCounts& counts)
+{
+    auto asPrinted = [&](const std::vector<FormLayout::CAnalysisWord>& words) {
+        return !words.empty() && std::all_of(words.begin(), words.end(), [&](const FormLayout::CAnalysisWord& w) {
+            return std::find(printed.begin(), printed.end(), w.Text.ToUtf8()) != printed.end();
+        });
+    };
+    for (const FormLayout::CFloorWeighing& w : trace.Weighings) {
+        const bool ours = asPrinted(w.Ours), theirs = asPrinted(w.Theirs);
+        if (ours == theirs)
+            continue;
+        std::string test = w.Test;
+        if (w.Voted)
+            test += w.Side == FormLayout::TWeighed::TieOurs ? ", no vote" : std::string(", vote for ") + nameOf(w.Side);
+        std::pair<int, int>& tally = counts.Tests[test];
+        (w.TheirsKept == theirs ? tally.first : tally.second)++;
+    }
 }
 
 // For every printed word the recogniser alone read right (`alone`, in its pixels) where the
@@ -311,7 +336,7 @@ void explainLosses(const std::map<std::string, int>& oursRight,
                 std::any_of(trace.ReadAgain.begin(), trace.ReadAgain.end(), [&](const TObj::CRect& r) { return r.PtInRect(centre); });
             how = again ? "read again, never weighed" : "never weighed";
         }
-        counts[how]++;
+        counts.Lost[how]++;
         std::printf("    why \"%s\" at %d,%d: %s\n", text.c_str(), box.left, box.top, how.c_str());
         for (const FormLayout::CFloorWeighing* w : there) {
             std::printf("      %s line \"%s\": ours %s theirs %s -> %s by %s", w->Whole ? "whole" : "crop", w->Line.ToUtf8().c_str(),
@@ -431,8 +456,10 @@ CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, 
             std::printf("    alone:%s\n", read.c_str());
         }
     }
-    if (why != nullptr)
+    if (why != nullptr) {
         explainLosses(wordsRight(printed, ours), wordsRight(printed, theirs), alone.Words, page.Resolution, oursWords, *trace, *why);
+        tallyTests(printed, *trace, *why);
+    }
     return {ours, printed};
 }
 
@@ -563,8 +590,11 @@ int main(int argc, char** argv)
     report("values", totals.Values, totals.Pages);
     if (why) {
         std::printf("words lost, by how the floor lost them:\n");
-        for (const auto& [how, n] : whyCounts)
+        for (const auto& [how, n] : whyCounts.Lost)
             std::printf("  %5d  %s\n", n, how.c_str());
+        std::printf("weighings where one reading reads as printed: kept it, kept the other, by test\n");
+        for (const auto& [test, n] : whyCounts.Tests)
+            std::printf("  %5d %5d  %s\n", n.first, n.second, test.c_str());
     }
     if (measure) {
         std::printf("rule (words and values)  gained  lost  pages gaining  pages losing\n");
