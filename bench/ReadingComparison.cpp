@@ -341,6 +341,8 @@ void explainLosses(const std::map<std::string, int>& oursRight,
         for (const FormLayout::CFloorWeighing* w : there) {
             std::printf("      %s line \"%s\": ours %s theirs %s -> %s by %s", w->Whole ? "whole" : "crop", w->Line.ToUtf8().c_str(),
                 textOf(w->Ours).c_str(), textOf(w->Theirs).c_str(), nameOf(w->Weighed), w->Test);
+            if (w->LetterShapes >= 0)
+                std::printf(" (%d letter shapes)", w->LetterShapes);
             if (w->Voted)
                 std::printf("; third %s sides %s", textOf(w->Third).c_str(),
                     w->Side == FormLayout::TWeighed::TieOurs ? "with neither" : nameOf(w->Side));

@@ -747,8 +747,8 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                     (j < n ? a : b).push_back(j < n ? ours[j] : theirs[j - n]);
                 }
             // The place as the trace holds it.
-            auto traced = [&](TWeighed weighed, const char* test, bool theirsKept) {
-                CFloorWeighing weighing{weighingWhole, band, {}, lineRead, a, b, weighed, test};
+            auto traced = [&](TWeighed weighed, const char* test, bool theirsKept, int letterShapes = -1) {
+                CFloorWeighing weighing{weighingWhole, band, {}, lineRead, a, b, weighed, test, letterShapes};
                 weighing.TheirsKept = theirsKept;
                 for (const std::vector<CAnalysisWord>* side : {&a, &b})
                     for (const CAnalysisWord& w : *side)
@@ -764,11 +764,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 continue;
             }
             const char* test = "";
-            const TWeighed weighed = WeighReadings(a, b, vocabulary, contextOf(a, b), trace != nullptr ? &test : nullptr);
+            const CPlaceContext context = contextOf(a, b);
+            const TWeighed weighed = WeighReadings(a, b, vocabulary, context, trace != nullptr ? &test : nullptr);
             CTie tie{l, a, b, b, weighed == TWeighed::Theirs || weighed == TWeighed::TieTheirs};
             std::erase_if(tie.TheirsKept, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
             if (trace != nullptr)
-                tie.Traced = traced(weighed, test, tie.TheirsTaken);
+                tie.Traced = traced(weighed, test, tie.TheirsTaken, context.LetterShapes);
             const std::vector<CAnalysisWord>& taken = tie.TheirsTaken ? tie.TheirsKept : a;
             kept.insert(kept.end(), taken.begin(), taken.end());
             if (weighed == TWeighed::TieOurs || weighed == TWeighed::TieTheirs)

@@ -119,6 +119,7 @@ struct CFloorWeighing {
     std::vector<CAnalysisWord> Ours, Theirs;
     TWeighed Weighed = TWeighed::Ours;
     const char* Test = "";
+    int LetterShapes = -1;     // the letter shapes the ink holds there
     bool Voted = false;        // a third reading was asked for: `Third` and `Side`
     std::vector<CAnalysisWord> Third;
     TWeighed Side = TWeighed::TieOurs;
