@@ -456,16 +456,18 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
     // count of letters apart from the letter shapes the ink holds there. Letters touching or
     // broken make that count unsure: it takes the recogniser's reading, and never holds ours
-    // against the tests below.
+    // against the tests below. A count that neither reading's letters make counts no letters
+    // (a bold heading's letters run together: one shape under "INVOICE" read "INVOIC" or
+    // "NIV,e) (4"), and nearer to a reading by it is no nearer to the print.
     bool shapesTheirs = false;
     if (place.LetterShapes >= 0) {
-        auto apart = [&](const std::vector<CAnalysisWord>& words) {
+        auto fits = [&](const std::vector<CAnalysisWord>& words) {
             int letters = 0;
             for (const CAnalysisWord& w : words)
                 letters += LetterCount(w.Text);
-            return std::abs(letters - place.LetterShapes);
+            return letters == place.LetterShapes;
         };
-        shapesTheirs = apart(theirs) < apart(ours);
+        shapesTheirs = fits(theirs) && !fits(ours);
     }
     auto known = [&](const std::vector<CAnalysisWord>& words) { return std::count_if(words.begin(), words.end(), readElsewhere); };
     if (!shapesTheirs && known(theirs) != known(ours))

@@ -108,6 +108,11 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"490A", 55}}, {{u"4QA", 53}}, 3, true},                        // a letter read twice
         {{{u"Works", 90}}, {{u"Work", 96}}, 5, false},
         {{{u"nee", 16}, {u"that", 97}}, {{u"hope", 83}, {u"that", 62}}, 7, true},
+        // A count that neither reading's letters make counts no letters: a bold heading's run
+        // together, or marks; nearer to it is no nearer to the print.
+        {{{u"INVOICE", 85}}, {{u"INVOIC", 90}}, 1, false},
+        {{{u"INVOICE", 85}}, {{u"NIV,e)", 88}, {u"(4", 80}}, 1, false},
+        {{{u"Sticky", 80}}, {{u"‘sucky", 86}}, 3, false},
     };
     for (const auto& c : inked) {
         CPlaceContext place;
@@ -444,6 +449,13 @@ TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
             text = text.IsEmpty() ? analysis.Words[static_cast<size_t>(i)].Text : text + u" " + analysis.Words[static_cast<size_t>(i)].Text;
         EXPECT_EQ(line.Text.ToUtf8(), text.ToUtf8());
     }
+}
+
+// A coarse office scan whose heading's bold letters run together into one shape: the crop read
+// "NIV,e) (4", fewer letters and so nearer to that one shape than the analysis' INVOICE.
+TEST(ReadingFloor, ACountOfLetterShapesThatNeitherReadingMakesTellsNothing)
+{
+    expectReadAsPrinted(96006, {"INVOICE"});
 }
 
 // A trace installed around a page's analysis records each place the floor weighed, in the result's
