@@ -490,9 +490,25 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
     const std::vector<CAnalysisWord>& third)
 {
     // The digits of an amount, a date or a time the page as given misreads alike at every size
-    // ("16.99" for 18.99 read so twice): there the third reading is no vote.
+    // ("16.99" for 18.99 read so twice), and so the marks between them ("44:40" for 44.40): there
+    // the third reading is no vote. Where the two readings part only in a mark before or after
+    // (a speck after an amount read as a point, "8.40." for 8.40), it votes as on words.
     auto structured = [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; };
-    if (third.empty() || std::any_of(ours.begin(), ours.end(), structured) || std::any_of(theirs.begin(), theirs.end(), structured))
+    auto cores = [](const std::vector<CAnalysisWord>& words) {
+        std::vector<std::u16string_view> all;
+        for (const CAnalysisWord& w : words) {
+            std::u16string_view s = w.Text.Str();
+            while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
+                s.remove_prefix(1);
+            while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
+                s.remove_suffix(1);
+            all.push_back(s);
+        }
+        return all;
+    };
+    if (third.empty()
+        || ((std::any_of(ours.begin(), ours.end(), structured) || std::any_of(theirs.begin(), theirs.end(), structured))
+            && cores(ours) != cores(theirs)))
         return TWeighed::TieOurs;
     // How many letters, marks and spaces one text has to change to read the other.
     auto apart = [](const std::u16string& a, const std::u16string& b) {

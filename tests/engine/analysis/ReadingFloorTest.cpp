@@ -151,6 +151,9 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"“INV-3627797", 80}}, {{u"INV-3627797", 90}}, {{u"“INV-3627797", 70}}, TWeighed::TieOurs}, // nor quotes around
         {{{u"it.", 80}}, {{u"it", 90}}, {{u"it.", 70}}, TWeighed::Ours},                               // a point after counts
         {{{u"18.99", 80}}, {{u"16.99", 90}}, {{u"16.99", 70}}, TWeighed::TieOurs},                     // nor an amount's digits
+        {{{u"8.40.", 80}}, {{u"8.40", 90}}, {{u"8.40", 70}}, TWeighed::Theirs},                        // but a mark beside them
+        {{{u"37-04-00,", 80}}, {{u"37-04-00.", 90}}, {{u"3704-00.", 70}}, TWeighed::Theirs},
+        {{{u"44.40", 80}}, {{u"44:40", 90}}, {{u"44:40", 70}}, TWeighed::TieOurs},                     // yet not one between
         {{{u"C100733", 80}}, {{u"100733", 90}}, {{u"C100733", 70}}, TWeighed::Ours},                   // a code's do
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
@@ -449,6 +452,15 @@ TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
             text = text.IsEmpty() ? analysis.Words[static_cast<size_t>(i)].Text : text + u" " + analysis.Words[static_cast<size_t>(i)].Text;
         EXPECT_EQ(line.Text.ToUtf8(), text.ToUtf8());
     }
+}
+
+// A grey receipt at 178 dpi on which the analysis read a speck after an item's amount as a point
+// ("8.40."): both readings hold the same digits, and the third reading sides with the one
+// without the point.
+TEST(ReadingFloor, AThirdReadingVotesBetweenAmountsThatPartOnlyInAMark)
+{
+    const std::vector<std::string> lines = receiptLines(97013);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "1 x 8.40 8.40") != lines.end());
 }
 
 // A coarse office scan whose heading's bold letters run together into one shape: the crop read
