@@ -492,7 +492,9 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
     // The digits of an amount, a date or a time the page as given misreads alike at every size
     // ("16.99" for 18.99 read so twice), and so the marks between them ("44:40" for 44.40): there
     // the third reading is no vote. Where the two readings part only in a mark before or after
-    // (a speck after an amount read as a point, "8.40." for 8.40), it votes as on words.
+    // (a speck after an amount read as a point, "8.40." for 8.40), a third that reads the same
+    // digits and marks between them votes as on words; one that reads them otherwise ("32.300."
+    // for 52.35) misread the place and has no vote.
     auto structured = [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; };
     auto cores = [](const std::vector<CAnalysisWord>& words) {
         std::vector<std::u16string_view> all;
@@ -502,13 +504,14 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
                 s.remove_prefix(1);
             while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
                 s.remove_suffix(1);
-            all.push_back(s);
+            if (!s.empty())
+                all.push_back(s);
         }
         return all;
     };
     if (third.empty()
         || ((std::any_of(ours.begin(), ours.end(), structured) || std::any_of(theirs.begin(), theirs.end(), structured))
-            && cores(ours) != cores(theirs)))
+            && (cores(ours) != cores(theirs) || cores(third) != cores(ours))))
         return TWeighed::TieOurs;
     // How many letters, marks and spaces one text has to change to read the other.
     auto apart = [](const std::u16string& a, const std::u16string& b) {

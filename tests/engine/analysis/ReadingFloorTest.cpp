@@ -152,8 +152,9 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"it.", 80}}, {{u"it", 90}}, {{u"it.", 70}}, TWeighed::Ours},                               // a point after counts
         {{{u"18.99", 80}}, {{u"16.99", 90}}, {{u"16.99", 70}}, TWeighed::TieOurs},                     // nor an amount's digits
         {{{u"8.40.", 80}}, {{u"8.40", 90}}, {{u"8.40", 70}}, TWeighed::Theirs},                        // but a mark beside them
-        {{{u"37-04-00,", 80}}, {{u"37-04-00.", 90}}, {{u"3704-00.", 70}}, TWeighed::Theirs},
+        {{{u"37-04-00,", 80}}, {{u"37-04-00.", 90}}, {{u"37-04-00.", 70}, {u"°", 40}}, TWeighed::Theirs},
         {{{u"44.40", 80}}, {{u"44:40", 90}}, {{u"44:40", 70}}, TWeighed::TieOurs},                     // yet not one between
+        {{{u"52.35", 80}}, {{u"52.35.", 90}}, {{u"32.300.", 70}}, TWeighed::TieOurs},                  // nor a third misread
         {{{u"C100733", 80}}, {{u"100733", 90}}, {{u"C100733", 70}}, TWeighed::Ours},                   // a code's do
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
