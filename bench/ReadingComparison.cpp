@@ -3,7 +3,7 @@
 // against what was printed.
 //
 //   compare_readings [--kind invoice|letter|form|styled|boxed|receipt|office] [--first N] [--pages N]
-//                    [--rules-off NAME,...] [--dpi N] [--measure-rules] [--verbose] [page files ...]
+//                    [--rules-off NAME,...] [--dpi N] [--measure-rules] [--verbose] [--why] [page files ...]
 //
 // Generated pages (--kind, variants first .. first + pages - 1, scanned by turns at 200 and 300 dpi,
 // grey, colour and black and white, with skew and noise) are judged against their printed words,
@@ -21,6 +21,11 @@
 // --measure-rules reads every page again with each rule that is on turned off, one at a time, and
 // gives for each rule the printed words and values read right only with it (gained) and only
 // without it (lost), and on how many pages.
+// --why gives, under each page, every word lost where the recogniser alone read it, with how the
+// floor (rule RecognizersFloor) came to lose it: never weighed, weighed where its second reading
+// read the word wrong too, or weighed with the word read right and our reading kept by a test or
+// a tie; then each weighing of that place (the line, both readings, the test, the third reading's
+// vote, the reading kept). The summary counts the lost words by how.
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
@@ -31,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +47,7 @@
 #include "FormLayout/PageAnalysis.h"
 #include "FormPages.h"
 #include "PixHandle.h"
+#include "ReadingFloor.h"
 #include "ReceiptPages.h"
 #include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
@@ -213,13 +220,135 @@ void tally(const std::vector<std::string>& printed, const std::map<std::string, 
     t.PagesLosing += lostHere > 0;
 }
 
-CReading analysed(const CPage& page, const FormLayout::IPageAnalyzer& analyzer)
+// `words`, where given, receives the analysis' words with their boxes.
+CReading analysed(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, std::vector<FormLayout::CAnalysisWord>* words = nullptr)
 {
     FormLayout::CPageAnalysisRequest request;
     request.Extract2DBarcodes = true;
     const TObj::CPtr<Image::CBitmap> bitmap = FormLayout::BitmapOf(page.Pix.get());
     const FormLayout::CPageAnalysis analysis = analyzer.Analyze(*bitmap, page.Resolution, page.Resolution, request, nullptr);
+    if (words != nullptr)
+        *words = analysis.Words;
     return readingOf(analysis.Words, analysis.Lines);
+}
+
+// How the floor came to lose words, and how often each of its tests kept the reading as printed,
+// over all pages, for --why.
+struct CWhyCounts {
+    std::map<std::string, int> Lost;
+    std::map<std::string, std::pair<int, int>> Tests;   // right, wrong
+};
+
+std::string textOf(const std::vector<FormLayout::CAnalysisWord>& words)
+{
+    std::string text;
+    for (const FormLayout::CAnalysisWord& w : words)
+        text += (text.empty() ? "" : " ") + w.Text.ToUtf8();
+    return "\"" + text + "\"";
+}
+
+const char* nameOf(FormLayout::TWeighed weighed)
+{
+    switch (weighed) {
+    case FormLayout::TWeighed::Ours: return "ours";
+    case FormLayout::TWeighed::Theirs: return "theirs";
+    case FormLayout::TWeighed::TieOurs: return "tie, ours";
+    case FormLayout::TWeighed::TieTheirs: return "tie, theirs";
+    }
+    return "";
+}
+
+// For every weighing whose one reading reads as printed (each of its words printed on the page)
+// and the other not, whether it kept that one, by the test that decided it and the vote.
+void tallyTests(const std::vector<std::string>& printed, const FormLayout::CFloorTrace& trace, CWhyCounts& counts)
+{
+    auto asPrinted = [&](const std::vector<FormLayout::CAnalysisWord>& words) {
+        return !words.empty() && std::all_of(words.begin(), words.end(), [&](const FormLayout::CAnalysisWord& w) {
+            return std::find(printed.begin(), printed.end(), w.Text.ToUtf8()) != printed.end();
+        });
+    };
+    for (const FormLayout::CFloorWeighing& w : trace.Weighings) {
+        const bool ours = asPrinted(w.Ours), theirs = asPrinted(w.Theirs);
+        if (ours == theirs)
+            continue;
+        std::string test = w.Test;
+        if (w.Voted)
+            test += w.Side == FormLayout::TWeighed::TieOurs ? ", no vote" : std::string(", vote for ") + nameOf(w.Side);
+        std::pair<int, int>& tally = counts.Tests[test];
+        (w.TheirsKept == theirs ? tally.first : tally.second)++;
+    }
+}
+
+// For every printed word the recogniser alone read right (`alone`, in its pixels) where the
+// analysis read it nowhere there (`ours`, in dots), the floor's decisions at its place.
+void explainLosses(const std::map<std::string, int>& oursRight,
+    const std::map<std::string, int>& aloneRight, const std::vector<FormLayout::CAnalysisWord>& alone, int resolution,
+    const std::vector<FormLayout::CAnalysisWord>& ours, const FormLayout::CFloorTrace& trace, CWhyCounts& counts)
+{
+    std::map<std::string, int> lostWords;
+    for (const auto& [word, n] : aloneRight) {
+        const auto found = oursRight.find(word);
+        if (n > (found == oursRight.end() ? 0 : found->second))
+            lostWords[word] = n;
+    }
+    TObj::CRect overlap;
+    for (const FormLayout::CAnalysisWord& a : alone) {
+        const std::string text = a.Text.ToUtf8();
+        if (!lostWords.contains(text))
+            continue;
+        const TObj::CRect box(FormLayout::PixelsToDots(a.Box.left, resolution), FormLayout::PixelsToDots(a.Box.top, resolution),
+            FormLayout::PixelsToDots(a.Box.right, resolution), FormLayout::PixelsToDots(a.Box.bottom, resolution));
+        auto readThere = [&](const FormLayout::CAnalysisWord& o) { return o.Text == a.Text && overlap.IntersectRect(o.Box, box); };
+        if (std::any_of(ours.begin(), ours.end(), readThere))
+            continue;
+        std::vector<const FormLayout::CFloorWeighing*> there;
+        for (const FormLayout::CFloorWeighing& w : trace.Weighings)
+            if (overlap.IntersectRect(w.Box, box))
+                there.push_back(&w);
+        // A weighing that kept the reading without the word where the other held it lost the word,
+        // unless a later one kept it: it kept ours over the second reading's word, or took the
+        // second reading over ours. Otherwise the word was lost after a weighing that kept it, or
+        // neither reading held it.
+        auto holds = [&](const std::vector<FormLayout::CAnalysisWord>& words) {
+            return std::any_of(words.begin(), words.end(), [&](const FormLayout::CAnalysisWord& w) { return w.Text == a.Text; });
+        };
+        const FormLayout::CFloorWeighing *lostAt = nullptr, *keptAt = nullptr;
+        for (const FormLayout::CFloorWeighing* w : there) {
+            const bool kept = holds(w->TheirsKept ? w->Theirs : w->Ours), other = holds(w->TheirsKept ? w->Ours : w->Theirs);
+            if (other && !kept)
+                lostAt = w;
+            if (kept)
+                keptAt = w;
+        }
+        std::string how;
+        if (lostAt != nullptr && (keptAt == nullptr || keptAt < lostAt)) {
+            const bool tie = lostAt->Weighed == FormLayout::TWeighed::TieOurs || lostAt->Weighed == FormLayout::TWeighed::TieTheirs;
+            const bool voted = tie && lostAt->Voted && lostAt->Side != FormLayout::TWeighed::TieOurs;
+            how = std::string(lostAt->TheirsKept ? "took theirs over ours" : "kept ours over theirs") + (voted ? " by the vote"
+                    : tie ? std::string(" by the tie-break ") + lostAt->Test : std::string(" by the test ") + lostAt->Test);
+        } else if (keptAt != nullptr) {
+            how = "kept, lost after";
+        } else if (!there.empty()) {
+            how = "weighed, neither reading held it";
+        } else {
+            const TObj::CPoint centre = box.CenterPoint();
+            const bool again =
+                std::any_of(trace.ReadAgain.begin(), trace.ReadAgain.end(), [&](const TObj::CRect& r) { return r.PtInRect(centre); });
+            how = again ? "read again, never weighed" : "never weighed";
+        }
+        counts.Lost[how]++;
+        std::printf("    why \"%s\" at %d,%d: %s\n", text.c_str(), box.left, box.top, how.c_str());
+        for (const FormLayout::CFloorWeighing* w : there) {
+            std::printf("      %s line \"%s\": ours %s theirs %s -> %s by %s", w->Whole ? "whole" : "crop", w->Line.ToUtf8().c_str(),
+                textOf(w->Ours).c_str(), textOf(w->Theirs).c_str(), nameOf(w->Weighed), w->Test);
+            if (w->LetterShapes >= 0)
+                std::printf(" (%d letter shapes)", w->LetterShapes);
+            if (w->Voted)
+                std::printf("; third %s sides %s", textOf(w->Third).c_str(),
+                    w->Side == FormLayout::TWeighed::TieOurs ? "with neither" : nameOf(w->Side));
+            std::printf("; kept %s\n", w->TheirsKept ? "theirs" : "ours");
+        }
+    }
 }
 
 // What one rule gains and loses: the printed words (and values) read right with it and not
@@ -281,10 +410,14 @@ struct CCompared {
     std::vector<std::string> Printed;
 };
 
-CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, bool verbose, CTotals& totals)
+CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, bool verbose, CWhyCounts* why, CTotals& totals)
 {
     FormLayout::CPageAnalysisRequest request;
-    const CReading ours = analysed(page, analyzer);
+    std::vector<FormLayout::CAnalysisWord> oursWords;
+    std::optional<FormLayout::CFloorTrace> trace;
+    if (why != nullptr)
+        trace.emplace();
+    const CReading ours = analysed(page, analyzer, &oursWords);
 
     std::vector<TObj::CUnicodeString> warnings;
     const FormLayout::CRecognizedText alone = FormLayout::RecognizeText(page.Pix.get(), page.Resolution,
@@ -324,6 +457,10 @@ CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, 
                 read += " | " + l;
             std::printf("    alone:%s\n", read.c_str());
         }
+    }
+    if (why != nullptr) {
+        explainLosses(wordsRight(printed, ours), wordsRight(printed, theirs), alone.Words, page.Resolution, oursWords, *trace, *why);
+        tallyTests(printed, *trace, *why);
     }
     return {ours, printed};
 }
@@ -368,7 +505,7 @@ int main(int argc, char** argv)
 {
     std::string kind;
     int first = 30000, pages = 10, dpi = 0;
-    bool verbose = false, measure = false;
+    bool verbose = false, measure = false, why = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--kind") && i + 1 < argc)
@@ -386,13 +523,15 @@ int main(int argc, char** argv)
             }
         } else if (!std::strcmp(argv[i], "--verbose"))
             verbose = true;
+        else if (!std::strcmp(argv[i], "--why"))
+            why = true;
         else if (!std::strcmp(argv[i], "--measure-rules"))
             measure = true;
         else if (argv[i][0] != '-')
             files.push_back(argv[i]);
         else {
             std::fprintf(stderr, "usage: compare_readings [--kind KIND --first N --pages N] [--rules-off NAME,...] [--dpi N] "
-                                 "[--measure-rules] [--verbose] [page files ...]\n");
+                                 "[--measure-rules] [--verbose] [--why] [page files ...]\n");
             return 2;
         }
     }
@@ -401,8 +540,9 @@ int main(int argc, char** argv)
     auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
     CTotals totals;
     std::vector<CRuleTally> rules(FormLayout::AnalysisRuleNames().size());
+    CWhyCounts whyCounts;
     auto judge = [&](const CPage& page) {
-        const CCompared compared = compare(page, *analyzer, verbose, totals);
+        const CCompared compared = compare(page, *analyzer, verbose, why ? &whyCounts : nullptr, totals);
         if (measure)
             measureRules(page, *analyzer, compared.Ours, compared.Printed, rules);
     };
@@ -450,6 +590,14 @@ int main(int argc, char** argv)
     std::printf("pages %d\n", totals.Pages);
     report("words", totals.Words, totals.Pages);
     report("values", totals.Values, totals.Pages);
+    if (why) {
+        std::printf("words lost, by how the floor lost them:\n");
+        for (const auto& [how, n] : whyCounts.Lost)
+            std::printf("  %5d  %s\n", n, how.c_str());
+        std::printf("weighings where one reading reads as printed: kept it, kept the other, by test\n");
+        for (const auto& [test, n] : whyCounts.Tests)
+            std::printf("  %5d %5d  %s\n", n.first, n.second, test.c_str());
+    }
     if (measure) {
         std::printf("rule (words and values)  gained  lost  pages gaining  pages losing\n");
         for (size_t i = 0; i < rules.size(); i++) {

@@ -108,6 +108,11 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"490A", 55}}, {{u"4QA", 53}}, 3, true},                        // a letter read twice
         {{{u"Works", 90}}, {{u"Work", 96}}, 5, false},
         {{{u"nee", 16}, {u"that", 97}}, {{u"hope", 83}, {u"that", 62}}, 7, true},
+        // A count that neither reading's letters make counts no letters: a bold heading's run
+        // together, or marks; nearer to it is no nearer to the print.
+        {{{u"INVOICE", 85}}, {{u"INVOIC", 90}}, 1, false},
+        {{{u"INVOICE", 85}}, {{u"NIV,e)", 88}, {u"(4", 80}}, 1, false},
+        {{{u"Sticky", 80}}, {{u"‘sucky", 86}}, 3, false},
     };
     for (const auto& c : inked) {
         CPlaceContext place;
@@ -146,6 +151,10 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"“INV-3627797", 80}}, {{u"INV-3627797", 90}}, {{u"“INV-3627797", 70}}, TWeighed::TieOurs}, // nor quotes around
         {{{u"it.", 80}}, {{u"it", 90}}, {{u"it.", 70}}, TWeighed::Ours},                               // a point after counts
         {{{u"18.99", 80}}, {{u"16.99", 90}}, {{u"16.99", 70}}, TWeighed::TieOurs},                     // nor an amount's digits
+        {{{u"8.40.", 80}}, {{u"8.40", 90}}, {{u"8.40", 70}}, TWeighed::Theirs},                        // but a mark beside them
+        {{{u"37-04-00,", 80}}, {{u"37-04-00.", 90}}, {{u"37-04-00.", 70}, {u"°", 40}}, TWeighed::Theirs},
+        {{{u"44.40", 80}}, {{u"44:40", 90}}, {{u"44:40", 70}}, TWeighed::TieOurs},                     // yet not one between
+        {{{u"52.35", 80}}, {{u"52.35.", 90}}, {{u"32.300.", 70}}, TWeighed::TieOurs},                  // nor a third misread
         {{{u"C100733", 80}}, {{u"100733", 90}}, {{u"C100733", 70}}, TWeighed::Ours},                   // a code's do
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
@@ -444,4 +453,48 @@ TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
             text = text.IsEmpty() ? analysis.Words[static_cast<size_t>(i)].Text : text + u" " + analysis.Words[static_cast<size_t>(i)].Text;
         EXPECT_EQ(line.Text.ToUtf8(), text.ToUtf8());
     }
+}
+
+// A grey receipt at 178 dpi on which the analysis read a speck after an item's amount as a point
+// ("8.40."): both readings hold the same digits, and the third reading sides with the one
+// without the point.
+TEST(ReadingFloor, AThirdReadingVotesBetweenAmountsThatPartOnlyInAMark)
+{
+    const std::vector<std::string> lines = receiptLines(97013);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "1 x 8.40 8.40") != lines.end());
+}
+
+// A coarse office scan whose heading's bold letters run together into one shape: the crop read
+// "NIV,e) (4", fewer letters and so nearer to that one shape than the analysis' INVOICE.
+TEST(ReadingFloor, ACountOfLetterShapesThatNeitherReadingMakesTellsNothing)
+{
+    expectReadAsPrinted(96006, {"INVOICE"});
+}
+
+// A trace installed around a page's analysis records each place the floor weighed, in the result's
+// dots, with the test that decided and the reading kept, and changes nothing of the reading: on a
+// coarse office scan the analysis read "befare" where the crop of its line reads before.
+TEST(ReadingFloor, ATraceRecordsWhereAndWhyTheFloorKeptAReading)
+{
+    const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(97009);
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    const CPageAnalysis untraced = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+    EXPECT_EQ(CFloorTrace::Current(), nullptr);
+    CFloorTrace trace;
+    const CPageAnalysis analysis = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+    EXPECT_EQ(wordsRead(analysis.Words), wordsRead(untraced.Words));
+    EXPECT_TRUE(trace.ReadWhole);
+    EXPECT_FALSE(trace.ReadAgain.empty());
+    const auto weighed = std::find_if(trace.Weighings.begin(), trace.Weighings.end(), [&](const CFloorWeighing& w) {
+        return wordsRead(w.Ours) == std::vector<std::string>{"befare"} && wordsRead(w.Theirs) == std::vector<std::string>{"before"};
+    });
+    ASSERT_NE(weighed, trace.Weighings.end());
+    EXPECT_FALSE(weighed->Whole);
+    EXPECT_EQ(weighed->Weighed, TWeighed::Theirs);
+    EXPECT_EQ(std::string(weighed->Test), "dictionary");
+    EXPECT_TRUE(weighed->TheirsKept);
+    TObj::CRect overlap;
+    EXPECT_TRUE(std::any_of(analysis.Words.begin(), analysis.Words.end(), [&](const CAnalysisWord& w) {
+        return w.Text == TObj::CUnicodeString(u"before") && overlap.IntersectRect(weighed->Box, w.Box);
+    }));
 }
