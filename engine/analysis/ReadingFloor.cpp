@@ -238,25 +238,30 @@ bool markInsideWord(const TObj::CUnicodeString& text)
     return false;
 }
 
-// The brackets of a line left without their pair: a closing one no opening one comes before, an
-// opening one no closing one follows. A letter read as a bracket ("genera)") leaves one so.
+// The brackets beside letters of a line left without their pair: a closing one no opening one
+// comes before, an opening one no closing one follows. A letter read as a bracket ("genera)")
+// leaves one so. Brackets beside no word of letters (a tick box read "(1", a number) are left to
+// the rules of forms and numbers.
 int unpairedBrackets(const std::vector<CAnalysisWord>& line)
 {
     int unpaired = 0;
-    std::vector<char16_t> open;
-    for (const CAnalysisWord& w : line)
-        for (char16_t c : w.Text.Str()) {
+    std::vector<std::pair<char16_t, bool>> open;
+    for (const CAnalysisWord& w : line) {
+        const std::u16string_view s = w.Text.Str();
+        const bool letters = std::count_if(s.begin(), s.end(), isLetter) >= 2;
+        for (char16_t c : s) {
             if (c == u'(' || c == u'[' || c == u'{')
-                open.push_back(c);
+                open.emplace_back(c, letters);
             else if (c == u')' || c == u']' || c == u'}') {
                 const char16_t pair = c == u')' ? u'(' : c == u']' ? u'[' : u'{';
-                if (!open.empty() && open.back() == pair)
+                if (!open.empty() && open.back().first == pair)
                     open.pop_back();
                 else
-                    unpaired++;
+                    unpaired += letters;
             }
         }
-    return unpaired + static_cast<int>(open.size());
+    }
+    return unpaired + static_cast<int>(std::count_if(open.begin(), open.end(), [](const auto& o) { return o.second; }));
 }
 
 // The words of `words` whose mark at the end is at odds with the word after it on `line`: a point

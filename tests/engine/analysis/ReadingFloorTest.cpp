@@ -240,6 +240,7 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"your", 90}, {u"general", 93}, {u"terms", 90}}, 1, u"general", u"genera)", TWeighed::Ours},
         {{{u"your", 90}, {u"genera)", 80}, {u"terms", 90}}, 1, u"genera)", u"general", TWeighed::Theirs},
         {{{u"(see", 90}, {u"page", 90}, {u"3)", 80}}, 2, u"3)", u"3", TWeighed::Ours},   // paired on its line
+        {{{u"ma", 32}, {u"Payment", 96}}, 0, u"ma", u"(1", TWeighed::TieOurs},           // a tick box: no word's bracket
         {{{u"their", 90}, {u"stationery.", 87}, {u"A", 90}, {u"delivery", 90}}, 1, u"stationery.", u"stationery,", TWeighed::Ours},
         {{{u"Harbour", 90}, {u"Savings.", 95}, {u"account", 90}}, 1, u"Savings.", u"Savings,", TWeighed::Theirs},
         {{{u"the", 90}, {u"price.per", 90}, {u"tonne", 90}}, 1, u"price.per", u"price,per", TWeighed::TieOurs},   // alike
