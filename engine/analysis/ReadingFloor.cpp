@@ -19,6 +19,8 @@ bool isLower(char16_t c) { return c >= u'a' && c <= u'z'; }
 // Letters beyond ASCII (accented Latin, Greek, Cyrillic) count as letters of no known case.
 bool isOtherLetter(char16_t c) { return c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7; }
 bool isLetter(char16_t c) { return isUpper(c) || isLower(c) || isOtherLetter(c); }
+// The typewriter's apostrophe and the printer's: "don't", "don’t".
+bool isApostrophe(char16_t c) { return c == u'\'' || c == u'\u2019'; }
 bool isSeparator(char16_t c) { return c == u'.' || c == u',' || c == u':' || c == u'/' || c == u'-'; }
 
 // What a part between separators holds.
@@ -31,7 +33,7 @@ TPart partOf(std::u16string_view part)
         letters = letters || isLetter(c);
         lower = lower || isLower(c);
         digits = digits || isDigit(c);
-        other = other || !(isLetter(c) || isDigit(c) || c == u'\'');
+        other = other || !(isLetter(c) || isDigit(c) || isApostrophe(c));
     }
     if (other)
         return TPart::Jumble;
@@ -207,6 +209,145 @@ int quantity(const TObj::CUnicodeString& text, bool& timesRead)
     for (char16_t c : s)
         n = n * 10 + (c - u'0');
     return n;
+}
+
+// A point, comma, colon or apostrophe between letters inside a word: a speck in a word space or
+// on a letter read as a mark ("price.per", "for'your"). An apostrophe before the ending of a
+// contraction or a possessive ("they're", "Finch's") or after a lone letter ("O'Brien"), and a
+// point beside a lone letter ("e.g", "Ph.D"), are printed.
+bool markInsideWord(const TObj::CUnicodeString& text)
+{
+    static const std::u16string_view endings[] = {u"s", u"t", u"d", u"m", u"re", u"ve", u"ll"};
+    const std::u16string_view s = text.Str();
+    for (size_t i = 1; i + 1 < s.size(); i++) {
+        const char16_t c = s[i];
+        if (!(c == u'.' || c == u',' || c == u':' || isApostrophe(c)) || !isLetter(s[i - 1]) || !isLetter(s[i + 1]))
+            continue;
+        size_t before = i, after = i + 1;
+        while (before > 0 && isLetter(s[before - 1]))
+            before--;
+        while (after < s.size() && isLetter(s[after]))
+            after++;
+        const std::u16string_view ending = s.substr(i + 1, after - i - 1);
+        if (isApostrophe(c) && (i - before < 2 || std::find(std::begin(endings), std::end(endings), ending) != std::end(endings)))
+            continue;
+        if (c == u'.' && (i - before < 2 || ending.size() < 2))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// The brackets beside letters of a line left without their pair: a closing one no opening one
+// comes before, an opening one no closing one follows. A letter read as a bracket ("genera)")
+// leaves one so. Brackets beside no word of letters (a tick box read "(1", a number) are left to
+// the rules of forms and numbers.
+int unpairedBrackets(const std::vector<CAnalysisWord>& line)
+{
+    int unpaired = 0;
+    std::vector<std::pair<char16_t, bool>> open;
+    for (const CAnalysisWord& w : line) {
+        const std::u16string_view s = w.Text.Str();
+        const bool letters = std::count_if(s.begin(), s.end(), isLetter) >= 2;
+        for (char16_t c : s) {
+            if (c == u'(' || c == u'[' || c == u'{')
+                open.emplace_back(c, letters);
+            else if (c == u')' || c == u']' || c == u'}') {
+                const char16_t pair = c == u')' ? u'(' : c == u']' ? u'[' : u'{';
+                if (!open.empty() && open.back().first == pair)
+                    open.pop_back();
+                else
+                    unpaired += letters;
+            }
+        }
+    }
+    return unpaired + static_cast<int>(std::count_if(open.begin(), open.end(), [](const auto& o) { return o.second; }));
+}
+
+// The words of `words` whose mark at the end is at odds with the word after it on `line`: a point
+// before a word in small letters, a comma before one in capitals ("stationery, A delivery").
+int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
+{
+    int against = 0;
+    for (const CAnalysisWord& w : words) {
+        const std::u16string_view s = w.Text.Str();
+        if (s.size() < 2 || !(s.back() == u'.' || s.back() == u',') || !isLetter(s[s.size() - 2]))
+            continue;
+        const CAnalysisWord* next = nullptr;
+        for (const CAnalysisWord& o : line)
+            if (o.Box.left > w.Box.left && (next == nullptr || o.Box.left < next->Box.left))
+                next = &o;
+        if (next == nullptr || next->Text.IsEmpty())
+            continue;
+        const char16_t first = next->Text.Str().front();
+        against += s.back() == u'.' ? isLower(first) : isUpper(first);
+    }
+    return against;
+}
+
+// How many marks of `words` stand where print holds none, `line` being the line they are read in.
+int marksOutOfPlace(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
+{
+    const std::vector<CAnalysisWord>& within = line.empty() ? words : line;
+    return unpairedBrackets(within) + marksAgainstNextWord(words, within)
+        + static_cast<int>(std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return markInsideWord(w.Text); }));
+}
+
+// Where `joining` reads words joined by a hyphen ("busiest-months") that `parting` reads apart
+// with word spaces, and the ink between those words holds no hyphen (a speck in the word space,
+// no wider than tall, read as one), the joined word is parted at its hyphens, each part over the
+// other reading's word, so that the two readings are weighed word by word ("months" against
+// "munths") and not as a whole against a whole. A compound the page reads elsewhere, or that the
+// dictionary holds, keeps its hyphen.
+void partAtSpeckHyphens(std::vector<CAnalysisWord>& joining, const std::vector<CAnalysisWord>& parting,
+    const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
+{
+    std::vector<CAnalysisWord> parted;
+    for (CAnalysisWord& w : joining) {
+        const std::u16string_view s = w.Text.Str();
+        std::vector<std::u16string_view> parts;
+        for (size_t from = 0;;) {
+            const size_t hyphen = s.find(u'-', from);
+            parts.push_back(s.substr(from, hyphen == std::u16string_view::npos ? std::u16string_view::npos : hyphen - from));
+            if (hyphen == std::u16string_view::npos)
+                break;
+            from = hyphen + 1;
+        }
+        std::vector<const CAnalysisWord*> over;
+        for (const CAnalysisWord& o : parting)
+            if (sameWord(w, o))
+                over.push_back(&o);
+        std::sort(over.begin(), over.end(), [](const CAnalysisWord* a, const CAnalysisWord* b) { return a->Box.left < b->Box.left; });
+        // Letters either side of each hyphen.
+        const bool joinsWords = parts.size() > 1 && std::all_of(parts.begin(), parts.end(), [](std::u16string_view part) {
+            return !part.empty() && std::any_of(part.begin(), part.end(), isLetter);
+        }) && std::all_of(parts.begin(), parts.end() - 1, [](std::u16string_view part) { return isLetter(part.back()); })
+            && std::all_of(parts.begin() + 1, parts.end(), [](std::u16string_view part) { return isLetter(part.front()); });
+        bool speck = joinsWords && over.size() == parts.size() && page.Count(w.Text) <= 1 && page.InDictionary(w.Text) <= 0
+            && std::none_of(over.begin(), over.end(), [](const CAnalysisWord* o) { return o->Text.Str().find(u'-') != std::u16string::npos; });
+        for (size_t j = 0; speck && j + 1 < over.size(); j++)
+            speck = std::none_of(components.begin(), components.end(), [&](const CAnalysisComponent& c) {
+                const TObj::CPoint centre = c.Box.CenterPoint();
+                return centre.x >= over[j]->Box.right && centre.x < over[j + 1]->Box.left && centre.y >= w.Box.top
+                    && centre.y < w.Box.bottom && c.Box.Width() > c.Box.Height();
+            });
+        if (!speck) {
+            parted.push_back(std::move(w));
+            continue;
+        }
+        for (size_t j = 0; j < parts.size(); j++) {
+            CAnalysisWord part = w;
+            part.Text = TObj::CUnicodeString(std::u16string(parts[j]));
+            part.Box.left = j == 0 ? w.Box.left : over[j]->Box.left;
+            part.Box.right = j + 1 == parts.size() ? w.Box.right : over[j]->Box.right;
+            std::erase_if(part.Letters, [&](const CAnalysisLetter& l) {
+                const int centre = (l.Box.left + l.Box.right) / 2;
+                return l.Text == TObj::CUnicodeString(u"-") || centre < part.Box.left || centre >= part.Box.right;
+            });
+            parted.push_back(std::move(part));
+        }
+    }
+    joining = std::move(parted);
 }
 
 // The words of a whole reading of the page that lie over each line: over the line's words, or
@@ -443,6 +584,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     };
     if (doubtful(theirs) != doubtful(ours))
         return decided("doubtful", doubtful(theirs) < doubtful(ours) ? TWeighed::Theirs : TWeighed::Ours);
+    if (const int o = marksOutOfPlace(ours, place.OursLine), t = marksOutOfPlace(theirs, place.TheirsLine); o != t)
+        return decided("marks", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (whole(theirs) != whole(ours))
         return decided("whole", whole(theirs) > whole(ours) ? TWeighed::Theirs : TWeighed::Ours);
     // An amount cut short reads one decimal where amounts print two ("RM33.7" for RM33.72).
@@ -572,7 +715,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             const bool doubt = shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2)
                 // An amount cut short: one decimal where amounts print two.
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
-                || (w.Confidence < NameConfidence && page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1);
+                || (w.Confidence < NameConfidence && page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1)
+                || markInsideWord(w.Text);
             if (doubt)
                 take(w.Box);
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
@@ -704,7 +848,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     std::vector<CTie> ties;
     // Line `l`'s words within `crop` weighed against `theirs`, the second reading's words over its
     // band there, group by group of words that overlap.
-    auto settle = [&](size_t l, const std::vector<CAnalysisWord>& theirs, const TObj::CRect& crop) {
+    auto settle = [&](size_t l, std::vector<CAnalysisWord> theirs, const TObj::CRect& crop) {
         const TObj::CRect& band = lines[l].Box;
         const TObj::CUnicodeString lineRead = trace != nullptr ? joined(lineWords[l]) : TObj::CUnicodeString();
         // The line's words outside the stretch read again stay as they are.
@@ -713,6 +857,8 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             const int centre = (w.Box.left + w.Box.right) / 2;
             (centre >= crop.left && centre < crop.right ? ours : outside).push_back(std::move(w));
         }
+        partAtSpeckHyphens(ours, theirs, components, vocabulary);
+        partAtSpeckHyphens(theirs, ours, components, vocabulary);
         const size_t n = ours.size();
         CSets sets(n + theirs.size());
         for (size_t i = 0; i < n; i++)

@@ -71,7 +71,9 @@ struct CPlaceContext {
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
 // `ours` of the same place (both lists of the words there, left to right): an item line's sum
-// that holds, fewer doubtful words (amounts with the other mark than the page's among them), more
+// that holds, fewer doubtful words (amounts with the other mark than the page's among them), fewer
+// marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
+// between a word's letters, a point before a word in small letters, a comma before a capital), more
 // whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, as many letters
 // as the place holds letter shapes, more words that `page` reads elsewhere too, then, where both
 // look alike, clearly surer.
@@ -103,7 +105,8 @@ struct CDoubtfulPlace {
 // The stretches of `lines` whose words the floor reads again, a line at most once, in the order
 // of the lines: each spans what is in doubt on its line: a word doubtful in shape or read with
 // little confidence, an amount with the other mark than the page's, a word the dictionary does not
-// hold that `page` reads nowhere else, digits without a separator beside an amount that has one
+// hold that `page` reads nowhere else, a point, comma or apostrophe inside a word of letters that
+// no abbreviation or contraction explains, digits without a separator beside an amount that has one
 // (both), or letter shapes of `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
@@ -162,6 +165,9 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 // reads it, and then every line of the analysis is weighed against the words of that reading over
 // it the same way: a crop reads otherwise than the page in context, and lines read in no doubt
 // lose words too.
+//
+// A word one reading joins with a hyphen where the other reads words apart, with no hyphen's ink
+// between them, is parted there first, and its parts weighed one by one.
 //
 // Where only a tie-break tells the two readings of a place apart, the page as given is read there
 // a third time, at another size than both the recogniser's reading (its own) and the analysis'

@@ -56,7 +56,7 @@ TEST(ReadingFloor, TokensAreJudgedByTheirShape)
         {u"Total", TTokenShape::Plain}, {u"3711", TTokenShape::Plain}, {u"CS945000", TTokenShape::Plain}, {u"2x", TTokenShape::Plain},
         {u"1.5L", TTokenShape::Plain}, {u"NO.53,", TTokenShape::Plain}, {u"&", TTokenShape::Plain}, {u"2ut8", TTokenShape::Doubtful},
         {u"16-03-2ut8", TTokenShape::Doubtful}, {u"1u/05/18", TTokenShape::Doubtful}, {u"Q2.12.2023", TTokenShape::Doubtful},
-        {u"o2", TTokenShape::Doubtful}, {u"souP", TTokenShape::Doubtful}, {u"slight!y", TTokenShape::Doubtful},
+        {u"o2", TTokenShape::Doubtful}, {u"souP", TTokenShape::Doubtful}, {u"slight!y", TTokenShape::Doubtful}, {u"don’t", TTokenShape::Plain},
         {u"25/1.", TTokenShape::Structured}, {u"25//1", TTokenShape::Doubtful}, {u"-", TTokenShape::Garbage}, {u"»:", TTokenShape::Garbage},
         // An amount with a thousands mark prints the other mark before its decimals; a date parts
         // groups of one or two digits with one mark.
@@ -231,6 +231,45 @@ TEST(ReadingFloor, TheReadingOfDictionaryWordsAndOfThePagesDecimalMarkIsKept)
         EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page), c.TheirsKept) << wordsRead(floorWords(c.Ours)).front();
 }
 
+// Marks that print holds nowhere so decide between two readings, however sure the recogniser was:
+// a letter read as a bracket that pairs with none on its line, a speck in a word read as a point
+// or an apostrophe, a sentence's point before a word in small letters or a comma before one in
+// capitals. The place is the word at `At` of its line, read `Ours` or `Theirs`.
+TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
+{
+    const CRecognizerDictionary english({"eng"});
+    const CPageVocabulary page(floorWords({{u"the", 90}}), &english);
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Line;
+        size_t At;
+        const char16_t* Ours;
+        const char16_t* Theirs;
+        TWeighed Weighed;
+    } cases[] = {
+        {{{u"your", 90}, {u"general", 93}, {u"terms", 90}}, 1, u"general", u"genera)", TWeighed::Ours},
+        {{{u"your", 90}, {u"genera)", 80}, {u"terms", 90}}, 1, u"genera)", u"general", TWeighed::Theirs},
+        {{{u"(see", 90}, {u"page", 90}, {u"3)", 80}}, 2, u"3)", u"3", TWeighed::Ours},   // paired on its line
+        {{{u"ma", 32}, {u"Payment", 96}}, 0, u"ma", u"(1", TWeighed::TieOurs},           // a tick box: no word's bracket
+        {{{u"their", 90}, {u"stationery.", 87}, {u"A", 90}, {u"delivery", 90}}, 1, u"stationery.", u"stationery,", TWeighed::Ours},
+        {{{u"Harbour", 90}, {u"Savings.", 95}, {u"account", 90}}, 1, u"Savings.", u"Savings,", TWeighed::Theirs},
+        {{{u"the", 90}, {u"price.per", 90}, {u"tonne", 90}}, 1, u"price.per", u"price,per", TWeighed::TieOurs},   // alike
+        {{{u"are", 90}, {u"they.re", 95}, {u"here", 90}}, 1, u"they.re", u"they're", TWeighed::Theirs},
+        {{{u"to", 90}, {u"Finch’s", 80}, {u"office", 90}}, 1, u"Finch’s", u"Finch,s", TWeighed::Ours},
+    };
+    for (const auto& c : cases) {
+        CPlaceContext place;
+        place.OursLine = floorWords(c.Line);
+        place.TheirsLine = place.OursLine;
+        place.OursLine[c.At].Text = TObj::CUnicodeString(c.Ours);
+        place.TheirsLine[c.At].Text = TObj::CUnicodeString(c.Theirs);
+        const std::vector<CAnalysisWord> ours{place.OursLine[c.At]}, theirs{place.TheirsLine[c.At]};
+        EXPECT_EQ(WeighReadings(ours, theirs, page, place), c.Weighed) << TObj::CUnicodeString(c.Theirs).ToUtf8();
+    }
+    // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
+    // of them with a printer's apostrophe that is no contraction either.
+    EXPECT_EQ(WeighReadings(floorWords({{u"for’y", 50}, {u"your", 96}}), floorWords({{u"for'your", 45}}), page), TWeighed::Ours);
+}
+
 TEST(ReadingFloor, AnItemLinesAmountIsItsQuantityTimesItsPrice)
 {
     const struct {
@@ -304,7 +343,7 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         int Confidence;
         bool Doubtful;
     } judged[] = {{u"wrile", 90, true}, {u"Septernber", 80, true}, {u"37,11", 95, true}, {u"write", 90, false}, {u"Oduya", 90, false},
-        {u"Kandar", 95, false}, {u"KANDAR", 85, false}};
+        {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}};
     for (const auto& c : judged) {
         words[1].Text = TObj::CUnicodeString(c.Text);
         words[1].Confidence = c.Confidence;
@@ -398,6 +437,24 @@ TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
     for (const auto& c : cases) {
         expectReadAsPrinted(c.Variant, c.Printed);
     }
+}
+
+// A coarse office page on which the analysis read marks where print holds none, or none where it
+// holds one, and the recogniser as printed: "genera)" and "busiest-months" (a speck in the word
+// space, read as a hyphen, the words then weighed as a whole against "busiest munths"), the
+// point of "stationery." read as a comma before "A delivery", "for'your" for "for your".
+TEST(ReadingFloor, MarksWherePrintHoldsNoneKeepTheRecognisersReading)
+{
+    const struct {
+        int Variant;   // 96019: 120 dpi, black and white; 96033: 100 dpi, colour; 96001: 120 dpi, black and white
+        std::vector<std::string> Printed;
+    } cases[] = {
+        {96019, {"general", "busiest", "months"}},
+        {96033, {"stationery."}},
+        {96001, {"your"}},
+    };
+    for (const auto& c : cases)
+        expectReadAsPrinted(c.Variant, c.Printed);
 }
 
 // Receipts whose item lines are wider than long lines: read again in part, or with the paper's
