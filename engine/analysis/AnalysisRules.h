@@ -14,7 +14,7 @@ enum class TAnalysisRule {
     SmallPrint,        // pages of small letters read larger
     NarrowPage,        // strips as narrow as receipts read as one column
     InvertedWords,     // light letters on dark grounds read as dark ones
-    PhrasesParted,     // phrases joined over a vertical rule taken out, read apart
+    PhrasesParted,     // phrases joined over a vertical rule taken out or an underline's end, read apart
     CombFields,        // values printed one character to a box, read box by box
     GarbledWords,      // words garbled where the recogniser's lines went wrong, read again apart
     WordsAlone,        // doubtful underlined words and words with specks, read again on their own

@@ -831,15 +831,19 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         }
         // Phrases the recogniser joined over a frame's side taken out are read apart (the blank of
         // a comb's wall is too narrow to part them: its characters are read box by box), and so
-        // is what stands before a comb; off a grey page's grey too, for the word spaces our
-        // black and white narrows.
+        // is what stands before a comb, and a value on an underline beside its label; off a grey
+        // page's grey too, for the word spaces our black and white narrows.
         const std::vector<CCombField> combs = FindCombFields(walls, resolution);
         if (RuleOn(TAnalysisRule::PhrasesParted)) {
             std::vector<TObj::CRect> combBoxes;
             for (const CCombField& c : combs)
                 combBoxes.push_back(c.Box);
+            std::vector<TObj::CRect> underlines;
+            for (const CAnalysisSeparator& s : separators)
+                if (!s.Vertical)
+                    underlines.push_back(s.Box);
             ReadPhrasesPartedAgain(text.get(), frameSides, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized, combBoxes, greyPage ? grey.get() : nullptr);
+                [&steps](int) { return steps.Ask(90); }, recognized, combBoxes, greyPage ? grey.get() : nullptr, underlines);
         }
         // Values printed one character to a box are read box by box.
         if (RuleOn(TAnalysisRule::CombFields))

@@ -553,7 +553,7 @@ std::vector<char> combWalls(const std::vector<TObj::CRect>& rules)
 } // namespace
 
 std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules,
-    const std::vector<TObj::CRect>& combs)
+    const std::vector<TObj::CRect>& combs, const std::vector<TObj::CRect>& underlines, int underlineSlack)
 {
     std::vector<std::pair<size_t, size_t>> phrases;
     const std::vector<char> combWall = combWalls(rules);
@@ -561,6 +561,13 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
         const int top = std::min(a.Box.top, b.Box.top), bottom = std::max(a.Box.bottom, b.Box.bottom);
         if (std::any_of(combs.begin(), combs.end(), [&](const TObj::CRect& c) {
                 return a.Box.right <= c.left && c.PtInRect(b.Box.CenterPoint()) && !c.PtInRect(a.Box.CenterPoint());
+            }))
+            return true;
+        // An underline that begins or ends between two words parts them: beside the label before
+        // it, the recogniser takes a value's own word spaces on the rule taken out for none
+        // ("+4478" for "+44 78").
+        if (std::any_of(underlines.begin(), underlines.end(), [&](const TObj::CRect& u) {
+                return StandsOnRule(a, u, underlineSlack) != StandsOnRule(b, u, underlineSlack);
             }))
             return true;
         const bool wide = (b.Box.left - a.Box.right) * 2 >= 3 * (bottom - top);
@@ -593,11 +600,17 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 }
 
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
-    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs, PIX* grey)
+    int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs, PIX* grey,
+    const std::vector<TObj::CRect>& underlines)
 {
-    const std::vector<std::pair<size_t, size_t>> phrases = PhrasesParted(page.Words, rules, combs);
+    const std::vector<std::pair<size_t, size_t>> phrases =
+        PhrasesParted(page.Words, rules, combs, underlines, std::max(2, DotsToPixels(6, resolution)));
     if (phrases.empty())
         return;
+    // A phrase that only an underline parts takes no more than word spaces from its second
+    // reading: read apart, a phone number's digits came out as others as surely ("1399" read
+    // "1392") as they read word spaces the line joined over.
+    const std::vector<std::pair<size_t, size_t>> framed = underlines.empty() ? phrases : PhrasesParted(page.Words, rules, combs);
     const TObj::CRect pageRect(0, 0, pixGetWidth(text), pixGetHeight(text));
     std::vector<TObj::CRect> regions, crops;
     for (const auto& [first, end] : phrases) {
@@ -657,7 +670,8 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             continue;
         // Read apart, the recogniser is at times a little less sure of the word it reads right
         // than it was, in the wrong context, of the word it misread.
-        bool alike = after.size() == before.size();
+        const bool spacesOnly = std::find(framed.begin(), framed.end(), phrases[p]) == framed.end();
+        bool alike = !spacesOnly && after.size() == before.size();
         for (size_t i = 0; alike && i < before.size(); i++)
             alike = LetterCount(after[i]->Text) == LetterCount(before[i]->Text) && after[i]->Confidence + 20 >= before[i]->Confidence;
         // Or the same letters parted into more words: in the line joined over the blank the

@@ -90,9 +90,11 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
 // height.
 // A comb's first wall (`combs`: the combs' boxes) parts the phrase before it whatever the blank:
 // beside the comb's widely set characters the recogniser takes a label's own word space for
-// none ("Accountnumber").
+// none ("Accountnumber"). So does an underline of `underlines` (horizontal rules taken out) on
+// which one word stands and its neighbour does not (see StandsOnRule; `underlineSlack` pixels):
+// a value written on its line beside its label.
 std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysisWord>& words, const std::vector<TObj::CRect>& rules,
-    const std::vector<TObj::CRect>& combs = {});
+    const std::vector<TObj::CRect>& combs = {}, const std::vector<TObj::CRect>& underlines = {}, int underlineSlack = 0);
 
 // Lines the recogniser made across a vertical rule taken out before it read the page: with the
 // rule there it reads each side as a line of its own, and joined over the blank its reading of
@@ -103,9 +105,10 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 // black and white has ink or a side stands), for their word spaces only. Its words of letters or digits take the
 // second reading's when that gives as many and is no less sure in all (a digit read as another
 // only when all but certain), or the same letters parted into more words, no less sure, the
-// grey's where it parts them into more still; its marks stay as they were.
+// grey's where it parts them into more still; its marks stay as they were. A phrase that only an
+// underline of `underlines` parts takes the same letters parted into more words, nothing else.
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
     int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs = {},
-    PIX* grey = nullptr);
+    PIX* grey = nullptr, const std::vector<TObj::CRect>& underlines = {});
 
 } // namespace FormLayout

@@ -31,8 +31,9 @@ int letterHeight(const CAnalysisWord& word)
     return MedianOf(std::move(heights), word.Box.Height());
 }
 
-// Whether one of the horizontal `separators` runs under the letters of `word`.
-bool standsOnRule(const CAnalysisWord& word, const std::vector<CAnalysisSeparator>& separators, int slack)
+} // namespace
+
+bool StandsOnRule(const CAnalysisWord& word, const TObj::CRect& rule, int slack)
 {
     // A speck the word took in below its letters moves its box's bottom, not its letters'.
     std::vector<int> bottoms;
@@ -40,15 +41,11 @@ bool standsOnRule(const CAnalysisWord& word, const std::vector<CAnalysisSeparato
         bottoms.push_back(l.Box.bottom);
     const int bottom = std::min(word.Box.bottom, MedianOf(std::move(bottoms), word.Box.bottom));
     const int middle = (word.Box.top + bottom) / 2;
-    return std::any_of(separators.begin(), separators.end(), [&](const CAnalysisSeparator& s) {
-        const int across = std::min(word.Box.right, s.Box.right) - std::max(word.Box.left, s.Box.left);
-        // The rule's box grows with what is left of the skew; its middle rows hold the rule.
-        const int rule = (s.Box.top + s.Box.bottom) / 2;
-        return !s.Vertical && across * 2 >= word.Box.Width() && rule > middle && rule <= bottom + slack;
-    });
+    const int across = std::min(word.Box.right, rule.right) - std::max(word.Box.left, rule.left);
+    // The rule's box grows with what is left of the skew; its middle rows hold the rule.
+    const int row = (rule.top + rule.bottom) / 2;
+    return across * 2 >= word.Box.Width() && row > middle && row <= bottom + slack;
 }
-
-} // namespace
 
 std::vector<size_t> DoubtfulUnderlinedWords(const std::vector<CAnalysisWord>& words,
     const std::vector<CAnalysisSeparator>& separators, int resolution)
@@ -56,7 +53,9 @@ std::vector<size_t> DoubtfulUnderlinedWords(const std::vector<CAnalysisWord>& wo
     std::vector<size_t> result;
     const int slack = std::max(2, DotsToPixels(6, resolution));
     for (size_t w = 0; w < words.size(); w++)
-        if (words[w].Confidence < SureWord && !words[w].Letters.empty() && standsOnRule(words[w], separators, slack))
+        if (words[w].Confidence < SureWord && !words[w].Letters.empty()
+            && std::any_of(separators.begin(), separators.end(),
+                [&](const CAnalysisSeparator& s) { return !s.Vertical && StandsOnRule(words[w], s.Box, slack); }))
             result.push_back(w);
     return result;
 }

@@ -18,6 +18,10 @@ namespace FormLayout {
 
 // Words without letters (a comb's characters, read box by box) are never read again.
 
+// Whether the horizontal rule `rule` (pixels) runs under the letters of `word`: it lies in the
+// lower half of the word, at most `slack` pixels below its letters, under half its width or more.
+bool StandsOnRule(const CAnalysisWord& word, const TObj::CRect& rule, int slack);
+
 // Indexes into `words` of the words the recogniser is not sure of whose letters stand on one of
 // the horizontal `separators` (pixels): the rule lies in the lower half of the word, at most a
 // few dots below its letters.

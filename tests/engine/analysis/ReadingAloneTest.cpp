@@ -1,6 +1,6 @@
 // The analysis reads a page at least as the recogniser alone reads it as given: a letter the
 // recogniser boxed beside its ink keeps it, a value joined to its label over a frame's side
-// taken out is read apart, an amount's decimals read as a column of their own join it again, and
+// or beside an underline taken out is read apart, an amount's decimals read as a column of their own join it again, and
 // worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
 // turned straight keeps its word spaces, the dark bed around a scanned one and the shadow along
 // its side hide none of its print, a skewed coarse black-and-white page is read free of the
@@ -201,6 +201,15 @@ TEST(ReadingAlone, PhrasesAreThoseAFrameSidePartsFromTheirLine)
     EXPECT_TRUE(PhrasesParted(label, combWalls).empty());
     EXPECT_EQ(PhrasesParted(label, combWalls, {TObj::CRect(200, 0, 400, 40)}),
         (std::vector<std::pair<size_t, size_t>>{{0, 1}, {1, 3}}));
+
+    // A phone number written on an underline (rows 31..33) that begins after its label: the
+    // rule's start parts them; a rule under the whole line, or one far below it, parts nothing.
+    const std::vector<CAnalysisWord> phone = {word(u"Phone", TObj::CRect(10, 10, 80, 30), 0),
+        word(u"+4478", TObj::CRect(110, 10, 180, 30), 0), word(u"5470", TObj::CRect(192, 10, 240, 30), 0)};
+    EXPECT_EQ(PhrasesParted(phone, {}, {}, {TObj::CRect(100, 31, 400, 34)}, 4),
+        (std::vector<std::pair<size_t, size_t>>{{0, 1}, {1, 3}}));
+    EXPECT_TRUE(PhrasesParted(phone, {}, {}, {TObj::CRect(0, 31, 400, 34)}, 4).empty());
+    EXPECT_TRUE(PhrasesParted(phone, {}, {}, {TObj::CRect(100, 45, 400, 48)}, 4).empty());
 }
 
 TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
@@ -895,6 +904,24 @@ TEST(ReadingAlone, ALabelBesideItsFrameKeepsItsWordSpace)
             ASSERT_GE(aloneWords[label], 1) << "form " << variant << ": " << label;
             EXPECT_GE(ourWords[label], 1) << "form " << variant << ": " << label;
         }
+    }
+}
+
+TEST(ReadingAlone, AValueOnAnUnderlineBesideItsLabelKeepsItsWordSpaces)
+{
+    // Boxed forms whose phone number is written on an underline that begins after its label: with
+    // the rule taken out, the recogniser read the label and the number as one line and joined the
+    // number's first parts ("+4478 5470 3903"), where it reads them apart on the page as given.
+    // Read apart from the label the number keeps its spaces; the digits stay as first read
+    // (read apart, "1399" came out "1392" as surely).
+    for (const int variant : {96301, 96302, 97517, 97520, 97511}) {
+        const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
+        const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
+        const std::string& phone = form.Values.at("Phone");
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
+        for (const auto& [part, n] : wordsIn({phone}))
+            EXPECT_GE(ourWords[part], std::min(aloneWords[part], n)) << "form " << variant << ": " << part;
+        EXPECT_TRUE(holds(ours, phone)) << "form " << variant << ": " << phone;
     }
 }
 
