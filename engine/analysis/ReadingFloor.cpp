@@ -414,29 +414,73 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
     }
 }
 
-TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
+namespace {
+
+// An item line's words that tell its sum (indexes into the line), and whether the sum holds.
+struct CItemRow {
+    TItemSum Sum = TItemSum::NoItem;
+    std::vector<size_t> Words;
+};
+
+CItemRow itemRow(const std::vector<CAnalysisWord>& line)
 {
     // Marks alone between the words are specks the line took in.
-    std::vector<const CAnalysisWord*> words;
-    for (const CAnalysisWord& w : line)
-        if (HasLetterOrDigit(w.Text))
-            words.push_back(&w);
+    std::vector<size_t> words;
+    for (size_t i = 0; i < line.size(); i++)
+        if (HasLetterOrDigit(line[i].Text))
+            words.push_back(i);
+    auto text = [&](size_t i) -> const TObj::CUnicodeString& { return line[words[i]].Text; };
     for (size_t i = 0; i < words.size(); i++) {
         bool timesRead = false;
-        const int count = quantity(words[i]->Text, timesRead);
+        const int count = quantity(text(i), timesRead);
         size_t next = i + 1;
         if (count < 0)
             continue;
-        if (!timesRead && next < words.size() && (words[next]->Text == TObj::CUnicodeString(u"x") || words[next]->Text == TObj::CUnicodeString(u"X")))
+        if (!timesRead && next < words.size() && (text(next) == TObj::CUnicodeString(u"x") || text(next) == TObj::CUnicodeString(u"X")))
             timesRead = true, next++;
         if (!timesRead || next + 1 >= words.size())
             continue;
-        const long long price = cents(words[next]->Text), amount = cents(words[next + 1]->Text);
+        const long long price = cents(text(next)), amount = cents(text(next + 1));
         if (price < 0 || amount < 0)
-            return TItemSum::NoItem;
-        return price * count == amount ? TItemSum::Holds : TItemSum::Fails;
+            return {};
+        return {price * count == amount ? TItemSum::Holds : TItemSum::Fails, {words[i], words[next], words[next + 1]}};
     }
-    return TItemSum::NoItem;
+    // An invoice's item row ends in its columns of quantity, price and amount ("12 6.49 77.88"),
+    // with no times sign between them.
+    if (words.size() < 3)
+        return {};
+    const size_t n = words.size();
+    const CItemRow row{TItemSum::Fails, {words[n - 3], words[n - 2], words[n - 1]}};
+    const long long amount = cents(text(n - 1)), price = cents(text(n - 2));
+    if (amount <= 0)
+        return {};
+    // A quantity column's lone figure takes in specks beside it ("8]", "“6").
+    std::u16string_view q = text(n - 3).Str();
+    while (!q.empty() && !isLetter(q.front()) && !isDigit(q.front()))
+        q.remove_prefix(1);
+    while (!q.empty() && !isLetter(q.back()) && !isDigit(q.back()))
+        q.remove_suffix(1);
+    bool timesRead = false;
+    const int count = quantity(TObj::CUnicodeString(std::u16string(q)), timesRead);
+    if (count >= 0 && !timesRead) {
+        // A price read with its point lost or misread ("215", "2:15" for 2.15) breaks the sum.
+        const std::u16string_view p = text(n - 2).Str();
+        const auto digits = std::count_if(p.begin(), p.end(), isDigit), letters = std::count_if(p.begin(), p.end(), isLetter);
+        if (price >= 0)
+            return price * count == amount ? CItemRow{TItemSum::Holds, row.Words} : row;
+        return digits > letters ? row : CItemRow{};
+    }
+    // A quantity misread as letters, or lost, where the amount is a whole number of prices.
+    if (price > 0 && amount % price == 0 && amount / price < 1000)
+        return row;
+    return {};
+}
+
+} // namespace
+
+TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
+{
+    return itemRow(line).Sum;
 }
 
 // Whether `core` reads as an amount with groups of thousands whose decimals are parted by the
@@ -728,6 +772,13 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             if (amount == nullptr && shape == TTokenShape::Structured)
                 amount = &w;
         }
+        // An item line whose amount is not its quantity times its price misread one of the three.
+        std::vector<CAnalysisWord> lineWords;
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
+            lineWords.push_back(words[static_cast<size_t>(i)]);
+        if (const CItemRow row = itemRow(lineWords); row.Sum == TItemSum::Fails)
+            for (size_t i : row.Words)
+                take(lineWords[i].Box);
         const int height = line.Box.Height();
         for (const TObj::CRect& c : unreached) {
             const int middle = (c.top + c.bottom) / 2;

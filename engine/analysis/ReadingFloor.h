@@ -34,8 +34,10 @@ enum class TTokenShape {
 // punctuation after it aside.
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text);
 
-// Whether a line reads as a receipt's item line, a quantity, a times sign, a price and an amount
-// ("2 x 37.80 75.60"), and whether its amount is then the quantity times the price.
+// Whether a line reads as an item line, a quantity, a times sign, a price and an amount
+// ("2 x 37.80 75.60"), or one ending in columns of quantity, price and amount ("12 6.49 77.88"),
+// and whether its amount is then the quantity times the price. A row whose price is no amount
+// ("215"), or whose quantity is no number while the amount is a whole number of prices, fails.
 enum class TItemSum { NoItem, Holds, Fails };
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line);
 
@@ -107,7 +109,8 @@ struct CDoubtfulPlace {
 // little confidence, an amount with the other mark than the page's, a word the dictionary does not
 // hold that `page` reads nowhere else, a point, comma or apostrophe inside a word of letters that
 // no abbreviation or contraction explains, digits without a separator beside an amount that has one
-// (both), or letter shapes of `components` in the line's band that no word reaches (a word dropped).
+// (both), an item line's quantity, price and amount whose sum fails, or letter shapes of
+// `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
 

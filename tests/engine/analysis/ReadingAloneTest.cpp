@@ -7,7 +7,8 @@
 // steps of its shearing); a word's box of no width holds no ink; the digits printed by a decoded bar code take
 // its data; a page printed dark, read in its grey, keeps the codes and quantities our black and
 // white thinned, a code read again apart at its hyphen is left to the floor, and a framed
-// value's digit read again as another needs a certain reading.
+// value's digit read again as another needs a certain reading; an invoice row whose amount is no
+// longer its quantity times its price is read again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -342,6 +343,23 @@ std::map<std::string, int> wordsIn(const std::vector<std::string>& lines)
             at = end + 1;
         }
     return read;
+}
+
+// On each generated invoice `variant`, the analysis reads `word` at least as often as the
+// recogniser alone reads it right, counting no more than are printed there.
+void expectInvoiceWordsReadAsAlone(const std::vector<std::pair<int, std::string>>& cases)
+{
+    for (const auto& [variant, word] : cases) {
+        const PageGen::CSamplePage page =
+            PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+        const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+        for (const PageGen::CTruthItem& item : page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        ASSERT_GE(std::min(aloneWords[word], printed[word]), 1) << "invoice " << variant << ": " << word;
+        EXPECT_GE(std::min(ourWords[word], printed[word]), std::min(aloneWords[word], printed[word])) << "invoice " << variant << ": " << word;
+    }
 }
 
 // Whether `text` is an amount of money as a receipt prints it: digits, a point, two decimals.
@@ -839,19 +857,16 @@ TEST(ReadingAlone, ALoneQuantityGarbledInItsTablesBlankIsReadAgain)
     //   came out "w";
     // - read "Be" for 8 at 300 dpi, and read again apart in a crop looked through for columns,
     //   nothing at all.
-    const std::vector<std::pair<int, std::string>> cases = {{96003, "2"}, {96012, "1"}, {96015, "5"}, {97014, "8"}};
-    for (const auto& [variant, quantity] : cases) {
-        const PageGen::CSamplePage page =
-            PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
-        const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
-        for (const PageGen::CTruthItem& item : page.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
-        ASSERT_GE(std::min(aloneWords[quantity], printed[quantity]), 1) << "invoice " << variant << ": " << quantity;
-        EXPECT_GE(std::min(ourWords[quantity], printed[quantity]), std::min(aloneWords[quantity], printed[quantity]))
-            << "invoice " << variant << ": " << quantity;
-    }
+    expectInvoiceWordsReadAsAlone({{96003, "2"}, {96012, "1"}, {96015, "5"}, {97014, "8"}});
+}
+
+TEST(ReadingAlone, AnInvoiceRowWhoseAmountIsNotItsQuantityTimesItsPriceIsReadAgain)
+{
+    // Invoice rows whose columns of quantity, price and amount the recogniser alone reads as
+    // printed, and which the analysis read so that the sum no longer holds, in lines it had no
+    // other doubt of: a price's point lost where it touched the 1 beside it ("215" for 2.15, 300
+    // dpi, black and white), a quantity read as another digit ("2" for 5, 200 dpi, grey).
+    expectInvoiceWordsReadAsAlone({{97300, "2.15"}, {97315, "5"}});
 }
 
 TEST(ReadingAlone, TheInvoiceNumberUnderTheBarcodeIsReadWhole)

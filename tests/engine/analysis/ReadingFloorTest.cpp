@@ -284,6 +284,18 @@ TEST(ReadingFloor, AnItemLinesAmountIsItsQuantityTimesItsPrice)
         {{{u"2", 90}, {u"x", 90}, {u"13", 90}, {u"Sis", 90}}, TItemSum::NoItem},
         {{{u"SUB", 90}, {u"TOTAL", 90}, {u"288.85", 90}}, TItemSum::NoItem},
         {{{u"GST", 90}, {u"6%", 90}, {u"17.33", 90}}, TItemSum::NoItem},
+        // An invoice's columns of quantity, price and amount, with no times sign.
+        {{{u"sheets", 90}, {u"12", 90}, {u"6.49", 90}, {u"77.88", 90}}, TItemSum::Holds},
+        {{{u"8]", 90}, {u":", 30}, {u"7.45", 90}, {u"59.60", 90}}, TItemSum::Holds},   // a speck beside the quantity
+        {{{u"20", 90}, {u"215", 90}, {u"43.00", 90}}, TItemSum::Fails},                 // the price's point lost
+        {{{u"20", 90}, {u"2:15", 90}, {u"43.00", 90}}, TItemSum::Fails},
+        {{{u"2", 90}, {u"18.99", 90}, {u"94.95", 90}}, TItemSum::Fails},
+        {{{u"Ranges", 90}, {u"6.49", 90}, {u"77.88", 90}}, TItemSum::Fails},            // the quantity read as letters
+        {{{u"duty", 90}, {u"18.99", 90}, {u"94.95", 90}}, TItemSum::Fails},             // or lost
+        {{{u"Total", 90}, {u"due:", 90}, {u"572.53", 90}}, TItemSum::NoItem},
+        {{{u"Net", 90}, {u"100.00", 90}, {u"VAT", 90}, {u"20.00", 90}}, TItemSum::NoItem},
+        {{{u"sort", 90}, {u"code", 90}, {u"37-04-00.", 90}}, TItemSum::NoItem},
+        {{{u"Subtotal", 90}, {u"12.50", 90}, {u"8.40", 90}}, TItemSum::NoItem},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ItemSum(floorWords(c.Line)), c.Sum) << wordsRead(floorWords(c.Line))[2];
@@ -316,12 +328,26 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         expectPlace({}, c.Left, c.Right, TObj::CUnicodeString(c.Text).ToUtf8().c_str());
     }
     // Digits left of the amounts are a quantity; a mark or a tick box read as a letter is no word.
-    words[2].Text = TObj::CUnicodeString(u"37.11");
-    for (const auto& [text, confidence] : std::vector<std::pair<const char16_t*, int>>{{u"100", 95}, {u"-", 10}, {u"V", 20}}) {
-        words[0].Text = TObj::CUnicodeString(text);
-        words[0].Confidence = confidence;
-        EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << TObj::CUnicodeString(text).ToUtf8();
+    // An item row's quantity, price and amount whose sum fails are in doubt, all three.
+    const struct {
+        const char16_t* First;
+        int Confidence;
+        const char16_t *Price, *Amount;
+        bool Doubtful;
+    } rows[] = {{u"100", 95, u"12.37", u"1237.00", false}, {u"-", 10, u"12.37", u"37.11", false}, {u"V", 20, u"12.37", u"37.12", false},
+        {u"20", 95, u"215", u"43.00", true}, {u"12", 95, u"6.49", u"77.83", true}, {u"Ranges", 95, u"6.49", u"77.88", true}};
+    for (const auto& r : rows) {
+        words[0].Text = TObj::CUnicodeString(r.First);
+        words[0].Confidence = r.Confidence;
+        words[1].Text = TObj::CUnicodeString(r.Price);
+        words[2].Text = TObj::CUnicodeString(r.Amount);
+        if (r.Doubtful)
+            expectPlace({}, 10, 150, TObj::CUnicodeString(r.First).ToUtf8().c_str());
+        else
+            EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << TObj::CUnicodeString(r.First).ToUtf8();
     }
+    words[1].Text = TObj::CUnicodeString(u"12.37");
+    words[2].Text = TObj::CUnicodeString(u"37.11");
     words[0].Text = TObj::CUnicodeString(u"3x");
     words[0].Confidence = 96;
     words[1].Text = TObj::CUnicodeString(u"Total");
@@ -344,6 +370,9 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         bool Doubtful;
     } judged[] = {{u"wrile", 90, true}, {u"Septernber", 80, true}, {u"37,11", 95, true}, {u"write", 90, false}, {u"Oduya", 90, false},
         {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}};
+    // Between words that make no item row, whose sum would put the row in doubt.
+    words[0].Text = TObj::CUnicodeString(u"Pens");
+    words[2].Text = TObj::CUnicodeString(u"8.00");
     for (const auto& c : judged) {
         words[1].Text = TObj::CUnicodeString(c.Text);
         words[1].Confidence = c.Confidence;
