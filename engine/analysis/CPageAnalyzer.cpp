@@ -59,6 +59,10 @@ void keepPageSizedBlocks()
 
 // Below this the skew is left alone: turning an image costs sharpness for nothing.
 const double MinSkewToCorrect = 0.05;
+// Below this skew (a shear step every 300 pixels and more) a coarse black-and-white page's lines
+// carry a step or two: turned in grey instead, every letter of the page comes out a shade softer,
+// which cost its reading more words than the steps did.
+const double MinSkewToTurnInGrey = 0.2;
 // The recogniser reads best at letters (the median text shape) of 20 to 30 pixels: smaller ones
 // are read larger, as if in the middle of that.
 constexpr int SmallLetterHeight = 20;
@@ -69,6 +73,11 @@ constexpr int GoodBinaryLetterHeight = 22;
 // Letters under this many pixels are a coarse scan's, whose faint strokes our binarisation loses:
 // read larger whether in grey or not.
 constexpr int CoarseLetterHeight = 14;
+// A black-and-white page's letters under this many pixels (10-point print at 150 dpi and less) have
+// strokes a pixel or two wide, which the recogniser misreads at their own size where we took
+// anything out or turned the page: such a page is read larger. At 14 pixels a 150-dpi invoice,
+// read sheared at its own size, lost its amounts and codes on one page in two.
+constexpr int CoarseBinaryLetterHeight = 16;
 // A page fewer letter heights wide than this is a strip of one column (a till receipt of 40
 // characters is about 35; an A4 page about 90).
 constexpr int NarrowInLetters = 55;
@@ -371,22 +380,34 @@ CPix rotate(PIX* pix, double degrees)
 
 // A black-and-white page turned straight by shearing has its rows and columns shifted a pixel
 // at a time: in a coarse scan's letters of one-pixel strokes a step runs through a letter and
-// turns it into another ("long" read "tong", "per" "pet"). Enlarged in grey first and then
-// turned, `asGiven` (the page as given, in square pixels) comes out as the working page
-// `enlarge` times larger, its strokes whole and their edges smooth, the analysis' removals
-// (`binary` against `text`) made paper on it. `asGiven` is 1-bit, or 8-bit where its pixels
-// were made square.
-CPix turnedLarger(PIX* asGiven, int turns, double skew, double enlarge, PIX* binary, PIX* text, PIX* specks)
+// turns it into another ("long" read "tong", "per" "pet"). Enlarged in grey first (with
+// `enlarge` above 1) and then turned, `asGiven` (the page as given, in square pixels; 1-bit, or
+// 8-bit where its pixels were made square) comes out as the working page `enlarge` times larger
+// in grey, its strokes whole and their edges smooth.
+CPix turnedInGrey(PIX* asGiven, int turns, double skew, double enlarge)
 {
     CPix page(pixGetDepth(asGiven) == 1 ? Checked(pixConvert1To8(nullptr, asGiven, 255, 0)) : Checked(pixClone(asGiven)));
     if (turns)
         page = CPix(Checked(pixRotateOrth(page.get(), turns)));
     CheckAnalysisCancel();
+    if (enlarge > 1.0) {
+        const float f = static_cast<float>(enlarge);
+        page = CPix(Checked(pixScaleGrayLI(page.get(), f, f)));
+        CheckAnalysisCancel();
+    }
+    if (skew != 0.0) {
+        page = rotate(page.get(), skew);
+        CheckAnalysisCancel();
+    }
+    return page;
+}
+
+// The page as given turned and enlarged as by turnedInGrey, the analysis' removals (`binary`
+// against `text`) made paper on it.
+CPix turnedLarger(PIX* asGiven, int turns, double skew, double enlarge, PIX* binary, PIX* text, PIX* specks)
+{
+    CPix page = turnedInGrey(asGiven, turns, skew, enlarge);
     const float f = static_cast<float>(enlarge);
-    page = CPix(Checked(pixScaleGrayLI(page.get(), f, f)));
-    CheckAnalysisCancel();
-    page = rotate(page.get(), skew);
-    CheckAnalysisCancel();
     const CPix removed(Checked(pixScaleBinary(removedForRecognizer(binary, text, specks).get(), f, f)));
     // The two scalings may round a pixel apart.
     CPix sized(Checked(pixCreate(pixGetWidth(page.get()), pixGetHeight(page.get()), 1)));
@@ -792,18 +813,19 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Small or coarse print is read larger, at the letter size the recogniser reads best. Read
         // at its own size, a receipt turned straight in grey, its pixels blended from their
         // neighbours, also lost the narrow blanks between words ("1x 40.47" for "1 x 40.47").
-        // A black-and-white page read larger that was turned straight is read off the page as
-        // given, enlarged in grey before it is turned (turned first, its letters carry the shear's
-        // steps), and so as large as a grey page is read.
+        // A black-and-white page of coarse letters is read off the page as given, enlarged in grey
+        // before it is turned (turned first, its letters carry the shear's steps), and so as large
+        // as a grey page is read.
         const double binaryScale = RuleOn(TAnalysisRule::SmallPrint) ? SmallPrintScale(letterHeight, smallInGrey) : 1.0;
-        const bool turnedLarge = binaryPage && frames.Skew != 0.0 && binaryScale > 1.0;
-        const double enlarge = turnedLarge ? GreyPrintScale(letterHeight) : binaryScale;
+        const bool coarseBinary = binaryPage && RuleOn(TAnalysisRule::SmallPrint) && letterHeight > 0
+            && letterHeight < CoarseBinaryLetterHeight;
+        const double enlarge = coarseBinary ? GreyPrintScale(letterHeight) : binaryScale;
         CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get())
-            : turnedLarge        ? turnedLarger(source.get(), frames.Turns, frames.Skew, enlarge, binary.get(), text.get(), specks.get())
+            : coarseBinary       ? turnedLarger(source.get(), frames.Turns, frames.Skew, enlarge, binary.get(), text.get(), specks.get())
                                  : CPix(pixClone(text.get()));
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
             [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge,
-            oneColumn ? TLineLayout::OneColumn : TLineLayout::Columns, turnedLarge);
+            oneColumn ? TLineLayout::OneColumn : TLineLayout::Columns, coarseBinary);
         // A strip shaded along its side, where the recogniser's threshold made the shade a band
         // down the page that swallowed the print beside it, is read again with the shade lifted.
         // Only then: a shade it read past, lifted, changes the reading of every line as a coin
@@ -820,7 +842,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // where nothing was read apart, rows cost as much as they mend.
         if (oneColumn && LinesReadSideBySide(recognized.Lines))
             recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, enlarge, TLineLayout::Rows, turnedLarge);
+                [&steps](int) { return steps.Ask(90); }, enlarge, TLineLayout::Rows, coarseBinary);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
         if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {
@@ -925,9 +947,17 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // A page read enlarged, or a coarse scan's or a strip's grey, already cost well more than
         // one whole reading as given, which weighs every line; the others (a page printed dark,
         // read in its grey at its own size, among them) read only their doubtful lines again.
-        if (RuleOn(TAnalysisRule::RecognizersFloor))
-            KeepTheRecognizersReading(grey ? grey.get() : binary.get(), components, notText, area, resolution, languages,
-                request.RecognitionMode, enlarge > 1.0 || smallInGrey, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+        // Of a coarse black-and-white page turned straight, the page as the recogniser alone reads
+        // it is the page as given turned in grey: our sheared page carries the shear's steps
+        // through the letters, and read off it the floor kept words the recogniser alone reads
+        // right as misread. Only where the steps are many (see MinSkewToTurnInGrey).
+        if (RuleOn(TAnalysisRule::RecognizersFloor)) {
+            const CPix asGiven = coarseBinary && !grey && std::fabs(frames.Skew) >= MinSkewToTurnInGrey
+                ? turnedInGrey(source.get(), frames.Turns, frames.Skew, 1.0)
+                : CPix(pixClone(grey ? grey.get() : binary.get()));
+            KeepTheRecognizersReading(asGiven.get(), components, notText, area, resolution, languages, request.RecognitionMode,
+                enlarge > 1.0 || smallInGrey, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+        }
         // The digits printed by a decoded bar code are its data, whatever either reading made of them.
         if (RuleOn(TAnalysisRule::BarcodeDigits))
             GiveBarcodeDigitsTheirData(result.Words, result.Lines, barcodes);

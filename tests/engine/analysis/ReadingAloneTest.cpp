@@ -955,18 +955,14 @@ TEST(ReadingAlone, ADigitOfAFramedValueReadAgainAsAnotherNeedsACertainReading)
     EXPECT_EQ(wordsIn(ours)[printed], 1) << printed;
 }
 
-TEST(ReadingAlone, ASkewedCoarseBlackAndWhitePageLosesNoWordsToTheShearsSteps)
+// The printed words of black-and-white office pages `variants` that the recogniser alone reads
+// right and the analysis does not, each as "variant word".
+std::vector<std::string> wordsLostOnBlackAndWhiteOfficePages(std::initializer_list<int> variants)
 {
-    // Office letters and invoices scanned askew at 100 and 120 dpi in black and white, read
-    // enlarged: turned straight by shearing before they were enlarged, their one-pixel strokes
-    // carried the shear's steps, and words the recogniser alone reads right off the page as given
-    // came out changed ("long" read "tong", "per" "pet", "Meridian" "Metidian", "Our" "Gur").
-    // A page's coin flips between two readings of unlike images remain (a word or two a page):
-    // the three pages are judged together.
     std::vector<std::string> lost;
-    for (const int variant : {96009, 96010, 96019}) {
+    for (const int variant : variants) {
         const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
-        ASSERT_EQ(office.Image->BitsPerPixel(), 1) << "office " << variant;
+        EXPECT_EQ(office.Image->BitsPerPixel(), 1) << "office " << variant;
         const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
         std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
         for (const PageGen::CTruthItem& item : office.Truth)
@@ -976,6 +972,37 @@ TEST(ReadingAlone, ASkewedCoarseBlackAndWhitePageLosesNoWordsToTheShearsSteps)
             if (std::min(n, ourWords[w]) < std::min(n, aloneWords[w]))
                 lost.push_back(std::to_string(variant) + " " + w);
     }
+    return lost;
+}
+
+TEST(ReadingAlone, ASkewedCoarseBlackAndWhitePageLosesNoWordsToTheShearsSteps)
+{
+    // Office letters and invoices scanned askew at 100 and 120 dpi in black and white, read
+    // enlarged: turned straight by shearing before they were enlarged, their one-pixel strokes
+    // carried the shear's steps, and words the recogniser alone reads right off the page as given
+    // came out changed ("long" read "tong", "per" "pet", "Meridian" "Metidian", "Our" "Gur").
+    // A page's coin flips between two readings of unlike images remain (a word or two a page):
+    // the three pages are judged together.
+    const std::vector<std::string> lost = wordsLostOnBlackAndWhiteOfficePages({96009, 96010, 96019});
     // Sheared, the three lost ten.
     EXPECT_LE(lost.size(), 7u) << ::testing::PrintToString(lost);
+}
+
+TEST(ReadingAlone, ABlackAndWhiteInvoiceAt150DpiKeepsItsAmountsAndCodes)
+{
+    // Invoices scanned askew at 150 dpi in black and white, letters of 14 pixels: read at their
+    // own size off our page turned straight by shearing, they lost amounts, codes and words the
+    // recogniser alone reads right ("179.00", "12.90", "C101001", "INVOICE"), nine on the two pages.
+    const std::vector<std::string> lost = wordsLostOnBlackAndWhiteOfficePages({96290, 96416});
+    EXPECT_LE(lost.size(), 2u) << ::testing::PrintToString(lost);
+}
+
+TEST(ReadingAlone, TheFloorOfASkewedCoarseBlackAndWhitePageReadsItWithoutTheShearsSteps)
+{
+    // Coarse black-and-white pages turned by half a degree and more: read again off our page
+    // turned straight by shearing, whose steps run through the letters, the floor kept a misread
+    // word where the recogniser alone, reading the page as given, reads it right: five on the
+    // three pages.
+    const std::vector<std::string> lost = wordsLostOnBlackAndWhiteOfficePages({96019, 96209, 96262});
+    EXPECT_LE(lost.size(), 1u) << ::testing::PrintToString(lost);
 }
