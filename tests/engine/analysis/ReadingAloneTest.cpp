@@ -1006,3 +1006,21 @@ TEST(ReadingAlone, TheFloorOfASkewedCoarseBlackAndWhitePageReadsItWithoutTheShea
     const std::vector<std::string> lost = wordsLostOnBlackAndWhiteOfficePages({96019, 96209, 96262});
     EXPECT_LE(lost.size(), 1u) << ::testing::PrintToString(lost);
 }
+
+TEST(ReadingAlone, TheFloorOfASkewedBlackAndWhiteFormReadsItWithoutTheShearsSteps)
+{
+    // Forms scanned askew at 200 dpi in black and white, read at their own size: their doubtful
+    // lines read again off our page turned straight by shearing kept "$1" for S1 and "apen" for
+    // open, where the recogniser alone, reading the page as given, reads them right.
+    for (const int variant : {97523, 97541}) {
+        const PageGen::CSamplePage form = PageGen::MakeFormPage(PageGen::FieldPageScan(variant, true), variant);
+        ASSERT_EQ(form.Image->BitsPerPixel(), 1) << "form " << variant;
+        const auto [ours, alone] = bothReadings(*form.Image, form.Resolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+        for (const PageGen::CTruthItem& item : form.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        for (const auto& [w, n] : printed)
+            EXPECT_GE(std::min(n, ourWords[w]), std::min(n, aloneWords[w])) << "form " << variant << ": " << w;
+    }
+}
