@@ -807,7 +807,9 @@ TEST(ReadingAlone, AQuantityJoinedToItsTimesSignIsPartedWhereItsInkStandsApart)
     // print every quantity apart from its sign ("2 x 39.13"): the analysis read some joined
     // ("2x 39.13"), a few where the recogniser alone reads them apart. On the first, faint print
     // lost a quantity's "1" to our black and white: the recogniser's boxes of its letters tell.
-    for (const int variant : {97010, 97017}) {
+    // The third, whose file states 72 dpi, had a quantity, its sign and its price read as one
+    // word ("2x19,31").
+    for (const int variant : {97010, 97017, 97019}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
         std::map<std::string, int> ourWords = wordsIn(ours), printed;
