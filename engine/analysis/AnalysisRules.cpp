@@ -14,8 +14,9 @@ std::atomic<unsigned> rulesOff{0};
 const std::vector<std::string>& AnalysisRuleNames()
 {
     static const std::vector<std::string> names = {"GreyPage", "SmallPrint", "NarrowPage", "InvertedWords", "PhrasesParted", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
-        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits", "RecognizersFloor", "SideShadows"};
-    static_assert(static_cast<int>(TAnalysisRule::Count) == 19);
+        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits", "RecognizersFloor", "SideShadows",
+        "QuantitySpaces"};
+    static_assert(static_cast<int>(TAnalysisRule::Count) == 20);
     return names;
 }
 

@@ -29,6 +29,7 @@ enum class TAnalysisRule {
     BarcodeDigits,     // the digits printed by a decoded bar code given its data
     RecognizersFloor,  // doubtful lines read again as the recogniser alone sees the page, the more plausible kept
     SideShadows,       // the shadow along a strip's side lifted from the grey the recogniser reads
+    QuantitySpaces,    // a quantity read joined to its times sign parted where its ink stands apart
     Count
 };
 

@@ -25,6 +25,7 @@
 #include "Median.h"
 #include "PixHandle.h"
 #include "PixelLoops.h"
+#include "QuantitySpaces.h"
 #include "SplitSteps.h"
 #include "StrayPhrases.h"
 #include "SmallNumbersReadAgain.h"
@@ -959,6 +960,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             KeepTheRecognizersReading(asGiven.get(), components, notText, area, resolution, languages, request.RecognitionMode,
                 enlarge > 1.0 || smallInGrey, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
         }
+        // A quantity read joined to its times sign ("2x 33.14") is parted where the ink shows the
+        // word space printed between them: whichever reading the floor kept, neither tells.
+        if (RuleOn(TAnalysisRule::QuantitySpaces))
+            PartQuantitiesFromTheirTimes(result.Words, result.Lines, components);
         // The digits printed by a decoded bar code are its data, whatever either reading made of them.
         if (RuleOn(TAnalysisRule::BarcodeDigits))
             GiveBarcodeDigitsTheirData(result.Words, result.Lines, barcodes);

@@ -43,6 +43,52 @@ int countInk(PIX* binary, const TObj::CRect& r)
     return count;
 }
 
+// The box of what is left of `box` of `binary` opened by a square `brick` pixels wide: a solid
+// area without the strokes and rules that run off it; empty where none is left.
+TObj::CRect solidCore(PIX* binary, const TObj::CRect& box, int brick)
+{
+    BOX* b = boxCreate(box.left, box.top, box.Width(), box.Height());
+    CPix part(pixClipRectangle(binary, b, nullptr));
+    boxDestroy(&b);
+    if (!part)
+        return {};
+    CPix opened(Checked(pixOpenBrick(nullptr, part.get(), brick, brick)));
+    BOX* core = nullptr;
+    if (pixClipToForeground(opened.get(), nullptr, &core) != 0 || !core)
+        return {};
+    l_int32 x = 0, y = 0, w = 0, h = 0;
+    boxGetGeometry(core, &x, &y, &w, &h);
+    boxDestroy(&core);
+    return TObj::CRect(box.left + x, box.top + y, box.left + x + w, box.top + y + h);
+}
+
+// Whether `box` of `binary` holds a dark ground of inverted print, with rules running off its
+// sides (a receipt's banner between two rules): counted over the rules' box its ink is a
+// picture's, but without strokes thinner than a quarter of a letter (`letterHeight`), what is left
+// is as dense as a ground whose letters are paper, one to four letters tall, as tall as the box,
+// and beside it lie only such strokes.
+bool invertedGround(PIX* binary, const TObj::CRect& box, int letterHeight)
+{
+    if (letterHeight <= 0)
+        return false;
+    const int thin = std::max(3, letterHeight / 4);
+    const TObj::CRect core = solidCore(binary, box, thin);
+    // A ground holds a line or a few of letters: a dark band less than a letter tall (the torn
+    // edge of a sheet on a dark bed) holds none.
+    if (core.IsRectEmpty() || core.Height() < letterHeight || core.Height() > 4 * letterHeight)
+        return false;
+    // The rules run off its sides only, each no thicker than a stroke: above and below it lies
+    // nothing, and beside it no more ink than such a rule a column.
+    const int sides = box.Width() - core.Width();
+    if (core.top - box.top > thin || box.bottom - core.bottom > thin || sides <= 0
+        || countInk(binary, TObj::CRect(box.left, box.top, core.left, box.bottom))
+                + countInk(binary, TObj::CRect(core.right, box.top, box.right, box.bottom))
+            > sides * thin)
+        return false;
+    const double density = static_cast<double>(countInk(binary, core)) / (static_cast<double>(core.Width()) * core.Height());
+    return density > 0.55 && density < 0.97;
+}
+
 TObj::CRect rectOf(BOXA* boxa, int i)
 {
     l_int32 x, y, w, h;
@@ -859,30 +905,11 @@ CPix FindPictureMask(PIX* binary, int resolution)
 std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, int resolution)
 {
     std::vector<CAnalysisComponent> components;
-    std::vector<TObj::CRect> pictures;
-    if (pictureMask) {
-        CBoxa areas(pixConnCompBB(pictureMask, 8));
-        for (int i = 0; areas && i < boxaGetCount(areas.get()); i++) {
-            const TObj::CRect box = rectOf(areas.get(), i);
-            // A solid dark area is inverted print, not a halftone: its parts are classed below.
-            const int ink = countInk(binary, box);
-            if (ink > box.Width() * box.Height() * 0.7)
-                continue;
-            pictures.push_back(box);
-            CAnalysisComponent picture;
-            picture.Box = box;
-            picture.Class = IOC_Picture;
-            picture.Ink = ink;
-            components.push_back(picture);
-        }
-    }
     // Boxes only: a page holds thousands of components, and an image of each costs more than
     // counting ink inside its box.
     CheckAnalysisCancel();
     CBoxa boxes(pixConnCompBB(binary, 8));
-    if (!boxes)
-        return components;
-    const int count = boxaGetCount(boxes.get());
+    const int count = boxes ? boxaGetCount(boxes.get()) : 0;
     auto large = [resolution](const TObj::CRect& box) {
         const int wd = dots(box.Width(), resolution), hd = dots(box.Height(), resolution);
         return hd > 150 || wd > 400 || static_cast<long>(wd) * hd > 150L * 150L;
@@ -897,6 +924,26 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
             heights.push_back(box.Height());
     }
     const int letterHeight = heights.size() >= 20 ? MedianOf(std::move(heights)) : 0;
+    std::vector<TObj::CRect> pictures;
+    if (pictureMask) {
+        CBoxa areas(pixConnCompBB(pictureMask, 8));
+        for (int i = 0; areas && i < boxaGetCount(areas.get()); i++) {
+            const TObj::CRect box = rectOf(areas.get(), i);
+            // A solid dark area is inverted print, not a halftone, and so is a banner's ground
+            // between rules: its parts are classed below.
+            const int ink = countInk(binary, box);
+            if (ink > box.Width() * box.Height() * 0.7 || invertedGround(binary, box, letterHeight))
+                continue;
+            pictures.push_back(box);
+            CAnalysisComponent picture;
+            picture.Box = box;
+            picture.Class = IOC_Picture;
+            picture.Ink = ink;
+            components.push_back(picture);
+        }
+    }
+    if (!boxes)
+        return components;
     for (int i = 0; i < count; i++) {
         CheckAnalysisCancel();
         const TObj::CRect box = rectOf(boxes.get(), i);
@@ -919,9 +966,11 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
         // letter of large print, whatever its size in inches.
         const bool letter = letterHeight > 0 && box.Height() <= 3 * letterHeight && box.Width() <= 3 * letterHeight && density < 0.55;
         if (large(box) && !letter) {
-            // A dark area with light shapes in it is inverted print; anything else this big is
-            // a picture (logo, signature, stamp).
-            component.Class = density > 0.55 && density < 0.97 && hd < 400 ? IOC_Inverted : IOC_Picture;
+            // A dark area with light shapes in it is inverted print, and so is such a ground
+            // between rules running off its sides; anything else this big is a picture (logo,
+            // signature, stamp).
+            const bool ground = hd < 400 && ((density > 0.55 && density < 0.97) || invertedGround(binary, box, letterHeight));
+            component.Class = ground ? IOC_Inverted : IOC_Picture;
         } else if (hd >= 30 && hd <= 110 && aspect > 0.7 && aspect < 1.4 && isFramedBox(binary, box)) {
             component.Class = IOC_CheckMark;
         } else if ((hd <= 12 && wd <= 45) || (hd <= 20 && wd <= 8 && density > 0.5)) {

@@ -3,7 +3,8 @@
 // or beside an underline taken out is read apart, an amount's decimals read as a column of their own join it again, and
 // worn receipts and coarse scans read no worse than the recogniser alone reads them (a receipt
 // turned straight keeps its word spaces, the dark bed around a scanned one and the shadow along
-// its side hide none of its print, a skewed coarse black-and-white page is read free of the
+// its side hide none of its print, a quantity read joined to its times sign is parted where the
+// ink shows the space printed between them, a skewed coarse black-and-white page is read free of the
 // steps of its shearing); a word's box of no width holds no ink; the digits printed by a decoded bar code take
 // its data; a page printed dark, read in its grey, keeps the codes and quantities our black and
 // white thinned, a code read again apart at its hyphen is left to the floor, and a framed
@@ -27,6 +28,7 @@
 #include "FormLayout/PageAnalysis.h"
 #include "NoiseBesideWords.h"
 #include "PixHandle.h"
+#include "QuantitySpaces.h"
 #include "ReceiptPages.h"
 #include "StrayPhrases.h"
 #include "WordsReadAgain.h"
@@ -800,6 +802,50 @@ TEST(ReadingAlone, TheShadowAlongAReceiptsSideHidesNoneOfItsPrint)
                 printed[item.Text]++;
         for (const char* label : {"SUB", "TOTAL", "CASH", "CHANGE"})
             EXPECT_GE(ourWords[label], printed[label]) << "receipt " << variant << ": " << label;
+    }
+}
+
+TEST(ReadingAlone, AQuantityJoinedToItsTimesSignIsPartedWhereItsInkStandsApart)
+{
+    // The shapes of a quantity and its times sign, left to right, and the left of the price after
+    // them, as letter heights of 15 (monospace and proportional fonts, x small or capital).
+    struct CCase {
+        const char* What;
+        std::vector<TObj::CRect> Shapes;
+        int NextLeft;
+        bool Apart;
+        char16_t Sign;
+    };
+    const std::vector<CCase> cases = {
+        {"monospace, a space printed", {TObj::CRect(51, 0, 59, 15), TObj::CRect(72, 3, 83, 15)}, 95, true, u'x'},
+        {"proportional, a space printed", {TObj::CRect(42, 0, 52, 15), TObj::CRect(60, 3, 70, 15)}, 78, true, u'x'},
+        {"two digits, a capital sign", {TObj::CRect(40, 0, 48, 15), TObj::CRect(50, 0, 58, 15), TObj::CRect(70, 0, 80, 15)}, 92, true, u'X'},
+        {"monospace, printed tight", {TObj::CRect(51, 0, 57, 15), TObj::CRect(61, 0, 72, 15)}, 85, false, u'X'},
+        {"proportional, printed tight", {TObj::CRect(42, 0, 52, 15), TObj::CRect(54, 3, 63, 15)}, 71, false, u'x'},
+        {"blanks too narrow for a word space", {TObj::CRect(42, 0, 52, 15), TObj::CRect(55, 3, 64, 15)}, 68, false, u'x'},
+        {"the price read into the sign", {TObj::CRect(42, 0, 52, 15), TObj::CRect(60, 3, 70, 15)}, 66, false, u'x'},
+    };
+    for (const CCase& c : cases) {
+        EXPECT_EQ(TimesStandsApart(c.Shapes, c.NextLeft), c.Apart) << c.What;
+        EXPECT_EQ(TimesSign(c.Shapes), c.Sign) << c.What;
+    }
+
+    // Till receipts at 173 dpi in colour and 165 in grey, read in one column and enlarged, which
+    // print every quantity apart from its sign ("2 x 39.13"): the analysis read some joined
+    // ("2x 39.13"), a few where the recogniser alone reads them apart. On the first, faint print
+    // lost a quantity's "1" to our black and white: the recogniser's boxes of its letters tell.
+    // The third, whose file states 72 dpi, had a quantity, its sign and its price read as one
+    // word ("2x19,31").
+    for (const int variant : {97010, 97017, 97019}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), printed;
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        ASSERT_GE(printed["x"], 4) << "receipt " << variant << " prints few quantities";
+        for (const std::string quantity : {"x", "1", "2", "3"})
+            EXPECT_GE(ourWords[quantity], printed[quantity]) << "receipt " << variant << ": " << quantity;
     }
 }
 

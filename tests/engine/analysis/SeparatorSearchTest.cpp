@@ -5,8 +5,9 @@
 // only; the dark bed a sheet was scanned on told from print (print touching it, a dark ground
 // with letters on it, a solid block within the page and strokes running off the edge are none of
 // it); large print, as large as a picture at the resolution a file states, told from pictures by
-// the page's own letters; and the shadow along a strip's side lifted to its paper's grey, where a
-// dark bed or a grey band within the page is no shadow.
+// the page's own letters, and a banner's dark ground between rules from both; and the shadow
+// along a strip's side lifted to its paper's grey, where a dark bed or a grey band within the
+// page is no shadow.
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
@@ -242,6 +243,12 @@ TEST(PictureShapes, PrintAsLargeAsAPictureIsToldFromOneByThePagesLetters)
         paint(page.get(), 100, y, 400, y + 2);
     paint(page.get(), 100, 250, 103, 550), paint(page.get(), 397, 250, 400, 550);
     paint(page.get(), 600, 300, 1300, 330);
+    // A receipt's banner: a dark ground with letters of paper, between two thin rules that run
+    // off its sides; over the rules' box its ink is a picture's.
+    paint(page.get(), 700, 450, 1100, 500);
+    for (int i = 0; i < 9; i++)
+        paint(page.get(), 720 + 40 * i, 460, 740 + 40 * i, 490, PIX_CLR);
+    paint(page.get(), 520, 474, 700, 477), paint(page.get(), 1100, 474, 1280, 477);
     struct CCase {
         const char* What;
         TObj::CPoint At;
@@ -251,16 +258,21 @@ TEST(PictureShapes, PrintAsLargeAsAPictureIsToldFromOneByThePagesLetters)
         {"a heading's letter", TObj::CPoint(702, 150), IOC_Text},
         {"a hatched picture", TObj::CPoint(250, 252), IOC_Picture},
         {"a solid bar", TObj::CPoint(900, 315), IOC_Picture},
+        {"a banner between rules", TObj::CPoint(705, 455), IOC_Inverted},
     };
-    for (const int resolution : {300, 72}) {
-        const std::vector<CAnalysisComponent> components = FindComponents(page.get(), nullptr, resolution);
-        for (const CCase& c : cases) {
-            const auto found = std::find_if(components.begin(), components.end(),
-                [&c](const CAnalysisComponent& k) { return k.Box.PtInRect(c.At); });
-            ASSERT_NE(found, components.end()) << c.What;
-            EXPECT_EQ(found->Class, c.Class) << c.What << " at " << resolution << " dpi";
+    // The hatched picture and the banner also as the halftone search may take them.
+    const CPix halftone(pixCreate(1400, 700, 1));
+    paint(halftone.get(), 100, 250, 400, 550), paint(halftone.get(), 520, 450, 1280, 500);
+    for (const PIX* mask : {static_cast<PIX*>(nullptr), halftone.get()})
+        for (const int resolution : {300, 72}) {
+            const std::vector<CAnalysisComponent> components = FindComponents(page.get(), const_cast<PIX*>(mask), resolution);
+            for (const CCase& c : cases) {
+                const auto found = std::find_if(components.begin(), components.end(),
+                    [&c](const CAnalysisComponent& k) { return k.Box.PtInRect(c.At); });
+                ASSERT_NE(found, components.end()) << c.What;
+                EXPECT_EQ(found->Class, c.Class) << c.What << " at " << resolution << " dpi" << (mask ? ", among halftones" : "");
+            }
         }
-    }
 }
 
 TEST(SideShadows, AreLiftedToThePapersGreyWhereAStripIsShadedAlongItsSide)
