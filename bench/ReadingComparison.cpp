@@ -3,7 +3,7 @@
 // against what was printed.
 //
 //   compare_readings [--kind invoice|letter|form|styled|boxed|receipt|office] [--first N] [--pages N]
-//                    [--rules-off NAME,...] [--dpi N] [--measure-rules] [--verbose] [page files ...]
+//                    [--rules-off NAME,...] [--dpi N] [--measure-rules] [--verbose] [--why] [page files ...]
 //
 // Generated pages (--kind, variants first .. first + pages - 1, scanned by turns at 200 and 300 dpi,
 // grey, colour and black and white, with skew and noise) are judged against their printed words,
@@ -21,6 +21,11 @@
 // --measure-rules reads every page again with each rule that is on turned off, one at a time, and
 // gives for each rule the printed words and values read right only with it (gained) and only
 // without it (lost), and on how many pages.
+// --why gives, under each page, every word lost where the recogniser alone read it, with how the
+// floor (rule RecognizersFloor) came to lose it: never weighed, weighed where its second reading
+// read the word wrong too, or weighed with the word read right and our reading kept by a test or
+// a tie; then each weighing of that place (the line, both readings, the test, the third reading's
+// vote, the reading kept). The summary counts the lost words by how.
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
@@ -31,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +47,7 @@
 #include "FormLayout/PageAnalysis.h"
 #include "FormPages.h"
 #include "PixHandle.h"
+#include "ReadingFloor.h"
 #include "ReceiptPages.h"
 #include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
@@ -213,13 +220,97 @@ void tally(const std::vector<std::string>& printed, const std::map<std::string, 
     t.PagesLosing += lostHere > 0;
 }
 
-CReading analysed(const CPage& page, const FormLayout::IPageAnalyzer& analyzer)
+// `words`, where given, receives the analysis' words with their boxes.
+CReading analysed(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, std::vector<FormLayout::CAnalysisWord>* words = nullptr)
 {
     FormLayout::CPageAnalysisRequest request;
     request.Extract2DBarcodes = true;
     const TObj::CPtr<Image::CBitmap> bitmap = FormLayout::BitmapOf(page.Pix.get());
     const FormLayout::CPageAnalysis analysis = analyzer.Analyze(*bitmap, page.Resolution, page.Resolution, request, nullptr);
+    if (words != nullptr)
+        *words = analysis.Words;
     return readingOf(analysis.Words, analysis.Lines);
+}
+
+// How the floor came to lose words, over all pages, for --why.
+using CWhyCounts = std::map<std::string, int>;
+
+std::string textOf(const std::vector<FormLayout::CAnalysisWord>& words)
+{
+    std::string text;
+    for (const FormLayout::CAnalysisWord& w : words)
+        text += (text.empty() ? "" : " ") + w.Text.ToUtf8();
+    return "\"" + text + "\"";
+}
+
+const char* nameOf(FormLayout::TWeighed weighed)
+{
+    switch (weighed) {
+    case FormLayout::TWeighed::Ours: return "ours";
+    case FormLayout::TWeighed::Theirs: return "theirs";
+    case FormLayout::TWeighed::TieOurs: return "tie, ours";
+    case FormLayout::TWeighed::TieTheirs: return "tie, theirs";
+    }
+    return "";
+}
+
+// For every printed word the recogniser alone read right (`alone`, in its pixels) where the
+// analysis read it nowhere there (`ours`, in dots), the floor's decisions at its place.
+void explainLosses(const std::map<std::string, int>& oursRight,
+    const std::map<std::string, int>& aloneRight, const std::vector<FormLayout::CAnalysisWord>& alone, int resolution,
+    const std::vector<FormLayout::CAnalysisWord>& ours, const FormLayout::CFloorTrace& trace, CWhyCounts& counts)
+{
+    std::map<std::string, int> lostWords;
+    for (const auto& [word, n] : aloneRight) {
+        const auto found = oursRight.find(word);
+        if (n > (found == oursRight.end() ? 0 : found->second))
+            lostWords[word] = n;
+    }
+    TObj::CRect overlap;
+    for (const FormLayout::CAnalysisWord& a : alone) {
+        const std::string text = a.Text.ToUtf8();
+        if (!lostWords.contains(text))
+            continue;
+        const TObj::CRect box(FormLayout::PixelsToDots(a.Box.left, resolution), FormLayout::PixelsToDots(a.Box.top, resolution),
+            FormLayout::PixelsToDots(a.Box.right, resolution), FormLayout::PixelsToDots(a.Box.bottom, resolution));
+        auto readThere = [&](const FormLayout::CAnalysisWord& o) { return o.Text == a.Text && overlap.IntersectRect(o.Box, box); };
+        if (std::any_of(ours.begin(), ours.end(), readThere))
+            continue;
+        std::vector<const FormLayout::CFloorWeighing*> there;
+        for (const FormLayout::CFloorWeighing& w : trace.Weighings)
+            if (overlap.IntersectRect(w.Box, box))
+                there.push_back(&w);
+        // The last weighing whose second reading read the word decides how it was lost.
+        const FormLayout::CFloorWeighing* readRight = nullptr;
+        for (const FormLayout::CFloorWeighing* w : there)
+            if (std::any_of(w->Theirs.begin(), w->Theirs.end(), [&](const FormLayout::CAnalysisWord& t) { return t.Text == a.Text; }))
+                readRight = w;
+        std::string how;
+        if (readRight != nullptr) {
+            const bool tie = readRight->Weighed == FormLayout::TWeighed::TieOurs || readRight->Weighed == FormLayout::TWeighed::TieTheirs;
+            how = readRight->TheirsKept ? "kept theirs, lost after"
+                : tie                   ? std::string(readRight->Voted && readRight->Side == FormLayout::TWeighed::Ours ? "vote" : "tie")
+                        + " picked ours (" + readRight->Test + ")"
+                                        : std::string("test for ours: ") + readRight->Test;
+        } else if (!there.empty()) {
+            how = "weighed, read wrong again";
+        } else {
+            const TObj::CPoint centre = box.CenterPoint();
+            const bool again =
+                std::any_of(trace.ReadAgain.begin(), trace.ReadAgain.end(), [&](const TObj::CRect& r) { return r.PtInRect(centre); });
+            how = again ? "read again, never weighed" : "never weighed";
+        }
+        counts[how]++;
+        std::printf("    why \"%s\" at %d,%d: %s\n", text.c_str(), box.left, box.top, how.c_str());
+        for (const FormLayout::CFloorWeighing* w : there) {
+            std::printf("      %s line \"%s\": ours %s theirs %s -> %s by %s", w->Whole ? "whole" : "crop", w->Line.ToUtf8().c_str(),
+                textOf(w->Ours).c_str(), textOf(w->Theirs).c_str(), nameOf(w->Weighed), w->Test);
+            if (w->Voted)
+                std::printf("; third %s sides %s", textOf(w->Third).c_str(),
+                    w->Side == FormLayout::TWeighed::TieOurs ? "with neither" : nameOf(w->Side));
+            std::printf("; kept %s\n", w->TheirsKept ? "theirs" : "ours");
+        }
+    }
 }
 
 // What one rule gains and loses: the printed words (and values) read right with it and not
@@ -281,10 +372,14 @@ struct CCompared {
     std::vector<std::string> Printed;
 };
 
-CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, bool verbose, CTotals& totals)
+CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, bool verbose, CWhyCounts* why, CTotals& totals)
 {
     FormLayout::CPageAnalysisRequest request;
-    const CReading ours = analysed(page, analyzer);
+    std::vector<FormLayout::CAnalysisWord> oursWords;
+    std::optional<FormLayout::CFloorTrace> trace;
+    if (why != nullptr)
+        trace.emplace();
+    const CReading ours = analysed(page, analyzer, &oursWords);
 
     std::vector<TObj::CUnicodeString> warnings;
     const FormLayout::CRecognizedText alone = FormLayout::RecognizeText(page.Pix.get(), page.Resolution,
@@ -325,6 +420,8 @@ CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, 
             std::printf("    alone:%s\n", read.c_str());
         }
     }
+    if (why != nullptr)
+        explainLosses(wordsRight(printed, ours), wordsRight(printed, theirs), alone.Words, page.Resolution, oursWords, *trace, *why);
     return {ours, printed};
 }
 
@@ -368,7 +465,7 @@ int main(int argc, char** argv)
 {
     std::string kind;
     int first = 30000, pages = 10, dpi = 0;
-    bool verbose = false, measure = false;
+    bool verbose = false, measure = false, why = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--kind") && i + 1 < argc)
@@ -386,13 +483,15 @@ int main(int argc, char** argv)
             }
         } else if (!std::strcmp(argv[i], "--verbose"))
             verbose = true;
+        else if (!std::strcmp(argv[i], "--why"))
+            why = true;
         else if (!std::strcmp(argv[i], "--measure-rules"))
             measure = true;
         else if (argv[i][0] != '-')
             files.push_back(argv[i]);
         else {
             std::fprintf(stderr, "usage: compare_readings [--kind KIND --first N --pages N] [--rules-off NAME,...] [--dpi N] "
-                                 "[--measure-rules] [--verbose] [page files ...]\n");
+                                 "[--measure-rules] [--verbose] [--why] [page files ...]\n");
             return 2;
         }
     }
@@ -401,8 +500,9 @@ int main(int argc, char** argv)
     auto analyzer = TObj::CreateObject<FormLayout::IPageAnalyzer>(FormLayout::ON_PageAnalyzer);
     CTotals totals;
     std::vector<CRuleTally> rules(FormLayout::AnalysisRuleNames().size());
+    CWhyCounts whyCounts;
     auto judge = [&](const CPage& page) {
-        const CCompared compared = compare(page, *analyzer, verbose, totals);
+        const CCompared compared = compare(page, *analyzer, verbose, why ? &whyCounts : nullptr, totals);
         if (measure)
             measureRules(page, *analyzer, compared.Ours, compared.Printed, rules);
     };
@@ -450,6 +550,11 @@ int main(int argc, char** argv)
     std::printf("pages %d\n", totals.Pages);
     report("words", totals.Words, totals.Pages);
     report("values", totals.Values, totals.Pages);
+    if (why) {
+        std::printf("words lost, by how the floor lost them:\n");
+        for (const auto& [how, n] : whyCounts)
+            std::printf("  %5d  %s\n", n, how.c_str());
+    }
     if (measure) {
         std::printf("rule (words and values)  gained  lost  pages gaining  pages losing\n");
         for (size_t i = 0; i < rules.size(); i++) {

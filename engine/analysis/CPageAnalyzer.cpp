@@ -946,6 +946,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     };
     mapBoxes(result.Words, toResult);
     mapBoxes(result.Lines, toResult);
+    if (CFloorTrace* trace = CFloorTrace::Current())
+        MapFloorTrace(*trace, toResult);
     mapBoxes(separators, toResult);
     for (CAnalysisSeparator& s : separators)
         s.Thickness = PixelsToDots(s.Thickness, resolution);

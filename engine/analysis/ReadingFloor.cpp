@@ -241,7 +241,37 @@ std::vector<std::vector<CAnalysisWord>> wordsOverLines(const std::vector<CAnalys
     return over;
 }
 
+thread_local CFloorTrace* t_trace = nullptr;
+
 } // namespace
+
+CFloorTrace::CFloorTrace() : m_previous(t_trace)
+{
+    t_trace = this;
+}
+
+CFloorTrace::~CFloorTrace()
+{
+    t_trace = m_previous;
+}
+
+CFloorTrace* CFloorTrace::Current()
+{
+    return t_trace;
+}
+
+void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TObj::CRect&)>& map)
+{
+    for (TObj::CRect& crop : trace.ReadAgain)
+        crop = map(crop);
+    for (CFloorWeighing& weighing : trace.Weighings) {
+        weighing.LineBox = map(weighing.LineBox);
+        weighing.Box = map(weighing.Box);
+        for (std::vector<CAnalysisWord>* words : {&weighing.Ours, &weighing.Theirs, &weighing.Third})
+            for (CAnalysisWord& w : *words)
+                w.Box = map(w.Box);
+    }
+}
 
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
 {
@@ -376,16 +406,21 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
 }
 
 TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
-    const CPlaceContext& place)
+    const CPlaceContext& place, const char** test)
 {
+    auto decided = [test](const char* name, TWeighed weighed) {
+        if (test != nullptr)
+            *test = name;
+        return weighed;
+    };
     if (theirs.empty() || joined(ours) == joined(theirs))
-        return TWeighed::Ours;
+        return decided("alike", TWeighed::Ours);
     // An item line's amount is its quantity times its price: a reading that makes the sum hold
     // read its digits as printed, and one that breaks a sum that held misread them.
     const TItemSum sumOurs = ItemSum(place.OursLine.empty() ? ours : place.OursLine),
                   sumTheirs = ItemSum(place.TheirsLine.empty() ? theirs : place.TheirsLine);
     if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
-        return sumTheirs == TItemSum::Holds ? TWeighed::Theirs : TWeighed::Ours;
+        return decided("ItemSum", sumTheirs == TItemSum::Holds ? TWeighed::Theirs : TWeighed::Ours);
     // A word the page reads elsewhere too is no misreading: a name or a term repeats. The page's
     // reading holds our words here: elsewhere is beyond them.
     auto readElsewhere = [&](const CAnalysisWord& w) {
@@ -407,17 +442,17 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; });
     };
     if (doubtful(theirs) != doubtful(ours))
-        return doubtful(theirs) < doubtful(ours) ? TWeighed::Theirs : TWeighed::Ours;
+        return decided("doubtful", doubtful(theirs) < doubtful(ours) ? TWeighed::Theirs : TWeighed::Ours);
     if (whole(theirs) != whole(ours))
-        return whole(theirs) > whole(ours) ? TWeighed::Theirs : TWeighed::Ours;
+        return decided("whole", whole(theirs) > whole(ours) ? TWeighed::Theirs : TWeighed::Ours);
     // An amount cut short reads one decimal where amounts print two ("RM33.7" for RM33.72).
     auto cut = [](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return oneDecimal(w.Text); });
     };
     if (cut(theirs) != cut(ours))
-        return cut(theirs) < cut(ours) ? TWeighed::Theirs : TWeighed::Ours;
+        return decided("cut", cut(theirs) < cut(ours) ? TWeighed::Theirs : TWeighed::Ours);
     if (dictionary(theirs) != dictionary(ours))
-        return dictionary(theirs) > dictionary(ours) ? TWeighed::Theirs : TWeighed::Ours;
+        return decided("dictionary", dictionary(theirs) > dictionary(ours) ? TWeighed::Theirs : TWeighed::Ours);
     // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
     // count of letters apart from the letter shapes the ink holds there. Letters touching or
     // broken make that count unsure: it takes the recogniser's reading, and never holds ours
@@ -434,10 +469,12 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     }
     auto known = [&](const std::vector<CAnalysisWord>& words) { return std::count_if(words.begin(), words.end(), readElsewhere); };
     if (!shapesTheirs && known(theirs) != known(ours))
-        return known(theirs) > known(ours) ? TWeighed::Theirs : TWeighed::Ours;
+        return decided("known", known(theirs) > known(ours) ? TWeighed::Theirs : TWeighed::Ours);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
-    return shapesTheirs || mean(theirs) >= mean(ours) + SurerBy ? TWeighed::TieTheirs : TWeighed::TieOurs;
+    return shapesTheirs ? decided("shapes", TWeighed::TieTheirs)
+        : mean(theirs) >= mean(ours) + SurerBy ? decided("surer", TWeighed::TieTheirs)
+                                               : decided("tie", TWeighed::TieOurs);
 }
 
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
@@ -622,6 +659,13 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         return;
     CheckAnalysisCancel();
     const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(asGiven, crops, resolution, languages, recognitionMode, progress);
+    CFloorTrace* const trace = CFloorTrace::Current();
+    if (trace != nullptr) {
+        trace->ReadWhole = readWhole;
+        trace->ReadAgain.insert(trace->ReadAgain.end(), crops.begin(), crops.begin() + static_cast<std::ptrdiff_t>(doubtful.size()));
+    }
+    // Whether the words weighed now are the whole reading's, for the trace.
+    bool weighingWhole = false;
 
     auto usable = [&notText](const CAnalysisWord& w) {
         const TObj::CPoint centre((w.Box.left + w.Box.right) / 2, (w.Box.top + w.Box.bottom) / 2);
@@ -647,12 +691,14 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         size_t Line = 0;
         std::vector<CAnalysisWord> Ours, Theirs, TheirsKept;
         bool TheirsTaken = false;
+        size_t Traced = SIZE_MAX;   // its place in the trace
     };
     std::vector<CTie> ties;
     // Line `l`'s words within `crop` weighed against `theirs`, the second reading's words over its
     // band there, group by group of words that overlap.
     auto settle = [&](size_t l, const std::vector<CAnalysisWord>& theirs, const TObj::CRect& crop) {
         const TObj::CRect& band = lines[l].Box;
+        const TObj::CUnicodeString lineRead = trace != nullptr ? joined(lineWords[l]) : TObj::CUnicodeString();
         // The line's words outside the stretch read again stay as they are.
         std::vector<CAnalysisWord> ours, outside;
         for (CAnalysisWord& w : lineWords[l]) {
@@ -700,13 +746,29 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                     done[j] = 1;
                     (j < n ? a : b).push_back(j < n ? ours[j] : theirs[j - n]);
                 }
+            // The place as the trace holds it.
+            auto traced = [&](TWeighed weighed, const char* test, bool theirsKept) {
+                CFloorWeighing weighing{weighingWhole, band, {}, lineRead, a, b, weighed, test};
+                weighing.TheirsKept = theirsKept;
+                for (const std::vector<CAnalysisWord>* side : {&a, &b})
+                    for (const CAnalysisWord& w : *side)
+                        weighing.Box = weighing.Box.IsRectEmpty() ? w.Box : (weighing.Box | w.Box);
+                trace->Weighings.push_back(std::move(weighing));
+                return trace->Weighings.size() - 1;
+            };
             if (a.empty()) {
+                const size_t before = kept.size();
                 std::copy_if(b.begin(), b.end(), std::back_inserter(kept), addable);
+                if (trace != nullptr)
+                    traced(TWeighed::Theirs, kept.size() > before ? "added" : "not added", kept.size() > before);
                 continue;
             }
-            const TWeighed weighed = WeighReadings(a, b, vocabulary, contextOf(a, b));
+            const char* test = "";
+            const TWeighed weighed = WeighReadings(a, b, vocabulary, contextOf(a, b), trace != nullptr ? &test : nullptr);
             CTie tie{l, a, b, b, weighed == TWeighed::Theirs || weighed == TWeighed::TieTheirs};
             std::erase_if(tie.TheirsKept, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
+            if (trace != nullptr)
+                tie.Traced = traced(weighed, test, tie.TheirsTaken);
             const std::vector<CAnalysisWord>& taken = tie.TheirsTaken ? tie.TheirsKept : a;
             kept.insert(kept.end(), taken.begin(), taken.end());
             if (weighed == TWeighed::TieOurs || weighed == TWeighed::TieTheirs)
@@ -767,10 +829,15 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             }
             std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
             const TWeighed side = ThirdReadingSides(tie.Ours, tie.Theirs, there);
-            if (side == TWeighed::TieOurs)
-                continue;
             const bool theirs = side == TWeighed::Theirs;
-            if (theirs == tie.TheirsTaken)
+            if (trace != nullptr && tie.Traced < trace->Weighings.size()) {
+                CFloorWeighing& weighing = trace->Weighings[tie.Traced];
+                weighing.Voted = true;
+                weighing.Third = there;
+                weighing.Side = side;
+                weighing.TheirsKept = side == TWeighed::TieOurs ? tie.TheirsTaken : theirs;
+            }
+            if (side == TWeighed::TieOurs || theirs == tie.TheirsTaken)
                 continue;
             const std::vector<CAnalysisWord>& was = tie.TheirsTaken ? tie.TheirsKept : tie.Ours;
             const std::vector<CAnalysisWord>& now = theirs ? tie.TheirsKept : tie.Ours;
@@ -810,6 +877,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         for (const std::vector<CAnalysisWord>& line : lineWords)
             now.insert(now.end(), line.begin(), line.end());
         vocabulary = CPageVocabulary(now, &dictionary);
+        weighingWhole = true;
         std::vector<TObj::CRect> lineCrops;
         for (const CAnalysisLine& line : lines)
             lineCrops.push_back(lineCrop(line, line.Box.left, line.Box.right));

@@ -82,8 +82,9 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
 // Theirs), or alike, where only the tie-breaks (the count of letter shapes, a reading clearly
 // surer) lean to one (TieOurs, TieTheirs) and a third reading is to decide.
 enum class TWeighed { Ours, Theirs, TieOurs, TieTheirs };
+// `test`, where given, is set to the name of the test that decided ("doubtful", "dictionary", ...).
 TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
-    const CPlaceContext& place = {});
+    const CPlaceContext& place = {}, const char** test = nullptr);
 
 // Which of two readings `ours` and `theirs` of a place a third reading `third` of it (off
 // another image) sides with: the one it reads the same, or else the one closer to it by letters
@@ -106,6 +107,47 @@ struct CDoubtfulPlace {
 // (both), or letter shapes of `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
+
+// What the floor decided at one place of a page: the line it lies on (as the analysis read it
+// before), the two readings of the place, the test that decided between them, the third reading
+// where one voted, and which reading the page kept. A place without our words is one where the
+// second reading found words the analysis has none of ("added" or "not added").
+struct CFloorWeighing {
+    bool Whole = false;        // weighed against the page's whole reading, not a crop's
+    TObj::CRect LineBox, Box;  // the line, and the place: both readings' words
+    TObj::CUnicodeString Line;
+    std::vector<CAnalysisWord> Ours, Theirs;
+    TWeighed Weighed = TWeighed::Ours;
+    const char* Test = "";
+    bool Voted = false;        // a third reading was asked for: `Third` and `Side`
+    std::vector<CAnalysisWord> Third;
+    TWeighed Side = TWeighed::TieOurs;
+    bool TheirsKept = false;
+};
+
+// A record of the floor's decisions on the page analysed on this thread while it lives (one page
+// a trace), for the tools that look into why a word read right by the recogniser alone was lost.
+// Without one the floor records nothing and costs nothing more. Boxes are in the result's dots
+// once the analysis of the page returns.
+class CFloorTrace {
+public:
+    CFloorTrace();
+    ~CFloorTrace();
+    CFloorTrace(const CFloorTrace&) = delete;
+    CFloorTrace& operator=(const CFloorTrace&) = delete;
+    // The trace installed on this thread; null when none is.
+    static CFloorTrace* Current();
+
+    bool ReadWhole = false;               // the page was read again whole too
+    std::vector<TObj::CRect> ReadAgain;   // the crops of the doubtful places read again
+    std::vector<CFloorWeighing> Weighings;
+
+private:
+    CFloorTrace* m_previous;
+};
+
+// Brings the boxes of `trace` from the analysis' frame into the result's.
+void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TObj::CRect&)>& map);
 
 // Reads the doubtful lines of the analysis again off `asGiven` (the page as the recogniser alone
 // would read it, in the analysis' frame: its own grey, or its black and white) and the rows of

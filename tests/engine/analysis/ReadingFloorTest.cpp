@@ -445,3 +445,31 @@ TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
         EXPECT_EQ(line.Text.ToUtf8(), text.ToUtf8());
     }
 }
+
+// A trace installed around a page's analysis records each place the floor weighed, in the result's
+// dots, with the test that decided and the reading kept, and changes nothing of the reading: on a
+// coarse office scan the analysis read "befare" where the crop of its line reads before.
+TEST(ReadingFloor, ATraceRecordsWhereAndWhyTheFloorKeptAReading)
+{
+    const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(97009);
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    const CPageAnalysis untraced = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+    EXPECT_EQ(CFloorTrace::Current(), nullptr);
+    CFloorTrace trace;
+    const CPageAnalysis analysis = analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+    EXPECT_EQ(wordsRead(analysis.Words), wordsRead(untraced.Words));
+    EXPECT_TRUE(trace.ReadWhole);
+    EXPECT_FALSE(trace.ReadAgain.empty());
+    const auto weighed = std::find_if(trace.Weighings.begin(), trace.Weighings.end(), [&](const CFloorWeighing& w) {
+        return wordsRead(w.Ours) == std::vector<std::string>{"befare"} && wordsRead(w.Theirs) == std::vector<std::string>{"before"};
+    });
+    ASSERT_NE(weighed, trace.Weighings.end());
+    EXPECT_FALSE(weighed->Whole);
+    EXPECT_EQ(weighed->Weighed, TWeighed::Theirs);
+    EXPECT_EQ(std::string(weighed->Test), "dictionary");
+    EXPECT_TRUE(weighed->TheirsKept);
+    TObj::CRect overlap;
+    EXPECT_TRUE(std::any_of(analysis.Words.begin(), analysis.Words.end(), [&](const CAnalysisWord& w) {
+        return w.Text == TObj::CUnicodeString(u"before") && overlap.IntersectRect(weighed->Box, w.Box);
+    }));
+}
