@@ -968,13 +968,22 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             TrimSpecksBesideWords(result.Words, components);
         if (RuleOn(TAnalysisRule::LeftOutLetters))
             coverLeftOutLetters(result.Words, result.Lines, components, area);
+        // The floor counts a place's letter shapes: on a ground read inverted, its letters'.
+        std::vector<CAnalysisComponent> shapes = components;
+        if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {
+            std::erase_if(shapes, [&grounds](const CAnalysisComponent& c) {
+                return std::any_of(grounds.begin(), grounds.end(), [&c](const CInvertedText& g) { return (g.Box & c.Box) == c.Box; });
+            });
+            const std::vector<CAnalysisComponent> letters = LetterShapesOnGrounds(grounds);
+            shapes.insert(shapes.end(), letters.begin(), letters.end());
+        }
         // Wherever the rules above left a doubtful line, the recogniser's own reading of the page
         // (its grey, rules and specks left in) is the floor: the more plausible reading is kept.
         // A page read enlarged, or a coarse scan's or a strip's grey, already cost well more than
         // one whole reading as given, which weighs every line; the others (a page printed dark,
         // read in its grey at its own size, among them) read only their doubtful lines again.
         if (RuleOn(TAnalysisRule::RecognizersFloor))
-            KeepTheRecognizersReading(grey ? grey.get() : binary.get(), components, notText, area, resolution, languages,
+            KeepTheRecognizersReading(grey ? grey.get() : binary.get(), shapes, notText, area, resolution, languages,
                 request.RecognitionMode, enlarge > 1.0 || smallInGrey, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
         // The digits printed by a decoded bar code are its data, whatever either reading made of them.
         if (RuleOn(TAnalysisRule::BarcodeDigits))
