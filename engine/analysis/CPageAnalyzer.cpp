@@ -161,16 +161,13 @@ void keepPointsBesideLetters(PIX* shapes, PIX* kept, int resolution)
     pixOr(kept, kept, near.get());
 }
 
-// The shapes of `shapes` that are light ink. On a ground darker than `tint` (the grey of `grey`, its
-// paper brought to white, in a ring about each shape's box where `ink` holds no ink, its middle
-// grey), a shape is
-// light ink only when darker than that ground by `contrast`, and with no pixel darker than `dark`.
-// A tint behind a table's rows, near the cut on the page's paper, breaks up into letter-sized
-// grains; but a grain is no darker than the tint around it by much, where a light letter is as
-// dark against its ground as on paper. A shape with a dark pixel there is a point or a speck of
-// dark ink, which the first binarisation holds already, with its halo and the tint's grain around
-// it: taken for light ink, a point read as a comma. On paper, the small points of light print
-// (a colon's) stand less far off it, and are kept as before.
+// The shapes of `shapes` that are light ink: darker by `contrast` than the ground around them (the
+// grey of `grey`, its paper brought to white, in a ring about each shape's box where `ink` holds
+// no ink). A tint behind a table's rows, near the cut on the page's paper, breaks up into
+// letter-sized grains; but a grain is no darker than the tint around it by much, where a light
+// letter is as dark against its ground as on paper. On a ground darker than `tint`, a shape with a
+// pixel darker than `dark` is a point or a speck of dark ink, which the first binarisation holds
+// already, with its halo and the tint's grain around it: taken for light ink, a point read as a comma.
 CPix lightLetters(PIX* shapes, PIX* grey, PIX* ink, int contrast, int dark, int tint, int ring)
 {
     PIXA* parts = nullptr;
@@ -188,9 +185,8 @@ CPix lightLetters(PIX* shapes, PIX* grey, PIX* ink, int contrast, int dark, int 
         CPix piece(Checked(pixaGetPix(pieces.get(), i, L_CLONE)));
         const l_uint32* bits = pixGetData(piece.get());
         const int pieceWpl = pixGetWpl(piece.get());
-        double inside = 0;
-        int in = 0, darkest = 255;
-        std::vector<int> around;
+        double inside = 0, around = 0;
+        int in = 0, out = 0, darkest = 255;
         for (int row = std::max(0, y - ring); row < std::min(height, y + h + ring); row++) {
             const l_uint32* line = greys + static_cast<size_t>(row) * wpl;
             const l_uint32* inkLine = inks + static_cast<size_t>(row) * inkWpl;
@@ -201,13 +197,12 @@ CPix lightLetters(PIX* shapes, PIX* grey, PIX* ink, int contrast, int dark, int 
                     inside += value, in++;
                     darkest = std::min(darkest, value);
                 } else if (!inBox && !GET_DATA_BIT(inkLine, col)) {
-                    around.push_back(GET_DATA_BYTE(line, col));
+                    around += GET_DATA_BYTE(line, col), out++;
                 }
             }
         }
-        // The middle grey around: the halo of letters beside it is no ground.
-        const int ground = MedianOf(std::move(around), 255);
-        if (in > 0 && (ground >= tint || (darkest >= dark && ground - inside / in >= contrast)))
+        const bool onTint = out > 0 && around / out < tint;
+        if (in > 0 && (darkest >= dark || !onTint) && (out == 0 || around / out - inside / in >= contrast))
             pixRasterop(kept.get(), x, y, w, h, PIX_SRC | PIX_DST, piece.get(), 0, 0);
     }
     return kept;
@@ -263,13 +258,12 @@ int addLightInk(PIX* grey, PIX* binary, int resolution)
     const CPix large(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
     // Against the ground around it, a light letter's thinnest strokes (a 200-dpi page's, a pixel
     // wide halved) keep three quarters of the ink's contrast; a tint's grain keeps half of it or less.
-    // The count, which tells a page printing light labels, is of the shapes before that.
-    CBoxa shapes(pixConnComp(large.get(), nullptr, 8));
-    const int found = shapes ? boxaGetCount(shapes.get()) : 0;
     CPix kept = lightLetters(large.get(), half.get(), inkHalf.get(), contrast * 3 / 4, darkInk, 255 - contrast / 4, 2);
     l_int32 none = 1;
     if (pixZero(kept.get(), &none) != 0 || none)
-        return found;
+        return 0;
+    CBoxa shapes(pixConnComp(kept.get(), nullptr, 8));
+    const int found = shapes ? boxaGetCount(shapes.get()) : 0;
     keepPointsBesideLetters(letters.get(), kept.get(), halfResolution);
     CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
     CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
