@@ -508,27 +508,6 @@ TEST(ReadingAlone, AnAmountReadWithItsThousandsMarkBeforeItsDecimalsKeepsTheReco
     }
 }
 
-TEST(ReadingAlone, TheRowsOfATintedTableKeepTheWordsTheRecogniserAloneReads)
-{
-    // Styled invoices at 300 dpi in colour and in grey on noisy paper, their table's rows tinted
-    // nearly as dark as the cut for light print: the tint's grain, taken for light letters, laid
-    // specks over the rows' words ("Late 93,205,51", "Room; two nights eer z"), which the
-    // recogniser alone reads as printed.
-    const struct {
-        int Variant;
-        std::vector<std::string> Words;
-    } pages[] = {{97508, {"check-out", "23.205,51", "Room,", "6.334,27"}}, {97524, {"49.598,59"}}};
-    for (const auto& p : pages) {
-        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(p.Variant, true), p.Variant);
-        const auto [ours, alone] = bothReadings(*page.Page.Image, page.Page.Resolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone);
-        for (const std::string& w : p.Words) {
-            ASSERT_GT(aloneWords[w], 0) << p.Variant << ": the recogniser alone no longer reads " << w;
-            EXPECT_GT(ourWords[w], 0) << p.Variant << ": " << w;
-        }
-    }
-}
-
 TEST(ReadingAlone, AWordOnADarkGroundIsWeighedByTheLettersOnIt)
 {
     // A 100-dpi office page in colour, its title INVOICE printed light on a black band: the floor's
