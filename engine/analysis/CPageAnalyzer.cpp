@@ -943,6 +943,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             TrimSpecksBesideWords(result.Words, components);
         if (RuleOn(TAnalysisRule::LeftOutLetters))
             coverLeftOutLetters(result.Words, result.Lines, components, area);
+        // The floor counts a place's letter shapes: on a ground read inverted, its letters'.
+        std::vector<CAnalysisComponent> shapes = components;
+        if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {
+            std::erase_if(shapes, [&grounds](const CAnalysisComponent& c) {
+                return std::any_of(grounds.begin(), grounds.end(), [&c](const CInvertedText& g) { return (g.Box & c.Box) == c.Box; });
+            });
+            const std::vector<CAnalysisComponent> letters = LetterShapesOnGrounds(grounds);
+            shapes.insert(shapes.end(), letters.begin(), letters.end());
+        }
         // Wherever the rules above left a doubtful line, the recogniser's own reading of the page
         // (its grey, rules and specks left in) is the floor: the more plausible reading is kept.
         // A page read enlarged, or a coarse scan's or a strip's grey, already cost well more than
@@ -957,7 +966,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             const CPix asGiven = !grey && std::fabs(frames.Skew) >= MinSkewToTurnInGrey
                 ? turnedInGrey(source.get(), frames.Turns, frames.Skew, 1.0)
                 : CPix(pixClone(grey ? grey.get() : binary.get()));
-            KeepTheRecognizersReading(asGiven.get(), components, notText, area, resolution, languages, request.RecognitionMode,
+            KeepTheRecognizersReading(asGiven.get(), shapes, notText, area, resolution, languages, request.RecognitionMode,
                 enlarge > 1.0 || smallInGrey, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
         }
         // A quantity read joined to its times sign ("2x 33.14") is parted where the ink shows the

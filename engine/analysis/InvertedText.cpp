@@ -249,6 +249,23 @@ CRecognizedText ReadInvertedText(const std::vector<CInvertedText>& grounds, int 
     return read;
 }
 
+std::vector<CAnalysisComponent> LetterShapesOnGrounds(const std::vector<CInvertedText>& grounds)
+{
+    std::vector<CAnalysisComponent> shapes;
+    for (const CInvertedText& g : grounds) {
+        CBoxa boxes(pixConnCompBB(g.Letters.get(), 8));
+        for (int i = 0; boxes && i < boxaGetCount(boxes.get()); i++) {
+            l_int32 x, y, w, h;
+            boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
+            CAnalysisComponent c;
+            c.Box = TObj::CRect(g.Box.left + x, g.Box.top + y, g.Box.left + x + w, g.Box.top + y + h);
+            c.Class = IOC_Text;
+            shapes.push_back(c);
+        }
+    }
+    return shapes;
+}
+
 void ReplaceInvertedWords(CRecognizedText& page, const std::vector<CInvertedText>& grounds, CRecognizedText read)
 {
     std::erase_if(page.Words, [&grounds](const CAnalysisWord& word) {

@@ -28,6 +28,10 @@ std::vector<CInvertedText> FindInvertedText(PIX* grey, PIX* binary, int paper, i
 CRecognizedText ReadInvertedText(const std::vector<CInvertedText>& grounds, int resolution,
     const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress);
 
+// The grounds' letters as the page's letter shapes: among the page's shapes a ground is one dark
+// shape, its letters holes in it, which tell nothing of how many letters a reading of it holds.
+std::vector<CAnalysisComponent> LetterShapesOnGrounds(const std::vector<CInvertedText>& grounds);
+
 // `page`'s words on the grounds (the ground read as marks, or misread inverted) replaced by `read`.
 void ReplaceInvertedWords(CRecognizedText& page, const std::vector<CInvertedText>& grounds, CRecognizedText read);
 

@@ -507,6 +507,19 @@ bool thousandsMarkAsDecimalMark(std::u16string_view core)
     }
 }
 
+// Whether `core`, digits parted by separators, parts two digits of sixty or more by a colon: a
+// colon between digits parts a time's hours, minutes and seconds, and no time reads "12:90" (an
+// amount whose point was read as a colon).
+bool pastTheHour(std::u16string_view core)
+{
+    for (size_t colon = core.find(u':'); colon != std::u16string_view::npos; colon = core.find(u':', colon + 1)) {
+        const std::u16string_view after = core.substr(colon + 1, core.find_first_of(u".,:/-", colon + 1) - colon - 1);
+        if (after.size() == 2 && after >= u"60")
+            return true;
+    }
+    return false;
+}
+
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
 {
     std::u16string s = text.Str();
@@ -541,7 +554,8 @@ TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
     if (count(TPart::Jumble) > 0)
         return TTokenShape::Doubtful;
     if (count(TPart::Digits) == static_cast<std::ptrdiff_t>(parts.size()))
-        return parts.size() > 1 ? (thousandsMarkAsDecimalMark(core) ? TTokenShape::Doubtful : TTokenShape::Structured) : TTokenShape::Plain;
+        return parts.size() > 1 ? (thousandsMarkAsDecimalMark(core) || pastTheHour(core) ? TTokenShape::Doubtful : TTokenShape::Structured)
+                                : TTokenShape::Plain;
     // Among the digits of a number, a code with a letter is a digit misread ("Q2.12.2023"); a
     // unit ends the number ("1.5L").
     if (count(TPart::Digits) > 0 && parts.size() > 1) {

@@ -537,6 +537,27 @@ TEST(ReadingAlone, AnAmountReadWithItsThousandsMarkBeforeItsDecimalsKeepsTheReco
     }
 }
 
+TEST(ReadingAlone, AWordOnADarkGroundIsWeighedByTheLettersOnIt)
+{
+    // A 100-dpi office page in colour, its title INVOICE printed light on a black band: the floor's
+    // reading of the band ("NIV,e) (4") won on the count of letter shapes there, where the band
+    // was one shape and its letters holes in it.
+    const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(96006);
+    const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
+    ASSERT_GT(wordsIn(alone)["INVOICE"], 0);
+    EXPECT_GT(wordsIn(ours)["INVOICE"], 0);
+}
+
+TEST(ReadingAlone, AnAmountWhosePointWasReadAsAColonKeepsTheRecognisersReading)
+{
+    // A 120-dpi office page in grey: the analysis read a price "12:90", the recogniser alone
+    // "12.90", and as both looked like numbers only a tie-break chose. No time reads 12:90.
+    const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(96022);
+    const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
+    ASSERT_GT(wordsIn(alone)["12.90"], 0);
+    EXPECT_GT(wordsIn(ours)["12.90"], 0);
+}
+
 TEST(ReadingAlone, AReceiptOfLettersUnderTwentyPixelsIsReadLargerAndKeepsItsAmounts)
 {
     // Till receipts whose letters are 14 to 19 pixels tall, read at the resolution their files

@@ -63,6 +63,9 @@ TEST(ReadingFloor, TokensAreJudgedByTheirShape)
         {u"24.344,09", TTokenShape::Structured}, {u"20,985.22", TTokenShape::Structured}, {u"€8.102,89", TTokenShape::Structured},
         {u"12.03.26", TTokenShape::Structured}, {u"1,234,567", TTokenShape::Structured}, {u"17,123,42", TTokenShape::Doubtful},
         {u"4.574.23", TTokenShape::Doubtful}, {u"$1,234,567,89", TTokenShape::Doubtful},
+        // A colon parts a time's minutes and seconds, under sixty; a scale's ratio is no time.
+        {u"12:90", TTokenShape::Doubtful}, {u"102:63", TTokenShape::Doubtful}, {u"17:40:75", TTokenShape::Doubtful},
+        {u"23:59:59", TTokenShape::Structured}, {u"1:100", TTokenShape::Structured},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShapeOfToken(TObj::CUnicodeString(c.Text)), c.Shape) << TObj::CUnicodeString(c.Text).ToUtf8();
