@@ -1022,6 +1022,22 @@ TEST(ReadingAlone, ADigitOfAFramedValueReadAgainAsAnotherNeedsACertainReading)
     EXPECT_EQ(wordsIn(ours)[printed], 1) << printed;
 }
 
+// The printed words of generated `page` that the recogniser alone reads right and the analysis
+// does not, each as "`name` word".
+std::vector<std::string> wordsLostOn(const PageGen::CSamplePage& page, const std::string& name)
+{
+    std::vector<std::string> lost;
+    const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+    std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
+    for (const PageGen::CTruthItem& item : page.Truth)
+        if (item.Kind == PageGen::TItemKind::Word)
+            printed[item.Text]++;
+    for (const auto& [w, n] : printed)
+        if (std::min(n, ourWords[w]) < std::min(n, aloneWords[w]))
+            lost.push_back(name + " " + w);
+    return lost;
+}
+
 // The printed words of black-and-white office pages `variants` that the recogniser alone reads
 // right and the analysis does not, each as "variant word".
 std::vector<std::string> wordsLostOnBlackAndWhiteOfficePages(std::initializer_list<int> variants)
@@ -1030,14 +1046,8 @@ std::vector<std::string> wordsLostOnBlackAndWhiteOfficePages(std::initializer_li
     for (const int variant : variants) {
         const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
         EXPECT_EQ(office.Image->BitsPerPixel(), 1) << "office " << variant;
-        const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
-        for (const PageGen::CTruthItem& item : office.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
-        for (const auto& [w, n] : printed)
-            if (std::min(n, ourWords[w]) < std::min(n, aloneWords[w]))
-                lost.push_back(std::to_string(variant) + " " + w);
+        const std::vector<std::string> here = wordsLostOn(office, std::to_string(variant));
+        lost.insert(lost.end(), here.begin(), here.end());
     }
     return lost;
 }
@@ -1082,12 +1092,6 @@ TEST(ReadingAlone, TheFloorOfASkewedBlackAndWhiteFormReadsItWithoutTheShearsStep
     for (const int variant : {97523, 97541}) {
         const PageGen::CSamplePage form = PageGen::MakeFormPage(PageGen::FieldPageScan(variant, true), variant);
         ASSERT_EQ(form.Image->BitsPerPixel(), 1) << "form " << variant;
-        const auto [ours, alone] = bothReadings(*form.Image, form.Resolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
-        for (const PageGen::CTruthItem& item : form.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
-        for (const auto& [w, n] : printed)
-            EXPECT_GE(std::min(n, ourWords[w]), std::min(n, aloneWords[w])) << "form " << variant << ": " << w;
+        EXPECT_EQ(wordsLostOn(form, "form " + std::to_string(variant)), std::vector<std::string>{});
     }
 }

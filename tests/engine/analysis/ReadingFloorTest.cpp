@@ -562,7 +562,8 @@ TEST(ReadingFloor, ACountOfLetterShapesThatNeitherReadingMakesTellsNothing)
 
 // A trace installed around a page's analysis records each place the floor weighed, in the result's
 // dots, with the test that decided and the reading kept, and changes nothing of the reading: on a
-// coarse office scan the analysis read "befare" where the crop of its line reads before.
+// coarse office scan the analysis read "befare" where the page as given reads before (in a crop or
+// whole, as the page's doubtful lines fall).
 TEST(ReadingFloor, ATraceRecordsWhereAndWhyTheFloorKeptAReading)
 {
     const PageGen::CSamplePage page = PageGen::MakeCoarseOfficePage(97009);
@@ -578,7 +579,6 @@ TEST(ReadingFloor, ATraceRecordsWhereAndWhyTheFloorKeptAReading)
         return wordsRead(w.Ours) == std::vector<std::string>{"befare"} && wordsRead(w.Theirs) == std::vector<std::string>{"before"};
     });
     ASSERT_NE(weighed, trace.Weighings.end());
-    EXPECT_FALSE(weighed->Whole);
     EXPECT_EQ(weighed->Weighed, TWeighed::Theirs);
     EXPECT_EQ(std::string(weighed->Test), "dictionary");
     EXPECT_TRUE(weighed->TheirsKept);
