@@ -957,13 +957,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // A page read enlarged, or a coarse scan's or a strip's grey, already cost well more than
         // one whole reading as given, which weighs every line; the others (a page printed dark,
         // read in its grey at its own size, among them) read only their doubtful lines again.
-        // Of a black-and-white page turned straight, the page as the recogniser alone reads it is
-        // the page as given turned in grey: our sheared page carries the shear's steps through the
-        // letters, and read off it the floor kept words the recogniser alone reads right as
-        // misread, on coarse pages and on forms at 200 dpi alike ("S1" read "$1"). Only where the
-        // steps are many (see MinSkewToTurnInGrey).
+        // Of a coarse black-and-white page turned straight, the page as the recogniser alone reads
+        // it is the page as given turned in grey: our sheared page carries the shear's steps
+        // through the letters, and read off it the floor kept words the recogniser alone reads
+        // right as misread. Only where the steps are many (see MinSkewToTurnInGrey).
         if (RuleOn(TAnalysisRule::RecognizersFloor)) {
-            const CPix asGiven = !grey && std::fabs(frames.Skew) >= MinSkewToTurnInGrey
+            const CPix asGiven = coarseBinary && !grey && std::fabs(frames.Skew) >= MinSkewToTurnInGrey
                 ? turnedInGrey(source.get(), frames.Turns, frames.Skew, 1.0)
                 : CPix(pixClone(grey ? grey.get() : binary.get()));
             KeepTheRecognizersReading(asGiven.get(), shapes, notText, area, resolution, languages, request.RecognitionMode,

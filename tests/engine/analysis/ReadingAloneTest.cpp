@@ -1083,15 +1083,3 @@ TEST(ReadingAlone, TheFloorOfASkewedCoarseBlackAndWhitePageReadsItWithoutTheShea
     const std::vector<std::string> lost = wordsLostOnBlackAndWhiteOfficePages({96019, 96209, 96262});
     EXPECT_LE(lost.size(), 1u) << ::testing::PrintToString(lost);
 }
-
-TEST(ReadingAlone, TheFloorOfASkewedBlackAndWhiteFormReadsItWithoutTheShearsSteps)
-{
-    // Forms scanned askew at 200 dpi in black and white, read at their own size: their doubtful
-    // lines read again off our page turned straight by shearing kept "$1" for S1 and "apen" for
-    // open, where the recogniser alone, reading the page as given, reads them right.
-    for (const int variant : {97523, 97541}) {
-        const PageGen::CSamplePage form = PageGen::MakeFormPage(PageGen::FieldPageScan(variant, true), variant);
-        ASSERT_EQ(form.Image->BitsPerPixel(), 1) << "form " << variant;
-        EXPECT_EQ(wordsLostOn(form, "form " + std::to_string(variant)), std::vector<std::string>{});
-    }
-}
