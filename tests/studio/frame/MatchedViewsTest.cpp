@@ -132,7 +132,7 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
         ASSERT_NE(page->GetRelationsLayer(), nullptr);
         EXPECT_TRUE(page->GetRelationsLayer()->IsShown()) << "page " << i;
     }
-    EXPECT_FALSE(OstraTest::SaveScreenshot("matched").empty());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("matched-views").empty());
 
     // Active boxes are listed in the order they became active; Tab keeps the last one alone, and
     // hiding them empties the list.

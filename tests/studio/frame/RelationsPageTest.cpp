@@ -197,7 +197,7 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     editor->ShowWindow(SW_SHOW);
     editor->SetFocus();
     Settle();
-    EXPECT_FALSE(OstraTest::SaveScreenshot("relation-editor").empty());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("relation-editor-dragged").empty());
     OstraTest::ClickButton(editor, IDOK);
     OstraTest::ProcessEvents();
     EXPECT_EQ(relation->Offset, dragged);
