@@ -103,6 +103,9 @@ public:
     // to open (screen point).
     static int GetPopupMenuCount();
     static CPoint GetPopupMenuPoint();
+    // Takes the innermost shown menu of TrackPopupMenu off the screen as Escape would, for a
+    // caller that cannot count on a key reaching it; false when none is shown.
+    static bool EndMenu();
 
     CMenuState& State() const { return *m_state; }
 

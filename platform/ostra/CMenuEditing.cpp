@@ -177,6 +177,8 @@ namespace {
 int g_popupMenusShown = 0;
 int g_popupMenuCount = 0;
 CPoint g_popupMenuPoint;
+// The menus of TrackPopupMenu on screen, innermost last.
+std::vector<wxMenu*> g_shownMenus;
 }
 
 bool CMenu::IsPopupMenuShown() { return g_popupMenusShown > 0; }
@@ -184,6 +186,19 @@ bool CMenu::IsPopupMenuShown() { return g_popupMenusShown > 0; }
 int CMenu::GetPopupMenuCount() { return g_popupMenuCount; }
 
 CPoint CMenu::GetPopupMenuPoint() { return g_popupMenuPoint; }
+
+bool CMenu::EndMenu()
+{
+    if (g_shownMenus.empty()) return false;
+    // The toolkit's loop for the menu ends once the menu is hidden. Looked up at run time, as
+    // the toolkit is ours only through the widget library.
+    using Popdown = void (*)(void*);
+    static const auto popdown = reinterpret_cast<Popdown>(dlsym(RTLD_DEFAULT, "gtk_menu_popdown"));
+    void* native = g_shownMenus.back()->m_menu;
+    if (popdown == nullptr || native == nullptr) return false;
+    popdown(native);
+    return true;
+}
 
 UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
 {
@@ -195,6 +210,7 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
     auto onOpen = [owner, menu, &shown, x, y](wxMenuEvent& e) {
         if (e.GetMenu() == menu && !shown) {
             shown = true;
+            g_shownMenus.push_back(menu);
             g_popupMenusShown++;
             g_popupMenuCount++;
             g_popupMenuPoint = CPoint(x, y);
@@ -229,7 +245,10 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
     const wxPoint at = w->ScreenToClient(wxPoint(x, y));
     const int chosen = w->GetPopupMenuSelectionFromUser(*menu, at);
     menu->Unbind(wxEVT_MENU_OPEN, onOpen);
-    if (shown) g_popupMenusShown--;
+    if (shown) {
+        g_popupMenusShown--;
+        std::erase(g_shownMenus, menu);
+    }
     if (parent) {
         holder->SetSubMenu(menu);
         parent->Insert(holderPosition, holder);

@@ -10,6 +10,7 @@
 
 namespace OstraTest {
 void RecordMessage(const TObj::CUnicodeString& text);
+void StartHangWatchdog();
 }
 
 namespace {
@@ -31,6 +32,7 @@ public:
 };
 
 CRecordingHandler g_handler;
+
 bool g_testsRan = false;
 bool g_screenTooSmall = false;
 
@@ -72,6 +74,7 @@ public:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    OstraTest::StartHangWatchdog();
     CGuiTestApp app;
     const int result =
         Ostra::OstraMain(u"Software\\Orvane\\PraxelStudio\\10.0", u"Software\\Orvane\\PraxelStudio\\10.0", argc, argv);

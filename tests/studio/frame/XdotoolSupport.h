@@ -44,17 +44,28 @@ inline bool runXdotool(const std::vector<std::string>& args, const std::function
 // Where a popup menu opened while xdotool ran `args` (then Escape closes it); none when no menu
 // came. Escape is pressed once the menu is shown, and again while it stays shown: a key pressed
 // after a fixed wait came before a menu that a loaded machine opened late, and that menu then
-// waited in its own loop for a user who never came.
+// waited in its own loop for a user who never came. A menu that takes no Escape for seconds (its
+// keyboard grab lost to the window manager) is closed directly, for the same reason.
 inline std::optional<Ostra::CPoint> PopupMenuFrom(std::vector<std::string> args)
 {
+    using Clock = std::chrono::steady_clock;
     const int before = Ostra::CMenu::GetPopupMenuCount();
     auto escape = std::make_shared<pid_t>(0);
+    auto shownSince = std::make_shared<std::optional<Clock::time_point>>();
     auto reaped = [escape] {
         if (*escape != 0 && waitpid(*escape, nullptr, WNOHANG) == *escape) *escape = 0;
         return *escape == 0;
     };
     OstraTest::RunUntil(
-        [before, escape, reaped] {
+        [before, escape, shownSince, reaped] {
+            if (Ostra::CMenu::IsPopupMenuShown()) {
+                if (!*shownSince) *shownSince = Clock::now();
+                if (Clock::now() - **shownSince > std::chrono::seconds(3)) {
+                    fprintf(stderr, "A menu took no Escape for 3 s; it is closed directly.\n");
+                    Ostra::CMenu::EndMenu();
+                    return false;
+                }
+            }
             if (!reaped()) return false;
             if (Ostra::CMenu::IsPopupMenuShown()) {
                 char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"), const_cast<char*>("Escape"), nullptr};
@@ -67,8 +78,8 @@ inline std::optional<Ostra::CPoint> PopupMenuFrom(std::vector<std::string> args)
     EXPECT_TRUE(runXdotool(args));
     const bool came = OstraTest::WaitUntil(
         [&] { return Ostra::CMenu::GetPopupMenuCount() > before && !Ostra::CMenu::IsPopupMenuShown() && reaped(); }, 5000);
-    if (*escape != 0) waitpid(*escape, nullptr, 0);
-    *escape = 0;
+    // A key tool still running is waited for while the loop turns, never blocked on.
+    OstraTest::WaitUntil(reaped, 5000);
     if (!came) return std::nullopt;
     return Ostra::CMenu::GetPopupMenuPoint();
 }

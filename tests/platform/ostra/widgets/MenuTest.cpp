@@ -102,4 +102,12 @@ TEST_F(WidgetFixture, TrackedPopupAnnouncesItselfAndReturnsTheChoice)
 
     OstraTest::WhenPopupMenuShown([] { OstraTest::TypeKeys({VK_ESCAPE}); });
     EXPECT_EQ(edit->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &owner), 0u);
+
+    // Ended without a key, as by a caller whose keys cannot reach the menu: nothing is chosen.
+    EXPECT_FALSE(CMenu::EndMenu());
+    bool ended = false;
+    OstraTest::WhenPopupMenuShown([&ended] { ended = CMenu::EndMenu(); });
+    EXPECT_EQ(edit->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &owner), 0u);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(CMenu::IsPopupMenuShown());
 }
