@@ -153,13 +153,17 @@ std::map<std::string, int> wordsRight(const std::vector<std::string>& printed, c
     return right;
 }
 
-// The printed values a reading holds: a value is read when a line holds it, spaces aside (a
-// line read "TOTAL: 9.00" holds "9.00"; "9 . 00" holds it too, as a matcher joining a line's
-// words would take it).
+// The printed values a reading holds: a value is read when a line holds it, spaces and case
+// aside (a line read "TOTAL: 9.00" holds "9.00"; "9 . 00" holds it too, as a matcher joining a
+// line's words would take it). A receipt's json gives its values in capitals whatever the print:
+// a date printed "27 Mar 2018" is read right as "27 Mar 2018", not only as "27 MAR 2018".
 std::map<std::string, int> valuesRight(const std::vector<std::string>& printed, const CReading& reading)
 {
     auto squeezed = [](std::string s) {
         std::erase(s, ' ');
+        for (char& c : s)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
         return s;
     };
     std::map<std::string, int> right;
