@@ -15,8 +15,8 @@ const std::vector<std::string>& AnalysisRuleNames()
 {
     static const std::vector<std::string> names = {"GreyPage", "SmallPrint", "NarrowPage", "InvertedWords", "PhrasesParted", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
         "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits", "RecognizersFloor", "SideShadows",
-        "QuantitySpaces"};
-    static_assert(static_cast<int>(TAnalysisRule::Count) == 20);
+        "QuantitySpaces", "AmountQuotes"};
+    static_assert(static_cast<int>(TAnalysisRule::Count) == 21);
     return names;
 }
 

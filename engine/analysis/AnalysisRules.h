@@ -30,6 +30,7 @@ enum class TAnalysisRule {
     RecognizersFloor,  // doubtful lines read again as the recogniser alone sees the page, the more plausible kept
     SideShadows,       // the shadow along a strip's side lifted from the grey the recogniser reads
     QuantitySpaces,    // a quantity read joined to its times sign parted where its ink stands apart
+    AmountQuotes,      // a quote mark nothing closes dropped from the front of an amount
     Count
 };
 

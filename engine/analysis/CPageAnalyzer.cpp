@@ -972,6 +972,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // word space printed between them: whichever reading the floor kept, neither tells.
         if (RuleOn(TAnalysisRule::QuantitySpaces))
             PartQuantitiesFromTheirTimes(result.Words, result.Lines, components);
+        if (RuleOn(TAnalysisRule::AmountQuotes))
+            DropQuotesOpeningAmounts(result.Words, result.Lines);
         // The digits printed by a decoded bar code are its data, whatever either reading made of them.
         if (RuleOn(TAnalysisRule::BarcodeDigits))
             GiveBarcodeDigitsTheirData(result.Words, result.Lines, barcodes);

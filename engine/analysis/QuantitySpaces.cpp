@@ -8,6 +8,19 @@ namespace {
 
 bool isDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// An amount as a receipt prints it: digits, a decimal point or comma, two decimals ("33.14").
+bool isAmount(std::u16string_view s)
+{
+    const size_t n = s.size();
+    return n >= 4 && (s[n - 3] == u'.' || s[n - 3] == u',') && isDecimalDigit(s[n - 2]) && isDecimalDigit(s[n - 1])
+        && std::all_of(s.begin(), s.end() - 3, isDecimalDigit);
+}
+
+bool isQuote(char16_t c)
+{
+    return c == u'"' || c == u'\'' || c == u'\u201C' || c == u'\u201D' || c == u'\u201E' || c == u'\u2018' || c == u'\u2019';
+}
+
 // Where the times sign stands in `text`, a quantity joined to it ("2x", "12X"), alone or with a
 // price joined after it ("3x2.56"); 0 for anything else.
 size_t timesAt(const TObj::CUnicodeString& text)
@@ -19,10 +32,7 @@ size_t timesAt(const TObj::CUnicodeString& text)
     if (at == 0 || at > 3 || at >= s.size() || (s[at] != u'x' && s[at] != u'X'))
         return 0;
     const std::u16string_view price = std::u16string_view(s).substr(at + 1);
-    const size_t n = price.size();
-    const bool amount = n >= 4 && (price[n - 3] == u'.' || price[n - 3] == u',') && isDecimalDigit(price[n - 2]) && isDecimalDigit(price[n - 1])
-        && std::all_of(price.begin(), price.end() - 3, isDecimalDigit);
-    return n == 0 || amount ? at : 0;
+    return price.empty() || isAmount(price) ? at : 0;
 }
 
 // The shapes of `components` whose middle `box` holds, left to right: letters, and with
@@ -141,6 +151,40 @@ void PartQuantitiesFromTheirTimes(std::vector<CAnalysisWord>& words, std::vector
         }
     }
     words = std::move(parted);
+}
+
+void DropQuotesOpeningAmounts(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
+{
+    for (CAnalysisLine& line : lines) {
+        const int end = std::min(line.FirstWord + line.WordCount, static_cast<int>(words.size()));
+        bool changed = false;
+        for (int i = line.FirstWord; i < end; i++) {
+            CAnalysisWord& word = words[static_cast<size_t>(i)];
+            const std::u16string& s = word.Text.Str();
+            if (s.size() < 2 || !isQuote(s.front()) || !isAmount(std::u16string_view(s).substr(1)))
+                continue;
+            // A quote closed further on the line quotes what it opens.
+            bool closed = false;
+            for (int k = i + 1; k < end && !closed; k++) {
+                const std::u16string& after = words[static_cast<size_t>(k)].Text.Str();
+                closed = std::any_of(after.begin(), after.end(), isQuote);
+            }
+            if (closed)
+                continue;
+            // The mark's letter goes with it, and the box starts at the amount's first digit.
+            if (word.Letters.size() == s.size()) {
+                word.Letters.erase(word.Letters.begin());
+                word.Box.left = std::max(word.Box.left, word.Letters.front().Box.left);
+            }
+            word.Text = TObj::CUnicodeString(s.substr(1));
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        line.Text = {};
+        for (int i = line.FirstWord; i < end; i++)
+            line.Text = line.Text.IsEmpty() ? words[static_cast<size_t>(i)].Text : line.Text + u" " + words[static_cast<size_t>(i)].Text;
+    }
 }
 
 } // namespace FormLayout

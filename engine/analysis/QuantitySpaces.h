@@ -30,4 +30,10 @@ char16_t TimesSign(const std::vector<TObj::CRect>& shapes);
 void PartQuantitiesFromTheirTimes(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components);
 
+// Drops the quote mark the recogniser glued before an amount ("\"5.10" for 5.10, off a speck or
+// the shade before it) where no quote closes it further on its line: an amount printed on its own
+// is never opened by one. Both readings of a place make it, so the floor's weighing cannot tell
+// it from the print. `lines` keep their words; their texts follow.
+void DropQuotesOpeningAmounts(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
+
 } // namespace FormLayout

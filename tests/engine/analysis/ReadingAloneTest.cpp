@@ -870,6 +870,46 @@ TEST(ReadingAlone, AQuantityJoinedToItsTimesSignIsPartedWhereItsInkStandsApart)
     }
 }
 
+TEST(ReadingAlone, AQuoteMarkNothingClosesIsDroppedFromTheFrontOfAnAmount)
+{
+    struct CCase {
+        const char* What;
+        std::vector<const char16_t*> Line;
+        const char* Read;
+    };
+    const std::vector<CCase> cases = {
+        {"straight quote", {u"CHANGE", u"\"5.10"}, "CHANGE 5.10"},
+        {"curly quote, a decimal comma", {u"2", u"x", u"20.90", u"\u201C41,80"}, "2 x 20.90 41,80"},
+        {"closed further on the line", {u"\"12.50", u"each\""}, "\"12.50 each\""},
+        {"no amount after it", {u"\"Thank", u"you"}, "\"Thank you"},
+        {"a whole without decimals", {u"\"77"}, "\"77"},
+        {"a quote alone", {u"\""}, "\""},
+    };
+    for (const CCase& c : cases) {
+        std::vector<CAnalysisWord> words;
+        for (size_t i = 0; i < c.Line.size(); i++)
+            words.push_back(word(c.Line[i], TObj::CRect(100 * static_cast<int>(i), 0, 100 * static_cast<int>(i) + 80, 20), 0));
+        CRecognizedText page = pageOf(words);
+        DropQuotesOpeningAmounts(page.Words, page.Lines);
+        EXPECT_EQ(lineTexts(page), std::vector<std::string>{c.Read}) << c.What;
+    }
+
+    // The quote's letter goes with it, and the word's box starts at the amount.
+    CRecognizedText page = pageOf({word(u"\"5.10", TObj::CRect(10, 0, 60, 20), 0,
+        {letter(u"\"", 10, 0, 14, 6), letter(u"5", 20, 0, 29, 20), letter(u".", 30, 16, 33, 20), letter(u"1", 36, 0, 45, 20), letter(u"0", 48, 0, 60, 20)})});
+    DropQuotesOpeningAmounts(page.Words, page.Lines);
+    ASSERT_EQ(page.Words.size(), 1u);
+    EXPECT_EQ(page.Words[0].Text.ToUtf8(), "5.10");
+    EXPECT_EQ(page.Words[0].Letters.size(), 4u);
+    EXPECT_EQ(page.Words[0].Box.left, 20);
+
+    // A till receipt at 154 dpi in colour, whose change the recogniser alone reads "5.10": the
+    // analysis read it "510", and the floor kept the second reading's "\"5.10" for its point.
+    const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(97136);
+    const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+    EXPECT_GE(expectTheAmountsAloneReadsRead(receipt, 97136, ours, alone), 8) << "receipt 97136 prints few amounts";
+}
+
 TEST(ReadingAlone, ALabelReadApartFromItsFrameKeepsItsWordSpace)
 {
     // Boxed forms at 300 and 200 dpi: beside its value, with the frame's side taken out, the
