@@ -180,26 +180,25 @@ void keepPointsBesideLetters(PIX* shapes, PIX* kept, int resolution)
 // dark ink, which the first binarisation holds already, with its halo and the tint's grain around
 // it: taken for light ink, a point read as a comma. On paper every shape is kept: the small points
 // of light print (a colon's) stand less far off it.
-CPix lightLetters(PIX* shapes, PIX* grey, PIX* ink, int contrast, int dark, int tint, int ring)
+// `boxes` and `pieces` are the shapes' boxes and their pixels apart.
+CPix lightLetters(PIX* shapes, BOXA* boxes, PIXA* pieces, PIX* grey, PIX* ink, int contrast, int dark, int tint, int ring)
 {
-    PIXA* parts = nullptr;
-    CBoxa boxes(pixConnCompPixa(shapes, &parts, 8));
-    CPixa pieces(parts);
     CPix kept(Checked(pixCreateTemplate(shapes)));
     if (!boxes || !pieces)
         return kept;
     const int width = pixGetWidth(grey), height = pixGetHeight(grey), wpl = pixGetWpl(grey), inkWpl = pixGetWpl(ink);
     const l_uint32* greys = pixGetData(grey);
     const l_uint32* inks = pixGetData(ink);
-    for (int i = 0; i < boxaGetCount(boxes.get()); i++) {
+    for (int i = 0; i < boxaGetCount(boxes); i++) {
         l_int32 x, y, w, h;
-        boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);
-        CPix piece(Checked(pixaGetPix(pieces.get(), i, L_CLONE)));
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        CPix piece(Checked(pixaGetPix(pieces, i, L_CLONE)));
         const l_uint32* bits = pixGetData(piece.get());
         const int pieceWpl = pixGetWpl(piece.get());
         double inside = 0;
-        int in = 0, darkest = 255;
-        std::vector<int> around;
+        int in = 0, darkest = 255, out = 0;
+        // The greys around, counted by value: a page of tint grains has thousands of shapes.
+        int around[256] = {};
         for (int row = std::max(0, y - ring); row < std::min(height, y + h + ring); row++) {
             const l_uint32* line = greys + static_cast<size_t>(row) * wpl;
             const l_uint32* inkLine = inks + static_cast<size_t>(row) * inkWpl;
@@ -210,12 +209,18 @@ CPix lightLetters(PIX* shapes, PIX* grey, PIX* ink, int contrast, int dark, int 
                     inside += value, in++;
                     darkest = std::min(darkest, value);
                 } else if (!inBox && !GET_DATA_BIT(inkLine, col)) {
-                    around.push_back(GET_DATA_BYTE(line, col));
+                    around[GET_DATA_BYTE(line, col)]++, out++;
                 }
             }
         }
-        // The middle grey around: the halo of letters beside it is no ground.
-        const int ground = MedianOf(std::move(around), 255);
+        // The middle grey around (of an even count the upper one): the halo of letters beside it
+        // is no ground.
+        int ground = 255;
+        for (int value = 0, below = 0; value < 256 && out > 0; value++)
+            if ((below += around[value]) > out / 2) {
+                ground = value;
+                break;
+            }
         if (in > 0 && (ground >= tint || (darkest >= dark && ground - inside / in >= contrast)))
             pixRasterop(kept.get(), x, y, w, h, PIX_SRC | PIX_DST, piece.get(), 0, 0);
     }
@@ -273,9 +278,11 @@ int addLightInk(PIX* grey, PIX* binary, int resolution)
     // Against the ground around it, a light letter's thinnest strokes (a 200-dpi page's, a pixel
     // wide halved) keep three quarters of the ink's contrast; a tint's grain keeps half of it or less.
     // The count, which tells a page printing light labels, is of the shapes before that.
-    CBoxa shapes(pixConnComp(large.get(), nullptr, 8));
+    PIXA* parts = nullptr;
+    CBoxa shapes(pixConnCompPixa(large.get(), &parts, 8));
+    CPixa pieces(parts);
     const int found = shapes ? boxaGetCount(shapes.get()) : 0;
-    CPix kept = lightLetters(large.get(), half.get(), inkHalf.get(), contrast * 3 / 4, darkInk, 255 - contrast / 4, 2);
+    CPix kept = lightLetters(large.get(), shapes.get(), pieces.get(), half.get(), inkHalf.get(), contrast * 3 / 4, darkInk, 255 - contrast / 4, 2);
     l_int32 none = 1;
     if (pixZero(kept.get(), &none) != 0 || none)
         return found;
