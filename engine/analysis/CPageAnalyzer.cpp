@@ -171,6 +171,62 @@ void keepPointsBesideLetters(PIX* shapes, PIX* kept, int resolution)
     pixOr(kept, kept, near.get());
 }
 
+// The shapes of `shapes` that are light ink. On a ground darker than `tint` (the middle grey of
+// `grey`, its paper brought to white, in a ring about each shape's box where `ink` holds no ink), a
+// shape is light ink only when darker than that ground by `contrast`, and with no pixel darker than `dark`.
+// A tint behind a table's rows, near the cut on the page's paper, breaks up into letter-sized
+// grains; but a grain is no darker than the tint around it by much, where a light letter is as
+// dark against its ground as on paper. A shape with a dark pixel there is a point or a speck of
+// dark ink, which the first binarisation holds already, with its halo and the tint's grain around
+// it: taken for light ink, a point read as a comma. On paper every shape is kept: the small points
+// of light print (a colon's) stand less far off it.
+// `boxes` and `pieces` are the shapes' boxes and their pixels apart.
+CPix lightLetters(PIX* shapes, BOXA* boxes, PIXA* pieces, PIX* grey, PIX* ink, int contrast, int dark, int tint, int ring)
+{
+    CPix kept(Checked(pixCreateTemplate(shapes)));
+    if (!boxes || !pieces)
+        return kept;
+    const int width = pixGetWidth(grey), height = pixGetHeight(grey), wpl = pixGetWpl(grey), inkWpl = pixGetWpl(ink);
+    const l_uint32* greys = pixGetData(grey);
+    const l_uint32* inks = pixGetData(ink);
+    for (int i = 0; i < boxaGetCount(boxes); i++) {
+        l_int32 x, y, w, h;
+        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
+        CPix piece(Checked(pixaGetPix(pieces, i, L_CLONE)));
+        const l_uint32* bits = pixGetData(piece.get());
+        const int pieceWpl = pixGetWpl(piece.get());
+        double inside = 0;
+        int in = 0, darkest = 255, out = 0;
+        // The greys around, counted by value: a page of tint grains has thousands of shapes.
+        int around[256] = {};
+        for (int row = std::max(0, y - ring); row < std::min(height, y + h + ring); row++) {
+            const l_uint32* line = greys + static_cast<size_t>(row) * wpl;
+            const l_uint32* inkLine = inks + static_cast<size_t>(row) * inkWpl;
+            for (int col = std::max(0, x - ring); col < std::min(width, x + w + ring); col++) {
+                const bool inBox = row >= y && row < y + h && col >= x && col < x + w;
+                if (inBox && GET_DATA_BIT(bits + static_cast<size_t>(row - y) * pieceWpl, col - x)) {
+                    const int value = GET_DATA_BYTE(line, col);
+                    inside += value, in++;
+                    darkest = std::min(darkest, value);
+                } else if (!inBox && !GET_DATA_BIT(inkLine, col)) {
+                    around[GET_DATA_BYTE(line, col)]++, out++;
+                }
+            }
+        }
+        // The middle grey around (of an even count the upper one): the halo of letters beside it
+        // is no ground.
+        int ground = 255;
+        for (int value = 0, below = 0; value < 256 && out > 0; value++)
+            if ((below += around[value]) > out / 2) {
+                ground = value;
+                break;
+            }
+        if (in > 0 && (ground >= tint || (darkest >= dark && ground - inside / in >= contrast)))
+            pixRasterop(kept.get(), x, y, w, h, PIX_SRC | PIX_DST, piece.get(), 0, 0);
+    }
+    return kept;
+}
+
 // Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
 // print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
 // the paper brought to white, and every letter-sized shape clearly darker than the paper, away
@@ -195,11 +251,13 @@ int addLightInk(PIX* grey, PIX* binary, int resolution)
         return 0;
     CPix half(normalisedHalf);
     CPix lightHalf(Checked(ThresholdGreyToBinary(half.get(), 255 - contrast)));
+    const CPix inkHalf(Checked(pixCopy(nullptr, lightHalf.get())));
     // Shapes with no pixel darker than mid-grey are light ink through and through, even where
     // the grain of the scan made a few of their pixels dark enough for the first binarisation
     // (which then holds them broken and full of holes): they are taken whole.
     // A speck of dust on a light letter is no dark ink.
-    CPix darkPixels(Checked(ThresholdGreyToBinary(half.get(), 110)));
+    const int darkInk = 110;
+    CPix darkPixels(Checked(ThresholdGreyToBinary(half.get(), darkInk)));
     CPix darkCore = withoutSpecks(darkPixels.get(), 3);
     pixAnd(darkCore.get(), darkCore.get(), lightHalf.get());
     CPix touched(Checked(pixSeedfillBinary(nullptr, darkCore.get(), lightHalf.get(), 8)));
@@ -216,12 +274,18 @@ int addLightInk(PIX* grey, PIX* binary, int resolution)
     CPix letters(Checked(pixSelectBySize(lightHalf.get(), DotsToPixels(400, halfResolution), DotsToPixels(150, halfResolution), 8,
         L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr)));
     const int speck = std::max(1, DotsToPixels(3, halfResolution));
-    CPix kept(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    const CPix large(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    // Against the ground around it, a light letter's thinnest strokes (a 200-dpi page's, a pixel
+    // wide halved) keep three quarters of the ink's contrast; a tint's grain keeps half of it or less.
+    // The count, which tells a page printing light labels, is of the shapes before that.
+    PIXA* parts = nullptr;
+    CBoxa shapes(pixConnCompPixa(large.get(), &parts, 8));
+    CPixa pieces(parts);
+    const int found = shapes ? boxaGetCount(shapes.get()) : 0;
+    CPix kept = lightLetters(large.get(), shapes.get(), pieces.get(), half.get(), inkHalf.get(), contrast * 3 / 4, darkInk, 255 - contrast / 4, 2);
     l_int32 none = 1;
     if (pixZero(kept.get(), &none) != 0 || none)
-        return 0;
-    CBoxa shapes(pixConnComp(kept.get(), nullptr, 8));
-    const int found = shapes ? boxaGetCount(shapes.get()) : 0;
+        return found;
     keepPointsBesideLetters(letters.get(), kept.get(), halfResolution);
     CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
     CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));

@@ -462,11 +462,16 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
             // A word the recogniser was sure of stays unless the second reading reads one over it
             // that holds it ("202" of "2026" read twice) or is nearly as sure: in a group joined
             // through a word of the row below, a table's sure quantity "10" came out "to", a "5"
-            // a degree sign.
+            // a degree sign. Over it is over its middle, or across its middle with its own middle
+            // within the word's height: the tangle can give a word a box that takes in ink of the
+            // line below, its middle under the letters ("Date" read apart from its colon, boxed
+            // down into the address below it).
             const bool sureKept = std::all_of(job.Words.begin(), job.Words.end(), [&](size_t w) {
                 const CAnalysisWord& old = page.Words[w];
                 return old.Confidence < SureConfidence || std::any_of(again.begin(), again.end(), [&](const CAnalysisWord& n) {
-                    return n.Box.PtInRect(old.Box.CenterPoint())
+                    const int across = old.Box.CenterPoint().x, middle = n.Box.CenterPoint().y;
+                    return (n.Box.PtInRect(old.Box.CenterPoint())
+                               || (n.Box.left <= across && across < n.Box.right && old.Box.top <= middle && middle < old.Box.bottom))
                         && (n.Confidence + 20 >= old.Confidence || n.Text.Str().find(old.Text.Str()) != std::u16string::npos);
                 });
             });

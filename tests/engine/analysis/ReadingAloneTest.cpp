@@ -1123,3 +1123,18 @@ TEST(ReadingAlone, TheFloorOfASkewedCoarseBlackAndWhitePageReadsItWithoutTheShea
     const std::vector<std::string> lost = wordsLostOnBlackAndWhiteOfficePages({96019, 96209, 96262});
     EXPECT_LE(lost.size(), 1u) << ::testing::PrintToString(lost);
 }
+
+TEST(ReadingAlone, TheGrainOfATintedRowIsNoLightInk)
+{
+    // Styled invoices in grey at 300 and 200 dpi whose table rows are tinted nearly as dark as the
+    // cut for light print: the tint broke up into grains that passed for light letters, laid over
+    // the rows' words ("649,.659,18" for 649.659,18, "transfer“" for transfer), and the floor's
+    // reading of the line read the same ink.
+    std::vector<std::string> lost;
+    for (const int variant : {97626, 97633}) {
+        const PageGen::CFieldPage page = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(variant, true), variant);
+        const std::vector<std::string> here = wordsLostOn(page.Page, std::to_string(variant));
+        lost.insert(lost.end(), here.begin(), here.end());
+    }
+    EXPECT_EQ(lost, std::vector<std::string>{});
+}
