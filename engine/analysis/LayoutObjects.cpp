@@ -188,22 +188,11 @@ struct CRunSizes {
     int Piece, Bridge, MinLength;
 };
 
-// The pixels of `binary` that lie in long runs of one direction. Every brick is one pixel across,
-// so a pixel's answer depends only on its own row (column): a strip of rows gives the same
-// answer as the whole page.
+// The pixels of `binary` that lie in long runs of one direction. A pixel's answer depends only on
+// its own row (column): a strip of rows gives the same answer as the whole page.
 CPix longRuns(PIX* binary, bool vertical, const CRunSizes& sizes)
 {
-    // Long linear bricks through the decomposed destination-word tables: many times faster than
-    // shifting the page once per pixel of the brick.
-    CheckAnalysisCancel();
-    CPix runs(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, binary, 1, sizes.Piece)
-                               : pixOpenCompBrickExtendDwa(nullptr, binary, sizes.Piece, 1)));
-    CheckAnalysisCancel();
-    CPix bridged(Checked(vertical ? pixCloseCompBrickExtendDwa(nullptr, runs.get(), 1, sizes.Bridge)
-                                  : pixCloseCompBrickExtendDwa(nullptr, runs.get(), sizes.Bridge, 1)));
-    CheckAnalysisCancel();
-    return CPix(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, bridged.get(), 1, sizes.MinLength)
-                                 : pixOpenCompBrickExtendDwa(nullptr, bridged.get(), sizes.MinLength, 1)));
+    return CPix(Checked(LongRuns(binary, vertical, sizes.Piece, sizes.Bridge, sizes.MinLength)));
 }
 
 void addBoxes(PIX* runs, int offsetX, int offsetY, std::vector<TObj::CRect>& boxes)
