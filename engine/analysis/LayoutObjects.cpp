@@ -751,6 +751,11 @@ CPix FindDarkMargins(PIX* binary, int resolution)
     CPix seed(Checked(pixCreateTemplate(binary)));
     pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET);
     pixAnd(seed.get(), seed.get(), binary);
+    // Most pages hold no ink at their very edge at all: then there is nothing to fill from.
+    l_int32 none = 1;
+    pixZero(seed.get(), &none);
+    if (none)
+        return {};
     CPix edge(Checked(pixSeedfillBinary(nullptr, seed.get(), binary, 8)));
     // Most pages have none, or only specks and strokes there: no brick fits in those, and the
     // whole page need not be opened to know it.
@@ -763,7 +768,6 @@ CPix FindDarkMargins(PIX* binary, int resolution)
     if (!large)
         return {};
     CheckAnalysisCancel();
-    l_int32 none = 1;
     // Solid far beyond a stroke of bold print: what a brick that size fits in.
     CPix body(Checked(pixOpenBrick(nullptr, edge.get(), solid, solid)));
     CheckAnalysisCancel();
