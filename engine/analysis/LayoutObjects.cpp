@@ -188,22 +188,11 @@ struct CRunSizes {
     int Piece, Bridge, MinLength;
 };
 
-// The pixels of `binary` that lie in long runs of one direction. Every brick is one pixel across,
-// so a pixel's answer depends only on its own row (column): a strip of rows gives the same
-// answer as the whole page.
+// The pixels of `binary` that lie in long runs of one direction. A pixel's answer depends only on
+// its own row (column): a strip of rows gives the same answer as the whole page.
 CPix longRuns(PIX* binary, bool vertical, const CRunSizes& sizes)
 {
-    // Long linear bricks through the decomposed destination-word tables: many times faster than
-    // shifting the page once per pixel of the brick.
-    CheckAnalysisCancel();
-    CPix runs(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, binary, 1, sizes.Piece)
-                               : pixOpenCompBrickExtendDwa(nullptr, binary, sizes.Piece, 1)));
-    CheckAnalysisCancel();
-    CPix bridged(Checked(vertical ? pixCloseCompBrickExtendDwa(nullptr, runs.get(), 1, sizes.Bridge)
-                                  : pixCloseCompBrickExtendDwa(nullptr, runs.get(), sizes.Bridge, 1)));
-    CheckAnalysisCancel();
-    return CPix(Checked(vertical ? pixOpenCompBrickExtendDwa(nullptr, bridged.get(), 1, sizes.MinLength)
-                                 : pixOpenCompBrickExtendDwa(nullptr, bridged.get(), sizes.MinLength, 1)));
+    return CPix(Checked(LongRuns(binary, vertical, sizes.Piece, sizes.Bridge, sizes.MinLength)));
 }
 
 void addBoxes(PIX* runs, int offsetX, int offsetY, std::vector<TObj::CRect>& boxes)
@@ -762,6 +751,11 @@ CPix FindDarkMargins(PIX* binary, int resolution)
     CPix seed(Checked(pixCreateTemplate(binary)));
     pixSetOrClearBorder(seed.get(), 1, 1, 1, 1, PIX_SET);
     pixAnd(seed.get(), seed.get(), binary);
+    // Most pages hold no ink at their very edge at all: then there is nothing to fill from.
+    l_int32 none = 1;
+    pixZero(seed.get(), &none);
+    if (none)
+        return {};
     CPix edge(Checked(pixSeedfillBinary(nullptr, seed.get(), binary, 8)));
     // Most pages have none, or only specks and strokes there: no brick fits in those, and the
     // whole page need not be opened to know it.
@@ -774,7 +768,6 @@ CPix FindDarkMargins(PIX* binary, int resolution)
     if (!large)
         return {};
     CheckAnalysisCancel();
-    l_int32 none = 1;
     // Solid far beyond a stroke of bold print: what a brick that size fits in.
     CPix body(Checked(pixOpenBrick(nullptr, edge.get(), solid, solid)));
     CheckAnalysisCancel();

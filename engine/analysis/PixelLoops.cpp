@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "AnalysisCancel.h"
@@ -499,6 +502,164 @@ bool UpDownConfidence(PIX* binary, float* confidence)
     if (std::max(up, down) > minCount)
         *confidence = static_cast<l_float32>(2. * ((nup - ndown) / sqrt(nup + ndown)));
     return true;
+}
+
+} // namespace FormLayout
+
+namespace FormLayout {
+
+namespace {
+
+void setPixels(uint32_t* row, int from, int to);
+
+// The length the library's composite linear bricks really have when asked for `asked` pixels:
+// made of a brick and a comb (and past 63 pixels of several such), they come out a pixel or two
+// off for most lengths. Its openings and closings by them both have that length, in rows and in
+// columns alike; it is measured once per length by opening a row of runs of every length around it.
+int compositeBrickLength(int asked)
+{
+    if (asked <= 1)
+        return 1;
+    static std::mutex mutex;
+    static std::map<int, int> measured;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto known = measured.find(asked); known != measured.end())
+            return known->second;
+    }
+    const int longest = asked + asked / 2 + 8, gap = 2;
+    int width = gap;
+    for (int length = 1; length <= longest; length++)
+        width += length + gap;
+    CPix row(Checked(pixCreate(width, 1, 1)));
+    std::vector<int> starts;
+    for (int length = 1, x = gap; length <= longest; x += length + gap, length++) {
+        starts.push_back(x);
+        setPixels(pixGetData(row.get()), x, x + length);
+    }
+    CPix opened(Checked(pixOpenCompBrickExtendDwa(nullptr, row.get(), asked, 1)));
+    int length = longest + 1;
+    for (int i = 0; i < longest; i++) {
+        l_uint32 ink = 0;
+        pixGetPixel(opened.get(), starts[static_cast<size_t>(i)], 0, &ink);
+        if (ink) {
+            length = i + 1;
+            break;
+        }
+    }
+    std::lock_guard lock(mutex);
+    measured.emplace(asked, length);
+    return length;
+}
+
+// The first pixel from `x` on, of the row's `width`, that is ink (or paper); `width` if none.
+// The padding past the width may hold anything.
+int nextOf(const uint32_t* row, int width, int x, bool ink)
+{
+    while (x < width) {
+        const int word = x / 32;
+        const uint32_t bits = (ink ? row[word] : ~row[word]) & (~0u >> (x % 32));
+        if (bits)
+            return std::min(width, 32 * word + __builtin_clz(bits));
+        x = 32 * (word + 1);
+    }
+    return width;
+}
+
+void setPixels(uint32_t* row, int from, int to)
+{
+    while (from < to) {
+        const int bit = from % 32, count = std::min(32 - bit, to - from);
+        row[from / 32] |= (count == 32 ? ~0u : ((1u << count) - 1) << (32 - bit - count));
+        from += count;
+    }
+}
+
+// One row's long runs: runs at least `piece` long, joined over gaps shorter than `bridge`, kept
+// where they reach `minLength` (all lengths as the bricks really have them).
+void longRunsOfRow(const uint32_t* in, int width, int piece, int bridge, int minLength, uint32_t* out,
+    std::vector<std::pair<int, int>>& runs)
+{
+    runs.clear();
+    for (int x = nextOf(in, width, 0, true); x < width;) {
+        const int end = nextOf(in, width, x, false);
+        if (end - x >= piece) {
+            if (!runs.empty() && x - runs.back().second < bridge)
+                runs.back().second = end;
+            else
+                runs.emplace_back(x, end);
+        }
+        x = nextOf(in, width, end, true);
+    }
+    for (const auto& [from, to] : runs)
+        if (to - from >= minLength)
+            setPixels(out, from, to);
+}
+
+// A block of 32 x 32 pixels turned over its diagonal: bit c of word r becomes bit r of word c
+// (bits counted from the high end, as the library keeps pixels).
+void transpose32(uint32_t a[32])
+{
+    uint32_t m = 0x0000ffffu;
+    for (int j = 16; j != 0; j >>= 1, m ^= m << j)
+        for (int k = 0; k < 32; k = (k + j + 1) & ~j) {
+            const uint32_t t = (a[k] ^ (a[k + j] >> j)) & m;
+            a[k] ^= t;
+            a[k + j] ^= t << j;
+        }
+}
+
+// The `width` x `height` pixels of `in` (`inWpl` words a row) turned over the diagonal into `out`
+// (`outWpl` words a row, cleared before): its rows are the columns of `in`.
+void transposeBits(const uint32_t* in, int width, int height, int inWpl, uint32_t* out, int outWpl)
+{
+    uint32_t block[32];
+    for (int by = 0; 32 * by < height; by++)
+        for (int bx = 0; bx < inWpl && 32 * bx < width; bx++) {
+            uint32_t any = 0;
+            for (int i = 0; i < 32; i++) {
+                const int y = 32 * by + i;
+                block[i] = y < height ? in[static_cast<size_t>(y) * inWpl + bx] : 0u;
+                any |= block[i];
+            }
+            if (!any)
+                continue;
+            transpose32(block);
+            for (int j = 0; j < 32 && 32 * bx + j < width; j++)
+                out[static_cast<size_t>(32 * bx + j) * outWpl + by] = block[j];
+        }
+}
+
+} // namespace
+
+PIX* LongRuns(PIX* binary, bool vertical, int piece, int bridge, int minLength)
+{
+    if (!binary || pixGetDepth(binary) != 1)
+        return nullptr;
+    PIX* runs = pixCreateTemplate(binary);
+    if (!runs)
+        return nullptr;
+    CheckAnalysisCancel();
+    piece = compositeBrickLength(piece);
+    bridge = compositeBrickLength(bridge);
+    minLength = compositeBrickLength(minLength);
+    const int width = pixGetWidth(binary), height = pixGetHeight(binary), wpl = pixGetWpl(binary);
+    std::vector<std::pair<int, int>> found;
+    if (!vertical) {
+        for (int y = 0; y < height; y++)
+            longRunsOfRow(pixGetData(binary) + static_cast<size_t>(y) * wpl, width, piece, bridge, minLength,
+                pixGetData(runs) + static_cast<size_t>(y) * wpl, found);
+        return runs;
+    }
+    // Columns are read as the rows of the page turned over its diagonal.
+    const int columnWpl = (height + 31) / 32;
+    std::vector<uint32_t> columns(static_cast<size_t>(width) * columnWpl), kept(columns.size());
+    transposeBits(pixGetData(binary), width, height, wpl, columns.data(), columnWpl);
+    for (int x = 0; x < width; x++)
+        longRunsOfRow(columns.data() + static_cast<size_t>(x) * columnWpl, height, piece, bridge, minLength,
+            kept.data() + static_cast<size_t>(x) * columnWpl, found);
+    transposeBits(kept.data(), height, width, columnWpl, pixGetData(runs), wpl);
+    return runs;
 }
 
 } // namespace FormLayout

@@ -37,4 +37,10 @@ std::array<float, 256> GreyCounts(PIX* grey);
 // cannot be counted.
 bool UpDownConfidence(PIX* binary, float* confidence);
 
+// The pixels of a 1-bit image in long runs along its rows (or columns): the library's opening by a
+// line `piece` long, its closing by one `bridge` long and its opening by one `minLength` long
+// (pixOpenCompBrickExtendDwa, pixCloseCompBrickExtendDwa), run by run instead of a shift of the
+// image for every few pixels of each line. Null when it cannot be made.
+PIX* LongRuns(PIX* binary, bool vertical, int piece, int bridge, int minLength);
+
 } // namespace FormLayout

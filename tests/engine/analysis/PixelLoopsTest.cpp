@@ -3,6 +3,11 @@
 // pixels read at once, with tiles short and tall, at thresholds from none to all.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "AnalysisTestSupport.h"
 #include "PixHandle.h"
 #include "PixelLoops.h"
@@ -127,4 +132,45 @@ TEST(PixelLoops, UpDownConfidenceAnswersAsTheLibrary)
             }
         }
     }
+}
+
+// Long runs along rows and columns as the library's three linear bricks find them, on a page's
+// rules, letters and barcode bars, whole and halved, and on random ink whose runs meet every edge,
+// cut to end inside a word of pixels, at the lengths of pages from 100 to 600 dpi and at lengths
+// the library's composite bricks miss by a pixel or two.
+TEST(PixelLoops, LongRunsAnswerAsTheLibrary)
+{
+    const PageGen::CSamplePage& page = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 1.2, 0.3, true, 1});
+    CPix whole = BinaryPixOf(*page.Image);
+    std::vector<std::pair<std::string, CPix>> images;
+    images.emplace_back("page", CPix(pixClone(whole.get())));
+    images.emplace_back("halved", CPix(pixReduceRankBinary2(whole.get(), 1, nullptr)));
+    BOX* box = boxCreate(37, 2500, 1001, 999);
+    images.emplace_back("piece", CPix(pixClipRectangle(whole.get(), box, nullptr)));
+    boxDestroy(&box);
+    CPix noise(pixCreate(333, 301, 1));
+    unsigned seed = 96001;
+    for (int y = 0; y < 301; y++)
+        for (int x = 0; x < 333; x++) {
+            seed = seed * 1103515245u + 12345u;
+            // Long runs across, shorter ones down, and gaps of every length.
+            if ((seed >> 16) % 100 < ((y / 20) % 2 ? 85u : 40u))
+                pixSetPixel(noise.get(), x, y, 1);
+        }
+    images.emplace_back("noise", std::move(noise));
+    const std::array<int, 3> lengths[] = {{12, 30, 150}, {5, 17, 73}, {4, 10, 50}, {24, 60, 300}, {1, 1, 1}, {13, 38, 97}, {2, 64, 211}};
+    for (const auto& [name, image] : images)
+        for (const bool vertical : {false, true})
+            for (const auto& [piece, bridge, minLength] : lengths) {
+                SCOPED_TRACE(testing::Message() << name << (vertical ? " down" : " across") << ", " << piece << "/" << bridge << "/" << minLength);
+                auto brick = [vertical](PIX* pix, int length, bool open) {
+                    const int h = vertical ? 1 : length, v = vertical ? length : 1;
+                    return CPix(open ? pixOpenCompBrickExtendDwa(nullptr, pix, h, v) : pixCloseCompBrickExtendDwa(nullptr, pix, h, v));
+                };
+                CPix pieces = brick(image.get(), piece, true);
+                CPix bridged = brick(pieces.get(), bridge, false);
+                CPix library = brick(bridged.get(), minLength, true);
+                CPix ours(LongRuns(image.get(), vertical, piece, bridge, minLength));
+                EXPECT_TRUE(same(library.get(), ours.get()));
+            }
 }
