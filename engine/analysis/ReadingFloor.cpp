@@ -723,7 +723,7 @@ bool letterSizedSign(char16_t c)
 }
 
 // Whether `blurred` reads as `sharp` does but for some of its digits read as the letters they
-// look like ("2S" for 25, "GHA" for 6HA, "YOI" for YO1) or its letters and digits read as signs
+// look like ("2S" for 25, "GHA" for 6HA, "YOI" for YO1), or its letters and digits read as signs
 // ("€100911" for C100911), and at least one such.
 bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
 {
@@ -801,9 +801,10 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
     // Readings further apart read unlike things (two lines the analysis read as one, against a
     // crop's jumble of them): the third reads the page as given, as the second did, and would
     // side with its jumble.
-    if (apart(form(ours), form(theirs)) > 2)
+    const std::u16string formOurs = form(ours), formTheirs = form(theirs);
+    if (apart(formOurs, formTheirs) > 2)
         return TWeighed::TieOurs;
-    const std::u16string vote = form(third), formOurs = form(ours), formTheirs = form(theirs);
+    const std::u16string vote = form(third);
     const size_t toOurs = apart(vote, formOurs), toTheirs = apart(vote, formTheirs);
     if (toOurs == toTheirs)
         return TWeighed::TieOurs;
