@@ -727,7 +727,7 @@ bool letterSizedSign(char16_t c)
 // ("€100911" for C100911), and at least one such.
 bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
 {
-    static const std::u16string_view lookAlike[10] = {u"OoDQ", u"Il|i]", u"Zz", u"", u"A", u"Ss", u"Gb", u"", u"B", u"gq"};
+    static const std::u16string_view lookAlike[10] = {u"OoDQ", u"Il|i]L", u"Zz", u"", u"A", u"Ss", u"GbS", u"", u"B", u"gq"};
     if (sharp.size() != blurred.size() || sharp == blurred)
         return false;
     for (size_t i = 0; i < sharp.size(); i++) {

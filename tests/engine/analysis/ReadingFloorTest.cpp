@@ -169,6 +169,7 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"GHA", 80}}, {{u"6HA", 90}}, {{u"6HA", 70}}, TWeighed::Theirs},
         {{{u"2S", 80}}, {{u"25", 90}}, {{u"25", 70}}, TWeighed::Theirs},
         {{{u"C100911", 80}}, {{u"€100911", 90}}, {{u"€100911", 70}}, TWeighed::TieOurs},              // a letter as a sign
+        {{{u"6NH", 80}}, {{u"SNH", 90}}, {{u"SNH", 70}}, TWeighed::TieOurs},
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
         {{{u"tong", 80}}, {{u"long", 82}}, {}, TWeighed::TieOurs},                                     // nothing read there
@@ -489,17 +490,18 @@ TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
 }
 
 // Coarse office pages on which the page as given, read at its own size and at the third's, blurred
-// a digit into the letter it looks like ("2S" for 25, "GHA" for 6HA) or a letter into a sign
-// ("€100911" for C100911), where the analysis read them as printed: the third reading sided with
-// the blur it shares with the second.
+// a digit into the letter it looks like ("2S" for 25, "GHA" for 6HA, "SNH" for 6NH) or a letter
+// into a sign ("€100911" for C100911), where the analysis read them as printed: the third reading
+// sided with the blur it shares with the second.
 TEST(ReadingFloor, AThirdReadingHasNoVoteForABlurItSharesWithTheSecond)
 {
     const struct {
-        int Variant;   // 96207: 100 dpi; 96217: 120 dpi; 96200: 150 dpi; all black and white
+        int Variant;   // 96207, 96279: 100 dpi; 96217: 120 dpi; 96200: 150 dpi; all black and white
         std::vector<std::string> Printed;
     } cases[] = {
         {96207, {"25"}},
         {96217, {"6HA"}},
+        {96279, {"6NH"}},
         {96200, {"C100911"}},
     };
     for (const auto& c : cases)
