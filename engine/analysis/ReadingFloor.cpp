@@ -264,6 +264,34 @@ int unpairedBrackets(const std::vector<CAnalysisWord>& line)
     return unpaired + static_cast<int>(std::count_if(open.begin(), open.end(), [](const auto& o) { return o.second; }));
 }
 
+// The quotation marks opening a word of a line that no closing one after them pairs, and the
+// double ones closing a word that no opening one before pairs: a speck before or after a word
+// reads as one ("‘from", "duty”"). A single closing one is an apostrophe as often ("suppliers’").
+int unpairedQuotes(const std::vector<CAnalysisWord>& line)
+{
+    auto opening = [](char16_t c) { return c == u'\u2018' || c == u'\u201C' || c == u'\u00AB' || c == u'\u201E' || c == u'\'' || c == u'"'; };
+    auto closing = [](char16_t c) { return c == u'\u2019' || c == u'\u201D' || c == u'\u00BB' || c == u'\'' || c == u'"'; };
+    int open = 0, unpaired = 0;
+    for (const CAnalysisWord& w : line) {
+        // Within brackets and before a sentence's marks: "(“see”)", "“so”,".
+        std::u16string_view s = w.Text.Str();
+        while (!s.empty() && (s.front() == u'(' || s.front() == u'['))
+            s.remove_prefix(1);
+        while (!s.empty() && std::u16string_view(u".,;:!?)]").find(s.back()) != std::u16string_view::npos)
+            s.remove_suffix(1);
+        if (s.size() < 2 || !HasLetterOrDigit(w.Text))
+            continue;
+        open += opening(s.front());
+        if (closing(s.back())) {
+            if (open > 0)
+                open--;
+            else
+                unpaired += s.back() != u'\u2019' && s.back() != u'\'';
+        }
+    }
+    return unpaired + open;
+}
+
 // The words of `words` whose mark at the end is at odds with the word after it on `line`: a point
 // before a word in small letters, a comma before one in capitals ("stationery, A delivery").
 int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
@@ -673,12 +701,45 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     auto known = [&](const std::vector<CAnalysisWord>& words) { return std::count_if(words.begin(), words.end(), readElsewhere); };
     if (!shapesTheirs && known(theirs) != known(ours))
         return decided("known", known(theirs) > known(ours) ? TWeighed::Theirs : TWeighed::Ours);
+    // Where the letters tell nothing, a quotation mark its line pairs with nothing is a speck
+    // beside the word; the third reading would read the speck alike and has no vote on it.
+    if (const int o = unpairedQuotes(place.OursLine.empty() ? ours : place.OursLine),
+        t = unpairedQuotes(place.TheirsLine.empty() ? theirs : place.TheirsLine);
+        o != t)
+        return decided("quotes", t < o ? TWeighed::Theirs : TWeighed::Ours);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
     return shapesTheirs ? decided("shapes", TWeighed::TieTheirs)
         : mean(theirs) >= mean(ours) + SurerBy ? decided("surer", TWeighed::TieTheirs)
                                                : decided("tie", TWeighed::TieOurs);
 }
+
+namespace {
+
+// Signs as wide and tall as a letter, which a letter's ink reads as: a currency's, the copyright's.
+bool letterSizedSign(char16_t c)
+{
+    return c == u'\u20AC' || c == u'\u00A3' || c == u'$' || c == u'\u00A5' || c == u'\u00A9' || c == u'\u00AE' || c == u'\u00A2';
+}
+
+// Whether `blurred` reads as `sharp` does but for some of its digits read as the letters they
+// look like ("2S" for 25, "GHA" for 6HA, "YOI" for YO1), or its letters and digits read as signs
+// ("€100911" for C100911), and at least one such.
+bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
+{
+    static const std::u16string_view lookAlike[10] = {u"OoDQ", u"Il|i]L", u"Zz", u"", u"A", u"Ss", u"GbS", u"", u"B", u"gq"};
+    if (sharp.size() != blurred.size() || sharp == blurred)
+        return false;
+    for (size_t i = 0; i < sharp.size(); i++) {
+        const char16_t a = sharp[i], b = blurred[i];
+        if (a != b && !(isDigit(a) && lookAlike[a - u'0'].find(b) != std::u16string_view::npos)
+            && !((isLetter(a) || isDigit(a)) && letterSizedSign(b)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place)
@@ -720,12 +781,15 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
     // point or a comma after them (specks beside a word read as quotes, colons or brackets:
     // "“INV-3627797", "8,664.14:"; a sentence's point or comma is printed: "it." for it), and the
     // spaces between words (a receipt's narrow one in "2 x" read "2x").
+    // A sign as wide and tall as a letter before a figure ("€100911", "©100945") is no speck but
+    // a letter's ink: it stays, and a third that reads one there sides with neither a reading
+    // without the letter nor one with it.
     auto form = [](const std::vector<CAnalysisWord>& words) {
         std::u16string text;
         for (const CAnalysisWord& w : words) {
             std::u16string_view s = w.Text.Str();
             auto mark = [](char16_t c) { return !isLetter(c) && !isDigit(c); };
-            while (!s.empty() && mark(s.front()))
+            while (!s.empty() && mark(s.front()) && !(s.size() > 1 && letterSizedSign(s.front()) && isDigit(s[1])))
                 s.remove_prefix(1);
             while (!s.empty() && mark(s.back()) && s.back() != u'.' && s.back() != u',')
                 s.remove_suffix(1);
@@ -737,11 +801,21 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
     // Readings further apart read unlike things (two lines the analysis read as one, against a
     // crop's jumble of them): the third reads the page as given, as the second did, and would
     // side with its jumble.
-    if (apart(form(ours), form(theirs)) > 2)
+    const std::u16string formOurs = form(ours), formTheirs = form(theirs);
+    if (apart(formOurs, formTheirs) > 2)
         return TWeighed::TieOurs;
     const std::u16string vote = form(third);
-    const size_t toOurs = apart(vote, form(ours)), toTheirs = apart(vote, form(theirs));
-    return toOurs == toTheirs ? TWeighed::TieOurs : toOurs < toTheirs ? TWeighed::Ours : TWeighed::Theirs;
+    const size_t toOurs = apart(vote, formOurs), toTheirs = apart(vote, formTheirs);
+    if (toOurs == toTheirs)
+        return TWeighed::TieOurs;
+    // Read smaller than the analysis read it, a digit blurs into the letter it looks like ("2S"
+    // for 25, "GHA" for 6HA) and a letter into a sign ("€100911"), at the second reading's size
+    // and the third's alike: a third that reads such a blur where the other reading reads the
+    // digit or letter is no vote. The other way, sharp where the other is blurred, it votes.
+    const bool ourSide = toOurs < toTheirs;
+    if (blurredReading(ourSide ? formTheirs : formOurs, ourSide ? formOurs : formTheirs))
+        return TWeighed::TieOurs;
+    return ourSide ? TWeighed::Ours : TWeighed::Theirs;
 }
 
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,

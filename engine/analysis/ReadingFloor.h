@@ -77,8 +77,8 @@ struct CPlaceContext {
 // marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
 // between a word's letters, a point before a word in small letters, a comma before a capital), more
 // whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, as many letters
-// as the place holds letter shapes, more words that `page` reads elsewhere too, then, where both
-// look alike, clearly surer.
+// as the place holds letter shapes, more words that `page` reads elsewhere too, fewer quotation
+// marks their line pairs with nothing, then, where both look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 
@@ -93,7 +93,9 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
 // Which of two readings `ours` and `theirs` of a place a third reading `third` of it (off
 // another image) sides with: the one it reads the same, or else the one closer to it by letters
 // (Ours or Theirs); TieOurs where it is as close to either, read nothing there, or where either
-// reading holds an amount, a date or a time, or where the two are more than two letters apart.
+// reading holds an amount, a date or a time, or where the two are more than two letters apart, or
+// where the one it sides with reads a digit of the other as the letter it looks like, or a letter
+// or digit as a sign (a blur of the page read small, which the third shares with the second).
 TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
     const std::vector<CAnalysisWord>& third);
 

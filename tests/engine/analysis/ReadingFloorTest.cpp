@@ -159,6 +159,17 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"44.40", 80}}, {{u"44:40", 90}}, {{u"44:40", 70}}, TWeighed::TieOurs},                     // yet not one between
         {{{u"52.35", 80}}, {{u"52.35.", 90}}, {{u"32.300.", 70}}, TWeighed::TieOurs},                  // nor a third misread
         {{{u"C100733", 80}}, {{u"100733", 90}}, {{u"C100733", 70}}, TWeighed::Ours},                   // a code's do
+        {{{u"C100911", 80}}, {{u"100911", 90}}, {{u"€100911", 70}}, TWeighed::TieOurs},                // a letter read as a sign
+        {{{u"€100945", 80}}, {{u"C100945", 90}}, {{u"©100945", 70}}, TWeighed::TieOurs},
+        // A digit read as the letter it looks like, or a letter as a sign, is a blur the third
+        // shares: no vote for it, but for the digit or the letter.
+        {{{u"25", 80}}, {{u"2S", 90}}, {{u"2S", 70}}, TWeighed::TieOurs},
+        {{{u"6HA", 80}}, {{u"GHA", 90}}, {{u"GHA", 70}}, TWeighed::TieOurs},
+        {{{u"YO1", 80}}, {{u"YOI", 90}}, {{u"YOI", 70}}, TWeighed::TieOurs},
+        {{{u"GHA", 80}}, {{u"6HA", 90}}, {{u"6HA", 70}}, TWeighed::Theirs},
+        {{{u"2S", 80}}, {{u"25", 90}}, {{u"25", 70}}, TWeighed::Theirs},
+        {{{u"C100911", 80}}, {{u"€100911", 90}}, {{u"€100911", 70}}, TWeighed::TieOurs},              // a letter as a sign
+        {{{u"6NH", 80}}, {{u"SNH", 90}}, {{u"SNH", 70}}, TWeighed::TieOurs},
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
         {{{u"tong", 80}}, {{u"long", 82}}, {}, TWeighed::TieOurs},                                     // nothing read there
@@ -258,6 +269,13 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"the", 90}, {u"price.per", 90}, {u"tonne", 90}}, 1, u"price.per", u"price,per", TWeighed::TieOurs},   // alike
         {{{u"are", 90}, {u"they.re", 95}, {u"here", 90}}, 1, u"they.re", u"they're", TWeighed::Theirs},
         {{{u"to", 90}, {u"Finch’s", 80}, {u"office", 90}}, 1, u"Finch’s", u"Finch,s", TWeighed::Ours},
+        // A quotation mark its line pairs with nothing is a speck beside the word.
+        {{{u"hearing", 90}, {u"from", 90}, {u"you", 90}}, 1, u"from", u"‘from", TWeighed::Ours},
+        {{{u"hearing", 90}, {u"‘from", 90}, {u"you", 90}}, 1, u"‘from", u"from", TWeighed::Theirs},
+        {{{u"heavy", 90}, {u"duty”", 90}}, 1, u"duty”", u"duty", TWeighed::Theirs},
+        {{{u"a", 90}, {u"“so", 90}, {u"called”", 90}, {u"fee", 90}}, 1, u"“so", u"so", TWeighed::Ours},     // paired on its line
+        {{{u"(“so", 90}, {u"called”),", 90}}, 0, u"(“so", u"so", TWeighed::Ours},
+        {{{u"the", 90}, {u"suppliers’", 90}, {u"office", 90}}, 1, u"suppliers’", u"suppliers", TWeighed::TieOurs},   // an apostrophe
     };
     for (const auto& c : cases) {
         CPlaceContext place;
@@ -469,6 +487,32 @@ TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
     for (const auto& c : cases) {
         expectReadAsPrinted(c.Variant, c.Printed);
     }
+}
+
+// Coarse office pages on which the page as given, read at its own size and at the third's, blurred
+// a digit into the letter it looks like ("2S" for 25, "GHA" for 6HA, "SNH" for 6NH) or a letter
+// into a sign ("€100911" for C100911), where the analysis read them as printed: the third reading
+// sided with the blur it shares with the second.
+TEST(ReadingFloor, AThirdReadingHasNoVoteForABlurItSharesWithTheSecond)
+{
+    const struct {
+        int Variant;   // 96207, 96279: 100 dpi; 96217: 120 dpi; 96200: 150 dpi; all black and white
+        std::vector<std::string> Printed;
+    } cases[] = {
+        {96207, {"25"}},
+        {96217, {"6HA"}},
+        {96279, {"6NH"}},
+        {96200, {"C100911"}},
+    };
+    for (const auto& c : cases)
+        expectReadAsPrinted(c.Variant, c.Printed);
+}
+
+// A coarse office page whose whole reading read a speck before a word as an opening quotation
+// mark ("‘from") that nothing on its line closes, surer than the analysis' reading of the word.
+TEST(ReadingFloor, AQuotationMarkItsLinePairsWithNothingIsASpeck)
+{
+    expectReadAsPrinted(96241, {"from"});
 }
 
 // A coarse office page on which the analysis read marks where print holds none, or none where it
