@@ -264,25 +264,43 @@ int unpairedBrackets(const std::vector<CAnalysisWord>& line)
     return unpaired + static_cast<int>(std::count_if(open.begin(), open.end(), [](const auto& o) { return o.second; }));
 }
 
-// The words of `words` whose mark at the end is at odds with the word after it on `line`: a point
-// before a word in small letters, a comma before one in capitals ("stationery, A delivery").
+// Whether the mark `w` ends with is at odds with the word after it on `line`: a point before a
+// word in small letters, a comma or a semicolon before one in capitals ("stationery, A delivery",
+// "No; INV-3621211"), a semicolon before a number, a colon after a number before another (a
+// speck beside an item's quantity read as one: "2: 89.50 179.00"). A colon after a word is a
+// label's and stands before anything.
+bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (s.size() < 2)
+        return false;
+    const char16_t mark = s.back(), before = s[s.size() - 2];
+    const bool afterLetter = isLetter(before), afterNumber = isDigit(before) && std::all_of(s.begin(), s.end() - 1, isDigit);
+    if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':'))
+        return false;
+    const CAnalysisWord* next = nullptr;
+    for (const CAnalysisWord& o : line)
+        if (o.Box.left > w.Box.left && (next == nullptr || o.Box.left < next->Box.left))
+            next = &o;
+    if (next == nullptr || next->Text.IsEmpty())
+        return false;
+    const char16_t first = next->Text.Str().front();
+    switch (mark) {
+    case u'.':
+        return isLower(first);
+    case u',':
+        return isUpper(first);
+    case u';':
+        return isUpper(first) || isDigit(first);
+    default:
+        return isDigit(first);
+    }
+}
+
+// How many words of `words` end in a mark at odds with the word after them on `line`.
 int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
 {
-    int against = 0;
-    for (const CAnalysisWord& w : words) {
-        const std::u16string_view s = w.Text.Str();
-        if (s.size() < 2 || !(s.back() == u'.' || s.back() == u',') || !isLetter(s[s.size() - 2]))
-            continue;
-        const CAnalysisWord* next = nullptr;
-        for (const CAnalysisWord& o : line)
-            if (o.Box.left > w.Box.left && (next == nullptr || o.Box.left < next->Box.left))
-                next = &o;
-        if (next == nullptr || next->Text.IsEmpty())
-            continue;
-        const char16_t first = next->Text.Str().front();
-        against += s.back() == u'.' ? isLower(first) : isUpper(first);
-    }
-    return against;
+    return static_cast<int>(std::count_if(words.begin(), words.end(), [&line](const CAnalysisWord& w) { return markAgainstNextWord(w, line); }));
 }
 
 // How many marks of `words` stand where print holds none, `line` being the line they are read in.
@@ -764,6 +782,9 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             place.Left = std::min(place.Left, box.left);
             place.Right = std::max(place.Right, box.right);
         };
+        std::vector<CAnalysisWord> lineWords;
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
+            lineWords.push_back(words[static_cast<size_t>(i)]);
         const CAnalysisWord* amount = nullptr;
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const CAnalysisWord& w = words[static_cast<size_t>(i)];
@@ -774,7 +795,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 // An amount cut short: one decimal where amounts print two.
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
                 || (w.Confidence < NameConfidence && page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1)
-                || markInsideWord(w.Text);
+                || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
             if (doubt)
                 take(w.Box);
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
@@ -787,9 +808,6 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 amount = &w;
         }
         // An item line whose amount is not its quantity times its price misread one of the three.
-        std::vector<CAnalysisWord> lineWords;
-        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
-            lineWords.push_back(words[static_cast<size_t>(i)]);
         if (const CItemRow row = itemRow(lineWords); row.Sum == TItemSum::Fails)
             for (size_t i : row.Words)
                 take(lineWords[i].Box);

@@ -258,6 +258,9 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"the", 90}, {u"price.per", 90}, {u"tonne", 90}}, 1, u"price.per", u"price,per", TWeighed::TieOurs},   // alike
         {{{u"are", 90}, {u"they.re", 95}, {u"here", 90}}, 1, u"they.re", u"they're", TWeighed::Theirs},
         {{{u"to", 90}, {u"Finch’s", 80}, {u"office", 90}}, 1, u"Finch’s", u"Finch,s", TWeighed::Ours},
+        {{{u"Invoice", 90}, {u"No;", 95}, {u"INV-3621211", 90}}, 1, u"No;", u"No:", TWeighed::Theirs},
+        {{{u"black", 90}, {u"2:", 95}, {u"89.50", 90}, {u"180.00", 90}}, 1, u"2:", u"2", TWeighed::Theirs},
+        {{{u"Time", 90}, {u"was:", 95}, {u"12:30", 90}}, 1, u"was:", u"was", TWeighed::TieOurs},   // a label's colon
     };
     for (const auto& c : cases) {
         CPlaceContext place;
@@ -384,6 +387,25 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         if (c.Doubtful && places.size() == 1)
             EXPECT_EQ(places[0].Left, 60) << TObj::CUnicodeString(c.Text).ToUtf8();
     }
+
+    // A sure word whose mark at the end is at odds with the word after it: a speck beside it read as
+    // the mark.
+    const struct {
+        const char16_t *Text, *Next;
+        bool Doubtful;
+    } marks[] = {{u"days,", u"Bank:", true}, {u"days.", u"Bank:", false}, {u"Savings,", u"account", false}, {u"it.", u"we", true},
+        {u"No;", u"INV-3621211", true}, {u"No;", u"123", true}, {u"here;", u"then", false}, {u"2:", u"89.50", true}, {u"12:", u"Total", false},
+        {u"Date:", u"27", false}, {u"No:", u"INV-3621211", false}};
+    words[0].Text = TObj::CUnicodeString(u"Please");
+    for (const auto& c : marks) {
+        words[1].Text = TObj::CUnicodeString(c.Text);
+        words[1].Confidence = 95;
+        words[2].Text = TObj::CUnicodeString(c.Next);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        EXPECT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Text).ToUtf8();
+        if (c.Doubtful && places.size() == 1)
+            EXPECT_EQ(places[0].Left, 60) << TObj::CUnicodeString(c.Text).ToUtf8();
+    }
 }
 
 namespace {
@@ -474,16 +496,19 @@ TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
 // A coarse office page on which the analysis read marks where print holds none, or none where it
 // holds one, and the recogniser as printed: "genera)" and "busiest-months" (a speck in the word
 // space, read as a hyphen, the words then weighed as a whole against "busiest munths"), the
-// point of "stationery." read as a comma before "A delivery", "for'your" for "for your".
+// point of "stationery." read as a comma before "A delivery", "for'your" for "for your"; and the
+// point of "days." read as a comma before "Bank:" on a line the analysis read in no other doubt.
 TEST(ReadingFloor, MarksWherePrintHoldsNoneKeepTheRecognisersReading)
 {
     const struct {
-        int Variant;   // 96019: 120 dpi, black and white; 96033: 100 dpi, colour; 96001: 120 dpi, black and white
+        int Variant;   // 96019: 120 dpi, black and white; 96033: 100 dpi, colour; 96001: 120 dpi, black and white;
+                       // 96224: 150 dpi, colour
         std::vector<std::string> Printed;
     } cases[] = {
         {96019, {"general", "busiest", "months"}},
         {96033, {"stationery."}},
         {96001, {"your"}},
+        {96224, {"days."}},
     };
     for (const auto& c : cases)
         expectReadAsPrinted(c.Variant, c.Printed);
