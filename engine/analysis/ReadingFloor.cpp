@@ -150,7 +150,8 @@ constexpr int DoubtfulConfidence = 70;
 constexpr int LongLine = 24;
 constexpr int NarrowInLines = 40;
 // A word the dictionary does not hold that the recogniser read with this confidence or more is
-// mostly a name ("Oduya"): reading its line again costs a second reading and mends nothing.
+// mostly a name ("Oduya"): reading its line again costs a second reading and mends nothing. Names
+// are printed with a capital: one in small letters is a misreading however sure ("sart" for sort).
 constexpr int NameConfidence = 92;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
@@ -794,7 +795,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             const bool doubt = shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2)
                 // An amount cut short: one decimal where amounts print two.
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
-                || (w.Confidence < NameConfidence && page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1)
+                || (page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1
+                    && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
                 || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
             if (doubt)
                 take(w.Box);
