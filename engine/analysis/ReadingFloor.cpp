@@ -649,7 +649,13 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     // An amount with the other mark than the page's amounts print is as doubtful as a jumble.
     auto doubtful = [&page](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(),
-            [&page](const CAnalysisWord& w) { return ShapeOfToken(w.Text) <= TTokenShape::Doubtful || page.OtherDecimalMark(w.Text); });
+            [&page](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Doubtful || page.OtherDecimalMark(w.Text); });
+    };
+    // Marks standing alone are specks read as marks. They weigh less than the words beside them:
+    // a speck says nothing of how its neighbour was read ("the paper :" against "the reer", where
+    // the page reads "paper" elsewhere).
+    auto specks = [](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage; });
     };
     // Fewer words the dictionary does not hold ("Bristot" or "Jarger" against Bristol or larger);
     // a name it does not hold either is printed where the page reads it elsewhere too.
@@ -692,6 +698,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     auto known = [&](const std::vector<CAnalysisWord>& words) { return std::count_if(words.begin(), words.end(), readElsewhere); };
     if (!shapesTheirs && known(theirs) != known(ours))
         return decided("known", known(theirs) > known(ours) ? TWeighed::Theirs : TWeighed::Ours);
+    if (specks(theirs) != specks(ours))
+        return decided("specks", specks(theirs) < specks(ours) ? TWeighed::Theirs : TWeighed::Ours);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
     return shapesTheirs ? decided("shapes", TWeighed::TieTheirs)

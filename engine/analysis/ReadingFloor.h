@@ -78,8 +78,8 @@ struct CPlaceContext {
 // between a word's letters, a point before a word in small letters, a comma or semicolon before a
 // capital, a colon between two numbers), more
 // whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, as many letters
-// as the place holds letter shapes, more words that `page` reads elsewhere too, then, where both
-// look alike, clearly surer.
+// as the place holds letter shapes, more words that `page` reads elsewhere too, fewer marks standing
+// alone (specks), then, where both look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 

@@ -91,6 +91,8 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"Northwind", 36}}, {{u"Narthwind", 90}}, false},               // ours is a word of the page
         {{{u"TOTAL", 90}}, {{u"TOTAL", 99}}, false},                       // the same reading
         {{{u"TOTAL", 40}}, {}, false},                                     // nothing read there
+        {{{u"~", 30}, {u"Harbour", 90}}, {{u"Harbour", 90}}, true},         // a speck read as a mark
+        {{{u"Narthwind", 90}}, {{u"Northwind", 90}, {u":", 40}}, true},     // a speck beside the page's word
         // An item line's amount is its quantity times its price, whatever the confidence.
         {{{u"1", 74}, {u"x", 74}, {u"8.40", 95}, {u"8.48.", 25}}, {{u"1", 76}, {u"x", 76}, {u"8.40", 96}, {u"8.40\"", 19}}, true},
         {{{u"axe22,95", 0}, {u"22.95", 96}}, {{u"1", 76}, {u"x", 76}, {u"22.95", 95}, {u"22.95", 94}}, true},
@@ -499,18 +501,20 @@ TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
 // holds one, and the recogniser as printed: "genera)" and "busiest-months" (a speck in the word
 // space, read as a hyphen, the words then weighed as a whole against "busiest munths"), the
 // point of "stationery." read as a comma before "A delivery", "for'your" for "for your"; and the
-// point of "days." read as a comma before "Bank:" on a line the analysis read in no other doubt.
+// point of "days." read as a comma before "Bank:" on a line the analysis read in no other doubt;
+// and a speck the recogniser read as a mark beside "paper", which held "the reer" against it.
 TEST(ReadingFloor, MarksWherePrintHoldsNoneKeepTheRecognisersReading)
 {
     const struct {
         int Variant;   // 96019: 120 dpi, black and white; 96033: 100 dpi, colour; 96001: 120 dpi, black and white;
-                       // 96224: 150 dpi, colour
+                       // 96224: 150 dpi, colour; 96201: 100 dpi, grey
         std::vector<std::string> Printed;
     } cases[] = {
         {96019, {"general", "busiest", "months"}},
         {96033, {"stationery."}},
         {96001, {"your"}},
         {96224, {"days."}},
+        {96201, {"paper"}},
     };
     for (const auto& c : cases)
         expectReadAsPrinted(c.Variant, c.Printed);
