@@ -76,10 +76,10 @@ struct CPlaceContext {
 // that holds, fewer doubtful words (amounts with the other mark than the page's among them), fewer
 // marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
 // between a word's letters, a point before a word in small letters, a comma or semicolon before a
-// capital, a colon between two numbers), more
-// whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, as many letters
-// as the place holds letter shapes, more words that `page` reads elsewhere too, fewer marks standing
-// alone (specks), then, where both look alike, clearly surer.
+// capital, a colon between two numbers), more whole numbers, fewer amounts cut short, fewer words
+// the dictionary does not hold, as many letters as the place holds letter shapes, more words that
+// `page` reads elsewhere too, fewer marks standing alone (specks), then, where both look alike,
+// clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 
