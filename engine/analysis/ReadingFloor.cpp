@@ -775,10 +775,11 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
     // A line printed in capitals (a receipt's "THANK YOU, PLEASE COME AGAIN") tells nothing by the
-    // case of the word after a comma: reading it again costs a crop and mends nothing.
-    auto inCapitals = [](const TObj::CUnicodeString& text) {
+    // case of the word after a comma: reading it again costs a crop and mends nothing. A semicolon
+    // there is as rare in print as anywhere.
+    auto commaInCapitals = [](const TObj::CUnicodeString& text) {
         const std::u16string_view s = text.Str();
-        return std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower);
+        return s.back() == u',' && std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower);
     };
     // Letter shapes no word reaches.
     std::vector<TObj::CRect> unreached;
@@ -811,7 +812,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
                 || (page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1
                     && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
-                || markInsideWord(w.Text) || (markAgainstNextWord(w, lineWords) && !inCapitals(w.Text));
+                || markInsideWord(w.Text) || (markAgainstNextWord(w, lineWords) && !commaInCapitals(w.Text));
             if (doubt)
                 take(w.Box);
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").

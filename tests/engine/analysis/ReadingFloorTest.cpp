@@ -399,7 +399,7 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         bool Doubtful;
     } marks[] = {{u"days,", u"Bank:", true}, {u"days.", u"Bank:", false}, {u"Savings,", u"account", false}, {u"it.", u"we", true},
         {u"No;", u"INV-3621211", true}, {u"No;", u"123", true}, {u"here;", u"then", false}, {u"2:", u"89.50", true}, {u"12:", u"Total", false},
-        {u"Date:", u"27", false}, {u"No:", u"INV-3621211", false}, {u"YOU,", u"PLEASE", false}};   // a line in capitals
+        {u"Date:", u"27", false}, {u"No:", u"INV-3621211", false}, {u"YOU,", u"PLEASE", false}, {u"YOU;", u"PLEASE", true}};   // a line in capitals
     words[0].Text = TObj::CUnicodeString(u"Please");
     for (const auto& c : marks) {
         words[1].Text = TObj::CUnicodeString(c.Text);
