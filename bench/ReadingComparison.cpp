@@ -241,6 +241,7 @@ CReading analysed(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, 
 struct CWhyCounts {
     std::map<std::string, int> Lost;
     std::map<std::string, std::pair<int, int>> Tests;   // right, wrong
+    int ReadAgain = 0;   // doubtful places read again: what the floor's doubt costs
 };
 
 std::string textOf(const std::vector<FormLayout::CAnalysisWord>& words)
@@ -271,6 +272,7 @@ void tallyTests(const std::vector<std::string>& printed, const FormLayout::CFloo
             return std::find(printed.begin(), printed.end(), w.Text.ToUtf8()) != printed.end();
         });
     };
+    counts.ReadAgain += static_cast<int>(trace.ReadAgain.size());
     for (const FormLayout::CFloorWeighing& w : trace.Weighings) {
         const bool ours = asPrinted(w.Ours), theirs = asPrinted(w.Theirs);
         if (ours == theirs)
@@ -601,6 +603,8 @@ int main(int argc, char** argv)
         std::printf("weighings where one reading reads as printed: kept it, kept the other, by test\n");
         for (const auto& [test, n] : whyCounts.Tests)
             std::printf("  %5d %5d  %s\n", n.first, n.second, test.c_str());
+        std::printf("doubtful places read again: %d (%.2f a page)\n", whyCounts.ReadAgain,
+            totals.Pages > 0 ? static_cast<double>(whyCounts.ReadAgain) / totals.Pages : 0.0);
     }
     if (measure) {
         std::printf("rule (words and values)  gained  lost  pages gaining  pages losing\n");

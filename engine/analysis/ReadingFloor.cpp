@@ -150,7 +150,8 @@ constexpr int DoubtfulConfidence = 70;
 constexpr int LongLine = 24;
 constexpr int NarrowInLines = 40;
 // A word the dictionary does not hold that the recogniser read with this confidence or more is
-// mostly a name ("Oduya"): reading its line again costs a second reading and mends nothing.
+// mostly a name ("Oduya"): reading its line again costs a second reading and mends nothing. Names
+// are printed with a capital: one in small letters is a misreading however sure ("sart" for sort).
 constexpr int NameConfidence = 92;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
@@ -292,25 +293,43 @@ int unpairedQuotes(const std::vector<CAnalysisWord>& line)
     return unpaired + open;
 }
 
-// The words of `words` whose mark at the end is at odds with the word after it on `line`: a point
-// before a word in small letters, a comma before one in capitals ("stationery, A delivery").
+// Whether the mark `w` ends with is at odds with the word after it on `line`: a point before a
+// word in small letters, a comma or a semicolon before one in capitals ("stationery, A delivery",
+// "No; INV-3621211"), a semicolon before a number, a colon after a number before another (a
+// speck beside an item's quantity read as one: "2: 89.50 179.00"). A colon after a word is a
+// label's and stands before anything.
+bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (s.size() < 2)
+        return false;
+    const char16_t mark = s.back(), before = s[s.size() - 2];
+    const bool afterLetter = isLetter(before), afterNumber = isDigit(before) && std::all_of(s.begin(), s.end() - 1, isDigit);
+    if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':'))
+        return false;
+    const CAnalysisWord* next = nullptr;
+    for (const CAnalysisWord& o : line)
+        if (o.Box.left > w.Box.left && (next == nullptr || o.Box.left < next->Box.left))
+            next = &o;
+    if (next == nullptr || next->Text.IsEmpty())
+        return false;
+    const char16_t first = next->Text.Str().front();
+    switch (mark) {
+    case u'.':
+        return isLower(first);
+    case u',':
+        return isUpper(first);
+    case u';':
+        return isUpper(first) || isDigit(first);
+    default:
+        return isDigit(first);
+    }
+}
+
+// How many words of `words` end in a mark at odds with the word after them on `line`.
 int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
 {
-    int against = 0;
-    for (const CAnalysisWord& w : words) {
-        const std::u16string_view s = w.Text.Str();
-        if (s.size() < 2 || !(s.back() == u'.' || s.back() == u',') || !isLetter(s[s.size() - 2]))
-            continue;
-        const CAnalysisWord* next = nullptr;
-        for (const CAnalysisWord& o : line)
-            if (o.Box.left > w.Box.left && (next == nullptr || o.Box.left < next->Box.left))
-                next = &o;
-        if (next == nullptr || next->Text.IsEmpty())
-            continue;
-        const char16_t first = next->Text.Str().front();
-        against += s.back() == u'.' ? isLower(first) : isUpper(first);
-    }
-    return against;
+    return static_cast<int>(std::count_if(words.begin(), words.end(), [&line](const CAnalysisWord& w) { return markAgainstNextWord(w, line); }));
 }
 
 // How many marks of `words` stand where print holds none, `line` being the line they are read in.
@@ -658,7 +677,13 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     // An amount with the other mark than the page's amounts print is as doubtful as a jumble.
     auto doubtful = [&page](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(),
-            [&page](const CAnalysisWord& w) { return ShapeOfToken(w.Text) <= TTokenShape::Doubtful || page.OtherDecimalMark(w.Text); });
+            [&page](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Doubtful || page.OtherDecimalMark(w.Text); });
+    };
+    // Marks standing alone are specks read as marks. They weigh less than the words beside them:
+    // a speck says nothing of how its neighbour was read ("the paper :" against "the reer", where
+    // the page reads "paper" elsewhere).
+    auto specks = [](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage; });
     };
     // Fewer words the dictionary does not hold ("Bristot" or "Jarger" against Bristol or larger);
     // a name it does not hold either is printed where the page reads it elsewhere too.
@@ -707,6 +732,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         t = unpairedQuotes(place.TheirsLine.empty() ? theirs : place.TheirsLine);
         o != t)
         return decided("quotes", t < o ? TWeighed::Theirs : TWeighed::Ours);
+    if (specks(theirs) != specks(ours))
+        return decided("specks", specks(theirs) < specks(ours) ? TWeighed::Theirs : TWeighed::Ours);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
     return shapesTheirs ? decided("shapes", TWeighed::TieTheirs)
@@ -821,6 +848,13 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
+    // A line printed in capitals (a receipt's "THANK YOU, PLEASE COME AGAIN") tells nothing by the
+    // case of the word after a comma: reading it again costs a crop and mends nothing. A semicolon
+    // there is as rare in print as anywhere.
+    auto commaInCapitals = [](const TObj::CUnicodeString& text) {
+        const std::u16string_view s = text.Str();
+        return s.back() == u',' && std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower);
+    };
     // Letter shapes no word reaches.
     std::vector<TObj::CRect> unreached;
     for (const CAnalysisComponent& c : components) {
@@ -838,6 +872,9 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             place.Left = std::min(place.Left, box.left);
             place.Right = std::max(place.Right, box.right);
         };
+        std::vector<CAnalysisWord> lineWords;
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
+            lineWords.push_back(words[static_cast<size_t>(i)]);
         const CAnalysisWord* amount = nullptr;
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const CAnalysisWord& w = words[static_cast<size_t>(i)];
@@ -847,8 +884,9 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             const bool doubt = shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2)
                 // An amount cut short: one decimal where amounts print two.
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
-                || (w.Confidence < NameConfidence && page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1)
-                || markInsideWord(w.Text);
+                || (page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1
+                    && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
+                || markInsideWord(w.Text) || (markAgainstNextWord(w, lineWords) && !commaInCapitals(w.Text));
             if (doubt)
                 take(w.Box);
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
@@ -861,9 +899,6 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 amount = &w;
         }
         // An item line whose amount is not its quantity times its price misread one of the three.
-        std::vector<CAnalysisWord> lineWords;
-        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
-            lineWords.push_back(words[static_cast<size_t>(i)]);
         if (const CItemRow row = itemRow(lineWords); row.Sum == TItemSum::Fails)
             for (size_t i : row.Words)
                 take(lineWords[i].Box);

@@ -75,10 +75,11 @@ struct CPlaceContext {
 // `ours` of the same place (both lists of the words there, left to right): an item line's sum
 // that holds, fewer doubtful words (amounts with the other mark than the page's among them), fewer
 // marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
-// between a word's letters, a point before a word in small letters, a comma before a capital), more
-// whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, as many letters
-// as the place holds letter shapes, more words that `page` reads elsewhere too, fewer quotation
-// marks their line pairs with nothing, then, where both look alike, clearly surer.
+// between a word's letters, a point before a word in small letters, a comma or semicolon before a
+// capital, a colon between two numbers), more whole numbers, fewer amounts cut short, fewer words
+// the dictionary does not hold, as many letters as the place holds letter shapes, more words that
+// `page` reads elsewhere too, fewer quotation marks their line pairs with nothing, fewer marks
+// standing alone (specks), then, where both look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 
@@ -110,9 +111,10 @@ struct CDoubtfulPlace {
 // of the lines: each spans what is in doubt on its line: a word doubtful in shape or read with
 // little confidence, an amount with the other mark than the page's, a word the dictionary does not
 // hold that `page` reads nowhere else, a point, comma or apostrophe inside a word of letters that
-// no abbreviation or contraction explains, digits without a separator beside an amount that has one
-// (both), an item line's quantity, price and amount whose sum fails, or letter shapes of
-// `components` in the line's band that no word reaches (a word dropped).
+// no abbreviation or contraction explains, a mark at a word's end at odds with the word after it
+// (a comma before a capital, a colon between two numbers), digits without a separator beside an
+// amount that has one (both), an item line's quantity, price and amount whose sum fails, or letter
+// shapes of `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
 

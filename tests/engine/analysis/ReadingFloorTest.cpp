@@ -91,6 +91,8 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"Northwind", 36}}, {{u"Narthwind", 90}}, false},               // ours is a word of the page
         {{{u"TOTAL", 90}}, {{u"TOTAL", 99}}, false},                       // the same reading
         {{{u"TOTAL", 40}}, {}, false},                                     // nothing read there
+        {{{u"~", 30}, {u"Harbour", 90}}, {{u"Harbour", 90}}, true},         // a speck read as a mark
+        {{{u"Narthwind", 90}}, {{u"Northwind", 90}, {u":", 40}}, true},     // a speck beside the page's word
         // An item line's amount is its quantity times its price, whatever the confidence.
         {{{u"1", 74}, {u"x", 74}, {u"8.40", 95}, {u"8.48.", 25}}, {{u"1", 76}, {u"x", 76}, {u"8.40", 96}, {u"8.40\"", 19}}, true},
         {{{u"axe22,95", 0}, {u"22.95", 96}}, {{u"1", 76}, {u"x", 76}, {u"22.95", 95}, {u"22.95", 94}}, true},
@@ -276,6 +278,9 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"a", 90}, {u"“so", 90}, {u"called”", 90}, {u"fee", 90}}, 1, u"“so", u"so", TWeighed::Ours},     // paired on its line
         {{{u"(“so", 90}, {u"called”),", 90}}, 0, u"(“so", u"so", TWeighed::Ours},
         {{{u"the", 90}, {u"suppliers’", 90}, {u"office", 90}}, 1, u"suppliers’", u"suppliers", TWeighed::TieOurs},   // an apostrophe
+        {{{u"Invoice", 90}, {u"No;", 95}, {u"INV-3621211", 90}}, 1, u"No;", u"No:", TWeighed::Theirs},
+        {{{u"black", 90}, {u"2:", 95}, {u"89.50", 90}, {u"180.00", 90}}, 1, u"2:", u"2", TWeighed::Theirs},
+        {{{u"Time", 90}, {u"was:", 95}, {u"12:30", 90}}, 1, u"was:", u"was", TWeighed::TieOurs},   // a label's colon
     };
     for (const auto& c : cases) {
         CPlaceContext place;
@@ -382,7 +387,8 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     expectPlace({dropped}, 170, 180, "a word dropped");
 
     // A word the dictionary does not hold, unless the page reads it elsewhere too (a name) or the
-    // recogniser is sure of it; an amount with the other mark than the page's amounts print.
+    // recogniser is sure of one with a capital; an amount with the other mark than the page's
+    // amounts print.
     const CRecognizerDictionary english({"eng"});
     const CPageVocabulary page(floorWords({{u"Oduya", 90}, {u"Oduya", 90}, {u"1.50", 90}, {u"2.50", 90}, {u"3.50", 90}}), &english);
     const struct {
@@ -390,7 +396,8 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         int Confidence;
         bool Doubtful;
     } judged[] = {{u"wrile", 90, true}, {u"Septernber", 80, true}, {u"37,11", 95, true}, {u"write", 90, false}, {u"Oduya", 90, false},
-        {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}};
+        {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}, {u"sart", 96, true},
+        {u"cade", 96, false}, {u"oduya", 96, false}};
     // Between words that make no item row, whose sum would put the row in doubt.
     words[0].Text = TObj::CUnicodeString(u"Pens");
     words[2].Text = TObj::CUnicodeString(u"8.00");
@@ -398,6 +405,25 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         words[1].Text = TObj::CUnicodeString(c.Text);
         words[1].Confidence = c.Confidence;
         const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, page);
+        EXPECT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Text).ToUtf8();
+        if (c.Doubtful && places.size() == 1)
+            EXPECT_EQ(places[0].Left, 60) << TObj::CUnicodeString(c.Text).ToUtf8();
+    }
+
+    // A sure word whose mark at the end is at odds with the word after it: a speck beside it read as
+    // the mark.
+    const struct {
+        const char16_t *Text, *Next;
+        bool Doubtful;
+    } marks[] = {{u"days,", u"Bank:", true}, {u"days.", u"Bank:", false}, {u"Savings,", u"account", false}, {u"it.", u"we", true},
+        {u"No;", u"INV-3621211", true}, {u"No;", u"123", true}, {u"here;", u"then", false}, {u"2:", u"89.50", true}, {u"12:", u"Total", false},
+        {u"Date:", u"27", false}, {u"No:", u"INV-3621211", false}, {u"YOU,", u"PLEASE", false}, {u"YOU;", u"PLEASE", true}};   // a line in capitals
+    words[0].Text = TObj::CUnicodeString(u"Please");
+    for (const auto& c : marks) {
+        words[1].Text = TObj::CUnicodeString(c.Text);
+        words[1].Confidence = 95;
+        words[2].Text = TObj::CUnicodeString(c.Next);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
         EXPECT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Text).ToUtf8();
         if (c.Doubtful && places.size() == 1)
             EXPECT_EQ(places[0].Left, 60) << TObj::CUnicodeString(c.Text).ToUtf8();
@@ -518,16 +544,21 @@ TEST(ReadingFloor, AQuotationMarkItsLinePairsWithNothingIsASpeck)
 // A coarse office page on which the analysis read marks where print holds none, or none where it
 // holds one, and the recogniser as printed: "genera)" and "busiest-months" (a speck in the word
 // space, read as a hyphen, the words then weighed as a whole against "busiest munths"), the
-// point of "stationery." read as a comma before "A delivery", "for'your" for "for your".
+// point of "stationery." read as a comma before "A delivery", "for'your" for "for your"; and the
+// point of "days." read as a comma before "Bank:" on a line the analysis read in no other doubt;
+// and a speck the recogniser read as a mark beside "paper", which held "the reer" against it.
 TEST(ReadingFloor, MarksWherePrintHoldsNoneKeepTheRecognisersReading)
 {
     const struct {
-        int Variant;   // 96019: 120 dpi, black and white; 96033: 100 dpi, colour; 96001: 120 dpi, black and white
+        int Variant;   // 96019: 120 dpi, black and white; 96033: 100 dpi, colour; 96001: 120 dpi, black and white;
+                       // 96224: 150 dpi, colour; 96201: 100 dpi, grey
         std::vector<std::string> Printed;
     } cases[] = {
         {96019, {"general", "busiest", "months"}},
         {96033, {"stationery."}},
         {96001, {"your"}},
+        {96224, {"days."}},
+        {96201, {"paper"}},
     };
     for (const auto& c : cases)
         expectReadAsPrinted(c.Variant, c.Printed);
