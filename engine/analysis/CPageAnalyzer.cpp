@@ -379,6 +379,17 @@ CPix rotate(PIX* pix, double degrees)
     return CPix(Checked(pixRotate(pix, radians, type, L_BRING_IN_WHITE, 0, 0)));
 }
 
+// The page as given, as the recogniser alone reads it, turned by `turns` quarter turns: in colour
+// where it is colour (and its pixels square), otherwise `asGiven` (its grey, or black and white,
+// in square pixels).
+CPix turnedAsGiven(const Image::CBitmap& page, bool squarePixels, PIX* asGiven, int turns)
+{
+    CPix given = page.BitsPerPixel() >= 24 && squarePixels ? ColourPixOf(page) : CPix(Checked(pixClone(asGiven)));
+    if (turns)
+        given = CPix(Checked(pixRotateOrth(given.get(), turns)));
+    return given;
+}
+
 // A black-and-white page turned straight by shearing has its rows and columns shifted a pixel
 // at a time: in a coarse scan's letters of one-pixel strokes a step runs through a letter and
 // turns it into another ("long" read "tong", "per" "pet"). Enlarged in grey first (with
@@ -466,6 +477,10 @@ struct CFrames {
     TObj::CRect workingToTurned(const TObj::CRect& r) const
     {
         return mapRect(r, [this](double& x, double& y) { spin(x, y, -Skew); });
+    }
+    TObj::CRect turnedToWorking(const TObj::CRect& r) const
+    {
+        return mapRect(r, [this](double& x, double& y) { spin(x, y, Skew); });
     }
     void unturn(double& x, double& y) const
     {
@@ -965,8 +980,22 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             const CPix asGiven = coarseBinary && !grey && std::fabs(frames.Skew) >= MinSkewToTurnInGrey
                 ? turnedInGrey(source.get(), frames.Turns, frames.Skew, 1.0)
                 : CPix(pixClone(grey ? grey.get() : binary.get()));
+            // The whole reading is the recogniser's own reading of the page as given, in colour
+            // where it is, slant and all, its words brought into our frame: read off our grey
+            // turned straight, it read otherwise than the recogniser alone at one place in nine,
+            // and where ours misread a word, it misread it too as often as not.
+            std::function<std::vector<CAnalysisWord>()> readWhole;
+            if (enlarge > 1.0 || smallInGrey)
+                readWhole = [&]() {
+                    const CPix given = turnedAsGiven(page, xResolution == yResolution, source.get(), frames.Turns);
+                    const TObj::CRect turned(0, 0, static_cast<int>(pixGetWidth(given.get())), static_cast<int>(pixGetHeight(given.get())));
+                    std::vector<CAnalysisWord> words = RecognizeText(given.get(), resolution, frames.workingToTurned(area) & turned,
+                        languages, request.RecognitionMode, [&steps](int) { return steps.Ask(92); }).Words;
+                    mapBoxes(words, [&frames](const TObj::CRect& r) { return frames.turnedToWorking(r); });
+                    return words;
+                };
             KeepTheRecognizersReading(asGiven.get(), shapes, notText, area, resolution, languages, request.RecognitionMode,
-                enlarge > 1.0 || smallInGrey, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+                readWhole, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
         }
         // A quantity read joined to its times sign ("2x 33.14") is parted where the ink shows the
         // word space printed between them: whichever reading the floor kept, neither tells.

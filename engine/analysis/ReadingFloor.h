@@ -165,9 +165,9 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 //
 // With `readWhole` (a page the analysis read enlarged or in its own grey, whose reading costs
 // well more than the recogniser's alone), `area` is also read once whole, as the recogniser alone
-// reads it, and then every line of the analysis is weighed against the words of that reading over
-// it the same way: a crop reads otherwise than the page in context, and lines read in no doubt
-// lose words too.
+// reads it (`readWhole` gives that reading's words in the analysis' frame), and then every line
+// of the analysis is weighed against the words of that reading over it the same way: a crop
+// reads otherwise than the page in context, and lines read in no doubt lose words too.
 //
 // A word one reading joins with a hyphen where the other reads words apart, with no hyphen's ink
 // between them, is parted there first, and its parts weighed one by one.
@@ -177,7 +177,7 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 // (`enlarge`), all such places of a reading in one call, and the reading the third sides with is
 // kept (see ThirdReadingSides); the tie-break still decides where the third sides with neither.
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
-    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode, bool readWhole,
-    double enlarge, const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
+    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const std::function<std::vector<CAnalysisWord>()>& readWhole, double enlarge, const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
 
 } // namespace FormLayout

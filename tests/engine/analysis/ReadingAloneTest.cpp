@@ -1083,3 +1083,20 @@ TEST(ReadingAlone, TheFloorOfASkewedCoarseBlackAndWhitePageReadsItWithoutTheShea
     const std::vector<std::string> lost = wordsLostOnBlackAndWhiteOfficePages({96019, 96209, 96262});
     EXPECT_LE(lost.size(), 1u) << ::testing::PrintToString(lost);
 }
+
+TEST(ReadingAlone, TheFloorWeighsAReceiptAgainstTheRecognisersOwnReadingOfItAsGiven)
+{
+    // Receipts in colour and grey at 150 to 200 dpi, read enlarged: the floor weighed every line
+    // against a whole reading of our grey turned straight, which read otherwise than the
+    // recogniser alone at one place in nine ("x37 582" for 1 x 37.82); where the analysis misread
+    // a word the recogniser alone reads right, that reading often misread it too, and the word
+    // was lost: a quantity and two amounts on the three pages.
+    std::vector<std::string> lost;
+    for (const int variant : {97102, 97137, 97144}) {
+        PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        receipt.Page.Resolution = receipt.FileResolution;
+        const std::vector<std::string> here = wordsLostOn(receipt.Page, std::to_string(variant));
+        lost.insert(lost.end(), here.begin(), here.end());
+    }
+    EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+}
