@@ -972,30 +972,51 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // A page read enlarged, or a coarse scan's or a strip's grey, already cost well more than
         // one whole reading as given, which weighs every line; the others (a page printed dark,
         // read in its grey at its own size, among them) read only their doubtful lines again.
-        // Of a coarse black-and-white page turned straight, the page as the recogniser alone reads
-        // it is the page as given turned in grey: our sheared page carries the shear's steps
-        // through the letters, and read off it the floor kept words the recogniser alone reads
-        // right as misread. Only where the steps are many (see MinSkewToTurnInGrey).
+        // A third reading, where one votes on a tie, reads the page in our frame: of a coarse
+        // black-and-white page turned straight, the page as given turned in grey, since our
+        // sheared page carries the shear's steps through the letters. Only where the steps are
+        // many (see MinSkewToTurnInGrey).
         if (RuleOn(TAnalysisRule::RecognizersFloor)) {
             const CPix asGiven = coarseBinary && !grey && std::fabs(frames.Skew) >= MinSkewToTurnInGrey
                 ? turnedInGrey(source.get(), frames.Turns, frames.Skew, 1.0)
                 : CPix(pixClone(grey ? grey.get() : binary.get()));
-            // The whole reading is the recogniser's own reading of the page as given, in colour
-            // where it is, slant and all, its words brought into our frame: read off our grey
-            // turned straight, it read otherwise than the recogniser alone at one place in nine,
-            // and where ours misread a word, it misread it too as often as not.
+            // The floor's second reading is the recogniser's own reading of the page as given, in
+            // colour where it is, slant and all, its words brought into our frame. Read off our
+            // grey turned straight, the whole reading read otherwise than the recogniser alone at
+            // one place in nine, and where ours misread a word it misread it too as often as
+            // not; its crops, too, read "139.00." where the recogniser alone reads 139.00.
+            CPix given;
+            const auto turnedPage = [&]() {
+                if (!given)
+                    given = turnedAsGiven(page, xResolution == yResolution, source.get(), frames.Turns);
+                return TObj::CRect(0, 0, static_cast<int>(pixGetWidth(given.get())), static_cast<int>(pixGetHeight(given.get())));
+            };
+            const auto toWorking = [&frames](const TObj::CRect& r) { return frames.turnedToWorking(r); };
+            // Crops read as one column: read as a page of columns, the recogniser let a crop of one
+            // short word among the others go unread ("77.88" alone in its stretch of an item row),
+            // and joined "Customer ID:" that it reads apart on the page.
+            const auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+                const TObj::CRect turned = turnedPage();
+                std::vector<TObj::CRect> there;
+                for (const TObj::CRect& crop : crops)
+                    there.push_back(frames.workingToTurned(crop) & turned);
+                std::vector<std::vector<CAnalysisWord>> read = ReadCrops(given.get(), there, resolution, languages,
+                    request.RecognitionMode, [&steps](int) { return steps.Ask(92); }, 1.0, TLineLayout::OneColumn);
+                for (std::vector<CAnalysisWord>& words : read)
+                    mapBoxes(words, toWorking);
+                return read;
+            };
             std::function<std::vector<CAnalysisWord>()> readWhole;
             if (enlarge > 1.0 || smallInGrey)
                 readWhole = [&]() {
-                    const CPix given = turnedAsGiven(page, xResolution == yResolution, source.get(), frames.Turns);
-                    const TObj::CRect turned(0, 0, static_cast<int>(pixGetWidth(given.get())), static_cast<int>(pixGetHeight(given.get())));
+                    const TObj::CRect turned = turnedPage();
                     std::vector<CAnalysisWord> words = RecognizeText(given.get(), resolution, frames.workingToTurned(area) & turned,
                         languages, request.RecognitionMode, [&steps](int) { return steps.Ask(92); }).Words;
-                    mapBoxes(words, [&frames](const TObj::CRect& r) { return frames.turnedToWorking(r); });
+                    mapBoxes(words, toWorking);
                     return words;
                 };
             KeepTheRecognizersReading(asGiven.get(), shapes, notText, area, resolution, languages, request.RecognitionMode,
-                readWhole, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+                readCrops, readWhole, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
         }
         // A quantity read joined to its times sign ("2x 33.14") is parted where the ink shows the
         // word space printed between them: whichever reading the floor kept, neither tells.

@@ -808,6 +808,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
 
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&)>& readCrops,
     const std::function<std::vector<CAnalysisWord>()>& readWhole, double enlarge, const std::function<bool(int)>& progress,
     std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
 {
@@ -876,7 +877,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     if (crops.size() != doubtful.size() + unread.size())
         return;
     CheckAnalysisCancel();
-    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(asGiven, crops, resolution, languages, recognitionMode, progress);
+    const std::vector<std::vector<CAnalysisWord>> read = readCrops(crops);
     CFloorTrace* const trace = CFloorTrace::Current();
     if (trace != nullptr) {
         trace->ReadWhole = static_cast<bool>(readWhole);

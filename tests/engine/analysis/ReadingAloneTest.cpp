@@ -1100,3 +1100,12 @@ TEST(ReadingAlone, TheFloorWeighsAReceiptAgainstTheRecognisersOwnReadingOfItAsGi
     }
     EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
 }
+
+TEST(ReadingAlone, TheFloorReadsItsCropsOffThePageAsGivenAsOneColumn)
+{
+    // Invoices whose doubtful stretches the floor read again as crops of our grey or black and
+    // white turned straight, set one under another and read as a page of columns: a crop of one
+    // amount alone in its stretch of an item row went unread, "Customer ID:" came out joined and
+    // "139.00" as "139.00.", where the recogniser alone reads the page as given right.
+    expectInvoiceWordsReadAsAlone({{97320, "77.88"}, {97326, "Customer"}, {97336, "ID:"}, {97346, "139.00"}});
+}
