@@ -995,7 +995,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // Crops read as one column: read as a page of columns, the recogniser let a crop of one
             // short word among the others go unread ("77.88" alone in its stretch of an item row),
             // and joined "Customer ID:" that it reads apart on the page.
+            // A page read whole as given too keeps its crops of our page: they are the other view
+            // there, out of the page's context, where a receipt's amounts that the page as given
+            // reads apart at their points ("-60" for 123.60) read whole.
+            const bool wholeToo = enlarge > 1.0 || smallInGrey;
             const auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+                if (wholeToo)
+                    return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(92); });
                 const TObj::CRect turned = turnedPage();
                 std::vector<TObj::CRect> there;
                 for (const TObj::CRect& crop : crops)
@@ -1007,7 +1013,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 return read;
             };
             std::function<std::vector<CAnalysisWord>()> readWhole;
-            if (enlarge > 1.0 || smallInGrey)
+            if (wholeToo)
                 readWhole = [&]() {
                     const TObj::CRect turned = turnedPage();
                     std::vector<CAnalysisWord> words = RecognizeText(given.get(), resolution, frames.workingToTurned(area) & turned,
