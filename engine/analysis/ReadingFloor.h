@@ -156,9 +156,9 @@ private:
 // Brings the boxes of `trace` from the analysis' frame into the result's.
 void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TObj::CRect&)>& map);
 
-// Reads the doubtful lines of the analysis again off the page as the recogniser alone reads it
-// (`readCrops` reads crops of the analysis' frame there and gives their words in that frame) and
-// the rows of letters inside `area` that no word reaches, in one call, and keeps at each place the more
+// Reads the doubtful lines of the analysis again (`readCrops` reads crops of the analysis' frame
+// off the page as given, and gives their words in that frame) and the rows of letters inside
+// `area` that no word reaches, in one call, and keeps at each place the more
 // plausible reading (see TheirsReadsBetter); words the second reading finds where the analysis has
 // none are added when plausible and sure. Nothing is taken from inside `notText` (barcodes,
 // pictures). `lines` keep their words together, in order.
