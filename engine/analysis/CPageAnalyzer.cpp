@@ -514,6 +514,28 @@ void mapBoxes(std::vector<CAnalysisWord>& words, const std::function<TObj::CRect
     }
 }
 
+// Of `page` (the page turned, not yet turned straight), only the bands that `crops` (rectangles
+// of the straightened page) cover, the rest paper: a crop's box on the slanted page holds pieces
+// of the lines above and below its own, which the recogniser reads at a cost. Each band is copied
+// in strips narrow enough that the slant moves it no more than two pixels across one.
+CPix bandsOf(PIX* page, const std::vector<TObj::CRect>& crops, const CFrames& frames)
+{
+    CPix bands(Checked(pixCreateTemplate(page)));
+    if (pixGetDepth(page) > 1) {
+        l_uint32 paper = 255;
+        pixGetRankValue(page, 4, 0.5f, &paper);
+        pixSetAllArbitrary(bands.get(), paper);
+    }
+    const double slope = std::fabs(std::tan(frames.Skew * std::numbers::pi / 180.0));
+    const int strip = slope > 0.0 ? std::max(8, static_cast<int>(2.0 / slope)) : INT_MAX;
+    for (const TObj::CRect& crop : crops)
+        for (int x = crop.left; x < crop.right; x += std::min(strip, crop.right - x)) {
+            const TObj::CRect part = frames.workingToTurned(TObj::CRect(x, crop.top, std::min(crop.right, x + strip), crop.bottom));
+            pixRasterop(bands.get(), part.left, part.top, part.Width(), part.Height(), PIX_SRC, page, part.left, part.top);
+        }
+    return bands;
+}
+
 // The recogniser's box of a word of widely spaced characters (a value printed in boxes, one
 // character to a box) at times cuts through its first or last letter, or leaves it out though
 // the text holds it; on a noisy scan it may hold only half of a round first letter. A word's box
@@ -1006,7 +1028,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 std::vector<TObj::CRect> there;
                 for (const TObj::CRect& crop : crops)
                     there.push_back(frames.workingToTurned(crop) & turned);
-                std::vector<std::vector<CAnalysisWord>> read = ReadCrops(given.get(), there, resolution, languages,
+                const CPix bands = frames.Skew != 0.0 ? bandsOf(given.get(), crops, frames) : CPix(pixClone(given.get()));
+                std::vector<std::vector<CAnalysisWord>> read = ReadCrops(bands.get(), there, resolution, languages,
                     request.RecognitionMode, [&steps](int) { return steps.Ask(92); }, 1.0, TLineLayout::OneColumn);
                 for (std::vector<CAnalysisWord>& words : read)
                     mapBoxes(words, toWorking);
