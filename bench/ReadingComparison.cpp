@@ -25,7 +25,9 @@
 // floor (rule RecognizersFloor) came to lose it: never weighed, weighed where its second reading
 // read the word wrong too, or weighed with the word read right and our reading kept by a test or
 // a tie; then each weighing of that place (the line, both readings, the test, the third reading's
-// vote, the reading kept). The summary counts the lost words by how.
+// vote, the reading kept). The summary counts the lost words by how, and, for each pass of the
+// floor (crops, whole page), how often its second reading of a place reads the words the
+// recogniser alone reads there (with --verbose, each place where neither reading does).
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
@@ -242,6 +244,13 @@ struct CWhyCounts {
     std::map<std::string, int> Lost;
     std::map<std::string, std::pair<int, int>> Tests;   // right, wrong
     int ReadAgain = 0;   // doubtful places read again: what the floor's doubt costs
+    // Per pass of the floor (crop, whole): the places weighed, those whose second reading reads
+    // as the recogniser alone reads the page there, and of the places where ours does not, how
+    // many the second reading does read so, and how many it reads nothing at.
+    struct CAgreement {
+        int Places = 0, TheirsAgree = 0, OursDiffer = 0, TheirsMend = 0, TheirsEmpty = 0;
+    };
+    std::map<std::string, CAgreement> Agreement;
 };
 
 std::string textOf(const std::vector<FormLayout::CAnalysisWord>& words)
@@ -282,6 +291,47 @@ void tallyTests(const std::vector<std::string>& printed, const FormLayout::CFloo
             test += w.Side == FormLayout::TWeighed::TieOurs ? ", no vote" : std::string(", vote for ") + nameOf(w.Side);
         std::pair<int, int>& tally = counts.Tests[test];
         (w.TheirsKept == theirs ? tally.first : tally.second)++;
+    }
+}
+
+// How often the floor's second reading of a place reads the words the recogniser alone reads over
+// it on the whole page as given: the floor holds only where it does. With `verbose`, every place
+// where neither ours nor the second reading reads as the recogniser alone.
+void tallyAgreement(const std::vector<FormLayout::CAnalysisWord>& alone, int resolution, const FormLayout::CFloorTrace& trace,
+    bool verbose, CWhyCounts& counts)
+{
+    std::vector<FormLayout::CAnalysisWord> aloneInDots = alone;
+    for (FormLayout::CAnalysisWord& a : aloneInDots)
+        a.Box = TObj::CRect(FormLayout::PixelsToDots(a.Box.left, resolution), FormLayout::PixelsToDots(a.Box.top, resolution),
+            FormLayout::PixelsToDots(a.Box.right, resolution), FormLayout::PixelsToDots(a.Box.bottom, resolution));
+    std::sort(aloneInDots.begin(), aloneInDots.end(), [](const auto& x, const auto& y) { return x.Box.left < y.Box.left; });
+    auto sorted = [](std::vector<FormLayout::CAnalysisWord> words) {
+        std::sort(words.begin(), words.end(), [](const auto& x, const auto& y) { return x.Box.left < y.Box.left; });
+        return textOf(words);
+    };
+    for (const FormLayout::CFloorWeighing& w : trace.Weighings) {
+        // The alone reading's words mostly within the place (both readings' words), whose middle
+        // lies in it: the line's box may hold a neighbour row's words where the line runs slanted.
+        std::vector<FormLayout::CAnalysisWord> there;
+        for (const FormLayout::CAnalysisWord& a : aloneInDots) {
+            const int middle = (a.Box.top + a.Box.bottom) / 2;
+            const int across = std::min(a.Box.right, w.Box.right) - std::max(a.Box.left, w.Box.left);
+            if (middle >= w.Box.top && middle < w.Box.bottom && across * 2 > std::min(a.Box.Width(), w.Box.Width())
+                && !a.Text.Trimmed().IsEmpty())
+                there.push_back(a);
+        }
+        const std::string aloneText = textOf(there), theirs = sorted(w.Theirs), ours = sorted(w.Ours);
+        CWhyCounts::CAgreement& tally = counts.Agreement[w.Whole ? "whole" : "crop"];
+        tally.Places++;
+        tally.TheirsAgree += theirs == aloneText;
+        if (ours == aloneText)
+            continue;
+        tally.OursDiffer++;
+        tally.TheirsMend += theirs == aloneText;
+        tally.TheirsEmpty += w.Theirs.empty() && !there.empty();
+        if (verbose && theirs != aloneText)
+            std::printf("    %s place at %d,%d: ours %s theirs %s alone %s\n", w.Whole ? "whole" : "crop", w.Box.left, w.Box.top,
+                ours.c_str(), theirs.c_str(), aloneText.c_str());
     }
 }
 
@@ -467,6 +517,7 @@ CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, 
     if (why != nullptr) {
         explainLosses(wordsRight(printed, ours), wordsRight(printed, theirs), alone.Words, page.Resolution, oursWords, *trace, *why);
         tallyTests(printed, *trace, *why);
+        tallyAgreement(alone.Words, page.Resolution, *trace, verbose, *why);
     }
     return {ours, printed};
 }
@@ -605,6 +656,11 @@ int main(int argc, char** argv)
             std::printf("  %5d %5d  %s\n", n.first, n.second, test.c_str());
         std::printf("doubtful places read again: %d (%.2f a page)\n", whyCounts.ReadAgain,
             totals.Pages > 0 ? static_cast<double>(whyCounts.ReadAgain) / totals.Pages : 0.0);
+        std::printf("places weighed: second reading as alone reads there; where ours is not: second as alone, second empty\n");
+        for (const auto& [pass, a] : whyCounts.Agreement)
+            std::printf("  %-5s %5d places  %5d as alone (%.1f%%)  ours otherwise %5d: second as alone %5d (%.1f%%), empty %d\n",
+                pass.c_str(), a.Places, a.TheirsAgree, 100.0 * a.TheirsAgree / std::max(1, a.Places), a.OursDiffer, a.TheirsMend,
+                100.0 * a.TheirsMend / std::max(1, a.OursDiffer), a.TheirsEmpty);
     }
     if (measure) {
         std::printf("rule (words and values)  gained  lost  pages gaining  pages losing\n");

@@ -443,6 +443,17 @@ CPix rotate(PIX* pix, double degrees)
     return CPix(Checked(pixRotate(pix, radians, type, L_BRING_IN_WHITE, 0, 0)));
 }
 
+// The page as given, as the recogniser alone reads it, turned by `turns` quarter turns: in colour
+// where it is colour (and its pixels square), otherwise `asGiven` (its grey, or black and white,
+// in square pixels).
+CPix turnedAsGiven(const Image::CBitmap& page, bool squarePixels, PIX* asGiven, int turns)
+{
+    CPix given = page.BitsPerPixel() >= 24 && squarePixels ? ColourPixOf(page) : CPix(Checked(pixClone(asGiven)));
+    if (turns)
+        given = CPix(Checked(pixRotateOrth(given.get(), turns)));
+    return given;
+}
+
 // A black-and-white page turned straight by shearing has its rows and columns shifted a pixel
 // at a time: in a coarse scan's letters of one-pixel strokes a step runs through a letter and
 // turns it into another ("long" read "tong", "per" "pet"). Enlarged in grey first (with
@@ -531,6 +542,10 @@ struct CFrames {
     {
         return mapRect(r, [this](double& x, double& y) { spin(x, y, -Skew); });
     }
+    TObj::CRect turnedToWorking(const TObj::CRect& r) const
+    {
+        return mapRect(r, [this](double& x, double& y) { spin(x, y, Skew); });
+    }
     void unturn(double& x, double& y) const
     {
         const double w = SourceWidth, h = SourceHeight;
@@ -561,6 +576,28 @@ void mapBoxes(std::vector<CAnalysisWord>& words, const std::function<TObj::CRect
         word.Box = map(word.Box);
         mapBoxes(word.Letters, map);
     }
+}
+
+// Of `page` (the page turned, not yet turned straight), only the bands that `crops` (rectangles
+// of the straightened page) cover, the rest paper: a crop's box on the slanted page holds pieces
+// of the lines above and below its own, which the recogniser reads at a cost. Each band is copied
+// in strips narrow enough that the slant moves it no more than two pixels across one.
+CPix bandsOf(PIX* page, const std::vector<TObj::CRect>& crops, const CFrames& frames)
+{
+    CPix bands(Checked(pixCreateTemplate(page)));
+    if (pixGetDepth(page) > 1) {
+        l_uint32 paper = 255;
+        pixGetRankValue(page, 4, 0.5f, &paper);
+        pixSetAllArbitrary(bands.get(), paper);
+    }
+    const double slope = std::fabs(std::tan(frames.Skew * std::numbers::pi / 180.0));
+    const int strip = slope > 0.0 ? std::max(8, static_cast<int>(2.0 / slope)) : INT_MAX;
+    for (const TObj::CRect& crop : crops)
+        for (int x = crop.left; x < crop.right; x += std::min(strip, crop.right - x)) {
+            const TObj::CRect part = frames.workingToTurned(TObj::CRect(x, crop.top, std::min(crop.right, x + strip), crop.bottom));
+            pixRasterop(bands.get(), part.left, part.top, part.Width(), part.Height(), PIX_SRC, page, part.left, part.top);
+        }
+    return bands;
 }
 
 // The recogniser's box of a word of widely spaced characters (a value printed in boxes, one
@@ -1021,16 +1058,58 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // A page read enlarged, or a coarse scan's or a strip's grey, already cost well more than
         // one whole reading as given, which weighs every line; the others (a page printed dark,
         // read in its grey at its own size, among them) read only their doubtful lines again.
-        // Of a coarse black-and-white page turned straight, the page as the recogniser alone reads
-        // it is the page as given turned in grey: our sheared page carries the shear's steps
-        // through the letters, and read off it the floor kept words the recogniser alone reads
-        // right as misread. Only where the steps are many (see MinSkewToTurnInGrey).
+        // A third reading, where one votes on a tie, reads the page in our frame: of a coarse
+        // black-and-white page turned straight, the page as given turned in grey, since our
+        // sheared page carries the shear's steps through the letters. Only where the steps are
+        // many (see MinSkewToTurnInGrey).
         if (RuleOn(TAnalysisRule::RecognizersFloor)) {
             const CPix asGiven = coarseBinary && !grey && std::fabs(frames.Skew) >= MinSkewToTurnInGrey
                 ? turnedInGrey(source.get(), frames.Turns, frames.Skew, 1.0)
                 : CPix(pixClone(grey ? grey.get() : binary.get()));
+            // The floor's second reading is the recogniser's own reading of the page as given, in
+            // colour where it is, slant and all, its words brought into our frame. Read off our
+            // grey turned straight, the whole reading read otherwise than the recogniser alone at
+            // one place in nine, and where ours misread a word it misread it too as often as
+            // not; its crops, too, read "139.00." where the recogniser alone reads 139.00.
+            CPix given;
+            const auto turnedPage = [&]() {
+                if (!given)
+                    given = turnedAsGiven(page, xResolution == yResolution, source.get(), frames.Turns);
+                return TObj::CRect(0, 0, static_cast<int>(pixGetWidth(given.get())), static_cast<int>(pixGetHeight(given.get())));
+            };
+            const auto toWorking = [&frames](const TObj::CRect& r) { return frames.turnedToWorking(r); };
+            // Crops read as one column: read as a page of columns, the recogniser let a crop of one
+            // short word among the others go unread ("77.88" alone in its stretch of an item row),
+            // and joined "Customer ID:" that it reads apart on the page.
+            // A page read whole as given too keeps its crops of our page: they are the other view
+            // there, out of the page's context, where a receipt's amounts that the page as given
+            // reads apart at their points ("-60" for 123.60) read whole.
+            const bool wholeToo = enlarge > 1.0 || smallInGrey;
+            const auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+                if (wholeToo)
+                    return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(92); });
+                const TObj::CRect turned = turnedPage();
+                std::vector<TObj::CRect> there;
+                for (const TObj::CRect& crop : crops)
+                    there.push_back(frames.workingToTurned(crop) & turned);
+                const CPix bands = frames.Skew != 0.0 ? bandsOf(given.get(), crops, frames) : CPix(pixClone(given.get()));
+                std::vector<std::vector<CAnalysisWord>> read = ReadCrops(bands.get(), there, resolution, languages,
+                    request.RecognitionMode, [&steps](int) { return steps.Ask(92); }, 1.0, TLineLayout::OneColumn);
+                for (std::vector<CAnalysisWord>& words : read)
+                    mapBoxes(words, toWorking);
+                return read;
+            };
+            std::function<std::vector<CAnalysisWord>()> readWhole;
+            if (wholeToo)
+                readWhole = [&]() {
+                    const TObj::CRect turned = turnedPage();
+                    std::vector<CAnalysisWord> words = RecognizeText(given.get(), resolution, frames.workingToTurned(area) & turned,
+                        languages, request.RecognitionMode, [&steps](int) { return steps.Ask(92); }).Words;
+                    mapBoxes(words, toWorking);
+                    return words;
+                };
             KeepTheRecognizersReading(asGiven.get(), shapes, notText, area, resolution, languages, request.RecognitionMode,
-                enlarge > 1.0 || smallInGrey, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+                readCrops, readWhole, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
         }
         // A quantity read joined to its times sign ("2x 33.14") is parted where the ink shows the
         // word space printed between them: whichever reading the floor kept, neither tells.

@@ -916,8 +916,10 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
 }
 
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
-    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode, bool readWhole,
-    double enlarge, const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
+    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&)>& readCrops,
+    const std::function<std::vector<CAnalysisWord>()>& readWhole, double enlarge, const std::function<bool(int)>& progress,
+    std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
 {
     // The third image's size: apart from the page as given (1) and from the analysis' own
     // (`enlarge`), between them where they lie far enough apart.
@@ -984,10 +986,10 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     if (crops.size() != doubtful.size() + unread.size())
         return;
     CheckAnalysisCancel();
-    const std::vector<std::vector<CAnalysisWord>> read = ReadCrops(asGiven, crops, resolution, languages, recognitionMode, progress);
+    const std::vector<std::vector<CAnalysisWord>> read = readCrops(crops);
     CFloorTrace* const trace = CFloorTrace::Current();
     if (trace != nullptr) {
-        trace->ReadWhole = readWhole;
+        trace->ReadWhole = static_cast<bool>(readWhole);
         trace->ReadAgain.insert(trace->ReadAgain.end(), crops.begin(), crops.begin() + static_cast<std::ptrdiff_t>(doubtful.size()));
     }
     // Whether the words weighed now are the whole reading's, for the trace.
@@ -1212,7 +1214,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             lineCrops.push_back(lineCrop(line, line.Box.left, line.Box.right));
         CheckAnalysisCancel();
         const std::vector<std::vector<CAnalysisWord>> over =
-            wordsOverLines(RecognizeText(asGiven, resolution, area, languages, recognitionMode, progress).Words, lineCrops, lines, lineWords);
+            wordsOverLines(readWhole(), lineCrops, lines, lineWords);
         for (size_t l = 0; l < lines.size(); l++) {
             std::vector<CAnalysisWord> theirs;
             std::copy_if(over[l].begin(), over[l].end(), std::back_inserter(theirs),

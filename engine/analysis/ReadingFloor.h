@@ -160,28 +160,31 @@ private:
 // Brings the boxes of `trace` from the analysis' frame into the result's.
 void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TObj::CRect&)>& map);
 
-// Reads the doubtful lines of the analysis again off `asGiven` (the page as the recogniser alone
-// would read it, in the analysis' frame: its own grey, or its black and white) and the rows of
-// letters inside `area` that no word reaches, in one call, and keeps at each place the more
+// Reads the doubtful lines of the analysis again (`readCrops` reads crops of the analysis' frame
+// off the page as given, and gives their words in that frame) and the rows of letters inside
+// `area` that no word reaches, in one call, and keeps at each place the more
 // plausible reading (see TheirsReadsBetter); words the second reading finds where the analysis has
 // none are added when plausible and sure. Nothing is taken from inside `notText` (barcodes,
 // pictures). `lines` keep their words together, in order.
 //
 // With `readWhole` (a page the analysis read enlarged or in its own grey, whose reading costs
 // well more than the recogniser's alone), `area` is also read once whole, as the recogniser alone
-// reads it, and then every line of the analysis is weighed against the words of that reading over
-// it the same way: a crop reads otherwise than the page in context, and lines read in no doubt
-// lose words too.
+// reads it (`readWhole` gives that reading's words in the analysis' frame), and then every line
+// of the analysis is weighed against the words of that reading over it the same way: a crop
+// reads otherwise than the page in context, and lines read in no doubt lose words too.
 //
 // A word one reading joins with a hyphen where the other reads words apart, with no hyphen's ink
 // between them, is parted there first, and its parts weighed one by one.
 //
-// Where only a tie-break tells the two readings of a place apart, the page as given is read there
-// a third time, at another size than both the recogniser's reading (its own) and the analysis'
-// (`enlarge`), all such places of a reading in one call, and the reading the third sides with is
-// kept (see ThirdReadingSides); the tie-break still decides where the third sides with neither.
+// Where only a tie-break tells the two readings of a place apart, `asGiven` (the page as given in
+// the analysis' frame: its own grey, or its black and white) is read there a third time, at
+// another size than both the recogniser's reading (its own) and the analysis' (`enlarge`), all
+// such places of a reading in one call, and the reading the third sides with is kept (see
+// ThirdReadingSides); the tie-break still decides where the third sides with neither.
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
-    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode, bool readWhole,
-    double enlarge, const std::function<bool(int)>& progress, std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
+    const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
+    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&)>& readCrops,
+    const std::function<std::vector<CAnalysisWord>()>& readWhole, double enlarge, const std::function<bool(int)>& progress,
+    std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
 
 } // namespace FormLayout

@@ -1138,3 +1138,29 @@ TEST(ReadingAlone, TheGrainOfATintedRowIsNoLightInk)
     }
     EXPECT_EQ(lost, std::vector<std::string>{});
 }
+
+TEST(ReadingAlone, TheFloorWeighsAReceiptAgainstTheRecognisersOwnReadingOfItAsGiven)
+{
+    // Receipts in colour and grey at 150 to 200 dpi, read enlarged: the floor weighed every line
+    // against a whole reading of our grey turned straight, which read otherwise than the
+    // recogniser alone at one place in nine ("x37 582" for 1 x 37.82); where the analysis misread
+    // a word the recogniser alone reads right, that reading often misread it too, and the word
+    // was lost: a quantity and two amounts on the three pages.
+    std::vector<std::string> lost;
+    for (const int variant : {97102, 97137, 97144}) {
+        PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        receipt.Page.Resolution = receipt.FileResolution;
+        const std::vector<std::string> here = wordsLostOn(receipt.Page, std::to_string(variant));
+        lost.insert(lost.end(), here.begin(), here.end());
+    }
+    EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+}
+
+TEST(ReadingAlone, TheFloorReadsItsCropsOffThePageAsGivenAsOneColumn)
+{
+    // Invoices whose doubtful stretches the floor read again as crops of our grey or black and
+    // white turned straight, set one under another and read as a page of columns: a crop of one
+    // amount alone in its stretch of an item row went unread, "Customer ID:" came out joined and
+    // "139.00" as "139.00.", where the recogniser alone reads the page as given right.
+    expectInvoiceWordsReadAsAlone({{97320, "77.88"}, {97326, "Customer"}, {97336, "ID:"}, {97346, "139.00"}});
+}
