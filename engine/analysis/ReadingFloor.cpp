@@ -567,6 +567,41 @@ bool pastTheHour(std::u16string_view core)
     return false;
 }
 
+// Whether `core` reads as a date with a year of four digits (at its end, or at its start as
+// year, month, day) whose other two parts make no day and month in either order ("43/10/2017"):
+// a digit of a printed date was misread.
+bool noSuchDate(std::u16string_view core)
+{
+    std::vector<int> parts;
+    char16_t mark = 0;
+    size_t from = 0;
+    for (size_t i = 0; i <= core.size(); i++) {
+        if (i < core.size() && isDigit(core[i]))
+            continue;
+        if (i < core.size()) {
+            if (core[i] != u'/' && core[i] != u'-' && core[i] != u'.')
+                return false;
+            if (mark != 0 && core[i] != mark)
+                return false;
+            mark = core[i];
+        }
+        if (i == from || i - from > 4)
+            return false;
+        parts.push_back(std::stoi(std::string(core.begin() + static_cast<std::ptrdiff_t>(from), core.begin() + static_cast<std::ptrdiff_t>(i))));
+        from = i + 1;
+    }
+    if (parts.size() != 3)
+        return false;
+    auto year = [](int y) { return y >= 1900 && y < 2100; };
+    auto dayMonth = [](int d, int m) { return d >= 1 && d <= 31 && m >= 1 && m <= 12; };
+    const size_t firstLength = core.find(mark), lastLength = core.size() - core.rfind(mark) - 1;
+    if (lastLength == 4 && year(parts[2]) && firstLength <= 2)
+        return !dayMonth(parts[0], parts[1]) && !dayMonth(parts[1], parts[0]);
+    if (firstLength == 4 && year(parts[0]) && lastLength <= 2)
+        return !dayMonth(parts[2], parts[1]);
+    return false;
+}
+
 TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
 {
     std::u16string s = text.Str();
@@ -601,7 +636,7 @@ TTokenShape ShapeOfToken(const TObj::CUnicodeString& text)
     if (count(TPart::Jumble) > 0)
         return TTokenShape::Doubtful;
     if (count(TPart::Digits) == static_cast<std::ptrdiff_t>(parts.size()))
-        return parts.size() > 1 ? (thousandsMarkAsDecimalMark(core) || pastTheHour(core) ? TTokenShape::Doubtful : TTokenShape::Structured)
+        return parts.size() > 1 ? (thousandsMarkAsDecimalMark(core) || pastTheHour(core) || noSuchDate(core) ? TTokenShape::Doubtful : TTokenShape::Structured)
                                 : TTokenShape::Plain;
     // Among the digits of a number, a code with a letter is a digit misread ("Q2.12.2023"); a
     // unit ends the number ("1.5L").
