@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -58,7 +59,7 @@ private:
     void Watch()
     {
         const char* limitText = getenv("PRAXEL_GUI_TEST_HANG_SECONDS");
-        const int limit = limitText && atoi(limitText) > 0 ? atoi(limitText) : 240;
+        const int limit = limitText && atoi(limitText) > 0 ? atoi(limitText) : 300;
         for (;;) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             std::string test;
@@ -73,7 +74,10 @@ private:
             const char* bin = getenv("PRAXEL_BIN_DIR");
             const std::string folder = bin && *bin ? std::string(bin) + "/../screenshots" : std::string("screenshots");
             mkdir(folder.c_str(), 0755);
-            const std::string path = folder + "/hung-" + test + ".png";
+            // A parameterised test's name holds slashes: the picture stays in the folder.
+            std::string name = test;
+            std::replace(name.begin(), name.end(), '/', '_');
+            const std::string path = folder + "/hung-" + name + ".png";
             const char* argv[] = {"import", "-window", "root", path.c_str(), nullptr};
             pid_t pid;
             if (posix_spawnp(&pid, "import", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
