@@ -568,7 +568,7 @@ bool pastTheHour(std::u16string_view core)
 }
 
 // Whether `core` reads as a date with a year of four digits (at its end, or at its start as
-// year, month, day) whose other two parts make no day and month in either order ("43/10/2017"):
+// year, month, day) whose other two parts make no day and month in either order ("46/11/2024"):
 // a digit of a printed date was misread.
 bool noSuchDate(std::u16string_view core)
 {

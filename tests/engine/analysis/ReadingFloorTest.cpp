@@ -68,10 +68,10 @@ TEST(ReadingFloor, TokensAreJudgedByTheirShape)
         {u"23:59:59", TTokenShape::Structured}, {u"1:100", TTokenShape::Structured},
         // A date with a year of four digits makes a day and a month of its other parts, in either
         // order; a short year or no year tells nothing.
-        {u"43/10/2017", TTokenShape::Doubtful}, {u"13/10/2017", TTokenShape::Structured}, {u"10/13/2017", TTokenShape::Structured},
-        {u"13/13/2017", TTokenShape::Doubtful}, {u"00.10.2017", TTokenShape::Doubtful}, {u"2017-10-43", TTokenShape::Doubtful},
-        {u"2017-10-13", TTokenShape::Structured}, {u"43/10/17", TTokenShape::Structured}, {u"43.10.2017.", TTokenShape::Doubtful},
-        {u"43/10-2017", TTokenShape::Structured}, {u"4310.2017", TTokenShape::Structured},
+        {u"46/11/2024", TTokenShape::Doubtful}, {u"16/11/2024", TTokenShape::Structured}, {u"11/16/2024", TTokenShape::Structured},
+        {u"16/16/2024", TTokenShape::Doubtful}, {u"00.11.2024", TTokenShape::Doubtful}, {u"2024-11-46", TTokenShape::Doubtful},
+        {u"2024-11-16", TTokenShape::Structured}, {u"46/11/24", TTokenShape::Structured}, {u"46.11.2024.", TTokenShape::Doubtful},
+        {u"46/11-2024", TTokenShape::Structured}, {u"4611.2024", TTokenShape::Structured},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShapeOfToken(TObj::CUnicodeString(c.Text)), c.Shape) << TObj::CUnicodeString(c.Text).ToUtf8();
