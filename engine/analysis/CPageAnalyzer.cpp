@@ -1071,6 +1071,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // grey turned straight, the whole reading read otherwise than the recogniser alone at
             // one place in nine, and where ours misread a word it misread it too as often as
             // not; its crops, too, read "139.00." where the recogniser alone reads 139.00.
+            const std::function<bool(int)> progress = [&steps](int) { return steps.Ask(92); };
             CPix given;
             const auto turnedPage = [&]() {
                 if (!given)
@@ -1087,14 +1088,14 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             const bool wholeToo = enlarge > 1.0 || smallInGrey;
             const auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
                 if (wholeToo)
-                    return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, [&steps](int) { return steps.Ask(92); });
+                    return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, progress);
                 const TObj::CRect turned = turnedPage();
                 std::vector<TObj::CRect> there;
                 for (const TObj::CRect& crop : crops)
                     there.push_back(frames.workingToTurned(crop) & turned);
                 const CPix bands = frames.Skew != 0.0 ? bandsOf(given.get(), crops, frames) : CPix(pixClone(given.get()));
                 std::vector<std::vector<CAnalysisWord>> read = ReadCrops(bands.get(), there, resolution, languages,
-                    request.RecognitionMode, [&steps](int) { return steps.Ask(92); }, 1.0, TLineLayout::OneColumn);
+                    request.RecognitionMode, progress, 1.0, TLineLayout::OneColumn);
                 for (std::vector<CAnalysisWord>& words : read)
                     mapBoxes(words, toWorking);
                 return read;
@@ -1104,12 +1105,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 readWhole = [&]() {
                     const TObj::CRect turned = turnedPage();
                     std::vector<CAnalysisWord> words = RecognizeText(given.get(), resolution, frames.workingToTurned(area) & turned,
-                        languages, request.RecognitionMode, [&steps](int) { return steps.Ask(92); }).Words;
+                        languages, request.RecognitionMode, progress).Words;
                     mapBoxes(words, toWorking);
                     return words;
                 };
             KeepTheRecognizersReading(asGiven.get(), shapes, notText, area, resolution, languages, request.RecognitionMode,
-                readCrops, readWhole, enlarge, [&steps](int) { return steps.Ask(92); }, result.Words, result.Lines);
+                readCrops, readWhole, enlarge, progress, result.Words, result.Lines);
         }
         // A quantity read joined to its times sign ("2x 33.14") is parted where the ink shows the
         // word space printed between them: whichever reading the floor kept, neither tells.

@@ -504,13 +504,17 @@ bool UpDownConfidence(PIX* binary, float* confidence)
     return true;
 }
 
-} // namespace FormLayout
-
-namespace FormLayout {
-
 namespace {
 
-void setPixels(uint32_t* row, int from, int to);
+// Sets the pixels of `row` from `from` up to `to`.
+void setPixels(uint32_t* row, int from, int to)
+{
+    while (from < to) {
+        const int bit = from % 32, count = std::min(32 - bit, to - from);
+        row[from / 32] |= (count == 32 ? ~0u : ((1u << count) - 1) << (32 - bit - count));
+        from += count;
+    }
+}
 
 // The length the library's composite linear bricks really have when asked for `asked` pixels:
 // made of a brick and a comb (and past 63 pixels of several such), they come out a pixel or two
@@ -564,15 +568,6 @@ int nextOf(const uint32_t* row, int width, int x, bool ink)
         x = 32 * (word + 1);
     }
     return width;
-}
-
-void setPixels(uint32_t* row, int from, int to)
-{
-    while (from < to) {
-        const int bit = from % 32, count = std::min(32 - bit, to - from);
-        row[from / 32] |= (count == 32 ? ~0u : ((1u << count) - 1) << (32 - bit - count));
-        from += count;
-    }
 }
 
 // One row's long runs: runs at least `piece` long, joined over gaps shorter than `bridge`, kept

@@ -16,6 +16,15 @@ bool isAmount(std::u16string_view s)
         && std::all_of(s.begin(), s.end() - 3, isDecimalDigit);
 }
 
+// A line's text: the texts of `words` from `first` to `end`, a space apart.
+TObj::CUnicodeString lineText(const std::vector<CAnalysisWord>& words, size_t first, size_t end)
+{
+    TObj::CUnicodeString text;
+    for (size_t i = first; i < end; i++)
+        text = text.IsEmpty() ? words[i].Text : text + u" " + words[i].Text;
+    return text;
+}
+
 bool isQuote(char16_t c)
 {
     return c == u'"' || c == u'\'' || c == u'\u201C' || c == u'\u201D' || c == u'\u201E' || c == u'\u2018' || c == u'\u2019';
@@ -144,11 +153,9 @@ void PartQuantitiesFromTheirTimes(std::vector<CAnalysisWord>& words, std::vector
         }
         line.FirstWord = first;
         line.WordCount = static_cast<int>(parted.size()) - first;
-        line.Text = {};
-        for (size_t i = static_cast<size_t>(first); i < parted.size(); i++) {
+        for (size_t i = static_cast<size_t>(first); i < parted.size(); i++)
             parted[i].Line = static_cast<int>(l);
-            line.Text = line.Text.IsEmpty() ? parted[i].Text : line.Text + u" " + parted[i].Text;
-        }
+        line.Text = lineText(parted, static_cast<size_t>(first), parted.size());
     }
     words = std::move(parted);
 }
@@ -181,9 +188,7 @@ void DropQuotesOpeningAmounts(std::vector<CAnalysisWord>& words, std::vector<CAn
         }
         if (!changed)
             continue;
-        line.Text = {};
-        for (int i = line.FirstWord; i < end; i++)
-            line.Text = line.Text.IsEmpty() ? words[static_cast<size_t>(i)].Text : line.Text + u" " + words[static_cast<size_t>(i)].Text;
+        line.Text = lineText(words, static_cast<size_t>(line.FirstWord), static_cast<size_t>(end));
     }
 }
 

@@ -883,9 +883,9 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
-    // A line printed in capitals (a receipt's "THANK YOU, PLEASE COME AGAIN") tells nothing by the
-    // case of the word after a comma: reading it again costs a crop and mends nothing. A semicolon
-    // there is as rare in print as anywhere.
+    // A word in capitals (a receipt's "THANK YOU, PLEASE COME AGAIN") tells nothing by the case of
+    // the word after its comma: reading it again costs a crop and mends nothing. A semicolon there
+    // is as rare in print as anywhere.
     auto commaInCapitals = [](const TObj::CUnicodeString& text) {
         const std::u16string_view s = text.Str();
         return s.back() == u',' && std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower);
