@@ -23,6 +23,15 @@ bool isTwoDimensional(zbar_symbol_type_t type)
     return type == ZBAR_QRCODE || type == ZBAR_PDF417 || type == ZBAR_SQCODE;
 }
 
+// Two or five add-on digits reported as a symbol of their own: printed, an add-on stands beside
+// its main symbol, which reads with it. Alone, its few bars are as often the strokes of a line of
+// text (read across a table's column of descriptions) or the end of another symbol, and the box
+// of such a "symbol" is cleared for the recogniser, the words in it with it.
+bool isAddOnAlone(zbar_symbol_type_t type)
+{
+    return type == ZBAR_EAN2 || type == ZBAR_EAN5;
+}
+
 int orientationDegrees(zbar_orientation_t orientation)
 {
     switch (orientation) {
@@ -364,7 +373,7 @@ std::vector<CAnalysisBarcode> readRegions(PIX* page, const std::vector<CBarcodeP
         if (zbar_scan_image(scanner, image) > 0) {
             for (const zbar_symbol_t* symbol = zbar_image_first_symbol(image); symbol; symbol = zbar_symbol_next(symbol)) {
                 const zbar_symbol_type_t type = zbar_symbol_get_type(symbol);
-                if (isTwoDimensional(type) && !twoDimensional)
+                if ((isTwoDimensional(type) && !twoDimensional) || isAddOnAlone(type))
                     continue;
                 int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
                 const unsigned points = zbar_symbol_get_loc_size(symbol);

@@ -1,7 +1,8 @@
 // The analysis on what real documents print: labels and titles lighter than mid-grey are read
 // like black text while tinted rows add no words; frames, comb walls and underlines give no
 // words and leave the text in them whole; combs are read a character per box; and every barcode
-// a whole-page pass reads is read.
+// a whole-page pass reads is read, while two or five add-on digits read alone (off the strokes
+// of text) are no symbol.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -461,6 +462,24 @@ TEST(FieldPageAnalysis, LinearSymbolsThatScanGrainHidesAreRead)
             EXPECT_TRUE(found) << item.Text << " at " << settings.Resolution << " dpi";
         }
         EXPECT_EQ(printed, 1);
+    }
+}
+
+TEST(FieldPageAnalysis, AddOnDigitsAloneAreNoSymbolAndEraseNoWords)
+{
+    // A colour invoice at 300 dpi on which the reader took the strokes of the descriptions for
+    // the bars of a two-digit add-on: its box, cleared for the recogniser, cut every description
+    // short from "Desk lamp with" down ("Envelopes, wind", "Printer paper, wl").
+    const int variant = 97448;
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+    CPageAnalysisRequest request;
+    request.Extract2DBarcodes = true;
+    const CPageAnalysis a = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer)->Analyze(*page.Image, page.Resolution, page.Resolution, request, nullptr);
+    for (const CAnalysisBarcode& b : a.Barcodes)
+        EXPECT_TRUE(b.Type != u"EAN-2" && b.Type != u"EAN-5") << b.Type.ToUtf8() << " " << b.Text.ToUtf8();
+    for (const char* word : {"adjustable", "arm", "duty", "window,", "pack", "markers,", "three", "drawers", "yellow,", "pads", "white,", "sheets"}) {
+        const bool read = std::any_of(a.Words.begin(), a.Words.end(), [&](const CAnalysisWord& w) { return w.Text.ToUtf8() == word; });
+        EXPECT_TRUE(read) << word;
     }
 }
 
