@@ -6,6 +6,7 @@
 
 #include "AnalysisCancel.h"
 #include "CTextRecognizer.h"
+#include "DateLetters.h"
 #include "Median.h"
 #include "WordsReadAgain.h"
 
@@ -1048,6 +1049,11 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     for (size_t l = 0; l < lines.size(); l++)
         for (int i = lines[l].FirstWord; i < lines[l].FirstWord + lines[l].WordCount && i < static_cast<int>(words.size()); i++)
             lineWords[l].push_back(words[static_cast<size_t>(i)]);
+    // Every reading of each line so far, the analysis' own first: a faint date's readings each
+    // lose a different part of it, and together hold it (DateReadLetterByLetter).
+    std::vector<std::vector<std::vector<CAnalysisWord>>> readingsOf(lines.size());
+    for (size_t l = 0; l < lines.size(); l++)
+        readingsOf[l].push_back(lineWords[l]);
 
     // The places whose two readings only a tie-break told apart, and how.
     struct CTie {
@@ -1070,6 +1076,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         partAtSpeckHyphens(ours, theirs, components, vocabulary);
         partAtSpeckHyphens(theirs, ours, components, vocabulary);
+        readingsOf[l].push_back(theirs);
         const size_t n = ours.size();
         CSets sets(n + theirs.size());
         for (size_t i = 0; i < n; i++)
@@ -1136,6 +1143,10 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             if (trace != nullptr)
                 tie.Traced = traced(weighed, test, tie.TheirsTaken, context.LetterShapes);
             const std::vector<CAnalysisWord>& taken = tie.TheirsTaken ? tie.TheirsKept : a;
+            if (const std::optional<CAnalysisWord> date = DateReadLetterByLetter(taken, readingsOf[l])) {
+                kept.push_back(*date);
+                continue;
+            }
             kept.insert(kept.end(), taken.begin(), taken.end());
             if (weighed == TWeighed::TieOurs || weighed == TWeighed::TieTheirs)
                 ties.push_back(std::move(tie));
