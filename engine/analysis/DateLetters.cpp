@@ -141,7 +141,14 @@ std::optional<CAnalysisWord> DateReadLetterByLetter(const std::vector<CAnalysisW
                 gaps[g] = read.Gaps[g];
                 marks[read.Gaps[g]]++;
             }
-    const char16_t mark = std::max_element(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    // As often read either way, the mark of the reading the place keeps.
+    char16_t mark = *std::find_if(ours.Gaps.begin(), ours.Gaps.end(), isDateMark);
+    size_t most = marks.count(mark) > 0 ? marks.at(mark) : 0;
+    for (const auto& [m, count] : marks)
+        if (count > most) {
+            mark = m;
+            most = count;
+        }
     for (char16_t& g : gaps)
         g = isDateMark(g) ? mark : 0;
     CDigitsRead together{digits, gaps, {}, {}, true};
