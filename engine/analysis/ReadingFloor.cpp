@@ -298,7 +298,9 @@ int unpairedQuotes(const std::vector<CAnalysisWord>& line)
 // word in small letters, a comma or a semicolon before one in capitals ("stationery, A delivery",
 // "No; INV-3621211"), a semicolon before a number, a colon after a number before another (a
 // speck beside an item's quantity read as one: "2: 89.50 179.00"). A colon after a word is a
-// label's and stands before anything.
+// label's and stands before anything. A comma after a word in capitals (a receipt's "THANK YOU,
+// PLEASE COME AGAIN") tells nothing by the case of the word after it; a semicolon there is as rare
+// in print as anywhere.
 bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
 {
     const std::u16string_view s = w.Text.Str();
@@ -319,7 +321,7 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
     case u'.':
         return isLower(first);
     case u',':
-        return isUpper(first);
+        return isUpper(first) && !(std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower));
     case u';':
         return isUpper(first) || isDigit(first);
     default:
@@ -884,13 +886,6 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
-    // A word in capitals (a receipt's "THANK YOU, PLEASE COME AGAIN") tells nothing by the case of
-    // the word after its comma: reading it again costs a crop and mends nothing. A semicolon there
-    // is as rare in print as anywhere.
-    auto commaInCapitals = [](const TObj::CUnicodeString& text) {
-        const std::u16string_view s = text.Str();
-        return s.back() == u',' && std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower);
-    };
     // Letter shapes no word reaches.
     std::vector<TObj::CRect> unreached;
     for (const CAnalysisComponent& c : components) {
@@ -922,7 +917,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
                 || (page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1
                     && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
-                || markInsideWord(w.Text) || (markAgainstNextWord(w, lineWords) && !commaInCapitals(w.Text));
+                || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
             if (doubt)
                 take(w.Box);
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
