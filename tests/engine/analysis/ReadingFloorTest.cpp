@@ -602,6 +602,14 @@ TEST(ReadingFloor, AnAmountReadWithTheOtherMarkThanThePagesKeepsTheRecognisersRe
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "3 x 31.64 94.92") != lines.end());
 }
 
+// A colour receipt at 173 dpi whose rounding is printed "-0.02": the minus, a stroke two pixels
+// high, was taken for specks beside the amount and dropped, and the floor's tie kept "0.02".
+TEST(ReadingFloor, AMinusBeforeAnAmountIsNoSpeck)
+{
+    const std::vector<std::string> lines = receiptLines(97266);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "ROUNDING -0.02") != lines.end());
+}
+
 TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
 {
     // A worn grey receipt at 165 dpi: read larger and in grey, the analysis lost the point of the
