@@ -870,6 +870,23 @@ TEST(ReadingAlone, AQuantityJoinedToItsTimesSignIsPartedWhereItsInkStandsApart)
     }
 }
 
+TEST(ReadingAlone, ATimesSignReadAloneTakesItsCaseFromItsShape)
+{
+    // Till receipts at 72 dpi in grey and 174 in colour that print "3 x 24.46": the analysis read
+    // a sign standing apart as "X", and the floor's tie between "X" and the recogniser's "x" kept
+    // ours. The sign's shape stands well under the quantity's digits.
+    for (const int variant : {97259, 97276}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), printed;
+        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
+            if (item.Kind == PageGen::TItemKind::Word)
+                printed[item.Text]++;
+        EXPECT_EQ(ourWords["X"], printed["X"]) << "receipt " << variant;
+        EXPECT_GE(ourWords["x"], wordsIn(alone)["x"]) << "receipt " << variant;
+    }
+}
+
 TEST(ReadingAlone, AQuoteMarkNothingClosesIsDroppedFromTheFrontOfAnAmount)
 {
     struct CCase {
