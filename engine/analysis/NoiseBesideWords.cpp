@@ -245,10 +245,19 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
         return !HasLetterOrDigit(mark.Text) && HasLetterOrDigit(letter.Text) && mark.Box.left >= letter.Box.left
             && mark.Box.right <= letter.Box.right && !(letter.Box.left < mark.Box.left && isPoint(mark) && word.Confidence >= 50);
     };
+    // A minus before an amount ("ROUNDING -0.02") is a stroke no taller than a speck, but wider
+    // than tall and at the middle height of the digit after it, with ink of its own.
+    auto minusBeforeDigit = [&](const CAnalysisLetter& mark, const CAnalysisLetter& digit) {
+        const std::u16string_view after = digit.Text.Str();
+        const int middle = (mark.Box.top + mark.Box.bottom) / 2, quarter = digit.Box.Height() / 4;
+        return mark.Text.Str() == u"-" && !after.empty() && after.front() >= u'0' && after.front() <= u'9'
+            && mark.Box.Width() >= 2 * std::max(1, mark.Box.Height()) && middle > digit.Box.top + quarter
+            && middle < digit.Box.bottom - quarter && HasInk(text, mark.Box, 1);
+    };
     bool changed = false;
     while (!letters.empty()) {
         const size_t n = letters.size();
-        if (strayAt(0, 1, 0) || (n > 1 && smallMarkApart(letters[0], letters[1])) || (n > 1 && overLetter(letters[0], letters[1])))
+        if ((strayAt(0, 1, 0) && !(n > 1 && minusBeforeDigit(letters[0], letters[1]))) || (n > 1 && smallMarkApart(letters[0], letters[1])) || (n > 1 && overLetter(letters[0], letters[1])))
             letters.erase(letters.begin());
         else if (strayAt(n - 1, n - 2, 1) || (n > 1 && smallMarkApart(letters[n - 1], letters[n - 2]))
             || (n > 1 && overLetter(letters[n - 1], letters[n - 2])))

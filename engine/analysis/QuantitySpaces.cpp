@@ -81,6 +81,31 @@ int widestBlank(const std::vector<TObj::CRect>& shapes)
     return widest;
 }
 
+// The times sign `sign`, read alone after a quantity (the last of `before`, from `first` on its
+// line), as its shape reads beside the quantity's digits (see TimesSign): either reading of the
+// strip makes a coin flip of "x" and "X", and the floor's tie keeps whichever the analysis read.
+// As read where the shapes are not one a character.
+CAnalysisWord signAfterQuantity(const CAnalysisWord& sign, const std::vector<CAnalysisWord>& before, int first,
+    const std::vector<CAnalysisComponent>& components)
+{
+    if (static_cast<int>(before.size()) <= first)
+        return sign;
+    const CAnalysisWord& quantity = before.back();
+    const std::u16string& digits = quantity.Text.Str();
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), isDecimalDigit))
+        return sign;
+    std::vector<TObj::CRect> shapes = shapesIn(quantity.Box, components, false);
+    const std::vector<TObj::CRect> signShapes = shapesIn(sign.Box, components, false);
+    if (shapes.size() != digits.size() || signShapes.size() != 1)
+        return sign;
+    shapes.push_back(signShapes.front());
+    CAnalysisWord read = sign;
+    read.Text = TObj::CUnicodeString(std::u16string(1, TimesSign(shapes)));
+    if (read.Letters.size() == 1)
+        read.Letters.front().Text = read.Text;
+    return read;
+}
+
 } // namespace
 
 bool TimesStandsApart(const std::vector<TObj::CRect>& shapes, int nextLeft)
@@ -116,6 +141,10 @@ void PartQuantitiesFromTheirTimes(std::vector<CAnalysisWord>& words, std::vector
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const CAnalysisWord& word = words[static_cast<size_t>(i)];
             const std::u16string& s = word.Text.Str();
+            if (s == u"x" || s == u"X") {
+                parted.push_back(signAfterQuantity(word, parted, first, components));
+                continue;
+            }
             const size_t times = timesAt(word.Text);
             // A price after the sign within the word, or the next word of the line.
             const bool priced = times > 0 && times + 1 < s.size();

@@ -25,7 +25,8 @@ char16_t TimesSign(const std::vector<TObj::CRect>& shapes);
 // another word, into the quantity and the sign where its letter shapes among `components` stand
 // apart by a word space (see TimesStandsApart), the sign as its shape reads (see TimesSign); and
 // so a quantity, its sign and its price read as one word ("3x2.56"), where the blanks around the
-// sign are word spaces and the price's own blanks are well narrower than the one before it.
+// sign are word spaces and the price's own blanks are well narrower than the one before it. A
+// sign read alone after a quantity takes the case its shape reads beside the quantity's digits.
 // `lines` keep their words together, in order.
 void PartQuantitiesFromTheirTimes(std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components);

@@ -6,6 +6,7 @@
 
 #include "AnalysisCancel.h"
 #include "CTextRecognizer.h"
+#include "DateLetters.h"
 #include "Median.h"
 #include "WordsReadAgain.h"
 
@@ -297,7 +298,9 @@ int unpairedQuotes(const std::vector<CAnalysisWord>& line)
 // word in small letters, a comma or a semicolon before one in capitals ("stationery, A delivery",
 // "No; INV-3621211"), a semicolon before a number, a colon after a number before another (a
 // speck beside an item's quantity read as one: "2: 89.50 179.00"). A colon after a word is a
-// label's and stands before anything.
+// label's and stands before anything. A comma after a word in capitals (a receipt's "THANK YOU,
+// PLEASE COME AGAIN") tells nothing by the case of the word after it; a semicolon there is as rare
+// in print as anywhere.
 bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
 {
     const std::u16string_view s = w.Text.Str();
@@ -318,7 +321,7 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
     case u'.':
         return isLower(first);
     case u',':
-        return isUpper(first);
+        return isUpper(first) && !(std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower));
     case u';':
         return isUpper(first) || isDigit(first);
     default:
@@ -883,13 +886,6 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
-    // A word in capitals (a receipt's "THANK YOU, PLEASE COME AGAIN") tells nothing by the case of
-    // the word after its comma: reading it again costs a crop and mends nothing. A semicolon there
-    // is as rare in print as anywhere.
-    auto commaInCapitals = [](const TObj::CUnicodeString& text) {
-        const std::u16string_view s = text.Str();
-        return s.back() == u',' && std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower);
-    };
     // Letter shapes no word reaches.
     std::vector<TObj::CRect> unreached;
     for (const CAnalysisComponent& c : components) {
@@ -921,7 +917,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
                 || (page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1
                     && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
-                || markInsideWord(w.Text) || (markAgainstNextWord(w, lineWords) && !commaInCapitals(w.Text));
+                || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
             if (doubt)
                 take(w.Box);
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
@@ -1048,6 +1044,11 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     for (size_t l = 0; l < lines.size(); l++)
         for (int i = lines[l].FirstWord; i < lines[l].FirstWord + lines[l].WordCount && i < static_cast<int>(words.size()); i++)
             lineWords[l].push_back(words[static_cast<size_t>(i)]);
+    // Every reading of each line so far, the analysis' own first: a faint date's readings each
+    // lose a different part of it, and together hold it (DateReadLetterByLetter).
+    std::vector<std::vector<std::vector<CAnalysisWord>>> readingsOf(lines.size());
+    for (size_t l = 0; l < lines.size(); l++)
+        readingsOf[l].push_back(lineWords[l]);
 
     // The places whose two readings only a tie-break told apart, and how.
     struct CTie {
@@ -1070,6 +1071,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         partAtSpeckHyphens(ours, theirs, components, vocabulary);
         partAtSpeckHyphens(theirs, ours, components, vocabulary);
+        readingsOf[l].push_back(theirs);
         const size_t n = ours.size();
         CSets sets(n + theirs.size());
         for (size_t i = 0; i < n; i++)
@@ -1136,6 +1138,10 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             if (trace != nullptr)
                 tie.Traced = traced(weighed, test, tie.TheirsTaken, context.LetterShapes);
             const std::vector<CAnalysisWord>& taken = tie.TheirsTaken ? tie.TheirsKept : a;
+            if (const std::optional<CAnalysisWord> date = DateReadLetterByLetter(taken, readingsOf[l])) {
+                kept.push_back(*date);
+                continue;
+            }
             kept.insert(kept.end(), taken.begin(), taken.end());
             if (weighed == TWeighed::TieOurs || weighed == TWeighed::TieTheirs)
                 ties.push_back(std::move(tie));

@@ -347,6 +347,16 @@ std::map<std::string, int> wordsIn(const std::vector<std::string>& lines)
     return read;
 }
 
+// How often each word is printed on a generated page.
+std::map<std::string, int> printedWords(const std::vector<PageGen::CTruthItem>& truth)
+{
+    std::map<std::string, int> printed;
+    for (const PageGen::CTruthItem& item : truth)
+        if (item.Kind == PageGen::TItemKind::Word)
+            printed[item.Text]++;
+    return printed;
+}
+
 // On each generated invoice `variant`, the analysis reads `word` at least as often as the
 // recogniser alone reads it right, counting no more than are printed there.
 void expectInvoiceWordsReadAsAlone(const std::vector<std::pair<int, std::string>>& cases)
@@ -860,13 +870,24 @@ TEST(ReadingAlone, AQuantityJoinedToItsTimesSignIsPartedWhereItsInkStandsApart)
     for (const int variant : {97010, 97017, 97019}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), printed;
-        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
+        std::map<std::string, int> ourWords = wordsIn(ours), printed = printedWords(receipt.Page.Truth);
         ASSERT_GE(printed["x"], 4) << "receipt " << variant << " prints few quantities";
         for (const std::string quantity : {"x", "1", "2", "3"})
             EXPECT_GE(ourWords[quantity], printed[quantity]) << "receipt " << variant << ": " << quantity;
+    }
+}
+
+TEST(ReadingAlone, ATimesSignReadAloneTakesItsCaseFromItsShape)
+{
+    // Till receipts at 72 dpi in grey and 174 in colour that print "3 x 24.46": the analysis read
+    // a sign standing apart as "X", and the floor's tie between "X" and the recogniser's "x" kept
+    // ours. The sign's shape stands well under the quantity's digits.
+    for (const int variant : {97259, 97276}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+        std::map<std::string, int> ourWords = wordsIn(ours), printed = printedWords(receipt.Page.Truth);
+        EXPECT_EQ(ourWords["X"], printed["X"]) << "receipt " << variant;
+        EXPECT_GE(ourWords["x"], wordsIn(alone)["x"]) << "receipt " << variant;
     }
 }
 

@@ -1,6 +1,7 @@
 // The recogniser's own reading as a floor: what looks like a printed token, which of two readings
 // of a place is kept, coarse scans weighed line by line against the recogniser's whole reading,
-// and a worn receipt on which a rule damaged an amount the recogniser alone reads as printed.
+// a worn receipt on which a rule damaged an amount the recogniser alone reads as printed, and a
+// faint date read letter by letter over its readings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "CTextRecognizer.h"
+#include "DateLetters.h"
 #include "FormLayout/PageAnalysis.h"
 #include "PixHandle.h"
 #include "ReadingFloor.h"
@@ -274,6 +276,9 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"ma", 32}, {u"Payment", 96}}, 0, u"ma", u"(1", TWeighed::TieOurs},           // a tick box: no word's bracket
         {{{u"their", 90}, {u"stationery.", 87}, {u"A", 90}, {u"delivery", 90}}, 1, u"stationery.", u"stationery,", TWeighed::Ours},
         {{{u"Harbour", 90}, {u"Savings.", 95}, {u"account", 90}}, 1, u"Savings.", u"Savings,", TWeighed::Theirs},
+        // A comma after a word in capitals stands before any word: the quotation mark decides.
+        {{{u"THANK", 90}, {u"YOU,", 90}, {u"PLEASE", 90}}, 1, u"YOU,", u"YOU,”", TWeighed::Ours},
+        {{{u"THANK", 90}, {u"YOU,”", 90}, {u"PLEASE", 90}}, 1, u"YOU,”", u"YOU,", TWeighed::Theirs},
         {{{u"the", 90}, {u"price.per", 90}, {u"tonne", 90}}, 1, u"price.per", u"price,per", TWeighed::TieOurs},   // alike
         {{{u"are", 90}, {u"they.re", 95}, {u"here", 90}}, 1, u"they.re", u"they're", TWeighed::Theirs},
         {{{u"to", 90}, {u"Finch’s", 80}, {u"office", 90}}, 1, u"Finch’s", u"Finch,s", TWeighed::Ours},
@@ -597,6 +602,14 @@ TEST(ReadingFloor, AnAmountReadWithTheOtherMarkThanThePagesKeepsTheRecognisersRe
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "3 x 31.64 94.92") != lines.end());
 }
 
+// A colour receipt at 173 dpi whose rounding is printed "-0.02": the minus, a stroke two pixels
+// high, was taken for specks beside the amount and dropped, and the floor's tie kept "0.02".
+TEST(ReadingFloor, AMinusBeforeAnAmountIsNoSpeck)
+{
+    const std::vector<std::string> lines = receiptLines(97266);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "ROUNDING -0.02") != lines.end());
+}
+
 TEST(ReadingFloor, AnAmountARuleDamagedKeepsTheRecognisersReading)
 {
     // A worn grey receipt at 165 dpi: read larger and in grey, the analysis lost the point of the
@@ -667,4 +680,75 @@ TEST(ReadingFloor, ATraceRecordsWhereAndWhyTheFloorKeptAReading)
     EXPECT_TRUE(std::any_of(analysis.Words.begin(), analysis.Words.end(), [&](const CAnalysisWord& w) {
         return w.Text == TObj::CUnicodeString(u"before") && overlap.IntersectRect(weighed->Box, w.Box);
     }));
+}
+
+// A worn receipt's date, whose readings each lose a different separator or digit, read letter by
+// letter over them: together they hold the date as printed.
+TEST(ReadingFloor, AFaintDateIsReadLetterByLetterOverItsReadings)
+{
+    const struct {
+        const char* Why;
+        std::vector<std::vector<const char16_t*>> Readings;   // the first is the one the place keeps
+        const char* Date;                                     // "" where the kept reading stays
+    } cases[] = {
+        {"each reading lost another separator", {{u"2703/2018"}, {u"_-.27/032018._"}, {u"21/03/2018"}}, "27/03/2018"},
+        {"two readings with the same digits", {{u"2703/2018"}, {u"27/032018"}}, "27/03/2018"},
+        {"a separator lost to a space", {{u"27/03", u"2018"}, {u"2703/2018"}}, "27/03/2018"},
+        {"year first", {{u"2018/0327"}, {u"201803/27"}}, "2018/03/27"},
+        {"a short year", {{u"2703-18"}, {u"27-0318"}}, "27-03-18"},
+        {"marks as often either way: the kept one's", {{u"2703/2018"}, {u"27-032018"}}, "27/03/2018"},
+        {"a kept date that reads whole stays", {{u"21/03/2018"}, {u"27/03/2018"}, {u"27/03/2018"}}, ""},
+        {"digits no majority reads alike", {{u"2703/2018"}, {u"21/032018"}}, ""},
+        {"a reading with a letter has no say", {{u"2703/2018"}, {u"27/O3/2018"}}, ""},
+        {"a number without any mark is no date", {{u"27032018"}, {u"27/03/2018"}}, ""},
+        {"no day and month", {{u"1234/5678"}, {u"12/34/5678"}}, ""},
+        {"a mark where no date has one", {{u"2703/2018"}, {u"2/7/03/2018"}}, ""},
+        {"a time is no date", {{u"12:3045"}, {u"12:30:45"}}, ""},
+        {"an amount is no date", {{u"1270.30"}, {u"12.70.30"}}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::vector<CAnalysisWord>> readings;
+        for (const std::vector<const char16_t*>& texts : c.Readings)
+            {
+            std::vector<std::pair<const char16_t*, int>> read;
+            for (const char16_t* text : texts)
+                read.emplace_back(text, 40);
+            readings.push_back(floorWords(read));
+        }
+        const std::optional<CAnalysisWord> date = DateReadLetterByLetter(readings.front(), readings);
+        EXPECT_EQ(date ? date->Text.ToUtf8() : std::string(), c.Date) << c.Why;
+        if (date)
+            EXPECT_EQ(date->Box, (readings.front().front().Box | readings.front().back().Box)) << c.Why;
+    }
+}
+
+// The floor on a blank page, its two readings given: the analysis reads the date's first
+// separator as nothing, the crop of the doubtful line the second, and the page read whole a digit
+// as another. Each weighing alone keeps a wrong date; the page keeps the printed one.
+TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
+{
+    CPix page(pixCreate(800, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 800, 200);
+    auto place = [](const char16_t* text, int left, int right, int confidence) {
+        CAnalysisWord w;
+        w.Text = TObj::CUnicodeString(text);
+        w.Box = TObj::CRect(left, 50, right, 80);
+        w.Confidence = confidence;
+        w.Line = 0;
+        return w;
+    };
+    std::vector<CAnalysisWord> words = {place(u"2703/2018", 100, 280, 32), place(u"No", 320, 360, 90)};
+    CAnalysisLine line;
+    line.Box = TObj::CRect(100, 50, 360, 80);
+    line.WordCount = 2;
+    std::vector<CAnalysisLine> lines = {line};
+    auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+        return std::vector<std::vector<CAnalysisWord>>(crops.size(), {place(u"_27/032018.", 98, 282, 0), place(u"No", 320, 360, 88)});
+    };
+    auto readWhole = [&]() { return std::vector<CAnalysisWord>{place(u"21/03/2018", 101, 279, 0), place(u"No", 320, 360, 91)}; };
+    KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, readWhole, 2.0, [](int) { return true; },
+        words, lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Text.ToUtf8(), "27/03/2018 No");
 }
