@@ -681,7 +681,11 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             alike = LetterCount(after[i]->Text) == LetterCount(before[i]->Text) && after[i]->Confidence + 20 >= before[i]->Confidence;
         // Or the same letters parted into more words: in the line joined over the blank the
         // recogniser at times takes a label's own word space for none ("Firstname" beside its
-        // value); read apart, it sees it.
+        // value); read apart, it sees it. Read apart but much less sure, the parting is not
+        // taken, and the joined word is left no surer than that (`unsure`): the recogniser read the
+        // place two ways, and the floor weighs it against the page as given ("Firstname" at 92
+        // against "First name" at 62, which the page as given reads).
+        int unsure = 100;
         auto partsMore = [&](const std::vector<const CAnalysisWord*>& again) {
             if (again.size() <= before.size())
                 return false;
@@ -697,7 +701,12 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             };
             int sureBefore = 100, sureAfter = 100;
             const std::u16string lettersBefore = letters(before, sureBefore), lettersAfter = letters(again, sureAfter);
-            return lettersAfter == lettersBefore && sureAfter + 20 >= sureBefore;
+            if (lettersAfter != lettersBefore)
+                return false;
+            if (sureAfter + 20 >= sureBefore)
+                return true;
+            unsure = std::min(unsure, sureAfter);
+            return false;
         };
         if (!alike)
             alike = partsMore(after);
@@ -705,8 +714,12 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             after = inGrey;
             alike = true;
         }
-        if (!alike)
+        if (!alike) {
+            if (unsure < 100)
+                for (const CAnalysisWord* w : before)
+                    page.Words[static_cast<size_t>(w - page.Words.data())].Confidence = std::min(w->Confidence, unsure);
             continue;
+        }
         // Word for word, a digit read as another is a coin flip between two readings of the same
         // ink, not a mend of the joined line's context: the second reading takes its place only
         // where it is all but certain ("21.10.1955" first read "23.10.1955", unsure, then

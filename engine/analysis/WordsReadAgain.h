@@ -105,7 +105,9 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 // black and white has ink or a side stands), for their word spaces only. Its words of letters or digits take the
 // second reading's when that gives as many and is no less sure in all (a digit read as another
 // only when all but certain), or the same letters parted into more words, no less sure, the
-// grey's where it parts them into more still; its marks stay as they were. A phrase that only an
+// grey's where it parts them into more still; its marks stay as they were. Where a second
+// reading parts the same letters into more words but far less sure, the joined words are left no
+// surer than that reading, for the floor to weigh. A phrase that only an
 // underline of `underlines` parts takes the same letters parted into more words, nothing else.
 void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, int resolution, const std::vector<std::string>& languages,
     int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page, const std::vector<TObj::CRect>& combs = {},

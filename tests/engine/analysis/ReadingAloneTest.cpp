@@ -1035,10 +1035,12 @@ TEST(ReadingAlone, ALabelBesideItsFrameKeepsItsWordSpace)
     //   ink after it, read into the side's blank), and at 300 dpi in colour "Account number" with
     //   a quote after it: beside the frame's side, as on the page, the recogniser reads the space;
     // - at 300 dpi in colour, read apart off our black and white, whose bold strokes narrow the
-    //   blank, it still came out "Firstname"; off the page's own colour it reads the space.
+    //   blank, it still came out "Firstname"; off the page's own colour it reads the space;
+    // - at 300 dpi in black and white, read apart it came out "First name", but far less sure
+    //   than the joined word, which stood, sure enough to pass for a name, and was never weighed.
     const std::vector<std::pair<int, std::vector<std::string>>> cases = {{97506, {"First", "name"}}, {97503, {"First", "name"}},
         {97513, {"First", "name"}}, {97517, {"First", "name"}}, {97523, {"First", "name"}}, {97526, {"Account", "number"}},
-        {96002, {"First", "name"}}};
+        {96002, {"First", "name"}}, {97768, {"First", "name"}}};
     for (const auto& [variant, labels] : cases) {
         const PageGen::CFieldPage form = PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(variant, true), variant);
         const auto [ours, alone] = bothReadings(*form.Page.Image, form.Page.Resolution);
