@@ -689,6 +689,49 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
     return found == m_count.end() || found->first.empty() ? 0 : found->second;
 }
 
+namespace {
+
+// Of two readings that part only in a space between letters ("Sav ings" and Savings, "it is" and
+// itis), the one the ink's gap there bears out: a gap half as wide as the line's usual space
+// between words or wider is a space, a narrower one the space between two letters of a word.
+// Between two numbers the gap tells nothing (a 1 is boxed far narrower than it is set: "053201
+// 3000"), nor on a line too short to have a usual space: TieOurs.
+TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const std::vector<CAnalysisWord>& line)
+{
+    auto letters = [](const std::vector<CAnalysisWord>& words) {
+        std::u16string text;
+        for (const CAnalysisWord& w : words)
+            text += w.Text.Str();
+        return text;
+    };
+    if (ours.size() == theirs.size() || letters(ours) != letters(theirs) || line.size() < 3)
+        return TWeighed::TieOurs;
+    auto byLeft = [](std::vector<CAnalysisWord> words) {
+        std::sort(words.begin(), words.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        return words;
+    };
+    std::vector<int> usual;
+    const std::vector<CAnalysisWord> inLine = byLeft(line);
+    for (size_t i = 1; i < inLine.size(); i++)
+        if (const int gap = inLine[i].Box.left - inLine[i - 1].Box.right; gap > 0)
+            usual.push_back(gap);
+    if (usual.empty())
+        return TWeighed::TieOurs;
+    const int space = MedianOf(std::move(usual));
+    const bool oursApart = ours.size() > theirs.size();
+    const std::vector<CAnalysisWord> apart = byLeft(oursApart ? ours : theirs);
+    int narrowest = INT_MAX;
+    for (size_t i = 1; i < apart.size(); i++) {
+        auto number = [](const CAnalysisWord& w) { return std::none_of(w.Text.Str().begin(), w.Text.Str().end(), isLetter); };
+        if (number(apart[i - 1]) && number(apart[i]))
+            return TWeighed::TieOurs;
+        narrowest = std::min(narrowest, apart[i].Box.left - apart[i - 1].Box.right);
+    }
+    return (narrowest * 2 >= space) == oursApart ? TWeighed::Ours : TWeighed::Theirs;
+}
+
+} // namespace
+
 TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place, const char** test)
 {
@@ -772,6 +815,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("quotes", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (specks(theirs) != specks(ours))
         return decided("specks", specks(theirs) < specks(ours) ? TWeighed::Theirs : TWeighed::Ours);
+    if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine); spaced != TWeighed::TieOurs)
+        return decided("spaces", spaced);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
     return shapesTheirs ? decided("shapes", TWeighed::TieTheirs)
@@ -804,6 +849,65 @@ bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
     return true;
 }
 
+// The letters and digits of each word, without the marks before and after.
+std::vector<std::u16string_view> cores(const std::vector<CAnalysisWord>& words)
+{
+    std::vector<std::u16string_view> all;
+    for (const CAnalysisWord& w : words) {
+        std::u16string_view s = w.Text.Str();
+        while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
+            s.remove_prefix(1);
+        while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
+            s.remove_suffix(1);
+        if (!s.empty())
+            all.push_back(s);
+    }
+    return all;
+}
+
+bool anyStructured(const std::vector<CAnalysisWord>& words)
+{
+    return std::any_of(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; });
+}
+
+// What the page as given reads alike at any size is no vote: the marks around words but a
+// point or a comma after them (specks beside a word read as quotes, colons or brackets:
+// "“INV-3627797", "8,664.14:"; a sentence's point or comma is printed: "it." for it), and the
+// spaces between words (a receipt's narrow one in "2 x" read "2x").
+// A sign as wide and tall as a letter before a figure ("€100911", "©100945") is no speck but
+// a letter's ink: it stays, and a third that reads one there sides with neither a reading
+// without the letter nor one with it.
+std::u16string votedForm(const std::vector<CAnalysisWord>& words)
+{
+    std::u16string text;
+    for (const CAnalysisWord& w : words) {
+        std::u16string_view s = w.Text.Str();
+        auto mark = [](char16_t c) { return !isLetter(c) && !isDigit(c); };
+        while (!s.empty() && mark(s.front()) && !(s.size() > 1 && letterSizedSign(s.front()) && isDigit(s[1])))
+            s.remove_prefix(1);
+        while (!s.empty() && mark(s.back()) && s.back() != u'.' && s.back() != u',')
+            s.remove_suffix(1);
+        text += s;
+    }
+    return text;
+}
+
+// How many letters, marks and spaces one text has to change to read the other.
+size_t lettersApart(const std::u16string& a, const std::u16string& b)
+{
+    return static_cast<size_t>(TObj::EditDistance(a, b));
+}
+
+// Whether two readings of a place part by more than a coin flip of their images: in the digits
+// of an amount, a date or a time, which the page as given misreads alike at every size ("16.99"
+// for 18.99 read so twice), or by more than two letters, where they read unlike things (two lines
+// the analysis read as one, against a crop's jumble of them).
+bool partBeyondACoinFlip(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs)
+{
+    return ((anyStructured(ours) || anyStructured(theirs)) && cores(ours) != cores(theirs))
+        || lettersApart(votedForm(ours), votedForm(theirs)) > 2;
+}
+
 } // namespace
 
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
@@ -816,61 +920,16 @@ bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector
 TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
     const std::vector<CAnalysisWord>& third)
 {
-    // The digits of an amount, a date or a time the page as given misreads alike at every size
-    // ("16.99" for 18.99 read so twice), and so the marks between them ("44:40" for 44.40): there
-    // the third reading is no vote. Where the two readings part only in a mark before or after
-    // (a speck after an amount read as a point, "8.40." for 8.40), a third that reads the same
-    // digits and marks between them votes as on words; one that reads them otherwise ("32.300."
-    // for 52.35) misread the place and has no vote.
-    auto structured = [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; };
-    auto cores = [](const std::vector<CAnalysisWord>& words) {
-        std::vector<std::u16string_view> all;
-        for (const CAnalysisWord& w : words) {
-            std::u16string_view s = w.Text.Str();
-            while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
-                s.remove_prefix(1);
-            while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
-                s.remove_suffix(1);
-            if (!s.empty())
-                all.push_back(s);
-        }
-        return all;
-    };
-    if (third.empty()
-        || ((std::any_of(ours.begin(), ours.end(), structured) || std::any_of(theirs.begin(), theirs.end(), structured))
-            && (cores(ours) != cores(theirs) || cores(third) != cores(ours))))
+    // Readings that part by more than a coin flip have no vote between them. Where the two part
+    // only in a mark before or after (a speck after an amount read as a point, "8.40." for 8.40),
+    // a third that reads the same digits and marks between them votes as on words; one that reads
+    // them otherwise ("32.300." for 52.35) misread the place and has no vote.
+    if (third.empty() || partBeyondACoinFlip(ours, theirs)
+        || ((anyStructured(ours) || anyStructured(theirs)) && cores(third) != cores(ours)))
         return TWeighed::TieOurs;
-    // How many letters, marks and spaces one text has to change to read the other.
-    auto apart = [](const std::u16string& a, const std::u16string& b) { return static_cast<size_t>(TObj::EditDistance(a, b)); };
-    // What the page as given reads alike at any size is no vote: the marks around words but a
-    // point or a comma after them (specks beside a word read as quotes, colons or brackets:
-    // "“INV-3627797", "8,664.14:"; a sentence's point or comma is printed: "it." for it), and the
-    // spaces between words (a receipt's narrow one in "2 x" read "2x").
-    // A sign as wide and tall as a letter before a figure ("€100911", "©100945") is no speck but
-    // a letter's ink: it stays, and a third that reads one there sides with neither a reading
-    // without the letter nor one with it.
-    auto form = [](const std::vector<CAnalysisWord>& words) {
-        std::u16string text;
-        for (const CAnalysisWord& w : words) {
-            std::u16string_view s = w.Text.Str();
-            auto mark = [](char16_t c) { return !isLetter(c) && !isDigit(c); };
-            while (!s.empty() && mark(s.front()) && !(s.size() > 1 && letterSizedSign(s.front()) && isDigit(s[1])))
-                s.remove_prefix(1);
-            while (!s.empty() && mark(s.back()) && s.back() != u'.' && s.back() != u',')
-                s.remove_suffix(1);
-            text += s;
-        }
-        return text;
-    };
-    // A coin flip parts two readings by a letter or two ("pet" and per, "Gctober," and October,).
-    // Readings further apart read unlike things (two lines the analysis read as one, against a
-    // crop's jumble of them): the third reads the page as given, as the second did, and would
-    // side with its jumble.
-    const std::u16string formOurs = form(ours), formTheirs = form(theirs);
-    if (apart(formOurs, formTheirs) > 2)
-        return TWeighed::TieOurs;
-    const std::u16string vote = form(third);
-    const size_t toOurs = apart(vote, formOurs), toTheirs = apart(vote, formTheirs);
+    const std::u16string formOurs = votedForm(ours), formTheirs = votedForm(theirs);
+    const std::u16string vote = votedForm(third);
+    const size_t toOurs = lettersApart(vote, formOurs), toTheirs = lettersApart(vote, formTheirs);
     if (toOurs == toTheirs)
         return TWeighed::TieOurs;
     // Read smaller than the analysis read it, a digit blurs into the letter it looks like ("2S"
@@ -1055,6 +1114,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         size_t Line = 0;
         std::vector<CAnalysisWord> Ours, Theirs, TheirsKept;
         bool TheirsTaken = false;
+        bool VoteMayKeepOurs = true;   // a third reading for ours overturns the tie-break
         size_t Traced = SIZE_MAX;   // its place in the trace
     };
     std::vector<CTie> ties;
@@ -1132,8 +1192,27 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             }
             const char* test = "";
             const CPlaceContext context = contextOf(a, b);
-            const TWeighed weighed = WeighReadings(a, b, vocabulary, context, trace != nullptr ? &test : nullptr);
+            TWeighed weighed = WeighReadings(a, b, vocabulary, context, trace != nullptr ? &test : nullptr);
+            // Against the page's whole reading, the recogniser's own, a tie is the analysis'
+            // coin flip against the recogniser's: the recogniser's reading stands unless a third
+            // reading votes for ours, as the floor is there so that the analysis never reads a
+            // place worse than the recogniser alone. Ours stands where the two part by more than
+            // a coin flip (an amount's digits, unlike things), or where the page as given blurs a
+            // digit of ours into the letter it looks like, or a letter into a sign: reading those
+            // better is what the analysis' enlarged or grey reading is for. Where the tie-break
+            // itself leaned to the recogniser's reading (clearly surer, or its letters fit the
+            // ink), a third reading for ours does not overturn it: the third is read near the
+            // analysis' size and shares its coin flips as often as not.
+            bool voteMayKeepOurs = true;
+            if (weighingWhole && weighed == TWeighed::TieTheirs)
+                voteMayKeepOurs = false;
+            else if (weighingWhole && weighed == TWeighed::TieOurs && !partBeyondACoinFlip(a, b)
+                && !blurredReading(votedForm(a), votedForm(b))) {
+                weighed = TWeighed::TieTheirs;
+                test = "alone";
+            }
             CTie tie{l, a, b, b, weighed == TWeighed::Theirs || weighed == TWeighed::TieTheirs};
+            tie.VoteMayKeepOurs = voteMayKeepOurs;
             std::erase_if(tie.TheirsKept, [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage && w.Confidence < 50; });
             if (trace != nullptr)
                 tie.Traced = traced(weighed, test, tie.TheirsTaken, context.LetterShapes);
@@ -1200,13 +1279,14 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                     there.push_back(w);
             }
             std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
-            const TWeighed side = ThirdReadingSides(tie.Ours, tie.Theirs, there);
+            const TWeighed voted = ThirdReadingSides(tie.Ours, tie.Theirs, there);
+            const TWeighed side = voted == TWeighed::Ours && !tie.VoteMayKeepOurs ? TWeighed::TieOurs : voted;
             const bool theirs = side == TWeighed::Theirs;
             if (trace != nullptr && tie.Traced < trace->Weighings.size()) {
                 CFloorWeighing& weighing = trace->Weighings[tie.Traced];
                 weighing.Voted = true;
                 weighing.Third = there;
-                weighing.Side = side;
+                weighing.Side = voted;
                 weighing.TheirsKept = side == TWeighed::TieOurs ? tie.TheirsTaken : theirs;
             }
             if (side == TWeighed::TieOurs || theirs == tie.TheirsTaken)

@@ -79,7 +79,8 @@ struct CPlaceContext {
 // capital, a colon between two numbers), more whole numbers, fewer amounts cut short, fewer words
 // the dictionary does not hold, as many letters as the place holds letter shapes, more words that
 // `page` reads elsewhere too, fewer quotation marks their line pairs with nothing, fewer marks
-// standing alone (specks), then, where both look alike, clearly surer.
+// standing alone (specks), a word space that the gap in the ink bears out (between words that
+// are not both numbers), then, where both look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 

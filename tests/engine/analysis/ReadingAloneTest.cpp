@@ -457,6 +457,20 @@ TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
     }
 }
 
+TEST(ReadingAlone, WhereOnlyATieBreakToldAReceiptsWordsApartTheRecognisersOwnStands)
+{
+    // Receipts read enlarged (173 and 194 dpi, colour): the rounding "-0.02" read without its sign, where
+    // no test told the two readings apart and a tie kept ours; "RICE" read with a speck as its
+    // point, where the recogniser was clearly surer and a third reading, read near the analysis'
+    // size, sided with ours.
+    for (const auto& [variant, word] : std::vector<std::pair<int, std::string>>{{97266, "-0.02"}, {97264, "RICE"}}) {
+        const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
+        const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
+        ASSERT_GT(wordsIn(alone)[word], 0) << variant;
+        EXPECT_GT(wordsIn(ours)[word], 0) << variant << ": " << word;
+    }
+}
+
 TEST(ReadingAlone, AnAmountsWholeAndDecimalsReadApartAreReadAsOne)
 {
     // Worn receipts read at the resolution their files state, whose amounts' column the

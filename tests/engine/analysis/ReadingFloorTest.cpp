@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CTextRecognizer.h"
@@ -253,6 +254,50 @@ TEST(ReadingFloor, TheReadingOfDictionaryWordsAndOfThePagesDecimalMarkIsKept)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page), c.TheirsKept) << wordsRead(floorWords(c.Ours)).front();
+}
+
+// Two readings that part only in a space between letters are told apart by the gap in the ink:
+// half the line's usual space between words or more is a space, less is the gap between two
+// letters of one word. The line's words stand 20 pixels apart; each word is given by its left and
+// right edges.
+TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
+{
+    using CPlaced = std::vector<std::tuple<const char16_t*, int, int>>;
+    auto placed = [](const CPlaced& texts) {
+        std::vector<CAnalysisWord> words;
+        for (const auto& [text, left, right] : texts) {
+            CAnalysisWord w;
+            w.Text = TObj::CUnicodeString(text);
+            w.Confidence = 90;
+            w.Box = TObj::CRect(left, 10, right, 30);
+            words.push_back(std::move(w));
+        }
+        return words;
+    };
+    const CPageVocabulary page(floorWords({{u"the", 90}}));
+    const struct {
+        CPlaced Ours, Theirs, Line;
+        TWeighed Weighed;
+    } cases[] = {
+        // A word read apart at a gap narrower than a space, and two words read as one.
+        {{{u"Sav", 100, 130}, {u"ings,", 132, 180}}, {{u"Savings,", 100, 180}},
+            {{u"Harbour", 20, 80}, {u"Sav", 100, 130}, {u"ings,", 132, 180}, {u"account", 200, 260}}, TWeighed::Theirs},
+        {{{u"it", 100, 115}, {u"is", 133, 148}}, {{u"itis", 100, 148}},
+            {{u"before", 20, 80}, {u"it", 100, 115}, {u"is", 133, 148}, {u"printed.", 168, 240}}, TWeighed::Ours},
+        {{{u"BS14QA", 100, 190}}, {{u"BS1", 100, 135}, {u"4QA", 152, 190}},
+            {{u"Bristol", 20, 80}, {u"BS14QA", 100, 190}, {u"Harbour", 210, 270}}, TWeighed::Theirs},
+        {{{u"ROUNDING", 100, 200}}, {{u"ROUND", 100, 160}, {u"ING", 162, 200}},
+            {{u"TOTAL", 20, 80}, {u"ROUNDING", 100, 200}, {u"0.02", 220, 260}}, TWeighed::Ours},
+        // Between two numbers the gap tells nothing, nor on a line without a usual space.
+        {{{u"053201", 100, 170}, {u"3000,", 185, 240}}, {{u"0532013000,", 100, 240}},
+            {{u"account", 20, 80}, {u"053201", 100, 170}, {u"3000,", 185, 240}, {u"sort", 260, 300}}, TWeighed::TieOurs},
+        {{{u"it", 100, 115}, {u"is", 133, 148}}, {{u"itis", 100, 148}}, {{u"it", 100, 115}, {u"is", 133, 148}}, TWeighed::TieOurs},
+    };
+    for (const auto& c : cases) {
+        CPlaceContext place;
+        place.OursLine = placed(c.Line);
+        EXPECT_EQ(WeighReadings(placed(c.Ours), placed(c.Theirs), page, place), c.Weighed) << TObj::CUnicodeString(std::get<0>(c.Ours.front())).ToUtf8();
+    }
 }
 
 // Marks that print holds nowhere so decide between two readings, however sure the recogniser was:
@@ -524,6 +569,25 @@ TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
     for (const auto& c : cases) {
         expectReadAsPrinted(c.Variant, c.Printed);
     }
+}
+
+// Coarse office pages read enlarged, whose words the analysis and the recogniser's whole reading
+// read apart by a coin flip of their images ("1GHA" for 6HA, "Sav ings," for Savings,), which no
+// test told apart and the third reading sided with ours or with neither: the recogniser's own
+// reading stands. Where its whole reading joined two words ("BS14QA"), the gap between them
+// keeps the analysis' space.
+TEST(ReadingFloor, WhereNoTestToldTheWholeReadingApartTheRecognisersOwnStands)
+{
+    const struct {
+        int Variant;   // 96508: 120 dpi, grey; 96546, 96204: 100 dpi, colour
+        std::vector<std::string> Printed;
+    } cases[] = {
+        {96508, {"6HA"}},
+        {96546, {"Savings,"}},
+        {96204, {"BS1", "4QA"}},
+    };
+    for (const auto& c : cases)
+        expectReadAsPrinted(c.Variant, c.Printed);
 }
 
 // Coarse office pages on which the page as given, read at its own size and at the third's, blurred
