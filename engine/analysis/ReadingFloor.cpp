@@ -1012,32 +1012,29 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         return cropOf(band, 0);
     };
-    // A stretch in doubt is read with the nearest word of its phrase either side, one standing
-    // within a line's height of it, for context only: cut out of its phrase, a word loses the
-    // spacing of its neighbours, and the recogniser sets word spaces of its own in it ("BS14DB"
-    // for BS1 4DB). A word across a column's blank gives no such context, only the column's
-    // rules and cell edges. The neighbours themselves are in no doubt and are not weighed.
-    auto withNeighbours = [&](const CDoubtfulPlace& place) {
+    // A stretch in doubt is read with the word before it in its phrase, one standing within a
+    // line's height of it, for context only: cut off from the words before it, a word loses the
+    // spacing of its line, and the recogniser sets word spaces of its own in it ("BS14DB" for
+    // BS1 4DB). A word across a column's blank gives no such context, only the column's rules and
+    // cell edges. The word after is left out: read with it, a stretch's last word came back with
+    // another end mark at times ("days," for days.), on as many office pages as it mended. The
+    // word before is in no doubt and is not weighed.
+    auto withWordBefore = [&](const CDoubtfulPlace& place) {
         const CAnalysisLine& line = lines[place.Line];
-        const int near = line.Box.Height();
-        int left = place.Left, right = place.Right, before = INT_MIN, after = INT_MAX;
+        int left = place.Left, before = INT_MIN;
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
-            if (w.right <= place.Left && w.right > before && place.Left - w.right <= near) {
+            if (w.right <= place.Left && w.right > before && place.Left - w.right <= line.Box.Height()) {
                 before = w.right;
                 left = w.left;
             }
-            if (w.left >= place.Right && w.left < after && w.left - place.Right <= near) {
-                after = w.left;
-                right = w.right;
-            }
         }
-        return lineCrop(line, left, right);
+        return lineCrop(line, left, place.Right);
     };
     std::vector<TObj::CRect> crops, stretches;
     for (const CDoubtfulPlace& place : places) {
         stretches.push_back(lineCrop(lines[place.Line], place.Left, place.Right));
-        crops.push_back(withNeighbours(place));
+        crops.push_back(withWordBefore(place));
     }
     for (const TObj::CRect& row : unread)
         crops.push_back(cropOf(row, row.Height()));
@@ -1242,19 +1239,16 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     };
     for (size_t k = 0; k < doubtful.size(); k++) {
         const TObj::CRect& band = lines[doubtful[k]].Box;
-        // A word of the second reading centred beyond the stretch is a neighbour's, read for context.
+        // A word of the second reading centred before the stretch is the word read for context.
         const TObj::CRect& stretch = stretches[k];
-        auto overNeighbour = [&stretch](const CAnalysisWord& w) {
-            const int centre = (w.Box.left + w.Box.right) / 2;
-            return centre < stretch.left || centre >= stretch.right;
-        };
+        auto beforeStretch = [&stretch](const CAnalysisWord& w) { return (w.Box.left + w.Box.right) / 2 < stretch.left; };
         std::vector<CAnalysisWord> theirs;
         for (const CAnalysisWord& w : read[k]) {
             const int middle = (w.Box.top + w.Box.bottom) / 2;
             // A word of white space alone, which the recogniser gives at times, is no reading: as a
             // mark it cost the word beside it ("pack") its place.
             if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
-                && !overNeighbour(w) && !w.Text.Trimmed().IsEmpty())
+                && !beforeStretch(w) && !w.Text.Trimmed().IsEmpty())
                 theirs.push_back(w);
         }
         settle(doubtful[k], theirs, stretch);
