@@ -1067,20 +1067,41 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         return cropOf(band, 0);
     };
-    std::vector<TObj::CRect> crops;
-    for (const CDoubtfulPlace& place : places)
-        crops.push_back(lineCrop(lines[place.Line], place.Left, place.Right));
+    // A stretch in doubt is read with the word before it in its phrase, one standing within a
+    // line's height of it, for context only: cut off from the words before it, a word loses the
+    // spacing of its line, and the recogniser sets word spaces of its own in it ("BS14DB" for
+    // BS1 4DB). A word across a column's blank gives no such context, only the column's rules and
+    // cell edges. The word after is left out: read with it, a stretch's last word came back with
+    // another end mark at times ("days," for days.), on as many office pages as it mended. The
+    // word before is in no doubt and is not weighed.
+    auto withWordBefore = [&](const CDoubtfulPlace& place) {
+        const CAnalysisLine& line = lines[place.Line];
+        int left = place.Left, before = INT_MIN;
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
+            const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
+            if (w.right <= place.Left && w.right > before && place.Left - w.right <= line.Box.Height()) {
+                before = w.right;
+                left = w.left;
+            }
+        }
+        return lineCrop(line, left, place.Right);
+    };
+    std::vector<TObj::CRect> crops, stretches;
+    for (const CDoubtfulPlace& place : places) {
+        stretches.push_back(lineCrop(lines[place.Line], place.Left, place.Right));
+        crops.push_back(withWordBefore(place));
+    }
     for (const TObj::CRect& row : unread)
         crops.push_back(cropOf(row, row.Height()));
-    std::erase_if(crops, [](const TObj::CRect& c) { return c.IsRectEmpty(); });
-    if (crops.size() != doubtful.size() + unread.size())
+    // A stretch lies within its crop: an empty crop is all it takes to stop.
+    if (std::any_of(crops.begin(), crops.end(), [](const TObj::CRect& c) { return c.IsRectEmpty(); }))
         return;
     CheckAnalysisCancel();
     const std::vector<std::vector<CAnalysisWord>> read = readCrops(crops);
     CFloorTrace* const trace = CFloorTrace::Current();
     if (trace != nullptr) {
         trace->ReadWhole = static_cast<bool>(readWhole);
-        trace->ReadAgain.insert(trace->ReadAgain.end(), crops.begin(), crops.begin() + static_cast<std::ptrdiff_t>(doubtful.size()));
+        trace->ReadAgain.insert(trace->ReadAgain.end(), stretches.begin(), stretches.end());
     }
     // Whether the words weighed now are the whole reading's, for the trace.
     bool weighingWhole = false;
@@ -1304,16 +1325,19 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     };
     for (size_t k = 0; k < doubtful.size(); k++) {
         const TObj::CRect& band = lines[doubtful[k]].Box;
+        // A word of the second reading centred before the stretch is the word read for context.
+        const TObj::CRect& stretch = stretches[k];
+        auto beforeStretch = [&stretch](const CAnalysisWord& w) { return (w.Box.left + w.Box.right) / 2 < stretch.left; };
         std::vector<CAnalysisWord> theirs;
         for (const CAnalysisWord& w : read[k]) {
             const int middle = (w.Box.top + w.Box.bottom) / 2;
             // A word of white space alone, which the recogniser gives at times, is no reading: as a
             // mark it cost the word beside it ("pack") its place.
             if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
-                && !w.Text.Trimmed().IsEmpty())
+                && !beforeStretch(w) && !w.Text.Trimmed().IsEmpty())
                 theirs.push_back(w);
         }
-        settle(doubtful[k], theirs, crops[k]);
+        settle(doubtful[k], theirs, stretch);
     }
     vote();
     // A page read enlarged or in grey is read once more whole, as the recogniser alone reads it,

@@ -357,21 +357,27 @@ std::map<std::string, int> printedWords(const std::vector<PageGen::CTruthItem>& 
     return printed;
 }
 
+// On the generated invoice or form `variant`, the analysis reads each of `words` at least as often
+// as the recogniser alone reads it right, counting no more than are printed there.
+void expectWordsReadAsAlone(bool form, int variant, const std::vector<std::string>& words)
+{
+    const PageGen::CScanSettings scan = PageGen::FieldPageScan(variant, true);
+    const PageGen::CSamplePage page =
+        form ? PageGen::MakeFormPage(scan, variant) : PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, variant);
+    const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+    std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed = printedWords(page.Truth);
+    for (const std::string& w : words) {
+        ASSERT_GE(std::min(aloneWords[w], printed[w]), 1) << (form ? "form " : "invoice ") << variant << ": " << w;
+        EXPECT_GE(std::min(ourWords[w], printed[w]), std::min(aloneWords[w], printed[w])) << (form ? "form " : "invoice ") << variant << ": " << w;
+    }
+}
+
 // On each generated invoice `variant`, the analysis reads `word` at least as often as the
-// recogniser alone reads it right, counting no more than are printed there.
+// recogniser alone reads it right.
 void expectInvoiceWordsReadAsAlone(const std::vector<std::pair<int, std::string>>& cases)
 {
-    for (const auto& [variant, word] : cases) {
-        const PageGen::CSamplePage page =
-            PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
-        const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
-        for (const PageGen::CTruthItem& item : page.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
-        ASSERT_GE(std::min(aloneWords[word], printed[word]), 1) << "invoice " << variant << ": " << word;
-        EXPECT_GE(std::min(ourWords[word], printed[word]), std::min(aloneWords[word], printed[word])) << "invoice " << variant << ": " << word;
-    }
+    for (const auto& [variant, word] : cases)
+        expectWordsReadAsAlone(false, variant, {word});
 }
 
 // Whether `text` is an amount of money as a receipt prints it: digits, a point, two decimals.
@@ -971,21 +977,22 @@ TEST(ReadingAlone, APagePrintedDarkIsReadInItsGreyAndKeepsItsCodesAndQuantities)
         int Variant;
         std::vector<std::string> Words;
     };
-    for (const CCase& c : {CCase{true, 97004, {"1ND"}}, CCase{true, 97005, {"S1"}}, CCase{false, 97004, {"1", "4", "179.00"}}}) {
-        const PageGen::CScanSettings scan = PageGen::FieldPageScan(c.Variant, true);
-        const PageGen::CSamplePage page =
-            c.Form ? PageGen::MakeFormPage(scan, c.Variant) : PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, scan, c.Variant);
-        const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
-        for (const PageGen::CTruthItem& item : page.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
-        for (const std::string& w : c.Words) {
-            ASSERT_GE(std::min(aloneWords[w], printed[w]), 1) << (c.Form ? "form " : "invoice ") << c.Variant << ": " << w;
-            EXPECT_GE(std::min(ourWords[w], printed[w]), std::min(aloneWords[w], printed[w]))
-                << (c.Form ? "form " : "invoice ") << c.Variant << ": " << w;
-        }
-    }
+    for (const CCase& c : {CCase{true, 97004, {"1ND"}}, CCase{true, 97005, {"S1"}}, CCase{false, 97004, {"1", "4", "179.00"}}})
+        expectWordsReadAsAlone(c.Form, c.Variant, c.Words);
+}
+
+TEST(ReadingAlone, AStretchInDoubtIsReadAgainWithItsPhrasesNeighbours)
+{
+    // Postcodes on forms at 200 and 300 dpi that the analysis read joined ("B12JR", "BS14DB"):
+    // read again in a crop of the stretch alone, cut off from the town before them, the
+    // recogniser set no word space in them either, and the misreading stayed. The recogniser
+    // alone reads them apart, and so does the crop that takes in the town.
+    struct CCase {
+        int Variant;
+        std::vector<std::string> Words;
+    };
+    for (const CCase& c : {CCase{97769, {"B1", "2JR"}}, CCase{97768, {"4DB"}}})
+        expectWordsReadAsAlone(true, c.Variant, c.Words);
 }
 
 TEST(ReadingAlone, ALoneQuantityGarbledInItsTablesBlankIsReadAgain)
