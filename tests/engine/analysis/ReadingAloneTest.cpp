@@ -448,10 +448,7 @@ TEST(ReadingAlone, ReceiptsAndCoarseScansReadTheValuesTheRecogniserAloneReads)
     for (const int variant : {102, 97724}) {
         const PageGen::CSamplePage office = PageGen::MakeCoarseOfficePage(variant);
         const auto [ours, alone] = bothReadings(*office.Image, office.Resolution);
-        std::map<std::string, int> printed;
-        for (const PageGen::CTruthItem& item : office.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
+        std::map<std::string, int> printed = printedWords(office.Truth);
         auto right = [&printed](const std::vector<std::string>& lines) {
             std::map<std::string, int> read = wordsIn(lines);
             int count = 0;
@@ -791,10 +788,7 @@ TEST(ReadingAlone, TheQuantitiesOfAReceiptTurnedStraightKeepTheirSpaces)
     for (const int variant : {97004, 97013}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
-        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
+        std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed = printedWords(receipt.Page.Truth);
         ASSERT_GE(printed["x"], 4) << "receipt " << variant << " prints few quantities";
         for (const std::string quantity : {"x", "1", "2", "3"})
             EXPECT_GE(std::min(ourWords[quantity], printed[quantity]), std::min(aloneWords[quantity], printed[quantity]))
@@ -842,15 +836,12 @@ TEST(ReadingAlone, TheShadowAlongAReceiptsSideHidesNoneOfItsPrint)
     for (const int variant : {96017, 97036}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
-        std::map<std::string, int> ourWords = wordsIn(ours), printed;
+        std::map<std::string, int> ourWords = wordsIn(ours), printed = printedWords(receipt.Page.Truth);
         for (const auto& [w, n] : ourWords)
             EXPECT_FALSE(w.size() > 1 && w.back() == '.' && std::isdigit(static_cast<unsigned char>(w[w.size() - 2])))
                 << "receipt " << variant << ": an amount without its decimals: " << w;
         EXPECT_GE(expectTheAmountsAloneReadsRead(receipt, variant, ours, alone, variant % 5 == 2 ? "RM" : ""), 8)
             << "receipt " << variant << " prints few amounts";
-        for (const PageGen::CTruthItem& item : receipt.Page.Truth)
-            if (item.Kind == PageGen::TItemKind::Word)
-                printed[item.Text]++;
         for (const char* label : {"SUB", "TOTAL", "CASH", "CHANGE"})
             EXPECT_GE(ourWords[label], printed[label]) << "receipt " << variant << ": " << label;
     }
@@ -1112,10 +1103,7 @@ std::vector<std::string> wordsLostOn(const PageGen::CSamplePage& page, const std
 {
     std::vector<std::string> lost;
     const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
-    std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed;
-    for (const PageGen::CTruthItem& item : page.Truth)
-        if (item.Kind == PageGen::TItemKind::Word)
-            printed[item.Text]++;
+    std::map<std::string, int> ourWords = wordsIn(ours), aloneWords = wordsIn(alone), printed = printedWords(page.Truth);
     for (const auto& [w, n] : printed)
         if (std::min(n, ourWords[w]) < std::min(n, aloneWords[w]))
             lost.push_back(name + " " + w);
