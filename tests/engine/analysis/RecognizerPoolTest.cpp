@@ -35,8 +35,11 @@ TEST(RecognizerPool, ReadingsSideBySideFindTheirRecognisersAgain)
         for (size_t read : words)
             EXPECT_GT(read, 0u);
     };
+    // However the readers overlap (on a loaded machine one may give its recogniser back before
+    // another takes one), no more start over both rounds than can be in use at once: a pool that
+    // kept fewer than were given back would start more in the second round.
+    const int before = StartedRecognizers();
     readSideBySide();
-    const int started = StartedRecognizers();
     readSideBySide();
-    EXPECT_EQ(StartedRecognizers(), started);
+    EXPECT_LE(StartedRecognizers() - before, sideBySide);
 }
