@@ -954,6 +954,22 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         if (std::none_of(words.begin(), words.end(), [&](const CAnalysisWord& w) { return overlap.IntersectRect(w.Box, c.Box); }))
             unreached.push_back(c.Box);
     }
+    // A word the dictionary does not hold that one letter read as its look-alike would make a
+    // word it holds ("kecp", "Piease") is a misreading, however sure, and though the page reads it
+    // so elsewhere: the same letters misread alike wherever the word repeats.
+    auto lookAlikeOfAWord = [&page](const TObj::CUnicodeString& text) {
+        static const std::pair<std::u16string_view, std::u16string_view> alike[] = {
+            {u"c", u"e"}, {u"e", u"c"}, {u"i", u"l"}, {u"l", u"i"}, {u"I", u"l"}, {u"rn", u"m"}, {u"cl", u"d"}};
+        const std::u16string s = text.Str();
+        for (const auto& [read, printed] : alike)
+            for (size_t at = s.find(read); at != std::u16string::npos; at = s.find(read, at + 1)) {
+                std::u16string other = s;
+                other.replace(at, read.size(), printed);
+                if (page.InDictionary(TObj::CUnicodeString(other)) > 0)
+                    return true;
+            }
+        return false;
+    };
     std::vector<CDoubtfulPlace> places;
     for (size_t l = 0; l < lines.size(); l++) {
         const CAnalysisLine& line = lines[l];
@@ -974,8 +990,9 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             const bool doubt = shape == TTokenShape::Doubtful || (w.Confidence < DoubtfulConfidence && LetterCount(w.Text) >= 2)
                 // An amount cut short: one decimal where amounts print two.
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
-                || (page.InDictionary(w.Text) < 0 && page.Count(w.Text) <= 1
-                    && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
+                || (page.InDictionary(w.Text) < 0
+                    && ((page.Count(w.Text) <= 1 && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
+                        || lookAlikeOfAWord(w.Text)))
                 || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
             if (doubt)
                 take(w.Box);

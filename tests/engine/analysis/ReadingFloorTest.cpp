@@ -443,17 +443,19 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     expectPlace({dropped}, 170, 180, "a word dropped");
 
     // A word the dictionary does not hold, unless the page reads it elsewhere too (a name) or the
-    // recogniser is sure of one with a capital; an amount with the other mark than the page's
-    // amounts print.
+    // recogniser is sure of one with a capital, but not where a letter read as its look-alike would
+    // make a word ("kecp" misread alike twice, a sure "Piease"); an amount with the other mark than
+    // the page's amounts print.
     const CRecognizerDictionary english({"eng"});
-    const CPageVocabulary page(floorWords({{u"Oduya", 90}, {u"Oduya", 90}, {u"1.50", 90}, {u"2.50", 90}, {u"3.50", 90}}), &english);
+    const CPageVocabulary page(
+        floorWords({{u"Oduya", 90}, {u"Oduya", 90}, {u"kecp", 96}, {u"kecp", 96}, {u"1.50", 90}, {u"2.50", 90}, {u"3.50", 90}}), &english);
     const struct {
         const char16_t* Text;
         int Confidence;
         bool Doubtful;
     } judged[] = {{u"wrile", 90, true}, {u"Septernber", 80, true}, {u"37,11", 95, true}, {u"write", 90, false}, {u"Oduya", 90, false},
         {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}, {u"sart", 96, true},
-        {u"cade", 96, false}, {u"oduya", 96, false}};
+        {u"cade", 96, false}, {u"oduya", 96, false}, {u"kecp", 96, true}, {u"Piease", 95, true}, {u"Marchetti", 95, false}};
     // Between words that make no item row, whose sum would put the row in doubt.
     words[0].Text = TObj::CUnicodeString(u"Pens");
     words[2].Text = TObj::CUnicodeString(u"8.00");
