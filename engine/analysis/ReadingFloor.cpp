@@ -691,6 +691,24 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
 
 namespace {
 
+// Whether a word the dictionary does not hold is one letter read as its look-alike away from a
+// word it holds ("kecp", "Piease"): a misreading, however sure, and though the page reads it so
+// elsewhere, as the same letters are misread alike wherever the word repeats.
+bool lookAlikeOfAWord(const TObj::CUnicodeString& text, const CPageVocabulary& page)
+{
+    static const std::pair<std::u16string_view, std::u16string_view> alike[] = {
+        {u"c", u"e"}, {u"e", u"c"}, {u"i", u"l"}, {u"l", u"i"}, {u"I", u"l"}, {u"rn", u"m"}, {u"cl", u"d"}};
+    const std::u16string s = text.Str();
+    for (const auto& [read, printed] : alike)
+        for (size_t at = s.find(read); at != std::u16string::npos; at = s.find(read, at + 1)) {
+            std::u16string other = s;
+            other.replace(at, read.size(), printed);
+            if (page.InDictionary(TObj::CUnicodeString(other)) > 0)
+                return true;
+        }
+    return false;
+}
+
 // Of two readings that part only in a space between letters ("Sav ings" and Savings, "it is" and
 // itis), the one the ink's gap there bears out: a gap half as wide as the line's usual space
 // between words or wider is a space, a narrower one the space between two letters of a word.
@@ -749,11 +767,12 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
         return decided("ItemSum", sumTheirs == TItemSum::Holds ? TWeighed::Theirs : TWeighed::Ours);
     // A word the page reads elsewhere too is no misreading: a name or a term repeats. The page's
-    // reading holds our words here: elsewhere is beyond them.
+    // reading holds our words here: elsewhere is beyond them. A look-alike of a dictionary word
+    // read so twice is the same misreading twice ("kecp").
     auto readElsewhere = [&](const CAnalysisWord& w) {
         const int here = static_cast<int>(
             std::count_if(ours.begin(), ours.end(), [&](const CAnalysisWord& o) { return vocabularyForm(o.Text) == vocabularyForm(w.Text); }));
-        return page.Count(w.Text) > here;
+        return page.Count(w.Text) > here && !(page.InDictionary(w.Text) < 0 && lookAlikeOfAWord(w.Text, page));
     };
     // An amount with the other mark than the page's amounts print is as doubtful as a jumble.
     auto doubtful = [&page](const std::vector<CAnalysisWord>& words) {
@@ -954,22 +973,6 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         if (std::none_of(words.begin(), words.end(), [&](const CAnalysisWord& w) { return overlap.IntersectRect(w.Box, c.Box); }))
             unreached.push_back(c.Box);
     }
-    // A word the dictionary does not hold that one letter read as its look-alike would make a
-    // word it holds ("kecp", "Piease") is a misreading, however sure, and though the page reads it
-    // so elsewhere: the same letters misread alike wherever the word repeats.
-    auto lookAlikeOfAWord = [&page](const TObj::CUnicodeString& text) {
-        static const std::pair<std::u16string_view, std::u16string_view> alike[] = {
-            {u"c", u"e"}, {u"e", u"c"}, {u"i", u"l"}, {u"l", u"i"}, {u"I", u"l"}, {u"rn", u"m"}, {u"cl", u"d"}};
-        const std::u16string s = text.Str();
-        for (const auto& [read, printed] : alike)
-            for (size_t at = s.find(read); at != std::u16string::npos; at = s.find(read, at + 1)) {
-                std::u16string other = s;
-                other.replace(at, read.size(), printed);
-                if (page.InDictionary(TObj::CUnicodeString(other)) > 0)
-                    return true;
-            }
-        return false;
-    };
     std::vector<CDoubtfulPlace> places;
     for (size_t l = 0; l < lines.size(); l++) {
         const CAnalysisLine& line = lines[l];
@@ -992,7 +995,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
                 || (page.InDictionary(w.Text) < 0
                     && ((page.Count(w.Text) <= 1 && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
-                        || lookAlikeOfAWord(w.Text)))
+                        || lookAlikeOfAWord(w.Text, page)))
                 || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
             if (doubt)
                 take(w.Box);

@@ -254,6 +254,12 @@ TEST(ReadingFloor, TheReadingOfDictionaryWordsAndOfThePagesDecimalMarkIsKept)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page), c.TheirsKept) << wordsRead(floorWords(c.Ours)).front();
+
+    // A word the page reads twice is read elsewhere, as a name repeats; but a look-alike of a
+    // dictionary word read twice is the same misreading twice.
+    const CPageVocabulary twice(floorWords({{u"kecp", 92}, {u"kecp", 90}, {u"Marchetti", 92}, {u"Marchetti", 90}}), &english);
+    EXPECT_TRUE(TheirsReadsBetter(floorWords({{u"kecp", 92}}), floorWords({{u"keep", 90}}), twice));
+    EXPECT_FALSE(TheirsReadsBetter(floorWords({{u"Marchetti", 92}}), floorWords({{u"Marchctti", 90}}), twice));
 }
 
 // Two readings that part only in a space between letters are told apart by the gap in the ink:
