@@ -524,6 +524,13 @@ void expectReadAsPrinted(int variant, const std::vector<std::string>& printed)
     }
 }
 
+// Each page of a table, as above.
+void expectReadAsPrinted(const std::vector<std::pair<int, std::vector<std::string>>>& pages)
+{
+    for (const auto& [variant, printed] : pages)
+        expectReadAsPrinted(variant, printed);
+}
+
 } // namespace
 
 // Coarse office scans whose words the analysis read with a letter left out, read twice, or as
@@ -550,16 +557,11 @@ TEST(ReadingFloor, WordsACoarseScanLostKeepTheRecognisersReading)
 // against the recogniser's whole reading of the page, which reads them as printed in context.
 TEST(ReadingFloor, EveryLineOfAPageReadEnlargedIsWeighedAgainstTheRecognisersWholeReading)
 {
-    const struct {
-        int Variant;   // 97009: 120 dpi, black and white; 97014: 100 dpi, colour
-        std::vector<std::string> Printed;
-    } cases[] = {
+    // 97009: 120 dpi, black and white; 97014: 100 dpi, colour
+    expectReadAsPrinted({
         {97009, {"Our", "mill", "two", "carefully"}},
         {97014, {"C101725", "INV-3609778", "sort"}},
-    };
-    for (const auto& c : cases) {
-        expectReadAsPrinted(c.Variant, c.Printed);
-    }
+    });
 }
 
 // Coarse office pages whose two readings of a word differed by a coin flip of their images, which
@@ -567,16 +569,11 @@ TEST(ReadingFloor, EveryLineOfAPageReadEnlargedIsWeighedAgainstTheRecognisersWho
 // for days., "it" for it.): the page as given, read at a third size, votes for the printed one.
 TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
 {
-    const struct {
-        int Variant;   // 97012: 120 dpi, grey; 97013: 150 dpi, grey
-        std::vector<std::string> Printed;
-    } cases[] = {
+    // 97012: 120 dpi, grey; 97013: 150 dpi, grey
+    expectReadAsPrinted({
         {97012, {"Unit", "days."}},
         {97013, {"it."}},
-    };
-    for (const auto& c : cases) {
-        expectReadAsPrinted(c.Variant, c.Printed);
-    }
+    });
 }
 
 // Coarse office pages read enlarged, whose words the analysis and the recogniser's whole reading
@@ -586,16 +583,12 @@ TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
 // keeps the analysis' space.
 TEST(ReadingFloor, WhereNoTestToldTheWholeReadingApartTheRecognisersOwnStands)
 {
-    const struct {
-        int Variant;   // 96508: 120 dpi, grey; 96546, 96204: 100 dpi, colour
-        std::vector<std::string> Printed;
-    } cases[] = {
+    // 96508: 120 dpi, grey; 96546, 96204: 100 dpi, colour
+    expectReadAsPrinted({
         {96508, {"6HA"}},
         {96546, {"Savings,"}},
         {96204, {"BS1", "4QA"}},
-    };
-    for (const auto& c : cases)
-        expectReadAsPrinted(c.Variant, c.Printed);
+    });
 }
 
 // Coarse office pages on which the page as given, read at its own size and at the third's, blurred
@@ -604,17 +597,13 @@ TEST(ReadingFloor, WhereNoTestToldTheWholeReadingApartTheRecognisersOwnStands)
 // sided with the blur it shares with the second.
 TEST(ReadingFloor, AThirdReadingHasNoVoteForABlurItSharesWithTheSecond)
 {
-    const struct {
-        int Variant;   // 96207, 96279: 100 dpi; 96217: 120 dpi; 96200: 150 dpi; all black and white
-        std::vector<std::string> Printed;
-    } cases[] = {
+    // 96207, 96279: 100 dpi; 96217: 120 dpi; 96200: 150 dpi; all black and white
+    expectReadAsPrinted({
         {96207, {"25"}},
         {96217, {"6HA"}},
         {96279, {"6NH"}},
         {96200, {"C100911"}},
-    };
-    for (const auto& c : cases)
-        expectReadAsPrinted(c.Variant, c.Printed);
+    });
 }
 
 // A coarse office page whose whole reading read a speck before a word as an opening quotation
@@ -632,19 +621,15 @@ TEST(ReadingFloor, AQuotationMarkItsLinePairsWithNothingIsASpeck)
 // and a speck the recogniser read as a mark beside "paper", which held "the reer" against it.
 TEST(ReadingFloor, MarksWherePrintHoldsNoneKeepTheRecognisersReading)
 {
-    const struct {
-        int Variant;   // 96019: 120 dpi, black and white; 96033: 100 dpi, colour; 96001: 120 dpi, black and white;
-                       // 96224: 150 dpi, colour; 96201: 100 dpi, grey
-        std::vector<std::string> Printed;
-    } cases[] = {
+    // 96019: 120 dpi, black and white; 96033: 100 dpi, colour; 96001: 120 dpi, black and white;
+    // 96224: 150 dpi, colour; 96201: 100 dpi, grey
+    expectReadAsPrinted({
         {96019, {"general", "busiest", "months"}},
         {96033, {"stationery."}},
         {96001, {"your"}},
         {96224, {"days."}},
         {96201, {"paper"}},
-    };
-    for (const auto& c : cases)
-        expectReadAsPrinted(c.Variant, c.Printed);
+    });
 }
 
 // Receipts whose item lines are wider than long lines: read again in part, or with the paper's
