@@ -145,6 +145,22 @@ void RejoinStrayPhrases(CRecognizedText& page)
     regroup(page, lineOf);
 }
 
+bool IsHyphenBetweenWords(const CAnalysisWord& before, const CAnalysisWord& mark, const CAnalysisWord& after)
+{
+    if (mark.Text.Str() != u"-" || before.Line != mark.Line || after.Line != mark.Line || !HasLetterOrDigit(before.Text)
+        || !HasLetterOrDigit(after.Text))
+        return false;
+    const int height = std::min(before.Box.Height(), after.Box.Height());
+    const int gapBefore = mark.Box.left - before.Box.right, gapAfter = after.Box.left - mark.Box.right;
+    const int middle = (mark.Box.top + mark.Box.bottom) / 2;
+    auto atMiddleOf = [middle](const TObj::CRect& letters) {
+        const int quarter = letters.Height() / 4;
+        return middle > letters.top + quarter && middle < letters.bottom - quarter;
+    };
+    return height > 0 && mark.Box.Width() >= 2 * std::max(1, mark.Box.Height()) && mark.Box.Width() <= height && gapBefore >= 0
+        && gapAfter >= 0 && gapBefore * 2 <= height && gapAfter * 2 <= height && atMiddleOf(before.Box) && atMiddleOf(after.Box);
+}
+
 void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisComponent>& components)
 {
     auto digits = [](const std::u16string& t) {
@@ -213,26 +229,40 @@ void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisCompon
     auto codeLetters = [](const std::u16string& t) {
         return t.size() >= 2 && std::all_of(t.begin(), t.end(), [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
     };
+    // Or the hyphen read as a word of its own between them ("INV" "-" "3633865"), here, before
+    // marks read alone are weighed: the recogniser is often so unsure of such a hyphen that it
+    // passes for a speck read as a mark, and the code came out "INV 3633865".
+    auto level = [](const CAnalysisWord& left, const CAnalysisWord& right) {
+        const int height = std::min(left.Box.Height(), right.Box.Height());
+        return left.Line == right.Line && height > 0 && rowsShared(left.Box, right.Box) * 2 >= height;
+    };
+    auto joins = [&](const CAnalysisWord& left, const CAnalysisWord& right) {
+        const int gap = right.Box.left - left.Box.right;
+        return level(left, right) && gap >= 0 && gap * 2 <= std::min(left.Box.Height(), right.Box.Height());
+    };
     for (size_t w = 0; w + 1 < page.Words.size(); w++) {
         CAnalysisWord& code = page.Words[w];
-        const CAnalysisWord& rest = page.Words[w + 1];
+        const bool hyphenAlone = w + 2 < page.Words.size() && page.Words[w + 1].Text.Str() == u"-" && lineOf[w + 2] >= 0;
+        const size_t last = hyphenAlone ? w + 2 : w + 1;
+        const CAnalysisWord& rest = page.Words[last];
         const std::u16string& head = code.Text.Str();
-        const std::u16string& tail = rest.Text.Str();
+        const std::u16string tail = hyphenAlone ? u"-" + rest.Text.Str() : rest.Text.Str();
         if (lineOf[w] < 0 || lineOf[w + 1] < 0 || code.Line != rest.Line || head.size() < 2 || tail.size() < 2)
             continue;
         const bool hyphenEnds = head.back() == u'-' && letterOrDigit(head[head.size() - 2]) && digits(tail);
         const bool hyphenBegins = tail.front() == u'-' && codeLetters(head) && tail.size() >= 4 && digits(tail.substr(1));
-        const int height = std::min(code.Box.Height(), rest.Box.Height());
-        const int gap = rest.Box.left - code.Box.right;
-        if (!(hyphenEnds || hyphenBegins) || height <= 0 || rowsShared(code.Box, rest.Box) * 2 < height || gap < 0 || gap * 2 > height)
+        if (!(hyphenEnds || hyphenBegins)
+            || !(hyphenAlone ? level(code, rest) && IsHyphenBetweenWords(code, page.Words[w + 1], rest) : joins(code, rest)))
             continue;
         code.Text = TObj::CUnicodeString(head + tail);
-        code.Box |= rest.Box;
         code.Confidence = std::min(code.Confidence, rest.Confidence);
-        code.Letters.insert(code.Letters.end(), rest.Letters.begin(), rest.Letters.end());
-        lineOf[w + 1] = -1;
+        for (size_t k = w + 1; k <= last; k++) {
+            code.Box |= page.Words[k].Box;
+            code.Letters.insert(code.Letters.end(), page.Words[k].Letters.begin(), page.Words[k].Letters.end());
+            lineOf[k] = -1;
+        }
         joined = true;
-        w++;
+        w = last;
     }
     if (joined)
         regroup(page, lineOf);

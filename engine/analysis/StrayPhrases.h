@@ -25,7 +25,16 @@ void RejoinStrayPhrases(CRecognizedText& page);
 // a phrase, and moved onto the whole's line they no longer join it ("RM23." "46").
 // A code read apart at its hyphen within its line, the hyphen's blank taken for a word space,
 // joins again: "INV-" and "3572445", or "INV" and "-3609371", no more than half their height
-// apart, digits after the hyphen.
+// apart, digits after the hyphen; or "INV", "-" and "3633865", the hyphen read alone and one
+// (see IsHyphenBetweenWords).
 void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisComponent>& components);
+
+// Whether `mark`, a word read as a hyphen alone, is one printed between `before` and `after`,
+// the words either side of it on its line, rather than a speck read as a mark: a short stroke,
+// wider than tall and no wider than their letters are tall, at the middle height of their
+// letters, no more than half a letter's height from either. The recogniser reads a code's hyphen
+// in a monospaced font as a word of its own, the blank of the hyphen's cell either side taken
+// for word spaces.
+bool IsHyphenBetweenWords(const CAnalysisWord& before, const CAnalysisWord& mark, const CAnalysisWord& after);
 
 } // namespace FormLayout

@@ -279,6 +279,51 @@ TEST(ReadingAlone, ACodeReadApartAtItsHyphenWithinItsLineIsReadAsOne)
         RejoinSplitNumbers(page, {});
         EXPECT_EQ(lineTexts(page), std::vector<std::string>{c.Line}) << c.Line;
     }
+
+    // The hyphen read as a word of its own between them, a stroke 3 pixels high; a stroke low,
+    // in an underscore's place, is no hyphen of the code (see IsHyphenBetweenWords).
+    struct CAloneCase {
+        TObj::CRect Hyphen;
+        std::string Line;
+    };
+    const std::vector<CAloneCase> alone = {
+        {TObj::CRect(340, 1975, 350, 1978), "INV-3572445 4012346638959"},
+        {TObj::CRect(340, 1984, 350, 1987), "INV - 3572445 4012346638959"},
+    };
+    for (const CAloneCase& c : alone) {
+        CRecognizedText page = pageOf({word(u"INV", TObj::CRect(279, 1965, 333, 1987), 0), word(u"-", c.Hyphen, 0),
+            word(u"3572445", TObj::CRect(357, 1964, 465, 1987), 0), word(u"4012346638959", TObj::CRect(728, 1964, 921, 1987), 0)});
+        RejoinSplitNumbers(page, {});
+        EXPECT_EQ(lineTexts(page), std::vector<std::string>{c.Line}) << c.Line;
+    }
+}
+
+TEST(ReadingAlone, AHyphenReadAloneBetweenTwoWordsIsToldFromASpeck)
+{
+    // "INV" over 279..333 and "3572445" from 357, rows 1965..1987 (22 pixels tall).
+    const CAnalysisWord before = word(u"INV", TObj::CRect(279, 1965, 333, 1987), 0), after = word(u"3572445", TObj::CRect(357, 1964, 465, 1987), 0);
+    struct CCase {
+        const char* What;
+        const char16_t* Text;
+        TObj::CRect Box;
+        int Line;
+        bool Hyphen;
+    };
+    const std::vector<CCase> cases = {
+        {"a short stroke at the letters' middle", u"-", TObj::CRect(340, 1975, 350, 1978), 0, true},
+        {"at the foot of the letters", u"-", TObj::CRect(340, 1983, 350, 1986), 0, false},
+        {"at their top", u"-", TObj::CRect(340, 1966, 350, 1969), 0, false},
+        {"no wider than tall", u"-", TObj::CRect(343, 1975, 347, 1979), 0, false},
+        {"wider than the letters are tall", u"-", TObj::CRect(334, 1975, 357, 1978), 0, false},
+        {"more than half a letter's height from the word before", u"-", TObj::CRect(345, 1975, 355, 1978), 0, false},
+        {"more than half a letter's height from the word after", u"-", TObj::CRect(335, 1975, 345, 1978), 0, false},
+        {"another mark", u"~", TObj::CRect(340, 1975, 350, 1978), 0, false},
+        {"on another line", u"-", TObj::CRect(340, 1975, 350, 1978), 1, false},
+    };
+    for (const CCase& c : cases)
+        EXPECT_EQ(IsHyphenBetweenWords(before, word(c.Text, c.Box, c.Line), after), c.Hyphen) << c.What;
+    // Between a word and a mark there is no hyphen.
+    EXPECT_FALSE(IsHyphenBetweenWords(before, word(u"-", TObj::CRect(340, 1975, 350, 1978), 0), word(u"|", TObj::CRect(357, 1964, 360, 1987), 0)));
 }
 
 TEST(ReadingAlone, TheDigitsPrintedByADecodedBarcodeTakeItsData)
@@ -1013,7 +1058,10 @@ TEST(ReadingAlone, TheInvoiceNumberUnderTheBarcodeIsReadWhole)
 {
     // 200-dpi invoices, in black and white and in grey: the number printed under the barcode
     // came out "INV-" "3572445" and "INV" "-3609371", where the recogniser alone reads it whole.
-    for (const auto& [variant, number] : std::vector<std::pair<int, std::string>>{{96005, "INV-3572445"}, {97003, "INV-3609371"}}) {
+    // A 300-dpi invoice in colour and a 200-dpi one in black and white: read "INV" "-" "3634050",
+    // the hyphen so unsure that it went as a speck, the code came out "INV 3634050".
+    for (const auto& [variant, number] : std::vector<std::pair<int, std::string>>{
+             {96005, "INV-3572445"}, {97003, "INV-3609371"}, {97670, "INV-3634050"}, {97685, "INV-3634605"}}) {
         const PageGen::CSamplePage page =
             PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
         const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
