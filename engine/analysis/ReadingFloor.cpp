@@ -1010,6 +1010,18 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
             if (doubt)
                 take(w.Box);
+            // A word and the next that, joined by a hyphen between a letter or digit either side,
+            // read as a reference the page reads elsewhere lost that hyphen here ("INV 3634605"
+            // under a barcode, "INV-3634605" above).
+            if (const int next = i + 1; next < line.FirstWord + line.WordCount && next < static_cast<int>(words.size())) {
+                const CAnalysisWord& after = words[static_cast<size_t>(next)];
+                auto letterOrDigit = [](char16_t c) { return isLetter(c) || isDigit(c); };
+                if (!w.Text.IsEmpty() && !after.Text.IsEmpty() && letterOrDigit(w.Text.Str().back())
+                    && letterOrDigit(after.Text.Str().front()) && page.Count(w.Text + u'-' + after.Text) > 0) {
+                    take(w.Box);
+                    take(after.Box);
+                }
+            }
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
             const std::u16string text = w.Text.Str();
             if (amount != nullptr && text.size() >= 3 && std::all_of(text.begin(), text.end(), isDigit)) {

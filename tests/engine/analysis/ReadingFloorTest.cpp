@@ -504,6 +504,15 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     words[2].Text = TObj::CUnicodeString(u"1355");
     EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "the figure without it";
 
+    // Two words that, joined by a hyphen, make a reference the page reads elsewhere: both.
+    words = floorWords({{u"Paid", 95}, {u"INV", 95}, {u"3634605", 95}});
+    std::vector<CAnalysisWord> onPage = words;
+    onPage.push_back(floorWords({{u"INV-3634605", 95}})[0]);
+    ASSERT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage)).size(), 1u) << "a reference read apart";
+    EXPECT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage))[0].Left, 60);
+    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a reference read apart nowhere else";
+    words = floorWords({{u"Grand", 95}, {u"Subtotal", 95}, {u"€", 95}});
+    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a word and a sign after it";
 }
 
 namespace {
