@@ -732,6 +732,14 @@ TEST(ReadingFloor, ACountOfLetterShapesThatNeitherReadingMakesTellsNothing)
     expectReadAsPrinted(96006, {"INVOICE"});
 }
 
+// Coarse office scans whose analysis read a speck beside a figure as a comma, before the item
+// row's amount ("2.15, 43.00") or ending the line ("37-04-00,"), surely enough to leave the line
+// undoubted: the lines are read again, and the recogniser's reading kept.
+TEST(ReadingFloor, ACommaAfterAFigureBeforeAnotherOrEndingItsLineSendsTheLineToTheFloor)
+{
+    expectReadAsPrinted({{96710, {"2.15"}}, {96716, {"37-04-00."}}});
+}
+
 // A trace installed around a page's analysis records each place the floor weighed, in the result's
 // dots, with the test that decided and the reading kept, and changes nothing of the reading: on a
 // coarse office scan the analysis read "befare" where the page as given reads before (in a crop or
