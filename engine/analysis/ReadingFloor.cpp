@@ -300,20 +300,29 @@ int unpairedQuotes(const std::vector<CAnalysisWord>& line)
 // speck beside an item's quantity read as one: "2: 89.50 179.00"). A colon after a word is a
 // label's and stands before anything. A comma after a word in capitals (a receipt's "THANK YOU,
 // PLEASE COME AGAIN") tells nothing by the case of the word after it; a semicolon there is as rare
-// in print as anywhere.
-bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
+// in print as anywhere. A comma after a figure stands before no figure, nor at the line's end
+// where `line` is the whole line.
+bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line, bool wholeLine = true)
 {
     const std::u16string_view s = w.Text.Str();
     if (s.size() < 2)
         return false;
     const char16_t mark = s.back(), before = s[s.size() - 2];
     const bool afterLetter = isLetter(before), afterNumber = isDigit(before) && std::all_of(s.begin(), s.end() - 1, isDigit);
-    if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':'))
-        return false;
+    // A figure of three digits or more, or one with separators ("2.15", "37-04-00"), is no
+    // count in a list ("1, 2 and 3") nor a day before its year ("March 12, 2026").
+    const bool afterFigure = isDigit(before) && std::none_of(s.begin(), s.end(), isLetter)
+        && (std::count_if(s.begin(), s.end(), isDigit) >= 3 || std::any_of(s.begin(), s.end() - 1, isSeparator));
     const CAnalysisWord* next = nullptr;
     for (const CAnalysisWord& o : line)
         if (o.Box.left > w.Box.left && (next == nullptr || o.Box.left < next->Box.left))
             next = &o;
+    // A comma after a figure closes no clause a figure or a line's end follows: a speck beside the
+    // figure read as one ("2.15, 43.00" in an item row, "1355," ending a telephone number).
+    if (afterFigure && mark == u',')
+        return next == nullptr || next->Text.IsEmpty() ? wholeLine : isDigit(next->Text.Str().front());
+    if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':'))
+        return false;
     if (next == nullptr || next->Text.IsEmpty())
         return false;
     const char16_t first = next->Text.Str().front();
@@ -330,16 +339,18 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
 }
 
 // How many words of `words` end in a mark at odds with the word after them on `line`.
-int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
+int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line, bool wholeLine)
 {
-    return static_cast<int>(std::count_if(words.begin(), words.end(), [&line](const CAnalysisWord& w) { return markAgainstNextWord(w, line); }));
+    return static_cast<int>(
+        std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) { return markAgainstNextWord(w, line, wholeLine); }));
 }
 
-// How many marks of `words` stand where print holds none, `line` being the line they are read in.
+// How many marks of `words` stand where print holds none, `line` being the line they are read in
+// (the words alone where not known: their end is then no line's end).
 int marksOutOfPlace(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
 {
     const std::vector<CAnalysisWord>& within = line.empty() ? words : line;
-    return unpairedBrackets(within) + marksAgainstNextWord(words, within)
+    return unpairedBrackets(within) + marksAgainstNextWord(words, within, !line.empty())
         + static_cast<int>(std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return markInsideWord(w.Text); }));
 }
 
@@ -999,6 +1010,18 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
             if (doubt)
                 take(w.Box);
+            // A word and the next that, joined by a hyphen between a letter or digit either side,
+            // read as a reference the page reads elsewhere lost that hyphen here ("INV 3634605"
+            // under a barcode, "INV-3634605" above).
+            if (const int next = i + 1; next < line.FirstWord + line.WordCount && next < static_cast<int>(words.size())) {
+                const CAnalysisWord& after = words[static_cast<size_t>(next)];
+                auto letterOrDigit = [](char16_t c) { return isLetter(c) || isDigit(c); };
+                if (!w.Text.IsEmpty() && !after.Text.IsEmpty() && letterOrDigit(w.Text.Str().back())
+                    && letterOrDigit(after.Text.Str().front()) && page.Count(w.Text + u'-' + after.Text) > 0) {
+                    take(w.Box);
+                    take(after.Box);
+                }
+            }
             // A number of digits right of an amount may have lost its decimal point ("12.37 3711").
             const std::u16string text = w.Text.Str();
             if (amount != nullptr && text.size() >= 3 && std::all_of(text.begin(), text.end(), isDigit)) {

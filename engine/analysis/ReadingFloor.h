@@ -76,7 +76,8 @@ struct CPlaceContext {
 // that holds, fewer doubtful words (amounts with the other mark than the page's among them), fewer
 // marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
 // between a word's letters, a point before a word in small letters, a comma or semicolon before a
-// capital, a colon between two numbers), more whole numbers, fewer amounts cut short, fewer words
+// capital, a colon between two numbers, a comma after a figure before another or at the line's
+// end), more whole numbers, fewer amounts cut short, fewer words
 // the dictionary does not hold, as many letters as the place holds letter shapes, more words that
 // `page` reads elsewhere too, fewer quotation marks their line pairs with nothing, fewer marks
 // standing alone (specks), a word space that the gap in the ink bears out (between words that
@@ -113,9 +114,11 @@ struct CDoubtfulPlace {
 // little confidence, an amount with the other mark than the page's, a word the dictionary does not
 // hold that `page` reads nowhere else, a point, comma or apostrophe inside a word of letters that
 // no abbreviation or contraction explains, a mark at a word's end at odds with the word after it
-// (a comma before a capital, a colon between two numbers), digits without a separator beside an
-// amount that has one (both), an item line's quantity, price and amount whose sum fails, or letter
-// shapes of `components` in the line's band that no word reaches (a word dropped).
+// (a comma before a capital, a colon between two numbers, a comma after a figure before another
+// or at the line's end), digits without a separator beside an amount that has one (both), two
+// words that a hyphen joins into a word `page` reads elsewhere (both), an item line's quantity,
+// price and amount whose sum fails, or letter shapes of `components` in the line's band that no
+// word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
 

@@ -202,11 +202,12 @@ std::vector<std::vector<size_t>> groupsOf(size_t count, const std::function<bool
 std::vector<TObj::CRect> UnreadRows(
     const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components, const TObj::CRect& area)
 {
-    // Letter shapes no word holds; a shape a word's box reaches into is that word's.
-    std::vector<TObj::CRect> shapes;
+    // Letter shapes no word holds, and small marks no word holds; a shape a word's box reaches
+    // into is that word's.
+    std::vector<TObj::CRect> shapes, marks;
     for (const CAnalysisComponent& c : components) {
         TObj::CRect inside;
-        if (c.Class != IOC_Text || !inside.IntersectRect(c.Box, area) || inside != c.Box)
+        if ((c.Class != IOC_Text && c.Class != IOC_Punctuation) || !inside.IntersectRect(c.Box, area) || inside != c.Box)
             continue;
         bool read = false;
         for (const CAnalysisWord& w : words) {
@@ -214,17 +215,26 @@ std::vector<TObj::CRect> UnreadRows(
             read = read || overlap.IntersectRect(w.Box, c.Box);
         }
         if (!read)
-            shapes.push_back(c.Box);
+            (c.Class == IOC_Text ? shapes : marks).push_back(c.Box);
     }
     // Shapes of one row: of about one height, side by side at one height, no more than a letter
-    // height apart.
-    const std::vector<std::vector<size_t>> groups = groupsOf(shapes.size(), [&shapes](size_t i, size_t j) {
+    // height apart. A mark between two shapes, within their height, is no part of the gap: a
+    // monospaced amount's point takes a letter's width ("48.52"), and its digits stand further
+    // apart than a letter height.
+    const std::vector<std::vector<size_t>> groups = groupsOf(shapes.size(), [&shapes, &marks](size_t i, size_t j) {
         const TObj::CRect& a = shapes[i];
         const TObj::CRect& b = shapes[j];
         const int low = std::min(a.Height(), b.Height()), high = std::max(a.Height(), b.Height());
-        const int across = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-        const int gap = std::max(a.left, b.left) - std::min(a.right, b.right);
-        return high <= 3 * low && across * 2 >= low && gap <= high;
+        const int top = std::max(a.top, b.top), bottom = std::min(a.bottom, b.bottom);
+        const int gapLeft = std::min(a.right, b.right), gapRight = std::max(a.left, b.left);
+        if (high > 3 * low || (bottom - top) * 2 < low)
+            return false;
+        if (gapRight - gapLeft <= high)
+            return true;
+        return gapRight - gapLeft <= 2 * high && std::any_of(marks.begin(), marks.end(), [&](const TObj::CRect& m) {
+            return m.left >= gapLeft && m.right <= gapRight && m.top >= top && m.bottom <= bottom
+                && gapRight - gapLeft - m.Width() <= high;
+        });
     });
     // A word's worth of letters at least: a stray shape or two is noise or a mark.
     std::vector<TObj::CRect> kept;

@@ -58,8 +58,9 @@ bool HasLetterReadTwice(const CAnalysisWord& word, const std::vector<CAnalysisCo
 // by side at one height: the ink of one word read twice, or one word split over two lines.
 std::vector<std::vector<size_t>> TangledWords(const std::vector<CAnalysisWord>& words);
 
-// Rows of letter shapes of `components` inside `area` (three or more side by side) that no word
-// of `words` reaches into: text the recogniser left unread.
+// Rows of letter shapes of `components` inside `area` (three or more side by side, a small mark
+// between two of them counting for no gap) that no word of `words` reaches into: text the
+// recogniser left unread.
 std::vector<TObj::CRect> UnreadRows(
     const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisComponent>& components, const TObj::CRect& area);
 

@@ -122,6 +122,26 @@ TEST(InvoiceMisreads, OnlyRowsOfLetterShapesNoWordReachesAreUnread)
     EXPECT_EQ(UnreadRows(words, components, TObj::CRect(0, 0, 900, 1000)), (std::vector<TObj::CRect>{TObj::CRect(100, 100, 195, 132)}));
 }
 
+TEST(InvoiceMisreads, APointBetweenUnreadDigitsHoldsTheirRowTogether)
+{
+    // Monospaced digits 15 tall and 10 wide, "48.52": the point takes a digit's width, so the
+    // digits either side of it stand 16 apart, further than their height.
+    auto digit = [](int left) { return CAnalysisComponent{TObj::CRect(left, 100, left + 10, 115), IOC_Text}; };
+    auto mark = [](int left, int top) { return CAnalysisComponent{TObj::CRect(left, top, left + 3, top + 3), IOC_Punctuation}; };
+    const struct {
+        const char* What;
+        std::vector<CAnalysisComponent> Components;
+        size_t Rows;
+    } cases[] = {
+        {"an amount", {digit(100), digit(112), mark(129, 112), digit(138), digit(150)}, 1},
+        {"without its point", {digit(100), digit(112), digit(138), digit(150)}, 0},
+        {"a mark above the digits", {digit(100), digit(112), mark(129, 95), digit(138), digit(150)}, 0},
+        {"digits too far apart for a point", {digit(100), digit(112), mark(129, 112), digit(148), digit(160)}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnreadRows({}, c.Components, TObj::CRect(0, 0, 900, 1000)).size(), c.Rows) << c.What;
+}
+
 TEST(InvoiceMisreads, AMarkOfSpecksInAWordSpaceSplitsTheWord)
 {
     // Words of letters 40 tall, 20 wide and 2 apart, each on a line of its own, with a mark

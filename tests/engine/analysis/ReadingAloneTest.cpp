@@ -659,6 +659,16 @@ TEST(ReadingAlone, AReceiptsColumnOfAmountsReadApartIsReadAgainAsRows)
     }
 }
 
+TEST(ReadingAlone, AnAmountLeftUnreadIsFoundThoughItsDigitsStandApartAtItsPoint)
+{
+    // A till receipt in grey at 176 dpi whose column of amounts the recogniser left unread: in
+    // its monospace font the point of "48.52" and "7.74" takes a letter's width, and the digits
+    // either side of it stand further apart than a letter's height.
+    const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(97925);
+    const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.FileResolution);
+    EXPECT_GE(expectTheAmountsAloneReadsRead(receipt, 97925, ours, alone), 8) << "the receipt prints few amounts";
+}
+
 TEST(ReadingAlone, AnAmountReadApartAtItsPointWithinItsLineIsReadAsOne)
 {
     // Till receipts whose amounts in ringgit the recogniser read apart at the point at the line's

@@ -343,6 +343,10 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"Invoice", 90}, {u"No;", 95}, {u"INV-3621211", 90}}, 1, u"No;", u"No:", TWeighed::Theirs},
         {{{u"black", 90}, {u"2:", 95}, {u"89.50", 90}, {u"180.00", 90}}, 1, u"2:", u"2", TWeighed::Theirs},
         {{{u"Time", 90}, {u"was:", 95}, {u"12:30", 90}}, 1, u"was:", u"was", TWeighed::TieOurs},   // a label's colon
+        // A comma after a figure before a figure or at the line's end.
+        {{{u"Subtotal", 90}, {u"12.50,", 95}, {u"8.40", 90}}, 1, u"12.50,", u"12.50", TWeighed::Theirs},
+        {{{u"Phone", 90}, {u"4361", 90}, {u"1355,", 95}}, 2, u"1355,", u"1355", TWeighed::Theirs},
+        {{{u"March", 90}, {u"12,", 95}, {u"2026", 90}}, 1, u"12,", u"12", TWeighed::TieOurs},
     };
     for (const auto& c : cases) {
         CPlaceContext place;
@@ -481,7 +485,9 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         bool Doubtful;
     } marks[] = {{u"days,", u"Bank:", true}, {u"days.", u"Bank:", false}, {u"Savings,", u"account", false}, {u"it.", u"we", true},
         {u"No;", u"INV-3621211", true}, {u"No;", u"123", true}, {u"here;", u"then", false}, {u"2:", u"89.50", true}, {u"12:", u"Total", false},
-        {u"Date:", u"27", false}, {u"No:", u"INV-3621211", false}, {u"YOU,", u"PLEASE", false}, {u"YOU;", u"PLEASE", true}};   // a line in capitals
+        {u"Date:", u"27", false}, {u"No:", u"INV-3621211", false}, {u"YOU,", u"PLEASE", false}, {u"YOU;", u"PLEASE", true},   // a line in capitals
+        // A comma after a figure before a figure; not after a day before its year, nor before a word.
+        {u"2.15,", u"43.10", true}, {u"37-04-00,", u"1", true}, {u"12,", u"2026", false}, {u"17,", u"Bristol", false}};
     words[0].Text = TObj::CUnicodeString(u"Please");
     for (const auto& c : marks) {
         words[1].Text = TObj::CUnicodeString(c.Text);
@@ -492,6 +498,21 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         if (c.Doubtful && places.size() == 1)
             EXPECT_EQ(places[0].Left, 60) << TObj::CUnicodeString(c.Text).ToUtf8();
     }
+    // A comma after a figure that ends its line: no clause goes on after it.
+    words = floorWords({{u"Phone", 95}, {u"4361", 95}, {u"1355,", 95}});
+    expectPlace({}, 110, 150, "a comma ending a line after a figure");
+    words[2].Text = TObj::CUnicodeString(u"1355");
+    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "the figure without it";
+
+    // Two words that, joined by a hyphen, make a reference the page reads elsewhere: both.
+    words = floorWords({{u"Paid", 95}, {u"INV", 95}, {u"3634605", 95}});
+    std::vector<CAnalysisWord> onPage = words;
+    onPage.push_back(floorWords({{u"INV-3634605", 95}})[0]);
+    ASSERT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage)).size(), 1u) << "a reference read apart";
+    EXPECT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage))[0].Left, 60);
+    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a reference read apart nowhere else";
+    words = floorWords({{u"Grand", 95}, {u"Subtotal", 95}, {u"€", 95}});
+    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a word and a sign after it";
 }
 
 namespace {
@@ -709,6 +730,14 @@ TEST(ReadingFloor, AThirdReadingVotesBetweenAmountsThatPartOnlyInAMark)
 TEST(ReadingFloor, ACountOfLetterShapesThatNeitherReadingMakesTellsNothing)
 {
     expectReadAsPrinted(96006, {"INVOICE"});
+}
+
+// Coarse office scans whose analysis read a speck beside a figure as a comma, before the item
+// row's amount ("2.15, 43.00") or ending the line ("37-04-00,"), surely enough to leave the line
+// undoubted: the lines are read again, and the recogniser's reading kept.
+TEST(ReadingFloor, ACommaAfterAFigureBeforeAnotherOrEndingItsLineSendsTheLineToTheFloor)
+{
+    expectReadAsPrinted({{96710, {"2.15"}}, {96716, {"37-04-00."}}});
 }
 
 // A trace installed around a page's analysis records each place the floor weighed, in the result's
