@@ -911,15 +911,22 @@ bool letterSizedSign(char16_t c)
 
 // Whether `blurred` reads as `sharp` does but for some of its digits read as the letters they
 // look like ("2S" for 25, "GHA" for 6HA, "YOI" for YO1), or its letters and digits read as signs
-// ("€100911" for C100911), and at least one such.
+// ("€100911" for C100911), and at least one such. A zero and a capital O are one shape in most
+// type: a 0 read as O is a blur only among digits, with a digit and no letter beside it; beside a
+// letter or standing alone it is as often the letter ("Y024" for YO24, a receipt's "COFFEE O").
 bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
 {
     static const std::u16string_view lookAlike[10] = {u"OoDQ", u"Il|i]L", u"Zz", u"", u"A", u"Ss", u"GbS", u"", u"B", u"gq"};
     if (sharp.size() != blurred.size() || sharp == blurred)
         return false;
+    auto besideDigits = [&sharp](size_t i) {
+        const bool digitBefore = i > 0 && isDigit(sharp[i - 1]), digitAfter = i + 1 < sharp.size() && isDigit(sharp[i + 1]);
+        const bool letterBefore = i > 0 && isLetter(sharp[i - 1]), letterAfter = i + 1 < sharp.size() && isLetter(sharp[i + 1]);
+        return (digitBefore || digitAfter) && !letterBefore && !letterAfter;
+    };
     for (size_t i = 0; i < sharp.size(); i++) {
         const char16_t a = sharp[i], b = blurred[i];
-        if (a != b && !(isDigit(a) && lookAlike[a - u'0'].find(b) != std::u16string_view::npos)
+        if (a != b && !(isDigit(a) && lookAlike[a - u'0'].find(b) != std::u16string_view::npos && (a != u'0' || besideDigits(i)))
             && !((isLetter(a) || isDigit(a)) && letterSizedSign(b)))
             return false;
     }

@@ -208,6 +208,11 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"2S", 80}}, {{u"25", 90}}, {{u"25", 70}}, TWeighed::Theirs},
         {{{u"C100911", 80}}, {{u"€100911", 90}}, {{u"€100911", 70}}, TWeighed::TieOurs},              // a letter as a sign
         {{{u"6NH", 80}}, {{u"SNH", 90}}, {{u"SNH", 70}}, TWeighed::TieOurs},
+        // A zero is a capital O's shape: read as O among digits it is a blur, but beside a letter
+        // or alone it is as often the letter, and the third votes.
+        {{{u"4012", 80}}, {{u"4O12", 90}}, {{u"4O12", 70}}, TWeighed::TieOurs},
+        {{{u"Y024", 80}}, {{u"YO24", 90}}, {{u"YO24", 70}}, TWeighed::Theirs},
+        {{{u"0", 80}}, {{u"O", 90}}, {{u"O", 70}}, TWeighed::Theirs},
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
         {{{u"tong", 80}}, {{u"long", 82}}, {}, TWeighed::TieOurs},                                     // nothing read there
