@@ -759,6 +759,60 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
     return (narrowest * 2 >= space) == oursApart ? TWeighed::Ours : TWeighed::Theirs;
 }
 
+// How far the marks after the words of `words` lie from what print holds, where two readings
+// part only in which marks end a word, all of them points, commas or semicolons ("37-04-00,"
+// against 37-04-00., "Madam;" against Madam,, "October,." against October,):
+// a comma is a point with a tail, and a speck under a point or beside a word gives it one, while a
+// printed comma seldom loses its tail whole; a semicolon is rarer in print than a comma; and no
+// word ends in two such marks. -1 where the readings part otherwise.
+int commaWeight(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& other)
+{
+    if (words.size() != other.size())
+        return -1;
+    auto sentenceMark = [](char16_t c) { return c == u'.' || c == u',' || c == u';'; };
+    auto bare = [&](std::u16string_view s) {
+        while (!s.empty() && sentenceMark(s.back()))
+            s.remove_suffix(1);
+        return s;
+    };
+    int weight = 0;
+    for (size_t i = 0; i < words.size(); i++) {
+        const std::u16string_view s = words[i].Text.Str(), o = other[i].Text.Str();
+        const std::u16string_view core = bare(s);
+        // A mark one reading holds and the other not is as often printed as a speck: the third
+        // reading votes on it.
+        if (core != bare(o) || core.empty() || !(isLetter(core.back()) || isDigit(core.back()))
+            || (s != o && (core.size() == s.size() || core.size() == o.size())))
+            return -1;
+        const std::u16string_view marks = s.substr(core.size());
+        weight += static_cast<int>(std::count(marks.begin(), marks.end(), u',')) + 2 * static_cast<int>(std::count(marks.begin(), marks.end(), u';'))
+            + (marks.size() > 1 ? static_cast<int>(marks.size()) - 1 : 0);
+    }
+    return weight;
+}
+
+// Whether `capital`, one word beginning with a capital, reads inside a sentence (after a word of
+// its line that ends in a small letter) where `small`, the other reading of the place, is a word
+// in small letters that the dictionary holds and that parts from it only in its first letter, a
+// different letter and not just its case ("a Jong and" against a long and): a small letter read as
+// a capital it looks like, which a dictionary holding names takes for one.
+bool capitalInsideASentence(const std::vector<CAnalysisWord>& capital, const std::vector<CAnalysisWord>& small,
+    const std::vector<CAnalysisWord>& line, const CPageVocabulary& page)
+{
+    if (capital.size() != 1 || small.size() != 1)
+        return false;
+    const std::u16string_view c = capital.front().Text.Str(), s = small.front().Text.Str();
+    if (c.size() != s.size() || c.size() < 2 || !isUpper(c.front()) || !isLower(s.front())
+        || static_cast<char16_t>(c.front() - u'A' + u'a') == s.front() || c.substr(1) != s.substr(1)
+        || !std::all_of(s.begin(), s.end(), [](char16_t x) { return isLower(x) || !isLetter(x); }) || page.InDictionary(small.front().Text) <= 0)
+        return false;
+    const CAnalysisWord* before = nullptr;
+    for (const CAnalysisWord& w : line)
+        if (w.Box.right <= capital.front().Box.left + 1 && (before == nullptr || w.Box.left > before->Box.left))
+            before = &w;
+    return before != nullptr && !before->Text.IsEmpty() && isLower(before->Text.Str().back());
+}
+
 } // namespace
 
 TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
@@ -818,6 +872,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("cut", cut(theirs) < cut(ours) ? TWeighed::Theirs : TWeighed::Ours);
     if (dictionary(theirs) != dictionary(ours))
         return decided("dictionary", dictionary(theirs) > dictionary(ours) ? TWeighed::Theirs : TWeighed::Ours);
+    if (capitalInsideASentence(ours, theirs, place.OursLine, page) || capitalInsideASentence(theirs, ours, place.TheirsLine, page))
+        return decided("capital", capitalInsideASentence(ours, theirs, place.OursLine, page) ? TWeighed::Theirs : TWeighed::Ours);
     // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
     // count of letters apart from the letter shapes the ink holds there. Letters touching or
     // broken make that count unsure: it takes the recogniser's reading, and never holds ours
@@ -845,6 +901,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("quotes", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (specks(theirs) != specks(ours))
         return decided("specks", specks(theirs) < specks(ours) ? TWeighed::Theirs : TWeighed::Ours);
+    if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
+        return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
@@ -864,15 +922,22 @@ bool letterSizedSign(char16_t c)
 
 // Whether `blurred` reads as `sharp` does but for some of its digits read as the letters they
 // look like ("2S" for 25, "GHA" for 6HA, "YOI" for YO1), or its letters and digits read as signs
-// ("€100911" for C100911), and at least one such.
+// ("€100911" for C100911), and at least one such. A zero and a capital O are one shape in most
+// type: a 0 read as O is a blur only among digits, with a digit and no letter beside it; beside a
+// letter or standing alone it is as often the letter ("Y024" for YO24, a receipt's "COFFEE O").
 bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
 {
     static const std::u16string_view lookAlike[10] = {u"OoDQ", u"Il|i]L", u"Zz", u"", u"A", u"Ss", u"GbS", u"", u"B", u"gq"};
     if (sharp.size() != blurred.size() || sharp == blurred)
         return false;
+    auto besideDigits = [&sharp](size_t i) {
+        const bool digitBefore = i > 0 && isDigit(sharp[i - 1]), digitAfter = i + 1 < sharp.size() && isDigit(sharp[i + 1]);
+        const bool letterBefore = i > 0 && isLetter(sharp[i - 1]), letterAfter = i + 1 < sharp.size() && isLetter(sharp[i + 1]);
+        return (digitBefore || digitAfter) && !letterBefore && !letterAfter;
+    };
     for (size_t i = 0; i < sharp.size(); i++) {
         const char16_t a = sharp[i], b = blurred[i];
-        if (a != b && !(isDigit(a) && lookAlike[a - u'0'].find(b) != std::u16string_view::npos)
+        if (a != b && !(isDigit(a) && lookAlike[a - u'0'].find(b) != std::u16string_view::npos && (a != u'0' || besideDigits(i)))
             && !((isLetter(a) || isDigit(a)) && letterSizedSign(b)))
             return false;
     }

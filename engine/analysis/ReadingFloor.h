@@ -77,11 +77,13 @@ struct CPlaceContext {
 // marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
 // between a word's letters, a point before a word in small letters, a comma or semicolon before a
 // capital, a colon between two numbers, a comma after a figure before another or at the line's
-// end), more whole numbers, fewer amounts cut short, fewer words
-// the dictionary does not hold, as many letters as the place holds letter shapes, more words that
-// `page` reads elsewhere too, fewer quotation marks their line pairs with nothing, fewer marks
-// standing alone (specks), a word space that the gap in the ink bears out (between words that
-// are not both numbers), then, where both look alike, clearly surer.
+// end), more whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, a
+// small letter where the other reads a capital it looks like inside a sentence ("a Jong and"), as
+// many letters as the place holds letter shapes, more words that `page` reads elsewhere too, fewer
+// quotation marks their line pairs with nothing, fewer marks standing alone (specks), where both
+// end a word in marks but different ones a point over a comma over a semicolon and one mark over
+// two, a word space that the gap in the ink bears out (between words that are not both numbers),
+// then, where both look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 

@@ -510,8 +510,11 @@ TEST(ReadingAlone, WhereOnlyATieBreakToldAReceiptsWordsApartTheRecognisersOwnSta
     // Receipts read enlarged (173 and 194 dpi, colour): the rounding "-0.02" read without its sign, where
     // no test told the two readings apart and a tie kept ours; "RICE" read with a speck as its
     // point, where the recogniser was clearly surer and a third reading, read near the analysis'
-    // size, sided with ours.
-    for (const auto& [variant, word] : std::vector<std::pair<int, std::string>>{{97266, "-0.02"}, {97264, "RICE"}}) {
+    // size, sided with ours. Receipts read at 151 dpi (colour) and 72 dpi (grey): the postcode
+    // "YO24" and the item "COFFEE O" read with a zero, which the tie kept as if the recogniser had
+    // blurred a digit.
+    for (const auto& [variant, word] :
+        std::vector<std::pair<int, std::string>>{{97266, "-0.02"}, {97264, "RICE"}, {97940, "YO24"}, {97923, "O"}}) {
         const PageGen::CReceiptPage receipt = PageGen::MakeReceiptPage(variant);
         const auto [ours, alone] = bothReadings(*receipt.Page.Image, receipt.Page.Resolution);
         ASSERT_GT(wordsIn(alone)[word], 0) << variant;

@@ -38,6 +38,33 @@ std::vector<CAnalysisWord> floorWords(const std::vector<std::pair<const char16_t
     return words;
 }
 
+// A place of one word on its line: the line as read, the word's index on it, the word as the
+// analysis (`Ours`) and the second reading (`Theirs`) read it, the rest of the line read alike,
+// and how the two should weigh.
+struct CWordInLine {
+    std::vector<std::pair<const char16_t*, int>> Line;
+    size_t At;
+    const char16_t* Ours;
+    const char16_t* Theirs;
+    TWeighed Weighed;
+};
+
+// Each place weighed as expected, on a page whose language is English.
+void expectWeighedInLine(const std::vector<CWordInLine>& cases)
+{
+    const CRecognizerDictionary english({"eng"});
+    const CPageVocabulary page(floorWords({{u"the", 90}}), &english);
+    for (const CWordInLine& c : cases) {
+        CPlaceContext place;
+        place.OursLine = floorWords(c.Line);
+        place.TheirsLine = place.OursLine;
+        place.OursLine[c.At].Text = TObj::CUnicodeString(c.Ours);
+        place.TheirsLine[c.At].Text = TObj::CUnicodeString(c.Theirs);
+        EXPECT_EQ(WeighReadings({place.OursLine[c.At]}, {place.TheirsLine[c.At]}, page, place), c.Weighed)
+            << TObj::CUnicodeString(c.Ours).ToUtf8() << " / " << TObj::CUnicodeString(c.Theirs).ToUtf8();
+    }
+}
+
 std::vector<std::string> wordsRead(const std::vector<CAnalysisWord>& words)
 {
     std::vector<std::string> texts;
@@ -181,6 +208,11 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"2S", 80}}, {{u"25", 90}}, {{u"25", 70}}, TWeighed::Theirs},
         {{{u"C100911", 80}}, {{u"€100911", 90}}, {{u"€100911", 70}}, TWeighed::TieOurs},              // a letter as a sign
         {{{u"6NH", 80}}, {{u"SNH", 90}}, {{u"SNH", 70}}, TWeighed::TieOurs},
+        // A zero is a capital O's shape: read as O among digits it is a blur, but beside a letter
+        // or alone it is as often the letter, and the third votes.
+        {{{u"4012", 80}}, {{u"4O12", 90}}, {{u"4O12", 70}}, TWeighed::TieOurs},
+        {{{u"Y024", 80}}, {{u"YO24", 90}}, {{u"YO24", 70}}, TWeighed::Theirs},
+        {{{u"0", 80}}, {{u"O", 90}}, {{u"O", 70}}, TWeighed::Theirs},
         {{{u"Gctober,", 70}}, {{u"October,", 75}}, {{u"Octaber,", 50}}, TWeighed::Theirs},             // closer by letters
         {{{u"tong", 80}}, {{u"long", 82}}, {{u"fong", 80}}, TWeighed::TieOurs},                        // as close to either
         {{{u"tong", 80}}, {{u"long", 82}}, {}, TWeighed::TieOurs},                                     // nothing read there
@@ -262,6 +294,21 @@ TEST(ReadingFloor, TheReadingOfDictionaryWordsAndOfThePagesDecimalMarkIsKept)
     EXPECT_FALSE(TheirsReadsBetter(floorWords({{u"Marchetti", 92}}), floorWords({{u"Marchctti", 90}}), twice));
 }
 
+// A word beginning with a capital inside a sentence, where the other reading is a word the
+// dictionary holds in small letters but for its first letter, a different one, is that word read
+// with a capital it looks like ("a Jong and" for a long and). At a line's start, after a sentence's
+// mark, or where the two part only in the case of the letter (a title, a name) it tells nothing.
+TEST(ReadingFloor, ACapitalInsideASentenceIsTheSmallLetterItLooksLike)
+{
+    expectWeighedInLine({
+        {{{u"of", 90}, {u"a", 90}, {u"Jong", 90}, {u"and", 90}}, 2, u"Jong", u"long", TWeighed::Theirs},
+        {{{u"of", 90}, {u"a", 90}, {u"long", 90}, {u"and", 90}}, 2, u"long", u"Jong", TWeighed::Ours},
+        {{{u"Jong", 90}, {u"and", 90}}, 0, u"Jong", u"long", TWeighed::TieOurs},
+        {{{u"it.", 90}, {u"Jong", 90}, {u"and", 90}}, 1, u"Jong", u"long", TWeighed::TieOurs},
+        {{{u"Sir", 90}, {u"or", 90}, {u"Madam,", 90}}, 2, u"Madam,", u"madam,", TWeighed::TieOurs},
+    });
+}
+
 // Two readings that part only in a space between letters are told apart by the gap in the ink:
 // half the line's usual space between words or more is a space, less is the gap between two
 // letters of one word. The line's words stand 20 pixels apart; each word is given by its left and
@@ -312,15 +359,7 @@ TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
 // capitals. The place is the word at `At` of its line, read `Ours` or `Theirs`.
 TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
 {
-    const CRecognizerDictionary english({"eng"});
-    const CPageVocabulary page(floorWords({{u"the", 90}}), &english);
-    const struct {
-        std::vector<std::pair<const char16_t*, int>> Line;
-        size_t At;
-        const char16_t* Ours;
-        const char16_t* Theirs;
-        TWeighed Weighed;
-    } cases[] = {
+    expectWeighedInLine({
         {{{u"your", 90}, {u"general", 93}, {u"terms", 90}}, 1, u"general", u"genera)", TWeighed::Ours},
         {{{u"your", 90}, {u"genera)", 80}, {u"terms", 90}}, 1, u"genera)", u"general", TWeighed::Theirs},
         {{{u"(see", 90}, {u"page", 90}, {u"3)", 80}}, 2, u"3)", u"3", TWeighed::Ours},   // paired on its line
@@ -347,18 +386,19 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"Subtotal", 90}, {u"12.50,", 95}, {u"8.40", 90}}, 1, u"12.50,", u"12.50", TWeighed::Theirs},
         {{{u"Phone", 90}, {u"4361", 90}, {u"1355,", 95}}, 2, u"1355,", u"1355", TWeighed::Theirs},
         {{{u"March", 90}, {u"12,", 95}, {u"2026", 90}}, 1, u"12,", u"12", TWeighed::TieOurs},
-    };
-    for (const auto& c : cases) {
-        CPlaceContext place;
-        place.OursLine = floorWords(c.Line);
-        place.TheirsLine = place.OursLine;
-        place.OursLine[c.At].Text = TObj::CUnicodeString(c.Ours);
-        place.TheirsLine[c.At].Text = TObj::CUnicodeString(c.Theirs);
-        const std::vector<CAnalysisWord> ours{place.OursLine[c.At]}, theirs{place.TheirsLine[c.At]};
-        EXPECT_EQ(WeighReadings(ours, theirs, page, place), c.Weighed) << TObj::CUnicodeString(c.Theirs).ToUtf8();
-    }
+        // Where two readings end a word in different marks, a point before a comma (a speck under a
+        // point gives it a tail), a comma before a semicolon, one mark before two; a mark one reading
+        // holds and the other not is left to the tie-breaks.
+        {{{u"sort", 90}, {u"code", 90}, {u"37-04-00,", 95}}, 2, u"37-04-00,", u"37-04-00.", TWeighed::Theirs},
+        {{{u"business", 90}, {u"relationship.", 80}}, 1, u"relationship.", u"relationship,", TWeighed::Ours},
+        {{{u"Sir", 90}, {u"or", 90}, {u"Madam;", 95}}, 2, u"Madam;", u"Madam,", TWeighed::Theirs},
+        {{{u"September", 90}, {u"and", 90}, {u"October,.", 95}}, 2, u"October,.", u"October,", TWeighed::Theirs},
+        {{{u"7", 90}, {u"STATION,", 95}, {u"ROAD", 90}}, 1, u"STATION,", u"STATION", TWeighed::TieOurs},
+    });
     // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
     // of them with a printer's apostrophe that is no contraction either.
+    const CRecognizerDictionary english({"eng"});
+    const CPageVocabulary page(floorWords({{u"the", 90}}), &english);
     EXPECT_EQ(WeighReadings(floorWords({{u"for’y", 50}, {u"your", 96}}), floorWords({{u"for'your", 45}}), page), TWeighed::Ours);
 }
 
