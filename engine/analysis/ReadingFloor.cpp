@@ -526,6 +526,36 @@ CItemRow itemRow(const std::vector<CAnalysisWord>& line)
     return {};
 }
 
+// The amounts of an item row, or of a line of figures alone (a column of amounts read apart from
+// its row), print no mark after them: a speck or the cell's rule beside one reads as a point or a
+// bracket ("67.20.", "5.30]"), in a crop of the row more often than on the page, where the
+// recogniser's own layout pass drops specks and rules. Of `line`, the row as the analysis read
+// it, and of `other`, a second reading of some of its words, the amounts from the row's quantity
+// on lose such marks. A trailing minus is a sign and stays; on other lines a point after an
+// amount may end a sentence.
+void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysisWord>& other)
+{
+    std::vector<CAnalysisWord> sorted = line;
+    std::sort(sorted.begin(), sorted.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+    const CItemRow row = itemRow(sorted);
+    const bool figures = std::all_of(sorted.begin(), sorted.end(), [](const CAnalysisWord& w) {
+        return !HasLetterOrDigit(w.Text) || cents(w.Text) >= 0 || std::none_of(w.Text.Str().begin(), w.Text.Str().end(), isLetter);
+    });
+    if (sorted.empty() || (row.Sum == TItemSum::NoItem && !figures))
+        return;
+    const int from = row.Sum == TItemSum::NoItem ? INT_MIN : sorted[row.Words.front()].Box.left;
+    for (std::vector<CAnalysisWord>* words : {&line, &other})
+        for (CAnalysisWord& w : *words) {
+            std::u16string text = w.Text.Str();
+            if ((w.Box.left + w.Box.right) / 2 < from || cents(w.Text) < 0)
+                continue;
+            while (!text.empty() && std::u16string_view(u".,:;'`\"|)]}\u2019\u201D").find(text.back()) != std::u16string_view::npos)
+                text.pop_back();
+            if (!text.empty() && isDigit(text.back()))
+                w.Text = TObj::CUnicodeString(text);
+        }
+}
+
 } // namespace
 
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
@@ -1172,6 +1202,11 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         partAtSpeckHyphens(ours, theirs, components, vocabulary);
         partAtSpeckHyphens(theirs, ours, components, vocabulary);
+        // The line's amounts are judged on its whole row, ours first in it.
+        std::vector<CAnalysisWord> row = ours;
+        row.insert(row.end(), outside.begin(), outside.end());
+        trimItemAmountMarks(row, theirs);
+        std::copy_n(row.begin(), ours.size(), ours.begin());
         readingsOf[l].push_back(theirs);
         const size_t n = ours.size();
         CSets sets(n + theirs.size());
