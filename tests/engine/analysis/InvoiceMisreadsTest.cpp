@@ -189,8 +189,14 @@ TEST(InvoiceMisreads, AnItemRowsAmountIsReadWithoutTheSpeckOrRuleBesideIt)
                 continue;
             for (const CAnalysisWord& w : a.Words) {
                 TObj::CRect overlap;
-                if (overlap.IntersectRect(w.Box, t.Box))
-                    read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+                if (!overlap.IntersectRect(w.Box, t.Box))
+                    continue;
+                read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+                // The marks' letters went with them.
+                std::string letters;
+                for (const CAnalysisLetter& l : w.Letters)
+                    letters += l.Text.ToUtf8();
+                EXPECT_EQ(letters, w.Text.ToUtf8()) << "variant " << c.Variant;
             }
         }
         EXPECT_EQ(read, c.Amount) << "variant " << c.Variant;

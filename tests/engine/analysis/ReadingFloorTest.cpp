@@ -810,11 +810,11 @@ TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
     EXPECT_EQ(lines[0].Text.ToUtf8(), "27/03/2018 No");
 }
 
-// A speck or a cell's rule beside an item row's amount reads as a point or a bracket after it,
-// in the crop of the row more often than on the page, and so does one beside an amount read on a
+// A speck or a cell's rule beside an item row's amount reads as a point or a bracket after it, or
+// a quote before it, in the crop of the row more often than on the page, and so does one beside an amount read on a
 // line of its own; on a line of words, a point after an amount may end a sentence. Each case: the
 // line as the analysis read it, the crop's reading of it, and the line the floor keeps.
-TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkAfterThem)
+TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkBesideThem)
 {
     CPix page(pixCreate(800, 200, 8));
     pixSetAllArbitrary(page.get(), 255);
@@ -838,6 +838,7 @@ TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkAfterThem)
     } cases[] = {
         {{u"Markers", u"6", u"11.20", u"87.20"}, {u"Markers", u"6", u"11.20", u"67.20."}, "Markers 6 11.20 67.20"},
         {{u"Notes", u"10", u"530", u"53.00"}, {u"Notes", u"10", u"5.30]", u"53.00"}, "Notes 10 5.30 53.00"},
+        {{u"Envelopes", u"8", u"7.46", u"59.60"}, {u"Envelopes", u"8", u"\u20187.45", u"59.60"}, "Envelopes 8 7.45 59.60"},
         {{u"Boxes", u"20", u"2.15", u"43.00."}, {u"Boxes", u"20", u"2.15", u"43.00."}, "Boxes 20 2.15 43.00"},
         {{u"38.70."}, {u"38.70."}, "38.70"},   // an amount read apart from its row
         // A sentence's point and an amount's trailing minus are printed.
