@@ -537,6 +537,47 @@ CItemRow itemRow(const std::vector<CAnalysisWord>& line)
     return {};
 }
 
+// The amounts of an item row, or of a line of figures alone (a column of amounts read apart from
+// its row), print no mark after them, nor a quote before them: a speck or the cell's rule beside
+// one reads as a point, a bracket or a quote ("67.20.", "5.30]", "‘7.45"), in a crop of the
+// row more often than on the page, where the recogniser's own layout pass drops specks and rules.
+// Of `line`, the row as the analysis read it, and of `other`, a second reading of some of its
+// words, the amounts from the row's quantity on lose such marks, and the letters read for them.
+// A trailing minus is a sign and stays; on other lines a point after an amount may end a
+// sentence.
+void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysisWord>& other)
+{
+    std::vector<CAnalysisWord> sorted = line;
+    std::sort(sorted.begin(), sorted.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+    const CItemRow row = itemRow(sorted);
+    const bool figures = std::all_of(sorted.begin(), sorted.end(), [](const CAnalysisWord& w) {
+        return !HasLetterOrDigit(w.Text) || cents(w.Text) >= 0 || std::none_of(w.Text.Str().begin(), w.Text.Str().end(), isLetter);
+    });
+    if (sorted.empty() || (row.Sum == TItemSum::NoItem && !figures))
+        return;
+    const int from = row.Sum == TItemSum::NoItem ? INT_MIN : sorted[row.Words.front()].Box.left;
+    constexpr std::u16string_view before = u"'`\"\u2018\u2019\u201C\u201D\u201E", after = u".,:;'`\"|)]}\u2019\u201D";
+    for (std::vector<CAnalysisWord>* words : {&line, &other})
+        for (CAnalysisWord& w : *words) {
+            const std::u16string& text = w.Text.Str();
+            size_t first = 0, last = text.size();
+            while (first < last && before.find(text[first]) != std::u16string_view::npos)
+                first++;
+            while (last > first && after.find(text[last - 1]) != std::u16string_view::npos)
+                last--;
+            const TObj::CUnicodeString core(text.substr(first, last - first));
+            if ((w.Box.left + w.Box.right) / 2 < from || (first == 0 && last == text.size()) || cents(core) < 0)
+                continue;
+            if (w.Letters.size() == text.size()) {
+                w.Letters.erase(w.Letters.begin() + static_cast<std::ptrdiff_t>(last), w.Letters.end());
+                w.Letters.erase(w.Letters.begin(), w.Letters.begin() + static_cast<std::ptrdiff_t>(first));
+                w.Box.left = std::max(w.Box.left, w.Letters.front().Box.left);
+                w.Box.right = std::min(w.Box.right, w.Letters.back().Box.right);
+            }
+            w.Text = core;
+        }
+}
+
 } // namespace
 
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
@@ -1260,6 +1301,11 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         partAtSpeckHyphens(ours, theirs, components, vocabulary);
         partAtSpeckHyphens(theirs, ours, components, vocabulary);
+        // The line's amounts are judged on its whole row, ours first in it.
+        std::vector<CAnalysisWord> row = ours;
+        row.insert(row.end(), outside.begin(), outside.end());
+        trimItemAmountMarks(row, theirs);
+        std::copy_n(row.begin(), ours.size(), ours.begin());
         readingsOf[l].push_back(theirs);
         const size_t n = ours.size();
         CSets sets(n + theirs.size());

@@ -180,7 +180,10 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 // reads otherwise than the page in context, and lines read in no doubt lose words too.
 //
 // A word one reading joins with a hyphen where the other reads words apart, with no hyphen's ink
-// between them, is parted there first, and its parts weighed one by one.
+// between them, is parted there first, and its parts weighed one by one. On an item row, or a
+// line of figures alone, the amounts of both readings lose the marks read after them ("67.20.",
+// "5.30]") and the quotes before them: print puts none there, and a speck or a cell's rule
+// beside an amount reads as one.
 //
 // Where only a tie-break tells the two readings of a place apart, `asGiven` (the page as given in
 // the analysis' frame: its own grey, or its black and white) is read there a third time, at

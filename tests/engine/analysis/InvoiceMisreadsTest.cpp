@@ -185,3 +185,40 @@ TEST(InvoiceMisreads, InkReadAgainIsReadOnce)
         word(0, 200, 375), word(1, 200, 375)};
     EXPECT_EQ(InkReadTwice(words, {0, 0, 1, 0, 1, 0}), (std::vector<char>{0, 1, 0, 1, 1, 0}));
 }
+
+TEST(InvoiceMisreads, AnItemRowsAmountIsReadWithoutTheSpeckOrRuleBesideIt)
+{
+    // Item amounts ours misread ("87.20", "530") and the crop of their row read with a speck
+    // or the cell's rule beside them as a mark ("67.20.", "5.30]"); on the colour page both
+    // readings took a speck above the amount for a point ("38.70.").
+    const struct {
+        int Variant;
+        const char* Amount;
+    } cases[] = {{97661, "67.20"}, {97691, "5.30"}, {97682, "38.70"}};
+    for (const auto& c : cases) {
+        const PageGen::CSamplePage page =
+            PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(c.Variant, true), c.Variant);
+        CPageAnalysisRequest request;
+        request.Extract2DBarcodes = true;
+        const CPageAnalysis a =
+            TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer)->Analyze(*page.Image, page.Resolution, page.Resolution, request, nullptr);
+        // The amount's column: its truth box, and whatever the analysis read over it.
+        std::string read;
+        for (const PageGen::CTruthItem& t : page.Truth) {
+            if (t.Kind != PageGen::TItemKind::Word || t.Text != c.Amount)
+                continue;
+            for (const CAnalysisWord& w : a.Words) {
+                TObj::CRect overlap;
+                if (!overlap.IntersectRect(w.Box, t.Box))
+                    continue;
+                read += (read.empty() ? "" : " ") + w.Text.ToUtf8();
+                // The marks' letters went with them.
+                std::string letters;
+                for (const CAnalysisLetter& l : w.Letters)
+                    letters += l.Text.ToUtf8();
+                EXPECT_EQ(letters, w.Text.ToUtf8()) << "variant " << c.Variant;
+            }
+        }
+        EXPECT_EQ(read, c.Amount) << "variant " << c.Variant;
+    }
+}

@@ -878,3 +878,53 @@ TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Text.ToUtf8(), "27/03/2018 No");
 }
+
+// A speck or a cell's rule beside an item row's amount reads as a point or a bracket after it, or
+// a quote before it, in the crop of the row more often than on the page, and so does one beside an amount read on a
+// line of its own; on a line of words, a point after an amount may end a sentence. Each case: the
+// line as the analysis read it, the crop's reading of it, and the line the floor keeps.
+TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkBesideThem)
+{
+    CPix page(pixCreate(800, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 800, 200);
+    // Words side by side on one line, the last one read with little confidence (in doubt).
+    auto row = [](std::vector<const char16_t*> texts) {
+        std::vector<CAnalysisWord> words;
+        for (size_t i = 0; i < texts.size(); i++) {
+            CAnalysisWord w;
+            w.Text = TObj::CUnicodeString(texts[i]);
+            w.Box = TObj::CRect(100 + 120 * static_cast<int>(i), 50, 180 + 120 * static_cast<int>(i), 80);
+            w.Confidence = i + 1 == texts.size() ? 40 : 90;
+            w.Line = 0;
+            words.push_back(std::move(w));
+        }
+        return words;
+    };
+    const struct {
+        std::vector<const char16_t*> Ours, Crop;
+        const char* Kept;
+    } cases[] = {
+        {{u"Markers", u"6", u"11.20", u"87.20"}, {u"Markers", u"6", u"11.20", u"67.20."}, "Markers 6 11.20 67.20"},
+        {{u"Notes", u"10", u"530", u"53.00"}, {u"Notes", u"10", u"5.30]", u"53.00"}, "Notes 10 5.30 53.00"},
+        {{u"Envelopes", u"8", u"7.46", u"59.60"}, {u"Envelopes", u"8", u"\u20187.45", u"59.60"}, "Envelopes 8 7.45 59.60"},
+        {{u"Boxes", u"20", u"2.15", u"43.00."}, {u"Boxes", u"20", u"2.15", u"43.00."}, "Boxes 20 2.15 43.00"},
+        {{u"38.70."}, {u"38.70."}, "38.70"},   // an amount read apart from its row
+        // A sentence's point and an amount's trailing minus are printed.
+        {{u"Please", u"pay", u"the", u"38.70."}, {u"Please", u"pay", u"the", u"38.70."}, "Please pay the 38.70."},
+        {{u"Refund", u"1", u"12.50", u"12.50-"}, {u"Refund", u"1", u"12.50", u"12.50-"}, "Refund 1 12.50 12.50-"},
+    };
+    for (const auto& c : cases) {
+        std::vector<CAnalysisWord> words = row(c.Ours);
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, 540, 80);
+        line.WordCount = static_cast<int>(words.size());
+        std::vector<CAnalysisLine> lines = {line};
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+            return std::vector<std::vector<CAnalysisWord>>(crops.size(), row(c.Crop));
+        };
+        KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept);
+    }
+}
