@@ -854,6 +854,82 @@ bool capitalInsideASentence(const std::vector<CAnalysisWord>& capital, const std
     return before != nullptr && !before->Text.IsEmpty() && isLower(before->Text.Str().back());
 }
 
+// A code's letters and digits, marks around it aside: "BS1" of "BS1,".
+std::u16string_view codeCore(const TObj::CUnicodeString& text)
+{
+    std::u16string_view s = text.Str();
+    while (!s.empty() && !isUpper(s.front()) && !isDigit(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && !isUpper(s.back()) && !isDigit(s.back()))
+        s.remove_suffix(1);
+    return std::all_of(s.begin(), s.end(), [](char16_t c) { return isUpper(c) || isDigit(c); }) ? s : std::u16string_view();
+}
+
+// A code that mixes capitals and digits ("BS1", "WC2B", "4QA").
+bool mixedCode(const TObj::CUnicodeString& text)
+{
+    const std::u16string_view s = codeCore(text);
+    return std::any_of(s.begin(), s.end(), isUpper) && std::any_of(s.begin(), s.end(), isDigit);
+}
+
+// The digit whose shape a capital shares: the recogniser reads one for the other.
+char16_t digitLookingLike(char16_t c)
+{
+    static constexpr std::u16string_view letters = u"AGOSBI", digits = u"460581";
+    const size_t at = letters.find(c);
+    return at == std::u16string_view::npos ? 0 : digits[at];
+}
+
+// A word of three or four capitals of which a letter could be a digit read as its look-alike
+// ("AQA"): as short as a half of a code, and no word a dictionary weighs, as a word of capitals
+// is none, while the recogniser is as sure of it misread. Two capitals are mostly a word or a
+// label printed so ("ID", "NO").
+bool capitalsLikeACode(const TObj::CUnicodeString& text)
+{
+    const std::u16string_view s = codeCore(text);
+    return s.size() >= 3 && s.size() <= 4 && std::all_of(s.begin(), s.end(), isUpper)
+        && std::any_of(s.begin(), s.end(), [](char16_t c) { return digitLookingLike(c) != 0; });
+}
+
+// Whether the word beside `w` on its line, either side, is a short code mixing capitals and
+// digits: the other half of a code in two ("BS1", "WC2B"), not a reference ("C101433").
+bool besideACode(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
+{
+    const CAnalysisWord *before = nullptr, *after = nullptr;
+    for (const CAnalysisWord& o : line) {
+        if (o.Box.right <= w.Box.left + 1 && (before == nullptr || o.Box.left > before->Box.left))
+            before = &o;
+        if (o.Box.left >= w.Box.right - 1 && (after == nullptr || o.Box.left < after->Box.left))
+            after = &o;
+    }
+    auto half = [](const CAnalysisWord* o) { return o != nullptr && mixedCode(o->Text) && codeCore(o->Text).size() <= 4; };
+    return half(before) || half(after);
+}
+
+// Whether `digits` reads each word of `letters` alike but for capitals read as the digits they
+// look like, so that it reads a code mixing capitals and digits where `letters` reads capitals
+// only, beside another such code on its line: the halves of a code are printed alike ("BS1 4QA",
+// "WC2B 6NH"), and a word of capitals there is its digit read as a letter ("BS1 AQA").
+bool digitsOfACode(const std::vector<CAnalysisWord>& digits, const std::vector<CAnalysisWord>& letters, const std::vector<CAnalysisWord>& line)
+{
+    if (digits.size() != letters.size())
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < digits.size(); i++) {
+        const std::u16string_view d = codeCore(digits[i].Text), l = codeCore(letters[i].Text);
+        if (d == l)
+            continue;
+        if (d.empty() || d.size() != l.size() || !mixedCode(digits[i].Text) || !capitalsLikeACode(letters[i].Text)
+            || !besideACode(digits[i], line.empty() ? digits : line))
+            return false;
+        for (size_t c = 0; c < d.size(); c++)
+            if (d[c] != l[c] && digitLookingLike(l[c]) != d[c])
+                return false;
+        any = true;
+    }
+    return any;
+}
+
 } // namespace
 
 TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
@@ -946,6 +1022,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
+    if (digitsOfACode(theirs, ours, place.TheirsLine) || digitsOfACode(ours, theirs, place.OursLine))
+        return decided("code", digitsOfACode(theirs, ours, place.TheirsLine) ? TWeighed::TieTheirs : TWeighed::TieOurs);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
     return shapesTheirs ? decided("shapes", TWeighed::TieTheirs)
@@ -1113,7 +1191,9 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || (page.InDictionary(w.Text) < 0
                     && ((page.Count(w.Text) <= 1 && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
                         || lookAlikeOfAWord(w.Text, page)))
-                || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords);
+                || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords)
+                // Capitals beside a half of a code: a digit read as the capital it looks like.
+                || (capitalsLikeACode(w.Text) && besideACode(w, lineWords));
             if (doubt)
                 take(w.Box);
             // A word and the next that, joined by a hyphen between a letter or digit either side,

@@ -309,6 +309,42 @@ TEST(ReadingFloor, ACapitalInsideASentenceIsTheSmallLetterItLooksLike)
     });
 }
 
+// The halves of a code mix capitals and digits alike: beside one, a word of capitals that a digit
+// read as its look-alike capital would make a code is in doubt, and the reading with the digit
+// wins the tie. A word of capitals beside no code, or with a letter no digit looks like, is left be.
+TEST(ReadingFloor, AWordOfCapitalsBesideACodeIsADigitReadAsALetter)
+{
+    expectWeighedInLine({
+        {{{u"Bristol", 95}, {u"BS1", 95}, {u"AQA", 95}}, 2, u"AQA", u"4QA", TWeighed::TieTheirs},
+        {{{u"Bristol", 95}, {u"BS1", 95}, {u"4QA", 95}}, 2, u"4QA", u"AQA", TWeighed::TieOurs},
+        {{{u"London", 95}, {u"WC2B", 95}, {u"GNH.", 95}}, 2, u"GNH.", u"6NH.", TWeighed::TieTheirs},
+        {{{u"AQA", 95}, {u"1BS", 95}}, 0, u"AQA", u"4QA", TWeighed::TieTheirs},
+        {{{u"Bristol", 95}, {u"AQA", 95}}, 1, u"AQA", u"4QA", TWeighed::TieOurs},
+        {{{u"Bristol", 95}, {u"BS1", 95}, {u"XQA", 95}}, 2, u"XQA", u"4QA", TWeighed::TieOurs},
+        {{{u"Bristol", 95}, {u"BS1", 95}, {u"AQA", 95}}, 2, u"AQA", u"4QR", TWeighed::TieOurs},
+        // Two capitals are a label; a reference is no half of a code.
+        {{{u"Customer", 95}, {u"ID:", 95}, {u"C1014", 95}}, 1, u"ID:", u"1D:", TWeighed::TieOurs},
+        {{{u"Customer", 95}, {u"SAB", 95}, {u"C101433", 95}}, 1, u"SAB", u"5AB", TWeighed::TieOurs},
+    });
+    std::vector<CAnalysisWord> words = floorWords({{u"Bristol", 95}, {u"BS1", 95}, {u"AQA", 95}});
+    std::vector<CAnalysisLine> lines(1);
+    lines[0].Box = TObj::CRect(10, 10, 150, 30);
+    lines[0].WordCount = 3;
+    const struct {
+        const char16_t *Before, *Word;
+        bool Doubtful;
+    } cases[] = {{u"BS1", u"AQA", true}, {u"WC2B", u"GNH", true}, {u"BS1", u"4QA", false}, {u"Total", u"AQA", false}, {u"BS1", u"XYZ", false},
+        {u"VAT", u"USD", false}, {u"C1014", u"ID", false}, {u"C101433", u"SAB", false}};
+    for (const auto& c : cases) {
+        words[1].Text = TObj::CUnicodeString(c.Before);
+        words[2].Text = TObj::CUnicodeString(c.Word);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        EXPECT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Word).ToUtf8();
+        if (c.Doubtful && places.size() == 1)
+            EXPECT_EQ(places[0].Left, 110) << TObj::CUnicodeString(c.Word).ToUtf8();
+    }
+}
+
 // Two readings that part only in a space between letters are told apart by the gap in the ink:
 // half the line's usual space between words or more is a space, less is the gap between two
 // letters of one word. The line's words stand 20 pixels apart; each word is given by its left and
