@@ -338,6 +338,34 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
     }
 }
 
+// Whether `lines[l]` is the last line of its block of text: no line below it, across it, within
+// a line's height.
+bool lastOfBlock(const std::vector<CAnalysisLine>& lines, size_t l)
+{
+    const TObj::CRect& box = lines[l].Box;
+    return std::none_of(lines.begin(), lines.end(), [&](const CAnalysisLine& o) {
+        return &o != &lines[l] && o.Box.top >= (box.top + box.bottom) / 2 && o.Box.top < box.bottom + box.Height()
+            && o.Box.left < box.right && o.Box.right > box.left;
+    });
+}
+
+// The last word of `line` where it ends on a comma after a letter and the line is a sentence's
+// (five words or more). Print almost never ends a paragraph on a comma: there it is a sentence's
+// point read as one, sure enough that no other doubt falls on it ("boxes," for boxes.). A line of
+// a few words ending on a comma before a blank is a letter's greeting or its close ("Yours
+// sincerely,"), and keeps it.
+const CAnalysisWord* sentenceEndingOnComma(const std::vector<CAnalysisWord>& line)
+{
+    if (line.size() < 5)
+        return nullptr;
+    const CAnalysisWord* last = &line.front();
+    for (const CAnalysisWord& w : line)
+        if (w.Box.left > last->Box.left)
+            last = &w;
+    const std::u16string_view s = last->Text.Str();
+    return s.size() >= 2 && s.back() == u',' && isLetter(s[s.size() - 2]) ? last : nullptr;
+}
+
 // How many words of `words` end in a mark at odds with the word after them on `line`.
 int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line, bool wholeLine)
 {
@@ -1221,6 +1249,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         if (const CItemRow row = itemRow(lineWords); row.Sum == TItemSum::Fails)
             for (size_t i : row.Words)
                 take(lineWords[i].Box);
+        if (const CAnalysisWord* comma = sentenceEndingOnComma(lineWords); comma != nullptr && lastOfBlock(lines, l))
+            take(comma->Box);
         const int height = line.Box.Height();
         for (const TObj::CRect& c : unreached) {
             const int middle = (c.top + c.bottom) / 2;

@@ -117,10 +117,10 @@ struct CDoubtfulPlace {
 // hold that `page` reads nowhere else, a point, comma or apostrophe inside a word of letters that
 // no abbreviation or contraction explains, a mark at a word's end at odds with the word after it
 // (a comma before a capital, a colon between two numbers, a comma after a figure before another
-// or at the line's end), digits without a separator beside an amount that has one (both), two
-// words that a hyphen joins into a word `page` reads elsewhere (both), an item line's quantity,
-// price and amount whose sum fails, or letter shapes of `components` in the line's band that no
-// word reaches (a word dropped).
+// or at the line's end), a comma ending a sentence's line that is the last of its block of text,
+// digits without a separator beside an amount that has one (both), two words that a hyphen joins
+// into a word `page` reads elsewhere (both), an item line's quantity, price and amount whose sum
+// fails, or letter shapes of `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
 

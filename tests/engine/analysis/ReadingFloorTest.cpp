@@ -591,6 +591,44 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a word and a sign after it";
 }
 
+// Print almost never ends a paragraph on a comma: a sure comma ending the last line of a block of
+// text is a sentence's point read as one. Inside a paragraph, or after a letter's greeting or
+// close, a comma at a line's end is printed.
+TEST(ReadingFloor, ACommaEndingTheLastSentenceOfABlockIsInDoubt)
+{
+    const struct {
+        const char* What;
+        std::vector<std::pair<const char16_t*, int>> Sentence;
+        TObj::CRect Below;   // the next line's box
+        bool Doubtful;
+    } cases[] = {
+        {"the next line far below", {{u"Please", 95}, {u"keep", 95}, {u"inside", 95}, {u"the", 95}, {u"boxes,", 95}}, {10, 60, 250, 80}, true},
+        {"the next line beside the block", {{u"Please", 95}, {u"keep", 95}, {u"inside", 95}, {u"the", 95}, {u"boxes,", 95}}, {300, 36, 400, 56}, true},
+        {"inside a paragraph", {{u"Please", 95}, {u"keep", 95}, {u"inside", 95}, {u"the", 95}, {u"boxes,", 95}}, {10, 36, 250, 56}, false},
+        {"a point", {{u"Please", 95}, {u"keep", 95}, {u"inside", 95}, {u"the", 95}, {u"boxes.", 95}}, {10, 60, 250, 80}, false},
+        {"a greeting", {{u"Dear", 95}, {u"Sir", 95}, {u"or", 95}, {u"Madam,", 95}}, {10, 60, 250, 80}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<CAnalysisWord> words = floorWords(c.Sentence);
+        std::vector<CAnalysisLine> lines(2);
+        lines[0].Box = TObj::CRect(10, 10, words.back().Box.right, 30);
+        lines[0].WordCount = static_cast<int>(words.size());
+        lines[1].Box = c.Below;
+        lines[1].FirstWord = lines[0].WordCount;
+        lines[1].WordCount = 1;
+        CAnalysisWord below = floorWords({{u"Surname", 95}})[0];
+        below.Box = c.Below;
+        below.Line = 1;
+        words.push_back(below);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        const bool onTheSentence = places.size() == 1 && places[0].Line == 0;
+        EXPECT_EQ(onTheSentence, c.Doubtful) << c.What;
+        if (onTheSentence) {
+            EXPECT_EQ(places[0].Left, 210) << c.What;
+        }
+    }
+}
+
 namespace {
 
 // The texts of the lines the analysis reads on generated receipt `variant`.
