@@ -39,15 +39,17 @@ stop() {
   wait "$server" 2>/dev/null
   rm -rf "$scratch"
 }
+# The server may name its display a moment before it takes connections: nothing starts on it
+# until the root window answers. A program started earlier cannot open the display and ends at
+# once, which a test then reports as a window that never came up.
+for _ in $(seq 100); do
+  DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break
+  sleep 0.05
+done
 if [ -n "$manager" ]; then
   # The manager keeps its settings in a home of its own, so that none of the user's are read or
-  # written. It is ready once it has announced itself on the root window.
-  # The server may name its display a moment before it takes connections: the manager starts
-  # once the root window answers, and is started again should it still find no server.
-  for _ in $(seq 100); do
-    DISPLAY=":$display" xprop -root >/dev/null 2>&1 && break
-    sleep 0.05
-  done
+  # written. It is ready once it has announced itself on the root window, and is started again
+  # should it still find no server.
   mkdir -p "$scratch/home"
   ready=""
   for _ in 1 2 3; do
