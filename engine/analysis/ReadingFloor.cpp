@@ -860,6 +860,26 @@ int commaWeight(const std::vector<CAnalysisWord>& words, const std::vector<CAnal
     return weight;
 }
 
+// The nearest word of `line` wholly left of `w`, and the nearest wholly right of it (a pixel of
+// overlap aside); null where there is none.
+const CAnalysisWord* wordBefore(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
+{
+    const CAnalysisWord* before = nullptr;
+    for (const CAnalysisWord& o : line)
+        if (o.Box.right <= w.Box.left + 1 && (before == nullptr || o.Box.left > before->Box.left))
+            before = &o;
+    return before;
+}
+
+const CAnalysisWord* wordAfter(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
+{
+    const CAnalysisWord* after = nullptr;
+    for (const CAnalysisWord& o : line)
+        if (o.Box.left >= w.Box.right - 1 && (after == nullptr || o.Box.left < after->Box.left))
+            after = &o;
+    return after;
+}
+
 // Whether `capital`, one word beginning with a capital, reads inside a sentence (after a word of
 // its line that ends in a small letter) where `small`, the other reading of the place, is a word
 // in small letters that the dictionary holds and that parts from it only in its first letter, a
@@ -875,10 +895,7 @@ bool capitalInsideASentence(const std::vector<CAnalysisWord>& capital, const std
         || static_cast<char16_t>(c.front() - u'A' + u'a') == s.front() || c.substr(1) != s.substr(1)
         || !std::all_of(s.begin(), s.end(), [](char16_t x) { return isLower(x) || !isLetter(x); }) || page.InDictionary(small.front().Text) <= 0)
         return false;
-    const CAnalysisWord* before = nullptr;
-    for (const CAnalysisWord& w : line)
-        if (w.Box.right <= capital.front().Box.left + 1 && (before == nullptr || w.Box.left > before->Box.left))
-            before = &w;
+    const CAnalysisWord* before = wordBefore(capital.front(), line);
     return before != nullptr && !before->Text.IsEmpty() && isLower(before->Text.Str().back());
 }
 
@@ -923,15 +940,8 @@ bool capitalsLikeACode(const TObj::CUnicodeString& text)
 // digits: the other half of a code in two ("BS1", "WC2B"), not a reference ("C101433").
 bool besideACode(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
 {
-    const CAnalysisWord *before = nullptr, *after = nullptr;
-    for (const CAnalysisWord& o : line) {
-        if (o.Box.right <= w.Box.left + 1 && (before == nullptr || o.Box.left > before->Box.left))
-            before = &o;
-        if (o.Box.left >= w.Box.right - 1 && (after == nullptr || o.Box.left < after->Box.left))
-            after = &o;
-    }
     auto half = [](const CAnalysisWord* o) { return o != nullptr && mixedCode(o->Text) && codeCore(o->Text).size() <= 4; };
-    return half(before) || half(after);
+    return half(wordBefore(w, line)) || half(wordAfter(w, line));
 }
 
 // Whether `digits` reads each word of `letters` alike but for capitals read as the digits they
@@ -1017,8 +1027,9 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("cut", cut(theirs) < cut(ours) ? TWeighed::Theirs : TWeighed::Ours);
     if (dictionary(theirs) != dictionary(ours))
         return decided("dictionary", dictionary(theirs) > dictionary(ours) ? TWeighed::Theirs : TWeighed::Ours);
-    if (capitalInsideASentence(ours, theirs, place.OursLine, page) || capitalInsideASentence(theirs, ours, place.TheirsLine, page))
-        return decided("capital", capitalInsideASentence(ours, theirs, place.OursLine, page) ? TWeighed::Theirs : TWeighed::Ours);
+    if (const bool oursCapital = capitalInsideASentence(ours, theirs, place.OursLine, page);
+        oursCapital || capitalInsideASentence(theirs, ours, place.TheirsLine, page))
+        return decided("capital", oursCapital ? TWeighed::Theirs : TWeighed::Ours);
     // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
     // count of letters apart from the letter shapes the ink holds there. Letters touching or
     // broken make that count unsure: it takes the recogniser's reading, and never holds ours
@@ -1050,8 +1061,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
-    if (digitsOfACode(theirs, ours, place.TheirsLine) || digitsOfACode(ours, theirs, place.OursLine))
-        return decided("code", digitsOfACode(theirs, ours, place.TheirsLine) ? TWeighed::TieTheirs : TWeighed::TieOurs);
+    if (const bool theirsCode = digitsOfACode(theirs, ours, place.TheirsLine); theirsCode || digitsOfACode(ours, theirs, place.OursLine))
+        return decided("code", theirsCode ? TWeighed::TieTheirs : TWeighed::TieOurs);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
     return shapesTheirs ? decided("shapes", TWeighed::TieTheirs)
