@@ -910,6 +910,35 @@ std::u16string_view codeCore(const TObj::CUnicodeString& text)
     return std::all_of(s.begin(), s.end(), [](char16_t c) { return isUpper(c) || isDigit(c); }) ? s : std::u16string_view();
 }
 
+// The letters and digits of each word, without the marks before and after.
+std::vector<std::u16string_view> cores(const std::vector<CAnalysisWord>& words)
+{
+    std::vector<std::u16string_view> all;
+    for (const CAnalysisWord& w : words) {
+        std::u16string_view s = w.Text.Str();
+        while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
+            s.remove_prefix(1);
+        while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
+            s.remove_suffix(1);
+        if (!s.empty())
+            all.push_back(s);
+    }
+    return all;
+}
+
+// Whether `other` reads each word of `words` too, the marks around them and specks aside.
+bool wordsReadBy(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& other)
+{
+    std::vector<std::u16string_view> left = cores(other);
+    for (const std::u16string_view w : cores(words)) {
+        const auto at = std::find(left.begin(), left.end(), w);
+        if (at == left.end())
+            return false;
+        left.erase(at);
+    }
+    return true;
+}
+
 // A code that mixes capitals and digits ("BS1", "WC2B", "4QA").
 bool mixedCode(const TObj::CUnicodeString& text)
 {
@@ -1001,7 +1030,10 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     };
     // Marks standing alone are specks read as marks. They weigh less than the words beside them:
     // a speck says nothing of how its neighbour was read ("the paper :" against "the reer", where
-    // the page reads "paper" elsewhere).
+    // the page reads "paper" elsewhere). So the reading with fewer specks is kept only where the
+    // other reads no word it does not read too, specks being all that one has more of: beside
+    // words of its own a speck is no mark against them ("Mill Lane 4 ° Leeds" against "ee",
+    // "231.31 °" against "231-315:"), and the tie-breaks below weigh the words.
     auto specks = [](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage; });
     };
@@ -1055,8 +1087,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         t = unpairedQuotes(place.TheirsLine.empty() ? theirs : place.TheirsLine);
         o != t)
         return decided("quotes", t < o ? TWeighed::Theirs : TWeighed::Ours);
-    if (specks(theirs) != specks(ours))
-        return decided("specks", specks(theirs) < specks(ours) ? TWeighed::Theirs : TWeighed::Ours);
+    if (const auto o = specks(ours), t = specks(theirs); o != t && wordsReadBy(o > t ? ours : theirs, o > t ? theirs : ours))
+        return decided("specks", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine); spaced != TWeighed::TieOurs)
@@ -1100,22 +1132,6 @@ bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
             return false;
     }
     return true;
-}
-
-// The letters and digits of each word, without the marks before and after.
-std::vector<std::u16string_view> cores(const std::vector<CAnalysisWord>& words)
-{
-    std::vector<std::u16string_view> all;
-    for (const CAnalysisWord& w : words) {
-        std::u16string_view s = w.Text.Str();
-        while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
-            s.remove_prefix(1);
-        while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
-            s.remove_suffix(1);
-        if (!s.empty())
-            all.push_back(s);
-    }
-    return all;
 }
 
 bool anyStructured(const std::vector<CAnalysisWord>& words)

@@ -129,6 +129,15 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"TOTAL", 40}}, {}, false},                                     // nothing read there
         {{{u"~", 30}, {u"Harbour", 90}}, {{u"Harbour", 90}}, true},         // a speck read as a mark
         {{{u"Narthwind", 90}}, {{u"Northwind", 90}, {u":", 40}}, true},     // a speck beside the page's word
+        // Specks tell two readings apart where they are all that one reads more of than the
+        // other; beside words of its own that the other does not read they are no mark against them.
+        {{{u"RM168", 40}, {u"03", 40}}, {{u"RM168", 90}, {u".", 90}, {u"03", 90}}, false},
+        {{{u"1", 40}}, {{u"|", 90}}, false},
+        {{{u"=", 60}}, {{u"5", 30}}, true},
+        {{{u"~", 95}, {u"17", 95}}, {{u"Harbour", 60}, {u"17", 90}}, true},
+        {{{u"Mill", 50}}, {{u"Mill", 90}, {u"Lane", 90}, {u"°", 60}}, true},
+        {{{u"ee", 36}}, {{u"Mill", 97}, {u"Lane", 97}, {u"4", 74}, {u"°", 52}}, true},
+        {{{u":", 73}, {u"1", 95}}, {{u"ee", 12}}, false},
         // An item line's amount is its quantity times its price, whatever the confidence.
         {{{u"1", 74}, {u"x", 74}, {u"8.40", 95}, {u"8.48.", 25}}, {{u"1", 76}, {u"x", 76}, {u"8.40", 96}, {u"8.40\"", 19}}, true},
         {{{u"axe22,95", 0}, {u"22.95", 96}}, {{u"1", 76}, {u"x", 76}, {u"22.95", 95}, {u"22.95", 94}}, true},
@@ -149,6 +158,7 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"490A", 55}}, {{u"4QA", 53}}, 3, true},                        // a letter read twice
         {{{u"Works", 90}}, {{u"Work", 96}}, 5, false},
         {{{u"nee", 16}, {u"that", 97}}, {{u"hope", 83}, {u"that", 62}}, 7, true},
+        {{{u"231-315:", 60}}, {{u"231.31", 60}, {u"°", 27}}, 5, true},     // a speck beside the amount
         // A count that neither reading's letters make counts no letters: a bold heading's run
         // together, or marks; nearer to it is no nearer to the print.
         {{{u"INVOICE", 85}}, {{u"INVOIC", 90}}, 1, false},
