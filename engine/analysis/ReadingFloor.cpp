@@ -154,6 +154,8 @@ constexpr int NarrowInLines = 40;
 // mostly a name ("Oduya"): reading its line again costs a second reading and mends nothing. Names
 // are printed with a capital: one in small letters is a misreading however sure ("sart" for sort).
 constexpr int NameConfidence = 92;
+// The narrowest gap in a word's ink, in pixels, that may be a word's space.
+constexpr int MinWordSpace = 4;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
 // A page's amounts print a decimal mark of their own where at least so many print it, and so many
@@ -216,7 +218,7 @@ int quantity(const TObj::CUnicodeString& text, bool& timesRead)
 // A point, comma, colon or apostrophe between letters inside a word: a speck in a word space or
 // on a letter read as a mark ("price.per", "for'your"). An apostrophe before the ending of a
 // contraction or a possessive ("they're", "Finch's") or after a lone letter ("O'Brien"), and a
-// point beside a lone letter ("e.g", "Ph.D"), are printed.
+// point beside a lone letter ("e.g", "Ph.D", "J.Smith"), are printed.
 bool markInsideWord(const TObj::CUnicodeString& text)
 {
     static const std::u16string_view endings[] = {u"s", u"t", u"d", u"m", u"re", u"ve", u"ll"};
@@ -233,7 +235,9 @@ bool markInsideWord(const TObj::CUnicodeString& text)
         const std::u16string_view ending = s.substr(i + 1, after - i - 1);
         if (isApostrophe(c) && (i - before < 2 || std::find(std::begin(endings), std::end(endings), ending) != std::end(endings)))
             continue;
-        if (c == u'.' && (i - before < 2 || ending.size() < 2))
+        // After a lone capital, a point before small letters joins no abbreviation: an initial
+        // stands before a capital, an abbreviation's parts are short ("T.eeds" is a speck on "L").
+        if (c == u'.' && (ending.size() < 2 || (i - before < 2 && !(isUpper(s[i - 1]) && std::all_of(ending.begin(), ending.end(), isLower)))))
             continue;
         return true;
     }
@@ -613,26 +617,27 @@ TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
     return itemRow(line).Sum;
 }
 
-// Whether `core` reads as an amount with groups of thousands whose decimals are parted by the
-// thousands mark ("17,123,42", "4.574.23"): an amount with a thousands mark prints the other mark
-// before its decimals, so one of the two marks was misread. A date parts groups of one or two
-// digits ("12.03.26") and stays whole.
+// Whether `core` reads as an amount with groups of thousands of which one is parted by its
+// decimal mark ("17,123,42", "4.574.23", "4,007.470,41"): an amount with a thousands mark prints
+// it between all its groups and the other mark before its decimals, so one of the marks was
+// misread. A date parts groups of one or two digits ("12.03.26") and stays whole.
 bool thousandsMarkAsDecimalMark(std::u16string_view core)
 {
     const size_t last = core.find_last_of(u".,");
     if (last == std::u16string_view::npos || core.size() - last != 3)
         return false;
     const char16_t mark = core[last];
-    size_t end = last, groups = 0;
+    size_t end = last;
+    bool decimalMarkBetween = false;
     for (;;) {
         const size_t start = end == 0 ? std::u16string_view::npos : core.find_last_of(u".,", end - 1);
         const size_t from = start == std::u16string_view::npos ? 0 : start + 1;
         const size_t digits = end - from;
         if (start == std::u16string_view::npos)
-            return groups > 0 && digits >= 1 && digits <= 3;
-        if (core[start] != mark || digits != 3)
+            return decimalMarkBetween && digits >= 1 && digits <= 3;
+        if (digits != 3)
             return false;
-        groups++;
+        decimalMarkBetween = decimalMarkBetween || core[start] == mark;
         end = start;
     }
 }
@@ -899,6 +904,37 @@ bool capitalInsideASentence(const std::vector<CAnalysisWord>& capital, const std
     return before != nullptr && !before->Text.IsEmpty() && isLower(before->Text.Str().back());
 }
 
+// The first word of a short line when it is a word of small letters and the line no sentence's
+// end: a label or a name of an address opens with a capital ("city Sheffield", "leeds LS2 7EW"
+// for City and Leeds), a capital read as the small letter it looks like. A line going on with a
+// sentence that began above is long or ends on the sentence's mark.
+const CAnalysisWord* smallLetterOpeningALabel(const std::vector<CAnalysisWord>& line)
+{
+    if (line.empty() || line.size() > 3)
+        return nullptr;
+    auto byLeft = [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; };
+    const CAnalysisWord& first = *std::min_element(line.begin(), line.end(), byLeft);
+    const std::u16string_view last = std::max_element(line.begin(), line.end(), byLeft)->Text.Str();
+    const std::u16string letters = lettersOf(first.Text);
+    if (letters.empty() || !std::all_of(letters.begin(), letters.end(), isLower) || first.Text.Str().front() != letters.front()
+        || (!last.empty() && std::u16string_view(u".!?,;").find(last.back()) != std::u16string_view::npos))
+        return nullptr;
+    return &first;
+}
+
+// Whether `capital` reads as `small`, the first word of a short line in small letters that is no
+// sentence's (see above), but for a capital first letter: the label or name printed there.
+bool capitalOpeningALabel(const std::vector<CAnalysisWord>& capital, const std::vector<CAnalysisWord>& small,
+    const std::vector<CAnalysisWord>& smallLine)
+{
+    if (capital.size() != 1 || small.size() != 1)
+        return false;
+    const std::u16string_view c = capital.front().Text.Str(), s = small.front().Text.Str();
+    const CAnalysisWord* first = smallLetterOpeningALabel(smallLine);
+    return first != nullptr && sameWord(*first, small.front()) && c.size() == s.size() && !c.empty() && isUpper(c.front())
+        && static_cast<char16_t>(c.front() - u'A' + u'a') == s.front() && c.substr(1) == s.substr(1);
+}
+
 // A code's letters and digits, marks around it aside: "BS1" of "BS1,".
 std::u16string_view codeCore(const TObj::CUnicodeString& text)
 {
@@ -1062,6 +1098,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     if (const bool oursCapital = capitalInsideASentence(ours, theirs, place.OursLine, page);
         oursCapital || capitalInsideASentence(theirs, ours, place.TheirsLine, page))
         return decided("capital", oursCapital ? TWeighed::Theirs : TWeighed::Ours);
+    if (const bool theirsLabel = capitalOpeningALabel(theirs, ours, place.OursLine); theirsLabel || capitalOpeningALabel(ours, theirs, place.TheirsLine))
+        return decided("label", theirsLabel ? TWeighed::Theirs : TWeighed::Ours);
     // A letter the reading left out ("Work" for Works) or read twice ("490A" for 4QA) leaves its
     // count of letters apart from the letter shapes the ink holds there. Letters touching or
     // broken make that count unsure: it takes the recogniser's reading, and never holds ours
@@ -1211,6 +1249,48 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
     return ourSide ? TWeighed::Ours : TWeighed::Theirs;
 }
 
+namespace {
+
+// Whether the ink of the word `w` of letters parts somewhere inside it at a gap far wider than
+// any other between its letters: a word's space, two words read run together ("Billto:"). Words
+// of capitals are left alone: a receipt's type sets them as far apart as words, a heading's widely
+// spaced, and a code's or an abbreviation's letters have no word in them. The ink is the shapes of
+// `components` whose middle lies within the word, a dot over its letter and all; a letter broken
+// in two parts at a gap no wider than those between letters. Far wider is two and a half times as
+// wide as the next widest gap, and some pixels: beside touching letters, a pixel is far wider than none.
+bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (LetterCount(w.Text) < 5 || std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
+        return false;
+    std::vector<std::pair<int, int>> ink;
+    for (const CAnalysisComponent& c : components) {
+        const int x = (c.Box.left + c.Box.right) / 2, y = (c.Box.top + c.Box.bottom) / 2;
+        if (x >= w.Box.left && x < w.Box.right && y >= w.Box.top && y < w.Box.bottom)
+            ink.emplace_back(c.Box.left, c.Box.right);
+    }
+    // The ink's runs from left to right, shapes one over another (a colon's points) as one.
+    std::sort(ink.begin(), ink.end());
+    std::vector<std::pair<int, int>> runs;
+    for (const auto& [left, right] : ink)
+        if (runs.empty() || left > runs.back().second)
+            runs.emplace_back(left, right);
+        else
+            runs.back().second = std::max(runs.back().second, right);
+    // The marks after the word stand apart from its letters as they are set.
+    for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !runs.empty(); m--)
+        runs.pop_back();
+    std::vector<int> gaps;
+    for (size_t i = 1; i < runs.size(); i++)
+        gaps.push_back(runs[i].first - runs[i - 1].second);
+    if (gaps.size() < 2)
+        return false;
+    std::sort(gaps.begin(), gaps.end(), std::greater<>());
+    return gaps[0] >= MinWordSpace && 2 * gaps[0] >= 5 * gaps[1];
+}
+
+} // namespace
+
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
@@ -1235,6 +1315,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
             lineWords.push_back(words[static_cast<size_t>(i)]);
         const CAnalysisWord* amount = nullptr;
+        if (const CAnalysisWord* first = smallLetterOpeningALabel(lineWords); first != nullptr)
+            take(first->Box);
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const CAnalysisWord& w = words[static_cast<size_t>(i)];
             const TTokenShape shape = ShapeOfToken(w.Text);
@@ -1246,7 +1328,9 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || (page.InDictionary(w.Text) < 0
                     && ((page.Count(w.Text) <= 1 && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
                         || lookAlikeOfAWord(w.Text, page)))
-                || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords)
+                || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, components)
+                // A semicolon among an item's words, where print parts them by commas.
+                || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
                 || (capitalsLikeACode(w.Text) && besideACode(w, lineWords));
             if (doubt)

@@ -78,7 +78,9 @@ struct CPlaceContext {
 // between a word's letters, a point before a word in small letters, a comma or semicolon before a
 // capital, a colon between two numbers, a comma after a figure before another or at the line's
 // end), more whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, a
-// small letter where the other reads a capital it looks like inside a sentence ("a Jong and"), as
+// small letter where the other reads a capital it looks like inside a sentence ("a Jong and"), a
+// capital where the other reads the small letter it looks like opening a short line of a label or
+// an address ("city Sheffield"), as
 // many letters as the place holds letter shapes, more words that `page` reads elsewhere too, fewer
 // quotation marks their line pairs with nothing, fewer marks standing alone (specks), where both
 // end a word in marks but different ones a point over a comma over a semicolon and one mark over
@@ -115,7 +117,10 @@ struct CDoubtfulPlace {
 // of the lines: each spans what is in doubt on its line: a word doubtful in shape or read with
 // little confidence, an amount with the other mark than the page's, a word the dictionary does not
 // hold that `page` reads nowhere else, a point, comma or apostrophe inside a word of letters that
-// no abbreviation or contraction explains, a mark at a word's end at odds with the word after it
+// no abbreviation or contraction explains, a word of letters whose ink parts inside it at a gap
+// far wider than between its letters (two words run together), a word in small letters opening a
+// short line that no sentence's mark ends (a label's or an address's capital read small), a
+// semicolon after a word on a line holding an amount, a mark at a word's end at odds with the word after it
 // (a comma before a capital, a colon between two numbers, a comma after a figure before another
 // or at the line's end), a comma ending a sentence's line that is the last of its block of text,
 // digits without a separator beside an amount that has one (both), two words that a hyphen joins

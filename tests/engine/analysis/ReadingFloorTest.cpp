@@ -92,7 +92,8 @@ TEST(ReadingFloor, TokensAreJudgedByTheirShape)
         // groups of one or two digits with one mark.
         {u"24.344,09", TTokenShape::Structured}, {u"20,985.22", TTokenShape::Structured}, {u"€8.102,89", TTokenShape::Structured},
         {u"12.03.26", TTokenShape::Structured}, {u"1,234,567", TTokenShape::Structured}, {u"17,123,42", TTokenShape::Doubtful},
-        {u"4.574.23", TTokenShape::Doubtful}, {u"$1,234,567,89", TTokenShape::Doubtful},
+        {u"4.574.23", TTokenShape::Doubtful}, {u"$1,234,567,89", TTokenShape::Doubtful}, {u"4,007.470,41", TTokenShape::Doubtful},
+        {u"4.007.470,41", TTokenShape::Structured}, {u"4,007,470.41", TTokenShape::Structured},
         // A colon parts a time's minutes and seconds, under sixty; a scale's ratio is no time.
         {u"12:90", TTokenShape::Doubtful}, {u"102:63", TTokenShape::Doubtful}, {u"17:40:75", TTokenShape::Doubtful},
         {u"23:59:59", TTokenShape::Structured}, {u"1:100", TTokenShape::Structured},
@@ -319,6 +320,20 @@ TEST(ReadingFloor, ACapitalInsideASentenceIsTheSmallLetterItLooksLike)
     });
 }
 
+// A short line of a label or an address that is no sentence's opens with a capital, which the
+// recogniser reads as the small letter it looks like ("city Sheffield"); a line going on with a
+// sentence from above opens as it will.
+TEST(ReadingFloor, ALabelOpensWithACapital)
+{
+    expectWeighedInLine({
+        {{{u"city", 96}, {u"Sheffield", 96}}, 0, u"city", u"City", TWeighed::Theirs},
+        {{{u"City", 96}, {u"Sheffield", 96}}, 0, u"City", u"city", TWeighed::Ours},
+        {{{u"leeds", 96}, {u"LS2", 96}, {u"7EW", 96}}, 0, u"leeds", u"Leeds", TWeighed::Theirs},
+        {{{u"share", 96}, {u"them.", 96}}, 0, u"share", u"Share", TWeighed::TieOurs},
+        {{{u"and", 96}, {u"never", 96}, {u"share", 96}, {u"them", 96}}, 0, u"and", u"And", TWeighed::TieOurs},
+    });
+}
+
 // The halves of a code mix capitals and digits alike: beside one, a word of capitals that a digit
 // read as its look-alike capital would make a code is in doubt, and the reading with the digit
 // wins the tie. A word of capitals beside no code, or with a letter no digit looks like, is left be.
@@ -417,6 +432,7 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"THANK", 90}, {u"YOU,”", 90}, {u"PLEASE", 90}}, 1, u"YOU,”", u"YOU,", TWeighed::Theirs},
         {{{u"the", 90}, {u"price.per", 90}, {u"tonne", 90}}, 1, u"price.per", u"price,per", TWeighed::TieOurs},   // alike
         {{{u"are", 90}, {u"they.re", 95}, {u"here", 90}}, 1, u"they.re", u"they're", TWeighed::Theirs},
+        {{{u"City", 90}, {u"T.eeds", 95}}, 1, u"T.eeds", u"Leeds", TWeighed::Theirs},
         {{{u"to", 90}, {u"Finch’s", 80}, {u"office", 90}}, 1, u"Finch’s", u"Finch,s", TWeighed::Ours},
         // A quotation mark its line pairs with nothing is a speck beside the word.
         {{{u"hearing", 90}, {u"from", 90}, {u"you", 90}}, 1, u"from", u"‘from", TWeighed::Ours},
@@ -551,7 +567,9 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         bool Doubtful;
     } judged[] = {{u"wrile", 90, true}, {u"Septernber", 80, true}, {u"37,11", 95, true}, {u"write", 90, false}, {u"Oduya", 90, false},
         {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}, {u"sart", 96, true},
-        {u"cade", 96, false}, {u"oduya", 96, false}, {u"kecp", 96, true}, {u"Piease", 95, true}, {u"Marchetti", 95, false}};
+        {u"cade", 96, false}, {u"oduya", 96, false}, {u"kecp", 96, true}, {u"Piease", 95, true}, {u"Marchetti", 95, false},
+        // A point after a lone capital joins no abbreviation to small letters: a speck on a letter.
+        {u"T.eeds", 95, true}, {u"J.Smith", 95, false}, {u"e.g", 95, false}};
     // Between words that make no item row, whose sum would put the row in doubt.
     words[0].Text = TObj::CUnicodeString(u"Pens");
     words[2].Text = TObj::CUnicodeString(u"8.00");
@@ -635,6 +653,54 @@ TEST(ReadingFloor, ACommaEndingTheLastSentenceOfABlockIsInDoubt)
         EXPECT_EQ(onTheSentence, c.Doubtful) << c.What;
         if (onTheSentence) {
             EXPECT_EQ(places[0].Left, 210) << c.What;
+        }
+    }
+}
+
+// Two words read run together where the ink parts at a word's space inside them, a short line
+// of a label or an address opening with a small letter, and a semicolon among an item's words are
+// in doubt, whatever the recogniser's confidence; a word whose letters the ink parts evenly, a
+// line going on with a sentence, and a semicolon in prose are not.
+TEST(ReadingFloor, WordsRunTogetherLabelsInSmallLettersAndAnItemsSemicolonAreInDoubt)
+{
+    // The ink of the second word (at 60-100), seven letters a pixel apart, with `gap` between its
+    // fourth letter and its fifth.
+    auto letters = [](int gap) {
+        std::vector<CAnalysisComponent> ink;
+        for (int i = 0, left = 61; i < 7; i++) {
+            CAnalysisComponent c;
+            c.Box = TObj::CRect(left, 12, left + 3, 28);
+            ink.push_back(c);
+            left += 3 + (i == 3 ? gap : 1);
+        }
+        return ink;
+    };
+    const struct {
+        const char* What;
+        std::vector<std::pair<const char16_t*, int>> Line;
+        int Gap;          // inside the second word, as above
+        int Left, Right;  // the place in doubt; none where Left is 0
+    } cases[] = {
+        {"a word's space inside a word", {{u"Invoice", 95}, {u"Billto:", 96}, {u"No:", 95}}, 9, 60, 100},
+        {"letters evenly apart", {{u"Invoice", 95}, {u"Billto:", 96}, {u"No:", 95}}, 2, 0, 0},
+        {"a label in small letters", {{u"city", 96}, {u"Sheffield", 96}}, 1, 10, 50},
+        {"an address in small letters", {{u"leeds", 96}, {u"LS2", 96}, {u"7EW", 96}}, 1, 10, 50},
+        {"a label", {{u"City", 96}, {u"Sheffield", 96}}, 1, 0, 0},
+        {"a sentence's end", {{u"share", 96}, {u"them.", 96}}, 1, 0, 0},
+        {"a sentence going on", {{u"and", 96}, {u"never", 96}, {u"share", 96}, {u"them", 96}}, 1, 0, 0},
+        {"a semicolon in an item", {{u"Whiteboard", 95}, {u"markers;", 96}, {u"set", 95}, {u"6", 95}, {u"11.20", 95}, {u"67.20", 95}}, 1, 60, 100},
+        {"a semicolon in prose", {{u"Whiteboard", 95}, {u"markers;", 96}, {u"set", 95}, {u"apart", 95}}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CAnalysisWord> words = floorWords(c.Line);
+        std::vector<CAnalysisLine> lines(1);
+        lines[0].Box = TObj::CRect(10, 10, words.back().Box.right, 30);
+        lines[0].WordCount = static_cast<int>(words.size());
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, letters(c.Gap), CPageVocabulary(words));
+        EXPECT_EQ(places.size(), c.Left == 0 ? 0u : 1u) << c.What;
+        if (c.Left != 0 && places.size() == 1) {
+            EXPECT_EQ(places[0].Left, c.Left) << c.What;
+            EXPECT_EQ(places[0].Right, c.Right) << c.What;
         }
     }
 }
