@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numbers>
 
 #ifdef __GLIBC__
@@ -997,6 +995,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // A phrase the recogniser put on a line across columns goes back to the line it continues.
         if (RuleOn(TAnalysisRule::StrayPhrases))
             RejoinStrayPhrases(recognized);
+        if (RuleOn(TAnalysisRule::OneBaseline))
+            JoinLinesOfOneBaseline(recognized, frameSides);
         // Words keep their lines; the lines' word ranges are not read from here on.
         if (RuleOn(TAnalysisRule::SpeckMarks))
             recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
