@@ -995,8 +995,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // A phrase the recogniser put on a line across columns goes back to the line it continues.
         if (RuleOn(TAnalysisRule::StrayPhrases))
             RejoinStrayPhrases(recognized);
-        if (RuleOn(TAnalysisRule::OneBaseline))
-            JoinLinesOfOneBaseline(recognized, frameSides);
         // Words keep their lines; the lines' word ranges are not read from here on.
         if (RuleOn(TAnalysisRule::SpeckMarks))
             recognized.Words = SplitAtSpeckMarks(recognized.Words, components);
@@ -1111,6 +1109,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 };
             KeepTheRecognizersReading(asGiven.get(), shapes, notText, area, resolution, languages, request.RecognitionMode,
                 readCrops, readWhole, enlarge, progress, result.Words, result.Lines);
+        }
+        // Lines of one baseline read in blocks side by side become one, once the floor has
+        // weighed them: its crops of a row joined across two columns of addresses read the other
+        // column's words into theirs, and lost words the block's own crop holds.
+        if (RuleOn(TAnalysisRule::OneBaseline)) {
+            CRecognizedText kept{std::move(result.Words), std::move(result.Lines)};
+            JoinLinesOfOneBaseline(kept, frameSides);
+            result.Words = std::move(kept.Words);
+            result.Lines = std::move(kept.Lines);
         }
         // A quantity read joined to its times sign ("2x 33.14") is parted where the ink shows the
         // word space printed between them: whichever reading the floor kept, neither tells.

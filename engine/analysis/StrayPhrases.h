@@ -18,9 +18,9 @@ void RejoinStrayPhrases(CRecognizedText& page);
 // whose rules were taken out, a caption under a barcode that was taken out), the recogniser reads
 // the page as blocks side by side, and the words of one printed line land on lines of different
 // blocks, far apart in the reading: a value printed across the blank is lost. Lines on one
-// baseline with nothing between them but blank become one, in the place of the leftmost, its
-// words left to right; a frame's side (`frameSides`) between them keeps them apart, as a form's
-// boxes part their phrases.
+// baseline, each the other's nearest, with nothing between them but blank become one, in the
+// place of the first of them in the reading, its words left to right; a frame's side
+// (`frameSides`) between them keeps them apart, as a form's boxes part their phrases.
 void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect>& frameSides);
 
 // An amount's decimals put on a line of their own. In a column of amounts printed in a
