@@ -196,6 +196,20 @@ void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect
             return side.right > gap.left && side.left < gap.right && side.top < gap.bottom && side.bottom > gap.top;
         });
     };
+    // Lines of words on both sides are columns of text set side by side (two columns of a letter,
+    // a grid of addresses): the recogniser reads those apart alone too. A row the blank parts
+    // has figures or codes on one side at least: an item's quantity, price and amount, a caption.
+    auto wordy = [&](size_t line) {
+        return std::any_of(page.Words.begin(), page.Words.end(), [line](const CAnalysisWord& w) {
+            if (w.Line != static_cast<int>(line))
+                return false;
+            const std::u16string_view t = w.Text.Str();
+            const bool digit = std::any_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+            const auto letters = std::count_if(t.begin(), t.end(),
+                [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c < 0x2000); });
+            return !digit && letters >= 3;
+        });
+    };
     // Each line's nearest level line to its right; two lines join when each is the other's nearest.
     std::vector<int> right(count, -1), left(count, -1);
     for (size_t a = 0; a < count; a++)
@@ -218,7 +232,8 @@ void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].left < boxes[b].left; });
     for (size_t b : order) {
         const int a = left[b];
-        if (a < 0 || right[static_cast<size_t>(a)] != static_cast<int>(b) || !nothingBetween(static_cast<size_t>(a), b))
+        if (a < 0 || right[static_cast<size_t>(a)] != static_cast<int>(b) || (wordy(static_cast<size_t>(a)) && wordy(b))
+            || !nothingBetween(static_cast<size_t>(a), b))
             continue;
         joinedTo[b] = joinedTo[static_cast<size_t>(a)];
         joined = true;

@@ -141,6 +141,10 @@ TEST(OneBaseline, LinesApartStayApart)
             {{{u"Bill", {110, 400, 160, 430}}}, {{u"NORTHWIND", {600, 330, 900, 440}}}, {{u"Invoice", {1200, 400, 1300, 430}}}}, {}},
         {"baselines over a third of a letter apart (rows of two blocks spaced otherwise)",
             {{{u"Church", {153, 754, 260, 791}}}, {{u"Customer", {1501, 772, 1660, 805}}}}, {}},
+        {"two columns of words side by side, nothing between them",
+            {{{u"Hill", {110, 400, 170, 430}}, {u"Street", {180, 400, 280, 430}}, {u"Shop", {290, 400, 360, 430}}},
+                {{u"Station", {900, 400, 1010, 430}}, {u"Kiosk", {1020, 400, 1100, 430}}}},
+            {}},
         {"a title three times as tall as the line beside it",
             {{{u"Bristol", {110, 340, 220, 370}}}, {{u"INVOICE", {1500, 270, 2000, 370}}}}, {}},
     };
