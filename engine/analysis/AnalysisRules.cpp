@@ -14,9 +14,9 @@ std::atomic<unsigned> rulesOff{0};
 const std::vector<std::string>& AnalysisRuleNames()
 {
     static const std::vector<std::string> names = {"GreyPage", "SmallPrint", "NarrowPage", "InvertedWords", "PhrasesParted", "CombFields", "GarbledWords", "WordsAlone", "SmallNumbers",
-        "StrayPhrases", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits", "RecognizersFloor", "SideShadows",
+        "StrayPhrases", "OneBaseline", "SplitNumbers", "SpeckMarks", "StrayLetters", "LoneMarks", "SpecksBeside", "LeftOutLetters", "BarcodeDigits", "RecognizersFloor", "SideShadows",
         "QuantitySpaces", "AmountQuotes"};
-    static_assert(static_cast<int>(TAnalysisRule::Count) == 21);
+    static_assert(static_cast<int>(TAnalysisRule::Count) == 22);
     return names;
 }
 

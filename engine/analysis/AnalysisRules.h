@@ -20,6 +20,7 @@ enum class TAnalysisRule {
     WordsAlone,        // doubtful underlined words and words with specks, read again on their own
     SmallNumbers,      // doubtful numbers of pages under 300 dpi read again larger
     StrayPhrases,      // phrases put on a line across columns moved back
+    OneBaseline,       // lines of one baseline read in blocks side by side joined
     SplitNumbers,      // an amount's decimals read as a column of their own, and a code parted at its hyphen, joined back
     SpeckMarks,        // words split at a mark of specks in a word space
     StrayLetters,      // letters with no ink of their own dropped from words' ends

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <numbers>
 
 #ifdef __GLIBC__
@@ -1111,6 +1109,15 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 };
             KeepTheRecognizersReading(asGiven.get(), shapes, notText, area, resolution, languages, request.RecognitionMode,
                 readCrops, readWhole, enlarge, progress, result.Words, result.Lines);
+        }
+        // Lines of one baseline read in blocks side by side become one, once the floor has
+        // weighed them: its crops of a row joined across two columns of addresses read the other
+        // column's words into theirs, and lost words the block's own crop holds.
+        if (RuleOn(TAnalysisRule::OneBaseline)) {
+            CRecognizedText kept{std::move(result.Words), std::move(result.Lines)};
+            JoinLinesOfOneBaseline(kept, frameSides);
+            result.Words = std::move(kept.Words);
+            result.Lines = std::move(kept.Lines);
         }
         // A quantity read joined to its times sign ("2x 33.14") is parted where the ink shows the
         // word space printed between them: whichever reading the floor kept, neither tells.

@@ -145,6 +145,114 @@ void RejoinStrayPhrases(CRecognizedText& page)
     regroup(page, lineOf);
 }
 
+void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect>& frameSides)
+{
+    const size_t count = page.Lines.size();
+    std::vector<TObj::CRect> boxes(count);
+    // Each line's baseline and letter height: the middle of its letters' bottoms and heights, which
+    // a descender or a speck the recogniser boxed with a letter does not move.
+    std::vector<std::vector<int>> bottoms(count), heights(count);
+    for (const CAnalysisWord& w : page.Words) {
+        if (w.Line < 0 || w.Line >= static_cast<int>(count))
+            return;
+        const size_t line = static_cast<size_t>(w.Line);
+        boxes[line] = boxes[line].IsRectEmpty() ? w.Box : (boxes[line] | w.Box);
+        for (const CAnalysisLetter& l : w.Letters) {
+            bottoms[line].push_back(l.Box.bottom);
+            heights[line].push_back(l.Box.Height());
+        }
+        if (w.Letters.empty()) {
+            bottoms[line].push_back(w.Box.bottom);
+            heights[line].push_back(w.Box.Height());
+        }
+    }
+    auto median = [](std::vector<int>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<int> baseline(count), size(count);
+    for (size_t l = 0; l < count; l++)
+        if (!bottoms[l].empty()) {
+            baseline[l] = median(bottoms[l]);
+            size[l] = median(heights[l]);
+        }
+    // Level: one baseline, within a quarter of a letter, and letters no more than twice as tall
+    // (a line of small letters beside one of capitals and digits is still one line).
+    auto level = [&](size_t a, size_t b) {
+        const int lower = std::min(size[a], size[b]), higher = std::max(size[a], size[b]);
+        return lower > 0 && higher <= 2 * lower && 4 * std::abs(baseline[a] - baseline[b]) <= higher;
+    };
+    // Whether anything stands in the blank between `a` and `b` (left to right) on their rows: a
+    // word of another line, or a frame's side across it.
+    auto nothingBetween = [&](size_t a, size_t b) {
+        const TObj::CRect gap(boxes[a].right, std::min(baseline[a], baseline[b]) - std::min(size[a], size[b]), boxes[b].left,
+            std::max(baseline[a], baseline[b]));
+        for (const CAnalysisWord& w : page.Words) {
+            const size_t line = static_cast<size_t>(w.Line);
+            if (line != a && line != b && w.Box.right > gap.left && w.Box.left < gap.right && 2 * rowsShared(w.Box, gap) > std::min(w.Box.Height(), gap.Height()))
+                return false;
+        }
+        return std::none_of(frameSides.begin(), frameSides.end(), [&gap](const TObj::CRect& side) {
+            return side.right > gap.left && side.left < gap.right && side.top < gap.bottom && side.bottom > gap.top;
+        });
+    };
+    // Lines of words on both sides are columns of text set side by side (two columns of a letter,
+    // a grid of addresses): the recogniser reads those apart alone too. A row the blank parts
+    // has figures or codes on one side at least: an item's quantity, price and amount, a caption.
+    auto wordy = [&](size_t line) {
+        return std::any_of(page.Words.begin(), page.Words.end(), [line](const CAnalysisWord& w) {
+            if (w.Line != static_cast<int>(line))
+                return false;
+            const std::u16string_view t = w.Text.Str();
+            const bool digit = std::any_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+            const auto letters = std::count_if(t.begin(), t.end(),
+                [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c < 0x2000); });
+            return !digit && letters >= 3;
+        });
+    };
+    // Each line's nearest level line to its right; two lines join when each is the other's nearest.
+    std::vector<int> right(count, -1), left(count, -1);
+    for (size_t a = 0; a < count; a++)
+        for (size_t b = 0; b < count; b++) {
+            if (a == b || boxes[a].IsRectEmpty() || boxes[b].IsRectEmpty() || boxes[b].left < boxes[a].right || !level(a, b))
+                continue;
+            if (right[a] < 0 || boxes[b].left < boxes[static_cast<size_t>(right[a])].left)
+                right[a] = static_cast<int>(b);
+            if (left[b] < 0 || boxes[a].right > boxes[static_cast<size_t>(left[b])].right)
+                left[b] = static_cast<int>(a);
+        }
+    std::vector<int> joinedTo(count);
+    for (size_t l = 0; l < count; l++)
+        joinedTo[l] = static_cast<int>(l);
+    bool joined = false;
+    // Left to right along each row: a line takes the line its left neighbour went to.
+    std::vector<size_t> order(count);
+    for (size_t l = 0; l < count; l++)
+        order[l] = l;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].left < boxes[b].left; });
+    for (size_t b : order) {
+        const int a = left[b];
+        if (a < 0 || right[static_cast<size_t>(a)] != static_cast<int>(b) || (wordy(static_cast<size_t>(a)) && wordy(b))
+            || !nothingBetween(static_cast<size_t>(a), b))
+            continue;
+        joinedTo[b] = joinedTo[static_cast<size_t>(a)];
+        joined = true;
+    }
+    if (!joined)
+        return;
+    // The row stands where the first of its lines in the reading stood.
+    std::vector<int> first(count, -1);
+    for (size_t l = 0; l < count; l++) {
+        int& f = first[static_cast<size_t>(joinedTo[l])];
+        if (f < 0)
+            f = static_cast<int>(l);
+    }
+    std::vector<int> lineOf(page.Words.size());
+    for (size_t w = 0; w < page.Words.size(); w++)
+        lineOf[w] = first[static_cast<size_t>(joinedTo[static_cast<size_t>(page.Words[w].Line)])];
+    regroup(page, lineOf);
+}
+
 bool IsHyphenBetweenWords(const CAnalysisWord& before, const CAnalysisWord& mark, const CAnalysisWord& after)
 {
     if (mark.Text.Str() != u"-" || before.Line != mark.Line || after.Line != mark.Line || !HasLetterOrDigit(before.Text)

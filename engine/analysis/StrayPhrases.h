@@ -14,6 +14,15 @@ namespace FormLayout {
 // their words run left to right.
 void RejoinStrayPhrases(CRecognizedText& page);
 
+// One printed line read as several. Where the page's columns of text line up (an item table
+// whose rules were taken out, a caption under a barcode that was taken out), the recogniser reads
+// the page as blocks side by side, and the words of one printed line land on lines of different
+// blocks, far apart in the reading: a value printed across the blank is lost. Lines on one
+// baseline, each the other's nearest, with nothing between them but blank become one, in the
+// place of the first of them in the reading, its words left to right; a frame's side
+// (`frameSides`) between them keeps them apart, as a form's boxes part their phrases.
+void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect>& frameSides);
+
 // An amount's decimals put on a line of their own. In a column of amounts printed in a
 // monospaced font the points lie one under another, and once the page is straightened the
 // recogniser takes the blank column they leave for a gap between two columns: "102.96" is read
