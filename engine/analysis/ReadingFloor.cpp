@@ -1195,6 +1195,35 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
     return ourSide ? TWeighed::Ours : TWeighed::Theirs;
 }
 
+namespace {
+
+// Whether `w`, a number of three digits or more without a mark, stands in a column of amounts of
+// two decimals: the nearest figure above it and the nearest below, within a few of its heights
+// and across it, are such amounts where there is one, and one at least is. A price or an amount
+// whose point was lost ("215" for 2.15 among 89.50 and 34.75) reads so, sure and plain; a
+// quantity or a reference stands in no such column. The column's heading is no figure.
+bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
+{
+    const std::u16string& s = w.Text.Str();
+    if (s.size() < 3 || !std::all_of(s.begin(), s.end(), isDigit))
+        return false;
+    const int reach = 4 * w.Box.Height();
+    const CAnalysisWord *above = nullptr, *below = nullptr;
+    for (const CAnalysisWord& o : words) {
+        const std::u16string_view t = o.Text.Str();
+        if (o.Box.right <= w.Box.left || o.Box.left >= w.Box.right || std::none_of(t.begin(), t.end(), isDigit))
+            continue;
+        if (o.Box.bottom <= w.Box.top && w.Box.top - o.Box.bottom <= reach && (above == nullptr || o.Box.bottom > above->Box.bottom))
+            above = &o;
+        if (o.Box.top >= w.Box.bottom && o.Box.top - w.Box.bottom <= reach && (below == nullptr || o.Box.top < below->Box.top))
+            below = &o;
+    }
+    auto amount = [](const CAnalysisWord* o) { return o == nullptr || decimalMark(o->Text) != 0; };
+    return (above != nullptr || below != nullptr) && amount(above) && amount(below);
+}
+
+} // namespace
+
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
@@ -1255,10 +1284,19 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             }
             if (amount == nullptr && shape == TTokenShape::Structured)
                 amount = &w;
+            if (digitsAmongAmounts(w, words))
+                take(w.Box);
         }
         // An item line whose amount is not its quantity times its price misread one of the three.
         if (const CItemRow row = itemRow(lineWords); row.Sum == TItemSum::Fails)
             for (size_t i : row.Words)
+                take(lineWords[i].Box);
+        // An amount of an item row or of a line of figures with a mark beside it where print puts
+        // none ("219.00."): read again, the line's amounts lose such marks.
+        std::vector<CAnalysisWord> trimmed = lineWords, none;
+        trimItemAmountMarks(trimmed, none);
+        for (size_t i = 0; i < lineWords.size(); i++)
+            if (trimmed[i].Text != lineWords[i].Text)
                 take(lineWords[i].Box);
         if (const CAnalysisWord* comma = sentenceEndingOnComma(lineWords); comma != nullptr && lastOfBlock(lines, l))
             take(comma->Box);
@@ -1598,6 +1636,103 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         ties.clear();
     };
+    // Amounts the readings so far left in doubt: read with the other mark than the page's amounts
+    // print ("77,88" among points), as digits alone in a column of amounts of two decimals ("215"
+    // for 2.15), or on an item row whose sum fails ("20 2 43.00"). Read again off the same page, a
+    // crop misreads such a place as the analysis did as often as not; the page as given read a
+    // third time, at the third's size, reads the mark at times. Its reading of the place is taken
+    // where it makes the row's sum hold, or where it reads the same digits as amounts in no such
+    // doubt: a mark no reading read is never written. The places of a page are read in one call;
+    // a page without them reads nothing more.
+    auto voteOnAmounts = [&]() {
+        std::vector<CAnalysisWord> now;
+        for (const std::vector<CAnalysisWord>& line : lineWords)
+            now.insert(now.end(), line.begin(), line.end());
+        auto inDoubt = [&](const CAnalysisWord& w) { return vocabulary.OtherDecimalMark(w.Text) || digitsAmongAmounts(w, now); };
+        struct CAmounts {
+            size_t Line = 0;
+            std::vector<size_t> Words;   // indexes into the line's words
+            bool Row = false;            // an item row whose sum fails
+            int Left = INT_MAX, Right = INT_MIN;
+        };
+        std::vector<CAmounts> places;
+        std::vector<TObj::CRect> crops;
+        for (size_t l = 0; l < lineWords.size(); l++) {
+            const std::vector<CAnalysisWord>& line = lineWords[l];
+            CAmounts place;
+            place.Line = l;
+            // A row whose amount is a whole number of its prices misread its quantity, not them.
+            const CItemRow row = itemRow(line);
+            const long long price = row.Words.empty() ? -1 : cents(line[row.Words[1]].Text),
+                            amount = row.Words.empty() ? -1 : cents(line[row.Words[2]].Text);
+            if (row.Sum == TItemSum::Fails && !(price > 0 && amount % price == 0)) {
+                place.Words = row.Words;
+                place.Row = true;
+            } else
+                for (size_t i = 0; i < line.size(); i++)
+                    if (inDoubt(line[i]))
+                        place.Words.push_back(i);
+            for (size_t i : place.Words) {
+                place.Left = std::min(place.Left, line[i].Box.left);
+                place.Right = std::max(place.Right, line[i].Box.right);
+            }
+            if (place.Words.empty())
+                continue;
+            const TObj::CRect crop = lineCrop(lines[l], place.Left, place.Right);
+            if (crop.IsRectEmpty())
+                continue;
+            places.push_back(std::move(place));
+            crops.push_back(crop);
+        }
+        if (crops.empty())
+            return;
+        CheckAnalysisCancel();
+        const std::vector<std::vector<CAnalysisWord>> third =
+            ReadCrops(asGiven, crops, resolution, languages, recognitionMode, progress, thirdScale);
+        auto digits = [](const std::vector<CAnalysisWord>& words) {
+            std::u16string all;
+            for (const CAnalysisWord& w : words)
+                std::copy_if(w.Text.Str().begin(), w.Text.Str().end(), std::back_inserter(all), isDigit);
+            return all;
+        };
+        for (size_t p = 0; p < places.size(); p++) {
+            const CAmounts& place = places[p];
+            std::vector<CAnalysisWord>& line = lineWords[place.Line];
+            const TObj::CRect& band = lines[place.Line].Box;
+            std::vector<CAnalysisWord> there;
+            for (const CAnalysisWord& w : third[p]) {
+                const int middle = (w.Box.top + w.Box.bottom) / 2;
+                const int across = std::min(place.Right, w.Box.right) - std::max(place.Left, w.Box.left);
+                if (middle >= band.top && middle < band.bottom && across * 2 > w.Box.Width() && usable(w) && !w.Text.Trimmed().IsEmpty())
+                    there.push_back(w);
+            }
+            std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            std::vector<CAnalysisWord> was, candidate;
+            for (size_t i = 0; i < line.size(); i++)
+                (std::find(place.Words.begin(), place.Words.end(), i) != place.Words.end() ? was : candidate).push_back(line[i]);
+            candidate.insert(candidate.end(), there.begin(), there.end());
+            std::sort(candidate.begin(), candidate.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            trimItemAmountMarks(candidate, there);
+            const bool taken = !there.empty()
+                && (place.Row ? ItemSum(candidate) == TItemSum::Holds
+                              : digits(there) == digits(was) && std::none_of(there.begin(), there.end(), [&](const CAnalysisWord& w) {
+                                    return ShapeOfToken(w.Text) != TTokenShape::Structured || inDoubt(w);
+                                }));
+            if (trace != nullptr) {
+                CFloorWeighing weighing{weighingWhole, band, {}, joined(line), was, there, TWeighed::Ours, "amounts"};
+                weighing.Voted = true;
+                weighing.Third = there;
+                weighing.Side = taken ? TWeighed::Theirs : TWeighed::TieOurs;
+                weighing.TheirsKept = taken;
+                for (const std::vector<CAnalysisWord>* side : {&was, &there})
+                    for (const CAnalysisWord& w : *side)
+                        weighing.Box = weighing.Box.IsRectEmpty() ? w.Box : (weighing.Box | w.Box);
+                trace->Weighings.push_back(std::move(weighing));
+            }
+            if (taken)
+                line = std::move(candidate);
+        }
+    };
     for (size_t k = 0; k < doubtful.size(); k++) {
         const TObj::CRect& band = lines[doubtful[k]].Box;
         // A word of the second reading centred before the stretch is the word read for context.
@@ -1643,6 +1778,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         vote();
     }
+    voteOnAmounts();
     // Rows of letters no word reached make lines of their own.
     for (size_t k = 0; k < unread.size(); k++) {
         std::vector<CAnalysisWord> found;
