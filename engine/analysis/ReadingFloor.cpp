@@ -1563,6 +1563,18 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         std::sort(kept.begin(), kept.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
         lineWords[l] = std::move(kept);
     };
+    // The words of a third reading over a place from `left` to `right` of a line's `band`, in order.
+    auto thirdOver = [&usable](const std::vector<CAnalysisWord>& third, const TObj::CRect& band, int left, int right) {
+        std::vector<CAnalysisWord> there;
+        for (const CAnalysisWord& w : third) {
+            const int middle = (w.Box.top + w.Box.bottom) / 2;
+            const int across = std::min(right, w.Box.right) - std::max(left, w.Box.left);
+            if (middle >= band.top && middle < band.bottom && across * 2 > w.Box.Width() && usable(w) && !w.Text.Trimmed().IsEmpty())
+                there.push_back(w);
+        }
+        std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        return there;
+    };
     // Where the two readings of a place differ and only a tie-break told them apart, the count of
     // letter shapes and the confidence pick wrong about as often as right: each image has its own
     // coin flips ("unit" against Unit, "days," against days.). A third image, the page as
@@ -1605,14 +1617,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 continue;
             const auto [left, right] = spanOf[t];
             const TObj::CRect& band = lines[tie.Line].Box;
-            std::vector<CAnalysisWord> there;
-            for (const CAnalysisWord& w : third[crop->second]) {
-                const int middle = (w.Box.top + w.Box.bottom) / 2;
-                const int across = std::min(right, w.Box.right) - std::max(left, w.Box.left);
-                if (middle >= band.top && middle < band.bottom && across * 2 > w.Box.Width() && usable(w) && !w.Text.Trimmed().IsEmpty())
-                    there.push_back(w);
-            }
-            std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            const std::vector<CAnalysisWord> there = thirdOver(third[crop->second], band, left, right);
             const TWeighed voted = ThirdReadingSides(tie.Ours, tie.Theirs, there);
             const TWeighed side = voted == TWeighed::Ours && !tie.VoteMayKeepOurs ? TWeighed::TieOurs : voted;
             const bool theirs = side == TWeighed::Theirs;
@@ -1699,14 +1704,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             const CAmounts& place = places[p];
             std::vector<CAnalysisWord>& line = lineWords[place.Line];
             const TObj::CRect& band = lines[place.Line].Box;
-            std::vector<CAnalysisWord> there;
-            for (const CAnalysisWord& w : third[p]) {
-                const int middle = (w.Box.top + w.Box.bottom) / 2;
-                const int across = std::min(place.Right, w.Box.right) - std::max(place.Left, w.Box.left);
-                if (middle >= band.top && middle < band.bottom && across * 2 > w.Box.Width() && usable(w) && !w.Text.Trimmed().IsEmpty())
-                    there.push_back(w);
-            }
-            std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            std::vector<CAnalysisWord> there = thirdOver(third[p], band, place.Left, place.Right);
             std::vector<CAnalysisWord> was, candidate;
             for (size_t i = 0; i < line.size(); i++)
                 (std::find(place.Words.begin(), place.Words.end(), i) != place.Words.end() ? was : candidate).push_back(line[i]);
