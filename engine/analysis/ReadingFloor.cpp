@@ -1219,7 +1219,15 @@ bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>
             below = &o;
     }
     auto amount = [](const CAnalysisWord* o) { return o == nullptr || decimalMark(o->Text) != 0; };
-    return (above != nullptr || below != nullptr) && amount(above) && amount(below);
+    if ((above == nullptr && below == nullptr) || !amount(above) || !amount(below))
+        return false;
+    // An amount whose point was lost holds about as many digits as the column's others; a code
+    // of many digits beside a receipt's column of prices ("100100000008") is no amount.
+    size_t most = 0;
+    for (const CAnalysisWord* o : {above, below})
+        if (o != nullptr)
+            most = std::max(most, static_cast<size_t>(std::count_if(o->Text.Str().begin(), o->Text.Str().end(), isDigit)));
+    return s.size() <= most + 1;
 }
 
 } // namespace

@@ -1043,6 +1043,7 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
         {u"Price", u"215", u"Total", false},   // no amount in the column
         {u"89.50", u"21", u"34.75", false},    // too few digits
         {u"89.50", u"C215", u"34.75", false},  // a code
+        {u"$2.00", u"100100000008", u"$2.70", false},   // a receipt's item code among its prices
     };
     for (const auto& c : cases) {
         const auto [words, lines] = column(c.Above, c.Price, c.Below);
