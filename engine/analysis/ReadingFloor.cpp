@@ -1289,6 +1289,39 @@ bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponen
     return gaps[0] >= MinWordSpace && 2 * gaps[0] >= 5 * gaps[1];
 }
 
+// Whether `w`, a number of three digits or more without a mark, stands in a column of amounts of
+// two decimals: the nearest figure above it and the nearest below, within a few of its heights
+// and across it, are such amounts where there is one, and one at least is. A price or an amount
+// whose point was lost ("215" for 2.15 among 89.50 and 34.75) reads so, sure and plain; a
+// quantity or a reference stands in no such column. The column's heading is no figure.
+bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
+{
+    const std::u16string& s = w.Text.Str();
+    if (s.size() < 3 || !std::all_of(s.begin(), s.end(), isDigit))
+        return false;
+    const int reach = 4 * w.Box.Height();
+    const CAnalysisWord *above = nullptr, *below = nullptr;
+    for (const CAnalysisWord& o : words) {
+        const std::u16string_view t = o.Text.Str();
+        if (o.Box.right <= w.Box.left || o.Box.left >= w.Box.right || std::none_of(t.begin(), t.end(), isDigit))
+            continue;
+        if (o.Box.bottom <= w.Box.top && w.Box.top - o.Box.bottom <= reach && (above == nullptr || o.Box.bottom > above->Box.bottom))
+            above = &o;
+        if (o.Box.top >= w.Box.bottom && o.Box.top - w.Box.bottom <= reach && (below == nullptr || o.Box.top < below->Box.top))
+            below = &o;
+    }
+    auto amount = [](const CAnalysisWord* o) { return o == nullptr || decimalMark(o->Text) != 0; };
+    if ((above == nullptr && below == nullptr) || !amount(above) || !amount(below))
+        return false;
+    // An amount whose point was lost holds about as many digits as the column's others; a code
+    // of many digits beside a receipt's column of prices ("100100000008") is no amount.
+    size_t most = 0;
+    for (const CAnalysisWord* o : {above, below})
+        if (o != nullptr)
+            most = std::max(most, static_cast<size_t>(std::count_if(o->Text.Str().begin(), o->Text.Str().end(), isDigit)));
+    return s.size() <= most + 1;
+}
+
 } // namespace
 
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
@@ -1355,10 +1388,19 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             }
             if (amount == nullptr && shape == TTokenShape::Structured)
                 amount = &w;
+            if (digitsAmongAmounts(w, words))
+                take(w.Box);
         }
         // An item line whose amount is not its quantity times its price misread one of the three.
         if (const CItemRow row = itemRow(lineWords); row.Sum == TItemSum::Fails)
             for (size_t i : row.Words)
+                take(lineWords[i].Box);
+        // An amount of an item row or of a line of figures with a mark beside it where print puts
+        // none ("219.00."): read again, the line's amounts lose such marks.
+        std::vector<CAnalysisWord> trimmed = lineWords, none;
+        trimItemAmountMarks(trimmed, none);
+        for (size_t i = 0; i < lineWords.size(); i++)
+            if (trimmed[i].Text != lineWords[i].Text)
                 take(lineWords[i].Box);
         if (const CAnalysisWord* comma = sentenceEndingOnComma(lineWords); comma != nullptr && lastOfBlock(lines, l))
             take(comma->Box);
@@ -1625,6 +1667,18 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         std::sort(kept.begin(), kept.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
         lineWords[l] = std::move(kept);
     };
+    // The words of a third reading over a place from `left` to `right` of a line's `band`, in order.
+    auto thirdOver = [&usable](const std::vector<CAnalysisWord>& third, const TObj::CRect& band, int left, int right) {
+        std::vector<CAnalysisWord> there;
+        for (const CAnalysisWord& w : third) {
+            const int middle = (w.Box.top + w.Box.bottom) / 2;
+            const int across = std::min(right, w.Box.right) - std::max(left, w.Box.left);
+            if (middle >= band.top && middle < band.bottom && across * 2 > w.Box.Width() && usable(w) && !w.Text.Trimmed().IsEmpty())
+                there.push_back(w);
+        }
+        std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        return there;
+    };
     // Where the two readings of a place differ and only a tie-break told them apart, the count of
     // letter shapes and the confidence pick wrong about as often as right: each image has its own
     // coin flips ("unit" against Unit, "days," against days.). A third image, the page as
@@ -1667,14 +1721,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 continue;
             const auto [left, right] = spanOf[t];
             const TObj::CRect& band = lines[tie.Line].Box;
-            std::vector<CAnalysisWord> there;
-            for (const CAnalysisWord& w : third[crop->second]) {
-                const int middle = (w.Box.top + w.Box.bottom) / 2;
-                const int across = std::min(right, w.Box.right) - std::max(left, w.Box.left);
-                if (middle >= band.top && middle < band.bottom && across * 2 > w.Box.Width() && usable(w) && !w.Text.Trimmed().IsEmpty())
-                    there.push_back(w);
-            }
-            std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            const std::vector<CAnalysisWord> there = thirdOver(third[crop->second], band, left, right);
             const TWeighed voted = ThirdReadingSides(tie.Ours, tie.Theirs, there);
             const TWeighed side = voted == TWeighed::Ours && !tie.VoteMayKeepOurs ? TWeighed::TieOurs : voted;
             const bool theirs = side == TWeighed::Theirs;
@@ -1697,6 +1744,96 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             std::sort(line.begin(), line.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
         }
         ties.clear();
+    };
+    // Amounts the readings so far left in doubt: read with the other mark than the page's amounts
+    // print ("77,88" among points), as digits alone in a column of amounts of two decimals ("215"
+    // for 2.15), or on an item row whose sum fails ("20 2 43.00"). Read again off the same page, a
+    // crop misreads such a place as the analysis did as often as not; the page as given read a
+    // third time, at the third's size, reads the mark at times. Its reading of the place is taken
+    // where it makes the row's sum hold, or where it reads the same digits as amounts in no such
+    // doubt: a mark no reading read is never written. The places of a page are read in one call;
+    // a page without them reads nothing more.
+    auto voteOnAmounts = [&]() {
+        std::vector<CAnalysisWord> now;
+        for (const std::vector<CAnalysisWord>& line : lineWords)
+            now.insert(now.end(), line.begin(), line.end());
+        auto inDoubt = [&](const CAnalysisWord& w) { return vocabulary.OtherDecimalMark(w.Text) || digitsAmongAmounts(w, now); };
+        struct CAmounts {
+            size_t Line = 0;
+            std::vector<size_t> Words;   // indexes into the line's words
+            bool Row = false;            // an item row whose sum fails
+            int Left = INT_MAX, Right = INT_MIN;
+        };
+        std::vector<CAmounts> places;
+        std::vector<TObj::CRect> crops;
+        for (size_t l = 0; l < lineWords.size(); l++) {
+            const std::vector<CAnalysisWord>& line = lineWords[l];
+            CAmounts place;
+            place.Line = l;
+            // A row whose amount is a whole number of its prices misread its quantity, not them.
+            const CItemRow row = itemRow(line);
+            const long long price = row.Words.empty() ? -1 : cents(line[row.Words[1]].Text),
+                            amount = row.Words.empty() ? -1 : cents(line[row.Words[2]].Text);
+            if (row.Sum == TItemSum::Fails && !(price > 0 && amount % price == 0)) {
+                place.Words = row.Words;
+                place.Row = true;
+            } else
+                for (size_t i = 0; i < line.size(); i++)
+                    if (inDoubt(line[i]))
+                        place.Words.push_back(i);
+            for (size_t i : place.Words) {
+                place.Left = std::min(place.Left, line[i].Box.left);
+                place.Right = std::max(place.Right, line[i].Box.right);
+            }
+            if (place.Words.empty())
+                continue;
+            const TObj::CRect crop = lineCrop(lines[l], place.Left, place.Right);
+            if (crop.IsRectEmpty())
+                continue;
+            places.push_back(std::move(place));
+            crops.push_back(crop);
+        }
+        if (crops.empty())
+            return;
+        CheckAnalysisCancel();
+        const std::vector<std::vector<CAnalysisWord>> third =
+            ReadCrops(asGiven, crops, resolution, languages, recognitionMode, progress, thirdScale);
+        auto digits = [](const std::vector<CAnalysisWord>& words) {
+            std::u16string all;
+            for (const CAnalysisWord& w : words)
+                std::copy_if(w.Text.Str().begin(), w.Text.Str().end(), std::back_inserter(all), isDigit);
+            return all;
+        };
+        for (size_t p = 0; p < places.size(); p++) {
+            const CAmounts& place = places[p];
+            std::vector<CAnalysisWord>& line = lineWords[place.Line];
+            const TObj::CRect& band = lines[place.Line].Box;
+            std::vector<CAnalysisWord> there = thirdOver(third[p], band, place.Left, place.Right);
+            std::vector<CAnalysisWord> was, candidate;
+            for (size_t i = 0; i < line.size(); i++)
+                (std::find(place.Words.begin(), place.Words.end(), i) != place.Words.end() ? was : candidate).push_back(line[i]);
+            candidate.insert(candidate.end(), there.begin(), there.end());
+            std::sort(candidate.begin(), candidate.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            trimItemAmountMarks(candidate, there);
+            const bool taken = !there.empty()
+                && (place.Row ? ItemSum(candidate) == TItemSum::Holds
+                              : digits(there) == digits(was) && std::none_of(there.begin(), there.end(), [&](const CAnalysisWord& w) {
+                                    return ShapeOfToken(w.Text) != TTokenShape::Structured || inDoubt(w);
+                                }));
+            if (trace != nullptr) {
+                CFloorWeighing weighing{weighingWhole, band, {}, joined(line), was, there, TWeighed::Ours, "amounts"};
+                weighing.Voted = true;
+                weighing.Third = there;
+                weighing.Side = taken ? TWeighed::Theirs : TWeighed::TieOurs;
+                weighing.TheirsKept = taken;
+                for (const std::vector<CAnalysisWord>* side : {&was, &there})
+                    for (const CAnalysisWord& w : *side)
+                        weighing.Box = weighing.Box.IsRectEmpty() ? w.Box : (weighing.Box | w.Box);
+                trace->Weighings.push_back(std::move(weighing));
+            }
+            if (taken)
+                line = std::move(candidate);
+        }
     };
     for (size_t k = 0; k < doubtful.size(); k++) {
         const TObj::CRect& band = lines[doubtful[k]].Box;
@@ -1743,6 +1880,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         vote();
     }
+    voteOnAmounts();
     // Rows of letters no word reached make lines of their own.
     for (size_t k = 0; k < unread.size(); k++) {
         std::vector<CAnalysisWord> found;

@@ -125,7 +125,9 @@ struct CDoubtfulPlace {
 // or at the line's end), a comma ending a sentence's line that is the last of its block of text,
 // digits without a separator beside an amount that has one (both), two words that a hyphen joins
 // into a word `page` reads elsewhere (both), an item line's quantity, price and amount whose sum
-// fails, or letter shapes of `components` in the line's band that no word reaches (a word dropped).
+// fails, digits without a mark in a column of amounts of two decimals ("215" for 2.15), an amount
+// of an item row or of a line of figures with a mark beside it where print puts none ("219.00."),
+// or letter shapes of `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
 
@@ -195,6 +197,11 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 // another size than both the recogniser's reading (its own) and the analysis' (`enlarge`), all
 // such places of a reading in one call, and the reading the third sides with is kept (see
 // ThirdReadingSides); the tie-break still decides where the third sides with neither.
+//
+// Amounts both readings leave in doubt (the other mark than the page's, digits without a mark in
+// a column of amounts, an item row's price or amount whose sum fails) are read a third time off
+// `asGiven`, on any page, all in one call, and the third's reading taken where it makes the row's
+// sum hold or reads the same digits as amounts in no such doubt.
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
     const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&)>& readCrops,

@@ -14,7 +14,9 @@
 #include "FormLayout/PageAnalysis.h"
 #include "PixHandle.h"
 #include "ReadingFloor.h"
+#include "FieldPages.h"
 #include "ReceiptPages.h"
+#include "SamplePages.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace FormLayout;
@@ -1076,5 +1078,102 @@ TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkBesideThem)
         KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept);
+    }
+}
+
+// A price read without its point ("215" for 2.15) in a column of amounts of two decimals, read
+// apart from its row's amount so that no sum tells of it; and an item row's amount, or a line of
+// figures, read with a mark beside it ("219.00."): both are in doubt. Digits among quantities or
+// codes, or too few to be an amount, are not, nor a sentence's point after an amount.
+TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
+{
+    // Three lines of a quantity at 10-50 and a price at 60-100, 40 pixels apart; the middle one's
+    // price as given.
+    auto column = [](const char16_t* above, const char16_t* price, const char16_t* below) {
+        std::vector<CAnalysisWord> words;
+        std::vector<CAnalysisLine> lines(3);
+        const char16_t* prices[] = {above, price, below};
+        for (size_t l = 0; l < 3; l++) {
+            const int top = 10 + 40 * static_cast<int>(l);
+            for (const auto& [text, left] : {std::pair<const char16_t*, int>{u"4", 10}, {prices[l], 60}}) {
+                CAnalysisWord w;
+                w.Text = TObj::CUnicodeString(text);
+                w.Confidence = 95;
+                w.Box = TObj::CRect(left, top, left + 40, top + 20);
+                w.Line = static_cast<int>(l);
+                words.push_back(std::move(w));
+            }
+            lines[l].Box = TObj::CRect(10, top, 100, top + 20);
+            lines[l].FirstWord = static_cast<int>(2 * l);
+            lines[l].WordCount = 2;
+        }
+        return std::make_pair(words, lines);
+    };
+    const struct {
+        const char16_t *Above, *Price, *Below;
+        bool Doubtful;
+    } cases[] = {
+        {u"89.50", u"215", u"34.75", true},
+        {u"Price", u"215", u"34,75", true},    // under the column's heading
+        {u"89.50", u"215", u"12", false},      // a figure below that is no amount
+        {u"Price", u"215", u"Total", false},   // no amount in the column
+        {u"89.50", u"21", u"34.75", false},    // too few digits
+        {u"89.50", u"C215", u"34.75", false},  // a code
+        {u"$2.00", u"100100000008", u"$2.70", false},   // a receipt's item code among its prices
+    };
+    for (const auto& c : cases) {
+        const auto [words, lines] = column(c.Above, c.Price, c.Below);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        const bool middle = std::any_of(places.begin(), places.end(), [](const CDoubtfulPlace& p) { return p.Line == 1 && p.Left == 60; });
+        EXPECT_EQ(middle, c.Doubtful) << TObj::CUnicodeString(c.Above).ToUtf8() << " " << TObj::CUnicodeString(c.Price).ToUtf8() << " "
+                                      << TObj::CUnicodeString(c.Below).ToUtf8();
+    }
+
+    // One line of three words at 10-50, 60-100 and 110-150.
+    const struct {
+        const char16_t *First, *Second, *Third;
+        bool Doubtful;
+    } marks[] = {
+        {u"1", u"219.00", u"219.00.", true}, {u"1", u"219.00", u"\u2018219.00", true}, {u"38.70", u"43.00", u"219.00]", true},
+        {u"1", u"219.00", u"219.00", false}, {u"Please", u"pay", u"219.00.", false}, {u"Total", u"due:", u"219.00.", false},
+    };
+    std::vector<CAnalysisLine> lines(1);
+    lines[0].Box = TObj::CRect(10, 10, 150, 30);
+    lines[0].WordCount = 3;
+    for (const auto& c : marks) {
+        const std::vector<CAnalysisWord> words = floorWords({{c.First, 95}, {c.Second, 95}, {c.Third, 95}});
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        EXPECT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Third).ToUtf8();
+        if (c.Doubtful && places.size() == 1)
+            EXPECT_EQ(places[0].Right, 150) << TObj::CUnicodeString(c.Third).ToUtf8();
+    }
+}
+
+namespace {
+
+// The words the analysis reads on generated invoice `variant`, scanned as the bench scans it.
+std::vector<std::string> invoiceWords(int variant)
+{
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    return wordsRead(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr).Words);
+}
+
+} // namespace
+
+// Invoices whose item amounts the analysis read without their point, or with a comma among
+// amounts all printed with a point, where the recogniser alone reads them as printed: "215" for
+// 2.15 in a column of prices (a colour page at 300 dpi), "139,00" that the crop read nothing of
+// (black and white, 200 dpi), "219.00." with a speck read as a point after it (colour, 300 dpi).
+TEST(ReadingFloor, AnInvoicesAmountsKeepTheirPoint)
+{
+    const struct {
+        int Variant;
+        const char *Printed, *Misread;
+    } cases[] = {{97754, "2.15", "215"}, {97763, "139.00", "139,00"}, {97766, "219.00", "219.00."}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> words = invoiceWords(c.Variant);
+        EXPECT_TRUE(std::find(words.begin(), words.end(), c.Printed) != words.end()) << c.Variant << ": " << c.Printed;
+        EXPECT_TRUE(std::find(words.begin(), words.end(), c.Misread) == words.end()) << c.Variant << ": " << c.Misread;
     }
 }
