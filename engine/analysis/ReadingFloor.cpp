@@ -509,10 +509,13 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 
 namespace {
 
-// An item line's words that tell its sum (indexes into the line), and whether the sum holds.
+// An item line's words that tell its sum (indexes into the line), and whether the sum holds;
+// where it fails for a quantity read as no number, or not read, its amount being a whole number
+// of prices, the quantity is known though unread (`CountUnread`).
 struct CItemRow {
     TItemSum Sum = TItemSum::NoItem;
     std::vector<size_t> Words;
+    bool CountUnread = false;
 };
 
 CItemRow itemRow(const std::vector<CAnalysisWord>& line)
@@ -563,9 +566,10 @@ CItemRow itemRow(const std::vector<CAnalysisWord>& line)
             return price * count == amount ? CItemRow{TItemSum::Holds, row.Words} : row;
         return digits > letters ? row : CItemRow{};
     }
-    // A quantity misread as letters, or lost, where the amount is a whole number of prices.
+    // A quantity misread as letters, or lost, where the amount is a whole number of prices; or
+    // read right before a speck read as a letter ("20 R 2.15 43.00").
     if (price > 0 && amount % price == 0 && amount / price < 1000)
-        return row;
+        return {TItemSum::Fails, row.Words, n < 4 || quantity(text(n - 4), timesRead) != amount / price};
     return {};
 }
 
@@ -573,8 +577,9 @@ CItemRow itemRow(const std::vector<CAnalysisWord>& line)
 // its row), print no mark after them, nor a quote before them: a speck or the cell's rule beside
 // one reads as a point, a bracket or a quote ("67.20.", "5.30]", "‘7.45"), in a crop of the
 // row more often than on the page, where the recogniser's own layout pass drops specks and rules.
-// Of `line`, the row as the analysis read it, and of `other`, a second reading of some of its
-// words, the amounts from the row's quantity on lose such marks, and the letters read for them.
+// So does the row's quantity, a lone figure ("“2" for 2). Of `line`, the row as the analysis
+// read it, and of `other`, a second reading of some of its words, the quantity and amounts from
+// the row's quantity on lose such marks, and the letters read for them.
 // A trailing minus is a sign and stays; on other lines a point after an amount may end a
 // sentence.
 void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysisWord>& other)
@@ -598,7 +603,9 @@ void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysis
             while (last > first && after.find(text[last - 1]) != std::u16string_view::npos)
                 last--;
             const TObj::CUnicodeString core(text.substr(first, last - first));
-            if ((w.Box.left + w.Box.right) / 2 < from || (first == 0 && last == text.size()) || cents(core) < 0)
+            bool timesRead = false;
+            const bool figure = cents(core) >= 0 || (row.Sum != TItemSum::NoItem && quantity(core, timesRead) >= 0 && !timesRead);
+            if ((w.Box.left + w.Box.right) / 2 < from || (first == 0 && last == text.size()) || !figure)
                 continue;
             if (w.Letters.size() == text.size()) {
                 w.Letters.erase(w.Letters.begin() + static_cast<std::ptrdiff_t>(last), w.Letters.end());
@@ -1051,6 +1058,17 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
                   sumTheirs = ItemSum(place.TheirsLine.empty() ? theirs : place.TheirsLine);
     if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
         return decided("ItemSum", sumTheirs == TItemSum::Holds ? TWeighed::Theirs : TWeighed::Ours);
+    // Where we misread another of the row's three too (its price), the second reading's row, with
+    // the place read either way, tells the same.
+    if (sumOurs != TItemSum::Holds && !place.SecondLine.empty()) {
+        std::vector<CAnalysisWord> withOurs = ours;
+        std::copy_if(place.SecondLine.begin(), place.SecondLine.end(), std::back_inserter(withOurs), [&](const CAnalysisWord& w) {
+            return std::none_of(theirs.begin(), theirs.end(), [&](const CAnalysisWord& o) { return o.Box == w.Box && o.Text == w.Text; });
+        });
+        std::sort(withOurs.begin(), withOurs.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        if (const bool holdsTheirs = ItemSum(place.SecondLine) == TItemSum::Holds; holdsTheirs != (ItemSum(withOurs) == TItemSum::Holds))
+            return decided("ItemSum", holdsTheirs ? TWeighed::Theirs : TWeighed::Ours);
+    }
     // A word the page reads elsewhere too is no misreading: a name or a term repeats. The page's
     // reading holds our words here: elsewhere is beyond them. A look-alike of a dictionary word
     // read so twice is the same misreading twice ("kecp").
@@ -1392,7 +1410,13 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 take(w.Box);
         }
         // An item line whose amount is not its quantity times its price misread one of the three.
-        if (const CItemRow row = itemRow(lineWords); row.Sum == TItemSum::Fails)
+        // Where the quantity read as letters, or not at all, the row is read again whole: a lone
+        // figure read in a short stretch of its row, beside a word of small letters, reads as the
+        // letter its shape is like ("a" for 4) again, and among all its row's words as a figure.
+        if (const CItemRow row = itemRow(lineWords); row.CountUnread)
+            for (const CAnalysisWord& w : lineWords)
+                take(w.Box);
+        else if (row.Sum == TItemSum::Fails)
             for (size_t i : row.Words)
                 take(lineWords[i].Box);
         // An amount of an item row or of a line of figures with a mark beside it where print puts
@@ -1586,9 +1610,20 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             std::sort(line.begin(), line.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
             return line;
         };
+        // The line as the second reading reads it wherever it read a word.
+        std::vector<CAnalysisWord> second = theirs;
+        second.insert(second.end(), outside.begin(), outside.end());
+        for (size_t i = 0; i < n; i++) {
+            bool reread = false;
+            for (size_t j = 0; j < theirs.size() && !reread; j++)
+                reread = sets.Find(n + j) == sets.Find(i);
+            if (!reread)
+                second.push_back(ours[i]);
+        }
+        std::sort(second.begin(), second.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
         // The letter shapes under either reading's words of a place, in the line's band.
         auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
-            CPlaceContext context{lineOf(a, {}), lineOf(a, b), 0};
+            CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, 0};
             TObj::CRect span;
             for (const std::vector<CAnalysisWord>* words : {&a, &b})
                 for (const CAnalysisWord& w : *words)

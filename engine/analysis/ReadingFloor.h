@@ -68,6 +68,10 @@ private:
 // holds there (-1 where not counted).
 struct CPlaceContext {
     std::vector<CAnalysisWord> OursLine, TheirsLine;
+    // The whole line as the second reading reads it wherever it read (ours elsewhere): where
+    // neither line above makes an item row's sum hold (its price misread by us too), the sum over
+    // it with the place read either way tells.
+    std::vector<CAnalysisWord> SecondLine;
     int LetterShapes = -1;
 };
 
@@ -125,9 +129,10 @@ struct CDoubtfulPlace {
 // or at the line's end), a comma ending a sentence's line that is the last of its block of text,
 // digits without a separator beside an amount that has one (both), two words that a hyphen joins
 // into a word `page` reads elsewhere (both), an item line's quantity, price and amount whose sum
-// fails, digits without a mark in a column of amounts of two decimals ("215" for 2.15), an amount
-// of an item row or of a line of figures with a mark beside it where print puts none ("219.00."),
-// or letter shapes of `components` in the line's band that no word reaches (a word dropped).
+// fails (the whole row where its quantity read as letters or not at all), digits without a mark
+// in a column of amounts of two decimals ("215" for 2.15), an amount of an item row or of a line
+// of figures with a mark beside it where print puts none ("219.00."), or letter shapes of
+// `components` in the line's band that no word reaches (a word dropped).
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
     const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page);
 

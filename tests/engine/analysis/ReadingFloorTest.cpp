@@ -621,6 +621,32 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a word and a sign after it";
 }
 
+// An item row whose quantity read as letters, or not at all, where its amount is a whole number of
+// prices, is read again whole, its description too; one whose quantity read as a figure, or read
+// before a speck read as a letter, only over its quantity, price and amount.
+TEST(ReadingFloor, AnItemRowWhoseQuantityReadAsLettersIsReadAgainWhole)
+{
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Row;
+        size_t From;   // the first word read again
+    } cases[] = {
+        {{{u"Desk", 95}, {u"lamp", 95}, {u"a", 95}, {u"34.75", 95}, {u"139.00", 95}}, 0},
+        {{{u"Stapler", 95}, {u"duty", 95}, {u"18.99", 95}, {u"94.95", 95}}, 0},
+        {{{u"Archive", 95}, {u"boxes", 95}, {u"20", 95}, {u"215", 95}, {u"43.00", 95}}, 2},
+        {{{u"Archive", 95}, {u"boxes", 95}, {u"20", 95}, {u"R", 95}, {u"2.15", 95}, {u"43.00", 95}}, 3},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CAnalysisWord> words = floorWords(c.Row);
+        std::vector<CAnalysisLine> lines(1);
+        lines[0].Box = words.front().Box | words.back().Box;
+        lines[0].WordCount = static_cast<int>(words.size());
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        ASSERT_EQ(places.size(), 1u) << wordsRead(words)[c.From];
+        EXPECT_EQ(places[0].Left, words[c.From].Box.left) << wordsRead(words)[c.From];
+        EXPECT_EQ(places[0].Right, words.back().Box.right) << wordsRead(words)[c.From];
+    }
+}
+
 // Print almost never ends a paragraph on a comma: a sure comma ending the last line of a block of
 // text is a sentence's point read as one. Inside a paragraph, or after a letter's greeting or
 // close, a comma at a line's end is printed.
@@ -1061,6 +1087,11 @@ TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkBesideThem)
         {{u"Notes", u"10", u"530", u"53.00"}, {u"Notes", u"10", u"5.30]", u"53.00"}, "Notes 10 5.30 53.00"},
         {{u"Envelopes", u"8", u"7.46", u"59.60"}, {u"Envelopes", u"8", u"\u20187.45", u"59.60"}, "Envelopes 8 7.45 59.60"},
         {{u"Boxes", u"20", u"2.15", u"43.00."}, {u"Boxes", u"20", u"2.15", u"43.00."}, "Boxes 20 2.15 43.00"},
+        // The quantity, a lone figure, keeps no mark either.
+        {{u"Toner", u"a)", u"89.50", u"179.00"}, {u"Toner", u"\u201C2", u"89.50", u"179.00"}, "Toner 2 89.50 179.00"},
+        // A row whose price we misread too: the crop's reading of the row makes the sum hold, and
+        // its quantity is the printed one, however plausible our word there.
+        {{u"Envelopes", u"Bag", u"7.A5", u"59.60"}, {u"Envelopes", u"8", u"7.45", u"59.60"}, "Envelopes 8 7.45 59.60"},
         {{u"38.70."}, {u"38.70."}, "38.70"},   // an amount read apart from its row
         // A sentence's point and an amount's trailing minus are printed.
         {{u"Please", u"pay", u"the", u"38.70."}, {u"Please", u"pay", u"the", u"38.70."}, "Please pay the 38.70."},
