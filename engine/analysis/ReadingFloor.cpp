@@ -24,6 +24,10 @@ bool isLetter(char16_t c) { return isUpper(c) || isLower(c) || isOtherLetter(c);
 bool isApostrophe(char16_t c) { return c == u'\'' || c == u'\u2019'; }
 bool isSeparator(char16_t c) { return c == u'.' || c == u',' || c == u':' || c == u'/' || c == u'-'; }
 
+// Words of a line in reading order, left to right.
+bool leftOf(const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; }
+void sortLeftToRight(std::vector<CAnalysisWord>& words) { std::sort(words.begin(), words.end(), leftOf); }
+
 // What a part between separators holds.
 enum class TPart { Letters, Digits, DigitsThenLetters, Code, Jumble };
 
@@ -585,7 +589,7 @@ CItemRow itemRow(const std::vector<CAnalysisWord>& line)
 void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysisWord>& other)
 {
     std::vector<CAnalysisWord> sorted = line;
-    std::sort(sorted.begin(), sorted.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+    sortLeftToRight(sorted);
     const CItemRow row = itemRow(sorted);
     const bool figures = std::all_of(sorted.begin(), sorted.end(), [](const CAnalysisWord& w) {
         return !HasLetterOrDigit(w.Text) || cents(w.Text) >= 0 || std::none_of(w.Text.Str().begin(), w.Text.Str().end(), isLetter);
@@ -817,7 +821,7 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
     if (ours.size() == theirs.size() || letters(ours) != letters(theirs) || line.size() < 3)
         return TWeighed::TieOurs;
     auto byLeft = [](std::vector<CAnalysisWord> words) {
-        std::sort(words.begin(), words.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        sortLeftToRight(words);
         return words;
     };
     std::vector<int> usual;
@@ -919,9 +923,8 @@ const CAnalysisWord* smallLetterOpeningALabel(const std::vector<CAnalysisWord>& 
 {
     if (line.empty() || line.size() > 3)
         return nullptr;
-    auto byLeft = [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; };
-    const CAnalysisWord& first = *std::min_element(line.begin(), line.end(), byLeft);
-    const std::u16string_view last = std::max_element(line.begin(), line.end(), byLeft)->Text.Str();
+    const CAnalysisWord& first = *std::min_element(line.begin(), line.end(), leftOf);
+    const std::u16string_view last = std::max_element(line.begin(), line.end(), leftOf)->Text.Str();
     const std::u16string letters = lettersOf(first.Text);
     if (letters.empty() || !std::all_of(letters.begin(), letters.end(), isLower) || first.Text.Str().front() != letters.front()
         || (!last.empty() && std::u16string_view(u".!?,;").find(last.back()) != std::u16string_view::npos))
@@ -1065,7 +1068,7 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         std::copy_if(place.SecondLine.begin(), place.SecondLine.end(), std::back_inserter(withOurs), [&](const CAnalysisWord& w) {
             return std::none_of(theirs.begin(), theirs.end(), [&](const CAnalysisWord& o) { return o.Box == w.Box && o.Text == w.Text; });
         });
-        std::sort(withOurs.begin(), withOurs.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        sortLeftToRight(withOurs);
         if (const bool holdsTheirs = ItemSum(place.SecondLine) == TItemSum::Holds; holdsTheirs != (ItemSum(withOurs) == TItemSum::Holds))
             return decided("ItemSum", holdsTheirs ? TWeighed::Theirs : TWeighed::Ours);
     }
@@ -1607,7 +1610,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 std::copy_if(part->begin(), part->end(), std::back_inserter(line), [&](const CAnalysisWord& w) {
                     return b.empty() || std::none_of(a.begin(), a.end(), [&](const CAnalysisWord& o) { return o.Box == w.Box && o.Text == w.Text; });
                 });
-            std::sort(line.begin(), line.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            sortLeftToRight(line);
             return line;
         };
         // The line as the second reading reads it wherever it read a word.
@@ -1620,7 +1623,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             if (!reread)
                 second.push_back(ours[i]);
         }
-        std::sort(second.begin(), second.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        sortLeftToRight(second);
         // The letter shapes under either reading's words of a place, in the line's band.
         auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
             CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, 0};
@@ -1699,7 +1702,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 ties.push_back(std::move(tie));
         }
         kept.insert(kept.end(), outside.begin(), outside.end());
-        std::sort(kept.begin(), kept.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        sortLeftToRight(kept);
         lineWords[l] = std::move(kept);
     };
     // The words of a third reading over a place from `left` to `right` of a line's `band`, in order.
@@ -1711,7 +1714,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             if (middle >= band.top && middle < band.bottom && across * 2 > w.Box.Width() && usable(w) && !w.Text.Trimmed().IsEmpty())
                 there.push_back(w);
         }
-        std::sort(there.begin(), there.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        sortLeftToRight(there);
         return there;
     };
     // Where the two readings of a place differ and only a tie-break told them apart, the count of
@@ -1776,7 +1779,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 return std::any_of(was.begin(), was.end(), [&](const CAnalysisWord& o) { return o.Box == w.Box && o.Text == w.Text; });
             });
             line.insert(line.end(), now.begin(), now.end());
-            std::sort(line.begin(), line.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            sortLeftToRight(line);
         }
         ties.clear();
     };
@@ -1848,7 +1851,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             for (size_t i = 0; i < line.size(); i++)
                 (std::find(place.Words.begin(), place.Words.end(), i) != place.Words.end() ? was : candidate).push_back(line[i]);
             candidate.insert(candidate.end(), there.begin(), there.end());
-            std::sort(candidate.begin(), candidate.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+            sortLeftToRight(candidate);
             trimItemAmountMarks(candidate, there);
             const bool taken = !there.empty()
                 && (place.Row ? ItemSum(candidate) == TItemSum::Holds
@@ -1929,7 +1932,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         if (found.empty())
             continue;
-        std::sort(found.begin(), found.end(), [](const CAnalysisWord& x, const CAnalysisWord& y) { return x.Box.left < y.Box.left; });
+        sortLeftToRight(found);
         lines.emplace_back();
         lineWords.push_back(std::move(found));
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Median.h"
+
 namespace FormLayout {
 
 namespace {
@@ -152,11 +154,19 @@ void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect
     // Each line's baseline and letter height: the middle of its letters' bottoms and heights, which
     // a descender or a speck the recogniser boxed with a letter does not move.
     std::vector<std::vector<int>> bottoms(count), heights(count);
+    // Lines holding a word of three letters or more without digits. Two such lines side by side
+    // are columns of text (two columns of a letter, a grid of addresses): the recogniser reads
+    // those apart alone too. A row the blank parts has figures or codes on one side at least: an
+    // item's quantity, price and amount, a caption.
+    std::vector<bool> wordy(count, false);
     for (const CAnalysisWord& w : page.Words) {
         if (w.Line < 0 || w.Line >= static_cast<int>(count))
             return;
         const size_t line = static_cast<size_t>(w.Line);
         boxes[line] = boxes[line].IsRectEmpty() ? w.Box : (boxes[line] | w.Box);
+        const std::u16string_view t = w.Text.Str();
+        if (LetterCount(w.Text) >= 3 && std::none_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+            wordy[line] = true;
         for (const CAnalysisLetter& l : w.Letters) {
             bottoms[line].push_back(l.Box.bottom);
             heights[line].push_back(l.Box.Height());
@@ -166,16 +176,11 @@ void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect
             heights[line].push_back(w.Box.Height());
         }
     }
-    auto median = [](std::vector<int>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
     std::vector<int> baseline(count), size(count);
-    for (size_t l = 0; l < count; l++)
-        if (!bottoms[l].empty()) {
-            baseline[l] = median(bottoms[l]);
-            size[l] = median(heights[l]);
-        }
+    for (size_t l = 0; l < count; l++) {
+        baseline[l] = MedianOf(std::move(bottoms[l]));
+        size[l] = MedianOf(std::move(heights[l]));
+    }
     // Level: one baseline, within a quarter of a letter, and letters no more than twice as tall
     // (a line of small letters beside one of capitals and digits is still one line).
     auto level = [&](size_t a, size_t b) {
@@ -194,20 +199,6 @@ void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect
         }
         return std::none_of(frameSides.begin(), frameSides.end(), [&gap](const TObj::CRect& side) {
             return side.right > gap.left && side.left < gap.right && side.top < gap.bottom && side.bottom > gap.top;
-        });
-    };
-    // Lines of words on both sides are columns of text set side by side (two columns of a letter,
-    // a grid of addresses): the recogniser reads those apart alone too. A row the blank parts
-    // has figures or codes on one side at least: an item's quantity, price and amount, a caption.
-    auto wordy = [&](size_t line) {
-        return std::any_of(page.Words.begin(), page.Words.end(), [line](const CAnalysisWord& w) {
-            if (w.Line != static_cast<int>(line))
-                return false;
-            const std::u16string_view t = w.Text.Str();
-            const bool digit = std::any_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-            const auto letters = std::count_if(t.begin(), t.end(),
-                [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c < 0x2000); });
-            return !digit && letters >= 3;
         });
     };
     // Each line's nearest level line to its right; two lines join when each is the other's nearest.
@@ -232,7 +223,7 @@ void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[a].left < boxes[b].left; });
     for (size_t b : order) {
         const int a = left[b];
-        if (a < 0 || right[static_cast<size_t>(a)] != static_cast<int>(b) || (wordy(static_cast<size_t>(a)) && wordy(b))
+        if (a < 0 || right[static_cast<size_t>(a)] != static_cast<int>(b) || (wordy[static_cast<size_t>(a)] && wordy[b])
             || !nothingBetween(static_cast<size_t>(a), b))
             continue;
         joinedTo[b] = joinedTo[static_cast<size_t>(a)];
