@@ -166,6 +166,8 @@ constexpr int SurerBy = 10;
 // times as many as print the other.
 constexpr int MarkedAmounts = 3;
 constexpr int MarkMajority = 3;
+// Words parted by a blank this many times as wide as they are high stand in columns apart.
+constexpr int ColumnGapInHeights = 6;
 
 // Disjoint sets over indexes, for grouping the words of the two readings that overlap.
 struct CSets {
@@ -915,21 +917,48 @@ bool capitalInsideASentence(const std::vector<CAnalysisWord>& capital, const std
     return before != nullptr && !before->Text.IsEmpty() && isLower(before->Text.Str().back());
 }
 
+// Whether `w`, a word of a capital and small letters, stands between words of small letters on
+// its line ("Desk Jamp with"): inside a sentence, a word the dictionary does not hold that opens
+// with a capital is as often a small letter read as the capital it looks like as a name.
+bool capitalAmidSmallLetters(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
+{
+    const std::u16string letters = lettersOf(w.Text);
+    if (letters.empty() || !isUpper(letters.front()) || w.Text.Str().front() != letters.front())
+        return false;
+    const CAnalysisWord *before = wordBefore(w, line), *after = wordAfter(w, line);
+    return before != nullptr && after != nullptr && !before->Text.IsEmpty() && !after->Text.IsEmpty() && isLower(before->Text.Str().back())
+        && isLower(after->Text.Str().front());
+}
+
 // The first word of a short line when it is a word of small letters and the line no sentence's
 // end: a label or a name of an address opens with a capital ("city Sheffield", "leeds LS2 7EW"
 // for City and Leeds), a capital read as the small letter it looks like. A line going on with a
-// sentence that began above is long or ends on the sentence's mark.
-const CAnalysisWord* smallLetterOpeningALabel(const std::vector<CAnalysisWord>& line)
+// sentence that began above is long or ends on the sentence's mark. Words parted by a blank of
+// several of their heights stand in columns of their own, each part a line of its own: the
+// analysis reads a row of two columns as one line ("Bill to: invoice No: INV-3642782").
+std::vector<const CAnalysisWord*> smallLettersOpeningLabels(const std::vector<CAnalysisWord>& line)
 {
-    if (line.empty() || line.size() > 3)
-        return nullptr;
-    const CAnalysisWord& first = *std::min_element(line.begin(), line.end(), leftOf);
-    const std::u16string_view last = std::max_element(line.begin(), line.end(), leftOf)->Text.Str();
-    const std::u16string letters = lettersOf(first.Text);
-    if (letters.empty() || !std::all_of(letters.begin(), letters.end(), isLower) || first.Text.Str().front() != letters.front()
-        || (!last.empty() && std::u16string_view(u".!?,;").find(last.back()) != std::u16string_view::npos))
-        return nullptr;
-    return &first;
+    std::vector<const CAnalysisWord*> inOrder, openers;
+    for (const CAnalysisWord& w : line)
+        inOrder.push_back(&w);
+    std::sort(inOrder.begin(), inOrder.end(), [](const CAnalysisWord* x, const CAnalysisWord* y) { return leftOf(*x, *y); });
+    for (size_t from = 0, to = 0; from < inOrder.size(); from = to) {
+        for (to = from + 1; to < inOrder.size(); to++) {
+            const TObj::CRect &before = inOrder[to - 1]->Box, &word = inOrder[to]->Box;
+            if (word.left - before.right > ColumnGapInHeights * std::max(before.Height(), word.Height()))
+                break;
+        }
+        if (to - from > 3)
+            continue;
+        const CAnalysisWord& first = *inOrder[from];
+        const std::u16string_view last = inOrder[to - 1]->Text.Str();
+        const std::u16string letters = lettersOf(first.Text);
+        if (letters.empty() || !std::all_of(letters.begin(), letters.end(), isLower) || first.Text.Str().front() != letters.front()
+            || (!last.empty() && std::u16string_view(u".!?,;").find(last.back()) != std::u16string_view::npos))
+            continue;
+        openers.push_back(&first);
+    }
+    return openers;
 }
 
 // Whether `capital` reads as `small`, the first word of a short line in small letters that is no
@@ -940,9 +969,10 @@ bool capitalOpeningALabel(const std::vector<CAnalysisWord>& capital, const std::
     if (capital.size() != 1 || small.size() != 1)
         return false;
     const std::u16string_view c = capital.front().Text.Str(), s = small.front().Text.Str();
-    const CAnalysisWord* first = smallLetterOpeningALabel(smallLine);
-    return first != nullptr && sameWord(*first, small.front()) && c.size() == s.size() && !c.empty() && isUpper(c.front())
-        && static_cast<char16_t>(c.front() - u'A' + u'a') == s.front() && c.substr(1) == s.substr(1);
+    const std::vector<const CAnalysisWord*> openers = smallLettersOpeningLabels(smallLine);
+    return std::any_of(openers.begin(), openers.end(), [&](const CAnalysisWord* first) { return sameWord(*first, small.front()); })
+        && c.size() == s.size() && !c.empty() && isUpper(c.front()) && static_cast<char16_t>(c.front() - u'A' + u'a') == s.front()
+        && c.substr(1) == s.substr(1);
 }
 
 // A code's letters and digits, marks around it aside: "BS1" of "BS1,".
@@ -1193,6 +1223,14 @@ bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
     return true;
 }
 
+// A sign as wide and tall as a letter before a long figure with no decimals: the letter of a
+// reference read as the sign ("€102577" for C102577). An amount after a currency's sign prints
+// its decimals, or is short.
+bool signForALetter(std::u16string_view text)
+{
+    return text.size() > 5 && letterSizedSign(text.front()) && std::all_of(text.begin() + 1, text.end(), isDigit);
+}
+
 bool anyStructured(const std::vector<CAnalysisWord>& words)
 {
     return std::any_of(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Structured; });
@@ -1369,7 +1407,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
             lineWords.push_back(words[static_cast<size_t>(i)]);
         const CAnalysisWord* amount = nullptr;
-        if (const CAnalysisWord* first = smallLetterOpeningALabel(lineWords); first != nullptr)
+        for (const CAnalysisWord* first : smallLettersOpeningLabels(lineWords))
             take(first->Box);
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const CAnalysisWord& w = words[static_cast<size_t>(i)];
@@ -1380,19 +1418,24 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 // An amount cut short: one decimal where amounts print two.
                 || (shape == TTokenShape::Structured && oneDecimal(w.Text)) || page.OtherDecimalMark(w.Text)
                 || (page.InDictionary(w.Text) < 0
-                    && ((page.Count(w.Text) <= 1 && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front())))
+                    && ((page.Count(w.Text) <= 1
+                            && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front()) || capitalAmidSmallLetters(w, lineWords)))
                         || lookAlikeOfAWord(w.Text, page)))
                 || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, components)
                 // A semicolon among an item's words, where print parts them by commas.
                 || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
-                || (capitalsLikeACode(w.Text) && besideACode(w, lineWords));
+                || (capitalsLikeACode(w.Text) && besideACode(w, lineWords)) || signForALetter(w.Text.Str());
             if (doubt)
                 take(w.Box);
             // A word and the next that, joined by a hyphen between a letter or digit either side,
             // read as a reference the page reads elsewhere lost that hyphen here ("INV 3634605"
-            // under a barcode, "INV-3634605" above).
-            if (const int next = i + 1; next < line.FirstWord + line.WordCount && next < static_cast<int>(words.size())) {
+            // under a barcode, "INV-3634605" above), or read it as a word of its own between
+            // word spaces ("INV - 3634605").
+            const int end = std::min(line.FirstWord + line.WordCount, static_cast<int>(words.size()));
+            if (int next = i + 1; next < end) {
+                const bool hyphenApart = words[static_cast<size_t>(next)].Text.Str() == u"-" && next + 1 < end;
+                next += hyphenApart;
                 const CAnalysisWord& after = words[static_cast<size_t>(next)];
                 auto letterOrDigit = [](char16_t c) { return isLetter(c) || isDigit(c); };
                 if (!w.Text.IsEmpty() && !after.Text.IsEmpty() && letterOrDigit(w.Text.Str().back())

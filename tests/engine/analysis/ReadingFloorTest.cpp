@@ -571,7 +571,9 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}, {u"sart", 96, true},
         {u"cade", 96, false}, {u"oduya", 96, false}, {u"kecp", 96, true}, {u"Piease", 95, true}, {u"Marchetti", 95, false},
         // A point after a lone capital joins no abbreviation to small letters: a speck on a letter.
-        {u"T.eeds", 95, true}, {u"J.Smith", 95, false}, {u"e.g", 95, false}};
+        {u"T.eeds", 95, true}, {u"J.Smith", 95, false}, {u"e.g", 95, false},
+        // A reference's letter read as a sign as wide as it; an amount after its sign.
+        {u"\u20AC102577", 95, true}, {u"\u20AC12.50", 95, false}, {u"\u20AC250", 95, false}};
     // Between words that make no item row, whose sum would put the row in doubt.
     words[0].Text = TObj::CUnicodeString(u"Pens");
     words[2].Text = TObj::CUnicodeString(u"8.00");
@@ -617,6 +619,14 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     ASSERT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage)).size(), 1u) << "a reference read apart";
     EXPECT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage))[0].Left, 60);
     EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a reference read apart nowhere else";
+    // Its hyphen read as a word of its own: the reference's words and the hyphen between them.
+    words = floorWords({{u"INV", 95}, {u"-", 95}, {u"3634605", 95}});
+    onPage = words;
+    onPage.push_back(floorWords({{u"INV-3634605", 95}})[0]);
+    ASSERT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage)).size(), 1u) << "a reference read apart at its hyphen";
+    EXPECT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage))[0].Left, 10);
+    EXPECT_EQ(DoubtfulPlaces(words, lines, {}, CPageVocabulary(onPage))[0].Right, 150);
+    EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a reference read so nowhere else";
     words = floorWords({{u"Grand", 95}, {u"Subtotal", 95}, {u"€", 95}});
     EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a word and a sign after it";
 }
@@ -729,6 +739,66 @@ TEST(ReadingFloor, WordsRunTogetherLabelsInSmallLettersAndAnItemsSemicolonAreInD
         if (c.Left != 0 && places.size() == 1) {
             EXPECT_EQ(places[0].Left, c.Left) << c.What;
             EXPECT_EQ(places[0].Right, c.Right) << c.What;
+        }
+    }
+}
+
+// Inside a sentence, a word opening with a capital that the dictionary does not hold is in doubt
+// ("Desk Jamp with"), however sure: a small letter read as the capital it looks like. A word the
+// dictionary holds, and one before a word with a capital (a name), are not.
+TEST(ReadingFloor, ACapitalAmidSmallLettersThatNoDictionaryHoldsIsInDoubt)
+{
+    const CRecognizerDictionary english({"eng"});
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Line;
+        bool Doubtful;   // over the second word
+    } cases[] = {
+        {{{u"Desk", 95}, {u"Jamp", 95}, {u"with", 95}}, true},
+        {{{u"Desk", 95}, {u"Lamp", 95}, {u"with", 95}}, false},
+        {{{u"Mill", 95}, {u"Jamp", 95}, {u"Road", 95}}, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CAnalysisWord> words = floorWords(c.Line);
+        std::vector<CAnalysisLine> lines(1);
+        lines[0].Box = words.front().Box | words.back().Box;
+        lines[0].WordCount = static_cast<int>(words.size());
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words, &english));
+        ASSERT_EQ(places.size(), c.Doubtful ? 1u : 0u) << wordsRead(words)[0] << " " << wordsRead(words)[1];
+        if (c.Doubtful) {
+            EXPECT_EQ(places[0].Left, 60);
+            EXPECT_EQ(places[0].Right, 100);
+        }
+    }
+}
+
+// A row of two columns read as one line ("Bill to:" and "invoice No: INV-3642782"): the column
+// after the blank opens a label as a line does, with a capital, and a small letter opening it is
+// in doubt and loses to the capital. Without the blank the words are one line going on.
+TEST(ReadingFloor, ALabelOpeningTheColumnOfARowOpensWithACapital)
+{
+    const CRecognizerDictionary english({"eng"});
+    const CPageVocabulary page(floorWords({{u"the", 90}}), &english);
+    for (const int blank : {0, 300}) {
+        std::vector<CAnalysisWord> words = floorWords({{u"Bill", 96}, {u"to:", 96}, {u"invoice", 96}, {u"No:", 96}, {u"INV-3642782", 96}});
+        for (size_t i = 2; i < words.size(); i++)
+            words[i].Box.OffsetRect(blank, 0);
+        std::vector<CAnalysisLine> lines(1);
+        lines[0].Box = words.front().Box | words.back().Box;
+        lines[0].WordCount = static_cast<int>(words.size());
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words, &english));
+        CPlaceContext place;
+        place.OursLine = words;
+        place.TheirsLine = words;
+        place.TheirsLine[2].Text = TObj::CUnicodeString(u"Invoice");
+        const TWeighed weighed = WeighReadings({place.OursLine[2]}, {place.TheirsLine[2]}, page, place);
+        if (blank == 0) {
+            EXPECT_TRUE(places.empty());
+            EXPECT_EQ(weighed, TWeighed::TieOurs);
+        } else {
+            ASSERT_EQ(places.size(), 1u);
+            EXPECT_EQ(places[0].Left, words[2].Box.left);
+            EXPECT_EQ(places[0].Right, words[2].Box.right);
+            EXPECT_EQ(weighed, TWeighed::Theirs);
         }
     }
 }
