@@ -565,12 +565,14 @@ CItemRow itemRow(const std::vector<CAnalysisWord>& line)
     bool timesRead = false;
     const int count = quantity(TObj::CUnicodeString(std::u16string(q)), timesRead);
     if (count >= 0 && !timesRead) {
-        // A price read with its point lost or misread ("215", "2:15" for 2.15) breaks the sum.
+        // A price read with its point lost or misread ("215", "2:15" for 2.15) breaks the sum, and
+        // so does one whose digits read as the letters they look like where the amount is a whole
+        // number of cents the quantity times ("8 7AS 59.60").
         const std::u16string_view p = text(n - 2).Str();
         const auto digits = std::count_if(p.begin(), p.end(), isDigit), letters = std::count_if(p.begin(), p.end(), isLetter);
         if (price >= 0)
             return price * count == amount ? CItemRow{TItemSum::Holds, row.Words} : row;
-        return digits > letters ? row : CItemRow{};
+        return digits > letters || (digits > 0 && count > 0 && amount % count == 0) ? row : CItemRow{};
     }
     // A quantity misread as letters, or lost, where the amount is a whole number of prices; or
     // read right before a speck read as a letter ("20 R 2.15 43.00").

@@ -531,7 +531,9 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         const char16_t *Price, *Amount;
         bool Doubtful;
     } rows[] = {{u"100", 95, u"12.37", u"1237.00", false}, {u"-", 10, u"12.37", u"37.11", false}, {u"V", 20, u"12.37", u"37.12", false},
-        {u"20", 95, u"215", u"43.00", true}, {u"12", 95, u"6.49", u"77.83", true}, {u"Ranges", 95, u"6.49", u"77.88", true}};
+        {u"20", 95, u"215", u"43.00", true}, {u"12", 95, u"6.49", u"77.83", true}, {u"Ranges", 95, u"6.49", u"77.88", true},
+        // A price whose digits read as letters, the amount a whole number of cents the quantity times.
+        {u"8", 95, u"7AS", u"59.60", true}, {u"8", 95, u"7AS", u"59.61", false}};
     for (const auto& r : rows) {
         words[0].Text = TObj::CUnicodeString(r.First);
         words[0].Confidence = r.Confidence;
