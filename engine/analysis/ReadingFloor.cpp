@@ -788,12 +788,14 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
 namespace {
 
 // Whether a word the dictionary does not hold is one letter read as its look-alike away from a
-// word it holds ("kecp", "Piease"): a misreading, however sure, and though the page reads it so
-// elsewhere, as the same letters are misread alike wherever the word repeats.
+// word it holds ("kecp", "Piease"; a t that lost its bar, "Sireet"; an o read open, "Manday"): a
+// misreading, however sure, and though the page reads it so elsewhere, as the same letters are
+// misread alike wherever the word repeats.
 bool lookAlikeOfAWord(const TObj::CUnicodeString& text, const CPageVocabulary& page)
 {
     static const std::pair<std::u16string_view, std::u16string_view> alike[] = {
-        {u"c", u"e"}, {u"e", u"c"}, {u"i", u"l"}, {u"l", u"i"}, {u"I", u"l"}, {u"rn", u"m"}, {u"cl", u"d"}};
+        {u"c", u"e"}, {u"e", u"c"}, {u"i", u"l"}, {u"l", u"i"}, {u"I", u"l"}, {u"rn", u"m"}, {u"cl", u"d"}, {u"i", u"t"},
+        {u"a", u"o"}, {u"o", u"a"}};
     const std::u16string s = text.Str();
     for (const auto& [read, printed] : alike)
         for (size_t at = s.find(read); at != std::u16string::npos; at = s.find(read, at + 1)) {

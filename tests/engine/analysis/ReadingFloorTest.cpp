@@ -570,6 +570,8 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     } judged[] = {{u"wrile", 90, true}, {u"Septernber", 80, true}, {u"37,11", 95, true}, {u"write", 90, false}, {u"Oduya", 90, false},
         {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}, {u"sart", 96, true},
         {u"cade", 96, false}, {u"oduya", 96, false}, {u"kecp", 96, true}, {u"Piease", 95, true}, {u"Marchetti", 95, false},
+        // A t read as an i, an o as an a, in a sure word with a capital.
+        {u"Sireet", 95, true}, {u"Subiotal", 95, true}, {u"Manday", 95, true},
         // A point after a lone capital joins no abbreviation to small letters: a speck on a letter.
         {u"T.eeds", 95, true}, {u"J.Smith", 95, false}, {u"e.g", 95, false}};
     // Between words that make no item row, whose sum would put the row in doubt.
