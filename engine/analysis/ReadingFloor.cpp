@@ -221,6 +221,16 @@ int quantity(const TObj::CUnicodeString& text, bool& timesRead)
     return n;
 }
 
+// A word ending in a comma, colon or semicolon and another such mark or a point after it ("to:.",
+// "October,."): print ends a word in one such mark, and a speck beside it read as the other. A
+// point then a mark ends an abbreviation ("etc.,", "No.:").
+bool markAfterMark(const TObj::CUnicodeString& text)
+{
+    const std::u16string_view s = text.Str();
+    auto mark = [](char16_t c) { return c == u'.' || c == u',' || c == u':' || c == u';'; };
+    return s.size() >= 3 && mark(s.back()) && mark(s[s.size() - 2]) && s[s.size() - 2] != u'.';
+}
+
 // A point, comma, colon or apostrophe between letters inside a word: a speck in a word space or
 // on a letter read as a mark ("price.per", "for'your"). An apostrophe before the ending of a
 // contraction or a possessive ("they're", "Finch's") or after a lone letter ("O'Brien"), and a
@@ -389,7 +399,8 @@ int marksOutOfPlace(const std::vector<CAnalysisWord>& words, const std::vector<C
 {
     const std::vector<CAnalysisWord>& within = line.empty() ? words : line;
     return unpairedBrackets(within) + marksAgainstNextWord(words, within, !line.empty())
-        + static_cast<int>(std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return markInsideWord(w.Text); }));
+        + static_cast<int>(std::count_if(
+            words.begin(), words.end(), [](const CAnalysisWord& w) { return markInsideWord(w.Text) || markAfterMark(w.Text); }));
 }
 
 // Where `joining` reads words joined by a hyphen ("busiest-months") that `parting` reads apart
@@ -792,12 +803,14 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
 namespace {
 
 // Whether a word the dictionary does not hold is one letter read as its look-alike away from a
-// word it holds ("kecp", "Piease"): a misreading, however sure, and though the page reads it so
-// elsewhere, as the same letters are misread alike wherever the word repeats.
+// word it holds ("kecp", "Piease"; a t that lost its bar, "Sireet"; an o read open, "Manday"): a
+// misreading, however sure, and though the page reads it so elsewhere, as the same letters are
+// misread alike wherever the word repeats.
 bool lookAlikeOfAWord(const TObj::CUnicodeString& text, const CPageVocabulary& page)
 {
     static const std::pair<std::u16string_view, std::u16string_view> alike[] = {
-        {u"c", u"e"}, {u"e", u"c"}, {u"i", u"l"}, {u"l", u"i"}, {u"I", u"l"}, {u"rn", u"m"}, {u"cl", u"d"}};
+        {u"c", u"e"}, {u"e", u"c"}, {u"i", u"l"}, {u"l", u"i"}, {u"I", u"l"}, {u"rn", u"m"}, {u"cl", u"d"}, {u"i", u"t"},
+        {u"a", u"o"}, {u"o", u"a"}};
     const std::u16string s = text.Str();
     for (const auto& [read, printed] : alike)
         for (size_t at = s.find(read); at != std::u16string::npos; at = s.find(read, at + 1)) {
@@ -808,6 +821,22 @@ bool lookAlikeOfAWord(const TObj::CUnicodeString& text, const CPageVocabulary& p
         }
     return false;
 }
+
+// The usual space between the words of `line`: the median of the gaps between them; 0 on a line
+// too short to have one.
+int usualSpace(std::vector<CAnalysisWord> line)
+{
+    sortLeftToRight(line);
+    std::vector<int> gaps;
+    for (size_t i = 1; i < line.size(); i++)
+        if (const int gap = line[i].Box.left - line[i - 1].Box.right; gap > 0)
+            gaps.push_back(gap);
+    return line.size() < 3 || gaps.empty() ? 0 : MedianOf(std::move(gaps));
+}
+
+// A gap half as wide as a line's usual space between words or wider is a space; a narrower one
+// lies between two letters of a word.
+bool spaceWide(int gap, int usual) { return gap * 2 >= usual; }
 
 // Of two readings that part only in a space between letters ("Sav ings" and Savings, "it is" and
 // itis), the one the ink's gap there bears out: a gap half as wide as the line's usual space
@@ -822,20 +851,15 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
             text += w.Text.Str();
         return text;
     };
-    if (ours.size() == theirs.size() || letters(ours) != letters(theirs) || line.size() < 3)
+    if (ours.size() == theirs.size() || letters(ours) != letters(theirs))
         return TWeighed::TieOurs;
     auto byLeft = [](std::vector<CAnalysisWord> words) {
         sortLeftToRight(words);
         return words;
     };
-    std::vector<int> usual;
-    const std::vector<CAnalysisWord> inLine = byLeft(line);
-    for (size_t i = 1; i < inLine.size(); i++)
-        if (const int gap = inLine[i].Box.left - inLine[i - 1].Box.right; gap > 0)
-            usual.push_back(gap);
-    if (usual.empty())
+    const int space = usualSpace(line);
+    if (space == 0)
         return TWeighed::TieOurs;
-    const int space = MedianOf(std::move(usual));
     const bool oursApart = ours.size() > theirs.size();
     const std::vector<CAnalysisWord> apart = byLeft(oursApart ? ours : theirs);
     int narrowest = INT_MAX;
@@ -845,7 +869,7 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
             return TWeighed::TieOurs;
         narrowest = std::min(narrowest, apart[i].Box.left - apart[i - 1].Box.right);
     }
-    return (narrowest * 2 >= space) == oursApart ? TWeighed::Ours : TWeighed::Theirs;
+    return spaceWide(narrowest, space) == oursApart ? TWeighed::Ours : TWeighed::Theirs;
 }
 
 // How far the marks after the words of `words` lie from what print holds, where two readings
@@ -1409,6 +1433,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
             lineWords.push_back(words[static_cast<size_t>(i)]);
         const CAnalysisWord* amount = nullptr;
+        const int space = usualSpace(lineWords);
         for (const CAnalysisWord* first : smallLettersOpeningLabels(lineWords))
             take(first->Box);
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
@@ -1423,7 +1448,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                     && ((page.Count(w.Text) <= 1
                             && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front()) || capitalAmidSmallLetters(w, lineWords)))
                         || lookAlikeOfAWord(w.Text, page)))
-                || markInsideWord(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, components)
+                || markInsideWord(w.Text) || markAfterMark(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, components)
                 // A semicolon among an item's words, where print parts them by commas.
                 || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
@@ -1442,6 +1467,19 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 auto letterOrDigit = [](char16_t c) { return isLetter(c) || isDigit(c); };
                 if (!w.Text.IsEmpty() && !after.Text.IsEmpty() && letterOrDigit(w.Text.Str().back())
                     && letterOrDigit(after.Text.Str().front()) && page.Count(w.Text + u'-' + after.Text) > 0) {
+                    take(w.Box);
+                    take(after.Box);
+                }
+            }
+            // A word of letters and the next, a gap narrower than the line's usual space apart, that
+            // joined make a word the dictionary holds: one word read in two ("Break fast").
+            if (const int next = i + 1; space > 0 && next < line.FirstWord + line.WordCount && next < static_cast<int>(words.size())) {
+                const CAnalysisWord& after = words[static_cast<size_t>(next)];
+                auto letters = [](const CAnalysisWord& x) {
+                    return !x.Text.IsEmpty() && std::all_of(x.Text.Str().begin(), x.Text.Str().end(), isLetter);
+                };
+                if (letters(w) && letters(after) && !spaceWide(after.Box.left - w.Box.right, space)
+                    && page.InDictionary(w.Text + after.Text) > 0) {
                     take(w.Box);
                     take(after.Box);
                 }

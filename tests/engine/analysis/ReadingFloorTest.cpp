@@ -458,6 +458,8 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"Sir", 90}, {u"or", 90}, {u"Madam;", 95}}, 2, u"Madam;", u"Madam,", TWeighed::Theirs},
         {{{u"September", 90}, {u"and", 90}, {u"October,.", 95}}, 2, u"October,.", u"October,", TWeighed::Theirs},
         {{{u"7", 90}, {u"STATION,", 95}, {u"ROAD", 90}}, 1, u"STATION,", u"STATION", TWeighed::TieOurs},
+        // No word ends in a colon and a point after it: a speck beside the label's colon.
+        {{{u"Billed", 90}, {u"to:.", 95}, {u"Booking", 90}}, 1, u"to:.", u"to:", TWeighed::Theirs},
     });
     // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
     // of them with a printer's apostrophe that is no contraction either.
@@ -572,6 +574,8 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     } judged[] = {{u"wrile", 90, true}, {u"Septernber", 80, true}, {u"37,11", 95, true}, {u"write", 90, false}, {u"Oduya", 90, false},
         {u"Kandar", 95, false}, {u"KANDAR", 85, false}, {u"price.per", 95, true}, {u"they're", 95, false}, {u"sart", 96, true},
         {u"cade", 96, false}, {u"oduya", 96, false}, {u"kecp", 96, true}, {u"Piease", 95, true}, {u"Marchetti", 95, false},
+        // A t read as an i, an o as an a, in a sure word with a capital.
+        {u"Sireet", 95, true}, {u"Subiotal", 95, true}, {u"Manday", 95, true},
         // A point after a lone capital joins no abbreviation to small letters: a speck on a letter.
         {u"T.eeds", 95, true}, {u"J.Smith", 95, false}, {u"e.g", 95, false},
         // A reference's letter read as a sign as wide as it; an amount after its sign.
@@ -597,7 +601,9 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
         {u"No;", u"INV-3621211", true}, {u"No;", u"123", true}, {u"here;", u"then", false}, {u"2:", u"89.50", true}, {u"12:", u"Total", false},
         {u"Date:", u"27", false}, {u"No:", u"INV-3621211", false}, {u"YOU,", u"PLEASE", false}, {u"YOU;", u"PLEASE", true},   // a line in capitals
         // A comma after a figure before a figure; not after a day before its year, nor before a word.
-        {u"2.15,", u"43.10", true}, {u"37-04-00,", u"1", true}, {u"12,", u"2026", false}, {u"17,", u"Bristol", false}};
+        {u"2.15,", u"43.10", true}, {u"37-04-00,", u"1", true}, {u"12,", u"2026", false}, {u"17,", u"Bristol", false},
+        // A mark after a label's colon or a comma; a point then a mark ends an abbreviation.
+        {u"to:.", u"Booking", true}, {u"October,.", u"We", true}, {u"etc.,", u"and", false}};
     words[0].Text = TObj::CUnicodeString(u"Please");
     for (const auto& c : marks) {
         words[1].Text = TObj::CUnicodeString(c.Text);
@@ -631,6 +637,23 @@ TEST(ReadingFloor, DoubtfulPlacesSpanWhatIsInDoubtOnTheirLine)
     EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a reference read so nowhere else";
     words = floorWords({{u"Grand", 95}, {u"Subtotal", 95}, {u"€", 95}});
     EXPECT_TRUE(DoubtfulPlaces(words, lines, {}, CPageVocabulary(words)).empty()) << "a word and a sign after it";
+
+    // Two sure words of letters that joined make a word the dictionary holds, a gap narrower than
+    // the line's usual space apart: one word read in two. Set a space apart they are two words.
+    const struct {
+        const char16_t *First, *Second;
+        int Gap;
+        bool Doubtful;
+    } parted[] = {{u"Break", u"fast", 3, true}, {u"Break", u"fast", 20, false}, {u"Meeting", u"room", 3, false}};
+    lines[0].WordCount = 4;
+    for (const auto& c : parted) {
+        words = floorWords({{c.First, 95}, {c.Second, 95}, {u"buffet", 95}, {u"23.50", 95}});
+        words[1].Box.OffsetRect(c.Gap - 10, 0);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, page);
+        EXPECT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.First).ToUtf8() << " " << c.Gap;
+        if (c.Doubtful && places.size() == 1)
+            EXPECT_EQ(places[0].Right, words[1].Box.right);
+    }
 }
 
 // An item row whose quantity read as letters, or not at all, where its amount is a whole number of
