@@ -204,15 +204,12 @@ long long cents(const TObj::CUnicodeString& text)
     return value;
 }
 
-// A quantity before the times sign: "2", or "2x" where the space went, a speck in the narrow
-// space before the sign read as a point or a colon ("3.x", "2:X").
+// A quantity before the times sign: "2", or "2x" where the space went.
 int quantity(const TObj::CUnicodeString& text, bool& timesRead)
 {
     std::u16string_view s = text.Str();
     timesRead = !s.empty() && (s.back() == u'x' || s.back() == u'X');
     if (timesRead)
-        s.remove_suffix(1);
-    if (timesRead && s.size() > 1 && (s.back() == u'.' || s.back() == u':'))
         s.remove_suffix(1);
     if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), isDigit))
         return -1;

@@ -487,9 +487,6 @@ TEST(ReadingFloor, AnItemLinesAmountIsItsQuantityTimesItsPrice)
     } cases[] = {
         {{{u"2", 90}, {u"x", 90}, {u"37.80", 90}, {u"75.60", 90}}, TItemSum::Holds},
         {{{u"3x", 90}, {u"10.46", 90}, {u"31,38", 90}}, TItemSum::Holds},       // the space and the point went
-        {{{u"3.x", 90}, {u"15.05", 90}, {u"RM45.15", 90}}, TItemSum::Holds},   // a speck before the sign
-        {{{u"2:X", 90}, {u"32.29", 90}, {u"64.58", 90}}, TItemSum::Holds},
-        {{{u"3.x", 90}, {u"15.65", 90}, {u"RM45.15", 90}}, TItemSum::Fails},
         {{{u"1", 90}, {u"X", 90}, {u"RM8.40", 90}, {u"RM8.40.", 90}}, TItemSum::Holds},
         {{{u"2", 90}, {u"x", 90}, {u"-", 20}, {u"38.53", 90}, {u"77.66", 90}}, TItemSum::Fails},
         {{{u"1", 90}, {u"x", 90}, {u"8.40", 90}, {u"8.48.", 90}}, TItemSum::Fails},
