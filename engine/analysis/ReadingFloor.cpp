@@ -838,21 +838,37 @@ int usualSpace(std::vector<CAnalysisWord> line)
 // lies between two letters of a word.
 bool spaceWide(int gap, int usual) { return gap * 2 >= usual; }
 
-// Of two readings that part only in a space between letters ("Sav ings" and Savings, "it is" and
-// itis), the one the ink's gap there bears out: a gap half as wide as the line's usual space
-// between words or wider is a space, a narrower one the space between two letters of a word.
-// Between two numbers the gap tells nothing (a 1 is boxed far narrower than it is set: "053201
-// 3000"), nor on a line too short to have a usual space: TieOurs.
-TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const std::vector<CAnalysisWord>& line)
+// The text of `words` without the spaces between them.
+std::u16string unspaced(const std::vector<CAnalysisWord>& words)
 {
-    auto letters = [](const std::vector<CAnalysisWord>& words) {
-        std::u16string text;
-        for (const CAnalysisWord& w : words)
-            text += w.Text.Str();
-        return text;
-    };
-    if (ours.size() == theirs.size() || letters(ours) != letters(theirs))
+    std::u16string text;
+    for (const CAnalysisWord& w : words)
+        text += w.Text.Str();
+    return text;
+}
+
+// Whether two readings of a place part only in the spaces between their words ("TOTAL." and
+// "TOTAL .", "€ 57.444,40" and "€57.444,40").
+bool partOnlyInSpaces(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs)
+{
+    return ours.size() != theirs.size() && unspaced(ours) == unspaced(theirs);
+}
+
+// Of two readings that part only in a space between letters ("Sav ings" and Savings, "it is" and
+// itis), the one the ink's gap there bears out. Where the ink of the run-together word parts at
+// a gap far wider than any between its letters (`inkSpaced`), that gap is a space, however short
+// the line. Otherwise a gap half as wide as the line's usual space between words or wider is a
+// space, a narrower one the space between two letters of a word. Between two numbers the gap
+// tells nothing (a 1 is boxed far narrower than it is set: "053201 3000"), nor on a line too
+// short to have a usual space: TieOurs.
+TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const std::vector<CAnalysisWord>& line,
+    bool inkSpaced = false)
+{
+    if (!partOnlyInSpaces(ours, theirs))
         return TWeighed::TieOurs;
+    const bool oursApart = ours.size() > theirs.size();
+    if (inkSpaced)
+        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
     auto byLeft = [](std::vector<CAnalysisWord> words) {
         sortLeftToRight(words);
         return words;
@@ -860,7 +876,6 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
     const int space = usualSpace(line);
     if (space == 0)
         return TWeighed::TieOurs;
-    const bool oursApart = ours.size() > theirs.size();
     const std::vector<CAnalysisWord> apart = byLeft(oursApart ? ours : theirs);
     int narrowest = INT_MAX;
     for (size_t i = 1; i < apart.size(); i++) {
@@ -1146,7 +1161,9 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     // the page reads "paper" elsewhere). So the reading with fewer specks is kept only where the
     // other reads no word it does not read too, specks being all that one has more of: beside
     // words of its own a speck is no mark against them ("Mill Lane 4 ° Leeds" against "ee",
-    // "231.31 °" against "231-315:"), and the tie-breaks below weigh the words.
+    // "231.31 °" against "231-315:"), and the tie-breaks below weigh the words. Two readings that
+    // part only in spaces hold the same marks, one reading a mark against its word and the other
+    // apart ("TOTAL." and "TOTAL ."): no speck is more in either, and the spaces are weighed below.
     auto specks = [](const std::vector<CAnalysisWord>& words) {
         return std::count_if(words.begin(), words.end(), [](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Garbage; });
     };
@@ -1202,11 +1219,12 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         t = unpairedQuotes(place.TheirsLine.empty() ? theirs : place.TheirsLine);
         o != t)
         return decided("quotes", t < o ? TWeighed::Theirs : TWeighed::Ours);
-    if (const auto o = specks(ours), t = specks(theirs); o != t && wordsReadBy(o > t ? ours : theirs, o > t ? theirs : ours))
+    if (const auto o = specks(ours), t = specks(theirs);
+        o != t && wordsReadBy(o > t ? ours : theirs, o > t ? theirs : ours) && !partOnlyInSpaces(ours, theirs))
         return decided("specks", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
-    if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine); spaced != TWeighed::TieOurs)
+    if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine, place.WordSpaceInside); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
     if (const bool theirsCode = digitsOfACode(theirs, ours, place.TheirsLine); theirsCode || digitsOfACode(ours, theirs, place.OursLine))
         return decided("code", theirsCode ? TWeighed::TieTheirs : TWeighed::TieOurs);
@@ -1343,7 +1361,9 @@ namespace {
 // `components` whose middle lies within the word, a dot over its letter and all; a letter broken
 // in two parts at a gap no wider than those between letters. Far wider is two and a half times as
 // wide as the next widest gap, and some pixels: beside touching letters, a pixel is far wider than none.
-bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
+// Where two readings of the word already part only in that space, twice as wide is enough to
+// tell which of them the ink bears out (`halves` the width in halves of the next widest gap).
+bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
 {
     const std::u16string_view s = w.Text.Str();
     if (LetterCount(w.Text) < 5 || std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
@@ -1371,7 +1391,7 @@ bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponen
     if (gaps.size() < 2)
         return false;
     std::sort(gaps.begin(), gaps.end(), std::greater<>());
-    return gaps[0] >= MinWordSpace && 2 * gaps[0] >= 5 * gaps[1];
+    return gaps[0] >= MinWordSpace && 2 * gaps[0] >= halves * gaps[1];
 }
 
 // Whether `w`, a number of three digits or more without a mark, stands in a column of amounts of
@@ -1710,6 +1730,9 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         // The letter shapes under either reading's words of a place, in the line's band.
         auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
             CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, 0};
+            const std::vector<CAnalysisWord>& runTogether = a.size() < b.size() ? a : b;
+            context.WordSpaceInside = partOnlyInSpaces(a, b)
+                && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, 4); });
             TObj::CRect span;
             for (const std::vector<CAnalysisWord>* words : {&a, &b})
                 for (const CAnalysisWord& w : *words)

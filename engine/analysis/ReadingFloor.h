@@ -73,6 +73,9 @@ struct CPlaceContext {
     // it with the place read either way tells.
     std::vector<CAnalysisWord> SecondLine;
     int LetterShapes = -1;
+    // Whether, where the two readings part only in spaces, the ink of a word the one reads run
+    // together parts at a gap far wider than any between its letters: a word's space.
+    bool WordSpaceInside = false;
 };
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading

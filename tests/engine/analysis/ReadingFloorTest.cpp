@@ -190,6 +190,10 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"3711", 84}}, {{u"37.11", 80}}, TWeighed::Theirs},             // a decimal point lost: decided
         {{{u"Gur", 90}}, {{u"Our", 80}}, TWeighed::Theirs},                // a word of the page: decided
         {{{u"per", 90}}, {{u"per", 60}}, TWeighed::Ours},                  // the same reading
+        // Readings that part only in spaces hold the same marks, one against its word: no speck
+        // tells them apart.
+        {{{u"TOTAL.", 90}}, {{u"TOTAL", 90}, {u".", 90}}, TWeighed::TieOurs},
+        {{{u"€", 90}, {u"57.444,40", 90}}, {{u"€57.444,40", 90}}, TWeighed::TieOurs},
     };
     for (const auto& c : weighed)
         EXPECT_EQ(WeighReadings(floorWords(c.Ours), floorWords(c.Theirs), page), c.Weighed) << wordsRead(floorWords(c.Ours)).front();
@@ -375,7 +379,9 @@ TEST(ReadingFloor, AWordOfCapitalsBesideACodeIsADigitReadAsALetter)
 // Two readings that part only in a space between letters are told apart by the gap in the ink:
 // half the line's usual space between words or more is a space, less is the gap between two
 // letters of one word. The line's words stand 20 pixels apart; each word is given by its left and
-// right edges.
+// right edges. Where the ink of the word read run together parts at a gap far wider than any
+// between its letters, that is a space, though the line's usual space is a field's wide gap or
+// the line too short to have one.
 TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
 {
     using CPlaced = std::vector<std::tuple<const char16_t*, int, int>>;
@@ -394,6 +400,7 @@ TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
     const struct {
         CPlaced Ours, Theirs, Line;
         TWeighed Weighed;
+        bool InkSpaced = false;
     } cases[] = {
         // A word read apart at a gap narrower than a space, and two words read as one.
         {{{u"Sav", 100, 130}, {u"ings,", 132, 180}}, {{u"Savings,", 100, 180}},
@@ -408,10 +415,16 @@ TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
         {{{u"053201", 100, 170}, {u"3000,", 185, 240}}, {{u"0532013000,", 100, 240}},
             {{u"account", 20, 80}, {u"053201", 100, 170}, {u"3000,", 185, 240}, {u"sort", 260, 300}}, TWeighed::TieOurs},
         {{{u"it", 100, 115}, {u"is", 133, 148}}, {{u"itis", 100, 148}}, {{u"it", 100, 115}, {u"is", 133, 148}}, TWeighed::TieOurs},
+        // A form's label before its field's boxes: the line's usual space is the field's gap.
+        {{{u"First", 115, 185}, {u"name", 196, 282}}, {{u"Firstname", 114, 282}},
+            {{u"First", 115, 185}, {u"name", 196, 282}, {u"Erik", 327, 380}}, TWeighed::Ours, true},
+        {{{u"Firstname", 114, 282}}, {{u"First", 115, 185}, {u"name", 196, 282}}, {{u"Firstname", 114, 282}, {u"Erik", 327, 380}},
+            TWeighed::Theirs, true},
     };
     for (const auto& c : cases) {
         CPlaceContext place;
         place.OursLine = placed(c.Line);
+        place.WordSpaceInside = c.InkSpaced;
         EXPECT_EQ(WeighReadings(placed(c.Ours), placed(c.Theirs), page, place), c.Weighed) << TObj::CUnicodeString(std::get<0>(c.Ours.front())).ToUtf8();
     }
 }
