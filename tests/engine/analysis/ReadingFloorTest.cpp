@@ -1026,6 +1026,21 @@ TEST(ReadingFloor, AFaintDateIsReadLetterByLetterOverItsReadings)
     }
 }
 
+namespace {
+
+// A word of the one line (0) from 50 to 80 down the page.
+CAnalysisWord wordOnTheLine(const char16_t* text, int left, int right, int confidence)
+{
+    CAnalysisWord w;
+    w.Text = TObj::CUnicodeString(text);
+    w.Box = TObj::CRect(left, 50, right, 80);
+    w.Confidence = confidence;
+    w.Line = 0;
+    return w;
+}
+
+} // namespace
+
 // The floor on a blank page, its two readings given: the analysis reads the date's first
 // separator as nothing, the crop of the doubtful line the second, and the page read whole a digit
 // as another. Each weighing alone keeps a wrong date; the page keeps the printed one.
@@ -1034,14 +1049,7 @@ TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
     CPix page(pixCreate(800, 200, 8));
     pixSetAllArbitrary(page.get(), 255);
     const TObj::CRect area(0, 0, 800, 200);
-    auto place = [](const char16_t* text, int left, int right, int confidence) {
-        CAnalysisWord w;
-        w.Text = TObj::CUnicodeString(text);
-        w.Box = TObj::CRect(left, 50, right, 80);
-        w.Confidence = confidence;
-        w.Line = 0;
-        return w;
-    };
+    const auto place = wordOnTheLine;
     std::vector<CAnalysisWord> words = {place(u"2703/2018", 100, 280, 32), place(u"No", 320, 360, 90)};
     CAnalysisLine line;
     line.Box = TObj::CRect(100, 50, 360, 80);
@@ -1065,14 +1073,7 @@ TEST(ReadingFloor, AShortStretchInDoubtIsReadWithItsNeighbours)
     CPix page(pixCreate(2000, 200, 8));
     pixSetAllArbitrary(page.get(), 255);
     const TObj::CRect area(0, 0, 2000, 200);
-    auto word = [](const char16_t* text, int left, int right, int confidence) {
-        CAnalysisWord w;
-        w.Text = TObj::CUnicodeString(text);
-        w.Box = TObj::CRect(left, 50, right, 80);
-        w.Confidence = confidence;
-        w.Line = 0;
-        return w;
-    };
+    const auto word = wordOnTheLine;
     const struct {
         const char16_t* Doubtful;
         int Left, Right;
