@@ -153,6 +153,11 @@ constexpr int DoubtfulConfidence = 70;
 // lines, their columns far apart, cost little read whole, and read in part lose the quantity
 // that tells their amount).
 constexpr int LongLine = 24;
+// A stretch in doubt narrower than this many tenths of its line's height (a quantity's lone
+// figure in its column) is read with the whole word either side of it: cut off between a table's
+// column rules, a lone figure was read as a letter or not at all where the recogniser alone,
+// reading it in its row, read it as printed.
+constexpr int ShortStretchTenths = 14;
 constexpr int NarrowInLines = 40;
 // A word the dictionary does not hold that the recogniser read with this confidence or more is
 // mostly a name ("Oduya"): reading its line again costs a second reading and mends nothing. Names
@@ -1593,6 +1598,21 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     const bool narrow = !heights.empty() && area.Width() < NarrowInLines * MedianOf(std::move(heights));
     // The crop of a line's stretch from `left` to `right`.
     auto lineCrop = [&](const CAnalysisLine& line, int left, int right) {
+        if ((right - left) * 10 < ShortStretchTenths * line.Box.Height()) {
+            int before = INT_MIN, after = INT_MAX;
+            const int from = left, to = right;
+            for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
+                const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
+                if (w.right <= from && w.right > before) {
+                    before = w.right;
+                    left = w.left;
+                }
+                if (w.left >= to && w.left < after) {
+                    after = w.left;
+                    right = w.right;
+                }
+            }
+        }
         // A word dropped at the line's end lies beyond its words, within the column of text; the
         // recogniser wants some paper around a line.
         const int beyond = 2 * line.Box.Height(), margin = line.Box.Height() / 2;
@@ -1615,7 +1635,8 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     // BS1 4DB). A word across a column's blank gives no such context, only the column's rules and
     // cell edges. The word after is left out: read with it, a stretch's last word came back with
     // another end mark at times ("days," for days.), on as many office pages as it mended. The
-    // word before is in no doubt and is not weighed.
+    // word before is in no doubt and is not weighed. A stretch too short to read alone takes in
+    // its neighbours either side all the same (see ShortStretchTenths).
     auto withWordBefore = [&](const CDoubtfulPlace& place) {
         const CAnalysisLine& line = lines[place.Line];
         int left = place.Left, before = INT_MIN;

@@ -1134,6 +1134,21 @@ TEST(ReadingFloor, AFaintDateIsReadLetterByLetterOverItsReadings)
     }
 }
 
+namespace {
+
+// A word of the one line (0) from 50 to 80 down the page.
+CAnalysisWord wordOnTheLine(const char16_t* text, int left, int right, int confidence)
+{
+    CAnalysisWord w;
+    w.Text = TObj::CUnicodeString(text);
+    w.Box = TObj::CRect(left, 50, right, 80);
+    w.Confidence = confidence;
+    w.Line = 0;
+    return w;
+}
+
+} // namespace
+
 // The floor on a blank page, its two readings given: the analysis reads the date's first
 // separator as nothing, the crop of the doubtful line the second, and the page read whole a digit
 // as another. Each weighing alone keeps a wrong date; the page keeps the printed one.
@@ -1142,14 +1157,7 @@ TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
     CPix page(pixCreate(800, 200, 8));
     pixSetAllArbitrary(page.get(), 255);
     const TObj::CRect area(0, 0, 800, 200);
-    auto place = [](const char16_t* text, int left, int right, int confidence) {
-        CAnalysisWord w;
-        w.Text = TObj::CUnicodeString(text);
-        w.Box = TObj::CRect(left, 50, right, 80);
-        w.Confidence = confidence;
-        w.Line = 0;
-        return w;
-    };
+    const auto place = wordOnTheLine;
     std::vector<CAnalysisWord> words = {place(u"2703/2018", 100, 280, 32), place(u"No", 320, 360, 90)};
     CAnalysisLine line;
     line.Box = TObj::CRect(100, 50, 360, 80);
@@ -1163,6 +1171,46 @@ TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
         words, lines);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Text.ToUtf8(), "27/03/2018 No");
+}
+
+// A long line whose one word in doubt stands in its column far from the others: a lone letter or
+// figure is read again with the whole word either side of it, across the column's blanks; a
+// wider word only from the middle of the blank before it to the middle of the one after.
+TEST(ReadingFloor, AShortStretchInDoubtIsReadWithItsNeighbours)
+{
+    CPix page(pixCreate(2000, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 2000, 200);
+    const auto word = wordOnTheLine;
+    const struct {
+        const char16_t* Doubtful;
+        int Left, Right;
+        int CropLeft, CropRight;   // the crop reaches at least this far either side
+    } cases[] = {
+        {u"Tt", 800, 830, 350, 1040},   // reaches the whole of "duty" and of "Leeds"
+        {u"1T2", 780, 836, 600, 893},   // wider than the line's height and a half: the blanks' middles
+    };
+    for (const auto& c : cases) {
+        std::vector<CAnalysisWord> words = {word(u"Stapler", 100, 220, 95), word(u"heavy", 240, 330, 95),
+            word(u"duty", 350, 420, 95), word(c.Doubtful, c.Left, c.Right, 30), word(u"Leeds", 950, 1040, 95),
+            word(u"York", 1100, 1190, 95)};
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, 1190, 80);
+        line.WordCount = static_cast<int>(words.size());
+        std::vector<CAnalysisLine> lines = {line};
+        std::vector<TObj::CRect> read;
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+            read = crops;
+            return std::vector<std::vector<CAnalysisWord>>(crops.size());
+        };
+        KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_LE(read[0].left, c.CropLeft);
+        EXPECT_GE(read[0].right, c.CropRight);
+        // Never beyond the next words out.
+        EXPECT_GT(read[0].left, 330);
+        EXPECT_LT(read[0].right, 1100);
+    }
 }
 
 // A speck or a cell's rule beside an item row's amount reads as a point or a bracket after it, or
