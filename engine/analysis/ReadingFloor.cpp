@@ -1498,7 +1498,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             }
             // A word of letters and the next, a gap narrower than the line's usual space apart, that
             // joined make a word the dictionary holds: one word read in two ("Break fast").
-            if (const int next = i + 1; space > 0 && next < line.FirstWord + line.WordCount && next < static_cast<int>(words.size())) {
+            if (const int next = i + 1; space > 0 && next < end) {
                 const CAnalysisWord& after = words[static_cast<size_t>(next)];
                 auto letters = [](const CAnalysisWord& x) {
                     return !x.Text.IsEmpty() && std::all_of(x.Text.Str().begin(), x.Text.Str().end(), isLetter);
