@@ -239,11 +239,19 @@ bool markAfterMark(const TObj::CUnicodeString& text)
 // A point, comma, colon or apostrophe between letters inside a word: a speck in a word space or
 // on a letter read as a mark ("price.per", "for'your"). An apostrophe before the ending of a
 // contraction or a possessive ("they're", "Finch's") or after a lone letter ("O'Brien"), and a
-// point beside a lone letter ("e.g", "Ph.D", "J.Smith"), are printed.
+// point beside a lone letter ("e.g", "Ph.D", "J.Smith"), are printed. So is a point or comma
+// between a word of capitals and a figure ("VAT.20%", "USD.2,965.00"): a speck in the space
+// between a currency's or a tax's name and its figure; an abbreviation before a figure is written
+// in small letters ("No.5", "Rs.500").
 bool markInsideWord(const TObj::CUnicodeString& text)
 {
     static const std::u16string_view endings[] = {u"s", u"t", u"d", u"m", u"re", u"ve", u"ll"};
     const std::u16string_view s = text.Str();
+    for (size_t i = 2; i + 1 < s.size(); i++) {
+        if ((s[i] == u'.' || s[i] == u',') && isDigit(s[i + 1]) && isUpper(s[i - 1]) && isUpper(s[i - 2])
+            && std::all_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(i), [](char16_t c) { return isUpper(c) || !isLetter(c); }))
+            return true;
+    }
     for (size_t i = 1; i + 1 < s.size(); i++) {
         const char16_t c = s[i];
         if (!(c == u'.' || c == u',' || c == u':' || isApostrophe(c)) || !isLetter(s[i - 1]) || !isLetter(s[i + 1]))
@@ -346,6 +354,10 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
     // figure read as one ("2.15, 43.00" in an item row, "1355," ending a telephone number).
     if (afterFigure && mark == u',')
         return next == nullptr || next->Text.IsEmpty() ? wholeLine : isDigit(next->Text.Str().front());
+    // Nor does a point after a figure or a reference ends a sentence that a figure opens: a speck
+    // between two fields of a form's line ("ORD-1316262. 4,571,108.44").
+    if (mark == u'.' && isDigit(before) && std::count_if(s.begin(), s.end(), isDigit) >= 3)
+        return next != nullptr && !next->Text.IsEmpty() && isDigit(next->Text.Str().front());
     if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':'))
         return false;
     if (next == nullptr || next->Text.IsEmpty())
@@ -597,6 +609,48 @@ CItemRow itemRow(const std::vector<CAnalysisWord>& line)
     return {};
 }
 
+// The nearest figures above and below `w` within a few of its heights and across it; null where
+// there is none.
+std::pair<const CAnalysisWord*, const CAnalysisWord*> figuresAboveAndBelow(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
+{
+    const int reach = 4 * w.Box.Height();
+    const CAnalysisWord *above = nullptr, *below = nullptr;
+    for (const CAnalysisWord& o : words) {
+        const std::u16string_view t = o.Text.Str();
+        if (o.Box.right <= w.Box.left || o.Box.left >= w.Box.right || std::none_of(t.begin(), t.end(), isDigit))
+            continue;
+        if (o.Box.bottom <= w.Box.top && w.Box.top - o.Box.bottom <= reach && (above == nullptr || o.Box.bottom > above->Box.bottom))
+            above = &o;
+        if (o.Box.top >= w.Box.bottom && o.Box.top - w.Box.bottom <= reach && (below == nullptr || o.Box.top < below->Box.top))
+            below = &o;
+    }
+    return {above, below};
+}
+
+// Whether `w`, an amount of two decimals with marks after it ("11,423.81."), stands in a column of
+// amounts that end in their digits: the nearest figure above it and the nearest below are such
+// amounts where there is one, and one at least is. A column's amounts are set alike: a speck
+// beside one reads as a point, sure and plain.
+bool amountInAPlainColumn(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
+{
+    const auto [above, below] = figuresAboveAndBelow(w, words);
+    auto plain = [](const CAnalysisWord* o) { return o == nullptr || (decimalMark(o->Text) != 0 && isDigit(o->Text.Str().back())); };
+    return (above != nullptr || below != nullptr) && plain(above) && plain(below);
+}
+
+// Keeps of `w` its letters from `first` up to `last`, its box about them where its letters are known.
+void keepLetters(CAnalysisWord& w, size_t first, size_t last)
+{
+    const std::u16string& text = w.Text.Str();
+    if (w.Letters.size() == text.size()) {
+        w.Letters.erase(w.Letters.begin() + static_cast<std::ptrdiff_t>(last), w.Letters.end());
+        w.Letters.erase(w.Letters.begin(), w.Letters.begin() + static_cast<std::ptrdiff_t>(first));
+        w.Box.left = std::max(w.Box.left, w.Letters.front().Box.left);
+        w.Box.right = std::min(w.Box.right, w.Letters.back().Box.right);
+    }
+    w.Text = TObj::CUnicodeString(text.substr(first, last - first));
+}
+
 // The amounts of an item row, or of a line of figures alone (a column of amounts read apart from
 // its row), print no mark after them, nor a quote before them: a speck or the cell's rule beside
 // one reads as a point, a bracket or a quote ("67.20.", "5.30]", "‘7.45"), in a crop of the
@@ -605,8 +659,9 @@ CItemRow itemRow(const std::vector<CAnalysisWord>& line)
 // read it, and of `other`, a second reading of some of its words, the quantity and amounts from
 // the row's quantity on lose such marks, and the letters read for them.
 // A trailing minus is a sign and stays; on other lines a point after an amount may end a
-// sentence.
-void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysisWord>& other)
+// sentence, but for an amount set in a column of amounts that print none, the `page`'s words
+// above and below it where given.
+void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysisWord>& other, const std::vector<CAnalysisWord>* page = nullptr)
 {
     std::vector<CAnalysisWord> sorted = line;
     sortLeftToRight(sorted);
@@ -614,9 +669,10 @@ void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysis
     const bool figures = std::all_of(sorted.begin(), sorted.end(), [](const CAnalysisWord& w) {
         return !HasLetterOrDigit(w.Text) || cents(w.Text) >= 0 || std::none_of(w.Text.Str().begin(), w.Text.Str().end(), isLetter);
     });
-    if (sorted.empty() || (row.Sum == TItemSum::NoItem && !figures))
+    const bool rowOrFigures = !sorted.empty() && (row.Sum != TItemSum::NoItem || figures);
+    if (!rowOrFigures && page == nullptr)
         return;
-    const int from = row.Sum == TItemSum::NoItem ? INT_MIN : sorted[row.Words.front()].Box.left;
+    const int from = !rowOrFigures ? INT_MAX : row.Sum == TItemSum::NoItem ? INT_MIN : sorted[row.Words.front()].Box.left;
     constexpr std::u16string_view before = u"'`\"\u2018\u2019\u201C\u201D\u201E", after = u".,:;'`\"|)]}\u2019\u201D";
     for (std::vector<CAnalysisWord>* words : {&line, &other})
         for (CAnalysisWord& w : *words) {
@@ -629,16 +685,25 @@ void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysis
             const TObj::CUnicodeString core(text.substr(first, last - first));
             bool timesRead = false;
             const bool figure = cents(core) >= 0 || (row.Sum != TItemSum::NoItem && quantity(core, timesRead) >= 0 && !timesRead);
-            if ((w.Box.left + w.Box.right) / 2 < from || (first == 0 && last == text.size()) || !figure)
+            const bool inColumn = page != nullptr && first == 0 && decimalMark(core) != 0 && amountInAPlainColumn(w, *page);
+            if ((first == 0 && last == text.size()) || !((figure && (w.Box.left + w.Box.right) / 2 >= from) || inColumn))
                 continue;
-            if (w.Letters.size() == text.size()) {
-                w.Letters.erase(w.Letters.begin() + static_cast<std::ptrdiff_t>(last), w.Letters.end());
-                w.Letters.erase(w.Letters.begin(), w.Letters.begin() + static_cast<std::ptrdiff_t>(first));
-                w.Box.left = std::max(w.Box.left, w.Letters.front().Box.left);
-                w.Box.right = std::min(w.Box.right, w.Letters.back().Box.right);
-            }
-            w.Text = core;
+            keepLetters(w, first, last);
         }
+}
+
+// The word's space holds no point: a speck there reads as one, and in a crop it joins the word
+// after it as often as the word before (".room" or "USD .2,965.00" where the page reads
+// "Meeting.room", "USD.2,965.00"). Of `words`, a word that opens with a point before a letter or
+// a figure loses it; a figure of decimals alone keeps it (".50"), and so does an ellipsis.
+void dropPointsOpeningWords(std::vector<CAnalysisWord>& words)
+{
+    for (CAnalysisWord& w : words) {
+        const std::u16string& text = w.Text.Str();
+        if (text.size() >= 2 && text[0] == u'.' && (isLetter(text[1]) || isDigit(text[1]))
+            && !std::all_of(text.begin() + 1, text.end(), isDigit))
+            keepLetters(w, 1, text.size());
+    }
 }
 
 } // namespace
@@ -1095,6 +1160,23 @@ bool besideACode(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
     return half(wordBefore(w, line)) || half(wordAfter(w, line));
 }
 
+// Signs as wide and tall as a letter, which a letter's ink reads as: a currency's, the copyright's.
+bool letterSizedSign(char16_t c)
+{
+    return c == u'\u20AC' || c == u'\u00A3' || c == u'$' || c == u'\u00A5' || c == u'\u00A9' || c == u'\u00AE' || c == u'\u00A2';
+}
+
+// A sign as wide and tall as a letter before a long figure with no decimals: the letter of a
+// reference read as the sign ("€102577" for C102577). An amount after a currency's sign prints
+// its decimals, or is short.
+// Beside the other half of a code in two, a sign before a figure of one to three digits is that
+// half's capital ("$1 2GH" for S1 2GH).
+bool signForALetter(std::u16string_view text, bool besideCode = false)
+{
+    return (text.size() > 5 || (besideCode && text.size() >= 2 && text.size() <= 4)) && letterSizedSign(text.front())
+        && std::all_of(text.begin() + 1, text.end(), isDigit);
+}
+
 // Whether `digits` reads each word of `letters` alike but for capitals read as the digits they
 // look like, so that it reads a code mixing capitals and digits where `letters` reads capitals
 // only, beside another such code on its line: the halves of a code are printed alike ("BS1 4QA",
@@ -1114,6 +1196,25 @@ bool digitsOfACode(const std::vector<CAnalysisWord>& digits, const std::vector<C
         for (size_t c = 0; c < d.size(); c++)
             if (d[c] != l[c] && digitLookingLike(l[c]) != d[c])
                 return false;
+        any = true;
+    }
+    return any;
+}
+
+// Whether `code` reads each word of `sign` alike but for a sign read where it reads a code's
+// first capital, beside the other half of the code on its line ("S1" against "$1" beside "2GH").
+bool letterOfACode(const std::vector<CAnalysisWord>& code, const std::vector<CAnalysisWord>& sign, const std::vector<CAnalysisWord>& line)
+{
+    if (code.size() != sign.size())
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < code.size(); i++) {
+        const std::u16string_view c = code[i].Text.Str(), g = sign[i].Text.Str();
+        if (c == g)
+            continue;
+        if (c.size() != g.size() || c.empty() || !isUpper(c.front()) || !mixedCode(code[i].Text) || c.substr(1) != g.substr(1)
+            || !signForALetter(g, besideACode(code[i], line.empty() ? code : line)))
+            return false;
         any = true;
     }
     return any;
@@ -1231,7 +1332,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine, place.WordSpaceInside); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
-    if (const bool theirsCode = digitsOfACode(theirs, ours, place.TheirsLine); theirsCode || digitsOfACode(ours, theirs, place.OursLine))
+    if (const bool theirsCode = digitsOfACode(theirs, ours, place.TheirsLine) || letterOfACode(theirs, ours, place.TheirsLine);
+        theirsCode || digitsOfACode(ours, theirs, place.OursLine) || letterOfACode(ours, theirs, place.OursLine))
         return decided("code", theirsCode ? TWeighed::TieTheirs : TWeighed::TieOurs);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
@@ -1242,11 +1344,6 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
 
 namespace {
 
-// Signs as wide and tall as a letter, which a letter's ink reads as: a currency's, the copyright's.
-bool letterSizedSign(char16_t c)
-{
-    return c == u'\u20AC' || c == u'\u00A3' || c == u'$' || c == u'\u00A5' || c == u'\u00A9' || c == u'\u00AE' || c == u'\u00A2';
-}
 
 // Whether `blurred` reads as `sharp` does but for some of its digits read as the letters they
 // look like ("2S" for 25, "GHA" for 6HA, "YOI" for YO1), or its letters and digits read as signs
@@ -1272,13 +1369,6 @@ bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
     return true;
 }
 
-// A sign as wide and tall as a letter before a long figure with no decimals: the letter of a
-// reference read as the sign ("€102577" for C102577). An amount after a currency's sign prints
-// its decimals, or is short.
-bool signForALetter(std::u16string_view text)
-{
-    return text.size() > 5 && letterSizedSign(text.front()) && std::all_of(text.begin() + 1, text.end(), isDigit);
-}
 
 bool anyStructured(const std::vector<CAnalysisWord>& words)
 {
@@ -1409,17 +1499,7 @@ bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>
     const std::u16string& s = w.Text.Str();
     if (s.size() < 3 || !std::all_of(s.begin(), s.end(), isDigit))
         return false;
-    const int reach = 4 * w.Box.Height();
-    const CAnalysisWord *above = nullptr, *below = nullptr;
-    for (const CAnalysisWord& o : words) {
-        const std::u16string_view t = o.Text.Str();
-        if (o.Box.right <= w.Box.left || o.Box.left >= w.Box.right || std::none_of(t.begin(), t.end(), isDigit))
-            continue;
-        if (o.Box.bottom <= w.Box.top && w.Box.top - o.Box.bottom <= reach && (above == nullptr || o.Box.bottom > above->Box.bottom))
-            above = &o;
-        if (o.Box.top >= w.Box.bottom && o.Box.top - w.Box.bottom <= reach && (below == nullptr || o.Box.top < below->Box.top))
-            below = &o;
-    }
+    const auto [above, below] = figuresAboveAndBelow(w, words);
     auto amount = [](const CAnalysisWord* o) { return o == nullptr || decimalMark(o->Text) != 0; };
     if ((above == nullptr && below == nullptr) || !amount(above) || !amount(below))
         return false;
@@ -1459,6 +1539,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             lineWords.push_back(words[static_cast<size_t>(i)]);
         const CAnalysisWord* amount = nullptr;
         const int space = usualSpace(lineWords);
+        const bool unpaired = unpairedBrackets(lineWords) > 0;
         for (const CAnalysisWord* first : smallLettersOpeningLabels(lineWords))
             take(first->Box);
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
@@ -1477,7 +1558,10 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 // A semicolon among an item's words, where print parts them by commas.
                 || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
-                || (capitalsLikeACode(w.Text) && besideACode(w, lineWords)) || signForALetter(w.Text.Str());
+                || (capitalsLikeACode(w.Text) && besideACode(w, lineWords)) || signForALetter(w.Text.Str(), besideACode(w, lineWords))
+                // A letter read as a bracket leaves it without its pair on the line ("(hem." for them.).
+                || (unpaired && std::count_if(w.Text.Str().begin(), w.Text.Str().end(), isLetter) >= 2
+                    && w.Text.Str().find_first_of(u"()[]{}") != std::u16string::npos);
             if (doubt)
                 take(w.Box);
             // A word and the next that, joined by a hyphen between a letter or digit either side,
@@ -1533,7 +1617,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         // An amount of an item row or of a line of figures with a mark beside it where print puts
         // none ("219.00."): read again, the line's amounts lose such marks.
         std::vector<CAnalysisWord> trimmed = lineWords, none;
-        trimItemAmountMarks(trimmed, none);
+        trimItemAmountMarks(trimmed, none, &words);
         for (size_t i = 0; i < lineWords.size(); i++)
             if (trimmed[i].Text != lineWords[i].Text)
                 take(lineWords[i].Box);
@@ -1715,10 +1799,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         partAtSpeckHyphens(ours, theirs, components, vocabulary);
         partAtSpeckHyphens(theirs, ours, components, vocabulary);
+        dropPointsOpeningWords(ours);
+        dropPointsOpeningWords(theirs);
         // The line's amounts are judged on its whole row, ours first in it.
         std::vector<CAnalysisWord> row = ours;
         row.insert(row.end(), outside.begin(), outside.end());
-        trimItemAmountMarks(row, theirs);
+        trimItemAmountMarks(row, theirs, &words);
         std::copy_n(row.begin(), ours.size(), ours.begin());
         readingsOf[l].push_back(theirs);
         const size_t n = ours.size();
