@@ -1364,3 +1364,102 @@ TEST(ReadingFloor, AnInvoicesAmountsKeepTheirPoint)
         EXPECT_TRUE(std::find(words.begin(), words.end(), c.Misread) == words.end()) << c.Variant << ": " << c.Misread;
     }
 }
+
+// Marks a speck in a word space reads as ("VAT.20%", a point between a reference and a figure),
+// a code's capital read as a sign ("$1" beside "2GH") and a letter read as a bracket its line
+// pairs with nothing ("(hem.") are in doubt, sure and plain as they read; an abbreviation before
+// a figure, an amount's sign and brackets in pairs are not.
+TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsAreInDoubt)
+{
+    const struct {
+        const char16_t *First, *Second, *Third;
+        bool Doubtful;
+    } cases[] = {
+        {u"Total", u"VAT.20%", u"USD", true},
+        {u"Grand", u"USD,2,965.33", u"Total", true},
+        {u"Item", u"No.5", u"Leeds", false},
+        {u"Paid", u"Rs.500", u"Leeds", false},
+        {u"Order", u"ORD-1316262.", u"4,571,108.44", true},
+        {u"Order", u"ORD-1316262", u"4,571,108.44", false},
+        {u"Order", u"No", u"ORD-1316262.", false},
+        {u"Sheffield", u"$1", u"2GH", true},
+        {u"Sheffield", u"S1", u"2GH", false},
+        {u"Pay", u"$1", u"Leeds", false},
+        {u"share", u"(hem.", u"Leeds", true},
+        {u"share", u"(them)", u"Leeds", false},
+    };
+    std::vector<CAnalysisLine> lines(1);
+    lines[0].Box = TObj::CRect(10, 10, 150, 30);
+    lines[0].WordCount = 3;
+    for (const auto& c : cases) {
+        const std::vector<CAnalysisWord> words = floorWords({{c.First, 95}, {c.Second, 95}, {c.Third, 95}});
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        const bool second = places.size() == 1 && places[0].Left <= 60 && places[0].Right >= 100;
+        EXPECT_EQ(second, c.Doubtful) << TObj::CUnicodeString(c.Second).ToUtf8();
+    }
+}
+
+// The middle line of three, between two of a label and an amount: each case the line as the
+// analysis read it, the crop's reading of it, and the line the floor keeps. An amount set in a
+// column of amounts that print no point after them keeps none either; a point the crop reads
+// opening the word after a word space is a speck as much as one read inside the word.
+TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsKeepTheRecognisersReading)
+{
+    CPix page(pixCreate(800, 300, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 800, 300);
+    struct CPlaced {
+        const char16_t* Text;
+        int Left, Right;
+    };
+    auto line = [](const std::vector<CPlaced>& placed, int top, int l) {
+        std::vector<CAnalysisWord> words;
+        for (const CPlaced& p : placed) {
+            CAnalysisWord w;
+            w.Text = TObj::CUnicodeString(p.Text);
+            w.Box = TObj::CRect(p.Left, top, p.Right, top + 30);
+            w.Confidence = 90;
+            w.Line = l;
+            words.push_back(std::move(w));
+        }
+        return words;
+    };
+    const struct {
+        std::vector<CPlaced> Ours, Crop;
+        const char* Kept;
+    } cases[] = {
+        {{{u"Breakfast", 100, 300}, {u"11,423.81.", 520, 700}}, {{u"Breakfast", 100, 300}, {u"11,423.81", 520, 690}}, "Breakfast 11,423.81"},
+        {{{u"Grand", 100, 300}, {u"USD.2,965.33", 460, 700}}, {{u"Grand", 100, 300}, {u"USD", 460, 530}, {u".2,965.33", 540, 700}},
+            "Grand USD 2,965.33"},
+        {{{u"Meeting.room", 100, 300}, {u"2,965.33", 520, 700}}, {{u"Meeting", 100, 230}, {u".room", 240, 300}, {u"2,965.33", 520, 700}},
+            "Meeting room 2,965.33"},
+        {{{u"Sheffield", 100, 300}, {u"$1", 320, 360}, {u"2GH", 380, 450}}, {{u"Sheffield", 100, 300}, {u"S1", 320, 360}, {u"2GH", 380, 450}},
+            "Sheffield S1 2GH"},
+        {{{u"ORD-1316262.", 100, 300}, {u"4,571,108.44", 520, 700}}, {{u"ORD-1316262", 100, 295}, {u"4,571,108.44", 520, 700}},
+            "ORD-1316262 4,571,108.44"},
+        {{{u"share", 100, 200}, {u"(hem.", 220, 300}}, {{u"share", 100, 200}, {u"them.", 220, 300}}, "share them."},
+    };
+    for (const auto& c : cases) {
+        std::vector<CAnalysisWord> words = line({{u"Room", 100, 300}, {u"2,770.60", 540, 700}}, 50, 0);
+        const std::vector<CAnalysisWord> middle = line(c.Ours, 130, 1), below = line({{u"Parking", 100, 300}, {u"8,177.27", 540, 700}}, 210, 2);
+        words.insert(words.end(), middle.begin(), middle.end());
+        words.insert(words.end(), below.begin(), below.end());
+        std::vector<CAnalysisLine> lines(3);
+        for (int l = 0; l < 3; l++) {
+            lines[l].Box = TObj::CRect(100, 50 + 80 * l, 700, 80 + 80 * l);
+            lines[l].FirstWord = l == 0 ? 0 : l == 1 ? 2 : 2 + static_cast<int>(middle.size());
+            lines[l].WordCount = l == 1 ? static_cast<int>(middle.size()) : 2;
+            std::vector<std::string> texts = wordsRead({words.begin() + lines[l].FirstWord, words.begin() + lines[l].FirstWord + lines[l].WordCount});
+            std::string text;
+            for (const std::string& t : texts)
+                text += (text.empty() ? "" : " ") + t;
+            lines[l].Text = TObj::CUnicodeString::FromUtf8(text);
+        }
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+            return std::vector<std::vector<CAnalysisWord>>(crops.size(), line(c.Crop, 130, 1));
+        };
+        KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1].Text.ToUtf8(), c.Kept);
+    }
+}
