@@ -239,10 +239,10 @@ bool markAfterMark(const TObj::CUnicodeString& text)
 // A point, comma, colon or apostrophe between letters inside a word: a speck in a word space or
 // on a letter read as a mark ("price.per", "for'your"). An apostrophe before the ending of a
 // contraction or a possessive ("they're", "Finch's") or after a lone letter ("O'Brien"), and a
-// point beside a lone letter ("e.g", "Ph.D", "J.Smith"), are printed. So is a point or comma
-// between a word of capitals and a figure ("VAT.20%", "USD.2,965.00"): a speck in the space
-// between a currency's or a tax's name and its figure; an abbreviation before a figure is written
-// in small letters ("No.5", "Rs.500").
+// point beside a lone letter ("e.g", "Ph.D", "J.Smith"), are printed. A point or comma between a
+// word of capitals and a figure is a speck in the space between a currency's or a tax's name and
+// its figure too ("VAT.20%", "USD.2,965.00"): an abbreviation before a figure is written in small
+// letters ("No.5", "Rs.500").
 bool markInsideWord(const TObj::CUnicodeString& text)
 {
     static const std::u16string_view endings[] = {u"s", u"t", u"d", u"m", u"re", u"ve", u"ll"};
@@ -354,7 +354,7 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
     // figure read as one ("2.15, 43.00" in an item row, "1355," ending a telephone number).
     if (afterFigure && mark == u',')
         return next == nullptr || next->Text.IsEmpty() ? wholeLine : isDigit(next->Text.Str().front());
-    // Nor does a point after a figure or a reference ends a sentence that a figure opens: a speck
+    // Nor does a point after a figure or a reference end a sentence that a figure opens: a speck
     // between two fields of a form's line ("ORD-1316262. 4,571,108.44").
     if (mark == u'.' && isDigit(before) && std::count_if(s.begin(), s.end(), isDigit) >= 3)
         return next != nullptr && !next->Text.IsEmpty() && isDigit(next->Text.Str().front());
@@ -1168,9 +1168,8 @@ bool letterSizedSign(char16_t c)
 
 // A sign as wide and tall as a letter before a long figure with no decimals: the letter of a
 // reference read as the sign ("€102577" for C102577). An amount after a currency's sign prints
-// its decimals, or is short.
-// Beside the other half of a code in two, a sign before a figure of one to three digits is that
-// half's capital ("$1 2GH" for S1 2GH).
+// its decimals, or is short; beside the other half of a code in two, a sign before a figure of
+// one to three digits is that half's capital ("$1 2GH" for S1 2GH).
 bool signForALetter(std::u16string_view text, bool besideCode = false)
 {
     return (text.size() > 5 || (besideCode && text.size() >= 2 && text.size() <= 4)) && letterSizedSign(text.front())
@@ -1344,7 +1343,6 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
 
 namespace {
 
-
 // Whether `blurred` reads as `sharp` does but for some of its digits read as the letters they
 // look like ("2S" for 25, "GHA" for 6HA, "YOI" for YO1), or its letters and digits read as signs
 // ("€100911" for C100911), and at least one such. A zero and a capital O are one shape in most
@@ -1368,7 +1366,6 @@ bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
     }
     return true;
 }
-
 
 bool anyStructured(const std::vector<CAnalysisWord>& words)
 {
