@@ -171,6 +171,8 @@ constexpr int SurerBy = 10;
 // times as many as print the other.
 constexpr int MarkedAmounts = 3;
 constexpr int MarkMajority = 3;
+// A line of so many words or more is a sentence's; fewer are a label's, a greeting's or a close's.
+constexpr size_t SentenceWords = 5;
 // Words parted by a blank this many times as wide as they are high stand in columns apart.
 constexpr int ColumnGapInHeights = 6;
 
@@ -381,7 +383,7 @@ bool lastOfBlock(const std::vector<CAnalysisLine>& lines, size_t l)
 // sincerely,"), and keeps it.
 const CAnalysisWord* sentenceEndingOnComma(const std::vector<CAnalysisWord>& line)
 {
-    if (line.size() < 5)
+    if (line.size() < SentenceWords)
         return nullptr;
     const CAnalysisWord* last = &line.front();
     for (const CAnalysisWord& w : line)
@@ -807,6 +809,20 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
 
 namespace {
 
+// Signs as wide and tall as a letter, which a letter's ink reads as: a currency's, the copyright's.
+bool letterSizedSign(char16_t c)
+{
+    return c == u'\u20AC' || c == u'\u00A3' || c == u'$' || c == u'\u00A5' || c == u'\u00A9' || c == u'\u00AE' || c == u'\u00A2';
+}
+
+// A sign as wide and tall as a letter before a long figure with no decimals: the letter of a
+// reference read as the sign ("€102577" for C102577). An amount after a currency's sign prints
+// its decimals, or is short.
+bool signForALetter(std::u16string_view text)
+{
+    return text.size() > 5 && letterSizedSign(text.front()) && std::all_of(text.begin() + 1, text.end(), isDigit);
+}
+
 // Whether a word the dictionary does not hold is one letter read as its look-alike away from a
 // word it holds ("kecp", "Piease"; a t that lost its bar, "Sireet"; an o read open, "Manday"): a
 // misreading, however sure, and though the page reads it so elsewhere, as the same letters are
@@ -872,16 +888,21 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
     if (!partOnlyInSpaces(ours, theirs))
         return TWeighed::TieOurs;
     const bool oursApart = ours.size() > theirs.size();
-    if (inkSpaced)
-        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
     auto byLeft = [](std::vector<CAnalysisWord> words) {
         sortLeftToRight(words);
         return words;
     };
+    const std::vector<CAnalysisWord> apart = byLeft(oursApart ? ours : theirs);
+    // Print sets a space after a comma or a semicolon that ends a word ("yellow, 12 pads"), while a
+    // comma's narrow ink leaves the gap after it narrower than a word space.
+    for (size_t i = 1; i < apart.size(); i++)
+        if (const std::u16string_view s = apart[i - 1].Text.Str(); s.size() >= 2 && (s.back() == u',' || s.back() == u';') && isLetter(s[s.size() - 2]))
+            inkSpaced = true;
+    if (inkSpaced)
+        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
     const int space = usualSpace(line);
     if (space == 0)
         return TWeighed::TieOurs;
-    const std::vector<CAnalysisWord> apart = byLeft(oursApart ? ours : theirs);
     int narrowest = INT_MAX;
     for (size_t i = 1; i < apart.size(); i++) {
         auto number = [](const CAnalysisWord& w) { return std::none_of(w.Text.Str().begin(), w.Text.Str().end(), isLetter); };
@@ -942,6 +963,47 @@ const CAnalysisWord* wordAfter(const CAnalysisWord& w, const std::vector<CAnalys
         if (o.Box.left >= w.Box.right - 1 && (after == nullptr || o.Box.left < after->Box.left))
             after = &o;
     return after;
+}
+
+// Of two readings that part only in a point after a word of small letters, the one the word
+// after it on its line bears out: before a capital, on a sentence's line of some words, a
+// sentence ends there ("with it. We have"), a point the page as given loses at any size as often
+// as a speck beside a word reads as one (a label's word before its field's capital is no
+// sentence's: "First name Chidi"); before a figure, after a word of five letters or
+// more that the dictionary holds, it ends no abbreviation ("drawers. 1 219.00"), and is a speck.
+// Ours where the reading with the point is ours and it stands, or where it is theirs and it is a
+// speck; TieOurs where the word after tells nothing.
+TWeighed pointAsTheNextWordTells(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
+    const std::vector<CAnalysisWord>& oursLine, const std::vector<CAnalysisWord>& theirsLine, const CPageVocabulary& page)
+{
+    if (ours.size() != theirs.size())
+        return TWeighed::TieOurs;
+    const CAnalysisWord* pointed = nullptr;
+    bool oursPointed = false;
+    for (size_t i = 0; i < ours.size(); i++) {
+        const std::u16string_view o = ours[i].Text.Str(), t = theirs[i].Text.Str();
+        if (o == t)
+            continue;
+        const bool oursLonger = o.size() == t.size() + 1;
+        const std::u16string_view longer = oursLonger ? o : t, shorter = oursLonger ? t : o;
+        if (pointed != nullptr || longer.size() != shorter.size() + 1 || longer.back() != u'.' || longer.substr(0, shorter.size()) != shorter
+            || shorter.empty() || !isLower(shorter.back()) || !std::all_of(shorter.begin(), shorter.end(), isLower))
+            return TWeighed::TieOurs;
+        pointed = oursLonger ? &ours[i] : &theirs[i];
+        oursPointed = oursLonger;
+    }
+    if (pointed == nullptr)
+        return TWeighed::TieOurs;
+    const std::vector<CAnalysisWord>& line = oursPointed ? oursLine : theirsLine;
+    const CAnalysisWord* after = wordAfter(*pointed, line.empty() ? (oursPointed ? ours : theirs) : line);
+    if (after == nullptr || after->Text.IsEmpty())
+        return TWeighed::TieOurs;
+    const char16_t first = after->Text.Str().front();
+    const bool stands = isUpper(first) && line.size() >= SentenceWords;
+    const bool speck = isDigit(first) && LetterCount(pointed->Text) >= 5 && page.InDictionary(pointed->Text) > 0;
+    if (!stands && !speck)
+        return TWeighed::TieOurs;
+    return stands == oursPointed ? TWeighed::Ours : TWeighed::Theirs;
 }
 
 // Whether `capital`, one word beginning with a capital, reads inside a sentence (after a word of
@@ -1156,10 +1218,12 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
             std::count_if(ours.begin(), ours.end(), [&](const CAnalysisWord& o) { return vocabularyForm(o.Text) == vocabularyForm(w.Text); }));
         return page.Count(w.Text) > here && !(page.InDictionary(w.Text) < 0 && lookAlikeOfAWord(w.Text, page));
     };
-    // An amount with the other mark than the page's amounts print is as doubtful as a jumble.
+    // An amount with the other mark than the page's amounts print is as doubtful as a jumble, and
+    // so is a reference whose letter was read as a sign ("€101732" against C101732).
     auto doubtful = [&page](const std::vector<CAnalysisWord>& words) {
-        return std::count_if(words.begin(), words.end(),
-            [&page](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Doubtful || page.OtherDecimalMark(w.Text); });
+        return std::count_if(words.begin(), words.end(), [&page](const CAnalysisWord& w) {
+            return ShapeOfToken(w.Text) == TTokenShape::Doubtful || page.OtherDecimalMark(w.Text) || signForALetter(w.Text.Str());
+        });
     };
     // Marks standing alone are specks read as marks. They weigh less than the words beside them:
     // a speck says nothing of how its neighbour was read ("the paper :" against "the reer", where
@@ -1229,8 +1293,19 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("specks", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
+    if (const TWeighed pointed = pointAsTheNextWordTells(ours, theirs, place.OursLine, place.TheirsLine, page); pointed != TWeighed::TieOurs)
+        return decided("point", pointed);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine, place.WordSpaceInside); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
+    // Where both readings misread a word of the place, as many words the dictionary does not hold,
+    // the one that read more words it holds ("Account umper" against Accountnumbr): a word read
+    // whole against none. Where neither misread one, a short word the dictionary holds is as
+    // often a jumble's letters ("dak" against "i x").
+    auto held = [&](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) { return page.InDictionary(w.Text) > 0; });
+    };
+    if (dictionary(ours) < 0 && held(theirs) != held(ours))
+        return decided("held", held(theirs) > held(ours) ? TWeighed::Theirs : TWeighed::Ours);
     if (const bool theirsCode = digitsOfACode(theirs, ours, place.TheirsLine); theirsCode || digitsOfACode(ours, theirs, place.OursLine))
         return decided("code", theirsCode ? TWeighed::TieTheirs : TWeighed::TieOurs);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
@@ -1241,12 +1316,6 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
 }
 
 namespace {
-
-// Signs as wide and tall as a letter, which a letter's ink reads as: a currency's, the copyright's.
-bool letterSizedSign(char16_t c)
-{
-    return c == u'\u20AC' || c == u'\u00A3' || c == u'$' || c == u'\u00A5' || c == u'\u00A9' || c == u'\u00AE' || c == u'\u00A2';
-}
 
 // Whether `blurred` reads as `sharp` does but for some of its digits read as the letters they
 // look like ("2S" for 25, "GHA" for 6HA, "YOI" for YO1), or its letters and digits read as signs
@@ -1270,14 +1339,6 @@ bool blurredReading(std::u16string_view sharp, std::u16string_view blurred)
             return false;
     }
     return true;
-}
-
-// A sign as wide and tall as a letter before a long figure with no decimals: the letter of a
-// reference read as the sign ("€102577" for C102577). An amount after a currency's sign prints
-// its decimals, or is short.
-bool signForALetter(std::u16string_view text)
-{
-    return text.size() > 5 && letterSizedSign(text.front()) && std::all_of(text.begin() + 1, text.end(), isDigit);
 }
 
 bool anyStructured(const std::vector<CAnalysisWord>& words)

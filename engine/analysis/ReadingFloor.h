@@ -80,7 +80,8 @@ struct CPlaceContext {
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
 // `ours` of the same place (both lists of the words there, left to right): an item line's sum
-// that holds, fewer doubtful words (amounts with the other mark than the page's among them), fewer
+// that holds, fewer doubtful words (amounts with the other mark than the page's, and references
+// whose letter reads as a sign, among them), fewer
 // marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
 // between a word's letters, a point before a word in small letters, a comma or semicolon before a
 // capital, a colon between two numbers, a comma after a figure before another or at the line's
@@ -91,8 +92,10 @@ struct CPlaceContext {
 // many letters as the place holds letter shapes, more words that `page` reads elsewhere too, fewer
 // quotation marks their line pairs with nothing, fewer marks standing alone (specks), where both
 // end a word in marks but different ones a point over a comma over a semicolon and one mark over
-// two, a word space that the gap in the ink bears out (between words that are not both numbers),
-// then, where both look alike, clearly surer.
+// two, a point after a word of small letters as the word after it bears it out (a sentence's
+// before a capital, a speck before a figure), a word space after a comma or that the gap in the
+// ink bears out (between words that are not both numbers), where both misread as many words more
+// words the dictionary holds, then, where both look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 
