@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <string_view>
 
 #include "AnalysisCancel.h"
 #include "CTextRecognizer.h"
@@ -1195,8 +1196,16 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("alike", TWeighed::Ours);
     // An item line's amount is its quantity times its price: a reading that makes the sum hold
     // read its digits as printed, and one that breaks a sum that held misread them.
-    const TItemSum sumOurs = ItemSum(place.OursLine.empty() ? ours : place.OursLine),
-                  sumTheirs = ItemSum(place.TheirsLine.empty() ? theirs : place.TheirsLine);
+    auto sumOver = [&place](const std::vector<CAnalysisWord>& line) {
+        if (place.Row.empty())
+            return ItemSum(line);
+        std::vector<CAnalysisWord> row = line;
+        row.insert(row.end(), place.Row.begin(), place.Row.end());
+        sortLeftToRight(row);
+        return ItemSum(row);
+    };
+    const TItemSum sumOurs = sumOver(place.OursLine.empty() ? ours : place.OursLine),
+                  sumTheirs = sumOver(place.TheirsLine.empty() ? theirs : place.TheirsLine);
     if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
         return decided("ItemSum", sumTheirs == TItemSum::Holds ? TWeighed::Theirs : TWeighed::Ours);
     // Where we misread another of the row's three too (its price), the second reading's row, with
@@ -1809,9 +1818,20 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 second.push_back(ours[i]);
         }
         sortLeftToRight(second);
+        // The words of other lines beside this one in its band, each band holding the other's
+        // middle, wholly left or right of it.
+        std::vector<CAnalysisWord> beside;
+        const int middle = (band.top + band.bottom) / 2;
+        for (size_t k = 0; k < lines.size(); k++)
+            if (k != l && lines[k].Box.top < band.bottom && lines[k].Box.bottom > band.top)
+                std::copy_if(lineWords[k].begin(), lineWords[k].end(), std::back_inserter(beside), [&](const CAnalysisWord& w) {
+                    const int wordMiddle = (w.Box.top + w.Box.bottom) / 2;
+                    return wordMiddle >= band.top && wordMiddle < band.bottom && middle >= w.Box.top && middle < w.Box.bottom
+                        && (w.Box.right <= band.left || w.Box.left >= band.right);
+                });
         // The letter shapes under either reading's words of a place, in the line's band.
         auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
-            CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, 0};
+            CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, beside, 0};
             const std::vector<CAnalysisWord>& runTogether = a.size() < b.size() ? a : b;
             context.WordSpaceInside = partOnlyInSpaces(a, b)
                 && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, 4); });
@@ -1856,7 +1876,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             }
             const char* test = "";
             const CPlaceContext context = contextOf(a, b);
-            TWeighed weighed = WeighReadings(a, b, vocabulary, context, trace != nullptr ? &test : nullptr);
+            TWeighed weighed = WeighReadings(a, b, vocabulary, context, &test);
             // Against the page's whole reading, the recogniser's own, a tie is the analysis'
             // coin flip against the recogniser's: the recogniser's reading stands unless a third
             // reading votes for ours, as the floor is there so that the analysis never reads a
@@ -1864,11 +1884,13 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             // a coin flip (an amount's digits, unlike things), or where the page as given blurs a
             // digit of ours into the letter it looks like, or a letter into a sign: reading those
             // better is what the analysis' enlarged or grey reading is for. Where the tie-break
-            // itself leaned to the recogniser's reading (clearly surer, or its letters fit the
-            // ink), a third reading for ours does not overturn it: the third is read near the
-            // analysis' size and shares its coin flips as often as not.
+            // itself leaned to the recogniser's reading by being clearly surer, a third reading
+            // for ours does not overturn it: the third is read near the analysis' size and shares
+            // its coin flips as often as not. A count of letter shapes that the recogniser's
+            // letters fit is no such lean: a figure or a mark beside the letters counts in it or
+            // not as its ink is parted ("Lane" against Lane 4), and the third votes.
             bool voteMayKeepOurs = true;
-            if (weighingWhole && weighed == TWeighed::TieTheirs)
+            if (weighingWhole && weighed == TWeighed::TieTheirs && std::string_view(test) != "shapes")
                 voteMayKeepOurs = false;
             else if (weighingWhole && weighed == TWeighed::TieOurs && !partBeyondACoinFlip(a, b)
                 && !blurredReading(votedForm(a), votedForm(b))) {

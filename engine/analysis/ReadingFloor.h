@@ -72,6 +72,10 @@ struct CPlaceContext {
     // neither line above makes an item row's sum hold (its price misread by us too), the sum over
     // it with the place read either way tells.
     std::vector<CAnalysisWord> SecondLine;
+    // The words of other lines beside the line, in its band: the columns of an item row that the
+    // analysis read as lines of their own ("5 13.59" apart from its amount), over which the row's
+    // sum is judged with either line.
+    std::vector<CAnalysisWord> Row;
     int LetterShapes = -1;
     // Whether, where the two readings part only in spaces, the ink of a word the one reads run
     // together parts at a gap far wider than any between its letters: a word's space.

@@ -900,6 +900,23 @@ void expectReadAsPrinted(const std::vector<std::pair<int, std::vector<std::strin
 
 } // namespace
 
+// An item row whose quantity and price the analysis read as a line apart from its description
+// and its amount is summed over its whole band: the price that makes it hold is kept ("18.99"
+// against 13.59 before 94.95), on a coarse scan too.
+TEST(ReadingFloor, AnItemRowReadAsLinesApartIsSummedOverItsBand)
+{
+    const CPageVocabulary page(floorWords({{u"the", 90}}));
+    const std::vector<CAnalysisWord> row = floorWords({{u"duty", 90}, {u"5", 90}, {u"13.59", 90}, {u"94.95", 90}});
+    CPlaceContext place;
+    place.OursLine = {row[1], row[2]};
+    place.TheirsLine = place.OursLine;
+    place.TheirsLine[1].Text = TObj::CUnicodeString(u"18.99");
+    place.Row = {row[0], row[3]};
+    EXPECT_EQ(WeighReadings({place.OursLine[1]}, {place.TheirsLine[1]}, page, place), TWeighed::Theirs);
+    // 96954: 100 dpi, black and white
+    expectReadAsPrinted(96954, {"18.99"});
+}
+
 // Coarse office scans whose words the analysis read with a letter left out, read twice, or as
 // another word, and which the recogniser reads as printed: "Work", "490A", "sack"; or as a word no
 // dictionary holds, read surely enough to leave its line undoubted: "papér", "mects", "be-grateful".
@@ -933,13 +950,15 @@ TEST(ReadingFloor, EveryLineOfAPageReadEnlargedIsWeighedAgainstTheRecognisersWho
 
 // Coarse office pages whose two readings of a word differed by a coin flip of their images, which
 // the count of letter shapes and the confidence settled the wrong way ("unit" for Unit, "days,"
-// for days., "it" for it.): the page as given, read at a third size, votes for the printed one.
+// for days., "it" for it., the whole reading's "Lane" for Lane 4 as its letters fit the ink): the
+// page as given, read at a third size, votes for the printed one.
 TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
 {
-    // 97012: 120 dpi, grey; 97013: 150 dpi, grey
+    // 97012, 96952: 120 dpi, grey and colour; 97013: 150 dpi, grey
     expectReadAsPrinted({
         {97012, {"Unit", "days."}},
         {97013, {"it."}},
+        {96952, {"4"}},
     });
 }
 
