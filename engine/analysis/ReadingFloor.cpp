@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <string_view>
 
 #include "AnalysisCancel.h"
 #include "CTextRecognizer.h"
@@ -171,6 +172,8 @@ constexpr int SurerBy = 10;
 // times as many as print the other.
 constexpr int MarkedAmounts = 3;
 constexpr int MarkMajority = 3;
+// A line of so many words or more is a sentence's; fewer are a label's, a greeting's or a close's.
+constexpr size_t SentenceWords = 5;
 // Words parted by a blank this many times as wide as they are high stand in columns apart.
 constexpr int ColumnGapInHeights = 6;
 
@@ -393,7 +396,7 @@ bool lastOfBlock(const std::vector<CAnalysisLine>& lines, size_t l)
 // sincerely,"), and keeps it.
 const CAnalysisWord* sentenceEndingOnComma(const std::vector<CAnalysisWord>& line)
 {
-    if (line.size() < 5)
+    if (line.size() < SentenceWords)
         return nullptr;
     const CAnalysisWord* last = &line.front();
     for (const CAnalysisWord& w : line)
@@ -872,6 +875,22 @@ int CPageVocabulary::Count(const TObj::CUnicodeString& text) const
 
 namespace {
 
+// Signs as wide and tall as a letter, which a letter's ink reads as: a currency's, the copyright's.
+bool letterSizedSign(char16_t c)
+{
+    return c == u'\u20AC' || c == u'\u00A3' || c == u'$' || c == u'\u00A5' || c == u'\u00A9' || c == u'\u00AE' || c == u'\u00A2';
+}
+
+// A sign as wide and tall as a letter before a long figure with no decimals: the letter of a
+// reference read as the sign ("€102577" for C102577). An amount after a currency's sign prints
+// its decimals, or is short; beside the other half of a code in two, a sign before a figure of
+// one to three digits is that half's capital ("$1 2GH" for S1 2GH).
+bool signForALetter(std::u16string_view text, bool besideCode = false)
+{
+    return (text.size() > 5 || (besideCode && text.size() >= 2 && text.size() <= 4)) && letterSizedSign(text.front())
+        && std::all_of(text.begin() + 1, text.end(), isDigit);
+}
+
 // Whether a word the dictionary does not hold is one letter read as its look-alike away from a
 // word it holds ("kecp", "Piease"; a t that lost its bar, "Sireet"; an o read open, "Manday"): a
 // misreading, however sure, and though the page reads it so elsewhere, as the same letters are
@@ -937,16 +956,21 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
     if (!partOnlyInSpaces(ours, theirs))
         return TWeighed::TieOurs;
     const bool oursApart = ours.size() > theirs.size();
-    if (inkSpaced)
-        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
     auto byLeft = [](std::vector<CAnalysisWord> words) {
         sortLeftToRight(words);
         return words;
     };
+    const std::vector<CAnalysisWord> apart = byLeft(oursApart ? ours : theirs);
+    // Print sets a space after a comma or a semicolon that ends a word ("yellow, 12 pads"), while a
+    // comma's narrow ink leaves the gap after it narrower than a word space.
+    for (size_t i = 1; i < apart.size(); i++)
+        if (const std::u16string_view s = apart[i - 1].Text.Str(); s.size() >= 2 && (s.back() == u',' || s.back() == u';') && isLetter(s[s.size() - 2]))
+            inkSpaced = true;
+    if (inkSpaced)
+        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
     const int space = usualSpace(line);
     if (space == 0)
         return TWeighed::TieOurs;
-    const std::vector<CAnalysisWord> apart = byLeft(oursApart ? ours : theirs);
     int narrowest = INT_MAX;
     for (size_t i = 1; i < apart.size(); i++) {
         auto number = [](const CAnalysisWord& w) { return std::none_of(w.Text.Str().begin(), w.Text.Str().end(), isLetter); };
@@ -1007,6 +1031,47 @@ const CAnalysisWord* wordAfter(const CAnalysisWord& w, const std::vector<CAnalys
         if (o.Box.left >= w.Box.right - 1 && (after == nullptr || o.Box.left < after->Box.left))
             after = &o;
     return after;
+}
+
+// Of two readings that part only in a point after a word of small letters, the one the word
+// after it on its line bears out: before a capital, on a sentence's line of some words, a
+// sentence ends there ("with it. We have"), a point the page as given loses at any size as often
+// as a speck beside a word reads as one (a label's word before its field's capital is no
+// sentence's: "First name Chidi"); before a figure, after a word of five letters or
+// more that the dictionary holds, it ends no abbreviation ("drawers. 1 219.00"), and is a speck.
+// Ours where the reading with the point is ours and it stands, or where it is theirs and it is a
+// speck; TieOurs where the word after tells nothing.
+TWeighed pointAsTheNextWordTells(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
+    const std::vector<CAnalysisWord>& oursLine, const std::vector<CAnalysisWord>& theirsLine, const CPageVocabulary& page)
+{
+    if (ours.size() != theirs.size())
+        return TWeighed::TieOurs;
+    const CAnalysisWord* pointed = nullptr;
+    bool oursPointed = false;
+    for (size_t i = 0; i < ours.size(); i++) {
+        const std::u16string_view o = ours[i].Text.Str(), t = theirs[i].Text.Str();
+        if (o == t)
+            continue;
+        const bool oursLonger = o.size() == t.size() + 1;
+        const std::u16string_view longer = oursLonger ? o : t, shorter = oursLonger ? t : o;
+        if (pointed != nullptr || longer.size() != shorter.size() + 1 || longer.back() != u'.' || longer.substr(0, shorter.size()) != shorter
+            || shorter.empty() || !isLower(shorter.back()) || !std::all_of(shorter.begin(), shorter.end(), isLower))
+            return TWeighed::TieOurs;
+        pointed = oursLonger ? &ours[i] : &theirs[i];
+        oursPointed = oursLonger;
+    }
+    if (pointed == nullptr)
+        return TWeighed::TieOurs;
+    const std::vector<CAnalysisWord>& line = oursPointed ? oursLine : theirsLine;
+    const CAnalysisWord* after = wordAfter(*pointed, line.empty() ? (oursPointed ? ours : theirs) : line);
+    if (after == nullptr || after->Text.IsEmpty())
+        return TWeighed::TieOurs;
+    const char16_t first = after->Text.Str().front();
+    const bool stands = isUpper(first) && line.size() >= SentenceWords;
+    const bool speck = isDigit(first) && LetterCount(pointed->Text) >= 5 && page.InDictionary(pointed->Text) > 0;
+    if (!stands && !speck)
+        return TWeighed::TieOurs;
+    return stands == oursPointed ? TWeighed::Ours : TWeighed::Theirs;
 }
 
 // Whether `capital`, one word beginning with a capital, reads inside a sentence (after a word of
@@ -1160,22 +1225,6 @@ bool besideACode(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
     return half(wordBefore(w, line)) || half(wordAfter(w, line));
 }
 
-// Signs as wide and tall as a letter, which a letter's ink reads as: a currency's, the copyright's.
-bool letterSizedSign(char16_t c)
-{
-    return c == u'\u20AC' || c == u'\u00A3' || c == u'$' || c == u'\u00A5' || c == u'\u00A9' || c == u'\u00AE' || c == u'\u00A2';
-}
-
-// A sign as wide and tall as a letter before a long figure with no decimals: the letter of a
-// reference read as the sign ("€102577" for C102577). An amount after a currency's sign prints
-// its decimals, or is short; beside the other half of a code in two, a sign before a figure of
-// one to three digits is that half's capital ("$1 2GH" for S1 2GH).
-bool signForALetter(std::u16string_view text, bool besideCode = false)
-{
-    return (text.size() > 5 || (besideCode && text.size() >= 2 && text.size() <= 4)) && letterSizedSign(text.front())
-        && std::all_of(text.begin() + 1, text.end(), isDigit);
-}
-
 // Whether `digits` reads each word of `letters` alike but for capitals read as the digits they
 // look like, so that it reads a code mixing capitals and digits where `letters` reads capitals
 // only, beside another such code on its line: the halves of a code are printed alike ("BS1 4QA",
@@ -1233,8 +1282,16 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("alike", TWeighed::Ours);
     // An item line's amount is its quantity times its price: a reading that makes the sum hold
     // read its digits as printed, and one that breaks a sum that held misread them.
-    const TItemSum sumOurs = ItemSum(place.OursLine.empty() ? ours : place.OursLine),
-                  sumTheirs = ItemSum(place.TheirsLine.empty() ? theirs : place.TheirsLine);
+    auto sumOver = [&place](const std::vector<CAnalysisWord>& line) {
+        if (place.Row.empty())
+            return ItemSum(line);
+        std::vector<CAnalysisWord> row = line;
+        row.insert(row.end(), place.Row.begin(), place.Row.end());
+        sortLeftToRight(row);
+        return ItemSum(row);
+    };
+    const TItemSum sumOurs = sumOver(place.OursLine.empty() ? ours : place.OursLine),
+                  sumTheirs = sumOver(place.TheirsLine.empty() ? theirs : place.TheirsLine);
     if ((sumOurs == TItemSum::Holds) != (sumTheirs == TItemSum::Holds))
         return decided("ItemSum", sumTheirs == TItemSum::Holds ? TWeighed::Theirs : TWeighed::Ours);
     // Where we misread another of the row's three too (its price), the second reading's row, with
@@ -1256,10 +1313,12 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
             std::count_if(ours.begin(), ours.end(), [&](const CAnalysisWord& o) { return vocabularyForm(o.Text) == vocabularyForm(w.Text); }));
         return page.Count(w.Text) > here && !(page.InDictionary(w.Text) < 0 && lookAlikeOfAWord(w.Text, page));
     };
-    // An amount with the other mark than the page's amounts print is as doubtful as a jumble.
+    // An amount with the other mark than the page's amounts print is as doubtful as a jumble, and
+    // so is a reference whose letter was read as a sign ("€101732" against C101732).
     auto doubtful = [&page](const std::vector<CAnalysisWord>& words) {
-        return std::count_if(words.begin(), words.end(),
-            [&page](const CAnalysisWord& w) { return ShapeOfToken(w.Text) == TTokenShape::Doubtful || page.OtherDecimalMark(w.Text); });
+        return std::count_if(words.begin(), words.end(), [&page](const CAnalysisWord& w) {
+            return ShapeOfToken(w.Text) == TTokenShape::Doubtful || page.OtherDecimalMark(w.Text) || signForALetter(w.Text.Str());
+        });
     };
     // Marks standing alone are specks read as marks. They weigh less than the words beside them:
     // a speck says nothing of how its neighbour was read ("the paper :" against "the reer", where
@@ -1329,8 +1388,19 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("specks", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
+    if (const TWeighed pointed = pointAsTheNextWordTells(ours, theirs, place.OursLine, place.TheirsLine, page); pointed != TWeighed::TieOurs)
+        return decided("point", pointed);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine, place.WordSpaceInside); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
+    // Where both readings misread a word of the place, as many words the dictionary does not hold,
+    // the one that read more words it holds ("Account umper" against Accountnumbr): a word read
+    // whole against none. Where neither misread one, a short word the dictionary holds is as
+    // often a jumble's letters ("dak" against "i x").
+    auto held = [&](const std::vector<CAnalysisWord>& words) {
+        return std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) { return page.InDictionary(w.Text) > 0; });
+    };
+    if (dictionary(ours) < 0 && held(theirs) != held(ours))
+        return decided("held", held(theirs) > held(ours) ? TWeighed::Theirs : TWeighed::Ours);
     if (const bool theirsCode = digitsOfACode(theirs, ours, place.TheirsLine) || letterOfACode(theirs, ours, place.TheirsLine);
         theirsCode || digitsOfACode(ours, theirs, place.OursLine) || letterOfACode(ours, theirs, place.OursLine))
         return decided("code", theirsCode ? TWeighed::TieTheirs : TWeighed::TieOurs);
@@ -1831,9 +1901,20 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 second.push_back(ours[i]);
         }
         sortLeftToRight(second);
+        // The words of other lines beside this one in its band, each band holding the other's
+        // middle, wholly left or right of it.
+        std::vector<CAnalysisWord> beside;
+        const int middle = (band.top + band.bottom) / 2;
+        for (size_t k = 0; k < lines.size(); k++)
+            if (k != l && lines[k].Box.top < band.bottom && lines[k].Box.bottom > band.top)
+                std::copy_if(lineWords[k].begin(), lineWords[k].end(), std::back_inserter(beside), [&](const CAnalysisWord& w) {
+                    const int wordMiddle = (w.Box.top + w.Box.bottom) / 2;
+                    return wordMiddle >= band.top && wordMiddle < band.bottom && middle >= w.Box.top && middle < w.Box.bottom
+                        && (w.Box.right <= band.left || w.Box.left >= band.right);
+                });
         // The letter shapes under either reading's words of a place, in the line's band.
         auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
-            CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, 0};
+            CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, beside, 0};
             const std::vector<CAnalysisWord>& runTogether = a.size() < b.size() ? a : b;
             context.WordSpaceInside = partOnlyInSpaces(a, b)
                 && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, 4); });
@@ -1878,7 +1959,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             }
             const char* test = "";
             const CPlaceContext context = contextOf(a, b);
-            TWeighed weighed = WeighReadings(a, b, vocabulary, context, trace != nullptr ? &test : nullptr);
+            TWeighed weighed = WeighReadings(a, b, vocabulary, context, &test);
             // Against the page's whole reading, the recogniser's own, a tie is the analysis'
             // coin flip against the recogniser's: the recogniser's reading stands unless a third
             // reading votes for ours, as the floor is there so that the analysis never reads a
@@ -1886,11 +1967,13 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             // a coin flip (an amount's digits, unlike things), or where the page as given blurs a
             // digit of ours into the letter it looks like, or a letter into a sign: reading those
             // better is what the analysis' enlarged or grey reading is for. Where the tie-break
-            // itself leaned to the recogniser's reading (clearly surer, or its letters fit the
-            // ink), a third reading for ours does not overturn it: the third is read near the
-            // analysis' size and shares its coin flips as often as not.
+            // itself leaned to the recogniser's reading by being clearly surer, a third reading
+            // for ours does not overturn it: the third is read near the analysis' size and shares
+            // its coin flips as often as not. A count of letter shapes that the recogniser's
+            // letters fit is no such lean: a figure or a mark beside the letters counts in it or
+            // not as its ink is parted ("Lane" against Lane 4), and the third votes.
             bool voteMayKeepOurs = true;
-            if (weighingWhole && weighed == TWeighed::TieTheirs)
+            if (weighingWhole && weighed == TWeighed::TieTheirs && std::string_view(test) != "shapes")
                 voteMayKeepOurs = false;
             else if (weighingWhole && weighed == TWeighed::TieOurs && !partBeyondACoinFlip(a, b)
                 && !blurredReading(votedForm(a), votedForm(b))) {

@@ -72,6 +72,10 @@ struct CPlaceContext {
     // neither line above makes an item row's sum hold (its price misread by us too), the sum over
     // it with the place read either way tells.
     std::vector<CAnalysisWord> SecondLine;
+    // The words of other lines beside the line, in its band: the columns of an item row that the
+    // analysis read as lines of their own ("5 13.59" apart from its amount), over which the row's
+    // sum is judged with either line.
+    std::vector<CAnalysisWord> Row;
     int LetterShapes = -1;
     // Whether, where the two readings part only in spaces, the ink of a word the one reads run
     // together parts at a gap far wider than any between its letters: a word's space.
@@ -80,7 +84,8 @@ struct CPlaceContext {
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
 // `ours` of the same place (both lists of the words there, left to right): an item line's sum
-// that holds, fewer doubtful words (amounts with the other mark than the page's among them), fewer
+// that holds, fewer doubtful words (amounts with the other mark than the page's, and references
+// whose letter reads as a sign, among them), fewer
 // marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
 // between a word's letters, a point before a word in small letters, a comma or semicolon before a
 // capital, a colon between two numbers, a comma after a figure before another or at the line's
@@ -91,8 +96,10 @@ struct CPlaceContext {
 // many letters as the place holds letter shapes, more words that `page` reads elsewhere too, fewer
 // quotation marks their line pairs with nothing, fewer marks standing alone (specks), where both
 // end a word in marks but different ones a point over a comma over a semicolon and one mark over
-// two, a word space that the gap in the ink bears out (between words that are not both numbers),
-// then, where both look alike, clearly surer.
+// two, a point after a word of small letters as the word after it bears it out (a sentence's
+// before a capital, a speck before a figure), a word space after a comma or that the gap in the
+// ink bears out (between words that are not both numbers), where both misread as many words more
+// words the dictionary holds, then, where both look alike, clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 

@@ -127,6 +127,7 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"youn", 85}}, {{u"your", 91}}, false},                         // alike, and hardly surer
         {{{u"24.40", 90}}, {{u"24740", 95}}, false},                       // ours keeps its amount
         {{{u"6,135,33", 95}}, {{u"6.135,33", 80}}, true},                   // its decimals parted by the thousands mark
+        {{{u"€101732", 90}}, {{u"C101732", 80}}, true},                    // a reference's letter read as a sign
         {{{u"Northwind", 36}}, {{u"Narthwind", 90}}, false},               // ours is a word of the page
         {{{u"TOTAL", 90}}, {{u"TOTAL", 99}}, false},                       // the same reading
         {{{u"TOTAL", 40}}, {}, false},                                     // nothing read there
@@ -300,6 +301,11 @@ TEST(ReadingFloor, TheReadingOfDictionaryWordsAndOfThePagesDecimalMarkIsKept)
         {{{u"219.00", 85}}, {{u"219,00", 99}}, false},
         // A number is no word: the dictionary never takes a word read over one.
         {{{u"78.22", 60}}, {{u"tee", 90}}, false},
+        // Where both misread a word, the one that reads more words the dictionary holds; where
+        // neither did, a short word it holds is as often a jumble's, and the surer stands.
+        {{{u"Accountnumbr", 90}}, {{u"Account", 80}, {u"umper", 80}}, true},
+        {{{u"Memiber", 80}, {u"code", 80}}, {{u"Membercode", 90}}, false},
+        {{{u"dak", 60}}, {{u"i", 80}, {u"x", 80}}, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TheirsReadsBetter(floorWords(c.Ours), floorWords(c.Theirs), page), c.TheirsKept) << wordsRead(floorWords(c.Ours)).front();
@@ -411,6 +417,11 @@ TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
             {{u"Bristol", 20, 80}, {u"BS14QA", 100, 190}, {u"Harbour", 210, 270}}, TWeighed::Theirs},
         {{{u"ROUNDING", 100, 200}}, {{u"ROUND", 100, 160}, {u"ING", 162, 200}},
             {{u"TOTAL", 20, 80}, {u"ROUNDING", 100, 200}, {u"0.02", 220, 260}}, TWeighed::Ours},
+        // Print sets a space after a comma ending a word, though the comma's ink leaves a narrow gap.
+        {{{u"yellow,", 100, 160}, {u"12", 163, 180}}, {{u"yellow,12", 100, 180}},
+            {{u"notes,", 20, 80}, {u"yellow,", 100, 160}, {u"12", 163, 180}, {u"pads", 200, 240}}, TWeighed::Ours},
+        {{{u"yellow,12", 100, 180}}, {{u"yellow,", 100, 160}, {u"12", 163, 180}},
+            {{u"notes,", 20, 80}, {u"yellow,12", 100, 180}, {u"pads", 200, 240}}, TWeighed::Theirs},
         // Between two numbers the gap tells nothing, nor on a line without a usual space.
         {{{u"053201", 100, 170}, {u"3000,", 185, 240}}, {{u"0532013000,", 100, 240}},
             {{u"account", 20, 80}, {u"053201", 100, 170}, {u"3000,", 185, 240}, {u"sort", 260, 300}}, TWeighed::TieOurs},
@@ -473,6 +484,15 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"7", 90}, {u"STATION,", 95}, {u"ROAD", 90}}, 1, u"STATION,", u"STATION", TWeighed::TieOurs},
         // No word ends in a colon and a point after it: a speck beside the label's colon.
         {{{u"Billed", 90}, {u"to:.", 95}, {u"Booking", 90}}, 1, u"to:.", u"to:", TWeighed::Theirs},
+        // A point one reading holds after a word of small letters: before a capital on a
+        // sentence's line it ends the sentence, before a figure after a word the dictionary holds
+        // it is a speck; a label's word before its field, or a short word, tells nothing.
+        {{{u"sent", 90}, {u"with", 90}, {u"it", 90}, {u"We", 90}, {u"have", 90}}, 2, u"it", u"it.", TWeighed::Theirs},
+        {{{u"sent", 90}, {u"with", 90}, {u"it.", 90}, {u"We", 90}, {u"have", 90}}, 2, u"it.", u"it", TWeighed::Ours},
+        {{{u"First", 90}, {u"name", 90}, {u"Chidi", 90}}, 1, u"name", u"name.", TWeighed::TieOurs},
+        {{{u"three", 90}, {u"drawers", 90}, {u"1", 90}, {u"219.00", 90}, {u"219.00", 90}}, 1, u"drawers", u"drawers.", TWeighed::Ours},
+        {{{u"three", 90}, {u"drawers.", 90}, {u"1", 90}, {u"219.00", 90}, {u"219.00", 90}}, 1, u"drawers.", u"drawers", TWeighed::Theirs},
+        {{{u"Invoice", 90}, {u"no", 90}, {u"12", 90}}, 1, u"no", u"no.", TWeighed::TieOurs},
     });
     // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
     // of them with a printer's apostrophe that is no contraction either.
@@ -880,6 +900,23 @@ void expectReadAsPrinted(const std::vector<std::pair<int, std::vector<std::strin
 
 } // namespace
 
+// An item row whose quantity and price the analysis read as a line apart from its description
+// and its amount is summed over its whole band: the price that makes it hold is kept ("18.99"
+// against 13.59 before 94.95), on a coarse scan too.
+TEST(ReadingFloor, AnItemRowReadAsLinesApartIsSummedOverItsBand)
+{
+    const CPageVocabulary page(floorWords({{u"the", 90}}));
+    const std::vector<CAnalysisWord> row = floorWords({{u"duty", 90}, {u"5", 90}, {u"13.59", 90}, {u"94.95", 90}});
+    CPlaceContext place;
+    place.OursLine = {row[1], row[2]};
+    place.TheirsLine = place.OursLine;
+    place.TheirsLine[1].Text = TObj::CUnicodeString(u"18.99");
+    place.Row = {row[0], row[3]};
+    EXPECT_EQ(WeighReadings({place.OursLine[1]}, {place.TheirsLine[1]}, page, place), TWeighed::Theirs);
+    // 96954: 100 dpi, black and white
+    expectReadAsPrinted(96954, {"18.99"});
+}
+
 // Coarse office scans whose words the analysis read with a letter left out, read twice, or as
 // another word, and which the recogniser reads as printed: "Work", "490A", "sack"; or as a word no
 // dictionary holds, read surely enough to leave its line undoubted: "papér", "mects", "be-grateful".
@@ -913,13 +950,15 @@ TEST(ReadingFloor, EveryLineOfAPageReadEnlargedIsWeighedAgainstTheRecognisersWho
 
 // Coarse office pages whose two readings of a word differed by a coin flip of their images, which
 // the count of letter shapes and the confidence settled the wrong way ("unit" for Unit, "days,"
-// for days., "it" for it.): the page as given, read at a third size, votes for the printed one.
+// for days., "it" for it., the whole reading's "Lane" for Lane 4 as its letters fit the ink): the
+// page as given, read at a third size, votes for the printed one.
 TEST(ReadingFloor, WhereOnlyATieBreakToldTwoReadingsApartAThirdReadingVotes)
 {
-    // 97012: 120 dpi, grey; 97013: 150 dpi, grey
+    // 97012, 96952: 120 dpi, grey and colour; 97013: 150 dpi, grey
     expectReadAsPrinted({
         {97012, {"Unit", "days."}},
         {97013, {"it."}},
+        {96952, {"4"}},
     });
 }
 
