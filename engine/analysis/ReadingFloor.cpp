@@ -1554,7 +1554,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
 
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
-    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&)>& readCrops,
+    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&, bool)>& readCrops,
     const std::function<std::vector<CAnalysisWord>()>& readWhole, double enlarge, const std::function<bool(int)>& progress,
     std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
 {
@@ -1660,7 +1660,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     if (std::any_of(crops.begin(), crops.end(), [](const TObj::CRect& c) { return c.IsRectEmpty(); }))
         return;
     CheckAnalysisCancel();
-    const std::vector<std::vector<CAnalysisWord>> read = readCrops(crops);
+    std::vector<std::vector<CAnalysisWord>> read = readCrops(crops, false);
     CFloorTrace* const trace = CFloorTrace::Current();
     if (trace != nullptr) {
         trace->ReadWhole = static_cast<bool>(readWhole);
@@ -1683,6 +1683,60 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         TObj::CRect overlap;
         return std::any_of(words.begin(), words.end(), [&](const CAnalysisWord& o) { return o.Line != line && overlap.IntersectRect(o.Box, w.Box); });
     };
+    // The words `crop` reads over the band of the line of doubtful place `k`, but the word read for
+    // context before its stretch.
+    auto readOver = [&](size_t k, const std::vector<CAnalysisWord>& crop) {
+        const TObj::CRect& band = lines[doubtful[k]].Box;
+        std::vector<CAnalysisWord> theirs;
+        for (const CAnalysisWord& w : crop) {
+            const int middle = (w.Box.top + w.Box.bottom) / 2;
+            // A word of white space alone, which the recogniser gives at times, is no reading: as a
+            // mark it cost the word beside it ("pack") its place.
+            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
+                && (w.Box.left + w.Box.right) / 2 >= stretches[k].left && !w.Text.Trimmed().IsEmpty())
+                theirs.push_back(w);
+        }
+        return theirs;
+    };
+    // The words of letters or digits of place `k`'s stretch over which `theirs` reads none.
+    auto unreadIn = [&](size_t k, const std::vector<CAnalysisWord>& theirs) {
+        const CAnalysisLine& line = lines[doubtful[k]];
+        std::vector<CAnalysisWord> unreadWords;
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
+            const CAnalysisWord& w = words[static_cast<size_t>(i)];
+            const int centre = (w.Box.left + w.Box.right) / 2;
+            if (centre >= stretches[k].left && centre < stretches[k].right && HasLetterOrDigit(w.Text)
+                && std::none_of(theirs.begin(), theirs.end(), [&](const CAnalysisWord& t) { return HasLetterOrDigit(t.Text) && sameWord(w, t); }))
+                unreadWords.push_back(w);
+        }
+        return unreadWords;
+    };
+    // Where a crop read no letter at all over a word of ours, it is read again as one block of
+    // rows, those crops in one more call: read as a column, the recogniser takes a lone figure
+    // between a table's cell rules for noise, or reads it and the rule beside it as one bar ("|"
+    // for 5), and a line of light print as nothing, where as a block it reads them as printed.
+    // Only the places read empty take the second reading's words.
+    std::vector<size_t> again;
+    std::vector<TObj::CRect> againCrops;
+    for (size_t k = 0; k < doubtful.size(); k++)
+        if (!unreadIn(k, readOver(k, read[k])).empty()) {
+            again.push_back(k);
+            againCrops.push_back(crops[k]);
+        }
+    if (!again.empty()) {
+        CheckAnalysisCancel();
+        const std::vector<std::vector<CAnalysisWord>> asBlocks = readCrops(againCrops, true);
+        for (size_t a = 0; a < again.size() && a < asBlocks.size(); a++) {
+            std::vector<CAnalysisWord>& first = read[again[a]];
+            for (const CAnalysisWord& w : unreadIn(again[a], readOver(again[a], first))) {
+                std::erase_if(first, [&](const CAnalysisWord& t) { return sameWord(w, t); });
+                std::copy_if(asBlocks[a].begin(), asBlocks[a].end(), std::back_inserter(first), [&](const CAnalysisWord& t) {
+                    return HasLetterOrDigit(t.Text) && sameWord(w, t)
+                        && std::none_of(first.begin(), first.end(), [&](const CAnalysisWord& o) { return o.Box == t.Box; });
+                });
+            }
+        }
+    }
     std::vector<std::vector<CAnalysisWord>> lineWords(lines.size());
     for (size_t l = 0; l < lines.size(); l++)
         for (int i = lines[l].FirstWord; i < lines[l].FirstWord + lines[l].WordCount && i < static_cast<int>(words.size()); i++)
@@ -2001,20 +2055,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
     };
     for (size_t k = 0; k < doubtful.size(); k++) {
-        const TObj::CRect& band = lines[doubtful[k]].Box;
-        // A word of the second reading centred before the stretch is the word read for context.
-        const TObj::CRect& stretch = stretches[k];
-        auto beforeStretch = [&stretch](const CAnalysisWord& w) { return (w.Box.left + w.Box.right) / 2 < stretch.left; };
-        std::vector<CAnalysisWord> theirs;
-        for (const CAnalysisWord& w : read[k]) {
-            const int middle = (w.Box.top + w.Box.bottom) / 2;
-            // A word of white space alone, which the recogniser gives at times, is no reading: as a
-            // mark it cost the word beside it ("pack") its place.
-            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
-                && !beforeStretch(w) && !w.Text.Trimmed().IsEmpty())
-                theirs.push_back(w);
-        }
-        settle(doubtful[k], theirs, stretch);
+        settle(doubtful[k], readOver(k, read[k]), stretches[k]);
     }
     vote();
     // A page read enlarged or in grey is read once more whole, as the recogniser alone reads it,

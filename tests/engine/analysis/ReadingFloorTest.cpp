@@ -1163,7 +1163,7 @@ TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
     line.Box = TObj::CRect(100, 50, 360, 80);
     line.WordCount = 2;
     std::vector<CAnalysisLine> lines = {line};
-    auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+    auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) {
         return std::vector<std::vector<CAnalysisWord>>(crops.size(), {place(u"_27/032018.", 98, 282, 0), place(u"No", 320, 360, 88)});
     };
     auto readWhole = [&]() { return std::vector<CAnalysisWord>{place(u"21/03/2018", 101, 279, 0), place(u"No", 320, 360, 91)}; };
@@ -1199,7 +1199,7 @@ TEST(ReadingFloor, AShortStretchInDoubtIsReadWithItsNeighbours)
         line.WordCount = static_cast<int>(words.size());
         std::vector<CAnalysisLine> lines = {line};
         std::vector<TObj::CRect> read;
-        auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) {
             read = crops;
             return std::vector<std::vector<CAnalysisWord>>(crops.size());
         };
@@ -1210,6 +1210,54 @@ TEST(ReadingFloor, AShortStretchInDoubtIsReadWithItsNeighbours)
         // Never beyond the next words out.
         EXPECT_GT(read[0].left, 330);
         EXPECT_LT(read[0].right, 1100);
+    }
+}
+
+// An item row whose quantity, a lone figure between its cell's rules, the analysis read as letters:
+// where the crop, read as a column, reads no letter or digit over it (it took the figure for noise,
+// or read it and the rule beside it as one bar), the crop is read again as one block of rows, and
+// the place takes that reading's words; the rest of the row keeps the first reading's. A crop that
+// read the place is read once.
+TEST(ReadingFloor, APlaceTheCropReadNothingOfIsReadAgainAsABlock)
+{
+    CPix page(pixCreate(1200, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 1200, 200);
+    const auto word = wordOnTheLine;
+    const struct {
+        const char* What;
+        std::vector<CAnalysisWord> Column, Block;
+        const char* Kept;
+        size_t BlockReads;
+    } cases[] = {
+        {"read as nothing", {word(u"Printer", 100, 220, 96), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
+            {word(u"Prlnter", 100, 220, 60), word(u"12", 598, 632, 96), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
+            "Printer 12 6.49 77.88", 1},
+        {"read with its rule as a bar",
+            {word(u"Printer", 100, 220, 96), word(u"|", 596, 650, 0), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
+            {word(u"12", 598, 632, 96), word(u"|", 646, 650, 90)}, "Printer 12 6.49 77.88", 1},
+        {"read", {word(u"Printer", 100, 220, 96), word(u"12", 598, 632, 80), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
+            {word(u"72", 598, 632, 96)}, "Printer 12 6.49 77.88", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<CAnalysisWord> words = {word(u"Printer", 100, 220, 96), word(u"Pe", 600, 630, 40), word(u"6.49", 800, 880, 96),
+            word(u"77.88", 950, 1040, 96)};
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, 1040, 80);
+        line.WordCount = static_cast<int>(words.size());
+        std::vector<CAnalysisLine> lines = {line};
+        std::vector<std::vector<TObj::CRect>> asBlocks;
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool blocks) {
+            if (blocks)
+                asBlocks.push_back(crops);
+            return std::vector<std::vector<CAnalysisWord>>(crops.size(), blocks ? c.Block : c.Column);
+        };
+        KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(lines.size(), 1u) << c.What;
+        EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept) << c.What;
+        EXPECT_EQ(asBlocks.size(), c.BlockReads) << c.What;
+        for (const std::vector<TObj::CRect>& crops : asBlocks)
+            EXPECT_EQ(crops.size(), 1u) << c.What;
     }
 }
 
@@ -1259,7 +1307,7 @@ TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkBesideThem)
         line.Box = TObj::CRect(100, 50, 540, 80);
         line.WordCount = static_cast<int>(words.size());
         std::vector<CAnalysisLine> lines = {line};
-        auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) {
             return std::vector<std::vector<CAnalysisWord>>(crops.size(), row(c.Crop));
         };
         KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
