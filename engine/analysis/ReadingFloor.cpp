@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <optional>
 
 #include "AnalysisCancel.h"
 #include "CTextRecognizer.h"
 #include "DateLetters.h"
 #include "Median.h"
+#include "NoiseBesideWords.h"
 #include "WordsReadAgain.h"
 
 namespace FormLayout {
@@ -1359,20 +1361,21 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
 
 namespace {
 
-// Whether the ink of the word `w` of letters parts somewhere inside it at a gap far wider than
-// any other between its letters: a word's space, two words read run together ("Billto:"). Words
-// of capitals are left alone: a receipt's type sets them as far apart as words, a heading's widely
-// spaced, and a code's or an abbreviation's letters have no word in them. The ink is the shapes of
-// `components` whose middle lies within the word, a dot over its letter and all; a letter broken
-// in two parts at a gap no wider than those between letters. Far wider is two and a half times as
-// wide as the next widest gap, and some pixels: beside touching letters, a pixel is far wider than none.
-// Where two readings of the word already part only in that space, twice as wide is enough to
-// tell which of them the ink bears out (`halves` the width in halves of the next widest gap).
-bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
+// Where the ink of the word `w` of letters parts somewhere inside it at a gap far wider than any
+// other between its letters, the middle of that gap: a word's space, two words read run together
+// ("Billto:"). Words of capitals are left alone: a receipt's type sets them as far apart as words,
+// a heading's widely spaced, and a code's or an abbreviation's letters have no word in them. The
+// ink is the shapes of `components` whose middle lies within the word, a dot over its letter and
+// all; a letter broken in two parts at a gap no wider than those between letters. Far wider is two
+// and a half times as wide as the next widest gap, and some pixels: beside touching letters, a
+// pixel is far wider than none. Where two readings of the word already part only in that space,
+// twice as wide is enough to tell which of them the ink bears out (`halves` the width in halves of
+// the next widest gap).
+std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
 {
     const std::u16string_view s = w.Text.Str();
     if (LetterCount(w.Text) < 5 || std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
-        return false;
+        return std::nullopt;
     std::vector<std::pair<int, int>> ink;
     for (const CAnalysisComponent& c : components) {
         const int x = (c.Box.left + c.Box.right) / 2, y = (c.Box.top + c.Box.bottom) / 2;
@@ -1391,12 +1394,49 @@ bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponen
     for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !runs.empty(); m--)
         runs.pop_back();
     std::vector<int> gaps;
-    for (size_t i = 1; i < runs.size(); i++)
+    size_t widest = 0;
+    for (size_t i = 1; i < runs.size(); i++) {
         gaps.push_back(runs[i].first - runs[i - 1].second);
+        if (gaps.back() > gaps[widest])
+            widest = gaps.size() - 1;
+    }
     if (gaps.size() < 2)
-        return false;
+        return std::nullopt;
+    const int middle = (runs[widest].second + runs[widest + 1].first) / 2;
     std::sort(gaps.begin(), gaps.end(), std::greater<>());
-    return gaps[0] >= MinWordSpace && 2 * gaps[0] >= halves * gaps[1];
+    if (gaps[0] < MinWordSpace || 2 * gaps[0] < halves * gaps[1])
+        return std::nullopt;
+    return middle;
+}
+
+bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
+{
+    return inkSpaceInside(w, components, halves).has_value();
+}
+
+// `w` parted at the word space its ink shows inside it (see inkSpaceInside), where the dictionary
+// holds no such word run together but holds one of the two parted ("Membercode"), or where a
+// capital follows a small letter there ("CustomerID:", which the dictionary takes for a word):
+// read out of their page's context, a field's label beside its frame and a bold label's narrow
+// word space read run together in the crop as in our reading, where the recogniser alone reads the
+// page's spacing. Else, or where its letters are not known, `w` alone.
+std::vector<CAnalysisWord> partedAtInkSpace(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
+{
+    const std::optional<int> space = inkSpaceInside(w, components);
+    if (!space)
+        return {w};
+    size_t at = 0;
+    while (at < w.Letters.size() && (w.Letters[at].Box.left + w.Letters[at].Box.right) / 2 < *space)
+        at++;
+    if (at == 0 || at == w.Letters.size())
+        return {w};
+    const CAnalysisWord before = WordOfLetters(w, 0, at), after = WordOfLetters(w, at, w.Letters.size());
+    const std::u16string_view a = before.Text.Str(), b = after.Text.Str();
+    if (before.Text + after.Text != w.Text || a.empty() || b.empty() || !isLetter(a.back()) || !isLetter(b.front()))
+        return {w};
+    const bool capitalAfterSmall = isLower(a.back()) && isUpper(b.front());
+    const bool wordsApart = page.InDictionary(w.Text) < 0 && (page.InDictionary(before.Text) > 0 || page.InDictionary(after.Text) > 0);
+    return capitalAfterSmall || wordsApart ? std::vector<CAnalysisWord>{before, after} : std::vector<CAnalysisWord>{w};
 }
 
 // Whether `w`, a number of three digits or more without a mark, stands in a column of amounts of
@@ -2087,6 +2127,20 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         vote();
     }
     voteOnAmounts();
+    // A word in doubt that every reading ran together where its ink shows a word space is parted there.
+    for (size_t k = 0; k < doubtful.size(); k++) {
+        std::vector<CAnalysisWord> parted;
+        for (const CAnalysisWord& w : lineWords[doubtful[k]]) {
+            const int centre = (w.Box.left + w.Box.right) / 2;
+            if (centre < stretches[k].left || centre >= stretches[k].right) {
+                parted.push_back(w);
+                continue;
+            }
+            const std::vector<CAnalysisWord> parts = partedAtInkSpace(w, components, vocabulary);
+            parted.insert(parted.end(), parts.begin(), parts.end());
+        }
+        lineWords[doubtful[k]] = std::move(parted);
+    }
     // Rows of letters no word reached make lines of their own.
     for (size_t k = 0; k < unread.size(); k++) {
         std::vector<CAnalysisWord> found;

@@ -208,6 +208,10 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 // such places of a reading in one call, and the reading the third sides with is kept (see
 // ThirdReadingSides); the tie-break still decides where the third sides with neither.
 //
+// A word of a place in doubt that is still read run together in the end, whose ink parts at a gap
+// far wider than any other between its letters, is parted there where a capital follows a small
+// letter or where the dictionary holds a part but not the whole ("CustomerID:", "Membercode").
+//
 // Amounts both readings leave in doubt (the other mark than the page's, digits without a mark in
 // a column of amounts, an item row's price or amount whose sum fails) are read a third time off
 // `asGiven`, on any page, all in one call, and the third's reading taken where it makes the row's

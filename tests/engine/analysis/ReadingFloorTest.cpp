@@ -1261,6 +1261,59 @@ TEST(ReadingFloor, APlaceTheCropReadNothingOfIsReadAgainAsABlock)
     }
 }
 
+// A word in doubt whose ink parts at a gap far wider than any other between its letters, which
+// the crop read run together as the analysis did, is parted there where a capital follows a small
+// letter ("CustomerID:") or where the dictionary holds a part but not the whole ("Membercode"). A
+// word the dictionary holds whose capital stands apart ("Invoice"), and letters as evenly apart as
+// a word's, stay whole.
+TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
+{
+    CPix page(pixCreate(1000, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 1000, 200);
+    const struct {
+        const char16_t* Word;
+        size_t Apart;   // the letter after the wide gap
+        int Gap;        // that gap; the others are 2 pixels
+        const char* Kept;
+    } cases[] = {
+        {u"CustomerID:", 8, 12, "Station Customer ID: C101714"},
+        {u"Membercode", 6, 12, "Station Member code C101714"},
+        {u"Invoice", 1, 12, "Station Invoice C101714"},
+        {u"Membercode", 6, 3, "Station Membercode C101714"},
+    };
+    for (const auto& c : cases) {
+        // The word from 300, its letters 12 pixels wide, a colon's points as narrow as a point.
+        CAnalysisWord inked = wordOnTheLine(c.Word, 300, 300, 90);
+        std::vector<CAnalysisComponent> ink;
+        int left = 300;
+        const std::u16string text = c.Word;
+        for (size_t i = 0; i < text.size(); i++) {
+            left += i == 0 ? 0 : i == c.Apart ? c.Gap : 2;
+            const int width = text[i] == u':' ? 3 : 12;
+            CAnalysisLetter letter;
+            letter.Text = TObj::CUnicodeString(text.substr(i, 1));
+            letter.Box = TObj::CRect(left, 52, left + width, 78);
+            inked.Letters.push_back(letter);
+            CAnalysisComponent shape;
+            shape.Box = letter.Box;
+            ink.push_back(shape);
+            left += width;
+        }
+        inked.Box.right = left;
+        std::vector<CAnalysisWord> words = {wordOnTheLine(u"Station", 100, 200, 96), inked, wordOnTheLine(u"C101714", left + 40, left + 160, 96)};
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, left + 160, 80);
+        line.WordCount = 3;
+        std::vector<CAnalysisLine> lines = {line};
+        const std::vector<CAnalysisWord> read = words;
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
+        KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept);
+    }
+}
+
 // A speck or a cell's rule beside an item row's amount reads as a point or a bracket after it, or
 // a quote before it, in the crop of the row more often than on the page, and so does one beside an amount read on a
 // line of its own; on a line of words, a point after an amount may end a sentence. Each case: the
