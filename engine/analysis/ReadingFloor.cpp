@@ -1738,14 +1738,22 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
         return theirs;
     };
-    // The words of letters or digits of place `k`'s stretch over which `theirs` reads none.
+    // The words of letters or digits of place `k`'s stretch, standing on a letter's ink, over which
+    // `theirs` reads none. A word read off specks (the grain of a scan read "ae") stands on shapes
+    // far smaller than itself or its line, and a crop rightly reads nothing there.
     auto unreadIn = [&](size_t k, const std::vector<CAnalysisWord>& theirs) {
         const CAnalysisLine& line = lines[doubtful[k]];
+        auto onALetter = [&](const CAnalysisWord& w) {
+            return std::any_of(components.begin(), components.end(), [&](const CAnalysisComponent& c) {
+                return c.Class == IOC_Text && w.Box.PtInRect(c.Box.CenterPoint()) && 2 * c.Box.Height() >= w.Box.Height()
+                    && 4 * c.Box.Height() >= line.Box.Height();
+            });
+        };
         std::vector<CAnalysisWord> unreadWords;
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const CAnalysisWord& w = words[static_cast<size_t>(i)];
             const int centre = (w.Box.left + w.Box.right) / 2;
-            if (centre >= stretches[k].left && centre < stretches[k].right && HasLetterOrDigit(w.Text)
+            if (centre >= stretches[k].left && centre < stretches[k].right && HasLetterOrDigit(w.Text) && onALetter(w)
                 && std::none_of(theirs.begin(), theirs.end(), [&](const CAnalysisWord& t) { return HasLetterOrDigit(t.Text) && sameWord(w, t); }))
                 unreadWords.push_back(w);
         }

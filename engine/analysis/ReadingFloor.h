@@ -187,8 +187,8 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 // keeps at each place the more plausible reading (see TheirsReadsBetter); words the second reading
 // finds where the analysis has none are added when plausible and sure. Nothing is taken from inside `notText` (barcodes,
 // pictures). `lines` keep their words together, in order. Crops that read no letter or digit over
-// a word of the analysis that holds some are read again as blocks, in one more call, and those
-// places take that reading's words.
+// a word of the analysis that holds some, standing on a letter shape of `components`, are read
+// again as blocks, in one more call, and those places take that reading's words.
 //
 // With `readWhole` (a page the analysis read enlarged or in its own grey, whose reading costs
 // well more than the recogniser's alone), `area` is also read once whole, as the recogniser alone

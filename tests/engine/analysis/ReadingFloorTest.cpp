@@ -1217,31 +1217,41 @@ TEST(ReadingFloor, AShortStretchInDoubtIsReadWithItsNeighbours)
 // where the crop, read as a column, reads no letter or digit over it (it took the figure for noise,
 // or read it and the rule beside it as one bar), the crop is read again as one block of rows, and
 // the place takes that reading's words; the rest of the row keeps the first reading's. A crop that
-// read the place is read once.
+// read the place is read once, and so is one that read nothing over a word read off specks.
 TEST(ReadingFloor, APlaceTheCropReadNothingOfIsReadAgainAsABlock)
 {
     CPix page(pixCreate(1200, 200, 8));
     pixSetAllArbitrary(page.get(), 255);
     const TObj::CRect area(0, 0, 1200, 200);
     const auto word = wordOnTheLine;
+    const std::vector<CAnalysisWord> row = {word(u"Printer", 100, 220, 96), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)};
     const struct {
         const char* What;
         std::vector<CAnalysisWord> Column, Block;
+        bool OnSpecks;   // "Pe" was read off specks, not off a letter
         const char* Kept;
         size_t BlockReads;
     } cases[] = {
-        {"read as nothing", {word(u"Printer", 100, 220, 96), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
-            {word(u"Prlnter", 100, 220, 60), word(u"12", 598, 632, 96), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
+        {"read as nothing", row,
+            {word(u"Prlnter", 100, 220, 60), word(u"12", 598, 632, 96), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)}, false,
             "Printer 12 6.49 77.88", 1},
         {"read with its rule as a bar",
             {word(u"Printer", 100, 220, 96), word(u"|", 596, 650, 0), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
-            {word(u"12", 598, 632, 96), word(u"|", 646, 650, 90)}, "Printer 12 6.49 77.88", 1},
+            {word(u"12", 598, 632, 96), word(u"|", 646, 650, 90)}, false, "Printer 12 6.49 77.88", 1},
         {"read", {word(u"Printer", 100, 220, 96), word(u"12", 598, 632, 80), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
-            {word(u"72", 598, 632, 96)}, "Printer 12 6.49 77.88", 0},
+            {word(u"72", 598, 632, 96)}, false, "Printer 12 6.49 77.88", 0},
+        {"specks", row, {word(u"12", 598, 632, 96)}, true, "Printer Pe 6.49 77.88", 0},
     };
     for (const auto& c : cases) {
         std::vector<CAnalysisWord> words = {word(u"Printer", 100, 220, 96), word(u"Pe", 600, 630, 40), word(u"6.49", 800, 880, 96),
             word(u"77.88", 950, 1040, 96)};
+        // Each word's ink as one shape as tall as the line; specks a few pixels wide.
+        std::vector<CAnalysisComponent> ink;
+        for (const CAnalysisWord& w : words) {
+            CAnalysisComponent shape;
+            shape.Box = c.OnSpecks && w.Text == TObj::CUnicodeString(u"Pe") ? TObj::CRect(612, 62, 616, 66) : w.Box;
+            ink.push_back(shape);
+        }
         CAnalysisLine line;
         line.Box = TObj::CRect(100, 50, 1040, 80);
         line.WordCount = static_cast<int>(words.size());
@@ -1252,7 +1262,7 @@ TEST(ReadingFloor, APlaceTheCropReadNothingOfIsReadAgainAsABlock)
                 asBlocks.push_back(crops);
             return std::vector<std::vector<CAnalysisWord>>(crops.size(), blocks ? c.Block : c.Column);
         };
-        KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
         ASSERT_EQ(lines.size(), 1u) << c.What;
         EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept) << c.What;
         EXPECT_EQ(asBlocks.size(), c.BlockReads) << c.What;
