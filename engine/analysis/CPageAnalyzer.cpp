@@ -1084,16 +1084,17 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // there, out of the page's context, where a receipt's amounts that the page as given
             // reads apart at their points ("-60" for 123.60) read whole.
             const bool wholeToo = enlarge > 1.0 || smallInGrey;
-            const auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+            const auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool asBlocks) {
                 if (wholeToo)
-                    return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, progress);
+                    return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, progress, 1.0,
+                        asBlocks ? TLineLayout::Rows : TLineLayout::Columns);
                 const TObj::CRect turned = turnedPage();
                 std::vector<TObj::CRect> there;
                 for (const TObj::CRect& crop : crops)
                     there.push_back(frames.workingToTurned(crop) & turned);
                 const CPix bands = frames.Skew != 0.0 ? bandsOf(given.get(), crops, frames) : CPix(pixClone(given.get()));
                 std::vector<std::vector<CAnalysisWord>> read = ReadCrops(bands.get(), there, resolution, languages,
-                    request.RecognitionMode, progress, 1.0, TLineLayout::OneColumn);
+                    request.RecognitionMode, progress, 1.0, asBlocks ? TLineLayout::Rows : TLineLayout::OneColumn);
                 for (std::vector<CAnalysisWord>& words : read)
                     mapBoxes(words, toWorking);
                 return read;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 #include "AnalysisCancel.h"
 #include "CTextRecognizer.h"
 #include "DateLetters.h"
 #include "Median.h"
+#include "NoiseBesideWords.h"
 #include "WordsReadAgain.h"
 
 namespace FormLayout {
@@ -1516,20 +1518,21 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
 
 namespace {
 
-// Whether the ink of the word `w` of letters parts somewhere inside it at a gap far wider than
-// any other between its letters: a word's space, two words read run together ("Billto:"). Words
-// of capitals are left alone: a receipt's type sets them as far apart as words, a heading's widely
-// spaced, and a code's or an abbreviation's letters have no word in them. The ink is the shapes of
-// `components` whose middle lies within the word, a dot over its letter and all; a letter broken
-// in two parts at a gap no wider than those between letters. Far wider is two and a half times as
-// wide as the next widest gap, and some pixels: beside touching letters, a pixel is far wider than none.
-// Where two readings of the word already part only in that space, twice as wide is enough to
-// tell which of them the ink bears out (`halves` the width in halves of the next widest gap).
-bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
+// Where the ink of the word `w` of letters parts somewhere inside it at a gap far wider than any
+// other between its letters, the middle of that gap: a word's space, two words read run together
+// ("Billto:"). Words of capitals are left alone: a receipt's type sets them as far apart as words,
+// a heading's widely spaced, and a code's or an abbreviation's letters have no word in them. The
+// ink is the shapes of `components` whose middle lies within the word, a dot over its letter and
+// all; a letter broken in two parts at a gap no wider than those between letters. Far wider is two
+// and a half times as wide as the next widest gap, and some pixels: beside touching letters, a
+// pixel is far wider than none. Where two readings of the word already part only in that space,
+// twice as wide is enough to tell which of them the ink bears out (`halves` the width in halves of
+// the next widest gap).
+std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
 {
     const std::u16string_view s = w.Text.Str();
     if (LetterCount(w.Text) < 5 || std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
-        return false;
+        return std::nullopt;
     std::vector<std::pair<int, int>> ink;
     for (const CAnalysisComponent& c : components) {
         const int x = (c.Box.left + c.Box.right) / 2, y = (c.Box.top + c.Box.bottom) / 2;
@@ -1548,12 +1551,49 @@ bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponen
     for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !runs.empty(); m--)
         runs.pop_back();
     std::vector<int> gaps;
-    for (size_t i = 1; i < runs.size(); i++)
+    size_t widest = 0;
+    for (size_t i = 1; i < runs.size(); i++) {
         gaps.push_back(runs[i].first - runs[i - 1].second);
+        if (gaps.back() > gaps[widest])
+            widest = gaps.size() - 1;
+    }
     if (gaps.size() < 2)
-        return false;
+        return std::nullopt;
+    const int middle = (runs[widest].second + runs[widest + 1].first) / 2;
     std::sort(gaps.begin(), gaps.end(), std::greater<>());
-    return gaps[0] >= MinWordSpace && 2 * gaps[0] >= halves * gaps[1];
+    if (gaps[0] < MinWordSpace || 2 * gaps[0] < halves * gaps[1])
+        return std::nullopt;
+    return middle;
+}
+
+bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
+{
+    return inkSpaceInside(w, components, halves).has_value();
+}
+
+// `w` parted at the word space its ink shows inside it (see inkSpaceInside), where the dictionary
+// holds no such word run together but holds one of the two parted ("Membercode"), or where a
+// capital follows a small letter there ("CustomerID:", which the dictionary takes for a word):
+// read out of their page's context, a field's label beside its frame and a bold label's narrow
+// word space read run together in the crop as in our reading, where the recogniser alone reads the
+// page's spacing. Else, or where its letters are not known, `w` alone.
+std::vector<CAnalysisWord> partedAtInkSpace(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
+{
+    const std::optional<int> space = inkSpaceInside(w, components);
+    if (!space)
+        return {w};
+    size_t at = 0;
+    while (at < w.Letters.size() && (w.Letters[at].Box.left + w.Letters[at].Box.right) / 2 < *space)
+        at++;
+    if (at == 0 || at == w.Letters.size())
+        return {w};
+    const CAnalysisWord before = WordOfLetters(w, 0, at), after = WordOfLetters(w, at, w.Letters.size());
+    const std::u16string_view a = before.Text.Str(), b = after.Text.Str();
+    if (before.Text + after.Text != w.Text || a.empty() || b.empty() || !isLetter(a.back()) || !isLetter(b.front()))
+        return {w};
+    const bool capitalAfterSmall = isLower(a.back()) && isUpper(b.front());
+    const bool wordsApart = page.InDictionary(w.Text) < 0 && (page.InDictionary(before.Text) > 0 || page.InDictionary(after.Text) > 0);
+    return capitalAfterSmall || wordsApart ? std::vector<CAnalysisWord>{before, after} : std::vector<CAnalysisWord>{w};
 }
 
 // Whether `w`, a number of three digits or more without a mark, stands in a column of amounts of
@@ -1705,7 +1745,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
 
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
-    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&)>& readCrops,
+    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&, bool)>& readCrops,
     const std::function<std::vector<CAnalysisWord>()>& readWhole, double enlarge, const std::function<bool(int)>& progress,
     std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines)
 {
@@ -1811,7 +1851,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     if (std::any_of(crops.begin(), crops.end(), [](const TObj::CRect& c) { return c.IsRectEmpty(); }))
         return;
     CheckAnalysisCancel();
-    const std::vector<std::vector<CAnalysisWord>> read = readCrops(crops);
+    std::vector<std::vector<CAnalysisWord>> read = readCrops(crops, false);
     CFloorTrace* const trace = CFloorTrace::Current();
     if (trace != nullptr) {
         trace->ReadWhole = static_cast<bool>(readWhole);
@@ -1834,6 +1874,68 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         TObj::CRect overlap;
         return std::any_of(words.begin(), words.end(), [&](const CAnalysisWord& o) { return o.Line != line && overlap.IntersectRect(o.Box, w.Box); });
     };
+    // The words `crop` reads over the band of the line of doubtful place `k`, but the word read for
+    // context before its stretch.
+    auto readOver = [&](size_t k, const std::vector<CAnalysisWord>& crop) {
+        const TObj::CRect& band = lines[doubtful[k]].Box;
+        std::vector<CAnalysisWord> theirs;
+        for (const CAnalysisWord& w : crop) {
+            const int middle = (w.Box.top + w.Box.bottom) / 2;
+            // A word of white space alone, which the recogniser gives at times, is no reading: as a
+            // mark it cost the word beside it ("pack") its place.
+            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
+                && (w.Box.left + w.Box.right) / 2 >= stretches[k].left && !w.Text.Trimmed().IsEmpty())
+                theirs.push_back(w);
+        }
+        return theirs;
+    };
+    // The words of letters or digits of place `k`'s stretch, standing on a letter's ink, over which
+    // `theirs` reads none. A word read off specks (the grain of a scan read "ae") stands on shapes
+    // far smaller than itself or its line, and a crop rightly reads nothing there.
+    auto unreadIn = [&](size_t k, const std::vector<CAnalysisWord>& theirs) {
+        const CAnalysisLine& line = lines[doubtful[k]];
+        auto onALetter = [&](const CAnalysisWord& w) {
+            return std::any_of(components.begin(), components.end(), [&](const CAnalysisComponent& c) {
+                return c.Class == IOC_Text && w.Box.PtInRect(c.Box.CenterPoint()) && 2 * c.Box.Height() >= w.Box.Height()
+                    && 4 * c.Box.Height() >= line.Box.Height();
+            });
+        };
+        std::vector<CAnalysisWord> unreadWords;
+        for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
+            const CAnalysisWord& w = words[static_cast<size_t>(i)];
+            const int centre = (w.Box.left + w.Box.right) / 2;
+            if (centre >= stretches[k].left && centre < stretches[k].right && HasLetterOrDigit(w.Text) && onALetter(w)
+                && std::none_of(theirs.begin(), theirs.end(), [&](const CAnalysisWord& t) { return HasLetterOrDigit(t.Text) && sameWord(w, t); }))
+                unreadWords.push_back(w);
+        }
+        return unreadWords;
+    };
+    // Where a crop read no letter at all over a word of ours, it is read again as one block of
+    // rows, those crops in one more call: read as a column, the recogniser takes a lone figure
+    // between a table's cell rules for noise, or reads it and the rule beside it as one bar ("|"
+    // for 5), and a line of light print as nothing, where as a block it reads them as printed.
+    // Only the places read empty take the second reading's words.
+    std::vector<size_t> again;
+    std::vector<TObj::CRect> againCrops;
+    for (size_t k = 0; k < doubtful.size(); k++)
+        if (!unreadIn(k, readOver(k, read[k])).empty()) {
+            again.push_back(k);
+            againCrops.push_back(crops[k]);
+        }
+    if (!again.empty()) {
+        CheckAnalysisCancel();
+        const std::vector<std::vector<CAnalysisWord>> asBlocks = readCrops(againCrops, true);
+        for (size_t a = 0; a < again.size() && a < asBlocks.size(); a++) {
+            std::vector<CAnalysisWord>& first = read[again[a]];
+            for (const CAnalysisWord& w : unreadIn(again[a], readOver(again[a], first))) {
+                std::erase_if(first, [&](const CAnalysisWord& t) { return sameWord(w, t); });
+                std::copy_if(asBlocks[a].begin(), asBlocks[a].end(), std::back_inserter(first), [&](const CAnalysisWord& t) {
+                    return HasLetterOrDigit(t.Text) && sameWord(w, t)
+                        && std::none_of(first.begin(), first.end(), [&](const CAnalysisWord& o) { return o.Box == t.Box; });
+                });
+            }
+        }
+    }
     std::vector<std::vector<CAnalysisWord>> lineWords(lines.size());
     for (size_t l = 0; l < lines.size(); l++)
         for (int i = lines[l].FirstWord; i < lines[l].FirstWord + lines[l].WordCount && i < static_cast<int>(words.size()); i++)
@@ -2167,20 +2269,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         }
     };
     for (size_t k = 0; k < doubtful.size(); k++) {
-        const TObj::CRect& band = lines[doubtful[k]].Box;
-        // A word of the second reading centred before the stretch is the word read for context.
-        const TObj::CRect& stretch = stretches[k];
-        auto beforeStretch = [&stretch](const CAnalysisWord& w) { return (w.Box.left + w.Box.right) / 2 < stretch.left; };
-        std::vector<CAnalysisWord> theirs;
-        for (const CAnalysisWord& w : read[k]) {
-            const int middle = (w.Box.top + w.Box.bottom) / 2;
-            // A word of white space alone, which the recogniser gives at times, is no reading: as a
-            // mark it cost the word beside it ("pack") its place.
-            if (middle >= band.top && middle < band.bottom && usable(w) && !elsewhere(w, static_cast<int>(doubtful[k]))
-                && !beforeStretch(w) && !w.Text.Trimmed().IsEmpty())
-                theirs.push_back(w);
-        }
-        settle(doubtful[k], theirs, stretch);
+        settle(doubtful[k], readOver(k, read[k]), stretches[k]);
     }
     vote();
     // A page read enlarged or in grey is read once more whole, as the recogniser alone reads it,
@@ -2212,6 +2301,20 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         vote();
     }
     voteOnAmounts();
+    // A word in doubt that every reading ran together where its ink shows a word space is parted there.
+    for (size_t k = 0; k < doubtful.size(); k++) {
+        std::vector<CAnalysisWord> parted;
+        for (const CAnalysisWord& w : lineWords[doubtful[k]]) {
+            const int centre = (w.Box.left + w.Box.right) / 2;
+            if (centre < stretches[k].left || centre >= stretches[k].right) {
+                parted.push_back(w);
+                continue;
+            }
+            const std::vector<CAnalysisWord> parts = partedAtInkSpace(w, components, vocabulary);
+            parted.insert(parted.end(), parts.begin(), parts.end());
+        }
+        lineWords[doubtful[k]] = std::move(parted);
+    }
     // Rows of letters no word reached make lines of their own.
     for (size_t k = 0; k < unread.size(); k++) {
         std::vector<CAnalysisWord> found;

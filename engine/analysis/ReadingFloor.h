@@ -189,11 +189,13 @@ private:
 void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TObj::CRect&)>& map);
 
 // Reads the doubtful lines of the analysis again (`readCrops` reads crops of the analysis' frame
-// off the page as given, and gives their words in that frame) and the rows of letters inside
-// `area` that no word reaches, in one call, and keeps at each place the more
-// plausible reading (see TheirsReadsBetter); words the second reading finds where the analysis has
-// none are added when plausible and sure. Nothing is taken from inside `notText` (barcodes,
-// pictures). `lines` keep their words together, in order.
+// off the page as given, and gives their words in that frame; with its flag set, each crop as one
+// block of rows) and the rows of letters inside `area` that no word reaches, in one call, and
+// keeps at each place the more plausible reading (see TheirsReadsBetter); words the second reading
+// finds where the analysis has none are added when plausible and sure. Nothing is taken from inside `notText` (barcodes,
+// pictures). `lines` keep their words together, in order. Crops that read no letter or digit over
+// a word of the analysis that holds some, standing on a letter shape of `components`, are read
+// again as blocks, in one more call, and those places take that reading's words.
 //
 // With `readWhole` (a page the analysis read enlarged or in its own grey, whose reading costs
 // well more than the recogniser's alone), `area` is also read once whole, as the recogniser alone
@@ -213,13 +215,17 @@ void MapFloorTrace(CFloorTrace& trace, const std::function<TObj::CRect(const TOb
 // such places of a reading in one call, and the reading the third sides with is kept (see
 // ThirdReadingSides); the tie-break still decides where the third sides with neither.
 //
+// A word of a place in doubt that is still read run together in the end, whose ink parts at a gap
+// far wider than any other between its letters, is parted there where a capital follows a small
+// letter or where the dictionary holds a part but not the whole ("CustomerID:", "Membercode").
+//
 // Amounts both readings leave in doubt (the other mark than the page's, digits without a mark in
 // a column of amounts, an item row's price or amount whose sum fails) are read a third time off
 // `asGiven`, on any page, all in one call, and the third's reading taken where it makes the row's
 // sum hold or reads the same digits as amounts in no such doubt.
 void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponent>& components, const std::vector<TObj::CRect>& notText,
     const TObj::CRect& area, int resolution, const std::vector<std::string>& languages, int recognitionMode,
-    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&)>& readCrops,
+    const std::function<std::vector<std::vector<CAnalysisWord>>(const std::vector<TObj::CRect>&, bool)>& readCrops,
     const std::function<std::vector<CAnalysisWord>()>& readWhole, double enlarge, const std::function<bool(int)>& progress,
     std::vector<CAnalysisWord>& words, std::vector<CAnalysisLine>& lines);
 

@@ -1202,7 +1202,7 @@ TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
     line.Box = TObj::CRect(100, 50, 360, 80);
     line.WordCount = 2;
     std::vector<CAnalysisLine> lines = {line};
-    auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+    auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) {
         return std::vector<std::vector<CAnalysisWord>>(crops.size(), {place(u"_27/032018.", 98, 282, 0), place(u"No", 320, 360, 88)});
     };
     auto readWhole = [&]() { return std::vector<CAnalysisWord>{place(u"21/03/2018", 101, 279, 0), place(u"No", 320, 360, 91)}; };
@@ -1238,7 +1238,7 @@ TEST(ReadingFloor, AShortStretchInDoubtIsReadWithItsNeighbours)
         line.WordCount = static_cast<int>(words.size());
         std::vector<CAnalysisLine> lines = {line};
         std::vector<TObj::CRect> read;
-        auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) {
             read = crops;
             return std::vector<std::vector<CAnalysisWord>>(crops.size());
         };
@@ -1249,6 +1249,117 @@ TEST(ReadingFloor, AShortStretchInDoubtIsReadWithItsNeighbours)
         // Never beyond the next words out.
         EXPECT_GT(read[0].left, 330);
         EXPECT_LT(read[0].right, 1100);
+    }
+}
+
+// An item row whose quantity, a lone figure between its cell's rules, the analysis read as letters:
+// where the crop, read as a column, reads no letter or digit over it (it took the figure for noise,
+// or read it and the rule beside it as one bar), the crop is read again as one block of rows, and
+// the place takes that reading's words; the rest of the row keeps the first reading's. A crop that
+// read the place is read once, and so is one that read nothing over a word read off specks.
+TEST(ReadingFloor, APlaceTheCropReadNothingOfIsReadAgainAsABlock)
+{
+    CPix page(pixCreate(1200, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 1200, 200);
+    const auto word = wordOnTheLine;
+    const std::vector<CAnalysisWord> row = {word(u"Printer", 100, 220, 96), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)};
+    const struct {
+        const char* What;
+        std::vector<CAnalysisWord> Column, Block;
+        bool OnSpecks;   // "Pe" was read off specks, not off a letter
+        const char* Kept;
+        size_t BlockReads;
+    } cases[] = {
+        {"read as nothing", row,
+            {word(u"Prlnter", 100, 220, 60), word(u"12", 598, 632, 96), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)}, false,
+            "Printer 12 6.49 77.88", 1},
+        {"read with its rule as a bar",
+            {word(u"Printer", 100, 220, 96), word(u"|", 596, 650, 0), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
+            {word(u"12", 598, 632, 96), word(u"|", 646, 650, 90)}, false, "Printer 12 6.49 77.88", 1},
+        {"read", {word(u"Printer", 100, 220, 96), word(u"12", 598, 632, 80), word(u"6.49", 800, 880, 96), word(u"77.88", 950, 1040, 96)},
+            {word(u"72", 598, 632, 96)}, false, "Printer 12 6.49 77.88", 0},
+        {"specks", row, {word(u"12", 598, 632, 96)}, true, "Printer Pe 6.49 77.88", 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<CAnalysisWord> words = {word(u"Printer", 100, 220, 96), word(u"Pe", 600, 630, 40), word(u"6.49", 800, 880, 96),
+            word(u"77.88", 950, 1040, 96)};
+        // Each word's ink as one shape as tall as the line; specks a few pixels wide.
+        std::vector<CAnalysisComponent> ink;
+        for (const CAnalysisWord& w : words) {
+            CAnalysisComponent shape;
+            shape.Box = c.OnSpecks && w.Text == TObj::CUnicodeString(u"Pe") ? TObj::CRect(612, 62, 616, 66) : w.Box;
+            ink.push_back(shape);
+        }
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, 1040, 80);
+        line.WordCount = static_cast<int>(words.size());
+        std::vector<CAnalysisLine> lines = {line};
+        std::vector<std::vector<TObj::CRect>> asBlocks;
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool blocks) {
+            if (blocks)
+                asBlocks.push_back(crops);
+            return std::vector<std::vector<CAnalysisWord>>(crops.size(), blocks ? c.Block : c.Column);
+        };
+        KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(lines.size(), 1u) << c.What;
+        EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept) << c.What;
+        EXPECT_EQ(asBlocks.size(), c.BlockReads) << c.What;
+        for (const std::vector<TObj::CRect>& crops : asBlocks)
+            EXPECT_EQ(crops.size(), 1u) << c.What;
+    }
+}
+
+// A word in doubt whose ink parts at a gap far wider than any other between its letters, which
+// the crop read run together as the analysis did, is parted there where a capital follows a small
+// letter ("CustomerID:") or where the dictionary holds a part but not the whole ("Membercode"). A
+// word the dictionary holds whose capital stands apart ("Invoice"), and letters as evenly apart as
+// a word's, stay whole.
+TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
+{
+    CPix page(pixCreate(1000, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 1000, 200);
+    const struct {
+        const char16_t* Word;
+        size_t Apart;   // the letter after the wide gap
+        int Gap;        // that gap; the others are 2 pixels
+        const char* Kept;
+    } cases[] = {
+        {u"CustomerID:", 8, 12, "Station Customer ID: C101714"},
+        {u"Membercode", 6, 12, "Station Member code C101714"},
+        {u"Invoice", 1, 12, "Station Invoice C101714"},
+        {u"Membercode", 6, 3, "Station Membercode C101714"},
+    };
+    for (const auto& c : cases) {
+        // The word from 300, its letters 12 pixels wide, a colon's points as narrow as a point.
+        CAnalysisWord inked = wordOnTheLine(c.Word, 300, 300, 90);
+        std::vector<CAnalysisComponent> ink;
+        int left = 300;
+        const std::u16string text = c.Word;
+        for (size_t i = 0; i < text.size(); i++) {
+            left += i == 0 ? 0 : i == c.Apart ? c.Gap : 2;
+            const int width = text[i] == u':' ? 3 : 12;
+            CAnalysisLetter letter;
+            letter.Text = TObj::CUnicodeString(text.substr(i, 1));
+            letter.Box = TObj::CRect(left, 52, left + width, 78);
+            inked.Letters.push_back(letter);
+            CAnalysisComponent shape;
+            shape.Box = letter.Box;
+            ink.push_back(shape);
+            left += width;
+        }
+        inked.Box.right = left;
+        std::vector<CAnalysisWord> words = {wordOnTheLine(u"Station", 100, 200, 96), inked, wordOnTheLine(u"C101714", left + 40, left + 160, 96)};
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, left + 160, 80);
+        line.WordCount = 3;
+        std::vector<CAnalysisLine> lines = {line};
+        const std::vector<CAnalysisWord> read = words;
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
+        KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept);
     }
 }
 
@@ -1298,7 +1409,7 @@ TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkBesideThem)
         line.Box = TObj::CRect(100, 50, 540, 80);
         line.WordCount = static_cast<int>(words.size());
         std::vector<CAnalysisLine> lines = {line};
-        auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) {
             return std::vector<std::vector<CAnalysisWord>>(crops.size(), row(c.Crop));
         };
         KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
