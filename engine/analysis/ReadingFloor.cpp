@@ -1404,11 +1404,10 @@ bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponen
 // and across it, are such amounts where there is one, and one at least is. A price or an amount
 // whose point was lost ("215" for 2.15 among 89.50 and 34.75) reads so, sure and plain; a
 // quantity or a reference stands in no such column. The column's heading is no figure.
-bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
+// The nearest word holding a digit above `w` and the nearest below, within a few of its heights
+// and across it: its column's figures. Null where there is none.
+std::pair<const CAnalysisWord*, const CAnalysisWord*> figuresAboveAndBelow(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
 {
-    const std::u16string& s = w.Text.Str();
-    if (s.size() < 3 || !std::all_of(s.begin(), s.end(), isDigit))
-        return false;
     const int reach = 4 * w.Box.Height();
     const CAnalysisWord *above = nullptr, *below = nullptr;
     for (const CAnalysisWord& o : words) {
@@ -1420,6 +1419,15 @@ bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>
         if (o.Box.top >= w.Box.bottom && o.Box.top - w.Box.bottom <= reach && (below == nullptr || o.Box.top < below->Box.top))
             below = &o;
     }
+    return {above, below};
+}
+
+bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
+{
+    const std::u16string& s = w.Text.Str();
+    if (s.size() < 3 || !std::all_of(s.begin(), s.end(), isDigit))
+        return false;
+    const auto [above, below] = figuresAboveAndBelow(w, words);
     auto amount = [](const CAnalysisWord* o) { return o == nullptr || decimalMark(o->Text) != 0; };
     if ((above == nullptr && below == nullptr) || !amount(above) || !amount(below))
         return false;
@@ -1430,6 +1438,24 @@ bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>
         if (o != nullptr)
             most = std::max(most, static_cast<size_t>(std::count_if(o->Text.Str().begin(), o->Text.Str().end(), isDigit)));
     return s.size() <= most + 1;
+}
+
+// Whether `w`, a lone letter (marks beside it aside), stands in a column of counts: the nearest
+// figure above it and the nearest below are whole numbers of one to three digits where there is
+// one, and one at least is. An item's quantity read as the letter its shape is like ("q." for 1),
+// however unsure, is a single letter, which a tick box's mark is too; a tick box stands in no
+// column of figures.
+bool letterAmongCounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (std::count_if(s.begin(), s.end(), isLetter) != 1 || std::any_of(s.begin(), s.end(), isDigit))
+        return false;
+    const auto [above, below] = figuresAboveAndBelow(w, words);
+    auto count = [](const CAnalysisWord* o) {
+        const std::u16string_view t = o == nullptr ? u"0" : o->Text.Str();
+        return t.size() <= 3 && std::all_of(t.begin(), t.end(), isDigit);
+    };
+    return (above != nullptr || below != nullptr) && count(above) && count(below);
 }
 
 } // namespace
@@ -1517,7 +1543,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             }
             if (amount == nullptr && shape == TTokenShape::Structured)
                 amount = &w;
-            if (digitsAmongAmounts(w, words))
+            if (digitsAmongAmounts(w, words) || letterAmongCounts(w, words))
                 take(w.Box);
         }
         // An item line whose amount is not its quantity times its price misread one of the three.

@@ -125,7 +125,8 @@ struct CDoubtfulPlace {
 // little confidence, an amount with the other mark than the page's, a word the dictionary does not
 // hold that `page` reads nowhere else, a point, comma or apostrophe inside a word of letters that
 // no abbreviation or contraction explains, a word of letters whose ink parts inside it at a gap
-// far wider than between its letters (two words run together), a word in small letters opening a
+// far wider than between its letters (two words run together), a lone letter in a column of
+// counts (a quantity read as a letter), a word in small letters opening a
 // short line that no sentence's mark ends (a label's or an address's capital read small), a
 // semicolon after a word on a line holding an amount, a mark at a word's end at odds with the word after it
 // (a comma before a capital, a colon between two numbers, a comma after a figure before another

@@ -1268,34 +1268,47 @@ TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkBesideThem)
     }
 }
 
+namespace {
+
+// Three lines of a quantity at 10-50 and a price at 60-100, 40 pixels apart; the prices as given.
+std::pair<std::vector<CAnalysisWord>, std::vector<CAnalysisLine>> column(const char16_t* above, const char16_t* price, const char16_t* below)
+{
+    std::vector<CAnalysisWord> words;
+    std::vector<CAnalysisLine> lines(3);
+    const char16_t* prices[] = {above, price, below};
+    for (size_t l = 0; l < 3; l++) {
+        const int top = 10 + 40 * static_cast<int>(l);
+        for (const auto& [text, left] : {std::pair<const char16_t*, int>{u"4", 10}, {prices[l], 60}}) {
+            CAnalysisWord w;
+            w.Text = TObj::CUnicodeString(text);
+            w.Confidence = 95;
+            w.Box = TObj::CRect(left, top, left + 40, top + 20);
+            w.Line = static_cast<int>(l);
+            words.push_back(std::move(w));
+        }
+        lines[l].Box = TObj::CRect(10, top, 100, top + 20);
+        lines[l].FirstWord = static_cast<int>(2 * l);
+        lines[l].WordCount = 2;
+    }
+    return std::make_pair(words, lines);
+}
+
+// Whether the floor puts the middle line's second word in doubt.
+bool middleInDoubt(const char16_t* above, const char16_t* word, const char16_t* below)
+{
+    const auto [words, lines] = column(above, word, below);
+    const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+    return std::any_of(places.begin(), places.end(), [](const CDoubtfulPlace& p) { return p.Line == 1 && p.Left == 60; });
+}
+
+} // namespace
+
 // A price read without its point ("215" for 2.15) in a column of amounts of two decimals, read
 // apart from its row's amount so that no sum tells of it; and an item row's amount, or a line of
 // figures, read with a mark beside it ("219.00."): both are in doubt. Digits among quantities or
 // codes, or too few to be an amount, are not, nor a sentence's point after an amount.
 TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
 {
-    // Three lines of a quantity at 10-50 and a price at 60-100, 40 pixels apart; the middle one's
-    // price as given.
-    auto column = [](const char16_t* above, const char16_t* price, const char16_t* below) {
-        std::vector<CAnalysisWord> words;
-        std::vector<CAnalysisLine> lines(3);
-        const char16_t* prices[] = {above, price, below};
-        for (size_t l = 0; l < 3; l++) {
-            const int top = 10 + 40 * static_cast<int>(l);
-            for (const auto& [text, left] : {std::pair<const char16_t*, int>{u"4", 10}, {prices[l], 60}}) {
-                CAnalysisWord w;
-                w.Text = TObj::CUnicodeString(text);
-                w.Confidence = 95;
-                w.Box = TObj::CRect(left, top, left + 40, top + 20);
-                w.Line = static_cast<int>(l);
-                words.push_back(std::move(w));
-            }
-            lines[l].Box = TObj::CRect(10, top, 100, top + 20);
-            lines[l].FirstWord = static_cast<int>(2 * l);
-            lines[l].WordCount = 2;
-        }
-        return std::make_pair(words, lines);
-    };
     const struct {
         const char16_t *Above, *Price, *Below;
         bool Doubtful;
@@ -1308,13 +1321,9 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
         {u"89.50", u"C215", u"34.75", false},  // a code
         {u"$2.00", u"100100000008", u"$2.70", false},   // a receipt's item code among its prices
     };
-    for (const auto& c : cases) {
-        const auto [words, lines] = column(c.Above, c.Price, c.Below);
-        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
-        const bool middle = std::any_of(places.begin(), places.end(), [](const CDoubtfulPlace& p) { return p.Line == 1 && p.Left == 60; });
-        EXPECT_EQ(middle, c.Doubtful) << TObj::CUnicodeString(c.Above).ToUtf8() << " " << TObj::CUnicodeString(c.Price).ToUtf8() << " "
+    for (const auto& c : cases)
+        EXPECT_EQ(middleInDoubt(c.Above, c.Price, c.Below), c.Doubtful) << TObj::CUnicodeString(c.Above).ToUtf8() << " " << TObj::CUnicodeString(c.Price).ToUtf8() << " "
                                       << TObj::CUnicodeString(c.Below).ToUtf8();
-    }
 
     // One line of three words at 10-50, 60-100 and 110-150.
     const struct {
@@ -1335,6 +1344,28 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
             EXPECT_EQ(places[0].Right, 150) << TObj::CUnicodeString(c.Third).ToUtf8();
     }
 }
+
+// An item's quantity read as the letter its shape is like ("q." for 1) is a lone letter in a
+// column of counts: in doubt, however unsure (a tick box read as a letter is as unsure, and
+// stands in no column of figures). A word, or a letter among amounts or codes, is not.
+TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
+{
+    const struct {
+        const char16_t *Above, *Word, *Below;
+        bool Doubtful;
+    } cases[] = {
+        {u"6", u"q.", u"10", true},
+        {u"Quantity", u"q", u"10", true},   // under the column's heading
+        {u"6", u"of", u"10", false},
+        {u"6.49", u"q.", u"11.20", false},
+        {u"6", u"q.", u"C101739", false},
+        {u"Paid", u"V", u"Payment", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(middleInDoubt(c.Above, c.Word, c.Below), c.Doubtful) << TObj::CUnicodeString(c.Word).ToUtf8() << " under "
+                                                                       << TObj::CUnicodeString(c.Above).ToUtf8();
+}
+
 
 namespace {
 
