@@ -859,21 +859,31 @@ bool partOnlyInSpaces(const std::vector<CAnalysisWord>& ours, const std::vector<
     return ours.size() != theirs.size() && unspaced(ours) == unspaced(theirs);
 }
 
+// Whether `apart` reads in more words all the letters `together` reads, in their order, and
+// more: a word the other's box took in without a letter read for it ("Paid" over the ink of
+// "Paid by").
+bool readsAWordMore(const std::vector<CAnalysisWord>& apart, const std::vector<CAnalysisWord>& together)
+{
+    const std::u16string a = unspaced(apart), t = unspaced(together);
+    return apart.size() > together.size() && a.size() > t.size() && a.find(t) != std::u16string::npos;
+}
+
 // Of two readings that part only in a space between letters ("Sav ings" and Savings, "it is" and
 // itis), the one the ink's gap there bears out. Where the ink of the run-together word parts at
 // a gap far wider than any between its letters (`inkSpaced`), that gap is a space, however short
-// the line. Otherwise a gap half as wide as the line's usual space between words or wider is a
-// space, a narrower one the space between two letters of a word. Between two numbers the gap
+// the line, and so it is where the reading in more words reads a word more there. Otherwise a
+// gap half as wide as the line's usual space between words or wider is a space, a narrower one
+// the space between two letters of a word. Between two numbers the gap
 // tells nothing (a 1 is boxed far narrower than it is set: "053201 3000"), nor on a line too
 // short to have a usual space: TieOurs.
 TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const std::vector<CAnalysisWord>& line,
     bool inkSpaced = false)
 {
+    const bool oursApart = ours.size() > theirs.size();
+    if (inkSpaced && (partOnlyInSpaces(ours, theirs) || readsAWordMore(oursApart ? ours : theirs, oursApart ? theirs : ours)))
+        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
     if (!partOnlyInSpaces(ours, theirs))
         return TWeighed::TieOurs;
-    const bool oursApart = ours.size() > theirs.size();
-    if (inkSpaced)
-        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
     auto byLeft = [](std::vector<CAnalysisWord> words) {
         sortLeftToRight(words);
         return words;
@@ -1359,26 +1369,54 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
 
 namespace {
 
+// The shapes of `components` whose middle lies within the word `w`.
+std::vector<const CAnalysisComponent*> inkOf(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
+{
+    std::vector<const CAnalysisComponent*> within;
+    for (const CAnalysisComponent& c : components) {
+        const int x = (c.Box.left + c.Box.right) / 2, y = (c.Box.top + c.Box.bottom) / 2;
+        if (x >= w.Box.left && x < w.Box.right && y >= w.Box.top && y < w.Box.bottom)
+            within.push_back(&c);
+    }
+    return within;
+}
+
+// The baseline of a word's letters, `ink` its shapes: the middle bottom of its letter shapes, a
+// descender's aside; INT_MAX where it has none.
+int baselineOf(const std::vector<const CAnalysisComponent*>& ink)
+{
+    std::vector<int> bottoms;
+    for (const CAnalysisComponent* c : ink)
+        if (c->Class == IOC_Text)
+            bottoms.push_back(c->Box.bottom);
+    return MedianOf(std::move(bottoms), INT_MAX);
+}
+
 // Whether the ink of the word `w` of letters parts somewhere inside it at a gap far wider than
-// any other between its letters: a word's space, two words read run together ("Billto:"). Words
-// of capitals are left alone: a receipt's type sets them as far apart as words, a heading's widely
-// spaced, and a code's or an abbreviation's letters have no word in them. The ink is the shapes of
-// `components` whose middle lies within the word, a dot over its letter and all; a letter broken
-// in two parts at a gap no wider than those between letters. Far wider is two and a half times as
+// any other between its letters: a word's space, two words read run together ("Billto:"), or a
+// short word's box taking in a word the recogniser read no letters for ("Paid" over the ink of
+// "Paid by"). Words of capitals are left alone: a receipt's type sets them as far apart as words,
+// a heading's widely spaced, and a code's or an abbreviation's letters have no word in them. The
+// ink is the shapes of `components` whose middle lies within the word, a dot over its letter and
+// all; a letter broken in two parts at a gap no wider than those between letters. A word of fewer
+// than five letters is weighed only where its ink holds five runs or more: among few gaps, one is
+// far wider than the others by chance. Far wider is two and a half times as
 // wide as the next widest gap, and some pixels: beside touching letters, a pixel is far wider than none.
 // Where two readings of the word already part only in that space, twice as wide is enough to
 // tell which of them the ink bears out (`halves` the width in halves of the next widest gap).
 bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
 {
     const std::u16string_view s = w.Text.Str();
-    if (LetterCount(w.Text) < 5 || std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
+    if (std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
         return false;
+    // A speck wholly under the letters' baseline is no mark print sets (a comma or a point
+    // starts above it): it would part a word's space in two.
+    const std::vector<const CAnalysisComponent*> within = inkOf(w, components);
+    const int baseline = baselineOf(within);
     std::vector<std::pair<int, int>> ink;
-    for (const CAnalysisComponent& c : components) {
-        const int x = (c.Box.left + c.Box.right) / 2, y = (c.Box.top + c.Box.bottom) / 2;
-        if (x >= w.Box.left && x < w.Box.right && y >= w.Box.top && y < w.Box.bottom)
-            ink.emplace_back(c.Box.left, c.Box.right);
-    }
+    for (const CAnalysisComponent* c : within)
+        if (c->Class == IOC_Text || c->Box.top < baseline)
+            ink.emplace_back(c->Box.left, c->Box.right);
     // The ink's runs from left to right, shapes one over another (a colon's points) as one.
     std::sort(ink.begin(), ink.end());
     std::vector<std::pair<int, int>> runs;
@@ -1390,6 +1428,8 @@ bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponen
     // The marks after the word stand apart from its letters as they are set.
     for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !runs.empty(); m--)
         runs.pop_back();
+    if (std::max(LetterCount(w.Text), static_cast<int>(runs.size())) < 5)
+        return false;
     std::vector<int> gaps;
     for (size_t i = 1; i < runs.size(); i++)
         gaps.push_back(runs[i].first - runs[i - 1].second);
@@ -1777,9 +1817,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         // The letter shapes under either reading's words of a place, in the line's band.
         auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
             CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, 0};
+            // A word read more beside the run-together word's letters is borne out by a gap as
+            // far wider as one puts a place in doubt.
             const std::vector<CAnalysisWord>& runTogether = a.size() < b.size() ? a : b;
-            context.WordSpaceInside = partOnlyInSpaces(a, b)
-                && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, 4); });
+            const int halves = partOnlyInSpaces(a, b) ? 4 : readsAWordMore(a.size() < b.size() ? b : a, runTogether) ? 5 : 0;
+            context.WordSpaceInside = halves > 0
+                && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, halves); });
             TObj::CRect span;
             for (const std::vector<CAnalysisWord>* words : {&a, &b})
                 for (const CAnalysisWord& w : *words)

@@ -420,6 +420,13 @@ TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
             {{u"First", 115, 185}, {u"name", 196, 282}, {u"Erik", 327, 380}}, TWeighed::Ours, true},
         {{{u"Firstname", 114, 282}}, {{u"First", 115, 185}, {u"name", 196, 282}}, {{u"Firstname", 114, 282}, {u"Erik", 327, 380}},
             TWeighed::Theirs, true},
+        // A word's box that took in a word it read no letters for ("Paid" over "Paid by"): the
+        // ink's gap bears out the reading of a word more, and nothing else does.
+        {{{u"Paid", 100, 190}}, {{u"Paid", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}, {u"bank", 210, 260}}, TWeighed::Theirs, true},
+        {{{u"Paid", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}}, {{u"Paid", 100, 150}, {u"by", 165, 190}, {u"bank", 210, 260}},
+            TWeighed::Ours, true},
+        {{{u"Paid", 100, 190}}, {{u"Paid", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}, {u"bank", 210, 260}}, TWeighed::TieOurs},
+        {{{u"Paid", 100, 190}}, {{u"Pad", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}, {u"bank", 210, 260}}, TWeighed::TieOurs, true},
     };
     for (const auto& c : cases) {
         CPlaceContext place;
@@ -1366,6 +1373,48 @@ TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
                                                                        << TObj::CUnicodeString(c.Above).ToUtf8();
 }
 
+// Ink no word of the analysis read: a word's box that took in the next word ("Paid" over the ink
+// of "Paid by", a speck under the line in the word space). The line is in doubt and the crop's
+// reading of the word more is kept.
+TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
+{
+    CPix page(pixCreate(800, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 800, 200);
+    const auto word = wordOnTheLine;
+    // Shapes of letters from 55 to 75 on the line (50 to 80) at each span, and marks.
+    auto shapes = [](std::vector<std::pair<int, int>> letters, std::vector<TObj::CRect> marks) {
+        std::vector<CAnalysisComponent> ink;
+        for (const auto& [left, right] : letters)
+            ink.push_back({TObj::CRect(left, 55, right, 75), IOC_Text, 100});
+        for (const TObj::CRect& m : marks)
+            ink.push_back({m, IOC_Punctuation, 10});
+        return ink;
+    };
+    const std::vector<std::pair<int, int>> paidBy = {{100, 125}, {131, 156}, {162, 177}, {183, 208}, {238, 263}, {269, 290}};
+    const struct {
+        std::vector<CAnalysisWord> Ours, Crop;
+        std::vector<CAnalysisComponent> Ink;
+        const char* Kept;
+    } cases[] = {
+        {{word(u"Paid", 100, 290, 96), word(u"bank", 310, 390, 96)},
+            {word(u"Paid", 100, 208, 96), word(u"by", 238, 290, 96), word(u"bank", 310, 390, 96)},
+            shapes(paidBy, {TObj::CRect(221, 77, 225, 80)}), "Paid by bank"},
+    };
+    for (const auto& c : cases) {
+        std::vector<CAnalysisWord> words = c.Ours;
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, 390, 80);
+        line.WordCount = static_cast<int>(words.size());
+        std::vector<CAnalysisLine> lines = {line};
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), c.Crop); };
+        KeepTheRecognizersReading(page.get(), c.Ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        std::string kept;
+        for (const std::string& w : wordsRead(words))
+            kept += (kept.empty() ? "" : " ") + w;
+        EXPECT_EQ(kept, c.Kept);
+    }
+}
 
 namespace {
 
