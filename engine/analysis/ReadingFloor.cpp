@@ -868,6 +868,23 @@ bool readsAWordMore(const std::vector<CAnalysisWord>& apart, const std::vector<C
     return apart.size() > together.size() && a.size() > t.size() && a.find(t) != std::u16string::npos;
 }
 
+// Whether `marked` reads each word of `bare` alike but for a comma after some of them
+// ("paper," for paper), and at least one such.
+bool markAfterWordRead(const std::vector<CAnalysisWord>& marked, const std::vector<CAnalysisWord>& bare)
+{
+    if (marked.size() != bare.size())
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < marked.size(); i++) {
+        const std::u16string_view m = marked[i].Text.Str(), b = bare[i].Text.Str();
+        const bool more = m.size() == b.size() + 1 && m.back() == u',' && m.substr(0, b.size()) == b;
+        if (m != b && !more)
+            return false;
+        any = any || more;
+    }
+    return any;
+}
+
 // Of two readings that part only in a space between letters ("Sav ings" and Savings, "it is" and
 // itis), the one the ink's gap there bears out. Where the ink of the run-together word parts at
 // a gap far wider than any between its letters (`inkSpaced`), that gap is a space, however short
@@ -1237,6 +1254,9 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     if (const auto o = specks(ours), t = specks(theirs);
         o != t && wordsReadBy(o > t ? ours : theirs, o > t ? theirs : ours) && !partOnlyInSpaces(ours, theirs))
         return decided("specks", t < o ? TWeighed::Theirs : TWeighed::Ours);
+    // A comma the ink holds after our word, which no word of ours reaches, is the print's.
+    if (place.CommaLeftOut && markAfterWordRead(theirs, ours))
+        return decided("ink", TWeighed::Theirs);
     if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine, place.WordSpaceInside); spaced != TWeighed::TieOurs)
@@ -1480,6 +1500,31 @@ bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>
     return s.size() <= most + 1;
 }
 
+// Whether a comma's shape stands right after the word `w` of letters, in the blank before the
+// word after it, and no word of `line` reaches it: the word's comma, left out of its reading
+// ("paper" where the ink holds "paper,"). A comma is taller than wide and reaches from above its
+// letters' baseline to below it; a point or a speck sits on it or lies wholly above or below it,
+// and is as often a speck the page took in.
+bool commaLeftOut(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line, const std::vector<CAnalysisComponent>& components)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (s.size() < 2 || !isLetter(s.back()))
+        return false;
+    const CAnalysisWord* next = wordAfter(w, line);
+    const int reach = w.Box.Height() / 3;
+    int baseline = INT_MIN;
+    TObj::CRect overlap;
+    return std::any_of(components.begin(), components.end(), [&](const CAnalysisComponent& c) {
+        if (c.Class != IOC_Punctuation || c.Box.left < w.Box.right || c.Box.left - w.Box.right > reach || c.Box.Height() <= c.Box.Width()
+            || (next != nullptr && c.Box.right > next->Box.left)
+            || std::any_of(line.begin(), line.end(), [&](const CAnalysisWord& o) { return overlap.IntersectRect(o.Box, c.Box); }))
+            return false;
+        if (baseline == INT_MIN)
+            baseline = baselineOf(inkOf(w, components));
+        return c.Box.top < baseline && c.Box.bottom - 1 > baseline;
+    });
+}
+
 // Whether `w`, a lone letter (marks beside it aside), stands in a column of counts: the nearest
 // figure above it and the nearest below are whole numbers of one to three digits where there is
 // one, and one at least is. An item's quantity read as the letter its shape is like ("q." for 1),
@@ -1540,6 +1585,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                             && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front()) || capitalAmidSmallLetters(w, lineWords)))
                         || lookAlikeOfAWord(w.Text, page)))
                 || markInsideWord(w.Text) || markAfterMark(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, components)
+                || commaLeftOut(w, lineWords, components)
                 // A semicolon among an item's words, where print parts them by commas.
                 || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
@@ -1823,6 +1869,8 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             const int halves = partOnlyInSpaces(a, b) ? 4 : readsAWordMore(a.size() < b.size() ? b : a, runTogether) ? 5 : 0;
             context.WordSpaceInside = halves > 0
                 && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, halves); });
+            context.CommaLeftOut = markAfterWordRead(b, a)
+                && std::any_of(a.begin(), a.end(), [&](const CAnalysisWord& w) { return commaLeftOut(w, context.OursLine, components); });
             TObj::CRect span;
             for (const std::vector<CAnalysisWord>* words : {&a, &b})
                 for (const CAnalysisWord& w : *words)

@@ -1374,8 +1374,9 @@ TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
 }
 
 // Ink no word of the analysis read: a word's box that took in the next word ("Paid" over the ink
-// of "Paid by", a speck under the line in the word space). The line is in doubt and the crop's
-// reading of the word more is kept.
+// of "Paid by", a speck under the line in the word space), and a comma after a word that no word
+// reaches ("paper" before the comma's ink). The line is in doubt and the crop's reading of the
+// word more, or of the comma, is kept. A point's shape there (as often a speck) tells nothing.
 TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
 {
     CPix page(pixCreate(800, 200, 8));
@@ -1392,6 +1393,7 @@ TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
         return ink;
     };
     const std::vector<std::pair<int, int>> paidBy = {{100, 125}, {131, 156}, {162, 177}, {183, 208}, {238, 263}, {269, 290}};
+    const std::vector<std::pair<int, int>> paper = {{215, 228}, {230, 243}, {245, 258}, {260, 273}, {275, 288}};
     const struct {
         std::vector<CAnalysisWord> Ours, Crop;
         std::vector<CAnalysisComponent> Ink;
@@ -1400,6 +1402,12 @@ TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
         {{word(u"Paid", 100, 290, 96), word(u"bank", 310, 390, 96)},
             {word(u"Paid", 100, 208, 96), word(u"by", 238, 290, 96), word(u"bank", 310, 390, 96)},
             shapes(paidBy, {TObj::CRect(221, 77, 225, 80)}), "Paid by bank"},
+        {{word(u"Printer", 100, 200, 96), word(u"paper", 215, 288, 96), word(u"white,", 310, 390, 96)},
+            {word(u"Printer", 100, 200, 96), word(u"paper,", 215, 295, 96), word(u"white,", 310, 390, 96)},
+            shapes(paper, {TObj::CRect(290, 70, 293, 79)}), "Printer paper, white,"},
+        {{word(u"Printer", 100, 200, 96), word(u"paper", 215, 288, 96), word(u"white,", 310, 390, 96)},
+            {word(u"Printer", 100, 200, 96), word(u"paper,", 215, 295, 96), word(u"white,", 310, 390, 96)},
+            shapes(paper, {TObj::CRect(290, 72, 293, 75)}), "Printer paper white,"},
     };
     for (const auto& c : cases) {
         std::vector<CAnalysisWord> words = c.Ours;
