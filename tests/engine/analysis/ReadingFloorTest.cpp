@@ -1300,12 +1300,21 @@ std::pair<std::vector<CAnalysisWord>, std::vector<CAnalysisLine>> column(const c
     return std::make_pair(words, lines);
 }
 
-// Whether the floor puts the middle line's second word in doubt.
-bool middleInDoubt(const char16_t* above, const char16_t* word, const char16_t* below)
+// The column's three prices, and whether the floor puts the middle one in doubt.
+struct CColumnCase {
+    const char16_t *Above, *Middle, *Below;
+    bool Doubtful;
+};
+
+void expectMiddleInDoubt(const std::vector<CColumnCase>& cases)
 {
-    const auto [words, lines] = column(above, word, below);
-    const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
-    return std::any_of(places.begin(), places.end(), [](const CDoubtfulPlace& p) { return p.Line == 1 && p.Left == 60; });
+    for (const CColumnCase& c : cases) {
+        const auto [words, lines] = column(c.Above, c.Middle, c.Below);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        const bool middle = std::any_of(places.begin(), places.end(), [](const CDoubtfulPlace& p) { return p.Line == 1 && p.Left == 60; });
+        EXPECT_EQ(middle, c.Doubtful) << TObj::CUnicodeString(c.Above).ToUtf8() << " " << TObj::CUnicodeString(c.Middle).ToUtf8() << " "
+                                      << TObj::CUnicodeString(c.Below).ToUtf8();
+    }
 }
 
 } // namespace
@@ -1316,10 +1325,7 @@ bool middleInDoubt(const char16_t* above, const char16_t* word, const char16_t* 
 // codes, or too few to be an amount, are not, nor a sentence's point after an amount.
 TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
 {
-    const struct {
-        const char16_t *Above, *Price, *Below;
-        bool Doubtful;
-    } cases[] = {
+    expectMiddleInDoubt({
         {u"89.50", u"215", u"34.75", true},
         {u"Price", u"215", u"34,75", true},    // under the column's heading
         {u"89.50", u"215", u"12", false},      // a figure below that is no amount
@@ -1327,10 +1333,7 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
         {u"89.50", u"21", u"34.75", false},    // too few digits
         {u"89.50", u"C215", u"34.75", false},  // a code
         {u"$2.00", u"100100000008", u"$2.70", false},   // a receipt's item code among its prices
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(middleInDoubt(c.Above, c.Price, c.Below), c.Doubtful) << TObj::CUnicodeString(c.Above).ToUtf8() << " " << TObj::CUnicodeString(c.Price).ToUtf8() << " "
-                                      << TObj::CUnicodeString(c.Below).ToUtf8();
+    });
 
     // One line of three words at 10-50, 60-100 and 110-150.
     const struct {
@@ -1357,20 +1360,14 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
 // stands in no column of figures). A word, or a letter among amounts or codes, is not.
 TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
 {
-    const struct {
-        const char16_t *Above, *Word, *Below;
-        bool Doubtful;
-    } cases[] = {
+    expectMiddleInDoubt({
         {u"6", u"q.", u"10", true},
         {u"Quantity", u"q", u"10", true},   // under the column's heading
         {u"6", u"of", u"10", false},
         {u"6.49", u"q.", u"11.20", false},
         {u"6", u"q.", u"C101739", false},
         {u"Paid", u"V", u"Payment", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(middleInDoubt(c.Above, c.Word, c.Below), c.Doubtful) << TObj::CUnicodeString(c.Word).ToUtf8() << " under "
-                                                                       << TObj::CUnicodeString(c.Above).ToUtf8();
+    });
 }
 
 // Ink no word of the analysis read: a word's box that took in the next word ("Paid" over the ink
