@@ -1529,11 +1529,12 @@ bool commaLeftOut(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line
 // figure above it and the nearest below are whole numbers of one to three digits where there is
 // one, and one at least is. An item's quantity read as the letter its shape is like ("q." for 1),
 // however unsure, is a single letter, which a tick box's mark is too; a tick box stands in no
-// column of figures.
+// column of figures. A receipt's times sign ("2 x 2.20") is printed among its counts.
 bool letterAmongCounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
 {
     const std::u16string_view s = w.Text.Str();
-    if (std::count_if(s.begin(), s.end(), isLetter) != 1 || std::any_of(s.begin(), s.end(), isDigit))
+    if (std::count_if(s.begin(), s.end(), isLetter) != 1 || std::any_of(s.begin(), s.end(), isDigit)
+        || std::any_of(s.begin(), s.end(), [](char16_t c) { return c == u'x' || c == u'X'; }))
         return false;
     const auto [above, below] = figuresAboveAndBelow(w, words);
     auto count = [](const CAnalysisWord* o) {

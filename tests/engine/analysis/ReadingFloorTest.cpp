@@ -1367,6 +1367,7 @@ TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
         {u"6.49", u"q.", u"11.20", false},
         {u"6", u"q.", u"C101739", false},
         {u"Paid", u"V", u"Payment", false},
+        {u"2", u"x", u"1", false},   // a receipt's times sign
     });
 }
 
