@@ -1569,6 +1569,16 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         std::vector<CAnalysisWord> lineWords;
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
             lineWords.push_back(words[static_cast<size_t>(i)]);
+        // The shapes about the line's words, which the tests of its words' ink look at: the page's
+        // shapes are gone through once a line, not once a word.
+        TObj::CRect about;
+        for (const CAnalysisWord& w : lineWords)
+            about = about.IsRectEmpty() ? w.Box : (about | w.Box);
+        std::vector<CAnalysisComponent> ink;
+        for (const CAnalysisComponent& c : components)
+            if (c.Box.top < about.bottom && c.Box.bottom > about.top && c.Box.right > about.left - about.Height()
+                && c.Box.left < about.right + about.Height())
+                ink.push_back(c);
         const CAnalysisWord* amount = nullptr;
         const int space = usualSpace(lineWords);
         for (const CAnalysisWord* first : smallLettersOpeningLabels(lineWords))
@@ -1585,8 +1595,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                     && ((page.Count(w.Text) <= 1
                             && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front()) || capitalAmidSmallLetters(w, lineWords)))
                         || lookAlikeOfAWord(w.Text, page)))
-                || markInsideWord(w.Text) || markAfterMark(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, components)
-                || commaLeftOut(w, lineWords, components)
+                || markInsideWord(w.Text) || markAfterMark(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, ink)
+                || commaLeftOut(w, lineWords, ink)
                 // A semicolon among an item's words, where print parts them by commas.
                 || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
