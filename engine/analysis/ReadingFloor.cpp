@@ -945,19 +945,48 @@ bool partOnlyInSpaces(const std::vector<CAnalysisWord>& ours, const std::vector<
     return ours.size() != theirs.size() && unspaced(ours) == unspaced(theirs);
 }
 
+// Whether `apart` reads in more words all the letters `together` reads, in their order, and
+// more: a word the other's box took in without a letter read for it ("Paid" over the ink of
+// "Paid by").
+bool readsAWordMore(const std::vector<CAnalysisWord>& apart, const std::vector<CAnalysisWord>& together)
+{
+    const std::u16string a = unspaced(apart), t = unspaced(together);
+    return apart.size() > together.size() && a.size() > t.size() && a.find(t) != std::u16string::npos;
+}
+
+// Whether `marked` reads each word of `bare` alike but for a comma after some of them
+// ("paper," for paper), and at least one such.
+bool markAfterWordRead(const std::vector<CAnalysisWord>& marked, const std::vector<CAnalysisWord>& bare)
+{
+    if (marked.size() != bare.size())
+        return false;
+    bool any = false;
+    for (size_t i = 0; i < marked.size(); i++) {
+        const std::u16string_view m = marked[i].Text.Str(), b = bare[i].Text.Str();
+        const bool more = m.size() == b.size() + 1 && m.back() == u',' && m.substr(0, b.size()) == b;
+        if (m != b && !more)
+            return false;
+        any = any || more;
+    }
+    return any;
+}
+
 // Of two readings that part only in a space between letters ("Sav ings" and Savings, "it is" and
 // itis), the one the ink's gap there bears out. Where the ink of the run-together word parts at
 // a gap far wider than any between its letters (`inkSpaced`), that gap is a space, however short
-// the line. Otherwise a gap half as wide as the line's usual space between words or wider is a
-// space, a narrower one the space between two letters of a word. Between two numbers the gap
+// the line, and so it is where the reading in more words reads a word more there. Otherwise a
+// gap half as wide as the line's usual space between words or wider is a space, a narrower one
+// the space between two letters of a word. Between two numbers the gap
 // tells nothing (a 1 is boxed far narrower than it is set: "053201 3000"), nor on a line too
 // short to have a usual space: TieOurs.
 TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const std::vector<CAnalysisWord>& line,
     bool inkSpaced = false)
 {
+    const bool oursApart = ours.size() > theirs.size();
+    if (inkSpaced && (partOnlyInSpaces(ours, theirs) || readsAWordMore(oursApart ? ours : theirs, oursApart ? theirs : ours)))
+        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
     if (!partOnlyInSpaces(ours, theirs))
         return TWeighed::TieOurs;
-    const bool oursApart = ours.size() > theirs.size();
     auto byLeft = [](std::vector<CAnalysisWord> words) {
         sortLeftToRight(words);
         return words;
@@ -1388,6 +1417,9 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     if (const auto o = specks(ours), t = specks(theirs);
         o != t && wordsReadBy(o > t ? ours : theirs, o > t ? theirs : ours) && !partOnlyInSpaces(ours, theirs))
         return decided("specks", t < o ? TWeighed::Theirs : TWeighed::Ours);
+    // A comma the ink holds after our word, which no word of ours reaches, is the print's.
+    if (place.CommaLeftOut && markAfterWordRead(theirs, ours))
+        return decided("ink", TWeighed::Theirs);
     if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed pointed = pointAsTheNextWordTells(ours, theirs, place.OursLine, place.TheirsLine, page); pointed != TWeighed::TieOurs)
@@ -1518,27 +1550,55 @@ TWeighed ThirdReadingSides(const std::vector<CAnalysisWord>& ours, const std::ve
 
 namespace {
 
-// Where the ink of the word `w` of letters parts somewhere inside it at a gap far wider than any
-// other between its letters, the middle of that gap: a word's space, two words read run together
-// ("Billto:"). Words of capitals are left alone: a receipt's type sets them as far apart as words,
-// a heading's widely spaced, and a code's or an abbreviation's letters have no word in them. The
-// ink is the shapes of `components` whose middle lies within the word, a dot over its letter and
-// all; a letter broken in two parts at a gap no wider than those between letters. Far wider is two
-// and a half times as wide as the next widest gap, and some pixels: beside touching letters, a
-// pixel is far wider than none. Where two readings of the word already part only in that space,
-// twice as wide is enough to tell which of them the ink bears out (`halves` the width in halves of
-// the next widest gap).
-std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
+// The shapes of `components` whose middle lies within the word `w`.
+std::vector<const CAnalysisComponent*> inkOf(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
 {
-    const std::u16string_view s = w.Text.Str();
-    if (LetterCount(w.Text) < 5 || std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
-        return std::nullopt;
-    std::vector<std::pair<int, int>> ink;
+    std::vector<const CAnalysisComponent*> within;
     for (const CAnalysisComponent& c : components) {
         const int x = (c.Box.left + c.Box.right) / 2, y = (c.Box.top + c.Box.bottom) / 2;
         if (x >= w.Box.left && x < w.Box.right && y >= w.Box.top && y < w.Box.bottom)
-            ink.emplace_back(c.Box.left, c.Box.right);
+            within.push_back(&c);
     }
+    return within;
+}
+
+// The baseline of a word's letters, `ink` its shapes: the middle bottom of its letter shapes, a
+// descender's aside; INT_MAX where it has none.
+int baselineOf(const std::vector<const CAnalysisComponent*>& ink)
+{
+    std::vector<int> bottoms;
+    for (const CAnalysisComponent* c : ink)
+        if (c->Class == IOC_Text)
+            bottoms.push_back(c->Box.bottom);
+    return MedianOf(std::move(bottoms), INT_MAX);
+}
+
+// Where the ink of the word `w` of letters parts somewhere inside it at a gap far wider than any
+// other between its letters, the middle of that gap: a word's space, two words read run together
+// ("Billto:"), or a short word's box taking in a word the recogniser read no letters for ("Paid"
+// over the ink of "Paid by"). Words of capitals are left alone: a receipt's type sets them as far
+// apart as words, a heading's widely spaced, and a code's or an abbreviation's letters have no
+// word in them. The ink is the shapes of `components` whose middle lies within the word, a dot
+// over its letter and all; a letter broken in two parts at a gap no wider than those between
+// letters. A word of fewer than five letters is weighed only where its ink holds five runs or
+// more: among few gaps, one is far wider than the others by chance. Far wider is two and a half
+// times as wide as the next widest gap, and some pixels: beside touching letters, a pixel is far
+// wider than none. Where two readings of the word already part only in that space, twice as wide
+// is enough to tell which of them the ink bears out (`halves` the width in halves of the next
+// widest gap).
+std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
+        return std::nullopt;
+    // A speck wholly under the letters' baseline is no mark print sets (a comma or a point
+    // starts above it): it would part a word's space in two.
+    const std::vector<const CAnalysisComponent*> within = inkOf(w, components);
+    const int baseline = baselineOf(within);
+    std::vector<std::pair<int, int>> ink;
+    for (const CAnalysisComponent* c : within)
+        if (c->Class == IOC_Text || c->Box.top < baseline)
+            ink.emplace_back(c->Box.left, c->Box.right);
     // The ink's runs from left to right, shapes one over another (a colon's points) as one.
     std::sort(ink.begin(), ink.end());
     std::vector<std::pair<int, int>> runs;
@@ -1550,6 +1610,8 @@ std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAna
     // The marks after the word stand apart from its letters as they are set.
     for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !runs.empty(); m--)
         runs.pop_back();
+    if (std::max(LetterCount(w.Text), static_cast<int>(runs.size())) < 5)
+        return std::nullopt;
     std::vector<int> gaps;
     size_t widest = 0;
     for (size_t i = 1; i < runs.size(); i++) {
@@ -1619,6 +1681,50 @@ bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>
     return s.size() <= most + 1;
 }
 
+// Whether a comma's shape stands right after the word `w` of letters, in the blank before the
+// word after it, and no word of `line` reaches it: the word's comma, left out of its reading
+// ("paper" where the ink holds "paper,"). A comma is taller than wide and reaches from above its
+// letters' baseline to below it; a point or a speck sits on it or lies wholly above or below it,
+// and is as often a speck the page took in.
+bool commaLeftOut(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line, const std::vector<CAnalysisComponent>& components)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (s.size() < 2 || !isLetter(s.back()))
+        return false;
+    const CAnalysisWord* next = wordAfter(w, line);
+    const int reach = w.Box.Height() / 3;
+    int baseline = INT_MIN;
+    TObj::CRect overlap;
+    return std::any_of(components.begin(), components.end(), [&](const CAnalysisComponent& c) {
+        if (c.Class != IOC_Punctuation || c.Box.left < w.Box.right || c.Box.left - w.Box.right > reach || c.Box.Height() <= c.Box.Width()
+            || (next != nullptr && c.Box.right > next->Box.left)
+            || std::any_of(line.begin(), line.end(), [&](const CAnalysisWord& o) { return overlap.IntersectRect(o.Box, c.Box); }))
+            return false;
+        if (baseline == INT_MIN)
+            baseline = baselineOf(inkOf(w, components));
+        return c.Box.top < baseline && c.Box.bottom - 1 > baseline;
+    });
+}
+
+// Whether `w`, a lone letter (marks beside it aside), stands in a column of counts: the nearest
+// figure above it and the nearest below are whole numbers of one to three digits where there is
+// one, and one at least is. An item's quantity read as the letter its shape is like ("q." for 1),
+// however unsure, is a single letter, which a tick box's mark is too; a tick box stands in no
+// column of figures. A receipt's times sign ("2 x 2.20") is printed among its counts.
+bool letterAmongCounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (std::count_if(s.begin(), s.end(), isLetter) != 1 || std::any_of(s.begin(), s.end(), isDigit)
+        || std::any_of(s.begin(), s.end(), [](char16_t c) { return c == u'x' || c == u'X'; }))
+        return false;
+    const auto [above, below] = figuresAboveAndBelow(w, words);
+    auto count = [](const CAnalysisWord* o) {
+        const std::u16string_view t = o == nullptr ? u"0" : o->Text.Str();
+        return t.size() <= 3 && std::all_of(t.begin(), t.end(), isDigit);
+    };
+    return (above != nullptr || below != nullptr) && count(above) && count(below);
+}
+
 } // namespace
 
 std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisLine>& lines,
@@ -1644,6 +1750,16 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
         std::vector<CAnalysisWord> lineWords;
         for (int i = line.FirstWord; i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++)
             lineWords.push_back(words[static_cast<size_t>(i)]);
+        // The shapes about the line's words, which the tests of its words' ink look at: the page's
+        // shapes are gone through once a line, not once a word.
+        TObj::CRect about;
+        for (const CAnalysisWord& w : lineWords)
+            about = about.IsRectEmpty() ? w.Box : (about | w.Box);
+        std::vector<CAnalysisComponent> ink;
+        for (const CAnalysisComponent& c : components)
+            if (c.Box.top < about.bottom && c.Box.bottom > about.top && c.Box.right > about.left - about.Height()
+                && c.Box.left < about.right + about.Height())
+                ink.push_back(c);
         const CAnalysisWord* amount = nullptr;
         const int space = usualSpace(lineWords);
         const bool unpaired = unpairedBrackets(lineWords) > 0;
@@ -1661,7 +1777,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                     && ((page.Count(w.Text) <= 1
                             && (w.Confidence < NameConfidence || isLower(lettersOf(w.Text).front()) || capitalAmidSmallLetters(w, lineWords)))
                         || lookAlikeOfAWord(w.Text, page)))
-                || markInsideWord(w.Text) || markAfterMark(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, components)
+                || markInsideWord(w.Text) || markAfterMark(w.Text) || markAgainstNextWord(w, lineWords) || wordSpaceInside(w, ink)
+                || commaLeftOut(w, lineWords, ink)
                 // A semicolon among an item's words, where print parts them by commas.
                 || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
@@ -1708,7 +1825,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
             }
             if (amount == nullptr && shape == TTokenShape::Structured)
                 amount = &w;
-            if (digitsAmongAmounts(w, words))
+            if (digitsAmongAmounts(w, words) || letterAmongCounts(w, words))
                 take(w.Box);
         }
         // An item line whose amount is not its quantity times its price misread one of the three.
@@ -2017,9 +2134,14 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         // The letter shapes under either reading's words of a place, in the line's band.
         auto contextOf = [&](const std::vector<CAnalysisWord>& a, const std::vector<CAnalysisWord>& b) {
             CPlaceContext context{lineOf(a, {}), lineOf(a, b), second, beside, 0};
+            // A word read more beside the run-together word's letters is borne out by a gap as
+            // far wider as one puts a place in doubt.
             const std::vector<CAnalysisWord>& runTogether = a.size() < b.size() ? a : b;
-            context.WordSpaceInside = partOnlyInSpaces(a, b)
-                && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, 4); });
+            const int halves = partOnlyInSpaces(a, b) ? 4 : readsAWordMore(a.size() < b.size() ? b : a, runTogether) ? 5 : 0;
+            context.WordSpaceInside = halves > 0
+                && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, halves); });
+            context.CommaLeftOut = markAfterWordRead(b, a)
+                && std::any_of(a.begin(), a.end(), [&](const CAnalysisWord& w) { return commaLeftOut(w, context.OursLine, components); });
             TObj::CRect span;
             for (const std::vector<CAnalysisWord>* words : {&a, &b})
                 for (const CAnalysisWord& w : *words)

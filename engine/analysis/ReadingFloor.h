@@ -77,9 +77,13 @@ struct CPlaceContext {
     // sum is judged with either line.
     std::vector<CAnalysisWord> Row;
     int LetterShapes = -1;
-    // Whether, where the two readings part only in spaces, the ink of a word the one reads run
-    // together parts at a gap far wider than any between its letters: a word's space.
+    // Whether, where the two readings part only in spaces or the one reads a word more beside
+    // the other's letters, the ink of a word the other reads run together parts at a gap far
+    // wider than any between its letters: a word's space.
     bool WordSpaceInside = false;
+    // Whether the ink holds a comma's shape right after a word of the first reading that no word
+    // of its line reaches: a comma left out of that reading.
+    bool CommaLeftOut = false;
 };
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading
@@ -96,10 +100,12 @@ struct CPlaceContext {
 // many letters as the place holds letter shapes, more words that `page` reads elsewhere too, fewer
 // quotation marks their line pairs with nothing, fewer marks standing alone (specks), where both
 // end a word in marks but different ones a point over a comma over a semicolon and one mark over
-// two, a point after a word of small letters as the word after it bears it out (a sentence's
-// before a capital, a speck before a figure), a word space after a comma or that the gap in the
-// ink bears out (between words that are not both numbers), where both misread as many words more
-// words the dictionary holds, then, where both look alike, clearly surer.
+// two, a comma the ink holds after our word that no word of ours reaches, a point after a word of
+// small letters as the word after it bears it out (a sentence's before a capital, a speck before
+// a figure), a word space after a comma or that the gap in the ink bears out (between words that
+// are not both numbers, or where one reading reads a word more beside the other's letters), where
+// both misread as many words more words the dictionary holds, then, where both look alike,
+// clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 
@@ -132,8 +138,10 @@ struct CDoubtfulPlace {
 // little confidence, an amount with the other mark than the page's, a word the dictionary does not
 // hold that `page` reads nowhere else, a point, comma or apostrophe inside a word of letters that
 // no abbreviation or contraction explains, a word of letters whose ink parts inside it at a gap
-// far wider than between its letters (two words run together), a word in small letters opening a
-// short line that no sentence's mark ends (a label's or an address's capital read small), a
+// far wider than between its letters (two words run together, or a short word's box taking in a
+// word it read no letters for), a comma's shape after a word of letters that no word reaches, a
+// lone letter in a column of counts (a quantity read as a letter), a word in small letters
+// opening a short line that no sentence's mark ends (a label's or an address's capital read small), a
 // semicolon after a word on a line holding an amount, a mark at a word's end at odds with the word after it
 // (a comma before a capital, a colon between two numbers, a comma after a figure before another
 // or at the line's end), a comma ending a sentence's line that is the last of its block of text,

@@ -431,6 +431,13 @@ TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
             {{u"First", 115, 185}, {u"name", 196, 282}, {u"Erik", 327, 380}}, TWeighed::Ours, true},
         {{{u"Firstname", 114, 282}}, {{u"First", 115, 185}, {u"name", 196, 282}}, {{u"Firstname", 114, 282}, {u"Erik", 327, 380}},
             TWeighed::Theirs, true},
+        // A word's box that took in a word it read no letters for ("Paid" over "Paid by"): the
+        // ink's gap bears out the reading of a word more, and nothing else does.
+        {{{u"Paid", 100, 190}}, {{u"Paid", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}, {u"bank", 210, 260}}, TWeighed::Theirs, true},
+        {{{u"Paid", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}}, {{u"Paid", 100, 150}, {u"by", 165, 190}, {u"bank", 210, 260}},
+            TWeighed::Ours, true},
+        {{{u"Paid", 100, 190}}, {{u"Paid", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}, {u"bank", 210, 260}}, TWeighed::TieOurs},
+        {{{u"Paid", 100, 190}}, {{u"Pad", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}, {u"bank", 210, 260}}, TWeighed::TieOurs, true},
     };
     for (const auto& c : cases) {
         CPlaceContext place;
@@ -1418,38 +1425,57 @@ TEST(ReadingFloor, AnItemRowsAmountsKeepNoMarkBesideThem)
     }
 }
 
+namespace {
+
+// Three lines of a quantity at 10-50 and a price at 60-100, 40 pixels apart; the prices as given.
+std::pair<std::vector<CAnalysisWord>, std::vector<CAnalysisLine>> column(const char16_t* above, const char16_t* price, const char16_t* below)
+{
+    std::vector<CAnalysisWord> words;
+    std::vector<CAnalysisLine> lines(3);
+    const char16_t* prices[] = {above, price, below};
+    for (size_t l = 0; l < 3; l++) {
+        const int top = 10 + 40 * static_cast<int>(l);
+        for (const auto& [text, left] : {std::pair<const char16_t*, int>{u"4", 10}, {prices[l], 60}}) {
+            CAnalysisWord w;
+            w.Text = TObj::CUnicodeString(text);
+            w.Confidence = 95;
+            w.Box = TObj::CRect(left, top, left + 40, top + 20);
+            w.Line = static_cast<int>(l);
+            words.push_back(std::move(w));
+        }
+        lines[l].Box = TObj::CRect(10, top, 100, top + 20);
+        lines[l].FirstWord = static_cast<int>(2 * l);
+        lines[l].WordCount = 2;
+    }
+    return std::make_pair(words, lines);
+}
+
+// The column's three prices, and whether the floor puts the middle one in doubt.
+struct CColumnCase {
+    const char16_t *Above, *Middle, *Below;
+    bool Doubtful;
+};
+
+void expectMiddleInDoubt(const std::vector<CColumnCase>& cases)
+{
+    for (const CColumnCase& c : cases) {
+        const auto [words, lines] = column(c.Above, c.Middle, c.Below);
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        const bool middle = std::any_of(places.begin(), places.end(), [](const CDoubtfulPlace& p) { return p.Line == 1 && p.Left == 60; });
+        EXPECT_EQ(middle, c.Doubtful) << TObj::CUnicodeString(c.Above).ToUtf8() << " " << TObj::CUnicodeString(c.Middle).ToUtf8() << " "
+                                      << TObj::CUnicodeString(c.Below).ToUtf8();
+    }
+}
+
+} // namespace
+
 // A price read without its point ("215" for 2.15) in a column of amounts of two decimals, read
 // apart from its row's amount so that no sum tells of it; and an item row's amount, or a line of
 // figures, read with a mark beside it ("219.00."): both are in doubt. Digits among quantities or
 // codes, or too few to be an amount, are not, nor a sentence's point after an amount.
 TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
 {
-    // Three lines of a quantity at 10-50 and a price at 60-100, 40 pixels apart; the middle one's
-    // price as given.
-    auto column = [](const char16_t* above, const char16_t* price, const char16_t* below) {
-        std::vector<CAnalysisWord> words;
-        std::vector<CAnalysisLine> lines(3);
-        const char16_t* prices[] = {above, price, below};
-        for (size_t l = 0; l < 3; l++) {
-            const int top = 10 + 40 * static_cast<int>(l);
-            for (const auto& [text, left] : {std::pair<const char16_t*, int>{u"4", 10}, {prices[l], 60}}) {
-                CAnalysisWord w;
-                w.Text = TObj::CUnicodeString(text);
-                w.Confidence = 95;
-                w.Box = TObj::CRect(left, top, left + 40, top + 20);
-                w.Line = static_cast<int>(l);
-                words.push_back(std::move(w));
-            }
-            lines[l].Box = TObj::CRect(10, top, 100, top + 20);
-            lines[l].FirstWord = static_cast<int>(2 * l);
-            lines[l].WordCount = 2;
-        }
-        return std::make_pair(words, lines);
-    };
-    const struct {
-        const char16_t *Above, *Price, *Below;
-        bool Doubtful;
-    } cases[] = {
+    expectMiddleInDoubt({
         {u"89.50", u"215", u"34.75", true},
         {u"Price", u"215", u"34,75", true},    // under the column's heading
         {u"89.50", u"215", u"12", false},      // a figure below that is no amount
@@ -1457,14 +1483,7 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
         {u"89.50", u"21", u"34.75", false},    // too few digits
         {u"89.50", u"C215", u"34.75", false},  // a code
         {u"$2.00", u"100100000008", u"$2.70", false},   // a receipt's item code among its prices
-    };
-    for (const auto& c : cases) {
-        const auto [words, lines] = column(c.Above, c.Price, c.Below);
-        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
-        const bool middle = std::any_of(places.begin(), places.end(), [](const CDoubtfulPlace& p) { return p.Line == 1 && p.Left == 60; });
-        EXPECT_EQ(middle, c.Doubtful) << TObj::CUnicodeString(c.Above).ToUtf8() << " " << TObj::CUnicodeString(c.Price).ToUtf8() << " "
-                                      << TObj::CUnicodeString(c.Below).ToUtf8();
-    }
+    });
 
     // One line of three words at 10-50, 60-100 and 110-150.
     const struct {
@@ -1483,6 +1502,73 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
         EXPECT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Third).ToUtf8();
         if (c.Doubtful && places.size() == 1)
             EXPECT_EQ(places[0].Right, 150) << TObj::CUnicodeString(c.Third).ToUtf8();
+    }
+}
+
+// An item's quantity read as the letter its shape is like ("q." for 1) is a lone letter in a
+// column of counts: in doubt, however unsure (a tick box read as a letter is as unsure, and
+// stands in no column of figures). A word, or a letter among amounts or codes, is not.
+TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
+{
+    expectMiddleInDoubt({
+        {u"6", u"q.", u"10", true},
+        {u"Quantity", u"q", u"10", true},   // under the column's heading
+        {u"6", u"of", u"10", false},
+        {u"6.49", u"q.", u"11.20", false},
+        {u"6", u"q.", u"C101739", false},
+        {u"Paid", u"V", u"Payment", false},
+        {u"2", u"x", u"1", false},   // a receipt's times sign
+    });
+}
+
+// Ink no word of the analysis read: a word's box that took in the next word ("Paid" over the ink
+// of "Paid by", a speck under the line in the word space), and a comma after a word that no word
+// reaches ("paper" before the comma's ink). The line is in doubt and the crop's reading of the
+// word more, or of the comma, is kept. A point's shape there (as often a speck) tells nothing.
+TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
+{
+    CPix page(pixCreate(800, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 800, 200);
+    const auto word = wordOnTheLine;
+    // Shapes of letters from 55 to 75 on the line (50 to 80) at each span, and marks.
+    auto shapes = [](std::vector<std::pair<int, int>> letters, std::vector<TObj::CRect> marks) {
+        std::vector<CAnalysisComponent> ink;
+        for (const auto& [left, right] : letters)
+            ink.push_back({TObj::CRect(left, 55, right, 75), IOC_Text, 100});
+        for (const TObj::CRect& m : marks)
+            ink.push_back({m, IOC_Punctuation, 10});
+        return ink;
+    };
+    const std::vector<std::pair<int, int>> paidBy = {{100, 125}, {131, 156}, {162, 177}, {183, 208}, {238, 263}, {269, 290}};
+    const std::vector<std::pair<int, int>> paper = {{215, 228}, {230, 243}, {245, 258}, {260, 273}, {275, 288}};
+    const struct {
+        std::vector<CAnalysisWord> Ours, Crop;
+        std::vector<CAnalysisComponent> Ink;
+        const char* Kept;
+    } cases[] = {
+        {{word(u"Paid", 100, 290, 96), word(u"bank", 310, 390, 96)},
+            {word(u"Paid", 100, 208, 96), word(u"by", 238, 290, 96), word(u"bank", 310, 390, 96)},
+            shapes(paidBy, {TObj::CRect(221, 77, 225, 80)}), "Paid by bank"},
+        {{word(u"Printer", 100, 200, 96), word(u"paper", 215, 288, 96), word(u"white,", 310, 390, 96)},
+            {word(u"Printer", 100, 200, 96), word(u"paper,", 215, 295, 96), word(u"white,", 310, 390, 96)},
+            shapes(paper, {TObj::CRect(290, 70, 293, 79)}), "Printer paper, white,"},
+        {{word(u"Printer", 100, 200, 96), word(u"paper", 215, 288, 96), word(u"white,", 310, 390, 96)},
+            {word(u"Printer", 100, 200, 96), word(u"paper,", 215, 295, 96), word(u"white,", 310, 390, 96)},
+            shapes(paper, {TObj::CRect(290, 72, 293, 75)}), "Printer paper white,"},
+    };
+    for (const auto& c : cases) {
+        std::vector<CAnalysisWord> words = c.Ours;
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, 390, 80);
+        line.WordCount = static_cast<int>(words.size());
+        std::vector<CAnalysisLine> lines = {line};
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), c.Crop); };
+        KeepTheRecognizersReading(page.get(), c.Ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        std::string kept;
+        for (const std::string& w : wordsRead(words))
+            kept += (kept.empty() ? "" : " ") + w;
+        EXPECT_EQ(kept, c.Kept);
     }
 }
 
@@ -1605,7 +1691,7 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsKeepTheRecogn
                 text += (text.empty() ? "" : " ") + t;
             lines[l].Text = TObj::CUnicodeString::FromUtf8(text);
         }
-        auto readCrops = [&](const std::vector<TObj::CRect>& crops) {
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) {
             return std::vector<std::vector<CAnalysisWord>>(crops.size(), line(c.Crop, 130, 1));
         };
         KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
