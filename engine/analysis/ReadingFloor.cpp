@@ -2034,17 +2034,19 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     // Only the places read empty take the second reading's words.
     std::vector<size_t> again;
     std::vector<TObj::CRect> againCrops;
+    std::vector<std::vector<CAnalysisWord>> emptyOver;
     for (size_t k = 0; k < doubtful.size(); k++)
-        if (!unreadIn(k, readOver(k, read[k])).empty()) {
+        if (std::vector<CAnalysisWord> none = unreadIn(k, readOver(k, read[k])); !none.empty()) {
             again.push_back(k);
             againCrops.push_back(crops[k]);
+            emptyOver.push_back(std::move(none));
         }
     if (!again.empty()) {
         CheckAnalysisCancel();
         const std::vector<std::vector<CAnalysisWord>> asBlocks = readCrops(againCrops, true);
         for (size_t a = 0; a < again.size() && a < asBlocks.size(); a++) {
             std::vector<CAnalysisWord>& first = read[again[a]];
-            for (const CAnalysisWord& w : unreadIn(again[a], readOver(again[a], first))) {
+            for (const CAnalysisWord& w : emptyOver[a]) {
                 std::erase_if(first, [&](const CAnalysisWord& t) { return sameWord(w, t); });
                 std::copy_if(asBlocks[a].begin(), asBlocks[a].end(), std::back_inserter(first), [&](const CAnalysisWord& t) {
                     return HasLetterOrDigit(t.Text) && sameWord(w, t)
