@@ -335,7 +335,9 @@ int unpairedQuotes(const std::vector<CAnalysisWord>& line)
 // Whether the mark `w` ends with is at odds with the word after it on `line`: a point before a
 // word in small letters, a comma or a semicolon before one in capitals ("stationery, A delivery",
 // "No; INV-3621211"), a semicolon before a number, a colon after a number before another (a
-// speck beside an item's quantity read as one: "2: 89.50 179.00"). A colon after a word is a
+// speck beside an item's quantity read as one: "2: 89.50 179.00"). A capital opening a word with
+// digits opens no clause but a size or a code, or a figure read with a letter ("A4", "S00" for
+// 500): a comma stands before it. A colon after a word is a
 // label's and stands before anything. A comma after a word in capitals (a receipt's "THANK YOU,
 // PLEASE COME AGAIN") tells nothing by the case of the word after it; a semicolon there is as rare
 // in print as anywhere. A comma after a figure stands before no figure, nor at the line's end
@@ -372,7 +374,8 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
     case u'.':
         return isLower(first);
     case u',':
-        return isUpper(first) && !(std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower));
+        return isUpper(first) && std::none_of(next->Text.Str().begin(), next->Text.Str().end(), isDigit)
+            && !(std::any_of(s.begin(), s.end(), isUpper) && std::none_of(s.begin(), s.end(), isLower));
     case u';':
         return isUpper(first) || isDigit(first);
     default:

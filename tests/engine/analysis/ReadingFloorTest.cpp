@@ -481,6 +481,9 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"Subtotal", 90}, {u"12.50,", 95}, {u"8.40", 90}}, 1, u"12.50,", u"12.50", TWeighed::Theirs},
         {{{u"Phone", 90}, {u"4361", 90}, {u"1355,", 95}}, 2, u"1355,", u"1355", TWeighed::Theirs},
         {{{u"March", 90}, {u"12,", 95}, {u"2026", 90}}, 1, u"12,", u"12", TWeighed::TieOurs},
+        // A capital opening a size or a figure read with a letter opens no clause a comma is against.
+        {{{u"paper", 90}, {u"white,", 90}, {u"S00", 90}, {u"sheets", 90}}, 1, u"white,", u"white", TWeighed::TieOurs},
+        {{{u"Copier", 90}, {u"paper,", 90}, {u"A4", 90}}, 1, u"paper,", u"paper", TWeighed::TieOurs},
         // Where two readings end a word in different marks, a point before a comma (a speck under a
         // point gives it a tail), a comma before a semicolon, one mark before two; a mark one reading
         // holds and the other not is left to the tie-breaks.
