@@ -1067,13 +1067,13 @@ const CAnalysisWord* wordAfter(const CAnalysisWord& w, const std::vector<CAnalys
     return after;
 }
 
-// Of two readings that part only in a point after a word of small letters, the one the word
-// after it on its line bears out: before a capital, on a sentence's line of some words, a
+// Of two readings that part only in a point after a word of small letters, where the other
+// reads no mark there or a comma, the one the word after it on its line bears out: before a capital, on a sentence's line of some words, a
 // sentence ends there ("with it. We have"), a point the page as given loses at any size as often
 // as a speck beside a word reads as one (a label's word before its field's capital is no
 // sentence's: "First name Chidi"); before a figure, after a word of five letters or
-// more that the dictionary holds, it ends no abbreviation ("drawers. 1 219.00"), and is a speck.
-// Ours where the reading with the point is ours and it stands, or where it is theirs and it is a
+// more that the dictionary holds, it ends no abbreviation ("drawers. 1 219.00"), and is a speck,
+// or a comma that lost its tail ("white. 500 sheets"). Ours where the reading with the point is ours and it stands, or where it is theirs and it is a
 // speck; TieOurs where the word after tells nothing.
 TWeighed pointAsTheNextWordTells(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
     const std::vector<CAnalysisWord>& oursLine, const std::vector<CAnalysisWord>& theirsLine, const CPageVocabulary& page)
@@ -1086,13 +1086,16 @@ TWeighed pointAsTheNextWordTells(const std::vector<CAnalysisWord>& ours, const s
         const std::u16string_view o = ours[i].Text.Str(), t = theirs[i].Text.Str();
         if (o == t)
             continue;
-        const bool oursLonger = o.size() == t.size() + 1;
-        const std::u16string_view longer = oursLonger ? o : t, shorter = oursLonger ? t : o;
-        if (pointed != nullptr || longer.size() != shorter.size() + 1 || longer.back() != u'.' || longer.substr(0, shorter.size()) != shorter
-            || shorter.empty() || !isLower(shorter.back()) || !std::all_of(shorter.begin(), shorter.end(), isLower))
+        // The reading with the point, and the word it reads without a mark.
+        const bool oursWithPoint = !o.empty() && o.back() == u'.';
+        const std::u16string_view withPoint = oursWithPoint ? o : t, other = oursWithPoint ? t : o;
+        const std::u16string_view word = withPoint.substr(0, withPoint.empty() ? 0 : withPoint.size() - 1);
+        const bool otherComma = other.size() == withPoint.size() && other.back() == u',' && other.substr(0, word.size()) == word;
+        if (pointed != nullptr || withPoint.empty() || withPoint.back() != u'.' || (other != word && !otherComma) || word.empty()
+            || !std::all_of(word.begin(), word.end(), isLower))
             return TWeighed::TieOurs;
-        pointed = oursLonger ? &ours[i] : &theirs[i];
-        oursPointed = oursLonger;
+        pointed = oursWithPoint ? &ours[i] : &theirs[i];
+        oursPointed = oursWithPoint;
     }
     if (pointed == nullptr)
         return TWeighed::TieOurs;
@@ -1423,10 +1426,10 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     // A comma the ink holds after our word, which no word of ours reaches, is the print's.
     if (place.CommaLeftOut && markAfterWordRead(theirs, ours))
         return decided("ink", TWeighed::Theirs);
-    if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
-        return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed pointed = pointAsTheNextWordTells(ours, theirs, place.OursLine, place.TheirsLine, page); pointed != TWeighed::TieOurs)
         return decided("point", pointed);
+    if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
+        return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine, place.WordSpaceInside); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
     // Where both readings misread a word of the place, as many words the dictionary does not hold,

@@ -502,6 +502,9 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"First", 90}, {u"name", 90}, {u"Chidi", 90}}, 1, u"name", u"name.", TWeighed::TieOurs},
         {{{u"three", 90}, {u"drawers", 90}, {u"1", 90}, {u"219.00", 90}, {u"219.00", 90}}, 1, u"drawers", u"drawers.", TWeighed::Ours},
         {{{u"three", 90}, {u"drawers.", 90}, {u"1", 90}, {u"219.00", 90}, {u"219.00", 90}}, 1, u"drawers.", u"drawers", TWeighed::Theirs},
+        // There, against a comma, the point is a comma that lost its tail.
+        {{{u"paper,", 90}, {u"white.", 90}, {u"500", 90}, {u"sheets", 90}}, 1, u"white.", u"white,", TWeighed::Theirs},
+        {{{u"paper,", 90}, {u"white,", 90}, {u"500", 90}, {u"sheets", 90}}, 1, u"white,", u"white.", TWeighed::Ours},
         {{{u"Invoice", 90}, {u"no", 90}, {u"12", 90}}, 1, u"no", u"no.", TWeighed::TieOurs},
     });
     // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
