@@ -512,6 +512,11 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
     const CRecognizerDictionary english({"eng"});
     const CPageVocabulary page(floorWords({{u"the", 90}}), &english);
     EXPECT_EQ(WeighReadings(floorWords({{u"for’y", 50}, {u"your", 96}}), floorWords({{u"for'your", 45}}), page), TWeighed::Ours);
+    // A point or a comma between a word and a figure is a speck in their word space, but after a
+    // short abbreviation.
+    EXPECT_EQ(WeighReadings(floorWords({{u"Road.17,", 90}}), floorWords({{u"Road", 90}, {u"17,", 90}}), page), TWeighed::Theirs);
+    EXPECT_EQ(WeighReadings(floorWords({{u"Road", 90}, {u"17,", 90}}), floorWords({{u"Road,17,", 90}}), page), TWeighed::Ours);
+    EXPECT_EQ(WeighReadings(floorWords({{u"No.5", 90}}), floorWords({{u"No", 90}, {u"5", 90}}), page), TWeighed::TieOurs);
 }
 
 TEST(ReadingFloor, AnItemLinesAmountIsItsQuantityTimesItsPrice)
