@@ -1516,11 +1516,14 @@ size_t lettersApart(const std::u16string& a, const std::u16string& b)
 // Whether two readings of a place part by more than a coin flip of their images: in the digits
 // of an amount, a date or a time, which the page as given misreads alike at every size ("16.99"
 // for 18.99 read so twice), or by more than two letters, where they read unlike things (two lines
-// the analysis read as one, against a crop's jumble of them).
+// the analysis read as one, against a crop's jumble of them). Digits the one reads as the letters
+// they look like ("SOO" for 500) are one shape read two ways however many they are: a coin flip.
 bool partBeyondACoinFlip(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs)
 {
-    return ((anyStructured(ours) || anyStructured(theirs)) && cores(ours) != cores(theirs))
-        || lettersApart(votedForm(ours), votedForm(theirs)) > 2;
+    const std::u16string formOurs = votedForm(ours), formTheirs = votedForm(theirs);
+    if (blurredReading(formOurs, formTheirs) || blurredReading(formTheirs, formOurs))
+        return false;
+    return ((anyStructured(ours) || anyStructured(theirs)) && cores(ours) != cores(theirs)) || lettersApart(formOurs, formTheirs) > 2;
 }
 
 } // namespace

@@ -223,6 +223,9 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
         {{{u"6HA", 80}}, {{u"GHA", 90}}, {{u"GHA", 70}}, TWeighed::TieOurs},
         {{{u"YO1", 80}}, {{u"YOI", 90}}, {{u"YOI", 70}}, TWeighed::TieOurs},
         {{{u"GHA", 80}}, {{u"6HA", 90}}, {{u"6HA", 70}}, TWeighed::Theirs},
+        // However many digits a blur reads as letters, it is one shape read two ways, not unlike things.
+        {{{u"SOO", 80}}, {{u"500", 90}}, {{u"500", 70}}, TWeighed::Theirs},
+        {{{u"SOO", 80}}, {{u"500", 90}}, {{u"SOO", 70}}, TWeighed::TieOurs},
         {{{u"2S", 80}}, {{u"25", 90}}, {{u"25", 70}}, TWeighed::Theirs},
         {{{u"C100911", 80}}, {{u"€100911", 90}}, {{u"€100911", 70}}, TWeighed::TieOurs},              // a letter as a sign
         {{{u"6NH", 80}}, {{u"SNH", 90}}, {{u"SNH", 70}}, TWeighed::TieOurs},
