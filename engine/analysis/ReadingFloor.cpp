@@ -1995,8 +1995,10 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     };
     // Words found where the analysis has none are taken when plausible and sure: the second
     // reading is of a crop, and reads specks and rules the analysis rightly left out.
+    // A sign printed as such ("&" between two names) is a word of its own, as wide and tall as a
+    // letter; other marks alone are specks (see ShapeOfToken).
     auto addable = [](const CAnalysisWord& w) {
-        return w.Confidence >= DoubtfulConfidence && ShapeOfToken(w.Text) >= TTokenShape::Plain && HasLetterOrDigit(w.Text);
+        return w.Confidence >= DoubtfulConfidence && ShapeOfToken(w.Text) >= TTokenShape::Plain;
     };
     // A word of the second reading over a word of another line is that line's.
     auto elsewhere = [&words](const CAnalysisWord& w, int line) {

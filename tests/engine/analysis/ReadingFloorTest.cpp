@@ -1537,8 +1537,9 @@ TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
 
 // Ink no word of the analysis read: a word's box that took in the next word ("Paid" over the ink
 // of "Paid by", a speck under the line in the word space), and a comma after a word that no word
-// reaches ("paper" before the comma's ink). The line is in doubt and the crop's reading of the
-// word more, or of the comma, is kept. A point's shape there (as often a speck) tells nothing.
+// reaches ("paper" before the comma's ink), or a sign printed as a word ("&" between two names).
+// The line is in doubt and the crop's reading of the word more, of the comma or of the sign, is
+// kept. A point's shape there (as often a speck) tells nothing.
 TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
 {
     CPix page(pixCreate(800, 200, 8));
@@ -1570,6 +1571,9 @@ TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
         {{word(u"Printer", 100, 200, 96), word(u"paper", 215, 288, 96), word(u"white,", 310, 390, 96)},
             {word(u"Printer", 100, 200, 96), word(u"paper,", 215, 295, 96), word(u"white,", 310, 390, 96)},
             shapes(paper, {TObj::CRect(290, 72, 293, 75)}), "Printer paper white,"},
+        {{word(u"Alder", 100, 200, 96), word(u"Finch", 245, 320, 60)},
+            {word(u"Alder", 100, 200, 96), word(u"&", 215, 230, 92), word(u"Finch", 245, 320, 96)},
+            shapes({{215, 230}}, {}), "Alder & Finch"},
     };
     for (const auto& c : cases) {
         std::vector<CAnalysisWord> words = c.Ours;
