@@ -960,16 +960,16 @@ bool readsAWordMore(const std::vector<CAnalysisWord>& apart, const std::vector<C
     return apart.size() > together.size() && a.size() > t.size() && a.find(t) != std::u16string::npos;
 }
 
-// Whether `marked` reads each word of `bare` alike but for a comma after some of them
+// Whether `marked` reads each word of `bare` alike but for the mark `mark` after some of them
 // ("paper," for paper), and at least one such.
-bool markAfterWordRead(const std::vector<CAnalysisWord>& marked, const std::vector<CAnalysisWord>& bare)
+bool markAfterWordRead(const std::vector<CAnalysisWord>& marked, const std::vector<CAnalysisWord>& bare, char16_t mark = u',')
 {
     if (marked.size() != bare.size())
         return false;
     bool any = false;
     for (size_t i = 0; i < marked.size(); i++) {
         const std::u16string_view m = marked[i].Text.Str(), b = bare[i].Text.Str();
-        const bool more = m.size() == b.size() + 1 && m.back() == u',' && m.substr(0, b.size()) == b;
+        const bool more = m.size() == b.size() + 1 && m.back() == mark && m.substr(0, b.size()) == b;
         if (m != b && !more)
             return false;
         any = any || more;
@@ -1426,8 +1426,9 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     if (const auto o = specks(ours), t = specks(theirs);
         o != t && wordsReadBy(o > t ? ours : theirs, o > t ? theirs : ours) && !partOnlyInSpaces(ours, theirs))
         return decided("specks", t < o ? TWeighed::Theirs : TWeighed::Ours);
-    // A comma the ink holds after our word, which no word of ours reaches, is the print's.
-    if (place.CommaLeftOut && markAfterWordRead(theirs, ours))
+    // A comma the ink holds after our word, which no word of ours reaches, is the print's; a
+    // point after ours that the ink holds no point for is not.
+    if ((place.CommaLeftOut && markAfterWordRead(theirs, ours)) || (place.PointWithoutInk && markAfterWordRead(ours, theirs, u'.')))
         return decided("ink", TWeighed::Theirs);
     if (const TWeighed pointed = pointAsTheNextWordTells(ours, theirs, place.OursLine, place.TheirsLine, page); pointed != TWeighed::TieOurs)
         return decided("point", pointed);
@@ -1716,6 +1717,39 @@ bool commaLeftOut(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line
             baseline = baselineOf(inkOf(w, components));
         return c.Box.top < baseline && c.Box.bottom - 1 > baseline;
     });
+}
+
+// Whether the point the word `w` ends with, after a letter or a digit, stands where the ink holds
+// no point: past the middle of its last letter shape the ink holds only specks clear of its
+// letters' baseline, where a printed point sits ("CS484237." over a speck beside the 7's stem), or
+// nothing where the word's box reaches a mark's width beyond that shape ("MEMBERSHIP." over the
+// blank after a heading). A point touching the letter before it is one shape with the letter, and
+// tells nothing.
+bool pointWithoutInk(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (s.size() < 2 || s.back() != u'.' || !(isLetter(s[s.size() - 2]) || isDigit(s[s.size() - 2])))
+        return false;
+    const std::vector<const CAnalysisComponent*> ink = inkOf(w, components);
+    int tallest = 0;
+    for (const CAnalysisComponent* c : ink)
+        tallest = std::max(tallest, c->Box.Height());
+    const CAnalysisComponent* last = nullptr;
+    for (const CAnalysisComponent* c : ink)
+        if (c->Class == IOC_Text && c->Box.Height() * 2 > tallest && (last == nullptr || c->Box.right > last->Box.right))
+            last = c;
+    const int baseline = baselineOf(ink);
+    if (last == nullptr || baseline == INT_MAX)
+        return false;
+    bool beyond = false;
+    for (const CAnalysisComponent* c : ink) {
+        if (c == last || c->Box.right <= last->Box.right || c->Box.left <= last->Box.CenterPoint().x)
+            continue;
+        if (c->Box.bottom >= baseline - std::max(1, tallest / 8))
+            return false;
+        beyond = true;
+    }
+    return beyond || w.Box.right - last->Box.right >= std::max(2, tallest / 4);
 }
 
 // Whether `w`, a lone letter (marks beside it aside), stands in a column of counts: the nearest
@@ -2158,6 +2192,8 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 && std::any_of(runTogether.begin(), runTogether.end(), [&](const CAnalysisWord& w) { return wordSpaceInside(w, components, halves); });
             context.CommaLeftOut = markAfterWordRead(b, a)
                 && std::any_of(a.begin(), a.end(), [&](const CAnalysisWord& w) { return commaLeftOut(w, context.OursLine, components); });
+            context.PointWithoutInk = markAfterWordRead(a, b, u'.')
+                && std::any_of(a.begin(), a.end(), [&](const CAnalysisWord& w) { return pointWithoutInk(w, components); });
             TObj::CRect span;
             for (const std::vector<CAnalysisWord>* words : {&a, &b})
                 for (const CAnalysisWord& w : *words)

@@ -84,6 +84,9 @@ struct CPlaceContext {
     // Whether the ink holds a comma's shape right after a word of the first reading that no word
     // of its line reaches: a comma left out of that reading.
     bool CommaLeftOut = false;
+    // Whether a word of the first reading ends in a point that the other reads without, where the
+    // ink holds no point's shape: a speck or a blank read as one.
+    bool PointWithoutInk = false;
 };
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading

@@ -1539,7 +1539,8 @@ TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
 // of "Paid by", a speck under the line in the word space), and a comma after a word that no word
 // reaches ("paper" before the comma's ink), or a sign printed as a word ("&" between two names).
 // The line is in doubt and the crop's reading of the word more, of the comma or of the sign, is
-// kept. A point's shape there (as often a speck) tells nothing.
+// kept. A point's shape there (as often a speck) tells nothing; a point the analysis read where
+// the ink holds none, or only a speck above the baseline, is dropped for the crop's bare word.
 TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
 {
     CPix page(pixCreate(800, 200, 8));
@@ -1574,6 +1575,12 @@ TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
         {{word(u"Alder", 100, 200, 96), word(u"Finch", 245, 320, 60)},
             {word(u"Alder", 100, 200, 96), word(u"&", 215, 230, 92), word(u"Finch", 245, 320, 96)},
             shapes({{215, 230}}, {}), "Alder & Finch"},
+        {{word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP.", 215, 300, 60)}, {word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP", 215, 288, 60)},
+            shapes(paper, {}), "FOR MEMBERSHIP"},
+        {{word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP.", 215, 291, 60)}, {word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP", 215, 288, 60)},
+            shapes(paper, {TObj::CRect(286, 63, 290, 67)}), "FOR MEMBERSHIP"},
+        {{word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP.", 215, 295, 60)}, {word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP", 215, 288, 60)},
+            shapes(paper, {TObj::CRect(291, 72, 294, 75)}), "FOR MEMBERSHIP."},
     };
     for (const auto& c : cases) {
         std::vector<CAnalysisWord> words = c.Ours;
