@@ -1071,12 +1071,13 @@ const CAnalysisWord* wordAfter(const CAnalysisWord& w, const std::vector<CAnalys
 }
 
 // Of two readings that part only in a point after a word of small letters, where the other
-// reads no mark there or a comma, the one the word after it on its line bears out: before a capital, on a sentence's line of some words, a
-// sentence ends there ("with it. We have"), a point the page as given loses at any size as often
-// as a speck beside a word reads as one (a label's word before its field's capital is no
-// sentence's: "First name Chidi"); before a figure, after a word of five letters or
-// more that the dictionary holds, it ends no abbreviation ("drawers. 1 219.00"), and is a speck,
-// or a comma that lost its tail ("white. 500 sheets"). Ours where the reading with the point is ours and it stands, or where it is theirs and it is a
+// reads no mark there or a comma, the one the word after it on its line bears out: before a
+// capital, on a sentence's line of some words, a sentence ends there ("with it. We have"), a
+// point the page as given loses at any size as often as a speck beside a word reads as one (a
+// label's word before its field's capital is no sentence's: "First name Chidi"); before a figure,
+// after a word of five letters or more that the dictionary holds, it ends no abbreviation
+// ("drawers. 1 219.00"), and is a speck, or a comma that lost its tail ("white. 500 sheets").
+// Ours where the reading with the point is ours and it stands, or where it is theirs and it is a
 // speck; TieOurs where the word after tells nothing.
 TWeighed pointAsTheNextWordTells(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs,
     const std::vector<CAnalysisWord>& oursLine, const std::vector<CAnalysisWord>& theirsLine, const CPageVocabulary& page)

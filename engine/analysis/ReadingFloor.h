@@ -101,11 +101,12 @@ struct CPlaceContext {
 // capital where the other reads the small letter it looks like opening a short line of a label or
 // an address ("city Sheffield"), as
 // many letters as the place holds letter shapes, more words that `page` reads elsewhere too, fewer
-// quotation marks their line pairs with nothing, fewer marks standing alone (specks), where both
-// end a word in marks but different ones a point over a comma over a semicolon and one mark over
-// two, a comma the ink holds after our word that no word of ours reaches, a point after a word of
-// small letters as the word after it bears it out (a sentence's before a capital, a speck before
-// a figure), a word space after a comma or that the gap in the ink bears out (between words that
+// quotation marks their line pairs with nothing, fewer marks standing alone (specks), a comma the
+// ink holds after our word that no word of ours reaches, no point after our word where the ink
+// holds no point's shape, a point after a word of small letters against none or a comma as the
+// word after it bears it out (a sentence's before a capital, a speck or a comma's before a
+// figure), where both end a word in marks but different ones a point over a comma over a
+// semicolon and one mark over two, a word space after a comma or that the gap in the ink bears out (between words that
 // are not both numbers, or where one reading reads a word more beside the other's letters), where
 // both misread as many words more words the dictionary holds, then, where both look alike,
 // clearly surer.
