@@ -247,8 +247,9 @@ bool markAfterMark(const TObj::CUnicodeString& text)
 // point beside a lone letter ("e.g", "Ph.D", "J.Smith"), are printed. A point or comma between a
 // word of capitals and a figure is a speck in the space between a currency's or a tax's name and
 // its figure too ("VAT.20%", "USD.2,965.00"): an abbreviation before a figure is written in small
-// letters ("No.5", "Rs.500"), and short: after a word of four letters or more, such a mark is a
-// speck in the space before the figure ("Road.17").
+// letters ("No.5", "Rs.500"), and short: after a word of four letters or more, a point is a speck
+// in the space before the figure ("Road.17"). A comma there is printed at times, the space after
+// it left out (a receipt's address, "Tampoi,81200").
 bool markInsideWord(const TObj::CUnicodeString& text)
 {
     static const std::u16string_view endings[] = {u"s", u"t", u"d", u"m", u"re", u"ve", u"ll"};
@@ -257,7 +258,7 @@ bool markInsideWord(const TObj::CUnicodeString& text)
         if ((s[i] == u'.' || s[i] == u',') && isDigit(s[i + 1]) && isUpper(s[i - 1]) && isUpper(s[i - 2])
             && std::all_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(i), [](char16_t c) { return isUpper(c) || !isLetter(c); }))
             return true;
-        if ((s[i] == u'.' || s[i] == u',') && isDigit(s[i + 1]) && i >= 4 && std::all_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(i), isLetter))
+        if (s[i] == u'.' && isDigit(s[i + 1]) && i >= 4 && std::all_of(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(i), isLetter))
             return true;
     }
     for (size_t i = 1; i + 1 < s.size(); i++) {

@@ -515,10 +515,10 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
     const CRecognizerDictionary english({"eng"});
     const CPageVocabulary page(floorWords({{u"the", 90}}), &english);
     EXPECT_EQ(WeighReadings(floorWords({{u"for’y", 50}, {u"your", 96}}), floorWords({{u"for'your", 45}}), page), TWeighed::Ours);
-    // A point or a comma between a word and a figure is a speck in their word space, but after a
-    // short abbreviation.
+    // A point between a word and a figure is a speck in their word space, but after a short
+    // abbreviation.
     EXPECT_EQ(WeighReadings(floorWords({{u"Road.17,", 90}}), floorWords({{u"Road", 90}, {u"17,", 90}}), page), TWeighed::Theirs);
-    EXPECT_EQ(WeighReadings(floorWords({{u"Road", 90}, {u"17,", 90}}), floorWords({{u"Road,17,", 90}}), page), TWeighed::Ours);
+    EXPECT_EQ(WeighReadings(floorWords({{u"Road", 90}, {u"17,", 90}}), floorWords({{u"Road.17,", 90}}), page), TWeighed::Ours);
     EXPECT_EQ(WeighReadings(floorWords({{u"No.5", 90}}), floorWords({{u"No", 90}, {u"5", 90}}), page), TWeighed::TieOurs);
 }
 
@@ -1640,6 +1640,8 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsAreInDoubt)
         {u"Grand", u"USD,2,965.33", u"Total", true},
         {u"Item", u"No.5", u"Leeds", false},
         {u"Paid", u"Rs.500", u"Leeds", false},
+        {u"Harbour", u"Road.17,", u"Bristol", true},
+        {u"Jalan", u"Tampoi,81200", u"Johor", false},   // a comma printed without its space
         {u"Order", u"ORD-1316262.", u"4,571,108.44", true},
         {u"Order", u"ORD-1316262", u"4,571,108.44", false},
         {u"Order", u"No", u"ORD-1316262.", false},
