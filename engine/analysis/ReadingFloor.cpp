@@ -1658,14 +1658,18 @@ std::vector<CAnalysisWord> partedAtInkSpace(const CAnalysisWord& w, const std::v
     return capitalAfterSmall || wordsApart ? std::vector<CAnalysisWord>{before, after} : std::vector<CAnalysisWord>{w};
 }
 
-// Whether `w`, a number of three digits or more without a mark, stands in a column of amounts of
-// two decimals: the nearest figure above it and the nearest below, within a few of its heights
-// and across it, are such amounts where there is one, and one at least is. A price or an amount
-// whose point was lost ("215" for 2.15 among 89.50 and 34.75) reads so, sure and plain; a
-// quantity or a reference stands in no such column. The column's heading is no figure.
+// Whether `w`, a number of three digits or more without a mark, or with a colon before its last
+// two digits, stands in a column of amounts of two decimals: the nearest figure above it and the
+// nearest below, within a few of its heights and across it, are such amounts where there is one,
+// and one at least is. A price or an amount whose point was lost ("215" for 2.15 among 89.50 and
+// 34.75), or read as a colon beside a speck ("2:15", a time to the eye of any test of its own),
+// reads so, sure and plain; a quantity or a reference stands in no such column. The column's
+// heading is no figure.
 bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
 {
-    const std::u16string& s = w.Text.Str();
+    std::u16string s = w.Text.Str();
+    if (const size_t colon = s.find(u':'); colon != std::u16string::npos && colon > 0 && colon + 3 == s.size())
+        s.erase(colon, 1);
     if (s.size() < 3 || !std::all_of(s.begin(), s.end(), isDigit))
         return false;
     const auto [above, below] = figuresAboveAndBelow(w, words);

@@ -1478,6 +1478,8 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
     expectMiddleInDoubt({
         {u"89.50", u"215", u"34.75", true},
         {u"Price", u"215", u"34,75", true},    // under the column's heading
+        {u"89.50", u"2:15", u"34.75", true},   // the point read as a colon
+        {u"10:30", u"2:15", u"12:45", false},  // a column of times
         {u"89.50", u"215", u"12", false},      // a figure below that is no amount
         {u"Price", u"215", u"Total", false},   // no amount in the column
         {u"89.50", u"21", u"34.75", false},    // too few digits
