@@ -1193,19 +1193,24 @@ std::u16string_view codeCore(const TObj::CUnicodeString& text)
     return std::all_of(s.begin(), s.end(), [](char16_t c) { return isUpper(c) || isDigit(c); }) ? s : std::u16string_view();
 }
 
+// A word's letters and digits, without the marks before and after.
+std::u16string_view core(const TObj::CUnicodeString& text)
+{
+    std::u16string_view s = text.Str();
+    while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 // The letters and digits of each word, without the marks before and after.
 std::vector<std::u16string_view> cores(const std::vector<CAnalysisWord>& words)
 {
     std::vector<std::u16string_view> all;
-    for (const CAnalysisWord& w : words) {
-        std::u16string_view s = w.Text.Str();
-        while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
-            s.remove_prefix(1);
-        while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
-            s.remove_suffix(1);
-        if (!s.empty())
+    for (const CAnalysisWord& w : words)
+        if (const std::u16string_view s = core(w.Text); !s.empty())
             all.push_back(s);
-    }
     return all;
 }
 
@@ -1229,10 +1234,11 @@ bool mixedCode(const TObj::CUnicodeString& text)
     return std::any_of(s.begin(), s.end(), isUpper) && std::any_of(s.begin(), s.end(), isDigit);
 }
 
-// The digit whose shape a capital shares: the recogniser reads one for the other.
+// The digit whose shape a letter shares: the recogniser reads one for the other. A small i or l
+// is a 1 whose flag and foot it took for a dot and a serif.
 char16_t digitLookingLike(char16_t c)
 {
-    static constexpr std::u16string_view letters = u"AGOSBI", digits = u"460581";
+    static constexpr std::u16string_view letters = u"AGOSBIil", digits = u"46058111";
     const size_t at = letters.find(c);
     return at == std::u16string_view::npos ? 0 : digits[at];
 }
@@ -1240,12 +1246,18 @@ char16_t digitLookingLike(char16_t c)
 // A word of three or four capitals of which a letter could be a digit read as its look-alike
 // ("AQA"): as short as a half of a code, and no word a dictionary weighs, as a word of capitals
 // is none, while the recogniser is as sure of it misread. Two capitals are mostly a word or a
-// label printed so ("ID", "NO").
+// label printed so ("ID", "NO"); but a capital with a small i or l after it among a code's
+// capitals and digits ("Mi" for M1) is no word or label: a code holds no small letters.
 bool capitalsLikeACode(const TObj::CUnicodeString& text)
 {
-    const std::u16string_view s = codeCore(text);
-    return s.size() >= 3 && s.size() <= 4 && std::all_of(s.begin(), s.end(), isUpper)
-        && std::any_of(s.begin(), s.end(), [](char16_t c) { return digitLookingLike(c) != 0; });
+    const std::u16string_view s = core(text);
+    auto lookAlike = [](char16_t c) { return digitLookingLike(c) != 0; };
+    if (s.size() < 2 || s.size() > 4 || !isUpper(s.front()))
+        return false;
+    if (std::all_of(s.begin(), s.end(), isUpper))
+        return s.size() >= 3 && std::any_of(s.begin(), s.end(), lookAlike);
+    return std::any_of(s.begin(), s.end(), isLower)
+        && std::all_of(s.begin(), s.end(), [&](char16_t c) { return isUpper(c) || isDigit(c) || (isLower(c) && lookAlike(c)); });
 }
 
 // Whether the word beside `w` on its line, either side, is a short code mixing capitals and
@@ -1256,8 +1268,8 @@ bool besideACode(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
     return half(wordBefore(w, line)) || half(wordAfter(w, line));
 }
 
-// Whether `digits` reads each word of `letters` alike but for capitals read as the digits they
-// look like, so that it reads a code mixing capitals and digits where `letters` reads capitals
+// Whether `digits` reads each word of `letters` alike but for letters read as the digits they
+// look like, so that it reads a code mixing capitals and digits where `letters` reads letters
 // only, beside another such code on its line: the halves of a code are printed alike ("BS1 4QA",
 // "WC2B 6NH"), and a word of capitals there is its digit read as a letter ("BS1 AQA").
 bool digitsOfACode(const std::vector<CAnalysisWord>& digits, const std::vector<CAnalysisWord>& letters, const std::vector<CAnalysisWord>& line)
@@ -1266,10 +1278,10 @@ bool digitsOfACode(const std::vector<CAnalysisWord>& digits, const std::vector<C
         return false;
     bool any = false;
     for (size_t i = 0; i < digits.size(); i++) {
-        const std::u16string_view d = codeCore(digits[i].Text), l = codeCore(letters[i].Text);
+        const std::u16string_view d = core(digits[i].Text), l = core(letters[i].Text);
         if (d == l)
             continue;
-        if (d.empty() || d.size() != l.size() || !mixedCode(digits[i].Text) || !capitalsLikeACode(letters[i].Text)
+        if (d.empty() || d.size() != l.size() || d != codeCore(digits[i].Text) || !mixedCode(digits[i].Text) || !capitalsLikeACode(letters[i].Text)
             || !besideACode(digits[i], line.empty() ? digits : line))
             return false;
         for (size_t c = 0; c < d.size(); c++)
@@ -1787,6 +1799,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
                 || (capitalsLikeACode(w.Text) && besideACode(w, lineWords)) || signForALetter(w.Text.Str(), besideACode(w, lineWords))
+                || (w.Text.Str().back() == u'.' && mixedCode(w.Text) && codeCore(w.Text).size() <= 4 && besideACode(w, lineWords))
                 // A letter read as a bracket leaves it without its pair on the line ("(hem." for them.).
                 || (unpaired && std::count_if(w.Text.Str().begin(), w.Text.Str().end(), isLetter) >= 2
                     && w.Text.Str().find_first_of(u"()[]{}") != std::u16string::npos);

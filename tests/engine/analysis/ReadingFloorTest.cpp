@@ -362,6 +362,10 @@ TEST(ReadingFloor, AWordOfCapitalsBesideACodeIsADigitReadAsALetter)
         // Two capitals are a label; a reference is no half of a code.
         {{{u"Customer", 95}, {u"ID:", 95}, {u"C1014", 95}}, 1, u"ID:", u"1D:", TWeighed::TieOurs},
         {{{u"Customer", 95}, {u"SAB", 95}, {u"C101433", 95}}, 1, u"SAB", u"5AB", TWeighed::TieOurs},
+        // A capital with a small letter a 1 looks like: no code holds small letters.
+        {{{u"Manchester", 95}, {u"Mi", 95}, {u"3HE", 95}}, 1, u"Mi", u"M1", TWeighed::TieTheirs},
+        {{{u"Manchester", 95}, {u"M1", 95}, {u"3HE", 95}}, 1, u"M1", u"Mi", TWeighed::TieOurs},
+        {{{u"Manchester", 95}, {u"Mr", 95}, {u"3HE", 95}}, 1, u"Mr", u"M1", TWeighed::TieOurs},
     });
     std::vector<CAnalysisWord> words = floorWords({{u"Bristol", 95}, {u"BS1", 95}, {u"AQA", 95}});
     std::vector<CAnalysisLine> lines(1);
@@ -371,7 +375,10 @@ TEST(ReadingFloor, AWordOfCapitalsBesideACodeIsADigitReadAsALetter)
         const char16_t *Before, *Word;
         bool Doubtful;
     } cases[] = {{u"BS1", u"AQA", true}, {u"WC2B", u"GNH", true}, {u"BS1", u"4QA", false}, {u"Total", u"AQA", false}, {u"BS1", u"XYZ", false},
-        {u"VAT", u"USD", false}, {u"C1014", u"ID", false}, {u"C101433", u"SAB", false}};
+        {u"VAT", u"USD", false}, {u"C1014", u"ID", false}, {u"C101433", u"SAB", false}, {u"3HE", u"Mi", true}, {u"3HE", u"Mr", false},
+        {u"Total", u"Mi", false},
+        // A code's half ends no sentence beside its other half: its point is a speck.
+        {u"YO1", u"6HA.", true}, {u"YO1", u"6HA", false}, {u"Total", u"6HA.", false}};
     for (const auto& c : cases) {
         words[1].Text = TObj::CUnicodeString(c.Before);
         words[2].Text = TObj::CUnicodeString(c.Word);
