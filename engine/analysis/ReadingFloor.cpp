@@ -333,7 +333,7 @@ int unpairedQuotes(const std::vector<CAnalysisWord>& line)
 }
 
 // Whether the mark `w` ends with is at odds with the word after it on `line`: a point before a
-// word in small letters, a comma or a semicolon before one in capitals ("stationery, A delivery",
+// word in small letters (after a number, within its line), a comma or a semicolon before one in capitals ("stationery, A delivery",
 // "No; INV-3621211"), a semicolon before a number, a colon after a number before another (a
 // speck beside an item's quantity read as one: "2: 89.50 179.00"). A colon after a word is a
 // label's and stands before anything. A comma after a word in capitals (a receipt's "THANK YOU,
@@ -359,11 +359,17 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
     // figure read as one ("2.15, 43.00" in an item row, "1355," ending a telephone number).
     if (afterFigure && mark == u',')
         return next == nullptr || next->Text.IsEmpty() ? wholeLine : isDigit(next->Text.Str().front());
+    // A point after a number within its line ends no sentence that a word in small letters goes
+    // on with: a speck beside an item's count ("12. pads"). A number opening its line numbers a
+    // list's item ("1. apples").
+    const bool pointAfterCount = afterNumber && mark == u'.'
+        && std::any_of(line.begin(), line.end(), [&](const CAnalysisWord& o) { return o.Box.left < w.Box.left; });
     // Nor does a point after a figure or a reference end a sentence that a figure opens: a speck
     // between two fields of a form's line ("ORD-1316262. 4,571,108.44").
     if (mark == u'.' && isDigit(before) && std::count_if(s.begin(), s.end(), isDigit) >= 3)
-        return next != nullptr && !next->Text.IsEmpty() && isDigit(next->Text.Str().front());
-    if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':'))
+        return next != nullptr && !next->Text.IsEmpty()
+            && (isDigit(next->Text.Str().front()) || (pointAfterCount && isLower(next->Text.Str().front())));
+    if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':') && !pointAfterCount)
         return false;
     if (next == nullptr || next->Text.IsEmpty())
         return false;

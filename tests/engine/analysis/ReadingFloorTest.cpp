@@ -507,6 +507,11 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"three", 90}, {u"drawers", 90}, {u"1", 90}, {u"219.00", 90}, {u"219.00", 90}}, 1, u"drawers", u"drawers.", TWeighed::Ours},
         {{{u"three", 90}, {u"drawers.", 90}, {u"1", 90}, {u"219.00", 90}, {u"219.00", 90}}, 1, u"drawers.", u"drawers", TWeighed::Theirs},
         {{{u"Invoice", 90}, {u"no", 90}, {u"12", 90}}, 1, u"no", u"no.", TWeighed::TieOurs},
+        // A point after a count within its line before a word in small letters is a speck; one
+        // numbering a list's item, or ending a sentence before a capital, is print.
+        {{{u"yellow,", 90}, {u"12.", 95}, {u"pads", 90}}, 1, u"12.", u"12", TWeighed::Theirs},
+        {{{u"1.", 95}, {u"apples", 90}}, 0, u"1.", u"1", TWeighed::TieOurs},
+        {{{u"page", 90}, {u"12.", 95}, {u"The", 90}}, 1, u"12.", u"12", TWeighed::TieOurs},
     });
     // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
     // of them with a printer's apostrophe that is no contraction either.
@@ -1627,6 +1632,8 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsAreInDoubt)
         {u"Order", u"ORD-1316262.", u"4,571,108.44", true},
         {u"Order", u"ORD-1316262", u"4,571,108.44", false},
         {u"Order", u"No", u"ORD-1316262.", false},
+        {u"yellow,", u"12.", u"pads", true},
+        {u"yellow,", u"12.", u"Pads", false},
         {u"Sheffield", u"$1", u"2GH", true},
         {u"Sheffield", u"S1", u"2GH", false},
         {u"Pay", u"$1", u"Leeds", false},
