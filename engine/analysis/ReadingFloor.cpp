@@ -1188,27 +1188,29 @@ bool capitalOpeningALabel(const std::vector<CAnalysisWord>& capital, const std::
         && c.substr(1) == s.substr(1);
 }
 
-// A code's letters and digits, marks around it aside: "BS1" of "BS1,".
-std::u16string_view codeCore(const TObj::CUnicodeString& text)
-{
-    std::u16string_view s = text.Str();
-    while (!s.empty() && !isUpper(s.front()) && !isDigit(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && !isUpper(s.back()) && !isDigit(s.back()))
-        s.remove_suffix(1);
-    return std::all_of(s.begin(), s.end(), [](char16_t c) { return isUpper(c) || isDigit(c); }) ? s : std::u16string_view();
-}
+bool capitalOrDigit(char16_t c) { return isUpper(c) || isDigit(c); }
+bool letterOrDigit(char16_t c) { return isLetter(c) || isDigit(c); }
 
-// A word's letters and digits, without the marks before and after.
-std::u16string_view core(const TObj::CUnicodeString& text)
+// `text` without the characters before and after it that `kept` does not hold.
+std::u16string_view trimmedTo(const TObj::CUnicodeString& text, bool (*kept)(char16_t))
 {
     std::u16string_view s = text.Str();
-    while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
+    while (!s.empty() && !kept(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
+    while (!s.empty() && !kept(s.back()))
         s.remove_suffix(1);
     return s;
 }
+
+// A code's letters and digits, marks around it aside: "BS1" of "BS1,".
+std::u16string_view codeCore(const TObj::CUnicodeString& text)
+{
+    const std::u16string_view s = trimmedTo(text, capitalOrDigit);
+    return std::all_of(s.begin(), s.end(), capitalOrDigit) ? s : std::u16string_view();
+}
+
+// A word's letters and digits, without the marks before and after.
+std::u16string_view core(const TObj::CUnicodeString& text) { return trimmedTo(text, letterOrDigit); }
 
 // The letters and digits of each word, without the marks before and after.
 std::vector<std::u16string_view> cores(const std::vector<CAnalysisWord>& words)
@@ -1263,7 +1265,7 @@ bool capitalsLikeACode(const TObj::CUnicodeString& text)
     if (std::all_of(s.begin(), s.end(), isUpper))
         return s.size() >= 3 && std::any_of(s.begin(), s.end(), lookAlike);
     return std::any_of(s.begin(), s.end(), isLower)
-        && std::all_of(s.begin(), s.end(), [&](char16_t c) { return isUpper(c) || isDigit(c) || (isLower(c) && lookAlike(c)); });
+        && std::all_of(s.begin(), s.end(), [&](char16_t c) { return capitalOrDigit(c) || (isLower(c) && lookAlike(c)); });
 }
 
 // Whether the word beside `w` on its line, either side, is a short code mixing capitals and
@@ -1820,7 +1822,6 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 const bool hyphenApart = words[static_cast<size_t>(next)].Text.Str() == u"-" && next + 1 < end;
                 next += hyphenApart;
                 const CAnalysisWord& after = words[static_cast<size_t>(next)];
-                auto letterOrDigit = [](char16_t c) { return isLetter(c) || isDigit(c); };
                 if (!w.Text.IsEmpty() && !after.Text.IsEmpty() && letterOrDigit(w.Text.Str().back())
                     && letterOrDigit(after.Text.Str().front()) && page.Count(w.Text + u'-' + after.Text) > 0) {
                     take(w.Box);
