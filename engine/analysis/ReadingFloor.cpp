@@ -337,7 +337,7 @@ int unpairedQuotes(const std::vector<CAnalysisWord>& line)
 }
 
 // Whether the mark `w` ends with is at odds with the word after it on `line`: a point before a
-// word in small letters, a comma or a semicolon before one in capitals ("stationery, A delivery",
+// word in small letters (after a number, within its line), a comma or a semicolon before one in capitals ("stationery, A delivery",
 // "No; INV-3621211"), a semicolon before a number, a colon after a number before another (a
 // speck beside an item's quantity read as one: "2: 89.50 179.00"). A capital opening a word with
 // digits opens no clause but a size or a code, or a figure read with a letter ("A4", "S00" for
@@ -365,11 +365,17 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
     // figure read as one ("2.15, 43.00" in an item row, "1355," ending a telephone number).
     if (afterFigure && mark == u',')
         return next == nullptr || next->Text.IsEmpty() ? wholeLine : isDigit(next->Text.Str().front());
+    // A point after a number within its line ends no sentence that a word in small letters goes
+    // on with: a speck beside an item's count ("12. pads"). A number opening its line numbers a
+    // list's item ("1. apples").
+    const bool pointAfterCount = afterNumber && mark == u'.'
+        && std::any_of(line.begin(), line.end(), [&](const CAnalysisWord& o) { return o.Box.left < w.Box.left; });
     // Nor does a point after a figure or a reference end a sentence that a figure opens: a speck
     // between two fields of a form's line ("ORD-1316262. 4,571,108.44").
     if (mark == u'.' && isDigit(before) && std::count_if(s.begin(), s.end(), isDigit) >= 3)
-        return next != nullptr && !next->Text.IsEmpty() && isDigit(next->Text.Str().front());
-    if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':'))
+        return next != nullptr && !next->Text.IsEmpty()
+            && (isDigit(next->Text.Str().front()) || (pointAfterCount && isLower(next->Text.Str().front())));
+    if (!(afterLetter && (mark == u'.' || mark == u',' || mark == u';')) && !(afterNumber && mark == u':') && !pointAfterCount)
         return false;
     if (next == nullptr || next->Text.IsEmpty())
         return false;
@@ -1193,30 +1199,37 @@ bool capitalOpeningALabel(const std::vector<CAnalysisWord>& capital, const std::
         && c.substr(1) == s.substr(1);
 }
 
+bool capitalOrDigit(char16_t c) { return isUpper(c) || isDigit(c); }
+bool letterOrDigit(char16_t c) { return isLetter(c) || isDigit(c); }
+
+// `text` without the characters before and after it that `kept` does not hold.
+std::u16string_view trimmedTo(const TObj::CUnicodeString& text, bool (*kept)(char16_t))
+{
+    std::u16string_view s = text.Str();
+    while (!s.empty() && !kept(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && !kept(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 // A code's letters and digits, marks around it aside: "BS1" of "BS1,".
 std::u16string_view codeCore(const TObj::CUnicodeString& text)
 {
-    std::u16string_view s = text.Str();
-    while (!s.empty() && !isUpper(s.front()) && !isDigit(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && !isUpper(s.back()) && !isDigit(s.back()))
-        s.remove_suffix(1);
-    return std::all_of(s.begin(), s.end(), [](char16_t c) { return isUpper(c) || isDigit(c); }) ? s : std::u16string_view();
+    const std::u16string_view s = trimmedTo(text, capitalOrDigit);
+    return std::all_of(s.begin(), s.end(), capitalOrDigit) ? s : std::u16string_view();
 }
+
+// A word's letters and digits, without the marks before and after.
+std::u16string_view core(const TObj::CUnicodeString& text) { return trimmedTo(text, letterOrDigit); }
 
 // The letters and digits of each word, without the marks before and after.
 std::vector<std::u16string_view> cores(const std::vector<CAnalysisWord>& words)
 {
     std::vector<std::u16string_view> all;
-    for (const CAnalysisWord& w : words) {
-        std::u16string_view s = w.Text.Str();
-        while (!s.empty() && !isLetter(s.front()) && !isDigit(s.front()))
-            s.remove_prefix(1);
-        while (!s.empty() && !isLetter(s.back()) && !isDigit(s.back()))
-            s.remove_suffix(1);
-        if (!s.empty())
+    for (const CAnalysisWord& w : words)
+        if (const std::u16string_view s = core(w.Text); !s.empty())
             all.push_back(s);
-    }
     return all;
 }
 
@@ -1240,10 +1253,11 @@ bool mixedCode(const TObj::CUnicodeString& text)
     return std::any_of(s.begin(), s.end(), isUpper) && std::any_of(s.begin(), s.end(), isDigit);
 }
 
-// The digit whose shape a capital shares: the recogniser reads one for the other.
+// The digit whose shape a letter shares: the recogniser reads one for the other. A small i or l
+// is a 1 whose flag and foot it took for a dot and a serif.
 char16_t digitLookingLike(char16_t c)
 {
-    static constexpr std::u16string_view letters = u"AGOSBI", digits = u"460581";
+    static constexpr std::u16string_view letters = u"AGOSBIil", digits = u"46058111";
     const size_t at = letters.find(c);
     return at == std::u16string_view::npos ? 0 : digits[at];
 }
@@ -1251,12 +1265,18 @@ char16_t digitLookingLike(char16_t c)
 // A word of three or four capitals of which a letter could be a digit read as its look-alike
 // ("AQA"): as short as a half of a code, and no word a dictionary weighs, as a word of capitals
 // is none, while the recogniser is as sure of it misread. Two capitals are mostly a word or a
-// label printed so ("ID", "NO").
+// label printed so ("ID", "NO"); but a capital with a small i or l after it among a code's
+// capitals and digits ("Mi" for M1) is no word or label: a code holds no small letters.
 bool capitalsLikeACode(const TObj::CUnicodeString& text)
 {
-    const std::u16string_view s = codeCore(text);
-    return s.size() >= 3 && s.size() <= 4 && std::all_of(s.begin(), s.end(), isUpper)
-        && std::any_of(s.begin(), s.end(), [](char16_t c) { return digitLookingLike(c) != 0; });
+    const std::u16string_view s = core(text);
+    auto lookAlike = [](char16_t c) { return digitLookingLike(c) != 0; };
+    if (s.size() < 2 || s.size() > 4 || !isUpper(s.front()))
+        return false;
+    if (std::all_of(s.begin(), s.end(), isUpper))
+        return s.size() >= 3 && std::any_of(s.begin(), s.end(), lookAlike);
+    return std::any_of(s.begin(), s.end(), isLower)
+        && std::all_of(s.begin(), s.end(), [&](char16_t c) { return capitalOrDigit(c) || (isLower(c) && lookAlike(c)); });
 }
 
 // Whether the word beside `w` on its line, either side, is a short code mixing capitals and
@@ -1267,8 +1287,8 @@ bool besideACode(const CAnalysisWord& w, const std::vector<CAnalysisWord>& line)
     return half(wordBefore(w, line)) || half(wordAfter(w, line));
 }
 
-// Whether `digits` reads each word of `letters` alike but for capitals read as the digits they
-// look like, so that it reads a code mixing capitals and digits where `letters` reads capitals
+// Whether `digits` reads each word of `letters` alike but for letters read as the digits they
+// look like, so that it reads a code mixing capitals and digits where `letters` reads letters
 // only, beside another such code on its line: the halves of a code are printed alike ("BS1 4QA",
 // "WC2B 6NH"), and a word of capitals there is its digit read as a letter ("BS1 AQA").
 bool digitsOfACode(const std::vector<CAnalysisWord>& digits, const std::vector<CAnalysisWord>& letters, const std::vector<CAnalysisWord>& line)
@@ -1277,10 +1297,10 @@ bool digitsOfACode(const std::vector<CAnalysisWord>& digits, const std::vector<C
         return false;
     bool any = false;
     for (size_t i = 0; i < digits.size(); i++) {
-        const std::u16string_view d = codeCore(digits[i].Text), l = codeCore(letters[i].Text);
+        const std::u16string_view d = core(digits[i].Text), l = core(letters[i].Text);
         if (d == l)
             continue;
-        if (d.empty() || d.size() != l.size() || !mixedCode(digits[i].Text) || !capitalsLikeACode(letters[i].Text)
+        if (d.empty() || d.size() != l.size() || d != codeCore(digits[i].Text) || !mixedCode(digits[i].Text) || !capitalsLikeACode(letters[i].Text)
             || !besideACode(digits[i], line.empty() ? digits : line))
             return false;
         for (size_t c = 0; c < d.size(); c++)
@@ -1673,14 +1693,18 @@ std::vector<CAnalysisWord> partedAtInkSpace(const CAnalysisWord& w, const std::v
     return capitalAfterSmall || wordsApart ? std::vector<CAnalysisWord>{before, after} : std::vector<CAnalysisWord>{w};
 }
 
-// Whether `w`, a number of three digits or more without a mark, stands in a column of amounts of
-// two decimals: the nearest figure above it and the nearest below, within a few of its heights
-// and across it, are such amounts where there is one, and one at least is. A price or an amount
-// whose point was lost ("215" for 2.15 among 89.50 and 34.75) reads so, sure and plain; a
-// quantity or a reference stands in no such column. The column's heading is no figure.
+// Whether `w`, a number of three digits or more without a mark, or with a colon before its last
+// two digits, stands in a column of amounts of two decimals: the nearest figure above it and the
+// nearest below, within a few of its heights and across it, are such amounts where there is one,
+// and one at least is. A price or an amount whose point was lost ("215" for 2.15 among 89.50 and
+// 34.75), or read as a colon beside a speck ("2:15", a time to the eye of any test of its own),
+// reads so, sure and plain; a quantity or a reference stands in no such column. The column's
+// heading is no figure.
 bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>& words)
 {
-    const std::u16string& s = w.Text.Str();
+    std::u16string s = w.Text.Str();
+    if (const size_t colon = s.find(u':'); colon != std::u16string::npos && colon > 0 && colon + 3 == s.size())
+        s.erase(colon, 1);
     if (s.size() < 3 || !std::all_of(s.begin(), s.end(), isDigit))
         return false;
     const auto [above, below] = figuresAboveAndBelow(w, words);
@@ -1831,6 +1855,7 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 || (w.Text.Str().size() >= 2 && w.Text.Str().back() == u';' && isLetter(w.Text.Str()[w.Text.Str().size() - 2]) && anyStructured(lineWords))
                 // Capitals beside a half of a code: a digit read as the capital it looks like.
                 || (capitalsLikeACode(w.Text) && besideACode(w, lineWords)) || signForALetter(w.Text.Str(), besideACode(w, lineWords))
+                || (w.Text.Str().back() == u'.' && mixedCode(w.Text) && codeCore(w.Text).size() <= 4 && besideACode(w, lineWords))
                 // A letter read as a bracket leaves it without its pair on the line ("(hem." for them.).
                 || (unpaired && std::count_if(w.Text.Str().begin(), w.Text.Str().end(), isLetter) >= 2
                     && w.Text.Str().find_first_of(u"()[]{}") != std::u16string::npos);
@@ -1845,7 +1870,6 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 const bool hyphenApart = words[static_cast<size_t>(next)].Text.Str() == u"-" && next + 1 < end;
                 next += hyphenApart;
                 const CAnalysisWord& after = words[static_cast<size_t>(next)];
-                auto letterOrDigit = [](char16_t c) { return isLetter(c) || isDigit(c); };
                 if (!w.Text.IsEmpty() && !after.Text.IsEmpty() && letterOrDigit(w.Text.Str().back())
                     && letterOrDigit(after.Text.Str().front()) && page.Count(w.Text + u'-' + after.Text) > 0) {
                     take(w.Box);

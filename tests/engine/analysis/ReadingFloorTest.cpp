@@ -365,6 +365,10 @@ TEST(ReadingFloor, AWordOfCapitalsBesideACodeIsADigitReadAsALetter)
         // Two capitals are a label; a reference is no half of a code.
         {{{u"Customer", 95}, {u"ID:", 95}, {u"C1014", 95}}, 1, u"ID:", u"1D:", TWeighed::TieOurs},
         {{{u"Customer", 95}, {u"SAB", 95}, {u"C101433", 95}}, 1, u"SAB", u"5AB", TWeighed::TieOurs},
+        // A capital with a small letter a 1 looks like: no code holds small letters.
+        {{{u"Manchester", 95}, {u"Mi", 95}, {u"3HE", 95}}, 1, u"Mi", u"M1", TWeighed::TieTheirs},
+        {{{u"Manchester", 95}, {u"M1", 95}, {u"3HE", 95}}, 1, u"M1", u"Mi", TWeighed::TieOurs},
+        {{{u"Manchester", 95}, {u"Mr", 95}, {u"3HE", 95}}, 1, u"Mr", u"M1", TWeighed::TieOurs},
     });
     std::vector<CAnalysisWord> words = floorWords({{u"Bristol", 95}, {u"BS1", 95}, {u"AQA", 95}});
     std::vector<CAnalysisLine> lines(1);
@@ -374,7 +378,10 @@ TEST(ReadingFloor, AWordOfCapitalsBesideACodeIsADigitReadAsALetter)
         const char16_t *Before, *Word;
         bool Doubtful;
     } cases[] = {{u"BS1", u"AQA", true}, {u"WC2B", u"GNH", true}, {u"BS1", u"4QA", false}, {u"Total", u"AQA", false}, {u"BS1", u"XYZ", false},
-        {u"VAT", u"USD", false}, {u"C1014", u"ID", false}, {u"C101433", u"SAB", false}};
+        {u"VAT", u"USD", false}, {u"C1014", u"ID", false}, {u"C101433", u"SAB", false}, {u"3HE", u"Mi", true}, {u"3HE", u"Mr", false},
+        {u"Total", u"Mi", false},
+        // A code's half ends no sentence beside its other half: its point is a speck.
+        {u"YO1", u"6HA.", true}, {u"YO1", u"6HA", false}, {u"Total", u"6HA.", false}};
     for (const auto& c : cases) {
         words[1].Text = TObj::CUnicodeString(c.Before);
         words[2].Text = TObj::CUnicodeString(c.Word);
@@ -509,6 +516,11 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"paper,", 90}, {u"white.", 90}, {u"500", 90}, {u"sheets", 90}}, 1, u"white.", u"white,", TWeighed::Theirs},
         {{{u"paper,", 90}, {u"white,", 90}, {u"500", 90}, {u"sheets", 90}}, 1, u"white,", u"white.", TWeighed::Ours},
         {{{u"Invoice", 90}, {u"no", 90}, {u"12", 90}}, 1, u"no", u"no.", TWeighed::TieOurs},
+        // A point after a count within its line before a word in small letters is a speck; one
+        // numbering a list's item, or ending a sentence before a capital, is print.
+        {{{u"yellow,", 90}, {u"12.", 95}, {u"pads", 90}}, 1, u"12.", u"12", TWeighed::Theirs},
+        {{{u"1.", 95}, {u"apples", 90}}, 0, u"1.", u"1", TWeighed::TieOurs},
+        {{{u"page", 90}, {u"12.", 95}, {u"The", 90}}, 1, u"12.", u"12", TWeighed::TieOurs},
     });
     // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
     // of them with a printer's apostrophe that is no contraction either.
@@ -1492,6 +1504,8 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
     expectMiddleInDoubt({
         {u"89.50", u"215", u"34.75", true},
         {u"Price", u"215", u"34,75", true},    // under the column's heading
+        {u"89.50", u"2:15", u"34.75", true},   // the point read as a colon
+        {u"10:30", u"2:15", u"12:45", false},  // a column of times
         {u"89.50", u"215", u"12", false},      // a figure below that is no amount
         {u"Price", u"215", u"Total", false},   // no amount in the column
         {u"89.50", u"21", u"34.75", false},    // too few digits
@@ -1645,6 +1659,8 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsAreInDoubt)
         {u"Order", u"ORD-1316262.", u"4,571,108.44", true},
         {u"Order", u"ORD-1316262", u"4,571,108.44", false},
         {u"Order", u"No", u"ORD-1316262.", false},
+        {u"yellow,", u"12.", u"pads", true},
+        {u"yellow,", u"12.", u"Pads", false},
         {u"Sheffield", u"$1", u"2GH", true},
         {u"Sheffield", u"S1", u"2GH", false},
         {u"Pay", u"$1", u"Leeds", false},
