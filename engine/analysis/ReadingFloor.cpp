@@ -1576,7 +1576,9 @@ int baselineOf(const std::vector<const CAnalysisComponent*>& ink)
 // Where the ink of the word `w` of letters parts somewhere inside it at a gap far wider than any
 // other between its letters, the middle of that gap: a word's space, two words read run together
 // ("Billto:"), or a short word's box taking in a word the recogniser read no letters for ("Paid"
-// over the ink of "Paid by"). Words of capitals are left alone: a receipt's type sets them as far
+// over the ink of "Paid by"). A word with figures is weighed alike: a telephone number's groups,
+// or a currency's sign and its amount, read as one ("+4459", "$127,200.58"), where print sets a
+// figure's digits evenly apart. Words of capitals alone are left alone: a receipt's type sets them as far
 // apart as words, a heading's widely spaced, and a code's or an abbreviation's letters have no
 // word in them. The ink is the shapes of `components` whose middle lies within the word, a dot
 // over its letter and all; a letter broken in two parts at a gap no wider than those between
@@ -1589,7 +1591,7 @@ int baselineOf(const std::vector<const CAnalysisComponent*>& ink)
 std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
 {
     const std::u16string_view s = w.Text.Str();
-    if (std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
+    if (std::none_of(s.begin(), s.end(), isDigit) && std::none_of(s.begin(), s.end(), isLower))
         return std::nullopt;
     // A speck wholly under the letters' baseline is no mark print sets (a comma or a point
     // starts above it): it would part a word's space in two.
@@ -1608,7 +1610,7 @@ std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAna
         else
             runs.back().second = std::max(runs.back().second, right);
     // The marks after the word stand apart from its letters as they are set.
-    for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !runs.empty(); m--)
+    for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !isDigit(s[m - 1]) && !runs.empty(); m--)
         runs.pop_back();
     if (std::max(LetterCount(w.Text), static_cast<int>(runs.size())) < 5)
         return std::nullopt;

@@ -821,6 +821,9 @@ TEST(ReadingFloor, ACapitalAmidSmallLettersThatNoDictionaryHoldsIsInDoubt)
         {{{u"Desk", 95}, {u"Jamp", 95}, {u"with", 95}}, true},
         {{{u"Desk", 95}, {u"Lamp", 95}, {u"with", 95}}, false},
         {{{u"Mill", 95}, {u"Jamp", 95}, {u"Road", 95}}, false},
+        {"a word's space inside figures", {{u"Phone", 95}, {u"+4459", 90}, {u"2556", 95}}, 9, 60, 100},
+        {"a word's space after a currency", {{u"Total", 95}, {u"$127,200.58", 90}}, 9, 60, 100},
+        {"figures evenly apart", {{u"Phone", 95}, {u"+4459", 90}, {u"2556", 95}}, 2, 0, 0},
     };
     for (const auto& c : cases) {
         const std::vector<CAnalysisWord> words = floorWords(c.Line);
