@@ -700,7 +700,11 @@ void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysis
 // The word's space holds no point: a speck there reads as one, and in a crop it joins the word
 // after it as often as the word before (".room" or "USD .2,965.00" where the page reads
 // "Meeting.room", "USD.2,965.00"). Of `words`, a word that opens with a point before a letter or
-// a figure loses it; a figure of decimals alone keeps it (".50"), and so does an ellipsis.
+// a figure loses it; a figure of decimals alone keeps it (".50"), and so does an ellipsis. Nor
+// does print open a word with an underscore: before a letter or a sign, that is the writing line
+// of a field read with what is written on it ("_Bristol", "_+44"), in a crop more often than on
+// the page. Before a figure it stands as often for the spaces of a receipt's item row read as one
+// word ("_3* 8.66" against "3_x_8.66"), which the row's sum weighs.
 void dropPointsOpeningWords(std::vector<CAnalysisWord>& words)
 {
     for (CAnalysisWord& w : words) {
@@ -729,6 +733,9 @@ bool thousandsMarkAsDecimalMark(std::u16string_view core)
         return false;
     const char16_t mark = core[last];
     size_t end = last;
+        else if (const size_t rule = text.find_first_not_of(u'_'); rule > 0 && rule != std::u16string::npos && !isDigit(text[rule])
+                 && std::any_of(text.begin() + rule, text.end(), [](char16_t c) { return isLetter(c) || isDigit(c); }))
+            keepLetters(w, rule, text.size());
     bool decimalMarkBetween = false;
     for (;;) {
         const size_t start = end == 0 ? std::u16string_view::npos : core.find_last_of(u".,", end - 1);

@@ -1702,3 +1702,5 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsKeepTheRecogn
         EXPECT_EQ(lines[1].Text.ToUtf8(), c.Kept);
     }
 }
+        // A field's writing line read with what is written on it.
+        {{{u"City", 100, 200}, {u"Bristot", 220, 300}}, {{u"City", 100, 200}, {u"_Bristol", 210, 300}}, "City Bristol"},
