@@ -408,6 +408,24 @@ const CAnalysisWord* sentenceEndingOnComma(const std::vector<CAnalysisWord>& lin
     return s.size() >= 2 && s.back() == u',' && isLetter(s[s.size() - 2]) ? last : nullptr;
 }
 
+// The last word of `line` where it ends on a point and the line is a heading: two words or more,
+// all in capitals. A heading ends on no mark; a speck after it reads as a point.
+const CAnalysisWord* headingEndingOnPoint(const std::vector<CAnalysisWord>& line)
+{
+    if (line.size() < 2)
+        return nullptr;
+    const CAnalysisWord* last = &line.front();
+    for (const CAnalysisWord& w : line) {
+        const std::u16string_view s = w.Text.Str();
+        if (std::count_if(s.begin(), s.end(), isUpper) < 2 || std::any_of(s.begin(), s.end(), [](char16_t c) { return isLower(c) || isDigit(c); }))
+            return nullptr;
+        if (w.Box.left > last->Box.left)
+            last = &w;
+    }
+    const std::u16string_view s = last->Text.Str();
+    return s.size() >= 2 && s.back() == u'.' && isUpper(s[s.size() - 2]) ? last : nullptr;
+}
+
 // How many words of `words` end in a mark at odds with the word after them on `line`.
 int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line, bool wholeLine)
 {
@@ -420,7 +438,10 @@ int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vec
 int marksOutOfPlace(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
 {
     const std::vector<CAnalysisWord>& within = line.empty() ? words : line;
-    return unpairedBrackets(within) + marksAgainstNextWord(words, within, !line.empty())
+    const CAnalysisWord* heading = line.empty() ? nullptr : headingEndingOnPoint(line);
+    const bool headingPoint
+        = heading != nullptr && std::any_of(words.begin(), words.end(), [&](const CAnalysisWord& w) { return w.Box == heading->Box && w.Text == heading->Text; });
+    return unpairedBrackets(within) + marksAgainstNextWord(words, within, !line.empty()) + headingPoint
         + static_cast<int>(std::count_if(
             words.begin(), words.end(), [](const CAnalysisWord& w) { return markInsideWord(w.Text) || markAfterMark(w.Text); }));
 }
@@ -712,6 +733,9 @@ void dropPointsOpeningWords(std::vector<CAnalysisWord>& words)
         if (text.size() >= 2 && text[0] == u'.' && (isLetter(text[1]) || isDigit(text[1]))
             && !std::all_of(text.begin() + 1, text.end(), isDigit))
             keepLetters(w, 1, text.size());
+        else if (const size_t rule = text.find_first_not_of(u'_'); rule > 0 && rule != std::u16string::npos && !isDigit(text[rule])
+                 && std::any_of(text.begin() + rule, text.end(), [](char16_t c) { return isLetter(c) || isDigit(c); }))
+            keepLetters(w, rule, text.size());
     }
 }
 
@@ -733,9 +757,6 @@ bool thousandsMarkAsDecimalMark(std::u16string_view core)
         return false;
     const char16_t mark = core[last];
     size_t end = last;
-        else if (const size_t rule = text.find_first_not_of(u'_'); rule > 0 && rule != std::u16string::npos && !isDigit(text[rule])
-                 && std::any_of(text.begin() + rule, text.end(), [](char16_t c) { return isLetter(c) || isDigit(c); }))
-            keepLetters(w, rule, text.size());
     bool decimalMarkBetween = false;
     for (;;) {
         const size_t start = end == 0 ? std::u16string_view::npos : core.find_last_of(u".,", end - 1);
@@ -1939,6 +1960,8 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         const bool whole = line.Box.Width() < LongLine * line.Box.Height() || narrow;
         for (int i = line.FirstWord; !whole && i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
+        if (const CAnalysisWord* point = headingEndingOnPoint(lineWords))
+            take(point->Box);
             if (w.right <= left)
                 band.left = std::max(band.left, (w.right + left) / 2);
             if (w.left >= right)

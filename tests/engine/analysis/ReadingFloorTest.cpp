@@ -500,6 +500,9 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"three", 90}, {u"drawers", 90}, {u"1", 90}, {u"219.00", 90}, {u"219.00", 90}}, 1, u"drawers", u"drawers.", TWeighed::Ours},
         {{{u"three", 90}, {u"drawers.", 90}, {u"1", 90}, {u"219.00", 90}, {u"219.00", 90}}, 1, u"drawers.", u"drawers", TWeighed::Theirs},
         {{{u"Invoice", 90}, {u"no", 90}, {u"12", 90}}, 1, u"no", u"no.", TWeighed::TieOurs},
+        // A heading, a line of capitals, ends on no point.
+        {{{u"APPLICATION", 90}, {u"FOR", 90}, {u"MEMBERSHIP.", 95}}, 2, u"MEMBERSHIP.", u"MEMBERSHIP", TWeighed::Theirs},
+        {{{u"APPLICATION", 90}, {u"FOR", 90}, {u"MEMBERSHIP", 90}}, 2, u"MEMBERSHIP", u"MEMBERSHIP.", TWeighed::Ours},
     });
     // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
     // of them with a printer's apostrophe that is no contraction either.
@@ -760,6 +763,31 @@ TEST(ReadingFloor, ACommaEndingTheLastSentenceOfABlockIsInDoubt)
     }
 }
 
+// A line of capitals alone is a heading, which print ends on no point: a point after its last
+// word is a speck read as one, however sure.
+TEST(ReadingFloor, AHeadingEndingOnAPointIsInDoubt)
+{
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Line;
+        bool Doubtful;
+    } cases[] = {
+        {{{u"APPLICATION", 96}, {u"FOR", 96}, {u"MEMBERSHIP.", 96}}, true},
+        {{{u"APPLICATION", 96}, {u"FOR", 96}, {u"MEMBERSHIP", 96}}, false},
+        {{{u"Application", 96}, {u"for", 96}, {u"membership.", 96}}, false},
+        {{{u"BS1", 96}, {u"4QA.", 96}}, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CAnalysisWord> words = floorWords(c.Line);
+        std::vector<CAnalysisLine> lines(1);
+        lines[0].Box = TObj::CRect(10, 10, words.back().Box.right, 30);
+        lines[0].WordCount = static_cast<int>(words.size());
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        ASSERT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Line.back().first).ToUtf8();
+        if (c.Doubtful)
+            EXPECT_EQ(places[0].Left, words.back().Box.left);
+    }
+}
+
 // Two words read run together where the ink parts at a word's space inside them, a short line
 // of a label or an address opening with a small letter, and a semicolon among an item's words are
 // in doubt, whatever the recogniser's confidence; a word whose letters the ink parts evenly, a
@@ -793,6 +821,9 @@ TEST(ReadingFloor, WordsRunTogetherLabelsInSmallLettersAndAnItemsSemicolonAreInD
         {"a sentence going on", {{u"and", 96}, {u"never", 96}, {u"share", 96}, {u"them", 96}}, 1, 0, 0},
         {"a semicolon in an item", {{u"Whiteboard", 95}, {u"markers;", 96}, {u"set", 95}, {u"6", 95}, {u"11.20", 95}, {u"67.20", 95}}, 1, 60, 100},
         {"a semicolon in prose", {{u"Whiteboard", 95}, {u"markers;", 96}, {u"set", 95}, {u"apart", 95}}, 1, 0, 0},
+        {"a word's space inside figures", {{u"Phone", 95}, {u"+4459", 90}, {u"2556", 95}}, 9, 60, 100},
+        {"a word's space after a currency", {{u"Total", 95}, {u"$127,200.58", 90}}, 9, 60, 100},
+        {"figures evenly apart", {{u"Phone", 95}, {u"+4459", 90}, {u"2556", 95}}, 2, 0, 0},
     };
     for (const auto& c : cases) {
         const std::vector<CAnalysisWord> words = floorWords(c.Line);
@@ -821,9 +852,6 @@ TEST(ReadingFloor, ACapitalAmidSmallLettersThatNoDictionaryHoldsIsInDoubt)
         {{{u"Desk", 95}, {u"Jamp", 95}, {u"with", 95}}, true},
         {{{u"Desk", 95}, {u"Lamp", 95}, {u"with", 95}}, false},
         {{{u"Mill", 95}, {u"Jamp", 95}, {u"Road", 95}}, false},
-        {"a word's space inside figures", {{u"Phone", 95}, {u"+4459", 90}, {u"2556", 95}}, 9, 60, 100},
-        {"a word's space after a currency", {{u"Total", 95}, {u"$127,200.58", 90}}, 9, 60, 100},
-        {"figures evenly apart", {{u"Phone", 95}, {u"+4459", 90}, {u"2556", 95}}, 2, 0, 0},
     };
     for (const auto& c : cases) {
         const std::vector<CAnalysisWord> words = floorWords(c.Line);
