@@ -739,7 +739,90 @@ void dropPointsOpeningWords(std::vector<CAnalysisWord>& words)
     }
 }
 
+// An amount of two decimals with its groups of thousands ("2,624,405.47", "$127,200.58") in its
+// last digit's units; -1 for anything else.
+long long amountValue(const TObj::CUnicodeString& text)
+{
+    if (decimalMark(text) == 0)
+        return -1;
+    long long value = 0;
+    int digits = 0;
+    for (char16_t c : text.Str())
+        if (isDigit(c)) {
+            if (++digits > 15)
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+    return value;
+}
+
+// Whether `a` and `b` read the same count of digits and part in one of them.
+bool oneDigitApart(long long a, long long b)
+{
+    if (a < 0 || b < 0)
+        return false;
+    const std::string x = std::to_string(a), y = std::to_string(b);
+    if (x.size() != y.size())
+        return false;
+    return std::inner_product(x.begin(), x.end(), y.begin(), 0, std::plus<>(), std::not_equal_to<>()) == 1;
+}
+
 } // namespace
+
+std::vector<std::vector<CSumMisfit>> AmountsBreakingASum(const std::vector<std::vector<CAnalysisWord>>& lines)
+{
+    struct CAmount {
+        CSumMisfit Place;
+        long long Value = 0;
+        int Top = 0;
+    };
+    std::vector<CAmount> column;
+    for (size_t l = 0; l < lines.size(); l++) {
+        size_t last = SIZE_MAX;
+        for (size_t i = 0; i < lines[l].size(); i++)
+            if (amountValue(lines[l][i].Text) >= 0 && (last == SIZE_MAX || lines[l][i].Box.left > lines[l][last].Box.left))
+                last = i;
+        if (last != SIZE_MAX)
+            column.push_back({{l, last, 0}, amountValue(lines[l][last].Text), lines[l][last].Box.top});
+    }
+    std::stable_sort(column.begin(), column.end(), [](const CAmount& a, const CAmount& b) { return a.Top < b.Top; });
+    const size_t n = column.size();
+    // The sums from `i` to the amount right above `j`, and whether they hold.
+    std::vector<char> summed(n, 0);
+    std::vector<std::pair<size_t, size_t>> holding, failing;
+    for (size_t j = 2; j < n; j++) {
+        long long sum = column[j - 1].Value;
+        for (size_t i = j - 1; i-- > 0;) {
+            sum += column[i].Value;
+            if (sum == column[j].Value) {
+                holding.emplace_back(i, j);
+                std::fill(summed.begin() + static_cast<std::ptrdiff_t>(i), summed.begin() + static_cast<std::ptrdiff_t>(j) + 1, 1);
+            } else
+                failing.emplace_back(i, j);
+        }
+    }
+    std::vector<std::vector<CSumMisfit>> groups;
+    if (holding.empty())
+        return groups;
+    for (const auto& [i, j] : failing) {
+        const bool shares = std::any_of(holding.begin(), holding.end(), [&](const std::pair<size_t, size_t>& h) { return h.first <= j && i <= h.second; });
+        if (!shares)
+            continue;
+        long long sum = 0;
+        for (size_t k = i; k < j; k++)
+            sum += column[k].Value;
+        const long long off = column[j].Value - sum;
+        std::vector<CSumMisfit> group;
+        for (size_t k = i; k <= j; k++) {
+            const long long wanted = k == j ? sum : column[k].Value + off;
+            if (!summed[k] && oneDigitApart(column[k].Value, wanted))
+                group.push_back({column[k].Place.Line, column[k].Place.Word, wanted});
+        }
+        if (!group.empty())
+            groups.push_back(std::move(group));
+    }
+    return groups;
+}
 
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
 {
@@ -1877,6 +1960,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 take(lineWords[i].Box);
         if (const CAnalysisWord* comma = sentenceEndingOnComma(lineWords); comma != nullptr && lastOfBlock(lines, l))
             take(comma->Box);
+        if (const CAnalysisWord* point = headingEndingOnPoint(lineWords))
+            take(point->Box);
         const int height = line.Box.Height();
         for (const TObj::CRect& c : unreached) {
             const int middle = (c.top + c.bottom) / 2;
@@ -1960,8 +2045,6 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         const bool whole = line.Box.Width() < LongLine * line.Box.Height() || narrow;
         for (int i = line.FirstWord; !whole && i < line.FirstWord + line.WordCount && i < static_cast<int>(words.size()); i++) {
             const TObj::CRect& w = words[static_cast<size_t>(i)].Box;
-        if (const CAnalysisWord* point = headingEndingOnPoint(lineWords))
-            take(point->Box);
             if (w.right <= left)
                 band.left = std::max(band.left, (w.right + left) / 2);
             if (w.left >= right)
@@ -2347,10 +2430,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         for (const std::vector<CAnalysisWord>& line : lineWords)
             now.insert(now.end(), line.begin(), line.end());
         auto inDoubt = [&](const CAnalysisWord& w) { return vocabulary.OtherDecimalMark(w.Text) || digitsAmongAmounts(w, now); };
+        const std::vector<std::vector<CSumMisfit>> misfits = AmountsBreakingASum(lineWords);
         struct CAmounts {
             size_t Line = 0;
             std::vector<size_t> Words;   // indexes into the line's words
             bool Row = false;            // an item row whose sum fails
+            bool Summed = false;         // an amount whose one digit breaks a column's sum
             int Left = INT_MAX, Right = INT_MIN;
         };
         std::vector<CAmounts> places;
@@ -2370,6 +2455,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 for (size_t i = 0; i < line.size(); i++)
                     if (inDoubt(line[i]))
                         place.Words.push_back(i);
+            for (const std::vector<CSumMisfit>& group : misfits)
+                for (const CSumMisfit& misfit : group)
+                    if (misfit.Line == l && place.Words.empty()) {
+                        place.Words.push_back(misfit.Word);
+                        place.Summed = true;
+                    }
             for (size_t i : place.Words) {
                 place.Left = std::min(place.Left, line[i].Box.left);
                 place.Right = std::max(place.Right, line[i].Box.right);
@@ -2393,24 +2484,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 std::copy_if(w.Text.Str().begin(), w.Text.Str().end(), std::back_inserter(all), isDigit);
             return all;
         };
-        for (size_t p = 0; p < places.size(); p++) {
-            const CAmounts& place = places[p];
-            std::vector<CAnalysisWord>& line = lineWords[place.Line];
-            const TObj::CRect& band = lines[place.Line].Box;
-            std::vector<CAnalysisWord> there = thirdOver(third[p], band, place.Left, place.Right);
-            std::vector<CAnalysisWord> was, candidate;
-            for (size_t i = 0; i < line.size(); i++)
-                (std::find(place.Words.begin(), place.Words.end(), i) != place.Words.end() ? was : candidate).push_back(line[i]);
-            candidate.insert(candidate.end(), there.begin(), there.end());
-            sortLeftToRight(candidate);
-            trimItemAmountMarks(candidate, there);
-            const bool taken = !there.empty()
-                && (place.Row ? ItemSum(candidate) == TItemSum::Holds
-                              : digits(there) == digits(was) && std::none_of(there.begin(), there.end(), [&](const CAnalysisWord& w) {
-                                    return ShapeOfToken(w.Text) != TTokenShape::Structured || inDoubt(w);
-                                }));
+        // The third reading `there` of line `l`'s words `was` taken or not, `candidate` the line with it.
+        auto decide = [&](size_t l, const std::vector<CAnalysisWord>& was, const std::vector<CAnalysisWord>& there,
+                          std::vector<CAnalysisWord>& candidate, bool taken) {
+            std::vector<CAnalysisWord>& line = lineWords[l];
             if (trace != nullptr) {
-                CFloorWeighing weighing{weighingWhole, band, {}, joined(line), was, there, TWeighed::Ours, "amounts"};
+                CFloorWeighing weighing{weighingWhole, lines[l].Box, {}, joined(line), was, there, TWeighed::Ours, "amounts"};
                 weighing.Voted = true;
                 weighing.Third = there;
                 weighing.Side = taken ? TWeighed::Theirs : TWeighed::TieOurs;
@@ -2422,7 +2501,54 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             }
             if (taken)
                 line = std::move(candidate);
+        };
+        struct CSummed {
+            size_t Place = 0;
+            std::vector<CAnalysisWord> Was, There, Candidate;
+        };
+        std::vector<CSummed> summed;
+        for (size_t p = 0; p < places.size(); p++) {
+            const CAmounts& place = places[p];
+            const std::vector<CAnalysisWord>& line = lineWords[place.Line];
+            std::vector<CAnalysisWord> there = thirdOver(third[p], lines[place.Line].Box, place.Left, place.Right);
+            std::vector<CAnalysisWord> was, candidate;
+            for (size_t i = 0; i < line.size(); i++)
+                (std::find(place.Words.begin(), place.Words.end(), i) != place.Words.end() ? was : candidate).push_back(line[i]);
+            candidate.insert(candidate.end(), there.begin(), there.end());
+            sortLeftToRight(candidate);
+            trimItemAmountMarks(candidate, there);
+            if (place.Summed) {
+                summed.push_back({p, std::move(was), std::move(there), std::move(candidate)});
+                continue;
+            }
+            const bool taken = !there.empty()
+                && (place.Row ? ItemSum(candidate) == TItemSum::Holds
+                              : digits(there) == digits(was) && std::none_of(there.begin(), there.end(), [&](const CAnalysisWord& w) {
+                                    return ShapeOfToken(w.Text) != TTokenShape::Structured || inDoubt(w);
+                                }));
+            decide(place.Line, was, there, candidate, taken);
         }
+        // An amount breaking a sum takes the third reading only where it reads the one digit that
+        // makes the sum hold, and no other amount of the sum does: a sum mended two ways is not
+        // known to be mended.
+        std::vector<char> mended(summed.size(), 0);
+        for (const std::vector<CSumMisfit>& group : misfits) {
+            size_t by = SIZE_MAX;
+            int ways = 0;
+            for (const CSumMisfit& misfit : group)
+                for (size_t k = 0; k < summed.size(); k++) {
+                    const CSummed& s = summed[k];
+                    if (places[s.Place].Line == misfit.Line && s.Was.size() == 1 && s.There.size() == 1
+                        && amountValue(s.There[0].Text) == misfit.Wanted && decimalMark(s.There[0].Text) == decimalMark(s.Was[0].Text)) {
+                        by = k;
+                        ways++;
+                    }
+                }
+            if (ways == 1)
+                mended[by] = 1;
+        }
+        for (size_t k = 0; k < summed.size(); k++)
+            decide(places[summed[k].Place].Line, summed[k].Was, summed[k].There, summed[k].Candidate, mended[k] != 0);
     };
     for (size_t k = 0; k < doubtful.size(); k++) {
         settle(doubtful[k], readOver(k, read[k]), stretches[k]);

@@ -1536,6 +1536,49 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
     }
 }
 
+// A column of amounts whose items add up to their subtotal and the subtotal and tax to the grand
+// total: where one digit of one amount read otherwise breaks a sum, the amounts whose one digit
+// mends it are named with what they would read. The amounts of a sum that holds are not, and a
+// page on which no sum holds is no table of sums.
+TEST(ReadingFloor, AnAmountWhoseOneDigitBreaksAColumnsSumIsNamed)
+{
+    using CMisfits = std::vector<std::tuple<size_t, size_t, long long>>;
+    auto column = [](const std::vector<const char16_t*>& amounts) {
+        std::vector<std::vector<CAnalysisWord>> lines;
+        for (size_t l = 0; l < amounts.size(); l++) {
+            std::vector<CAnalysisWord> line = floorWords({{u"Item", 95}, {amounts[l], 95}});
+            for (CAnalysisWord& w : line)
+                w.Box.OffsetRect(0, 40 * static_cast<int>(l));
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    };
+    auto misfits = [](const std::vector<std::vector<CAnalysisWord>>& lines) {
+        std::vector<CMisfits> groups;
+        for (const std::vector<CSumMisfit>& group : AmountsBreakingASum(lines)) {
+            groups.emplace_back();
+            for (const CSumMisfit& m : group)
+                groups.back().emplace_back(m.Line, m.Word, m.Wanted);
+        }
+        return groups;
+    };
+    const struct {
+        const char* What;
+        std::vector<const char16_t*> Amounts;
+        std::vector<CMisfits> Expected;
+    } cases[] = {
+        {"every sum holds", {u"273,563.23", u"554,729.15", u"828,292.38", u"165,658.48", u"993,950.86"}, {}},
+        {"an item misread", {u"273,563.23", u"954,729.15", u"828,292.38", u"165,658.48", u"993,950.86"}, {{{1, 1, 55472915}}}},
+        {"two items that may be misread", {u"673,563.23", u"554,729.15", u"828,292.38", u"165,658.48", u"993,950.86"},
+            {{{0, 1, 27356323}, {1, 1, 15472915}}}},
+        {"the grand total misread", {u"273,563.23", u"554,729.15", u"828,292.38", u"165,658.48", u"993,950.36"}, {{{4, 1, 99395086}}}},
+        {"no sum holds", {u"273,563.23", u"954,729.15", u"828,292.38", u"165,658.48", u"993,950.36"}, {}},
+        {"a sum failing by more than a digit", {u"273,563.23", u"964,729.15", u"828,292.38", u"165,658.48", u"993,950.86"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(misfits(column(c.Amounts)), c.Expected) << c.What;
+}
+
 // An item's quantity read as the letter its shape is like ("q." for 1) is a lone letter in a
 // column of counts: in doubt, however unsure (a tick box read as a letter is as unsure, and
 // stands in no column of figures). A word, or a letter among amounts or codes, is not.
@@ -1705,6 +1748,8 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsKeepTheRecogn
         {{{u"ORD-1316262.", 100, 300}, {u"4,571,108.44", 520, 700}}, {{u"ORD-1316262", 100, 295}, {u"4,571,108.44", 520, 700}},
             "ORD-1316262 4,571,108.44"},
         {{{u"share", 100, 200}, {u"(hem.", 220, 300}}, {{u"share", 100, 200}, {u"them.", 220, 300}}, "share them."},
+        // A field's writing line read with what is written on it.
+        {{{u"City", 100, 200}, {u"Bristot", 220, 300}}, {{u"City", 100, 200}, {u"_Bristol", 210, 300}}, "City Bristol"},
     };
     for (const auto& c : cases) {
         std::vector<CAnalysisWord> words = line({{u"Room", 100, 300}, {u"2,770.60", 540, 700}}, 50, 0);
@@ -1730,5 +1775,3 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsKeepTheRecogn
         EXPECT_EQ(lines[1].Text.ToUtf8(), c.Kept);
     }
 }
-        // A field's writing line read with what is written on it.
-        {{{u"City", 100, 200}, {u"Bristot", 220, 300}}, {{u"City", 100, 200}, {u"_Bristol", 210, 300}}, "City Bristol"},
