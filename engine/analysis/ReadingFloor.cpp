@@ -421,6 +421,24 @@ const CAnalysisWord* sentenceEndingOnComma(const std::vector<CAnalysisWord>& lin
     return s.size() >= 2 && s.back() == u',' && isLetter(s[s.size() - 2]) ? last : nullptr;
 }
 
+// The last word of `line` where it ends on a point and the line is a heading: two words or more,
+// all in capitals. A heading ends on no mark; a speck after it reads as a point.
+const CAnalysisWord* headingEndingOnPoint(const std::vector<CAnalysisWord>& line)
+{
+    if (line.size() < 2)
+        return nullptr;
+    const CAnalysisWord* last = &line.front();
+    for (const CAnalysisWord& w : line) {
+        const std::u16string_view s = w.Text.Str();
+        if (std::count_if(s.begin(), s.end(), isUpper) < 2 || std::any_of(s.begin(), s.end(), [](char16_t c) { return isLower(c) || isDigit(c); }))
+            return nullptr;
+        if (w.Box.left > last->Box.left)
+            last = &w;
+    }
+    const std::u16string_view s = last->Text.Str();
+    return s.size() >= 2 && s.back() == u'.' && isUpper(s[s.size() - 2]) ? last : nullptr;
+}
+
 // How many words of `words` end in a mark at odds with the word after them on `line`.
 int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line, bool wholeLine)
 {
@@ -433,7 +451,10 @@ int marksAgainstNextWord(const std::vector<CAnalysisWord>& words, const std::vec
 int marksOutOfPlace(const std::vector<CAnalysisWord>& words, const std::vector<CAnalysisWord>& line)
 {
     const std::vector<CAnalysisWord>& within = line.empty() ? words : line;
-    return unpairedBrackets(within) + marksAgainstNextWord(words, within, !line.empty())
+    const CAnalysisWord* heading = line.empty() ? nullptr : headingEndingOnPoint(line);
+    const bool headingPoint
+        = heading != nullptr && std::any_of(words.begin(), words.end(), [&](const CAnalysisWord& w) { return w.Box == heading->Box && w.Text == heading->Text; });
+    return unpairedBrackets(within) + marksAgainstNextWord(words, within, !line.empty()) + headingPoint
         + static_cast<int>(std::count_if(
             words.begin(), words.end(), [](const CAnalysisWord& w) { return markInsideWord(w.Text) || markAfterMark(w.Text); }));
 }
@@ -713,7 +734,11 @@ void trimItemAmountMarks(std::vector<CAnalysisWord>& line, std::vector<CAnalysis
 // The word's space holds no point: a speck there reads as one, and in a crop it joins the word
 // after it as often as the word before (".room" or "USD .2,965.00" where the page reads
 // "Meeting.room", "USD.2,965.00"). Of `words`, a word that opens with a point before a letter or
-// a figure loses it; a figure of decimals alone keeps it (".50"), and so does an ellipsis.
+// a figure loses it; a figure of decimals alone keeps it (".50"), and so does an ellipsis. Nor
+// does print open a word with an underscore: before a letter or a sign, that is the writing line
+// of a field read with what is written on it ("_Bristol", "_+44"), in a crop more often than on
+// the page. Before a figure it stands as often for the spaces of a receipt's item row read as one
+// word ("_3* 8.66" against "3_x_8.66"), which the row's sum weighs.
 void dropPointsOpeningWords(std::vector<CAnalysisWord>& words)
 {
     for (CAnalysisWord& w : words) {
@@ -721,10 +746,96 @@ void dropPointsOpeningWords(std::vector<CAnalysisWord>& words)
         if (text.size() >= 2 && text[0] == u'.' && (isLetter(text[1]) || isDigit(text[1]))
             && !std::all_of(text.begin() + 1, text.end(), isDigit))
             keepLetters(w, 1, text.size());
+        else if (const size_t rule = text.find_first_not_of(u'_'); rule > 0 && rule != std::u16string::npos && !isDigit(text[rule])
+                 && std::any_of(text.begin() + rule, text.end(), [](char16_t c) { return isLetter(c) || isDigit(c); }))
+            keepLetters(w, rule, text.size());
     }
 }
 
+// An amount of two decimals with its groups of thousands ("2,624,405.47", "$127,200.58") in its
+// last digit's units; -1 for anything else.
+long long amountValue(const TObj::CUnicodeString& text)
+{
+    if (decimalMark(text) == 0)
+        return -1;
+    long long value = 0;
+    int digits = 0;
+    for (char16_t c : text.Str())
+        if (isDigit(c)) {
+            if (++digits > 15)
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+    return value;
+}
+
+// Whether `a` and `b` read the same count of digits and part in one of them.
+bool oneDigitApart(long long a, long long b)
+{
+    if (a < 0 || b < 0)
+        return false;
+    const std::string x = std::to_string(a), y = std::to_string(b);
+    if (x.size() != y.size())
+        return false;
+    return std::inner_product(x.begin(), x.end(), y.begin(), 0, std::plus<>(), std::not_equal_to<>()) == 1;
+}
+
 } // namespace
+
+std::vector<std::vector<CSumMisfit>> AmountsBreakingASum(const std::vector<std::vector<CAnalysisWord>>& lines)
+{
+    struct CAmount {
+        CSumMisfit Place;
+        long long Value = 0;
+        int Top = 0;
+    };
+    std::vector<CAmount> column;
+    for (size_t l = 0; l < lines.size(); l++) {
+        size_t last = SIZE_MAX;
+        for (size_t i = 0; i < lines[l].size(); i++)
+            if (amountValue(lines[l][i].Text) >= 0 && (last == SIZE_MAX || lines[l][i].Box.left > lines[l][last].Box.left))
+                last = i;
+        if (last != SIZE_MAX)
+            column.push_back({{l, last, 0}, amountValue(lines[l][last].Text), lines[l][last].Box.top});
+    }
+    std::stable_sort(column.begin(), column.end(), [](const CAmount& a, const CAmount& b) { return a.Top < b.Top; });
+    const size_t n = column.size();
+    // The sums from `i` to the amount right above `j`, and whether they hold.
+    std::vector<char> summed(n, 0);
+    std::vector<std::pair<size_t, size_t>> holding, failing;
+    for (size_t j = 2; j < n; j++) {
+        long long sum = column[j - 1].Value;
+        for (size_t i = j - 1; i-- > 0;) {
+            sum += column[i].Value;
+            if (sum == column[j].Value) {
+                holding.emplace_back(i, j);
+                std::fill(summed.begin() + static_cast<std::ptrdiff_t>(i), summed.begin() + static_cast<std::ptrdiff_t>(j) + 1, 1);
+            } else
+                failing.emplace_back(i, j);
+        }
+    }
+    std::vector<std::vector<CSumMisfit>> groups;
+    if (holding.empty())
+        return groups;
+    for (const auto& [i, j] : failing) {
+        const bool shares = std::any_of(holding.begin(), holding.end(), [&](const std::pair<size_t, size_t>& h) { return h.first <= j && i <= h.second; });
+        if (!shares)
+            continue;
+        long long sum = 0;
+        for (size_t k = i; k < j; k++)
+            sum += column[k].Value;
+        const long long off = column[j].Value - sum;
+        std::vector<CSumMisfit> group;
+        for (size_t k = i; k <= j; k++) {
+            const long long wanted = k == j ? sum : column[k].Value + off;
+            if (!summed[k] && oneDigitApart(column[k].Value, wanted))
+                group.push_back({column[k].Place.Line, column[k].Place.Word, wanted});
+        }
+        if (!group.empty())
+            groups.push_back(std::move(group));
+    }
+    return groups;
+}
 
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line)
 {
@@ -1611,7 +1722,9 @@ int baselineOf(const std::vector<const CAnalysisComponent*>& ink)
 // Where the ink of the word `w` of letters parts somewhere inside it at a gap far wider than any
 // other between its letters, the middle of that gap: a word's space, two words read run together
 // ("Billto:"), or a short word's box taking in a word the recogniser read no letters for ("Paid"
-// over the ink of "Paid by"). Words of capitals are left alone: a receipt's type sets them as far
+// over the ink of "Paid by"). A word with figures is weighed alike: a telephone number's groups,
+// or a currency's sign and its amount, read as one ("+4459", "$127,200.58"), where print sets a
+// figure's digits evenly apart. Words of capitals alone are left alone: a receipt's type sets them as far
 // apart as words, a heading's widely spaced, and a code's or an abbreviation's letters have no
 // word in them. The ink is the shapes of `components` whose middle lies within the word, a dot
 // over its letter and all; a letter broken in two parts at a gap no wider than those between
@@ -1624,7 +1737,7 @@ int baselineOf(const std::vector<const CAnalysisComponent*>& ink)
 std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, int halves = 5)
 {
     const std::u16string_view s = w.Text.Str();
-    if (std::any_of(s.begin(), s.end(), isDigit) || std::none_of(s.begin(), s.end(), isLower))
+    if (std::none_of(s.begin(), s.end(), isDigit) && std::none_of(s.begin(), s.end(), isLower))
         return std::nullopt;
     // A speck wholly under the letters' baseline is no mark print sets (a comma or a point
     // starts above it): it would part a word's space in two.
@@ -1643,7 +1756,7 @@ std::optional<int> inkSpaceInside(const CAnalysisWord& w, const std::vector<CAna
         else
             runs.back().second = std::max(runs.back().second, right);
     // The marks after the word stand apart from its letters as they are set.
-    for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !runs.empty(); m--)
+    for (size_t m = s.size(); m > 0 && !isLetter(s[m - 1]) && !isDigit(s[m - 1]) && !runs.empty(); m--)
         runs.pop_back();
     if (std::max(LetterCount(w.Text), static_cast<int>(runs.size())) < 5)
         return std::nullopt;
@@ -1919,6 +2032,8 @@ std::vector<CDoubtfulPlace> DoubtfulPlaces(const std::vector<CAnalysisWord>& wor
                 take(lineWords[i].Box);
         if (const CAnalysisWord* comma = sentenceEndingOnComma(lineWords); comma != nullptr && lastOfBlock(lines, l))
             take(comma->Box);
+        if (const CAnalysisWord* point = headingEndingOnPoint(lineWords))
+            take(point->Box);
         const int height = line.Box.Height();
         for (const TObj::CRect& c : unreached) {
             const int middle = (c.top + c.bottom) / 2;
@@ -2391,10 +2506,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         for (const std::vector<CAnalysisWord>& line : lineWords)
             now.insert(now.end(), line.begin(), line.end());
         auto inDoubt = [&](const CAnalysisWord& w) { return vocabulary.OtherDecimalMark(w.Text) || digitsAmongAmounts(w, now); };
+        const std::vector<std::vector<CSumMisfit>> misfits = AmountsBreakingASum(lineWords);
         struct CAmounts {
             size_t Line = 0;
             std::vector<size_t> Words;   // indexes into the line's words
             bool Row = false;            // an item row whose sum fails
+            bool Summed = false;         // an amount whose one digit breaks a column's sum
             int Left = INT_MAX, Right = INT_MIN;
         };
         std::vector<CAmounts> places;
@@ -2414,6 +2531,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 for (size_t i = 0; i < line.size(); i++)
                     if (inDoubt(line[i]))
                         place.Words.push_back(i);
+            for (const std::vector<CSumMisfit>& group : misfits)
+                for (const CSumMisfit& misfit : group)
+                    if (misfit.Line == l && place.Words.empty()) {
+                        place.Words.push_back(misfit.Word);
+                        place.Summed = true;
+                    }
             for (size_t i : place.Words) {
                 place.Left = std::min(place.Left, line[i].Box.left);
                 place.Right = std::max(place.Right, line[i].Box.right);
@@ -2437,24 +2560,12 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 std::copy_if(w.Text.Str().begin(), w.Text.Str().end(), std::back_inserter(all), isDigit);
             return all;
         };
-        for (size_t p = 0; p < places.size(); p++) {
-            const CAmounts& place = places[p];
-            std::vector<CAnalysisWord>& line = lineWords[place.Line];
-            const TObj::CRect& band = lines[place.Line].Box;
-            std::vector<CAnalysisWord> there = thirdOver(third[p], band, place.Left, place.Right);
-            std::vector<CAnalysisWord> was, candidate;
-            for (size_t i = 0; i < line.size(); i++)
-                (std::find(place.Words.begin(), place.Words.end(), i) != place.Words.end() ? was : candidate).push_back(line[i]);
-            candidate.insert(candidate.end(), there.begin(), there.end());
-            sortLeftToRight(candidate);
-            trimItemAmountMarks(candidate, there);
-            const bool taken = !there.empty()
-                && (place.Row ? ItemSum(candidate) == TItemSum::Holds
-                              : digits(there) == digits(was) && std::none_of(there.begin(), there.end(), [&](const CAnalysisWord& w) {
-                                    return ShapeOfToken(w.Text) != TTokenShape::Structured || inDoubt(w);
-                                }));
+        // The third reading `there` of line `l`'s words `was` taken or not, `candidate` the line with it.
+        auto decide = [&](size_t l, const std::vector<CAnalysisWord>& was, const std::vector<CAnalysisWord>& there,
+                          std::vector<CAnalysisWord>& candidate, bool taken) {
+            std::vector<CAnalysisWord>& line = lineWords[l];
             if (trace != nullptr) {
-                CFloorWeighing weighing{weighingWhole, band, {}, joined(line), was, there, TWeighed::Ours, "amounts"};
+                CFloorWeighing weighing{weighingWhole, lines[l].Box, {}, joined(line), was, there, TWeighed::Ours, "amounts"};
                 weighing.Voted = true;
                 weighing.Third = there;
                 weighing.Side = taken ? TWeighed::Theirs : TWeighed::TieOurs;
@@ -2466,7 +2577,54 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             }
             if (taken)
                 line = std::move(candidate);
+        };
+        struct CSummed {
+            size_t Place = 0;
+            std::vector<CAnalysisWord> Was, There, Candidate;
+        };
+        std::vector<CSummed> summed;
+        for (size_t p = 0; p < places.size(); p++) {
+            const CAmounts& place = places[p];
+            const std::vector<CAnalysisWord>& line = lineWords[place.Line];
+            std::vector<CAnalysisWord> there = thirdOver(third[p], lines[place.Line].Box, place.Left, place.Right);
+            std::vector<CAnalysisWord> was, candidate;
+            for (size_t i = 0; i < line.size(); i++)
+                (std::find(place.Words.begin(), place.Words.end(), i) != place.Words.end() ? was : candidate).push_back(line[i]);
+            candidate.insert(candidate.end(), there.begin(), there.end());
+            sortLeftToRight(candidate);
+            trimItemAmountMarks(candidate, there);
+            if (place.Summed) {
+                summed.push_back({p, std::move(was), std::move(there), std::move(candidate)});
+                continue;
+            }
+            const bool taken = !there.empty()
+                && (place.Row ? ItemSum(candidate) == TItemSum::Holds
+                              : digits(there) == digits(was) && std::none_of(there.begin(), there.end(), [&](const CAnalysisWord& w) {
+                                    return ShapeOfToken(w.Text) != TTokenShape::Structured || inDoubt(w);
+                                }));
+            decide(place.Line, was, there, candidate, taken);
         }
+        // An amount breaking a sum takes the third reading only where it reads the one digit that
+        // makes the sum hold, and no other amount of the sum does: a sum mended two ways is not
+        // known to be mended.
+        std::vector<char> mended(summed.size(), 0);
+        for (const std::vector<CSumMisfit>& group : misfits) {
+            size_t by = SIZE_MAX;
+            int ways = 0;
+            for (const CSumMisfit& misfit : group)
+                for (size_t k = 0; k < summed.size(); k++) {
+                    const CSummed& s = summed[k];
+                    if (places[s.Place].Line == misfit.Line && s.Was.size() == 1 && s.There.size() == 1
+                        && amountValue(s.There[0].Text) == misfit.Wanted && decimalMark(s.There[0].Text) == decimalMark(s.Was[0].Text)) {
+                        by = k;
+                        ways++;
+                    }
+                }
+            if (ways == 1)
+                mended[by] = 1;
+        }
+        for (size_t k = 0; k < summed.size(); k++)
+            decide(places[summed[k].Place].Line, summed[k].Was, summed[k].There, summed[k].Candidate, mended[k] != 0);
     };
     for (size_t k = 0; k < doubtful.size(); k++) {
         settle(doubtful[k], readOver(k, read[k]), stretches[k]);

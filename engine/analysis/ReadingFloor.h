@@ -41,6 +41,24 @@ TTokenShape ShapeOfToken(const TObj::CUnicodeString& text);
 enum class TItemSum { NoItem, Holds, Fails };
 TItemSum ItemSum(const std::vector<CAnalysisWord>& line);
 
+// An amount whose one digit read otherwise makes a sum of a column of amounts hold: the amount
+// `Word` of line `Line` (indexes into the lines given) would read `Wanted`, in the amount's
+// units of its last digit.
+struct CSumMisfit {
+    size_t Line = 0;
+    size_t Word = 0;
+    long long Wanted = 0;
+};
+
+// The ways of mending, each by one digit of one amount, the sums of `lines` (the page's words,
+// line by line) that fail. Each line's last amount stands in the column, top to bottom; a total
+// is the sum of the amounts right above it (a subtotal of its items, a grand total of the
+// subtotal and the tax). A sum that fails is weighed only where it shares an amount with a sum
+// that holds on the page, and the amounts of sums that hold are not mended: a page whose totals
+// all fail is no table of sums, and among small amounts a sum fails by one digit by chance. One
+// group for each sum that fails, of the amounts that may be the misread one.
+std::vector<std::vector<CSumMisfit>> AmountsBreakingASum(const std::vector<std::vector<CAnalysisWord>>& lines);
+
 class CRecognizerDictionary;
 
 // What a page's own reading tells of a word: how often each word of three letters or more is read

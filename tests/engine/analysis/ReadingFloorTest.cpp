@@ -521,6 +521,9 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"yellow,", 90}, {u"12.", 95}, {u"pads", 90}}, 1, u"12.", u"12", TWeighed::Theirs},
         {{{u"1.", 95}, {u"apples", 90}}, 0, u"1.", u"1", TWeighed::TieOurs},
         {{{u"page", 90}, {u"12.", 95}, {u"The", 90}}, 1, u"12.", u"12", TWeighed::TieOurs},
+        // A heading, a line of capitals, ends on no point.
+        {{{u"APPLICATION", 90}, {u"FOR", 90}, {u"MEMBERSHIP.", 95}}, 2, u"MEMBERSHIP.", u"MEMBERSHIP", TWeighed::Theirs},
+        {{{u"APPLICATION", 90}, {u"FOR", 90}, {u"MEMBERSHIP", 90}}, 2, u"MEMBERSHIP", u"MEMBERSHIP.", TWeighed::Ours},
     });
     // A speck read as an apostrophe joined two words, where the analysis read the words apart, one
     // of them with a printer's apostrophe that is no contraction either.
@@ -786,6 +789,31 @@ TEST(ReadingFloor, ACommaEndingTheLastSentenceOfABlockIsInDoubt)
     }
 }
 
+// A line of capitals alone is a heading, which print ends on no point: a point after its last
+// word is a speck read as one, however sure.
+TEST(ReadingFloor, AHeadingEndingOnAPointIsInDoubt)
+{
+    const struct {
+        std::vector<std::pair<const char16_t*, int>> Line;
+        bool Doubtful;
+    } cases[] = {
+        {{{u"APPLICATION", 96}, {u"FOR", 96}, {u"MEMBERSHIP.", 96}}, true},
+        {{{u"APPLICATION", 96}, {u"FOR", 96}, {u"MEMBERSHIP", 96}}, false},
+        {{{u"Application", 96}, {u"for", 96}, {u"membership.", 96}}, false},
+        {{{u"BS1", 96}, {u"4QA.", 96}}, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CAnalysisWord> words = floorWords(c.Line);
+        std::vector<CAnalysisLine> lines(1);
+        lines[0].Box = TObj::CRect(10, 10, words.back().Box.right, 30);
+        lines[0].WordCount = static_cast<int>(words.size());
+        const std::vector<CDoubtfulPlace> places = DoubtfulPlaces(words, lines, {}, CPageVocabulary(words));
+        ASSERT_EQ(places.size(), c.Doubtful ? 1u : 0u) << TObj::CUnicodeString(c.Line.back().first).ToUtf8();
+        if (c.Doubtful)
+            EXPECT_EQ(places[0].Left, words.back().Box.left);
+    }
+}
+
 // Two words read run together where the ink parts at a word's space inside them, a short line
 // of a label or an address opening with a small letter, and a semicolon among an item's words are
 // in doubt, whatever the recogniser's confidence; a word whose letters the ink parts evenly, a
@@ -819,6 +847,9 @@ TEST(ReadingFloor, WordsRunTogetherLabelsInSmallLettersAndAnItemsSemicolonAreInD
         {"a sentence going on", {{u"and", 96}, {u"never", 96}, {u"share", 96}, {u"them", 96}}, 1, 0, 0},
         {"a semicolon in an item", {{u"Whiteboard", 95}, {u"markers;", 96}, {u"set", 95}, {u"6", 95}, {u"11.20", 95}, {u"67.20", 95}}, 1, 60, 100},
         {"a semicolon in prose", {{u"Whiteboard", 95}, {u"markers;", 96}, {u"set", 95}, {u"apart", 95}}, 1, 0, 0},
+        {"a word's space inside figures", {{u"Phone", 95}, {u"+4459", 90}, {u"2556", 95}}, 9, 60, 100},
+        {"a word's space after a currency", {{u"Total", 95}, {u"$127,200.58", 90}}, 9, 60, 100},
+        {"figures evenly apart", {{u"Phone", 95}, {u"+4459", 90}, {u"2556", 95}}, 2, 0, 0},
     };
     for (const auto& c : cases) {
         const std::vector<CAnalysisWord> words = floorWords(c.Line);
@@ -1533,6 +1564,49 @@ TEST(ReadingFloor, DigitsInAColumnOfAmountsAndMarksBesideAnAmountAreInDoubt)
     }
 }
 
+// A column of amounts whose items add up to their subtotal and the subtotal and tax to the grand
+// total: where one digit of one amount read otherwise breaks a sum, the amounts whose one digit
+// mends it are named with what they would read. The amounts of a sum that holds are not, and a
+// page on which no sum holds is no table of sums.
+TEST(ReadingFloor, AnAmountWhoseOneDigitBreaksAColumnsSumIsNamed)
+{
+    using CMisfits = std::vector<std::tuple<size_t, size_t, long long>>;
+    auto column = [](const std::vector<const char16_t*>& amounts) {
+        std::vector<std::vector<CAnalysisWord>> lines;
+        for (size_t l = 0; l < amounts.size(); l++) {
+            std::vector<CAnalysisWord> line = floorWords({{u"Item", 95}, {amounts[l], 95}});
+            for (CAnalysisWord& w : line)
+                w.Box.OffsetRect(0, 40 * static_cast<int>(l));
+            lines.push_back(std::move(line));
+        }
+        return lines;
+    };
+    auto misfits = [](const std::vector<std::vector<CAnalysisWord>>& lines) {
+        std::vector<CMisfits> groups;
+        for (const std::vector<CSumMisfit>& group : AmountsBreakingASum(lines)) {
+            groups.emplace_back();
+            for (const CSumMisfit& m : group)
+                groups.back().emplace_back(m.Line, m.Word, m.Wanted);
+        }
+        return groups;
+    };
+    const struct {
+        const char* What;
+        std::vector<const char16_t*> Amounts;
+        std::vector<CMisfits> Expected;
+    } cases[] = {
+        {"every sum holds", {u"273,563.23", u"554,729.15", u"828,292.38", u"165,658.48", u"993,950.86"}, {}},
+        {"an item misread", {u"273,563.23", u"954,729.15", u"828,292.38", u"165,658.48", u"993,950.86"}, {{{1, 1, 55472915}}}},
+        {"two items that may be misread", {u"673,563.23", u"554,729.15", u"828,292.38", u"165,658.48", u"993,950.86"},
+            {{{0, 1, 27356323}, {1, 1, 15472915}}}},
+        {"the grand total misread", {u"273,563.23", u"554,729.15", u"828,292.38", u"165,658.48", u"993,950.36"}, {{{4, 1, 99395086}}}},
+        {"no sum holds", {u"273,563.23", u"954,729.15", u"828,292.38", u"165,658.48", u"993,950.36"}, {}},
+        {"a sum failing by more than a digit", {u"273,563.23", u"964,729.15", u"828,292.38", u"165,658.48", u"993,950.86"}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(misfits(column(c.Amounts)), c.Expected) << c.What;
+}
+
 // An item's quantity read as the letter its shape is like ("q." for 1) is a lone letter in a
 // column of counts: in doubt, however unsure (a tick box read as a letter is as unsure, and
 // stands in no column of figures). A word, or a letter among amounts or codes, is not.
@@ -1717,6 +1791,8 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsKeepTheRecogn
         {{{u"ORD-1316262.", 100, 300}, {u"4,571,108.44", 520, 700}}, {{u"ORD-1316262", 100, 295}, {u"4,571,108.44", 520, 700}},
             "ORD-1316262 4,571,108.44"},
         {{{u"share", 100, 200}, {u"(hem.", 220, 300}}, {{u"share", 100, 200}, {u"them.", 220, 300}}, "share them."},
+        // A field's writing line read with what is written on it.
+        {{{u"City", 100, 200}, {u"Bristot", 220, 300}}, {{u"City", 100, 200}, {u"_Bristol", 210, 300}}, "City Bristol"},
     };
     for (const auto& c : cases) {
         std::vector<CAnalysisWord> words = line({{u"Room", 100, 300}, {u"2,770.60", 540, 700}}, 50, 0);
