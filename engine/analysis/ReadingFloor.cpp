@@ -1681,6 +1681,44 @@ bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>
     return s.size() <= most + 1;
 }
 
+// The mark the ink of `w`, an amount read with a mark between its whole and its two decimals or
+// as digits alone ("215", "11,20"), prints before its last two digits: a point, a small shape
+// sitting on the digits' baseline (within an eighth of their height), or a comma, taller than
+// wide and reaching below it by more; 0 where the ink holds no such shape there alone, or its
+// digits are not one shape each. A crop of the row drops a point between digits, or reads it as a
+// comma, as often as the analysis did, though its shape on the page is plain.
+char16_t decimalMarkInk(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
+{
+    const std::u16string_view s = w.Text.Str();
+    const size_t digits = static_cast<size_t>(std::count_if(s.begin(), s.end(), isDigit));
+    if (digits < 3 || (digits != s.size() && (digits + 1 != s.size() || decimalMark(w.Text) == 0)))
+        return 0;
+    std::vector<const CAnalysisComponent*> shapes, marks;
+    for (const CAnalysisComponent* c : inkOf(w, components))
+        (c->Class == IOC_Text ? shapes : marks).push_back(c);
+    if (shapes.size() != digits)
+        return 0;
+    std::sort(shapes.begin(), shapes.end(), [](const CAnalysisComponent* a, const CAnalysisComponent* b) { return a->Box.left < b->Box.left; });
+    std::vector<int> heights;
+    for (const CAnalysisComponent* c : shapes)
+        heights.push_back(c->Box.Height());
+    const int height = MedianOf(std::move(heights), 0), baseline = baselineOf(shapes);
+    const int from = shapes[digits - 3]->Box.right, to = shapes[digits - 2]->Box.left;
+    // Shapes of the word between any other two digits are specks a mark reads off as well.
+    const auto between = [&](const CAnalysisComponent* c) { return c->Box.left >= from && c->Box.right <= to; };
+    if (height <= 0 || from >= to || marks.size() != 1 || !between(marks.front()))
+        return 0;
+    const TObj::CRect& m = marks.front()->Box;
+    if (3 * m.Height() > height || 3 * m.Width() > height)
+        return 0;
+    const int below = m.bottom - baseline;
+    if (2 * m.Height() <= 3 * m.Width() && 8 * std::abs(below) <= height)
+        return u'.';
+    if (m.Height() > m.Width() && m.top < baseline && 8 * below > height)
+        return u',';
+    return 0;
+}
+
 // Whether a comma's shape stands right after the word `w` of letters, in the blank before the
 // word after it, and no word of `line` reaches it: the word's comma, left out of its reading
 // ("paper" where the ink holds "paper,"). A comma is taller than wide and reaches from above its
@@ -2315,6 +2353,41 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         for (const std::vector<CAnalysisWord>& line : lineWords)
             now.insert(now.end(), line.begin(), line.end());
         auto inDoubt = [&](const CAnalysisWord& w) { return vocabulary.OtherDecimalMark(w.Text) || digitsAmongAmounts(w, now); };
+        // Where the ink plainly shows the mark, it is written as shown and asks no third reading:
+        // the page's readings so far all read the digits, and lost only the mark between them.
+        for (size_t l = 0; l < lineWords.size(); l++)
+            for (CAnalysisWord& w : lineWords[l]) {
+                const char16_t mark = inDoubt(w) ? decimalMarkInk(w, components) : 0;
+                if (mark == 0)
+                    continue;
+                const CAnalysisWord was = w;
+                std::u16string text = w.Text.Str();
+                const bool apart = std::all_of(text.begin(), text.end(), isDigit);
+                const size_t at = text.size() - (apart ? 2 : 3);
+                if (apart)
+                    text.insert(at, 1, mark);
+                else
+                    text[at] = mark;
+                if (w.Letters.size() + apart == text.size()) {
+                    CAnalysisLetter letter;
+                    letter.Text = TObj::CUnicodeString(std::u16string(1, mark));
+                    letter.Box = w.Letters[at].Box;
+                    letter.Confidence = w.Letters[at].Confidence;
+                    if (apart) {
+                        letter.Box.left = w.Letters[at - 1].Box.right;
+                        letter.Box.right = w.Letters[at].Box.left;
+                        w.Letters.insert(w.Letters.begin() + static_cast<std::ptrdiff_t>(at), letter);
+                    } else
+                        w.Letters[at] = letter;
+                } else
+                    w.Letters.clear();
+                w.Text = TObj::CUnicodeString(text);
+                if (trace != nullptr) {
+                    CFloorWeighing weighing{weighingWhole, lines[l].Box, w.Box, joined(lineWords[l]), {was}, {w}, TWeighed::Theirs, "ink"};
+                    weighing.TheirsKept = true;
+                    trace->Weighings.push_back(std::move(weighing));
+                }
+            }
         struct CAmounts {
             size_t Line = 0;
             std::vector<size_t> Words;   // indexes into the line's words

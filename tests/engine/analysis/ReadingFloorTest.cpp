@@ -1699,3 +1699,72 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsKeepTheRecogn
         EXPECT_EQ(lines[1].Text.ToUtf8(), c.Kept);
     }
 }
+
+// An amount in a column of amounts read as digits alone ("215"), or with the other mark than the
+// page's ("11,20" among points), by every reading: the mark its ink shows between the whole and
+// the two decimals is written, a point sitting on the digits' baseline or a comma reaching below
+// it. A speck elsewhere between the digits, or above the baseline, writes nothing.
+TEST(ReadingFloor, AnAmountsMarkIsReadOffItsInkWhereEveryReadingLostIt)
+{
+    CPix page(pixCreate(800, 300, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 800, 300);
+    const TObj::CRect point(0, -4, 4, 0), comma(0, -6, 4, 4), raised(0, -16, 4, -12);
+    const struct {
+        const char16_t* Middle;
+        size_t WideAfter;   // the digit after which its gap is wide enough for a mark
+        TObj::CRect Mark;   // about the gap's left and the digits' baseline; empty for none
+        const char* Kept;
+    } cases[] = {
+        {u"215", 1, point, "2.15 13.00"},
+        {u"215", 1, comma, "2,15 13.00"},
+        {u"11,20", 2, point, "11.20 13.00"},
+        {u"11,20", 2, comma, "11,20 13.00"},
+        {u"215", 1, {}, "215 13.00"},
+        {u"215", 2, point, "215 13.00"},
+        {u"215", 1, raised, "215 13.00"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string middle = c.Middle;
+        std::vector<CAnalysisComponent> ink;
+        int left = 300;
+        for (size_t i = 0; i < middle.size(); i++) {
+            if (middle[i] == u',')
+                continue;
+            CAnalysisComponent digit;
+            digit.Box = TObj::CRect(left, 100, left + 12, 130);
+            ink.push_back(digit);
+            left += 14;
+            if (ink.size() == c.WideAfter) {
+                if (!c.Mark.IsRectEmpty()) {
+                    CAnalysisComponent mark;
+                    mark.Class = IOC_Punctuation;
+                    mark.Box = TObj::CRect(left + c.Mark.left, 130 + c.Mark.top, left + c.Mark.right, 130 + c.Mark.bottom);
+                    ink.push_back(mark);
+                }
+                left += 6;
+            }
+        }
+        std::vector<CAnalysisWord> words;
+        std::vector<CAnalysisLine> lines;
+        const std::u16string column[] = {u"89.50", middle, u"34.75"}, beside[] = {u"12.00", u"13.00", u"14.00"};
+        for (int l = 0; l < 3; l++) {
+            for (const auto& [text, from, to] : {std::tuple(column[l], 300, l == 1 ? left : 370), std::tuple(beside[l], 500, 570)}) {
+                CAnalysisWord w = wordOnTheLine(text.c_str(), from, to, 90);
+                w.Box.OffsetRect(0, 50 * l);
+                w.Line = l;
+                words.push_back(w);
+            }
+            CAnalysisLine line;
+            line.Box = TObj::CRect(300, 50 + 50 * l, 570, 80 + 50 * l);
+            line.FirstWord = 2 * l;
+            line.WordCount = 2;
+            lines.push_back(line);
+        }
+        const std::vector<CAnalysisWord> read = words;
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
+        KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1].Text.ToUtf8(), c.Kept) << c.Kept << " " << c.WideAfter;
+    }
+}
