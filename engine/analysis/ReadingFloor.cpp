@@ -1638,10 +1638,12 @@ bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponen
 // capital follows a small letter there ("CustomerID:", which the dictionary takes for a word):
 // read out of their page's context, a field's label beside its frame and a bold label's narrow
 // word space read run together in the crop as in our reading, where the recogniser alone reads the
-// page's spacing. Else, or where its letters are not known, `w` alone.
+// page's spacing. Else, or where its letters are not known, `w` alone. Where the dictionary bears
+// the parting out, a gap twice as wide as the next is enough ("Totaldue:", its bold letters' gaps
+// uneven); a capital after a small letter alone tells less (a name: "McKenzie").
 std::vector<CAnalysisWord> partedAtInkSpace(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
-    const std::optional<int> space = inkSpaceInside(w, components);
+    const std::optional<int> space = inkSpaceInside(w, components, 4);
     if (!space)
         return {w};
     size_t at = 0;
@@ -1653,7 +1655,7 @@ std::vector<CAnalysisWord> partedAtInkSpace(const CAnalysisWord& w, const std::v
     const std::u16string_view a = before.Text.Str(), b = after.Text.Str();
     if (before.Text + after.Text != w.Text || a.empty() || b.empty() || !isLetter(a.back()) || !isLetter(b.front()))
         return {w};
-    const bool capitalAfterSmall = isLower(a.back()) && isUpper(b.front());
+    const bool capitalAfterSmall = isLower(a.back()) && isUpper(b.front()) && wordSpaceInside(w, components);
     const bool wordsApart = page.InDictionary(w.Text) < 0 && (page.InDictionary(before.Text) > 0 || page.InDictionary(after.Text) > 0);
     return capitalAfterSmall || wordsApart ? std::vector<CAnalysisWord>{before, after} : std::vector<CAnalysisWord>{w};
 }

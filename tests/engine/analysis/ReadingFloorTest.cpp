@@ -1321,7 +1321,8 @@ TEST(ReadingFloor, APlaceTheCropReadNothingOfIsReadAgainAsABlock)
 // the crop read run together as the analysis did, is parted there where a capital follows a small
 // letter ("CustomerID:") or where the dictionary holds a part but not the whole ("Membercode"). A
 // word the dictionary holds whose capital stands apart ("Invoice"), and letters as evenly apart as
-// a word's, stay whole.
+// a word's, stay whole. Twice as wide as the others is wide enough where the dictionary holds a
+// part ("Totaldue:"), not where a capital after a small letter is all that tells.
 TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
 {
     CPix page(pixCreate(1000, 200, 8));
@@ -1337,6 +1338,8 @@ TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
         {u"Membercode", 6, 12, "Station Member code C101714"},
         {u"Invoice", 1, 12, "Station Invoice C101714"},
         {u"Membercode", 6, 3, "Station Membercode C101714"},
+        {u"Totaldue:", 5, 4, "Station Total due: C101714"},
+        {u"CustomerID:", 8, 4, "Station CustomerID: C101714"},
     };
     for (const auto& c : cases) {
         // The word from 300, its letters 12 pixels wide, a colon's points as narrow as a point.
