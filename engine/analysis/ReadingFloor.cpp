@@ -2355,8 +2355,9 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         for (const std::vector<CAnalysisWord>& line : lineWords)
             now.insert(now.end(), line.begin(), line.end());
         auto inDoubt = [&](const CAnalysisWord& w) { return vocabulary.OtherDecimalMark(w.Text) || digitsAmongAmounts(w, now); };
-        // Where the ink plainly shows the mark, it is written as shown and asks no third reading:
-        // the page's readings so far all read the digits, and lost only the mark between them.
+        // Where the ink plainly shows the mark, it is written as shown: the readings so far read
+        // the digits and lost only the mark between them. An amount then printing the page's mark
+        // is in no doubt and asks no third reading.
         for (size_t l = 0; l < lineWords.size(); l++)
             for (CAnalysisWord& w : lineWords[l]) {
                 const char16_t mark = inDoubt(w) ? decimalMarkInk(w, components) : 0;
