@@ -1721,6 +1721,23 @@ char16_t decimalMarkInk(const CAnalysisWord& w, const std::vector<CAnalysisCompo
     return 0;
 }
 
+// Whether the comma ending the word `w` of letters was read off a speck: the one small shape
+// after its letters lies wholly under their baseline, where print's comma starts above it.
+bool commaOffASpeck(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (s.size() < 3 || s.back() != u',' || !isLetter(s[s.size() - 2]))
+        return false;
+    const std::vector<const CAnalysisComponent*> ink = inkOf(w, components);
+    int lettersEnd = INT_MIN;
+    for (const CAnalysisComponent* c : ink)
+        if (c->Class == IOC_Text)
+            lettersEnd = std::max(lettersEnd, c->Box.right);
+    std::vector<const CAnalysisComponent*> after;
+    std::copy_if(ink.begin(), ink.end(), std::back_inserter(after), [&](const CAnalysisComponent* c) { return c->Box.left >= lettersEnd; });
+    return lettersEnd != INT_MIN && after.size() == 1 && after.front()->Class != IOC_Text && after.front()->Box.top >= baselineOf(ink);
+}
+
 // Whether a comma's shape stands right after the word `w` of letters, in the blank before the
 // word after it, and no word of `line` reaches it: the word's comma, left out of its reading
 // ("paper" where the ink holds "paper,"). A comma is taller than wide and reaches from above its
@@ -2501,13 +2518,19 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         vote();
     }
     voteOnAmounts();
-    // A word in doubt that every reading ran together where its ink shows a word space is parted there.
+    // A word in doubt that every reading ran together where its ink shows a word space is parted
+    // there; one every reading ended on a comma its ink shows as a speck under the line loses it.
     for (size_t k = 0; k < doubtful.size(); k++) {
         std::vector<CAnalysisWord> parted;
         for (const CAnalysisWord& w : lineWords[doubtful[k]]) {
             const int centre = (w.Box.left + w.Box.right) / 2;
             if (centre < stretches[k].left || centre >= stretches[k].right) {
                 parted.push_back(w);
+                continue;
+            }
+            if (commaOffASpeck(w, components)) {
+                parted.push_back(w);
+                keepLetters(parted.back(), 0, w.Text.Str().size() - 1);
                 continue;
             }
             const std::vector<CAnalysisWord> parts = partedAtInkSpace(w, components, vocabulary);

@@ -1193,6 +1193,23 @@ CAnalysisWord wordOnTheLine(const char16_t* text, int left, int right, int confi
     return w;
 }
 
+// The line `words` make, with box `band`, once the floor has weighed it on a blank page of
+// `ink`, every crop reading it as the analysis did.
+std::string lineKept(std::vector<CAnalysisWord> words, const TObj::CRect& band, const std::vector<CAnalysisComponent>& ink)
+{
+    CPix page(pixCreate(1000, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 1000, 200);
+    CAnalysisLine line;
+    line.Box = band;
+    line.WordCount = static_cast<int>(words.size());
+    std::vector<CAnalysisLine> lines = {line};
+    const std::vector<CAnalysisWord> read = words;
+    auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
+    KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+    return lines.size() == 1 ? lines[0].Text.ToUtf8() : "";
+}
+
 } // namespace
 
 // The floor on a blank page, its two readings given: the analysis reads the date's first
@@ -1325,9 +1342,6 @@ TEST(ReadingFloor, APlaceTheCropReadNothingOfIsReadAgainAsABlock)
 // part ("Totaldue:"), not where a capital after a small letter is all that tells.
 TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
 {
-    CPix page(pixCreate(1000, 200, 8));
-    pixSetAllArbitrary(page.get(), 255);
-    const TObj::CRect area(0, 0, 1000, 200);
     const struct {
         const char16_t* Word;
         size_t Apart;   // the letter after the wide gap
@@ -1360,16 +1374,8 @@ TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
             left += width;
         }
         inked.Box.right = left;
-        std::vector<CAnalysisWord> words = {wordOnTheLine(u"Station", 100, 200, 96), inked, wordOnTheLine(u"C101714", left + 40, left + 160, 96)};
-        CAnalysisLine line;
-        line.Box = TObj::CRect(100, 50, left + 160, 80);
-        line.WordCount = 3;
-        std::vector<CAnalysisLine> lines = {line};
-        const std::vector<CAnalysisWord> read = words;
-        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
-        KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept);
+        const std::vector<CAnalysisWord> words = {wordOnTheLine(u"Station", 100, 200, 96), inked, wordOnTheLine(u"C101714", left + 40, left + 160, 96)};
+        EXPECT_EQ(lineKept(words, TObj::CRect(100, 50, left + 160, 80), ink), c.Kept);
     }
 }
 
@@ -1769,5 +1775,35 @@ TEST(ReadingFloor, AnAmountsMarkIsReadOffItsInkWhereEveryReadingLostIt)
         KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[1].Text.ToUtf8(), c.Kept) << c.Kept << " " << c.WideAfter;
+    }
+}
+
+// A word every reading ended on a comma, where the one shape after its letters is a speck wholly
+// under the line: print's comma starts above the baseline, and the speck is no mark. A comma's
+// shape, and a word without ink after its letters, keep the comma.
+TEST(ReadingFloor, ACommaReadOffASpeckUnderTheLineIsDropped)
+{
+    const struct {
+        TObj::CRect After;   // the shape after the word's letters; empty for none
+        const char* Kept;
+    } cases[] = {
+        {TObj::CRect(192, 82, 196, 86), "Meridian Office"},
+        {TObj::CRect(192, 74, 196, 84), "Meridian, Office"},
+        {TObj::CRect(), "Meridian, Office"},
+    };
+    for (const auto& c : cases) {
+        // The word's box takes in what its comma was read off.
+        std::vector<CAnalysisWord> words = {wordOnTheLine(u"Meridian,", 100, 200, 40), wordOnTheLine(u"Office", 215, 280, 96)};
+        words[0].Box.bottom = 88;
+        std::vector<CAnalysisComponent> ink(2);
+        ink[0].Box = TObj::CRect(100, 52, 190, 78);
+        ink[1].Box = TObj::CRect(215, 52, 280, 78);
+        if (!c.After.IsRectEmpty()) {
+            CAnalysisComponent after;
+            after.Class = IOC_Punctuation;
+            after.Box = c.After;
+            ink.push_back(after);
+        }
+        EXPECT_EQ(lineKept(words, TObj::CRect(100, 50, 280, 80), ink), c.Kept);
     }
 }
