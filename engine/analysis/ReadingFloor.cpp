@@ -1786,10 +1786,12 @@ bool wordSpaceInside(const CAnalysisWord& w, const std::vector<CAnalysisComponen
 // capital follows a small letter there ("CustomerID:", which the dictionary takes for a word):
 // read out of their page's context, a field's label beside its frame and a bold label's narrow
 // word space read run together in the crop as in our reading, where the recogniser alone reads the
-// page's spacing. Else, or where its letters are not known, `w` alone.
+// page's spacing. Else, or where its letters are not known, `w` alone. Where the dictionary bears
+// the parting out, a gap twice as wide as the next is enough ("Totaldue:", its bold letters' gaps
+// uneven); a capital after a small letter alone tells less (a name: "McKenzie").
 std::vector<CAnalysisWord> partedAtInkSpace(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components, const CPageVocabulary& page)
 {
-    const std::optional<int> space = inkSpaceInside(w, components);
+    const std::optional<int> space = inkSpaceInside(w, components, 4);
     if (!space)
         return {w};
     size_t at = 0;
@@ -1801,7 +1803,7 @@ std::vector<CAnalysisWord> partedAtInkSpace(const CAnalysisWord& w, const std::v
     const std::u16string_view a = before.Text.Str(), b = after.Text.Str();
     if (before.Text + after.Text != w.Text || a.empty() || b.empty() || !isLetter(a.back()) || !isLetter(b.front()))
         return {w};
-    const bool capitalAfterSmall = isLower(a.back()) && isUpper(b.front());
+    const bool capitalAfterSmall = isLower(a.back()) && isUpper(b.front()) && wordSpaceInside(w, components);
     const bool wordsApart = page.InDictionary(w.Text) < 0 && (page.InDictionary(before.Text) > 0 || page.InDictionary(after.Text) > 0);
     return capitalAfterSmall || wordsApart ? std::vector<CAnalysisWord>{before, after} : std::vector<CAnalysisWord>{w};
 }
@@ -1831,6 +1833,61 @@ bool digitsAmongAmounts(const CAnalysisWord& w, const std::vector<CAnalysisWord>
         if (o != nullptr)
             most = std::max(most, static_cast<size_t>(std::count_if(o->Text.Str().begin(), o->Text.Str().end(), isDigit)));
     return s.size() <= most + 1;
+}
+
+// The mark the ink of `w`, an amount read with a mark between its whole and its two decimals or
+// as digits alone ("215", "11,20"), prints before its last two digits: a point, a small shape
+// sitting on the digits' baseline (within an eighth of their height), or a comma, taller than
+// wide and reaching below it by more; 0 where the ink holds no such shape there alone, or its
+// digits are not one shape each. A crop of the row drops a point between digits, or reads it as a
+// comma, as often as the analysis did, though its shape on the page is plain.
+char16_t decimalMarkInk(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
+{
+    const std::u16string_view s = w.Text.Str();
+    const size_t digits = static_cast<size_t>(std::count_if(s.begin(), s.end(), isDigit));
+    if (digits < 3 || (digits != s.size() && (digits + 1 != s.size() || decimalMark(w.Text) == 0)))
+        return 0;
+    std::vector<const CAnalysisComponent*> shapes, marks;
+    for (const CAnalysisComponent* c : inkOf(w, components))
+        (c->Class == IOC_Text ? shapes : marks).push_back(c);
+    if (shapes.size() != digits)
+        return 0;
+    std::sort(shapes.begin(), shapes.end(), [](const CAnalysisComponent* a, const CAnalysisComponent* b) { return a->Box.left < b->Box.left; });
+    std::vector<int> heights;
+    for (const CAnalysisComponent* c : shapes)
+        heights.push_back(c->Box.Height());
+    const int height = MedianOf(std::move(heights), 0), baseline = baselineOf(shapes);
+    const int from = shapes[digits - 3]->Box.right, to = shapes[digits - 2]->Box.left;
+    // Shapes of the word between any other two digits are specks a mark reads off as well.
+    const auto between = [&](const CAnalysisComponent* c) { return c->Box.left >= from && c->Box.right <= to; };
+    if (height <= 0 || from >= to || marks.size() != 1 || !between(marks.front()))
+        return 0;
+    const TObj::CRect& m = marks.front()->Box;
+    if (3 * m.Height() > height || 3 * m.Width() > height)
+        return 0;
+    const int below = m.bottom - baseline;
+    if (2 * m.Height() <= 3 * m.Width() && 8 * std::abs(below) <= height)
+        return u'.';
+    if (m.Height() > m.Width() && m.top < baseline && 8 * below > height)
+        return u',';
+    return 0;
+}
+
+// Whether the comma ending the word `w` of letters was read off a speck: the one small shape
+// after its letters lies wholly under their baseline, where print's comma starts above it.
+bool commaOffASpeck(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
+{
+    const std::u16string_view s = w.Text.Str();
+    if (s.size() < 3 || s.back() != u',' || !isLetter(s[s.size() - 2]))
+        return false;
+    const std::vector<const CAnalysisComponent*> ink = inkOf(w, components);
+    int lettersEnd = INT_MIN;
+    for (const CAnalysisComponent* c : ink)
+        if (c->Class == IOC_Text)
+            lettersEnd = std::max(lettersEnd, c->Box.right);
+    std::vector<const CAnalysisComponent*> after;
+    std::copy_if(ink.begin(), ink.end(), std::back_inserter(after), [&](const CAnalysisComponent* c) { return c->Box.left >= lettersEnd; });
+    return lettersEnd != INT_MIN && after.size() == 1 && after.front()->Class != IOC_Text && after.front()->Box.top >= baselineOf(ink);
 }
 
 // Whether a comma's shape stands right after the word `w` of letters, in the blank before the
@@ -2506,6 +2563,42 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         for (const std::vector<CAnalysisWord>& line : lineWords)
             now.insert(now.end(), line.begin(), line.end());
         auto inDoubt = [&](const CAnalysisWord& w) { return vocabulary.OtherDecimalMark(w.Text) || digitsAmongAmounts(w, now); };
+        // Where the ink plainly shows the mark, it is written as shown: the readings so far read
+        // the digits and lost only the mark between them. An amount then printing the page's mark
+        // is in no doubt and asks no third reading.
+        for (size_t l = 0; l < lineWords.size(); l++)
+            for (CAnalysisWord& w : lineWords[l]) {
+                const char16_t mark = inDoubt(w) ? decimalMarkInk(w, components) : 0;
+                if (mark == 0)
+                    continue;
+                const CAnalysisWord was = w;
+                std::u16string text = w.Text.Str();
+                const bool apart = std::all_of(text.begin(), text.end(), isDigit);
+                const size_t at = text.size() - (apart ? 2 : 3);
+                if (apart)
+                    text.insert(at, 1, mark);
+                else
+                    text[at] = mark;
+                if (w.Letters.size() + apart == text.size()) {
+                    CAnalysisLetter letter;
+                    letter.Text = TObj::CUnicodeString(std::u16string(1, mark));
+                    letter.Box = w.Letters[at].Box;
+                    letter.Confidence = w.Letters[at].Confidence;
+                    if (apart) {
+                        letter.Box.left = w.Letters[at - 1].Box.right;
+                        letter.Box.right = w.Letters[at].Box.left;
+                        w.Letters.insert(w.Letters.begin() + static_cast<std::ptrdiff_t>(at), letter);
+                    } else
+                        w.Letters[at] = letter;
+                } else
+                    w.Letters.clear();
+                w.Text = TObj::CUnicodeString(text);
+                if (trace != nullptr) {
+                    CFloorWeighing weighing{weighingWhole, lines[l].Box, w.Box, joined(lineWords[l]), {was}, {w}, TWeighed::Theirs, "ink"};
+                    weighing.TheirsKept = true;
+                    trace->Weighings.push_back(std::move(weighing));
+                }
+            }
         const std::vector<std::vector<CSumMisfit>> misfits = AmountsBreakingASum(lineWords);
         struct CAmounts {
             size_t Line = 0;
@@ -2659,13 +2752,19 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
         vote();
     }
     voteOnAmounts();
-    // A word in doubt that every reading ran together where its ink shows a word space is parted there.
+    // A word in doubt that every reading ran together where its ink shows a word space is parted
+    // there; one every reading ended on a comma its ink shows as a speck under the line loses it.
     for (size_t k = 0; k < doubtful.size(); k++) {
         std::vector<CAnalysisWord> parted;
         for (const CAnalysisWord& w : lineWords[doubtful[k]]) {
             const int centre = (w.Box.left + w.Box.right) / 2;
             if (centre < stretches[k].left || centre >= stretches[k].right) {
                 parted.push_back(w);
+                continue;
+            }
+            if (commaOffASpeck(w, components)) {
+                parted.push_back(w);
+                keepLetters(parted.back(), 0, w.Text.Str().size() - 1);
                 continue;
             }
             const std::vector<CAnalysisWord> parts = partedAtInkSpace(w, components, vocabulary);

@@ -1250,6 +1250,23 @@ CAnalysisWord wordOnTheLine(const char16_t* text, int left, int right, int confi
     return w;
 }
 
+// The line `words` make, with box `band`, once the floor has weighed it on a blank page of
+// `ink`, every crop reading it as the analysis did.
+std::string lineKept(std::vector<CAnalysisWord> words, const TObj::CRect& band, const std::vector<CAnalysisComponent>& ink)
+{
+    CPix page(pixCreate(1000, 200, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 1000, 200);
+    CAnalysisLine line;
+    line.Box = band;
+    line.WordCount = static_cast<int>(words.size());
+    std::vector<CAnalysisLine> lines = {line};
+    const std::vector<CAnalysisWord> read = words;
+    auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
+    KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+    return lines.size() == 1 ? lines[0].Text.ToUtf8() : "";
+}
+
 } // namespace
 
 // The floor on a blank page, its two readings given: the analysis reads the date's first
@@ -1378,12 +1395,10 @@ TEST(ReadingFloor, APlaceTheCropReadNothingOfIsReadAgainAsABlock)
 // the crop read run together as the analysis did, is parted there where a capital follows a small
 // letter ("CustomerID:") or where the dictionary holds a part but not the whole ("Membercode"). A
 // word the dictionary holds whose capital stands apart ("Invoice"), and letters as evenly apart as
-// a word's, stay whole.
+// a word's, stay whole. Twice as wide as the others is wide enough where the dictionary holds a
+// part ("Totaldue:"), not where a capital after a small letter is all that tells.
 TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
 {
-    CPix page(pixCreate(1000, 200, 8));
-    pixSetAllArbitrary(page.get(), 255);
-    const TObj::CRect area(0, 0, 1000, 200);
     const struct {
         const char16_t* Word;
         size_t Apart;   // the letter after the wide gap
@@ -1394,6 +1409,8 @@ TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
         {u"Membercode", 6, 12, "Station Member code C101714"},
         {u"Invoice", 1, 12, "Station Invoice C101714"},
         {u"Membercode", 6, 3, "Station Membercode C101714"},
+        {u"Totaldue:", 5, 4, "Station Total due: C101714"},
+        {u"CustomerID:", 8, 4, "Station CustomerID: C101714"},
     };
     for (const auto& c : cases) {
         // The word from 300, its letters 12 pixels wide, a colon's points as narrow as a point.
@@ -1414,16 +1431,8 @@ TEST(ReadingFloor, AWordEveryReadingRanTogetherIsPartedWhereItsInkShowsASpace)
             left += width;
         }
         inked.Box.right = left;
-        std::vector<CAnalysisWord> words = {wordOnTheLine(u"Station", 100, 200, 96), inked, wordOnTheLine(u"C101714", left + 40, left + 160, 96)};
-        CAnalysisLine line;
-        line.Box = TObj::CRect(100, 50, left + 160, 80);
-        line.WordCount = 3;
-        std::vector<CAnalysisLine> lines = {line};
-        const std::vector<CAnalysisWord> read = words;
-        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
-        KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept);
+        const std::vector<CAnalysisWord> words = {wordOnTheLine(u"Station", 100, 200, 96), inked, wordOnTheLine(u"C101714", left + 40, left + 160, 96)};
+        EXPECT_EQ(lineKept(words, TObj::CRect(100, 50, left + 160, 80), ink), c.Kept);
     }
 }
 
@@ -1816,5 +1825,104 @@ TEST(ReadingFloor, MarksInAWordSpaceAndLettersReadAsSignsOrBracketsKeepTheRecogn
         KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[1].Text.ToUtf8(), c.Kept);
+    }
+}
+
+// An amount in a column of amounts read as digits alone ("215"), or with the other mark than the
+// page's ("11,20" among points), by every reading: the mark its ink shows between the whole and
+// the two decimals is written, a point sitting on the digits' baseline or a comma reaching below
+// it. A speck elsewhere between the digits, or above the baseline, writes nothing.
+TEST(ReadingFloor, AnAmountsMarkIsReadOffItsInkWhereEveryReadingLostIt)
+{
+    CPix page(pixCreate(800, 300, 8));
+    pixSetAllArbitrary(page.get(), 255);
+    const TObj::CRect area(0, 0, 800, 300);
+    const TObj::CRect point(0, -4, 4, 0), comma(0, -6, 4, 4), raised(0, -16, 4, -12);
+    const struct {
+        const char16_t* Middle;
+        size_t WideAfter;   // the digit after which its gap is wide enough for a mark
+        TObj::CRect Mark;   // about the gap's left and the digits' baseline; empty for none
+        const char* Kept;
+    } cases[] = {
+        {u"215", 1, point, "2.15 13.00"},
+        {u"215", 1, comma, "2,15 13.00"},
+        {u"11,20", 2, point, "11.20 13.00"},
+        {u"11,20", 2, comma, "11,20 13.00"},
+        {u"215", 1, {}, "215 13.00"},
+        {u"215", 2, point, "215 13.00"},
+        {u"215", 1, raised, "215 13.00"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string middle = c.Middle;
+        std::vector<CAnalysisComponent> ink;
+        int left = 300;
+        for (size_t i = 0; i < middle.size(); i++) {
+            if (middle[i] == u',')
+                continue;
+            CAnalysisComponent digit;
+            digit.Box = TObj::CRect(left, 100, left + 12, 130);
+            ink.push_back(digit);
+            left += 14;
+            if (ink.size() == c.WideAfter) {
+                if (!c.Mark.IsRectEmpty()) {
+                    CAnalysisComponent mark;
+                    mark.Class = IOC_Punctuation;
+                    mark.Box = TObj::CRect(left + c.Mark.left, 130 + c.Mark.top, left + c.Mark.right, 130 + c.Mark.bottom);
+                    ink.push_back(mark);
+                }
+                left += 6;
+            }
+        }
+        std::vector<CAnalysisWord> words;
+        std::vector<CAnalysisLine> lines;
+        const std::u16string column[] = {u"89.50", middle, u"34.75"}, beside[] = {u"12.00", u"13.00", u"14.00"};
+        for (int l = 0; l < 3; l++) {
+            for (const auto& [text, from, to] : {std::tuple(column[l], 300, l == 1 ? left : 370), std::tuple(beside[l], 500, 570)}) {
+                CAnalysisWord w = wordOnTheLine(text.c_str(), from, to, 90);
+                w.Box.OffsetRect(0, 50 * l);
+                w.Line = l;
+                words.push_back(w);
+            }
+            CAnalysisLine line;
+            line.Box = TObj::CRect(300, 50 + 50 * l, 570, 80 + 50 * l);
+            line.FirstWord = 2 * l;
+            line.WordCount = 2;
+            lines.push_back(line);
+        }
+        const std::vector<CAnalysisWord> read = words;
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
+        KeepTheRecognizersReading(page.get(), ink, {}, area, 300, {"eng"}, 0, readCrops, {}, 1.0, [](int) { return true; }, words, lines);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1].Text.ToUtf8(), c.Kept) << c.Kept << " " << c.WideAfter;
+    }
+}
+
+// A word every reading ended on a comma, where the one shape after its letters is a speck wholly
+// under the line: print's comma starts above the baseline, and the speck is no mark. A comma's
+// shape, and a word without ink after its letters, keep the comma.
+TEST(ReadingFloor, ACommaReadOffASpeckUnderTheLineIsDropped)
+{
+    const struct {
+        TObj::CRect After;   // the shape after the word's letters; empty for none
+        const char* Kept;
+    } cases[] = {
+        {TObj::CRect(192, 82, 196, 86), "Meridian Office"},
+        {TObj::CRect(192, 74, 196, 84), "Meridian, Office"},
+        {TObj::CRect(), "Meridian, Office"},
+    };
+    for (const auto& c : cases) {
+        // The word's box takes in what its comma was read off.
+        std::vector<CAnalysisWord> words = {wordOnTheLine(u"Meridian,", 100, 200, 40), wordOnTheLine(u"Office", 215, 280, 96)};
+        words[0].Box.bottom = 88;
+        std::vector<CAnalysisComponent> ink(2);
+        ink[0].Box = TObj::CRect(100, 52, 190, 78);
+        ink[1].Box = TObj::CRect(215, 52, 280, 78);
+        if (!c.After.IsRectEmpty()) {
+            CAnalysisComponent after;
+            after.Class = IOC_Punctuation;
+            after.Box = c.After;
+            ink.push_back(after);
+        }
+        EXPECT_EQ(lineKept(words, TObj::CRect(100, 50, 280, 80), ink), c.Kept);
     }
 }
