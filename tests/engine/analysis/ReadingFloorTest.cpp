@@ -800,7 +800,7 @@ TEST(ReadingFloor, AHeadingEndingOnAPointIsInDoubt)
         {{{u"APPLICATION", 96}, {u"FOR", 96}, {u"MEMBERSHIP.", 96}}, true},
         {{{u"APPLICATION", 96}, {u"FOR", 96}, {u"MEMBERSHIP", 96}}, false},
         {{{u"Application", 96}, {u"for", 96}, {u"membership.", 96}}, false},
-        {{{u"BS1", 96}, {u"4QA.", 96}}, false},
+        {{{u"ROOM", 96}, {u"12.", 96}}, false},
     };
     for (const auto& c : cases) {
         const std::vector<CAnalysisWord> words = floorWords(c.Line);
@@ -1676,8 +1676,8 @@ TEST(ReadingFloor, InkTheAnalysisReadNoLetterForKeepsTheCropsReading)
             shapes(paper, {}), "FOR MEMBERSHIP"},
         {{word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP.", 215, 291, 60)}, {word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP", 215, 288, 60)},
             shapes(paper, {TObj::CRect(286, 63, 290, 67)}), "FOR MEMBERSHIP"},
-        {{word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP.", 215, 295, 60)}, {word(u"FOR", 100, 200, 96), word(u"MEMBERSHIP", 215, 288, 60)},
-            shapes(paper, {TObj::CRect(291, 72, 294, 75)}), "FOR MEMBERSHIP."},
+        {{word(u"MEMBERSHIP.", 215, 295, 60)}, {word(u"MEMBERSHIP", 215, 288, 60)}, shapes(paper, {TObj::CRect(291, 72, 294, 75)}),
+            "MEMBERSHIP."},
     };
     for (const auto& c : cases) {
         std::vector<CAnalysisWord> words = c.Ours;
