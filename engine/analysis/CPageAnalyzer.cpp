@@ -1053,9 +1053,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         }
         // Wherever the rules above left a doubtful line, the recogniser's own reading of the page
         // (its grey, rules and specks left in) is the floor: the more plausible reading is kept.
-        // A page read enlarged, or a coarse scan's or a strip's grey, already cost well more than
-        // one whole reading as given, which weighs every line; the others (a page printed dark,
-        // read in its grey at its own size, among them) read only their doubtful lines again.
+        // A page read enlarged, and every grey or colour page, is read once more whole as given,
+        // which weighs every line; a black-and-white page at its own size reads only its doubtful
+        // lines again. On grey and colour pages the doubts missed too many places where our
+        // binarisation, not the recogniser, lost a word (a quantity and an amount read "y: 77 88"
+        // on a row no doubt reached), and their crops, thresholded apart from the page, read
+        // otherwise than the recogniser alone at one place in five: whole, at one in a hundred.
         // A third reading, where one votes on a tie, reads the page in our frame: of a coarse
         // black-and-white page turned straight, the page as given turned in grey, since our
         // sheared page carries the shear's steps through the letters. Only where the steps are
@@ -1083,7 +1086,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // A page read whole as given too keeps its crops of our page: they are the other view
             // there, out of the page's context, where a receipt's amounts that the page as given
             // reads apart at their points ("-60" for 123.60) read whole.
-            const bool wholeToo = enlarge > 1.0 || smallInGrey;
+            const bool wholeToo = enlarge > 1.0 || greyPage;
             const auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool asBlocks) {
                 if (wholeToo)
                     return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, progress, 1.0,

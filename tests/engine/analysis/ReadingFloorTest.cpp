@@ -1723,6 +1723,23 @@ TEST(ReadingFloor, AnInvoicesAmountsKeepTheirPoint)
     }
 }
 
+// A grey page read at its own size is read once more whole as given, and every line weighed:
+// on this 200-dpi grey invoice no doubt reached the item row our reading made "y: 6.49 77 88"
+// of (its barcodes read as well), where the recogniser alone reads the quantity and the amount as
+// printed.
+TEST(ReadingFloor, AGreyPageAtItsOwnSizeIsWeighedWhole)
+{
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(96205, true), 96205);
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    CPageAnalysisRequest request;
+    request.Extract2DBarcodes = true;
+    CFloorTrace trace;
+    const std::vector<std::string> words = wordsRead(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, request, nullptr).Words);
+    EXPECT_TRUE(trace.ReadWhole);
+    const std::vector<std::string> row{"sheets", "12", "6.49", "77.88"};
+    EXPECT_NE(std::search(words.begin(), words.end(), row.begin(), row.end()), words.end());
+}
+
 // Marks a speck in a word space reads as ("VAT.20%", a point between a reference and a figure),
 // a code's capital read as a sign ("$1" beside "2GH") and a letter read as a bracket its line
 // pairs with nothing ("(hem.") are in doubt, sure and plain as they read; an abbreviation before
