@@ -80,8 +80,9 @@ TEST(InvoiceMisreads, ValuesAreReadAsPrinted)
         {5002, true, "BookingId", "BK-85553"},
         // A speck after the day read as a degree sign: "19°March".
         {2016, false, "InvoiceDate", "19 March 2026"},
-        // The day put on a speck far before it, its ink given to "March".
-        {6003, false, "InvoiceDate", "6-March 2026"},
+        // The day put on a speck far before it, its ink given to "March"; the page as given
+        // reads the date as printed where ours read "6-March".
+        {6003, false, "InvoiceDate", "6 March 2026"},
         // The last digit read as two: "INV-2797414".
         {7013, false, "InvoiceNumber", "INV-279741"},
         // Read again, the total came back whole, but a comma read off a speck beside it kept
