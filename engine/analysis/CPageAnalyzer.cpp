@@ -954,7 +954,11 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Phrases the recogniser joined over a frame's side taken out are read apart (the blank of
         // a comb's wall is too narrow to part them: its characters are read box by box), and so
         // is what stands before a comb, and a value on an underline beside its label; off a grey
-        // page's grey too, for the word spaces our black and white narrows.
+        // page's grey too, for the word spaces our black and white narrows. Not where the floor
+        // reads the page once more whole as given at its own size: that reading sees those word
+        // spaces in the grey itself and is weighed against every line, and the phrases read off
+        // the grey as well changed no word left on such pages, for a call of the recogniser each.
+        const bool readWholeAtOwnSize = greyPage && enlarge <= 1.0 && RuleOn(TAnalysisRule::RecognizersFloor);
         const std::vector<CCombField> combs = FindCombFields(walls, resolution);
         if (RuleOn(TAnalysisRule::PhrasesParted)) {
             std::vector<TObj::CRect> combBoxes;
@@ -965,7 +969,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 if (!s.Vertical)
                     underlines.push_back(s.Box);
             ReadPhrasesPartedAgain(text.get(), frameSides, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized, combBoxes, greyPage ? grey.get() : nullptr, underlines);
+                [&steps](int) { return steps.Ask(90); }, recognized, combBoxes, greyPage && !readWholeAtOwnSize ? grey.get() : nullptr, underlines);
         }
         // Values printed one character to a box are read box by box.
         if (RuleOn(TAnalysisRule::CombFields))

@@ -2493,6 +2493,9 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
     // more than the recogniser's alone: on a page read at its own size the third call would cost
     // as much as the rest of the analysis beyond the recogniser.
     auto vote = [&]() {
+        // A tie the recogniser's reading won by being clearly surer stands whatever the third
+        // reads: its line is not read a third time for it.
+        std::erase_if(ties, [](const CTie& tie) { return !tie.VoteMayKeepOurs; });
         if (ties.empty() || !readWhole)
             return;
         // From the left of either reading's first word to the right of its last, on each line.

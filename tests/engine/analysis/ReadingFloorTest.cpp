@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -1738,6 +1739,32 @@ TEST(ReadingFloor, AGreyPageAtItsOwnSizeIsWeighedWhole)
     EXPECT_TRUE(trace.ReadWhole);
     const std::vector<std::string> row{"sheets", "12", "6.49", "77.88"};
     EXPECT_NE(std::search(words.begin(), words.end(), row.begin(), row.end()), words.end());
+}
+
+// Against the page's whole reading, a tie the recogniser's reading won by being clearly surer
+// stands whatever a third reading says: no third reading is asked for it, while ties a third
+// reading can still turn are voted on. Of these two colour invoices read whole at their own size,
+// one leaves a tie the recogniser won surer ("Paid by bank transfer" beside its check box), the
+// other one a third reading votes on.
+TEST(ReadingFloor, ATieTheRecognizerWonSurerAsksNoThirdReading)
+{
+    int standing = 0, voted = 0;
+    for (const int variant : {96201, 96206}) {
+        const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+        auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+        CFloorTrace trace;
+        analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, CPageAnalysisRequest(), nullptr);
+        for (const CFloorWeighing& w : trace.Weighings) {
+            if (!w.Whole || w.Weighed != TWeighed::TieTheirs)
+                continue;
+            const bool stands = std::string_view(w.Test) != "shapes" && std::string_view(w.Test) != "alone";
+            standing += stands;
+            voted += !stands && w.Voted;
+            EXPECT_FALSE(stands && w.Voted) << variant << ": " << w.Line.ToUtf8();
+        }
+    }
+    EXPECT_GT(standing, 0);
+    EXPECT_GT(voted, 0);
 }
 
 // Marks a speck in a word space reads as ("VAT.20%", a point between a reference and a figure),
