@@ -119,7 +119,13 @@ public:
         if (m_progress && !m_progress->Continue(percent))
             TObj::ThrowUserException();
     }
-    bool Ask(int percent) const { return !m_progress || m_progress->Continue(percent); }
+    // The progress never goes back: a check from inside a step after a later percent was asked
+    // asks that percent again.
+    bool Ask(int percent) const
+    {
+        m_percent = std::max(m_percent, percent);
+        return !m_progress || m_progress->Continue(m_percent);
+    }
     // Asked from inside a step: the step's own percent is the last one reached.
     bool AskInside() const { return Ask(m_percent); }
 
@@ -923,8 +929,13 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get())
             : coarseBinary       ? turnedLarger(source.get(), frames.Turns, frames.Skew, enlarge, binary.get(), text.get(), specks.get())
                                  : CPix(pixClone(text.get()));
+        // A page the floor reads whole again (see below) spends about as long on that reading as on
+        // its first: the first reading and the steps after it take the progress to `readEnd`, the
+        // whole reading from there on, so that the bar does not stand still for half the page.
+        const bool readTwice = RuleOn(TAnalysisRule::RecognizersFloor) && (enlarge > 1.0 || greyPage);
+        const int readEnd = readTwice ? 62 : 90;
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-            [&steps](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * 55 / 100); }, enlarge,
+            [&steps, readEnd](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * (readEnd - 35) / 100); }, enlarge,
             oneColumn ? TLineLayout::OneColumn : TLineLayout::Columns, coarseBinary);
         // A strip shaded along its side, where the recogniser's threshold made the shade a band
         // down the page that swallowed the print beside it, is read again with the shade lifted.
@@ -934,7 +945,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             if (CPix lifted = WithoutSideShadows(read.get())) {
                 read = std::move(lifted);
                 recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-                    [&steps](int) { return steps.Ask(90); }, enlarge, TLineLayout::OneColumn);
+                    [&steps, readEnd](int) { return steps.Ask(readEnd); }, enlarge, TLineLayout::OneColumn);
             }
         // Even in one column the recogniser may still part a receipt's amounts from their
         // items at the points one under another, and read them as lines of their own or lose
@@ -942,12 +953,12 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // where nothing was read apart, rows cost as much as they mend.
         if (oneColumn && LinesReadSideBySide(recognized.Lines))
             recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, enlarge, TLineLayout::Rows, coarseBinary);
+                [&steps, readEnd](int) { return steps.Ask(readEnd); }, enlarge, TLineLayout::Rows, coarseBinary);
         // Light letters on dark grounds are read as dark ones, in every mode; their words have ink
         // of their own where a grey ground left the page paper.
         if (!grounds.empty() && RuleOn(TAnalysisRule::InvertedWords)) {
             ReplaceInvertedWords(recognized, grounds, ReadInvertedText(grounds, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }));
+                [&steps, readEnd](int) { return steps.Ask(readEnd); }));
             for (const CInvertedText& g : grounds)
                 pixRasterop(text.get(), g.Box.left, g.Box.top, g.Box.Width(), g.Box.Height(), PIX_SRC | PIX_DST, g.Letters.get(), 0, 0);
         }
@@ -969,29 +980,29 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 if (!s.Vertical)
                     underlines.push_back(s.Box);
             ReadPhrasesPartedAgain(text.get(), frameSides, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized, combBoxes, greyPage && !readWholeAtOwnSize ? grey.get() : nullptr, underlines);
+                [&steps, readEnd](int) { return steps.Ask(readEnd); }, recognized, combBoxes, greyPage && !readWholeAtOwnSize ? grey.get() : nullptr, underlines);
         }
         // Values printed one character to a box are read box by box.
         if (RuleOn(TAnalysisRule::CombFields))
             ReadCombFields(text.get(), combs, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized);
+                [&steps, readEnd](int) { return steps.Ask(readEnd); }, recognized);
         // Words garbled where the recogniser's lines went wrong are read again apart, and rows it
         // left unread off our black and white where it read that (light labels stay dark there);
         // of a page it read in grey, the floor reads them off that grey.
         if (RuleOn(TAnalysisRule::GarbledWords))
             ReadGarbledWordsAgain(text.get(), components, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized, inGrey ? TObj::CRect() : area);
+                [&steps, readEnd](int) { return steps.Ask(readEnd); }, recognized, inGrey ? TObj::CRect() : area);
         // Words on an underline, ragged where the rule went, and words with specks glued to them
         // are read again on their own.
         if (RuleOn(TAnalysisRule::WordsAlone))
             ReadWordsAloneAgain(text.get(), separators, resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized);
+                [&steps, readEnd](int) { return steps.Ask(readEnd); }, recognized);
         // Numbers in print too small for the page's resolution are read again larger, off the page
         // as the recogniser read it: off our black and white, a faint receipt's digits that its
         // grey holds lose strokes, and a surer reading of them is a worse one ("0.01" read "6.61").
         if (RuleOn(TAnalysisRule::SmallNumbers))
             ReadSmallNumbersLarger(inGrey ? read.get() : text.get(), resolution, languages, request.RecognitionMode,
-                [&steps](int) { return steps.Ask(90); }, recognized);
+                [&steps, readEnd](int) { return steps.Ask(readEnd); }, recognized);
         // An amount's decimals read as a column of their own go back to it, before phrases move:
         // the decimals beside their whole on the line above look like a phrase of that line.
         if (RuleOn(TAnalysisRule::SplitNumbers))
@@ -1076,7 +1087,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // grey turned straight, the whole reading read otherwise than the recogniser alone at
             // one place in nine, and where ours misread a word it misread it too as often as
             // not; its crops, too, read "139.00." where the recogniser alone reads 139.00.
-            const std::function<bool(int)> progress = [&steps](int) { return steps.Ask(92); };
+            int floorAt = readTwice ? readEnd : 92;
+            const std::function<bool(int)> progress = [&steps, &floorAt](int) { return steps.Ask(floorAt); };
             CPix given;
             const auto turnedPage = [&]() {
                 if (!given)
@@ -1090,7 +1102,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // A page read whole as given too keeps its crops of our page: they are the other view
             // there, out of the page's context, where a receipt's amounts that the page as given
             // reads apart at their points ("-60" for 123.60) read whole.
-            const bool wholeToo = enlarge > 1.0 || greyPage;
+            const bool wholeToo = readTwice;
             const auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool asBlocks) {
                 if (wholeToo)
                     return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, progress, 1.0,
@@ -1111,7 +1123,10 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 readWhole = [&]() {
                     const TObj::CRect turned = turnedPage();
                     std::vector<CAnalysisWord> words = RecognizeText(given.get(), resolution, frames.workingToTurned(area) & turned,
-                        languages, request.RecognitionMode, progress).Words;
+                        languages, request.RecognitionMode, [&steps, readEnd](int percent) {
+                            return steps.Ask(readEnd + std::clamp(percent, 0, 100) * (92 - readEnd) / 100);
+                        }).Words;
+                    floorAt = 92;
                     mapBoxes(words, toWorking);
                     return words;
                 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "AnalysisTestSupport.h"
 #include "teppaobj/CException.h"
@@ -283,10 +284,12 @@ public:
         EXPECT_GE(percent, m_last);
         m_last = percent;
         m_asked++;
+        Asks.push_back(percent);
         return percent < m_stopAt;
     }
     int Asked() const { return m_asked; }
     int Last() const { return m_last; }
+    std::vector<int> Asks;
 
 private:
     int m_stopAt;
@@ -310,6 +313,19 @@ TEST(PageAnalysisTest, ReportsProgressAndStopsWhenAsked)
         EXPECT_EQ(stop.Last(), stopAt == 0 ? 0 : stop.Last());
         EXPECT_GE(stop.Last(), stopAt);
     }
+}
+
+// A grey page is read twice, its first reading and the page as given: the progress rises through
+// both, never back (a check from inside a later step asked the percent of its start), and does
+// not stand still at one percent for a quarter of what it reports.
+TEST(PageAnalysisTest, AGreyPagesProgressRisesThroughBothReadings)
+{
+    const PageGen::CSamplePage& page = SamplePage({TSampleKind::Letter, 300, 0.0, 0.0, false, 0});
+    CStopAt never(1000);
+    analyzer()->Analyze(*page.Image, 300, 300, {}, &never);
+    EXPECT_EQ(never.Last(), 100);
+    for (int percent = 0; percent < 95; percent++)
+        EXPECT_LT(4 * std::count(never.Asks.begin(), never.Asks.end(), percent), static_cast<long>(never.Asks.size())) << percent;
 }
 
 // Pages that cannot be analysed are refused with a clear error, or give an empty result.
