@@ -77,6 +77,15 @@ int mean(const std::vector<CAnalysisWord>& words)
     return sum / static_cast<int>(words.size());
 }
 
+// The letters and digits of `words`, marks aside.
+int lettersRead(const std::vector<CAnalysisWord>& words)
+{
+    int letters = 0;
+    for (const CAnalysisWord& w : words)
+        letters += LetterCount(w.Text);
+    return letters;
+}
+
 TObj::CUnicodeString joined(const std::vector<CAnalysisWord>& words)
 {
     TObj::CUnicodeString text;
@@ -362,9 +371,13 @@ bool markAgainstNextWord(const CAnalysisWord& w, const std::vector<CAnalysisWord
         if (o.Box.left > w.Box.left && (next == nullptr || o.Box.left < next->Box.left))
             next = &o;
     // A comma after a figure closes no clause a figure or a line's end follows: a speck beside the
-    // figure read as one ("2.15, 43.00" in an item row, "1355," ending a telephone number).
+    // figure read as one ("2.15, 43.00" in an item row, "1355," ending a telephone number). Nor
+    // does a colon, which opens what follows it: ending the line after a figure it is a point or
+    // a speck ("37-04-00:" ending a sentence).
     if (afterFigure && mark == u',')
         return next == nullptr || next->Text.IsEmpty() ? wholeLine : isDigit(next->Text.Str().front());
+    if (afterFigure && mark == u':' && (next == nullptr || next->Text.IsEmpty()))
+        return wholeLine;
     // A point after a number within its line ends no sentence that a word in small letters goes
     // on with: a speck beside an item's count ("12. pads"). A number opening its line numbers a
     // list's item ("1. apples").
@@ -880,10 +893,9 @@ bool pastTheHour(std::u16string_view core)
     return false;
 }
 
-// Whether `core` reads as a date with a year of four digits (at its end, or at its start as
-// year, month, day) whose other two parts make no day and month in either order ("46/11/2024"):
-// a digit of a printed date was misread.
-bool noSuchDate(std::u16string_view core)
+// The numbers of `core` parted by one date mark ('/', '-' or '.') throughout, each of one to
+// `longest` digits; none where it reads otherwise.
+std::vector<int> dateParts(std::u16string_view core, size_t longest)
 {
     std::vector<int> parts;
     char16_t mark = 0;
@@ -892,26 +904,40 @@ bool noSuchDate(std::u16string_view core)
         if (i < core.size() && isDigit(core[i]))
             continue;
         if (i < core.size()) {
-            if (core[i] != u'/' && core[i] != u'-' && core[i] != u'.')
-                return false;
-            if (mark != 0 && core[i] != mark)
-                return false;
+            if ((core[i] != u'/' && core[i] != u'-' && core[i] != u'.') || (mark != 0 && core[i] != mark))
+                return {};
             mark = core[i];
         }
-        if (i == from || i - from > 4)
-            return false;
-        parts.push_back(std::stoi(std::string(core.begin() + static_cast<std::ptrdiff_t>(from), core.begin() + static_cast<std::ptrdiff_t>(i))));
+        if (i == from || i - from > longest)
+            return {};
+        int number = 0;
+        for (size_t d = from; d < i; d++)
+            number = number * 10 + (core[d] - u'0');
+        parts.push_back(number);
         from = i + 1;
     }
+    return parts;
+}
+
+bool dayAndMonth(int day, int month)
+{
+    return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+}
+
+// Whether `core` reads as a date with a year of four digits (at its end, or at its start as
+// year, month, day) whose other two parts make no day and month in either order ("46/11/2024"):
+// a digit of a printed date was misread.
+bool noSuchDate(std::u16string_view core)
+{
+    const std::vector<int> parts = dateParts(core, 4);
     if (parts.size() != 3)
         return false;
     auto year = [](int y) { return y >= 1900 && y < 2100; };
-    auto dayMonth = [](int d, int m) { return d >= 1 && d <= 31 && m >= 1 && m <= 12; };
-    const size_t firstLength = core.find(mark), lastLength = core.size() - core.rfind(mark) - 1;
+    const size_t firstLength = core.find_first_of(u"/-."), lastLength = core.size() - core.find_last_of(u"/-.") - 1;
     if (lastLength == 4 && year(parts[2]) && firstLength <= 2)
-        return !dayMonth(parts[0], parts[1]) && !dayMonth(parts[1], parts[0]);
+        return !dayAndMonth(parts[0], parts[1]) && !dayAndMonth(parts[1], parts[0]);
     if (firstLength == 4 && year(parts[0]) && lastLength <= 2)
-        return !dayMonth(parts[2], parts[1]);
+        return !dayAndMonth(parts[2], parts[1]);
     return false;
 }
 
@@ -1107,15 +1133,21 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
     bool inkSpaced = false)
 {
     const bool oursApart = ours.size() > theirs.size();
-    if (inkSpaced && (partOnlyInSpaces(ours, theirs) || readsAWordMore(oursApart ? ours : theirs, oursApart ? theirs : ours)))
-        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
-    if (!partOnlyInSpaces(ours, theirs))
-        return TWeighed::TieOurs;
     auto byLeft = [](std::vector<CAnalysisWord> words) {
         sortLeftToRight(words);
         return words;
     };
     const std::vector<CAnalysisWord> apart = byLeft(oursApart ? ours : theirs);
+    // A mail address holds no space: the blank beside its "@" is the sign's own, however wide
+    // ("accounts@ example.org").
+    if (partOnlyInSpaces(ours, theirs))
+        for (size_t i = 1; i < apart.size(); i++)
+            if (apart[i - 1].Text.Str().ends_with(u'@') || apart[i].Text.Str().starts_with(u'@'))
+                return oursApart ? TWeighed::Theirs : TWeighed::Ours;
+    if (inkSpaced && (partOnlyInSpaces(ours, theirs) || readsAWordMore(oursApart ? ours : theirs, oursApart ? theirs : ours)))
+        return oursApart ? TWeighed::Ours : TWeighed::Theirs;
+    if (!partOnlyInSpaces(ours, theirs))
+        return TWeighed::TieOurs;
     // Print sets a space after a comma or a semicolon that ends a word ("yellow, 12 pads"), while a
     // comma's narrow ink leaves the gap after it narrower than a word space.
     for (size_t i = 1; i < apart.size(); i++)
@@ -1539,12 +1571,7 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     // "NIV,e) (4"), and nearer to a reading by it is no nearer to the print.
     bool shapesTheirs = false;
     if (place.LetterShapes >= 0) {
-        auto fits = [&](const std::vector<CAnalysisWord>& words) {
-            int letters = 0;
-            for (const CAnalysisWord& w : words)
-                letters += LetterCount(w.Text);
-            return letters == place.LetterShapes;
-        };
+        auto fits = [&](const std::vector<CAnalysisWord>& words) { return lettersRead(words) == place.LetterShapes; };
         shapesTheirs = fits(theirs) && !fits(ours);
     }
     auto known = [&](const std::vector<CAnalysisWord>& words) { return std::count_if(words.begin(), words.end(), readElsewhere); };
@@ -1658,6 +1685,26 @@ bool partBeyondACoinFlip(const std::vector<CAnalysisWord>& ours, const std::vect
     if (blurredReading(formOurs, formTheirs) || blurredReading(formTheirs, formOurs))
         return false;
     return ((anyStructured(ours) || anyStructured(theirs)) && cores(ours) != cores(theirs)) || lettersApart(formOurs, formTheirs) > 2;
+}
+
+// Whether `ours` reads a date of day, month and year in two digits each whose first two parts
+// make no day and month in either order ("45-11-21"), where `theirs` reads the same but for its
+// digits, and a day and a month there ("15-11-21"): a digit of ours was misread. Such digits
+// of a date are no coin flip that the analysis' sharper reading is to win.
+bool dayThatCannotBe(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs)
+{
+    if (ours.size() != 1 || theirs.size() != 1)
+        return false;
+    const std::u16string_view o = core(ours[0].Text), t = core(theirs[0].Text);
+    if (o.size() != t.size() || o == t)
+        return false;
+    for (size_t i = 0; i < o.size(); i++)
+        if (isDigit(o[i]) != isDigit(t[i]) || (!isDigit(o[i]) && o[i] != t[i]))
+            return false;
+    // Day, month and year, one or two digits each.
+    const std::vector<int> oursDate = dateParts(o, 2), theirsDate = dateParts(t, 2);
+    auto aDate = [](const std::vector<int>& parts) { return dayAndMonth(parts[0], parts[1]) || dayAndMonth(parts[1], parts[0]); };
+    return oursDate.size() == 3 && theirsDate.size() == 3 && !aDate(oursDate) && aDate(theirsDate);
 }
 
 } // namespace
@@ -1874,7 +1921,9 @@ char16_t decimalMarkInk(const CAnalysisWord& w, const std::vector<CAnalysisCompo
 }
 
 // Whether the comma ending the word `w` of letters was read off a speck: the one small shape
-// after its letters lies wholly under their baseline, where print's comma starts above it.
+// after its letters lies wholly under their baseline, apart from it, where print's comma starts
+// above it. A shape that starts right at the baseline is a comma's tail whose head a coarse scan
+// lost into the line ("Envelopes,").
 bool commaOffASpeck(const CAnalysisWord& w, const std::vector<CAnalysisComponent>& components)
 {
     const std::u16string_view s = w.Text.Str();
@@ -1887,7 +1936,7 @@ bool commaOffASpeck(const CAnalysisWord& w, const std::vector<CAnalysisComponent
             lettersEnd = std::max(lettersEnd, c->Box.right);
     std::vector<const CAnalysisComponent*> after;
     std::copy_if(ink.begin(), ink.end(), std::back_inserter(after), [&](const CAnalysisComponent* c) { return c->Box.left >= lettersEnd; });
-    return lettersEnd != INT_MIN && after.size() == 1 && after.front()->Class != IOC_Text && after.front()->Box.top >= baselineOf(ink);
+    return lettersEnd != INT_MIN && after.size() == 1 && after.front()->Class != IOC_Text && after.front()->Box.top > baselineOf(ink);
 }
 
 // Whether a comma's shape stands right after the word `w` of letters, in the blank before the
@@ -2449,8 +2498,8 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             bool voteMayKeepOurs = true;
             if (weighingWhole && weighed == TWeighed::TieTheirs && std::string_view(test) != "shapes")
                 voteMayKeepOurs = false;
-            else if (weighingWhole && weighed == TWeighed::TieOurs && !partBeyondACoinFlip(a, b)
-                && !blurredReading(votedForm(a), votedForm(b))) {
+            else if (weighingWhole && weighed == TWeighed::TieOurs
+                && ((!partBeyondACoinFlip(a, b) && !blurredReading(votedForm(a), votedForm(b))) || dayThatCannotBe(a, b))) {
                 weighed = TWeighed::TieTheirs;
                 test = "alone";
             }
@@ -2531,7 +2580,16 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             const TObj::CRect& band = lines[tie.Line].Box;
             const std::vector<CAnalysisWord> there = thirdOver(third[crop->second], band, left, right);
             const TWeighed voted = ThirdReadingSides(tie.Ours, tie.Theirs, there);
-            const TWeighed side = voted == TWeighed::Ours && !tie.VoteMayKeepOurs ? TWeighed::TieOurs : voted;
+            // Against the recogniser's own reading of as many letters, read one way where ours
+            // and the third read them another ("of" against "pf", a receipt's "O" against "0"),
+            // a third for ours counts with how sure it is: the third shares the analysis' coin
+            // flips as often as not, and where the recogniser is clearly surer of its reading
+            // than ours and the third are of theirs together, its reading stands. Where one
+            // reading holds a letter the other drops ("C102113" against "102113"), no confidence
+            // speaks for the dropped letter, and the vote counts.
+            const bool outweighed = weighingWhole && tie.TheirsTaken && lettersRead(tie.Ours) == lettersRead(tie.Theirs)
+                && 2 * mean(tie.Theirs) >= mean(tie.Ours) + mean(there) + 2 * SurerBy;
+            const TWeighed side = voted == TWeighed::Ours && (!tie.VoteMayKeepOurs || outweighed) ? TWeighed::TieOurs : voted;
             const bool theirs = side == TWeighed::Theirs;
             if (trace != nullptr && tie.Traced < trace->Weighings.size()) {
                 CFloorWeighing& weighing = trace->Weighings[tie.Traced];

@@ -114,7 +114,7 @@ struct CPlaceContext {
 // marks where print holds none (a bracket its line pairs with nothing, a point or an apostrophe
 // between a word's letters, a point before a word in small letters, a comma or semicolon before a
 // capital, a colon between two numbers, a comma after a figure before another or at the line's
-// end), more whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, a
+// end, a colon after a figure at the line's end), more whole numbers, fewer amounts cut short, fewer words the dictionary does not hold, a
 // small letter where the other reads a capital it looks like inside a sentence ("a Jong and"), a
 // capital where the other reads the small letter it looks like opening a short line of a label or
 // an address ("city Sheffield"), as
@@ -125,7 +125,8 @@ struct CPlaceContext {
 // word after it bears it out (a sentence's before a capital, a speck or a comma's before a
 // figure), where both end a word in marks but different ones a point over a comma over a
 // semicolon and one mark over two, a word space after a comma or that the gap in the ink bears out (between words that
-// are not both numbers, or where one reading reads a word more beside the other's letters), where
+// are not both numbers, or where one reading reads a word more beside the other's letters; none
+// beside a mail address's "@"), where
 // both misread as many words more words the dictionary holds, then, where both look alike,
 // clearly surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
@@ -166,7 +167,7 @@ struct CDoubtfulPlace {
 // opening a short line that no sentence's mark ends (a label's or an address's capital read small), a
 // semicolon after a word on a line holding an amount, a mark at a word's end at odds with the word after it
 // (a comma before a capital, a colon between two numbers, a comma after a figure before another
-// or at the line's end), a comma ending a sentence's line that is the last of its block of text,
+// or at the line's end, a colon after a figure at the line's end), a comma ending a sentence's line that is the last of its block of text,
 // digits without a separator beside an amount that has one (both), two words that a hyphen joins
 // into a word `page` reads elsewhere (both), an item line's quantity, price and amount whose sum
 // fails (the whole row where its quantity read as letters or not at all), digits without a mark

@@ -449,6 +449,11 @@ TEST(ReadingFloor, AWordReadApartOrTwoReadAsOneAreWeighedByTheGapBetweenThem)
             TWeighed::Ours, true},
         {{{u"Paid", 100, 190}}, {{u"Paid", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}, {u"bank", 210, 260}}, TWeighed::TieOurs},
         {{{u"Paid", 100, 190}}, {{u"Pad", 100, 150}, {u"by", 165, 190}}, {{u"Paid", 100, 190}, {u"bank", 210, 260}}, TWeighed::TieOurs, true},
+        // A mail address holds no space, however wide the blank beside its "@".
+        {{{u"accounts@", 100, 190}, {u"example.org", 215, 300}}, {{u"accounts@example.org", 100, 300}},
+            {{u"Questions:", 0, 80}, {u"accounts@", 100, 190}, {u"example.org", 215, 300}}, TWeighed::Theirs},
+        {{{u"accounts@example.org", 100, 300}}, {{u"accounts", 100, 180}, {u"@example.org", 205, 300}},
+            {{u"Questions:", 0, 80}, {u"accounts@example.org", 100, 300}}, TWeighed::Ours, true},
     };
     for (const auto& c : cases) {
         CPlaceContext place;
@@ -469,6 +474,9 @@ TEST(ReadingFloor, MarksThatPrintHoldsNowhereDecideBetweenTwoReadings)
         {{{u"your", 90}, {u"genera)", 80}, {u"terms", 90}}, 1, u"genera)", u"general", TWeighed::Theirs},
         {{{u"(see", 90}, {u"page", 90}, {u"3)", 80}}, 2, u"3)", u"3", TWeighed::Ours},   // paired on its line
         {{{u"ma", 32}, {u"Payment", 96}}, 0, u"ma", u"(1", TWeighed::TieOurs},           // a tick box: no word's bracket
+        // A colon opens what follows it: after a figure ending its line it is a point or a speck.
+        {{{u"sort", 90}, {u"code", 90}, {u"37-04-00:", 95}}, 2, u"37-04-00:", u"37-04-00.", TWeighed::Theirs},
+        {{{u"sort", 90}, {u"code", 90}, {u"37-04-00.", 90}}, 2, u"37-04-00.", u"37-04-00:", TWeighed::Ours},
         {{{u"their", 90}, {u"stationery.", 87}, {u"A", 90}, {u"delivery", 90}}, 1, u"stationery.", u"stationery,", TWeighed::Ours},
         {{{u"Harbour", 90}, {u"Savings.", 95}, {u"account", 90}}, 1, u"Savings.", u"Savings,", TWeighed::Theirs},
         // A comma after a word in capitals stands before any word: the quotation mark decides.
@@ -1042,6 +1050,18 @@ TEST(ReadingFloor, WhereNoTestToldTheWholeReadingApartTheRecognisersOwnStands)
     });
 }
 
+// Pages read enlarged whose analysis misread a letter as its look-alike ("pf" for of, a receipt's
+// "0" for O), where the third reading shared the misreading less surely than the recogniser read
+// the print: the recogniser's own reading stands against that vote.
+TEST(ReadingFloor, AThirdReadingForOursCountsWithHowSureItIs)
+{
+    // 97419: 100 dpi, colour
+    expectReadAsPrinted(97419, {"of"});
+    // 96465: 154 dpi, grey
+    const std::vector<std::string> lines = receiptLines(96465);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "COFFEE O") != lines.end());
+}
+
 // Coarse office pages on which the page as given, read at its own size and at the third's, blurred
 // a digit into the letter it looks like ("2S" for 25, "GHA" for 6HA, "SNH" for 6NH) or a letter
 // into a sign ("€100911" for C100911), where the analysis read them as printed: the third reading
@@ -1292,6 +1312,41 @@ TEST(ReadingFloor, TheFloorKeepsTheDateItsReadingsHoldTogether)
         words, lines);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Text.ToUtf8(), "27/03/2018 No");
+}
+
+// A date whose day and month the analysis read as no day and month in either order ("45-11-21"),
+// which the page read whole reads as one ("15-11-21"): a digit of ours was misread, and the
+// recogniser's reading stands. A date of ours that makes a day and a month, or a code in pairs
+// of digits that no reading makes a date of, keeps ours.
+TEST(ReadingFloor, ADateWhoseDayCannotBeKeepsTheRecognisersReading)
+{
+    const struct {
+        const char16_t *Ours, *Whole;
+        const char* Kept;
+    } cases[] = {
+        {u"45-11-21", u"15-11-21", "15-11-21 16:58"},
+        {u"15-11-21", u"45-11-21", "15-11-21 16:58"},
+        {u"13/13/21", u"13/12/21", "13/12/21 16:58"},
+        {u"47-04-00", u"37-04-00", "47-04-00 16:58"},
+    };
+    for (const auto& c : cases) {
+        CPix page(pixCreate(800, 200, 8));
+        pixSetAllArbitrary(page.get(), 255);
+        const TObj::CRect area(0, 0, 800, 200);
+        const auto place = wordOnTheLine;
+        std::vector<CAnalysisWord> words = {place(c.Ours, 100, 260, 95), place(u"16:58", 300, 380, 95)};
+        CAnalysisLine line;
+        line.Box = TObj::CRect(100, 50, 380, 80);
+        line.WordCount = 2;
+        std::vector<CAnalysisLine> lines = {line};
+        const std::vector<CAnalysisWord> read = words;
+        auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool) { return std::vector<std::vector<CAnalysisWord>>(crops.size(), read); };
+        auto readWhole = [&]() { return std::vector<CAnalysisWord>{place(c.Whole, 101, 259, 90), place(u"16:58", 300, 380, 91)}; };
+        KeepTheRecognizersReading(page.get(), {}, {}, area, 300, {"eng"}, 0, readCrops, readWhole, 1.0, [](int) { return true; },
+            words, lines);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Text.ToUtf8(), c.Kept) << TObj::CUnicodeString(c.Ours).ToUtf8();
+    }
 }
 
 // A long line whose one word in doubt stands in its column far from the others: a lone letter or
@@ -1952,6 +2007,7 @@ TEST(ReadingFloor, ACommaReadOffASpeckUnderTheLineIsDropped)
     } cases[] = {
         {TObj::CRect(192, 82, 196, 86), "Meridian Office"},
         {TObj::CRect(192, 74, 196, 84), "Meridian, Office"},
+        {TObj::CRect(192, 78, 195, 82), "Meridian, Office"},   // a tail whose head the scan lost
         {TObj::CRect(), "Meridian, Office"},
     };
     for (const auto& c : cases) {
