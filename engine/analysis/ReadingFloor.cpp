@@ -170,6 +170,9 @@ constexpr int NameConfidence = 92;
 constexpr int MinWordSpace = 4;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
+// Scanned coarser, a colon's or a point's few pixels are lost to our page's black and white as
+// often as not: where the ink holds no mark after a word there, it tells nothing.
+constexpr int MarkInkResolution = 150;
 // A page's amounts print a decimal mark of their own where at least so many print it, and so many
 // times as many as print the other.
 constexpr int MarkedAmounts = 3;
@@ -2441,7 +2444,7 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
             context.PointWithoutInk = markAfterWordRead(a, b, u'.')
                 && std::any_of(a.begin(), a.end(), [&](const CAnalysisWord& w) { return pointWithoutInk(w, components); });
             for (const auto& [marked, bare] : {std::pair(&a, &b), std::pair(&b, &a)})
-                if (const int m = markedWord(*marked, *bare); m >= 0) {
+                if (const int m = markedWord(*marked, *bare); m >= 0 && resolution >= MarkInkResolution) {
                     context.MarksWithoutInk = marksOffNoInk((*bare)[static_cast<size_t>(m)], (*marked)[static_cast<size_t>(m)], components);
                 }
             TObj::CRect span;
