@@ -273,22 +273,34 @@ const char* nameOf(FormLayout::TWeighed weighed)
 }
 
 // For every weighing whose one reading reads as printed (each of its words printed on the page)
-// and the other not, whether it kept that one, by the test that decided it and the vote.
-void tallyTests(const std::vector<std::string>& printed, const FormLayout::CFloorTrace& trace, CWhyCounts& counts)
+// and the other not, whether it kept that one, by the test that decided it and the vote. With
+// `verbose`, every place where it gave up a printed word of ours that the other reads nowhere there.
+void tallyTests(const std::vector<std::string>& printed, const FormLayout::CFloorTrace& trace, bool verbose, CWhyCounts& counts)
 {
     auto asPrinted = [&](const std::vector<FormLayout::CAnalysisWord>& words) {
         return !words.empty() && std::all_of(words.begin(), words.end(), [&](const FormLayout::CAnalysisWord& w) {
             return std::find(printed.begin(), printed.end(), w.Text.ToUtf8()) != printed.end();
         });
     };
+    // A word of ours printed on the page that the other reading reads nowhere there.
+    auto givesUpAPrintedWord = [&](const FormLayout::CFloorWeighing& w) {
+        return std::any_of(w.Ours.begin(), w.Ours.end(), [&](const FormLayout::CAnalysisWord& o) {
+            return std::find(printed.begin(), printed.end(), o.Text.ToUtf8()) != printed.end()
+                && std::none_of(w.Theirs.begin(), w.Theirs.end(), [&](const FormLayout::CAnalysisWord& t) { return t.Text == o.Text; });
+        });
+    };
     counts.ReadAgain += static_cast<int>(trace.ReadAgain.size());
     for (const FormLayout::CFloorWeighing& w : trace.Weighings) {
-        const bool ours = asPrinted(w.Ours), theirs = asPrinted(w.Theirs);
-        if (ours == theirs)
-            continue;
         std::string test = w.Test;
         if (w.Voted)
             test += w.Side == FormLayout::TWeighed::TieOurs ? ", no vote" : std::string(", vote for ") + nameOf(w.Side);
+        if (verbose && w.TheirsKept && givesUpAPrintedWord(w))
+            std::printf("    gave up at %d,%d: %s line \"%s\": ours %s theirs %s by %s%s\n", w.Box.left, w.Box.top, w.Whole ? "whole" : "crop",
+                w.Line.ToUtf8().c_str(), textOf(w.Ours).c_str(), textOf(w.Theirs).c_str(), test.c_str(),
+                w.LetterShapes >= 0 ? (" (" + std::to_string(w.LetterShapes) + " letter shapes)").c_str() : "");
+        const bool ours = asPrinted(w.Ours), theirs = asPrinted(w.Theirs);
+        if (ours == theirs)
+            continue;
         std::pair<int, int>& tally = counts.Tests[test];
         (w.TheirsKept == theirs ? tally.first : tally.second)++;
     }
@@ -516,7 +528,7 @@ CCompared compare(const CPage& page, const FormLayout::IPageAnalyzer& analyzer, 
     }
     if (why != nullptr) {
         explainLosses(wordsRight(printed, ours), wordsRight(printed, theirs), alone.Words, page.Resolution, oursWords, *trace, *why);
-        tallyTests(printed, *trace, *why);
+        tallyTests(printed, *trace, verbose, *why);
         tallyAgreement(alone.Words, page.Resolution, *trace, verbose, *why);
     }
     return {ours, printed};

@@ -179,6 +179,9 @@ constexpr int NameConfidence = 92;
 constexpr int MinWordSpace = 4;
 // Where both readings look alike, the recogniser's is taken only when it is this much surer.
 constexpr int SurerBy = 10;
+// Scanned coarser, a colon's or a point's few pixels are lost to our page's black and white as
+// often as not: where the ink holds no mark after a word there, it tells nothing.
+constexpr int MarkInkResolution = 150;
 // A page's amounts print a decimal mark of their own where at least so many print it, and so many
 // times as many as print the other.
 constexpr int MarkedAmounts = 3;
@@ -1168,6 +1171,26 @@ TWeighed spacedAsInked(const std::vector<CAnalysisWord>& ours, const std::vector
     return spaceWide(narrowest, space) == oursApart ? TWeighed::Ours : TWeighed::Theirs;
 }
 
+// The word of `marked` that reads as the word of `bare` at the same place but for marks after
+// its last letter or digit ("City’" for City, "20]" for 20), the rest of the two reading alike;
+// -1 where they part otherwise.
+int markedWord(const std::vector<CAnalysisWord>& marked, const std::vector<CAnalysisWord>& bare)
+{
+    if (marked.size() != bare.size())
+        return -1;
+    int found = -1;
+    for (size_t i = 0; i < marked.size(); i++) {
+        const std::u16string_view m = marked[i].Text.Str(), b = bare[i].Text.Str();
+        if (m == b)
+            continue;
+        if (found >= 0 || b.empty() || !(isLetter(b.back()) || isDigit(b.back())) || m.size() <= b.size() || m.substr(0, b.size()) != b
+            || std::any_of(m.begin() + static_cast<std::ptrdiff_t>(b.size()), m.end(), [](char16_t c) { return isLetter(c) || isDigit(c); }))
+            return -1;
+        found = static_cast<int>(i);
+    }
+    return found;
+}
+
 // How far the marks after the words of `words` lie from what print holds, where two readings
 // part only in which marks end a word, all of them points, commas or semicolons ("37-04-00,"
 // against 37-04-00., "Madam;" against Madam,, "October,." against October,):
@@ -1594,6 +1617,11 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
         return decided("point", pointed);
     if (const int o = commaWeight(ours, theirs), t = commaWeight(theirs, ours); o >= 0 && o != t)
         return decided("commas", t < o ? TWeighed::Theirs : TWeighed::Ours);
+    // Marks after a word standing on no ink of ours were read off the blank after it, or off a
+    // frame's edge our page lost ("City’", "20]", "MEMBERSHIP:"). A point is weighed by the word
+    // after it first: a small one may be lost to our page's black and white.
+    if (place.MarksWithoutInk)
+        return decided("ink", markedWord(ours, theirs) >= 0 ? TWeighed::Theirs : TWeighed::Ours);
     if (const TWeighed spaced = spacedAsInked(ours, theirs, place.OursLine, place.WordSpaceInside); spaced != TWeighed::TieOurs)
         return decided("spaces", spaced);
     // Where both readings misread a word of the place, as many words the dictionary does not hold,
@@ -1995,6 +2023,29 @@ bool pointWithoutInk(const CAnalysisWord& w, const std::vector<CAnalysisComponen
         beyond = true;
     }
     return beyond || w.Box.right - last->Box.right >= std::max(2, tallest / 4);
+}
+
+// Whether the ink over the words `bare` and `marked`, the one read with marks after it, holds no
+// shape past the last of the word's letters where each of them is one shape: the marks stand on
+// no ink of ours. A letter touching a mark after it is one shape with it, and tells nothing.
+bool marksOffNoInk(const CAnalysisWord& bare, const CAnalysisWord& marked, const std::vector<CAnalysisComponent>& components)
+{
+    CAnalysisWord both = bare;
+    both.Box = bare.Box | marked.Box;
+    const std::vector<const CAnalysisComponent*> ink = inkOf(both, components);
+    int tallest = 0;
+    for (const CAnalysisComponent* c : ink)
+        tallest = std::max(tallest, c->Box.Height());
+    std::vector<const CAnalysisComponent*> letters;
+    std::copy_if(ink.begin(), ink.end(), std::back_inserter(letters),
+        [&](const CAnalysisComponent* c) { return c->Class == IOC_Text && c->Box.Height() * 2 > tallest; });
+    if (letters.empty() || static_cast<int>(letters.size()) != LetterCount(bare.Text))
+        return false;
+    const CAnalysisComponent* last = *std::max_element(
+        letters.begin(), letters.end(), [](const CAnalysisComponent* a, const CAnalysisComponent* b) { return a->Box.right < b->Box.right; });
+    return std::none_of(ink.begin(), ink.end(), [&](const CAnalysisComponent* c) {
+        return c != last && c->Box.right > last->Box.right && c->Box.left > last->Box.CenterPoint().x;
+    });
 }
 
 // Whether `w`, a lone letter (marks beside it aside), stands in a column of counts: the nearest
@@ -2441,6 +2492,10 @@ void KeepTheRecognizersReading(PIX* asGiven, const std::vector<CAnalysisComponen
                 && std::any_of(a.begin(), a.end(), [&](const CAnalysisWord& w) { return commaLeftOut(w, context.OursLine, components); });
             context.PointWithoutInk = markAfterWordRead(a, b, u'.')
                 && std::any_of(a.begin(), a.end(), [&](const CAnalysisWord& w) { return pointWithoutInk(w, components); });
+            for (const auto& [marked, bare] : {std::pair(&a, &b), std::pair(&b, &a)})
+                if (const int m = markedWord(*marked, *bare); m >= 0 && resolution >= MarkInkResolution) {
+                    context.MarksWithoutInk = marksOffNoInk((*bare)[static_cast<size_t>(m)], (*marked)[static_cast<size_t>(m)], components);
+                }
             TObj::CRect span;
             for (const std::vector<CAnalysisWord>* words : {&a, &b})
                 for (const CAnalysisWord& w : *words)

@@ -105,6 +105,10 @@ struct CPlaceContext {
     // Whether a word of the first reading ends in a point that the other reads without, where the
     // ink holds no point's shape: a speck or a blank read as one.
     bool PointWithoutInk = false;
+    // Whether the two readings part only in marks after one word, which the one reads and the
+    // other not, where each of the word's letters is one shape of the ink and none stands past
+    // its last: the marks were read off the blank after it, or off a frame's edge our page lost.
+    bool MarksWithoutInk = false;
 };
 
 // Whether the recogniser's reading `theirs` of a place is to be taken over the analysis' reading

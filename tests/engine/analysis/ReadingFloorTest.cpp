@@ -1822,6 +1822,28 @@ TEST(ReadingFloor, ATieTheRecognizerWonSurerAsksNoThirdReading)
     EXPECT_GT(voted, 0);
 }
 
+// Marks the page as given reads after a word where our page holds no ink past the word's last
+// letter are specks, a blank or a field frame's edge read as marks: our reading stands against
+// the whole page's ("City’" beside its field's frame, "MEMBERSHIP:" after a heading, "Subtotal."
+// before an amount).
+TEST(ReadingFloor, MarksOnNoInkAfterAWordAreNotTaken)
+{
+    const struct {
+        PageGen::CSamplePage Page;
+        const char* Word;
+    } cases[] = {
+        {PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(96225, true), 96225).Page, "City"},
+        {PageGen::MakeBoxedFormPage(PageGen::FieldPageScan(96247, true), 96247).Page, "MEMBERSHIP"},
+        {PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(96236, true), 96236).Page, "Subtotal"},
+    };
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    for (const auto& c : cases) {
+        const std::vector<std::string> words =
+            wordsRead(analyzer->Analyze(*c.Page.Image, c.Page.Resolution, c.Page.Resolution, CPageAnalysisRequest(), nullptr).Words);
+        EXPECT_NE(std::find(words.begin(), words.end(), c.Word), words.end()) << c.Word;
+    }
+}
+
 // Marks a speck in a word space reads as ("VAT.20%", a point between a reference and a figure),
 // a code's capital read as a sign ("$1" beside "2GH") and a letter read as a bracket its line
 // pairs with nothing ("(hem.") are in doubt, sure and plain as they read; an abbreviation before
