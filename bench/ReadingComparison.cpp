@@ -27,7 +27,8 @@
 // a tie; then each weighing of that place (the line, both readings, the test, the third reading's
 // vote, the reading kept). The summary counts the lost words by how, and, for each pass of the
 // floor (crops, whole page), how often its second reading of a place reads the words the
-// recogniser alone reads there (with --verbose, each place where neither reading does).
+// recogniser alone reads there (with --verbose, each place where neither reading does, and each
+// place where a weighing gave up a printed word of ours that the other reading does not hold).
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
