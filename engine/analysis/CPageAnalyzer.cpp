@@ -969,7 +969,6 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // reads the page once more whole as given at its own size: that reading sees those word
         // spaces in the grey itself and is weighed against every line, and the phrases read off
         // the grey as well changed no word left on such pages, for a call of the recogniser each.
-        const bool readWholeAtOwnSize = greyPage && enlarge <= 1.0 && RuleOn(TAnalysisRule::RecognizersFloor);
         const std::vector<CCombField> combs = FindCombFields(walls, resolution);
         if (RuleOn(TAnalysisRule::PhrasesParted)) {
             std::vector<TObj::CRect> combBoxes;
@@ -980,7 +979,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 if (!s.Vertical)
                     underlines.push_back(s.Box);
             ReadPhrasesPartedAgain(text.get(), frameSides, resolution, languages, request.RecognitionMode,
-                [&steps, readEnd](int) { return steps.Ask(readEnd); }, recognized, combBoxes, greyPage && !readWholeAtOwnSize ? grey.get() : nullptr, underlines);
+                [&steps, readEnd](int) { return steps.Ask(readEnd); }, recognized, combBoxes, greyPage && !(readTwice && enlarge <= 1.0) ? grey.get() : nullptr, underlines);
         }
         // Values printed one character to a box are read box by box.
         if (RuleOn(TAnalysisRule::CombFields))
@@ -1102,9 +1101,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             // A page read whole as given too keeps its crops of our page: they are the other view
             // there, out of the page's context, where a receipt's amounts that the page as given
             // reads apart at their points ("-60" for 123.60) read whole.
-            const bool wholeToo = readTwice;
             const auto readCrops = [&](const std::vector<TObj::CRect>& crops, bool asBlocks) {
-                if (wholeToo)
+                if (readTwice)
                     return ReadCrops(asGiven.get(), crops, resolution, languages, request.RecognitionMode, progress, 1.0,
                         asBlocks ? TLineLayout::Rows : TLineLayout::Columns);
                 const TObj::CRect turned = turnedPage();
@@ -1119,7 +1117,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 return read;
             };
             std::function<std::vector<CAnalysisWord>()> readWhole;
-            if (wholeToo)
+            if (readTwice)
                 readWhole = [&]() {
                     const TObj::CRect turned = turnedPage();
                     std::vector<CAnalysisWord> words = RecognizeText(given.get(), resolution, frames.workingToTurned(area) & turned,
