@@ -70,11 +70,12 @@ void keepToOneCore()
         }
 }
 
-void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew, double noise, bool grey = false)
+void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew, double noise, bool grey = false,
+    int resolution = 300)
 {
     keepToOneCore();
     PageGen::CScanSettings scan;
-    scan.Resolution = 300;
+    scan.Resolution = resolution;
     scan.Skew = skew;
     scan.Noise = noise;
     scan.BlackWhite = !grey;
@@ -109,7 +110,7 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
     auto analyse = [&] {
         const long before = faults();
         const auto start = std::chrono::steady_clock::now();
-        words = analyzer->Analyze(*page.Image, 300, 300, request, nullptr).Words.size();
+        words = analyzer->Analyze(*page.Image, resolution, resolution, request, nullptr).Words.size();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ourFaults += faults() - before;
         return seconds;
@@ -121,7 +122,7 @@ void analysePage(benchmark::State& state, PageGen::TSampleKind kind, double skew
             omp_set_max_active_levels(0);
             omp_set_num_threads(1);
             api.SetImage(pix);
-            api.SetSourceResolution(300);
+            api.SetSourceResolution(resolution);
             api.Recognize(nullptr);
             std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
             size_t read = 0;
@@ -196,10 +197,17 @@ void BM_AnalyseGreyInvoice(benchmark::State& state)
     analysePage(state, PageGen::TSampleKind::Invoice, 1.2, 0.3, true);
 }
 
+// A black-and-white scan at 200 dpi, which the analysis reads a second time whole as given.
+void BM_AnalyseInvoice200(benchmark::State& state)
+{
+    analysePage(state, PageGen::TSampleKind::Invoice, 1.2, 0.3, false, 200);
+}
+
 } // namespace
 
 BENCHMARK(BM_AnalyseInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<16>);
 BENCHMARK(BM_AnalyseLetter)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<16>);
 BENCHMARK(BM_AnalyseGreyInvoice)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<16>);
+BENCHMARK(BM_AnalyseInvoice200)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(BenchIterations<16>);
 
 BENCHMARK_MAIN();

@@ -88,6 +88,10 @@ constexpr int LightPrintShapes = 50;
 // a handful): its labels are read apart from their values across the frames off our black and
 // white, whose first reading's word boxes tell which phrases a frame parts.
 constexpr size_t FramedFormSides = 12;
+// A black-and-white page scanned below this resolution is read once more whole as given, as a grey
+// one is: at 200 dpi its letters are a few pixels wide, and a speck or rule we take out that
+// touches one changes the recogniser's reading of the word where no doubt of ours reaches it.
+constexpr int WholeReadingBelowDpi = 250;
 
 TObj::CUnicodeString number(int64_t value)
 {
@@ -932,7 +936,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // A page the floor reads whole again (see below) spends about as long on that reading as on
         // its first: the first reading and the steps after it take the progress to `readEnd`, the
         // whole reading from there on, so that the bar does not stand still for half the page.
-        const bool readTwice = RuleOn(TAnalysisRule::RecognizersFloor) && (enlarge > 1.0 || greyPage);
+        const bool readTwice = RuleOn(TAnalysisRule::RecognizersFloor)
+            && (enlarge > 1.0 || greyPage || (binaryPage && resolution < WholeReadingBelowDpi));
         const int readEnd = readTwice ? 62 : 90;
         CRecognizedText recognized = RecognizeText(read.get(), resolution, area, languages, request.RecognitionMode,
             [&steps, readEnd](int percent) { return steps.Ask(35 + std::clamp(percent, 0, 100) * (readEnd - 35) / 100); }, enlarge,
@@ -1067,9 +1072,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         }
         // Wherever the rules above left a doubtful line, the recogniser's own reading of the page
         // (its grey, rules and specks left in) is the floor: the more plausible reading is kept.
-        // A page read enlarged, and every grey or colour page, is read once more whole as given,
-        // which weighs every line; a black-and-white page at its own size reads only its doubtful
-        // lines again. On grey and colour pages the doubts missed too many places where our
+        // A page read enlarged, every grey or colour page and a black-and-white one scanned coarser
+        // than 250 dpi are read once more whole as given, which weighs every line; a finer
+        // black-and-white page at its own size reads only its doubtful lines again. On grey and colour pages the doubts missed too many places where our
         // binarisation, not the recogniser, lost a word (a quantity and an amount read "y: 77 88"
         // on a row no doubt reached), and their crops, thresholded apart from the page, read
         // otherwise than the recogniser alone at one place in five: whole, at one in a hundred.

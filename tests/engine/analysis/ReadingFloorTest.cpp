@@ -1779,21 +1779,29 @@ TEST(ReadingFloor, AnInvoicesAmountsKeepTheirPoint)
     }
 }
 
-// A grey page read at its own size is read once more whole as given, and every line weighed:
-// on this 200-dpi grey invoice no doubt reached the item row our reading made "y: 6.49 77 88"
-// of (its barcodes read as well), where the recogniser alone reads the quantity and the amount as
-// printed.
-TEST(ReadingFloor, AGreyPageAtItsOwnSizeIsWeighedWhole)
+// A grey page read at its own size, and a black-and-white one scanned at 200 dpi, are read once
+// more whole as given, and every line weighed: on this 200-dpi grey invoice no doubt reached the
+// item row our reading made "y: 6.49 77 88" of (its barcodes read as well), and on this 200-dpi
+// black-and-white invoice none reached the total our reading made "$17,251.21", where the
+// recogniser alone reads them as printed.
+TEST(ReadingFloor, PagesAtTheirOwnSizeAreWeighedWhole)
 {
-    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(96205, true), 96205);
-    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
-    CPageAnalysisRequest request;
-    request.Extract2DBarcodes = true;
-    CFloorTrace trace;
-    const std::vector<std::string> words = wordsRead(analyzer->Analyze(*page.Image, page.Resolution, page.Resolution, request, nullptr).Words);
-    EXPECT_TRUE(trace.ReadWhole);
-    const std::vector<std::string> row{"sheets", "12", "6.49", "77.88"};
-    EXPECT_NE(std::search(words.begin(), words.end(), row.begin(), row.end()), words.end());
+    const struct {
+        PageGen::CSamplePage Page;
+        std::vector<std::string> Row;
+    } cases[] = {
+        {PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(96205, true), 96205), {"sheets", "12", "6.49", "77.88"}},
+        {PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(96431, true), 96431).Page, {"$", "17,251.21"}},
+    };
+    for (const auto& c : cases) {
+        auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+        CPageAnalysisRequest request;
+        request.Extract2DBarcodes = true;
+        CFloorTrace trace;
+        const std::vector<std::string> words = wordsRead(analyzer->Analyze(*c.Page.Image, c.Page.Resolution, c.Page.Resolution, request, nullptr).Words);
+        EXPECT_TRUE(trace.ReadWhole) << c.Row.back();
+        EXPECT_NE(std::search(words.begin(), words.end(), c.Row.begin(), c.Row.end()), words.end()) << c.Row.back();
+    }
 }
 
 // Against the page's whole reading, a tie the recogniser's reading won by being clearly surer
