@@ -4,6 +4,7 @@
 // to the next two pages, where the box tool marks the draft it selects; the layout generated from
 // the three pages then finds the number and date on all five. A second case draws on each of the
 // three pages with the create-element tool only, so every page makes drafts of its own.
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -95,10 +96,13 @@ protected:
         }
         OstraTest::ProcessEvents();
     }
-    // Waits, with a generous bound, for a state the display server's events lead to.
+    // Waits, with a generous bound, for a state the display server's events lead to. The bound is
+    // time, not turns: a page's drafts wait for its analysis, which on a machine busy with other
+    // tests takes several times as long as alone.
     bool WaitFor(const std::function<bool()>& reached)
     {
-        for (int i = 0; i < 200; i++) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < until) {
             if (reached()) return true;
             Settle();
         }
