@@ -1498,6 +1498,36 @@ bool letterOfACode(const std::vector<CAnalysisWord>& code, const std::vector<CAn
 
 } // namespace
 
+namespace {
+
+// Whether `theirs` reads as one word a telephone number's country code and the group after it
+// that `ours` reads apart ("+44.76" or "+4476" against "+44 76"): a number opening with a plus
+// is a telephone number, whose groups print apart, and a speck in the word space after its code
+// reads as a point, or the narrow space as none. `line` is our line, where the group after our
+// code may stand beyond the place.
+bool countryCodeJoined(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const std::vector<CAnalysisWord>& line)
+{
+    if (theirs.size() != 1 || ours.empty() || ours.size() > 2)
+        return false;
+    const std::u16string& code = ours.front().Text.Str();
+    if (code.size() < 2 || code.size() > 4 || code[0] != u'+' || !std::all_of(code.begin() + 1, code.end(), isDigit))
+        return false;
+    const CAnalysisWord* group = ours.size() == 2 ? &ours[1] : nullptr;
+    if (group == nullptr)
+        for (const CAnalysisWord& w : line)
+            if (w.Box.left >= ours.front().Box.right && (group == nullptr || w.Box.left < group->Box.left))
+                group = &w;
+    if (group == nullptr || group->Text.Str().empty() || !std::all_of(group->Text.Str().begin(), group->Text.Str().end(), isDigit))
+        return false;
+    const std::u16string& read = theirs.front().Text.Str();
+    for (const std::u16string& between : {std::u16string(), std::u16string(u"."), std::u16string(u",")})
+        if (read == code + between + group->Text.Str())
+            return true;
+    return false;
+}
+
+} // namespace
+
 TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place, const char** test)
 {
@@ -1508,6 +1538,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     };
     if (theirs.empty() || joined(ours) == joined(theirs))
         return decided("alike", TWeighed::Ours);
+    if (countryCodeJoined(ours, theirs, place.OursLine))
+        return decided("phone", TWeighed::Ours);
     // An item line's amount is its quantity times its price: a reading that makes the sum hold
     // read its digits as printed, and one that breaks a sum that held misread them.
     auto sumOver = [&place](const std::vector<CAnalysisWord>& line) {

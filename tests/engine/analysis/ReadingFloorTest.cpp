@@ -130,6 +130,8 @@ TEST(ReadingFloor, ThePlausibleReadingOfAPlaceIsKept)
         {{{u"6,135,33", 95}}, {{u"6.135,33", 80}}, true},                   // its decimals parted by the thousands mark
         {{{u"€101732", 90}}, {{u"C101732", 80}}, true},                    // a reference's letter read as a sign
         {{{u"Northwind", 36}}, {{u"Narthwind", 90}}, false},               // ours is a word of the page
+        {{{u"+44", 90}, {u"76", 90}}, {{u"+44.76", 90}}, false},           // a telephone number's groups print apart
+        {{{u"+44", 90}, {u"76", 90}}, {{u"+4476", 95}}, false},
         {{{u"TOTAL", 90}}, {{u"TOTAL", 99}}, false},                       // the same reading
         {{{u"TOTAL", 40}}, {}, false},                                     // nothing read there
         {{{u"~", 30}, {u"Harbour", 90}}, {{u"Harbour", 90}}, true},         // a speck read as a mark
