@@ -163,7 +163,7 @@ CPix withoutSpecks(PIX* binary, int length)
     CPix across(Checked(pixOpenBrick(nullptr, binary, length, 1)));
     CPix down(Checked(pixOpenBrick(nullptr, binary, 1, length)));
     pixOr(across.get(), across.get(), down.get());
-    return CPix(Checked(pixSeedfillBinary(nullptr, across.get(), binary, 8)));
+    return CPix(Checked(ShapesHolding(across.get(), binary, 8)));
 }
 
 // The points of light colons, i's and full stops are no larger than specks at half a 200-dpi
@@ -175,7 +175,7 @@ void keepPointsBesideLetters(PIX* shapes, PIX* kept, int resolution)
     CPix beside(Checked(pixDilateBrickDwa(nullptr, kept, 2 * gap + 1, gap + 1)));
     CPix points(Checked(pixSubtract(nullptr, shapes, kept)));
     pixAnd(beside.get(), beside.get(), points.get());
-    CPix near(Checked(pixSeedfillBinary(nullptr, beside.get(), points.get(), 8)));
+    CPix near(Checked(ShapesHolding(beside.get(), points.get(), 8)));
     pixOr(kept, kept, near.get());
 }
 
@@ -268,7 +268,7 @@ int addLightInk(PIX* grey, PIX* binary, int resolution)
     CPix darkPixels(Checked(ThresholdGreyToBinary(half.get(), darkInk)));
     CPix darkCore = withoutSpecks(darkPixels.get(), 3);
     pixAnd(darkCore.get(), darkCore.get(), lightHalf.get());
-    CPix touched(Checked(pixSeedfillBinary(nullptr, darkCore.get(), lightHalf.get(), 8)));
+    CPix touched(Checked(ShapesHolding(darkCore.get(), lightHalf.get(), 8)));
     CPix untouched(Checked(pixSubtract(nullptr, lightHalf.get(), touched.get())));
     // The grey halo of a speck of dust is no letter.
     CPix pale = withoutSpecks(untouched.get(), 4);
@@ -279,10 +279,10 @@ int addLightInk(PIX* grey, PIX* binary, int resolution)
     pixSubtract(lightHalf.get(), lightHalf.get(), fringe.get());
     pixOr(lightHalf.get(), lightHalf.get(), pale.get());
     const int halfResolution = std::max(1, resolution / 2);
-    CPix letters(Checked(pixSelectBySize(lightHalf.get(), DotsToPixels(400, halfResolution), DotsToPixels(150, halfResolution), 8,
-        L_SELECT_IF_BOTH, L_SELECT_IF_LTE, nullptr)));
+    CPix letters(Checked(ShapesBySize(lightHalf.get(), DotsToPixels(400, halfResolution), DotsToPixels(150, halfResolution), 8,
+        L_SELECT_IF_BOTH, L_SELECT_IF_LTE)));
     const int speck = std::max(1, DotsToPixels(3, halfResolution));
-    const CPix large(Checked(pixSelectBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    const CPix large(Checked(ShapesBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT)));
     // Against the ground around it, a light letter's thinnest strokes (a 200-dpi page's, a pixel
     // wide halved) keep three quarters of the ink's contrast; a tint's grain keeps half of it or less.
     // The count, which tells a page printing light labels, is of the shapes before that.
@@ -774,14 +774,19 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             walls.push_back(s.Box);
     steps.At(25);
     CPix clean(Checked(pixSubtract(nullptr, binary.get(), lineMask.get())));
+    // The shapes of the page without rules serve the bed's search, the components and the specks
+    // the recogniser is spared: found once, and again only where the bed went.
     // The dark bed around a scanned sheet is no picture: taken for one, its box swallowed the
     // column of print beside it.
-    if (const CPix bed = FindDarkMargins(clean.get(), resolution))
+    auto cleanShapes = std::make_unique<CShapes>(clean.get(), 8);
+    if (const CPix bed = FindDarkMargins(clean.get(), resolution, cleanShapes.get())) {
         pixSubtract(clean.get(), clean.get(), bed.get());
+        cleanShapes = std::make_unique<CShapes>(clean.get(), 8);
+    }
     steps.At(30);
     CPix pictureMask = FindPictureMask(clean.get(), resolution);
     steps.At(31);
-    std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictureMask.get(), resolution);
+    std::vector<CAnalysisComponent> components = FindComponents(clean.get(), pictureMask.get(), resolution, cleanShapes.get());
     steps.At(33);
     // The barcode reader scans only the places whose ink looks like a symbol: the whole page
     // costs it far more than everything else here.
@@ -875,7 +880,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // The recogniser reads the page without rules (they cut through table text) and specks.
         const int speck = std::max(1, DotsToPixels(2, resolution)), dust = DotsToPixels(4, resolution);
         CheckAnalysisCancel();
-        CPix text(Checked(pixSelectBySize(clean.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+        CPix text(Checked(cleanShapes->BySize(speck, speck, L_SELECT_IF_EITHER, L_SELECT_IF_GT)));
         CheckAnalysisCancel();
         // Specks stay on the grey page the recogniser reads: it reads past dust, and at a coarse
         // resolution points and commas are no larger.

@@ -103,7 +103,7 @@ std::vector<TObj::CRect> darkAreas(PIX* grey, PIX* binary, int paper, int resolu
     CheckAnalysisCancel();
     const int brick = std::max(2, DotsToPixels(GroundMargin, half));
     CPix solid(Checked(pixOpenBrick(nullptr, dark.get(), brick, brick)));
-    CBoxa boxes(pixConnCompBB(solid.get(), 8));
+    CBoxa boxes(ShapeBoxes(solid.get(), 8));
     std::vector<TObj::CRect> areas;
     const int minHeight = pixels(GroundMinHeight, half), minWidth = pixels(GroundMinWidth, half);
     for (int i = 0; boxes && i < boxaGetCount(boxes.get()); i++) {
@@ -145,7 +145,7 @@ bool readGround(PIX* grey, PIX* binary, int resolution, const TObj::CRect& box, 
         return false;
     CPix holes(Checked(pixSubtract(nullptr, light.get(), outside.get())));
     const int speck = pixels(Speck, resolution);
-    CPix shapes(Checked(pixSelectBySize(holes.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    CPix shapes(Checked(ShapesBySize(holes.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT)));
     PIXA* parts = nullptr;
     CBoxa boxes(pixConnCompPixa(shapes.get(), &parts, 8));
     CPixa pieces(parts);
@@ -253,7 +253,7 @@ std::vector<CAnalysisComponent> LetterShapesOnGrounds(const std::vector<CInverte
 {
     std::vector<CAnalysisComponent> shapes;
     for (const CInvertedText& g : grounds) {
-        CBoxa boxes(pixConnCompBB(g.Letters.get(), 8));
+        CBoxa boxes(ShapeBoxes(g.Letters.get(), 8));
         for (int i = 0; boxes && i < boxaGetCount(boxes.get()); i++) {
             l_int32 x, y, w, h;
             boxaGetBoxGeometry(boxes.get(), i, &x, &y, &w, &h);

@@ -197,7 +197,7 @@ CPix longRuns(PIX* binary, bool vertical, const CRunSizes& sizes)
 
 void addBoxes(PIX* runs, int offsetX, int offsetY, std::vector<TObj::CRect>& boxes)
 {
-    CBoxa found(pixConnCompBB(runs, 8));
+    CBoxa found(ShapeBoxes(runs, 8));
     for (int i = 0; found && i < boxaGetCount(found.get()); i++) {
         TObj::CRect box = rectOf(found.get(), i);
         box.OffsetRect(offsetX, offsetY);
@@ -741,7 +741,7 @@ CPix CloseSquare(PIX* binary, int size)
     return mask;
 }
 
-CPix FindDarkMargins(PIX* binary, int resolution)
+CPix FindDarkMargins(PIX* binary, int resolution, const CShapes* found)
 {
     const int width = pixGetWidth(binary), height = pixGetHeight(binary);
     const int solid = px(30, resolution);
@@ -756,10 +756,10 @@ CPix FindDarkMargins(PIX* binary, int resolution)
     pixZero(seed.get(), &none);
     if (none)
         return {};
-    CPix edge(Checked(pixSeedfillBinary(nullptr, seed.get(), binary, 8)));
+    CPix edge(Checked(found ? found->Holding(seed.get()) : ShapesHolding(seed.get(), binary, 8)));
     // Most pages have none, or only specks and strokes there: no brick fits in those, and the
     // whole page need not be opened to know it.
-    CBoxa atEdge(pixConnCompBB(edge.get(), 8));
+    CBoxa atEdge(ShapeBoxes(edge.get(), 8));
     bool large = false;
     for (int i = 0; atEdge && i < boxaGetCount(atEdge.get()); i++) {
         const TObj::CRect box = rectOf(atEdge.get(), i);
@@ -777,12 +777,12 @@ CPix FindDarkMargins(PIX* binary, int resolution)
     if (none)
         return {};
     pixAnd(seed.get(), seed.get(), body.get());
-    CPix bed(Checked(pixSeedfillBinary(nullptr, seed.get(), body.get(), 8)));
+    CPix bed(Checked(ShapesHolding(seed.get(), body.get(), 8)));
     const CPix holes(Checked(pixHolesByFilling(bed.get(), 4)));
     const CPix filled(Checked(pixOr(nullptr, bed.get(), holes.get())));
     const int letter = px(15, resolution);
-    CPix shapes(Checked(pixSelectBySize(holes.get(), letter, letter, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GTE, nullptr)));
-    CPix grounds(Checked(pixSeedfillBinary(nullptr, shapes.get(), filled.get(), 8)));
+    CPix shapes(Checked(ShapesBySize(holes.get(), letter, letter, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GTE)));
+    CPix grounds(Checked(ShapesHolding(shapes.get(), filled.get(), 8)));
     pixSubtract(bed.get(), bed.get(), grounds.get());
     pixZero(bed.get(), &none);
     if (none)
@@ -886,7 +886,7 @@ CPix FindPictureMask(PIX* binary, int resolution)
     CheckAnalysisCancel();
     // Halftone areas smaller than a stamp are dense text or noise.
     const int minSide = px(90, resolution);
-    CPix kept(Checked(pixSelectBySize(mask.get(), minSide, minSide, 8, L_SELECT_IF_BOTH, L_SELECT_IF_GTE, nullptr)));
+    CPix kept(Checked(ShapesBySize(mask.get(), minSide, minSide, 8, L_SELECT_IF_BOTH, L_SELECT_IF_GTE)));
     CheckAnalysisCancel();
     l_int32 empty = 1;
     pixZero(kept.get(), &empty);
@@ -895,13 +895,13 @@ CPix FindPictureMask(PIX* binary, int resolution)
     return kept;
 }
 
-std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, int resolution)
+std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, int resolution, const CShapes* found)
 {
     std::vector<CAnalysisComponent> components;
     // Boxes only: a page holds thousands of components, and an image of each costs more than
     // counting ink inside its box.
     CheckAnalysisCancel();
-    CBoxa boxes(pixConnCompBB(binary, 8));
+    CBoxa boxes(found ? found->Boxes() : ShapeBoxes(binary, 8));
     const int count = boxes ? boxaGetCount(boxes.get()) : 0;
     auto large = [resolution](const TObj::CRect& box) {
         const int wd = dots(box.Width(), resolution), hd = dots(box.Height(), resolution);
@@ -919,7 +919,7 @@ std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, in
     const int letterHeight = heights.size() >= 20 ? MedianOf(std::move(heights)) : 0;
     std::vector<TObj::CRect> pictures;
     if (pictureMask) {
-        CBoxa areas(pixConnCompBB(pictureMask, 8));
+        CBoxa areas(ShapeBoxes(pictureMask, 8));
         for (int i = 0; areas && i < boxaGetCount(areas.get()); i++) {
             const TObj::CRect box = rectOf(areas.get(), i);
             // A solid dark area is inverted print, not a halftone, and so is a banner's ground

@@ -11,6 +11,8 @@
 
 namespace FormLayout {
 
+class CShapes;
+
 // How separators are searched: narrowed to the bands a halved page shows them in (the same
 // result, much faster), or over the whole page in full (the reference the narrowed search must
 // agree with).
@@ -29,8 +31,9 @@ std::vector<CAnalysisSeparator> FindSeparators(PIX* binary, int resolution, CPix
 std::vector<TObj::CRect> FrameStrokes(PIX* binary, const std::vector<CAnalysisSeparator>& separators, int resolution);
 
 // Connected components of `binary` (separators already removed), classed. Specks smaller than
-// a printed dot are left out. `pictureMask` marks halftone areas (may be null).
-std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, int resolution);
+// a printed dot are left out. `pictureMask` marks halftone areas (may be null); `found`, when
+// given, are the 8-connected shapes of `binary` found already.
+std::vector<CAnalysisComponent> FindComponents(PIX* binary, PIX* pictureMask, int resolution, const CShapes* found = nullptr);
 
 // Joins pictures close together into one, with what lies inside them.
 void MergePictureParts(std::vector<CAnalysisComponent>& components, int resolution);
@@ -49,8 +52,9 @@ CPix CloseSquare(PIX* binary, int size);
 
 // The dark bed a page was scanned on, where it shows at the image's edges: ink that reaches the
 // edge and is solid far beyond any printed stroke, with no light shapes in it, and the ink at its
-// fringe. Print touching it is not part of it. Null when there is none.
-CPix FindDarkMargins(PIX* binary, int resolution);
+// fringe. Print touching it is not part of it. Null when there is none. `found`, when given, are
+// the 8-connected shapes of `binary` found already.
+CPix FindDarkMargins(PIX* binary, int resolution, const CShapes* found = nullptr);
 
 // `grey` (8 bits) with the shadow along its left or right edge lifted to the paper's grey, the
 // print in it darkened no less than its paper was: a strip curled off the scanner's glass is

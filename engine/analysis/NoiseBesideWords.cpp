@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CTextRecognizer.h"
+#include "PixelLoops.h"
 
 namespace FormLayout {
 
@@ -145,7 +146,7 @@ CPix InkSeenInGrey(PIX* grey, PIX* binary, int speck, int reach)
     CPix depth(Checked(pixTophat(grey, side, side, L_TOPHAT_BLACK)));
     CPix ink(Checked(pixThresholdToBinary(depth.get(), contrast)));
     pixInvert(ink.get(), ink.get());
-    CPix seen(Checked(pixSelectBySize(ink.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT, nullptr)));
+    CPix seen(Checked(ShapesBySize(ink.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT)));
     pixOr(seen.get(), seen.get(), binary);
     return seen;
 }

@@ -625,6 +625,152 @@ void transposeBits(const uint32_t* in, int width, int height, int inWpl, uint32_
         }
 }
 
+// The pixels of the 1-bit word `k` of a row `width` wide that differ from the pixel before each
+// (before the row's first: paper), the padding past the width taken as paper; `ink` is the
+// pixel before the word's first.
+uint32_t edgesOf(const uint32_t* row, int width, int k, bool ink)
+{
+    uint32_t w = row[k];
+    if (32 * (k + 1) > width)
+        w &= ~0u << (32 * (k + 1) - width);
+    return w ^ ((w >> 1) | (ink ? 0x80000000u : 0u));
+}
+
+// The runs of ink of a 1-bit image, row by row from the top and left to right along each row, and
+// the shape (4- or 8-connected) each belongs to, known by its first run: the shape's first pixel
+// in raster order is that run's first, and the shapes in the order of their first runs come in
+// the order the library finds them, filling each from its first pixel.
+class CShapeRuns {
+public:
+    struct CRun {
+        int Row, From, To;   // the pixels [From, To) of the row
+    };
+
+    CShapeRuns(PIX* binary, int connectivity)
+    {
+        const int width = pixGetWidth(binary), height = pixGetHeight(binary), wpl = pixGetWpl(binary);
+        const int words = (width + 31) / 32;
+        // Counted first, so that the runs are stored without moving them as they grow.
+        size_t count = 0;
+        for (int y = 0; y < height; y++) {
+            const uint32_t* row = pixGetData(binary) + static_cast<size_t>(y) * wpl;
+            bool ink = false;
+            for (int k = 0; k < words; k++) {
+                // Most words of a page are paper, and words of a long run ink, through and through.
+                if (row[k] == (ink ? ~0u : 0u))
+                    continue;
+                const uint32_t edges = edgesOf(row, width, k, ink);
+                // Every second edge of the row starts a run.
+                const int changes = __builtin_popcount(edges);
+                count += static_cast<size_t>(changes + (ink ? 0 : 1)) / 2;
+                ink = ink != (changes % 2 == 1);
+            }
+        }
+        m_runs.reserve(count);
+        m_first.reserve(count);
+        // Runs of two rows touch where they overlap, or (8-connected) meet at a corner.
+        const int reach = connectivity == 8 ? 1 : 0;
+        const int rowsAsked = rowsPerQuestion(width);
+        size_t above = 0;
+        for (int y = 0; y < height; y++) {
+            if (y % rowsAsked == rowsAsked - 1)
+                CheckAnalysisCancel();
+            const uint32_t* row = pixGetData(binary) + static_cast<size_t>(y) * wpl;
+            const size_t first = m_runs.size();
+            size_t touching = above;
+            auto add = [&](int from, int to) {
+                const int run = static_cast<int>(m_runs.size());
+                m_runs.push_back({y, from, to});
+                m_first.push_back(run);
+                // The runs above that end short of this one end short of the ones after it too.
+                while (touching < first && m_runs[touching].To + reach <= from)
+                    touching++;
+                for (size_t a = touching; a < first && m_runs[a].From < to + reach; a++)
+                    join(static_cast<int>(a), run);
+            };
+            int start = -1;
+            for (int k = 0; k < words; k++) {
+                for (uint32_t edges = edgesOf(row, width, k, start >= 0); edges;) {
+                    const int bit = __builtin_clz(edges);
+                    edges &= ~(0x80000000u >> bit);
+                    if (start < 0)
+                        start = 32 * k + bit;
+                    else
+                        add(start, 32 * k + bit), start = -1;
+                }
+            }
+            if (start >= 0)
+                add(start, width);
+            above = first;
+        }
+        // A run's shape is known before any run after it: each run points at an earlier one.
+        for (size_t i = 0; i < m_first.size(); i++)
+            m_first[i] = m_first[static_cast<size_t>(m_first[i])];
+    }
+
+    const std::vector<CRun>& Runs() const { return m_runs; }
+
+    // The shapes' boxes in the library's order, and for each run the number of its shape's box.
+    std::vector<TObj::CRect> Boxes(std::vector<int>& shapeOfRun) const
+    {
+        std::vector<TObj::CRect> boxes;
+        shapeOfRun.resize(m_runs.size());
+        for (size_t i = 0; i < m_runs.size(); i++) {
+            const CRun& r = m_runs[i];
+            if (m_first[i] == static_cast<int>(i)) {
+                shapeOfRun[i] = static_cast<int>(boxes.size());
+                boxes.emplace_back(r.From, r.Row, r.To, r.Row + 1);
+                continue;
+            }
+            const int shape = shapeOfRun[i] = shapeOfRun[static_cast<size_t>(m_first[i])];
+            TObj::CRect& box = boxes[static_cast<size_t>(shape)];
+            box.left = std::min(box.left, r.From);
+            box.right = std::max(box.right, r.To);
+            box.bottom = r.Row + 1;
+        }
+        return boxes;
+    }
+
+    // A new image of `like`'s size and kind holding the runs whose shape `kept` holds (by the
+    // numbers of Boxes).
+    PIX* Painted(PIX* like, const std::vector<int>& shapeOfRun, const std::vector<char>& kept) const
+    {
+        PIX* painted = pixCreateTemplate(like);
+        if (!painted)
+            return nullptr;
+        const int wpl = pixGetWpl(painted);
+        for (size_t i = 0; i < m_runs.size(); i++)
+            if (kept[static_cast<size_t>(shapeOfRun[i])])
+                setPixels(pixGetData(painted) + static_cast<size_t>(m_runs[i].Row) * wpl, m_runs[i].From, m_runs[i].To);
+        return painted;
+    }
+
+private:
+    int rootOf(int i)
+    {
+        while (m_first[static_cast<size_t>(i)] != i)
+            i = m_first[static_cast<size_t>(i)] = m_first[static_cast<size_t>(m_first[static_cast<size_t>(i)])];
+        return i;
+    }
+    // The earlier first run stays the first of both.
+    void join(int a, int b)
+    {
+        a = rootOf(a), b = rootOf(b);
+        if (a < b)
+            m_first[static_cast<size_t>(b)] = a;
+        else if (b < a)
+            m_first[static_cast<size_t>(a)] = b;
+    }
+
+    std::vector<CRun> m_runs;
+    std::vector<int> m_first;
+};
+
+bool validShapeRequest(PIX* binary, int connectivity)
+{
+    return binary && pixGetDepth(binary) == 1 && (connectivity == 4 || connectivity == 8);
+}
+
 } // namespace
 
 PIX* LongRuns(PIX* binary, bool vertical, int piece, int bridge, int minLength)
@@ -655,6 +801,89 @@ PIX* LongRuns(PIX* binary, bool vertical, int piece, int bridge, int minLength)
             kept.data() + static_cast<size_t>(x) * columnWpl, found);
     transposeBits(kept.data(), height, width, columnWpl, pixGetData(runs), wpl);
     return runs;
+}
+
+struct CShapes::CFound {
+    CFound(PIX* binary, int connectivity) : Runs(binary, connectivity), Boxes(Runs.Boxes(ShapeOfRun)) {}
+    CShapeRuns Runs;
+    std::vector<int> ShapeOfRun;
+    std::vector<TObj::CRect> Boxes;
+};
+
+CShapes::CShapes(PIX* binary, int connectivity)
+    : m_binary(binary), m_connectivity(connectivity),
+      m_found(validShapeRequest(binary, connectivity) ? std::make_unique<CFound>(binary, connectivity) : nullptr)
+{
+}
+
+CShapes::~CShapes() = default;
+
+BOXA* CShapes::Boxes() const
+{
+    if (!m_found)
+        return nullptr;
+    BOXA* found = boxaCreate(static_cast<int>(std::max<size_t>(1, m_found->Boxes.size())));
+    for (size_t i = 0; found && i < m_found->Boxes.size(); i++) {
+        const TObj::CRect& b = m_found->Boxes[i];
+        if (boxaAddBox(found, boxCreate(b.left, b.top, b.Width(), b.Height()), L_INSERT) != 0)
+            boxaDestroy(&found);
+    }
+    return found;
+}
+
+PIX* CShapes::BySize(int width, int height, int type, int relation) const
+{
+    if (!m_found)
+        return nullptr;
+    auto passes = [relation](int size, int limit) {
+        switch (relation) {
+        case L_SELECT_IF_LT: return size < limit;
+        case L_SELECT_IF_GT: return size > limit;
+        case L_SELECT_IF_LTE: return size <= limit;
+        default: return size >= limit;
+        }
+    };
+    const std::vector<TObj::CRect>& boxes = m_found->Boxes;
+    std::vector<char> kept(boxes.size(), 0);
+    bool dropped = false;
+    for (size_t i = 0; i < boxes.size(); i++) {
+        const bool across = passes(boxes[i].Width(), width), down = passes(boxes[i].Height(), height);
+        kept[i] = type == L_SELECT_WIDTH ? across : type == L_SELECT_HEIGHT ? down : type == L_SELECT_IF_BOTH ? across && down : across || down;
+        dropped = dropped || !kept[i];
+    }
+    // The library gives a copy where every shape stays.
+    return dropped ? m_found->Runs.Painted(m_binary, m_found->ShapeOfRun, kept) : pixCopy(nullptr, m_binary);
+}
+
+PIX* CShapes::Holding(PIX* seed) const
+{
+    if (!m_found || !seed || pixGetDepth(seed) != 1 || pixGetWidth(seed) != pixGetWidth(m_binary)
+        || pixGetHeight(seed) != pixGetHeight(m_binary))
+        return nullptr;
+    const int wpl = pixGetWpl(seed);
+    std::vector<char> kept(m_found->Boxes.size(), 0);
+    const std::vector<CShapeRuns::CRun>& runs = m_found->Runs.Runs();
+    for (size_t i = 0; i < runs.size(); i++) {
+        const uint32_t* row = pixGetData(seed) + static_cast<size_t>(runs[i].Row) * wpl;
+        if (nextOf(row, runs[i].To, runs[i].From, true) < runs[i].To)
+            kept[static_cast<size_t>(m_found->ShapeOfRun[i])] = 1;
+    }
+    return m_found->Runs.Painted(seed, m_found->ShapeOfRun, kept);
+}
+
+BOXA* ShapeBoxes(PIX* binary, int connectivity)
+{
+    return CShapes(binary, connectivity).Boxes();
+}
+
+PIX* ShapesBySize(PIX* binary, int width, int height, int connectivity, int type, int relation)
+{
+    return CShapes(binary, connectivity).BySize(width, height, type, relation);
+}
+
+PIX* ShapesHolding(PIX* seed, PIX* mask, int connectivity)
+{
+    return CShapes(mask, connectivity).Holding(seed);
 }
 
 } // namespace FormLayout

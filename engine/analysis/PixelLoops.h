@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace FormLayout {
 
@@ -42,5 +43,39 @@ bool UpDownConfidence(PIX* binary, float* confidence);
 // (pixOpenCompBrickExtendDwa, pixCloseCompBrickExtendDwa), run by run instead of a shift of the
 // image for every few pixels of each line. Null when it cannot be made.
 PIX* LongRuns(PIX* binary, bool vertical, int piece, int bridge, int minLength);
+
+// The shapes of 4- or 8-connected pixels of a 1-bit image, found once for every question below,
+// each answered as the library call named answers it. They are joined run by run along the rows,
+// instead of filled pixel by pixel from a copy of the image for each call.
+class CShapes {
+public:
+    CShapes(PIX* binary, int connectivity);
+    ~CShapes();
+    CShapes(const CShapes&) = delete;
+    CShapes& operator=(const CShapes&) = delete;
+
+    // pixConnCompBB: the shapes' boxes in the library's order (by each shape's first pixel in
+    // raster order).
+    BOXA* Boxes() const;
+    // pixSelectBySize: the shapes whose width and height pass `relation` to `width` and `height`
+    // as `type` asks (L_SELECT_WIDTH, L_SELECT_HEIGHT, L_SELECT_IF_EITHER, L_SELECT_IF_BOTH); a
+    // copy of the image where every shape passes.
+    PIX* BySize(int width, int height, int type, int relation) const;
+    // pixSeedfillBinary of `seed` (1-bit, of the image's size) within the image: the shapes holding
+    // a pixel of the seed (seed off the image's ink holds nothing).
+    PIX* Holding(PIX* seed) const;
+    // Each gives null where it cannot be made.
+
+private:
+    struct CFound;
+    PIX* m_binary;
+    int m_connectivity;
+    std::unique_ptr<CFound> m_found;
+};
+
+// The questions above of an image asked once.
+BOXA* ShapeBoxes(PIX* binary, int connectivity);
+PIX* ShapesBySize(PIX* binary, int width, int height, int connectivity, int type, int relation);
+PIX* ShapesHolding(PIX* seed, PIX* mask, int connectivity);
 
 } // namespace FormLayout

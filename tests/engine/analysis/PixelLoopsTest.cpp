@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,21 @@ bool same(PIX* a, PIX* b)
 {
     l_int32 equal = 0;
     return a && b && pixEqual(a, b, &equal) == 0 && equal;
+}
+
+// A black-and-white invoice's rules, letters and barcode bars: the page whole, halved, and a piece
+// cut to end inside a word of pixels.
+std::vector<std::pair<std::string, CPix>> invoiceImages()
+{
+    const PageGen::CSamplePage& page = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 1.2, 0.3, true, 1});
+    CPix whole = BinaryPixOf(*page.Image);
+    std::vector<std::pair<std::string, CPix>> images;
+    images.emplace_back("page", CPix(pixClone(whole.get())));
+    images.emplace_back("halved", CPix(pixReduceRankBinary2(whole.get(), 1, nullptr)));
+    BOX* box = boxCreate(37, 2500, 1001, 999);
+    images.emplace_back("piece", CPix(pixClipRectangle(whole.get(), box, nullptr)));
+    boxDestroy(&box);
+    return images;
 }
 
 } // namespace
@@ -140,14 +156,7 @@ TEST(PixelLoops, UpDownConfidenceAnswersAsTheLibrary)
 // the library's composite bricks miss by a pixel or two.
 TEST(PixelLoops, LongRunsAnswerAsTheLibrary)
 {
-    const PageGen::CSamplePage& page = AnalysisTest::SamplePage({TSampleKind::Invoice, 300, 1.2, 0.3, true, 1});
-    CPix whole = BinaryPixOf(*page.Image);
-    std::vector<std::pair<std::string, CPix>> images;
-    images.emplace_back("page", CPix(pixClone(whole.get())));
-    images.emplace_back("halved", CPix(pixReduceRankBinary2(whole.get(), 1, nullptr)));
-    BOX* box = boxCreate(37, 2500, 1001, 999);
-    images.emplace_back("piece", CPix(pixClipRectangle(whole.get(), box, nullptr)));
-    boxDestroy(&box);
+    std::vector<std::pair<std::string, CPix>> images = invoiceImages();
     CPix noise(pixCreate(333, 301, 1));
     unsigned seed = 96001;
     for (int y = 0; y < 301; y++)
@@ -173,4 +182,96 @@ TEST(PixelLoops, LongRunsAnswerAsTheLibrary)
                 CPix ours(LongRuns(image.get(), vertical, piece, bridge, minLength));
                 EXPECT_TRUE(same(library.get(), ours.get()));
             }
+}
+
+namespace {
+
+// Random ink over `width` x `height` pixels: `percent` of them.
+CPix randomInk(int width, int height, unsigned percent, unsigned seed)
+{
+    CPix ink(pixCreate(width, height, 1));
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 100 < percent)
+                pixSetPixel(ink.get(), x, y, 1);
+        }
+    return ink;
+}
+
+// Images of shapes of every kind: a page's letters, rules, barcode and noise, whole, halved and
+// cut to end inside a word of pixels; random ink, sparse and dense enough to join across the
+// image, whose shapes meet every edge; shapes touching only at a corner; none; all ink.
+std::vector<std::pair<std::string, CPix>> shapeImages()
+{
+    std::vector<std::pair<std::string, CPix>> images = invoiceImages();
+    images.emplace_back("sparse", randomInk(333, 301, 20, 96001));
+    images.emplace_back("dense", randomInk(97, 120, 55, 96002));
+    CPix corners(pixCreate(40, 7, 1));
+    for (int i = 0; i < 7; i++)
+        pixSetPixel(corners.get(), 5 * i + i % 2, i, 1), pixSetPixel(corners.get(), 5 * i + 1 - i % 2, i, 1), pixSetPixel(corners.get(), 39 - i, i, 1);
+    images.emplace_back("corners", std::move(corners));
+    images.emplace_back("none", CPix(pixCreate(50, 20, 1)));
+    CPix all(pixCreate(65, 3, 1));
+    pixSetAll(all.get());
+    images.emplace_back("all", std::move(all));
+    for (auto& [name, image] : images)
+        pixSetResolution(image.get(), 300, 300);
+    return images;
+}
+
+// The same pixels, resolution and padding past the width (the library's later steps read it).
+bool sameWords(PIX* a, PIX* b)
+{
+    return same(a, b) && pixGetXRes(a) == pixGetXRes(b) && pixGetYRes(a) == pixGetYRes(b)
+        && memcmp(pixGetData(a), pixGetData(b), sizeof(l_uint32) * pixGetWpl(a) * pixGetHeight(a)) == 0;
+}
+
+} // namespace
+
+// Shapes found run by run, once for all the questions, answer as the library: the same boxes in
+// the same order, the same shapes kept by size, the same shapes filled from a seed.
+TEST(PixelLoops, ShapesAnswerAsTheLibrary)
+{
+    for (const auto& [name, image] : shapeImages())
+        for (const int connectivity : {4, 8}) {
+            SCOPED_TRACE(testing::Message() << name << ", " << connectivity << "-connected");
+            const CShapes shapes(image.get(), connectivity);
+            CBoxa library(pixConnCompBB(image.get(), connectivity));
+            CBoxa ours(shapes.Boxes());
+            ASSERT_TRUE(library && ours);
+            ASSERT_EQ(boxaGetCount(library.get()), boxaGetCount(ours.get()));
+            for (int i = 0; i < boxaGetCount(ours.get()); i++) {
+                l_int32 lx, ly, lw, lh, x, y, w, h;
+                boxaGetBoxGeometry(library.get(), i, &lx, &ly, &lw, &lh);
+                boxaGetBoxGeometry(ours.get(), i, &x, &y, &w, &h);
+                ASSERT_EQ(std::make_tuple(lx, ly, lw, lh), std::make_tuple(x, y, w, h)) << "shape " << i;
+            }
+            for (const int type : {L_SELECT_WIDTH, L_SELECT_HEIGHT, L_SELECT_IF_EITHER, L_SELECT_IF_BOTH})
+                for (const int relation : {L_SELECT_IF_LT, L_SELECT_IF_GT, L_SELECT_IF_LTE, L_SELECT_IF_GTE})
+                    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{2, 2}, {20, 3}, {1000, 1000}}) {
+                        SCOPED_TRACE(testing::Message() << "type " << type << ", relation " << relation << ", " << width << "x" << height);
+                        CPix librarySelected(pixSelectBySize(image.get(), width, height, connectivity, type, relation, nullptr));
+                        CPix selected(shapes.BySize(width, height, type, relation));
+                        EXPECT_TRUE(sameWords(librarySelected.get(), selected.get()));
+                    }
+            // Seeds: the image's edge, every seventh row, one reaching past the image's ink, and
+            // the paper around the ink alone (seed off the ink holds nothing).
+            CPix edge(pixCreateTemplate(image.get()));
+            pixSetOrClearBorder(edge.get(), 1, 1, 1, 1, PIX_SET);
+            pixAnd(edge.get(), edge.get(), image.get());
+            CPix rows(pixCreateTemplate(image.get()));
+            for (int y = 0; y < pixGetHeight(rows.get()); y += 7)
+                pixRasterop(rows.get(), 0, y, pixGetWidth(rows.get()), 1, PIX_SET, nullptr, 0, 0);
+            CPix within(pixAnd(nullptr, rows.get(), image.get()));
+            CPix beyond(pixCopy(nullptr, within.get()));
+            pixRasterop(beyond.get(), 0, pixGetHeight(beyond.get()) / 2, pixGetWidth(beyond.get()), 1, PIX_SET, nullptr, 0, 0);
+            CPix beside(pixDilateBrick(nullptr, image.get(), 3, 3));
+            pixSubtract(beside.get(), beside.get(), image.get());
+            for (PIX* seed : {edge.get(), within.get(), beyond.get(), beside.get()}) {
+                CPix libraryFilled(pixSeedfillBinary(nullptr, seed, image.get(), connectivity));
+                CPix filled(shapes.Holding(seed));
+                EXPECT_TRUE(sameWords(libraryFilled.get(), filled.get()));
+            }
+        }
 }
