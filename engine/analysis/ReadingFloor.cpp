@@ -534,7 +534,10 @@ void partAtSpeckHyphens(std::vector<CAnalysisWord>& joining, const std::vector<C
 
 // The words of a whole reading of the page that lie over each line: over the line's words, or
 // else, over none, within its crop (`crops`, one a line) and with their middle in its band, over
-// the nearest such line. A word over the words of two lines is neither's.
+// the nearest such line. A word over the words of two lines is neither's. A word that reaches
+// into another line's words by less than a quarter of their height lies over none of them: on a
+// page of lines set close, the recogniser's box of a word with ascenders grazes the descenders
+// of the line above ("tell" under "February").
 std::vector<std::vector<CAnalysisWord>> wordsOverLines(const std::vector<CAnalysisWord>& read, const std::vector<TObj::CRect>& crops,
     const std::vector<CAnalysisLine>& lines, const std::vector<std::vector<CAnalysisWord>>& lineWords)
 {
@@ -544,8 +547,9 @@ std::vector<std::vector<CAnalysisWord>> wordsOverLines(const std::vector<CAnalys
         const int middle = (w.Box.top + w.Box.bottom) / 2;
         std::vector<size_t> under;
         TObj::CRect overlap;
+        auto lies = [&](const CAnalysisWord& o) { return overlap.IntersectRect(o.Box, w.Box) && overlap.Height() * 4 >= o.Box.Height(); };
         for (size_t l = 0; l < lineWords.size(); l++)
-            if (std::any_of(lineWords[l].begin(), lineWords[l].end(), [&](const CAnalysisWord& o) { return overlap.IntersectRect(o.Box, w.Box); }))
+            if (std::any_of(lineWords[l].begin(), lineWords[l].end(), lies))
                 under.push_back(l);
         size_t best = lines.size();
         int distance = INT_MAX;

@@ -1021,6 +1021,14 @@ TEST(ReadingFloor, EveryLineOfAPageReadEnlargedIsWeighedAgainstTheRecognisersWho
     });
 }
 
+// A coarse office page of lines set so close that the recogniser's box of a word grazes a word of
+// the line above ("tell" under "February"): the word is weighed on its own line.
+TEST(ReadingFloor, AWordOfTheWholeReadingGrazingTheLineAboveIsWeighedOnItsOwn)
+{
+    // 97647: 100 dpi, black and white
+    expectReadAsPrinted(97647, {"tell"});
+}
+
 // Coarse office pages whose two readings of a word differed by a coin flip of their images, which
 // the count of letter shapes and the confidence settled the wrong way ("unit" for Unit, "days,"
 // for days., "it" for it., the whole reading's "Lane" for Lane 4 as its letters fit the ink): the
