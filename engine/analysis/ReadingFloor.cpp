@@ -1713,6 +1713,10 @@ size_t lettersApart(const std::u16string& a, const std::u16string& b)
 // they look like ("SOO" for 500) are one shape read two ways however many they are: a coin flip.
 bool partBeyondACoinFlip(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs)
 {
+    // Readings that part only in a space read the same digits: the space is a coin flip of the
+    // images, not a digit the page misreads alike ("71 1,976.16" against 711,976.16).
+    if (partOnlyInSpaces(ours, theirs))
+        return false;
     const std::u16string formOurs = votedForm(ours), formTheirs = votedForm(theirs);
     if (blurredReading(formOurs, formTheirs) || blurredReading(formTheirs, formOurs))
         return false;

@@ -1029,6 +1029,20 @@ TEST(ReadingFloor, AWordOfTheWholeReadingGrazingTheLineAboveIsWeighedOnItsOwn)
     expectReadAsPrinted(97647, {"tell"});
 }
 
+// A styled invoice's amount that the analysis read apart at a narrow 1 ("71 1,976.16"): the same
+// digits as the recogniser's whole reading, a coin flip of the two images, and the recogniser's
+// reading stands.
+TEST(ReadingFloor, AnAmountReadApartOnlyAtASpaceKeepsTheRecognisersWholeReading)
+{
+    // 96414: 300 dpi, grey
+    const PageGen::CFieldPage styled = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(96414, true), 96414);
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    const CPageAnalysis analysis =
+        analyzer->Analyze(*styled.Page.Image, styled.Page.Resolution, styled.Page.Resolution, CPageAnalysisRequest(), nullptr);
+    const std::vector<std::string> words = wordsRead(analysis.Words);
+    EXPECT_TRUE(std::find(words.begin(), words.end(), "711,976.16") != words.end());
+}
+
 // Coarse office pages whose two readings of a word differed by a coin flip of their images, which
 // the count of letter shapes and the confidence settled the wrong way ("unit" for Unit, "days,"
 // for days., "it" for it., the whole reading's "Lane" for Lane 4 as its letters fit the ink): the
