@@ -199,11 +199,37 @@ struct CSets {
     void Join(size_t a, size_t b) { Parent[Find(a)] = Find(b); }
 };
 
+// Whether two boxes lie on each other: across more than a third of the narrower one's width.
+bool onEachOther(const TObj::CRect& a, const TObj::CRect& b)
+{
+    const int across = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const int down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return down > 0 && across > 0 && across * 3 > std::min(a.Width(), b.Width());
+}
+
 bool sameWord(const CAnalysisWord& a, const CAnalysisWord& b)
 {
-    const int across = std::min(a.Box.right, b.Box.right) - std::max(a.Box.left, b.Box.left);
-    const int down = std::min(a.Box.bottom, b.Box.bottom) - std::max(a.Box.top, b.Box.top);
-    return down > 0 && across > 0 && across * 3 > std::min(a.Box.Width(), b.Box.Width());
+    return onEachOther(a.Box, b.Box);
+}
+
+// How many words of a reading lie within another of its words, at least half of their letters on
+// that word's letters: the same ink read twice, once within a word and once as a word of its own.
+// A crop's word reaching over the word beside the stretch it read leaves both ("adjustable adj"),
+// and a stroke the analysis read as letters of their own lies in the word it crosses ("tt" in
+// "meets"). A letter of a word reaching into the next one ("paper" read with a wide "r" beside
+// "meets") lies in no other word.
+long inkReadTwice(const std::vector<CAnalysisWord>& words)
+{
+    return std::count_if(words.begin(), words.end(), [&](const CAnalysisWord& w) {
+        return std::any_of(words.begin(), words.end(), [&](const CAnalysisWord& o) {
+            if (&o == &w || w.Letters.empty() || w.Box.left < o.Box.left || w.Box.right > o.Box.right)
+                return false;
+            const long on = std::count_if(w.Letters.begin(), w.Letters.end(), [&](const CAnalysisLetter& a) {
+                return std::any_of(o.Letters.begin(), o.Letters.end(), [&](const CAnalysisLetter& b) { return onEachOther(a.Box, b.Box); });
+            });
+            return on * 2 >= static_cast<long>(w.Letters.size());
+        });
+    });
 }
 
 // A price or amount of two decimals in cents ("37.13", "RM8.40", "22,95"); -1 for anything else.
@@ -534,7 +560,10 @@ void partAtSpeckHyphens(std::vector<CAnalysisWord>& joining, const std::vector<C
 
 // The words of a whole reading of the page that lie over each line: over the line's words, or
 // else, over none, within its crop (`crops`, one a line) and with their middle in its band, over
-// the nearest such line. A word over the words of two lines is neither's.
+// the nearest such line. A word over the words of two lines is neither's. A word that reaches
+// into another line's words by less than a quarter of their height lies over none of them: on a
+// page of lines set close, the recogniser's box of a word with ascenders grazes the descenders
+// of the line above ("tell" under "February").
 std::vector<std::vector<CAnalysisWord>> wordsOverLines(const std::vector<CAnalysisWord>& read, const std::vector<TObj::CRect>& crops,
     const std::vector<CAnalysisLine>& lines, const std::vector<std::vector<CAnalysisWord>>& lineWords)
 {
@@ -544,8 +573,9 @@ std::vector<std::vector<CAnalysisWord>> wordsOverLines(const std::vector<CAnalys
         const int middle = (w.Box.top + w.Box.bottom) / 2;
         std::vector<size_t> under;
         TObj::CRect overlap;
+        auto lies = [&](const CAnalysisWord& o) { return overlap.IntersectRect(o.Box, w.Box) && overlap.Height() * 4 >= o.Box.Height(); };
         for (size_t l = 0; l < lineWords.size(); l++)
-            if (std::any_of(lineWords[l].begin(), lineWords[l].end(), [&](const CAnalysisWord& o) { return overlap.IntersectRect(o.Box, w.Box); }))
+            if (std::any_of(lineWords[l].begin(), lineWords[l].end(), lies))
                 under.push_back(l);
         size_t best = lines.size();
         int distance = INT_MAX;
@@ -1668,6 +1698,8 @@ TWeighed WeighReadings(const std::vector<CAnalysisWord>& ours, const std::vector
     if (const bool theirsCode = digitsOfACode(theirs, ours, place.TheirsLine) || letterOfACode(theirs, ours, place.TheirsLine);
         theirsCode || digitsOfACode(ours, theirs, place.OursLine) || letterOfACode(ours, theirs, place.OursLine))
         return decided("code", theirsCode ? TWeighed::TieTheirs : TWeighed::TieOurs);
+    if (const long o = inkReadTwice(ours), t = inkReadTwice(theirs); o != t)
+        return decided("twice", t < o ? TWeighed::Theirs : TWeighed::Ours);
     // Neither reading is more plausible: only the count of letter shapes or the confidence
     // tells them apart, and both are coin flips of the two images as often as not.
     return shapesTheirs ? decided("shapes", TWeighed::TieTheirs)
@@ -1741,6 +1773,10 @@ size_t lettersApart(const std::u16string& a, const std::u16string& b)
 // they look like ("SOO" for 500) are one shape read two ways however many they are: a coin flip.
 bool partBeyondACoinFlip(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs)
 {
+    // Readings that part only in a space read the same digits: the space is a coin flip of the
+    // images, not a digit the page misreads alike ("71 1,976.16" against 711,976.16).
+    if (partOnlyInSpaces(ours, theirs))
+        return false;
     const std::u16string formOurs = votedForm(ours), formTheirs = votedForm(theirs);
     if (blurredReading(formOurs, formTheirs) || blurredReading(formTheirs, formOurs))
         return false;

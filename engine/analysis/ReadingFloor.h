@@ -131,8 +131,9 @@ struct CPlaceContext {
 // semicolon and one mark over two, a word space after a comma or that the gap in the ink bears out (between words that
 // are not both numbers, or where one reading reads a word more beside the other's letters; none
 // beside a mail address's "@"), where
-// both misread as many words more words the dictionary holds, then, where both look alike,
-// clearly surer.
+// both misread as many words more words the dictionary holds, no word lying on the letters of
+// another word of its reading (the same ink read twice), then, where both look alike, clearly
+// surer.
 bool TheirsReadsBetter(const std::vector<CAnalysisWord>& ours, const std::vector<CAnalysisWord>& theirs, const CPageVocabulary& page,
     const CPlaceContext& place = {});
 

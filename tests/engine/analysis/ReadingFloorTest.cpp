@@ -248,6 +248,60 @@ TEST(ReadingFloor, AThirdReadingDecidesWhereOnlyATieBreakToldTwoReadingsApart)
             << wordsRead(floorWords(c.Ours)).front();
 }
 
+namespace {
+
+// A word whose letters, `width` pixels wide each, stand side by side from `left`, or as given
+// by `letterLefts` where they overlap or leave a gap; its box spans `left` to `right`.
+CAnalysisWord wordOfLetters(const char16_t* text, int left, int right, std::vector<int> letterLefts = {}, int width = 10)
+{
+    CAnalysisWord w;
+    w.Text = TObj::CUnicodeString(text);
+    w.Confidence = 90;
+    w.Box = TObj::CRect(left, 10, right, 30);
+    const std::u16string_view letters(text);
+    for (size_t i = 0; i < letters.size(); i++) {
+        CAnalysisLetter letter;
+        letter.Text = TObj::CUnicodeString(std::u16string(1, letters[i]));
+        const int at = i < letterLefts.size() ? letterLefts[i] : left + static_cast<int>(i) * width;
+        letter.Box = TObj::CRect(at, 12, at + width, 28);
+        w.Letters.push_back(letter);
+    }
+    return w;
+}
+
+} // namespace
+
+// A word lying within another word of its reading, its letters on that word's letters, is the
+// same ink read twice: the reading without it is kept. A word's box that reaches over the next
+// word while its letters do not, a wide last letter reaching into the next word, or a letter set
+// under the word before it, is no such.
+TEST(ReadingFloor, AWordReadOnTheLettersOfAnotherIsTheSameInkReadTwice)
+{
+    const CPageVocabulary page(floorWords({{u"the", 90}}));
+    const CAnalysisWord adjustable = wordOfLetters(u"adjustable", 100, 200), adj = wordOfLetters(u"adj", 100, 130);
+    const CAnalysisWord meets = wordOfLetters(u"meets", 300, 350), stroke = wordOfLetters(u"tt", 300, 320, {302, 312}, 3);
+    const CAnalysisWord paper = wordOfLetters(u"paper", 240, 312, {240, 250, 260, 270, 280});
+    CAnalysisWord wideR = paper;
+    wideR.Letters.back().Box.right = 308;   // its "r" reaching into "meets"
+    const CAnalysisWord lane = wordOfLetters(u"Lane", 100, 150);
+    const CAnalysisWord four = wordOfLetters(u"4", 144, 150, {144}, 6);
+    const struct {
+        std::vector<CAnalysisWord> Ours, Theirs;
+        TWeighed Weighed;
+    } cases[] = {
+        {{adjustable, adj}, {adjustable}, TWeighed::Theirs},
+        {{adjustable}, {adjustable, adj}, TWeighed::Ours},
+        {{paper, stroke, meets}, {wideR, meets}, TWeighed::Theirs},
+        {{wideR, meets}, {wordOfLetters(u"pager", 240, 290), meets}, TWeighed::TieOurs},
+        {{lane, four}, {lane}, TWeighed::TieOurs},
+        // an italic "a" set under the "f" before it, past that word's end
+        {{wordOfLetters(u"of", 100, 120), wordOfLetters(u"a", 116, 128, {116}, 12)},
+            {wordOfLetters(u"of", 100, 120), wordOfLetters(u"e", 121, 129, {121}, 8)}, TWeighed::TieOurs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WeighReadings(c.Ours, c.Theirs, page), c.Weighed) << wordsRead(c.Ours).size() << " words against " << wordsRead(c.Theirs).size();
+}
+
 // The recogniser's dictionary answers for words of three letters or more, in any of the page's
 // languages; the page's decimal mark is the one most of its amounts print.
 TEST(ReadingFloor, APageKnowsTheWordsOfItsLanguagesAndTheDecimalMarkOfItsAmounts)
@@ -1021,6 +1075,37 @@ TEST(ReadingFloor, EveryLineOfAPageReadEnlargedIsWeighedAgainstTheRecognisersWho
         {97009, {"Our", "mill", "two", "carefully"}},
         {97014, {"C101725", "INV-3609778", "sort"}},
     });
+}
+
+// A coarse office page on which the analysis read a stroke as a word of its own lying in the word
+// it crosses, "Paper tt meets" against the whole reading's "paper meets": the ink read twice
+// loses.
+TEST(ReadingFloor, AWordReadOnTheLettersOfAnotherLosesToTheWholeReading)
+{
+    // 97637: 150 dpi, colour
+    expectReadAsPrinted(97637, {"paper"});
+}
+
+// A coarse office page of lines set so close that the recogniser's box of a word grazes a word of
+// the line above ("tell" under "February"): the word is weighed on its own line.
+TEST(ReadingFloor, AWordOfTheWholeReadingGrazingTheLineAboveIsWeighedOnItsOwn)
+{
+    // 97647: 100 dpi, black and white
+    expectReadAsPrinted(97647, {"tell"});
+}
+
+// A styled invoice's amount that the analysis read apart at a narrow 1 ("71 1,976.16"): the same
+// digits as the recogniser's whole reading, a coin flip of the two images, and the recogniser's
+// reading stands.
+TEST(ReadingFloor, AnAmountReadApartOnlyAtASpaceKeepsTheRecognisersWholeReading)
+{
+    // 96414: 300 dpi, grey
+    const PageGen::CFieldPage styled = PageGen::MakeStyledInvoicePage(PageGen::FieldPageScan(96414, true), 96414);
+    auto analyzer = TObj::CreateObject<IPageAnalyzer>(ON_PageAnalyzer);
+    const CPageAnalysis analysis =
+        analyzer->Analyze(*styled.Page.Image, styled.Page.Resolution, styled.Page.Resolution, CPageAnalysisRequest(), nullptr);
+    const std::vector<std::string> words = wordsRead(analysis.Words);
+    EXPECT_TRUE(std::find(words.begin(), words.end(), "711,976.16") != words.end());
 }
 
 // Coarse office pages whose two readings of a word differed by a coin flip of their images, which
