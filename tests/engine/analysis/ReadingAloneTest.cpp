@@ -747,6 +747,37 @@ TEST(ReadingAlone, APointEndingAWordStaysWhereverTheRecogniserBoxedIt)
     }
 }
 
+TEST(ReadingAlone, ASpeckReadAsAFullStopBesideItsWordGoes)
+{
+    // A word's last letter 23 pixels high at 10..26, and a point read a blank after it, its ink
+    // two pixels square under the baseline: a speck smaller than any printed dot, which makes no
+    // shape among the page's, or a point printed, whose shape the page holds. On a grey page read
+    // in its grey, a faint point may make no shape in our black and white.
+    const CPix page = inked({TObj::CRect(10, 2, 26, 25), TObj::CRect(31, 28, 33, 30)});
+    CAnalysisComponent printed = shape(31, 28, 33, 30);
+    printed.Class = IOC_Punctuation;
+    struct CCase {
+        const char* What;
+        bool PointShape;
+        bool ShapesOfItsInk;
+        const char* Kept;
+    };
+    const std::vector<CCase> cases = {
+        {"a speck on a black-and-white page", false, true, "d"},
+        {"a printed point on a black-and-white page", true, true, "d."},
+        {"a point of no shape on a page read in grey", false, false, "d."},
+    };
+    for (const CCase& c : cases) {
+        std::vector<CAnalysisComponent> shapes = {shape(10, 2, 26, 25)};
+        if (c.PointShape)
+            shapes.push_back(printed);
+        const CAnalysisWord w = word(u"d.", TObj::CRect(10, 2, 33, 30), 0, {letter(u"d", 10, 2, 26, 25), letter(u".", 31, 28, 33, 30)});
+        const std::vector<CAnalysisWord> read = WithoutStrayLetters(w, page.get(), 1, shapes, nullptr, c.ShapesOfItsInk);
+        ASSERT_EQ(read.size(), 1u) << c.What;
+        EXPECT_EQ(read[0].Text.ToUtf8(), c.Kept) << c.What;
+    }
+}
+
 TEST(ReadingAlone, TheInkSeenInGreyIsPrintClearlyDarkerThanItsPaper)
 {
     // Paper of 225 darkening to 180 towards the left edge (a receipt's shadow); a letter's
