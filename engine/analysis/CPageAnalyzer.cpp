@@ -1028,7 +1028,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // binarisation loses); a page printed dark holds all its ink in our black and white.
         const CPix seen = smallInGrey ? InkSeenInGrey(read.get(), text.get(), speck, DotsToPixels(16, resolution)) : CPix(pixClone(text.get()));
         for (const CAnalysisWord& read : recognized.Words)
-        for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, seen.get(), speck, components, specks.get())
+        for (const CAnalysisWord& word : RuleOn(TAnalysisRule::StrayLetters) ? WithoutStrayLetters(read, seen.get(), speck, components, specks.get(), binaryPage)
                                                                               : std::vector<CAnalysisWord>{read}) {
             const TObj::CPoint centre((word.Box.left + word.Box.right) / 2, (word.Box.top + word.Box.bottom) / 2);
             bool inside = false;

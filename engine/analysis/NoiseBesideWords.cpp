@@ -152,7 +152,7 @@ CPix InkSeenInGrey(PIX* grey, PIX* binary, int speck, int reach)
 }
 
 std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck, const std::vector<CAnalysisComponent>& components,
-    PIX* specks)
+    PIX* specks, bool shapesOfItsInk)
 {
     std::vector<CAnalysisLetter> letters = word.Letters;
     const int height = word.Box.Height();
@@ -184,11 +184,26 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
                 && middle.y <= word.Box.bottom;
         });
     };
+    // A point beside its word whose ink makes no shape among the page's (a speck smaller than
+    // any printed dot) and reaches into none is a speck the recogniser read as a full stop
+    // ("paid." off a speck under the word's baseline, which the page as given reads "paid"). A
+    // point under a letter's box may be that letter's shape, and is left to the tests below. Not
+    // where the recogniser read other ink than the shapes': a faint point of a grey page read in
+    // its grey makes no shape in our black and white ("NO:" and "YOU," on receipts).
+    auto pointOfDust = [&](const CAnalysisLetter& l) {
+        TObj::CRect around = l.Box, overlap;
+        around.InflateRect(1, 1);
+        return shapesOfItsInk && isPoint(l)
+            && std::none_of(word.Letters.begin(), word.Letters.end(),
+                [&](const CAnalysisLetter& other) { return HasLetterOrDigit(other.Text) && overlap.IntersectRect(other.Box, l.Box); })
+            && std::none_of(components.begin(), components.end(),
+                [&](const CAnalysisComponent& c) { return c.Class != IOC_Picture && overlap.IntersectRect(c.Box, around); });
+    };
     auto stray = [&](const CAnalysisLetter& l, int end) {
         if (coarsePoint(l) || pointOnItsShape(l))
             return false;
         const bool noInk = !l.Box.IsRectEmpty() && !HasInk(text, l.Box, speck);
-        if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components))) {
+        if (!HasLetterOrDigit(l.Text) && (noInk || l.Box.Width() <= 1 || IsMarkOfSpecks(l, height, components) || pointOfDust(l))) {
             noWidthMarks[end] = true;
             return true;
         }

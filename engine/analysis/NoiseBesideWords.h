@@ -46,13 +46,16 @@ CPix InkSeenInGrey(PIX* grey, PIX* binary, int speck, int reach);
 // The recogniser at times reads into a word letters that the page does not hold: marks and
 // letters on the blank or the speck beside it. Its letters tell: at either end, letters with no
 // ink of their own go, and so do marks made of specks alone, marks lying over their neighbour
-// letter, marks of no width and small marks standing apart from the rest. A word with nothing
+// letter, marks of no width and small marks standing apart from the rest; where `components`
+// are the shapes of the very ink the recogniser read (`shapesOfItsInk`: a black-and-white page's,
+// on which every printed point makes a shape), so do points beside the letters whose ink makes
+// none. A word with nothing
 // of this stays as read; one with nothing else goes. `text` is the ink of the page the
 // recogniser read, `speck` the side of a speck in pixels, `specks` (if given) the specks taken off
 // `text`. In words under CoarseLetters pixels high, a point, comma or colon with ink in either
 // stays.
 inline constexpr int CoarseLetters = 16;
 std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* text, int speck,
-    const std::vector<CAnalysisComponent>& components, PIX* specks = nullptr);
+    const std::vector<CAnalysisComponent>& components, PIX* specks = nullptr, bool shapesOfItsInk = false);
 
 } // namespace FormLayout

@@ -82,6 +82,16 @@ bool partedAtHyphen(const std::vector<CAnalysisWord>& read, const CAnalysisWord&
     });
 }
 
+// The letters and digits of `text` (as HasLetterOrDigit tells them), its marks left out.
+std::u16string lettersAndDigits(const TObj::CUnicodeString& text)
+{
+    std::u16string kept;
+    for (char16_t c : text.Str())
+        if (HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c))))
+            kept.push_back(c);
+    return kept;
+}
+
 // Whether `second`, a reading of the same word as `first` with as many digits, reads one of its
 // digits as another.
 bool ReadsADigitAsAnother(const TObj::CUnicodeString& first, const TObj::CUnicodeString& second)
@@ -96,6 +106,20 @@ bool ReadsADigitAsAnother(const TObj::CUnicodeString& first, const TObj::CUnicod
 }
 
 } // namespace
+
+bool ReadAgainMendsNothing(const CAnalysisWord& first, const CAnalysisWord& again)
+{
+    // A digit read as another is a coin flip between two readings of the same ink, not a mend of
+    // the joined line's context: the second reading counts only where it is all but certain
+    // ("21.10.1955" first read "23.10.1955", unsure, then "24.10.1955", surer but still wrong,
+    // and left as no doubt to the floor). The same letters and digits read again with more marks
+    // gained only marks, and a speck's: read apart, a speck a blank after a heading came back as
+    // its full stop ("Description."). With fewer, the second reading dropped the page reading's
+    // specks ("Price..." read "Price").
+    const std::u16string_view firstText = first.Text.Str(), againText = again.Text.Str();
+    return (again.Confidence < SureConfidence && ReadsADigitAsAnother(first.Text, again.Text))
+        || (againText.size() > firstText.size() && lettersAndDigits(again.Text) == lettersAndDigits(first.Text));
+}
 
 std::vector<std::vector<CAnalysisWord>> ReadCrops(PIX* text, const std::vector<TObj::CRect>& crops, int resolution,
     const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, double enlarge,
@@ -702,9 +726,7 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
             auto letters = [](const std::vector<const CAnalysisWord*>& words, int& sure) {
                 std::u16string all;
                 for (const CAnalysisWord* w : words) {
-                    for (char16_t c : w->Text.Str())
-                        if (HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c))))
-                            all.push_back(c);
+                    all += lettersAndDigits(w->Text);
                     sure = std::min(sure, w->Confidence);
                 }
                 return all;
@@ -730,13 +752,10 @@ void ReadPhrasesPartedAgain(PIX* text, const std::vector<TObj::CRect>& rules, in
                     page.Words[static_cast<size_t>(w - page.Words.data())].Confidence = std::min(w->Confidence, unsure);
             continue;
         }
-        // Word for word, a digit read as another is a coin flip between two readings of the same
-        // ink, not a mend of the joined line's context: the second reading takes its place only
-        // where it is all but certain ("21.10.1955" first read "23.10.1955", unsure, then
-        // "24.10.1955", surer but still wrong, and left as no doubt to the floor).
+        // Word for word, a second reading that mends nothing of a word leaves it as the page read it.
         if (after.size() == before.size())
             for (size_t i = 0; i < before.size(); i++)
-                if (after[i]->Confidence < SureConfidence && ReadsADigitAsAnother(before[i]->Text, after[i]->Text))
+                if (ReadAgainMendsNothing(*before[i], *after[i]))
                     after[i] = before[i];
         // The second reading gives the words of letters; the marks stay as the page's reading
         // has them: read apart, a speck beside a label came back as a sure point.

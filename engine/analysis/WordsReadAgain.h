@@ -83,6 +83,11 @@ void ReadGarbledWordsAgain(PIX* text, const std::vector<CAnalysisComponent>& com
     const std::vector<std::string>& languages, int recognitionMode, const std::function<bool(int)>& progress, CRecognizedText& page,
     const TObj::CRect& area);
 
+// Whether `again`, the word the page's reading gave as `first` read again apart from its line,
+// mends nothing of it: a digit read as another with less than all but certain confidence, or the
+// same letters and digits with more marks.
+bool ReadAgainMendsNothing(const CAnalysisWord& first, const CAnalysisWord& again);
+
 // The phrases of `words` that a vertical rule of `rules` parts from the rest of their line (a
 // frame's side between a label and its value, taken out before the recogniser read the page):
 // each as the range [first, end) of words, in the order of `words`. A frame's side parts the
@@ -104,8 +109,8 @@ std::vector<std::pair<size_t, size_t>> PhrasesParted(const std::vector<CAnalysis
 // frames' sides (not the combs' walls) drawn back in, all in one call, none when no line is
 // parted; where the page has a `grey`, all are read off that too in a second call (where our
 // black and white has ink or a side stands), for their word spaces only. Its words of letters or digits take the
-// second reading's when that gives as many and is no less sure in all (a digit read as another
-// only when all but certain), or the same letters parted into more words, no less sure, the
+// second reading's when that gives as many and is no less sure in all, word for word where it
+// mends the word (see ReadAgainMendsNothing), or the same letters parted into more words, no less sure, the
 // grey's where it parts them into more still; its marks stay as they were. Where a second
 // reading parts the same letters into more words but far less sure, the joined words are left no
 // surer than that reading, for the floor to weigh. A phrase that only an

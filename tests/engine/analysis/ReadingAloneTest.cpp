@@ -7,8 +7,9 @@
 // ink shows the space printed between them, a skewed coarse black-and-white page is read free of the
 // steps of its shearing); a word's box of no width holds no ink; the digits printed by a decoded bar code take
 // its data; a page printed dark, read in its grey, keeps the codes and quantities our black and
-// white thinned, a code read again apart at its hyphen is left to the floor, and a framed
-// value's digit read again as another needs a certain reading; an invoice row whose amount is no
+// white thinned, a code read again apart at its hyphen is left to the floor, a framed
+// value's digit read again as another needs a certain reading, and a phrase read again apart
+// gives no word marks only; an invoice row whose amount is no
 // longer its quantity times its price is read again.
 #include <gtest/gtest.h>
 
@@ -746,6 +747,37 @@ TEST(ReadingAlone, APointEndingAWordStaysWhereverTheRecogniserBoxedIt)
     }
 }
 
+TEST(ReadingAlone, ASpeckReadAsAFullStopBesideItsWordGoes)
+{
+    // A word's last letter 23 pixels high at 10..26, and a point read a blank after it, its ink
+    // two pixels square under the baseline: a speck smaller than any printed dot, which makes no
+    // shape among the page's, or a point printed, whose shape the page holds. On a grey page read
+    // in its grey, a faint point may make no shape in our black and white.
+    const CPix page = inked({TObj::CRect(10, 2, 26, 25), TObj::CRect(31, 28, 33, 30)});
+    CAnalysisComponent printed = shape(31, 28, 33, 30);
+    printed.Class = IOC_Punctuation;
+    struct CCase {
+        const char* What;
+        bool PointShape;
+        bool ShapesOfItsInk;
+        const char* Kept;
+    };
+    const std::vector<CCase> cases = {
+        {"a speck on a black-and-white page", false, true, "d"},
+        {"a printed point on a black-and-white page", true, true, "d."},
+        {"a point of no shape on a page read in grey", false, false, "d."},
+    };
+    for (const CCase& c : cases) {
+        std::vector<CAnalysisComponent> shapes = {shape(10, 2, 26, 25)};
+        if (c.PointShape)
+            shapes.push_back(printed);
+        const CAnalysisWord w = word(u"d.", TObj::CRect(10, 2, 33, 30), 0, {letter(u"d", 10, 2, 26, 25), letter(u".", 31, 28, 33, 30)});
+        const std::vector<CAnalysisWord> read = WithoutStrayLetters(w, page.get(), 1, shapes, nullptr, c.ShapesOfItsInk);
+        ASSERT_EQ(read.size(), 1u) << c.What;
+        EXPECT_EQ(read[0].Text.ToUtf8(), c.Kept) << c.What;
+    }
+}
+
 TEST(ReadingAlone, TheInkSeenInGreyIsPrintClearlyDarkerThanItsPaper)
 {
     // Paper of 225 darkening to 180 towards the left edge (a receipt's shadow); a letter's
@@ -1156,6 +1188,45 @@ TEST(ReadingAlone, ADigitOfAFramedValueReadAgainAsAnotherNeedsACertainReading)
     const std::string printed = date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
     ASSERT_EQ(wordsIn(alone)[printed], 1) << printed;
     EXPECT_EQ(wordsIn(ours)[printed], 1) << printed;
+}
+
+TEST(ReadingAlone, APhraseReadAgainApartGivesNoWordMarksOnly)
+{
+    // The page's reading of a word, its reading again apart from its line, and whether that
+    // mends nothing of it.
+    struct CCase {
+        const char16_t* first;
+        const char16_t* again;
+        int againConfidence;
+        bool mendsNothing;
+    };
+    const CCase cases[] = {
+        {u"Description", u"Description.", 81, true},   // a speck beside it read as its full stop
+        {u"Price...", u"Price", 90, false},            // the page reading's specks dropped
+        {u"13.06.1991.", u"13.06.1991", 85, false},
+        {u"No.", u"No:", 90, false},                   // as many marks: the second reading's
+        {u"Firstname", u"Firstnarne.", 90, false},      // a letter read otherwise too
+        {u"23.10.1955", u"24.10.1955", 85, true},       // a digit read as another, unsure
+        {u"23.10.1955", u"24.10.1955", 95, false},
+    };
+    for (const CCase& c : cases) {
+        CAnalysisWord again = word(c.again, TObj::CRect(0, 0, 100, 20), 0);
+        again.Confidence = c.againConfidence;
+        EXPECT_EQ(ReadAgainMendsNothing(word(c.first, TObj::CRect(0, 0, 100, 20), 0), again), c.mendsNothing)
+            << TObj::CUnicodeString(c.first).ToUtf8() << " read again " << TObj::CUnicodeString(c.again).ToUtf8();
+    }
+}
+
+TEST(ReadingAlone, AHeadingReadAgainApartKeepsNoSpeckAsItsFullStop)
+{
+    // A 300-dpi invoice in black and white with a speck a blank after the heading "Description"
+    // of its table, whose column rule parts the heading from the rest of its line: read again
+    // apart, the heading came back "Description." and took the place of the page's reading.
+    const int variant = 96418;
+    const PageGen::CSamplePage page = PageGen::MakeSamplePage(PageGen::TSampleKind::Invoice, PageGen::FieldPageScan(variant, true), variant);
+    const auto [ours, alone] = bothReadings(*page.Image, page.Resolution);
+    ASSERT_EQ(wordsIn(alone)["Description"], 1);
+    EXPECT_EQ(wordsIn(ours)["Description"], 1);
 }
 
 // The printed words of generated `page` that the recogniser alone reads right and the analysis
