@@ -1526,10 +1526,6 @@ bool letterOfACode(const std::vector<CAnalysisWord>& code, const std::vector<CAn
     return any;
 }
 
-} // namespace
-
-namespace {
-
 // Whether `theirs` reads as one word a telephone number's country code and the group after it
 // that `ours` reads apart ("+44.76" or "+4476" against "+44 76"): a number opening with a plus
 // is a telephone number, whose groups print apart, and a speck in the word space after its code
