@@ -89,8 +89,9 @@ constexpr int LightPrintShapes = 50;
 // white, whose first reading's word boxes tell which phrases a frame parts.
 constexpr size_t FramedFormSides = 12;
 // A black-and-white page scanned below this resolution is read once more whole as given, as a grey
-// one is: at 200 dpi its letters are a few pixels wide, and a speck or rule we take out that
-// touches one changes the recogniser's reading of the word where no doubt of ours reaches it.
+// one is: at 200 dpi its strokes are a pixel or two wide, and the shear of turning it straight, a
+// speck left beside a word or a picture blanked out changed the recogniser's reading of words where
+// no doubt of ours reached them ("Ail" for All, "to." for to:).
 constexpr int WholeReadingBelowDpi = 250;
 
 TObj::CUnicodeString number(int64_t value)
