@@ -1079,8 +1079,9 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // Wherever the rules above left a doubtful line, the recogniser's own reading of the page
         // (its grey, rules and specks left in) is the floor: the more plausible reading is kept.
         // A page read enlarged, every grey or colour page and a black-and-white one scanned coarser
-        // than 250 dpi are read once more whole as given, which weighs every line; a finer
-        // black-and-white page at its own size reads only its doubtful lines again. On grey and colour pages the doubts missed too many places where our
+        // than 250 dpi (see WholeReadingBelowDpi) are read once more whole as given, which weighs
+        // every line; a finer black-and-white page at its own size reads only its doubtful lines
+        // again. On grey and colour pages the doubts missed too many places where our
         // binarisation, not the recogniser, lost a word (a quantity and an amount read "y: 77 88"
         // on a row no doubt reached), and their crops, thresholded apart from the page, read
         // otherwise than the recogniser alone at one place in five: whole, at one in a hundred.
