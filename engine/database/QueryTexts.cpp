@@ -10,25 +10,24 @@ namespace MorvathStudio {
 
 namespace {
 
-// A database that does not answer is given up on after this many seconds.
-constexpr long TimeoutSeconds = 30;
-
-TObj::CPtr<ADODB::Command> commandOn(ADODB::Connection& db, const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query)
+TObj::CPtr<ADODB::Command> commandOn(ADODB::Connection& db, const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query,
+    long timeoutSeconds = QueryTimeoutSeconds)
 {
-    db.PutCommandTimeout(TimeoutSeconds);
+    db.PutCommandTimeout(timeoutSeconds);
     // A layout may be someone else's: its query reads an existing database and nothing more.
     db.PutMode(ADODB::adModeRead);
     db.Open(connection);
     TObj::CPtr<ADODB::Command> command = new ADODB::Command;
     command->PutActiveConnection(&db);
     command->CommandText = query;
-    command->CommandTimeout = TimeoutSeconds;
+    command->CommandTimeout = timeoutSeconds;
     return command;
 }
 
 } // namespace
 
-CQueryTexts ReadQueryTexts(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query)
+CQueryTexts ReadQueryTexts(const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query,
+    const std::function<bool()>& cancelled, long timeoutSeconds)
 {
     CQueryTexts result;
     const TObj::CUnicodeString statement = query.Trimmed();
@@ -38,7 +37,8 @@ CQueryTexts ReadQueryTexts(const TObj::CUnicodeString& connection, const TObj::C
     }
     try {
         TObj::CPtr<ADODB::Connection> db = new ADODB::Connection;
-        TObj::CPtr<ADODB::Command> command = commandOn(*db, connection, statement);
+        db->PutCancelCheck(cancelled);
+        TObj::CPtr<ADODB::Command> command = commandOn(*db, connection, statement, timeoutSeconds);
         // Compiled first, so that a statement that changes data instead of giving rows is
         // refused before it runs.
         if (command->ResultColumnCount() <= 0) {

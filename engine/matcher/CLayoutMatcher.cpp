@@ -356,7 +356,7 @@ struct CLayoutMatcher::TImpl {
         TObj::CUnicodeString connection, query;
         t->GetDbConnectionString(connection);
         t->GetDbQueryString(query);
-        CQueryTexts read = ReadQueryTexts(connection, query);
+        CQueryTexts read = ReadQueryTexts(connection, query, [this] { return Report && !Report->Continue(); });
         if (!read.Error.empty())
             report(text("MSG_MTC_DATABASE_TEXT_FAILED", nameOf(asObject(e)), read.Error));
         else if (read.Texts.empty())

@@ -22,8 +22,11 @@ const char* const errorKeys[] = {
     "ERR_ADO_NOT_INSTALLED",
     "ERR_ADO_KEY_NOT_ALLOWED",
     "ERR_ADO_NO_DATABASE",
+    "ERR_ADO_UNCLEAR",
+    "ERR_ADO_TIMED_OUT",
+    "ERR_ADO_CANCELLED",
 };
-static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_NoDatabase + 1);
+static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_Cancelled + 1);
 
 } // namespace
 

@@ -22,6 +22,9 @@ enum TCallError {
     CE_NotInstalled,       // a connection string names a driver or data source the system does not have
     CE_KeyNotAllowed,      // a connection string holds an item its driver is not given
     CE_NoDatabase,         // a connection for reading names a database file that does not exist
+    CE_Unclear,            // a connection string that readers could take in different ways
+    CE_TimedOut,           // a statement ran longer than its time-out and was stopped
+    CE_Cancelled,          // a statement was stopped because its caller asked to stop
 };
 
 class CCallException : public TObj::CException {

@@ -122,7 +122,10 @@ void Command::ExecuteInto(Recordset& target, long cursorType, long lockType)
     }
     const SQLRETURN rc = ODBC_CALL(SQLExecDirectW)(stmt.Handle(), Odbc::Wide(text), SQL_NTS);
     if (rc != SQL_NO_DATA) stmt.Check(rc);
-    target.OpenResults(m_connection, Odbc::ReadResults(stmt), cursorType, lockType);
+    std::deque<Recordset::CResult> results = Odbc::ReadResults(stmt);
+    // A statement stopped while its rows were read may have ended them early, seemingly well.
+    stmt.CheckStopped();
+    target.OpenResults(m_connection, std::move(results), cursorType, lockType);
 }
 
 long Command::ResultColumnCount()
@@ -133,6 +136,7 @@ long Command::ResultColumnCount()
     stmt.Check(ODBC_CALL(SQLPrepareW)(stmt.Handle(), Odbc::Wide(text), SQL_NTS));
     SQLSMALLINT columns = 0;
     stmt.Check(ODBC_CALL(SQLNumResultCols)(stmt.Handle(), &columns));
+    stmt.CheckStopped();
     return columns;
 }
 

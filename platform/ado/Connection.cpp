@@ -1,5 +1,6 @@
 #include "ado/Connection.h"
 
+#include <odbcinst.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -53,7 +54,7 @@ enum class TDriverKind { Sqlite, Postgres, Other };
 // write logs to a path of its own) could let someone else's layout do more than read words.
 const char16_t* const AnyDriverKeys[] = {u"Driver", u"DSN", u"UID", u"PWD"};
 const char16_t* const SqliteKeys[] = {u"Database", u"Timeout", u"NoCreat", u"StepAPI", u"ShortNames", u"LongNames",
-    u"NoWCHAR", u"FKSupport", u"BigInt", u"JDConv", u"NoTXN", u"SyncPragma", u"JournalMode"};
+    u"NoWCHAR", u"FKSupport", u"BigInt", u"JDConv", u"NoTXN", u"SyncPragma"};
 const char16_t* const PostgresKeys[] = {u"Servername", u"Server", u"Port", u"Database", u"Username", u"Password", u"SSLmode", u"ReadOnly"};
 const char16_t* const OtherKeys[] = {u"Database", u"Server", u"Port", u"Password"};
 
@@ -96,70 +97,130 @@ const DriverInfo* findDriver(const std::vector<DriverInfo>& drivers, const TObj:
     return found == drivers.end() ? nullptr : &*found;
 }
 
+const Odbc::CStringItem* findItem(const std::vector<Odbc::CStringItem>& items, const char16_t* key)
+{
+    const auto found = std::find_if(items.begin(), items.end(), [&](const Odbc::CStringItem& item) { return item.key.EqualsNoCase(key); });
+    return found == items.end() ? nullptr : &*found;
+}
+
+// The kind of an installed driver named by the system's configuration. A driver named by its
+// file would load any library the name points at.
+TDriverKind installedDriver(const TObj::CUnicodeString& name)
+{
+    if (looksLikeFile(name))
+        ThrowCallException(CE_DriverFile, name);
+    const std::vector<DriverInfo> drivers = InstalledDrivers();
+    const DriverInfo* installed = findDriver(drivers, name);
+    if (!installed)
+        ThrowCallException(CE_NotInstalled, name);
+    return kindOf(*installed);
+}
+
+// A value of the ODBC configuration, or with `key` null the keys of `section`, each ended by a
+// zero: asked through the installer library, the way drivers ask it.
+std::string profileText(const std::string& section, const char* key)
+{
+    std::string buffer(65536, '\0');
+    static const auto read = reinterpret_cast<decltype(&::SQLGetPrivateProfileString)>(Odbc::InstallerFunction("SQLGetPrivateProfileString"));
+    const int length = read(section.c_str(), key, "", buffer.data(), static_cast<int>(buffer.size()), "odbc.ini");
+    buffer.resize(static_cast<size_t>(std::clamp(length, 0, static_cast<int>(buffer.size()) - 1)));
+    return buffer;
+}
+
+// The items of a data source's entry in the ODBC configuration (user's or system's, as the
+// driver manager finds it) that have a value.
+std::vector<Odbc::CStringItem> dataSourceEntry(const TObj::CUnicodeString& name)
+{
+    const std::string section = name.ToUtf8();
+    std::vector<std::string> keys;
+    const std::string list = profileText(section, nullptr);
+    for (size_t at = 0; at < list.size();) {
+        const size_t stop = std::min(list.find('\0', at), list.size());
+        if (stop > at) keys.push_back(list.substr(at, stop - at));
+        at = stop + 1;
+    }
+    // A driver looks its own keys up one by one: those that load or write are asked by name too.
+    for (const char* key : {"Driver", "LoadExt", "Tracefile", "JournalMode"}) keys.emplace_back(key);
+    std::vector<Odbc::CStringItem> entry;
+    for (const std::string& key : keys) {
+        const TObj::CUnicodeString wide = TObj::CUnicodeString::FromUtf8(key);
+        if (findItem(entry, wide.Ptr()))
+            continue;
+        const std::string value = profileText(section, key.c_str());
+        if (!value.empty())
+            entry.push_back({wide, TObj::CUnicodeString::FromUtf8(value)});
+    }
+    return entry;
+}
+
+// What a connection string reaches: the kind of its driver and, for a data source, the items
+// of its entry in the ODBC configuration.
+struct CSource {
+    TDriverKind kind = TDriverKind::Other;
+    std::vector<Odbc::CStringItem> entry;
+};
+
 // A connection string may reach code only through the system's ODBC configuration: a driver
 // named by its file (or a file data source, which names its own driver file) would load any
-// library the string names, so opening someone else's layout could run code of theirs. The
-// other items must be ones every driver the string names is given. Answers the kinds of the
-// drivers named.
-std::vector<TDriverKind> checkInstalled(const TObj::CUnicodeString& odbcString)
+// library the string names, so opening someone else's layout could run code of theirs. Every
+// other item, of the string and of the data source's entry, must be one its driver is given.
+CSource checkInstalled(const std::vector<Odbc::CStringItem>& items)
 {
-    const std::vector<Odbc::CStringItem> items = Odbc::SplitConnectionString(odbcString);
-    std::vector<TDriverKind> kinds;
-    std::vector<DriverInfo> drivers;
-    bool driversRead = false;
-    auto installedDrivers = [&]() -> const std::vector<DriverInfo>& {
-        if (!driversRead)
-            drivers = InstalledDrivers();
-        driversRead = true;
-        return drivers;
-    };
-    for (const Odbc::CStringItem& item : items) {
-        const TObj::CUnicodeString value = unbraced(item.value);
-        if (item.key.EqualsNoCase(u"FILEDSN") || item.key.EqualsNoCase(u"SAVEFILE"))
-            ThrowCallException(CE_DriverFile, value);
-        const bool driver = item.key.EqualsNoCase(u"Driver");
-        if (!driver && !item.key.EqualsNoCase(u"DSN"))
-            continue;
-        if (looksLikeFile(value))
-            ThrowCallException(CE_DriverFile, value);
-        if (driver) {
-            const DriverInfo* installed = findDriver(installedDrivers(), value);
-            if (!installed)
-                ThrowCallException(CE_NotInstalled, value);
-            kinds.push_back(kindOf(*installed));
-            continue;
-        }
-        const std::vector<DataSourceInfo> sources = InstalledDataSources();
-        const auto source = std::find_if(sources.begin(), sources.end(), [&](const DataSourceInfo& s) { return s.Name.EqualsNoCase(value); });
-        if (source == sources.end())
-            ThrowCallException(CE_NotInstalled, value);
-        const DriverInfo* installed = findDriver(installedDrivers(), source->Description);
-        kinds.push_back(installed ? kindOf(*installed) : TDriverKind::Other);
-    }
     for (const Odbc::CStringItem& item : items)
-        for (TDriverKind kind : kinds)
-            if (!allowed(kind, item.key))
-                ThrowCallException(CE_KeyNotAllowed, item.key);
-    return kinds;
+        if (item.key.EqualsNoCase(u"FILEDSN") || item.key.EqualsNoCase(u"SAVEFILE"))
+            ThrowCallException(CE_DriverFile, item.value);
+    const Odbc::CStringItem* driver = findItem(items, u"Driver");
+    const Odbc::CStringItem* dataSource = findItem(items, u"DSN");
+    CSource source;
+    if (driver)
+        source.kind = installedDriver(driver->value);
+    if (dataSource) {
+        if (looksLikeFile(dataSource->value))
+            ThrowCallException(CE_DriverFile, dataSource->value);
+        const std::vector<DataSourceInfo> sources = InstalledDataSources();
+        if (std::none_of(sources.begin(), sources.end(), [&](const DataSourceInfo& s) { return s.Name.EqualsNoCase(dataSource->value); }))
+            ThrowCallException(CE_NotInstalled, dataSource->value);
+        source.entry = dataSourceEntry(dataSource->value);
+        const Odbc::CStringItem* named = findItem(source.entry, u"Driver");
+        if (!named)
+            ThrowCallException(CE_NotInstalled, dataSource->value);
+        source.kind = installedDriver(named->value);
+    }
+    // The driver manager would load the driver the string names and the driver read the data
+    // source's entry besides; without either it would pick a default data source.
+    if (driver && dataSource)
+        ThrowCallException(CE_Unclear, u"DSN=" + dataSource->value);
+    if (!driver && !dataSource)
+        ThrowCallException(CE_NotInstalled, TObj::CUnicodeString(u"Driver"));
+    for (const Odbc::CStringItem& item : items)
+        if (!allowed(source.kind, item.key))
+            ThrowCallException(CE_KeyNotAllowed, item.key);
+    // The SQLite driver takes a string without a database for the name of one and creates it.
+    if (source.kind == TDriverKind::Sqlite) {
+        const Odbc::CStringItem* database = findItem(items, u"Database");
+        if (!database) database = findItem(source.entry, u"Database");
+        if (!database || database->value.IsEmpty())
+            ThrowCallException(CE_NoDatabase, TObj::CUnicodeString());
+    }
+    for (const Odbc::CStringItem& item : source.entry)
+        if (!allowed(source.kind, item.key) && !item.key.EqualsNoCase(u"Description"))
+            ThrowCallException(CE_KeyNotAllowed, dataSource->value + u": " + item.key);
+    return source;
 }
 
 // For reading only, a SQLite database must already be there: the driver would otherwise create
-// an empty file at whatever path the string names.
-TObj::CUnicodeString readOnlySqlite(const TObj::CUnicodeString& odbcString)
+// an empty file at whatever path the string or the data source names.
+void readOnlySqlite(std::vector<Odbc::CStringItem>& items, const CSource& source)
 {
-    TObj::CUnicodeString result;
-    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(odbcString)) {
-        if (item.key.EqualsNoCase(u"NoCreat"))
-            continue;
-        if (item.key.EqualsNoCase(u"Database")) {
-            const TObj::CUnicodeString path = unbraced(item.value);
-            struct stat status = {};
-            if (path.IsEmpty() || ::stat(path.ToUtf8().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-                ThrowCallException(CE_NoDatabase, path);
-        }
-        result += item.key + u"=" + item.value + u";";
-    }
-    return result + u"NoCreat=1;";
+    std::erase_if(items, [](const Odbc::CStringItem& item) { return item.key.EqualsNoCase(u"NoCreat"); });
+    const Odbc::CStringItem* database = findItem(items, u"Database");
+    if (!database)
+        database = findItem(source.entry, u"Database");
+    const TObj::CUnicodeString path = database ? database->value : TObj::CUnicodeString();
+    struct stat status = {};
+    if (path.IsEmpty() || ::stat(path.ToUtf8().c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        ThrowCallException(CE_NoDatabase, path);
+    items.push_back({u"NoCreat", u"1"});
 }
 
 } // namespace
@@ -209,29 +270,42 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
 {
     m_errors.Clear();
     if (m_dbc) ThrowCallException(CE_InvalidArgument, u"The connection is already open.");
-    // The provider items are ours; everything else goes to the driver manager.
-    TObj::CUnicodeString odbcString;
-    for (const Odbc::CStringItem& item : Odbc::SplitConnectionString(connectionString)) {
+    // A provider's items are ours, in a grammar of quoted values; a string without them is the
+    // driver's as it stands.
+    const std::vector<Odbc::CStringItem> outer = Odbc::SplitConnectionString(connectionString);
+    const bool provider = std::any_of(outer.begin(), outer.end(), [](const Odbc::CStringItem& item) {
+        return item.key.EqualsNoCase(u"Provider") || item.key.EqualsNoCase(u"Extended Properties");
+    });
+    TObj::CUnicodeString odbcString = provider ? TObj::CUnicodeString() : connectionString;
+    for (const Odbc::CStringItem& item : provider ? outer : std::vector<Odbc::CStringItem>()) {
         if (item.key.EqualsNoCase(u"Provider")) {
-            const TObj::CUnicodeString provider = unquote(item.value);
-            if (!provider.Upper().StartsWith(u"MSDASQL")) ThrowCallException(CE_NoProvider, provider);
+            const TObj::CUnicodeString name = unquote(item.value);
+            if (!name.Upper().StartsWith(u"MSDASQL")) ThrowCallException(CE_NoProvider, name);
             continue;
         }
         if (item.key.EqualsNoCase(u"Extended Properties")) {
             odbcString += unquote(item.value) + u";";
             continue;
         }
-        if ((!user.IsEmpty() && (item.key.EqualsNoCase(u"UID") || item.key.EqualsNoCase(u"User ID"))) ||
-            (!password.IsEmpty() && isSecretKey(item.key)))
-            continue;
         odbcString += item.key + u"=" + item.value + u";";
     }
-    if (!user.IsEmpty()) odbcString += u"UID=" + Odbc::Braced(user) + u";";
-    if (!password.IsEmpty()) odbcString += u"PWD=" + Odbc::Braced(password) + u";";
-    const std::vector<TDriverKind> kinds = checkInstalled(odbcString);
+    // Read once, checked, and handed on written anew: the driver gets exactly what was checked.
+    std::vector<Odbc::CStringItem> items = Odbc::ParseConnectionString(odbcString);
+    // The user name and password given take the place of the string's.
+    auto given = [&](const char16_t* key, const TObj::CUnicodeString& value, const char16_t* other) {
+        if (value.IsEmpty()) return;
+        std::erase_if(items, [&](const Odbc::CStringItem& item) { return item.key.EqualsNoCase(key) || item.key.EqualsNoCase(other); });
+        const std::vector<Odbc::CStringItem> read = Odbc::ParseConnectionString(TObj::CUnicodeString(key) + u"=" + value);
+        if (read.size() != 1 || !(read.front().value == value)) ThrowCallException(CE_Unclear, key);
+        items.push_back(read.front());
+    };
+    given(u"UID", user, u"User ID");
+    given(u"PWD", password, u"Password");
+    const CSource source = checkInstalled(items);
     const bool readOnly = m_mode == adModeRead;
-    if (readOnly && std::find(kinds.begin(), kinds.end(), TDriverKind::Sqlite) != kinds.end())
-        odbcString = readOnlySqlite(odbcString);
+    if (readOnly && source.kind == TDriverKind::Sqlite)
+        readOnlySqlite(items, source);
+    odbcString = Odbc::WriteConnectionString(items);
 
     SqliteGuard::Install();
     SQLHENV env = Odbc::Environment();

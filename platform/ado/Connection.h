@@ -2,6 +2,7 @@
 // A connection to a data source through its ODBC driver. The connection string is the
 // driver's ("Driver={SQLite3};Database=…" or a DSN); a "Provider=" item may name the ODBC
 // provider (MSDASQL) and nothing else, as every data source is reached through ODBC here.
+#include <functional>
 #include <vector>
 
 #include "ado/AdoDefs.h"
@@ -60,6 +61,11 @@ public:
     void PutMode(long mode);
     long CommandTimeout() const { return m_commandTimeout; }
     void PutCommandTimeout(long seconds);
+    // Asked while a statement of the connection runs, on the thread that runs it: a true answer
+    // stops the statement (SQLite within a fraction of a second; other drivers only at their
+    // time-out), which then raises CE_Cancelled.
+    const std::function<bool()>& CancelCheck() const { return m_cancelCheck; }
+    void PutCancelCheck(std::function<bool()> cancelled) { m_cancelCheck = std::move(cancelled); }
 
     Errors& GetErrors() { return m_errors; }
 
@@ -86,6 +92,7 @@ private:
     long m_cursorLocation = adUseServer;
     long m_mode = adModeUnknown;
     long m_commandTimeout = 30;
+    std::function<bool()> m_cancelCheck;
     long m_transactionLevel = 0;
     Errors m_errors;
 

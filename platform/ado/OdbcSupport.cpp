@@ -2,8 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace ADODB::Odbc {
 
@@ -26,6 +31,20 @@ void* DriverManagerFunction(const char* name)
     void* function = dlsym(library, name);
     if (function == nullptr)
         ThrowCallException(CE_Failed, u"The ODBC driver manager has no " + TObj::CUnicodeString::FromUtf8(name) + u".");
+    return function;
+}
+
+void* InstallerFunction(const char* name)
+{
+    static void* const library = [] {
+        void* handle = dlopen(PRAXEL_ODBCINST_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+        return handle != nullptr ? handle : dlopen("libodbcinst.so", RTLD_NOW | RTLD_GLOBAL);
+    }();
+    if (library == nullptr)
+        ThrowCallException(CE_Failed, u"The ODBC installer library (" + TObj::CUnicodeString::FromUtf8(PRAXEL_ODBCINST_LIBRARY) + u") cannot be loaded.");
+    void* function = dlsym(library, name);
+    if (function == nullptr)
+        ThrowCallException(CE_Failed, u"The ODBC installer library has no " + TObj::CUnicodeString::FromUtf8(name) + u".");
     return function;
 }
 
@@ -89,6 +108,73 @@ std::vector<CStringItem> SplitConnectionString(const TObj::CUnicodeString& text)
     return items;
 }
 
+namespace {
+
+// The SQLite driver keeps a name or path in a buffer of 512 bytes and an option's value in one
+// of 32, and cuts what is longer.
+constexpr size_t longestName = 500;
+constexpr size_t longestOption = 31;
+const char16_t* const NameKeys[] = {u"Database", u"Driver", u"DSN", u"UID", u"PWD", u"LoadExt", u"Tracefile", u"FILEDSN", u"SAVEFILE", u"Server", u"Servername",
+    u"Username", u"Password"};
+
+[[noreturn]] void unclear(const std::u16string& near) { ThrowCallException(CE_Unclear, TObj::CUnicodeString(near)); }
+
+std::u16string trimmedSpaces(const std::u16string& s)
+{
+    const size_t first = s.find_first_not_of(u' ');
+    if (first == std::u16string::npos) return {};
+    return s.substr(first, s.find_last_not_of(u' ') - first + 1);
+}
+
+} // namespace
+
+std::vector<CStringItem> ParseConnectionString(const TObj::CUnicodeString& text)
+{
+    const std::u16string& s = text.Str();
+    for (const char16_t c : s)
+        if (c < 0x20 || c > 0x7E) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            unclear(TObj::CUnicodeString::FromUtf8(code).Str());
+        }
+    std::vector<CStringItem> items;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find(u';', start);
+        if (end == std::u16string::npos) end = s.size();
+        const std::u16string item = trimmedSpaces(s.substr(start, end - start));
+        start = end + 1;
+        if (item.empty()) continue;
+        const size_t equals = item.find(u'=');
+        if (equals == std::u16string::npos) unclear(item);
+        const std::u16string key = trimmedSpaces(item.substr(0, equals));
+        if (key.empty() || key.find_first_of(u" {}()[],;?*!@=\"'") != std::u16string::npos) unclear(item);
+        std::u16string value = trimmedSpaces(item.substr(equals + 1));
+        const char16_t open = value.empty() ? u'\0' : value.front();
+        if (open == u'{' || open == u'"' || open == u'\'') {
+            const char16_t close = open == u'{' ? u'}' : open;
+            const std::u16string inner = value.size() >= 2 && value.back() == close ? value.substr(1, value.size() - 2) : std::u16string(1, u';');
+            if (inner.find_first_of(open == u'{' ? u";={}" : (open == u'"' ? u";=\"" : u";='")) != std::u16string::npos) unclear(item);
+            if (open == u'{') value = inner;
+        }
+        const bool name = std::any_of(std::begin(NameKeys), std::end(NameKeys), [&](const char16_t* k) { return TObj::CUnicodeString(key).EqualsNoCase(k); });
+        if (value.size() > (name ? longestName : longestOption)) unclear(key);
+        // Without a driver or data source the driver manager picks one of its own.
+        if (value.empty() && (TObj::CUnicodeString(key).EqualsNoCase(u"Driver") || TObj::CUnicodeString(key).EqualsNoCase(u"DSN"))) unclear(item);
+        for (const CStringItem& known : items)
+            if (known.key.EqualsNoCase(TObj::CUnicodeString(key))) unclear(key);
+        items.push_back({TObj::CUnicodeString(key), TObj::CUnicodeString(std::move(value))});
+    }
+    return items;
+}
+
+TObj::CUnicodeString WriteConnectionString(const std::vector<CStringItem>& items)
+{
+    TObj::CUnicodeString text;
+    for (const CStringItem& item : items) text += item.key + u"=" + item.value + u";";
+    return text;
+}
+
 TObj::CUnicodeString Braced(const TObj::CUnicodeString& value)
 {
     TObj::CUnicodeString inner = value;
@@ -128,21 +214,71 @@ void Fail(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle)
     ThrowCallException(CE_Failed, text);
 }
 
+// Cancels a statement from a thread of its own once its time is up, and again every fifth of a
+// second until the statement is done: a cancel that comes between two calls is otherwise lost.
+class CStatement::CWatch {
+public:
+    CWatch(SQLHSTMT stmt, long seconds)
+        : m_seconds(seconds), m_thread([this, stmt] {
+              std::unique_lock lock(m_mutex);
+              if (m_wake.wait_for(lock, std::chrono::seconds(m_seconds), [this] { return m_done; })) return;
+              m_fired = true;
+              do
+                  ODBC_CALL(SQLCancel)(stmt);
+              while (!m_wake.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_done; }));
+          })
+    {
+    }
+    ~CWatch()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    bool Fired() const { return m_fired; }
+    long Seconds() const { return m_seconds; }
+
+private:
+    long m_seconds;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_fired = false;
+    std::thread m_thread; // last: started when the rest is ready
+};
+
 CStatement::CStatement(Connection& connection) : m_errors(connection.GetErrors())
 {
     SQLHDBC dbc = connection.Handle();
     if (!dbc) ThrowCallException(CE_ObjectClosed);
     Odbc::Check(ODBC_CALL(SQLAllocHandle)(SQL_HANDLE_STMT, dbc, &m_stmt), m_errors, SQL_HANDLE_DBC, dbc);
+    if (const std::function<bool()>& cancelled = connection.CancelCheck())
+        m_stopScope.emplace([this, cancelled] {
+            if (cancelled()) m_cancelled = true;
+            return m_cancelled.load();
+        });
 }
 
 CStatement::~CStatement()
 {
+    m_watch.reset();
     if (m_stmt != SQL_NULL_HSTMT) ODBC_CALL(SQLFreeHandle)(SQL_HANDLE_STMT, m_stmt);
+}
+
+void CStatement::CheckStopped() const
+{
+    if (m_cancelled) ThrowCallException(CE_Cancelled);
+    if (m_watch && m_watch->Fired()) ThrowCallException(CE_TimedOut, TObj::CUnicodeString::FromInt(m_watch->Seconds()));
 }
 
 void CStatement::SetTimeout(long seconds)
 {
     ODBC_CALL(SQLSetStmtAttr)(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
+    m_watch.reset();
+    if (seconds > 0) m_watch = std::make_unique<CWatch>(m_stmt, seconds);
 }
 
 long DataTypeOfSqlType(SQLSMALLINT sqlType)

@@ -4,12 +4,16 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ado/CCallException.h"
 #include "ado/CVariant.h"
 #include "ado/Connection.h"
+#include "ado/SqliteGuard.h"
 
 namespace ADODB::Odbc {
 
@@ -19,6 +23,10 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager must use
 // starts of the studio never reach a data source. The address of one of its functions; a driver
 // manager that cannot be loaded, or lacks the function, raises CE_Failed.
 void* DriverManagerFunction(const char* name);
+
+// A function of the ODBC installer library, which drivers read the configuration with; as
+// DriverManagerFunction.
+void* InstallerFunction(const char* name);
 
 // The process's ODBC environment (ODBC 3 behaviour), made on first use.
 SQLHENV Environment();
@@ -39,6 +47,19 @@ std::vector<CStringItem> SplitConnectionString(const TObj::CUnicodeString& text)
 // A value of a connection string in the braces ODBC takes for values with special characters.
 TObj::CUnicodeString Braced(const TObj::CUnicodeString& value);
 
+// A driver's connection string read into its keys and values the way the driver manager and
+// the drivers read it, or CE_Unclear where they could read it differently from each other or
+// from us: a character outside printable ASCII (the driver manager keeps only the low byte of
+// each wide character, so U+0144 is its 'D' and U+013B its ';'), an item without '=', a key
+// holding a space or a sign, a key given twice, a value in braces or quotes that holds ';' or
+// '=' or does not close before the next ';' (the SQLite driver knows neither and ends every
+// value at ';'), a value longer than the drivers keep, an empty driver or data source. Values
+// come back without their braces; quotes stay, as no driver takes them off.
+std::vector<CStringItem> ParseConnectionString(const TObj::CUnicodeString& text);
+// The items written anew as "key=value;" with nothing any reader could take differently: no
+// braces, no spaces around a key or value. Items must have come from ParseConnectionString.
+TObj::CUnicodeString WriteConnectionString(const std::vector<CStringItem>& items);
+
 // Replaces `errors` with the diagnostic records of the handle.
 void CollectDiagnostics(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle);
 // A failed call: the records go to `errors`, the call raises CE_Failed with their texts.
@@ -48,7 +69,8 @@ inline void Check(SQLRETURN rc, Errors& errors, SQLSMALLINT handleType, SQLHANDL
     if (!SQL_SUCCEEDED(rc)) Fail(errors, handleType, handle);
 }
 
-// A statement handle of a connection, freed when it goes.
+// A statement handle of a connection, freed when it goes. While it lives, its statement stops
+// when the connection's cancel check asks it to (SQLite: within a fraction of a second).
 class CStatement {
 public:
     CStatement(Connection& connection);
@@ -56,13 +78,25 @@ public:
     CStatement(const CStatement&) = delete;
     CStatement& operator=(const CStatement&) = delete;
     SQLHSTMT Handle() const { return m_stmt; }
-    void Check(SQLRETURN rc) { Odbc::Check(rc, m_errors, SQL_HANDLE_STMT, m_stmt); }
-    // Applies a query time-out; drivers that cannot time out are left as they are.
+    // A failed call, or any call once the statement was stopped, raises: CE_TimedOut or
+    // CE_Cancelled when it was stopped, else CE_Failed with the driver's records.
+    void Check(SQLRETURN rc)
+    {
+        CheckStopped();
+        Odbc::Check(rc, m_errors, SQL_HANDLE_STMT, m_stmt);
+    }
+    void CheckStopped() const;
+    // Gives the statement `seconds` (0: no limit) from now: the driver is told, and as drivers
+    // differ in what they make of it, the statement is cancelled when they run over.
     void SetTimeout(long seconds);
 
 private:
+    class CWatch;
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
     Errors& m_errors;
+    std::atomic<bool> m_cancelled = false;
+    std::optional<SqliteGuard::CStopScope> m_stopScope;
+    std::unique_ptr<CWatch> m_watch;
 };
 
 // The data type of the model for an ODBC SQL type.

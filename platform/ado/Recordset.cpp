@@ -558,6 +558,7 @@ void Recordset::UpdateBatch(long)
         }
         if (firstCondition) ThrowCallException(CE_NotUpdatable, first.baseTable);
         Odbc::CStatement stmt(connection);
+        stmt.SetTimeout(connection.CommandTimeout());
         std::vector<Odbc::CBoundValue> bound(bindings.size());
         for (size_t i = 0; i < bindings.size(); i++) {
             const auto [c, original] = bindings[i];

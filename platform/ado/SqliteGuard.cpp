@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <strings.h>
@@ -48,8 +49,38 @@ int authorize(void* kind, int action, const char*, const char* second, const cha
     }
 }
 
+thread_local CStopScope* t_stopScope = nullptr;
+
+// Loading a library goes through the layer of the database's file system; every layer refuses.
+void* refuseLibrary(sqlite3_vfs*, const char*) { return nullptr; }
+void refusalText(sqlite3_vfs*, int size, char* text)
+{
+    if (size > 0) sqlite3_snprintf(size, text, "loading libraries is not allowed");
+}
+
+long long nowMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+int progress(void*)
+{
+    CStopScope* scope = t_stopScope;
+    if (!scope) return 0;
+    const long long now = nowMilliseconds();
+    if (now < scope->m_nextAsk) return 0;
+    scope->m_nextAsk = now + 50;
+    return scope->m_stop() ? 1 : 0;
+}
+
+namespace {
+
 int guardConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_progress_handler(db, 1000, progress, nullptr);
     // A function of the connection's own takes precedence over the built-in one, whatever
     // sqlite3_enable_load_extension says later; the authorizer refuses it besides.
     for (int arguments : {1, 2})
@@ -69,7 +100,15 @@ int guardConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
 void Install()
 {
     static std::once_flag once;
-    std::call_once(once, [] { sqlite3_auto_extension(reinterpret_cast<void (*)()>(guardConnection)); });
+    std::call_once(once, [] {
+        sqlite3_initialize();
+        // The layers are registered when SQLite starts; a connection may name any of them.
+        for (sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr); vfs; vfs = vfs->pNext) {
+            vfs->xDlOpen = refuseLibrary;
+            vfs->xDlError = refusalText;
+        }
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(guardConnection));
+    });
 }
 
 CReadOnlyConnect::CReadOnlyConnect()
@@ -81,6 +120,17 @@ CReadOnlyConnect::CReadOnlyConnect()
 CReadOnlyConnect::~CReadOnlyConnect()
 {
     t_readOnlyConnect = false;
+}
+
+CStopScope::CStopScope(std::function<bool()> stop) : m_outer(t_stopScope), m_stop(std::move(stop))
+{
+    Install();
+    t_stopScope = this;
+}
+
+CStopScope::~CStopScope()
+{
+    t_stopScope = m_outer;
 }
 
 } // namespace ADODB::SqliteGuard

@@ -8,8 +8,7 @@
 #include "Project/CProject.h"
 #include "Project/FuzzyInterval.h"
 #include "Project/PropertyTexts.h"
-#include "Shared/CAdoConnection.h"
-#include "Shared/CAdoException.h"
+#include "ado/Connection.h"
 #include "MorvathStudio/IPersistentObject.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
@@ -115,10 +114,13 @@ private:
 
 bool TestConnectionString(const CUnicodeString& connection, CUnicodeString& error)
 {
+    // Tested the way the element's query connects (for reading only), so that a test neither
+    // creates nor changes a database and passes only what the query will pass.
     try {
-        CAdoConnection test;
-        test.Open(connection, ADODB::adUseClient);
-        test.Close();
+        TObj::CPtr<ADODB::Connection> test = new ADODB::Connection;
+        test->PutMode(ADODB::adModeRead);
+        test->Open(connection);
+        test->Close();
         return true;
     } catch (const CException& e) {
         error = e.GetText();
