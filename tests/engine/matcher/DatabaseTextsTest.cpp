@@ -3,6 +3,7 @@
 // fail is reported without the element being found (and without running a statement that
 // changes data).
 #include "CLayoutMatcher.h"
+#include "QueryTexts.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,9 @@ class CLog : public IMatchReport {
 public:
     std::vector<std::string> Messages;
     void Message(const std::u16string& text) override { Messages.push_back(TObj::CUnicodeString(text).ToUtf8()); }
-    bool Continue() override { return true; }
+    // Matching is asked to stop from this moment on.
+    std::chrono::steady_clock::time_point StopAt = std::chrono::steady_clock::time_point::max();
+    bool Continue() override { return std::chrono::steady_clock::now() < StopAt; }
     bool Has(const std::string& part) const
     {
         for (const std::string& m : Messages)
@@ -161,6 +165,25 @@ TEST_F(DatabaseTexts, ALayoutsConnectionLoadsNoLibraryAndCreatesNoFile)
     EXPECT_FALSE(std::filesystem::exists(mark)) << "the library was loaded";
     EXPECT_FALSE(std::filesystem::exists(created.ToUtf8()));
     ::unsetenv("PRAXEL_FAKE_DRIVER_MARK");
+}
+
+// A query without end is stopped at its time-out, and a match within a second of being asked
+// to stop, whatever the driver makes of the time-out it is given.
+TEST_F(DatabaseTexts, AQueryWithoutEndStopsAtItsTimeOutAndWhenMatchingStops)
+{
+    using Clock = std::chrono::steady_clock;
+    const TObj::CUnicodeString endless = u"with recursive r(n) as (select 1 union all select n + 1 from r) select 'Subtotal' from r where n < 0";
+    Clock::time_point start = Clock::now();
+    const CQueryTexts read = ReadQueryTexts(m_connection, endless, {}, 1);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(read.Texts.empty());
+    EXPECT_NE(TObj::CUnicodeString(read.Error).Find(u"time-out"), -1) << TObj::CUnicodeString(read.Error).ToUtf8();
+
+    m_text->SetDbQueryString(endless);
+    CLog log;
+    log.StopAt = Clock::now() + std::chrono::seconds(1);
+    EXPECT_TRUE(match(log).IsRectEmpty());
+    EXPECT_LT(Clock::now() - log.StopAt, std::chrono::seconds(1));
 }
 
 // The page stores a text file's name as typed and looks a relative one up in the project's

@@ -96,6 +96,7 @@ inline std::string CompareReadings(const TObj::CUnicodeString& text)
         return {};
     };
     const bool sqlite = LowerAscii(ourValue("Driver")) == "sqlite3";
+    const bool dataSource = !ourValue("DSN").empty();
     auto compare = [&](const char* how, const TObj::CUnicodeString& given, bool exact) -> std::string {
         const CDriverReading theirs = ReadThroughDriver(given);
         if (theirs.Loaded && !sqlite) return std::string(how) + ": the driver manager loaded a driver we did not read";
@@ -105,6 +106,9 @@ inline std::string CompareReadings(const TObj::CUnicodeString& text)
             // Without a database the driver names one after the whole string (the connection
             // refuses such a string).
             if (std::string(key) == "Database" && ourValue(key).empty()) continue;
+            // With a data source the driver takes what the string lacks from its entry (which
+            // the connection checks on its own).
+            if (dataSource && ourValue(key).empty()) continue;
             const auto found = theirs.Values.find(LowerAscii(key));
             const std::string read = found == theirs.Values.end() ? std::string() : found->second;
             const std::string mine = ourValue(key);

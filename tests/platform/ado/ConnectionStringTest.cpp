@@ -40,7 +40,8 @@ public:
             << "\n[Loads]\nDriver=SQLite3\nDatabase=" << database << "\nLoadExt=" << PRAXEL_FAKE_DRIVER << "\n"
             << "\n[Traces]\nDriver=SQLite3\nDatabase=" << database << "\nTracefile=" << (Folder / "trace.txt").string() << "\n"
             << "\n[ByPath]\nDriver=" << Odbc->DriverLibrary() << "\nDatabase=" << database << "\n"
-            << "\n[Journal]\nDriver=SQLite3\nDatabase=" << database << "\nJournalMode=WAL\n";
+            << "\n[Journal]\nDriver=SQLite3\nDatabase=" << database << "\nJournalMode=WAL\n"
+            << "\n[Unknown]\nDriver=SQLite3\nDatabase=" << database << "\nSomethingElse=1\n";
         sqlite3* db = nullptr;
         sqlite3_open(database.c_str(), &db);
         sqlite3_exec(db, "create table words(word text); insert into words values ('Subtotal')", nullptr, nullptr, nullptr);
@@ -122,6 +123,7 @@ TEST(ConnectionStringTest, WhatReadersCouldTakeDifferentlyOrThatLoadsOrWritesIsR
         {u"DSN=Loads", CE_KeyNotAllowed},
         {u"DSN=Traces", CE_KeyNotAllowed},
         {u"DSN=Journal", CE_KeyNotAllowed},
+        {u"DSN=Unknown", CE_KeyNotAllowed},
         {u"DSN=ByPath", CE_DriverFile},
     };
     for (const bool reading : {false, true})

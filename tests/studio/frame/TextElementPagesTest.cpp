@@ -585,6 +585,34 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     EXPECT_EQ(page->GetDlgItemText(IDC_CONNECTION), byName);
 
+    // The test connects as the element's query will, for reading only: a database that is not
+    // there is not created, and an item that would change the file (its journal mode) fails.
+    const std::string created = m_folder / "created.db";
+    std::vector<CUnicodeString> tested;
+    OstraTest::RunSoon([&] {
+        CConnectionDialog* dialog = connectionDialog();
+        ASSERT_NE(dialog, nullptr);
+        for (const CUnicodeString& typed :
+            {CUnicodeString::FromUtf8(PraxelTest::SqliteConnectionString(created)), connection + u"JournalMode=WAL;"}) {
+            dialog->SetDlgItemText(IDC_STRING, typed);
+            OstraTest::ClickButton(dialog, IDC_TEST);
+            OstraTest::ProcessEvents();
+            tested.push_back(dialog->GetDlgItemText(IDC_RESULT));
+        }
+        OstraTest::ClickButton(dialog, IDCANCEL);
+    });
+    OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(tested.size(), 2u);
+    for (const CUnicodeString& result : tested) EXPECT_NE(result, TObj::CMessage("MSG_SH_CONNECTION_WORKS").UnicodeStr());
+    EXPECT_FALSE(std::filesystem::exists(created));
+    {
+        std::ifstream file(database, std::ios::binary);
+        char header[20] = {};
+        file.read(header, sizeof header);
+        EXPECT_NE(header[18], 2) << "the database was switched to a write-ahead log";
+    }
+
     // The query is edited in the larger text editor under its own caption: Cancel leaves the
     // page's query, OK takes the edited text, an empty one included.
     page->SetDlgItemText(IDC_QUERY, u"select kind from words");

@@ -1,0 +1,59 @@
+// A connection string of arbitrary bytes (UTF-8, turned into the wide characters a layout holds),
+// with the first byte odd put after a string that names the SQLite driver and a database: our
+// parser either refuses it, or the driver manager and the SQLite driver read it as we read it,
+// written anew exactly and as given without a key or value we did not see.
+//
+// The driver is reached past the key check, so that every key is compared; an input with '/'
+// or ".." is skipped, so that every file a string names (a trace file, a database) is made in
+// the run's own folder, which is emptied now and then.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "platform/ado/ConnectionStringReading.h"
+
+namespace {
+
+const std::string& database()
+{
+    static const std::string path = [] {
+        const std::filesystem::path work = std::filesystem::path(Fuzz::ScratchFolder()) / "work";
+        std::filesystem::create_directories(work);
+        std::filesystem::current_path(work);
+        return (std::filesystem::path(Fuzz::ScratchFolder()) / "words.db").string();
+    }();
+    return path;
+}
+
+void emptyWorkFolder()
+{
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path(), ignored))
+        std::filesystem::remove_all(entry.path(), ignored);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Fuzz::SilenceMessages();
+    const std::string& base = database();
+    if (size == 0 || size > 2000) return 0;
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (input.find('/') != std::string::npos || input.find("..") != std::string::npos) return 0;
+    const TObj::CUnicodeString text =
+        (data[0] & 1 ? TObj::CUnicodeString::FromUtf8("Driver=SQLite3;Database=" + base + ";") : TObj::CUnicodeString()) +
+        TObj::CUnicodeString::FromUtf8(input);
+    const std::string differs = PraxelTest::CompareReadings(text);
+    if (!differs.empty()) {
+        std::fprintf(stderr, "%s\n%s\n", text.ToUtf8().c_str(), differs.c_str());
+        std::abort();
+    }
+    static unsigned runs = 0;
+    if (++runs % 2000 == 0) emptyWorkFolder();
+    return 0;
+}
