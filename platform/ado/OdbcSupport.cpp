@@ -19,33 +19,38 @@ constexpr SQLLEN pieceBytes = 32768;
 
 } // namespace
 
-void* DriverManagerFunction(const char* name)
+namespace {
+
+// A function of a library loaded by its soname (or its plain name) once and kept: drivers the
+// driver manager loads stay in the process too.
+void* libraryFunction(void* library, const char* soname, const char16_t* what, const char* name)
 {
-    // Loaded once and kept: drivers it loads stay in the process too.
-    static void* const library = [] {
-        void* handle = dlopen(PRAXEL_ODBC_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-        return handle != nullptr ? handle : dlopen("libodbc.so", RTLD_NOW | RTLD_GLOBAL);
-    }();
     if (library == nullptr)
-        ThrowCallException(CE_Failed, u"The ODBC driver manager (" + TObj::CUnicodeString::FromUtf8(PRAXEL_ODBC_LIBRARY) + u") cannot be loaded.");
+        ThrowCallException(CE_Failed, u"The " + TObj::CUnicodeString(what) + u" (" + TObj::CUnicodeString::FromUtf8(soname) + u") cannot be loaded.");
     void* function = dlsym(library, name);
     if (function == nullptr)
-        ThrowCallException(CE_Failed, u"The ODBC driver manager has no " + TObj::CUnicodeString::FromUtf8(name) + u".");
+        ThrowCallException(CE_Failed, u"The " + TObj::CUnicodeString(what) + u" has no " + TObj::CUnicodeString::FromUtf8(name) + u".");
     return function;
+}
+
+void* openLibrary(const char* soname, const char* plain)
+{
+    void* handle = dlopen(soname, RTLD_NOW | RTLD_GLOBAL);
+    return handle != nullptr ? handle : dlopen(plain, RTLD_NOW | RTLD_GLOBAL);
+}
+
+} // namespace
+
+void* DriverManagerFunction(const char* name)
+{
+    static void* const library = openLibrary(PRAXEL_ODBC_LIBRARY, "libodbc.so");
+    return libraryFunction(library, PRAXEL_ODBC_LIBRARY, u"ODBC driver manager", name);
 }
 
 void* InstallerFunction(const char* name)
 {
-    static void* const library = [] {
-        void* handle = dlopen(PRAXEL_ODBCINST_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-        return handle != nullptr ? handle : dlopen("libodbcinst.so", RTLD_NOW | RTLD_GLOBAL);
-    }();
-    if (library == nullptr)
-        ThrowCallException(CE_Failed, u"The ODBC installer library (" + TObj::CUnicodeString::FromUtf8(PRAXEL_ODBCINST_LIBRARY) + u") cannot be loaded.");
-    void* function = dlsym(library, name);
-    if (function == nullptr)
-        ThrowCallException(CE_Failed, u"The ODBC installer library has no " + TObj::CUnicodeString::FromUtf8(name) + u".");
-    return function;
+    static void* const library = openLibrary(PRAXEL_ODBCINST_LIBRARY, "libodbcinst.so");
+    return libraryFunction(library, PRAXEL_ODBCINST_LIBRARY, u"ODBC installer library", name);
 }
 
 SQLHENV Environment()
