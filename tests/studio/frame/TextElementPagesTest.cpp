@@ -599,6 +599,7 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
             OstraTest::ProcessEvents();
             tested.push_back(dialog->GetDlgItemText(IDC_RESULT));
         }
+        EXPECT_FALSE(OstraTest::SaveScreenshot("connection-dialog-refused").empty());
         OstraTest::ClickButton(dialog, IDCANCEL);
     });
     OstraTest::ClickButton(page, IDC_CHOOSE_SOURCE);
