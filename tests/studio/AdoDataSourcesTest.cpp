@@ -107,7 +107,13 @@ TEST_P(AdoDataSourceTest, RefusedConnectionsAndSqlErrorsCarryTheDriverTextsAndKe
     } refused[] = {
         {u"Driver={No Such Driver};Database=x", u"No Such Driver"},
         {u"Provider=SQLOLEDB;Data Source=server", u"SQLOLEDB"},
-        {IsPostgres() ? ConnectionString() + u"Database=nowhere;" : CUnicodeString(u"Driver={SQLite3};Database=/nonexistent/dir/x.db;NoCreat=1;"),
+        // A key given twice is refused before any driver sees it: the database is replaced.
+        {IsPostgres() ? [&] {
+             CUnicodeString elsewhere = ConnectionString();
+             elsewhere.Replace(u"Database=postgres;", u"Database=nowhere;");
+             return elsewhere;
+         }()
+                      : CUnicodeString(u"Driver={SQLite3};Database=/nonexistent/dir/x.db;NoCreat=1;"),
             IsPostgres() ? u"nowhere" : u"connect failed"},
     };
     for (const auto& c : refused) {
