@@ -219,41 +219,92 @@ void Fail(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle)
     ThrowCallException(CE_Failed, text);
 }
 
-// Cancels a statement from a thread of its own once its time is up, and again every fifth of a
-// second until the statement is done: a cancel that comes between two calls is otherwise lost.
+// A statement given a time-out, watched by the process's one watch thread: once its time is up it
+// is cancelled, and again every fifth of a second until the statement is done (a cancel that
+// comes between two calls is otherwise lost).
 class CStatement::CWatch {
 public:
-    CWatch(SQLHSTMT stmt, long seconds)
-        : m_seconds(seconds), m_thread([this, stmt] {
-              std::unique_lock lock(m_mutex);
-              if (m_wake.wait_for(lock, std::chrono::seconds(m_seconds), [this] { return m_done; })) return;
-              m_fired = true;
-              do
-                  ODBC_CALL(SQLCancel)(stmt);
-              while (!m_wake.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_done; }));
-          })
-    {
-    }
-    ~CWatch()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-    }
+    CWatch(SQLHSTMT stmt, long seconds);
+    ~CWatch();
     bool Fired() const { return m_fired; }
     long Seconds() const { return m_seconds; }
 
 private:
+    class CWatcher;
+    SQLHSTMT m_stmt;
     long m_seconds;
+    std::chrono::steady_clock::time_point m_due; // guarded by the watcher's lock
+    std::atomic<bool> m_fired = false;
+};
+
+// One thread for all statements: starting a thread for each one costs more than most statements.
+class CStatement::CWatch::CWatcher {
+public:
+    static CWatcher& Get()
+    {
+        static CWatcher watcher;
+        return watcher;
+    }
+    void Add(CWatch* watch)
+    {
+        std::lock_guard lock(m_mutex);
+        m_watches.push_back(watch);
+        m_wake.notify_all();
+    }
+    // Returns once no cancel of the statement is under way.
+    void Remove(CWatch* watch)
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase(m_watches, watch);
+    }
+
+private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_done = false;
-    std::atomic<bool> m_fired = false;
+    std::vector<CWatch*> m_watches;
+    bool m_stop = false;
     std::thread m_thread; // last: started when the rest is ready
+
+    CWatcher() : m_thread([this] { run(); }) {}
+    ~CWatcher()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            const auto now = std::chrono::steady_clock::now();
+            auto next = std::chrono::steady_clock::time_point::max();
+            for (CWatch* watch : m_watches) {
+                if (watch->m_due <= now) {
+                    watch->m_fired = true;
+                    ODBC_CALL(SQLCancel)(watch->m_stmt);
+                    watch->m_due = now + std::chrono::milliseconds(200);
+                }
+                next = std::min(next, watch->m_due);
+            }
+            if (next == std::chrono::steady_clock::time_point::max())
+                m_wake.wait(lock);
+            else
+                m_wake.wait_until(lock, next);
+        }
+    }
 };
+
+CStatement::CWatch::CWatch(SQLHSTMT stmt, long seconds)
+    // A time-out of more than thirty years is none: the clock would overflow before it.
+    : m_stmt(stmt), m_seconds(seconds), m_due(std::chrono::steady_clock::now() + std::chrono::seconds(std::min(seconds, 1000000000L)))
+{
+    CWatcher::Get().Add(this);
+}
+
+CStatement::CWatch::~CWatch() { CWatcher::Get().Remove(this); }
 
 CStatement::CStatement(Connection& connection) : m_errors(connection.GetErrors())
 {
