@@ -12,6 +12,17 @@
 
 #include "CommandIds.h"
 #include "Dialogs/Editors/CSelectElementTypeDlg.h"
+#include "Dialogs/Relations/ChooseRelationByPictureDialog.h"
+#include "Dialogs/Relations/RelationControlIds.h"
+#include "Dialogs/Relations/RelationEditor.h"
+#include "Dialogs/Relations/Relations.h"
+#include "Dialogs/Relations/SearchConstraintsProperties.h"
+#include "MorvathStudio/IElement.h"
+#include "MorvathStudio/LayoutRecords.h"
+#include "Project/CObjectTreePres.h"
+#include "Project/CTemplateObjectPres.h"
+#include "Project/RelationPictures.h"
+#include "ostra/CPropertySheet.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IPage.h"
@@ -72,6 +83,52 @@ protected:
         return {};
     }
 
+    // Draws a rectangle with the create-element tool, takes the first kind offered and names the
+    // element in the sheet that opens; the element made, null when none was.
+    MorvathStudio::ITemplateObject* DrawElement(CImageView* view, const CRect& rect, const char16_t* name, const char* shot)
+    {
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_CREATE_ELEMENT, 0));
+        Settle();
+        EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_CREATE_ELEMENT));
+        MorvathStudio::ITemplateObjects* children = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
+        const int before = children->GetCount();
+        bool chosen = false;
+        OstraTest::WhenDialogUp<CSelectElementTypeDlg>([&](CSelectElementTypeDlg* chooser) {
+            chosen = !chooser->GetRows().empty();
+            if (shot) EXPECT_FALSE(OstraTest::SaveScreenshot(std::string(shot) + "-type").empty());
+            OstraTest::ClickButton(chooser, IDOK);
+        });
+        EXPECT_TRUE(runXdotool(DragPressAndMove(ImagePointOnScreen(view, rect.TopLeft()), ImagePointOnScreen(view, rect.BottomRight()))));
+        EXPECT_TRUE(runXdotool(DragRelease));
+        Settle();
+        if (!chosen || children->GetCount() != before + 1) return nullptr;
+        MorvathStudio::ITemplateObject* element = children->GetItem(before);
+        // Its sheet opens on its name, which is typed over, and OK closes it.
+        CWindow* edit = CWindow::GetFocus();
+        CWindow* sheet = edit ? edit->GetTopLevelParent() : nullptr;
+        if (sheet == nullptr || sheet == frame) return nullptr;
+        edit->SetWindowText(name);
+        Settle();
+        if (shot) EXPECT_FALSE(OstraTest::SaveScreenshot(std::string(shot) + "-made").empty());
+        OstraTest::ClickButton(sheet, IDOK);
+        Settle();
+        EXPECT_EQ(element->GetName(), TObj::CUnicodeString(name));
+        EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
+        frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_SELECT, 0));
+        Settle();
+        return element;
+    }
+    // Pages > Match Pages over every page of the batch list (Ctrl+A, F5).
+    void MatchAllPages()
+    {
+        CBatchView* list = frame->GetBatchView();
+        list->SetFocus();
+        list->SelectAll(true);
+        list->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROCESS_PAGES, 0));
+        Settle();
+        EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    }
+
     StudioProjects::CScratchFolder folder;
 };
 
@@ -106,49 +163,16 @@ TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
     EXPECT_FALSE(OstraTest::SaveScreenshot("guide-pages-added").empty());
 
     // The create-element tool: a rectangle dragged around the invoice number on the first page.
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_CREATE_ELEMENT, 0));
-    Settle();
-    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_CREATE_ELEMENT));
-    MorvathStudio::ITemplate* layout = frame->GetProject()->GetEngineProject()->GetTemplate();
-    const int before = layout->GetAlternative(0)->GetChildren()->GetCount();
     const CRect image = view->GetCurrentPage()->GetImageRect();
     auto part = [&](double left, double top, double right, double bottom) {
         return CRect(int(image.Width() * left), int(image.Height() * top), int(image.Width() * right), int(image.Height() * bottom));
     };
     const CRect number = part(0.755, 0.165, 0.87, 0.188);
-    std::vector<CElementTypeRow> offered;
-    OstraTest::WhenDialogUp<CSelectElementTypeDlg>([&](CSelectElementTypeDlg* chooser) {
-        offered = chooser->GetRows();
-        EXPECT_FALSE(OstraTest::SaveScreenshot("guide-element-type").empty());
-        OstraTest::ClickButton(chooser, IDOK);
-    });
-    ASSERT_TRUE(runXdotool(DragPressAndMove(ImagePointOnScreen(view, number.TopLeft()), ImagePointOnScreen(view, number.BottomRight()))));
-    ASSERT_TRUE(runXdotool(DragRelease));
-    Settle();
-    ASSERT_FALSE(offered.empty());
-    ASSERT_EQ(layout->GetAlternative(0)->GetChildren()->GetCount(), before + 1);
-    MorvathStudio::ITemplateObject* element = layout->GetAlternative(0)->GetChildren()->GetItem(before);
-    // Its sheet opens on its name, which is typed over, and OK closes it.
-    CWindow* name = CWindow::GetFocus();
-    ASSERT_NE(name, nullptr);
-    CWindow* sheet = name->GetTopLevelParent();
-    ASSERT_NE(sheet, frame);
-    name->SetWindowText(u"InvoiceNumber");
-    Settle();
-    EXPECT_FALSE(OstraTest::SaveScreenshot("guide-element-made").empty());
-    OstraTest::ClickButton(sheet, IDOK);
-    Settle();
-    EXPECT_EQ(element->GetName(), TObj::CUnicodeString(u"InvoiceNumber"));
-    EXPECT_EQ(frame->GetOpenPropertySheetCount(), 0);
-    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_SELECT, 0));
-    Settle();
+    MorvathStudio::ITemplateObject* element = DrawElement(view, number, u"InvoiceNumber", "guide-element");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(element)->GetElementType(), MorvathStudio::ET_LetterChain);
 
-    // Pages > Match over every page of the batch list (Ctrl+A, F5).
-    list->SetFocus();
-    list->SelectAll(true);
-    list->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROCESS_PAGES, 0));
-    Settle();
-    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    MatchAllPages();
     EXPECT_EQ(MatchedValue(0, element), TObj::CUnicodeString(u"INV-20260"));
     // The pages printed as the first give their numbers; the chapter on relations takes the
     // others, which print the number elsewhere.
@@ -167,4 +191,57 @@ TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
     ASSERT_TRUE(runXdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.15", "click", "1", "sleep", "0.3"}));
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("guide-matched").empty());
+
+    // Relations: the label drawn too, and the number found to the right of it on every page.
+    const CRect label = part(0.595, 0.165, 0.705, 0.188);
+    MorvathStudio::ITemplateObject* caption = DrawElement(view, label, u"InvoiceNoLabel", nullptr);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(caption)->GetElementType(), MorvathStudio::ET_StaticText);
+    CPropertySheet* sheet = frame->ShowPropertiesDialog(frame->GetProject()->GetObjectTree()->FindPresentation(element));
+    ASSERT_NE(sheet, nullptr);
+    Settle();
+    // The Search area tab: the number is no longer looked for only where it was drawn.
+    CSearchConstraintsPP* area = nullptr;
+    for (int i = 0; i < sheet->GetPageCount() && !area; i++)
+        if ((area = dynamic_cast<CSearchConstraintsPP*>(sheet->GetPage(i)))) sheet->SetActivePage(area);
+    ASSERT_NE(area, nullptr);
+    Settle();
+    ASSERT_TRUE(area->IsDlgButtonChecked(1210));
+    OstraTest::ClickButton(area, 1210);
+    Settle();
+    EXPECT_FALSE(area->IsDlgButtonChecked(1210));
+    EXPECT_FALSE(OstraTest::SaveScreenshot("guide-search-area").empty());
+    CRelationsPP* relations = nullptr;
+    for (int i = 0; i < sheet->GetPageCount() && !relations; i++)
+        if ((relations = dynamic_cast<CRelationsPP*>(sheet->GetPage(i)))) sheet->SetActivePage(relations);
+    ASSERT_NE(relations, nullptr);
+    Settle();
+    CRelationEditor* adding = relations->OpenAddEditor();
+    adding->SetDlgItemText(IDC_RELATION_REFERENCE, u"InvoiceNoLabel");
+    OstraTest::RunSoon([&] {
+        CChooseRelationByPictureDialog* chooser = CChooseRelationByPictureDialog::GetOpenChooser();
+        ASSERT_NE(chooser, nullptr);
+        chooser->SetActivePage(chooser->FindPage(RT_RightOf));
+        OstraTest::ProcessEvents();
+        chooser->SetRelation(RT_RightOf, RPR_SameSide);
+        EXPECT_FALSE(OstraTest::SaveScreenshot("guide-relation-picture").empty());
+        chooser->PressButton(IDOK);
+    });
+    adding->OnChooseByPicture();
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("guide-relation-editor").empty());
+    OstraTest::ClickButton(adding, IDOK);
+    Settle();
+    ASSERT_EQ(relations->GetList().GetItemCount(), 1);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("guide-relations").empty());
+    OstraTest::ClickButton(sheet, IDOK);
+    Settle();
+    ASSERT_EQ(frame->GetOpenPropertySheetCount(), 0);
+
+    MatchAllPages();
+    for (int i = 0; i < batch->GetPageItemCount(); i++) {
+        const TObj::CUnicodeString value = MatchedValue(i, element);
+        std::cout << "page " << i + 1 << ": " << value.ToUtf8() << "\n";
+        EXPECT_EQ(value.Find(u"INV-"), 0) << "page " << i + 1 << ": " << value.ToUtf8();
+    }
 }
