@@ -41,6 +41,15 @@ Pix* toGrey(Pix* pix)
     }
 }
 
+// `toGrey`, raising the memory error when it cannot be made.
+CPixPtr checkedGrey(Pix* pix)
+{
+    CPixPtr grey(toGrey(pix));
+    if (!grey)
+        TObj::ThrowMemoryException();
+    return grey;
+}
+
 // Lengths are given in dots of 1/300 inch, as the analysis gives them.
 int dotsToPixels(int dots, int resolution) { return (dots * resolution + 150) / 300; }
 
@@ -116,9 +125,7 @@ TObj::CPtr<IImage> CImageTransformationServices::Binarize(IImage* image, int thr
     Pix* pix = source->GetPix();
     if (pixGetDepth(pix) == 1)
         return derive(source, pixCopy(nullptr, pix));
-    CPixPtr grey(toGrey(pix));
-    if (!grey)
-        TObj::ThrowMemoryException();
+    CPixPtr grey = checkedGrey(pix);
     return derive(source, pixThresholdToBinary(grey.get(), threshold));
 }
 
@@ -134,9 +141,7 @@ TObj::CPtr<IImage> CImageTransformationServices::ConvertToColor(IImage* image) c
     Pix* pix = source->GetPix();
     if (pixGetDepth(pix) == 32)
         return derive(source, pixCopy(nullptr, pix));
-    CPixPtr grey(toGrey(pix));
-    if (!grey)
-        TObj::ThrowMemoryException();
+    CPixPtr grey = checkedGrey(pix);
     return derive(source, pixConvert8To32(grey.get()));
 }
 
@@ -146,9 +151,7 @@ TObj::CPtr<IImage> CImageTransformationServices::BinarizeAsAnalysed(IImage* imag
     Pix* pix = source->GetPix();
     if (pixGetDepth(pix) == 1)
         return derive(source, pixCopy(nullptr, pix));
-    CPixPtr grey(toGrey(pix));
-    if (!grey)
-        TObj::ThrowMemoryException();
+    CPixPtr grey = checkedGrey(pix);
     // Too small to normalise: the plain cut, as the analysis makes it.
     CPixPtr dark(pixGetWidth(grey.get()) >= 64 && pixGetHeight(grey.get()) >= 64 ? darkInk(grey.get()) : nullptr);
     if (!dark)

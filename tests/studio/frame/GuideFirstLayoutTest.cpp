@@ -4,7 +4,7 @@
 // the screenshots taken on the way ("guide-...").
 #include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
-#include "NewProjectThroughDialog.h"
+#include "Dialogs/Files/CCreateNewProjectDialog.h"
 #include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
 
@@ -137,8 +137,16 @@ protected:
 TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
 {
     settings.LayoutScaleType = LST_Width;
-    // File > New Project: a layout project named "Invoices".
-    CreateProjectThroughDialog(frame, TObj::CUnicodeString(folder.Path().string()), u"Invoices", 0, "guide-new-project");
+    // File > New Project: a layout project named "Invoices". The dialog is waited for as long as
+    // it takes a window manager to show it.
+    OstraTest::WhenDialogUp<CCreateNewProjectDialog>([&](CCreateNewProjectDialog* dialog) {
+        dialog->SetDlgItemText(IDC_NEW_PROJECT_FOLDER, TObj::CUnicodeString(folder.Path().string()));
+        dialog->SetDlgItemText(IDC_NEW_PROJECT_NAME, u"Invoices");
+        dialog->GetKindCombo().SetCurSel(0);
+        EXPECT_FALSE(OstraTest::SaveScreenshot("guide-new-project").empty());
+        OstraTest::ClickButton(dialog, IDOK);
+    });
+    OstraTest::ChooseMenuCommand(frame, ID_NEW_PROJECT);
     Settle();
     ASSERT_NE(frame->GetProject(), nullptr);
     ASSERT_FALSE(frame->GetProject()->IsClassifier());
@@ -241,7 +249,6 @@ TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
     MatchAllPages();
     for (int i = 0; i < batch->GetPageItemCount(); i++) {
         const TObj::CUnicodeString value = MatchedValue(i, element);
-        std::cout << "page " << i + 1 << ": " << value.ToUtf8() << "\n";
         EXPECT_EQ(value.Find(u"INV-"), 0) << "page " << i + 1 << ": " << value.ToUtf8();
     }
 }
