@@ -10,6 +10,7 @@ public:
     TObj::CPtr<IImage> Binarize(IImage* image, int threshold) const override;
     TObj::CPtr<IImage> ConvertToGray(IImage* image) const override;
     TObj::CPtr<IImage> ConvertToColor(IImage* image) const override;
+    TObj::CPtr<IImage> BinarizeAsAnalysed(IImage* image) const override;
 };
 
 } // namespace Image

@@ -19,7 +19,8 @@ Image::IImageHolder* CEnginePage::GetImageHolder() const
             holder->SetBlackWhiteImage(source);
         } else {
             auto transform = TObj::CreateObject<Image::IImageTransformationServices>(ON_ImageTransformationServices);
-            holder->SetBlackWhiteImage(transform->Binarize(source, 128));
+            // Shown in black and white by default: what the analysis reads must stay visible.
+            holder->SetBlackWhiteImage(transform->BinarizeAsAnalysed(source));
         }
         m_holder = holder;
     }

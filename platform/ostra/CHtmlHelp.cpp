@@ -2,9 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <wx/app.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #include "ostra/CAccelTable.h"
+#include "ostra/CDialog.h"
+#include "ostra/CEdit.h"
+#include "ostra/CWinApp.h"
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
 
@@ -13,14 +18,73 @@ namespace Ostra {
 namespace {
 CHtmlHelp* g_current = nullptr;
 const TObj::CMessage MSG_OSTRA_HELP_FILE_MISSING("MSG_OSTRA_HELP_FILE_MISSING");
-const TObj::CMessage MSG_OSTRA_HELP_VIEWER_FAILED("MSG_OSTRA_HELP_VIEWER_FAILED");
+const char* const DefaultOpener = "xdg-open";
 
-// The address goes to xdg-open as one argument, never through a shell.
+CWindow* mainWindow() { return GetApp() ? GetApp()->GetMainWindow() : nullptr; }
+
+std::string& opener()
+{
+    static std::string program = DefaultOpener;
+    return program;
+}
+
+// The opener ends when it has handed the address on, in failure when the desktop has no browser
+// ("no method available"): then the user learns where the guide is, as with a launch that failed.
+class CBrowserProcess : public wxProcess {
+public:
+    CBrowserProcess(std::string url, TObj::CUnicodeString path) : m_url(std::move(url)), m_path(std::move(path)) {}
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0) {
+            const std::string url = m_url;
+            const TObj::CUnicodeString path = m_path;
+            // Out of the toolkit's child handling before a modal loop runs.
+            wxTheApp->CallAfter([url, path] { CHtmlHelp::ShowLocation(mainWindow(), url, path); });
+        }
+        delete this;
+    }
+
+private:
+    std::string m_url;
+    TObj::CUnicodeString m_path;
+};
+
+// The address goes to the opener as one argument, never through a shell.
 bool launchBrowser(const std::string& url)
 {
-    const char* const argv[] = {"xdg-open", url.c_str(), nullptr};
-    return wxExecute(argv, wxEXEC_ASYNC) > 0;
+    const CHtmlHelp* help = CHtmlHelp::GetCurrentHelp();
+    auto* process = new CBrowserProcess(url, help ? help->GetHelpFile() : TObj::CUnicodeString());
+    const char* const argv[] = {opener().c_str(), url.c_str(), nullptr};
+    if (wxExecute(argv, wxEXEC_ASYNC, process) > 0) return true;
+    delete process;
+    return false;
 }
+
+class CHelpLocationDialog : public CDialog {
+public:
+    CHelpLocationDialog(CWindow* owner, std::string url, TObj::CUnicodeString path)
+        : CDialog("IDD_OSTRA_HELP_LOCATION", owner), m_url(std::move(url)), m_path(std::move(path))
+    {
+    }
+    bool OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        m_address.SubclassDlgItem(IDC_ADDRESS, this);
+        m_file.SubclassDlgItem(IDC_FILE, this);
+        m_address.SetWindowText(TObj::CUnicodeString::FromUtf8(m_url));
+        m_file.SetWindowText(m_path);
+        // The address selected, ready to be copied.
+        GotoDlgCtrl(&m_address);
+        m_address.SetSel(0, -1);
+        return false;
+    }
+    static constexpr UINT IDC_ADDRESS = 1001, IDC_FILE = 1002;
+
+private:
+    std::string m_url;
+    TObj::CUnicodeString m_path;
+    CEdit m_address, m_file;
+};
 
 CHtmlHelp::Launcher& launcher()
 {
@@ -32,6 +96,14 @@ CHtmlHelp::Launcher& launcher()
 void CHtmlHelp::SetLauncher(Launcher replacement)
 {
     launcher() = replacement ? std::move(replacement) : Launcher(launchBrowser);
+}
+
+void CHtmlHelp::SetOpener(const std::string& program) { opener() = program.empty() ? DefaultOpener : program; }
+
+void CHtmlHelp::ShowLocation(CWindow* owner, const std::string& url, const TObj::CUnicodeString& path)
+{
+    CHelpLocationDialog dialog(owner, url, path);
+    dialog.DoModal();
 }
 
 std::string CHtmlHelp::FileUrl(const std::string& path, const std::string& anchor)
@@ -65,7 +137,7 @@ CHtmlHelp::~CHtmlHelp()
 
 CHtmlHelp* CHtmlHelp::GetCurrentHelp() { return g_current; }
 
-bool CHtmlHelp::open(const TObj::CUnicodeString& anchor)
+bool CHtmlHelp::open(CWindow* owner, const TObj::CUnicodeString& anchor)
 {
     struct stat info;
     const std::string path = m_path.ToUtf8();
@@ -73,16 +145,17 @@ bool CHtmlHelp::open(const TObj::CUnicodeString& anchor)
         TObj::Warning(MSG_OSTRA_HELP_FILE_MISSING.SubstParam(m_path));
         return false;
     }
-    if (!launcher()(FileUrl(path, anchor.ToUtf8()))) {
-        TObj::Warning(MSG_OSTRA_HELP_VIEWER_FAILED.SubstParam(m_path));
+    const std::string url = FileUrl(path, anchor.ToUtf8());
+    if (!launcher()(url)) {
+        ShowLocation(owner ? owner : mainWindow(), url, m_path);
         return false;
     }
     return true;
 }
 
-bool CHtmlHelp::DisplayContents(CWindow*) { return open({}); }
-bool CHtmlHelp::DisplayTopic(CWindow*, const TObj::CUnicodeString& topic) { return open(topic); }
-bool CHtmlHelp::DisplayKeyword(CWindow*, const TObj::CUnicodeString&) { return open({}); }
+bool CHtmlHelp::DisplayContents(CWindow* owner) { return open(owner, {}); }
+bool CHtmlHelp::DisplayTopic(CWindow* owner, const TObj::CUnicodeString& topic) { return open(owner, topic); }
+bool CHtmlHelp::DisplayKeyword(CWindow* owner, const TObj::CUnicodeString&) { return open(owner, {}); }
 
 bool CHtmlHelp::ShowDialogHelp(CWindow* owner, const char* topic)
 {

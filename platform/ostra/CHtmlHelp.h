@@ -36,18 +36,25 @@ public:
     // Whether a key message is F1 without a modifier.
     static bool IsHelpKey(const MSG* msg);
 
-    // What starts the browser at a "file://" address; true when it started. By default
-    // xdg-open, given the address as its one argument; tests record the address instead. An
-    // empty launcher puts the default back.
+    // What starts the browser at a "file://" address; true when it started. By default the
+    // opener program, given the address as its one argument; tests record the address instead.
+    // An empty launcher puts the default back. When the launcher fails, or the opener ends in
+    // failure later (no browser on the desktop), the user is shown where the guide is.
     using Launcher = std::function<bool(const std::string& url)>;
     static void SetLauncher(Launcher launcher);
+    // The opener the default launcher starts ("xdg-open"); an empty name puts it back.
+    static void SetOpener(const std::string& program);
+
+    // The dialog that says where the guide is: the address (at its topic) and the file, in
+    // read-only fields whose text can be selected and copied. Modal over `owner`.
+    static void ShowLocation(CWindow* owner, const std::string& url, const TObj::CUnicodeString& path);
 
     // The "file://" address of a file, at an anchor when one is given; characters outside a
     // plain path are escaped.
     static std::string FileUrl(const std::string& path, const std::string& anchor);
 
 private:
-    bool open(const TObj::CUnicodeString& anchor);
+    bool open(CWindow* owner, const TObj::CUnicodeString& anchor);
     TObj::CUnicodeString m_path;
     CHtmlHelp* m_previous = nullptr;
 };

@@ -666,12 +666,12 @@ CUnicodeString CMainFrame::GetHelpTopicOfFocus() const
         const char16_t* Anchor;
     };
     static const CPaneHelp PaneHelp[] = {
-        {ID_VIEW_BATCH, u"project-file-the-image-folder"},
-        {ID_VIEW_TEMPLATE, u"layout-description-a-layout"},
-        {ID_VIEW_IMAGE, u"matching-the-search-area-of-an-element"},
-        {ID_VIEW_HYPOTHESES, u"matching-hypotheses-and-their-qualities"},
-        {ID_VIEW_PROPERTIES, u"matching-element-kinds-and-their-parameters"},
-        {ID_VIEW_CLASSIFICATION_LOG, u"classification-classifying"},
+        {ID_VIEW_BATCH, u"guide-first-layout-adding-the-invoices"},
+        {ID_VIEW_TEMPLATE, u"guide-first-layout-the-panes"},
+        {ID_VIEW_IMAGE, u"guide-first-layout-drawing-the-invoice-number"},
+        {ID_VIEW_HYPOTHESES, u"guide-hypotheses-the-hypotheses-pane"},
+        {ID_VIEW_PROPERTIES, u"guide-first-layout-the-panes"},
+        {ID_VIEW_CLASSIFICATION_LOG, u"guide-classifier-the-classification-log"},
     };
     CWindow* focus = CWindow::GetFocus();
     if (focus == nullptr || !m_project) return {};
@@ -679,7 +679,8 @@ CUnicodeString CMainFrame::GetHelpTopicOfFocus() const
         if (entry.Id == ID_VIEW_CLASSIFICATION_LOG && GetProjectKind() != PK_Classifier) continue;
         const CWindow* pane = getPaneTarget(entry.Id).Pane;
         if (pane != nullptr && (pane == focus || pane->IsChild(focus))) {
-            if (entry.Id == ID_VIEW_TEMPLATE && m_isTrainingMode) return u"training-drafts";
+            if (entry.Id == ID_VIEW_TEMPLATE && m_isTrainingMode) return u"guide-training-training-mode";
+            if (entry.Id == ID_VIEW_TEMPLATE && GetProjectKind() == PK_Classifier) return u"guide-classifier";
             return entry.Anchor;
         }
     }

@@ -27,7 +27,8 @@ namespace {
 
 const char16_t* const RegistryRoot = u"Software\\Orvane\\PraxelStudio\\10.0";
 const char16_t* const ResourceModuleName = u"PraxelStudioRes.res";
-const char16_t* const TutorialTopic = u"Tutorial/tutorial_all";
+// The guide's first chapter: a layout built with the mouse from a fresh project.
+const char16_t* const TutorialTopic = u"guide-first-layout";
 
 void writeLogLine(const CUnicodeString& text)
 {
@@ -153,7 +154,7 @@ void CTeppaApp::OnAppExit()
 
 void CTeppaApp::OnHelpFramework()
 {
-    if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayKeyword(nullptr, u"Ostra");
+    if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayKeyword(m_mainFrame, u"Ostra");
 }
 
 void CTeppaApp::OnHelpContents()
@@ -162,13 +163,13 @@ void CTeppaApp::OnHelpContents()
     Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp();
     if (help == nullptr) return;
     const CUnicodeString topic = m_mainFrame ? m_mainFrame->GetHelpTopicOfFocus() : CUnicodeString();
-    if (topic.IsEmpty()) help->DisplayContents(nullptr);
-    else help->DisplayTopic(nullptr, topic);
+    if (topic.IsEmpty()) help->DisplayContents(m_mainFrame);
+    else help->DisplayTopic(m_mainFrame, topic);
 }
 
 void CTeppaApp::OnHelpIndex()
 {
-    if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayContents(nullptr);
+    if (Ostra::CHtmlHelp* help = Ostra::CHtmlHelp::GetCurrentHelp()) help->DisplayContents(m_mainFrame);
 }
 
 void CTeppaApp::OnHelpTutorial()

@@ -199,7 +199,7 @@ void CBatch::ReportClassificationStatistics(const CPageItems& pages)
     }
     CClassificationLog* log = showLog();
     if (log == nullptr) TOBJ_INTERNAL_ERROR();
-    log->AddStatistics(stats.Unique, stats.Several, stats.NotClassified, stats.Wrong, stats.Total());
+    log->AddStatistics(stats);
 }
 
 void CBatch::TrainAutoClassifier(const CPageItems& pages, bool retrain)

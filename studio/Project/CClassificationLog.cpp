@@ -67,20 +67,27 @@ void CClassificationLog::AddLine(const CUnicodeString& line, bool refreshNow)
     if (refreshNow) refresh();
 }
 
-void CClassificationLog::AddStatistics(int succeeded, int several, int notClassified, int wrong, int total)
+void CClassificationLog::AddStatistics(const CClassificationRunStatistics& stats)
 {
     SetCurrentPage(-1);
+    const int total = stats.Total();
     const struct {
         const char* Key;
         int Count;
-    } rows[] = {{"MSG_SH_CLASSIFICATION_STAT_SUCCEEDED", succeeded}, {"MSG_SH_CLASSIFICATION_STAT_FUZZY_CLASSIFIED", several},
-        {"MSG_SH_CLASSIFICATION_STAT_WRONGLY_CLASSIFIED", wrong}, {"MSG_SH_CLASSIFICATION_STAT_NOT_CLASSIFIED", notClassified}};
+    } rows[] = {{"MSG_SH_CLASSIFICATION_STAT_SUCCEEDED", stats.Unique}, {"MSG_SH_CLASSIFICATION_STAT_FUZZY_CLASSIFIED", stats.Several},
+        {"MSG_SH_CLASSIFICATION_STAT_WRONGLY_CLASSIFIED", stats.Wrong},
+        {"MSG_SH_CLASSIFICATION_STAT_NOT_CLASSIFIED", stats.NotClassified}};
     CClassificationLogEntry entry;
     entry.Text = text("MSG_SH_CLASSIFICATION_STAT");
     m_lines.push_back(entry);
     for (const auto& row : rows) {
         // The labels are those of the property rows too, so the separator is the log's own.
         entry.Text = text(row.Key) + u": " + FormatPartOfAll(row.Count, total);
+        m_lines.push_back(entry);
+    }
+    if (stats.NoReference > 0) {
+        entry.Text = CMessage("MSG_SH_CLASSIFICATION_STAT_NO_REFERENCE")
+                         .SubstParam(CUnicodeString::FromInt(stats.NoReference), CUnicodeString::FromInt(total + stats.NoReference));
         m_lines.push_back(entry);
     }
     refresh();
@@ -271,13 +278,17 @@ int CClassificationLog::GetClassificationNodeDepth(const ITemplateObject* node)
 
 void CClassificationRunStatistics::AddPage(const ITemplateObject* reference, const CArray<CPtr<ITemplateObject>>& results)
 {
+    if (reference == nullptr) {
+        NoReference++;
+        return;
+    }
     if (results.IsEmpty()) {
         NotClassified++;
         return;
     }
     bool found = false;
     for (const auto& result : results)
-        if (reference != nullptr && result.Ptr() == reference) found = true;
+        if (result.Ptr() == reference) found = true;
     if (!found) Wrong++;
     else if (results.Size() == 1) Unique++;
     else Several++;

@@ -44,6 +44,8 @@ enum TClassificationLogIcon {
     CLI_NotClassified = 6
 };
 
+struct CClassificationRunStatistics;
+
 class CClassificationLog : public MorvathStudio::IClassificationCallback {
 public:
     static constexpr int FlushTimerId = 1;
@@ -69,8 +71,9 @@ public:
     void SetCurrentPage(int page);
     // Appends a plain top-level line (writing out the current page's lines first).
     void AddLine(const TObj::CUnicodeString& text, bool refresh);
-    // The statistics block of a classification run.
-    void AddStatistics(int succeeded, int several, int notClassified, int wrong, int total);
+    // The statistics block of a classification run: the four outcomes of the pages with a
+    // reference class, as parts of those pages, then how many pages had none.
+    void AddStatistics(const CClassificationRunStatistics& stats);
     // Starts the display's refresh timer.
     void StartFlushTimer();
     // Stops a timer; for the refresh timer the waiting lines are written out and shown first.
@@ -113,12 +116,15 @@ private:
     TPageFinder m_findPage;
 };
 
-// How the pages of a classification run came out, as the log's statistics count them.
+// How the pages of a classification run came out, as the log's statistics count them. A page
+// without a reference class is neither right nor wrong: it is counted apart.
 struct CClassificationRunStatistics {
     int Unique = 0;         // the reference class is the only class found
     int Several = 0;        // the reference class is among two or more classes found
-    int Wrong = 0;          // classes found, the reference not among them (or no reference)
-    int NotClassified = 0;  // no class found
+    int Wrong = 0;          // classes found, the reference not among them
+    int NotClassified = 0;  // a reference class, and no class found
+    int NoReference = 0;    // no reference class to compare with
+    // The pages with a reference class, which the four outcomes share.
     int Total() const { return Unique + Several + Wrong + NotClassified; }
     void AddPage(const MorvathStudio::ITemplateObject* reference,
         const TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>>& results);

@@ -150,7 +150,9 @@ bool CBatchCommands::IsEnabled(UINT id) const
     case ID_PREDICT_TEMPLATE: return CanTrainOnCheckedPages();
     case ID_MATCH_DOCUMENTS: return selected && !classifier && !training;
     case ID_SAVE_AS_REFERENCE: return selected && !training;
-    case ID_TRAIN_CLASSIFIER: return classifier && hasChecked();
+    // Open in any classifier project: without names, a profile or marked pages it says which
+    // is missing instead of staying dark without a reason.
+    case ID_TRAIN_CLASSIFIER: return classifier;
     case ID_CREATE_LAYOUT_NAMES: return classifier && selected && !training;
     case ID_CHECK_FIRST_DRAFT_PAGES:
     case ID_CHECK_ALL_DRAFT_PAGES: return !m_host.GetRowsInViewOrder().empty() && draftsPresent();

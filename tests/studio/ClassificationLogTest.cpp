@@ -122,9 +122,10 @@ TEST_F(ClassificationLogTest, RunStatisticsCountEachPageOnce)
         {a, {a}, &CClassificationRunStatistics::Unique},
         {a, {b, a}, &CClassificationRunStatistics::Several},
         {a, {b}, &CClassificationRunStatistics::Wrong},
-        {nullptr, {b}, &CClassificationRunStatistics::Wrong},  // no reference is never right
-        {nullptr, {}, &CClassificationRunStatistics::NotClassified},
         {a, {}, &CClassificationRunStatistics::NotClassified},
+        // Without a reference nothing tells right from wrong, whatever was found.
+        {nullptr, {b}, &CClassificationRunStatistics::NoReference},
+        {nullptr, {}, &CClassificationRunStatistics::NoReference},
     };
     for (const auto& c : cases) {
         CClassificationRunStatistics stats;
@@ -132,7 +133,7 @@ TEST_F(ClassificationLogTest, RunStatisticsCountEachPageOnce)
         for (ITemplateObject* r : c.Results) results.Add(CPtr<ITemplateObject>(r));
         stats.AddPage(c.Reference, results);
         EXPECT_EQ(stats.*c.Counter, 1);
-        EXPECT_EQ(stats.Total(), 1);
+        EXPECT_EQ(stats.Total() + stats.NoReference, 1);
     }
 }
 
@@ -250,7 +251,9 @@ TEST_F(ClassificationLogTest, StatisticsBlockFlushesTheLastPageFirst)
     Page(1, Name(u"A"), {Name(u"A")});
     m_log.SetCurrentPage(1);
     m_log.AutoClassified(true, {CPtr<ITemplateObject>(Name(u"A"))});
-    m_log.AddStatistics(1, 0, 0, 0, 1);
+    CClassificationRunStatistics stats;
+    stats.AddPage(Name(u"A"), {CPtr<ITemplateObject>(Name(u"A"))});
+    m_log.AddStatistics(stats);
     ASSERT_EQ(m_log.GetLineCount(), 7);
     EXPECT_EQ(m_log.GetLine(0).Page, 1);
     EXPECT_NE(m_log.GetLine(3).Text.Find(u"100"), -1);
@@ -311,6 +314,7 @@ protected:
     {
         StudioProjects::RegisterEngineModules();
         SetResourceText("MSG_SH_PART_OF_ALL", u"%1 of %2 (%3 %)");
+        SetResourceText("MSG_SH_CLASSIFICATION_STAT_NO_REFERENCE", u"no reference: %1 of %2");
         SetShellSettings(&m_settings);
         Project.Open(StudioProjects::MakeProject(m_folder, "classifier.wvk", pages, PT_Classifier), false, false, nullptr);
         SetCurrentProject(&Project);
@@ -326,6 +330,26 @@ protected:
         SetShellSettings(nullptr);
     }
     CBatch& Batch() { return *Project.GetBatch(); }
+    // Classified by the tree: one class that gives its one name, which every page matches.
+    ITemplateObject* ClassEveryPageMatches()
+    {
+        auto* tree = EngineObjectAs<IClassificationTree>(Project.GetObjectTree()->GetRoot());
+        tree->SetClassificationMode(CM_Tree);
+        auto* name = dynamic_cast<IClassificationPraxelNames*>(tree->GetPraxelNames())->CreateName(-1);
+        tree->GetRootNode()->CreateChildNode(0)->SetPraxelName(name);
+        return dynamic_cast<ITemplateObject*>(name);
+    }
+    // The statistics lines of the log's last run, after their heading.
+    std::vector<std::string> StatisticsLines()
+    {
+        const CClassificationLog& log = Host.Log;
+        std::vector<std::string> lines;
+        for (int i = 0; i < log.GetLineCount(); i++)
+            if (log.GetLine(i).Text == CMessage("MSG_SH_CLASSIFICATION_STAT").UnicodeStr()) lines.clear(), lines.push_back("");
+            else if (!lines.empty()) lines.push_back(log.GetLine(i).Text.ToUtf8());
+        if (!lines.empty()) lines.erase(lines.begin());
+        return lines;
+    }
 
     StudioProjects::CScratchFolder m_folder;
     CShellSettings m_settings;
@@ -378,6 +402,39 @@ TEST_F(ClassificationCommands, ADroppedOrFailedRunLeavesTheLogClean)
     log.SetDisplay(nullptr);
 }
 
+// Eleven pages all given the class they belong to, four of them without a reference class: the
+// run's statistics share the seven referenced pages out as right, and count the four apart
+// instead of as wrong.
+TEST_F(ClassificationCommands, PagesWithoutAReferenceClassAreNeitherRightNorWrong)
+{
+    Open(1);
+    ITemplateObject* name = ClassEveryPageMatches();
+    // Eleven pages given the class they belong to, four of them without a reference class.
+    auto report = [&](int referenced) {
+        CPageItems pages;
+        for (int i = 0; i < 11; i++) {
+            CPtr<CFakePage> page(new CFakePage);
+            page->Number = i + 1;
+            page->ReferenceObject = i < referenced ? name : nullptr;
+            page->Results.Add(CPtr<ITemplateObject>(name));
+            pages.Add(CPtr<IPageItem>(page.Ptr()));
+        }
+        Batch().ReportClassificationStatistics(pages);
+        return StatisticsLines();
+    };
+    std::vector<std::string> lines = report(7);
+    ASSERT_EQ(lines.size(), 5u);
+    const struct {
+        size_t Line;
+        const char* Text;
+    } expected[] = {{0, "7 of 7 (100 %)"}, {1, "0 of 7 (0 %)"}, {2, "0 of 7 (0 %)"}, {3, "0 of 7 (0 %)"}, {4, "no reference: 4 of 11"}};
+    for (const auto& e : expected) EXPECT_NE(lines[e.Line].find(e.Text), std::string::npos) << lines[e.Line];
+    // With every page referenced the line of pages without one is left out.
+    lines = report(11);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find("11 of 11 (100 %)"), std::string::npos) << lines[0];
+}
+
 namespace {
 // A progress dialog whose Cancel is pressed once the log's current page reaches `CancelAt`.
 class CCancellingDisplay : public IProcessDisplay {
@@ -420,23 +477,18 @@ TEST_F(ClassificationCommands, StatisticsAfterACancelCountOnlyThePagesDone)
 {
     Open(4);
     CClassificationLog& log = Host.Log;
-    // Classified by the tree: one class that gives its name.
-    auto* tree = EngineObjectAs<IClassificationTree>(Project.GetObjectTree()->GetRoot());
-    tree->SetClassificationMode(CM_Tree);
-    auto* name = dynamic_cast<IClassificationPraxelNames*>(tree->GetPraxelNames())->CreateName(-1);
-    tree->GetRootNode()->CreateChildNode(0)->SetPraxelName(name);
+    ClassEveryPageMatches();
     CCancellingWindows windows(log, 2);
     SetBatchProcessWindows(&windows);
 
     Batch().ClassifyPages(Pages, true);
 
     SetBatchProcessWindows(nullptr);
-    int total = -1;
-    for (int i = 0; i + 1 < log.GetLineCount(); i++)
-        if (log.GetLine(i).Text == CMessage("MSG_SH_CLASSIFICATION_STAT").UnicodeStr()) {
-            const std::string line = log.GetLine(i + 1).Text.ToUtf8();
-            total = std::stoi(line.substr(line.find(" of ") + 4));
-        }
+    // No page has a reference class: the pages done are counted on the line of such pages.
+    const std::vector<std::string> lines = StatisticsLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_NE(lines[0].find("0 of 0 (0 %)"), std::string::npos) << lines[0];
+    const int total = std::stoi(lines[4].substr(lines[4].rfind(" of ") + 4));
     // Page 1, and page 2 when it ended before the cancel was seen: never the pages not started.
     EXPECT_GE(total, 1);
     EXPECT_LE(total, 2);

@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
 """Makes the studio's user guide: one HTML page from the README and the notes under docs/.
 
-    make-user-guide.py OUTPUT [--topics MAP --resources DIR] README.md docs/a.md docs/b.md ...
+    make-user-guide.py OUTPUT [--topics MAP --resources DIR] [--screenshots DIR]
+        docs/guide/1-a.md ... README.md docs/a.md docs/b.md ...
 
 Each file becomes a section whose id is the file's name without ".md" ("readme" for the
-README); each heading in it gets the id "<section>-<heading slug>", so that the help commands
-can open the guide at a pane's section. Links between the notes lead inside the guide.
+README); a chapter of the user's part (docs/guide/, numbered in its order) gets "guide-" and its
+name without the number ("1-first-layout.md" is "guide-first-layout"). Each heading in it gets
+the id "<section>-<heading slug>", so that the help commands can open the guide at a pane's
+section. Links between the notes lead inside the guide. The sources stand in the guide in the
+order given: the user's chapters first, then the README and the notes.
+
+Pictures of the chapters ("screenshots/NAME.png") are the screenshots the test suite takes;
+with --screenshots they are found in that folder, addressed relative to the guide.
 
 F1 in a dialog opens the guide at the dialog's help topic (its template key). MAP gives each
 topic the section or heading that describes it ("TOPIC<TAB>anchor" lines, "#" comments); the
@@ -27,10 +34,12 @@ from markdown.extensions.toc import slugify
 
 def section_id(path):
     stem = os.path.splitext(os.path.basename(path))[0].lower()
-    return stem
+    # The user's chapters are numbered in their order; a link between them names the file alone.
+    chapter = re.match(r"^[0-9]+-(.+)$", stem)
+    return "guide-" + chapter.group(1) if chapter else stem
 
 
-def convert(path, section):
+def convert(path, section, screenshots=None):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     md = markdown.Markdown(
@@ -44,6 +53,9 @@ def convert(path, section):
         anchor = section_id(target) + ("-" + fragment[1:] if fragment else "")
         return match.group(1) + "#" + anchor + '"'
     body = re.sub(r'(href=")(?!https?:)([^"#]*\.md)(#[^"]*)?"', relink, body)
+    # A chapter's picture is a screenshot of the suite's, in the folder given.
+    if screenshots is not None:
+        body = re.sub(r'(src=")screenshots/', lambda m: m.group(1) + screenshots + "/", body)
     title = md.toc_tokens[0]["name"] if md.toc_tokens else section
     return title, body
 
@@ -100,18 +112,23 @@ def main():
     parser.add_argument("output")
     parser.add_argument("--topics", help="the map of dialog help topics to sections")
     parser.add_argument("--resources", help="the folder of the resource sources")
+    parser.add_argument("--screenshots", help="the folder of the test suite's screenshots")
     parser.add_argument("sources", nargs="+")
     args = parser.parse_args()
     if bool(args.topics) != bool(args.resources):
         sys.exit("--topics and --resources go together")
     output, sources = args.output, args.sources
-    sections = [(section_id(p),) + convert(p, section_id(p)) for p in sources]
+    screenshots = None
+    if args.screenshots:
+        screenshots = os.path.relpath(args.screenshots, os.path.dirname(os.path.abspath(output))).replace(os.sep, "/")
+    sections = [(section_id(p),) + convert(p, section_id(p), screenshots) for p in sources]
     parts = [
         "<!DOCTYPE html>",
         '<html lang="en"><head><meta charset="utf-8"><title>Praxel Studio: user guide</title>',
         "<style>body{font-family:sans-serif;max-width:60em;margin:auto;padding:1em}"
         "pre,code{background:#f4f4f4}pre{padding:.5em;overflow:auto}"
-        "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:.2em .4em}</style>",
+        "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:.2em .4em}"
+        "img{max-width:100%;border:1px solid #ccc}</style>",
         "</head><body>",
         '<nav id="contents"><h1>Praxel Studio: user guide</h1><ul>',
     ]

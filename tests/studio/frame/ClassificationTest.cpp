@@ -106,6 +106,15 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     }
     project->GetObjectTree()->GetRootPresentation()->CreateChildren();
 
+    // Train Classifier names what it lacks, in the order it needs them: a first profile first.
+    CBatchView* batchView = frame->GetBatchView();
+    ASSERT_NE(batchView, nullptr);
+    OstraTest::TakeMessages();
+    batchView->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAIN_CLASSIFIER, 0), 0);
+    std::vector<CUnicodeString> said = OstraTest::TakeMessages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], CMessage("MSG_SH_CANT_TRAIN_WITHOUT_PROFILE").UnicodeStr());
+
     // The automatic classifier page: a first profile and both replace options, then the tree
     // is built from the pages.
     CPropertySheet* sheet = frame->ShowPropertiesDialog(project->GetObjectTree()->GetRootPresentation());
@@ -148,9 +157,14 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     ASSERT_GT(log.GetLineCount(), 2);
     EXPECT_NE(log.GetLine(log.GetLineCount() - 2).Text.Find(u"3"), -1) << log.GetLine(log.GetLineCount() - 2).Text.ToUtf8();
 
-    // Trained on every page from the batch pane, then classified there.
-    CBatchView* batchView = frame->GetBatchView();
-    ASSERT_NE(batchView, nullptr);
+    // Trained on every page from the batch pane, then classified there; with no page marked
+    // the command says so.
+    OstraTest::TakeMessages();
+    batchView->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAIN_CLASSIFIER, 0), 0);
+    said = OstraTest::TakeMessages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr());
+    EXPECT_FALSE(tree->GetAutoClassifier() && tree->GetAutoClassifier()->IsTrained());
     batch->SetUsedForTraining(all, true);
     batchView->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAIN_CLASSIFIER, 0), 0);
     OstraTest::ProcessEvents();
