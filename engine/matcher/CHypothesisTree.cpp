@@ -1,6 +1,7 @@
 #include "CHypothesisTree.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Image/IRegion.h"
 #include "MorvathStudio/ICollections.h"
@@ -65,7 +66,10 @@ void writeBoxes(TObj::CArchive& ar, const CPageBoxes& boxes)
 }
 
 // The version of the tree being read (the reading functions of one thread share it).
-thread_local int g_readVersion = 2;
+thread_local int g_readVersion = 3;
+// While a tree is read: its stored page numbers to the numbers those pages have now (-1: gone);
+// null keeps the stored numbers.
+thread_local const std::unordered_map<int, int>* g_pageNumbers = nullptr;
 
 void readBoxes(TObj::CArchive& ar, CPageBoxes& boxes, ITemplateObject* object)
 {
@@ -95,6 +99,13 @@ void readBoxes(TObj::CArchive& ar, CPageBoxes& boxes, ITemplateObject* object)
             box = new CMatchBox(object, rects, std::move(properties));
         }
         box->SetSearchAreaRects(area);
+        if (g_pageNumbers) {
+            const auto now = g_pageNumbers->find(page);
+            if (now != g_pageNumbers->end())
+                page = now->second;
+            if (page < 0)
+                continue;
+        }
         boxes.Add(page, box);
     }
 }
@@ -366,12 +377,15 @@ ITemplateObject* ObjectAt(ITemplateObject* root, const TObj::CUnicodeString& pat
     return current;
 }
 
-std::vector<uint8_t> SaveHypotheses(const CHypothesisSet* set, const ITemplateObject*)
+std::vector<uint8_t> SaveHypotheses(const CHypothesisSet* set, const ITemplateObject*, const TStoredPages& pages)
 {
     TObj::CMemoryFile memory;
     {
         TObj::CArchive ar(memory, TObj::CArchive::Store);
-        ar.SerializeVersion(2);
+        ar.SerializeVersion(3);
+        ar.WriteSmallValue(static_cast<int>(pages.size()));
+        for (const auto& [number, id] : pages)
+            ar << int32_t(number) << int32_t(id);
         ar << bool(set);
         if (set)
             writeSet(ar, set);
@@ -380,13 +394,29 @@ std::vector<uint8_t> SaveHypotheses(const CHypothesisSet* set, const ITemplateOb
     return memory.Data();
 }
 
-TObj::CPtr<CHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplateObject* root)
+TObj::CPtr<CHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplateObject* root, const TPageNumberOfId& numberOf)
 {
     if (data.empty())
         return nullptr;
     TObj::CMemoryFile memory(data.data(), static_cast<int64_t>(data.size()), u"hypotheses");
     TObj::CArchive ar(memory, TObj::CArchive::Load);
-    g_readVersion = ar.SerializeVersion(2);
+    g_readVersion = ar.SerializeVersion(3);
+    std::unordered_map<int, int> numbers;
+    if (g_readVersion >= 3) {
+        const int count = ar.ReadSmallValue();
+        ar.CheckCount(count, 8);
+        for (int i = 0; i < count; i++) {
+            int32_t number = 0, id = 0;
+            ar >> number >> id;
+            if (numberOf)
+                numbers[number] = numberOf(id);
+        }
+    }
+    // Trees stored before their pages were (and trees of no pages) keep their numbers.
+    struct CNumbersInUse {
+        explicit CNumbersInUse(const std::unordered_map<int, int>* map) { g_pageNumbers = map; }
+        ~CNumbersInUse() { g_pageNumbers = nullptr; }
+    } inUse(numbers.empty() ? nullptr : &numbers);
     bool present = false;
     ar >> present;
     return present ? readSet(ar, root, 0) : nullptr;

@@ -3,6 +3,7 @@
 // hypothesis continued by the set of the next element, groups holding the tree of their
 // parts as the inner set. Boxes are in image pixels of their page; the qualities are 0..1.
 // The whole tree turns into bytes (page data) and back.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,10 +143,19 @@ public:
     TObj::CPtr<CHypothesisSet> Inner;
 };
 
+// The pages of a stored tree: each page number its boxes use, with the id of that page. Page
+// numbers change as pages move or go; the ids stay.
+using TStoredPages = std::vector<std::pair<int, int>>;
+// What a page id's number is now; -1 for a page that is gone.
+using TPageNumberOfId = std::function<int(int pageId)>;
+
 // Writes a tree into page data and reads it back against the layout whose elements it names
-// (by their path of names below `root`); a set whose element is gone reads as absent.
-std::vector<uint8_t> SaveHypotheses(const CHypothesisSet* set, const ITemplateObject* root);
-TObj::CPtr<CHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplateObject* root);
+// (by their path of names below `root`); a set whose element is gone reads as absent. With
+// `numberOf`, boxes read onto the numbers their pages have now, and boxes of pages gone are
+// left out; without it (or for a tree stored without its pages) they keep the stored numbers.
+std::vector<uint8_t> SaveHypotheses(const CHypothesisSet* set, const ITemplateObject* root, const TStoredPages& pages = {});
+TObj::CPtr<CHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplateObject* root,
+    const TPageNumberOfId& numberOf = {});
 
 // The path of names from `root` down to `object` and back.
 TObj::CUnicodeString PathOf(const ITemplateObject* object);

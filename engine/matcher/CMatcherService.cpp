@@ -166,7 +166,12 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
         matcher.SetCompiler(compiler);
         matcher.SetBaseFolder(m_baseFolder);
         const CMatchResult result = element ? matcher.MatchElement(element) : matcher.MatchAlternative(alternative);
-        const std::vector<uint8_t> hypotheses = SaveHypotheses(result.Result, dynamic_cast<ITemplateObject*>(layout));
+        // The document's pages by id, so that its hypotheses follow them when they move or go.
+        TStoredPages stored;
+        for (int k = documents[d].first; k <= documents[d].second; k++)
+            if (const IPageItem* item = pages[static_cast<size_t>(k)].Item)
+                stored.emplace_back(pages[static_cast<size_t>(k)].PageNumber, item->GetPageId());
+        const std::vector<uint8_t> hypotheses = SaveHypotheses(result.Result, dynamic_cast<ITemplateObject*>(layout), stored);
         for (const CPageContent* c : pointers) {
             CMatchedPage page;
             page.PageNumber = c->PageNumber;
@@ -197,9 +202,11 @@ void CMatcherService::Match(const std::vector<CMatchPage>& pages, ITemplate* lay
     }
 }
 
-TObj::CPtr<IHypothesisSet> CMatcherService::LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout)
+TObj::CPtr<IHypothesisSet> CMatcherService::LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout,
+    const std::function<int(int pageId)>& pageNumberOf)
 {
-    return TObj::CPtr<IHypothesisSet>(Matching::LoadHypotheses(data, dynamic_cast<ITemplateObject*>(layout)).Ptr());
+    return TObj::CPtr<IHypothesisSet>(
+        Matching::LoadHypotheses(data, dynamic_cast<ITemplateObject*>(layout), pageNumberOf).Ptr());
 }
 
 } // namespace MorvathStudio::Matching

@@ -10,7 +10,8 @@ public:
     FormLayout::CPageAnalysisRequest AnalysisRequest(ITemplate* layout) const override;
     void Match(const std::vector<CMatchPage>& pages, ITemplate* layout, int alternative, IElement* element,
         const FormLayout::IPageAnalysisParams* params, IProgressCallback* progress, std::vector<CMatchedPage>& results) override;
-    TObj::CPtr<IHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout) override;
+    TObj::CPtr<IHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout,
+        const std::function<int(int pageId)>& pageNumberOf) override;
     void SetBaseFolder(const TObj::CUnicodeString& folder) override { m_baseFolder = folder; }
 
 private:

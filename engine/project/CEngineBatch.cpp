@@ -547,6 +547,8 @@ void CEngineBatch::AssignToPraxelName(const CPageItems& pages, IClassificationPr
 void CEngineBatch::DeletePages(const CPageItems& pages)
 {
     const CBatchPages::TPageList doomed = records(pages);
+    // The hypotheses read last lie on the pages' old numbers.
+    forgetMatchingResult();
     content().Pages.Delete(doomed, [this](CPageRecord* page) {
         auto* item = static_cast<CEnginePageItem*>(page);
         forgetPage(page);
@@ -558,7 +560,15 @@ void CEngineBatch::DeletePages(const CPageItems& pages)
 
 void CEngineBatch::MovePages(const CPageItems& pages, int position)
 {
+    forgetMatchingResult();
     content().Pages.Move(records(pages), position);
+}
+
+void CEngineBatch::forgetMatchingResult() const
+{
+    m_matchingResult.Release();
+    m_matchingResultPage = nullptr;
+    m_matchingResultData.clear();
 }
 
 void CEngineBatch::SetComment(const CPageItems& pages, const TObj::CUnicodeString& comment)
@@ -1153,14 +1163,18 @@ IHypothesisSet* CEngineBatch::GetMatchingResult() const
 {
     auto* item = m_openPage ? static_cast<CEnginePageItem*>(m_openPage->GetPageItem()) : nullptr;
     if (!item || !(item->DataKinds & PDK_MatchingResultData)) {
-        m_matchingResult.Release();
-        m_matchingResultPage = nullptr;
+        forgetMatchingResult();
         return nullptr;
     }
     const std::vector<uint8_t>& data = const_cast<CEngineBatch*>(this)->GetPageData(item, PDK_MatchingResultData);
     if (!m_matchingResult || m_matchingResultPage != item || m_matchingResultData != data) {
         TObj::CPtr<ILayoutMatcher> matcher = TObj::CreateObject<ILayoutMatcher>(ON_LayoutMatcher);
-        m_matchingResult = matcher->LoadHypotheses(data, m_project->GetTemplate());
+        // The hypotheses lie on the pages they were found on, by those pages' numbers now.
+        const CBatchPages& batchPages = content().Pages;
+        m_matchingResult = matcher->LoadHypotheses(data, m_project->GetTemplate(), [&batchPages](int pageId) {
+            const CPageRecord* page = batchPages.FindById(pageId);
+            return page ? page->Number : -1;
+        });
         m_matchingResultPage = item;
         m_matchingResultData = data;
     }

@@ -205,6 +205,8 @@ private:
     // Reads the image file at `path` (the check error of the image services when it cannot).
     static TObj::CPtr<Image::IImage> readImageFile(Image::IImageServices& services, const TObj::CUnicodeString& path,
         int pageNumber);
+    // Drops the hypotheses read last (GetMatchingResult reads them again).
+    void forgetMatchingResult() const;
     mutable TObj::CPtr<IHypothesisSet> m_matchingResult;
     mutable const CPageRecord* m_matchingResultPage = nullptr;
     mutable std::vector<uint8_t> m_matchingResultData;   // what m_matchingResult was read from

@@ -38,4 +38,16 @@ bool CCmdUI::DoUpdate(CCmdTarget* target, bool disableIfNoHandler)
     return handled;
 }
 
+void CCmdUI::DoUpdate(std::initializer_list<CCmdTarget*> targets)
+{
+    for (CCmdTarget* target : targets)
+        if (target && DoUpdate(target, false)) return;
+    bool handled = false;
+    for (CCmdTarget* target : targets) {
+        CCmdHandlerInfo info;
+        handled = handled || (target && target->OnCmdMsg(m_nID, CN_COMMAND, this, &info));
+    }
+    Enable(handled);
+}
+
 } // namespace Ostra

@@ -1,6 +1,8 @@
 #pragma once
 // The update-UI question for one command: handlers enable, check or rename the item that
 // carries the command (a menu item, a status pane, a toolbar button, a dialog control).
+#include <initializer_list>
+
 #include "ostra/CCmdTarget.h"
 #include "teppaobj/CUnicodeString.h"
 
@@ -26,6 +28,9 @@ public:
     // Asks `target` to update the item. With disableIfNoHandler, an item whose command
     // nobody handles is disabled. True when a handler answered.
     bool DoUpdate(CCmdTarget* target, bool disableIfNoHandler);
+    // Asks the targets in order, as a command would go to them: the first update handler
+    // answers; without one, the item is enabled when one of them handles the command.
+    void DoUpdate(std::initializer_list<CCmdTarget*> targets);
 
     // What the last handler set; kept so that tests and callers can read the outcome.
     bool IsEnabled() const { return m_enabled; }

@@ -27,35 +27,6 @@ public:
     ~OstraFrame() override { NativeWindowDestroyed(this); }
 };
 
-// Update-UI of one menu item.
-class CMenuItemCmdUI : public CCmdUI {
-public:
-    CMenuItemCmdUI(CMenu* menu, UINT id) : CCmdUI(id), m_menu(menu) {}
-    void Enable(bool on) override
-    {
-        CCmdUI::Enable(on);
-        m_menu->EnableItem(m_nID, on);
-    }
-    void SetCheck(int check) override
-    {
-        CCmdUI::SetCheck(check);
-        m_menu->CheckItem(m_nID, check != 0);
-    }
-    void SetRadio(bool on) override
-    {
-        CCmdUI::SetRadio(on);
-        m_menu->CheckItem(m_nID, on);
-    }
-    void SetText(const TObj::CUnicodeString& text) override
-    {
-        CCmdUI::SetText(text);
-        m_menu->SetItemText(m_nID, text);
-    }
-
-private:
-    CMenu* m_menu;
-};
-
 // Update-UI of one status pane: a disabled pane shows no text.
 class CStatusPaneCmdUI : public CCmdUI {
 public:
@@ -314,18 +285,7 @@ void CFrameWindow::OnIdleUpdate()
 
 void CFrameWindow::UpdateMenuUI(CMenu* menu)
 {
-    if (menu == nullptr) return;
-    const int count = menu->GetMenuItemCount();
-    for (int i = 0; i < count && GetSafeHwnd(); i++) {
-        const int id = menu->GetMenuItemID(i);
-        if (id == -1) {
-            UpdateMenuUI(menu->GetSubMenu(i));
-        } else if (id > 0) {
-            CMenuItemCmdUI ui(menu, static_cast<UINT>(id));
-            ui.m_nIndex = static_cast<UINT>(i);
-            ui.DoUpdate(this, true);
-        }
-    }
+    if (menu) menu->UpdateItems(this);
 }
 
 void CFrameWindow::UpdateStatusBarUI()

@@ -1,5 +1,7 @@
 #include "ostra/CMenu.h"
 
+#include <dlfcn.h>
+
 #include <map>
 
 #include "ostra/internal/Native.h"
@@ -47,6 +49,20 @@ UINT CommandFromWxMenuId(int id)
     return it == mappedCommands().end() ? static_cast<UINT>(id) : it->second;
 }
 
+void ShowAsRadio(wxMenuItem* item)
+{
+    // The toolkit's own radio items keep one item of every group (consecutive radio items, a
+    // separator starting a new one) checked whatever the program says. A radio item is a check
+    // item drawn with a radio mark, so that it shows exactly the mark its update gives.
+#ifdef __WXGTK__
+    using TDrawAsRadio = void (*)(void*, int);
+    static const auto drawAsRadio = reinterpret_cast<TDrawAsRadio>(dlsym(RTLD_DEFAULT, "gtk_check_menu_item_set_draw_as_radio"));
+    if (item && item->GetMenuItem() && drawAsRadio) drawAsRadio(item->GetMenuItem(), 1);
+#else
+    (void)item;
+#endif
+}
+
 wxString MenuLabel(const wxString& text, const TObj::CUnicodeString& shortcut)
 {
     return shortcut.IsEmpty() ? text : text + "\t" + ToWx(shortcut);
@@ -65,10 +81,13 @@ void BuildMenu(wxMenu* menu, const std::vector<CMenuItemTemplate>& items, const 
             menu->AppendSubMenu(sub, ToWx(item.text.Resolve()));
             break;
         }
-        case CMenuItemTemplate::Item:
-            menu->Append(WxMenuId(item.id), MenuLabel(ToWx(item.text.Resolve()), shortcut ? shortcut(item.id) : TObj::CUnicodeString()), wxEmptyString,
-                item.radio ? wxITEM_RADIO : item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+        case CMenuItemTemplate::Item: {
+            wxMenuItem* added = menu->Append(WxMenuId(item.id),
+                MenuLabel(ToWx(item.text.Resolve()), shortcut ? shortcut(item.id) : TObj::CUnicodeString()), wxEmptyString,
+                item.radio || item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+            if (item.radio) ShowAsRadio(added);
             break;
+        }
         }
     }
 }

@@ -93,9 +93,18 @@ public:
     bool RemoveAt(int position);
     // Checks `id` and unchecks the other check or radio items with ids first..last.
     bool CheckRadioItem(UINT first, UINT last, UINT id);
-    // Shows the popup at a screen point; WM_INITMENUPOPUP goes to the owner as each menu
-    // opens. With TPM_RETURNCMD the chosen command is returned (0 for none); otherwise it is
-    // sent to the owner as WM_COMMAND and the answer is nonzero when one was chosen.
+    // The update-UI pass over every item, submenus included, of a menu shown for `owner`: the
+    // owner and then the frame it lies in answer (CCmdUI::DoUpdate with both), as a command
+    // chosen in the menu goes to them. A frame's own menus are asked of the frame alone.
+    void UpdateItems(CWindow* owner);
+    // Where a command chosen in a menu shown for `owner` goes: the owner when it takes the
+    // command, else the frame it lies in when that does, else the owner.
+    static CWindow* CommandTarget(CWindow* owner, UINT id);
+    // Shows the popup at a screen point. WM_INITMENUPOPUP goes to the owner, and to the frame it
+    // lies in, as each menu opens (this one before it is shown), and then its items are
+    // updated (UpdateItems): a pane's menu shows its items as the main menu would. With
+    // TPM_RETURNCMD the chosen command is returned (0 for none); otherwise it is sent as
+    // WM_COMMAND to its CommandTarget and the answer is nonzero when one was chosen.
     UINT TrackPopupMenu(UINT flags, int x, int y, CWindow* owner);
     // True while a menu of TrackPopupMenu is on screen (keys typed then go to it).
     static bool IsPopupMenuShown();
@@ -103,6 +112,9 @@ public:
     // to open (screen point).
     static int GetPopupMenuCount();
     static CPoint GetPopupMenuPoint();
+    // The innermost menu of TrackPopupMenu on screen, as it shows its items; null when none.
+    // Valid until the next call or until the menu closes.
+    static CMenu* GetShownMenu();
     // Takes the innermost shown menu of TrackPopupMenu off the screen as Escape would, for a
     // caller that cannot count on a key reaching it; false when none is shown.
     static bool EndMenu();

@@ -1,4 +1,5 @@
 // Popup menus made and changed at run time, radio items, and popups tracked at the mouse.
+#include "ostra/CCmdUI.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CImageList.h"
 #include "ostra/CMenu.h"
@@ -94,12 +95,76 @@ void applyMenuImages(wxMenu* menu)
         position++;
     }
 }
+// Update-UI of one menu item.
+class CMenuItemCmdUI : public CCmdUI {
+public:
+    CMenuItemCmdUI(CMenu* menu, UINT id) : CCmdUI(id), m_menu(menu) {}
+    void Enable(bool on) override
+    {
+        CCmdUI::Enable(on);
+        m_menu->EnableItem(m_nID, on);
+    }
+    void SetCheck(int check) override
+    {
+        CCmdUI::SetCheck(check);
+        m_menu->CheckItem(m_nID, check != 0);
+    }
+    void SetRadio(bool on) override
+    {
+        CCmdUI::SetRadio(on);
+        m_menu->CheckItem(m_nID, on);
+    }
+    void SetText(const TObj::CUnicodeString& text) override
+    {
+        CCmdUI::SetText(text);
+        m_menu->SetItemText(m_nID, text);
+    }
+
+private:
+    CMenu* m_menu;
+};
+
+// The frame a window lies in, when that is not the window itself.
+CFrameWindow* frameAround(CWindow* owner)
+{
+    auto* frame = owner ? dynamic_cast<CFrameWindow*>(owner->GetTopLevelParent()) : nullptr;
+    return frame == owner ? nullptr : frame;
+}
+
+bool takesCommand(CWindow* window, UINT id)
+{
+    CCmdHandlerInfo info;
+    return window && window->GetSafeHwnd() && window->OnCmdMsg(id, CN_COMMAND, nullptr, &info);
+}
+
 size_t positionFor(wxMenu* menu, int position)
 {
     const size_t count = menu->GetMenuItemCount();
     return position < 0 || static_cast<size_t>(position) > count ? count : static_cast<size_t>(position);
 }
 } // namespace
+
+void CMenu::UpdateItems(CWindow* owner)
+{
+    CFrameWindow* frame = frameAround(owner);
+    const int count = GetMenuItemCount();
+    for (int i = 0; i < count && owner->GetSafeHwnd(); i++) {
+        const int id = GetMenuItemID(i);
+        if (id == -1) {
+            if (CMenu* sub = GetSubMenu(i)) sub->UpdateItems(owner);
+        } else if (id > 0) {
+            CMenuItemCmdUI ui(this, static_cast<UINT>(id));
+            ui.m_nIndex = static_cast<UINT>(i);
+            ui.DoUpdate({owner, frame});
+        }
+    }
+}
+
+CWindow* CMenu::CommandTarget(CWindow* owner, UINT id)
+{
+    CFrameWindow* frame = frameAround(owner);
+    return !takesCommand(owner, id) && takesCommand(frame, id) ? frame : owner;
+}
 
 bool CMenu::CreatePopupMenu()
 {
@@ -113,9 +178,11 @@ bool CMenu::InsertItem(int position, UINT id, const TObj::CUnicodeString& text, 
     wxMenu* menu = m_state->menu;
     if (menu == nullptr || m_state->bar) return false;
     if (flags & MF_SEPARATOR) return InsertSeparator(position);
-    const wxItemKind kind = (flags & MFT_RADIOCHECK) ? wxITEM_RADIO : (flags & (MF_CHECKED | MF_CHECKABLE)) ? wxITEM_CHECK : wxITEM_NORMAL;
+    const bool radio = flags & MFT_RADIOCHECK;
+    const wxItemKind kind = radio || (flags & (MF_CHECKED | MF_CHECKABLE)) ? wxITEM_CHECK : wxITEM_NORMAL;
     wxMenuItem* item = menu->Insert(positionFor(menu, position), WxMenuId(id), ToWx(text), wxEmptyString, kind);
     if (item == nullptr) return false;
+    if (radio) ShowAsRadio(item);
     if (kind != wxITEM_NORMAL) item->Check((flags & MF_CHECKED) != 0);
     if (flags & (MF_GRAYED | MF_DISABLED)) item->Enable(false);
     return true;
@@ -187,6 +254,14 @@ int CMenu::GetPopupMenuCount() { return g_popupMenuCount; }
 
 CPoint CMenu::GetPopupMenuPoint() { return g_popupMenuPoint; }
 
+CMenu* CMenu::GetShownMenu()
+{
+    static CMenu shown;
+    if (g_shownMenus.empty()) return nullptr;
+    AttachMenu(shown, nullptr, g_shownMenus.back());
+    return &shown;
+}
+
 bool CMenu::EndMenu()
 {
     if (g_shownMenus.empty()) return false;
@@ -205,9 +280,19 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
     wxWindow* w = Native(owner);
     wxMenu* menu = m_state->menu;
     if (w == nullptr || menu == nullptr || m_state->bar) return 0;
-    // Each menu that opens (this one and its submenus) is announced to the owner first.
+    // Each menu that opens (this one before it is shown, its submenus as they open) is
+    // announced to the owner and to the frame around it, which adds and removes items as for
+    // its own menus, and then its items are updated as the frame updates its own.
+    CFrameWindow* frame = frameAround(owner);
+    auto announce = [owner, frame](wxMenu* native) {
+        CMenu opened;
+        AttachMenu(opened, nullptr, native);
+        if (owner->GetSafeHwnd()) owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&opened), 0);
+        if (frame && frame->GetSafeHwnd()) frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&opened), 0);
+        if (owner->GetSafeHwnd()) opened.UpdateItems(owner);
+    };
     bool shown = false;
-    auto onOpen = [owner, menu, &shown, x, y](wxMenuEvent& e) {
+    auto onOpen = [menu, &shown, &announce, x, y](wxMenuEvent& e) {
         if (e.GetMenu() == menu && !shown) {
             shown = true;
             g_shownMenus.push_back(menu);
@@ -215,12 +300,7 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
             g_popupMenuCount++;
             g_popupMenuPoint = CPoint(x, y);
         }
-        if (e.GetMenu() && owner->GetSafeHwnd()) {
-            CMenu opened;
-            AttachMenu(opened, nullptr, e.GetMenu());
-            owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&opened), 0);
-            if (auto* frame = dynamic_cast<CFrameWindow*>(owner)) frame->UpdateMenuUI(&opened);
-        }
+        if (e.GetMenu() && e.GetMenu() != menu) announce(e.GetMenu());
     };
     // A submenu (the usual GetSubMenu(0) of a loaded menu) is lent out of its parent while it
     // is shown: the toolkit pops up top-level menus only.
@@ -240,6 +320,14 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
         holder->SetSubMenu(nullptr);
         menu->SetParent(nullptr);
     }
+    announce(menu);
+    if (!owner->GetSafeHwnd()) {
+        if (parent) {
+            holder->SetSubMenu(menu);
+            parent->Insert(holderPosition, holder);
+        }
+        return 0;
+    }
     applyMenuImages(menu);
     menu->Bind(wxEVT_MENU_OPEN, onOpen);
     const wxPoint at = w->ScreenToClient(wxPoint(x, y));
@@ -256,7 +344,8 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
     if (chosen == wxID_NONE || chosen == wxID_ANY) return 0;
     const UINT command = CommandFromWxMenuId(chosen);
     if (flags & TPM_RETURNCMD) return command;
-    if (owner->GetSafeHwnd()) owner->SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    if (CWindow* target = CommandTarget(owner, command); target->GetSafeHwnd())
+        target->SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
     return 1;
 }
 

@@ -117,8 +117,9 @@ CUnicodeString CPageItem::GetColumnText(int column) const
     case 7: return m_item->GetSourcePath();
     case 9: return hasAreas ? CUnicodeString::FromInt(m_item->GetAddedAreaCount()) : CUnicodeString();
     case 10: return hasAreas ? CUnicodeString::FromInt(m_item->GetRemovedAreaCount()) : CUnicodeString();
-    case 12: return numberOrEmpty(m_item->GetReferenceDocumentIndex());
-    case 13: return numberOrEmpty(m_item->GetMatchedDocumentIndex());
+    // The number of the page's document, not the page's place in it.
+    case 12: return numberOrEmpty(m_item->GetReferenceDocument().Document);
+    case 13: return numberOrEmpty(m_item->GetMatchedDocument().Document);
     case 14: return resultsText(*m_item);
     case 15: {
         const ITemplateObject* reference = m_item->GetReferenceObject();
@@ -179,12 +180,12 @@ void CPageItem::FillPropertyList(CPropertyRowList& rows)
         rows.AddStringProperty(CMessage("MSG_SH_MATCHEDPAGETYPE"),
             FormatPageTitle(m_item->GetMatchedPageType(), m_item->IsMatchedHeaderPage(), m_item->IsMatchedFooterPage()),
             CMessage("MSG_SH_PROPERTY_MATCHEDPAGETYPE_HINT"));
-        rows.AddStringProperty(CMessage("MSG_SH_MATCHED_DOC_NUM"), FormatPageTitle(m_item->GetMatchedDocumentIndex(), false, false),
+        rows.AddStringProperty(CMessage("MSG_SH_MATCHED_DOC_NUM"), FormatPageTitle(m_item->GetMatchedDocument().Document, false, false),
             CMessage("MSG_SH_PROPERTY_MATCHED_DOC_NUM_HINT"));
         rows.AddStringProperty(CMessage("MSG_SH_ETALONPAGETYPE"),
             FormatPageTitle(m_item->GetReferencePageType(), m_item->IsReferenceHeaderPage(), m_item->IsReferenceFooterPage()),
             CMessage("MSG_SH_PROPERTY_ETALONPAGETYPE_HINT"));
-        rows.AddStringProperty(CMessage("MSG_SH_ETALON_DOC_NUM"), FormatPageTitle(m_item->GetReferenceDocumentIndex(), false, false),
+        rows.AddStringProperty(CMessage("MSG_SH_ETALON_DOC_NUM"), FormatPageTitle(m_item->GetReferenceDocument().Document, false, false),
             CMessage("MSG_SH_PROPERTY_ETALON_DOC_NUM_HINT"));
         rows.AddStringProperty(CMessage("MSG_SH_PROPERTY_MATCHED_TEMPLATE_NAME"), resultsText(*m_item),
             CMessage("MSG_SH_PROPERTY_MATCHED_TEMPLATE_NAME"));

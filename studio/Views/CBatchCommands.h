@@ -52,7 +52,7 @@ public:
     static constexpr Ostra::UINT FirstId = 40127;
     static constexpr Ostra::UINT LastId = 41263;
     // The commands that reach the list even while another pane has the focus, zero-ended.
-    static const Ostra::UINT RegisteredIds[];
+    static const Ostra::UINT* RegisteredIds();
     static bool IsBatchCommand(Ostra::UINT id);
 
     explicit CBatchCommands(IBatchCommandsHost& host);

@@ -70,7 +70,7 @@ bool CBatchView::Create(CWindow* parent, UINT id)
     if (!CListItemView::Create(parent, id)) return false;
     SetWindowText(CMessage("MSG_SH_BATCH_CAPTION").UnicodeStr());
     m_batchAccelerators.Add("IDR_BATCH_LOCAL_ACCELERATORS");
-    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, CBatchCommands::RegisteredIds);
+    if (GetStudioShell()) m_commands = std::make_unique<CCommandReceiverRegistration>(this, CBatchCommands::RegisteredIds());
     return true;
 }
 

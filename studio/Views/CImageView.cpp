@@ -177,6 +177,9 @@ void CImageView::ShowBatch(CBatch& batch)
 
 void CImageView::RemovePage(MorvathStudio::IPageItem* item)
 {
+    // The engine reports deleted pages once it has numbered the others anew, and knows only
+    // those: until the batch shows its pages again, nothing here may ask it about a page (a
+    // layout or a caption would look pages up by numbers that now mean other pages or none).
     const int index = m_strip.Find(item);
     if (index < 0) return;
     if (CBaseTool* tool = GetTools().GetCurrentTool()) tool->DropOperations();
@@ -187,9 +190,10 @@ void CImageView::RemovePage(MorvathStudio::IPageItem* item)
         Clear();
         return;
     }
-    if (wasCurrent) GetCurrentPage()->SetSelected(true);
-    updateCaption();
-    ApplyFit(true);
+    // A presentation not made yet is not made now: making one checks its page with the engine.
+    if (CPagePresentation* current = wasCurrent ? m_strip.FindPresentation(m_strip.Selection().GetCurrent()) : nullptr)
+        current->SetSelected(true);
+    if (GetSafeHwnd()) Invalidate();
 }
 
 bool CImageView::IsModeAllowed(int mode) const

@@ -64,8 +64,9 @@ public:
     void Clear();
     // Shows every page of the batch, the first one current; nothing for an empty batch.
     void ShowBatch(class CBatch& batch);
-    // The page leaves the view; nothing when the view does not show it. The page taking its
-    // place becomes current when it was.
+    // The page leaves the view while the engine reports it deleted; nothing when the view does
+    // not show it. The page taking its place becomes current when it was; the pages left keep
+    // their places until the batch shows them again.
     void RemovePage(MorvathStudio::IPageItem* item);
     // Makes the page current and only selected, and scrolls its frame into view.
     void GoToPage(int pageNumber);

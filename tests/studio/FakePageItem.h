@@ -35,8 +35,9 @@ public:
     bool IsReferenceFooterPage() const override { return ReferenceFooter; }
     MorvathStudio::CPageDocument GetMatchedDocument() const override { return Matched; }
     MorvathStudio::CPageDocument GetReferenceDocument() const override { return Reference; }
-    int GetMatchedDocumentIndex() const override { return Matched.Document; }
-    int GetReferenceDocumentIndex() const override { return Reference.Document; }
+    // The page's place in its document, as the engine answers: not the document's number.
+    int GetMatchedDocumentIndex() const override { return placeIn(Matched); }
+    int GetReferenceDocumentIndex() const override { return placeIn(Reference); }
     int GetAddedAreaCount() const override { return Added; }
     int GetRemovedAreaCount() const override { return Removed; }
     TObj::CUnicodeString GetErrorText() const override { return Error; }
@@ -44,4 +45,10 @@ public:
     Image::IImageHolder* GetImageHolder() const override { return nullptr; }
     bool IsDeleted() const override { return false; }
     bool IsUsedForTraining() const override { return Training; }
+
+private:
+    int placeIn(const MorvathStudio::CPageDocument& document) const
+    {
+        return document.Document < 0 || document.FirstPage < 0 ? -1 : Number - document.FirstPage + 1;
+    }
 };

@@ -417,7 +417,8 @@ TEST_F(ProjectTest, APageRowListsThePageFactsOfItsProjectKind)
     page->Number = 4;
     page->MatchedType = 2;
     page->MatchedHeader = true;
-    page->Matched.Document = 3;
+    // The second page of matched document 3: the row names the document, not the page's place.
+    page->Matched = {3, 3, 5};
 
     // A layout project: page types, documents and the matched layouts; an unmatched side
     // shows as such.

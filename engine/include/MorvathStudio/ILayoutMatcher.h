@@ -4,6 +4,7 @@
 // what to match, and gets back, per page, the boxes of the matched layout and the hypotheses
 // as page data. Boxes are in image pixels of their page.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,8 +74,12 @@ public:
     // The folder relative names in the layout (text files of static texts) are read from: the
     // project's folder, where the property pages look for them too.
     virtual void SetBaseFolder(const TObj::CUnicodeString& folder) = 0;
-    // The hypotheses stored by Match, read against `layout`; null for empty data.
-    virtual TObj::CPtr<IHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout) = 0;
+    // The hypotheses stored by Match, read against `layout`; null for empty data. The stored data
+    // knows its pages by id: `pageNumberOf` gives an id's page number now (-1 for a page that
+    // is gone), so that the hypotheses lie on the pages where they were found however these
+    // moved since, and leave out pages deleted.
+    virtual TObj::CPtr<IHypothesisSet> LoadHypotheses(const std::vector<uint8_t>& data, ITemplate* layout,
+        const std::function<int(int pageId)>& pageNumberOf) = 0;
 };
 
 } // namespace MorvathStudio

@@ -23,6 +23,8 @@ void BuildMenu(wxMenu* menu, const std::vector<CMenuItemTemplate>& items, const 
 wxMenuBar* BuildMenuBar(const CMenuTemplate& menu, const TShortcutText& shortcut, bool withMenus = true);
 // Makes `menu` refer to a native bar or menu it does not own.
 void AttachMenu(CMenu& menu, wxMenuBar* bar, wxMenu* native);
+// A check item that draws its mark as a radio mark: radio items are made so.
+void ShowAsRadio(wxMenuItem* item);
 // The label a menu item shows: text, then the shortcut after a tab.
 wxString MenuLabel(const wxString& text, const TObj::CUnicodeString& shortcut);
 

@@ -13,6 +13,7 @@
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IError.h"
+#include "MorvathStudio/IHypothesis.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/IProject.h"
@@ -29,6 +30,8 @@
 #include "engine/project/ProjectTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace MorvathStudio;
 using TObj::CPtr;
@@ -75,6 +78,21 @@ int tableRows(IPage* page, bool* parts)
                 return std::stoi(p.Value.ToUtf8());
     }
     return 0;
+}
+
+// The page numbers of every box of the hypotheses and their search areas.
+void collectPages(IHypothesisSet* set, std::set<int>& numbers, int depth = 0)
+{
+    for (int i = 0; set && depth < 200 && i < set->GetCount(); i++) {
+        IHypothesis* h = set->GetHypothesis(i);
+        for (const CPageBox& box : *h->GetPageBoxes())
+            numbers.insert(box.PageNumber);
+        if (IHypothesisSearchArea* area = h->GetSearchArea())
+            for (const CPageBox& box : *area->GetPageBoxes())
+                numbers.insert(box.PageNumber);
+        collectPages(h->GetSubHypotheses(), numbers, depth + 1);
+        collectPages(h->GetNextSet(), numbers, depth + 1);
+    }
 }
 
 } // namespace
@@ -146,4 +164,34 @@ TEST(DocumentMatch, TwoInvoicesInOneFileAreFoundAsTwoDocuments)
     again->GetBatch()->DeletePageData(first, PDK_MatchingResult);
     EXPECT_EQ(again->GetBatch()->GetPageItem(1)->GetMatchedPageType(), -1);
     EXPECT_EQ(again->GetBatch()->GetPageItem(3)->GetMatchedDocument().Document, 2);
+
+    // The hypotheses of a document follow its pages: with the one-page invoice moved to the
+    // front, the two-page invoice's lie on its pages' new numbers; with its first page deleted,
+    // on its second alone, also once saved and read again. Nothing is matched anew.
+    auto resultPages = [](IBatch* batch, IPageItem* item) {
+        batch->GetPage(item);
+        std::set<int> numbers;
+        collectPages(batch->GetMatchingResult(), numbers);
+        return numbers;
+    };
+    {
+        IBatch* batch = again->GetBatch();
+        CPtr<IPageItem> firstOfTwo(batch->GetPageItem(1)), second(batch->GetPageItem(2)), single(batch->GetPageItem(3));
+        ASSERT_EQ(resultPages(batch, second), (std::set<int>{1, 2}));
+        batch->MovePages({single}, 0);
+        ASSERT_EQ(second->GetPageNumber(), 3);
+        EXPECT_EQ(resultPages(batch, second), (std::set<int>{2, 3}));
+        EXPECT_EQ(resultPages(batch, single), (std::set<int>{1}));
+        batch->DeletePages({firstOfTwo});
+        ASSERT_EQ(second->GetPageNumber(), 2);
+        EXPECT_EQ(resultPages(batch, second), (std::set<int>{2}));
+        again->Save();
+        again->Close(0);
+        again = TObj::CreateObject<IProject>(ON_Project);
+        again->Open(path, errors);
+        ASSERT_TRUE(errors.IsEmpty());
+        ASSERT_EQ(again->GetBatch()->GetPageItems()->GetCount(), 2);
+        EXPECT_EQ(resultPages(again->GetBatch(), again->GetBatch()->GetPageItem(2)), (std::set<int>{2}));
+        EXPECT_EQ(resultPages(again->GetBatch(), again->GetBatch()->GetPageItem(1)), (std::set<int>{1}));
+    }
 }

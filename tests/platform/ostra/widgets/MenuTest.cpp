@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetFixture.h"
+#include "ostra/CCmdUI.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CMenu.h"
 #include "ostra/testing/WidgetTestSupport.h"
@@ -110,4 +111,122 @@ TEST_F(WidgetFixture, TrackedPopupAnnouncesItselfAndReturnsTheChoice)
     EXPECT_EQ(edit->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &owner), 0u);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(CMenu::IsPopupMenuShown());
+}
+
+namespace {
+
+// A frame whose update handlers give one radio mark of commands 40200 to 40210 (none for 0).
+class CRadioOwner : public CFrameWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    UINT marked = 0;
+    void OnCommandRange(UINT) {}
+    void OnUpdateRange(CCmdUI* ui) { ui->SetRadio(ui->GetId() == marked); }
+};
+
+BEGIN_MESSAGE_MAP(CRadioOwner, CFrameWindow)
+    ON_COMMAND_RANGE(40200, 40210, &CRadioOwner::OnCommandRange)
+    ON_UPDATE_COMMAND_UI_RANGE(40200, 40210, &CRadioOwner::OnUpdateRange)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// Radio items, from a resource or made at run time, in groups a separator divides: each shows
+// the mark its update gives, so one group may show none and a group of one may be off.
+TEST_F(WidgetFixture, RadioItemsShowExactlyTheMarksTheirUpdatesGive)
+{
+    CRadioOwner owner;
+    ASSERT_TRUE(owner.CreateFrame(u"Owner", WS_OVERLAPPEDWINDOW, CRect(100, 100, 400, 300)));
+    CMenu loaded;
+    ASSERT_TRUE(loaded.LoadMenu(302));
+    // "None", a separator, then the choices: as the alternatives' popup is made.
+    CMenu made;
+    ASSERT_TRUE(made.CreatePopupMenu());
+    made.InsertItem(-1, 40201, u"(None)", MFT_RADIOCHECK | MF_CHECKED);
+    made.InsertSeparator(-1);
+    for (UINT id : {40202u, 40203u, 40204u}) made.InsertItem(-1, id, u"Choice", MFT_RADIOCHECK);
+    const struct {
+        const char* Name;
+        CMenu* Menu;
+    } menus[] = {{"from the resource", loaded.GetSubMenu(0)}, {"made at run time", &made}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.Name);
+        for (UINT marked : {40203u, 40201u, 40204u, 0u}) {
+            owner.marked = marked;
+            owner.UpdateMenuUI(m.Menu);
+            for (UINT id = 40201; id <= 40204; id++) EXPECT_EQ(m.Menu->IsItemChecked(id), id == marked) << id << " with " << marked;
+        }
+    }
+}
+
+namespace {
+
+// A pane in a frame: it takes Paste (renamed by its update) and nothing else; the frame takes
+// Copy.
+class CPaneWindow : public CWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    std::vector<UINT> commands;
+    void OnPaste() { commands.push_back(57637); }
+    void OnUpdatePaste(CCmdUI* ui) { ui->SetText(u"Paste Here"); }
+};
+
+BEGIN_MESSAGE_MAP(CPaneWindow, CWindow)
+    ON_COMMAND(57637, &CPaneWindow::OnPaste)
+    ON_UPDATE_COMMAND_UI(57637, &CPaneWindow::OnUpdatePaste)
+END_MESSAGE_MAP()
+
+class CCopyFrame : public CFrameWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    std::vector<UINT> commands;
+    void OnCopy() { commands.push_back(57634); }
+};
+
+BEGIN_MESSAGE_MAP(CCopyFrame, CFrameWindow)
+    ON_COMMAND(57634, &CCopyFrame::OnCopy)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// A popup a pane shows is updated as its frame's own menus are, asking the pane first, and a
+// command the pane does not take goes to the frame.
+TEST_F(WidgetFixture, APanesPopupAnswersThroughThePaneAndItsFrame)
+{
+    CCopyFrame frame;
+    ASSERT_TRUE(frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(100, 100, 400, 300)));
+    frame.ShowWindow(SW_SHOW);
+    CPaneWindow pane;
+    ASSERT_TRUE(pane.Create(u"pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &frame, 1));
+    OstraTest::ProcessEvents();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(301));
+    CMenu* edit = menu.GetSubMenu(0);
+    CMenu* view = menu.GetSubMenu(1);
+    // Nobody takes the view's commands: off, in the pane's popup as in the frame's menus.
+    view->UpdateItems(&pane);
+    EXPECT_FALSE(view->IsItemEnabled(40201));
+    CPoint at(50, 50);
+    pane.ClientToScreen(&at);
+    bool copyOn = false, pasteOn = false;
+    TObj::CUnicodeString pasteText;
+    OstraTest::WhenPopupMenuShown([&] {
+        CMenu* shown = CMenu::GetShownMenu();
+        ASSERT_NE(shown, nullptr);
+        copyOn = shown->IsItemEnabled(57634);
+        pasteOn = shown->IsItemEnabled(57637);
+        pasteText = shown->GetItemText(57637);
+        OstraTest::TypeKeys({VK_DOWN, VK_RETURN});
+    });
+    EXPECT_EQ(edit->TrackPopupMenu(0, at.x, at.y, &pane), 1u);
+    EXPECT_TRUE(copyOn);
+    EXPECT_TRUE(pasteOn);
+    EXPECT_EQ(pasteText.ToUtf8(), "Paste Here");
+    EXPECT_EQ(frame.commands, std::vector<UINT>{57634});
+    EXPECT_TRUE(pane.commands.empty());
+
+    OstraTest::WhenPopupMenuShown([] { OstraTest::TypeKeys({VK_DOWN, VK_DOWN, VK_RETURN}); });
+    EXPECT_EQ(edit->TrackPopupMenu(0, at.x, at.y, &pane), 1u);
+    EXPECT_EQ(pane.commands, std::vector<UINT>{57637});
+    EXPECT_EQ(frame.commands.size(), 1u);
 }
