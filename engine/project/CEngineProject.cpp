@@ -97,7 +97,7 @@ void CEngineProject::reset()
     m_file.Close();
     m_openLock.Release();
     m_openElsewhere = false;
-    m_writeRefused = false;
+    m_writing = false;
     m_content.Pages.Clear();
     m_content.Objects.clear();
     m_content.Texts.clear();
@@ -190,7 +190,7 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
         errors.Add(TObj::CPtr<IError>(new CProjectError(readOnly, ES_Warning)));
     // Images of pages added and never saved (the program was stopped, or the add failed) are
     // found only now; a borrowed folder belongs to another project and is never touched.
-    if (!m_writeRefused && mayCleanImageFolder())
+    if (m_writing && mayCleanImageFolder())
         if (const auto alone = m_openLock.TryAlone())
             deleteStrayImages();
     if (m_content.Pages.GetCount() > 0 && !TObj::FileSystem::AccessDir(GetPageImageFolder()))
@@ -301,18 +301,14 @@ void CEngineProject::storeObjects()
 TObj::CUnicodeString CEngineProject::takeWriting(const TObj::CUnicodeString& path)
 {
     const CWriteRefusal refusal = fileSystemRefusal(path);
-    TObj::CUnicodeString warning;
     if (refusal.Key)
-        warning = refusal.Key->SubstParam(refusal.Params[0], refusal.Params[1], refusal.Params[2]);
-    else if (!m_openLock.TakeWriting()) {
-        m_openElsewhere = true;
-        warning = ERR_PRJ_OPEN_ELSEWHERE.SubstParam(path);
-    }
-    m_writeRefused = !warning.IsEmpty();
-    return warning;
+        return refusal.Key->SubstParam(refusal.Params[0], refusal.Params[1], refusal.Params[2]);
+    m_writing = m_openLock.TakeWriting();
+    m_openElsewhere = !m_writing;
+    return m_writing ? TObj::CUnicodeString() : ERR_PRJ_OPEN_ELSEWHERE.SubstParam(path);
 }
 
-void CEngineProject::RequireWritable() const
+void CEngineProject::RequireWritable()
 {
     if (m_openElsewhere)
         TObj::GenerateCheck(ERR_PRJ_READ_ONLY, m_file.GetPath());
@@ -320,6 +316,10 @@ void CEngineProject::RequireWritable() const
     const CWriteRefusal refusal = fileSystemRefusal(m_file.GetPath());
     if (refusal.Key)
         TObj::GenerateCheck(*refusal.Key, refusal.Params[0], refusal.Params[1], refusal.Params[2]);
+    // Opened when the file system refused, it writes only with the right no other instance
+    // took meanwhile (what another saved since is caught by the save's own check).
+    if (!m_writing && !takeWriting(m_file.GetPath()).IsEmpty())
+        TObj::GenerateCheck(ERR_PRJ_READ_ONLY, m_file.GetPath());
 }
 
 void CEngineProject::Save()

@@ -59,7 +59,7 @@ public:
     // Raises a check error that says why while the project cannot be saved: open read-only
     // beside another instance (ERR_PRJ_READ_ONLY), or a file or folder this process may not
     // write (ERR_PRJ_FILE_NOT_WRITABLE, ERR_PRJ_FOLDER_NOT_WRITABLE).
-    void RequireWritable() const;
+    void RequireWritable();
     // Whether a file name has the form the batch gives the page images it writes.
     static bool IsPageImageName(const TObj::CUnicodeString& name);
     // Whether a file name is that of a page image's temporary file, left by a write that was
@@ -78,8 +78,9 @@ private:
     // Held while open: page images are removed only while no other instance has the file open.
     CProjectOpenLock m_openLock;
     bool m_openElsewhere = false;
-    // Whether this instance was opened read-only, for whatever reason: it then cleans nothing.
-    bool m_writeRefused = false;
+    // Whether this instance holds the right to write the project; without it, it saves and
+    // cleans nothing.
+    bool m_writing = false;
     TObj::CPtr<CEngineBatch> m_batch;
     mutable TObj::CPtr<TObj::IObject> m_root;
     TObj::CPtr<TObj::IObject> m_loadedTemplate;
