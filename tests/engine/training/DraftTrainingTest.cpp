@@ -329,24 +329,13 @@ TEST(Training, AdjustsAnElementToARegionReachingTheEndsOfTheRange)
 {
     CInvoiceProject p({{3, 0, 300, 0, 0.2}});
     auto* root = dynamic_cast<ICompoundElement*>(p.Project->GetTemplate()->GetAlternative(0));
-    const CRect label = WordsBox(p.Pages[0], {"Total", "due:"});
-    const struct {
-        const char* what;
-        CRect drawn;
-        CRect near;
-    } cases[] = {
-        {"everything", CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(-1000000, -1000000, 1000000, 1000000)},
-        {"right of the label", CRect(label.left - 25, label.top - 25, INT_MAX, label.bottom + 25),
-            CRect(label.left - 25, label.top - 25, 1000000, label.bottom + 25)},
-        {"beyond the far corner", CRect(INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX), CRect(999990, 999990, 1000000, 1000000)},
-    };
-    for (const auto& c : cases)
+    for (const CFarBox& c : FarBoxesAround(WordsBox(p.Pages[0], {"Total", "due:"})))
         for (int type : {ET_StaticText, ET_Separator, ET_WhiteGap, ET_ImageObject, ET_Date}) {
-            SCOPED_TRACE(std::string(c.what) + " element type " + std::to_string(type));
+            SCOPED_TRACE(std::string(c.What) + " element type " + std::to_string(type));
             IElement* drawn = root->CreateSubElement(type, false, u"Drawn", -1);
             IElement* near = root->CreateSubElement(type, false, u"Near", -1);
-            p.Project->GetTemplateAdjuster()->AdjustElement(drawn, p.Page(0), RegionOf(c.drawn));
-            p.Project->GetTemplateAdjuster()->AdjustElement(near, p.Page(0), RegionOf(c.near));
+            p.Project->GetTemplateAdjuster()->AdjustElement(drawn, p.Page(0), RegionOf(c.Drawn));
+            p.Project->GetTemplateAdjuster()->AdjustElement(near, p.Page(0), RegionOf(c.Near));
             ASSERT_EQ(drawn->GetUseAbsoluteSearchArea(), near->GetUseAbsoluteSearchArea());
             if (drawn->GetUseAbsoluteSearchArea())
                 EXPECT_EQ(drawn->GetAbsoluteSearchAreas()->GetAt(0)->Rects[0], near->GetAbsoluteSearchAreas()->GetAt(0)->Rects[0]);

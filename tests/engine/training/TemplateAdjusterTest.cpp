@@ -162,51 +162,35 @@ TEST(TemplateAdjuster, ABoxAcrossTheWholeRangeAnswersThePagesContent)
     }
 }
 
-// Boxes reaching the ends of the range of int, whole or on one side: every reading of the
-// adjuster answers as for the box cut at far edges beyond the page.
+// Boxes reaching the ends of the range of int: every reading of the adjuster answers as for the
+// box cut at far edges beyond the page.
 TEST(TemplateAdjuster, BoxesReachingTheEndsOfTheRangeReadAsTheirPartNearThePage)
 {
     CInvoiceProject& p = invoices();
     IPage* page = p.Page(0);
-    const CRect total = FieldBox(p.Pages[0], "Total");
-    const struct {
-        const char* what;
-        CRect drawn;
-        CRect near;
-    } cases[] = {
-        {"everything", CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(-1000000, -1000000, 1000000, 1000000)},
-        {"right of the total", CRect(total.left - 10, total.top - 10, INT_MAX, total.bottom + 10),
-            CRect(total.left - 10, total.top - 10, 1000000, total.bottom + 10)},
-        {"above and left of the total", CRect(INT_MIN, INT_MIN, total.right + 10, total.bottom + 10),
-            CRect(-1000000, -1000000, total.right + 10, total.bottom + 10)},
-        {"a line across", CRect(INT_MIN, total.top - 10, INT_MAX, total.bottom + 10), CRect(-1000000, total.top - 10, 1000000, total.bottom + 10)},
-        {"beyond the far corner", CRect(INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX), CRect(999990, 999990, 1000000, 1000000)},
-        {"beyond the near corner", CRect(INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10), CRect(-1000000, -1000000, -999990, -999990)},
-        {"drawn backwards", CRect(INT_MAX, INT_MAX, INT_MIN, INT_MIN), CRect(1000000, 1000000, -1000000, -1000000)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const CFarBox& c : FarBoxesAround(FieldBox(p.Pages[0], "Total"))) {
+        SCOPED_TRACE(c.What);
         for (int kind : {DK_Field, DK_StaticTextReference, DK_SeparatorReference, DK_BarcodeReference}) {
             CRect drawn, near;
-            adjuster()->CalculateElementLocation(drawn, kind, page, c.drawn);
-            adjuster()->CalculateElementLocation(near, kind, page, c.near);
+            adjuster()->CalculateElementLocation(drawn, kind, page, c.Drawn);
+            adjuster()->CalculateElementLocation(near, kind, page, c.Near);
             EXPECT_EQ(drawn, near) << kind;
         }
         CRect fitted, fittedNear;
-        adjuster()->FitRectangle(fitted, page, c.drawn);
-        adjuster()->FitRectangle(fittedNear, page, c.near);
+        adjuster()->FitRectangle(fitted, page, c.Drawn);
+        adjuster()->FitRectangle(fittedNear, page, c.Near);
         EXPECT_EQ(fitted, fittedNear);
-        EXPECT_EQ(adjuster()->SuggestReferenceKind(page, c.drawn), adjuster()->SuggestReferenceKind(page, c.near));
+        EXPECT_EQ(adjuster()->SuggestReferenceKind(page, c.Drawn), adjuster()->SuggestReferenceKind(page, c.Near));
         TObj::CUnicodeString text, textNear, name, nameNear;
-        adjuster()->GetTextInRectangle(text, c.drawn, page);
-        adjuster()->GetTextInRectangle(textNear, c.near, page);
+        adjuster()->GetTextInRectangle(text, c.Drawn, page);
+        adjuster()->GetTextInRectangle(textNear, c.Near, page);
         EXPECT_EQ(text, textNear);
-        adjuster()->SuggestFieldName(name, c.drawn, page);
-        adjuster()->SuggestFieldName(nameNear, c.near, page);
+        adjuster()->SuggestFieldName(name, c.Drawn, page);
+        adjuster()->SuggestFieldName(nameNear, c.Near, page);
         EXPECT_EQ(name, nameNear);
         TObj::CArray<int> types, typesNear;
-        adjuster()->SuggestElementTypes(c.drawn, page, types);
-        adjuster()->SuggestElementTypes(c.near, page, typesNear);
+        adjuster()->SuggestElementTypes(c.Drawn, page, types);
+        adjuster()->SuggestElementTypes(c.Near, page, typesNear);
         EXPECT_EQ(types, typesNear);
     }
 }

@@ -171,7 +171,6 @@ TEST(TrainingPage, ABoxAcrossTheWholeRangeHoldsThePage)
 TEST(TrainingPage, BoxesReachingTheEndsOfTheRangeReadAsTheirPartOnThePage)
 {
     const CTrainingPage page(makePage());
-    const CRect pageBox = page.Page();
     const struct {
         const char* what;
         CRect drawn;
@@ -187,7 +186,6 @@ TEST(TrainingPage, BoxesReachingTheEndsOfTheRangeReadAsTheirPartOnThePage)
         {"beyond the far corner", CRect(INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX), CRect(999990, 999990, 1000000, 1000000)},
         {"beyond the near corner", CRect(INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10), CRect(-1000000, -1000000, -999990, -999990)},
     };
-    (void)pageBox;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(page.Fit(c.drawn), page.Fit(c.onPage));
