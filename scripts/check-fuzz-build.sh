@@ -10,8 +10,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build-fuzz-check}
 start=$(date +%s)
+mkdir -p "$out"
 CC=clang CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPRAXEL_FUZZERS=ON >"$out.configure.log" 2>&1 || { cat "$out.configure.log"; exit 1; }
+  -DPRAXEL_FUZZERS=ON >"$out/configure.log" 2>&1 || { cat "$out/configure.log"; exit 1; }
 # The executables written to fuzz/ are the harnesses and the seed maker.
 targets=$(ninja -C "$out" -t targets all | sed -n 's|^\(fuzz/[A-Za-z]*\): .*LINKER.*|\1|p')
 [ -n "$targets" ] || { echo "check-fuzz-build: no harness in $out" >&2; exit 1; }
