@@ -19,6 +19,9 @@ PACKAGES=(
   openbox fluxbox x11-utils
   # The user guide is made from the notes at build time and opened in the desktop's browser.
   python3-markdown xdg-utils
+  # The fuzz build of docs/fuzzing.md (clang with its sanitizer and fuzzer runtimes); CI checks
+  # that it compiles (scripts/check-fuzz-build.sh).
+  clang libclang-rt-dev
 )
 
 # One query for all packages (one per package took seconds of every build).

@@ -463,7 +463,7 @@ struct CLayoutMatcher::TImpl {
             c->GetPossibleSeparators(separators);
             f.Separators = separators.Str();
             f.Names.clear();
-            if (IStringList* names = c->GetCurrencyNames())
+            if (const TObj::CPtr<IStringList> names = c->GetCurrencyNames()) // a list made for the caller
                 for (int i = 0; i < names->GetCount(); i++)
                     f.Names.push_back(names->GetString(i).Str());
             // Split where the recogniser lost the decimal mark ("31,666 27"): read as if the
@@ -478,7 +478,7 @@ struct CLayoutMatcher::TImpl {
             auto* t = dynamic_cast<ITelephoneElement*>(e);
             CPhoneFormat f;
             f.Prefixes.clear();
-            if (IStringList* prefixes = t->GetPhoneCodePrefix())
+            if (const TObj::CPtr<IStringList> prefixes = t->GetPhoneCodePrefix()) // a list made for the caller
                 for (int i = 0; i < prefixes->GetCount(); i++)
                     f.Prefixes.push_back(prefixes->GetString(i).Str());
             f.PrefixOmissionPenalty = t->GetPhoneCodePrefixOmissionPenalty();
@@ -489,7 +489,7 @@ struct CLayoutMatcher::TImpl {
             f.Separators = separators.Str();
             f.CanOmitBrackets = t->GetPhoneCodeCanOmitBrackets();
             f.Brackets.clear();
-            if (IBracketPairs* brackets = t->GetPhoneCodeBracketsList())
+            if (const TObj::CPtr<IBracketPairs> brackets = t->GetPhoneCodeBracketsList()) // a list made for the caller
                 for (int i = 0; i < brackets->GetCount(); i++)
                     f.Brackets.push_back(*brackets->GetAt(i));
             found = valueCandidates(pc, 6, t->GetMaxGapInLine(), [&](const CWordRun& r) { return ReadPhone(r.Text, f); }, valueProperties);
@@ -498,7 +498,7 @@ struct CLayoutMatcher::TImpl {
         case ET_LetterChain: {
             auto* l = dynamic_cast<ILetterChainElement*>(e);
             CStringFormat f;
-            if (IAlphabetParts* parts = l->GetAlphabetParts())
+            if (const TObj::CPtr<IAlphabetParts> parts = l->GetAlphabetParts()) // a list made for the caller
                 for (int i = 0; i < parts->GetCount(); i++)
                     f.Parts.push_back(*parts->GetAt(i));
             f.NonAlphabetPart = l->GetNonAlphabetPart();

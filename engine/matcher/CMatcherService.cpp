@@ -102,7 +102,8 @@ FormLayout::CPageAnalysisRequest CMatcherService::AnalysisRequest(ITemplate* lay
     if (IPreRecognitionParams* params = layout->GetPreRecognitionParams()) {
         request.RecognitionMode = params->GetRecognitionMode();
         request.TextTypes = params->GetTextType();
-        if (IStringList* languages = params->GetTextLanguage())
+        // A list made for the caller: the pointer owns it.
+        if (const TObj::CPtr<IStringList> languages = params->GetTextLanguage())
             for (int i = 0; i < languages->GetCount(); i++)
                 request.Languages.push_back(languages->GetString(i));
         request.Extract2DBarcodes = params->GetExtract2DBarcodes();

@@ -36,7 +36,8 @@ CLogoSearch::~CLogoSearch() = default;
 std::vector<CLogoCandidate> CLogoSearch::Find(IElement* element, const CPageContent& page, int maxCount)
 {
     auto* logoElement = dynamic_cast<ILogoElement*>(element);
-    IStringList* names = logoElement ? logoElement->GetLogoNames() : nullptr;
+    // A list made for the caller: the pointer owns it.
+    const TObj::CPtr<IStringList> names = logoElement ? logoElement->GetLogoNames() : nullptr;
     if (!names || names->GetCount() == 0) {
         m_report(TObj::CMessage("MSG_MTC_LOGO_NO_NAME").SubstParam(elementName(element)).Str());
         return {};

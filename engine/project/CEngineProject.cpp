@@ -1,8 +1,12 @@
 #include "CEngineProject.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <unordered_set>
 
 #include "CDraftSet.h"
@@ -30,6 +34,39 @@ namespace {
 
 // The first byte of a stored root tells its form.
 const uint8_t RootInArchive = 'A';
+
+// What of the file system keeps this process from saving the project file at `path`: a check
+// error's key and parameters, or no key when nothing does. A save rewrites the file and makes
+// its journal beside it, so both the file and its folder must take writes.
+struct CWriteRefusal {
+    const TObj::CError* Key = nullptr;
+    TObj::CUnicodeString Params[3];
+};
+
+CWriteRefusal fileSystemRefusal(const TObj::CUnicodeString& path)
+{
+    CWriteRefusal refusal;
+    const TObj::CUnicodeString real = CProjectFile::RealPath(path);
+    auto refused = [](const TObj::CUnicodeString& name, TObj::CUnicodeString& reason) {
+        // As the process's effective user: the one whose writes the file system judges.
+        if (::faccessat(AT_FDCWD, name.ToUtf8().c_str(), W_OK, AT_EACCESS) == 0)
+            return false;
+        reason = TObj::CUnicodeString::FromUtf8(std::strerror(errno));
+        return true;
+    };
+    TObj::CUnicodeString folder = TObj::FileSystem::GetDrivePath(real);
+    if (folder.Length() > 1)
+        folder = folder.Left(folder.Length() - 1);
+    if (refused(real, refusal.Params[1])) {
+        refusal.Key = &ERR_PRJ_FILE_NOT_WRITABLE;
+        refusal.Params[0] = path;
+    } else if (refused(folder, refusal.Params[2])) {
+        refusal.Key = &ERR_PRJ_FOLDER_NOT_WRITABLE;
+        refusal.Params[0] = path;
+        refusal.Params[1] = folder;
+    }
+    return refusal;
+}
 
 } // namespace
 
@@ -60,6 +97,7 @@ void CEngineProject::reset()
     m_file.Close();
     m_openLock.Release();
     m_openElsewhere = false;
+    m_writing = false;
     m_content.Pages.Clear();
     m_content.Objects.clear();
     m_content.Texts.clear();
@@ -91,6 +129,7 @@ void CEngineProject::Create(const TObj::CUnicodeString& path, int projectType)
     try {
         m_file.Create(path, m_content);
         m_openLock.Hold(path);
+        takeWriting(path);
         makeParts();
     } catch (...) {
         reset();
@@ -129,9 +168,14 @@ std::vector<uint8_t> CEngineProject::saveDrafts(const CDraftSet& drafts)
 void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors)
 {
     reset();
+    TObj::CUnicodeString readOnly;
     try {
         // Before reading: an instance saving meanwhile then keeps the images our pages name.
         m_openLock.Hold(path);
+        // Two instances that both save would hand out the same page ids and each replace the
+        // other's pages: the first to take the right to write has it, the others are read-only
+        // and say so. Taken before reading, so that the writer reads what the last one saved.
+        readOnly = takeWriting(path);
         m_file.Open(path, m_content);
         const auto stored = m_content.Objects.find(rootObjectName(m_content.Type));
         if (stored != m_content.Objects.end())
@@ -142,18 +186,13 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
         throw;
     }
     m_batch->AttachLoadedItems();
-    // Two instances that both save would hand out the same page ids and each replace the
-    // other's pages: one that finds the project open elsewhere stays read-only, and says so.
-    if (const auto alone = m_openLock.TryAlone()) {
-        // Images of pages added and never saved (the program was stopped, or the add failed)
-        // are found only now; a borrowed folder belongs to another project and is never touched.
-        if (mayCleanImageFolder())
+    if (!readOnly.IsEmpty())
+        errors.Add(TObj::CPtr<IError>(new CProjectError(readOnly, ES_Warning)));
+    // Images of pages added and never saved (the program was stopped, or the add failed) are
+    // found only now; a borrowed folder belongs to another project and is never touched.
+    if (m_writing && mayCleanImageFolder())
+        if (const auto alone = m_openLock.TryAlone())
             deleteStrayImages();
-    } else {
-        m_openElsewhere = true;
-        errors.Add(TObj::CPtr<IError>(new CProjectError(
-            TObj::CMessage(ERR_PRJ_OPEN_ELSEWHERE.Key().c_str()).SubstParam(path), ES_Warning)));
-    }
     if (m_content.Pages.GetCount() > 0 && !TObj::FileSystem::AccessDir(GetPageImageFolder()))
         errors.Add(TObj::CPtr<IError>(new CProjectError(
             TObj::CMessage(ERR_PRJ_NO_IMAGE_FOLDER.Key().c_str()).SubstParam(GetPageImageFolder()), ES_Warning)));
@@ -259,9 +298,27 @@ void CEngineProject::storeObjects()
         m_content.SetObject("drafts", saveDrafts(*m_drafts));
 }
 
-void CEngineProject::RequireWritable() const
+TObj::CUnicodeString CEngineProject::takeWriting(const TObj::CUnicodeString& path)
+{
+    const CWriteRefusal refusal = fileSystemRefusal(path);
+    if (refusal.Key)
+        return refusal.Key->SubstParam(refusal.Params[0], refusal.Params[1], refusal.Params[2]);
+    m_writing = m_openLock.TakeWriting();
+    m_openElsewhere = !m_writing;
+    return m_writing ? TObj::CUnicodeString() : ERR_PRJ_OPEN_ELSEWHERE.SubstParam(path);
+}
+
+void CEngineProject::RequireWritable()
 {
     if (m_openElsewhere)
+        TObj::GenerateCheck(ERR_PRJ_READ_ONLY, m_file.GetPath());
+    // Asked again each time: the file or its folder may have changed since the open.
+    const CWriteRefusal refusal = fileSystemRefusal(m_file.GetPath());
+    if (refusal.Key)
+        TObj::GenerateCheck(*refusal.Key, refusal.Params[0], refusal.Params[1], refusal.Params[2]);
+    // Opened when the file system refused, it writes only with the right no other instance
+    // took meanwhile (what another saved since is caught by the save's own check).
+    if (!m_writing && !takeWriting(m_file.GetPath()).IsEmpty())
         TObj::GenerateCheck(ERR_PRJ_READ_ONLY, m_file.GetPath());
 }
 
@@ -388,12 +445,16 @@ void CEngineProject::deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString
 void CEngineProject::SaveCopy(const TObj::CUnicodeString& path, bool withPages)
 {
     requireOpen();
+    // Before any image is copied: onto the project itself, each image would be copied onto
+    // itself, and the copy would replace the file this instance goes on saving to.
+    m_file.RequireOtherFile(path);
     storeObjects();
     TObj::CUnicodeString imageFolder;
     if (withPages) {
         const TObj::CUnicodeString from = GetPageImageFolder();
-        const TObj::CUnicodeString to = CProjectFile::GetDefaultImageFolder(TObj::FileSystem::MakeFullPath(path));
-        if (m_content.Pages.GetCount() > 0 && !(TObj::FileSystem::MakeFullPath(from) == TObj::FileSystem::MakeFullPath(to))) {
+        const TObj::CUnicodeString to = CProjectFile::GetDefaultImageFolder(path);
+        // A folder reached under another name already holds the images.
+        if (m_content.Pages.GetCount() > 0 && !CProjectFile::IsSameFile(from, to)) {
             TObj::FileSystem::CreateDirs(to);
             for (int i = 0; i < m_content.Pages.GetCount(); i++) {
                 const CPageRecord* page = m_content.Pages.GetAt(i);

@@ -52,11 +52,14 @@ public:
     TObj::CUnicodeString GetPageImageFolder() const;
     // Whether the image folder is this project's own (a copy saved without images borrows one).
     bool OwnsImageFolder() const { return m_content.ImageFolder.IsEmpty(); }
-    // Whether another instance had the project open when this one opened it: this one is then
-    // read-only (no save, no page image written) so that neither drops the other's pages.
+    // Whether another instance had the right to write the project when this one opened it: this
+    // one is then read-only (no save, no page image written) so that neither drops the other's
+    // pages.
     bool IsOpenElsewhere() const { return m_openElsewhere; }
-    // Raises ERR_PRJ_READ_ONLY while the project is open read-only.
-    void RequireWritable() const;
+    // Raises a check error that says why while the project cannot be saved: open read-only
+    // beside another instance (ERR_PRJ_READ_ONLY), or a file or folder this process may not
+    // write (ERR_PRJ_FILE_NOT_WRITABLE, ERR_PRJ_FOLDER_NOT_WRITABLE).
+    void RequireWritable();
     // Whether a file name has the form the batch gives the page images it writes.
     static bool IsPageImageName(const TObj::CUnicodeString& name);
     // Whether a file name is that of a page image's temporary file, left by a write that was
@@ -75,6 +78,9 @@ private:
     // Held while open: page images are removed only while no other instance has the file open.
     CProjectOpenLock m_openLock;
     bool m_openElsewhere = false;
+    // Whether this instance holds the right to write the project; without it, it saves and
+    // cleans nothing.
+    bool m_writing = false;
     TObj::CPtr<CEngineBatch> m_batch;
     mutable TObj::CPtr<TObj::IObject> m_root;
     TObj::CPtr<TObj::IObject> m_loadedTemplate;
@@ -83,6 +89,9 @@ private:
     IProgressCallback* m_progress = nullptr;
 
     void requireOpen() const;
+    // Takes the right to write the project being opened or created where the file system lets
+    // this process save it; otherwise returns the warning that says why it is read-only.
+    TObj::CUnicodeString takeWriting(const TObj::CUnicodeString& path);
     // The stored form of the root (template or classification tree); empty when none is stored.
     static const char* rootObjectName(int projectType);
     TObj::CPtr<TObj::IObject> loadRoot(int projectType, const std::vector<uint8_t>& stored,

@@ -1,8 +1,12 @@
 #include "CProjectFile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <unordered_set>
 
 #include "ProjectErrors.h"
@@ -72,8 +76,33 @@ void configure(CSqliteDatabase& database)
 
 TObj::CUnicodeString CProjectFile::GetDefaultImageFolder(const TObj::CUnicodeString& projectPath)
 {
-    const TObj::CUnicodeString folder = TObj::FileSystem::GetDrivePath(projectPath);
-    return TObj::FileSystem::MergePath(folder, TObj::FileSystem::GetName(projectPath) + u"_Images");
+    const TObj::CUnicodeString real = RealPath(projectPath);
+    return TObj::FileSystem::MergePath(TObj::FileSystem::GetDrivePath(real), TObj::FileSystem::GetName(real) + u"_Images");
+}
+
+TObj::CUnicodeString CProjectFile::RealPath(const TObj::CUnicodeString& path)
+{
+    const TObj::CUnicodeString full = TObj::FileSystem::MakeFullPath(path);
+    auto resolved = [](const TObj::CUnicodeString& name, TObj::CUnicodeString& real) {
+        std::unique_ptr<char, decltype(&std::free)> result(::realpath(name.ToUtf8().c_str(), nullptr), &std::free);
+        if (result)
+            real = TObj::CUnicodeString::FromUtf8(result.get());
+        return result != nullptr;
+    };
+    TObj::CUnicodeString real;
+    if (resolved(full, real))
+        return real;
+    const TObj::CUnicodeString folder = TObj::FileSystem::GetDrivePath(full);
+    if (folder.Length() > 1 && resolved(folder.Left(folder.Length() - 1), real))
+        return TObj::FileSystem::MergePath(real, TObj::FileSystem::GetNameExt(full));
+    return full;
+}
+
+bool CProjectFile::IsSameFile(const TObj::CUnicodeString& a, const TObj::CUnicodeString& b)
+{
+    struct stat first = {}, second = {};
+    return ::stat(a.ToUtf8().c_str(), &first) == 0 && ::stat(b.ToUtf8().c_str(), &second) == 0 &&
+        first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool CProjectFile::IsPlainFileName(const TObj::CUnicodeString& name)
@@ -422,12 +451,10 @@ void CProjectFile::Save(CProjectContent& content)
 void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content,
     const TObj::CUnicodeString& imageFolder)
 {
-    if (!m_database.IsOpen())
-        TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
-    const TObj::CUnicodeString fullPath = TObj::FileSystem::MakeFullPath(path);
-    if (fullPath == TObj::FileSystem::MakeFullPath(m_database.GetPath()))
-        TObj::GenerateCheck(ERR_PRJ_SAME_FILE, path);
-    // The copy is built beside its place and moved there whole.
+    RequireOtherFile(path);
+    // The copy is built beside its real place and moved there whole: written at the name of a
+    // link, it would replace the link and leave the file it led to as it was.
+    const TObj::CUnicodeString fullPath = RealPath(path);
     const TObj::CUnicodeString temporary = fullPath + u".saving";
     if (TObj::FileSystem::AccessFile(temporary))
         TObj::FileSystem::DeleteFile(temporary);
@@ -448,6 +475,16 @@ void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectCont
         throw;
     }
     TObj::FileSystem::Rename(temporary, fullPath);
+}
+
+void CProjectFile::RequireOtherFile(const TObj::CUnicodeString& path) const
+{
+    if (!m_database.IsOpen())
+        TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
+    // By identity, not by name: a linked folder, a link or a second name of the file all lead
+    // to the file this connection reads.
+    if (IsSameFile(path, m_database.GetPath()))
+        TObj::GenerateCheck(ERR_PRJ_SAME_FILE, path);
 }
 
 std::vector<uint8_t> CProjectFile::ReadPageData(int64_t pageId, unsigned kind)

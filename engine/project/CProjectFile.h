@@ -32,16 +32,27 @@ public:
     // (ERR_PRJ_CHANGED_ELSEWHERE): writing our pages over it would drop pages we never loaded.
     void Save(CProjectContent& content);
     // Writes all of `content` into a new file at `path` (replacing a file there only once the
-    // copy is complete). The page data not in memory is read from this file.
+    // copy is complete; a link there keeps leading to the copy). The page data not in memory is
+    // read from this file, which the copy never replaces (ERR_PRJ_SAME_FILE).
     void SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content, const TObj::CUnicodeString& imageFolder);
+
+    // Raises ERR_PRJ_SAME_FILE when `path` leads to this open file.
+    void RequireOtherFile(const TObj::CUnicodeString& path) const;
 
     // The stored page data of one kind of a page; empty when it has none.
     std::vector<uint8_t> ReadPageData(int64_t pageId, unsigned kind);
 
     // The format version of a project file, read without loading it (check errors as Open).
     static int ReadFormatVersion(const TObj::CUnicodeString& path);
-    // The image folder that belongs to a project file path.
+    // The image folder that belongs to a project file path: beside the file's real place, so a
+    // link to the file and the file itself share one folder.
     static TObj::CUnicodeString GetDefaultImageFolder(const TObj::CUnicodeString& projectPath);
+    // The full path of the file itself, links resolved; for a path that does not exist yet, its
+    // folder's real place with the name as given.
+    static TObj::CUnicodeString RealPath(const TObj::CUnicodeString& path);
+    // Whether two paths name one file or folder (the same device and inode), whatever way each
+    // leads there; false when either does not exist.
+    static bool IsSameFile(const TObj::CUnicodeString& a, const TObj::CUnicodeString& b);
     // A page image's name is a plain file name inside the image folder (or empty for none):
     // nothing that could lead out of the folder.
     static bool IsPlainFileName(const TObj::CUnicodeString& name);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace MorvathStudio {
 
@@ -11,17 +12,22 @@ namespace {
 
 // Beyond any offset the database locks (it uses a few hundred bytes from 1 GiB).
 constexpr off_t OpenLockOffset = off_t(1) << 62;
+constexpr off_t WritingLockOffset = OpenLockOffset + 1;
 
 } // namespace
 
 void CProjectOpenLock::Hold(const TObj::CUnicodeString& path)
 {
     Release();
-    // Both ways open: an exclusive lock needs the file open for writing.
-    m_fd = ::open(path.ToUtf8().c_str(), O_RDWR | O_CLOEXEC);
+    // Both ways open: an exclusive lock needs the file open for writing. A file we may only read
+    // still gets the shared lock, so that a writer keeps the images this instance shows.
+    const std::string name = path.ToUtf8();
+    m_fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (m_fd < 0)
+        m_fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0)
         return;
-    if (!setLock(F_RDLCK, true))
+    if (!setLock(OpenLockOffset, F_RDLCK, true))
         Release();
 }
 
@@ -32,12 +38,17 @@ void CProjectOpenLock::Release()
     m_fd = -1;
 }
 
-bool CProjectOpenLock::setLock(short type, bool wait)
+bool CProjectOpenLock::TakeWriting()
+{
+    return m_fd >= 0 && setLock(WritingLockOffset, F_WRLCK, false);
+}
+
+bool CProjectOpenLock::setLock(off_t offset, short type, bool wait)
 {
     struct flock lock = {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = OpenLockOffset;
+    lock.l_start = offset;
     lock.l_len = 1;
     // Locks of the open file, not of the process: two instances in one process see each other,
     // and closing another descriptor of the file (the database does) keeps them.
@@ -51,14 +62,14 @@ bool CProjectOpenLock::setLock(short type, bool wait)
 CProjectOpenLock::CAlone CProjectOpenLock::TryAlone()
 {
     // Changing our shared lock into an exclusive one either happens whole or leaves it shared.
-    if (m_fd >= 0 && setLock(F_WRLCK, false))
+    if (m_fd >= 0 && setLock(OpenLockOffset, F_WRLCK, false))
         return CAlone(this);
     return CAlone(nullptr);
 }
 
 CProjectOpenLock::CAlone::~CAlone()
 {
-    if (m_lock && !m_lock->setLock(F_RDLCK, false))
+    if (m_lock && !m_lock->setLock(OpenLockOffset, F_RDLCK, false))
         m_lock->Release();
 }
 

@@ -4,8 +4,12 @@
 // open; an instance that would remove page images no page of its own refers to first takes the
 // lock exclusively, which succeeds only while no other instance holds it. Another instance's
 // pages added and not yet saved are in no file yet, so without that check their images would look
-// unused. The lock is on a byte range far beyond what the database locks, on its own open file,
-// so it neither disturbs nor is dropped by the database's own locking.
+// unused. One instance at a time also holds the right to write the project, a lock of a byte of
+// its own: whoever takes it first, however close together two instances open, writes, and the
+// others read. The locks are on bytes far beyond what the database locks, on their own open file,
+// so they neither disturb nor are dropped by the database's own locking.
+#include <sys/types.h>
+
 #include "teppaobj/CUnicodeString.h"
 
 namespace MorvathStudio {
@@ -22,6 +26,9 @@ public:
     // it then never counts as alone.
     void Hold(const TObj::CUnicodeString& path);
     void Release();
+    // Takes the right to write the project until Release; false while another instance has it
+    // (or the file was not opened for writing).
+    bool TakeWriting();
 
     // The exclusive lock while it is held: no other instance can open the project meanwhile.
     class CAlone {
@@ -42,7 +49,7 @@ public:
 
 private:
     int m_fd = -1;
-    bool setLock(short type, bool wait);
+    bool setLock(off_t offset, short type, bool wait);
 };
 
 } // namespace MorvathStudio

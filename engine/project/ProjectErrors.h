@@ -22,6 +22,8 @@ extern const TObj::CError ERR_PRJ_NO_IMAGE_FOLDER;  // %1 folder
 extern const TObj::CError ERR_PRJ_BORROWED_IMAGES;  // %1 folder
 extern const TObj::CError ERR_PRJ_OPEN_ELSEWHERE;   // %1 path
 extern const TObj::CError ERR_PRJ_READ_ONLY;        // %1 path
+extern const TObj::CError ERR_PRJ_FILE_NOT_WRITABLE;   // %1 path, %2 the system's reason
+extern const TObj::CError ERR_PRJ_FOLDER_NOT_WRITABLE; // %1 path, %2 folder, %3 the system's reason
 extern const TObj::CError ERR_PRJ_CHANGED_ELSEWHERE; // %1 path
 extern const TObj::CError ERR_PRJ_DRAFT_IN_USE;     // %1 draft, %2 the element generated from it
 extern const TObj::CError ERR_PRJ_NO_DRAFT_MARKUP;

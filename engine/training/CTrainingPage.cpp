@@ -12,10 +12,11 @@ namespace MorvathStudio::Training {
 
 namespace {
 
-// Sides and areas in 64 bits: a rectangle drawn may span the whole range of int.
-int64_t area(const TObj::CRect& r)
+// Sides in 64 bits, areas in floating point: a rectangle drawn may span the whole range of int,
+// and its area then that of 64 bits. Areas of what is printed on a page stay exact.
+double area(const TObj::CRect& r)
 {
-    return r.IsRectEmpty() ? 0 : (int64_t(r.right) - r.left) * (int64_t(r.bottom) - r.top);
+    return r.IsRectEmpty() ? 0 : double(int64_t(r.right) - r.left) * double(int64_t(r.bottom) - r.top);
 }
 
 bool isLetter(char16_t ch)
@@ -58,7 +59,7 @@ double InsideShare(const TObj::CRect& object, const TObj::CRect& rect)
 {
     if (object.IsRectEmpty())
         return rect.PtInRect(object.CenterPoint()) ? 1.0 : 0.0;
-    return double(area(object & rect)) / double(area(object));
+    return area(object & rect) / area(object);
 }
 
 namespace {
@@ -144,9 +145,9 @@ TObj::CRect Framed(const std::vector<TObj::CRect>& objects, const TObj::CRect& r
 
 double Overlap(const TObj::CRect& a, const TObj::CRect& b)
 {
-    const int64_t both = area(a & b);
-    const int64_t either = area(a) + area(b) - both;
-    return either > 0 ? double(both) / double(either) : 0.0;
+    const double both = area(a & b);
+    const double either = area(a) + area(b) - both;
+    return either > 0 ? both / either : 0.0;
 }
 
 CTrainingPage::CTrainingPage(const FormLayout::CPageAnalysis& analysis) : m_analysis(analysis)
@@ -160,7 +161,7 @@ CTrainingPage::CTrainingPage(const FormLayout::CPageAnalysis& analysis) : m_anal
 
 bool CTrainingPage::sameLine(const TObj::CRect& a, const TObj::CRect& b) const
 {
-    const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    const int64_t overlap = int64_t(std::min(a.bottom, b.bottom)) - std::max(a.top, b.top);
     return overlap > 0 && 2 * overlap >= std::min(a.Height(), b.Height());
 }
 
@@ -256,10 +257,10 @@ int CTrainingPage::SeparatorAt(const TObj::CRect& rect) const
 int CTrainingPage::BarcodeAt(const TObj::CRect& rect) const
 {
     int best = -1;
-    int64_t bestShared = 0;
+    double bestShared = 0;
     for (int i = 0; i < int(m_analysis.Barcodes.size()); i++) {
         const TObj::CRect& b = m_analysis.Barcodes[i].Box;
-        const int64_t shared = area(b & rect);
+        const double shared = area(b & rect);
         // Most of the symbol inside, or the rectangle drawn inside the symbol.
         if (2 * shared >= std::min(area(b), area(rect)) && shared > bestShared) {
             best = i;
@@ -385,13 +386,16 @@ TObj::CUnicodeString CTrainingPage::LabelOf(const TObj::CRect& rect, TObj::CRect
             *labelBox = box;
         return text;
     };
+    // Distances to the value in 64 bits: it may lie at an end of the range of int.
+    const int64_t left = value.left, top = value.top, right = value.right;
     // Left of the value on its first line, within a few centimetres of print.
-    int best = -1, bestGap = INT_MAX;
+    int best = -1;
+    int64_t bestGap = INT64_MAX;
     for (int i = 0; i < int(m_words.size()); i++) {
         const TObj::CRect& w = m_words[i].Box;
-        if (!hasLetterOrDigit(m_words[i].Text) || IsHalfInside(w, rect) || w.right > value.left + h / 2 || !sameLine(w, firstLine))
+        if (!hasLetterOrDigit(m_words[i].Text) || IsHalfInside(w, rect) || w.right > left + h / 2 || !sameLine(w, firstLine))
             continue;
-        const int gap = value.left - w.right;
+        const int64_t gap = left - w.right;
         if (gap <= 15 * h && gap < bestGap) {
             best = i;
             bestGap = gap;
@@ -407,10 +411,10 @@ TObj::CUnicodeString CTrainingPage::LabelOf(const TObj::CRect& rect, TObj::CRect
     int bestBottom = INT_MIN;
     for (int i = 0; i < int(m_words.size()); i++) {
         const TObj::CRect& w = m_words[i].Box;
-        if (!hasLetterOrDigit(m_words[i].Text) || IsHalfInside(w, rect) || w.bottom > value.top + h / 2 ||
-            value.top - w.bottom > 3 * h || w.right <= value.left - h || w.left >= value.right + h)
+        if (!hasLetterOrDigit(m_words[i].Text) || IsHalfInside(w, rect) || w.bottom > top + h / 2 || top - w.bottom > 3 * h ||
+            w.right <= left - h || w.left >= right + h)
             continue;
-        if (w.bottom > bestBottom || (w.bottom == bestBottom && std::abs(w.left - value.left) < std::abs(m_words[best].Box.left - value.left))) {
+        if (w.bottom > bestBottom || (w.bottom == bestBottom && std::abs(w.left - left) < std::abs(m_words[best].Box.left - left))) {
             best = i;
             bestBottom = w.bottom;
         }

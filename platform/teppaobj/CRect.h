@@ -41,8 +41,9 @@ struct CRect {
     constexpr CRect(CPoint topLeft, CPoint bottomRight)
         : left(topLeft.x), top(topLeft.y), right(bottomRight.x), bottom(bottomRight.y) {}
 
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
+    // Sides apart, stopping at the ends of the range of int: a rectangle may span all of it.
+    constexpr int Width() const { return clamped(static_cast<long long>(right) - left); }
+    constexpr int Height() const { return clamped(static_cast<long long>(bottom) - top); }
     constexpr CSize Size() const { return {Width(), Height()}; }
     constexpr CPoint TopLeft() const { return {left, top}; }
     constexpr CPoint BottomRight() const { return {right, bottom}; }

@@ -16,6 +16,7 @@
 #include "MorvathStudio/IError.h"
 #include "MorvathStudio/IHypothesis.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/IPreRecognitionParams.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
@@ -252,6 +253,21 @@ TEST_F(BatchMatch, OneElementAloneAndCancel)
     EXPECT_EQ(progress.Processed, (std::vector<int>{1, 2}));
     EXPECT_TRUE(batch()->GetPageItem(1)->HasPageData(PDK_MatchingResult));
     EXPECT_FALSE(batch()->GetPageItem(3)->HasPageData(PDK_MatchingResult));
+}
+
+// Matching reads list parameters (the layout's languages, a letter chain's alphabet parts, a
+// currency's names, a telephone number's prefixes and brackets, a logo's names) as lists made for
+// it. The binary runs under the leak checker: a list any match leaves behind fails it at its exit.
+TEST_F(BatchMatch, ElementsWithListParametersLeaveNothingBehind)
+{
+    project->GetTemplate()->GetPreRecognitionParams()->SetTextLanguage({u"English", u"German"});
+    auto* root = dynamic_cast<ICompoundElement*>(project->GetTemplate()->GetAlternative(0));
+    root->CreateSubElement(ET_LetterChain, false, u"Code", -1);
+    root->CreateSubElement(ET_Telephone, false, u"Phone", -1);
+    root->CreateSubElement(ET_Logo, false, u"Logo", -1);
+    batch()->Match(all(), project->GetTemplate(), -1, nullptr);
+    EXPECT_EQ(amountOn(1), "12.50");
+    EXPECT_EQ(amountOn(3), "99.00");
 }
 
 TEST(PageLayoutData, LayoutsStoredBeforeValuesAndAreasStillRead)

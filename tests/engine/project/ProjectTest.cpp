@@ -4,11 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <vector>
 
@@ -899,4 +903,217 @@ TEST(Project, OldFormatCheckReadsThroughAnInterruptedSave)
     EXPECT_FALSE(f.Project->IsOldFormat(f.Path));
     f.Reopen();
     EXPECT_EQ(f.Batch()->GetPageItem(1)->GetComment(), TObj::CUnicodeString());
+}
+
+namespace {
+
+// Runs `work` in a child process and returns what it wrote to its pipe. `asOtherUser` runs it as
+// a user other than the owner of the test's files where the test runs as root (permissions bind
+// everyone else); otherwise as the test's own user.
+std::string InChild(const std::function<std::string()>& work, bool asOtherUser)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        std::string said;
+        if (asOtherUser && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            said = "could not become another user";
+        else
+            try {
+                said = work();
+            } catch (const std::exception& e) {
+                said = std::string("exception: ") + e.what();
+            } catch (...) {
+                said = "exception";
+            }
+        (void)!write(out[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return said;
+}
+
+std::string Texts(const TObj::CArray<TObj::CPtr<IError>>& errors)
+{
+    std::string texts;
+    for (int i = 0; i < errors.Size(); i++)
+        texts += (i ? "\n" : "") + errors[i]->GetText().ToUtf8();
+    return texts;
+}
+
+} // namespace
+
+// A copy saved onto the project through another name of it (a linked folder, a link to the file,
+// a second hard link) would replace the file this instance saves to, or copy each image onto
+// itself: it is refused before anything is written, and the project saves and reopens as before.
+TEST(Project, ACopyOntoTheProjectUnderAnotherNameIsRefused)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    std::filesystem::create_directory_symlink(f.Folder.Path(""), f.Folder.Path("linked-folder"));
+    std::filesystem::create_symlink(f.Folder.Path("batch.zqm"), f.Folder.Path("link.zqm"));
+    std::filesystem::create_hard_link(f.Folder.Path("batch.zqm"), f.Folder.Path("second-name.zqm"));
+    const std::vector<std::string> images = FilesIn(f.Folder.Path("batch_Images"));
+    for (const char* target : {"linked-folder/batch.zqm", "link.zqm", "second-name.zqm"})
+        for (const bool withPages : {true, false}) {
+            SCOPED_TRACE(std::string(target) + (withPages ? " with pages" : " without pages"));
+            EXPECT_EQ(CheckErrorOf([&] { f.Project->SaveCopy(f.Folder.File(target), withPages); }), ERR_PRJ_SAME_FILE.Key());
+            EXPECT_EQ(FilesIn(f.Folder.Path("batch_Images")), images);
+        }
+    EXPECT_EQ(FilesIn(f.Folder.Path("")), (std::vector<std::string>{"batch.zqm", "batch_Images", "link.zqm", "linked-folder",
+                                              "one.png", "second-name.zqm", "three.tif"}));
+    f.AddFile("one.png");
+    f.Project->Save();
+    f.Reopen();
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3, 4}));
+    f.AddFile("one.png");
+    EXPECT_EQ(f.Batch()->GetPageItem(5)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 200);
+}
+
+// A project file reached through a link keeps its page images beside the file itself, whichever
+// name opened it; a copy saved onto a link is written where the link leads, and the link stays.
+TEST(Project, AProjectFileThatIsALinkKeepsItsImagesBesideTheFile)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    CScratchFolder elsewhere;
+    const TObj::CUnicodeString link = elsewhere.File("linked.zqm");
+    std::filesystem::create_symlink(f.Folder.Path("batch.zqm"), link.ToUtf8());
+    f.Project = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    f.Project->Open(link, errors);
+    EXPECT_EQ(Texts(errors), "");
+    EXPECT_EQ(f.Project->GetImageFolder(link), f.Folder.File("batch_Images"));
+    EXPECT_EQ(f.Batch()->GetPageItem(3)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 64);
+    f.AddFile("one.png");
+    f.Project->Save();
+    EXPECT_EQ(FilesIn(f.Folder.Path("batch_Images")), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif", "page4.tif"}));
+    EXPECT_EQ(FilesIn(elsewhere.Path("")), (std::vector<std::string>{"linked.zqm"}));
+
+    ProjectTest::WriteBytes(f.Folder.Path("old.zqm"), "an old file");
+    std::filesystem::create_symlink(f.Folder.Path("old.zqm"), elsewhere.Path("copy.zqm"));
+    f.Project->SaveCopy(elsewhere.File("copy.zqm"), true);
+    EXPECT_TRUE(std::filesystem::is_symlink(elsewhere.Path("copy.zqm")));
+    EXPECT_EQ(FilesIn(elsewhere.Path("")), (std::vector<std::string>{"copy.zqm", "linked.zqm"}));
+    EXPECT_EQ(FilesIn(f.Folder.Path("old_Images")), FilesIn(f.Folder.Path("batch_Images")));
+    f.Project->Close(0);
+    f.Path = elsewhere.File("copy.zqm");
+    f.Reopen();
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(f.Batch()->GetPageItem(4)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 200);
+}
+
+// Instances that open a project at the same moment (two programs started on it together) must
+// leave one of them able to save: never both, and never neither.
+TEST(Project, OfInstancesOpeningAtOnceOneWrites)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    const int rounds = 50;
+    int neither = 0, both = 0, failed = 0;
+    for (int round = 0; round < rounds; round++) {
+        int gate[2], hold[2], said[2];
+        ASSERT_EQ(pipe(gate) | pipe(hold) | pipe(said), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            if (child == 0) {
+                close(gate[1]);
+                close(hold[1]);
+                close(said[0]);
+                char byte;
+                (void)!read(gate[0], &byte, 1); // returns when the gate closes: both start together
+                char answer = 'x';
+                try {
+                    TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+                    TObj::CArray<TObj::CPtr<IError>> errors;
+                    project->Open(f.Path, errors);
+                    answer = errors.IsEmpty() ? 'w' : 'r';
+                    (void)!write(said[1], &answer, 1);
+                    (void)!read(hold[0], &byte, 1); // open until both have answered
+                    project->Close(0);
+                } catch (...) {
+                    (void)!write(said[1], &answer, 1);
+                }
+                _exit(0);
+            }
+        }
+        close(gate[0]);
+        close(hold[0]);
+        close(said[1]);
+        close(gate[1]);
+        std::string answers;
+        char answer;
+        while (answers.size() < 2 && read(said[0], &answer, 1) == 1)
+            answers += answer;
+        close(hold[1]);
+        close(said[0]);
+        for (pid_t child : children)
+            waitpid(child, nullptr, 0);
+        std::sort(answers.begin(), answers.end());
+        neither += answers == "rr";
+        both += answers == "ww";
+        failed += answers != "rw" && answers != "rr" && answers != "ww";
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(both, 0);
+    EXPECT_EQ(neither, 0) << "of " << rounds << " rounds";
+}
+
+// A project this user may not save opens read-only and says what is true: its file, or the folder
+// the save makes its journal in, cannot be written. The add refuses before writing any image.
+TEST(Project, AProjectThisUserMayNotWriteOpensReadOnlyAndSaysWhy)
+{
+    const bool root = geteuid() == 0;
+    for (const bool folderLocked : {false, true}) {
+        SCOPED_TRACE(folderLocked ? "folder not writable" : "file not writable");
+        CProjectFixture f;
+        f.AddFile("three.tif");
+        f.Project->Save();
+        f.Project->Close(0);
+        namespace fs = std::filesystem;
+        const std::string folder = f.Folder.Path("");
+        const std::string images = f.Folder.Path("batch_Images");
+        // As root the files stay root's and the child is another user; otherwise the owner's own
+        // write bits are taken away.
+        fs::permissions(images, fs::perms::all);
+        fs::permissions(f.Path.ToUtf8(), folderLocked ? fs::perms::all : (root ? fs::perms(0644) : fs::perms(0444)));
+        fs::permissions(folder, folderLocked ? (root ? fs::perms(0755) : fs::perms(0555)) : fs::perms::all);
+        const std::string before = ProjectTest::ReadBytes(f.Path.ToUtf8());
+        const std::string said = InChild([&] {
+            TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+            TObj::CArray<TObj::CPtr<IError>> errors;
+            project->Open(f.Path, errors);
+            CPageItems added;
+            project->SetComment(u"changed");
+            return Texts(errors) + "|" +
+                CheckErrorOf([&] { project->GetBatch()->AddFiles({f.Folder.File("one.png")}, added, nullptr, nullptr); }) + "|" +
+                CheckErrorOf([&] { project->Save(); });
+        }, true);
+        fs::permissions(folder, fs::perms::all);
+        const std::string reason = std::strerror(EACCES);
+        const std::string expected = folderLocked
+            ? ERR_PRJ_FOLDER_NOT_WRITABLE.SubstParam(f.Path, TObj::CUnicodeString(folder.substr(0, folder.size() - 1)),
+                TObj::CUnicodeString(reason)).ToUtf8() + "|" + ERR_PRJ_FOLDER_NOT_WRITABLE.Key() + "|" + ERR_PRJ_FOLDER_NOT_WRITABLE.Key()
+            : ERR_PRJ_FILE_NOT_WRITABLE.SubstParam(f.Path, TObj::CUnicodeString(reason)).ToUtf8() + "|" +
+                ERR_PRJ_FILE_NOT_WRITABLE.Key() + "|" + ERR_PRJ_FILE_NOT_WRITABLE.Key();
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif"}));
+        EXPECT_EQ(ProjectTest::ReadBytes(f.Path.ToUtf8()), before);
+    }
 }

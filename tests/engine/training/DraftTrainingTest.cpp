@@ -322,3 +322,30 @@ TEST(Generation, FromDraftsFindsTheFieldsOnUnseenPagesAndPredictsDrafts)
     adjuster->PredictTemplate(unseen, training, true);
     EXPECT_GE(IoU(draftBoxOf(p.Page(3), drafts[3]), InvoiceDrafts[3].Where(p.Pages[3])), 0.5);
 }
+
+// An element adjusted to a region reaching the ends of the range of int is set up as for the
+// region cut at far edges beyond the page: what it holds is the same, and so is where it searches.
+TEST(Training, AdjustsAnElementToARegionReachingTheEndsOfTheRange)
+{
+    CInvoiceProject p({{3, 0, 300, 0, 0.2}});
+    auto* root = dynamic_cast<ICompoundElement*>(p.Project->GetTemplate()->GetAlternative(0));
+    for (const CFarBox& c : FarBoxesAround(WordsBox(p.Pages[0], {"Total", "due:"})))
+        for (int type : {ET_StaticText, ET_Separator, ET_WhiteGap, ET_ImageObject, ET_Date}) {
+            SCOPED_TRACE(std::string(c.What) + " element type " + std::to_string(type));
+            IElement* drawn = root->CreateSubElement(type, false, u"Drawn", -1);
+            IElement* near = root->CreateSubElement(type, false, u"Near", -1);
+            p.Project->GetTemplateAdjuster()->AdjustElement(drawn, p.Page(0), RegionOf(c.Drawn));
+            p.Project->GetTemplateAdjuster()->AdjustElement(near, p.Page(0), RegionOf(c.Near));
+            ASSERT_EQ(drawn->GetUseAbsoluteSearchArea(), near->GetUseAbsoluteSearchArea());
+            if (drawn->GetUseAbsoluteSearchArea())
+                EXPECT_EQ(drawn->GetAbsoluteSearchAreas()->GetAt(0)->Rects[0], near->GetAbsoluteSearchAreas()->GetAt(0)->Rects[0]);
+            if (type == ET_StaticText) {
+                TObj::CUnicodeString text, textNear;
+                dynamic_cast<IStaticTextElement*>(drawn)->GetText(text);
+                dynamic_cast<IStaticTextElement*>(near)->GetText(textNear);
+                EXPECT_EQ(text, textNear);
+            }
+            dynamic_cast<ITemplateObject*>(drawn)->Delete();
+            dynamic_cast<ITemplateObject*>(near)->Delete();
+        }
+}

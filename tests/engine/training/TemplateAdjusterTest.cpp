@@ -161,3 +161,36 @@ TEST(TemplateAdjuster, ABoxAcrossTheWholeRangeAnswersThePagesContent)
         }
     }
 }
+
+// Boxes reaching the ends of the range of int: every reading of the adjuster answers as for the
+// box cut at far edges beyond the page.
+TEST(TemplateAdjuster, BoxesReachingTheEndsOfTheRangeReadAsTheirPartNearThePage)
+{
+    CInvoiceProject& p = invoices();
+    IPage* page = p.Page(0);
+    for (const CFarBox& c : FarBoxesAround(FieldBox(p.Pages[0], "Total"))) {
+        SCOPED_TRACE(c.What);
+        for (int kind : {DK_Field, DK_StaticTextReference, DK_SeparatorReference, DK_BarcodeReference}) {
+            CRect drawn, near;
+            adjuster()->CalculateElementLocation(drawn, kind, page, c.Drawn);
+            adjuster()->CalculateElementLocation(near, kind, page, c.Near);
+            EXPECT_EQ(drawn, near) << kind;
+        }
+        CRect fitted, fittedNear;
+        adjuster()->FitRectangle(fitted, page, c.Drawn);
+        adjuster()->FitRectangle(fittedNear, page, c.Near);
+        EXPECT_EQ(fitted, fittedNear);
+        EXPECT_EQ(adjuster()->SuggestReferenceKind(page, c.Drawn), adjuster()->SuggestReferenceKind(page, c.Near));
+        TObj::CUnicodeString text, textNear, name, nameNear;
+        adjuster()->GetTextInRectangle(text, c.Drawn, page);
+        adjuster()->GetTextInRectangle(textNear, c.Near, page);
+        EXPECT_EQ(text, textNear);
+        adjuster()->SuggestFieldName(name, c.Drawn, page);
+        adjuster()->SuggestFieldName(nameNear, c.Near, page);
+        EXPECT_EQ(name, nameNear);
+        TObj::CArray<int> types, typesNear;
+        adjuster()->SuggestElementTypes(c.Drawn, page, types);
+        adjuster()->SuggestElementTypes(c.Near, page, typesNear);
+        EXPECT_EQ(types, typesNear);
+    }
+}

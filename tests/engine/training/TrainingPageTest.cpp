@@ -165,3 +165,39 @@ TEST(TrainingPage, ABoxAcrossTheWholeRangeHoldsThePage)
     EXPECT_EQ(page.Snap(TemplateGeneration::DK_BarcodeReference, everything), CRect(100, 800, 600, 980));
     EXPECT_EQ(page.TextIn(everything), page.TextIn(page.Page()));
 }
+
+// Boxes that reach the ends of the range of int, whole or on one side, as a box dragged or typed
+// far beyond the page gives: every reading answers as for a box stopping at the page's edges.
+TEST(TrainingPage, BoxesReachingTheEndsOfTheRangeReadAsTheirPartOnThePage)
+{
+    const CTrainingPage page(makePage());
+    const struct {
+        const char* what;
+        CRect drawn;
+        CRect onPage;   // what reads the same
+    } cases[] = {
+        {"everything", CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(-1000000, -1000000, 1000000, 1000000)},
+        {"left half of the range", CRect(INT_MIN, INT_MIN, 1000, INT_MAX), CRect(-1000000, -1000000, 1000, 1000000)},
+        {"right of the label", CRect(480, 90, INT_MAX, 150), CRect(480, 90, 1000000, 150)},
+        {"below the date", CRect(1480, 170, 1800, INT_MAX), CRect(1480, 170, 1800, 1000000)},
+        {"above and left of the number", CRect(INT_MIN, INT_MIN, 720, 150), CRect(-1000000, -1000000, 720, 150)},
+        {"a line across", CRect(INT_MIN, 90, INT_MAX, 150), CRect(-1000000, 90, 1000000, 150)},
+        {"a column down", CRect(1480, INT_MIN, 1800, INT_MAX), CRect(1480, -1000000, 1800, 1000000)},
+        {"beyond the far corner", CRect(INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX), CRect(999990, 999990, 1000000, 1000000)},
+        {"beyond the near corner", CRect(INT_MIN, INT_MIN, INT_MIN + 10, INT_MIN + 10), CRect(-1000000, -1000000, -999990, -999990)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(page.Fit(c.drawn), page.Fit(c.onPage));
+        for (int kind : {TemplateGeneration::DK_Field, TemplateGeneration::DK_StaticTextReference,
+                 TemplateGeneration::DK_SeparatorReference, TemplateGeneration::DK_BarcodeReference})
+            EXPECT_EQ(page.Snap(kind, c.drawn), page.Snap(kind, c.onPage)) << kind;
+        EXPECT_EQ(page.ReferenceKindAt(c.drawn), page.ReferenceKindAt(c.onPage));
+        EXPECT_EQ(page.TextIn(c.drawn), page.TextIn(c.onPage));
+        CRect where, whereOnPage;
+        EXPECT_EQ(page.LabelOf(c.drawn, &where), page.LabelOf(c.onPage, &whereOnPage));
+        EXPECT_EQ(where, whereOnPage);
+        EXPECT_EQ(page.SeparatorAt(c.drawn), page.SeparatorAt(c.onPage));
+        EXPECT_EQ(page.BarcodeAt(c.drawn), page.BarcodeAt(c.onPage));
+    }
+}

@@ -2,6 +2,7 @@
 // Layout projects over generated invoices for the trainer's tests and its evaluation: the pages
 // are written as one image file, added to the batch and analysed by the real page analysis; the
 // generator's truth says where each field and word is printed.
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -101,6 +102,29 @@ inline TObj::CRect Pixels(const PageGen::CSamplePage& page, const TObj::CRect& d
 {
     auto px = [&](int d) { return int((int64_t(d) * page.Resolution * 2 + 300) / 600); };
     return TObj::CRect(px(dots.left), px(dots.top), px(dots.right), px(dots.bottom));
+}
+
+// A box reaching the ends of the range of int, whole or on one side, and the same box cut at
+// far edges beyond the page, which every reading must answer alike.
+struct CFarBox {
+    const char* What;
+    TObj::CRect Drawn;
+    TObj::CRect Near;
+};
+
+// Such boxes around `r`, a box on the page.
+inline std::vector<CFarBox> FarBoxesAround(const TObj::CRect& r)
+{
+    const int lo = INT_MIN, hi = INT_MAX, far = 1000000;
+    return {
+        {"everything", TObj::CRect(lo, lo, hi, hi), TObj::CRect(-far, -far, far, far)},
+        {"right of the box", TObj::CRect(r.left - 10, r.top - 10, hi, r.bottom + 10), TObj::CRect(r.left - 10, r.top - 10, far, r.bottom + 10)},
+        {"above and left of the box", TObj::CRect(lo, lo, r.right + 10, r.bottom + 10), TObj::CRect(-far, -far, r.right + 10, r.bottom + 10)},
+        {"a line across", TObj::CRect(lo, r.top - 10, hi, r.bottom + 10), TObj::CRect(-far, r.top - 10, far, r.bottom + 10)},
+        {"beyond the far corner", TObj::CRect(hi - 10, hi - 10, hi, hi), TObj::CRect(far - 10, far - 10, far, far)},
+        {"beyond the near corner", TObj::CRect(lo, lo, lo + 10, lo + 10), TObj::CRect(-far, -far, -far + 10, -far + 10)},
+        {"drawn backwards", TObj::CRect(hi, hi, lo, lo), TObj::CRect(far, far, -far, -far)},
+    };
 }
 
 inline TObj::CRect Grown(TObj::CRect r, int by)

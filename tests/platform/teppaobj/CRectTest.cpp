@@ -76,3 +76,26 @@ TEST(CRect, GrowingAndCentresStayWithinTheRangeOfInt)
     EXPECT_EQ(CRect(hi - 4, hi - 4, hi, hi).CenterPoint(), CPoint(hi - 2, hi - 2));
     EXPECT_EQ(CRect(lo, lo, lo + 4, lo + 4).CenterPoint(), CPoint(lo + 2, lo + 2));
 }
+
+// Sides apart: a rectangle spanning more than the range of int is as wide as int reaches, where
+// the difference wrapped round to a negative width.
+TEST(CRect, WidthAndHeightStopAtTheEndsOfTheRangeOfInt)
+{
+    const int lo = INT_MIN, hi = INT_MAX;
+    const struct {
+        CRect rect;
+        int width, height;
+    } cases[] = {
+        {CRect(10, 20, 30, 50), 20, 30},
+        {CRect(30, 50, 10, 20), -20, -30},
+        {CRect(lo, lo, hi, hi), hi, hi},
+        {CRect(-1, lo, hi, 0), hi, hi},
+        {CRect(hi, 0, lo, -1), lo, -1},
+        {CRect(0, hi, lo, lo), lo, lo},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.rect.Width(), c.width) << c.rect.left << "," << c.rect.right;
+        EXPECT_EQ(c.rect.Height(), c.height) << c.rect.top << "," << c.rect.bottom;
+    }
+    EXPECT_EQ(CRect(lo, lo, hi, hi).Size(), TObj::CSize(hi, hi));
+}
