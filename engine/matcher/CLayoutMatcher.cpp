@@ -1001,6 +1001,8 @@ struct CLayoutMatcher::TImpl {
         std::vector<TCandidate> found;
         for (CTableFind& t : FindTables(settings, Pages, pageAreas, context, &noRows)) {
             const CTablePageFind& first = t.Pages.front();
+            if (std::any_of(t.Pages.begin(), t.Pages.end(), [](const CTablePageFind& p) { return p.Table.DetectionColumnMissing; }))
+                report(text("MSG_MTC_TABLE_ROWS_FALLBACK", nameOf(self)));
             TCandidate c;
             c.Page = first.Page;
             c.Box = first.Table.Box;
