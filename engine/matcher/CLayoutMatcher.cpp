@@ -279,6 +279,11 @@ struct CLayoutMatcher::TImpl {
         return parts;
     }
 
+    static bool isDefaultRegion(const IBlock* block, const TObj::CUnicodeString& code)
+    {
+        return code == block->GetDefaultRegionExpression(false) || code == block->GetDefaultRegionExpression(true);
+    }
+
     // Code the user wrote for a section; empty when none.
     static TObj::CUnicodeString userCode(const ICodeSectionSupport* section)
     {
@@ -1891,6 +1896,10 @@ struct CLayoutMatcher::TImpl {
                         b.SearchArea.clear();
                         boxes.push_back(std::move(b));
                     }
+                } else if (!source->GetSourceElement().Element && isDefaultRegion(block, userCode(source->GetRegionExpression()))) {
+                    // The expression the block starts with names its source element, which this
+                    // variant lacks: that, not the code, is what the author has to mend.
+                    report(text("MSG_MTC_BLOCK_NO_SOURCE", nameOf(item)));
                 } else {
                     const TObj::CUnicodeString code = userCode(source->GetRegionExpression());
                     CCodeEvaluationInput in;

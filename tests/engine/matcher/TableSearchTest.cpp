@@ -8,6 +8,7 @@
 #include "CLayoutMatcher.h"
 #include "TextSearch.h"
 #include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
@@ -549,4 +550,33 @@ TEST(TableSearch, RowsFollowTheDetectionColumnWithOrWithoutAHeading)
         });
         EXPECT_EQ(reported, t.Reported);
     }
+}
+
+TEST(TableSearch, ATableBlockWithoutItsSourceElementSaysSoAtMatchTime)
+{
+    // The block's page stores the expression a block starts with ("the source element's
+    // region") before a source element is chosen; matching then names the missing source
+    // element, not faulty code.
+    using namespace MorvathStudio;
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    auto* table = dynamic_cast<ITableElement*>(root->CreateSubElement(ET_Table, false, u"Items", -1));
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    dynamic_cast<ITemplateObject*>(block)->SetName(u"Lines");
+    dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    table->SetTableBlock(block);
+    (*table->GetColumnParameters())[0]->SetHeaderKeywords({TObj::CUnicodeString(u"Description")});
+    block->GetAlternativeSource(0)->GetRegionExpression()->SetText(block->GetDefaultRegionExpression(false));
+
+    PageGen::CScanSettings scan;
+    const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 0, {4, true})[0];
+    const CPageContent content = MatcherTest::ContentFromTruth(page);
+    CReport report;
+    CLayoutMatcher matcher(layout, {&content}, &report);
+    matcher.MatchAlternative(0);
+    std::string said;
+    for (const std::u16string& m : report.Messages)
+        said += TObj::CUnicodeString(m).ToUtf8() + "\n";
+    EXPECT_NE(said.find("MSG_MTC_BLOCK_NO_SOURCE"), std::string::npos) << said;
+    EXPECT_EQ(said.find("MSG_MTC_CODE"), std::string::npos) << said;
 }
