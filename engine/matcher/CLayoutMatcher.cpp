@@ -1893,6 +1893,9 @@ struct CLayoutMatcher::TImpl {
                     for (CMatchedBox b : fromSource) {
                         b.Object = item;
                         b.Block = true;
+                        // A table's block holds its rows: the body, without heading and footer.
+                        if (b.Table && !b.Table->Body.IsRectEmpty())
+                            b.Box = page(b.Page)->ToDots(b.Table->Body);
                         b.SearchArea.clear();
                         boxes.push_back(std::move(b));
                     }

@@ -6,6 +6,7 @@
 #include "AnalysisAdapter.h"
 #include "FormLayout/PageAnalysis.h"
 #include "CLayoutMatcher.h"
+#include "TableBoxes.h"
 #include "TextSearch.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
@@ -579,4 +580,76 @@ TEST(TableSearch, ATableBlockWithoutItsSourceElementSaysSoAtMatchTime)
         said += TObj::CUnicodeString(m).ToUtf8() + "\n";
     EXPECT_NE(said.find("MSG_MTC_BLOCK_NO_SOURCE"), std::string::npos) << said;
     EXPECT_EQ(said.find("MSG_MTC_CODE"), std::string::npos) << said;
+}
+
+TEST(TableSearch, TheMatchedTableGivesItsBodyToItsBlockValuesAsReadAndHeadingsOfItsColumns)
+{
+    using namespace MorvathStudio;
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* element = root->CreateSubElement(ET_Table, false, u"Items", -1);
+    auto* table = dynamic_cast<ITableElement*>(element);
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    for (int c = 0; c < 4; c++)
+        dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    table->SetTableBlock(block);
+    const char16_t* keywords[] = {u"Description", u"Quantity", u"Unit Price", u"Amount"};
+    for (int c = 0; c < 4; c++)
+        (*table->GetColumnParameters())[c]->SetHeaderKeywords({TObj::CUnicodeString(keywords[c])});
+    (*table->GetColumnParameters())[3]->SetCheckContent(true);
+    (*table->GetColumnParameters())[3]->SetContentType(TCCT_Currency);
+    table->SetSearchFooter(true);
+    table->SetIsFooterElement(false);
+    table->SetFooterKeywords({TObj::CUnicodeString(u"Total due")});
+    block->GetAlternativeSource(0)->SetSourceElementUsed(true);
+    block->GetAlternativeSource(0)->SetSourceElement(CElementReference(dynamic_cast<ITemplateObject*>(element)));
+
+    PageGen::CScanSettings scan;
+    const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 0, {4, true})[0];
+    CPageContent content = MatcherTest::ContentFromTruth(page);
+    // The first amount printed with its currency, as many invoices print it.
+    const std::u16string printed = truthRows(page, &content)[0][3];
+    for (CWord& w : content.Words)
+        if (w.Text == printed) {
+            w.Text = u"$" + printed;
+            break;
+        }
+    CReport report;
+    CLayoutMatcher matcher(layout, {&content}, &report);
+    const CMatchResult result = matcher.MatchAlternative(0);
+    const CMatchedBox* found = nullptr;
+    const CMatchedBox* filled = nullptr;
+    for (const CMatchedBox& b : result.Boxes) {
+        if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(element)) found = &b;
+        if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(block)) filled = &b;
+    }
+    ASSERT_TRUE(found && filled && found->Table && filled->Table);
+
+    // The block's box is the body: below the heading, above the footer line.
+    EXPECT_EQ(filled->Box, content.ToDots(found->Table->Body));
+    EXPECT_GT(filled->Box.top, content.ToDots(found->Table->Header).bottom - 2);
+    EXPECT_LT(filled->Box.bottom, content.ToDots(found->Table->Footer).top + 2);
+
+    // The amount reads as an amount ("$1,234.50" is 1234.50); the text keeps the print.
+    std::u16string text, value;
+    for (const CBoxProperty& p : found->Properties) {
+        if (p.Name == u"Text") text = p.Value.Str();
+        if (p.Name == u"Value") value = p.Value.Str();
+    }
+    const std::u16string firstText = text.substr(0, text.find(u'\n'));
+    const std::u16string firstValue = value.substr(0, value.find(u'\n'));
+    EXPECT_EQ(utf8(firstText.substr(firstText.rfind(u'\t') + 1)), utf8(u"$" + printed));
+    std::u16string amount = printed;
+    std::erase(amount, u',');
+    EXPECT_EQ(utf8(firstValue.substr(firstValue.rfind(u'\t') + 1)), utf8(amount));
+    EXPECT_EQ(firstValue.substr(0, firstValue.rfind(u'\t')), firstText.substr(0, firstText.rfind(u'\t')));
+
+    // Each heading is the box of its column.
+    CTableElementParts parts = MakeTableElementParts(dynamic_cast<ITemplateObject*>(element), found->Table, nullptr);
+    ASSERT_TRUE(parts.Header);
+    IBoxes* headings = parts.Header->GetPartBoxes();
+    ASSERT_EQ(headings->GetSize(), 4);
+    for (int c = 0; c < 4; c++)
+        EXPECT_EQ(headings->GetAt(c)->GetTemplateObject(), dynamic_cast<ITemplateObject*>((*table->GetColumnParameters())[c]->GetTableColumn()))
+            << c;
 }
