@@ -95,6 +95,26 @@ protected:
         return nullptr;
     }
 
+    // A copy of the sample opened, with a new table block of one column whose reference box is
+    // `table` on the first page, shown in the reference layout.
+    ITemplateObject* OpenWithTableBlock(CRect& table)
+    {
+        settings.LayoutScaleType = LST_Width;
+        settings.LayoutShowMode = 3;
+        const std::filesystem::path sample(SAMPLE_PROJECT);
+        std::filesystem::copy(sample.parent_path(), folder.Path() / "Invoices", std::filesystem::copy_options::recursive);
+        path = TObj::CUnicodeString((folder.Path() / "Invoices" / sample.filename()).string());
+        Open();
+        if (!view) return nullptr;
+        CTemplateObjectPres* blocks = frame->GetProject()->GetObjectTree()->FindPresentation(Layout()->GetBlocks());
+        ITemplateObject* lines = blocks->CreateBlock(BT_Table, false, nullptr)->GetObject();
+        dynamic_cast<ITableBlock*>(lines)->CreateColumn(BT_Text, -1);
+        Command(ID_VIEW_MODE_ETALON);
+        table = Part(0.05, 0.45, 0.95, 0.70);
+        view->GetToolHost().AddBoxToPage(view->GetCurrentPage(), CElementReference(lines), table);
+        return lines;
+    }
+
     // What the page's reference layout holds, in a line to compare.
     std::string Describe()
     {
@@ -242,18 +262,9 @@ TEST_F(ReferenceRoundTripTest, EveryBoxKindSurvivesSaveAfterEachStepOfBuildingAT
 
 TEST_F(ReferenceRoundTripTest, PlacingAColumnIsAChangeOfThePageAndTheProject)
 {
-    settings.LayoutScaleType = LST_Width;
-    settings.LayoutShowMode = 3;
-    const std::filesystem::path sample(SAMPLE_PROJECT);
-    std::filesystem::copy(sample.parent_path(), folder.Path() / "Invoices", std::filesystem::copy_options::recursive);
-    path = TObj::CUnicodeString((folder.Path() / "Invoices" / sample.filename()).string());
-    Open();
-    CTemplateObjectPres* blocks = frame->GetProject()->GetObjectTree()->FindPresentation(Layout()->GetBlocks());
-    ITemplateObject* lines = blocks->CreateBlock(BT_Table, false, nullptr)->GetObject();
-    dynamic_cast<ITableBlock*>(lines)->CreateColumn(BT_Text, -1);
-    Command(ID_VIEW_MODE_ETALON);
-    const CRect table = Part(0.05, 0.45, 0.95, 0.70);
-    view->GetToolHost().AddBoxToPage(view->GetCurrentPage(), CElementReference(lines), table);
+    CRect table;
+    ITemplateObject* lines = OpenWithTableBlock(table);
+    ASSERT_NE(lines, nullptr);
     Command(ID_SAVE_PROJECT);
     ASSERT_FALSE(frame->GetProject()->IsModified());
 
@@ -270,6 +281,52 @@ TEST_F(ReferenceRoundTripTest, PlacingAColumnIsAChangeOfThePageAndTheProject)
     EXPECT_TRUE(frame->GetProject()->IsModified());
     EXPECT_NE(frame->GetWindowText().Find(u'*'), -1) << frame->GetWindowText().ToUtf8();
     EXPECT_NE(view->GetWindowText().Find(u'*'), -1) << view->GetWindowText().ToUtf8();
+}
+
+TEST_F(ReferenceRoundTripTest, ADragInsideTheSelectedTableBlocksBoxWithTheCreateBoxToolMovesIt)
+{
+    CRect table;
+    ITemplateObject* lines = OpenWithTableBlock(table);
+    ASSERT_NE(lines, nullptr);
+    CAlterableTableBlockBox* block = ShownTableBlock();
+    ASSERT_NE(block, nullptr);
+    const CPoint inside(table.left + table.Width() / 3, table.CenterPoint().y);
+    block->AddSplitter(CPoint(table.CenterPoint().x, inside.y), SO_Vertical);
+    block->AddSplitter(CPoint(inside.x, table.top + 60), SO_Horizontal);
+    block->SelectColumnAt(CPoint(table.right - 10, inside.y));
+    CArray<CFreeColumnItem> free;
+    block->GetFreeColumns(free);
+    ASSERT_FALSE(free.IsEmpty());
+    block->AssignColumn(free[0].CommandId);
+    frame->GetProject()->GetObjectTree()->SelectObject(lines);
+    Command(ID_TOOL_CREATE_BOX);
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_CREATE_BOX));
+    OstraTest::TakeMessages();
+
+    // The press inside the box, away from its splitter and edges, and a drag down and right.
+    auto client = [&](CPoint image) {
+        const CPageCoordinates& c = view->GetCurrentPage()->Coordinates();
+        const CPoint doc = c.LayoutToView(c.ImageToLayout(image));
+        return CPoint(doc.x - view->GetScrollPosition().x, doc.y - view->GetScrollPosition().y);
+    };
+    const CSize offset(60, 40);
+    CImageToolHost& host = view->GetToolHost();
+    host.OnLButtonDown(MK_LBUTTON, client(inside));
+    host.OnMouseMove(MK_LBUTTON, client(inside + CSize(8, 8)));
+    host.OnMouseMove(MK_LBUTTON, client(inside + offset));
+    // The view paints while the button is held.
+    view->Invalidate();
+    Settle();
+    host.OnLButtonUp(0, client(inside + offset));
+    Settle();
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    IBoxes* boxes = Page()->GetReferenceLayout()->GetBlockBoxes();
+    ASSERT_EQ(boxes->GetSize(), 1);
+    const CRect moved = boxes->GetAt(0)->GetRegion()->GetBoundingRect();
+    // The scale turns the drag into whole view pixels: a pixel or two either way.
+    EXPECT_NEAR(moved.left, table.left + offset.cx, 3);
+    EXPECT_NEAR(moved.top, table.top + offset.cy, 3);
+    EXPECT_EQ(moved.Size(), table.Size());
 }
 
 } // namespace
