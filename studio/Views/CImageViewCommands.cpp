@@ -516,8 +516,6 @@ bool CImageViewCommands::showTableBlockMenu(CBoxPresentation* box, CPoint screen
 void CImageViewCommands::OnRemoveTableColumn()
 {
     if (CAlterableTableBlockBox* table = activeTableBlock(); table && table->IsColumnSelected()) table->RemoveSelectedColumn();
-    // The page's reference layout has unsaved changes now: the caption marks them.
-    m_view.updateCaption();
 }
 
 void CImageViewCommands::OnUpdateRemoveTableColumn(CCmdUI* cmdUI)
@@ -531,7 +529,6 @@ void CImageViewCommands::OnAssignTableColumn(UINT id)
     CAlterableTableBlockBox* table = activeTableBlock();
     // A column the menu no longer offers (the box was rebuilt since) is left alone.
     if (table && table->GetSelectedShape() && !table->GetSelectedShape()->Column) table->AssignColumn(static_cast<int>(id));
-    m_view.updateCaption();
 }
 
 void CImageViewCommands::OnUpdateAssignTableColumn(CCmdUI* cmdUI) { cmdUI->Enable(activeTableBlock() != nullptr); }
