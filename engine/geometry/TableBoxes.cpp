@@ -36,25 +36,36 @@ void CTablePartBox::SetRegion(const Image::IRegion*)
 CTableBoxParts::CTableBoxParts(ITemplateObject* table, std::shared_ptr<const CTableBoxLayout> layout)
     : m_table(table), m_layout(std::move(layout)), m_parts(new CTableBoxList)
 {
-    for (const TObj::CRect& part : m_layout->HeaderParts)
-        m_parts->m_boxes.Add(TObj::CPtr<IBox>(new CTablePartBox(table, part)));
+    // A heading stands over its column: the column whose extent holds the heading's middle.
+    for (const TObj::CRect& part : m_layout->HeaderParts) {
+        ITemplateObject* owner = table;
+        const int middle = (part.left + part.right) / 2;
+        for (const CTableBoxColumnExtent& c : m_layout->Columns)
+            if (c.Left <= middle && middle < c.Right)
+                if (auto* column = dynamic_cast<ITemplateObject*>(columnObject(c.Column)))
+                    owner = column;
+        m_parts->m_boxes.Add(TObj::CPtr<IBox>(new CTablePartBox(owner, part)));
+    }
     m_cells.resize(m_layout->Columns.size() * (m_layout->RowSeparators.size() + 1));
+}
+
+ITableColumn* CTableBoxParts::columnObject(int index) const
+{
+    // The element's column settings follow its block's columns, so an index names both.
+    if (auto* element = dynamic_cast<ITableElement*>(m_table.Ptr())) {
+        const CTableColumns* settings = element->GetColumnParameters();
+        return settings && index >= 0 && index < settings->Size() && (*settings)[index] ? (*settings)[index]->GetTableColumn() : nullptr;
+    }
+    ITemplateObjects* blockColumns = m_table->GetItems();
+    return blockColumns && index >= 0 && index < blockColumns->GetCount() ? dynamic_cast<ITableColumn*>(blockColumns->GetItem(index)) : nullptr;
 }
 
 void CTableBoxParts::GetColumns(TObj::CArray<CTableBoxColumn>& columns) const
 {
     columns.DeleteAll();
-    // The element's column settings follow its block's columns, so an index names both.
-    auto* element = dynamic_cast<ITableElement*>(m_table.Ptr());
-    const CTableColumns* settings = element ? element->GetColumnParameters() : nullptr;
-    ITemplateObjects* blockColumns = element ? nullptr : m_table->GetItems();
     for (const CTableBoxColumnExtent& c : m_layout->Columns) {
         // A column that is gone (the block changed since) is not shown.
-        ITableColumn* column = nullptr;
-        if (settings && c.Column >= 0 && c.Column < settings->Size() && (*settings)[c.Column])
-            column = (*settings)[c.Column]->GetTableColumn();
-        else if (blockColumns && c.Column >= 0 && c.Column < blockColumns->GetCount())
-            column = dynamic_cast<ITableColumn*>(blockColumns->GetItem(c.Column));
+        ITableColumn* column = columnObject(c.Column);
         if (!column)
             continue;
         CTableBoxColumn out;

@@ -14,6 +14,7 @@
 namespace MorvathStudio {
 
 class ITemplateObject;
+class ITableColumn;
 
 // A part of a table: a plain region standing for the table element.
 class CTablePartBox : public IBox {
@@ -56,9 +57,13 @@ public:
     void GetRowSeparators(TObj::CArray<int>& separators) const;
     // The cell of the column and row at `point`; null outside the body's columns and rows.
     IBox* GetCellBox(const TObj::CPoint& point) const;
+    // The header parts, each the box of the column below it (of the table when no column is).
     IBoxes* GetPartBoxes() const { return m_parts; }
 
 private:
+    // The column object of a column index of the layout; null when it is gone.
+    ITableColumn* columnObject(int index) const;
+
     TObj::CPtr<ITemplateObject> m_table;
     std::shared_ptr<const CTableBoxLayout> m_layout;
     TObj::CPtr<CTableBoxList> m_parts;

@@ -279,6 +279,11 @@ struct CLayoutMatcher::TImpl {
         return parts;
     }
 
+    static bool isDefaultRegion(const IBlock* block, const TObj::CUnicodeString& code)
+    {
+        return code == block->GetDefaultRegionExpression(false) || code == block->GetDefaultRegionExpression(true);
+    }
+
     // Code the user wrote for a section; empty when none.
     static TObj::CUnicodeString userCode(const ICodeSectionSupport* section)
     {
@@ -1001,6 +1006,8 @@ struct CLayoutMatcher::TImpl {
         std::vector<TCandidate> found;
         for (CTableFind& t : FindTables(settings, Pages, pageAreas, context, &noRows)) {
             const CTablePageFind& first = t.Pages.front();
+            if (std::any_of(t.Pages.begin(), t.Pages.end(), [](const CTablePageFind& p) { return p.Table.DetectionColumnMissing; }))
+                report(text("MSG_MTC_TABLE_ROWS_FALLBACK", nameOf(self)));
             TCandidate c;
             c.Page = first.Page;
             c.Box = first.Table.Box;
@@ -1886,9 +1893,16 @@ struct CLayoutMatcher::TImpl {
                     for (CMatchedBox b : fromSource) {
                         b.Object = item;
                         b.Block = true;
+                        // A table's block holds its rows: the body, without heading and footer.
+                        if (b.Table && !b.Table->Body.IsRectEmpty())
+                            b.Box = page(b.Page)->ToDots(b.Table->Body);
                         b.SearchArea.clear();
                         boxes.push_back(std::move(b));
                     }
+                } else if (!source->GetSourceElement().Element && isDefaultRegion(block, userCode(source->GetRegionExpression()))) {
+                    // The expression the block starts with names its source element, which this
+                    // variant lacks: that, not the code, is what the author has to mend.
+                    report(text("MSG_MTC_BLOCK_NO_SOURCE", nameOf(item)));
                 } else {
                     const TObj::CUnicodeString code = userCode(source->GetRegionExpression());
                     CCodeEvaluationInput in;

@@ -296,17 +296,22 @@ std::vector<CTableFind> FindTables(const CTableElementSettings& settings, const 
 
 std::vector<CBoxProperty> TableProperties(const CFoundTable& table)
 {
-    std::u16string value;
+    // The text as printed; the value as read, a checked cell giving what its check read.
+    std::u16string text, value;
     for (const CTableRow& row : table.Rows) {
-        std::u16string line;
-        for (size_t c = 0; c < row.Cells.size(); c++)
-            line += (c ? u"\t" : u"") + row.Cells[c].Text;
-        value += (value.empty() ? u"" : u"\n") + line;
+        std::u16string textLine, valueLine;
+        for (size_t c = 0; c < row.Cells.size(); c++) {
+            const CTableCell& cell = row.Cells[c];
+            textLine += (c ? u"\t" : u"") + cell.Text;
+            valueLine += (c ? u"\t" : u"") + (cell.Value.empty() ? cell.Text : cell.Value);
+        }
+        text += (text.empty() ? u"" : u"\n") + textLine;
+        value += (value.empty() ? u"" : u"\n") + valueLine;
     }
     std::u16string rows;
     for (char ch : std::to_string(table.Rows.size()))
         rows.push_back(static_cast<char16_t>(ch));
-    return {{u"Text", value}, {u"Value", value}, {u"Rows", rows}};
+    return {{u"Text", text}, {u"Value", value}, {u"Rows", rows}};
 }
 
 CTableBoxLayout TableLayoutOf(const CFoundTable& table)

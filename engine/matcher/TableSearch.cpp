@@ -304,6 +304,9 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
     frame.Slope = fitSlope(header, std::tan(page.SkewDegrees * 3.14159265358979 / 180));
     table.SkewSlope = frame.Slope;
 
+    auto isDetection = [&](int c) {
+        return std::find(options.MasterColumns.begin(), options.MasterColumns.end(), c) != options.MasterColumns.end();
+    };
     // The columns found, left to right in the header's frame.
     std::vector<int> order;
     double headerBottom = -1e18;
@@ -314,7 +317,10 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
                 order.push_back(static_cast<int>(c));
                 const TObj::CRect& b = table.HeaderParts[c];
                 headerBottom = std::max(headerBottom, frame.Y((b.left + b.right) / 2.0, b.bottom));
-            } else if (known && options.CompleteFromKnown && options.KnownLeft[c] >= 0 && options.KnownRight[c] > options.KnownLeft[c]) {
+            } else if (known && (options.CompleteFromKnown || isDetection(static_cast<int>(c))) && options.KnownLeft[c] >= 0 &&
+                       options.KnownRight[c] > options.KnownLeft[c]) {
+                // A detection column whose heading is missing still carries the rows where its
+                // place is known without it.
                 order.push_back(static_cast<int>(c));
             }
     } else {
@@ -495,11 +501,16 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
         return -1;
     };
 
-    // Rows: each line, or lines gathered around the lines that carry text in the master columns.
+    // Rows: each line, or lines gathered around the lines that carry text in the master columns:
+    // the detection columns placed here (by their heading or by bounds known without one). A
+    // detection column without a place leaves the rows to the others, or to the first column,
+    // and the table says so.
     std::vector<int> masters;
     for (int c : options.MasterColumns)
-        if (c >= 0 && static_cast<size_t>(c) < columnCount && !table.HeaderParts[c].IsRectEmpty())
+        if (std::find(order.begin(), order.end(), c) != order.end())
             masters.push_back(c);
+        else
+            table.DetectionColumnMissing = true;
     if (masters.empty())
         masters.push_back(order.front());
     std::vector<std::vector<const std::vector<CUprightWord>*>> rows, pending(1);

@@ -92,6 +92,9 @@ struct CFoundTable {
     bool EndedAtFooter = false;            // at the footer's keywords or element, not a stop word
     bool EndedAtHeader = false;            // at another header line below: another table follows
     double SkewSlope = 0;                  // dy per dx of the header line
+    // A detection column had no place on the page (no heading found, no bounds known), so the
+    // rows followed the other detection columns, or the first column.
+    bool DetectionColumnMissing = false;
 };
 
 // Searches the table in `area` of `page` under its best header line.

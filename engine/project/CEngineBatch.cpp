@@ -251,6 +251,9 @@ void CEngineBatch::CloseOpenPage()
 {
     if (!m_openPage)
         return;
+    // The page object goes, so its unsaved reference edits go into its page data first: the
+    // page opened again reads them there, and the project's save writes them.
+    m_openPage->Save();
     m_openPage->ReleasePageData();
     m_openedPages.erase(static_cast<CEnginePageItem*>(m_openPage->GetPageItem()));
     m_openPage.Release();

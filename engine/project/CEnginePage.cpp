@@ -5,14 +5,45 @@
 #include "Image/IImageTransformationServices.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/ObjectNames.h"
+#include "teppaobj/FileSystem.h"
 #include "teppaobj/ObjectFactory.h"
 
 namespace MorvathStudio {
+
+namespace {
+
+// The format of the file a page was added from, by its extension; 0 when none is known.
+int sourceFileFormat(Image::IImageServices& services, const TObj::CUnicodeString& path)
+{
+    std::u16string ext = TObj::FileSystem::GetExt(path).Str();
+    if (!ext.empty() && ext[0] == u'.')
+        ext.erase(0, 1);
+    if (ext.empty())
+        return 0;
+    TObj::CUnicodeString wanted(ext);
+    wanted.MakeLower();
+    const Image::IImageFormats* formats = services.GetImageFormats();
+    for (int i = 0; formats && i < formats->GetCount(); i++) {
+        TObj::CArray<TObj::CUnicodeString> extensions;
+        formats->GetAt(i)->GetExtensions(extensions);
+        for (TObj::CUnicodeString known : extensions)
+            if (known.MakeLower() == wanted)
+                return formats->GetAt(i)->GetCode();
+    }
+    return 0;
+}
+
+} // namespace
 
 Image::IImageHolder* CEnginePage::GetImageHolder() const
 {
     if (!m_holder && m_item->Batch()) {
         TObj::CPtr<Image::IImage> source = m_item->Batch()->ReadPageImage(m_item);
+        // The page keeps its own picture (a PDF page, a DCX page as an image file of the
+        // project's): the image tells the format of the file the page was added from.
+        if (const int format = sourceFileFormat(*m_item->Batch()->ImageServices(), m_item->SourcePath))
+            if (Image::IPropertyContainer* properties = source->GetInfo()->GetProperties())
+                properties->SetIntProperty(Image::PROP_SOURCE_FILE_FORMAT, format);
         TObj::CPtr<Image::IImageHolder> holder = TObj::CreateObject<Image::IImageHolder>("Image.ImageHolder");
         holder->SetSourceImage(source);
         if (source->GetInfo()->GetColorType() == Image::CT_BlackWhite) {

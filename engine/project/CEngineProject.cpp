@@ -281,7 +281,8 @@ bool CEngineProject::IsModified() const
 {
     if (!m_file.IsOpen())
         return false;
-    if (m_content.InfoDirty || (m_batch && m_batch->IsModified()) || (m_drafts && m_drafts->IsModified()))
+    // Reference layouts edited on opened pages are changes too, before they reach the page data.
+    if (m_content.InfoDirty || (m_batch && (m_batch->IsModified() || m_batch->HasPendingSave())) || (m_drafts && m_drafts->IsModified()))
         return true;
     for (const auto& [name, slot] : m_content.Objects)
         if (slot.Dirty)

@@ -130,7 +130,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_COMMAND(ID_SAVE_COPY, &CMainFrame::OnSaveCopy)
     ON_COMMAND(ID_PROJECT_PROPERTIES, &CMainFrame::OnProjectProperties)
     ON_COMMAND(ID_LOAD_FROM_TEXT, &CMainFrame::OnLoadFromText)
-    ON_UPDATE_COMMAND_UI(ID_LOAD_FROM_TEXT, &CMainFrame::OnUpdateLoadFromText)
     ON_COMMAND(ID_EXPORT, &CMainFrame::OnExport)
     ON_UPDATE_COMMAND_UI(ID_EXPORT, &CMainFrame::OnUpdateProjectCommand)
     ON_UPDATE_COMMAND_UI(ID_CLOSE_PROJECT, &CMainFrame::OnUpdateProjectCommand)
@@ -715,11 +714,6 @@ void CMainFrame::OnLayoutProperties()
     CObjectTreePres* tree = m_project ? m_project->GetObjectTree() : nullptr;
     if (tree == nullptr) return;
     ShowPropertiesDialog(tree->GetRootPresentation());
-}
-
-void CMainFrame::OnUpdateLoadFromText(CCmdUI* ui)
-{
-    ui->Enable(m_project && m_project->GetEngineProject()->GetTemplate() && CShellSettings::IsLoadPraxelFromTextAllowed());
 }
 
 void CMainFrame::OnUpdateExportClasses(CCmdUI* ui)

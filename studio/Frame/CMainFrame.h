@@ -271,7 +271,6 @@ private:
     // the settings (the automatic classifier page posts it once its sheet applied).
     void OnInitializeClassificationTree();
     void OnLayoutProperties();
-    void OnUpdateLoadFromText(Ostra::CCmdUI* ui);
     void OnUpdateExportClasses(Ostra::CCmdUI* ui);
 
     struct CReceiver {

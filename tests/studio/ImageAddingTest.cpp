@@ -16,6 +16,8 @@
 #include "Image/IImageTransformationServices.h"
 #include "Project/CBatch.h"
 #include "Project/CBatchProcess.h"
+#include "Project/CPage.h"
+#include "Project/CPropertyRowList.h"
 #include "Project/CPDFPasswordCallback.h"
 #include "Project/CProject.h"
 #include "Project/ExportPaths.h"
@@ -248,6 +250,30 @@ TEST_F(ImageAddingTest, FilesOfEveryKindAreAddedAndThePasswordIsAskedOncePerRun)
     for (const auto& entry : fs::recursive_directory_iterator(folder.Path()))
         if (entry.is_regular_file() && entry.path().extension() != ".pdf")
             EXPECT_EQ(FileText(entry.path()).find(Password), std::string::npos) << entry.path();
+}
+
+TEST_F(ImageAddingTest, APagesImageTypeIsTheTypeOfTheFileItWasAddedFrom)
+{
+    // Pages of PDF and DCX files are kept as pictures of another type; the page's properties
+    // name the type the user added.
+    OpenProject();
+    CArray<CUnicodeString> files;
+    files.Add(WriteLockedPdf("locked.pdf", 1));
+    files.Add(WriteImage("fax.dcx", Image::IFF_Dcx, 1));
+    files.Add(WriteImage("one.png", Image::IFF_Png));
+    asker.Answers = {{PA_Ok, Password}};
+    Batch().AddImageFiles(files, false, 1, CreateImagePreprocessingParams());
+    ASSERT_EQ(Pages(), (std::vector<std::string>{"locked.pdf#1", "fax.dcx#1", "one.png#1"}));
+    const char* const types[] = {"PDF", "DCX", "PNG"};
+    const CUnicodeString label = CMessage("MSG_SH_PROPERTY_IMAGE_TYPE").UnicodeStr();
+    for (int i = 0; i < 3; i++) {
+        CPropertyRowList rows;
+        Batch().GetPageObject(Batch().GetPageItem(i)->GetEnginePageItem())->FillPropertyList(rows);
+        std::string shown;
+        for (const CPropertyRow& row : rows.GetRows())
+            if (row.Name == label) shown = row.Value.ToUtf8();
+        EXPECT_EQ(shown, types[i]) << Pages()[static_cast<size_t>(i)];
+    }
 }
 
 TEST_F(ImageAddingTest, CancelInThePasswordDialogEndsTheRunBeforeAnythingIsAdded)

@@ -398,7 +398,8 @@ TEST_F(ProjectTest, AnOpenedPageListsItsImageFacts)
     EXPECT_EQ(rows[1].Value, u"40x30 " + text("MSG_SH_PROPERTY_PIXELS"));
     EXPECT_EQ(rows[2].Value, u"300 " + text("MSG_SH_PROPERTY_DPI"));
     EXPECT_EQ(rows[3].Name, text("MSG_SH_PROPERTY_IMAGE_TYPE"));
-    EXPECT_EQ(rows[3].Value, CUnicodeString(u"TIFF"));   // black-and-white pages are kept as G4 TIFF
+    // The type of the file the page was added from, not of the picture the project keeps.
+    EXPECT_EQ(rows[3].Value, CUnicodeString(u"PNG"));
     EXPECT_EQ(rows.Title, text("MSG_SH_PROPERTY_PAGE_TYPENAME"));
     project.Close(nullptr);
 }

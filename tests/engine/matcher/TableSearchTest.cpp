@@ -6,8 +6,10 @@
 #include "AnalysisAdapter.h"
 #include "FormLayout/PageAnalysis.h"
 #include "CLayoutMatcher.h"
+#include "TableBoxes.h"
 #include "TextSearch.h"
 #include "MorvathStudio/IBlock.h"
+#include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/ObjectFactory.h"
@@ -458,4 +460,196 @@ TEST(TableSearch, AHeadingOnTwoLinesIsFoundWhenTheColumnAllowsIt)
         ASSERT_EQ(table.Rows.size(), multiline ? 2u : 3u);
         EXPECT_EQ(utf8(table.Rows.back().Cells[1].Text), multiline ? "3.00" : "");
     }
+}
+
+TEST(TableSearch, RowsFollowTheDetectionColumnWithOrWithoutAHeading)
+{
+    // An invoice whose items carry sub-lines ("Charges", "VAT") that fill the description and the
+    // amount but not the quantity, printed without a heading row: the table's header is optional,
+    // its columns have bounds and its rows are detected by the quantity. Four items, four rows,
+    // whichever way the rows are read.
+    using namespace MorvathStudio;
+    auto invoice = [](bool heading) {
+        CPageContent page;
+        page.Page = TObj::CRect(0, 0, 2480, 3508);
+        auto word = [&](const char16_t* text, int left, int top) {
+            page.Words.push_back({text, TObj::CRect(left, top, left + 22 * static_cast<int>(std::u16string(text).size()), top + 40), 1});
+        };
+        word(u"Invoice", 100, 300), word(u"4711", 300, 300);
+        int top = 600;
+        if (heading) {
+            word(u"Description", 100, top), word(u"Amount", 1900, top);
+            top += 80;
+        }
+        const char16_t* items[] = {u"Hosting", u"Domains", u"Mailboxes", u"Backup"};
+        for (const char16_t* item : items) {
+            word(item, 100, top), word(u"1", 1300, top), word(u"40,00", 1900, top);
+            word(u"Charges", 140, top + 60), word(u"5,00", 1900, top + 60);
+            word(u"VAT", 140, top + 120), word(u"8,55", 1900, top + 120);
+            top += 200;
+        }
+        word(u"Total", 100, top + 40), word(u"214,20", 1900, top + 40);
+        page.BuildLines();
+        return page;
+    };
+    struct CCase {
+        bool Heading;        // the description and amount headings printed, not the quantity's
+        bool Bounds;         // the quantity column has bounds
+        bool ByLine;         // "one text line"
+        bool ByColumnsLine;  // "one line of the columns"
+        size_t Rows;
+        bool Reported;       // the rows could not follow the detection column
+    } cases[] = {
+        {false, true, false, false, 4, false},
+        {false, true, true, false, 4, false},
+        {false, true, false, true, 4, false},
+        // A heading line whose quantity heading is missing: the column's bounds still place it.
+        {true, true, false, false, 4, false},
+        // Nothing places the quantity: the rows follow the first column, and that is said.
+        {true, false, false, false, 12, true},
+    };
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(&t - cases);
+        TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+        auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+        IElement* element = root->CreateSubElement(ET_Table, false, u"Items", -1);
+        auto* table = dynamic_cast<ITableElement*>(element);
+        auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+        for (int c = 0; c < 3; c++)
+            dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+        table->SetTableBlock(block);
+        table->SetSearchHeader(true);
+        table->SetIsHeaderOptional(true);
+        const char16_t* keywords[] = {u"Description", u"Quantity", u"Amount"};
+        const int bounds[][2] = {{50, 1200}, {1200, 1700}, {1700, 2400}};
+        for (int c = 0; c < 3; c++) {
+            ITableElementColumn* column = (*table->GetColumnParameters())[c];
+            column->SetHeaderKeywords({TObj::CUnicodeString(keywords[c])});
+            column->SetHasAbsoluteConstraints(c != 1 || t.Bounds);
+            column->SetLowerBound(bounds[c][0]);
+            column->SetUpperBound(bounds[c][1]);
+        }
+        table->SetStopWords({TObj::CUnicodeString(u"Total")});
+        table->SetDetectRowsByColumns(true);
+        table->SetRowDetectionColumns({(*table->GetColumnParameters())[1]});
+        table->SetRowCorrespondsLine(t.ByLine);
+        table->SetRowCorrespondsLineByColumns(t.ByColumnsLine);
+
+        const CPageContent page = invoice(t.Heading);
+        CReport report;
+        CLayoutMatcher matcher(layout, {&page}, &report);
+        const CMatchResult result = matcher.MatchAlternative(0);
+        std::u16string rows;
+        for (const CMatchedBox& b : result.Boxes)
+            if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(element))
+                for (const CBoxProperty& p : b.Properties)
+                    if (p.Name == u"Rows")
+                        rows = p.Value.Str();
+        EXPECT_EQ(utf8(rows), std::to_string(t.Rows));
+        const bool reported = std::any_of(report.Messages.begin(), report.Messages.end(), [](const std::u16string& m) {
+            return TObj::CUnicodeString(m).ToUtf8().find("TABLE_ROWS_FALLBACK") != std::string::npos;
+        });
+        EXPECT_EQ(reported, t.Reported);
+    }
+}
+
+TEST(TableSearch, ATableBlockWithoutItsSourceElementSaysSoAtMatchTime)
+{
+    // The block's page stores the expression a block starts with ("the source element's
+    // region") before a source element is chosen; matching then names the missing source
+    // element, not faulty code.
+    using namespace MorvathStudio;
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    auto* table = dynamic_cast<ITableElement*>(root->CreateSubElement(ET_Table, false, u"Items", -1));
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    dynamic_cast<ITemplateObject*>(block)->SetName(u"Lines");
+    dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    table->SetTableBlock(block);
+    (*table->GetColumnParameters())[0]->SetHeaderKeywords({TObj::CUnicodeString(u"Description")});
+    block->GetAlternativeSource(0)->GetRegionExpression()->SetText(block->GetDefaultRegionExpression(false));
+
+    PageGen::CScanSettings scan;
+    const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 0, {4, true})[0];
+    const CPageContent content = MatcherTest::ContentFromTruth(page);
+    CReport report;
+    CLayoutMatcher matcher(layout, {&content}, &report);
+    matcher.MatchAlternative(0);
+    std::string said;
+    for (const std::u16string& m : report.Messages)
+        said += TObj::CUnicodeString(m).ToUtf8() + "\n";
+    EXPECT_NE(said.find("MSG_MTC_BLOCK_NO_SOURCE"), std::string::npos) << said;
+    EXPECT_EQ(said.find("MSG_MTC_CODE"), std::string::npos) << said;
+}
+
+TEST(TableSearch, TheMatchedTableGivesItsBodyToItsBlockValuesAsReadAndHeadingsOfItsColumns)
+{
+    using namespace MorvathStudio;
+    TObj::CPtr<ITemplate> layout = TObj::CreateObject<ITemplate>(ON_Template);
+    auto* root = dynamic_cast<ICompoundElement*>(layout->GetAlternative(0));
+    IElement* element = root->CreateSubElement(ET_Table, false, u"Items", -1);
+    auto* table = dynamic_cast<ITableElement*>(element);
+    auto* block = dynamic_cast<IBlocks*>(layout->GetBlocks())->CreateBlock(BT_Table, false, -1);
+    for (int c = 0; c < 4; c++)
+        dynamic_cast<ITableBlock*>(block)->CreateColumn(BT_Text, -1);
+    table->SetTableBlock(block);
+    const char16_t* keywords[] = {u"Description", u"Quantity", u"Unit Price", u"Amount"};
+    for (int c = 0; c < 4; c++)
+        (*table->GetColumnParameters())[c]->SetHeaderKeywords({TObj::CUnicodeString(keywords[c])});
+    (*table->GetColumnParameters())[3]->SetCheckContent(true);
+    (*table->GetColumnParameters())[3]->SetContentType(TCCT_Currency);
+    table->SetSearchFooter(true);
+    table->SetIsFooterElement(false);
+    table->SetFooterKeywords({TObj::CUnicodeString(u"Total due")});
+    block->GetAlternativeSource(0)->SetSourceElementUsed(true);
+    block->GetAlternativeSource(0)->SetSourceElement(CElementReference(dynamic_cast<ITemplateObject*>(element)));
+
+    PageGen::CScanSettings scan;
+    const PageGen::CSamplePage page = PageGen::MakeInvoicePages(scan, 0, {4, true})[0];
+    CPageContent content = MatcherTest::ContentFromTruth(page);
+    // The first amount printed with its currency, as many invoices print it.
+    const std::u16string printed = truthRows(page, &content)[0][3];
+    for (CWord& w : content.Words)
+        if (w.Text == printed) {
+            w.Text = u"$" + printed;
+            break;
+        }
+    CReport report;
+    CLayoutMatcher matcher(layout, {&content}, &report);
+    const CMatchResult result = matcher.MatchAlternative(0);
+    const CMatchedBox* found = nullptr;
+    const CMatchedBox* filled = nullptr;
+    for (const CMatchedBox& b : result.Boxes) {
+        if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(element)) found = &b;
+        if (b.Object.Ptr() == dynamic_cast<ITemplateObject*>(block)) filled = &b;
+    }
+    ASSERT_TRUE(found && filled && found->Table && filled->Table);
+
+    // The block's box is the body: below the heading, above the footer line.
+    EXPECT_EQ(filled->Box, content.ToDots(found->Table->Body));
+    EXPECT_GT(filled->Box.top, content.ToDots(found->Table->Header).bottom - 2);
+    EXPECT_LT(filled->Box.bottom, content.ToDots(found->Table->Footer).top + 2);
+
+    // The amount reads as an amount ("$1,234.50" is 1234.50); the text keeps the print.
+    std::u16string text, value;
+    for (const CBoxProperty& p : found->Properties) {
+        if (p.Name == u"Text") text = p.Value.Str();
+        if (p.Name == u"Value") value = p.Value.Str();
+    }
+    const std::u16string firstText = text.substr(0, text.find(u'\n'));
+    const std::u16string firstValue = value.substr(0, value.find(u'\n'));
+    EXPECT_EQ(utf8(firstText.substr(firstText.rfind(u'\t') + 1)), utf8(u"$" + printed));
+    std::u16string amount = printed;
+    std::erase(amount, u',');
+    EXPECT_EQ(utf8(firstValue.substr(firstValue.rfind(u'\t') + 1)), utf8(amount));
+    EXPECT_EQ(firstValue.substr(0, firstValue.rfind(u'\t')), firstText.substr(0, firstText.rfind(u'\t')));
+
+    // Each heading is the box of its column.
+    CTableElementParts parts = MakeTableElementParts(dynamic_cast<ITemplateObject*>(element), found->Table, nullptr);
+    ASSERT_TRUE(parts.Header);
+    IBoxes* headings = parts.Header->GetPartBoxes();
+    ASSERT_EQ(headings->GetSize(), 4);
+    for (int c = 0; c < 4; c++)
+        EXPECT_EQ(headings->GetAt(c)->GetTemplateObject(), dynamic_cast<ITemplateObject*>((*table->GetColumnParameters())[c]->GetTableColumn()))
+            << c;
 }

@@ -175,10 +175,11 @@ TEST_F(MainFrameTest, AlwaysEnabledCommandsAnswer)
     CMenu* menu = frame->GetMenu();
     ASSERT_NE(menu, nullptr);
     OstraTest::ProcessEvents();
-    for (UINT id : {40010u, 40491u, 40505u, 40108u, 40168u}) EXPECT_TRUE(menu->IsItemEnabled(id)) << id;
-    // Loading a layout description and exporting classes cannot act without a project: they
-    // are off, not silent.
-    for (UINT id : {40034u, 40109u, 40231u, 40113u, 40504u, 40538u, 40937u, 40186u, 40145u, 40256u, 41275u})
+    // Loading a layout description has no update rule: it does nothing until a project is open
+    // and its setting allows it.
+    for (UINT id : {40010u, 40491u, 40505u, 40108u, 40168u, 40256u}) EXPECT_TRUE(menu->IsItemEnabled(id)) << id;
+    // Exporting classes cannot act without a project: it is off, not silent.
+    for (UINT id : {40034u, 40109u, 40231u, 40113u, 40504u, 40538u, 40937u, 40186u, 40145u, 41275u})
         EXPECT_FALSE(menu->IsItemEnabled(id)) << id;
 
     OstraTest::TakeMessages();

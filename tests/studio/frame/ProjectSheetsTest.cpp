@@ -183,8 +183,8 @@ TEST_F(ProjectSheetsTest, OpenedPageShowsItsImageAndDeletingPagesClosesItsSheet)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->GetDlgItemText(IDC_IMAGE_SIZE), CUnicodeString(u"40x30"));
     EXPECT_EQ(image->GetDlgItemText(IDC_IMAGE_RESOLUTION), CUnicodeString(u"300"));
-    // Black-and-white pages are kept as G4 TIFF.
-    EXPECT_EQ(image->GetDlgItemText(IDC_IMAGE_SOURCE), CMessage("MSG_SH_SOURCE_FILE_TYPE").UnicodeStr() + u"TIFF");
+    // The type of the file the page was added from, not of the picture the project keeps.
+    EXPECT_EQ(image->GetDlgItemText(IDC_IMAGE_SOURCE), CMessage("MSG_SH_SOURCE_FILE_TYPE").UnicodeStr() + u"PNG");
     // The page's own row alone, whatever else is selected.
     auto* general = SheetPage<CPageProperties>(sheet, 1);
     ASSERT_NE(general, nullptr);

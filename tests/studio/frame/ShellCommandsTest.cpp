@@ -141,9 +141,9 @@ TEST_F(ShellCommandsTest, TheLayoutsSheetOpensAndTheTitleNamesTheProject)
 TEST_F(ShellCommandsTest, CommandsThatCannotActAreOff)
 {
     OpenSampleCopy();
-    // Loading a description is off while its setting is (the default); exporting classes is for
-    // classifier projects only.
-    EXPECT_FALSE(Enabled(ID_LOAD_FROM_TEXT));
+    // Loading a description stays on with a project open, whatever its setting (which the
+    // command itself asks); exporting classes is for classifier projects only.
+    EXPECT_TRUE(Enabled(ID_LOAD_FROM_TEXT));
     EXPECT_FALSE(Enabled(ID_EXPORT_CLASSES));
 }
 
