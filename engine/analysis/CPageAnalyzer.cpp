@@ -22,6 +22,7 @@
 #include "LayoutObjects.h"
 #include "Median.h"
 #include "PixHandle.h"
+#include "PageImages.h"
 #include "PixelLoops.h"
 #include "QuantitySpaces.h"
 #include "SplitSteps.h"
@@ -62,16 +63,6 @@ const double MinSkewToCorrect = 0.05;
 // carry a step or two: turned in grey instead, every letter of the page comes out a shade softer,
 // which cost its reading more words than the steps did.
 const double MinSkewToTurnInGrey = 0.2;
-// The recogniser reads best at letters (the median text shape) of 20 to 30 pixels: smaller ones
-// are read larger, as if in the middle of that.
-constexpr int SmallLetterHeight = 20;
-constexpr int GoodLetterHeight = 25;
-// Our own black and white is read at a smaller size: enlarged further it only rounds our cut
-// more, and coarse office scans lost more words at 25 pixels than they gained.
-constexpr int GoodBinaryLetterHeight = 22;
-// Letters under this many pixels are a coarse scan's, whose faint strokes our binarisation loses:
-// read larger whether in grey or not.
-constexpr int CoarseLetterHeight = 14;
 // A black-and-white page's letters under this many pixels (10-point print at 150 dpi and less) have
 // strokes a pixel or two wide, which the recogniser misreads at their own size where we took
 // anything out or turned the page: such a page is read larger. At 14 pixels a 150-dpi invoice,
@@ -138,368 +129,6 @@ private:
     IPageAnalysisProgress* m_progress;
     mutable int m_percent = 0;
 };
-
-// The grey of the paper: the commonest grey of the light half of the page.
-int paperGrey(PIX* grey)
-{
-    NUMA* histogram = pixGetGrayHistogram(grey, 4);
-    if (!histogram)
-        return 255;
-    int paper = 255;
-    l_float32 most = -1;
-    for (int v = 128; v < 256; v++) {
-        l_float32 count = 0;
-        numaGetFValue(histogram, v, &count);
-        if (count > most)
-            most = count, paper = v;
-    }
-    numaDestroy(&histogram);
-    return paper;
-}
-
-// The shapes of `binary` that reach `length` pixels across or down somewhere; specks go. Found
-// through runs rather than shape by shape, which costs a fraction on a page of thousands.
-CPix withoutSpecks(PIX* binary, int length)
-{
-    CPix across(Checked(pixOpenBrick(nullptr, binary, length, 1)));
-    CPix down(Checked(pixOpenBrick(nullptr, binary, 1, length)));
-    pixOr(across.get(), across.get(), down.get());
-    return CPix(Checked(ShapesHolding(across.get(), binary, 8)));
-}
-
-// The points of light colons, i's and full stops are no larger than specks at half a 200-dpi
-// page's resolution: the shapes of `shapes` that `kept` left out come back into it where they lie
-// within a letter gap beside a kept letter.
-void keepPointsBesideLetters(PIX* shapes, PIX* kept, int resolution)
-{
-    const int gap = std::max(2, DotsToPixels(12, resolution));
-    CPix beside(Checked(pixDilateBrickDwa(nullptr, kept, 2 * gap + 1, gap + 1)));
-    CPix points(Checked(pixSubtract(nullptr, shapes, kept)));
-    pixAnd(beside.get(), beside.get(), points.get());
-    CPix near(Checked(ShapesHolding(beside.get(), points.get(), 8)));
-    pixOr(kept, kept, near.get());
-}
-
-// The shapes of `shapes` that are light ink. On a ground darker than `tint` (the middle grey of
-// `grey`, its paper brought to white, in a ring about each shape's box where `ink` holds no ink), a
-// shape is light ink only when darker than that ground by `contrast`, and with no pixel darker than `dark`.
-// A tint behind a table's rows, near the cut on the page's paper, breaks up into letter-sized
-// grains; but a grain is no darker than the tint around it by much, where a light letter is as
-// dark against its ground as on paper. A shape with a dark pixel there is a point or a speck of
-// dark ink, which the first binarisation holds already, with its halo and the tint's grain around
-// it: taken for light ink, a point read as a comma. On paper every shape is kept: the small points
-// of light print (a colon's) stand less far off it.
-// `boxes` and `pieces` are the shapes' boxes and their pixels apart.
-CPix lightLetters(PIX* shapes, BOXA* boxes, PIXA* pieces, PIX* grey, PIX* ink, int contrast, int dark, int tint, int ring)
-{
-    CPix kept(Checked(pixCreateTemplate(shapes)));
-    if (!boxes || !pieces)
-        return kept;
-    const int width = pixGetWidth(grey), height = pixGetHeight(grey), wpl = pixGetWpl(grey), inkWpl = pixGetWpl(ink);
-    const l_uint32* greys = pixGetData(grey);
-    const l_uint32* inks = pixGetData(ink);
-    for (int i = 0; i < boxaGetCount(boxes); i++) {
-        l_int32 x, y, w, h;
-        boxaGetBoxGeometry(boxes, i, &x, &y, &w, &h);
-        CPix piece(Checked(pixaGetPix(pieces, i, L_CLONE)));
-        const l_uint32* bits = pixGetData(piece.get());
-        const int pieceWpl = pixGetWpl(piece.get());
-        double inside = 0;
-        int in = 0, darkest = 255, out = 0;
-        // The greys around, counted by value: a page of tint grains has thousands of shapes.
-        int around[256] = {};
-        for (int row = std::max(0, y - ring); row < std::min(height, y + h + ring); row++) {
-            const l_uint32* line = greys + static_cast<size_t>(row) * wpl;
-            const l_uint32* inkLine = inks + static_cast<size_t>(row) * inkWpl;
-            for (int col = std::max(0, x - ring); col < std::min(width, x + w + ring); col++) {
-                const bool inBox = row >= y && row < y + h && col >= x && col < x + w;
-                if (inBox && GET_DATA_BIT(bits + static_cast<size_t>(row - y) * pieceWpl, col - x)) {
-                    const int value = GET_DATA_BYTE(line, col);
-                    inside += value, in++;
-                    darkest = std::min(darkest, value);
-                } else if (!inBox && !GET_DATA_BIT(inkLine, col)) {
-                    around[GET_DATA_BYTE(line, col)]++, out++;
-                }
-            }
-        }
-        // The middle grey around (of an even count the upper one): the halo of letters beside it
-        // is no ground.
-        int ground = 255;
-        for (int value = 0, below = 0; value < 256 && out > 0; value++)
-            if ((below += around[value]) > out / 2) {
-                ground = value;
-                break;
-            }
-        if (in > 0 && (ground >= tint || (darkest >= dark && ground - inside / in >= contrast)))
-            pixRasterop(kept.get(), x, y, w, h, PIX_SRC | PIX_DST, piece.get(), 0, 0);
-    }
-    return kept;
-}
-
-// Text printed lighter than mid-grey (labels and titles in grey or colour, as modern documents
-// print them) falls above the page's Otsu threshold, which black text sets. It is found apart:
-// the paper brought to white, and every letter-sized shape clearly darker than the paper, away
-// from the dark ink of `binary`, is added to it. Shapes are told on the page halved, where
-// averaging halves the noise and every step costs a quarter, so a page without light text (most
-// pages) costs a quarter of the whole pass; the letters found keep the full resolution's outline.
-// Tints behind rows are as light as paper to this pass or, when darker, too large for a letter;
-// specks are too small. Gives the number of light shapes of letter size found.
-int addLightInk(PIX* grey, PIX* binary, int resolution)
-{
-    const int paper = paperGrey(grey);
-    // Pixels this much darker than the paper are ink, not paper, to the background estimate.
-    const int contrast = 40;
-    if (paper - contrast < 100 || pixGetWidth(grey) < 64 || pixGetHeight(grey) < 64)
-        return 0;
-    const int tile = DotsToPixels(50, resolution);
-    const int halfTile = std::max(4, tile / 2);
-    CPix halfGrey(Checked(HalveGrey(grey)));
-    PIX* normalisedHalf =
-        NormaliseBackground(halfGrey.get(), halfTile, halfTile, paper - contrast, halfTile * halfTile / 4, 255, 2, 2);
-    if (!normalisedHalf)
-        return 0;
-    CPix half(normalisedHalf);
-    CPix lightHalf(Checked(ThresholdGreyToBinary(half.get(), 255 - contrast)));
-    const CPix inkHalf(Checked(pixCopy(nullptr, lightHalf.get())));
-    // Shapes with no pixel darker than mid-grey are light ink through and through, even where
-    // the grain of the scan made a few of their pixels dark enough for the first binarisation
-    // (which then holds them broken and full of holes): they are taken whole.
-    // A speck of dust on a light letter is no dark ink.
-    const int darkInk = 110;
-    CPix darkPixels(Checked(ThresholdGreyToBinary(half.get(), darkInk)));
-    CPix darkCore = withoutSpecks(darkPixels.get(), 3);
-    pixAnd(darkCore.get(), darkCore.get(), lightHalf.get());
-    CPix touched(Checked(ShapesHolding(darkCore.get(), lightHalf.get(), 8)));
-    CPix untouched(Checked(pixSubtract(nullptr, lightHalf.get(), touched.get())));
-    // The grey halo of a speck of dust is no letter.
-    CPix pale = withoutSpecks(untouched.get(), 4);
-    // Around dark ink, the grey fringe lies within a few pixels of it; what lies further off is
-    // light ink of its own.
-    CPix darkHalf(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
-    CPix fringe(Checked(pixDilateBrickDwa(nullptr, darkHalf.get(), 5, 5)));
-    pixSubtract(lightHalf.get(), lightHalf.get(), fringe.get());
-    pixOr(lightHalf.get(), lightHalf.get(), pale.get());
-    const int halfResolution = std::max(1, resolution / 2);
-    CPix letters(Checked(ShapesBySize(lightHalf.get(), DotsToPixels(400, halfResolution), DotsToPixels(150, halfResolution), 8,
-        L_SELECT_IF_BOTH, L_SELECT_IF_LTE)));
-    const int speck = std::max(1, DotsToPixels(3, halfResolution));
-    const CPix large(Checked(ShapesBySize(letters.get(), speck, speck, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GT)));
-    // Against the ground around it, a light letter's thinnest strokes (a 200-dpi page's, a pixel
-    // wide halved) keep three quarters of the ink's contrast; a tint's grain keeps half of it or less.
-    // The count, which tells a page printing light labels, is of the shapes before that.
-    PIXA* parts = nullptr;
-    CBoxa shapes(pixConnCompPixa(large.get(), &parts, 8));
-    CPixa pieces(parts);
-    const int found = shapes ? boxaGetCount(shapes.get()) : 0;
-    CPix kept = lightLetters(large.get(), shapes.get(), pieces.get(), half.get(), inkHalf.get(), contrast * 3 / 4, darkInk, 255 - contrast / 4, 2);
-    l_int32 none = 1;
-    if (pixZero(kept.get(), &none) != 0 || none)
-        return found;
-    keepPointsBesideLetters(letters.get(), kept.get(), halfResolution);
-    CPix grown(Checked(pixExpandReplicate(kept.get(), 2)));
-    CPix around(Checked(pixDilateBrickDwa(nullptr, grown.get(), 3, 3)));
-    // Back at full size, clipped to the page (the halved page may have lost an odd line).
-    BOX* page = boxCreate(0, 0, pixGetWidth(binary), pixGetHeight(binary));
-    CPix mask(Checked(pixClipRectangle(around.get(), page, nullptr)));
-    boxDestroy(&page);
-    CPix sized(Checked(pixCreate(pixGetWidth(binary), pixGetHeight(binary), 1)));
-    pixRasterop(sized.get(), 0, 0, pixGetWidth(mask.get()), pixGetHeight(mask.get()), PIX_SRC, mask.get(), 0, 0);
-    // The light letters at full resolution, in the whole tiles around them.
-    BOX* letterBox = nullptr;
-    if (pixClipToForeground(sized.get(), nullptr, &letterBox) != 0 || !letterBox)
-        return found;
-    l_int32 x = 0, y = 0, w = 0, h = 0;
-    boxGetGeometry(letterBox, &x, &y, &w, &h);
-    boxDestroy(&letterBox);
-    const TObj::CRect area(x / tile * tile, y / tile * tile, std::min(pixGetWidth(grey), (x + w + tile - 1) / tile * tile),
-        std::min(pixGetHeight(grey), (y + h + tile - 1) / tile * tile));
-    CPix light = LightOnNormalisedPaper(grey, tile, paper - contrast, 255 - contrast, area);
-    if (!light)
-        return found;
-    pixRasterop(light.get(), 0, 0, area.Width(), area.Height(), PIX_SRC & PIX_DST, sized.get(), area.left, area.top);
-    pixRasterop(binary, area.left, area.top, area.Width(), area.Height(), PIX_SRC | PIX_DST, light.get(), 0, 0);
-    return found;
-}
-
-// The height of the page's letters in pixels, whatever resolution its file states: the median
-// height of its text shapes, 0 when it has too few.
-int TypicalLetterHeight(const std::vector<CAnalysisComponent>& components)
-{
-    std::vector<int> heights;
-    for (const CAnalysisComponent& c : components)
-        if (c.Class == IOC_Text && c.Box.Height() >= 3 && c.Box.Width() >= 2)
-            heights.push_back(c.Box.Height());
-    return heights.size() < 20 ? 0 : MedianOf(std::move(heights));
-}
-
-// How much larger the recogniser reads a grey page of small letters `letterHeight` pixels tall.
-double GreyPrintScale(int letterHeight)
-{
-    return std::min(3.0, static_cast<double>(GoodLetterHeight) / letterHeight);
-}
-
-// How much larger the recogniser reads a page whose letters are `letterHeight` pixels tall: it
-// misreads coarse print ("9.00" read "guo" at 12 pixels), and in grey at 14 to 19 pixels still
-// reads a receipt's amounts wrong ("26.50" read "26.55") that it reads right larger. Grey
-// enlarged keeps the shades of a stroke's edge for the recogniser's own threshold; our black and
-// white enlarged only rounds our own cut, and there a letter that lost its foot to a rule turned
-// into another ("Leeds" read "Teeds").
-double SmallPrintScale(int letterHeight, bool inGrey)
-{
-    const bool small = letterHeight > 0 && letterHeight < (inGrey ? SmallLetterHeight : CoarseLetterHeight);
-    return small ? (inGrey ? GreyPrintScale(letterHeight) : std::min(3.0, static_cast<double>(GoodBinaryLetterHeight) / letterHeight)) : 1.0;
-}
-
-// What the analysis took out of `binary` for the recogniser other than `specks` (rules, barcodes,
-// pictures), with their grey fringes: to be made paper on a grey page it reads.
-CPix removedForRecognizer(PIX* binary, PIX* text, PIX* specks)
-{
-    CPix removed(Checked(pixSubtract(nullptr, binary, text)));
-    pixSubtract(removed.get(), removed.get(), specks);
-    CheckAnalysisCancel();
-    removed = CPix(Checked(pixDilateBrick(nullptr, removed.get(), 5, 5)));
-    CheckAnalysisCancel();
-    // The fringe of what stays is the recogniser's to see: a point beside a rule is no less a
-    // point.
-    CPix kept(Checked(pixDilateBrick(nullptr, text, 3, 3)));
-    pixSubtract(removed.get(), removed.get(), kept.get());
-    CheckAnalysisCancel();
-    return removed;
-}
-
-// The page the recogniser reads where the page is grey or colour: its own grey, in which faint
-// and uneven print (thermal receipts) keeps the strokes that our binarisation loses, with the
-// analysis' removals made paper. The recogniser thresholds it itself, as it does the page given it alone.
-CPix greyForRecognizer(PIX* grey, PIX* binary, PIX* text, PIX* specks)
-{
-    CPix page(Checked(pixCopy(nullptr, grey)));
-    pixSetMasked(page.get(), removedForRecognizer(binary, text, specks).get(), 255);
-    return page;
-}
-
-// `findLight`: also the text lighter than mid-grey (what is read); orientation and skew need
-// only the dark; `lightShapes`, when given, gets the number of light letter shapes found.
-CPix binarise(PIX* grey, bool wasBinary, int resolution, bool findLight, int* lightShapes = nullptr)
-{
-    if (!wasBinary && pixGetWidth(grey) >= 64 && pixGetHeight(grey) >= 64) {
-        l_int32 threshold = 0;
-        // Background normalisation first: scans are rarely evenly lit.
-        if (PIX* binary = BinariseOnNormalisedBackground(grey, 10, 15, 100, 50, 255, 2, 2, 0.1f, &threshold)) {
-            CPix result(binary);
-            if (findLight) {
-                const int found = addLightInk(grey, result.get(), resolution);
-                if (lightShapes)
-                    *lightShapes = found;
-            }
-            return result;
-        }
-    }
-    return CPix(Checked(pixThresholdToBinary(grey, 128)));
-}
-
-// Quarter turns clockwise that bring the page upright, and a confidence 0..100.
-std::pair<int, int> findOrientation(PIX* binary, int resolution)
-{
-    if (pixGetWidth(binary) < 200 || pixGetHeight(binary) < 200)
-        return {0, 0};
-    // The text-shape counts need no more than 150 dpi: a finer page is halved first, which
-    // quarters the work.
-    CPix reduced;
-    if (resolution >= 300)
-        reduced = CPix(Checked(pixReduceRankBinary2(binary, 1, nullptr)));
-    CheckAnalysisCancel();
-    l_float32 up = 0, left = 0;
-    if (!CountOrientation(reduced ? reduced.get() : binary, &up, &left))
-        return {0, 0};
-    l_int32 orientation = L_TEXT_ORIENT_UNKNOWN;
-    makeOrientDecision(up, left, 0.0f, 0.0f, &orientation, 0);
-    const int confidence = std::clamp(static_cast<int>(std::lround(std::max(std::fabs(up), std::fabs(left)) * 4)), 0, 100);
-    switch (orientation) {
-    case L_TEXT_ORIENT_LEFT: return {1, confidence};
-    case L_TEXT_ORIENT_DOWN: return {2, confidence};
-    case L_TEXT_ORIENT_RIGHT: return {3, confidence};
-    case L_TEXT_ORIENT_UP: return {0, confidence};
-    default: return {0, 0};
-    }
-}
-
-// Skew in degrees, positive when lines rise to the right; 0 when the page gives no clue.
-double findSkew(PIX* binary)
-{
-    if (pixGetWidth(binary) < 100 || pixGetHeight(binary) < 100)
-        return 0.0;
-    l_float32 angle = 0, confidence = 0;
-    if (pixFindSkew(binary, &angle, &confidence) != 0 || confidence < 2.0f)
-        return 0.0;
-    return angle;
-}
-
-bool turnAllowed(int turns, bool detectRotation, bool detectUpsideDown)
-{
-    return turns == 0 || (turns == 2 ? detectUpsideDown : detectRotation);
-}
-
-// Turns a 1, 8 or 32-bit image clockwise by `degrees` about its centre, keeping its size. Grey
-// and colour are turned in bands (a large colour page takes most of a second), black and white
-// by shearing, which is quick.
-CPix rotate(PIX* pix, double degrees)
-{
-    const float radians = static_cast<float>(degrees * std::numbers::pi / 180.0);
-    if (pixGetDepth(pix) != 1)
-        if (PIX* turned = RotateAreaMapInBands(pix, radians))
-            return CPix(turned);
-    const int type = pixGetDepth(pix) == 1 ? L_ROTATE_SHEAR : L_ROTATE_AREA_MAP;
-    return CPix(Checked(pixRotate(pix, radians, type, L_BRING_IN_WHITE, 0, 0)));
-}
-
-// The page as given, as the recogniser alone reads it, turned by `turns` quarter turns: in colour
-// where it is colour (and its pixels square), otherwise `asGiven` (its grey, or black and white,
-// in square pixels).
-CPix turnedAsGiven(const Image::CBitmap& page, bool squarePixels, PIX* asGiven, int turns)
-{
-    CPix given = page.BitsPerPixel() >= 24 && squarePixels ? ColourPixOf(page) : CPix(Checked(pixClone(asGiven)));
-    if (turns)
-        given = CPix(Checked(pixRotateOrth(given.get(), turns)));
-    return given;
-}
-
-// A black-and-white page turned straight by shearing has its rows and columns shifted a pixel
-// at a time: in a coarse scan's letters of one-pixel strokes a step runs through a letter and
-// turns it into another ("long" read "tong", "per" "pet"). Enlarged in grey first (with
-// `enlarge` above 1) and then turned, `asGiven` (the page as given, in square pixels; 1-bit, or
-// 8-bit where its pixels were made square) comes out as the working page `enlarge` times larger
-// in grey, its strokes whole and their edges smooth.
-CPix turnedInGrey(PIX* asGiven, int turns, double skew, double enlarge)
-{
-    CPix page(pixGetDepth(asGiven) == 1 ? Checked(pixConvert1To8(nullptr, asGiven, 255, 0)) : Checked(pixClone(asGiven)));
-    if (turns)
-        page = CPix(Checked(pixRotateOrth(page.get(), turns)));
-    CheckAnalysisCancel();
-    if (enlarge > 1.0) {
-        const float f = static_cast<float>(enlarge);
-        page = CPix(Checked(pixScaleGrayLI(page.get(), f, f)));
-        CheckAnalysisCancel();
-    }
-    if (skew != 0.0) {
-        page = rotate(page.get(), skew);
-        CheckAnalysisCancel();
-    }
-    return page;
-}
-
-// The page as given turned and enlarged as by turnedInGrey, the analysis' removals (`binary`
-// against `text`) made paper on it.
-CPix turnedLarger(PIX* asGiven, int turns, double skew, double enlarge, PIX* binary, PIX* text, PIX* specks)
-{
-    CPix page = turnedInGrey(asGiven, turns, skew, enlarge);
-    const float f = static_cast<float>(enlarge);
-    const CPix removed(Checked(pixScaleBinary(removedForRecognizer(binary, text, specks).get(), f, f)));
-    // The two scalings may round a pixel apart.
-    CPix sized(Checked(pixCreate(pixGetWidth(page.get()), pixGetHeight(page.get()), 1)));
-    pixRasterop(sized.get(), 0, 0, pixGetWidth(sized.get()), pixGetHeight(sized.get()), PIX_SRC, removed.get(), 0, 0);
-    pixSetMasked(page.get(), sized.get(), 255);
-    return page;
-}
 
 // Points between the frames of one analysis: the page as given (square pixels), turned by
 // quarter turns, then turned by the skew about the centre.
@@ -685,17 +314,6 @@ std::vector<CAnalysisBarcode> readWidenedPlaces(PIX* page, const std::vector<CBa
     return widened.empty() ? std::vector<CAnalysisBarcode>() : ReadMatrixSymbols(page, widened, 2);
 }
 
-// The page in square pixels as an 8-bit grey image, and its resolution.
-std::pair<CPix, int> squareGrey(const Image::CBitmap& page, int xResolution, int yResolution)
-{
-    CPix grey = GreyPixOf(page);
-    const int resolution = std::max(xResolution, yResolution);
-    if (xResolution != yResolution)
-        grey = CPix(Checked(pixScale(grey.get(), static_cast<float>(resolution) / xResolution,
-            static_cast<float>(resolution) / yResolution)));
-    return {std::move(grey), resolution};
-}
-
 } // namespace
 
 CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution, int yResolution,
@@ -721,8 +339,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
     if (binaryPage && xResolution == yResolution) {
         binary = BinaryPixOf(page);
     } else {
-        std::tie(grey, resolution) = squareGrey(page, xResolution, yResolution);
-        binary = binarise(grey.get(), binaryPage, resolution, false);
+        std::tie(grey, resolution) = SquareGrey(page, xResolution, yResolution);
+        binary = Binarise(grey.get(), binaryPage, resolution, false);
     }
     // Barcodes missed on the straightened page are looked for on the page as given too.
     const CPix source(pixClone(grey ? grey.get() : binary.get()));
@@ -737,27 +355,27 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
 
     // Orientation and skew: estimated always, applied to the working image so that lines run
     // straight for every later step; the result's frame undoes what the request did not ask for.
-    std::tie(result.Orientation, result.OrientationConfidence) = findOrientation(binary.get(), resolution);
-    if (turnAllowed(result.Orientation, request.DetectRotation, request.DetectUpsideDown) && result.Orientation != 0) {
+    std::tie(result.Orientation, result.OrientationConfidence) = FindOrientation(binary.get(), resolution);
+    if (TurnAllowed(result.Orientation, request.DetectRotation, request.DetectUpsideDown) && result.Orientation != 0) {
         frames.Turns = result.Orientation;
         if (grey)
             grey = CPix(Checked(pixRotateOrth(grey.get(), frames.Turns)));
         binary = CPix(Checked(pixRotateOrth(binary.get(), frames.Turns)));
     }
     steps.At(10);
-    result.Skew = findSkew(binary.get());
+    result.Skew = FindSkew(binary.get());
     int lightShapes = 0;
     if (std::fabs(result.Skew) >= MinSkewToCorrect) {
         frames.Skew = result.Skew;
         if (grey) {
             // Turned in grey and binarised again: sharper than turning black and white.
-            grey = rotate(grey.get(), frames.Skew);
-            binary = binarise(grey.get(), binaryPage, resolution, true, &lightShapes);
+            grey = Rotated(grey.get(), frames.Skew);
+            binary = Binarise(grey.get(), binaryPage, resolution, true, &lightShapes);
         } else {
-            binary = rotate(binary.get(), frames.Skew);
+            binary = Rotated(binary.get(), frames.Skew);
         }
     } else if (grey && !binaryPage) {
-        lightShapes = addLightInk(grey.get(), binary.get(), resolution);
+        lightShapes = AddLightInk(grey.get(), binary.get(), resolution);
     }
     result.AppliedQuarterTurns = frames.Turns;
     result.AppliedDeskew = request.Deskew ? frames.Skew : 0.0;
@@ -902,7 +520,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
                 notText.push_back(c.Box);
         const bool greyPage = grey && !binaryPage;
         const std::vector<CInvertedText> grounds = FindInvertedText(greyPage ? grey.get() : nullptr, binary.get(),
-            greyPage ? paperGrey(grey.get()) : 255, resolution, area, notText);
+            greyPage ? PaperGrey(grey.get()) : 255, resolution, area, notText);
         if ((request.TextTypes & MorvathStudio::TT_Matrix) && !(request.TextTypes & MorvathStudio::TT_Normal))
             text = CPix(Checked(pixCloseBrick(nullptr, text.get(), 3, 3)));   // join the dots of matrix print
         const int letterHeight = TypicalLetterHeight(components);
@@ -936,8 +554,8 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         const bool coarseBinary = binaryPage && RuleOn(TAnalysisRule::SmallPrint) && letterHeight > 0
             && letterHeight < CoarseBinaryLetterHeight;
         const double enlarge = coarseBinary ? GreyPrintScale(letterHeight) : binaryScale;
-        CPix read = inGrey ? greyForRecognizer(grey.get(), binary.get(), text.get(), specks.get())
-            : coarseBinary       ? turnedLarger(source.get(), frames.Turns, frames.Skew, enlarge, binary.get(), text.get(), specks.get())
+        CPix read = inGrey ? GreyForRecognizer(grey.get(), binary.get(), text.get(), specks.get())
+            : coarseBinary       ? TurnedLarger(source.get(), frames.Turns, frames.Skew, enlarge, binary.get(), text.get(), specks.get())
                                  : CPix(pixClone(text.get()));
         // A page the floor reads whole again (see below) spends about as long on that reading as on
         // its first: the first reading and the steps after it take the progress to `readEnd`, the
@@ -1091,7 +709,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
         // many (see MinSkewToTurnInGrey).
         if (RuleOn(TAnalysisRule::RecognizersFloor)) {
             const CPix asGiven = coarseBinary && !grey && std::fabs(frames.Skew) >= MinSkewToTurnInGrey
-                ? turnedInGrey(source.get(), frames.Turns, frames.Skew, 1.0)
+                ? TurnedInGrey(source.get(), frames.Turns, frames.Skew, 1.0)
                 : CPix(pixClone(grey ? grey.get() : binary.get()));
             // The floor's second reading is the recogniser's own reading of the page as given, in
             // colour where it is, slant and all, its words brought into our frame. Read off our
@@ -1103,7 +721,7 @@ CPageAnalysis CPageAnalyzer::Analyze(const Image::CBitmap& page, int xResolution
             CPix given;
             const auto turnedPage = [&]() {
                 if (!given)
-                    given = turnedAsGiven(page, xResolution == yResolution, source.get(), frames.Turns);
+                    given = TurnedAsGiven(page, xResolution == yResolution, source.get(), frames.Turns);
                 return TObj::CRect(0, 0, static_cast<int>(pixGetWidth(given.get())), static_cast<int>(pixGetHeight(given.get())));
             };
             const auto toWorking = [&frames](const TObj::CRect& r) { return frames.turnedToWorking(r); };
@@ -1206,21 +824,21 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
     keepPageSizedBlocks();
     const CSteps steps(progress);
     const CAnalysisCancel cancelInside([&steps] { return steps.AskInside(); });
-    auto [grey, resolution] = squareGrey(page, xResolution, yResolution);
+    auto [grey, resolution] = SquareGrey(page, xResolution, yResolution);
     CheckAnalysisCancel();
     const bool wasBinary = page.BitsPerPixel() == 1;
-    CPix binary = binarise(grey.get(), wasBinary, resolution, false);
+    CPix binary = Binarise(grey.get(), wasBinary, resolution, false);
     CheckAnalysisCancel();
     int turns = 0;
     if (detectRotation || detectUpsideDown) {
-        turns = findOrientation(binary.get(), resolution).first;
-        if (!turnAllowed(turns, detectRotation, detectUpsideDown))
+        turns = FindOrientation(binary.get(), resolution).first;
+        if (!TurnAllowed(turns, detectRotation, detectUpsideDown))
             turns = 0;
     }
     if (turns != 0)
         binary = CPix(Checked(pixRotateOrth(binary.get(), turns)));
     CheckAnalysisCancel();
-    const double angle = deskew ? findSkew(binary.get()) : 0.0;
+    const double angle = deskew ? FindSkew(binary.get()) : 0.0;
     CheckAnalysisCancel();
     const bool turnsSkew = std::fabs(angle) >= MinSkewToCorrect;
     if (quarterTurns)
@@ -1245,176 +863,9 @@ TObj::CPtr<Image::CBitmap> CPageAnalyzer::Straighten(const Image::CBitmap& page,
         pix = CPix(Checked(pixRotateOrth(pix.get(), turns)));
     CheckAnalysisCancel();
     if (turnsSkew)
-        pix = rotate(pix.get(), angle);
+        pix = Rotated(pix.get(), angle);
     CheckAnalysisCancel();
     return BitmapOf(wasBinary ? CPix(Checked(pixThresholdToBinary(pix.get(), 128))).get() : pix.get());
-}
-
-//////////////////////////////////////////////////////////////////////////////////////////////
-// The result as page data
-
-namespace {
-
-// 2: words keep their letters.
-const int ArchiveVersion = 2;
-
-void serialize(TObj::CArchive& ar, TObj::CRect& r)
-{
-    ar.Serialize(r.left);
-    ar.Serialize(r.top);
-    ar.Serialize(r.right);
-    ar.Serialize(r.bottom);
-}
-
-void serialize(TObj::CArchive& ar, TObj::CUnicodeString& text)
-{
-    if (ar.IsLoading())
-        text = ar.ReadString();
-    else
-        ar.WriteString(text);
-}
-
-// Boxes read back must lie on (or near) the page they came from: consumers add and subtract
-// corners in plain ints, which forged corners far out would overflow.
-void checkStoredBoxes(TObj::CArchive& ar, const CPageAnalysis& a)
-{
-    constexpr int largestPage = 1 << 20;
-    auto sizeFits = [&](const TObj::CSize& s) { return s.cx >= 0 && s.cy >= 0 && s.cx <= largestPage && s.cy <= largestPage; };
-    if (!sizeFits(a.PageSize) || !sizeFits(a.ImageSize))
-        ar.ThrowBadArchive();
-    // Deskewing and turning may carry a box a little past the page: allow a page's width around it.
-    const int reach = 2 * std::max({a.PageSize.cx, a.PageSize.cy, a.ImageSize.cx, a.ImageSize.cy}) + 64;
-    auto check = [&](const TObj::CRect& r) {
-        if (r.left > r.right || r.top > r.bottom || r.left < -reach || r.top < -reach || r.right > reach || r.bottom > reach)
-            ar.ThrowBadArchive();
-    };
-    check(a.Request.Area);
-    check(a.RecognizedArea);
-    for (const CAnalysisWord& w : a.Words) {
-        check(w.Box);
-        for (const CAnalysisLetter& l : w.Letters) check(l.Box);
-    }
-    for (const CAnalysisLine& l : a.Lines) check(l.Box);
-    for (const CAnalysisSeparator& s : a.Separators) check(s.Box);
-    for (const CAnalysisComponent& c : a.Components) check(c.Box);
-    for (const CAnalysisWhiteGap& g : a.WhiteGaps) check(g.Box);
-    for (const CAnalysisBarcode& b : a.Barcodes) check(b.Box);
-}
-
-// Items of a list: a count, then each item by `item`; every item takes at least `minBytes`.
-template <typename T, typename F>
-void serializeList(TObj::CArchive& ar, std::vector<T>& items, int minBytes, F item)
-{
-    int count = static_cast<int>(items.size());
-    ar.Serialize(count);
-    if (ar.IsLoading()) {
-        ar.CheckCount(count, minBytes);
-        items.assign(static_cast<size_t>(count), T());
-    }
-    for (T& it : items)
-        item(it);
-}
-
-void serialize(TObj::CArchive& ar, CPageAnalysis& a)
-{
-    const int version = ar.SerializeVersion(ArchiveVersion);
-    if (version < 1)
-        ar.ThrowBadArchive();
-    CPageAnalysisRequest& q = a.Request;
-    serializeList(ar, q.Languages, 1, [&](TObj::CUnicodeString& s) { serialize(ar, s); });
-    ar.Serialize(q.TextTypes);
-    ar.Serialize(q.RecognitionMode);
-    serialize(ar, q.Area);
-    ar.Serialize(q.Extract2DBarcodes);
-    ar.Serialize(q.Recognize);
-    ar.Serialize(q.DetectRotation);
-    ar.Serialize(q.DetectUpsideDown);
-    ar.Serialize(q.Deskew);
-    ar.Serialize(a.ImageSize.cx);
-    ar.Serialize(a.ImageSize.cy);
-    ar.Serialize(a.XResolution);
-    ar.Serialize(a.YResolution);
-    ar.Serialize(a.PageSize.cx);
-    ar.Serialize(a.PageSize.cy);
-    ar.Serialize(a.Orientation);
-    ar.Serialize(a.OrientationConfidence);
-    ar.Serialize(a.Skew);
-    ar.Serialize(a.AppliedQuarterTurns);
-    ar.Serialize(a.AppliedDeskew);
-    serialize(ar, a.RecognizedArea);
-    serializeList(ar, a.Words, 20, [&](CAnalysisWord& w) {
-        serialize(ar, w.Box);
-        serialize(ar, w.Text);
-        ar.Serialize(w.Confidence);
-        ar.Serialize(w.Line);
-        if (version >= 2)
-            serializeList(ar, w.Letters, 20, [&](CAnalysisLetter& l) {
-                serialize(ar, l.Box);
-                serialize(ar, l.Text);
-                ar.Serialize(l.Confidence);
-            });
-    });
-    serializeList(ar, a.Lines, 20, [&](CAnalysisLine& l) {
-        serialize(ar, l.Box);
-        serialize(ar, l.Text);
-        ar.Serialize(l.FirstWord);
-        ar.Serialize(l.WordCount);
-    });
-    serializeList(ar, a.Separators, 20, [&](CAnalysisSeparator& s) {
-        serialize(ar, s.Box);
-        ar.Serialize(s.Vertical);
-        ar.Serialize(s.Thickness);
-    });
-    serializeList(ar, a.Components, 20, [&](CAnalysisComponent& c) {
-        serialize(ar, c.Box);
-        ar.Serialize(c.Class);
-        ar.Serialize(c.Ink);
-    });
-    serializeList(ar, a.WhiteGaps, 17, [&](CAnalysisWhiteGap& g) {
-        serialize(ar, g.Box);
-        ar.Serialize(g.Vertical);
-    });
-    serializeList(ar, a.Barcodes, 20, [&](CAnalysisBarcode& b) {
-        serialize(ar, b.Box);
-        serialize(ar, b.Type);
-        serialize(ar, b.Text);
-        ar.Serialize(b.Orientation);
-        ar.Serialize(b.TwoDimensional);
-    });
-    serializeList(ar, a.Warnings, 1, [&](TObj::CUnicodeString& s) { serialize(ar, s); });
-    if (ar.IsLoading()) {
-        // Indices between lists must hold, or a consumer would read past an end.
-        const int words = static_cast<int>(a.Words.size()), lines = static_cast<int>(a.Lines.size());
-        for (const CAnalysisWord& w : a.Words)
-            if (w.Line < -1 || w.Line >= lines)
-                ar.ThrowBadArchive();
-        for (const CAnalysisLine& l : a.Lines)
-            if (l.FirstWord < 0 || l.WordCount < 0 || l.FirstWord > words - l.WordCount)
-                ar.ThrowBadArchive();
-        checkStoredBoxes(ar, a);
-    }
-}
-
-} // namespace
-
-std::vector<uint8_t> CPageAnalyzer::Save(const CPageAnalysis& analysis) const
-{
-    TObj::CMemoryFile file(TObj::CUnicodeString("page analysis"));
-    {
-        TObj::CArchive ar(file, TObj::CArchive::Store);
-        serialize(ar, const_cast<CPageAnalysis&>(analysis));
-        ar.Close();
-    }
-    return file.Data();
-}
-
-CPageAnalysis CPageAnalyzer::Load(const std::vector<uint8_t>& bytes) const
-{
-    TObj::CMemoryFile file(bytes.data(), static_cast<int64_t>(bytes.size()), TObj::CUnicodeString("page analysis"));
-    TObj::CArchive ar(file, TObj::CArchive::Load);
-    CPageAnalysis analysis;
-    serialize(ar, analysis);
-    return analysis;
 }
 
 } // namespace FormLayout

@@ -1,4 +1,5 @@
 #include "DateLetters.h"
+#include "WordShapes.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +42,7 @@ CDigitsRead readDigits(const std::vector<CAnalysisWord>& words)
     char16_t gap = 0;
     for (size_t i = first; i <= last; i++) {
         const char16_t c = text[i];
-        if (c >= u'0' && c <= u'9') {
+        if (IsDigit(c)) {
             if (!read.Digits.empty())
                 read.Gaps.push_back(gap);
             read.Digits.push_back(c);

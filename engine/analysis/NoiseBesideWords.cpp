@@ -4,6 +4,7 @@
 
 #include "CTextRecognizer.h"
 #include "PixelLoops.h"
+#include "WordShapes.h"
 
 namespace FormLayout {
 
@@ -266,7 +267,7 @@ std::vector<CAnalysisWord> WithoutStrayLetters(const CAnalysisWord& word, PIX* t
     auto minusBeforeDigit = [&](const CAnalysisLetter& mark, const CAnalysisLetter& digit) {
         const std::u16string_view after = digit.Text.Str();
         const int middle = (mark.Box.top + mark.Box.bottom) / 2, quarter = digit.Box.Height() / 4;
-        return mark.Text.Str() == u"-" && !after.empty() && after.front() >= u'0' && after.front() <= u'9'
+        return mark.Text.Str() == u"-" && !after.empty() && IsDigit(after.front())
             && mark.Box.Width() >= 2 * std::max(1, mark.Box.Height()) && middle > digit.Box.top + quarter
             && middle < digit.Box.bottom - quarter && HasInk(text, mark.Box, 1);
     };

@@ -1,4 +1,5 @@
 #include "QuantitySpaces.h"
+#include "WordShapes.h"
 
 #include <algorithm>
 
@@ -6,14 +7,12 @@ namespace FormLayout {
 
 namespace {
 
-bool isDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // An amount as a receipt prints it: digits, a decimal point or comma, two decimals ("33.14").
 bool isAmount(std::u16string_view s)
 {
     const size_t n = s.size();
-    return n >= 4 && (s[n - 3] == u'.' || s[n - 3] == u',') && isDecimalDigit(s[n - 2]) && isDecimalDigit(s[n - 1])
-        && std::all_of(s.begin(), s.end() - 3, isDecimalDigit);
+    return n >= 4 && (s[n - 3] == u'.' || s[n - 3] == u',') && IsDigit(s[n - 2]) && IsDigit(s[n - 1])
+        && std::all_of(s.begin(), s.end() - 3, IsDigit);
 }
 
 // A line's text: the texts of `words` from `first` to `end`, a space apart.
@@ -36,7 +35,7 @@ size_t timesAt(const TObj::CUnicodeString& text)
 {
     const std::u16string& s = text.Str();
     size_t at = 0;
-    while (at < s.size() && isDecimalDigit(s[at]))
+    while (at < s.size() && IsDigit(s[at]))
         at++;
     if (at == 0 || at > 3 || at >= s.size() || (s[at] != u'x' && s[at] != u'X'))
         return 0;
@@ -92,7 +91,7 @@ CAnalysisWord signAfterQuantity(const CAnalysisWord& sign, const std::vector<CAn
         return sign;
     const CAnalysisWord& quantity = before.back();
     const std::u16string& digits = quantity.Text.Str();
-    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), isDecimalDigit))
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), IsDigit))
         return sign;
     std::vector<TObj::CRect> shapes = shapesIn(quantity.Box, components, false);
     const std::vector<TObj::CRect> signShapes = shapesIn(sign.Box, components, false);

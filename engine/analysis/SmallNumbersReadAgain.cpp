@@ -4,6 +4,7 @@
 
 #include "AnalysisCancel.h"
 #include "WordsReadAgain.h"
+#include "WordShapes.h"
 
 namespace FormLayout {
 
@@ -20,7 +21,7 @@ constexpr int CertainConfidence = 90;
 
 int digitsOf(const TObj::CUnicodeString& text)
 {
-    return static_cast<int>(std::count_if(text.Str().begin(), text.Str().end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }));
+    return static_cast<int>(std::count_if(text.Str().begin(), text.Str().end(), IsDigit));
 }
 
 // Whether `second` keeps every digit `first` reads, in their order: it may read more where the
@@ -29,7 +30,7 @@ bool keepsDigitsOf(const TObj::CUnicodeString& first, const TObj::CUnicodeString
 {
     auto at = second.Str().begin();
     for (char16_t c : first.Str()) {
-        if (c < u'0' || c > u'9')
+        if (!IsDigit(c))
             continue;
         at = std::find(at, second.Str().end(), c);
         if (at == second.Str().end())
@@ -37,14 +38,6 @@ bool keepsDigitsOf(const TObj::CUnicodeString& first, const TObj::CUnicodeString
         ++at;
     }
     return true;
-}
-
-int lettersAndDigitsOf(const TObj::CUnicodeString& text)
-{
-    int count = 0;
-    for (char16_t c : text.Str())
-        count += HasLetterOrDigit(TObj::CUnicodeString(std::u16string(1, c)));
-    return count;
 }
 
 } // namespace
@@ -59,7 +52,7 @@ bool IsDoubtfulNumber(const CAnalysisWord& word)
     if (word.Confidence >= SureConfidence)
         return false;
     const int digits = digitsOf(word.Text);
-    return digits >= 2 && digits * 2 >= lettersAndDigitsOf(word.Text);
+    return digits >= 2 && digits * 2 >= LetterCount(word.Text);
 }
 
 void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::string>& languages, int recognitionMode,
@@ -109,7 +102,7 @@ void ReadSmallNumbersLarger(PIX* text, int resolution, const std::vector<std::st
         // larger, and a few points surer is a coin flip between two digits ("5462" read "0462"
         // on a black-and-white form whose digits were large enough already).
         if (candidates != 1 || taken->Confidence <= old.Confidence || digitsOf(taken->Text) < 2
-            || ((lettersAndDigitsOf(taken->Text) < lettersAndDigitsOf(old.Text) || !keepsDigitsOf(old.Text, taken->Text))
+            || ((LetterCount(taken->Text) < LetterCount(old.Text) || !keepsDigitsOf(old.Text, taken->Text))
                 && taken->Confidence < CertainConfidence))
             continue;
         const bool intoNeighbour = std::any_of(page.Words.begin(), page.Words.end(), [&](const CAnalysisWord& w) {

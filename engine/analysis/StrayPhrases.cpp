@@ -4,13 +4,12 @@
 #include <cstdlib>
 
 #include "Median.h"
+#include "WordShapes.h"
 
 namespace FormLayout {
 
 namespace {
 
-// A blank this many times the words' height parts the columns a line runs across.
-constexpr int ColumnGapInHeights = 6;
 // Words this many times their height apart, or closer, follow one another on a line.
 constexpr int WordGapInHeights = 2;
 
@@ -165,7 +164,7 @@ void JoinLinesOfOneBaseline(CRecognizedText& page, const std::vector<TObj::CRect
         const size_t line = static_cast<size_t>(w.Line);
         boxes[line] = boxes[line].IsRectEmpty() ? w.Box : (boxes[line] | w.Box);
         const std::u16string_view t = w.Text.Str();
-        if (LetterCount(w.Text) >= 3 && std::none_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+        if (LetterCount(w.Text) >= 3 && std::none_of(t.begin(), t.end(), IsDigit))
             wordy[line] = true;
         for (const CAnalysisLetter& l : w.Letters) {
             bottoms[line].push_back(l.Box.bottom);
@@ -263,7 +262,7 @@ bool IsHyphenBetweenWords(const CAnalysisWord& before, const CAnalysisWord& mark
 void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisComponent>& components)
 {
     auto digits = [](const std::u16string& t) {
-        return !t.empty() && std::all_of(t.begin(), t.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        return !t.empty() && std::all_of(t.begin(), t.end(), IsDigit);
     };
     std::vector<int> lineOf(page.Words.size());
     for (size_t w = 0; w < page.Words.size(); w++)
@@ -289,12 +288,12 @@ void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisCompon
                             : (head.back() == u'.' || head.back() == u',') && digits(head.substr(head.size() - 2, 1)));
             if (w == v || lineOf[w] < 0 || (number.Line == decimals.Line && !cutAtItsPoint) || head.empty() || height <= 0
                 || rowsShared(number.Box, decimals.Box) * 2 < height || (gap < -1 && !cutAtItsPoint) || gap > height
-                || !(head.back() == u'.' || head.back() == u',' || (head.back() >= u'0' && head.back() <= u'9'))
-                || (pointed && !(head.back() >= u'0' && head.back() <= u'9')))
+                || !(head.back() == u'.' || head.back() == u',' || IsDigit(head.back()))
+                || (pointed && !IsDigit(head.back())))
                 continue;
             // Digits on both sides need the point's (or the comma's) ink between them.
             std::u16string mark;
-            if (!pointed && head.back() >= u'0' && head.back() <= u'9') {
+            if (!pointed && IsDigit(head.back())) {
                 for (const CAnalysisComponent& c : components) {
                     const TObj::CPoint m = c.Box.CenterPoint();
                     if (c.Class == IOC_Text && c.Box.Height() * 2 <= height && c.Box.Width() * 2 <= height && m.x >= number.Box.right - 1
@@ -326,7 +325,7 @@ void RejoinSplitNumbers(CRecognizedText& page, const std::vector<CAnalysisCompon
     // ("TOTAL -12.30") has its decimal mark.
     auto letterOrDigit = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
     auto codeLetters = [](const std::u16string& t) {
-        return t.size() >= 2 && std::all_of(t.begin(), t.end(), [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
+        return t.size() >= 2 && std::all_of(t.begin(), t.end(), IsCapitalOrDigit);
     };
     // Or the hyphen read as a word of its own between them ("INV" "-" "3633865"), here, before
     // marks read alone are weighed: the recogniser is often so unsure of such a hyphen that it

@@ -9,6 +9,7 @@
 #include "AnalysisCancel.h"
 #include "PixHandle.h"
 #include "WordsReadAlone.h"
+#include "WordShapes.h"
 
 namespace FormLayout {
 
@@ -98,7 +99,7 @@ bool ReadsADigitAsAnother(const TObj::CUnicodeString& first, const TObj::CUnicod
 {
     auto digits = [](const TObj::CUnicodeString& text) {
         std::u16string kept;
-        std::copy_if(text.Str().begin(), text.Str().end(), std::back_inserter(kept), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        std::copy_if(text.Str().begin(), text.Str().end(), std::back_inserter(kept), IsDigit);
         return kept;
     };
     const std::u16string a = digits(first), b = digits(second);
