@@ -326,6 +326,59 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     EXPECT_NE(Child(createdName.Ptr()), nullptr);
 }
 
+// A block and a static text made from a rectangle are named after the text inside it, and the
+// objects tree shows that name as soon as they exist (the element's sheet still open).
+TEST_F(ImageToolsMouseTest, WhatIsMadeFromARectangleShowsItsNameInTheTreeAtOnce)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    CObjectsTreeView* treeView = frame->GetObjectsTreeView();
+    ASSERT_NE(treeView, nullptr);
+    auto rowText = [&](MorvathStudio::ITemplateObject* object) {
+        CTreeItem* node = frame->GetProject()->GetObjectTree()->FindPresentation(object);
+        const HTREEITEM handle = node ? treeView->FindNode(node) : nullptr;
+        return handle ? treeView->GetItemText(handle).ToUtf8() : std::string("(no row)");
+    };
+    CWatchedShell shell(frame);
+    SetTemplateAdjusterShell(&shell);
+    const CRect heading = Part(0.05, 0.02, 0.45, 0.08);
+
+    // A text block: the block chooser's first offer is accepted.
+    Command(TOOL_CREATE_ELEMENT_MODE_OFF);
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+    MorvathStudio::ITemplateObjects* blocks = Layout()->GetBlocks()->GetChildren();
+    const int blockCount = blocks->GetCount();
+    OstraTest::WhenDialogUp<CTypeChoiceDialog>([](CTypeChoiceDialog* chooser) { OstraTest::ClickButton(chooser, IDOK); });
+    ASSERT_TRUE(Drag(Screen(heading.TopLeft()), Screen(heading.BottomRight())));
+    ASSERT_EQ(blocks->GetCount(), blockCount + 1);
+    MorvathStudio::ITemplateObject* block = blocks->GetItem(blockCount);
+    const std::string blockName = block->GetName().ToUtf8();
+    EXPECT_NE(blockName, "Text");
+    EXPECT_EQ(rowText(block), blockName);
+
+    // A static text element, chosen in the element chooser.
+    Command(TOOL_CREATE_ELEMENT_MODE_ON);
+    const int alternativeItems = Layout()->GetAlternative(0)->GetChildren()->GetCount();
+    shell.WhileUp = [&](CSelectElementTypeDlg& chooser) {
+        for (size_t i = 0; i < chooser.GetRows().size(); i++)
+            if (chooser.GetRows()[i].Type == MorvathStudio::ET_StaticText)
+                chooser.GetList().SetItemState(int(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        OstraTest::ProcessEvents();
+        OstraTest::ClickButton(&chooser, IDOK);
+    };
+    ASSERT_TRUE(Drag(Screen(heading.TopLeft()), Screen(heading.BottomRight())));
+    ASSERT_EQ(Layout()->GetAlternative(0)->GetChildren()->GetCount(), alternativeItems + 1);
+    MorvathStudio::ITemplateObject* element = Layout()->GetAlternative(0)->GetChildren()->GetItem(alternativeItems);
+    EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(element)->GetElementType(), MorvathStudio::ET_StaticText);
+    const std::string elementName = element->GetName().ToUtf8();
+    EXPECT_NE(elementName, "StaticText");
+    ASSERT_NE(frame->FindPropertySheet(frame->GetProject()->GetObjectTree()->FindPresentation(element)), nullptr);
+    EXPECT_EQ(rowText(element), elementName);
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    SetTemplateAdjusterShell(nullptr);
+    frame->CloseAllPropertySheets();
+}
+
 } // namespace
 
 namespace {
