@@ -12,6 +12,8 @@
 #include "MorvathStudio/ITemplate.h"
 #include "Project/CProject.h"
 #include "Views/CHypothesisView.h"
+#include "Views/CObjectsTreeView.h"
+#include "ostra/MessageBox.h"
 
 using namespace Ostra;
 
@@ -189,4 +191,25 @@ TEST_F(HypothesesMouseTest, TheElementsColumnOpensTheGraphsMenuForItsRow)
     EXPECT_LE(std::abs(menu->x - at.x), 4);
     EXPECT_LE(std::abs(menu->y - at.y), 4);
     EXPECT_EQ(wnd->GetGraph().GetSelectedRow(), row);
+}
+
+// A question that comes up while the tip is shown (the focus elsewhere, the mouse still on the
+// node) takes the tip away: it never stands over the question.
+TEST_F(HypothesesMouseTest, AQuestionThatOpensTakesTheTipAway)
+{
+    CHypothesisNode* hovered = NodeAboveAnother();
+    ASSERT_NE(hovered, nullptr);
+    frame->GetObjectsTreeView()->SetFocus();
+    Settle();
+    const CPoint over = Screen(*hovered);
+    ASSERT_TRUE(Xdotool({"mousemove", str(over.x - 3), str(over.y), "sleep", "0.1", "mousemove", str(over.x), str(over.y), "sleep", "1.5"}));
+    ASSERT_TRUE(wnd->IsToolTipShown());
+    bool shownWhileAsked = true;
+    OstraTest::AnswerNextMessageBox(u"OK", nullptr, nullptr, [&] {
+        for (int i = 0; i < 3; i++) OstraTest::ProcessEvents();
+        shownWhileAsked = wnd->IsToolTipShown();
+        OstraTest::SaveScreenshot("hypotheses-tip-question");
+    });
+    Ostra::MessageBox(frame, u"Replace the boxes already on the page?", {}, MB_OK);
+    EXPECT_FALSE(shownWhileAsked);
 }
