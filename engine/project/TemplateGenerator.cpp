@@ -142,8 +142,9 @@ void CTemplateGenerator::makeReference(CDraftMarks& marks, ICompoundElement* roo
     for (size_t p = 0; p < m_pages.size(); p++)
         if (!marks.Boxes[p].IsRectEmpty())
             seen.push_back(Training::Observe(*m_pages[p].Content, marks.Contents[p]));
+    // Named after the fields (build): a label's text ("Date:") must not take the name the user
+    // gave a field ("Date").
     IElement* element = root->CreateSubElement(elementTypeOfReference(marks.Draft->GetKind()), false, u"Reference", -1);
-    asObject(element)->SetNameFromText(marks.Draft->GetName());
     Training::LearnParameters(element, seen, m_flex);
     place(marks, element);
 }
@@ -242,6 +243,9 @@ bool CTemplateGenerator::build(const std::vector<TObj::CPtr<IPageItem>>& pages)
     for (CDraftMarks& marks : m_marks)
         if (marks.Draft->GetKind() == TemplateGeneration::DK_Field)
             makeField(marks, root);
+    for (CDraftMarks& marks : m_marks)
+        if (marks.Draft->GetKind() != TemplateGeneration::DK_Field && marks.Element)
+            asObject(marks.Element)->SetNameFromText(marks.Draft->GetName());
     return true;
 }
 

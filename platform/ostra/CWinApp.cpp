@@ -104,6 +104,12 @@ bool CWinApp::PreTranslateMessage(MSG*) { return false; }
 
 CWinApp* GetApp() { return g_app; }
 
+bool IsModalLoopRunning()
+{
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return active != nullptr && wxTheApp != nullptr && active != wxTheApp->GetMainLoop();
+}
+
 void NoteWindowDestroyed(CWindow* window)
 {
     if (g_app && g_app->m_mainWindow == window) {

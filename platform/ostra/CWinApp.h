@@ -62,6 +62,9 @@ private:
 int OstraMain(const TObj::CUnicodeString& registryRoot, const TObj::CUnicodeString& profileRoot, int argc = 0,
     char** argv = nullptr);
 CWinApp* GetApp();
+// Whether a modal dialog or message box holds the program: its own message loop runs inside
+// another one.
+bool IsModalLoopRunning();
 // Shows an error that ends the program: a plain box with an error icon (captioned with the
 // application's title, or the program's name before it has one) and a trace line. No box when
 // the toolkit is not running.

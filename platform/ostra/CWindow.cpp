@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
 #include "ostra/CDC.h"
@@ -935,6 +936,9 @@ void CWindow::CheckDlgButton(UINT id, int check)
         else box->SetValue(check != 0);
     } else if (auto* radio = dynamic_cast<wxRadioButton*>(w)) {
         radio->SetValue(check != 0);
+    } else if (auto* toggle = dynamic_cast<wxToggleButton*>(w)) {
+        // A check box that looks like a push button (BS_PUSHLIKE, or "pushcheck" in a template).
+        toggle->SetValue(check != 0);
     }
 }
 
@@ -950,6 +954,7 @@ int CWindow::IsDlgButtonChecked(UINT id) const
         return box->GetValue() ? 1 : 0;
     }
     if (auto* radio = dynamic_cast<wxRadioButton*>(w)) return radio->GetValue() ? 1 : 0;
+    if (auto* toggle = dynamic_cast<wxToggleButton*>(w)) return toggle->GetValue() ? 1 : 0;
     return 0;
 }
 

@@ -99,7 +99,11 @@ void CTemplateAdjusterPres::SuggestElementType(MorvathStudio::IPage* page, const
     ITemplateObject* element = created->GetObject();
     if (type == MorvathStudio::ET_WhiteGap) EngineObjectAs<MorvathStudio::IWhiteGapElement>(element)->SetDirection(orientation == 0 ? 1 : 0);
     // Code 0 stands for a key-value element in the chooser.
-    if (type == MorvathStudio::ET_StaticText || type == 0) element->SetNameFromText(text);
+    if (type == MorvathStudio::ET_StaticText || type == 0) {
+        element->SetNameFromText(text);
+        // The node's row was made under the default name.
+        created->Update();
+    }
 
     CPtr<Image::IRegion> region = TObj::CreateObject<Image::IRegion>(MorvathStudio::ON_Region);
     region->AddRect(rect);
@@ -129,6 +133,8 @@ ITemplateObject* CTemplateAdjusterPres::CreateBlockFromRectangle(MorvathStudio::
     ITemplateObject* block = created->GetObject();
     block->SetNameFromText(text);
     if (block->GetName().Length() > MAX_BLOCK_NAME) block->SetNameFromText({});
+    // The node's row was made under the default name.
+    created->Update();
     return block;
 }
 

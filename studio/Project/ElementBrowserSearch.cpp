@@ -43,12 +43,15 @@ public:
             if (ITemplateObject* item = items->GetItem(i)) Objects(item);
     }
 
-    // A class's layout, then its sub-classes.
+    // A class's layout, then its sub-classes. The layout is itself one of the class's items (its
+    // first): it is walked once, as the layout, and every other item is a class.
     void Nodes(IClassificationNode* node)
     {
-        if (ITemplateObject* layout = node->GetTemplate()) Objects(layout);
+        ITemplateObject* layout = node->GetTemplate();
+        if (layout != nullptr) Objects(layout);
         ITemplateObjects* items = EngineObjectAs<ITemplateObject>(node)->GetItems();
-        for (int i = 0; items != nullptr && i < items->GetCount(); i++) Nodes(EngineObjectAs<IClassificationNode>(items->GetItem(i)));
+        for (int i = 0; items != nullptr && i < items->GetCount(); i++)
+            if (ITemplateObject* item = items->GetItem(i); item != layout) Nodes(EngineObjectAs<IClassificationNode>(item));
     }
 
     CArray<CPtr<ITemplateObject>> Results;

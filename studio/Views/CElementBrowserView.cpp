@@ -7,6 +7,7 @@
 #include "Project/CBatchProcess.h"
 #include "Project/CObjectTreePres.h"
 #include "Project/CProject.h"
+#include "Shell/CAlphaImageList.h"
 #include "Shell/IStudioShell.h"
 #include "Project/TemplateObjectIcons.h"
 #include "Shared/CShellSettings.h"
@@ -32,6 +33,7 @@ enum : UINT {
     IDC_BROWSER_NAME = 1723,
     IDC_BROWSER_CASE = 1724,
     IDC_BROWSER_RESULTS = 1725,
+    IDC_BROWSER_NOTHING_FOUND = 1726,
     ID_BROWSER_SHOW = 41293,
     ID_BROWSER_REFRESH = 41294,
     ID_EDIT_COPY = 57634,
@@ -40,6 +42,7 @@ const UINT TreeBitmap = 217;
 const UINT SecondTreeBitmap = 218;
 const UINT TreeMenu = 485;
 const UINT ListMenu = 486;
+const UINT RefreshBitmap = 488;
 // The rows a reference tree always has room for: an object and its first reference.
 const int MinimumRows = 2;
 // The width of the icon in front of each result's name.
@@ -274,6 +277,12 @@ bool CElementBrowserSearch::OnInitDialog()
     CDialog::OnInitDialog();
     m_caseSensitive = GetShellSettings().ShouldSearchElementBrowserCaseSensative;
     CheckDlgButton(IDC_BROWSER_CASE, m_caseSensitive ? 1 : 0);
+    if (!m_refresh.SubclassDlgItem(ID_BROWSER_REFRESH, this)) TOBJ_INTERNAL_ERROR();
+    CAlphaImageList refreshImages;
+    refreshImages.Create(16, 16, 0, 1);
+    refreshImages.AddBitmap(RefreshBitmap);
+    m_refreshIcon = refreshImages.GetIcon(0);
+    m_refresh.SetIcon(&m_refreshIcon);
     if (!m_name.SubclassDlgItem(IDC_BROWSER_NAME, this) || !m_list.SubclassDlgItem(IDC_BROWSER_RESULTS, this)) TOBJ_INTERNAL_ERROR();
     m_toolTips.Create(this);
     m_toolTips.AddTool(GetDlgItem(IDC_BROWSER_CASE), CMessage("MSG_SH_CASE_SENSITIVE_SEARCH").UnicodeStr());
@@ -313,8 +322,8 @@ void CElementBrowserSearch::Search(const CUnicodeString& text)
     m_list.DeleteAllItems();
     m_results.DeleteAll();
     CObjectTreePres* tree = GetBrowsedObjectTree();
-    if (tree == nullptr) return;
-    m_results = SearchTemplateObjects(*tree, text, m_caseSensitive);
+    if (tree != nullptr) m_results = SearchTemplateObjects(*tree, text, m_caseSensitive);
+    showNothingFound(tree != nullptr && m_results.IsEmpty() && !text.IsEmpty(), text);
     for (int i = 0; i < m_results.Size(); i++) {
         ITemplateObject* object = m_results[i];
         m_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, i, CUnicodeString(), 0, 0, GetTemplateObjectIconIndex(object),
@@ -378,6 +387,19 @@ bool CElementBrowserSearch::PreTranslateMessage(MSG* msg)
     return CDialog::PreTranslateMessage(msg);
 }
 
+void CElementBrowserSearch::showNothingFound(bool show, const CUnicodeString& text)
+{
+    CWindow* label = GetSafeHwnd() ? GetDlgItem(IDC_BROWSER_NOTHING_FOUND) : nullptr;
+    if (label == nullptr) return;
+    if (show) {
+        label->SetWindowText(CMessage(m_caseSensitive ? "MSG_SH_ELEMENT_BROWSER_NOTHING_FOUND_CASE" : "MSG_SH_ELEMENT_BROWSER_NOTHING_FOUND")
+                .SubstParam(text));
+    }
+    if (((label->GetStyle() & WS_VISIBLE) != 0) == show) return;
+    label->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    layout();
+}
+
 void CElementBrowserSearch::layout()
 {
     if (!m_list.GetSafeHwnd()) return;
@@ -389,8 +411,17 @@ void CElementBrowserSearch::layout()
         ScreenToClient(&rect);
         return rect;
     };
-    const CRect list = rectOf(IDC_BROWSER_RESULTS), refresh = rectOf(ID_BROWSER_REFRESH), toggle = rectOf(IDC_BROWSER_CASE),
-                name = rectOf(IDC_BROWSER_NAME);
+    const CRect refresh = rectOf(ID_BROWSER_REFRESH), toggle = rectOf(IDC_BROWSER_CASE), name = rectOf(IDC_BROWSER_NAME);
+    CRect list = rectOf(IDC_BROWSER_RESULTS);
+    // A search that found nothing says so above the (empty) list, which moves down for it.
+    if (m_listTop < 0) m_listTop = list.top;
+    list.top = m_listTop;
+    if (CWindow* label = GetDlgItem(IDC_BROWSER_NOTHING_FOUND)) {
+        CRect said = rectOf(IDC_BROWSER_NOTHING_FOUND);
+        said = CRect(list.left, m_listTop, list.left + std::max(w - 4, 0), m_listTop + said.Height());
+        label->MoveWindow(said);
+        if (label->GetStyle() & WS_VISIBLE) list.top = said.bottom + 2;
+    }
     m_list.MoveWindow(CRect(list.left, list.top, list.left + std::max(w - 4, 0), list.top + std::max(h - list.top - 2, 0)));
     m_list.SetColumnWidth(0, std::max(m_list.GetClientRect().Width(), 10));
     if (CWindow* button = GetDlgItem(ID_BROWSER_REFRESH))
@@ -406,6 +437,8 @@ void CElementBrowserSearch::OnSize(UINT, int, int) { layout(); }
 
 void CElementBrowserSearch::OnDestroy()
 {
+    if (m_refresh.GetSafeHwnd()) m_refresh.SetIcon(nullptr);
+    m_refreshIcon = CIcon();
     m_toolTips = CToolTipCtrl();
     GetShellSettings().ShouldSearchElementBrowserCaseSensative = m_caseSensitive;
     CDialog::OnDestroy();

@@ -9,6 +9,7 @@
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
 #include "ostra/CDocking.h"
+#include "ostra/CIcon.h"
 #include "ostra/CImageList.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/CSplitterWindow.h"
@@ -119,6 +120,10 @@ private:
     Ostra::CComboBox m_name;
     Ostra::CListCtrl m_list;
     Ostra::CImageList m_images;
+    Ostra::CButton m_refresh;
+    Ostra::CIcon m_refreshIcon;
+    // The list's top in the template; it moves down while the pane says it found nothing.
+    int m_listTop = -1;
     bool m_caseSensitive = false;
     CSearchHistory m_history;
     TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> m_results;
@@ -129,6 +134,8 @@ private:
     void showInObjectsTree(MorvathStudio::ITemplateObject* object);
     // Whether the focus is in the name box's edit field.
     bool isNameFocused() const;
+    // Shows or hides the line that says `text` found nothing.
+    void showNothingFound(bool show, const TObj::CUnicodeString& text);
     void layout();
 };
 

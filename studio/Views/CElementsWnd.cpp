@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CElementsWnd, CWindow)
     ON_WM_LBUTTONDOWN()
     ON_WM_RBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 namespace {
@@ -158,6 +159,11 @@ void CElementsWnd::OnRButtonDown(UINT flags, CPoint point)
 {
     selectRowAt(point);
     CWindow::OnRButtonDown(flags, point);
+}
+
+void CElementsWnd::OnContextMenu(CWindow*, CPoint point)
+{
+    if (m_graph != nullptr) m_graph->OnContextMenu(this, point);
 }
 
 void CElementsWnd::OnLButtonDblClk(UINT flags, CPoint point)

@@ -32,6 +32,8 @@ public:
     void OnLButtonDown(Ostra::UINT flags, Ostra::CPoint point);
     void OnRButtonDown(Ostra::UINT flags, Ostra::CPoint point);
     void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point);
+    // The graph's menu, for the row the right click selected (its best node).
+    void OnContextMenu(Ostra::CWindow* window, Ostra::CPoint point);
 
 private:
     // Makes the row under the point current and selects its best node; null when none.

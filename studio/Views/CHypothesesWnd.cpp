@@ -10,6 +10,7 @@
 #include "Shared/CShellSettings.h"
 #include "Views/CElementsWnd.h"
 #include "Views/CHypothesisView.h"
+#include "ostra/CWinApp.h"
 #include "ostra/CBitmap.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CDC.h"
@@ -303,9 +304,19 @@ void CHypothesesWnd::OnTimer(UINT_PTR id)
     showToolTip();
 }
 
+bool CHypothesesWnd::isUnderModal() const { return IsModalLoopRunning(); }
+
+void CHypothesesWnd::OnIdleUpdate()
+{
+    CWindow::OnIdleUpdate();
+    // The graph may not have the focus, and the mouse may stay on it: neither tells it that a
+    // question came up, which the tip would otherwise stand over.
+    if ((m_toolTip.IsShown() || m_toolTipNode != nullptr) && isUnderModal()) hideToolTip();
+}
+
 void CHypothesesWnd::showToolTip()
 {
-    if (m_toolTipNode == nullptr || m_toolTipText.IsEmpty() || !IsWindowVisible()) return;
+    if (m_toolTipNode == nullptr || m_toolTipText.IsEmpty() || !IsWindowVisible() || isUnderModal()) return;
     CPoint pointer = GetCursorPosition();
     CPoint client = pointer;
     ScreenToClient(&client);

@@ -61,6 +61,8 @@ public:
     void OnKillFocus(Ostra::CWindow* next);
     void OnContextMenu(Ostra::CWindow* window, Ostra::CPoint point);
     void OnDestroy();
+    // A question or dialog that came up over the studio takes the tip away.
+    void OnIdleUpdate() override;
     Ostra::LRESULT OnUpdateActive(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
 
     void OnNavigateInto();
@@ -95,6 +97,8 @@ private:
     void dismissToolTip();
     // Shows the tip beside the mouse where it covers no node of the graph.
     void showToolTip();
+    // Whether a modal dialog or question holds the studio.
+    bool isUnderModal() const;
     void drawNode(Ostra::CDC& dc, const CHypothesisNode& node) const;
     // The objects tree's presentation of the selected node's element, or null.
     class CTemplateObjectPres* selectedElementPresentation() const;

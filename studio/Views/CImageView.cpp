@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "CommandIds.h"
+#include "Layout/CTemplateObjectsLayout.h"
 #include "Dialogs/Program/CMeasureToolWindow.h"
 #include "Layout/PageLoading.h"
 #include "Project/CImageViewUpdateLock.h"
@@ -478,8 +479,21 @@ void CImageView::RefreshPages(const MorvathStudio::CPageItems& items, int flags)
         const int index = m_strip.Selection().IndexOf(item->GetPageNumber());
         CPagePresentation* page = m_strip.FindPresentation(index);
         if (!page) continue;
-        if (index == m_strip.Selection().GetCurrent()) page->RefreshLayers(LF_All);
-        else page->DropLayers(flags);
+        if (index == m_strip.Selection().GetCurrent()) {
+            // The page's boxes are made anew: those of the objects whose boxes were active stay
+            // active, and the properties pane shows the new box instead of the one that went.
+            CArray<CPtr<MorvathStudio::ITemplateObject>> wereActive;
+            for (const CPtr<CBoxPresentation>& box : m_activeBoxes.List())
+                if (box->GetPage() == page && box->GetEngineBox() && box->GetEngineBox()->GetTemplateObject())
+                    wereActive.Add(CPtr<MorvathStudio::ITemplateObject>(box->GetEngineBox()->GetTemplateObject()));
+            page->RefreshLayers(LF_All);
+            for (const CPtr<MorvathStudio::ITemplateObject>& object : wereActive)
+                for (CPageLayers::TSlot slot : {CPageLayers::LS_Elements, CPageLayers::LS_Blocks})
+                    if (auto* layer = dynamic_cast<CTemplateObjectsLayout*>(page->GetLayer(slot))) layer->ShowTemplateObject(object, true, true);
+            if (!wereActive.IsEmpty()) PublishCurrentPresentation();
+        } else {
+            page->DropLayers(flags);
+        }
         InvalidateDocumentRect(page->GetFrameRect());
     }
 }

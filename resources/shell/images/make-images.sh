@@ -98,3 +98,7 @@ convert -size 480x280 gradient:'#204a87-#3465a4' \
   -stroke none -fill '#ffffff' -font DejaVu-Sans-Bold -pointsize 34 -draw "text 30,130 'Praxel Studio'" \
   -font DejaVu-Sans -pointsize 15 -draw "text 32,162 'Layouts for document capture'" \
   -pointsize 12 -draw "text 32,250 'Starting...'" "PNG24:splash.png"
+# The element browser's refresh button: an arrow going round, 16 pixels.
+convert -size 48x48 xc:none -fill none -stroke "$BLUE" -strokewidth 6 -draw "arc 9,12 39,42 0,270" \
+  -fill "$BLUE" -stroke none -draw "polygon 37,12 23,1 23,23" "$WORK/refresh-48.png"
+convert "$WORK/refresh-48.png" -filter Lanczos -resize 16x16 "PNG32:refresh-16.png"

@@ -106,17 +106,19 @@ void CPropertiesDialogWithErrors::OnInitialized()
 
 bool CPropertiesDialogWithErrors::OnApply()
 {
+    // Only pages the user changed write to the engine: OK with none leaves the project unchanged.
+    const bool changed = HasPendingChanges();
     if (!CPropertiesDialog::OnApply()) return false;
-    RefreshAfterApply();
+    RefreshAfterApply(changed);
     return true;
 }
 
-void CPropertiesDialogWithErrors::RefreshAfterApply()
+void CPropertiesDialogWithErrors::RefreshAfterApply(bool changed)
 {
     CPropertyPresentation* presentation = GetPresentation();
     if (presentation == nullptr) return;
     if (auto* object = dynamic_cast<CTemplateObjectPres*>(presentation)) {
-        object->MarkModified();
+        if (changed) object->MarkModified();
         RecheckPage(nullptr);
         OnChangeErrorPageStatus();
     }
@@ -127,7 +129,8 @@ void CPropertiesDialogWithErrors::RefreshAfterApply()
 
 void CPropertiesDialogWithErrors::OnClose()
 {
-    // Closing by the title bar refreshes as an apply would, even when nothing was applied.
-    RefreshAfterApply();
+    // Closing by the title bar refreshes as an apply would; nothing was applied, so nothing is
+    // marked.
+    RefreshAfterApply(false);
     CPropertiesDialog::OnClose();
 }

@@ -29,9 +29,10 @@ public:
     CElementErrorsPP* GetErrorsPage() const { return m_errorsPage.Ptr(); }
     bool IsErrorsPageShown() const;
 
-    // After an apply or a close: marks the object modified, collects its errors again, puts the
-    // errors tab right and refreshes the presentation.
-    virtual void RefreshAfterApply();
+    // After a change went to the engine: marks the object modified, collects its errors again,
+    // puts the errors tab right and refreshes the presentation. With `changed` false (an apply
+    // or a close that wrote nothing) all but the mark.
+    virtual void RefreshAfterApply(bool changed = true);
     bool OnApply() override;
     void OnInitialized() override;
     // Adds or removes the errors tab as the records say, and sets its picture.

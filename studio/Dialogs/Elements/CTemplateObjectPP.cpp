@@ -92,6 +92,12 @@ void CTemplateObjectPP::LoadData()
     UpdateData(false);
 }
 
+void CTemplateObjectPP::ShowComputedText(UINT controlId, const CUnicodeString& text)
+{
+    CFillScope filling(m_filling);
+    SetDlgItemText(controlId, text);
+}
+
 void CTemplateObjectPP::AddToolTip(int controlId, const char* messageKey)
 {
     AddToolTipText(controlId, CMessage(messageKey).UnicodeStr());

@@ -80,6 +80,9 @@ public:
     // page modified.
     void LoadData();
     bool IsFilling() const { return m_filling > 0; }
+    // Shows a text the page computes (not an entry of the user's) in a control: its change
+    // notification marks nothing.
+    void ShowComputedText(Ostra::UINT controlId, const TObj::CUnicodeString& text);
 
     // Tooltips of controls (call after the base OnInitDialog); the key is a text of the
     // resource module.

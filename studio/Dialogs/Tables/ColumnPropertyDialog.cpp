@@ -156,8 +156,10 @@ void DdxOptionalElementReference(CDataExchange* dx, UINT id, CElementReference& 
     }
     if (dx->GetStatus() != CDataExchange::Save) return;
     CWindow* edit = dx->GetControl(id);
-    reference = ResolvePastedReference(edit->GetWindowText().Trimmed(), owner);
-    if (reference.IsEmpty()) edit->SetWindowText(CUnicodeString());
+    const CUnicodeString text = edit->GetWindowText();
+    reference = ResolvePastedReference(text.Trimmed(), owner);
+    // An edit already empty is left alone: setting its text again reads as the user's change.
+    if (reference.IsEmpty() && !text.IsEmpty()) edit->SetWindowText(CUnicodeString());
 }
 
 bool ChooseElementReference(CWindow* parent, ITemplateObject* owner, UINT editId, CElementReference& reference)

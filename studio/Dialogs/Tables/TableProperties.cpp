@@ -212,7 +212,7 @@ void CTableColumnsPP::OnIdleUpdate()
     if (GetSafeHwnd() && m_block) {
         CUnicodeString name;
         EngineObjectAs<ITemplateObject>(m_block.Ptr())->GetFullName(name);
-        if (GetDlgItemText(IDC_BLOCK_NAME) != name) SetDlgItemText(IDC_BLOCK_NAME, name);
+        if (GetDlgItemText(IDC_BLOCK_NAME) != name) ShowComputedText(IDC_BLOCK_NAME, name);
     }
 }
 

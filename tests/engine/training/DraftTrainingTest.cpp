@@ -2,6 +2,8 @@
 // reference boxes of pages, an element adjusted to a region, and layout alternatives generated
 // from drafts and used to predict drafts on pages not marked. The invoices go through the real
 // page analysis and matcher.
+#include <map>
+
 #include "CDraftSet.h"
 #include "Image/IRegion.h"
 #include "MorvathStudio/IBox.h"
@@ -348,4 +350,36 @@ TEST(Training, AdjustsAnElementToARegionReachingTheEndsOfTheRange)
             dynamic_cast<ITemplateObject*>(drawn)->Delete();
             dynamic_cast<ITemplateObject*>(near)->Delete();
         }
+}
+
+// A field drafted as "Date" beside its label's reference drafted as "Date:" (whose name, taken
+// from the text, reads "Date" too): the field keeps the name the user gave it.
+TEST(Generation, AFieldKeepsItsNameBesideAReferenceWhoseTextReadsTheSame)
+{
+    CInvoiceProject p({{0, 0, 300, 0.5, 0.2}, {1, 0, 200, -0.8, 0.3}});
+    IDraftSet* set = p.Project->GetDraftSet();
+    IDraftElement* label = set->CreateReferenceDraft(DK_StaticTextReference);
+    label->SetInitialName(u"Date:");
+    IDraftElement* field = set->CreateFieldDraft();
+    field->SetInitialName(u"Date");
+    CPageItems training;
+    for (int k = 0; k < 2; k++) {
+        const CRect labelBox = WordsBox(p.Pages[k], {"Date:"});
+        ASSERT_FALSE(labelBox.IsRectEmpty());
+        p.Page(k)->GetDraftLayout()->AddBox(RegionOf(Grown(labelBox, 12)), label);
+        p.Page(k)->GetDraftLayout()->AddBox(RegionOf(Grown(FieldBox(p.Pages[k], "InvoiceDate"), 12)), field);
+        training.Add(p.Items[k]);
+    }
+    ITemplate* layout = p.Project->GetTemplate();
+    p.Project->GetTemplateAdjuster()->GenerateTemplate(training, -1);
+    ASSERT_EQ(layout->GetAlternativeCount(), 2);
+    ITemplateObject* generated = layout->GetAlternative(1);
+    std::map<std::string, int> types;
+    for (int i = 0; i < generated->GetItems()->GetCount(); i++) {
+        ITemplateObject* item = generated->GetItems()->GetItem(i);
+        types[item->GetName().ToUtf8()] = dynamic_cast<IElement*>(item)->GetElementType();
+    }
+    ASSERT_EQ(types.size(), 2u) << testing::PrintToString(types);
+    ASSERT_TRUE(types.count("Date")) << testing::PrintToString(types);
+    EXPECT_NE(types["Date"], ET_StaticText) << "the label took the field's name";
 }

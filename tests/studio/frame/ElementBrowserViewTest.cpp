@@ -1,8 +1,10 @@
 // The element reference browser and the find and replace in code sections, in real windows over a
 // copy of the sample project: an element found by part of its name with its references in both
 // trees, a find result's code section opened from the dialog, a name replaced across the layout,
-// and the layout matched again with the same result.
+// and the layout matched again with the same result; a classifier searched through all its
+// classes with the case toggle clicked.
 #include "ProjectFrameFixture.h"
+#include "XdotoolSupport.h"
 
 #include <filesystem>
 #include <string>
@@ -19,6 +21,7 @@
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CProject.h"
+#include "Project/CTemplateObjectPres.h"
 #include "Project/TemplateObjectIcons.h"
 #include "Views/CElementBrowserView.h"
 #include "Views/CObjectsTreeView.h"
@@ -27,6 +30,7 @@
 #include "ostra/ComboBoxEdit.h"
 #include "ostra/DataTransfer.h"
 #include "ostra/testing/WidgetTestSupport.h"
+#include "teppaobj/WinDefs.h"
 
 using namespace MorvathStudio;
 using namespace Ostra;
@@ -344,3 +348,116 @@ TEST_F(ElementBrowserViewTest, TheReferenceTreesShowWholeRowsAtTheDefaultSize)
     EXPECT_FALSE(OstraTest::SaveScreenshot("element-browser-default").empty());
 }
 #endif
+
+namespace {
+
+// The rows of the result list, as shown.
+std::vector<std::string> ResultRows(CElementBrowserSearch& search)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < search.GetResultList().GetItemCount(); i++) rows.push_back(search.GetResultList().GetItemText(i, 0).ToUtf8());
+    return rows;
+}
+
+// Types the text into the name box and presses Enter, as a user searches.
+void SearchTyped(CElementBrowserSearch& search, const char16_t* text)
+{
+    search.GetNameBox().SetFocus();
+    OstraTest::ProcessEvents();
+    search.SetDlgItemText(1723, text);
+    EXPECT_TRUE(OstraTest::PressKey(&search.GetNameBox(), VK_RETURN));
+    OstraTest::ProcessEvents();
+}
+
+// Clicks a control of the pane with the real mouse, in its middle.
+void ClickWithMouse(CWindow* control)
+{
+    ASSERT_NE(control, nullptr);
+    const CPoint at = control->GetWindowRect().CenterPoint();
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+    OstraTest::ProcessEvents();
+}
+
+} // namespace
+
+// A classifier's classes each hold a layout before their sub-classes: the search walks every
+// class's layout, the case toggle clicked with the mouse narrows it and is kept, a search that
+// finds nothing says so, and the refresh button shows its picture.
+TEST_F(ElementBrowserViewTest, AClassifierIsSearchedThroughEveryClassWithTheCaseToggleClicked)
+{
+    settings.SetImageFrameElementBrowserSplitRatio(TObj::rational(2, 5));
+    settings.ShouldSearchElementBrowserCaseSensative = false;
+    frame->OpenProject(CUnicodeString((folder.Path() / "Sorter.wvk").string()), true, false);
+    OstraTest::ProcessEvents();
+    ASSERT_NE(frame->GetProject(), nullptr);
+    ASSERT_TRUE(frame->GetProject()->IsClassifier());
+    auto* root = dynamic_cast<CClassificationNodePres*>(frame->GetProject()->GetObjectTree()->GetRootPresentation());
+    ASSERT_NE(root, nullptr);
+    // A class with a sub-class, each layout holding an element named Amount.
+    CClassificationNodePres* outer = root->CreateClassificationNode(nullptr);
+    ASSERT_NE(outer, nullptr);
+    CClassificationNodePres* inner = outer->CreateClassificationNode(nullptr);
+    ASSERT_NE(inner, nullptr);
+    std::vector<ITemplateObject*> amounts;
+    for (CClassificationNodePres* node : {outer, inner}) {
+        // The class's node shows its layout's first alternative first.
+        CTemplateObjectPres* alternative = node->GetChildPres(0);
+        ASSERT_EQ(alternative->GetObject()->GetType(), TOT_Element);
+        CTemplateObjectPres* amount = alternative->CreateChildElement(ET_StaticText, u"Amount", nullptr);
+        ASSERT_NE(amount, nullptr);
+        amounts.push_back(amount->GetObject());
+    }
+    frame->ShowElementBrowser(true);
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(frame->IsElementBrowserShown());
+    // Under a window manager the frame may keep the size it was given: the pane is laid out either way.
+    OstraTest::WaitForWindowSize(frame, 3000);
+    OstraTest::ProcessEvents();
+    CElementBrowserSearch& search = frame->GetElementBrowserFrame()->GetView().GetSearch();
+    CWindow* nothingFound = search.GetDlgItem(1726);
+    ASSERT_NE(nothingFound, nullptr);
+
+    // Ignoring case, both classes' elements are found, the outer class's first.
+    SearchTyped(search, u"amount");
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    ASSERT_EQ(search.GetResultCount(), 2) << testing::PrintToString(ResultRows(search));
+    search.GetResultList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(search.GetSelectedObject(), amounts[0]);
+    EXPECT_FALSE(nothingFound->IsWindowVisible());
+
+    // The toggle, clicked, matches case: the same text now finds nothing, and the pane says so.
+    ClickWithMouse(search.GetDlgItem(1724));
+    EXPECT_TRUE(search.IsCaseSensitive());
+    EXPECT_EQ(search.IsDlgButtonChecked(1724), 1);
+    EXPECT_EQ(search.GetResultCount(), 0);
+    EXPECT_TRUE(nothingFound->IsWindowVisible());
+    EXPECT_NE(nothingFound->GetWindowText().ToUtf8().find("amount"), std::string::npos) << nothingFound->GetWindowText().ToUtf8();
+    // The list moves down below the line and comes back when something is found.
+    EXPECT_GE(search.GetResultList().GetWindowRect().top, nothingFound->GetWindowRect().bottom);
+    SearchTyped(search, u"Amount");
+    EXPECT_EQ(search.GetResultCount(), 2);
+    EXPECT_FALSE(nothingFound->IsWindowVisible());
+    EXPECT_LT(search.GetResultList().GetWindowRect().top, nothingFound->GetWindowRect().bottom);
+
+    // The refresh button shows a picture (its blue arrow), not a word.
+    CWindow* refresh = search.GetDlgItem(41294);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(refresh->GetWindowText().IsEmpty()) << refresh->GetWindowText().ToUtf8();
+    frame->UpdateWindow();
+    OstraTest::ProcessEvents();
+    int blue = 0;
+    for (COLORREF pixel : OstraTest::GrabScreenNow(refresh->GetWindowRect()))
+        if (GetBValue(pixel) > GetRValue(pixel) + 60 && GetBValue(pixel) > GetGValue(pixel) + 30) blue++;
+    EXPECT_GE(blue, 12);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("element-browser-classifier").empty());
+
+    // Clicked again it ignores case; the state the pane closes with is kept for the next time.
+    ClickWithMouse(search.GetDlgItem(1724));
+    EXPECT_FALSE(search.IsCaseSensitive());
+    ClickWithMouse(search.GetDlgItem(1724));
+    EXPECT_TRUE(search.IsCaseSensitive());
+    frame->CloseProject(false);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(settings.ShouldSearchElementBrowserCaseSensative);
+}

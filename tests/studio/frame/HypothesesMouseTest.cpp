@@ -1,6 +1,6 @@
 // The hypotheses graph with the real mouse and keys (xdotool) under a window manager: the tip of
 // a node leaves the nodes around it free to click, and the keyboard opens the graph's menu by the
-// selected node.
+// selected node, and a right click on an element's name opens it for its row.
 #include <filesystem>
 
 #include "ProjectFrameFixture.h"
@@ -12,6 +12,8 @@
 #include "MorvathStudio/ITemplate.h"
 #include "Project/CProject.h"
 #include "Views/CHypothesisView.h"
+#include "Views/CObjectsTreeView.h"
+#include "ostra/MessageBox.h"
 
 using namespace Ostra;
 
@@ -174,3 +176,40 @@ TEST_F(HypothesesMouseTest, TheMenuKeysOpenTheGraphsMenuByTheSelectedNode)
 }
 
 } // namespace
+
+// A right click on an element's name selects the row's best node and opens the graph's menu there.
+TEST_F(HypothesesMouseTest, TheElementsColumnOpensTheGraphsMenuForItsRow)
+{
+    CElementsWnd& names = frame->GetHypothesisView()->GetElementsWnd();
+    const int rowIndex = wnd->GetGraph().GetRowCount() / 2;
+    ASSERT_GT(rowIndex, 0);
+    CHypothesesRow* row = wnd->GetGraph().GetRow(rowIndex);
+    CPoint at(40, rowIndex * HYPOTHESES_CELL + HYPOTHESES_CELL / 2 - wnd->GetScrollPosition().y);
+    names.ClientToScreen(&at);
+    const std::optional<CPoint> menu = PopupMenuFrom({"mousemove", str(at.x), str(at.y), "sleep", "0.2", "click", "3"});
+    ASSERT_TRUE(menu.has_value()) << "no menu";
+    EXPECT_LE(std::abs(menu->x - at.x), 4);
+    EXPECT_LE(std::abs(menu->y - at.y), 4);
+    EXPECT_EQ(wnd->GetGraph().GetSelectedRow(), row);
+}
+
+// A question that comes up while the tip is shown (the focus elsewhere, the mouse still on the
+// node) takes the tip away: it never stands over the question.
+TEST_F(HypothesesMouseTest, AQuestionThatOpensTakesTheTipAway)
+{
+    CHypothesisNode* hovered = NodeAboveAnother();
+    ASSERT_NE(hovered, nullptr);
+    frame->GetObjectsTreeView()->SetFocus();
+    Settle();
+    const CPoint over = Screen(*hovered);
+    ASSERT_TRUE(Xdotool({"mousemove", str(over.x - 3), str(over.y), "sleep", "0.1", "mousemove", str(over.x), str(over.y), "sleep", "1.5"}));
+    ASSERT_TRUE(wnd->IsToolTipShown());
+    bool shownWhileAsked = true;
+    OstraTest::AnswerNextMessageBox(u"OK", nullptr, nullptr, [&] {
+        for (int i = 0; i < 3; i++) OstraTest::ProcessEvents();
+        shownWhileAsked = wnd->IsToolTipShown();
+        OstraTest::SaveScreenshot("hypotheses-tip-question");
+    });
+    Ostra::MessageBox(frame, u"Replace the boxes already on the page?", {}, MB_OK);
+    EXPECT_FALSE(shownWhileAsked);
+}

@@ -29,6 +29,7 @@
 #include "Shared/DelayLoad.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
+#include "Dialogs/Controls/CPropertiesView.h"
 #include "Dialogs/Editors/CSelectElementTypeDlg.h"
 #include "Frame/CTemplateAdjusterShell.h"
 
@@ -324,6 +325,104 @@ TEST_F(ImageToolsMouseTest, DrawingMovingMeasuringDeletingAndCreatingOnThePage)
     ASSERT_NE(Child(u"Seal"), nullptr);
     EXPECT_TRUE(ReferenceBox(0, Child(u"Seal")).IsRectEmpty());
     EXPECT_NE(Child(createdName.Ptr()), nullptr);
+}
+
+// The frame's shell answers the adjuster's questions while it lives, also past a failed check.
+struct CShellInUse {
+    explicit CShellInUse(ITemplateAdjusterShell* shell) { SetTemplateAdjusterShell(shell); }
+    ~CShellInUse() { SetTemplateAdjusterShell(nullptr); }
+};
+
+// A block and a static text made from a rectangle are named after the text inside it, and the
+// objects tree shows that name as soon as they exist (the element's sheet still open).
+TEST_F(ImageToolsMouseTest, WhatIsMadeFromARectangleShowsItsNameInTheTreeAtOnce)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    CObjectsTreeView* treeView = frame->GetObjectsTreeView();
+    ASSERT_NE(treeView, nullptr);
+    auto rowText = [&](MorvathStudio::ITemplateObject* object) {
+        CTreeItem* node = frame->GetProject()->GetObjectTree()->FindPresentation(object);
+        const HTREEITEM handle = node ? treeView->FindNode(node) : nullptr;
+        return handle ? treeView->GetItemText(handle).ToUtf8() : std::string("(no row)");
+    };
+    CWatchedShell shell(frame);
+    CShellInUse inUse(&shell);
+    const CRect heading = Part(0.05, 0.02, 0.45, 0.08);
+    for (const bool element : {false, true}) {
+        SCOPED_TRACE(element ? "element" : "block");
+        MorvathStudio::ITemplateObjects* made =
+            element ? Layout()->GetAlternative(0)->GetChildren() : Layout()->GetBlocks()->GetChildren();
+        const int before = made->GetCount();
+        if (element) {
+            // A static text, chosen in the element chooser.
+            Command(TOOL_CREATE_ELEMENT_MODE_ON);
+            shell.WhileUp = [&](CSelectElementTypeDlg& chooser) {
+                for (size_t i = 0; i < chooser.GetRows().size(); i++)
+                    if (chooser.GetRows()[i].Type == MorvathStudio::ET_StaticText)
+                        chooser.GetList().SetItemState(int(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+                OstraTest::ProcessEvents();
+                OstraTest::ClickButton(&chooser, IDOK);
+            };
+        } else {
+            // A text block: the block chooser's first offer is accepted.
+            Command(TOOL_CREATE_ELEMENT_MODE_OFF);
+            OstraTest::WhenDialogUp<CTypeChoiceDialog>([](CTypeChoiceDialog* chooser) { OstraTest::ClickButton(chooser, IDOK); });
+        }
+        ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+        ASSERT_TRUE(Drag(Screen(heading.TopLeft()), Screen(heading.BottomRight())));
+        ASSERT_EQ(made->GetCount(), before + 1);
+        MorvathStudio::ITemplateObject* object = made->GetItem(before);
+        const std::string name = object->GetName().ToUtf8();
+        EXPECT_NE(name, element ? "StaticText" : "Text");
+        if (element) {
+            EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(object)->GetElementType(), MorvathStudio::ET_StaticText);
+            EXPECT_NE(frame->FindPropertySheet(frame->GetProject()->GetObjectTree()->FindPresentation(object)), nullptr);
+        }
+        EXPECT_EQ(rowText(object), name);
+        EXPECT_TRUE(OstraTest::TakeMessages().empty());
+        frame->CloseAllPropertySheets();
+        // The next one is drawn where this one is: its box goes first.
+        Command(ID_TOOL_SELECT);
+        ClickInTree(object);
+        CArray<CPtr<CBoxPresentation>> active;
+        view->GetActiveBoxes(active);
+        if (!active.IsEmpty()) {
+            EXPECT_TRUE(OstraTest::PressKey(view, VK_DELETE));
+            Settle();
+        }
+        Command(TOOL_CREATE_ELEMENT);
+    }
+}
+
+// A page made anew (its image objects extracted again) keeps the box the user was editing
+// active, and the properties pane shows that box, not the one that went.
+TEST_F(ImageToolsMouseTest, APageMadeAnewKeepsTheActiveBox)
+{
+    Open();
+    MorvathStudio::ITemplateObject* stamp = AddElement(u"Stamp");
+    Settle();
+    ClickInTree(stamp);
+    Command(ID_TOOL_CREATE_BOX);
+    const CRect drawn = Part(0.55, 0.30, 0.80, 0.36);
+    ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight())));
+    Command(ID_TOOL_SELECT);
+    CArray<CPtr<CBoxPresentation>> active;
+    view->GetActiveBoxes(active);
+    ASSERT_EQ(active.Size(), 1);
+    ASSERT_EQ(active[0]->GetEngineBox()->GetTemplateObject(), stamp);
+    // Image > Extract Image Objects on the open page.
+    Command(40194);
+    Settle();
+    for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+    view->GetActiveBoxes(active);
+    ASSERT_EQ(active.Size(), 1);
+    EXPECT_EQ(active[0]->GetEngineBox()->GetTemplateObject(), stamp);
+    EXPECT_EQ(frame->GetProject()->GetCurrentPresentation(), static_cast<CPropertyPresentation*>(active[0].Ptr()));
+    bool boxRow = false;
+    for (const CPropertyRow& row : frame->GetPropertiesView()->GetShownRows().GetRows())
+        boxRow = boxRow || row.Value.ToUtf8().find("Stamp") != std::string::npos;
+    EXPECT_TRUE(boxRow) << "the properties pane does not show the box";
 }
 
 } // namespace

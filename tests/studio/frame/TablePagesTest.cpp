@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Dialogs/Elements/CPropertiesDialog.h"
 #include "Dialogs/Tables/AddTableColumnDialog.h"
 #include "Dialogs/Editors/CSelectBlockDialog.h"
 #include "Dialogs/Tables/ColumnPropertyDialog.h"
@@ -28,6 +29,7 @@
 #include "Project/CTemplateObjectPres.h"
 #include "Project/EngineAccess.h"
 #include "ProjectFrameFixture.h"
+#include "XdotoolSupport.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/CPropertySheet.h"
@@ -620,3 +622,53 @@ TEST_F(TablePagesTest, TheColumnDialogChecksWhatItsSwitchesLetTheUserEdit)
 }
 
 } // namespace
+
+// Looking through a sheet and confirming it changes nothing: no page fills itself into Apply, and
+// OK writes nothing and leaves the project unchanged; a change the user types does both.
+TEST_F(TablePagesTest, SheetsLookedThroughAndConfirmedLeaveTheProjectUnchanged)
+{
+    CTemplateObjectPres* tablePres = MakeBoundTable();
+    GetCurrentProject()->Save();
+    ASSERT_FALSE(GetCurrentProject()->IsModified());
+    auto applyEnabled = [](CPropertySheet* sheet) {
+        CWindow* apply = sheet->GetDlgItem(ID_APPLY_NOW);
+        return apply != nullptr && apply->IsWindowEnabled();
+    };
+    for (CTemplateObjectPres* presentation : {Root(), tablePres}) {
+        SCOPED_TRACE(presentation->GetObject()->GetName().ToUtf8());
+        auto* sheet = dynamic_cast<CPropertiesDialog*>(frame->ShowPropertiesDialog(presentation));
+        ASSERT_NE(sheet, nullptr);
+        // Every page shown, and idle turns for what pages show of their own.
+        for (int i = 0; i < sheet->GetPageCount(); i++) {
+            sheet->SetActivePage(i);
+            for (int turn = 0; turn < 3; turn++) OstraTest::ProcessEvents();
+            EXPECT_FALSE(sheet->GetPage(i)->IsModified()) << "page " << i;
+        }
+        for (int i = 0; i < sheet->GetPageCount(); i++)
+            EXPECT_FALSE(sheet->GetPage(i)->IsModified()) << "page " << i << " after the others were shown: " << typeid(*sheet->GetPage(i)).name();
+        EXPECT_FALSE(applyEnabled(sheet));
+        EXPECT_FALSE(sheet->HasPendingChanges());
+        sheet->PressButton(IDOK);
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(frame->FindPropertySheet(presentation), nullptr);
+        EXPECT_FALSE(GetCurrentProject()->IsModified());
+    }
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+
+    // The user's own edit enables Apply, and OK then marks the project.
+    auto* sheet = frame->ShowPropertiesDialog(Root());
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    OstraTest::ProcessEvents();
+    CWindow* comment = sheet->GetActivePage()->GetDlgItem(1340);
+    ASSERT_NE(comment, nullptr);
+    comment->SetFocus();
+    ASSERT_TRUE(runXdotool({"type", "--delay", "30", "checked"}));
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(comment->GetWindowText(), CUnicodeString(u"checked")) << sheet->GetActivePage()->GetWindowText().ToUtf8();
+    EXPECT_TRUE(applyEnabled(sheet));
+    sheet->PressButton(IDOK);
+    OstraTest::ProcessEvents();
+    EXPECT_TRUE(GetCurrentProject()->IsModified());
+    EXPECT_EQ(EngineObjectAs<ITemplate>(Root()->GetObject())->GetComment(), CUnicodeString(u"checked"));
+}

@@ -51,7 +51,11 @@ TEST_F(ControlsTest, ButtonsKeepTheirStates)
     }
     pinned.SetCheck(BST_CHECKED);
     EXPECT_EQ(pinned.GetCheck(), BST_CHECKED);
-    EXPECT_EQ(dialog.IsDlgButtonChecked(1402), 0); // the framework's own query knows check boxes only
+    // The dialog's own query and setter reach a push-like toggle as they reach a check box.
+    EXPECT_EQ(dialog.IsDlgButtonChecked(1402), 1);
+    dialog.CheckDlgButton(1402, 0);
+    EXPECT_EQ(pinned.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(1402), 0);
     landscape.SetCheck(BST_CHECKED);
     portrait.SetCheck(BST_CHECKED);
     EXPECT_EQ(landscape.GetCheck(), BST_UNCHECKED); // one of a group
