@@ -1,9 +1,6 @@
 #include "Project/ElementChoiceModel.h"
 
-#include <algorithm>
 #include <functional>
-#include <iterator>
-#include <vector>
 
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
@@ -67,25 +64,6 @@ CElementChoiceModel::CElementChoiceModel(ITemplateObject* owner, int alternative
             if (IsRepeatableGroup(object)) setChoice(object, IS_AllInstances);
         });
     m_selected = type == TOT_Element ? owner : m_root.Ptr();
-    // An element may not refer to itself: the choice starts at the nearest element before it
-    // that it may refer to (after it when none comes before), so OK is never refused at once.
-    if (type == TOT_Element && IsGreyed(owner))
-        if (ITemplateObject* nearest = nearestReferable()) Select(nearest);
-}
-
-ITemplateObject* CElementChoiceModel::nearestReferable() const
-{
-    std::vector<ITemplateObject*> elements;
-    forEachSubObject(m_root, [&elements](ITemplateObject* object) {
-        if (object->GetType() == TOT_Element) elements.push_back(object);
-    });
-    const auto at = std::find(elements.begin(), elements.end(), m_owner.Ptr());
-    if (at == elements.end()) return nullptr;
-    for (auto before = std::make_reverse_iterator(at); before != elements.rend(); ++before)
-        if (!IsGreyed(*before)) return *before;
-    for (auto after = at + 1; after != elements.end(); ++after)
-        if (!IsGreyed(*after)) return *after;
-    return nullptr;
 }
 
 bool CElementChoiceModel::IsOwnerBlock() const { return m_owner->GetType() == TOT_Block; }

@@ -64,7 +64,4 @@ private:
     void leaveCurrentInstance(MorvathStudio::ITemplateObject* group);
     void setAllInstancesBelow(MorvathStudio::ITemplateObject* group);
     bool allowedByBlockNesting(MorvathStudio::ITemplateObject* object) const;
-    // The element nearest before the owner in the tree (else after it) that the owner may refer
-    // to; null for none.
-    MorvathStudio::ITemplateObject* nearestReferable() const;
 };

@@ -201,7 +201,7 @@ CUnicodeString GetElementPropertyTypeName(const IElement* element)
         {ET_Barcode, "MSG_SH_PROPERTY_BARCODE_TYPENAME"}, {ET_ImageObject, "MSG_SH_PROPERTY_IMAGEOBJECT_TYPENAME"},
         {ET_Table, "MSG_SH_PROPERTY_TABLE_TYPENAME"}, {ET_Date, "MSG_SH_PROPERTY_DATE_TYPENAME"},
         {ET_Currency, "MSG_SH_PROPERTY_CURRENCY_TYPENAME"}, {ET_Telephone, "MSG_SH_PROPERTY_TELEPHONE_TYPENAME"},
-        {ET_Logo, "MSG_SH_PROPERTY_LOGO_TYPENAME"}, {ET_Repeatable, "MSG_SH_PROPERTY_REPEATABLEELEMENT_TYPENAME"}};
+        {ET_Repeatable, "MSG_SH_PROPERTY_REPEATABLEELEMENT_TYPENAME"}};
     const int type = element->GetElementType();
     if (type == ET_And && IsClosedKeyValuePreset(element)) return Text("MSG_SH_PROPERTY_KV_TYPENAME");
     for (const auto& name : names)

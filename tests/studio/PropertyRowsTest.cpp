@@ -201,8 +201,8 @@ TEST_F(PropertyRowsFixture, EveryElementKindShowsItsRowsInOrder)
     }
 
     const CPropertyRowList logo = Rows(items->GetItem(items->GetCount() - 2));
-    EXPECT_EQ(logo.Title, CUnicodeString(u"MSG_SH_PROPERTY_LOGO_TYPENAME"));
-    EXPECT_EQ(Value(logo, "MSG_SH_PROPERTY_ELEMENT_TYPE"), "MSG_SH_PROPERTY_LOGO_TYPENAME");
+    EXPECT_EQ(logo.Title, CUnicodeString());
+    EXPECT_EQ(Value(logo, "MSG_SH_PROPERTY_ELEMENT_TYPE"), "");
 
     const CPropertyRowList title = Rows(as<ITemplateObject>(text));
     EXPECT_EQ(title.Title, CUnicodeString(u"MSG_SH_PROPERTY_STATICTEXT_TYPENAME"));

@@ -36,8 +36,8 @@ TEST_F(ElementChoiceDialogTest, BuildsTheReferenceAsTheUserChoosesInstances)
     CUnicodeString first, second, shownGroup;
     OstraTest::RunSoon([&] {
         CTreeElementChoice& tree = dialog.GetTree();
-        // Opened from Total: the nearest element before it is selected, its text names it.
-        EXPECT_EQ(tree.GetSelectedObject(), amount);
+        // Opened from Total: Total is selected, its text names it.
+        EXPECT_EQ(tree.GetSelectedObject(), total);
         first = dialog.GetDlgItemText(IDC_ELEMENT_CHOICE_REFERENCE);
         tree.SelectObject(amount);
         OstraTest::ProcessEvents();
@@ -53,7 +53,7 @@ TEST_F(ElementChoiceDialogTest, BuildsTheReferenceAsTheUserChoosesInstances)
         OstraTest::ClickButton(&dialog, IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(first.ToUtf8(), "Items.LastFound.Row.LastFound.Amount");
+    EXPECT_EQ(first, u"Total");
     EXPECT_EQ(shownGroup, u"Items.LastFound");
     EXPECT_EQ(second.ToUtf8(), "Items.LastFound.Row.Instance(3).Amount");
     EXPECT_EQ(FormatElementReference(dialog.GetResult()).ToUtf8(), "Items.LastFound.Row.Instance(3).Amount");
@@ -85,38 +85,6 @@ TEST_F(ElementChoiceDialogTest, ConfirmingAReferenceTheOwnerMayNotHoldKeepsTheDi
     EXPECT_FALSE(amount->CanReference(CElementReference(amount, {IS_CurrentInstance, IS_LastFound}), &reason));
     EXPECT_EQ(messages[0], reason);
     EXPECT_EQ(FormatElementReference(dialog.GetResult()), u"Header.Date");
-}
-
-// Opened from an element, the choice starts at the nearest element before it that it may refer
-// to, never at the element itself: OK at once is accepted.
-TEST_F(ElementChoiceDialogTest, OpenedFromAnElementOKAtOnceChoosesAnElementItMayReferTo)
-{
-    const struct {
-        MorvathStudio::ITemplateObject* Owner;
-        const char* Chosen;
-    } cases[] = {
-        {total, "Items.LastFound.Row.LastFound.Amount"},
-        {amount, "Header.Date"},
-        // Nothing comes before the first element that it may refer to: one after it is chosen.
-        {header, "Items.LastFound"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Owner->GetName().ToUtf8());
-        CElementChoiceDialog dialog(c.Owner, -1);
-        dialog.Create(frame);
-        std::vector<CUnicodeString> messages;
-        OstraTest::RunSoon([&] {
-            EXPECT_NE(dialog.GetTree().GetSelectedObject(), c.Owner);
-            OstraTest::TakeMessages();
-            OstraTest::ClickButton(&dialog, IDOK);
-            OstraTest::ProcessEvents();
-            messages = OstraTest::TakeMessages();
-            if (dialog.GetSafeHwnd() != nullptr && dialog.IsWindowVisible()) OstraTest::ClickButton(&dialog, IDCANCEL);
-        });
-        EXPECT_EQ(dialog.DoModal(), IDOK);
-        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].ToUtf8());
-        EXPECT_EQ(FormatElementReference(dialog.GetResult()).ToUtf8(), c.Chosen);
-    }
 }
 
 } // namespace

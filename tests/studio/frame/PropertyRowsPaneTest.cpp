@@ -72,9 +72,6 @@ TEST_F(PropertyRowsPaneTest, TheSelectedObjectsRowsShowInThePane)
     Select(view, table);
     EXPECT_EQ(Shown("Type"), "Table");
     EXPECT_FALSE(OstraTest::SaveScreenshot("rows-table").empty());
-    // Every kind of element names its type, a logo too.
-    Select(view, findOrMake(layout, ET_Logo, u"SenderLogo"));
-    EXPECT_EQ(Shown("Type"), "Logo");
     Select(view, block);
     EXPECT_NE(Shown("Block type"), "");
     EXPECT_FALSE(OstraTest::SaveScreenshot("rows-block").empty());
