@@ -2,6 +2,7 @@
 
 #include "CEngineBatch.h"
 #include "CEngineProject.h"
+#include "Image/IImageServices.h"
 #include "Image/IImageTransformationServices.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/ObjectNames.h"
