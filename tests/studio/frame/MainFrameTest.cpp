@@ -381,6 +381,42 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
     EXPECT_EQ(CSetup<CUnicodeString>(u"Shell", u"StatusBarIsVisible", CUnicodeString()).Get().ToUtf8(), "true");
 }
 
+// Under a window manager: the normal size and the maximised state are kept apart, and a frame
+// started maximised goes back to the normal size it had when it is un-maximised.
+TEST_F(MainFrameTest, MaximisedStateAndNormalSizeAreKeptApart)
+{
+    auto settle = [&](bool zoomed) {
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return frame->IsZoomed() == zoomed; }));
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
+    };
+    frame->MoveWindow(CRect(60, 50, 960, 750));
+    settle(false);
+    frame->ShowWindow(SW_MAXIMIZE);
+    settle(true);
+    ASSERT_GT(frame->GetWindowRect().Width(), 900);
+    frame->SendMessage(WM_CLOSE);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(GetMainFrame(), nullptr);
+    EXPECT_TRUE(settings.IsMainFrameMaximized);
+    EXPECT_EQ(settings.MainFrameRect.Width(), 900);
+    EXPECT_EQ(settings.MainFrameRect.Height(), 700);
+
+    // The next start, as the application shows its frame.
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->Create());
+    frame->ShowWindow(settings.IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
+    settle(true);
+    frame->ShowWindow(SW_RESTORE);
+    settle(false);
+    // Within what the toolkit's guess of the manager's frame, made before it framed the window,
+    // may be off by.
+    const auto nearNormal = [&] {
+        const CRect r = frame->GetWindowRect();
+        return std::abs(r.Width() - 900) <= 10 && std::abs(r.Height() - 700) <= 10;
+    };
+    EXPECT_TRUE(OstraTest::WaitUntil(nearNormal, 3000)) << frame->GetWindowRect().Width() << "x" << frame->GetWindowRect().Height();
+}
+
 // Two monitors side by side: the primary with a panel at its top, a taller secondary right of it.
 TEST_F(MainFrameTest, StoredPlacementStaysOnItsMonitorUnlessItIsOffTheDesktop)
 {
