@@ -114,6 +114,15 @@ TEST_F(GlobalOptionsTest, ColoursArePickedResetAndStoredOnlyOnApply)
     EXPECT_EQ(settings.ElementsColor, 0x00FF00u);
 }
 
+TEST_F(GlobalOptionsTest, TheSheetOpensCentredOnTheFrame)
+{
+    MoveFrameOffTheCorner();
+    RunOptions([&](CPropertySheet& sheet) {
+        ExpectCentredOnFrame(&sheet);
+        sheet.PressButton(IDCANCEL);
+    });
+}
+
 TEST_F(GlobalOptionsTest, EachApplyOfTheBlackAndWhiteChoiceRedrawsThePagesInIt)
 {
     // A grey page, so that its black-and-white image is another image than its source.
