@@ -39,8 +39,7 @@ public:
     }
 
     // The tabs are made large enough for the shown page's controls and the page's own frame
-    // (known once the page is shown), the sheet for the tabs and its buttons; the user may make
-    // it larger, not smaller. Once shown, the sheet only grows.
+    // (known once the page is shown), the sheet for the tabs and its buttons.
     void HoldWholePage()
     {
         if (IsBeingDeleted() || IsIconized() || GetSizer() == nullptr) return;
@@ -51,11 +50,17 @@ public:
             tabs->SetMinSize(wxSize(std::max(needed.x, area.x), std::max(needed.y, area.y)));
         }
         const wxSize needed = GetSizer()->GetMinSize();
-        const wxSize client = IsShown() ? GetClientSize() : needed;
-        const wxSize grown(std::max(client.x, needed.x), std::max(client.y, needed.y));
-        // The minimum is given again against the frame the manager has now.
-        SetMinClientSize(needed);
-        if (grown != GetClientSize()) SetClientSize(grown);
+        if (!IsShown()) {
+            SetClientSize(needed);
+            if (GetParent()) CentreOnParent();
+            return;
+        }
+        // Shown, the sheet grows in height only, to what the manager's frame took: a sheet's
+        // own code may make it narrower (a page that hides a part of itself), and the user may
+        // make it larger.
+        const wxSize client = GetClientSize();
+        SetMinClientSize(wxSize(-1, needed.y));
+        if (client.y < needed.y) SetClientSize(wxSize(client.x, needed.y));
     }
 
 private:

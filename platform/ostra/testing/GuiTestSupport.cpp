@@ -100,6 +100,14 @@ bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
     }
 }
 
+std::vector<CWindow*> GetShownTopLevelWindows()
+{
+    std::vector<CWindow*> shown;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (CWindow* window = LookupWindow(w); window && w->IsShown() && !w->IsBeingDeleted()) shown.push_back(window);
+    return shown;
+}
+
 bool WaitUntil(const std::function<bool()>& holds, unsigned timeoutMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -371,7 +371,9 @@ TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
 TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
 {
     frame->MoveWindow(CRect(40, 50, 840, 650));
-    OstraTest::ProcessEvents();
+    // A window manager answers the move and size a moment later.
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return frame->GetWindowRect().Width() == 800; }, 3000));
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     frame->SendMessage(WM_CLOSE);
     OstraTest::ProcessEvents();
     EXPECT_EQ(GetMainFrame(), nullptr);
@@ -459,7 +461,8 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
     ASSERT_TRUE(OstraTest::SendMouse(&rebar, WM_LBUTTONUP, CPoint(first.left + 2, first.top + 2)));
     EXPECT_EQ(bandLayout(rebar), "3247|8(6)(5)");
     frame->MoveWindow(CRect(30, 40, 930, 740));
-    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return frame->GetWindowRect().Width() == 900; }, 3000));
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     frame->SendMessage(WM_CLOSE);
     OstraTest::ProcessEvents();
     ASSERT_EQ(GetMainFrame(), nullptr);
@@ -468,7 +471,7 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
     frame = new CMainFrame;
     ASSERT_TRUE(frame->Create());
     frame->ShowWindow(SW_SHOWNORMAL);
-    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     EXPECT_EQ(bandLayout(frame->GetBars().GetReBar()), "3247|8(6)(5)");
     const CRect placed = frame->GetWindowRect();
     EXPECT_EQ(placed.Width(), 900);
@@ -520,6 +523,8 @@ TEST_F(MainFrameTest, ToolBandsSwapForTheStudiosState)
 
 TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
 {
+    // The bands are laid out once the window manager has given the frame its size.
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     CScaleComboBox& scale = frame->GetBars().GetScaleComboBox();
     CLayoutModeComboBox& mode = frame->GetBars().GetLayoutModeComboBox();
     // Both combos carry the id 40406; their items' data tell the commands apart.
