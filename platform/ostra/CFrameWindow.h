@@ -51,6 +51,8 @@ public:
 
     // The main accelerator table, offered every key pressed anywhere in the frame.
     CAccelTable& GetAccelTable() { return m_accelerators; }
+    // A key of the frame's own accelerator table (not of its panes') sent as its command.
+    bool TranslateFrameAccelerator(const MSG* msg) { return m_accelerators.TranslateAccelerator(this, msg); }
     bool LoadAccelerators(UINT resourceId) { return m_accelerators.Add(resourceId); }
     // The shortcut text shown beside a command in menus.
     virtual TObj::CUnicodeString FindAccelName(UINT id);

@@ -38,7 +38,9 @@ HWND CPropertyPage::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnic
     }
     auto* page = new OstraPage(parent);
     page->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    CreateFittedControls(page, *t, GetTemplateKey());
+    // What the page's controls need, told to the sheet through the page's minimum size (of its
+    // client area: the toolkit may give the page a border).
+    page->SetMinSize(CreateFittedControls(page, *t, GetTemplateKey()));
     // The page fills its tab.
     parent->Bind(wxEVT_SIZE, [page](wxSizeEvent& e) {
         page->SetSize(e.GetSize());

@@ -20,8 +20,51 @@ namespace {
 class OstraSheet : public wxDialog {
 public:
     OstraSheet(wxWindow* parent, const wxString& title)
-        : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {}
+        : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER)
+    {
+        // What a window manager's frame takes is known only once it has framed the window, and
+        // may differ from the toolkit's guess: each size the manager gives is checked against
+        // what the shown page and the buttons need, and a smaller client area grown to it.
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            e.Skip();
+            CallAfter([this] { HoldWholePage(); });
+        });
+    }
     ~OstraSheet() override { NativeWindowDestroyed(this); }
+
+    void SetShownPage(wxWindow* page)
+    {
+        m_page = page;
+        HoldWholePage();
+    }
+
+    // The tabs are made large enough for the shown page's controls and the page's own frame
+    // (known once the page is shown), the sheet for the tabs and its buttons.
+    void HoldWholePage()
+    {
+        if (IsBeingDeleted() || IsIconized() || GetSizer() == nullptr) return;
+        auto* tabs = dynamic_cast<wxNotebook*>(FindWindowByName("OstraSheetTabs", this));
+        if (tabs && m_page && m_page->GetMinSize().IsFullySpecified()) {
+            const wxSize needed = tabs->CalcSizeFromPage(m_page->GetMinSize() + m_page->GetSize() - m_page->GetClientSize());
+            const wxSize area = tabs->GetMinSize();
+            tabs->SetMinSize(wxSize(std::max(needed.x, area.x), std::max(needed.y, area.y)));
+        }
+        const wxSize needed = GetSizer()->GetMinSize();
+        if (!IsShown()) {
+            SetClientSize(needed);
+            if (GetParent()) CentreOnParent();
+            return;
+        }
+        // Shown, the sheet grows in height only, to what the manager's frame took: a sheet's
+        // own code may make it narrower (a page that hides a part of itself), and the user may
+        // make it larger.
+        const wxSize client = GetClientSize();
+        SetMinClientSize(wxSize(-1, needed.y));
+        if (client.y < needed.y) SetClientSize(wxSize(client.x, needed.y));
+    }
+
+private:
+    wxWindowRef m_page;
 };
 
 wxNotebook* notebookOf(const CWindow* sheet)
@@ -132,6 +175,9 @@ bool CPropertySheet::activate(int index)
     }
     m_active = index;
     if (tabs->GetSelection() != index) tabs->ChangeSelection(static_cast<size_t>(index));
+    // A page larger than the area measured from the templates (one that grew as it was made)
+    // widens the area: the sheet holds every page whole.
+    if (auto* sheet = dynamic_cast<OstraSheet*>(Native(this))) sheet->SetShownPage(Native(page));
     page->OnSetActive();
     return true;
 }
@@ -210,7 +256,7 @@ HWND CPropertySheet::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUni
     column->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 7);
     sheet->SetSizer(column);
     tabs->SetMinSize(tabs->CalcSizeFromPage(largest.x > 0 ? largest : wxSize(200, 150)));
-    sheet->Fit();
+    sheet->HoldWholePage();
     BindTopLevelEvents(sheet);
     BindEscapeToCancel(sheet);
     tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& e) {

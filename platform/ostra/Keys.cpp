@@ -1,4 +1,5 @@
 // Key codes between wx and the Windows vocabulary, and the pre-translation walk of key messages.
+#include "ostra/CFrameWindow.h"
 #include "ostra/CWinApp.h"
 #include "ostra/CWindow.h"
 #include "ostra/internal/KeyState.h"
@@ -82,6 +83,20 @@ bool PreTranslateKey(wxWindow* target, const wxKeyEvent& e, UINT message)
         if (LookupWindow(w) != window) return true;
     }
     CWinApp* app = GetApp();
+    // The application's accelerators work from its modeless windows (a property sheet, a tool
+    // window) as from its main window; not while a modal window holds the main window off.
+    auto* main = app ? dynamic_cast<CFrameWindow*>(app->GetMainWindow()) : nullptr;
+    wxWindow* mainWindow = main ? Native(main) : nullptr;
+    wxWindow* top = wxGetTopLevelParent(target);
+    auto* dialog = dynamic_cast<wxDialog*>(top);
+    if (mainWindow && top && top != mainWindow && mainWindow->IsEnabled() && !(dialog && dialog->IsModal())) {
+        try {
+            if (main->TranslateFrameAccelerator(&msg)) return true;
+        } catch (const TObj::CException& ex) {
+            TObj::Warning(ex);
+            return true;
+        }
+    }
     return app && app->PreTranslateMessage(&msg);
 }
 

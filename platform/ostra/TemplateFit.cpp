@@ -76,8 +76,20 @@ CFittedTemplate layOut(wxWindow* measure, const CDialogTemplate& t)
     scratch->SetFont(measure->GetFont());
     for (size_t i = 0; i < t.controls.size(); i++) {
         if (!isFittedKind(t.controls[i].kind)) continue;
-        if (wxWindow* control = CreateTemplateControl(scratch, t.controls[i], fitted.controls[i]))
-            growth[i] = std::max(0, NeededTextWidth(control) - fitted.controls[i].width);
+        wxWindow* control = CreateTemplateControl(scratch, t.controls[i], fitted.controls[i]);
+        if (control == nullptr) continue;
+        growth[i] = std::max(0, NeededTextWidth(control) - fitted.controls[i].width);
+        // A check box or radio button lower than its mark and text is cut at its bottom: it is
+        // made as high as the toolkit draws it, about the template's line.
+        if (dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control)) {
+            wxRect& r = fitted.controls[i];
+            const int lower = control->GetBestSize().y - r.height;
+            if (lower > 0 && !control->GetLabel().empty()) {
+                r.y = std::max(0, r.y - lower / 2);
+                r.height += lower;
+                fitted.size.y = std::max(fitted.size.y, r.GetBottom() + 1);
+            }
+        }
     }
     scratch->Destroy();
 
@@ -166,10 +178,20 @@ const CFittedTemplate& FitTemplate(wxWindow* measure, const CDialogTemplate& t)
 wxSize CreateFittedControls(wxWindow* window, const CDialogTemplate& t, const std::string& key)
 {
     const CFittedTemplate& fitted = FitTemplate(window, t);
-    for (size_t i = 0; i < t.controls.size(); i++)
-        if (CreateTemplateControl(window, t.controls[i], fitted.controls[i]) == nullptr)
+    wxSize size = fitted.size;
+    for (size_t i = 0; i < t.controls.size(); i++) {
+        wxWindow* control = CreateTemplateControl(window, t.controls[i], fitted.controls[i]);
+        if (control == nullptr) {
             TObj::Trace(TObj::CUnicodeString::FromUtf8("dialog " + key + ": unknown control kind " + t.controls[i].kind));
-    return fitted.size;
+            continue;
+        }
+        // The toolkit makes some controls larger than asked (an edit or a date field no lower
+        // than its text and frame): the window holds them whole.
+        const wxRect r = control->GetRect();
+        size.x = std::max(size.x, r.GetRight() + 1);
+        size.y = std::max(size.y, r.GetBottom() + 1);
+    }
+    return size;
 }
 
 } // namespace Ostra

@@ -104,6 +104,8 @@ CMainFrame* GetMainFrame() { return theMainFrame; }
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWindow)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_MOVE()
     ON_MESSAGE(WM_INITMENUPOPUP, &CMainFrame::OnInitMenuPopup)
     ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnStatusBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateStatusBar)
@@ -214,6 +216,11 @@ bool CMainFrame::Create()
             rect, WS_EX_WINDOWEDGE))
         return false;
     for (const char* table : LocalAcceleratorTables) m_localAccelerators.Add(table);
+    // A window manager restores a frame first shown maximised to the size it had then (at
+    // worst the menu bar's): the normal rectangle is the one asked for, and none is smaller
+    // than what the studio can be used in.
+    m_normalRect = rect;
+    SetMinTrackSize(MinimumSize);
     createStatusBar();
     m_bars.Create(rect.IsRectEmpty() ? 800 : rect.Width());
     // Menus someone asked for already give the tool tips now.
@@ -813,9 +820,31 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::storeWindowPlacement()
 {
-    WINDOWPLACEMENT placement;
-    if (!GetWindowPlacement(&placement)) return;
+    followPlacement();
     CShellSettings& settings = GetShellSettings();
-    settings.MainFrameRect = placement.rcNormalPosition;
-    settings.IsMainFrameMaximized = placement.showCmd == SW_SHOWMAXIMIZED;
+    if (!m_normalRect.IsRectEmpty()) settings.MainFrameRect = m_normalRect;
+    settings.IsMainFrameMaximized = m_zoomed;
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    CFrameWindow::OnSize(type, cx, cy);
+    followPlacement();
+}
+
+void CMainFrame::OnMove(int, int) { followPlacement(); }
+
+void CMainFrame::followPlacement()
+{
+    // A frame on its way out or minimised tells nothing of its placement.
+    if (!IsWindowVisible() || IsIconic()) return;
+    const bool wasZoomed = m_zoomed;
+    m_zoomed = IsZoomed();
+    if (m_zoomed) return;
+    const CRect now = GetWindowRect();
+    if (wasZoomed && !m_normalRect.IsRectEmpty()) {
+        if (now.Size() != m_normalRect.Size()) MoveWindow(m_normalRect);
+        return;
+    }
+    if (now.Width() >= MinimumSize.cx && now.Height() >= MinimumSize.cy) m_normalRect = now;
 }

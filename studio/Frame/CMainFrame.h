@@ -253,6 +253,8 @@ public:
 
     void OnClose();
     void OnDestroy();
+    void OnSize(Ostra::UINT type, int cx, int cy);
+    void OnMove(int x, int y);
 
 protected:
     void OnMenusBuilt() override;
@@ -283,6 +285,10 @@ private:
     Ostra::CTabbedMdiFrame* m_lastActiveTabbedPane = nullptr;
     TObj::CPointerArray<CReceiver> m_receivers;
     Ostra::CAccelTable m_localAccelerators;
+    // The rectangle the frame has when neither maximised nor minimised, and whether it was
+    // maximised when last seen.
+    TObj::CRect m_normalRect;
+    bool m_zoomed = false;
     Ostra::CStatusBar m_statusBar;
     CMainFrameBars m_bars;
     CPropertySheetHost m_propertySheets{this};
@@ -303,6 +309,9 @@ private:
     void createStatusBar();
     void exchangeStatusBarVisibility(Ostra::CDataExchange* dx);
     void storeWindowPlacement();
+    // Follows the frame's normal rectangle and maximised state as the window manager changes
+    // them; back from maximised, the frame takes its normal rectangle again.
+    void followPlacement();
 
     Ostra::LRESULT OnInitMenuPopup(Ostra::WPARAM wParam, Ostra::LPARAM lParam);
     void OnToolbarDropDown(Ostra::NMHDR* header, Ostra::LRESULT* result);

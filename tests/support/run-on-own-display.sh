@@ -1,16 +1,18 @@
 #!/bin/bash
-# run-on-own-display.sh [--window-manager NAME] COMMAND [ARGS...]
+# run-on-own-display.sh [--window-manager NAME|none] COMMAND [ARGS...]
 # Runs a gui test on a virtual screen of its own, so that its windows, key presses and
 # screenshots meet no other test's windows while tests run in parallel. The server picks a free
 # display number itself (-displayfd), so parallel starts never race for one.
-# With --window-manager the screen gets that window manager (openbox, fluxbox, ...) before the
-# command starts, as a desktop has: it decorates, places and sizes the windows the command shows.
+# The screen gets a window manager before the command starts, as a desktop has: it decorates,
+# places, sizes and focuses the windows the command shows, so that the tests see what a user
+# sees. openbox unless --window-manager names another (fluxbox, ...) or none, a bare server.
 set -u
-manager=""
+manager=openbox
 if [ "${1:-}" = "--window-manager" ]; then
   manager=$2
   shift 2
 fi
+[ "$manager" = none ] && manager=""
 scratch=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/log" &
 server=$!

@@ -89,11 +89,23 @@ bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
         ProcessEvents();
         int width = 0, height = 0;
         const bool known = serverSize(top, &width, &height);
-        agreeing = known && wxSize(width, height) == top->GetSize() ? agreeing + 1 : 0;
+        // The server tells the size inside a window manager's frame, the toolkit the size with it.
+        wxSize frame(0, 0);
+        if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(top))
+            frame = wxSize(tlw->m_decorSize.left + tlw->m_decorSize.right, tlw->m_decorSize.top + tlw->m_decorSize.bottom);
+        agreeing = known && wxSize(width, height) + frame == top->GetSize() ? agreeing + 1 : 0;
         if (agreeing >= 3) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         wxMilliSleep(20);
     }
+}
+
+std::vector<CWindow*> GetShownTopLevelWindows()
+{
+    std::vector<CWindow*> shown;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (CWindow* window = LookupWindow(w); window && w->IsShown() && !w->IsBeingDeleted()) shown.push_back(window);
+    return shown;
 }
 
 bool WaitUntil(const std::function<bool()>& holds, unsigned timeoutMs)

@@ -16,6 +16,10 @@ class CWindow;
 
 namespace OstraTest {
 
+// The program's shown top-level windows, the latest shown last. A window manager gives a new
+// window the focus only on input it takes for the user's, so a test finds the window it waits
+// for here rather than by the focus.
+std::vector<Ostra::CWindow*> GetShownTopLevelWindows();
 // Dispatches everything pending, then runs one idle turn of the application.
 void ProcessEvents();
 // A round trip to the display server, then everything pending dispatched: input another program

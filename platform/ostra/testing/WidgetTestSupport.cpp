@@ -86,6 +86,49 @@ std::vector<std::string> FindCutTexts(CWindow* window)
     return cut;
 }
 
+namespace {
+// Where `w` lies in the client area of its top-level window, from the positions the toolkit
+// gave each window in its parent: the top-level window's own place on the screen is the
+// window manager's, told later.
+wxPoint originInTop(wxWindow* w)
+{
+    wxPoint p(0, 0);
+    for (; w && !w->IsTopLevel(); w = w->GetParent()) p += w->GetPosition();
+    return p;
+}
+
+wxRect clientRectInTop(wxWindow* w) { return wxRect(originInTop(w) + w->GetClientAreaOrigin(), w->GetClientSize()); }
+
+std::string describeRect(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+} // namespace
+
+std::vector<std::string> FindControlsOutsideVisibleArea(CWindow* window)
+{
+    std::vector<std::string> outside;
+    wxWindow* w = Native(window);
+    if (w == nullptr) return {"no window"};
+    if (!w->IsShownOnScreen()) return {"not shown"};
+    wxRect visible = clientRectInTop(w);
+    for (wxWindow* a = w; !a->IsTopLevel() && a->GetParent(); a = a->GetParent()) visible.Intersect(clientRectInTop(a->GetParent()));
+    const wxPoint inside = originInTop(w) + w->GetClientAreaOrigin();
+    for (wxWindow* child : w->GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel()) continue;
+        const wxRect r(inside + child->GetPosition(), child->GetSize());
+        if (!visible.Contains(r))
+            outside.push_back(describe(child) + ": " + describeRect(r) + " outside " + describeRect(visible));
+        if (dynamic_cast<wxCheckBox*>(child) || dynamic_cast<wxRadioButton*>(child)) {
+            child->InvalidateBestSize();
+            const int needed = child->GetBestSize().y;
+            if (!child->GetLabel().empty() && r.height < needed)
+                outside.push_back(describe(child) + ": height " + std::to_string(r.height) + " < " + std::to_string(needed));
+        }
+    }
+    return outside;
+}
+
 int GetBestWidth(CWindow* control)
 {
     wxWindow* w = Native(control);

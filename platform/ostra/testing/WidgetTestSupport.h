@@ -33,6 +33,11 @@ TObj::CUnicodeString GetToolTipText(Ostra::CWindow* window);
 // The labels, check boxes, radio buttons and buttons among the children of `window` that are
 // narrower than their text or reach past its edge, each as "<id> \"<text>\": <width> < <needed>".
 std::vector<std::string> FindCutTexts(Ostra::CWindow* window);
+// The shown children of `window` that do not lie wholly inside what the screen shows of it: its
+// client area cut by the client areas of every window it lies in, up to its top-level window,
+// as a window manager gave them. Each as "<id> \"<text>\": <rect> outside <visible rect>".
+// Check boxes and radio buttons lower than their text are reported too.
+std::vector<std::string> FindControlsOutsideVisibleArea(Ostra::CWindow* window);
 // The width the toolkit would give `control` to show all it holds (a combo box its longest item).
 int GetBestWidth(Ostra::CWindow* control);
 // The pairs of controls of a window made from the template `templateKey` that overlap where

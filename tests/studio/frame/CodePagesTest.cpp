@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "DialogTestSupport.h"
 #include "../ObjectsTreeSupport.h"
 #include "CodeSectionTestSupport.h"
 #include "Dialogs/Elements/CAdvancedPP.h"
@@ -235,7 +236,7 @@ protected:
     void AddThroughDialog(CConstantsPP* page, const char16_t* name, const char16_t* value)
     {
         OstraTest::RunSoon([&] {
-            auto* dialog = dynamic_cast<CAddConstantDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+            auto* dialog = FocusedDialog<CAddConstantDialog>();
             ASSERT_NE(dialog, nullptr);
             dialog->SetDlgItemText(1206, name);
             dialog->GetValueEditor().SetWindowText(value);

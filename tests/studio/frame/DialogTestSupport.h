@@ -10,12 +10,17 @@
 #include "ostra/CWindow.h"
 #include "ostra/testing/GuiTestSupport.h"
 
-// The dialog of class T that holds the focus (or whose control does), else null.
+// The dialog of class T that holds the focus (or whose control does), else the latest shown
+// one: a window manager may leave a window the program shows without the focus until the user
+// clicks it. Null when there is none.
 template <class T>
 T* FocusedDialog()
 {
     for (Ostra::CWindow* window = Ostra::CWindow::GetFocus(); window != nullptr; window = window->GetParent())
         if (auto* dialog = dynamic_cast<T*>(window)) return dialog;
+    const std::vector<Ostra::CWindow*> shown = OstraTest::GetShownTopLevelWindows();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+        if (auto* dialog = dynamic_cast<T*>(*it)) return dialog;
     return nullptr;
 }
 

@@ -1,10 +1,8 @@
 // Every dialog and property page of the studio's resource module shows the whole text of its
 // labels, check boxes, radio buttons and buttons: the templates are sized in dialog units for
-// another toolkit's font, and the loader widens what falls short.
+// another toolkit's font, and the loader widens what falls short. Every control lies wholly in
+// what the window manager lets the window show of its page.
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 #include "StandaloneDialogTest.h"
 #include "ostra/CDialog.h"
@@ -22,6 +20,14 @@ void expectWholeTexts(Ostra::CWindow* window, const std::string& key)
 {
     for (const std::string& cut : OstraTest::FindCutTexts(window)) ADD_FAILURE() << key << ": " << cut;
     for (const std::string& overlap : OstraTest::FindOverlapsMadeByLayout(window, key)) ADD_FAILURE() << key << ": " << overlap;
+    for (const std::string& hidden : OstraTest::FindControlsOutsideVisibleArea(window)) ADD_FAILURE() << key << ": " << hidden;
+}
+
+// Until the window manager has framed the window and answered its size.
+void waitUntilMapped(Ostra::CWindow* window)
+{
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return window->IsWindowVisible(); }));
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(window));
 }
 
 TEST_F(DialogTextsFitTest, EveryDialogShowsItsTextsWhole)
@@ -31,7 +37,8 @@ TEST_F(DialogTextsFitTest, EveryDialogShowsItsTextsWhole)
         if (key.rfind("IDD_", 0) != 0) continue;
         Ostra::CDialog dialog;
         ASSERT_TRUE(dialog.Create(key.c_str())) << key;
-        OstraTest::ProcessEvents();
+        dialog.ShowWindow(SW_SHOW);
+        waitUntilMapped(&dialog);
         expectWholeTexts(&dialog, key);
         dialog.DestroyWindow();
         dialogs++;
@@ -39,25 +46,25 @@ TEST_F(DialogTextsFitTest, EveryDialogShowsItsTextsWhole)
     EXPECT_GT(dialogs, 40);
 }
 
-// All pages in one sheet, which must be as large as the largest page fitted to its texts.
+// Each page in a sheet of its own, sized by it: the window manager's frame must leave the page
+// area room for the whole page.
 TEST_F(DialogTextsFitTest, EveryPropertyPageShowsItsTextsWhole)
 {
-    std::vector<std::unique_ptr<Ostra::CPropertyPage>> pages;
-    Ostra::CPropertySheet sheet(u"Pages");
+    int pages = 0;
     for (const std::string& key : Ostra::GetDialogTemplateKeys()) {
-        if (key.rfind("IPP_", 0) != 0) continue;
-        pages.push_back(std::make_unique<Ostra::CPropertyPage>(key.c_str()));
-        sheet.AddPage(pages.back().get());
+        // Parts without a caption of their own are nested in other pages, not shown in a sheet.
+        const Ostra::CDialogTemplate* t = Ostra::FindDialogTemplate(key);
+        if (key.rfind("IPP_", 0) != 0 || t == nullptr || t->caption.Resolve().IsEmpty()) continue;
+        Ostra::CPropertyPage page(key.c_str());
+        Ostra::CPropertySheet sheet(u"Page");
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create()) << key;
+        waitUntilMapped(&sheet);
+        expectWholeTexts(&page, key);
+        sheet.DestroyWindow();
+        pages++;
     }
-    ASSERT_GT(pages.size(), 40u);
-    ASSERT_TRUE(sheet.Create());
-    for (int i = 0; i < sheet.GetPageCount(); i++) {
-        ASSERT_TRUE(sheet.SetActivePage(i));
-        OstraTest::ProcessEvents();
-        expectWholeTexts(sheet.GetPage(i), sheet.GetPage(i)->GetTemplateKey());
-    }
-    sheet.DestroyWindow();
-    pages.clear();
+    EXPECT_GT(pages, 40);
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "Dialogs/Controls/CPropertiesView.h"
 #include "Dialogs/Elements/CElementGeneralPP.h"
 #include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
+#include "Frame/CTreeTabView.h"
 #include "MorvathStudio/IPage.h"
 #include "Project/CProject.h"
 #include "Project/PropertyTexts.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CEdit.h"
+#include "ostra/CWinApp.h"
 #include "teppaobj/WinDefs.h"
 
 using namespace MorvathStudio;
@@ -115,6 +117,27 @@ TEST_F(ElementSheetTest, NameAndPurposeAppliedFromTheGeneralPageShowEverywhere)
     EXPECT_EQ(page->GetDlgItemText(IDC_NAME).ToUtf8(), "InvoiceTotal");
     EXPECT_EQ(page->IsDlgButtonChecked(IDC_OPTIONAL), 1);
     EXPECT_EQ(page->GetDlgItemText(IDC_MAX), TObj::CMessage("MSG_SH_INT_MAX").UnicodeStr());
+}
+
+// Under a window manager, as a user has one: the sheet opens over the frame, and a key of the
+// application's own (Alt+1, the batch pane) typed in its text field reaches the frame.
+TEST_F(ElementSheetTest, ASheetFromTheTreeOpensCentredAndPassesTheApplicationsKeysOn)
+{
+    MoveFrameOffTheCorner();
+    CPropertiesDialogWithErrors* sheet = OpenFromTree(element);
+    ASSERT_NE(sheet, nullptr);
+    ExpectCentredOnFrame(sheet);
+    CWindow* name = sheet->GetPage(0)->GetDlgItem(IDC_NAME);
+    ASSERT_NE(name, nullptr);
+    name->SetFocus();
+    OstraTest::ProcessEvents();
+    ASSERT_NE(frame->GetTreeTabView()->GetActiveChild(), frame->GetBatchView());
+    // The frame is the application's main window, as the studio makes it.
+    Ostra::SetMainWindow(frame);
+    EXPECT_TRUE(OstraTest::PressKey(name, '1', false, false, true));
+    OstraTest::ProcessEvents();
+    EXPECT_EQ(frame->GetTreeTabView()->GetActiveChild(), frame->GetBatchView());
+    Ostra::SetMainWindow(nullptr);
 }
 
 TEST_F(ElementSheetTest, ASwitchedOffElementsSheetRefusesEdits)

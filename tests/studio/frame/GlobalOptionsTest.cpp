@@ -5,6 +5,7 @@
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Program/GlobalOptionPages.h"
+#include "DialogTestSupport.h"
 #include "MainFrameFixture.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
@@ -40,8 +41,7 @@ protected:
     {
         bool driven = false;
         OstraTest::RunSoon([&] {
-            CWindow* focus = CWindow::GetFocus();
-            auto* sheet = focus ? dynamic_cast<CPropertySheet*>(focus->GetTopLevelParent()) : nullptr;
+            CPropertySheet* sheet = FocusedDialog<CPropertySheet>();
             ASSERT_NE(sheet, nullptr);
             driven = true;
             drive(*sheet);

@@ -372,7 +372,9 @@ TEST_F(MainFrameTest, RecentFilesInTheFileMenu)
 TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
 {
     frame->MoveWindow(CRect(40, 50, 840, 650));
-    OstraTest::ProcessEvents();
+    // A window manager answers the move and size a moment later.
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return frame->GetWindowRect().Width() == 800; }, 3000));
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     frame->SendMessage(WM_CLOSE);
     OstraTest::ProcessEvents();
     EXPECT_EQ(GetMainFrame(), nullptr);
@@ -380,6 +382,42 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
     EXPECT_EQ(settings.MainFrameRect.Width(), 800);
     EXPECT_EQ(settings.MainFrameRect.Height(), 600);
     EXPECT_EQ(CSetup<CUnicodeString>(u"Shell", u"StatusBarIsVisible", CUnicodeString()).Get().ToUtf8(), "true");
+}
+
+// Under a window manager: the normal size and the maximised state are kept apart, and a frame
+// started maximised goes back to the normal size it had when it is un-maximised.
+TEST_F(MainFrameTest, MaximisedStateAndNormalSizeAreKeptApart)
+{
+    auto settle = [&](bool zoomed) {
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return frame->IsZoomed() == zoomed; }));
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
+    };
+    frame->MoveWindow(CRect(60, 50, 960, 750));
+    settle(false);
+    frame->ShowWindow(SW_MAXIMIZE);
+    settle(true);
+    ASSERT_GT(frame->GetWindowRect().Width(), 900);
+    frame->SendMessage(WM_CLOSE);
+    OstraTest::ProcessEvents();
+    ASSERT_EQ(GetMainFrame(), nullptr);
+    EXPECT_TRUE(settings.IsMainFrameMaximized);
+    EXPECT_EQ(settings.MainFrameRect.Width(), 900);
+    EXPECT_EQ(settings.MainFrameRect.Height(), 700);
+
+    // The next start, as the application shows its frame.
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->Create());
+    frame->ShowWindow(settings.IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
+    settle(true);
+    frame->ShowWindow(SW_RESTORE);
+    settle(false);
+    // Within what the toolkit's guess of the manager's frame, made before it framed the window,
+    // may be off by.
+    const auto nearNormal = [&] {
+        const CRect r = frame->GetWindowRect();
+        return std::abs(r.Width() - 900) <= 10 && std::abs(r.Height() - 700) <= 10;
+    };
+    EXPECT_TRUE(OstraTest::WaitUntil(nearNormal, 3000)) << frame->GetWindowRect().Width() << "x" << frame->GetWindowRect().Height();
 }
 
 // Two monitors side by side: the primary with a panel at its top, a taller secondary right of it.
@@ -424,7 +462,8 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
     ASSERT_TRUE(OstraTest::SendMouse(&rebar, WM_LBUTTONUP, CPoint(first.left + 2, first.top + 2)));
     EXPECT_EQ(bandLayout(rebar), "3247|8(6)(5)");
     frame->MoveWindow(CRect(30, 40, 930, 740));
-    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return frame->GetWindowRect().Width() == 900; }, 3000));
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     frame->SendMessage(WM_CLOSE);
     OstraTest::ProcessEvents();
     ASSERT_EQ(GetMainFrame(), nullptr);
@@ -433,7 +472,7 @@ TEST_F(MainFrameTest, BandLayoutAndPlacementComeBackAtTheNextStart)
     frame = new CMainFrame;
     ASSERT_TRUE(frame->Create());
     frame->ShowWindow(SW_SHOWNORMAL);
-    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     EXPECT_EQ(bandLayout(frame->GetBars().GetReBar()), "3247|8(6)(5)");
     const CRect placed = frame->GetWindowRect();
     EXPECT_EQ(placed.Width(), 900);
@@ -485,6 +524,8 @@ TEST_F(MainFrameTest, ToolBandsSwapForTheStudiosState)
 
 TEST_F(MainFrameTest, CombosSendTheirItemsCommands)
 {
+    // The bands are laid out once the window manager has given the frame its size.
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     CScaleComboBox& scale = frame->GetBars().GetScaleComboBox();
     CLayoutModeComboBox& mode = frame->GetBars().GetLayoutModeComboBox();
     // Both combos carry the id 40406; their items' data tell the commands apart.

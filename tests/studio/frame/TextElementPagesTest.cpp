@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DialogTestSupport.h"
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Editors/CConnectionDialog.h"
@@ -209,7 +210,7 @@ enum : UINT { IDC_PARTS = 1129, IDC_ADD_PART = 1139, IDC_CHAIN_LENGTH = 1134, ID
 void addPart(CLetterChainGeneralPP* page, const char16_t* letters, const char16_t* percent)
 {
     OstraTest::RunSoon([=] {
-        auto* editor = dynamic_cast<CDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+        auto* editor = FocusedDialog<CDialog>();
         ASSERT_NE(editor, nullptr);
         editor->SetDlgItemText(IDC_PART_LETTERS, letters);
         editor->SetDlgItemText(IDC_PART_SHARE, percent);
@@ -307,8 +308,7 @@ void chooseMenuItemSoon(int position, const std::string& screenshot = {})
 void answerRepeatsSoon(std::function<void(CRepeatsDialog*)> answer, int attempts = 50)
 {
     OstraTest::RunOnTimer(100, [answer, attempts] {
-        CWindow* focus = CWindow::GetFocus();
-        auto* dialog = dynamic_cast<CRepeatsDialog*>(focus ? focus->GetTopLevelParent() : nullptr);
+        auto* dialog = FocusedDialog<CRepeatsDialog>();
         if (dialog != nullptr) answer(dialog);
         else if (attempts > 0) answerRepeatsSoon(answer, attempts - 1);
         else ADD_FAILURE() << "the repeats dialog did not open";
@@ -373,8 +373,7 @@ TEST_F(TextElementPagesTest, LetterChainAsksAboutSharesOnlyWhenLeavingInAlphabet
     page->SetDlgItemText(IDC_CHAIN_LENGTH, u"{ 1, x");
     CFuzzyInterval shown;
     OstraTest::RunSoon([&shown] {
-        CWindow* focus = CWindow::GetFocus();
-        auto* editor = dynamic_cast<CFuzzyEditor*>(focus ? focus->GetTopLevelParent() : nullptr);
+        auto* editor = FocusedDialog<CFuzzyEditor>();
         ASSERT_NE(editor, nullptr);
         shown = editor->GetInterval();
         OstraTest::ClickButton(editor, IDCANCEL);
@@ -532,8 +531,7 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     ASSERT_TRUE(page->GetDlgItem(IDC_CHOOSE_SOURCE)->IsWindowEnabled());
     enum : UINT { IDC_SOURCES = 1810, IDC_DRIVERS = 1811, IDC_STRING = 1812, IDC_TEST = 1813, IDC_RESULT = 1814 };
     auto connectionDialog = [] {
-        CWindow* focus = CWindow::GetFocus();
-        return dynamic_cast<CConnectionDialog*>(focus ? focus->GetTopLevelParent() : nullptr);
+        return FocusedDialog<CConnectionDialog>();
     };
     bool refused = false;
     OstraTest::RunSoon([&] {
@@ -629,7 +627,7 @@ TEST_F(TextElementPagesTest, StaticTextPageTextQueryAndConnection)
     for (const auto& edit : edits) {
         CUnicodeString caption, shown;
         OstraTest::RunSoon([&] {
-            auto* editor = dynamic_cast<CTextEditorDialog*>(CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr);
+            auto* editor = FocusedDialog<CTextEditorDialog>();
             ASSERT_NE(editor, nullptr);
             caption = editor->GetWindowText();
             shown = editor->GetDlgItemText(IDC_EDITOR_TEXT);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 
+#include "DialogTestSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Training/CChooseElementParametersDialog.h"
 #include "Dialogs/Training/CChooseRelationOffsetsDialog.h"
@@ -48,8 +49,7 @@ constexpr int ID_TRAIN_PARAMETERS = 41264, ID_TRAIN_RELATIONS = 41270, ID_CORREC
 template <class T>
 T* shownDialog()
 {
-    CWindow* focus = CWindow::GetFocus();
-    T* dialog = dynamic_cast<T*>(focus != nullptr ? focus->GetTopLevelParent() : nullptr);
+    T* dialog = FocusedDialog<T>();
     return dialog != nullptr && dialog->IsWindowVisible() ? dialog : nullptr;
 }
 
