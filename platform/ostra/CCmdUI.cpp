@@ -26,6 +26,8 @@ void CCmdUI::SetText(const TObj::CUnicodeString& text)
     m_hasText = true;
 }
 
+void CCmdUI::SetHint(const TObj::CUnicodeString& hint) { m_hint = hint; }
+
 bool CCmdUI::DoUpdate(CCmdTarget* target, bool disableIfNoHandler)
 {
     if (target == nullptr) return false;

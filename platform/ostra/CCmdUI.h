@@ -22,6 +22,8 @@ public:
     // A check drawn as a radio mark.
     virtual void SetRadio(bool on = true);
     virtual void SetText(const TObj::CUnicodeString& text);
+    // Why the item is as it is (a greyed entry's reason), shown while its menu is open.
+    virtual void SetHint(const TObj::CUnicodeString& hint);
     // Lets the request go on to the next target after this handler.
     void ContinueRouting() { m_bContinueRouting = true; }
 
@@ -38,6 +40,7 @@ public:
     bool IsRadio() const { return m_radio; }
     bool HasText() const { return m_hasText; }
     const TObj::CUnicodeString& GetText() const { return m_text; }
+    const TObj::CUnicodeString& GetHint() const { return m_hint; }
 
     UINT m_nID = 0;
     UINT m_nIndex = 0;
@@ -50,6 +53,7 @@ private:
     bool m_radio = false;
     bool m_hasText = false;
     TObj::CUnicodeString m_text;
+    TObj::CUnicodeString m_hint;
 };
 
 } // namespace Ostra

@@ -46,7 +46,43 @@ private:
     CStatusBar* m_bar;
 };
 
+// The hint on show: the menu that showed it, its frame and the message line it covered.
+struct CShownMenuHint {
+    wxMenu* menu = nullptr;
+    HWND frame = nullptr;
+    TObj::CUnicodeString covered;
+};
+CShownMenuHint g_menuHint;
+
+CStatusBar* messageLineOf(HWND frame)
+{
+    auto* window = dynamic_cast<CFrameWindow*>(CWindow::FromHandlePermanent(frame));
+    CStatusBar* bar = window ? window->GetStatusBar() : nullptr;
+    return bar && bar->GetSafeHwnd() ? bar : nullptr;
+}
+
 } // namespace
+
+void ShowMenuHint(CWindow* window, wxMenu* menu)
+{
+    HideMenuHint(nullptr);
+    auto* frame = window ? dynamic_cast<CFrameWindow*>(window->GetTopLevelParent()) : nullptr;
+    CStatusBar* bar = frame ? messageLineOf(frame->GetSafeHwnd()) : nullptr;
+    if (bar == nullptr || menu == nullptr) return;
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsEnabled() || item->GetHelp().empty()) continue;
+        g_menuHint = {menu, frame->GetSafeHwnd(), bar->GetMessageText()};
+        bar->SetMessageText(FromWx(item->GetHelp()));
+        return;
+    }
+}
+
+void HideMenuHint(wxMenu* menu)
+{
+    if (g_menuHint.menu == nullptr || (menu && menu != g_menuHint.menu)) return;
+    if (CStatusBar* bar = messageLineOf(g_menuHint.frame)) bar->SetMessageText(g_menuHint.covered);
+    g_menuHint = {};
+}
 
 void BindTopLevelEvents(wxTopLevelWindow* w)
 {
@@ -76,6 +112,11 @@ void BindTopLevelEvents(wxTopLevelWindow* w)
         AttachMenu(menu, nullptr, e.GetMenu());
         frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&menu), 0);
         if (LookupWindow(w) == frame) frame->UpdateMenuUI(&menu);
+        if (LookupWindow(w) == frame) ShowMenuHint(frame, e.GetMenu());
+    });
+    w->Bind(wxEVT_MENU_CLOSE, [](wxMenuEvent& e) {
+        e.Skip();
+        HideMenuHint(e.GetMenu());
     });
 }
 

@@ -218,6 +218,18 @@ void CMenu::SetItemText(UINT id, const TObj::CUnicodeString& text)
     if (old != label) item->SetItemLabel(label);
 }
 
+TObj::CUnicodeString CMenu::GetItemHint(UINT id) const
+{
+    wxMenuItem* item = findItem(*m_state, id);
+    return item ? FromWx(item->GetHelp()) : TObj::CUnicodeString();
+}
+
+void CMenu::SetItemHint(UINT id, const TObj::CUnicodeString& hint)
+{
+    wxMenuItem* item = findItem(*m_state, id);
+    if (item && item->GetHelp() != ToWx(hint)) item->SetHelp(ToWx(hint));
+}
+
 bool CMenu::RemoveItem(UINT id, bool withSeparator)
 {
     wxMenuItem* item = findItem(*m_state, id);

@@ -73,6 +73,9 @@ public:
     void EnableItem(UINT id, bool enable);
     void CheckItem(UINT id, bool check);
     void SetItemText(UINT id, const TObj::CUnicodeString& text);
+    // The hint an update gave the item (empty for none).
+    TObj::CUnicodeString GetItemHint(UINT id) const;
+    void SetItemHint(UINT id, const TObj::CUnicodeString& hint);
     // Removes the item; with the separator flag also the separator before it (or, at the top,
     // the one after it). False when the menu has no such item.
     bool RemoveItem(UINT id, bool withSeparator = false);

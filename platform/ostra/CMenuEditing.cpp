@@ -156,6 +156,8 @@ void CMenu::UpdateItems(CWindow* owner)
             CMenuItemCmdUI ui(this, static_cast<UINT>(id));
             ui.m_nIndex = static_cast<UINT>(i);
             ui.DoUpdate({owner, frame});
+            // Written after every update, so that a hint goes when its handler gives none.
+            SetItemHint(static_cast<UINT>(id), ui.GetHint());
         }
     }
 }
@@ -290,6 +292,7 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
         if (owner->GetSafeHwnd()) owner->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&opened), 0);
         if (frame && frame->GetSafeHwnd()) frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&opened), 0);
         if (owner->GetSafeHwnd()) opened.UpdateItems(owner);
+        if (owner->GetSafeHwnd()) ShowMenuHint(owner, native);
     };
     bool shown = false;
     auto onOpen = [menu, &shown, &announce, x, y](wxMenuEvent& e) {
@@ -322,6 +325,7 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
     }
     announce(menu);
     if (!owner->GetSafeHwnd()) {
+        HideMenuHint(menu);
         if (parent) {
             holder->SetSubMenu(menu);
             parent->Insert(holderPosition, holder);
@@ -333,6 +337,7 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWindow* owner)
     const wxPoint at = w->ScreenToClient(wxPoint(x, y));
     const int chosen = w->GetPopupMenuSelectionFromUser(*menu, at);
     menu->Unbind(wxEVT_MENU_OPEN, onOpen);
+    HideMenuHint(nullptr);
     if (shown) {
         g_popupMenusShown--;
         std::erase(g_shownMenus, menu);

@@ -163,9 +163,9 @@ bool CBatchCommands::IsEnabled(UINT id) const
     case ID_PREDICT_TEMPLATE: return CanTrainOnCheckedPages();
     case ID_MATCH_DOCUMENTS: return selected && !classifier && !training;
     case ID_SAVE_AS_REFERENCE: return selected && !training;
-    // Open in any classifier project: without names, a profile or marked pages it says which
-    // is missing instead of staying dark without a reason.
-    case ID_TRAIN_CLASSIFIER: return classifier;
+    // Greyed without marked pages, its hint saying so (Update); with them, it says which of the
+    // names or the first profile is missing.
+    case ID_TRAIN_CLASSIFIER: return classifier && hasChecked();
     case ID_CREATE_LAYOUT_NAMES: return classifier && selected && !training;
     case ID_CHECK_FIRST_DRAFT_PAGES:
     case ID_CHECK_ALL_DRAFT_PAGES: return !m_host.GetRowsInViewOrder().empty() && draftsPresent();
@@ -196,6 +196,9 @@ void CBatchCommands::Update(CCmdUI* ui) const
         ui->SetText(CMessage(key).UnicodeStr());
     }
     ui->Enable(IsEnabled(id));
+    const CProject* current = GetCurrentProject();
+    if (id == ID_TRAIN_CLASSIFIER && m_host.GetBatch() && current && current->IsClassifier() && !hasChecked())
+        ui->SetHint(CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr());
     if (isReferenceCommand(id)) {
         // A check on the object every selected page references already.
         const CProject* project = GetCurrentProject();

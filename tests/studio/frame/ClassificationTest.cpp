@@ -22,8 +22,11 @@
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
 #include "Views/CClassificationLogView.h"
+#include "ostra/CCmdUI.h"
 #include "ostra/CComboBox.h"
+#include "ostra/CMenu.h"
 #include "ostra/CPropertySheet.h"
+#include "ostra/CStatusBar.h"
 #include "ostra/testing/BarTestSupport.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
@@ -106,9 +109,50 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     }
     project->GetObjectTree()->GetRootPresentation()->CreateChildren();
 
-    // Train Classifier names what it lacks, in the order it needs them: a first profile first.
+    // Train Classifier is greyed while no page is marked, its hint saying so: in the batch
+    // list's menu and the main menu, and in the frame's message line while the list's menu is
+    // open, which goes back when it closes.
     CBatchView* batchView = frame->GetBatchView();
     ASSERT_NE(batchView, nullptr);
+    const CUnicodeString noPages = CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr();
+    CCmdUI update(ID_TRAIN_CLASSIFIER);
+    update.DoUpdate(batchView, true);
+    EXPECT_FALSE(update.IsEnabled());
+    EXPECT_EQ(update.GetHint(), noPages);
+    CStatusBar& bar = frame->GetStatusBarControl();
+    const CUnicodeString before = bar.GetPaneText(0);
+    bool trainOn = true;
+    CUnicodeString hint, line;
+    CPoint at(60, 5);
+    batchView->ClientToScreen(&at);
+    batchView->SelectAll(true);
+    batchView->SetFocus();
+    OstraTest::ProcessEvents();
+    OstraTest::WhenPopupMenuShown([&] {
+        if (CMenu* shown = CMenu::GetShownMenu()) {
+            trainOn = shown->IsItemEnabled(ID_TRAIN_CLASSIFIER);
+            hint = shown->GetItemHint(ID_TRAIN_CLASSIFIER);
+        }
+        line = bar.GetPaneText(0);
+        CMenu::EndMenu();
+    });
+    batchView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(batchView->GetSafeHwnd()), MAKELPARAM(at.x, at.y));
+    OstraTest::ProcessEvents();
+    EXPECT_FALSE(trainOn);
+    EXPECT_EQ(hint, noPages);
+    EXPECT_EQ(line, noPages);
+    EXPECT_EQ(bar.GetPaneText(0), before);
+    OstraTest::ProcessEvents();
+    ASSERT_NE(frame->GetMenu(), nullptr);
+    EXPECT_FALSE(frame->GetMenu()->IsItemEnabled(ID_TRAIN_CLASSIFIER));
+    EXPECT_EQ(frame->GetMenu()->GetItemHint(ID_TRAIN_CLASSIFIER), noPages);
+
+    // With pages marked it is on, no longer hinted, and names what it lacks: a first profile.
+    batch->SetUsedForTraining(all, true);
+    update = CCmdUI(ID_TRAIN_CLASSIFIER);
+    update.DoUpdate(batchView, true);
+    EXPECT_TRUE(update.IsEnabled());
+    EXPECT_TRUE(update.GetHint().IsEmpty());
     OstraTest::TakeMessages();
     batchView->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAIN_CLASSIFIER, 0), 0);
     std::vector<CUnicodeString> said = OstraTest::TakeMessages();
@@ -157,15 +201,8 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     ASSERT_GT(log.GetLineCount(), 2);
     EXPECT_NE(log.GetLine(log.GetLineCount() - 2).Text.Find(u"3"), -1) << log.GetLine(log.GetLineCount() - 2).Text.ToUtf8();
 
-    // Trained on every page from the batch pane, then classified there; with no page marked
-    // the command says so.
-    OstraTest::TakeMessages();
-    batchView->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAIN_CLASSIFIER, 0), 0);
-    said = OstraTest::TakeMessages();
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0], CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr());
+    // Trained on every page from the batch pane, then classified there.
     EXPECT_FALSE(tree->GetAutoClassifier() && tree->GetAutoClassifier()->IsTrained());
-    batch->SetUsedForTraining(all, true);
     batchView->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TRAIN_CLASSIFIER, 0), 0);
     OstraTest::ProcessEvents();
     ASSERT_TRUE(tree->GetAutoClassifier() && tree->GetAutoClassifier()->IsTrained());

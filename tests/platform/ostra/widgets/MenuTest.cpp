@@ -6,6 +6,7 @@
 #include "ostra/CCmdUI.h"
 #include "ostra/CFrameWindow.h"
 #include "ostra/CMenu.h"
+#include "ostra/CStatusBar.h"
 #include "ostra/testing/WidgetTestSupport.h"
 
 using namespace Ostra;
@@ -229,4 +230,68 @@ TEST_F(WidgetFixture, APanesPopupAnswersThroughThePaneAndItsFrame)
     EXPECT_EQ(edit->TrackPopupMenu(0, at.x, at.y, &pane), 1u);
     EXPECT_EQ(pane.commands, std::vector<UINT>{57637});
     EXPECT_EQ(frame.commands.size(), 1u);
+}
+
+namespace {
+
+// A frame whose update greys Paste with a hint while `pasteReason` is set.
+class CHintFrame : public CFrameWindow {
+    OSTRA_DECLARE_MESSAGE_MAP()
+public:
+    TObj::CUnicodeString pasteReason;
+    void OnCommandRange(UINT) {}
+    void OnUpdatePaste(CCmdUI* ui)
+    {
+        ui->Enable(pasteReason.IsEmpty());
+        if (!pasteReason.IsEmpty()) ui->SetHint(pasteReason);
+    }
+};
+
+BEGIN_MESSAGE_MAP(CHintFrame, CFrameWindow)
+    ON_COMMAND_RANGE(57600, 57700, &CHintFrame::OnCommandRange)
+    ON_UPDATE_COMMAND_UI(57637, &CHintFrame::OnUpdatePaste)
+END_MESSAGE_MAP()
+
+} // namespace
+
+// A greyed entry's hint shows in the frame's message line while its menu, a pane's popup, is
+// open, and the line goes back to what it showed when the menu closes; without a reason the
+// entry is on and neither it nor the line keeps the old hint.
+TEST_F(WidgetFixture, AGreyedEntrysHintShowsInTheMessageLineWhileItsMenuIsOpen)
+{
+    CHintFrame frame;
+    ASSERT_TRUE(frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(100, 100, 400, 300)));
+    CStatusBar bar;
+    ASSERT_TRUE(bar.Create(&frame));
+    bar.AddPane(0, u"", SBPS_STRETCH);
+    bar.SetDefaultMessage(u"Ready");
+    frame.ShowWindow(SW_SHOW);
+    CWindow pane;
+    ASSERT_TRUE(pane.Create(u"pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &frame, 1));
+    OstraTest::ProcessEvents();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(301));
+    CMenu* edit = menu.GetSubMenu(0);
+    CPoint at(50, 50);
+    pane.ClientToScreen(&at);
+    for (const char16_t* reason : {u"Nothing was copied.", u""}) {
+        SCOPED_TRACE(TObj::CUnicodeString(reason).ToUtf8());
+        frame.pasteReason = reason;
+        bool pasteOn = true;
+        TObj::CUnicodeString line, hint;
+        OstraTest::WhenPopupMenuShown([&] {
+            CMenu* shown = CMenu::GetShownMenu();
+            ASSERT_NE(shown, nullptr);
+            pasteOn = shown->IsItemEnabled(57637);
+            hint = shown->GetItemHint(57637);
+            line = bar.GetPaneText(0);
+            OstraTest::TypeKeys({VK_ESCAPE});
+        });
+        EXPECT_EQ(edit->TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &pane), 0u);
+        const bool greyed = !frame.pasteReason.IsEmpty();
+        EXPECT_EQ(pasteOn, !greyed);
+        EXPECT_EQ(hint, frame.pasteReason);
+        EXPECT_EQ(line.ToUtf8(), greyed ? TObj::CUnicodeString(reason).ToUtf8() : "Ready");
+        EXPECT_EQ(bar.GetPaneText(0).ToUtf8(), "Ready");
+    }
 }
