@@ -6,7 +6,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include <wx/app.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include "ostra/CDC.h"
 #include "ostra/internal/Native.h"
@@ -64,8 +68,19 @@ void CPopupWindow::ShowAndPaintNow()
 {
     wxWindow* w = Native(this);
     if (w == nullptr) return;
+    m_painted = false;
     w->Show();
     w->Raise();
+    // A window manager maps the window in its own time, and what is drawn before then is lost:
+    // the window's first paint tells that it is on the screen. Only the toolkit's own events are
+    // taken meanwhile, so that nothing of the program runs before the splash shows; a server
+    // without a manager maps at once.
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 3000;
+    while (!m_painted && wxGetLocalTimeMillis() < deadline) {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+        else if (wxTheApp) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+        if (!m_painted) wxMilliSleep(5);
+    }
     {
         CClientDC dc(this);
         DrawContents(dc);
