@@ -1,8 +1,10 @@
 #include "ostra/CPopupWindow.h"
 
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -39,6 +41,29 @@ public:
     }
 };
 
+// Calls `wait` until the display server has mapped the top-level window `w` (the toolkit's map
+// event, sent on the server's word; its own flags say mapped as soon as it was asked to show) or
+// until `wait` gives up. The toolkit's headers are not part of the build, so its signal calls are
+// looked up at run time; without them there is nothing to wait for.
+void waitUntilMapped(wxWindow* w, const std::function<bool(const bool& mapped)>& wait)
+{
+    using Callback = int (*)(void*, void*, void*);
+    using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
+    using Disconnect = void (*)(void*, unsigned long);
+    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto disconnect = reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    if (!connect || !disconnect || w->GetHandle() == nullptr) return;
+    bool mapped = false;
+    const Callback onMap = [](void*, void*, void* flag) {
+        *static_cast<bool*>(flag) = true;
+        return 0;
+    };
+    const unsigned long handler = connect(w->GetHandle(), "map-event", onMap, &mapped, nullptr, 0);
+    if (handler == 0) return;
+    while (!mapped && wait(mapped)) {}
+    disconnect(w->GetHandle(), handler);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPopupWindow, CWindow)
@@ -68,18 +93,29 @@ void CPopupWindow::ShowAndPaintNow()
 {
     wxWindow* w = Native(this);
     if (w == nullptr) return;
-    m_painted = false;
     w->Show();
     w->Raise();
     // A window manager maps the window in its own time, and what is drawn before then is lost:
-    // the window's first paint tells that it is on the screen. Only the toolkit's own events are
-    // taken meanwhile, so that nothing of the program runs before the splash shows; a server
-    // without a manager maps at once.
-    const wxLongLong deadline = wxGetLocalTimeMillis() + 3000;
-    while (!m_painted && wxGetLocalTimeMillis() < deadline) {
+    // the toolkit's own events are taken until the server tells the window mapped, so that nothing
+    // of the program runs before the splash shows.
+    const auto takeToolkitEvents = [] {
         if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
         else if (wxTheApp) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
-        if (!m_painted) wxMilliSleep(5);
+    };
+    const wxPoint asked = w->GetPosition();
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 3000;
+    waitUntilMapped(w, [&](const bool& mapped) {
+        takeToolkitEvents();
+        if (!mapped) wxMilliSleep(5);
+        return wxGetLocalTimeMillis() < deadline;
+    });
+    // The manager's frame may report the window at its own corner and the place on the screen
+    // only when asked again, which a move to where the window stands does.
+    if (w->GetPosition() != asked) w->Move(asked);
+    const wxLongLong placedBy = wxGetLocalTimeMillis() + 500;
+    while (w->GetPosition() != asked && wxGetLocalTimeMillis() < placedBy) {
+        wxMilliSleep(5);
+        takeToolkitEvents();
     }
     {
         CClientDC dc(this);
