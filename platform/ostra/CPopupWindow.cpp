@@ -122,8 +122,15 @@ void CPopupWindow::ShowAndPaintNow()
         DrawContents(dc);
     }
     m_painted = true;
-    // Sends the drawing to the display server and waits until it has drawn it.
+    // Sends the drawing to the display server and waits until it has drawn it: a round trip,
+    // so that what another program reads of the screen (a screenshot) already holds it.
     w->Update();
+    using DefaultDisplay = void* (*)();
+    using Sync = void (*)(void*);
+    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (defaultDisplay && sync)
+        if (void* display = defaultDisplay()) sync(display);
 }
 
 CSize GetScreenSize()
