@@ -1,12 +1,18 @@
 #include "ostra/CPopupWindow.h"
 
+#include <dlfcn.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
+#include <wx/app.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include "ostra/CDC.h"
 #include "ostra/internal/Native.h"
@@ -34,6 +40,29 @@ public:
         return attributes;
     }
 };
+
+// Calls `wait` until the display server has mapped the top-level window `w` (the toolkit's map
+// event, sent on the server's word; its own flags say mapped as soon as it was asked to show) or
+// until `wait` gives up. The toolkit's headers are not part of the build, so its signal calls are
+// looked up at run time; without them there is nothing to wait for.
+void waitUntilMapped(wxWindow* w, const std::function<bool(const bool& mapped)>& wait)
+{
+    using Callback = int (*)(void*, void*, void*);
+    using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
+    using Disconnect = void (*)(void*, unsigned long);
+    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto disconnect = reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    if (!connect || !disconnect || w->GetHandle() == nullptr) return;
+    bool mapped = false;
+    const Callback onMap = [](void*, void*, void* flag) {
+        *static_cast<bool*>(flag) = true;
+        return 0;
+    };
+    const unsigned long handler = connect(w->GetHandle(), "map-event", onMap, &mapped, nullptr, 0);
+    if (handler == 0) return;
+    while (!mapped && wait(mapped)) {}
+    disconnect(w->GetHandle(), handler);
+}
 
 } // namespace
 
@@ -66,13 +95,42 @@ void CPopupWindow::ShowAndPaintNow()
     if (w == nullptr) return;
     w->Show();
     w->Raise();
+    // A window manager maps the window in its own time, and what is drawn before then is lost:
+    // the toolkit's own events are taken until the server tells the window mapped, so that nothing
+    // of the program runs before the splash shows.
+    const auto takeToolkitEvents = [] {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+        else if (wxTheApp) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+    };
+    const wxPoint asked = w->GetPosition();
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 3000;
+    waitUntilMapped(w, [&](const bool& mapped) {
+        takeToolkitEvents();
+        if (!mapped) wxMilliSleep(5);
+        return wxGetLocalTimeMillis() < deadline;
+    });
+    // The manager's frame may report the window at its own corner and the place on the screen
+    // only when asked again, which a move to where the window stands does.
+    if (w->GetPosition() != asked) w->Move(asked);
+    const wxLongLong placedBy = wxGetLocalTimeMillis() + 500;
+    while (w->GetPosition() != asked && wxGetLocalTimeMillis() < placedBy) {
+        wxMilliSleep(5);
+        takeToolkitEvents();
+    }
     {
         CClientDC dc(this);
         DrawContents(dc);
     }
     m_painted = true;
-    // Sends the drawing to the display server and waits until it has drawn it.
+    // Sends the drawing to the display server and waits until it has drawn it: a round trip,
+    // so that what another program reads of the screen (a screenshot) already holds it.
     w->Update();
+    using DefaultDisplay = void* (*)();
+    using Sync = void (*)(void*);
+    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (defaultDisplay && sync)
+        if (void* display = defaultDisplay()) sync(display);
 }
 
 CSize GetScreenSize()

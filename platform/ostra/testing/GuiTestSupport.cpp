@@ -58,7 +58,12 @@ bool serverSize(wxWindow* top, int* width, int* height)
     static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     static const auto windowWidth = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
     static const auto windowHeight = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
-    if (!widgetWindow || !windowWidth || !windowHeight || top->GetHandle() == nullptr) return false;
+    using WidgetMapped = int (*)(void*);
+    static const auto widgetMapped = reinterpret_cast<WidgetMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    if (!widgetWindow || !windowWidth || !windowHeight || !widgetMapped || top->GetHandle() == nullptr) return false;
+    // Under a window manager a shown window is mapped only once the manager has told its frame:
+    // until then its children have no native windows, and nothing can grab the mouse for them.
+    if (top->IsShown() && !widgetMapped(top->GetHandle())) return false;
     void* native = widgetWindow(top->GetHandle());
     if (native == nullptr) return false;
     *width = windowWidth(native);

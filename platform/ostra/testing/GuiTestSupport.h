@@ -28,7 +28,7 @@ void SyncWithDisplay();
 // Waits (bounded by `timeoutMs` of wall time) until the display server has answered every size
 // the program asked of the top-level window holding `window`: the toolkit reports a size as soon
 // as it is asked for, and a late answer to an earlier request can still undo a later one. False
-// when the sizes still differ at the end.
+// when the sizes still differ at the end, or when a shown window is still not mapped.
 bool WaitForWindowSize(Ostra::CWindow* window, unsigned timeoutMs = 20000);
 // Dispatches events until `holds` answers true (bounded by `timeoutMs` of wall time): for a state
 // the toolkit reaches only after answers of the display server that may still be on their way.

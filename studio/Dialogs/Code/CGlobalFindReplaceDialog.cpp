@@ -104,7 +104,7 @@ bool CGlobalFindReplaceDialog::OnInitDialog()
     // Never placed by the user: at its smallest size over the middle of its owner, where the
     // user is looking, rather than in the corner of the screen.
     if (rect.IsRectEmpty()) {
-        const CRect owner = GetParent() ? GetParent()->GetWindowRect() : GetDesktopWorkArea();
+        const CRect owner = GetOwner() ? GetOwner()->GetWindowRect() : GetDesktopWorkArea();
         const CPoint middle = owner.CenterPoint();
         rect = CRect(middle.x - smallest.cx / 2, middle.y - smallest.cy / 2, middle.x - smallest.cx / 2 + smallest.cx,
             middle.y - smallest.cy / 2 + smallest.cy);

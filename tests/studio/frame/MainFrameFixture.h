@@ -27,7 +27,8 @@ protected:
         ASSERT_TRUE(frame->Create());
         using namespace Ostra;
         frame->ShowWindow(SW_SHOWNORMAL);
-        OstraTest::ProcessEvents();
+        // A window manager maps the frame in its own time; the tests press and drag in it.
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     }
     void TearDown() override
     {

@@ -40,8 +40,8 @@ TEST_F(ShellHelpersTest, SplashPictureCentredOnTheScreenUntilDestroyed)
     const CSize picture = splash.GetPicture().GetSize();
     const CSize screen = GetScreenSize();
     const CRect rect = splash.GetWindowRect();
-    // The picture is on the screen when Show returns, before any event was processed: start-up
-    // runs no message loop until the main window shows.
+    // The picture is on the screen when Show returns, with no event of the test processed: start-up
+    // runs no message loop until the main window shows, and a window manager maps in its own time.
     const std::vector<COLORREF> shown = OstraTest::GrabScreenNow(rect);
     ASSERT_EQ(shown.size(), static_cast<size_t>(picture.cx * picture.cy));
     int same = 0, sampled = 0;
