@@ -60,52 +60,16 @@ public:
     }
 };
 
-class ImageToolsMouseTest : public MainFrameFixture {
+class ImageToolsMouseTest : public PageMouseFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
-        frame->MoveWindow(CRect(0, 0, 1500, 960));
+        PageMouseFixture::SetUp();
         // A copy of the sample: this test saves what it draws.
-        const std::filesystem::path sample = std::filesystem::path(SAMPLE_PROJECT).parent_path();
-        std::filesystem::copy(sample, folder.Path() + "/Invoices", std::filesystem::copy_options::recursive);
-        path = TObj::CUnicodeString(folder.Path() + "/Invoices/Invoices.zqm");
-    }
-    void TearDown() override
-    {
-        if (frame && frame->GetProject()) frame->CloseProject(false);
-        MainFrameFixture::TearDown();
+        CopySample(folder.Path() + "/Invoices");
     }
 
     CScratchFolder folder;
-    TObj::CUnicodeString path;
-    CImageView* view = nullptr;
-
-    void Open()
-    {
-        frame->OpenProject(path, false, true);
-        Settle();
-        ASSERT_NE(frame->GetProject(), nullptr);
-        view = frame->GetImageView();
-        ASSERT_NE(view, nullptr);
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 10; i++) {
-            OstraTest::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (view) {
-            for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
-            view->UpdateWindow();
-        }
-        OstraTest::ProcessEvents();
-    }
     MorvathStudio::IPage* Page(int index)
     {
         CBatch* batch = frame->GetProject()->GetBatch();
