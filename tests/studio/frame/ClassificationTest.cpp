@@ -184,6 +184,8 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     OstraTest::ProcessEvents();
     EXPECT_TRUE(page->GetDlgItem(40927)->IsWindowEnabled());
     EXPECT_GT(page->GetPropertiesView().GetItemCount(), 0);
+    // The classifier's own names show whole on the page.
+    EXPECT_LE(page->GetPropertiesView().GetFittingColumnWidth(1, false), page->GetPropertiesView().GetColumnWidth(1));
     EXPECT_FALSE(OstraTest::SaveScreenshot("auto-classifier-page").empty());
     OstraTest::ClickButton(page, 40927);
     OstraTest::ProcessEvents();

@@ -210,6 +210,10 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
             const CRect strip = clusters.GetLayout().GetCaption(i);
             EXPECT_LE(text.cx, strip.Width()) << clusters.GetCaption(i).ToUtf8();
             EXPECT_LE(text.cy, strip.Height()) << clusters.GetCaption(i).ToUtf8();
+            // A cluster of one sample says so in the singular.
+            const int count = logo->GetCluster(i)->GetCount();
+            EXPECT_EQ(clusters.GetCaption(i).ToUtf8().rfind(std::to_string(count) + (count == 1 ? " sample," : " samples,"), 0), 0u)
+                << clusters.GetCaption(i).ToUtf8();
         }
     }
     // The caption's tool tip shows under the mouse.
