@@ -189,7 +189,14 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
     // Take Samples, then the sender's picture cut from two pages.
     ASSERT_TRUE(Click(editor->GetDlgItem(CLogoDatabaseEditor::IDC_COLLECT_SAMPLES)));
     ASSERT_TRUE(editor->GetEdit().IsCollecting());
-    for (int number : senderPages) CutSenderLogo(number);
+    for (int number : senderPages) {
+        CutSenderLogo(number);
+        // The first cut makes a cluster of one sample, counted in the singular.
+        if (number != senderPages[0]) continue;
+        ASSERT_EQ(editor->GetClustersView().GetClusterCount(), 1);
+        EXPECT_EQ(editor->GetClustersView().GetCaption(0).ToUtf8().rfind("1 sample,", 0), 0u)
+            << editor->GetClustersView().GetCaption(0).ToUtf8();
+    }
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     MorvathStudio::ILogo* logo = editor->GetSelectedLogo();
     const int clusterCount = logo->GetClusterCount();
@@ -210,10 +217,6 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
             const CRect strip = clusters.GetLayout().GetCaption(i);
             EXPECT_LE(text.cx, strip.Width()) << clusters.GetCaption(i).ToUtf8();
             EXPECT_LE(text.cy, strip.Height()) << clusters.GetCaption(i).ToUtf8();
-            // A cluster of one sample says so in the singular.
-            const int count = logo->GetCluster(i)->GetCount();
-            EXPECT_EQ(clusters.GetCaption(i).ToUtf8().rfind(std::to_string(count) + (count == 1 ? " sample," : " samples,"), 0), 0u)
-                << clusters.GetCaption(i).ToUtf8();
         }
     }
     // The caption's tool tip shows under the mouse.

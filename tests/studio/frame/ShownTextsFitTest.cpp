@@ -93,6 +93,9 @@ void ExpectNamesWhole(CPropertiesView& view, const std::string& what)
 
 TEST_F(ShownTextsFitTest, ThePropertiesPaneShowsItsNamesWhole)
 {
+    // Room for the pane to show the rows with the long names in the picture.
+    frame->MoveWindow(CRect(0, 0, 1600, 1000));
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     OpenProject();
     CObjectsTreeView* tree = frame->GetObjectsTreeView();
     ASSERT_NE(tree, nullptr);
@@ -113,6 +116,14 @@ TEST_F(ShownTextsFitTest, ThePropertiesPaneShowsItsNamesWhole)
         ASSERT_EQ(frame->GetProject()->GetCurrentPresentation(), node) << s.what;
         ExpectNamesWhole(*pane, s.what);
     }
+    // The picture shows the longest name of the last object, selected.
+    const auto& rows = pane->GetShownRows().GetRows();
+    int longest = 0;
+    for (int i = 0; i < rows.Size(); i++)
+        if (rows[i].Name.Length() > rows[longest].Name.Length()) longest = i;
+    pane->SetItemState(longest, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    pane->EnsureVisible(longest, false);
+    OstraTest::ProcessEvents();
     EXPECT_FALSE(OstraTest::SaveScreenshot("properties-pane-long-names").empty());
 }
 
@@ -179,8 +190,8 @@ TEST_F(ShownTextsFitTest, FuzzyEditorAxisTextsCoverNeitherTheAxesNorEachOther)
 TEST_F(ShownTextsFitTest, CountsOfOneThingAreSingular)
 {
     OpenProject();
-    EXPECT_EQ(frame->GetProject()->GetEngineProject()->GetDetails(), u"Layout project, 1 page");
+    EXPECT_EQ(frame->GetProject()->GetEngineProject()->GetDetails().ToUtf8(), "Layout project, 1 page");
     CBatchView* batch = frame->GetBatchView();
     ASSERT_NE(batch, nullptr);
-    EXPECT_EQ(batch->GetStatusText(), CUnicodeString::FromInt(static_cast<int>(batch->GetSelectedCount())) + u" of 1 page selected");
+    EXPECT_EQ(batch->GetStatusText().ToUtf8(), std::to_string(batch->GetSelectedCount()) + " of 1 page selected");
 }
