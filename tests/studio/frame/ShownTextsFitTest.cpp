@@ -3,6 +3,7 @@
 // editor's axes, and counts of one thing.
 #include <fstream>
 
+#include "DialogTestSupport.h"
 #include "Dialogs/Controls/CPropertiesView.h"
 #include "Dialogs/Editors/CFuzzyEditor.h"
 #include "Dialogs/Elements/CBarcodeGeneralPP.h"
@@ -68,14 +69,7 @@ public:
         CPropertySheet* sheet = presentation ? frame->ShowPropertiesDialog(presentation) : nullptr;
         if (sheet == nullptr) return nullptr;
         EXPECT_TRUE(OstraTest::WaitForWindowSize(sheet));
-        for (int i = 0; i < sheet->GetPageCount(); i++)
-            if (auto* page = dynamic_cast<T*>(sheet->GetPage(i))) {
-                sheet->SetActivePage(i);
-                OstraTest::ProcessEvents();
-                return page;
-            }
-        ADD_FAILURE() << "no such page";
-        return nullptr;
+        return ShowSheetPage<T>(sheet);
     }
 
     StudioProjects::CScratchFolder folder;
