@@ -36,11 +36,10 @@ const TObj::CError ERR_CLS_DAMAGED_MODEL("ERR_CLS_DAMAGED_MODEL");
 const TObj::CError ERR_CLS_NO_NAMES("ERR_CLS_NO_NAMES");
 const TObj::CError ERR_CLS_NO_REFERENCES("ERR_CLS_NO_REFERENCES");
 
-// The text of `key`, in its singular form when `count` is one.
 TObj::CUnicodeString text(const char* key, const TObj::CUnicodeString& p1 = {}, const TObj::CUnicodeString& p2 = {},
-    const TObj::CUnicodeString& p3 = {}, int64_t count = 0)
+    const TObj::CUnicodeString& p3 = {})
 {
-    return TObj::CMessage(key).ForCount(count).SubstParam(p1, p2, p3);
+    return TObj::CMessage(key).SubstParam(p1, p2, p3);
 }
 
 TObj::CUnicodeString number(int64_t value)
@@ -458,8 +457,8 @@ void CBatchClassification::reportFiveFold(const std::vector<std::vector<CTrainin
     }
     if (tested == 0)
         return;
-    pageText({}, text("MSG_CLS_FIVE_FOLD", number(tested), number(right), number(right * 100 / tested), tested));
-    pageText({}, text("MSG_CLS_FIVE_FOLD_MISSES", number(wrong), number(none), {}, wrong));
+    pageText({}, text("MSG_CLS_FIVE_FOLD", number(tested), number(right), number(right * 100 / tested)));
+    pageText({}, text("MSG_CLS_FIVE_FOLD_MISSES", number(wrong), number(none)));
 }
 
 void CBatchClassification::Train(const CPageItems& pages, const TObj::IObject* recognition)
