@@ -9,6 +9,7 @@
 #include "Dialogs/Elements/CBarcodeGeneralPP.h"
 #include "Dialogs/Elements/CCurrencyGeneralPP.h"
 #include "Dialogs/Elements/CLetterChainGeneralPP.h"
+#include "Dialogs/Elements/CTemplateObjectPP.h"
 #include "MorvathStudio/IProject.h"
 #include "MorvathStudio/ITemplate.h"
 #include "Project/CObjectTreePres.h"
@@ -128,19 +129,21 @@ TEST_F(ShownTextsFitTest, ElementPagesShowTheirControlsAndValuesWhole)
     OpenProject();
     const struct {
         const char* picture;
-        std::function<CWindow*(ShownTextsFitTest&)> open;
+        std::function<CTemplateObjectPP*(ShownTextsFitTest&)> open;
     } pages[] = {
-        {"page-character-string", [](ShownTextsFitTest& t) -> CWindow* { return t.OpenPage<CLetterChainGeneralPP>(u"Number"); }},
-        {"page-barcode", [](ShownTextsFitTest& t) -> CWindow* { return t.OpenPage<CBarcodeGeneralPP>(u"Code"); }},
-        {"page-currency-amounts", [](ShownTextsFitTest& t) -> CWindow* { return t.OpenPage<CCurrencyGeneralPP>(u"Total"); }},
+        {"page-character-string", [](ShownTextsFitTest& t) -> CTemplateObjectPP* { return t.OpenPage<CLetterChainGeneralPP>(u"Number"); }},
+        {"page-barcode", [](ShownTextsFitTest& t) -> CTemplateObjectPP* { return t.OpenPage<CBarcodeGeneralPP>(u"Code"); }},
+        {"page-currency-amounts", [](ShownTextsFitTest& t) -> CTemplateObjectPP* { return t.OpenPage<CCurrencyGeneralPP>(u"Total"); }},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.picture);
-        CWindow* page = p.open(*this);
+        CTemplateObjectPP* page = p.open(*this);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(OstraTest::FindControlsOutsideVisibleArea(page), std::vector<std::string>{});
         EXPECT_EQ(OstraTest::FindCutTexts(page), std::vector<std::string>{});
         EXPECT_EQ(OstraTest::FindCutEditTexts(page), std::vector<std::string>{});
+        // No tip over the picture's controls.
+        page->GetToolTips().Activate(false);
         EXPECT_FALSE(OstraTest::SaveScreenshot(p.picture).empty());
         frame->CloseAllPropertySheets();
         OstraTest::ProcessEvents();
