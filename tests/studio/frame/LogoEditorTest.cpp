@@ -153,7 +153,14 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
     // Take Samples, then the sender's picture cut from two pages.
     ASSERT_TRUE(Click(editor->GetDlgItem(CLogoDatabaseEditor::IDC_COLLECT_SAMPLES)));
     ASSERT_TRUE(editor->GetEdit().IsCollecting());
-    for (int number : senderPages) CutSenderLogo(number);
+    for (int number : senderPages) {
+        CutSenderLogo(number);
+        // The first cut makes a cluster of one sample, counted in the singular.
+        if (number != senderPages[0]) continue;
+        ASSERT_EQ(editor->GetClustersView().GetClusterCount(), 1);
+        EXPECT_EQ(editor->GetClustersView().GetCaption(0).ToUtf8().rfind("1 sample,", 0), 0u)
+            << editor->GetClustersView().GetCaption(0).ToUtf8();
+    }
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     MorvathStudio::ILogo* logo = editor->GetSelectedLogo();
     const int clusterCount = logo->GetClusterCount();
