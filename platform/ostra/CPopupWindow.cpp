@@ -148,20 +148,8 @@ void* mappedNative(wxWindow* w)
     return widgetWindow(w->GetHandle());
 }
 
-// What the window manager's frame adds to a mapped top-level window; none without one.
-wxSize decorationsOnServer(wxWindow* w, const wxRect& framed)
-{
-    using WindowSide = int (*)(void*);
-    static const auto windowWidth = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
-    static const auto windowHeight = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
-    void* native = mappedNative(w);
-    if (native == nullptr || !windowWidth || !windowHeight) return wxSize(0, 0);
-    return wxSize(std::max(0, framed.width - windowWidth(native)), std::max(0, framed.height - windowHeight(native)));
-}
-
-} // namespace
-
-wxRect FramedRectOnServer(wxWindow* w)
+// Where the display server shows a top-level window now, its window manager's frame included.
+wxRect framedRectOnServer(wxWindow* w)
 {
     // The toolkit learns of a move or a size only once it has read the server's word, which may
     // still be on its way (a window the manager has just placed or sized): the server is asked.
@@ -176,10 +164,23 @@ wxRect FramedRectOnServer(wxWindow* w)
     return r.width > 0 && r.height > 0 ? wxRect(r.x, r.y, r.width, r.height) : w->GetRect();
 }
 
+// What the window manager's frame adds to a mapped top-level window; none without one.
+wxSize decorationsOnServer(wxWindow* w, const wxRect& framed)
+{
+    using WindowSide = int (*)(void*);
+    static const auto windowWidth = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static const auto windowHeight = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    void* native = mappedNative(w);
+    if (native == nullptr || !windowWidth || !windowHeight) return wxSize(0, 0);
+    return wxSize(std::max(0, framed.width - windowWidth(native)), std::max(0, framed.height - windowHeight(native)));
+}
+
+} // namespace
+
 void CentreOnOwner(wxTopLevelWindow* w)
 {
     wxWindow* owner = w->GetParent() ? wxGetTopLevelParent(w->GetParent()) : nullptr;
-    const wxRect around = owner ? FramedRectOnServer(owner) : wxRect();
+    const wxRect around = owner ? framedRectOnServer(owner) : wxRect();
     const int index = owner ? wxDisplay::GetFromPoint(wxPoint(around.x + around.width / 2, around.y + around.height / 2)) : wxNOT_FOUND;
     const wxRect work = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
     const wxRect middle = owner && around.Intersects(work) ? around : work;

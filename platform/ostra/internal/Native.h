@@ -122,8 +122,6 @@ void BindEscapeToCancel(wxTopLevelWindow* w);
 // moved into the work area of the owner's monitor where the owner's middle leaves no room; one
 // without owner is centred on the primary monitor's work area.
 void CentreOnOwner(wxTopLevelWindow* w);
-// Where the display server shows a top-level window now, its window manager's frame included.
-wxRect FramedRectOnServer(wxWindow* w);
 // The modal loop of a dialog-like window (dialogs, property sheets). The loop works with the
 // native dialog until it returns, so the window must outlive it: destroying the window during the
 // loop only ends the loop (the window goes once it has returned), and a window whose owner goes

@@ -61,7 +61,9 @@ protected:
         OstraTest::WhenModalUp([this, what, screenshot, seen](CWindow* window) {
             *seen = true;
             ExpectPlacedOverFrame(window, what);
-            if (screenshot) EXPECT_FALSE(OstraTest::SaveScreenshot(screenshot).empty());
+            if (screenshot) {
+                EXPECT_FALSE(OstraTest::SaveScreenshot(screenshot).empty());
+            }
             if (auto* modal = dynamic_cast<CModalFrame*>(window)) modal->CloseDialog(IDCANCEL);
             return true;
         });
