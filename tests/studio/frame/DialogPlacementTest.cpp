@@ -6,6 +6,7 @@
 
 #include "CommandIds.h"
 #include "Dialogs/Code/CGlobalFindReplaceDialog.h"
+#include "Dialogs/Editors/CFuzzyEditor.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IElement.h"
 #include "ProjectFrameFixture.h"
@@ -117,6 +118,12 @@ TEST_F(DialogPlacementTest, EveryDialogAndSheetOpensOverTheFrame)
             place.left == 560 ? "options-colours-over-the-frame" : nullptr);
         ExpectModalPlacedOverFrame("About", [&] { frame->SendMessage(WM_COMMAND, ID_ABOUT, 0); });
         ExpectModalPlacedOverFrame("New Project", [&] { frame->SendMessage(WM_COMMAND, ID_NEW_PROJECT, 0); });
+
+        OstraTest::ChooseMenuCommand(frame, ID_FUZZY_EDITOR);
+        const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
+        auto* fuzzy = shown.empty() ? nullptr : dynamic_cast<CFuzzyEditor*>(shown.back());
+        ExpectPlacedOverFrame(fuzzy, "the fuzzy interval editor");
+        if (fuzzy) fuzzy->DestroyWindow();
 
         CTemplateObjectPres* element = SelectElement();
         ASSERT_NE(element, nullptr);
