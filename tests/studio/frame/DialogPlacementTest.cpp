@@ -161,5 +161,9 @@ TEST_F(DialogPlacementTest, AWindowOpenedBeforeTheProgramReadsOfAMoveOpensOverTh
     ASSERT_TRUE(OstraTest::MoveByWindowManagerUnread(frame, CPoint(140, 90)));
     frame->SendMessage(WM_COMMAND, ID_OBJECT_PROPERTIES, 0);
     ExpectPlacedOverFrame(frame->FindPropertySheet(element), "a sheet from the objects tree");
+
+    ASSERT_TRUE(OstraTest::MoveByWindowManagerUnread(frame, CPoint(520, 300)));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND_REPLACE, 0));
+    ExpectPlacedOverFrame(frame->GetGlobalFindReplaceDialog(), "the code find dialog");
 }
 #endif
