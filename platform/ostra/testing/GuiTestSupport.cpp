@@ -354,9 +354,11 @@ void lookSoon(const std::shared_ptr<CModalWatch>& watch)
     auto* timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [timer, watch](wxTimerEvent&) {
         timer->Stop();
-        // The steps may run a loop that deletes the timer, and this handler with it.
+        // The steps may run a loop that deletes the timer, and this handler with it: the watch
+        // is held here, so that the step being run (and what it captured) outlives its loop.
         wxTheApp->CallAfter([timer] { delete timer; });
-        lookForModal(watch);
+        const std::shared_ptr<CModalWatch> held = watch;
+        lookForModal(held);
     });
     timer->StartOnce(20);
 }
