@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 
 #include "ostra/CDC.h"
+#include "ostra/internal/ServerMapState.h"
 #include "ostra/internal/Native.h"
 
 extern char** environ;
@@ -42,27 +43,26 @@ public:
     }
 };
 
-// Calls `wait` until the display server has mapped the top-level window `w` (the toolkit's map
-// event, sent on the server's word; its own flags say mapped as soon as it was asked to show) or
-// until `wait` gives up. The toolkit's headers are not part of the build, so its signal calls are
-// looked up at run time; without them there is nothing to wait for.
+// Calls `wait` until the display server shows the top-level window `w`, or until `wait` gives
+// up. The toolkit's "mapped" flag says mapped as soon as it was asked to show, and its map event
+// is held back while only drawing events are taken: the server itself is asked. The toolkit's
+// headers are not part of the build, so its calls are looked up at run time; without them there is
+// nothing to wait for.
 void waitUntilMapped(wxWindow* w, const std::function<bool(const bool& mapped)>& wait)
 {
-    using Callback = int (*)(void*, void*, void*);
-    using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
-    using Disconnect = void (*)(void*, unsigned long);
-    static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    static const auto disconnect = reinterpret_cast<Disconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
-    if (!connect || !disconnect || w->GetHandle() == nullptr) return;
-    bool mapped = false;
-    const Callback onMap = [](void*, void*, void* flag) {
-        *static_cast<bool*>(flag) = true;
-        return 0;
-    };
-    const unsigned long handler = connect(w->GetHandle(), "map-event", onMap, &mapped, nullptr, 0);
-    if (handler == 0) return;
-    while (!mapped && wait(mapped)) {}
-    disconnect(w->GetHandle(), handler);
+    using Get = void* (*)(void*);
+    using WindowId = unsigned long (*)(void*);
+    static const auto widgetWindow = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto windowDisplay = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gdk_window_get_display"));
+    static const auto serverDisplay = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+    static const auto windowId = reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (!widgetWindow || !windowDisplay || !serverDisplay || !windowId || w->GetHandle() == nullptr) return;
+    void* native = widgetWindow(w->GetHandle());
+    if (native == nullptr) return;
+    void* display = serverDisplay(windowDisplay(native));
+    const unsigned long id = windowId(native);
+    bool mapped = IsViewableOnServer(display, id);
+    while (!mapped && wait(mapped)) mapped = IsViewableOnServer(display, id);
 }
 
 } // namespace
