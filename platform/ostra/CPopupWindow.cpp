@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "ostra/CDC.h"
@@ -191,6 +193,21 @@ void CentreOnOwner(wxTopLevelWindow* w)
     const int x = middle.x + (middle.width - size.x) / 2, y = middle.y + (middle.height - size.y) / 2;
     // The top-left corner stays inside when the window is larger than the work area.
     w->Move(std::max(work.x, std::min(x, work.GetRight() + 1 - size.x)), std::max(work.y, std::min(y, work.GetBottom() + 1 - size.y)));
+}
+
+void CallWhenMapped(CWindow* window, std::function<void()> action, unsigned timeoutMs)
+{
+    auto* timer = new wxTimer;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    timer->Bind(wxEVT_TIMER, [timer, window, end, action = std::move(action)](wxTimerEvent&) {
+        wxWindow* w = Native(window);
+        if (w && !mappedNative(wxGetTopLevelParent(w)) && std::chrono::steady_clock::now() < end) return;
+        timer->Stop();
+        // The handler belongs to the timer: it goes once the handler has returned.
+        wxTheApp->CallAfter([timer] { delete timer; });
+        if (w) action();
+    });
+    timer->Start(10);
 }
 
 CSize GetScreenSize()

@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window without frame, caption or task-bar entry (a splash picture, a floating
 // note). Created with CreateEx and a null parent; it paints through its own WM_PAINT.
+#include <functional>
 #include <vector>
 
 #include "ostra/CWindow.h"
@@ -30,6 +31,11 @@ private:
     bool m_painted = false;
 };
 
+// Runs `action` from the message loop once the top-level window holding `window` is mapped, or
+// after `timeoutMs` when it never is. Under a window manager the toolkit maps a new frame only
+// once the manager has answered, in the loop: a dialog shown over the frame before then comes
+// first, and the manager stacks the frame above it.
+void CallWhenMapped(CWindow* window, std::function<void()> action, unsigned timeoutMs = 3000);
 // The primary screen's size, and the part of the desktop that windows may cover (without
 // panels and docks).
 CSize GetScreenSize();

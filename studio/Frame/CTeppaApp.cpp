@@ -14,6 +14,7 @@
 #include "Shared/SettingsWrites.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
+#include "ostra/CPopupWindow.h"
 #include "ostra/ResourceModule.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
@@ -114,17 +115,24 @@ bool CTeppaApp::InitInstance()
     extensions.Release();
     splash.Destroy();
     // A project named on the command line opens; one that cannot is reported and the studio
-    // starts without it.
+    // starts without it. It opens once the frame is mapped: the progress dialog of the opening,
+    // which holds the frame disabled until its Close when the opening logged anything, is then
+    // shown over the frame, not under it.
     const CUnicodeString project = AppStartUp::GetCommandLineProject(GetArguments());
-    if (!project.IsEmpty()) {
-        try {
-            m_mainFrame->OpenProject(project, false, true);
-        } catch (const TObj::CUserException&) {
-        } catch (const TObj::CException& e) {
-            TObj::Warning(e);
-        }
-    }
+    if (project.IsEmpty()) OnStartUpEnded();
+    else Ostra::CallWhenMapped(m_mainFrame, [this, project] { openCommandLineProject(project); });
     return true;
+}
+
+void CTeppaApp::openCommandLineProject(const CUnicodeString& project)
+{
+    try {
+        m_mainFrame->OpenProject(project, false, true);
+    } catch (const TObj::CUserException&) {
+    } catch (const TObj::CException& e) {
+        TObj::Warning(e);
+    }
+    OnStartUpEnded();
 }
 
 int CTeppaApp::ExitInstance()

@@ -27,6 +27,11 @@ public:
     bool IsFirstRun() const { return m_isFirstRun; }
     Ostra::CHtmlHelp& GetHelp() { return m_help; }
 
+protected:
+    // Start-up has ended: at the end of InitInstance, or once the project named on the command
+    // line, opened from the message loop, has opened or failed to.
+    virtual void OnStartUpEnded() {}
+
 private:
     Ostra::CHtmlHelp m_help;
     CMainFrame* m_mainFrame = nullptr;
@@ -35,6 +40,7 @@ private:
     CFileList m_recentFiles;
     bool m_isFirstRun = false;
 
+    void openCommandLineProject(const TObj::CUnicodeString& project);
     void OnAppExit();
     void OnHelpFramework();
     void OnHelpContents();
