@@ -98,7 +98,10 @@ bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
         wxSize frame(0, 0);
         if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(top))
             frame = wxSize(tlw->m_decorSize.left + tlw->m_decorSize.right, tlw->m_decorSize.top + tlw->m_decorSize.bottom);
-        agreeing = known && wxSize(width, height) + frame == top->GetSize() ? agreeing + 1 : 0;
+        // A window manager may first map a new window with almost no client area (2x1), its frame
+        // all there is of it, and only then give it the size asked for: that is not an answer.
+        const bool framed = width > 2 && height > 2;
+        agreeing = known && framed && wxSize(width, height) + frame == top->GetSize() ? agreeing + 1 : 0;
         if (agreeing >= 3) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         wxMilliSleep(20);

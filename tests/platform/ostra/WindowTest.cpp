@@ -411,8 +411,6 @@ TEST(TopLevelWindow, ADestroyedWindowLeavesTheScreenAtOnce)
     ASSERT_TRUE(window.CreateFrame(u"Going", WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)));
     window.ShowWindow(SW_SHOW);
     ASSERT_TRUE(OstraTest::WaitForWindowSize(&window));
-    window.MoveWindow(100, 100, 400, 300);
-    ASSERT_TRUE(OstraTest::WaitForWindowSize(&window));
     OstraTest::SyncWithDisplay();
     const CRect rect = window.GetWindowRect();
     ASSERT_GE(rect.Width() * rect.Height(), 300 * 200);

@@ -56,6 +56,7 @@ protected:
         date = code.Date;
         ASSERT_TRUE(frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
         frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
         SetTemplateObjectPageFactory(&AddTemplateObjectPage, &GetTemplateObjectPageKind);
         OstraTest::TakeMessages();
     }

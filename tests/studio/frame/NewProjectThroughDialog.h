@@ -18,15 +18,9 @@ inline void CreateProjectThroughDialog(CMainFrame* frame, const TObj::CUnicodeSt
 {
     using namespace Ostra;
     bool filled = false;
-    int attempts = 0;
-    std::function<void()> fill = [&] {
-        // The dialog is up once its name edit holds the focus.
-        CWindow* focus = CWindow::GetFocus();
-        auto* dialog = focus ? dynamic_cast<CCreateNewProjectDialog*>(focus->GetParent()) : nullptr;
-        if (dialog == nullptr) {
-            if (++attempts < 200) OstraTest::RunSoon(fill);
-            return;
-        }
+    // Found among the shown modal windows, not by the keyboard focus: a window manager gives a
+    // new window the focus only on input it takes for the user's.
+    OstraTest::WhenDialogUp<CCreateNewProjectDialog>([&](CCreateNewProjectDialog* dialog) {
         if (check) check(*dialog);
         dialog->SetDlgItemText(IDC_NEW_PROJECT_FOLDER, folder);
         dialog->SetDlgItemText(IDC_NEW_PROJECT_NAME, name);
@@ -38,8 +32,7 @@ inline void CreateProjectThroughDialog(CMainFrame* frame, const TObj::CUnicodeSt
         const HWND window = dialog->GetSafeHwnd();
         OstraTest::ClickButton(dialog, IDOK);
         if (CWindow::IsWindow(window)) OstraTest::ClickButton(dialog, IDCANCEL);
-    };
-    OstraTest::RunSoon(fill);
+    });
     OstraTest::ChooseMenuCommand(frame, ID_NEW_PROJECT);
-    ASSERT_TRUE(filled) << "the new-project dialog did not come up with the focus on its name";
+    ASSERT_TRUE(filled) << "the new-project dialog did not come up";
 }

@@ -51,6 +51,7 @@ protected:
         WidgetFixture::SetUp();
         ASSERT_TRUE(frame.CreateFrame(u"Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
         frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
         sheet.AddPage(&general);
         sheet.AddPage(&advanced);
         sheet.AddPage(&notes);
