@@ -357,9 +357,11 @@ void lookSoon(const std::shared_ptr<CModalWatch>& watch)
     auto* timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [timer, watch](wxTimerEvent&) {
         timer->Stop();
-        // The steps may run a loop that deletes the timer, and this handler with it.
+        // The steps may run a loop (a popup menu's) that deletes the timer, and this handler with
+        // it: the watch is held here, not through the handler's own copy.
+        const std::shared_ptr<CModalWatch> held = watch;
         wxTheApp->CallAfter([timer] { delete timer; });
-        lookForModal(watch);
+        lookForModal(held);
     });
     timer->StartOnce(20);
 }
