@@ -188,6 +188,10 @@ void ChooseMenuCommand(CFrameWindow* frame, UINT id)
     frame->GetMenu();
     wxMenuItem* item = native->GetMenuBar()->FindItem(WxMenuId(id));
     TOBJ_PRESUME(item != nullptr);
+    // The items show what their update handlers give now, as in a menu the user opens: the idle
+    // turn that updates them may not have come since the last change (a window manager's answers
+    // come between).
+    frame->UpdateMenuUI(frame->GetMenu());
     // A disabled item cannot be clicked.
     if (!item->IsEnabled()) return;
     if (item->IsCheckable()) item->Check(!item->IsChecked());
