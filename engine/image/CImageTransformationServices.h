@@ -10,7 +10,6 @@ public:
     TObj::CPtr<IImage> Binarize(IImage* image, int threshold) const override;
     TObj::CPtr<IImage> ConvertToGray(IImage* image) const override;
     TObj::CPtr<IImage> ConvertToColor(IImage* image) const override;
-    TObj::CPtr<IImage> BinarizeAsAnalysed(IImage* image) const override;
 };
 
 } // namespace Image

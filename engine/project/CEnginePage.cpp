@@ -1,9 +1,12 @@
 #include "CEnginePage.h"
 
+#include <algorithm>
+
 #include "CEngineBatch.h"
 #include "CEngineProject.h"
+#include "FormLayout/PageAnalysis.h"
+#include "Image/CBitmap.h"
 #include "Image/IImageServices.h"
-#include "Image/IImageTransformationServices.h"
 #include "MorvathStudio/IProgressCallback.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "teppaobj/FileSystem.h"
@@ -34,6 +37,31 @@ int sourceFileFormat(Image::IImageServices& services, const TObj::CUnicodeString
     return 0;
 }
 
+// `source` in black and white as the page analysis binarises it, with the source's resolution
+// and properties.
+TObj::CPtr<Image::IImage> blackAndWhiteAsAnalysed(Image::IImageServices& services, Image::IImage* source)
+{
+    const Image::IImageInfo* info = source->GetInfo();
+    const int xResolution = std::max(1, info->GetXResolution()), yResolution = std::max(1, info->GetYResolution());
+    auto binarizer = TObj::CreateObject<FormLayout::IPageBinarizer>(FormLayout::ON_PageBinarizer);
+    TObj::CPtr<Image::IImage> image =
+        services.CreateImage(*binarizer->Binarize(*source->GetBitmap(), xResolution, yResolution), xResolution, yResolution);
+    const Image::IPropertyContainer* from = info->GetProperties();
+    Image::IPropertyContainer* to = image->GetInfo()->GetProperties();
+    TObj::CArray<TObj::CUnicodeString> names;
+    if (from && to)
+        from->GetPropertyNames(names);
+    for (const TObj::CUnicodeString& name : names) {
+        int64_t number = 0;
+        TObj::CUnicodeString text;
+        if (from->GetIntProperty(name, number))
+            to->SetIntProperty(name, number);
+        else if (from->GetStringProperty(name, text))
+            to->SetStringProperty(name, text);
+    }
+    return image;
+}
+
 } // namespace
 
 Image::IImageHolder* CEnginePage::GetImageHolder() const
@@ -50,9 +78,9 @@ Image::IImageHolder* CEnginePage::GetImageHolder() const
         if (source->GetInfo()->GetColorType() == Image::CT_BlackWhite) {
             holder->SetBlackWhiteImage(source);
         } else {
-            auto transform = TObj::CreateObject<Image::IImageTransformationServices>(ON_ImageTransformationServices);
-            // Shown in black and white by default: what the analysis reads must stay visible.
-            holder->SetBlackWhiteImage(transform->BinarizeAsAnalysed(source));
+            // Shown in black and white by default: what the analysis reads must stay visible, so
+            // the analysis makes it.
+            holder->SetBlackWhiteImage(blackAndWhiteAsAnalysed(*m_item->Batch()->ImageServices(), source));
         }
         m_holder = holder;
     }

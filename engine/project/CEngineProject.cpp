@@ -502,7 +502,7 @@ TObj::CUnicodeString CEngineProject::GetDescription() const
 TObj::CUnicodeString CEngineProject::GetDetails() const
 {
     const TObj::CError& key = m_content.Type == PT_Classifier ? MSG_PRJ_DETAILS_CLASSIFIER : MSG_PRJ_DETAILS_LAYOUT;
-    return key.SubstParam(TObj::CUnicodeString(std::to_string(m_content.Pages.GetCount())));
+    return key.ForCount(m_content.Pages.GetCount()).SubstParam(TObj::CUnicodeString(std::to_string(m_content.Pages.GetCount())));
 }
 
 TemplateGeneration::ITemplateAdjuster* CEngineProject::GetTemplateAdjuster() const

@@ -105,7 +105,7 @@ HWND CDialog::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUnicodeStr
     dialog->SetClientSize(CreateFittedControls(dialog, *t, m_templateKey));
     BindTopLevelEvents(dialog);
     BindEscapeToCancel(dialog);
-    dialog->CentreOnParent();
+    CentreOnOwner(dialog);
     return ToHandle(dialog);
 }
 

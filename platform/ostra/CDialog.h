@@ -18,8 +18,6 @@ public:
     // Sets the template and parent used by DoModal and Create().
     void SetTemplate(const char* templateKey, CWindow* parent = nullptr);
     const std::string& GetTemplateKey() const { return m_templateKey; }
-    // The top-level window the dialog was opened for (GetParent is none for a top-level window).
-    CWindow* GetOwner() const { return m_parent ? m_parent->GetTopLevelParent() : nullptr; }
 
     virtual int DoModal();
     // Modeless: builds the dialog, initialises it and shows it.

@@ -54,20 +54,13 @@ struct CShownMenuHint {
 };
 CShownMenuHint g_menuHint;
 
-CStatusBar* messageLineOf(HWND frame)
-{
-    auto* window = dynamic_cast<CFrameWindow*>(CWindow::FromHandlePermanent(frame));
-    CStatusBar* bar = window ? window->GetStatusBar() : nullptr;
-    return bar && bar->GetSafeHwnd() ? bar : nullptr;
-}
-
 } // namespace
 
 void ShowMenuHint(CWindow* window, wxMenu* menu)
 {
     HideMenuHint(nullptr);
     auto* frame = window ? dynamic_cast<CFrameWindow*>(window->GetTopLevelParent()) : nullptr;
-    CStatusBar* bar = frame ? messageLineOf(frame->GetSafeHwnd()) : nullptr;
+    CStatusBar* bar = frame ? CFrameWindow::StatusBarOf(frame->GetSafeHwnd()) : nullptr;
     if (bar == nullptr || menu == nullptr) return;
     for (const wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsEnabled() || item->GetHelp().empty()) continue;
@@ -80,7 +73,7 @@ void ShowMenuHint(CWindow* window, wxMenu* menu)
 void HideMenuHint(wxMenu* menu)
 {
     if (g_menuHint.menu == nullptr || (menu && menu != g_menuHint.menu)) return;
-    if (CStatusBar* bar = messageLineOf(g_menuHint.frame)) bar->SetMessageText(g_menuHint.covered);
+    if (CStatusBar* bar = CFrameWindow::StatusBarOf(g_menuHint.frame)) bar->SetMessageText(g_menuHint.covered);
     g_menuHint = {};
 }
 
@@ -233,6 +226,13 @@ bool CFrameWindow::SetIcon(const CIcon& icon)
 CStatusBar* CFrameWindow::GetStatusBar() const
 {
     return dynamic_cast<CStatusBar*>(CWindow::FromHandlePermanent(m_statusBar));
+}
+
+CStatusBar* CFrameWindow::StatusBarOf(HWND frame)
+{
+    auto* window = dynamic_cast<CFrameWindow*>(CWindow::FromHandlePermanent(frame));
+    CStatusBar* bar = window ? window->GetStatusBar() : nullptr;
+    return bar && bar->GetSafeHwnd() ? bar : nullptr;
 }
 
 void CFrameWindow::SetStatusBar(CStatusBar* statusBar) { m_statusBar = statusBar ? statusBar->GetSafeHwnd() : nullptr; }

@@ -59,6 +59,9 @@ public:
 
     // The frame's status bar while its window exists.
     CStatusBar* GetStatusBar() const;
+    // The status bar of the frame window `frame` while both windows exist, else null: for those
+    // who keep a frame's handle past a moment in which it may go (a hint shown, a wait).
+    static CStatusBar* StatusBarOf(HWND frame);
     void SetStatusBar(CStatusBar* statusBar);
 
     // Lays out the docked panes and the work area (frames that derive from CDocking). A call made

@@ -999,6 +999,12 @@ int CListCtrl::GetColumnCaptionWidth(int column, bool withSortArrow) const
     return column >= 0 && column < GetColumnCount() ? captionWidth(*m_list, column, withSortArrow) : 0;
 }
 
+int CListCtrl::GetFittingColumnWidth(int column, bool withCaption) const
+{
+    if (column < 0 || column >= GetColumnCount() || m_list->body == nullptr) return 0;
+    return FittingColumnWidth(*m_list, column, withCaption);
+}
+
 bool CListCtrl::SetColumnWidth(int column, int width)
 {
     if (column < 0 || column >= GetColumnCount()) return false;

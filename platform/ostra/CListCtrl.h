@@ -64,6 +64,9 @@ public:
     // The width the header needs to show a column's caption whole beside its image and, when
     // `withSortArrow`, the sort arrow; 0 for no such column.
     int GetColumnCaptionWidth(int column, bool withSortArrow) const;
+    // The width a column needs to show every row's text whole, as LVSCW_AUTOSIZE (or, with
+    // `withCaption`, LVSCW_AUTOSIZE_USEHEADER) would set it; 0 before the list has a window.
+    int GetFittingColumnWidth(int column, bool withCaption) const;
     bool GetColumnOrderArray(int* order, int count = -1) const;
     bool SetColumnOrderArray(int count, const int* order);
     // The sort arrow in the header: ascending or descending on one column, -1 for none.

@@ -1,14 +1,54 @@
 #include "ostra/CModalFrame.h"
 
+#include <dlfcn.h>
+
 #include "ostra/internal/Native.h"
 
 namespace Ostra {
+
+namespace {
+
+// Whether a window manager that hands the activation out manages the screen. Without one the
+// display server gives the keyboard back itself (to the window under the pointer) when a window
+// goes, and a window the program activated would keep it from a window shown after. The
+// toolkit's headers are not part of the build: its calls are looked up at run time.
+bool managerHandsOutActivation()
+{
+    using DefaultScreen = void* (*)();
+    using InternAtom = void* (*)(const char*);
+    using SupportsHint = int (*)(void*, void*);
+    static const auto defaultScreen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    static const auto intern = reinterpret_cast<InternAtom>(dlsym(RTLD_DEFAULT, "gdk_atom_intern_static_string"));
+    static const auto supports = reinterpret_cast<SupportsHint>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_supports_net_wm_hint"));
+    void* screen = defaultScreen ? defaultScreen() : nullptr;
+    return screen && intern && supports && supports(screen, intern("_NET_ACTIVE_WINDOW"));
+}
+
+// The owner of a dialog that has ended becomes the active window again, as on any desktop,
+// unless another shown window of the program has the activation by now. A window manager need
+// not do it: openbox activates nothing when the dialog goes right after another window of the
+// program (a question, then a progress window, both from the dialog's OK).
+void activateOwner(wxWindow* dialog)
+{
+    if (!managerHandsOutActivation()) return;
+    wxWindow* owner = dialog ? dialog->GetParent() : nullptr;
+    owner = owner ? wxGetTopLevelParent(owner) : nullptr;
+    wxWindow* active = wxGetActiveWindow();
+    active = active ? wxGetTopLevelParent(active) : nullptr;
+    if (owner == nullptr || !owner->IsShown() || (active && active != dialog && active != owner && active->IsShown())) return;
+    owner->Raise();
+}
+
+} // namespace
 
 int CModalFrame::RunModal()
 {
     CModalLoopState loop;
     m_loop = &loop;
-    if (m_modal && Native(this)) RunModalLoop(this, loop);
+    if (m_modal && Native(this)) {
+        RunModalLoop(this, loop);
+        activateOwner(Native(this));
+    }
     m_loop = nullptr;
     m_modal = false;
     const int result = m_result;

@@ -10,6 +10,8 @@ void CModalState::Begin(CWindow* dialog, CWindow* parent)
     m_dialog = dialog ? dialog->GetSafeHwnd() : nullptr;
     m_parent = parent ? parent->GetSafeHwnd() : nullptr;
     m_active = true;
+    CWindow* focus = CWindow::GetFocus();
+    m_focus = focus ? focus->GetSafeHwnd() : nullptr;
     CWindow* held = CWindow::FromHandle(m_parent);
     m_reenable = held && held->IsWindowEnabled();
     if (m_reenable) held->EnableWindow(false);
@@ -22,7 +24,15 @@ void CModalState::End()
     // The held window may be gone by now; only a live one is enabled again.
     if (m_reenable && CWindow::IsWindow(m_parent)) CWindow::FromHandle(m_parent)->EnableWindow(true);
     m_reenable = false;
-    m_parent = m_dialog = nullptr;
+    if (m_focus && CWindow::IsWindow(m_focus)) {
+        CWindow* focus = CWindow::FromHandle(m_focus);
+        CWindow* top = focus->GetTopLevelParent();
+        if (top && top->IsWindowVisible() && focus->IsWindowEnabled()) {
+            top->BringWindowToTop();
+            focus->SetFocus();
+        }
+    }
+    m_parent = m_dialog = m_focus = nullptr;
 }
 
 } // namespace Ostra

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 #include <unistd.h>
@@ -131,6 +132,65 @@ void CPopupWindow::ShowAndPaintNow()
     static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
     if (defaultDisplay && sync)
         if (void* display = defaultDisplay()) sync(display);
+}
+
+namespace {
+
+// The toolkit's native window of a top-level window, while the display server shows it. Its
+// headers are not part of the build, so its calls are looked up at run time.
+void* mappedNative(wxWindow* w)
+{
+    using WidgetWindow = void* (*)(void*);
+    using WidgetMapped = int (*)(void*);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto widgetMapped = reinterpret_cast<WidgetMapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    if (!widgetWindow || !widgetMapped || w == nullptr || w->GetHandle() == nullptr || !widgetMapped(w->GetHandle())) return nullptr;
+    return widgetWindow(w->GetHandle());
+}
+
+// Where the display server shows a top-level window now, its window manager's frame included.
+wxRect framedRectOnServer(wxWindow* w)
+{
+    // The toolkit learns of a move or a size only once it has read the server's word, which may
+    // still be on its way (a window the manager has just placed or sized): the server is asked.
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    using FrameExtents = void (*)(void*, Rectangle*);
+    static const auto frameExtents = reinterpret_cast<FrameExtents>(dlsym(RTLD_DEFAULT, "gdk_window_get_frame_extents"));
+    void* native = frameExtents ? mappedNative(w) : nullptr;
+    Rectangle r{};
+    if (native) frameExtents(native, &r);
+    return r.width > 0 && r.height > 0 ? wxRect(r.x, r.y, r.width, r.height) : w->GetRect();
+}
+
+// What the window manager's frame adds to a mapped top-level window; none without one.
+wxSize decorationsOnServer(wxWindow* w, const wxRect& framed)
+{
+    using WindowSide = int (*)(void*);
+    static const auto windowWidth = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static const auto windowHeight = reinterpret_cast<WindowSide>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    void* native = mappedNative(w);
+    if (native == nullptr || !windowWidth || !windowHeight) return wxSize(0, 0);
+    return wxSize(std::max(0, framed.width - windowWidth(native)), std::max(0, framed.height - windowHeight(native)));
+}
+
+} // namespace
+
+void CentreOnOwner(wxTopLevelWindow* w)
+{
+    wxWindow* owner = w->GetParent() ? wxGetTopLevelParent(w->GetParent()) : nullptr;
+    const wxRect around = owner ? framedRectOnServer(owner) : wxRect();
+    const int index = owner ? wxDisplay::GetFromPoint(wxPoint(around.x + around.width / 2, around.y + around.height / 2)) : wxNOT_FOUND;
+    const wxRect work = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxRect middle = owner && around.Intersects(work) ? around : work;
+    // Before the manager has framed a window of its kind the toolkit knows nothing of the frame
+    // it will get: the owner's, from the same manager, stands in for it.
+    wxSize size = w->GetSize();
+    if (size == w->GetClientSize() && owner) size += decorationsOnServer(owner, around);
+    const int x = middle.x + (middle.width - size.x) / 2, y = middle.y + (middle.height - size.y) / 2;
+    // The top-left corner stays inside when the window is larger than the work area.
+    w->Move(std::max(work.x, std::min(x, work.GetRight() + 1 - size.x)), std::max(work.y, std::min(y, work.GetBottom() + 1 - size.y)));
 }
 
 CSize GetScreenSize()

@@ -52,7 +52,7 @@ public:
         const wxSize needed = GetSizer()->GetMinSize();
         if (!IsShown()) {
             SetClientSize(needed);
-            if (GetParent()) CentreOnParent();
+            if (GetParent()) CentreOnOwner(this);
             return;
         }
         // Shown, the sheet grows in height only, to what the manager's frame took: a sheet's
@@ -266,7 +266,7 @@ HWND CPropertySheet::CreateNativeWindow(const CREATESTRUCT& cs, const TObj::CUni
     tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
         if (e.GetEventObject() == notebookOf(this) && e.GetSelection() != m_active && e.GetSelection() >= 0) activate(e.GetSelection());
     });
-    if (parent) sheet->CentreOnParent();
+    if (parent) CentreOnOwner(sheet);
     return ToHandle(sheet);
 }
 

@@ -9,13 +9,6 @@ namespace Ostra {
 
 namespace {
 int g_waitCount = 0;
-
-CStatusBar* statusBarOf(HWND frame)
-{
-    auto* f = dynamic_cast<CFrameWindow*>(CWindow::FromHandlePermanent(frame));
-    CStatusBar* bar = f ? f->GetStatusBar() : nullptr;
-    return bar && bar->GetSafeHwnd() ? bar : nullptr;
-}
 } // namespace
 
 CWaitCursor::CWaitCursor(const TObj::CUnicodeString& text, CFrameWindow* frame, bool showAtOnce)
@@ -25,7 +18,7 @@ CWaitCursor::CWaitCursor(const TObj::CUnicodeString& text, CFrameWindow* frame, 
     if (text.IsEmpty()) return;
     CWindow* target = frame ? frame : (GetApp() ? GetApp()->GetMainWindow() : nullptr);
     m_frame = target ? target->GetSafeHwnd() : nullptr;
-    if (CStatusBar* bar = statusBarOf(m_frame)) {
+    if (CStatusBar* bar = CFrameWindow::StatusBarOf(m_frame)) {
         m_hasText = true;
         m_previousText = bar->GetMessageText();
         bar->SetMessageText(text);
@@ -36,7 +29,7 @@ CWaitCursor::CWaitCursor(const TObj::CUnicodeString& text, CFrameWindow* frame, 
 CWaitCursor::~CWaitCursor()
 {
     if (m_hasText) {
-        if (CStatusBar* bar = statusBarOf(m_frame)) bar->SetMessageText(m_previousText);
+        if (CStatusBar* bar = CFrameWindow::StatusBarOf(m_frame)) bar->SetMessageText(m_previousText);
     }
     g_waitCount--;
     if (wxIsBusy()) wxEndBusyCursor();

@@ -1136,6 +1136,11 @@ void CWindow::BringWindowToTop()
     if (wxWindow* w = ToWx(m_hWnd)) w->Raise();
 }
 
+void CWindow::CenterWindow()
+{
+    if (auto* w = dynamic_cast<wxTopLevelWindow*>(ToWx(m_hWnd))) CentreOnOwner(w);
+}
+
 bool CWindow::SetWindowPos(const CWindow* insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     wxWindow* w = ToWx(m_hWnd);

@@ -113,6 +113,9 @@ public:
     bool SetWindowPos(const CWindow* insertAfter, int x, int y, int cx, int cy, UINT flags);
     // Puts the window above its siblings: a child drawn over siblings it overlaps.
     void BringWindowToTop();
+    // A top-level window centred on its owner where the display server shows the owner, inside
+    // the work area of the owner's monitor.
+    void CenterWindow();
     // Screen coordinates.
     void GetWindowRect(CRect* rect) const;
     CRect GetWindowRect() const { CRect r; GetWindowRect(&r); return r; }

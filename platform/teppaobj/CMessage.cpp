@@ -150,6 +150,15 @@ bool CMessage::IsDefined() const
     return lookup(m_key) != nullptr;
 }
 
+CMessage CMessage::ForCount(long long count) const
+{
+    if (count == 1) {
+        CMessage one((m_key + "_ONE").c_str());
+        if (one.IsDefined()) return one;
+    }
+    return *this;
+}
+
 void AddResourcePrefix(const char* prefix)
 {
     std::lock_guard guard(table().lock);

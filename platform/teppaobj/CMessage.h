@@ -20,6 +20,9 @@ public:
     CUnicodeString SubstParam(const CUnicodeString& p1, const CUnicodeString& p2, const CUnicodeString& p3,
         const CUnicodeString& p4) const;
     bool IsDefined() const;
+    // The text that counts `count` things: the key's singular companion "<key>_ONE" for a count
+    // of one, where a module defines it, else the key itself.
+    CMessage ForCount(long long count) const;
 
 private:
     std::string m_key;

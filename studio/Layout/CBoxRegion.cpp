@@ -236,7 +236,8 @@ int CBoxRegion::MoveEdge(int k, int target)
     const int opposite = direction == ED_Right ? ED_Left : direction == ED_Left ? ED_Right
         : direction == ED_Top ? ED_Bottom : ED_Top;
     const int lo = std::min(at(k), at(k + 2)), hi = std::max(at(k), at(k + 2));
-    const int pos = at(k + 1);
+    const int posAt = wrap(k + 1);
+    const int pos = m_c[posAt];
     long long limit = lower ? INT_MIN : INT_MAX;
     for (int j = k % 2; j < GetCount(); j += 2) {
         if (j == k || GetEdgeDirection(j) != opposite) continue;
@@ -253,15 +254,15 @@ int CBoxRegion::MoveEdge(int k, int target)
     if (lower) limited = std::max(limited, limit);
     else limited = std::min(limited, limit);
     const int old = pos;
-    m_c[k + 1] = static_cast<int>(limited);
+    m_c[posAt] = static_cast<int>(limited);
     if (IsValid()) return static_cast<int>(std::llabs(limited - target));
     int good = old, bad = static_cast<int>(limited);
     while (std::abs(static_cast<long long>(bad) - good) > 1) {
         const int mid = static_cast<int>((static_cast<long long>(good) + bad) / 2);
-        m_c[k + 1] = mid;
+        m_c[posAt] = mid;
         (IsValid() ? good : bad) = mid;
     }
-    m_c[k + 1] = good;
+    m_c[posAt] = good;
     return static_cast<int>(std::llabs(static_cast<long long>(good) - target));
 }
 

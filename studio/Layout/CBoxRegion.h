@@ -57,7 +57,10 @@ public:
 private:
     TObj::CArray<int> m_c;
 
-    int at(int k) const { return m_c[((k % GetCount()) + GetCount()) % GetCount()]; }
+    // Coordinates wrap round: the last edge (the left side, back to vertex 0) has its position
+    // in the first coordinate.
+    int wrap(int k) const { return ((k % GetCount()) + GetCount()) % GetCount(); }
+    int at(int k) const { return m_c[wrap(k)]; }
     void findEdges(TObj::CPoint point, TObj::CSize tolerance, int& vertical, int& horizontal) const;
     int partCode(int vertical, int horizontal) const;
 };

@@ -283,7 +283,7 @@ uint32_t dependencyWord(const CParameter& entry)
 
 CArray<CAlphabetPart> partsOf(IElement* element)
 {
-    IAlphabetParts* list = as<ILetterChainElement>(element)->GetAlphabetParts();
+    const TObj::CPtr<IAlphabetParts> list = as<ILetterChainElement>(element)->GetAlphabetParts();
     CArray<CAlphabetPart> parts;
     for (int i = 0; list != nullptr && i < list->GetCount(); i++) parts.Add(*list->GetAt(i));
     return parts;

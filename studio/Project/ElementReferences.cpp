@@ -362,7 +362,7 @@ bool CCodeSectionReference::IsValid() const
     // The text may have become shorter since: what is left after the offset is all there is.
     CPtr<ICodeParseResult> result = section->Parse(text.Mid(std::min(m_offset, text.Length())));
     if (!result) TOBJ_INTERNAL_ERROR();
-    ITemplateObjects* named = result->GetReferencedObjects();
+    const CPtr<ITemplateObjects> named = result->GetReferencedObjects();
     for (int i = 0; named != nullptr && i < named->GetCount(); i++)
         if (named->GetItem(i) == GetReferencedObject()) return true;
     return false;
@@ -539,7 +539,7 @@ void CElementBrowserReferencesPres::collectCodeReferences(const CCodeSectionDesc
     if (!result) TOBJ_INTERNAL_ERROR();
     // The first mention of each named block or element, in code order.
     CArray<ITemplateObject*> named;
-    ITemplateObjects* objects = result->GetReferencedObjects();
+    const CPtr<ITemplateObjects> objects = result->GetReferencedObjects();
     for (int i = 0; objects != nullptr && i < objects->GetCount(); i++) {
         ITemplateObject* object = objects->GetItem(i);
         if (object == nullptr) TOBJ_INTERNAL_ERROR();
@@ -563,7 +563,7 @@ void CElementBrowserReferencesPres::collectCodeReferences(const CCodeSectionDesc
 
 void CElementBrowserReferencesPres::collectSettingsReferences(ITemplateObject* object)
 {
-    ITemplateObjects* referenced = object->GetReferencedObjects();
+    const CPtr<ITemplateObjects> referenced = object->GetReferencedObjects();
     for (int i = 0; referenced != nullptr && i < referenced->GetCount(); i++) {
         ITemplateObject* target = referenced->GetItem(i);
         if (target != nullptr && FindPresentedAncestor(*m_tree, target) == m_object.Ptr()) {
@@ -593,7 +593,7 @@ void CElementBrowserReferencesPres::Build()
     if (!m_roots.IsEmpty()) TOBJ_INTERNAL_ERROR();
     if (m_from) {
         for (const CCodeSectionDescriptor& section : GetCodeSections(m_object)) collectCodeReferences(section);
-        ITemplateObjects* referenced = m_object->GetReferencedObjects();
+        const CPtr<ITemplateObjects> referenced = m_object->GetReferencedObjects();
         for (int i = 0; referenced != nullptr && i < referenced->GetCount(); i++) {
             ITemplateObject* target = referenced->GetItem(i);
             if (target == nullptr || !isBlockOrElement(target)) continue;

@@ -62,11 +62,13 @@ TObj::CUnicodeString GetPropertiesViewCaption(const TObj::CUnicodeString& title)
 }
 
 CPropertyColumnFit FitPropertyColumns(int clientWidth, int clientHeight, int contentHeight, bool hasVerticalScrollBar,
-    int scrollBarWidth, int nameWidth, int valueWidth)
+    int scrollBarWidth, int nameWidth, int valueWidth, int namesWidth)
 {
     CPropertyColumnFit fit;
     const int allowance = contentHeight < clientHeight || hasVerticalScrollBar ? 0 : scrollBarWidth;
     fit.NameWidth = nameWidth == 0 && valueWidth == 0 ? 120 : nameWidth;
+    const int room = std::max(0, clientWidth - allowance) * 2 / 3;
+    if (namesWidth > fit.NameWidth) fit.NameWidth = std::max(fit.NameWidth, std::min(namesWidth, room));
     const int wanted = clientWidth - allowance - fit.NameWidth;
     if (wanted != valueWidth + 2) fit.ValueWidth = std::max(0, wanted - 2);
     return fit;

@@ -39,13 +39,16 @@ void SyncPropertyCells(const TObj::CArray<CPropertyRow>& rows, IPropertyListCell
 // The pane's caption: the view's caption text, then " - " and the title when there is one.
 TObj::CUnicodeString GetPropertiesViewCaption(const TObj::CUnicodeString& title);
 
-// Column widths after a size change. The value column fills what the name column leaves.
+// Column widths after a size change or a refill. Fresh columns give the name column 120; it
+// widens to `namesWidth`, what the shown names need, as far as that leaves the value column a
+// third of the list, and never narrows by itself (0: the names are not to be fitted, as once
+// the user has sized the column). The value column fills what the name column leaves.
 struct CPropertyColumnFit {
-    int NameWidth = 0;   // the name column's width to set (unchanged when it had one)
+    int NameWidth = 0;   // the name column's width to set
     int ValueWidth = -1; // the value column's new width, -1 when it stays
 };
 CPropertyColumnFit FitPropertyColumns(int clientWidth, int clientHeight, int contentHeight, bool hasVerticalScrollBar,
-    int scrollBarWidth, int nameWidth, int valueWidth);
+    int scrollBarWidth, int nameWidth, int valueWidth, int namesWidth = 0);
 
 // The wheel-scroll-lines setting that means "one screen at a time".
 constexpr unsigned WHEEL_PAGESCROLL = 0xFFFFFFFFu;

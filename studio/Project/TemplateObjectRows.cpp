@@ -175,7 +175,7 @@ void AddLetterChainRows(CPropertyRowList& rows, IElement* element)
     } else {
         rows.AddStringProperty(
             M("MSG_SH_PROPERTY_DIVISIONMODE"), GetStringLengthRuleText(chain->GetDivisionMode()), M("MSG_SH_PROPERTY_DIVISIONMODE_HINT"));
-        IAlphabetParts* parts = chain->GetAlphabetParts();
+        const CPtr<IAlphabetParts> parts = chain->GetAlphabetParts();
         if (parts == nullptr) TOBJ_INTERNAL_ERROR();
         for (int i = 0; i < parts->GetCount(); i++) {
             const CAlphabetPart* part = parts->GetAt(i);

@@ -38,7 +38,7 @@ CUnicodeString fullNameOf(IElement* element)
 
 CArray<CAlphabetPart> partsOf(IElement* element)
 {
-    IAlphabetParts* list = EngineObjectAs<ILetterChainElement>(element)->GetAlphabetParts();
+    const CPtr<IAlphabetParts> list = EngineObjectAs<ILetterChainElement>(element)->GetAlphabetParts();
     CArray<CAlphabetPart> parts;
     for (int i = 0; list != nullptr && i < list->GetCount(); i++) parts.Add(*list->GetAt(i));
     return parts;

@@ -488,6 +488,7 @@ LRESULT CBatchView::OnGetPropPages(WPARAM wParam, LPARAM)
 CUnicodeString CBatchView::GetStatusText() const
 {
     return CMessage("MSG_INDICATOR_MASK")
+        .ForCount(GetItemCount())
         .SubstParam(CUnicodeString::FromInt(GetSelectedCount()), CUnicodeString::FromInt(GetItemCount()));
 }
 

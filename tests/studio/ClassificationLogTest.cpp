@@ -310,9 +310,10 @@ public:
 // An open classifier project of `pages` blank pages, current, whose batch writes to `Host`.
 class ClassificationCommands : public ::testing::Test {
 protected:
+    // Before the fixture's project object is made.
+    static void SetUpTestSuite() { StudioProjects::RegisterEngineModules(); }
     void Open(int pages)
     {
-        StudioProjects::RegisterEngineModules();
         SetResourceText("MSG_SH_PART_OF_ALL", u"%1 of %2 (%3 %)");
         SetResourceText("MSG_SH_CLASSIFICATION_STAT_NO_REFERENCE", u"no reference: %1 of %2");
         SetShellSettings(&m_settings);

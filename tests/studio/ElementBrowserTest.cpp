@@ -1,6 +1,8 @@
 // The element browser's search and reference collection over the real layout model.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <vector>
 
@@ -305,6 +307,29 @@ TEST_F(ElementBrowserTest, CodeNamesCountOncePerSectionAndBlocksOnlyForTheirTabl
     EXPECT_NO_THROW(root = presentation->FindOrCreateRoot(TableBlock));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetItemCount(), 0);
+}
+
+// The engine makes a new list of the objects a code section or an object's settings name for each
+// read: browsing and checking a reference let it go, or every look keeps one.
+TEST_F(ElementBrowserTest, NamedObjectsReadForBrowsingAreLetGo)
+{
+    code(Total, u"Require(Header.Amount.Found)\nRequire(Header.Date.Found)");
+    relate(Date, Amount, RT_LeftOf);
+    Show();
+    CPtr<CElementBrowserReferencesPres> shown = new CElementBrowserReferencesPres(m_tree, Amount, false);
+    shown->Build();
+    CElementBrowserReferenceItem* inCode = nullptr;
+    for (int r = 0; r < shown->GetRootCount(); r++)
+        for (int i = 0; i < shown->GetRoot(r)->GetItemCount(); i++)
+            if (shown->GetRoot(r)->GetItem(i)->GetReferringObject() == Total) inCode = shown->GetRoot(r)->GetItem(i);
+    ASSERT_NE(inCode, nullptr);
+    CUnicodeString message;
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"references from", [&] { Browse(Total, true); }},
+        {"references to", [&] { Browse(Amount, false); }},
+        {"validity", [&] { inCode->CheckValidity(message); }},
+    };
+    for (const auto& [reader, read] : readers) EXPECT_LT(HeapGrowthOf(read), 16 * 1024) << reader;
 }
 
 TEST_F(ElementBrowserTest, BlockSourceAndTableFooterReferences)

@@ -83,9 +83,10 @@ TEST(PageDataRules, HeaderAndFooterStatesGoToChecksAndBack)
 // A project of seven one-page files opened through the studio's project object.
 class PageDataProjectTest : public ::testing::Test {
 protected:
+    // Before the fixture's project object is made.
+    static void SetUpTestSuite() { StudioProjects::RegisterEngineModules(); }
     void SetUp() override
     {
-        StudioProjects::RegisterEngineModules();
         SetShellSettings(&settings);
         project.Open(StudioProjects::MakeProject(folder, "Pages.zqm", 7), false, true, nullptr);
         ASSERT_TRUE(project.IsOpen());

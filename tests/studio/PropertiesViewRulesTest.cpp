@@ -116,6 +116,24 @@ TEST(PropertiesViewRules, TheValueColumnFillsWhatTheNameColumnLeaves)
     EXPECT_EQ(fit.ValueWidth, -1);
 }
 
+TEST(PropertiesViewRules, TheNameColumnWidensToTheNamesButLeavesTheValuesAThird)
+{
+    const struct {
+        int nameWidth, valueWidth, namesWidth, expected;
+    } cases[] = {
+        {0, 0, 200, 200},     // fresh columns take what the names need
+        {0, 0, 90, 120},      // but no less than the usual start
+        {0, 0, 350, 266},     // a third of the list stays for the values
+        {300, 98, 200, 300},  // never narrowed by itself
+        {150, 248, 0, 150},   // the user sized it: it stays
+    };
+    for (const auto& c : cases) {
+        const CPropertyColumnFit fit = FitPropertyColumns(400, 300, 100, false, 15, c.nameWidth, c.valueWidth, c.namesWidth);
+        EXPECT_EQ(fit.NameWidth, c.expected) << c.nameWidth << " " << c.namesWidth;
+        EXPECT_EQ(fit.ValueWidth, fit.NameWidth + c.valueWidth + 2 == 400 ? -1 : 400 - c.expected - 2) << c.nameWidth;
+    }
+}
+
 TEST(PropertiesViewRules, TheWheelScrollsLinesOrAPageAndStaysInRange)
 {
     struct Case {

@@ -1,8 +1,11 @@
 #pragma once
 // Test support: a scratch folder per test and a fresh settings registry inside it.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,16 @@
 #include "teppaobj/CRegistry.h"
 #include "teppaobj/CUnicodeString.h"
 #include "teppaobj/FileSystem.h"
+
+// Bytes the heap holds more after `read` ran `times` times than before (after a first run, which
+// may fill caches): a few hundred bytes kept each time grow into a figure no cache reaches.
+inline long HeapGrowthOf(const std::function<void()>& read, int times = 500)
+{
+    read();
+    const long before = static_cast<long>(mallinfo2().uordblks);
+    for (int i = 0; i < times; i++) read();
+    return static_cast<long>(mallinfo2().uordblks) - before;
+}
 
 // Answers every message box with one answer (OK unless told) and keeps what was shown.
 class CRecordedAnswers : public TObj::CMessageHandler {

@@ -4,6 +4,8 @@
 // index or value. Each write marks the objects tree modified before it touches the element.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/ICollections.h"
@@ -14,9 +16,11 @@
 #include "MorvathStudio/ObjectNames.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CObjectTreePres.h"
+#include "Project/CPropertyRowList.h"
 #include "Project/ElementParametersHandling.h"
 #include "Project/RelationFormats.h"
 #include "Project/TemplateAlternativeRows.h"
+#include "Project/TemplateObjectRows.h"
 #include "Project/TrainingResults.h"
 #include "Shared/CShellSettings.h"
 #include "StudioProjectSupport.h"
@@ -101,7 +105,7 @@ protected:
     }
     static CArray<CAlphabetPart> partsOf(IElement* element)
     {
-        IAlphabetParts* list = dynamic_cast<ILetterChainElement*>(element)->GetAlphabetParts();
+        const CPtr<IAlphabetParts> list = dynamic_cast<ILetterChainElement*>(element)->GetAlphabetParts();
         CArray<CAlphabetPart> parts;
         for (int i = 0; i < list->GetCount(); i++) parts.Add(*list->GetAt(i));
         return parts;
@@ -258,6 +262,29 @@ TEST_F(TrainingResultsTest, AlphabetPartsAreRowsOfTheirOwnFoundByTheirLetters)
     MakeAlphabetPartRows(same, copyOf(same), rows);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0]->IsChanged());
+}
+
+// The engine makes a new list of a letter chain's alphabet parts for each read: each reader lets
+// it go, or every look at the element's properties or its training results keeps one.
+TEST_F(TrainingResultsTest, AlphabetPartsReadForRowsAndChecksAreLetGo)
+{
+    IElement* number = make(ET_LetterChain, u"Number");
+    setParts(number, {{u"0123456789", 0.5}, {u"ABCDEFGHIJKLM", 0.3}});
+    IElement* trained = copyOf(number);
+    CTrainedElementParametersList list(number, trained, tree);
+    list.Initialize();
+    const std::pair<const char*, std::function<void()>> readers[] = {
+        {"property rows", [&] {
+             CPropertyRowList rows;
+             FillElementPropertyRows(rows, dynamic_cast<ITemplateObject*>(number), true);
+         }},
+        {"trained rows", [&] {
+             CTrainedParameterRows rows;
+             MakeAlphabetPartRows(number, trained, rows);
+         }},
+        {"training check", [&] { EXPECT_TRUE(list.CheckNewAlphabetParts()); }},
+    };
+    for (const auto& [reader, read] : readers) EXPECT_LT(HeapGrowthOf(read), 16 * 1024) << reader;
 }
 
 TEST_F(TrainingResultsTest, AddingAPartThatSharesLettersWithAKeptPartIsRefused)

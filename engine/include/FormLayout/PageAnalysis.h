@@ -23,6 +23,7 @@ class CBitmap;
 namespace FormLayout {
 
 inline constexpr const char* ON_PageAnalyzer = "Ellisar.PageAnalyzer";                      // IPageAnalyzer
+inline constexpr const char* ON_PageBinarizer = "Ellisar.PageBinarizer";                    // IPageBinarizer
 
 // Dots per inch of the analysis geometry.
 inline constexpr int AnalysisDotsPerInch = 300;
@@ -168,6 +169,17 @@ public:
     virtual TObj::CPtr<Image::CBitmap> Straighten(const Image::CBitmap& page, int xResolution, int yResolution,
         bool detectRotation, bool detectUpsideDown, bool deskew, int* quarterTurns, double* skew,
         IPageAnalysisProgress* progress = nullptr) const = 0;
+};
+
+// The page's black and white as the analysis makes it before it reads: the paper brought to
+// white tile by tile, the cut that dark print sets, and print lighter than that cut (grey and
+// coloured labels) added where it has the size of letters. Shown to the user, it keeps visible
+// what the analysis reads, where one threshold for the whole page drops light print.
+class IPageBinarizer : public virtual TObj::IObject {
+public:
+    // A 1-bit bitmap of the page's own size (a 1-bit page comes back equal), whatever its pixels'
+    // shape: only the lengths it judges by are taken from the larger of the two resolutions.
+    virtual TObj::CPtr<Image::CBitmap> Binarize(const Image::CBitmap& page, int xResolution, int yResolution) const = 0;
 };
 
 // Dots of a length measured in pixels at `resolution` dots per inch, and back, rounded.

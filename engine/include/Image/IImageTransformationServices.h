@@ -12,13 +12,6 @@ public:
     virtual TObj::CPtr<IImage> Binarize(IImage* image, int threshold) const = 0;
     virtual TObj::CPtr<IImage> ConvertToGray(IImage* image) const = 0;
     virtual TObj::CPtr<IImage> ConvertToColor(IImage* image) const = 0;
-    // Black and white as the page analysis binarises a grey or colour page: the paper brought
-    // to white tile by tile before the cut that dark print sets, and print lighter than that
-    // cut (grey and coloured labels) kept where it has the size of letters. What the analysis
-    // reads stays visible, where one threshold for the whole page drops light print and turns
-    // a coloured area darker than it into a slab. A black-and-white image comes back as an
-    // equal copy.
-    virtual TObj::CPtr<IImage> BinarizeAsAnalysed(IImage* image) const = 0;
 };
 
 } // namespace Image

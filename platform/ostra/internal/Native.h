@@ -118,6 +118,10 @@ namespace Ostra {
 void BindTopLevelEvents(wxTopLevelWindow* w);
 // Escape in a dialog-like window is its Cancel button.
 void BindEscapeToCancel(wxTopLevelWindow* w);
+// Places a dialog-like window centred on its owner as the display server shows the owner now,
+// moved into the work area of the owner's monitor where the owner's middle leaves no room; one
+// without owner is centred on the primary monitor's work area.
+void CentreOnOwner(wxTopLevelWindow* w);
 // The modal loop of a dialog-like window (dialogs, property sheets). The loop works with the
 // native dialog until it returns, so the window must outlive it: destroying the window during the
 // loop only ends the loop (the window goes once it has returned), and a window whose owner goes

@@ -361,10 +361,10 @@ void lookSoon(const std::shared_ptr<CModalWatch>& watch)
     auto* timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [timer, watch](wxTimerEvent&) {
         timer->Stop();
-        // The steps may run a loop (a popup menu's) that deletes the timer, and this handler with
-        // it: the watch is held here, not through the handler's own copy.
-        const std::shared_ptr<CModalWatch> held = watch;
+        // The steps may run a loop that deletes the timer, and this handler with it: the watch
+        // (and the steps it runs) is held here until they have returned.
         wxTheApp->CallAfter([timer] { delete timer; });
+        const std::shared_ptr<CModalWatch> held = watch;
         lookForModal(held);
     });
     timer->StartOnce(20);

@@ -86,6 +86,22 @@ std::vector<std::string> FindCutTexts(CWindow* window)
     return cut;
 }
 
+std::vector<std::string> FindCutEditTexts(CWindow* window)
+{
+    std::vector<std::string> cut;
+    wxWindow* w = Native(window);
+    if (w == nullptr) return {"no window"};
+    for (wxWindow* child : w->GetChildren()) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(child);
+        if (edit == nullptr || !edit->IsShown() || edit->IsMultiLine() || edit->IsEmpty()) continue;
+        const int needed = edit->GetSizeFromText(edit->GetValue()).x;
+        if (edit->GetSize().x < needed)
+            cut.push_back(std::to_string(edit->GetId()) + " \"" + edit->GetValue().utf8_string() + "\": " +
+                std::to_string(edit->GetSize().x) + " < " + std::to_string(needed));
+    }
+    return cut;
+}
+
 namespace {
 // Where `w` lies in the client area of its top-level window, from the positions the toolkit
 // gave each window in its parent: the top-level window's own place on the screen is the

@@ -33,6 +33,9 @@ TObj::CUnicodeString GetToolTipText(Ostra::CWindow* window);
 // The labels, check boxes, radio buttons and buttons among the children of `window` that are
 // narrower than their text or reach past its edge, each as "<id> \"<text>\": <width> < <needed>".
 std::vector<std::string> FindCutTexts(Ostra::CWindow* window);
+// The one-line edits among the children of `window` narrower than the text they hold with the
+// toolkit's margins, each as "<id> \"<text>\": <width> < <needed>".
+std::vector<std::string> FindCutEditTexts(Ostra::CWindow* window);
 // The shown children of `window` that do not lie wholly inside what the screen shows of it: its
 // client area cut by the client areas of every window it lies in, up to its top-level window,
 // as a window manager gave them. Each as "<id> \"<text>\": <rect> outside <visible rect>".

@@ -104,13 +104,12 @@ bool CGlobalFindReplaceDialog::OnInitDialog()
     // Never placed by the user: at its smallest size over the middle of its owner, where the
     // user is looking, rather than in the corner of the screen.
     if (rect.IsRectEmpty()) {
-        const CRect owner = GetOwner() ? GetOwner()->GetWindowRect() : GetDesktopWorkArea();
-        const CPoint middle = owner.CenterPoint();
-        rect = CRect(middle.x - smallest.cx / 2, middle.y - smallest.cy / 2, middle.x - smallest.cx / 2 + smallest.cx,
-            middle.y - smallest.cy / 2 + smallest.cy);
+        SetWindowPos(nullptr, 0, 0, smallest.cx, smallest.cy, SWP_NOMOVE | SWP_NOZORDER);
+        CenterWindow();
+    } else {
+        WindowPositionCorrection::CorrectWindowRect(rect, smallest, GetDesktopWorkArea());
+        MoveWindow(rect);
     }
-    WindowPositionCorrection::CorrectWindowRect(rect, smallest, GetDesktopWorkArea());
-    MoveWindow(rect);
     updateButtons();
     return true;
 }

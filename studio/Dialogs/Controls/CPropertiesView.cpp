@@ -29,7 +29,7 @@ bool putOnClipboard(const TObj::CUnicodeString& text)
     return data.SetClipboard();
 }
 
-// The list's cells as the refill sees them.
+// The list's cells as the refill sees them; notes whether a name came or changed.
 class CListCells : public IPropertyListCells {
 public:
     explicit CListCells(CListCtrl& list) : m_list(list) {}
@@ -38,13 +38,16 @@ public:
     void SetCellText(int item, int column, const TObj::CUnicodeString& text) override
     {
         m_list.SetItemText(item, column, text);
+        if (column == NameColumn) NamesChanged = true;
     }
     void DeleteItem(int item) override { m_list.DeleteItem(item); }
     void InsertItem(int item, const TObj::CUnicodeString& value, const TObj::CUnicodeString& name) override
     {
         m_list.InsertItem(item, value);
         m_list.SetItemText(item, NameColumn, name);
+        NamesChanged = true;
     }
+    bool NamesChanged = false;
 
 private:
     CListCtrl& m_list;
@@ -165,6 +168,10 @@ void CPropertiesView::syncRows()
         if (!GetSafeHwnd()) TOBJ_INTERNAL_ERROR();
         CListCells cells(*this);
         SyncPropertyCells(m_rows.GetRows(), cells);
+        if (cells.NamesChanged) {
+            const CRect client = GetClientRect();
+            if (client.Width() > 0 && client.Height() > 0) fitColumns(client.Width(), client.Height());
+        }
         if (CWindow* parent = GetParent()) {
             const TObj::CUnicodeString caption = GetPropertiesViewCaption(m_rows.Title);
             if (parent->GetWindowText() != caption) parent->SetWindowText(caption);
@@ -229,14 +236,21 @@ void CPropertiesView::OnSize(UINT type, int cx, int cy)
 {
     CListCtrl::OnSize(type, cx, cy);
     if (cx == 0 || cy == 0) return;
+    fitColumns(cx, cy);
+}
+
+void CPropertiesView::fitColumns(int cx, int cy)
+{
     CHeaderCtrl* header = GetHeaderCtrl();
     if (header == nullptr || header->GetItemCount() != 2) TOBJ_INTERNAL_ERROR();
     int rowHeight = 0;
     CRect row;
     if (GetItemCount() > 0 && GetItemRect(0, &row, LVIR_BOUNDS)) rowHeight = row.Height();
     const int contentHeight = header->GetWindowRect().Height() + 1 + GetItemCount() * rowHeight;
+    // The names are shown whole until the user sizes their column.
+    const int namesWidth = m_nameSizedByUser ? 0 : GetFittingColumnWidth(NameColumn, true);
     const CPropertyColumnFit fit = FitPropertyColumns(cx, cy, contentHeight, false, GetSystemMetrics(SM_CXVSCROLL),
-        GetColumnWidth(NameColumn), GetColumnWidth(ValueColumn));
+        GetColumnWidth(NameColumn), GetColumnWidth(ValueColumn), namesWidth);
     if (fit.NameWidth != GetColumnWidth(NameColumn)) SetColumnWidth(NameColumn, fit.NameWidth);
     if (fit.ValueWidth >= 0) PostMessage(WM_FIT_VALUE_COLUMN, static_cast<WPARAM>(fit.ValueWidth), 0);
     Invalidate();
@@ -248,6 +262,7 @@ void CPropertiesView::OnHeaderItemChanged(NMHDR* header, LRESULT*)
     if (change->pitem == nullptr || !(change->pitem->mask & HDI_WIDTH)) return;
     const int width = GetClientRect().Width();
     if (change->iItem == NameColumn) {
+        m_nameSizedByUser = true;
         SetColumnWidth(ValueColumn, std::max(0, width - change->pitem->cxy));
     } else if (change->iItem == ValueColumn) {
         // Only the name column is the user's to size: the value column snaps back.

@@ -65,10 +65,13 @@ public:
 
 private:
     void syncRows();
+    // Widens the name column to the names shown and lets the value column fill the rest.
+    void fitColumns(int cx, int cy);
 
     CPropertyRowList m_rows;
     CHintRichEdit* m_hintPane = nullptr;
     bool m_resynchronising = false;
+    bool m_nameSizedByUser = false;
     std::unique_ptr<CCommandReceiverRegistration> m_commands;
     TClipboardWriter m_clipboardWriter;
 };

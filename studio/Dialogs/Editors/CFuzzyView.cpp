@@ -120,8 +120,16 @@ CUnicodeString CFuzzyView::valueText(double value) const
     return GetShellSettings().FormatUserUnits(static_cast<int>(std::clamp(std::round(value), -2147483648.0, 2147483647.0)), true);
 }
 
+void CFuzzyView::textOut(CDC& dc, int x, int y, const CUnicodeString& text)
+{
+    const CSize size = dc.GetTextExtent(text);
+    dc.TextOut(x, y, text);
+    m_drawnTexts.push_back({text, CRect(x, y, x + size.cx, y + size.cy)});
+}
+
 void CFuzzyView::draw(CDC& dc)
 {
+    m_drawnTexts.clear();
     const CRect client = GetClientRect();
     dc.FillSolidRect(client, RGB(255, 255, 255));
     if (!m_graph.HasWindow()) return;
@@ -166,7 +174,7 @@ void CFuzzyView::draw(CDC& dc)
         tickX(x, 10);
         const CUnicodeString label = CUnicodeString::FromInt(tx.Labels[i]);
         const CSize size = dc.GetTextExtent(label);
-        dc.TextOut(x - size.cx / 2, plot.bottom + 11, label);
+        textOut(dc, x - size.cx / 2, plot.bottom + 11, label);
     }
     const CFuzzyTicks& ty = m_graph.GetTicksY();
     auto tickY = [&](int y, int length) {
@@ -182,19 +190,22 @@ void CFuzzyView::draw(CDC& dc)
         tickY(y, 10);
         const CUnicodeString label = FormatThreeDecimals(double(ty.Labels[i]) / 200.0);
         const CSize size = dc.GetTextExtent(label);
-        dc.TextOut(plot.left - 11 - size.cx, y - size.cy / 2, label);
+        textOut(dc, plot.left - 11 - size.cx, y - size.cy / 2, label);
     }
     // Axis titles.
     const CUnicodeString titleX =
         CMessage(m_graph.IsIntegerMode() ? "MSG_SH_FUZZY_EDITOR_INTEGER" : "MSG_SH_FUZZY_EDITOR_DISTANCE").UnicodeStr();
     const CSize titleSize = dc.GetTextExtent(titleX);
-    dc.TextOut((plot.left + plot.right - titleSize.cx) / 2, plot.bottom + 11 + textHeight, titleX);
+    textOut(dc, (plot.left + plot.right - titleSize.cx) / 2, plot.bottom + 11 + textHeight, titleX);
     {
         const CUnicodeString titleY = CMessage("MSG_SH_FUZZY_EDITOR_QUALITY").UnicodeStr();
         const CSize size = dc.GetTextExtent(titleY);
         const int x = plot.left - dc.GetTextExtent(u"0.00").cx - 12 - size.cy;
+        const int y = (plot.top + plot.bottom + size.cx) / 2;
         CGraphics graphics(dc);
-        graphics.DrawString(titleY, x, (plot.top + plot.bottom + size.cx) / 2.0, CColor::FromCOLORREF(AxisColour), 90, 8);
+        graphics.DrawString(titleY, x, y, CColor::FromCOLORREF(AxisColour), 90, 8);
+        // Turned upwards: it runs from its starting point to the top.
+        m_drawnTexts.push_back({titleY, CRect(x, y - size.cx, x + size.cy, y)});
     }
 
     // Dotted lines at the plateau's ends.
@@ -219,8 +230,10 @@ void CFuzzyView::draw(CDC& dc)
         const double value = record.Corner == 0 ? a + (b - a) * f : d + (c - d) * f;
         const CUnicodeString label = valueText(value);
         const CSize size = dc.GetTextExtent(label);
-        const int x = record.Corner == 0 ? record.Point.x - size.cx - 4 : record.Point.x + 4;
-        dc.TextOut(x, plot.bottom - size.cy / 2, label);
+        // Above the axis, inside the plot: on the axis the ticks and their labels cross it.
+        int x = record.Corner == 0 ? record.Point.x - size.cx - 4 : record.Point.x + 4;
+        x = std::max(plot.left + 2, std::min(x, plot.right - size.cx - 1));
+        textOut(dc, x, plot.bottom - size.cy - 1, label);
     }
 
     // The trapezoid and its handles.

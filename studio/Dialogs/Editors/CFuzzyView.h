@@ -3,6 +3,7 @@
 // to it. Every change of the interval by the mouse, the read-out under the pointer and the end
 // of the zoom-rectangle mode are handed to the owner through its callbacks.
 #include <functional>
+#include <vector>
 
 #include "Layout/CFuzzyGraph.h"
 #include "ostra/CDoubleBuffer.h"
@@ -28,6 +29,12 @@ public:
     void ZoomOut();
     void SetZoomRectMode(bool on);
     const CFuzzyGraph& GetGraph() const { return m_graph; }
+    // A text the last painting wrote, and the rectangle it took.
+    struct CDrawnText {
+        TObj::CUnicodeString Text;
+        Ostra::CRect Rect;
+    };
+    const std::vector<CDrawnText>& GetDrawnTexts() const { return m_drawnTexts; }
 
     std::function<void()> OnIntervalChanged;
     std::function<void(double value, double quality)> OnReadOut;
@@ -49,11 +56,13 @@ private:
     Ostra::CDoubleBuffer m_buffer;
     Ostra::CFont m_axisFont, m_messageFont;
     Ostra::CPoint m_lastPoint;
+    std::vector<CDrawnText> m_drawnTexts;
 
     void changed();
     void endDrag();
     void updateUnitFactor();
     void draw(Ostra::CDC& dc);
+    void textOut(Ostra::CDC& dc, int x, int y, const TObj::CUnicodeString& text);
     Ostra::HCURSOR cursorFor(int hit) const;
     TObj::CUnicodeString valueText(double value) const;
 };

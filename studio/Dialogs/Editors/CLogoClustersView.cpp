@@ -52,6 +52,7 @@ CUnicodeString CLogoClustersView::GetCaption(int index) const
 {
     const CItem& item = m_items.at(static_cast<size_t>(index));
     return CMessage("MSG_SH_LOGO_CLUSTER_TITLE")
+        .ForCount(item.Count)
         .SubstParam(CUnicodeString::FromInt(item.Count), CUnicodeString::FromInt(item.Size.cx),
             CUnicodeString::FromInt(item.Size.cy), CUnicodeString::FromInt(item.Resolution));
 }

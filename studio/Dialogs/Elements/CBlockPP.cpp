@@ -363,7 +363,7 @@ void CBlockPP::CheckCodeSections(CPropertiesDialogWithErrors* sheet)
         const CBlockAlternativeEntry& entry = m_entries[j];
         if (!entry.AlternativeEnabled) continue;
         const IBlockAlternativeSource* source = b->GetAlternativeSource(static_cast<int>(j));
-        if (const IErrors* errors = source->GetErrors()) {
+        if (const TObj::CPtr<IErrors> errors = source->GetErrors()) {
             for (int k = 0; k < errors->GetCount(); k++) {
                 const IError* error = errors->GetItem(k);
                 sheet->AddError(CElementError::CodeSectionError(CSK_General, error->GetText(), error->GetSeverity(), this,

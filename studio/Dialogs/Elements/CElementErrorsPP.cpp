@@ -61,7 +61,7 @@ void CElementErrorsPP::RemovePageRecords(const CTemplateObjectPP* page)
 void CElementErrorsPP::AddObjectErrors(CPropertiesDialogWithErrors* sheet)
 {
     if (sheet == nullptr) TOBJ_INTERNAL_ERROR();
-    const IErrors* errors = GetTemplateObject()->GetErrors();
+    const TObj::CPtr<IErrors> errors = GetTemplateObject()->GetErrors();
     if (errors == nullptr) return;
     for (int i = 0; i < errors->GetCount(); i++) {
         const IError* error = errors->GetItem(i);

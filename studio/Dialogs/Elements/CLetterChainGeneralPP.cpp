@@ -90,7 +90,7 @@ CLetterChainGeneralPP::CLetterChainGeneralPP(CPresentationHolder* holder)
     ILetterChainElement* chain = GetLetterChain();
     MaxGapInLine = chain->GetMaxGapInLine();
     DivisionMode = chain->GetDivisionMode();
-    IAlphabetParts* parts = chain->GetAlphabetParts();
+    const CPtr<IAlphabetParts> parts = chain->GetAlphabetParts();
     if (parts == nullptr) TOBJ_INTERNAL_ERROR();
     for (int i = 0; i < parts->GetCount(); i++) AlphabetParts.Add(*parts->GetAt(i));
     NonAlphabetPart = chain->GetNonAlphabetPart();
@@ -219,7 +219,7 @@ bool CLetterChainGeneralPP::OnApply()
     if (chain->GetMaxGapInLine() != MaxGapInLine) chain->SetMaxGapInLine(MaxGapInLine);
     if (chain->GetDivisionMode() != DivisionMode) chain->SetDivisionMode(DivisionMode);
     CArray<CAlphabetPart> current;
-    IAlphabetParts* parts = chain->GetAlphabetParts();
+    const CPtr<IAlphabetParts> parts = chain->GetAlphabetParts();
     for (int i = 0; i < parts->GetCount(); i++) current.Add(*parts->GetAt(i));
     bool partsChanged = current.Size() != AlphabetParts.Size();
     for (int i = 0; !partsChanged && i < current.Size(); i++) partsChanged = !(current[i] == AlphabetParts[i]);

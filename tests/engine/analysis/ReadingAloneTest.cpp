@@ -92,7 +92,7 @@ CRecognizedText pageOf(std::vector<CAnalysisWord> words)
     return page;
 }
 
-std::vector<std::string> lineTexts(const CRecognizedText& page)
+std::vector<std::string> recognizedLineTexts(const CRecognizedText& page)
 {
     std::vector<std::string> texts;
     for (const CAnalysisLine& l : page.Lines)
@@ -249,7 +249,7 @@ TEST(ReadingAlone, DecimalsReadAsAColumnOfTheirOwnJoinTheirAmount)
             word(u"34.32", TObj::CRect(40, 10, 80, 30), 0), word(c.Number, TObj::CRect(85, 10, 100, 30), 0),
             word(c.Decimals, TObj::CRect(c.DecimalsLeft, 11, 120, 31), c.DecimalsLine), word(u"TOTAL", TObj::CRect(10, 60, 60, 80), 1)});
         RejoinSplitNumbers(page, c.Components);
-        EXPECT_EQ(lineTexts(page), c.Lines) << TObj::CUnicodeString(c.Number).ToUtf8() << " " << TObj::CUnicodeString(c.Decimals).ToUtf8();
+        EXPECT_EQ(recognizedLineTexts(page), c.Lines) << TObj::CUnicodeString(c.Number).ToUtf8() << " " << TObj::CUnicodeString(c.Decimals).ToUtf8();
     }
 }
 
@@ -278,7 +278,7 @@ TEST(ReadingAlone, ACodeReadApartAtItsHyphenWithinItsLineIsReadAsOne)
         CRecognizedText page = pageOf({word(c.First, TObj::CRect(279, 1965, 333, 1987), 0),
             word(c.Second, TObj::CRect(333 + c.Gap, 1964, 441, 1987), 0), word(u"4012346638959", TObj::CRect(728, 1964, 921, 1987), 0)});
         RejoinSplitNumbers(page, {});
-        EXPECT_EQ(lineTexts(page), std::vector<std::string>{c.Line}) << c.Line;
+        EXPECT_EQ(recognizedLineTexts(page), std::vector<std::string>{c.Line}) << c.Line;
     }
 
     // The hyphen read as a word of its own between them, a stroke 3 pixels high; a stroke low,
@@ -295,7 +295,7 @@ TEST(ReadingAlone, ACodeReadApartAtItsHyphenWithinItsLineIsReadAsOne)
         CRecognizedText page = pageOf({word(u"INV", TObj::CRect(279, 1965, 333, 1987), 0), word(u"-", c.Hyphen, 0),
             word(u"3572445", TObj::CRect(357, 1964, 465, 1987), 0), word(u"4012346638959", TObj::CRect(728, 1964, 921, 1987), 0)});
         RejoinSplitNumbers(page, {});
-        EXPECT_EQ(lineTexts(page), std::vector<std::string>{c.Line}) << c.Line;
+        EXPECT_EQ(recognizedLineTexts(page), std::vector<std::string>{c.Line}) << c.Line;
     }
 }
 
@@ -356,7 +356,7 @@ TEST(ReadingAlone, TheDigitsPrintedByADecodedBarcodeTakeItsData)
     for (const CCase& c : cases) {
         CRecognizedText page = pageOf(c.Words);
         GiveBarcodeDigitsTheirData(page.Words, page.Lines, {c.Symbol});
-        EXPECT_EQ(lineTexts(page), c.Lines) << c.What;
+        EXPECT_EQ(recognizedLineTexts(page), c.Lines) << c.What;
     }
 }
 
@@ -1013,7 +1013,7 @@ TEST(ReadingAlone, AQuoteMarkNothingClosesIsDroppedFromTheFrontOfAnAmount)
             words.push_back(word(c.Line[i], TObj::CRect(100 * static_cast<int>(i), 0, 100 * static_cast<int>(i) + 80, 20), 0));
         CRecognizedText page = pageOf(words);
         DropQuotesOpeningAmounts(page.Words, page.Lines);
-        EXPECT_EQ(lineTexts(page), std::vector<std::string>{c.Read}) << c.What;
+        EXPECT_EQ(recognizedLineTexts(page), std::vector<std::string>{c.Read}) << c.What;
     }
 
     // The quote's letter goes with it, and the word's box starts at the amount.

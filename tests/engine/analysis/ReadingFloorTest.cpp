@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Amounts.h"
 #include "CTextRecognizer.h"
 #include "DateLetters.h"
 #include "FormLayout/PageAnalysis.h"
@@ -1773,6 +1774,23 @@ TEST(ReadingFloor, ALoneLetterInAColumnOfCountsIsInDoubt)
         {u"Paid", u"V", u"Payment", false},
         {u"2", u"x", u"1", false},   // a receipt's times sign
     });
+}
+
+// A column of counts with a figure on one side only (a heading above, a total's label below): the
+// side without one counts as a count. The rule asked at once, as the floor's other rules may.
+TEST(ReadingFloor, ALoneLetterWithACountOnOneSideIsAmongCounts)
+{
+    const CColumnCase cases[] = {
+        {u"Quantity", u"q", u"10", true},
+        {u"6", u"q.", u"Total", true},
+        {u"Quantity", u"q", u"Total", false},   // no figure in the column
+        {u"Price", u"q", u"6.49", false},
+    };
+    for (const CColumnCase& c : cases) {
+        const std::vector<CAnalysisWord> words = column(c.Above, c.Middle, c.Below).first;
+        EXPECT_EQ(LetterAmongCounts(words[3], words), c.Doubtful) << TObj::CUnicodeString(c.Above).ToUtf8() << " "
+                                                                << TObj::CUnicodeString(c.Below).ToUtf8();
+    }
 }
 
 // Ink no word of the analysis read: a word's box that took in the next word ("Paid" over the ink

@@ -30,6 +30,28 @@ TEST(CMessage, ParametersArePositionalAndNeverFormats)
     EXPECT_EQ(four.SubstParam(u"a", u"b", u"c").ToUtf8(), "-c-b-a % ");
 }
 
+TEST(CMessage, ACountOfOneTakesTheSingularTextWhereThereIsOne)
+{
+    CResourceScope scope;
+    SetResourceText("MSG_PAGES", u"%1 pages");
+    SetResourceText("MSG_PAGES_ONE", u"%1 page");
+    SetResourceText("MSG_ITEMS", u"%1 items");
+    const struct {
+        const char* key;
+        long long count;
+        const char* shown;
+    } cases[] = {
+        {"MSG_PAGES", 0, "0 pages"},
+        {"MSG_PAGES", 1, "1 page"},
+        {"MSG_PAGES", 2, "2 pages"},
+        {"MSG_PAGES", -1, "-1 pages"},
+        {"MSG_ITEMS", 1, "1 items"}, // no singular text: the key's own
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMessage(c.key).ForCount(c.count).SubstParam(CUnicodeString::FromInt(static_cast<int>(c.count))).ToUtf8(), c.shown)
+            << c.key << " " << c.count;
+}
+
 TEST(CMessage, MissingKeysShowThemselvesAndModulesDefineTexts)
 {
     CResourceScope scope;

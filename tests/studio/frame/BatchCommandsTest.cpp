@@ -45,9 +45,10 @@ public:
 
 class BatchCommandsTest : public ::testing::Test {
 protected:
+    // Before the fixture's project object is made.
+    static void SetUpTestSuite() { StudioProjects::RegisterEngineModules(); }
     void SetUp() override
     {
-        StudioProjects::RegisterEngineModules();
         SetShellSettings(&settings);
         project.Open(StudioProjects::MakeProject(folder, "Pages.zqm", 5), false, true, nullptr);
         ASSERT_TRUE(project.IsOpen());

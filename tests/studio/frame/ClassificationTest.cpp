@@ -6,6 +6,7 @@
 
 #include "../StudioProjectSupport.h"
 #include "ClassPages.h"
+#include "DialogTestSupport.h"
 #include "CommandIds.h"
 #include "Dialogs/Classification/CDetailedClassificationStatistics.h"
 #include "Dialogs/Classification/CSimilarClassificationResultsChoice.h"
@@ -184,6 +185,8 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     OstraTest::ProcessEvents();
     EXPECT_TRUE(page->GetDlgItem(40927)->IsWindowEnabled());
     EXPECT_GT(page->GetPropertiesView().GetItemCount(), 0);
+    // The classifier's own names show whole on the page.
+    EXPECT_LE(page->GetPropertiesView().GetFittingColumnWidth(1, false), page->GetPropertiesView().GetColumnWidth(1));
     EXPECT_FALSE(OstraTest::SaveScreenshot("auto-classifier-page").empty());
     OstraTest::ClickButton(page, 40927);
     OstraTest::ProcessEvents();
@@ -262,21 +265,6 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     EXPECT_EQ(counts[0].ToUtf8().substr(0, 8), std::to_string(classes.size()) + " of " + std::to_string(classes.size()));
 }
 
-namespace {
-template <class T>
-T* ShowPage(CPropertySheet* sheet)
-{
-    for (int i = 0; sheet && i < sheet->GetPageCount(); i++)
-        if (auto* page = dynamic_cast<T*>(sheet->GetPage(i))) {
-            sheet->SetActivePage(i);
-            OstraTest::ProcessEvents();
-            return page;
-        }
-    ADD_FAILURE() << "no such page";
-    return nullptr;
-}
-} // namespace
-
 TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
 {
     frame->OpenProject(folder.File("Pages.wvk"), true, false);
@@ -307,7 +295,7 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
 
     // The tree page lists the modes in their order and refuses a page without a text type.
     CPropertySheet* sheet = frame->ShowPropertiesDialog(objects->GetRootPresentation());
-    auto* treePage = ShowPage<CClassificationTreePP>(sheet);
+    auto* treePage = ShowSheetPage<CClassificationTreePP>(sheet);
     ASSERT_NE(treePage, nullptr);
     auto* modes = dynamic_cast<CComboBox*>(treePage->GetDlgItem(40921));
     ASSERT_NE(modes, nullptr);
@@ -329,7 +317,7 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
     treePage->CheckDlgButton(1191, 1);
 
     // The automatic classifier page shows the held profile and keeps it through Apply.
-    auto* autoPage = ShowPage<CAutoClassifierParamsPP>(sheet);
+    auto* autoPage = ShowSheetPage<CAutoClassifierParamsPP>(sheet);
     ASSERT_NE(autoPage, nullptr);
     auto* first = dynamic_cast<CComboBox*>(autoPage->GetDlgItem(1667));
     ASSERT_NE(first, nullptr);
@@ -350,7 +338,7 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
     CTemplateObjectPres* bPres = objects->FindPresentation(b);
     ASSERT_NE(bPres, nullptr);
     sheet = frame->ShowPropertiesDialog(bPres);
-    auto* namePage = ShowPage<CPraxelNamePP>(sheet);
+    auto* namePage = ShowSheetPage<CPraxelNamePP>(sheet);
     ASSERT_NE(namePage, nullptr);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(namePage->GetDlgItem(1650)->IsWindowEnabled()) << "mode automatic: either check can be cleared";
@@ -403,7 +391,7 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
     // A switched-off name: its page stays disabled at every idle pass.
     b->SetDisabled(true);
     sheet = frame->ShowPropertiesDialog(bPres);
-    namePage = ShowPage<CPraxelNamePP>(sheet);
+    namePage = ShowSheetPage<CPraxelNamePP>(sheet);
     ASSERT_NE(namePage, nullptr);
     OstraTest::ProcessEvents();
     EXPECT_FALSE(namePage->GetDlgItem(1650)->IsWindowEnabled());

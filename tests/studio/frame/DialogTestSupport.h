@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "ostra/CPropertySheet.h"
 #include "ostra/CWindow.h"
 #include "ostra/testing/GuiTestSupport.h"
 
@@ -35,4 +36,18 @@ void WhenDialogIsUp(std::function<void(T&)> act, int attempts = 2000)
         else if (attempts > 0) WhenDialogIsUp<T>(act, attempts - 1);
         else ADD_FAILURE() << "the dialog did not come up";
     });
+}
+
+// The page of class T in `sheet`, made the shown one; null, with a failure, when it has none.
+template <class T>
+T* ShowSheetPage(Ostra::CPropertySheet* sheet)
+{
+    for (int i = 0; sheet && i < sheet->GetPageCount(); i++)
+        if (auto* page = dynamic_cast<T*>(sheet->GetPage(i))) {
+            sheet->SetActivePage(i);
+            OstraTest::ProcessEvents();
+            return page;
+        }
+    ADD_FAILURE() << "no such page";
+    return nullptr;
 }

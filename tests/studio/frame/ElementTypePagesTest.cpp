@@ -149,15 +149,7 @@ public:
     template <class T>
     T* ShowPage(CPropertySheet* sheet)
     {
-        if (sheet == nullptr) return nullptr;
-        for (int i = 0; i < sheet->GetPageCount(); i++)
-            if (auto* page = dynamic_cast<T*>(sheet->GetPage(i))) {
-                sheet->SetActivePage(i);
-                OstraTest::ProcessEvents();
-                return page;
-            }
-        ADD_FAILURE() << "no such page";
-        return nullptr;
+        return sheet ? ShowSheetPage<T>(sheet) : nullptr;
     }
     // The sheet of the named element, opened with its page of type T shown.
     template <class T>

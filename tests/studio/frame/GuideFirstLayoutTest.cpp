@@ -38,35 +38,8 @@ namespace {
 
 std::string str(int value) { return std::to_string(value); }
 
-class GuideFirstLayoutTest : public MainFrameFixture {
+class GuideFirstLayoutTest : public PageMouseFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
-    void SetUp() override
-    {
-        MainFrameFixture::SetUp();
-        frame->MoveWindow(CRect(0, 0, 1500, 960));
-    }
-    void TearDown() override
-    {
-        if (frame && frame->GetProject()) frame->CloseProject(false);
-        MainFrameFixture::TearDown();
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 10; i++) {
-            OstraTest::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (CImageView* view = frame->GetImageView()) {
-            for (int i = 0; i < 30 && view->DoIdleStep(); i++) {}
-            view->UpdateWindow();
-        }
-        OstraTest::ProcessEvents();
-    }
     // The value the matched layout of page `index` read for `element`; empty without.
     TObj::CUnicodeString MatchedValue(int index, const MorvathStudio::ITemplateObject* element)
     {

@@ -18,6 +18,7 @@
 #include "Layout/CAlterableTableBlockBox.h"
 #include "Layout/CBaseTool.h"
 #include "Layout/TableSplitterOperations.h"
+#include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/ITableElement.h"
@@ -59,52 +60,16 @@ public:
     }
 };
 
-class ImageToolsMouseTest : public MainFrameFixture {
+class ImageToolsMouseTest : public PageMouseFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
-        frame->MoveWindow(CRect(0, 0, 1500, 960));
+        PageMouseFixture::SetUp();
         // A copy of the sample: this test saves what it draws.
-        const std::filesystem::path sample = std::filesystem::path(SAMPLE_PROJECT).parent_path();
-        std::filesystem::copy(sample, folder.Path() + "/Invoices", std::filesystem::copy_options::recursive);
-        path = TObj::CUnicodeString(folder.Path() + "/Invoices/Invoices.zqm");
-    }
-    void TearDown() override
-    {
-        if (frame && frame->GetProject()) frame->CloseProject(false);
-        MainFrameFixture::TearDown();
+        CopySample(folder.Path() + "/Invoices");
     }
 
     CScratchFolder folder;
-    TObj::CUnicodeString path;
-    CImageView* view = nullptr;
-
-    void Open()
-    {
-        frame->OpenProject(path, false, true);
-        Settle();
-        ASSERT_NE(frame->GetProject(), nullptr);
-        view = frame->GetImageView();
-        ASSERT_NE(view, nullptr);
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 10; i++) {
-            OstraTest::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (view) {
-            for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
-            view->UpdateWindow();
-        }
-        OstraTest::ProcessEvents();
-    }
     MorvathStudio::IPage* Page(int index)
     {
         CBatch* batch = frame->GetProject()->GetBatch();
@@ -593,6 +558,68 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     ASSERT_GE(block.Columns.Size(), 2);
     EXPECT_EQ(block.Columns[0].Right, moved);
     EXPECT_EQ(block.Box->GetRegion()->GetBoundingRect().right, right);
+}
+
+// The author selects the table block in the tree, takes the create-box tool and presses inside
+// the block's box: at its left side or a left corner (where drawing the box again would start),
+// in its middle or at its right side. Each drag resizes or moves the box, without a message.
+TEST_F(ImageToolsMouseTest, ACreateBoxDragFromInsideTheSelectedTableBlocksBoxResizesOrMovesIt)
+{
+    settings.LayoutScaleType = LST_Width;
+    settings.LayoutShowMode = 3;
+    Open();
+    CTemplateObjectPres* blocks = frame->GetProject()->GetObjectTree()->FindPresentation(Layout()->GetBlocks());
+    ASSERT_NE(blocks, nullptr);
+    MorvathStudio::ITemplateObject* lines = blocks->CreateBlock(MorvathStudio::BT_Table, false, nullptr)->GetObject();
+    dynamic_cast<MorvathStudio::ITableBlock*>(lines)->CreateColumn(MorvathStudio::BT_Text, -1);
+    Command(ID_VIEW_MODE_ETALON);
+    const CRect table = Part(0.10, 0.45, 0.90, 0.70);
+    view->GetToolHost().AddBoxToPage(view->GetCurrentPage(), CElementReference(lines), table);
+    // A splitter at a third and the column placed left of it, as drawn by hand.
+    CTableBlockShown block = ReferenceTableBlock(Page(0));
+    ASSERT_NE(block.Box, nullptr);
+    auto* engineBlock = dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box);
+    engineBlock->AddVerticalSplitter(table.left + table.Width() / 3);
+    engineBlock->PlaceColumn(lines->GetItems()->GetItem(0), table.left, table.left + table.Width() / 3);
+    view->GetToolHost().RefreshPageLayers(view->GetCurrentPage(), LF_All);
+    Settle();
+    ClickInTree(lines);
+    Command(ID_TOOL_CREATE_BOX);
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(ID_TOOL_CREATE_BOX));
+    OstraTest::TakeMessages();
+
+    // Where the press lies in the box (0 left or top, 1 right or bottom), the drag, and which
+    // sides follow it.
+    enum { L = 1, T = 2, R = 4, B = 8 };
+    const struct {
+        const char* where;
+        double x, y;
+        CSize drag;
+        int sides;
+    } cases[] = {
+        {"top-left corner", 0, 0, {-40, -30}, L | T},
+        {"left side", 0, 0.5, {-40, 0}, L},
+        {"bottom-left corner", 0, 1, {-40, 30}, L | B},
+        {"right side", 1, 0.5, {40, 0}, R},
+        {"middle of the free part", 0.7, 0.5, {30, 20}, L | T | R | B},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        CArray<CPtr<CBoxPresentation>> active;
+        view->GetActiveBoxes(active);
+        ASSERT_EQ(active.Size(), 1);
+        ASSERT_EQ(active[0]->GetKind(), BK_AlterableTableBlock);
+        const CRect before = block.Box->GetRegion()->GetBoundingRect();
+        const CPoint grab(before.left + int(c.x * before.Width()), before.top + int(c.y * before.Height()));
+        ASSERT_TRUE(Drag(Screen(grab), Screen(grab + c.drag)));
+        for (const auto& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+        const CRect after = block.Box->GetRegion()->GetBoundingRect();
+        // The scale turns the drag into whole screen pixels: a few image pixels either way.
+        EXPECT_NEAR(after.left, before.left + ((c.sides & L) ? c.drag.cx : 0), 5);
+        EXPECT_NEAR(after.top, before.top + ((c.sides & T) ? c.drag.cy : 0), 5);
+        EXPECT_NEAR(after.right, before.right + ((c.sides & R) ? c.drag.cx : 0), 5);
+        EXPECT_NEAR(after.bottom, before.bottom + ((c.sides & B) ? c.drag.cy : 0), 5);
+    }
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // boxes drawn, the zoom combo and Ctrl+wheel.
 #include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
+#include "XdotoolSupport.h"
 
 #include "CommandIds.h"
+#include "Dialogs/Program/CProcessDialog.h"
 #include "Image/IRegion.h"
 #include "MorvathStudio/IElement.h"
 #include "MorvathStudio/IProject.h"
@@ -18,6 +20,7 @@
 #include "Views/CImageView.h"
 #include "ostra/CDC.h"
 #include "ostra/CStatusBar.h"
+#include "ostra/CWinApp.h"
 #include "teppaobj/ObjectFactory.h"
 
 using namespace Ostra;
@@ -433,6 +436,66 @@ TEST_F(ImageViewTest, ThePageSheetAndAnActiveBoxFittedToThePrint)
     EXPECT_EQ(frame->GetOpenPropertySheetCount(), sheets + 1);
     EXPECT_NE(frame->FindPropertySheet(frame->GetProject()->GetBatch()->GetCurrentPage()), nullptr);
     frame->CloseAllPropertySheets();
+}
+
+// Keys typed after a long operation reach the view they were typed in before it, typed on the real
+// keyboard: the operation's progress window holds the main window off while it runs, which took
+// the focus out of the view (to the tool bar, or nowhere), and a window manager decides where the
+// keyboard goes once that window has gone.
+TEST_F(ImageViewTest, TheKeyboardComesBackToTheViewAfterALongOperation)
+{
+    settings.LayoutShowMode = 3;
+    OpenSample();
+    MarkOnEveryPage(u"Company", MorvathStudio::ET_StaticText, TObj::CRect(560, 170, 1700, 330));
+    Settle();
+    // Long operations show their progress window over the main window, as in the studio.
+    struct CStudioWindows {
+        CBatchProcessWindows Windows;
+        explicit CStudioWindows(CWindow* main)
+        {
+            SetBatchProcessWindows(&Windows);
+            Ostra::SetMainWindow(main);
+        }
+        ~CStudioWindows()
+        {
+            Ostra::SetMainWindow(nullptr);
+            SetBatchProcessWindows(nullptr);
+        }
+    } windows(frame);
+    const TObj::CRect screen = view->GetWindowRect();
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(screen.CenterPoint().x), std::to_string(screen.CenterPoint().y), "click", "1"}));
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return CWindow::GetFocus() == view; }, 5000));
+    const auto activeBoxes = [&] {
+        TObj::CArray<CPtr<CBoxPresentation>> boxes;
+        view->GetActiveBoxes(boxes);
+        return boxes.Size();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+    } operations[] = {
+        {"extract image objects", [&] { OstraTest::ChooseMenuCommand(frame, 40194); }},
+        {"fit to the page content",
+            [&] {
+                view->ActivateBox(ElementBox(0));
+                view->SendMessage(WM_COMMAND, MAKEWPARAM(41271, 0));
+            }},
+    };
+    // Before any operation.
+    EXPECT_TRUE(runXdotool({"key", "Tab"}));
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return activeBoxes() == 1; }, 3000));
+    view->DeactivateAllBoxes();
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.Name);
+        operation.Run();
+        Settle();
+        view->DeactivateAllBoxes();
+        ASSERT_EQ(activeBoxes(), 0);
+        // Tab walks the boxes of the page: only the view takes it.
+        EXPECT_TRUE(runXdotool({"key", "Tab"}));
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return activeBoxes() == 1; }, 3000)) << "Tab did not reach the view";
+    }
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
 
 TEST_F(ImageViewTest, TheMeasureWindowGoesAndComesBackWithThePane)

@@ -57,51 +57,15 @@ private:
     TObj::CMessageHandlerSwitcher m_switch;
 };
 
-class LogoEditorTest : public MainFrameFixture {
+class LogoEditorTest : public PageMouseFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
-        frame->MoveWindow(CRect(0, 0, 1500, 960));
-        const std::filesystem::path sample = std::filesystem::path(SAMPLE_PROJECT).parent_path();
-        std::filesystem::copy(sample, folder.Path() + "/Invoices", std::filesystem::copy_options::recursive);
-        path = CUnicodeString(folder.Path() + "/Invoices/Invoices.zqm");
-    }
-    void TearDown() override
-    {
-        if (frame && frame->GetProject()) frame->CloseProject(false);
-        MainFrameFixture::TearDown();
+        PageMouseFixture::SetUp();
+        CopySample(folder.Path() + "/Invoices");
     }
 
     CScratchFolder folder;
-    CUnicodeString path;
-    CImageView* view = nullptr;
-
-    void Open()
-    {
-        frame->OpenProject(path, false, true);
-        Settle();
-        ASSERT_NE(frame->GetProject(), nullptr);
-        view = frame->GetImageView();
-        ASSERT_NE(view, nullptr);
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 10; i++) {
-            OstraTest::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (view && frame->GetImageView() == view) {
-            for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
-            view->UpdateWindow();
-        }
-        OstraTest::ProcessEvents();
-    }
     MorvathStudio::ITemplate* Layout() { return frame->GetProject()->GetEngineProject()->GetTemplate(); }
     CLogoDatabaseEditor* OpenEditor()
     {
@@ -189,7 +153,14 @@ TEST_F(LogoEditorTest, SamplesCutWithTheMouseFromTwoPagesFindTheLogo)
     // Take Samples, then the sender's picture cut from two pages.
     ASSERT_TRUE(Click(editor->GetDlgItem(CLogoDatabaseEditor::IDC_COLLECT_SAMPLES)));
     ASSERT_TRUE(editor->GetEdit().IsCollecting());
-    for (int number : senderPages) CutSenderLogo(number);
+    for (int number : senderPages) {
+        CutSenderLogo(number);
+        // The first cut makes a cluster of one sample, counted in the singular.
+        if (number != senderPages[0]) continue;
+        ASSERT_EQ(editor->GetClustersView().GetClusterCount(), 1);
+        EXPECT_EQ(editor->GetClustersView().GetCaption(0).ToUtf8().rfind("1 sample,", 0), 0u)
+            << editor->GetClustersView().GetCaption(0).ToUtf8();
+    }
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
     MorvathStudio::ILogo* logo = editor->GetSelectedLogo();
     const int clusterCount = logo->GetClusterCount();

@@ -6,11 +6,19 @@
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
+#include "Dialogs/Program/CProcessDialog.h"
+#include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IBox.h"
+#include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/ITemplate.h"
+#include "MorvathStudio/Types.h"
+#include "Project/CBatchProcess.h"
 #include "Project/CProject.h"
+#include "Project/CTemplateObjectPres.h"
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
+#include "ostra/CWinApp.h"
 
 using namespace Ostra;
 using TObj::CPtr;
@@ -49,6 +57,76 @@ protected:
     }
 
     StudioProjects::CScratchFolder folder;
+};
+
+// What a progress dialog showed while it waited for Close.
+struct CloseShown {
+    TObj::CUnicodeString log, caption;
+    CRect button, logRect;
+    int inked = -1; // dark pixels inside the button's border: the caption's letters
+};
+
+// Once the next progress dialog waits for Close, a tick for its painting, then what it shows is
+// read and Close pressed.
+void WatchForClose(CloseShown& shown)
+{
+    OstraTest::RunUntil(
+        [&shown, painted = false]() mutable {
+            CBatchProcess* process = CBatchProcess::GetActive();
+            auto* dialog = process ? dynamic_cast<CProcessDialog*>(process->GetDisplay()) : nullptr;
+            if (dialog == nullptr || !dialog->IsWaitingForClose()) return false;
+            if (!painted) {
+                painted = true;
+                return false;
+            }
+            dialog->UpdateWindow();
+            CWindow* close = dialog->GetDlgItem(IDCANCEL);
+            CWindow* log = dialog->GetDlgItem(1103);
+            shown.log = log->GetWindowText();
+            shown.caption = close->GetWindowText();
+            shown.button = close->GetWindowRect();
+            shown.logRect = log->GetWindowRect();
+            CRect inside = shown.button;
+            inside.DeflateRect(3, 3);
+            shown.inked = 0;
+            if (!inside.IsRectEmpty())
+                for (COLORREF pixel : OstraTest::GrabScreenNow(inside))
+                    if (std::max({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) < 100) shown.inked++;
+            OstraTest::ClickButton(dialog, IDCANCEL);
+            return true;
+        },
+        100, 60000);
+}
+
+// Close as the user must see it: its caption, room for it, drawn, and the log left to be read.
+void ExpectCloseShown(const CloseShown& shown)
+{
+    const CRect& button = shown.button;
+    SCOPED_TRACE("Close at " + std::to_string(button.left) + "," + std::to_string(button.top) + " " + std::to_string(button.Width()) +
+                 "x" + std::to_string(button.Height()));
+    EXPECT_EQ(shown.caption, u"Close");
+    EXPECT_GE(button.Width(), 40);
+    EXPECT_GE(button.Height(), 20);
+    EXPECT_GE(shown.inked, 15) << "no caption drawn";
+    EXPECT_LT(button.bottom, shown.logRect.CenterPoint().y) << "Close covers the log";
+}
+
+// The progress dialogs of the running program, over the frame, while it lives.
+class CProgressDialogsOverFrame {
+public:
+    explicit CProgressDialogsOverFrame(CWindow* frame)
+    {
+        SetBatchProcessWindows(&m_windows);
+        SetMainWindow(frame);
+    }
+    ~CProgressDialogsOverFrame()
+    {
+        SetMainWindow(nullptr);
+        SetBatchProcessWindows(nullptr);
+    }
+
+private:
+    CBatchProcessWindows m_windows;
 };
 
 TEST_F(MatchCommandsTest, MatchLayoutFindsTheFieldsOnEveryPageAndShowsThem)
@@ -105,6 +183,55 @@ TEST_F(MatchCommandsTest, MatchLayoutFindsTheFieldsOnEveryPageAndShowsThem)
     OstraTest::ProcessEvents();
     EXPECT_FALSE(hypotheses->HasMatchingResult());
     EXPECT_FALSE(batch->HasOpenedPages());
+    frame->CloseProject(false);
+}
+
+// A table block without its source element makes a match log a line for every page, so that its
+// progress dialog stays up at the end with Close. Under a window manager the dialog is framed
+// while it lays out its controls, and Close must keep its size and show its caption all the same.
+TEST_F(MatchCommandsTest, AMatchThatLoggedLinesEndsWithACloseButtonShowingItsCaption)
+{
+    frame->OpenProject(CopySample(), false, true);
+    OstraTest::ProcessEvents();
+    CProject* project = frame->GetProject();
+    ASSERT_NE(project, nullptr);
+    CTemplateObjectPres* blocks = project->GetObjectTree()->FindPresentation(project->GetEngineProject()->GetTemplate()->GetBlocks());
+    ASSERT_NE(blocks, nullptr);
+    MorvathStudio::ITemplateObject* object = blocks->CreateBlock(MorvathStudio::BT_Table, false, nullptr)->GetObject();
+    auto* lines = dynamic_cast<MorvathStudio::IBlock*>(object);
+    ASSERT_NE(lines, nullptr);
+    lines->GetAlternativeSource(0)->GetRegionExpression()->SetText(lines->GetDefaultRegionExpression(false));
+    OstraTest::ProcessEvents();
+    CProgressDialogsOverFrame progress(frame);
+
+    CloseShown shown;
+    WatchForClose(shown);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MATCH_LAYOUT, 0));
+    OstraTest::ProcessEvents();
+    EXPECT_NE(shown.log.Find(object->GetName()), -1) << shown.log.ToUtf8();
+    ExpectCloseShown(shown);
+    const TObj::CSize size = shown.button.Size();
+
+    // The window manager frames each dialog at a moment of its own, which one dialog's layout may
+    // miss: more operations over the frame, in both forms of the dialog, each logging a line.
+    struct Case {
+        TBatchProcessKind kind;
+        bool twoLevel;
+    };
+    const Case cases[] = {{TBatchProcessKind::Plain, false}, {TBatchProcessKind::Pages, true}};
+    for (int round = 0; round < 8; round++)
+        for (const Case& c : cases) {
+            SCOPED_TRACE("kind " + std::to_string(static_cast<int>(c.kind)) + ", round " + std::to_string(round));
+            CloseShown again;
+            WatchForClose(again);
+            {
+                CBatchProcess process(u"Matching the layout", c.kind, u"Matching", c.twoLevel);
+                process.AddLogLine(u"Page 1 The block has no source element.", false);
+            }
+            ExpectCloseShown(again);
+            EXPECT_EQ(again.button.Size(), size) << "Close changed its size";
+        }
+    EXPECT_EQ(CBatchProcess::GetActive(), nullptr);
     frame->CloseProject(false);
 }
 

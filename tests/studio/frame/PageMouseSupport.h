@@ -1,11 +1,75 @@
 #pragma once
-// The real mouse on the image view's pages: where a point of the current page's image lies on
-// the screen, and the xdotool steps of a drag.
+// The real mouse on the image view's pages: the main frame they are shown in, where a point of
+// the current page's image lies on the screen, and the xdotool steps of a drag.
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../StudioProjectSupport.h"
+#include "Frame/CMainFrame.h"
 #include "Layout/CPagePresentation.h"
+#include "MainFrameFixture.h"
+#include "Project/CProject.h"
 #include "Views/CImageView.h"
+
+// The main frame with the engine modules, at the size the mouse tests' points were chosen for;
+// a project left open is closed unsaved.
+class PageMouseFixture : public MainFrameFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        MainFrameFixture::SetUpTestSuite();
+        StudioProjects::RegisterEngineModules();
+    }
+    void SetUp() override
+    {
+        MainFrameFixture::SetUp();
+        frame->MoveWindow(Ostra::CRect(0, 0, 1500, 960));
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetProject()) frame->CloseProject(false);
+        MainFrameFixture::TearDown();
+    }
+
+#ifdef SAMPLE_PROJECT
+    // A copy of the sample project's folder made as `copy`, for a test that saves what it does;
+    // `path` becomes the copy's project file.
+    void CopySample(const std::filesystem::path& copy)
+    {
+        const std::filesystem::path sample(SAMPLE_PROJECT);
+        std::filesystem::copy(sample.parent_path(), copy, std::filesystem::copy_options::recursive);
+        path = TObj::CUnicodeString((copy / sample.filename()).string());
+    }
+#endif
+    // Opens `path`; `view` becomes its image view.
+    void Open()
+    {
+        frame->OpenProject(path, false, true);
+        Settle();
+        ASSERT_NE(frame->GetProject(), nullptr);
+        view = frame->GetImageView();
+        ASSERT_NE(view, nullptr);
+    }
+    // Events handled and the image view's idle work done, drawn as it stands.
+    void Settle()
+    {
+        for (int i = 0; i < 10; i++) {
+            OstraTest::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (CImageView* shown = frame->GetImageView()) {
+            for (int i = 0; i < 30 && shown->DoIdleStep(); i++) {}
+            shown->UpdateWindow();
+        }
+        OstraTest::ProcessEvents();
+    }
+
+    TObj::CUnicodeString path;
+    CImageView* view = nullptr;
+};
 
 // A point of the current page's image, on the screen.
 inline Ostra::CPoint ImagePointOnScreen(CImageView* view, Ostra::CPoint image)

@@ -5,6 +5,7 @@
 // the table as its source element and the page matched again. Each run stops after one more of
 // these steps, saves, closes and reopens.
 #include "MainFrameFixture.h"
+#include "PageMouseSupport.h"
 
 #include <filesystem>
 
@@ -36,34 +37,10 @@ enum TStep { DrawBoxes = 1, BindTable, Match, SetSource, MatchAgain };
 // Image > Extract image objects.
 constexpr UINT ID_EXTRACT_IMAGE_OBJECTS = 40194;
 
-class ReferenceRoundTripTest : public MainFrameFixture {
+class ReferenceRoundTripTest : public PageMouseFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
-
     StudioProjects::CScratchFolder folder;
-    TObj::CUnicodeString path;
-    CImageView* view = nullptr;
 
-    void Open()
-    {
-        frame->OpenProject(path, false, true);
-        Settle();
-        ASSERT_NE(frame->GetProject(), nullptr);
-        view = frame->GetImageView();
-        ASSERT_NE(view, nullptr);
-    }
-    void Settle()
-    {
-        OstraTest::ProcessEvents();
-        if (view) {
-            for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
-        }
-        OstraTest::ProcessEvents();
-    }
     void Command(UINT id)
     {
         frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0));
@@ -101,9 +78,7 @@ protected:
     {
         settings.LayoutScaleType = LST_Width;
         settings.LayoutShowMode = 3;
-        const std::filesystem::path sample(SAMPLE_PROJECT);
-        std::filesystem::copy(sample.parent_path(), folder.Path() / "Invoices", std::filesystem::copy_options::recursive);
-        path = TObj::CUnicodeString((folder.Path() / "Invoices" / sample.filename()).string());
+        CopySample(folder.Path() / "Invoices");
         Open();
         if (!view) return nullptr;
         CTemplateObjectPres* blocks = frame->GetProject()->GetObjectTree()->FindPresentation(Layout()->GetBlocks());
@@ -206,10 +181,7 @@ protected:
     // it did before the save.
     void RunUpTo(int last)
     {
-        const std::filesystem::path sample(SAMPLE_PROJECT);
-        const std::filesystem::path copy = folder.Path() / ("Run" + std::to_string(last));
-        std::filesystem::copy(sample.parent_path(), copy, std::filesystem::copy_options::recursive);
-        path = TObj::CUnicodeString((copy / sample.filename()).string());
+        CopySample(folder.Path() / ("Run" + std::to_string(last)));
         Open();
         Draw();
         const std::string drawn = Describe();

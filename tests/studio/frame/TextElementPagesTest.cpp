@@ -329,6 +329,23 @@ void placeCaret(CEdit* edit, int start, int end)
     OstraTest::ProcessEvents();
 }
 
+// Each apply reads the chain's alphabet parts, in a list the engine makes for the reader: the page
+// lets it go, or every apply keeps one.
+TEST_F(TextElementPagesTest, LetterChainPageLetsGoOfThePartsItReads)
+{
+    CPropertiesDialogWithErrors* sheet = nullptr;
+    ILetterChainElement* chain = nullptr;
+    auto* page = openNewLetterChain(u"Counted", sheet, chain);
+    ASSERT_NE(page, nullptr);
+    addPart(page, u"0123456789", u"60");
+    page->SetDlgItemText(IDC_NON_ALPHABET, u"40");
+    ASSERT_TRUE(page->OnApply());
+    bool applied = true;
+    EXPECT_LT(HeapGrowthOf([&] { applied = page->OnApply() && applied; }), 16 * 1024);
+    EXPECT_TRUE(applied);
+    sheet->PressButton(IDCANCEL);
+}
+
 TEST_F(TextElementPagesTest, LetterChainAsksAboutSharesOnlyWhenLeavingInAlphabetMode)
 {
     CPropertiesDialogWithErrors* sheet = nullptr;

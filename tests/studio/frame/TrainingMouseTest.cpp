@@ -10,6 +10,7 @@
 
 #include "../StudioProjectSupport.h"
 #include "MainFrameFixture.h"
+#include "PageMouseSupport.h"
 #include "XdotoolSupport.h"
 
 #include "CommandIds.h"
@@ -54,17 +55,11 @@ public:
     }
 };
 
-class TrainingMouseTest : public MainFrameFixture {
+class TrainingMouseTest : public PageMouseFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
-        frame->MoveWindow(CRect(0, 0, 1500, 960));
+        PageMouseFixture::SetUp();
         // Five invoices of one arrangement, as a user scans them: slightly skewed, a little noise.
         invoices = std::make_unique<TrainingTest::CInvoiceProject>(std::vector<TrainingTest::CInvoiceScan>{
             {0, 0, 200, 0.3, 0.2}, {1, 0, 200, -0.5, 0.2}, {2, 0, 200, 0.2, 0.2}, {3, 0, 200, -0.3, 0.2}, {4, 0, 200, 0.4, 0.2}});
@@ -76,26 +71,11 @@ protected:
     void TearDown() override
     {
         SetTrainingShell(nullptr);
-        if (frame && frame->GetProject()) frame->CloseProject(false);
-        MainFrameFixture::TearDown();
+        PageMouseFixture::TearDown();
     }
 
     std::unique_ptr<TrainingTest::CInvoiceProject> invoices;
-    CUnicodeString path;
-    CImageView* view = nullptr;
 
-    void Settle()
-    {
-        for (int i = 0; i < 10; i++) {
-            OstraTest::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (view) {
-            for (int i = 0; i < 20 && view->DoIdleStep(); i++) {}
-            view->UpdateWindow();
-        }
-        OstraTest::ProcessEvents();
-    }
     // Waits, with a generous bound, for a state the display server's events lead to. The bound is
     // time, not turns: a page's drafts wait for its analysis, which on a machine busy with other
     // tests takes several times as long as alone.
@@ -206,11 +186,7 @@ protected:
     void OpenInTrainingMode(CChoosingShell& shell)
     {
         settings.LayoutScaleType = LST_Width;
-        frame->OpenProject(path, false, true);
-        Settle();
-        ASSERT_NE(frame->GetProject(), nullptr);
-        view = frame->GetImageView();
-        ASSERT_NE(view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Open());
         SetTrainingShell(&shell);
         ASSERT_EQ(frame->GetProject()->GetBatch()->GetPageItemCount(), 5);
         ASSERT_EQ(view->GetPageCount(), 5);

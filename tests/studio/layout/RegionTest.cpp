@@ -389,4 +389,30 @@ TEST(BoxRegion, EditsKeepTheOutlineValid)
     EXPECT_EQ(whole.GetCoordinates(), (CArray<int>{0, 0, 100, 50}));
 }
 
+// The left side closes the outline back to its first vertex: it is dragged like every other.
+TEST(BoxRegion, EverySideAndCornerIsDragged)
+{
+    const struct {
+        CArray<int> outline;
+        CPoint grab, target;
+        CRect bounds;
+    } cases[] = {
+        {{0, 0, 100, 50}, {0, 25}, {-20, 30}, {-20, 0, 100, 50}},
+        {{0, 0, 100, 50}, {0, 0}, {10, 5}, {10, 5, 100, 50}},
+        {{0, 0, 100, 50}, {0, 50}, {-5, 70}, {-5, 0, 100, 70}},
+        {{0, 0, 100, 50}, {50, 0}, {50, -10}, {0, -10, 100, 50}},
+        {{0, 0, 100, 50}, {100, 25}, {120, 25}, {0, 0, 120, 50}},
+        {{0, 0, 100, 50}, {100, 0}, {90, 10}, {0, 10, 90, 50}},
+        // The left side of an L, below the corner where the upper part sticks out.
+        {{0, 0, 100, 10, 50, 20}, {0, 15}, {30, 15}, {30, 0, 100, 20}},
+    };
+    for (const auto& c : cases) {
+        CBoxRegion region(c.outline);
+        SCOPED_TRACE(testing::Message() << "grab " << c.grab.x << "," << c.grab.y);
+        EXPECT_NO_THROW(region.DragOutline(c.grab, {2, 2}, c.target));
+        EXPECT_TRUE(region.IsValid());
+        EXPECT_EQ(region.GetBoundingRect(), c.bounds);
+    }
+}
+
 } // namespace

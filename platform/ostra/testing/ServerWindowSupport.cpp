@@ -1,0 +1,113 @@
+#include "ostra/testing/ServerWindowSupport.h"
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ostra/internal/Native.h"
+
+// Last: its macros would clash with names of the toolkit's.
+#include <X11/Xlib.h>
+
+namespace OstraTest {
+
+using namespace Ostra;
+
+namespace {
+
+// The server's window of a toplevel and the toolkit's connection; the toolkit's headers are not
+// part of the build, so its calls are looked up at run time.
+bool serverWindow(CWindow* window, Display** display, Window* id)
+{
+    using WidgetWindow = void* (*)(void*);
+    using Xid = unsigned long (*)(void*);
+    using DefaultDisplay = void* (*)();
+    using XDisplay = Display* (*)(void*);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xid = reinterpret_cast<Xid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto xDisplay = reinterpret_cast<XDisplay>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+    wxWindow* top = window ? wxGetTopLevelParent(Native(window)) : nullptr;
+    if (!widgetWindow || !xid || !defaultDisplay || !xDisplay || top == nullptr || top->GetHandle() == nullptr) return false;
+    void* native = widgetWindow(top->GetHandle());
+    void* gdkDisplay = defaultDisplay();
+    if (native == nullptr || gdkDisplay == nullptr) return false;
+    *display = xDisplay(gdkDisplay);
+    *id = xid(native);
+    return *display != nullptr && *id != 0;
+}
+
+// The child of the root window that holds `id`: the manager's frame, or the window itself.
+Window frameOf(Display* display, Window id)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, id, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return id;
+        id = parent;
+    }
+}
+
+} // namespace
+
+CRect GetFramedRectOnServer(CWindow* window)
+{
+    Display* display = nullptr;
+    Window id = 0;
+    if (!serverWindow(window, &display, &id)) return CRect();
+    XWindowAttributes client{};
+    if (!XGetWindowAttributes(display, id, &client) || client.map_state != IsViewable) return CRect();
+    XWindowAttributes frame{};
+    if (!XGetWindowAttributes(display, frameOf(display, id), &frame)) return CRect();
+    return CRect(frame.x, frame.y, frame.x + frame.width + 2 * frame.border_width, frame.y + frame.height + 2 * frame.border_width);
+}
+
+bool MoveByWindowManagerUnread(CWindow* window, CPoint topLeft, unsigned timeoutMs)
+{
+    Display* display = nullptr;
+    Window id = 0;
+    if (!serverWindow(window, &display, &id)) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = id;
+    e.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+    e.xclient.format = 32;
+    // North-west gravity places the frame's corner; x and y given; asked for by the user's tools.
+    e.xclient.data.l[0] = NorthWestGravity | 1 << 8 | 1 << 9 | 2 << 12;
+    e.xclient.data.l[1] = topLeft.x;
+    e.xclient.data.l[2] = topLeft.y;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(display);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Only the server is asked meanwhile: its events wait unread for the toolkit's loop.
+    while (GetFramedRectOnServer(window).TopLeft() != topLeft) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool IsStackedAbove(CWindow* upper, CWindow* lower)
+{
+    Display* display = nullptr;
+    Window upperId = 0, lowerId = 0;
+    if (!serverWindow(upper, &display, &upperId) || !serverWindow(lower, &display, &lowerId)) return false;
+    upperId = frameOf(display, upperId);
+    lowerId = frameOf(display, lowerId);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    // The root's children come bottom first.
+    int upperAt = -1, lowerAt = -1;
+    for (unsigned i = 0; i < count; i++) {
+        if (children[i] == upperId) upperAt = static_cast<int>(i);
+        if (children[i] == lowerId) lowerAt = static_cast<int>(i);
+    }
+    if (children) XFree(children);
+    return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+} // namespace OstraTest

@@ -1,0 +1,23 @@
+#pragma once
+// Where the display server has the program's top-level windows, with the window manager's frames
+// around them: what a user sees, which may differ from what the toolkit believes.
+#include "ostra/OstraDefs.h"
+
+namespace Ostra {
+class CWindow;
+} // namespace Ostra
+
+namespace OstraTest {
+
+// The screen rectangle of the top-level window holding `window`, its manager's frame included
+// (the window itself on a bare server), as the server has it now. Empty when it is not mapped.
+Ostra::CRect GetFramedRectOnServer(Ostra::CWindow* window);
+// Asks the window manager to move the top-level window holding `window` (its frame's top-left
+// corner to `topLeft`), as a user's drag does, and waits until the server shows it there
+// without letting the toolkit read of it: the program has not yet caught up with the move.
+// False when the server does not show it there within `timeoutMs` (no window manager).
+bool MoveByWindowManagerUnread(Ostra::CWindow* window, Ostra::CPoint topLeft, unsigned timeoutMs = 3000);
+// The server stacks the top-level window of `upper` (in its frame) above that of `lower`.
+bool IsStackedAbove(Ostra::CWindow* upper, Ostra::CWindow* lower);
+
+} // namespace OstraTest
