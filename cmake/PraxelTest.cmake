@@ -45,8 +45,8 @@ function(praxel_add_test name)
   # running side by side, another share's).
   set(environment "PRAXEL_BIN_DIR=${PRAXEL_BIN_DIR};PRAXEL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(T_LABEL STREQUAL "gui")
-    # Each gui binary gets a virtual screen of its own: parallel tests never see each other's
-    # windows. ARGS are handed to the binary (a filter, say).
+    # Each gui binary gets a virtual screen of its own, with a window manager as a desktop has:
+    # parallel tests never see each other's windows. ARGS are handed to the binary (a filter, say).
     add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/run-on-own-display.sh
       $<TARGET_FILE:${name}> --gtest_brief=1 ${T_ARGS})
     set(tests ${name})

@@ -1,5 +1,7 @@
 #include "ostra/CWindow.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 #include <algorithm>
@@ -26,6 +28,19 @@
 namespace Ostra {
 
 namespace {
+
+// Sends the requests waiting in the program's buffer to the display server, which would
+// otherwise get them only at the next event pass. The toolkit's headers are not part of the
+// build, so its call is looked up at run time.
+void flushToDisplay()
+{
+    using DefaultDisplay = void* (*)();
+    using Flush = void (*)(void*);
+    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "gdk_display_flush"));
+    if (defaultDisplay && flush)
+        if (void* display = defaultDisplay()) flush(display);
+}
 
 std::unordered_map<const wxWindow*, CWindow*>& windowMap()
 {
@@ -618,6 +633,13 @@ bool CWindow::DestroyWindow()
     // the order that composite controls rely on.
     std::vector<CWindow*> gone;
     detachTree(gone);
+    // The toolkit deletes a top-level window at its next idle turn and leaves the last one shown
+    // on the screen until then: a destroyed window must be gone from the screen at once, also
+    // while the program works on without an idle turn.
+    if (w->IsTopLevel() && w->IsShown()) {
+        w->Hide();
+        flushToDisplay();
+    }
     w->Destroy();
     finishDestroy(gone);
     return true;

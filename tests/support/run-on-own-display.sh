@@ -3,11 +3,12 @@
 # Runs a gui test on a virtual screen of its own, so that its windows, key presses and
 # screenshots meet no other test's windows while tests run in parallel. The server picks a free
 # display number itself (-displayfd), so parallel starts never race for one.
-# With --window-manager the screen gets that window manager (openbox, fluxbox, ...) before the
-# command starts, as a desktop has: it decorates, places, sizes and focuses the windows the
-# command shows; without it, or with none, the screen is a bare server.
+# The screen gets a window manager before the command starts, as a desktop has: it decorates,
+# places, sizes and focuses the windows the command shows, so that a test sees what a user sees.
+# It is openbox unless --window-manager names another (fluxbox, ...); with none the screen is a
+# bare server, for the few commands that must not have a manager (each says why).
 set -u
-manager=""
+manager=openbox
 if [ "${1:-}" = "--window-manager" ]; then
   manager=$2
   shift 2

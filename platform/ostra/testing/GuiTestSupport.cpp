@@ -98,7 +98,10 @@ bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
         wxSize frame(0, 0);
         if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(top))
             frame = wxSize(tlw->m_decorSize.left + tlw->m_decorSize.right, tlw->m_decorSize.top + tlw->m_decorSize.bottom);
-        agreeing = known && wxSize(width, height) + frame == top->GetSize() ? agreeing + 1 : 0;
+        // A window manager may first map a new window with almost no client area (2x1), its frame
+        // all there is of it, and only then give it the size asked for: that is not an answer.
+        const bool framed = width > 2 && height > 2;
+        agreeing = known && framed && wxSize(width, height) + frame == top->GetSize() ? agreeing + 1 : 0;
         if (agreeing >= 3) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         wxMilliSleep(20);
@@ -185,6 +188,10 @@ void ChooseMenuCommand(CFrameWindow* frame, UINT id)
     frame->GetMenu();
     wxMenuItem* item = native->GetMenuBar()->FindItem(WxMenuId(id));
     TOBJ_PRESUME(item != nullptr);
+    // The items show what their update handlers give now, as in a menu the user opens: the idle
+    // turn that updates them may not have come since the last change (a window manager's answers
+    // come between).
+    frame->UpdateMenuUI(frame->GetMenu());
     // A disabled item cannot be clicked.
     if (!item->IsEnabled()) return;
     if (item->IsCheckable()) item->Check(!item->IsChecked());

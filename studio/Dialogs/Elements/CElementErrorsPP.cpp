@@ -129,6 +129,10 @@ void CElementErrorsPP::ShowErrorOfRow(int row)
     }
     CWindow* control = error.Page->GetDlgItem(static_cast<UINT>(error.ControlId));
     if (control == nullptr) return;
+    // The focus first: setting the caret of a plain edit borrows the control for a moment, which
+    // lets the passing object `control` go; and an edit may select all of itself as it takes the
+    // focus, which would cover the caret.
+    control->SetFocus();
     if (auto* list = dynamic_cast<CListCtrl*>(control)) {
         DeselectAllListItems(*list);
         list->SetItemState(error.Position, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -136,5 +140,4 @@ void CElementErrorsPP::ShowErrorOfRow(int row)
     } else {
         SetControlCaret(control, error.Position);
     }
-    control->SetFocus();
 }

@@ -15,6 +15,7 @@ protected:
         frame = std::make_unique<CDemoFrame>();
         ASSERT_TRUE(frame->Create());
         frame->ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(frame.get()));
         OstraTest::ProcessEvents();
         OstraTest::TakeMessages();
     }

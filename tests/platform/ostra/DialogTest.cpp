@@ -27,7 +27,9 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
     CRect countRect;
     CRect countRectExpected;
     dialog.script = [&](CDemoDialog& d) {
-        // Controls sit where the template puts them, in dialog units.
+        // Controls sit where the template puts them, in dialog units (measured once a window
+        // manager has framed the dialog: it moves it meanwhile).
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&d));
         countRect = d.GetDlgItem(1002)->GetWindowRect();
         d.ScreenToClient(&countRect);
         countRectExpected = d.MapDialogRect(CRect(62, 25, 122, 39));

@@ -155,14 +155,14 @@ TEST_F(DemoFrameTest, ARebarHigherThanItsFrameIsLaidOutWithoutEnd)
     const CRect normal = frame->GetWindowRect();
     const int chrome = normal.Height() - frame->GetClientRect().Height();
     frame->MoveWindow(CRect(normal.left, normal.top, normal.right, normal.top + chrome + rows / 2), true);
-    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame.get()));
     frame->RecalcLayout();
     OstraTest::ProcessEvents();
     EXPECT_EQ(rebar.GetRowCount(), 2);
 
     // Room again: the rebar has its rows and the work area starts below them.
     frame->MoveWindow(normal, true);
-    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame.get()));
     frame->RecalcLayout();
     EXPECT_EQ(rebar.GetWindowRect().Height(), rows);
     CRect work = frame->splitter.GetWindowRect();

@@ -36,6 +36,7 @@ protected:
         ASSERT_TRUE(frame.CreateFrame(u"Panes", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 800, 600), &host));
         host.SetWorkAreaWindow(&frame);
         host.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&host));
         const char16_t* titles[] = {u"Batch", u"Objects", u"Properties"};
         for (const char16_t* title : titles) {
             auto pane = std::make_unique<CWindow>();

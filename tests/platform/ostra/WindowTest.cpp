@@ -5,6 +5,7 @@
 
 #include "DemoFixture.h"
 #include "ostra/CDC.h"
+#include "ostra/CFrameWindow.h"
 #include "ostra/CHtmlHelp.h"
 #include "ostra/CMessageLoop.h"
 #include "ostra/CAccelTable.h"
@@ -398,6 +399,40 @@ TEST_F(DemoFrameTest, AWindowMovedToAnotherParentPaintsThere)
         EXPECT_GT(moved.paints, before) << hideFirst;
         EXPECT_TRUE(moved.IsWindowVisible());
     }
+}
+
+// The toolkit deletes a top-level window at its next idle turn and would leave the last one shown
+// on the screen until then: destroyed, it leaves the screen at once, while the program goes on
+// with no event processed.
+TEST(TopLevelWindow, ADestroyedWindowLeavesTheScreenAtOnce)
+{
+    ASSERT_TRUE(OstraTest::GetShownTopLevelWindows().empty());
+    CFrameWindow window;
+    ASSERT_TRUE(window.CreateFrame(u"Going", WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)));
+    window.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(OstraTest::WaitForWindowSize(&window));
+    OstraTest::SyncWithDisplay();
+    const CRect rect = window.GetWindowRect();
+    ASSERT_GE(rect.Width() * rect.Height(), 300 * 200);
+    const std::vector<COLORREF> shown = OstraTest::GrabScreenNow(rect);
+    ASSERT_FALSE(shown.empty());
+    window.DestroyWindow();
+    // Read again with no event processed (that would run the idle turn), for a while: a window
+    // manager takes its frame away in its own time.
+    const auto showing = [&] {
+        const std::vector<COLORREF> now = OstraTest::GrabScreenNow(rect);
+        size_t same = 0;
+        for (size_t i = 0; i < now.size() && i < shown.size(); i++) same += now[i] == shown[i];
+        return same > shown.size() / 2;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    bool still = showing();
+    while (still && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        still = showing();
+    }
+    EXPECT_FALSE(still) << "the destroyed window is still on the screen";
+    OstraTest::ProcessEvents();
 }
 
 TEST(BitmapFromPixels, EveryDepthReadsItsRows)

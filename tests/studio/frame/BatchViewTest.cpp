@@ -115,6 +115,10 @@ TEST_F(BatchViewTest, SortCheckARangeWithShiftAndDragTwoPagesToANewPlace)
 
     // Training checks: a click on row 0, then Shift+click on the last row marks every page in
     // between to the opposite of the last row's mark, and the selection stays as it was.
+    // The last row is clicked where it shows: once the window manager has given the frame its
+    // size and the panes are laid out in it.
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return list.HitTest(checkPoint(count - 1)) == count - 1; }, 5000))
+        << "the last row is not shown in " << list.GetClientRect().Height() << " pixels";
     list.SelectItem(list.GetItemAt(0));
     ASSERT_TRUE(OstraTest::SendMouse(&list, WM_LBUTTONDOWN, checkPoint(1), MK_LBUTTON));
     OstraTest::SendMouse(&list, WM_LBUTTONUP, checkPoint(1));

@@ -56,6 +56,7 @@ protected:
         date = code.Date;
         ASSERT_TRUE(frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
         frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
         SetTemplateObjectPageFactory(&AddTemplateObjectPage, &GetTemplateObjectPageKind);
         OstraTest::TakeMessages();
     }
@@ -77,6 +78,15 @@ protected:
         CPropertySheet* sheet = host.ShowPropertiesDialog(tree->FindPresentation(object));
         EXPECT_NE(sheet, nullptr);
         if (sheetOut) *sheetOut = sheet;
+        // The pages' editors write their texts as they lose the focus, which they get once the
+        // window manager has mapped the sheet and given it the keyboard.
+        if (sheet) {
+            EXPECT_TRUE(OstraTest::WaitForWindowSize(sheet));
+            EXPECT_TRUE(OstraTest::WaitUntil([&] {
+                CWindow* focus = CWindow::GetFocus();
+                return focus && focus->GetTopLevelParent() == sheet;
+            }, 5000));
+        }
         for (int i = 0; sheet && i < sheet->GetPageCount(); i++)
             if (auto* page = dynamic_cast<T*>(sheet->GetPage(i)); page && skip-- == 0) {
                 sheet->SetActivePage(i);

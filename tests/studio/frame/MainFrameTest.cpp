@@ -622,9 +622,10 @@ TEST_F(MainFrameTest, ToolbarButtonsFollowUpdateAndReachReceivers)
 
 TEST_F(MainFrameTest, Screenshot)
 {
-    // A virtual screen has no window manager to maximise the frame: give it the screen.
-    frame->MoveWindow(CRect(0, 0, 1600, 1000));
-    OstraTest::ProcessEvents();
+    // Maximised, as a user would have it, once the window manager has answered.
+    frame->ShowWindow(SW_MAXIMIZE);
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return frame->GetWindowRect().Width() > 1500; }, 5000));
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
     EXPECT_FALSE(OstraTest::SaveScreenshot("studio-main-frame-test").empty());
 }
 

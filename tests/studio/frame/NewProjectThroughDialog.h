@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "CommandIds.h"
 #include "Dialogs/Files/CCreateNewProjectDialog.h"
@@ -17,29 +19,40 @@ inline void CreateProjectThroughDialog(CMainFrame* frame, const TObj::CUnicodeSt
     int kind, const char* shot = nullptr, const std::function<void(CCreateNewProjectDialog&)>& check = {})
 {
     using namespace Ostra;
-    bool filled = false;
-    int attempts = 0;
-    std::function<void()> fill = [&] {
-        // The dialog is up once its name edit holds the focus.
-        CWindow* focus = CWindow::GetFocus();
-        auto* dialog = focus ? dynamic_cast<CCreateNewProjectDialog*>(focus->GetParent()) : nullptr;
-        if (dialog == nullptr) {
-            if (++attempts < 200) OstraTest::RunSoon(fill);
-            return;
-        }
-        if (check) check(*dialog);
-        dialog->SetDlgItemText(IDC_NEW_PROJECT_FOLDER, folder);
-        dialog->SetDlgItemText(IDC_NEW_PROJECT_NAME, name);
-        dialog->GetKindCombo().SetCurSel(kind);
-        if (shot) {
-            EXPECT_FALSE(OstraTest::SaveScreenshot(shot).empty());
-        }
-        filled = true;
-        const HWND window = dialog->GetSafeHwnd();
-        OstraTest::ClickButton(dialog, IDOK);
-        if (CWindow::IsWindow(window)) OstraTest::ClickButton(dialog, IDCANCEL);
+    // Found among the shown modal windows, not by the keyboard focus: a window manager gives a
+    // new window the focus only on input it takes for the user's. The search works on copies and
+    // ends with this call, so that a dialog that never came leaves nothing to act on a later one.
+    struct CSearch {
+        bool Over = false;
+        bool Filled = false;
     };
-    OstraTest::RunSoon(fill);
+    auto search = std::make_shared<CSearch>();
+    const std::string screenshot = shot ? shot : "";
+    OstraTest::RunUntil(
+        [search, folder, name, kind, screenshot, check] {
+            if (search->Over) return true;
+            CCreateNewProjectDialog* dialog = nullptr;
+            for (CWindow* shown : OstraTest::GetShownTopLevelWindows())
+                if (auto* d = dynamic_cast<CCreateNewProjectDialog*>(shown); d && d->IsModal()) dialog = d;
+            if (dialog == nullptr) return false;
+            search->Over = true;
+            OstraTest::RunTestStep([&] {
+                if (check) check(*dialog);
+                dialog->SetDlgItemText(IDC_NEW_PROJECT_FOLDER, folder);
+                dialog->SetDlgItemText(IDC_NEW_PROJECT_NAME, name);
+                dialog->GetKindCombo().SetCurSel(kind);
+                if (!screenshot.empty()) {
+                    EXPECT_FALSE(OstraTest::SaveScreenshot(screenshot).empty());
+                }
+                search->Filled = true;
+                const HWND window = dialog->GetSafeHwnd();
+                OstraTest::ClickButton(dialog, IDOK);
+                if (CWindow::IsWindow(window)) OstraTest::ClickButton(dialog, IDCANCEL);
+            });
+            return true;
+        },
+        20, 30000);
     OstraTest::ChooseMenuCommand(frame, ID_NEW_PROJECT);
-    ASSERT_TRUE(filled) << "the new-project dialog did not come up with the focus on its name";
+    search->Over = true;
+    ASSERT_TRUE(search->Filled) << "the new-project dialog did not come up";
 }

@@ -49,6 +49,7 @@ protected:
         ASSERT_TRUE(frame->Create());
         frame->MoveWindow(CRect(0, 0, 1200, 800));
         frame->ShowWindow(SW_SHOWNORMAL);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
         frame->CreateMainSplitter(PK_Layout);
         for (int i = 0; i < 10; i++) {
             OstraTest::ProcessEvents();
@@ -146,6 +147,7 @@ TEST(TabStripMouse, HoldingAScrollAreaRepeats)
         frame.AddChild(pages.back().get());
     }
     host.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&host));
     for (int i = 0; i < 10; i++) {
         OstraTest::ProcessEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

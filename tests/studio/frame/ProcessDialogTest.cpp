@@ -74,6 +74,7 @@ protected:
     {
         ASSERT_TRUE(m_frame.CreateFrame(u"Praxel Studio", WS_OVERLAPPEDWINDOW, CRect(40, 40, 900, 640)));
         m_frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&m_frame));
         SetMainWindow(&m_frame);
         SetBatchProcessWindows(&m_windows);
         OstraTest::ProcessEvents();

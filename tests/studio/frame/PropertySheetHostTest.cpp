@@ -93,6 +93,7 @@ protected:
     {
         ASSERT_TRUE(m_frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 900)));
         m_frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&m_frame));
         OstraTest::ProcessEvents();
     }
     void TearDown() override

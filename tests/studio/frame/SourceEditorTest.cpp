@@ -23,6 +23,7 @@
 #include "ostra/ResourceModule.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
+#include "XdotoolSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/CSetup.h"
@@ -368,8 +369,12 @@ TEST_F(ScriptEditorTest, TypeCheckCompleteAndUndoEverything)
     script.SetText(original);
     script.SetWindowText(u"Date, pre-search code");
     CSourceEditor& e = script.GetEditor();
-    OstraTest::ProcessEvents();
-    EXPECT_EQ(CWindow::GetFocus(), &e);
+    // The editor has the focus once the window has the keyboard. Opened by no real input, the
+    // window may get none from the window manager, which the user's click that opens it gives.
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&script));
+    if (!OstraTest::WaitUntil([&] { return CWindow::GetFocus() == &e; }, 1000))
+        EXPECT_TRUE(runXdotool({"search", "--onlyvisible", "--name", "^Date, pre-search code$", "windowactivate", "--sync"}));
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return CWindow::GetFocus() == &e; }, 5000));
     e.SendMessage(EM_SETSEL, original.Length(), original.Length());
     OstraTest::TypeText(&e, u"SearchArea.Below(Totl, 5mm);");
     Press(VK_RETURN);
@@ -511,14 +516,17 @@ TEST_F(ScriptEditorTest, TheWindowRemembersItsRectangleAndCascades)
     CSetup<CRect>(u"Shell\\Dialogs\\ScriptEditor", u"EditorRect", CRect()).Set(stored);
     CScriptEditorNotModal first(&page, date->GetPreSearchCode());
     ASSERT_TRUE(first.Create(&host));
-    OstraTest::ProcessEvents();
+    // A window manager places the windows a moment later.
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&first));
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return first.GetWindowRect().TopLeft() == stored.TopLeft(); }, 3000));
     EXPECT_EQ(first.GetWindowRect().TopLeft(), stored.TopLeft());
     EXPECT_EQ(CScriptEditor::GetOpenCount(), 1);
 
     CScriptEditorNotModal second(&page, date->GetPreSearchCode());
     ASSERT_TRUE(second.Create(&host));
-    OstraTest::ProcessEvents();
     const int c = GetSystemMetrics(SM_CYCAPTION);
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&second));
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return second.GetWindowRect().TopLeft() == CPoint(stored.left + c, stored.top + c); }, 3000));
     EXPECT_EQ(second.GetWindowRect().TopLeft(), CPoint(stored.left + c, stored.top + c)) << "one caption lower and right";
     EXPECT_EQ(CScriptEditor::GetOpenCount(), 2);
 
@@ -527,7 +535,7 @@ TEST_F(ScriptEditorTest, TheWindowRemembersItsRectangleAndCascades)
     const CRect okBefore = second.GetDlgItem(IDOK)->GetWindowRect();
     const CRect window = second.GetWindowRect();
     second.MoveWindow(CRect(window.left, window.top, window.right + 50, window.bottom + 30));
-    OstraTest::ProcessEvents();
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&second));
     EXPECT_EQ(second.GetEditor().GetWindowRect().Width(), editorBefore.Width() + 50);
     EXPECT_EQ(second.GetEditor().GetWindowRect().Height(), editorBefore.Height() + 30);
     EXPECT_EQ(second.GetDlgItem(IDOK)->GetWindowRect().left, okBefore.left + 50);

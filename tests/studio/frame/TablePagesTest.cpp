@@ -45,27 +45,19 @@ using TObj::CUnicodeString;
 
 namespace {
 
-// Runs `action` on the dialog of type T once it is up (it has the focus), then presses OK.
+// Runs `action` on the dialog of type T once it is up (found among the modal windows, not by
+// the focus, which a window manager may withhold from a window no real input opened), then
+// presses OK.
 template <class T>
 void InDialog(const std::function<void(T&)>& action, bool* done)
 {
-    auto attempts = std::make_shared<int>(0);
-    auto step = std::make_shared<std::function<void()>>();
-    *step = [=] {
-        CWindow* focus = CWindow::GetFocus();
-        T* dialog = nullptr;
-        for (CWindow* w = focus; w != nullptr && dialog == nullptr; w = w->GetParent()) dialog = dynamic_cast<T*>(w);
-        if (dialog == nullptr) {
-            if (++*attempts < 2000) OstraTest::RunSoon(*step);
-            return;
-        }
+    OstraTest::WhenDialogUp<T>([action, done](T* dialog) {
         action(*dialog);
         *done = true;
         OstraTest::ClickButton(dialog, IDOK);
         // A dialog that refused OK is still running: it is cancelled.
         if (dialog->GetResult() != IDOK) OstraTest::ClickButton(dialog, IDCANCEL);
-    };
-    OstraTest::RunSoon(*step);
+    });
 }
 
 void SelectRow(CListCtrl* list, int row)
@@ -397,8 +389,10 @@ TEST_F(TablePagesTest, TheBlockKeepsItsColumnsWhileATableElementThatUsesItIsEdit
     auto turns = std::make_shared<int>(0);
     auto watch = std::make_shared<std::function<void()>>();
     *watch = [=] {
-        CWindow* focus = CWindow::GetFocus();
-        if (auto* dialog = focus ? dynamic_cast<CAddTableColumnDialog*>(focus->GetParent()) : nullptr) {
+        CAddTableColumnDialog* dialog = nullptr;
+        for (CWindow* shown : OstraTest::GetShownTopLevelWindows())
+            if (auto* column = dynamic_cast<CAddTableColumnDialog*>(shown)) dialog = column;
+        if (dialog != nullptr) {
             *opened = true;
             OstraTest::ClickButton(dialog, IDCANCEL);
         } else if (!*returned && ++*turns < 2000)

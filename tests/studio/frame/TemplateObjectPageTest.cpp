@@ -189,6 +189,7 @@ protected:
         CTestPage::Section = nullptr;
         ASSERT_TRUE(m_frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 900)));
         m_frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&m_frame));
         m_layout = CreateEngineObject<ITemplate>(ON_Template);
         if (m_layout->GetAlternativeCount() == 0)
             dynamic_cast<ICompoundElement*>(m_layout.Ptr())->CreateSubElement(ET_And, false, u"Layout", 0);

@@ -52,7 +52,7 @@ start() {
   "$BIN/PraxelStudio" &
   PID=$!
   WINDOW=$(find_frame "^Praxel Studio$") || fail "the main window did not come up"
-  # A virtual screen has no window manager to maximise the frame.
+  # The whole screen, for the screenshots.
   xdotool windowmove "$WINDOW" 0 0 windowsize "$WINDOW" 100% 100%
   sleep 1
 }

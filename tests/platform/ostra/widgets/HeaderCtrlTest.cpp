@@ -40,6 +40,7 @@ protected:
         list.InsertColumn(0, u"Name", LVCFMT_LEFT, 150);
         list.InsertColumn(1, u"Size", LVCFMT_LEFT, 100);
         frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
         OstraTest::ProcessEvents();
     }
     // Presses the divider after the first column, drags it 40 pixels right and lets go.

@@ -107,6 +107,7 @@ protected:
         list.InsertColumn(0, u"Name", LVCFMT_LEFT, 200);
         list.InsertColumn(1, u"Size", LVCFMT_RIGHT, 100);
         frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
         OstraTest::ProcessEvents();
     }
     void fill(int count)

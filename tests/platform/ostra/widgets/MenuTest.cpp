@@ -86,6 +86,7 @@ TEST_F(WidgetFixture, TrackedPopupAnnouncesItselfAndReturnsTheChoice)
     COwner owner;
     ASSERT_TRUE(owner.CreateFrame(u"Owner", WS_OVERLAPPEDWINDOW, CRect(100, 100, 400, 300)));
     owner.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&owner));
     OstraTest::ProcessEvents();
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(301));
@@ -197,6 +198,7 @@ TEST_F(WidgetFixture, APanesPopupAnswersThroughThePaneAndItsFrame)
     CCopyFrame frame;
     ASSERT_TRUE(frame.CreateFrame(u"Frame", WS_OVERLAPPEDWINDOW, CRect(100, 100, 400, 300)));
     frame.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
     CPaneWindow pane;
     ASSERT_TRUE(pane.Create(u"pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &frame, 1));
     OstraTest::ProcessEvents();
@@ -266,6 +268,7 @@ TEST_F(WidgetFixture, AGreyedEntrysHintShowsInTheMessageLineWhileItsMenuIsOpen)
     bar.AddPane(0, u"", SBPS_STRETCH);
     bar.SetDefaultMessage(u"Ready");
     frame.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
     CWindow pane;
     ASSERT_TRUE(pane.Create(u"pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &frame, 1));
     OstraTest::ProcessEvents();

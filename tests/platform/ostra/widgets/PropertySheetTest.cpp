@@ -51,6 +51,7 @@ protected:
         WidgetFixture::SetUp();
         ASSERT_TRUE(frame.CreateFrame(u"Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
         frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
         sheet.AddPage(&general);
         sheet.AddPage(&advanced);
         sheet.AddPage(&notes);
@@ -81,7 +82,9 @@ TEST_F(PropertySheetTest, ModelessSheetAppliesChangedPagesOnly)
     EXPECT_NE(general.GetSafeHwnd(), nullptr);
     EXPECT_EQ(advanced.GetSafeHwnd(), nullptr);
     EXPECT_FALSE(sheet.IsButtonEnabled(ID_APPLY_NOW));
-    // Controls sit where the page template puts them.
+    // Controls sit where the page template puts them (measured once a window manager has framed
+    // the sheet: it moves it meanwhile).
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&sheet));
     CRect edit = general.GetDlgItem(1101)->GetWindowRect();
     general.ScreenToClient(&edit);
     EXPECT_EQ(edit, general.MapDialogRect(CRect(60, 7, 190, 21)));

@@ -60,6 +60,7 @@ protected:
         second = tree.InsertItem(u"Second layout", 0, 0);
         tree.SetItemData(total, 77);
         frame.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
         OstraTest::ProcessEvents();
     }
     std::vector<HTREEITEM> visible()

@@ -147,6 +147,7 @@ TEST_F(WidgetFixture, DemoWindowWithListTreeAndSheet)
     list.SetInsertMark(6, false);
 
     frame.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(&frame));
     list.SetFocus();
 
     CPropertySheet sheet(u"Properties of Header block");
