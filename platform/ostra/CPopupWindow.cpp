@@ -18,7 +18,7 @@
 #include <wx/utils.h>
 
 #include "ostra/CDC.h"
-#include "ostra/internal/ServerMapState.h"
+#include "ostra/internal/DisplayServer.h"
 #include "ostra/internal/Native.h"
 
 extern char** environ;
@@ -96,6 +96,14 @@ void CPopupWindow::ShowAndPaintNow()
 {
     wxWindow* w = Native(this);
     if (w == nullptr) return;
+    // What is drawn straight onto a window that was mapped a moment ago may not reach the screen;
+    // the toolkit's own drawing, after the server's exposure notice, does.
+    bool paintedByToolkit = false;
+    const auto notePaint = [&paintedByToolkit](wxPaintEvent& event) {
+        paintedByToolkit = true;
+        event.Skip();
+    };
+    w->Bind(wxEVT_PAINT, notePaint);
     w->Show();
     w->Raise();
     // A window manager maps the window in its own time, and what is drawn before then is lost:
@@ -120,6 +128,11 @@ void CPopupWindow::ShowAndPaintNow()
         wxMilliSleep(5);
         takeToolkitEvents();
     }
+    while (!paintedByToolkit && wxGetLocalTimeMillis() < deadline) {
+        takeToolkitEvents();
+        if (!paintedByToolkit) wxMilliSleep(5);
+    }
+    w->Unbind(wxEVT_PAINT, notePaint);
     {
         CClientDC dc(this);
         DrawContents(dc);
@@ -128,12 +141,7 @@ void CPopupWindow::ShowAndPaintNow()
     // Sends the drawing to the display server and waits until it has drawn it: a round trip,
     // so that what another program reads of the screen (a screenshot) already holds it.
     w->Update();
-    using DefaultDisplay = void* (*)();
-    using Sync = void (*)(void*);
-    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
-    if (defaultDisplay && sync)
-        if (void* display = defaultDisplay()) sync(display);
+    SyncWithDisplayServer();
 }
 
 namespace {

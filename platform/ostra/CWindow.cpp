@@ -1,7 +1,5 @@
 #include "ostra/CWindow.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "ostra/CScrolling.h"
 #include "ostra/Controls.h"
 #include "ostra/internal/ControlKinds.h"
+#include "ostra/internal/DisplayServer.h"
 #include "ostra/internal/Native.h"
 #include "ostra/internal/NativeDC.h"
 #include "ostra/internal/NativeDraw.h"
@@ -28,19 +27,6 @@
 namespace Ostra {
 
 namespace {
-
-// Sends the requests waiting in the program's buffer to the display server, which would
-// otherwise get them only at the next event pass. The toolkit's headers are not part of the
-// build, so its call is looked up at run time.
-void flushToDisplay()
-{
-    using DefaultDisplay = void* (*)();
-    using Flush = void (*)(void*);
-    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "gdk_display_flush"));
-    if (defaultDisplay && flush)
-        if (void* display = defaultDisplay()) flush(display);
-}
 
 std::unordered_map<const wxWindow*, CWindow*>& windowMap()
 {
@@ -638,7 +624,7 @@ bool CWindow::DestroyWindow()
     // while the program works on without an idle turn.
     if (w->IsTopLevel() && w->IsShown()) {
         w->Hide();
-        flushToDisplay();
+        FlushToDisplayServer();
     }
     w->Destroy();
     finishDestroy(gone);

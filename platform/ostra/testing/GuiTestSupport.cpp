@@ -14,6 +14,7 @@
 #include "ostra/CFrameWindow.h"
 #include "ostra/CModalFrame.h"
 #include "ostra/CWinApp.h"
+#include "ostra/internal/DisplayServer.h"
 #include "ostra/internal/Native.h"
 #include "teppaobj/CException.h"
 
@@ -75,12 +76,7 @@ bool serverSize(wxWindow* top, int* width, int* height)
 
 void SyncWithDisplay()
 {
-    using DefaultDisplay = void* (*)();
-    using Sync = void (*)(void*);
-    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
-    if (defaultDisplay && sync)
-        if (void* display = defaultDisplay()) sync(display);
+    Ostra::SyncWithDisplayServer();
     for (int i = 0; i < 3; i++) ProcessEvents();
 }
 
