@@ -10,28 +10,18 @@
 #include "../StudioProjectSupport.h"
 #include "Frame/CMainFrame.h"
 #include "Layout/CPagePresentation.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "Project/CProject.h"
 #include "Views/CImageView.h"
 
 // The main frame with the engine modules, at the size the mouse tests' points were chosen for;
 // a project left open is closed unsaved.
-class PageMouseFixture : public MainFrameFixture {
+class PageMouseFixture : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
-        MainFrameFixture::SetUp();
+        ProjectFrameFixture::SetUp();
         frame->MoveWindow(Ostra::CRect(0, 0, 1500, 960));
-    }
-    void TearDown() override
-    {
-        if (frame && frame->GetProject()) frame->CloseProject(false);
-        MainFrameFixture::TearDown();
     }
 
 #ifdef SAMPLE_PROJECT

@@ -226,16 +226,14 @@ TEST_F(PropertySheetHostTest, TheGlobalOptionsSheetRunsModallyAndIsNeverRegister
     ASSERT_NE(m_host.ShowPropertiesDialog(open), nullptr);
     int countInside = -1;
     CUnicodeString caption;
-    OstraTest::RunSoon([&] {
+    // The options sheet is found as the modal window that is up: a window manager need not give
+    // it the keyboard.
+    OstraTest::WhenDialogUp<CPropertySheet>([&](CPropertySheet* sheet) {
         countInside = m_host.GetOpenPropertySheetCount();
         // Closing every registered sheet leaves the options alone.
         m_host.CloseAllPropertySheets();
-        CWindow* active = CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr;
-        auto* sheet = dynamic_cast<CPropertySheet*>(active);
-        if (sheet != nullptr) {
-            caption = sheet->GetWindowText();
-            sheet->PressButton(IDOK);
-        }
+        caption = sheet->GetWindowText();
+        sheet->PressButton(IDOK);
     });
     EXPECT_EQ(m_host.RunGlobalOptions(options), IDOK);
     EXPECT_EQ(countInside, 1);

@@ -82,12 +82,12 @@ TEST_F(PropertySheetTest, ModelessSheetAppliesChangedPagesOnly)
     EXPECT_NE(general.GetSafeHwnd(), nullptr);
     EXPECT_EQ(advanced.GetSafeHwnd(), nullptr);
     EXPECT_FALSE(sheet.IsButtonEnabled(ID_APPLY_NOW));
-    // Controls sit where the page template puts them (measured once a window manager has framed
-    // the sheet: it moves it meanwhile).
+    // Controls sit where the page template puts them, read in the page's own coordinates: a
+    // window manager moves the sheet meanwhile, so two readings through the screen may disagree.
     EXPECT_TRUE(OstraTest::WaitForWindowSize(&sheet));
-    CRect edit = general.GetDlgItem(1101)->GetWindowRect();
-    general.ScreenToClient(&edit);
-    EXPECT_EQ(edit, general.MapDialogRect(CRect(60, 7, 190, 21)));
+    WINDOWPLACEMENT placement{};
+    ASSERT_TRUE(general.GetDlgItem(1101)->GetWindowPlacement(&placement));
+    EXPECT_EQ(CRect(placement.rcNormalPosition), general.MapDialogRect(CRect(60, 7, 190, 21)));
 
     type(general, 1101, u"Invoice");
     EXPECT_TRUE(general.IsModified());
