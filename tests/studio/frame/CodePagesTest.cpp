@@ -332,11 +332,8 @@ TEST_F(ConstantsPageTest, CancellingTheDialogOfANewConstantLeavesNothing)
     CPropertySheet* sheet = nullptr;
     CConstantsPP* page = Open(&sheet);
     ASSERT_NE(page, nullptr);
-    OstraTest::RunSoon([] {
-        CWindow* top = CWindow::GetFocus() ? CWindow::GetFocus()->GetTopLevelParent() : nullptr;
-        ASSERT_NE(dynamic_cast<CAddConstantDialog*>(top), nullptr);
-        OstraTest::ClickButton(top, IDCANCEL);
-    });
+    // Found as the modal window that is up: a window manager need not give it the keyboard.
+    OstraTest::WhenDialogUp<CAddConstantDialog>([](CAddConstantDialog* dialog) { OstraTest::ClickButton(dialog, IDCANCEL); });
     OstraTest::ClickButton(page, 1204);
     EXPECT_EQ(page->GetList().GetItemCount(), 0);
     EXPECT_EQ(CheckedCast<ITemplateObject>(page->GetWorkingCopy())->GetChildren()->GetCount(), 0);
