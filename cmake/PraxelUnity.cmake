@@ -19,7 +19,7 @@ set(PRAXEL_UNITY_EXCLUDE
   engine/matcher/TableSearch.cpp
   engine/model/CTemplate.cpp
   engine/project/TemplateGenerator.cpp
-  platform/ostra/ServerMapState.cpp
+  platform/ostra/DisplayServer.cpp
   platform/ostra/testing/GuiTestMain.cpp
   studio/Dialogs/Editors/CPrerecognitionAreaDialog.cpp
   studio/Dialogs/Editors/CSelectElementTypeDlg.cpp

@@ -96,14 +96,6 @@ void CPopupWindow::ShowAndPaintNow()
 {
     wxWindow* w = Native(this);
     if (w == nullptr) return;
-    // What is drawn straight onto a window that was mapped a moment ago may not reach the screen;
-    // the toolkit's own drawing, after the server's exposure notice, does.
-    bool paintedByToolkit = false;
-    const auto notePaint = [&paintedByToolkit](wxPaintEvent& event) {
-        paintedByToolkit = true;
-        event.Skip();
-    };
-    w->Bind(wxEVT_PAINT, notePaint);
     w->Show();
     w->Raise();
     // A window manager maps the window in its own time, and what is drawn before then is lost:
@@ -128,11 +120,6 @@ void CPopupWindow::ShowAndPaintNow()
         wxMilliSleep(5);
         takeToolkitEvents();
     }
-    while (!paintedByToolkit && wxGetLocalTimeMillis() < deadline) {
-        takeToolkitEvents();
-        if (!paintedByToolkit) wxMilliSleep(5);
-    }
-    w->Unbind(wxEVT_PAINT, notePaint);
     {
         CClientDC dc(this);
         DrawContents(dc);
