@@ -30,8 +30,9 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
         // Controls sit where the template puts them, in dialog units (measured once a window
         // manager has framed the dialog: it moves it meanwhile).
         EXPECT_TRUE(OstraTest::WaitForWindowSize(&d));
-        countRect = d.GetDlgItem(1002)->GetWindowRect();
-        d.ScreenToClient(&countRect);
+        // Read in the dialog's own coordinates: two readings through the screen may disagree.
+        WINDOWPLACEMENT placement{};
+        if (d.GetDlgItem(1002)->GetWindowPlacement(&placement)) countRect = CRect(placement.rcNormalPosition);
         countRectExpected = d.MapDialogRect(CRect(62, 25, 122, 39));
         filled = {d.GetDlgItemText(1001), d.GetDlgItemText(1002), TObj::CUnicodeString::FromInt(d.IsDlgButtonChecked(1005)),
             TObj::CUnicodeString::FromInt(d.kindCombo.GetCurSel())};
