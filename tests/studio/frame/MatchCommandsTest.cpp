@@ -2,6 +2,8 @@
 // on every page, the image view showing the matched layout and the hypotheses beside it.
 #include "MainFrameFixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "../StudioProjectSupport.h"
@@ -84,14 +86,21 @@ void WatchForClose(CloseShown& shown)
             CWindow* log = dialog->GetDlgItem(1103);
             shown.log = log->GetWindowText();
             shown.caption = close->GetWindowText();
-            shown.button = close->GetWindowRect();
-            shown.logRect = log->GetWindowRect();
-            CRect inside = shown.button;
-            inside.DeflateRect(3, 3);
-            shown.inked = 0;
-            if (!inside.IsRectEmpty())
-                for (COLORREF pixel : OstraTest::GrabScreenNow(inside))
-                    if (std::max({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) < 100) shown.inked++;
+            // A loaded machine may draw the dialog, or the manager move it, a moment later: the
+            // screen is read again for a while, a button too small for its caption never shows it.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            do {
+                shown.button = close->GetWindowRect();
+                shown.logRect = log->GetWindowRect();
+                CRect inside = shown.button;
+                inside.DeflateRect(3, 3);
+                shown.inked = 0;
+                if (!inside.IsRectEmpty())
+                    for (COLORREF pixel : OstraTest::GrabScreenNow(inside))
+                        if (std::max({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) < 100) shown.inked++;
+                if (shown.inked >= 15) break;
+                OstraTest::ProcessEvents();
+            } while (std::chrono::steady_clock::now() < until);
             OstraTest::ClickButton(dialog, IDCANCEL);
             return true;
         },
