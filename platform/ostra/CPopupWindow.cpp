@@ -67,6 +67,20 @@ void waitUntilMapped(wxWindow* w, const std::function<bool(const bool& mapped)>&
     while (!mapped && wait(mapped)) mapped = IsViewableOnServer(display, id);
 }
 
+// The size of the surface the toolkit draws a window's client area on. The toolkit gives it the
+// window's size only once it has read the server's word that the window has that size; until
+// then it is as large as the window was made, a pixel, and a drawing is cut to it. Where the
+// toolkit's calls are missing, the client size stands in.
+wxSize drawingSurfaceSize(wxWindow* w)
+{
+    using Side = int (*)(void*);
+    static const auto width = reinterpret_cast<Side>(dlsym(RTLD_DEFAULT, "gdk_window_get_width"));
+    static const auto height = reinterpret_cast<Side>(dlsym(RTLD_DEFAULT, "gdk_window_get_height"));
+    void* surface = w->GTKGetDrawingWindow();
+    if (!width || !height || surface == nullptr) return w->GetClientSize();
+    return wxSize(width(surface), height(surface));
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPopupWindow, CWindow)
@@ -119,6 +133,12 @@ void CPopupWindow::ShowAndPaintNow()
     while (w->GetPosition() != asked && wxGetLocalTimeMillis() < placedBy) {
         wxMilliSleep(5);
         takeToolkitEvents();
+    }
+    // Under a window manager the server's word of the window's size comes after the window is
+    // shown, and the toolkit sizes its drawing surface only once it has read it.
+    while (drawingSurfaceSize(w) != w->GetClientSize() && wxGetLocalTimeMillis() < deadline) {
+        takeToolkitEvents();
+        if (drawingSurfaceSize(w) != w->GetClientSize()) wxMilliSleep(5);
     }
     {
         CClientDC dc(this);
