@@ -294,12 +294,22 @@ void OstraListWindow::drawRow(wxDC& dc, CDC& cdc, int row)
 
 void OstraListWindow::OnPaint(wxPaintEvent&)
 {
+    // A scroll bar that comes or goes changes the client size, but the display server's answer
+    // that settles it may bring no size event (scroll bars drawn over the rows leave the size as
+    // it was before the toolkit's guess). The window is drawn again then: the list follows its
+    // client size as after a size event, its owner hearing WM_SIZE, so that nothing stays laid
+    // out for a width the list no longer has.
+    const wxSize client = GetClientSize();
+    if (client.x > 0 && client.y > 0 && CSize(client.x, client.y) != m_s.model.GetClientSize()) {
+        auto* size = new wxSizeEvent(GetSize(), GetId());
+        size->SetEventObject(this);
+        QueueEvent(size);
+    }
     wxAutoBufferedPaintDC dc(this);
     CDC cdc;
     AttachDC(cdc, &dc);
     dc.SetFont(GetFont());
     CListModel& m = m_s.model;
-    const wxSize client = GetClientSize();
     const COLORREF back = m_s.bkColor == CLR_INVALID ? GetSysColor(COLOR_WINDOW) : m_s.bkColor;
     cdc.FillSolidRect(CRect(0, 0, client.x, client.y), back);
     const int last = std::min(m.GetItemCount() - 1, m.GetTopIndex() + m.GetCountPerPage());

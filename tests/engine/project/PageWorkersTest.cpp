@@ -4,6 +4,7 @@
 // calling thread itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -170,7 +171,11 @@ TEST(PageWorkers, TheLastPagesGoLongestFirstByThePagesAlikeThemDone)
     CPageWorkers workers(2);
     ASSERT_EQ(workers.PagesInFlight(), 4);
     const bool large[] = {false, true, false, false, true};
-    std::atomic<bool> lastPrepared = false, firstStarted = false, secondStarted = false, tailStarted = false;
+    // Every page prepared: told by the question asked after the last page was queued, so that the
+    // workers' choice has then seen it (the answer of `prepare` comes before that).
+    std::atomic<bool> lastGiven = false, lastPrepared = false, firstStarted = false, secondStarted = false, tailStarted = false;
+    // How long page 0 took: page 1 takes clearly longer whatever a loaded machine does to either.
+    std::atomic<std::chrono::steady_clock::duration> firstTook{};
     std::mutex lock;
     std::vector<int> started;
     auto waitFor = [](const std::atomic<bool>& flag) {
@@ -182,7 +187,7 @@ TEST(PageWorkers, TheLastPagesGoLongestFirstByThePagesAlikeThemDone)
         5,
         [&](int page) {
             workers.Describe(page, large[page] ? 4e6 : 1e6, large[page] ? 40e3 : 10e3);
-            lastPrepared = lastPrepared || page == 4;
+            lastGiven = lastGiven || page == 4;
             return true;
         },
         [&](int page) {
@@ -190,11 +195,13 @@ TEST(PageWorkers, TheLastPagesGoLongestFirstByThePagesAlikeThemDone)
                 std::lock_guard guard(lock);
                 started.push_back(page);
             }
+            const auto start = std::chrono::steady_clock::now();
             switch (page) {
             case 0:
                 // Ends once the other worker holds page 1: its worker takes page 2 before page 4
                 // can be prepared.
                 waitFor(firstStarted);
+                firstTook = std::chrono::steady_clock::now() - start;
                 break;
             case 1:
                 // Slow, and done only once every page is prepared and page 2 holds the other
@@ -202,7 +209,8 @@ TEST(PageWorkers, TheLastPagesGoLongestFirstByThePagesAlikeThemDone)
                 firstStarted = true;
                 waitFor(lastPrepared);
                 waitFor(secondStarted);
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                std::this_thread::sleep_until(start + std::max<std::chrono::steady_clock::duration>(
+                                                          std::chrono::milliseconds(150), 2 * firstTook.load() + std::chrono::milliseconds(100)));
                 break;
             case 2:
                 secondStarted = true;
@@ -212,6 +220,10 @@ TEST(PageWorkers, TheLastPagesGoLongestFirstByThePagesAlikeThemDone)
                 tailStarted = true;
             }
         },
-        [](int, std::exception_ptr error) { EXPECT_FALSE(error); }, [] { return true; });
+        [](int, std::exception_ptr error) { EXPECT_FALSE(error); },
+        [&] {
+            lastPrepared = lastPrepared || lastGiven;
+            return true;
+        });
     EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 4, 3}));
 }

@@ -30,9 +30,7 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
         // Controls sit where the template puts them, in dialog units (measured once a window
         // manager has framed the dialog: it moves it meanwhile).
         EXPECT_TRUE(OstraTest::WaitForWindowSize(&d));
-        // Read in the dialog's own coordinates: two readings through the screen may disagree.
-        WINDOWPLACEMENT placement{};
-        if (d.GetDlgItem(1002)->GetWindowPlacement(&placement)) countRect = CRect(placement.rcNormalPosition);
+        countRect = OstraTest::RectInParent(d.GetDlgItem(1002));
         countRectExpected = d.MapDialogRect(CRect(62, 25, 122, 39));
         filled = {d.GetDlgItemText(1001), d.GetDlgItemText(1002), TObj::CUnicodeString::FromInt(d.IsDlgButtonChecked(1005)),
             TObj::CUnicodeString::FromInt(d.kindCombo.GetCurSel())};
@@ -291,9 +289,7 @@ TEST_F(DemoFrameTest, AChildDialogIsAFramelessPartOfItsParent)
     child.ShowWindow(SW_SHOWNA);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(child.IsWindowVisible());
-    CRect placed = child.GetWindowRect();
-    frame->ScreenToClient(&placed);
-    EXPECT_EQ(placed.TopLeft(), CPoint(20, 30));
+    EXPECT_EQ(OstraTest::RectInParent(&child).TopLeft(), CPoint(20, 30));
     // Its controls' values are exchanged like a dialog's.
     child.SetDlgItemText(1002, u"31");
     EXPECT_TRUE(child.UpdateData(true));

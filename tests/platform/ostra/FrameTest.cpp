@@ -165,9 +165,7 @@ TEST_F(DemoFrameTest, ARebarHigherThanItsFrameIsLaidOutWithoutEnd)
     EXPECT_TRUE(OstraTest::WaitForWindowSize(frame.get()));
     frame->RecalcLayout();
     EXPECT_EQ(rebar.GetWindowRect().Height(), rows);
-    CRect work = frame->splitter.GetWindowRect();
-    frame->ScreenToClient(&work);
-    EXPECT_EQ(work.top, rows);
+    EXPECT_EQ(OstraTest::RectInParent(&frame->splitter).top, rows);
     frame->RemoveDockedPane(&rebar);
 }
 

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -414,8 +416,17 @@ TEST(TopLevelWindow, ADestroyedWindowLeavesTheScreenAtOnce)
     OstraTest::SyncWithDisplay();
     const CRect rect = window.GetWindowRect();
     ASSERT_GE(rect.Width() * rect.Height(), 300 * 200);
-    const std::vector<COLORREF> shown = OstraTest::GrabScreenNow(rect);
-    ASSERT_FALSE(shown.empty());
+    // The window as drawn, its plain background over most of it: a loaded machine draws it a
+    // moment after the display server has sized it, and a picture taken before shows what lay
+    // under it, which is still there once the window has gone.
+    std::vector<COLORREF> shown;
+    const auto drawn = [&] {
+        shown = OstraTest::GrabScreenNow(rect);
+        std::map<COLORREF, size_t> colours;
+        for (COLORREF c : shown) colours[c]++;
+        return std::any_of(colours.begin(), colours.end(), [&](const auto& c) { return c.second > shown.size() * 2 / 3; });
+    };
+    ASSERT_TRUE(OstraTest::WaitUntil(drawn, 10000));
     window.DestroyWindow();
     // Read again with no event processed (that would run the idle turn), for a while: a window
     // manager takes its frame away in its own time.

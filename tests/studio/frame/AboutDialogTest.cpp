@@ -108,10 +108,7 @@ TEST_F(AboutDialogTest, DoubleClickOnTheIconOnlyOpensTheCredits)
     open(dialog, [&] {
         CWindow* icon = dialog.GetDlgItem(IDC_ABOUT_ICON);
         ASSERT_NE(icon, nullptr);
-        // Read in the dialog's own coordinates: a window manager may move the dialog meanwhile.
-        WINDOWPLACEMENT placement{};
-        ASSERT_TRUE(icon->GetWindowPlacement(&placement));
-        const CRect rect(placement.rcNormalPosition);
+        const CRect rect = OstraTest::RectInParent(icon);
         const CPoint inside(rect.left + rect.Width() / 2, rect.top + rect.Height() / 2);
         const CPoint outside(rect.right + 40, rect.bottom + 10);
         dialog.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(outside.x, outside.y));

@@ -792,10 +792,7 @@ std::vector<std::string> MisplacedControls(CWindow* page)
     for (int i = 0; i < page->GetChildCount(); i++) {
         CWindow* child = page->GetChildAt(i);
         if (!child->IsWindowVisible()) continue;
-        // Read in the page's own coordinates: a window manager may move the sheet meanwhile.
-        WINDOWPLACEMENT placement{};
-        if (!child->GetWindowPlacement(&placement)) continue;
-        const CRect rect(placement.rcNormalPosition);
+        const CRect rect = OstraTest::RectInParent(child);
         if (rect.left < client.left || rect.top < client.top || rect.right > client.right || rect.bottom > client.bottom)
             found.push_back("outside: " + std::to_string(child->GetDlgCtrlId()));
         controls.emplace_back(child->GetDlgCtrlId(), rect);

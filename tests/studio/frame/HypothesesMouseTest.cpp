@@ -160,8 +160,7 @@ TEST_F(HypothesesMouseTest, TheMenuKeysOpenTheGraphsMenuByTheSelectedNode)
     KeysOpenMenuNear(middle);
 
     // A selected node scrolled out of sight gets the menu at the edge of the graph nearest to it.
-    CRect shown = wnd->GetWindowRect();
-    wnd->GetParent()->ScreenToClient(&shown);
+    CRect shown = OstraTest::RectInParent(wnd);
     shown.bottom = shown.top + 3 * HYPOTHESES_CELL;
     wnd->MoveWindow(shown);
     Settle();

@@ -1,6 +1,7 @@
 // Texts that the studio fills in or draws itself show whole, under a window manager as a user
 // has one: the names of the properties pane, the values of an element's pages, the fuzzy
 // editor's axes, and counts of one thing.
+#include <algorithm>
 #include <fstream>
 
 #include "DialogTestSupport.h"
@@ -20,6 +21,7 @@
 #include "Views/CObjectsTreeView.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/testing/WidgetTestSupport.h"
+#include "teppaobj/CMessage.h"
 
 using namespace MorvathStudio;
 using namespace Ostra;
@@ -160,9 +162,16 @@ TEST_F(ShownTextsFitTest, FuzzyEditorAxisTextsCoverNeitherTheAxesNorEachOther)
         SCOPED_TRACE(integerMode ? "integer" : "distance");
         if (integerMode) OstraTest::ClickButton(tool, 1486);
         CFuzzyView& view = tool->GetView();
-        view.Invalidate();
-        view.UpdateWindow();
-        OstraTest::ProcessEvents();
+        // The view may get its size from the display server after the tool, and draws its texts
+        // once it has it: they are read from a drawing in this mode, with the axis's title.
+        const CUnicodeString title =
+            TObj::CMessage(integerMode ? "MSG_SH_FUZZY_EDITOR_INTEGER" : "MSG_SH_FUZZY_EDITOR_DISTANCE").UnicodeStr();
+        EXPECT_TRUE(OstraTest::WaitUntil([&] {
+            view.Invalidate();
+            view.UpdateWindow();
+            const auto& drawn = view.GetDrawnTexts();
+            return drawn.size() > 8u && std::any_of(drawn.begin(), drawn.end(), [&](const auto& t) { return t.Text == title; });
+        }));
         ASSERT_EQ(tool->IsIntegerMode(), integerMode);
         const CRect plot = view.GetGraph().GetPlotRect();
         // The axis lines and their ticks, which run 10 pixels out of the plot.

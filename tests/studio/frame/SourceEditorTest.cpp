@@ -370,10 +370,11 @@ TEST_F(ScriptEditorTest, TypeCheckCompleteAndUndoEverything)
     script.SetWindowText(u"Date, pre-search code");
     CSourceEditor& e = script.GetEditor();
     // The editor has the focus once the window has the keyboard. Opened by no real input, the
-    // window may get none from the window manager, which the user's click that opens it gives.
+    // window gets none from the window manager, which the user's click that opens it gives: it is
+    // activated as that click would. The toolkit may name the editor as focused before, while the
+    // manager has not yet answered, and a late answer then takes the keyboard away again.
     EXPECT_TRUE(OstraTest::WaitForWindowSize(&script));
-    if (!OstraTest::WaitUntil([&] { return CWindow::GetFocus() == &e; }, 1000))
-        EXPECT_TRUE(runXdotool({"search", "--onlyvisible", "--name", "^Date, pre-search code$", "windowactivate", "--sync"}));
+    EXPECT_TRUE(runXdotool({"search", "--onlyvisible", "--name", "^Date, pre-search code$", "windowactivate", "--sync"}));
     EXPECT_TRUE(OstraTest::WaitUntil([&] { return CWindow::GetFocus() == &e; }, 5000));
     e.SendMessage(EM_SETSEL, original.Length(), original.Length());
     OstraTest::TypeText(&e, u"SearchArea.Below(Totl, 5mm);");

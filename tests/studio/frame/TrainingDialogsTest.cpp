@@ -622,9 +622,8 @@ void ExpectListsClearOf(CMainFrame* frame, CTrainingNavigationDialog* navigation
 
 CPoint CornerInPane(CTrainingSplitFrame& pane, CTrainingNavigationDialog* navigation)
 {
-    CRect r = navigation->GetWindowRect();
-    pane.ScreenToClient(&r);
-    return r.TopLeft();
+    EXPECT_EQ(navigation->GetParent(), &pane);
+    return OstraTest::RectInParent(navigation).TopLeft();
 }
 
 } // namespace

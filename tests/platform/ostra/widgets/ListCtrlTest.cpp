@@ -372,6 +372,26 @@ TEST_F(ListCtrlTest, ColumnsFitTheirTextsAndTipsShowCutRows)
     EXPECT_EQ(list.GetColumnWidth(0) + list.GetColumnWidth(1), list.GetModel().GetClientSize().cx);
 }
 
+// Columns wider than the list bring a horizontal scroll bar, and narrowed again take it away: the
+// list is then laid out over its whole client and its owner told the size, also where the display
+// server settles the client with no size event of its own (scroll bars drawn over the rows).
+TEST_F(ListCtrlTest, TheLayoutFollowsTheClientWhenAScrollBarComesAndGoes)
+{
+    fill(3);
+    ASSERT_TRUE(OstraTest::WaitUntil([&] { return list.GetModel().GetClientSize().cx == list.GetClientRect().Width(); }, 5000));
+    const int full = list.GetClientRect().Width();
+    list.SetColumnWidth(0, full + 200);
+    OstraTest::ProcessEvents();
+    list.SetColumnWidth(0, full - 150);
+    const auto settled = [&] {
+        const int client = list.GetClientRect().Width();
+        return client == full && list.GetModel().GetClientSize().cx == client &&
+            list.GetHeaderCtrl()->GetWindowRect().Width() == client;
+    };
+    EXPECT_TRUE(OstraTest::WaitUntil(settled, 5000))
+        << list.GetClientRect().Width() << " wide, laid out for " << list.GetModel().GetClientSize().cx;
+}
+
 TEST(ListCtrlInTemplate, SubclassedListTakesOverTheTemplatesControl)
 {
     static const bool loaded = LoadResourceModule(TObj::CUnicodeString::FromUtf8(OSTRA_WIDGET_MODULE));
