@@ -137,6 +137,8 @@ TEST_F(DialogPlacementTest, EveryDialogAndSheetOpensOverTheFrame)
         CGlobalFindReplaceDialog* find = FindInCode(u"print");
         ASSERT_NE(find, nullptr);
         ASSERT_GT(find->GetResultCount(), 0);
+        // Laid out again as the manager sized it: its controls stay where they belong.
+        EXPECT_EQ(MisplacedControls(find), std::vector<std::string>{}) << "the code find dialog";
         // The sheet's code page is made while the manager frames the sheet, and moves it: its
         // editors stand where the page's template puts them all the same, every time.
         for (int time = 0; time < 3; time++) {
