@@ -14,9 +14,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xauth xdotool qpdf imagemagick fonts-dejavu-core libx11-dev
   # Programs the tests and benchmarks run: pdftoppm (the PDF benchmark's reference); sqlite3,
-  # xxd and python3 (the fuzz seed maker); window managers for the start-up tests, and xprop.
+  # xxd and python3 (the fuzz seed maker); window managers for the start-up tests, and xprop;
+  # xfwm4 reads its settings over a session bus of its own (dbus-daemon).
   poppler-utils sqlite3 xxd python3
-  openbox fluxbox x11-utils
+  openbox fluxbox xfwm4 dbus-daemon x11-utils
   # The user guide is made from the notes at build time and opened in the desktop's browser.
   python3-markdown xdg-utils
   # The fuzz build of docs/fuzzing.md (clang with its sanitizer and fuzzer runtimes); CI checks

@@ -1,6 +1,7 @@
 #include "Frame/CMainFrame.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "CommandIds.h"
 #include "Dialogs/Editors/CFuzzyEditor.h"
@@ -62,6 +63,9 @@ const CPaneInfo StatusPanes[] = {
 
 // The smallest frame a stored placement is brought back to.
 const CSize MinimumSize(320, 240);
+// Longer than a window manager's own moves on the way to maximising a frame, shorter than a
+// person's pause between placing a frame and maximising it.
+constexpr auto ManagerTransition = std::chrono::milliseconds(500);
 
 // Menu items removed where they do not apply. A popup is pruned by each rule whose marker item
 // it holds; `stopUnlessTraining` ends the popup's rules after that one outside training mode.
@@ -219,7 +223,7 @@ bool CMainFrame::Create()
     // A window manager restores a frame first shown maximised to the size it had then (at
     // worst the menu bar's): the normal rectangle is the one asked for, and none is smaller
     // than what the studio can be used in.
-    m_normalRect = rect;
+    m_normalRect = m_normalRectBefore = rect;
     SetMinTrackSize(MinimumSize);
     createStatusBar();
     m_bars.Create(rect.IsRectEmpty() ? 800 : rect.Width());
@@ -840,11 +844,21 @@ void CMainFrame::followPlacement()
     if (!IsWindowVisible() || IsIconic()) return;
     const bool wasZoomed = m_zoomed;
     m_zoomed = IsZoomed();
-    if (m_zoomed) return;
+    const auto seen = std::chrono::steady_clock::now();
+    if (m_zoomed) {
+        // A manager may move the frame and change its own frame around it (borders dropped) a
+        // moment before it says the frame is maximised: what was seen in that moment is its
+        // doing, and the placement before it the normal one.
+        if (!wasZoomed && seen - m_normalRectSeen < ManagerTransition) m_normalRect = m_normalRectBefore;
+        return;
+    }
     const CRect now = GetWindowRect();
     if (wasZoomed && !m_normalRect.IsRectEmpty()) {
         if (now.Size() != m_normalRect.Size()) MoveWindow(m_normalRect);
         return;
     }
-    if (now.Width() >= MinimumSize.cx && now.Height() >= MinimumSize.cy) m_normalRect = now;
+    if (now.Width() < MinimumSize.cx || now.Height() < MinimumSize.cy || now == m_normalRect) return;
+    if (seen - m_normalRectSeen >= ManagerTransition) m_normalRectBefore = m_normalRect;
+    m_normalRect = now;
+    m_normalRectSeen = seen;
 }

@@ -4,6 +4,7 @@
 // runs the idle pass, keeps the title and switches training mode. Its bars under the menu are
 // a CMainFrameBars of their own. While no project is open a
 // placeholder fills its work area.
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -286,8 +287,11 @@ private:
     TObj::CPointerArray<CReceiver> m_receivers;
     Ostra::CAccelTable m_localAccelerators;
     // The rectangle the frame has when neither maximised nor minimised, and whether it was
-    // maximised when last seen.
+    // maximised when last seen; the normal rectangle it had before the latest one, and when the
+    // latest was seen.
     TObj::CRect m_normalRect;
+    TObj::CRect m_normalRectBefore;
+    std::chrono::steady_clock::time_point m_normalRectSeen;
     bool m_zoomed = false;
     Ostra::CStatusBar m_statusBar;
     CMainFrameBars m_bars;

@@ -5,10 +5,11 @@
 # display number itself (-displayfd), so parallel starts never race for one.
 # The screen gets a window manager before the command starts, as a desktop has: it decorates,
 # places, sizes and focuses the windows the command shows, so that a test sees what a user sees.
-# It is openbox unless --window-manager names another (fluxbox, ...); with none the screen is a
-# bare server, for the few commands that must not have a manager (each says why).
+# It is openbox unless --window-manager names another (fluxbox, xfwm4, ...); with none the screen
+# is a bare server, for the few commands that must not have a manager (each says why). A whole run
+# may take another manager for every command that names none, from PRAXEL_TEST_WINDOW_MANAGER.
 set -u
-manager=openbox
+manager=${PRAXEL_TEST_WINDOW_MANAGER:-openbox}
 if [ "${1:-}" = "--window-manager" ]; then
   manager=$2
   shift 2
@@ -38,6 +39,7 @@ stop() {
     kill -KILL "$wm" 2>/dev/null
     wait "$wm" 2>/dev/null
   fi
+  [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
   rm -rf "$scratch"
@@ -54,9 +56,19 @@ if [ -n "$manager" ]; then
   # written. It is ready once it has announced itself on the root window, and is started again
   # should it still find no server.
   mkdir -p "$scratch/home"
+  session=()
+  if [ "$manager" = xfwm4 ]; then
+    # xfwm4 reads its settings from a settings service on the session bus, as in a desktop
+    # session, and ends at once without one: it gets a bus of its own, ended with the screen
+    # (the service ends with it). No accessibility bus is started for it: its helpers would
+    # outlive the screen.
+    bus_info=$(HOME="$scratch/home" dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$scratch/bus.log")
+    session=(DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus_info")" NO_AT_BRIDGE=1)
+    bus=$(sed -n 2p <<<"$bus_info")
+  fi
   ready=""
   for _ in 1 2 3; do
-    HOME="$scratch/home" DISPLAY=":$display" "$manager" >"$scratch/wm.log" 2>&1 &
+    env HOME="$scratch/home" DISPLAY=":$display" "${session[@]}" "$manager" >"$scratch/wm.log" 2>&1 &
     wm=$!
     for _ in $(seq 200); do
       kill -0 "$wm" 2>/dev/null || break

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Dialogs/Code/CodeSectionNavigation.h"
+#include "Dialogs/Controls/DialogControls.h"
 #include "Project/CObjectTreePres.h"
 #include "Shell/IStudioShell.h"
 #include "ostra/CDataExchange.h"
@@ -225,8 +226,7 @@ void CGlobalFindReplaceDialog::OnSize(UINT type, int cx, int cy)
     auto change = [this](UINT id, int dx, int dy, int dw, int dh) {
         CWindow* control = GetDlgItem(id);
         if (control == nullptr) return;
-        CRect rect = control->GetWindowRect();
-        ScreenToClient(&rect);
+        const CRect rect = PlaceInDialog(control);
         control->MoveWindow(CRect(rect.left + dx, rect.top + dy, rect.right + dx + dw, rect.bottom + dy + dh));
     };
     change(IDC_GFR_FIND_TEXT, 0, 0, delta->cx, 0);

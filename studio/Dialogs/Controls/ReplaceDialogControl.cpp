@@ -1,5 +1,6 @@
 #include "Dialogs/Controls/ReplaceDialogControl.h"
 
+#include "Dialogs/Controls/DialogControls.h"
 #include "ostra/CWindow.h"
 #include "teppaobj/CException.h"
 
@@ -10,8 +11,6 @@ void ReplaceDialogControl(CWindow* dialog, UINT controlId, CWindow* window)
     if (dialog == nullptr || window == nullptr) TOBJ_INTERNAL_ERROR();
     CWindow* placeholder = dialog->GetDlgItem(controlId);
     if (placeholder == nullptr) TOBJ_INTERNAL_ERROR();
-    CRect rect = placeholder->GetWindowRect();
-    dialog->ScreenToClient(&rect);
     // The window before the placeholder in the tab order, if any.
     CWindow* previous = nullptr;
     for (int i = 0; i < dialog->GetChildCount(); i++) {
@@ -19,8 +18,7 @@ void ReplaceDialogControl(CWindow* dialog, UINT controlId, CWindow* window)
         previous = dialog->GetChildAt(i);
     }
     const HWND previousHandle = previous ? previous->GetSafeHwnd() : nullptr;
-    placeholder->DestroyWindow();
-    window->MoveWindow(rect);
+    window->MoveWindow(TakePlaceholder(dialog, controlId));
     if (previousHandle) {
         window->SetWindowPos(CWindow::FromHandle(previousHandle), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     } else if (CWindow* first = dialog->GetChildAt(0); first && first->GetSafeHwnd() != window->GetSafeHwnd()) {

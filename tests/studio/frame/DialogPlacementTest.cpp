@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CommandIds.h"
+#include "DialogTestSupport.h"
 #include "Dialogs/Code/CGlobalFindReplaceDialog.h"
 #include "Dialogs/Editors/CFuzzyEditor.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
@@ -136,11 +137,21 @@ TEST_F(DialogPlacementTest, EveryDialogAndSheetOpensOverTheFrame)
         CGlobalFindReplaceDialog* find = FindInCode(u"print");
         ASSERT_NE(find, nullptr);
         ASSERT_GT(find->GetResultCount(), 0);
-        find->ActivateResult(0);
-        OstraTest::ProcessEvents();
-        ASSERT_EQ(frame->GetPropertySheets().GetOpenPropertySheetCount(), 1);
-        ExpectPlacedOverFrame(frame->GetPropertySheets().GetRegistry().Collect().front(), "a sheet from a find result");
-        frame->GetPropertySheets().CloseAllPropertySheets();
+        // Laid out again as the manager sized it: its controls stay where they belong.
+        EXPECT_EQ(MisplacedControls(find), std::vector<std::string>{}) << "the code find dialog";
+        // The sheet's code page is made while the manager frames the sheet, and moves it: its
+        // editors stand where the page's template puts them all the same, every time.
+        for (int time = 0; time < 3; time++) {
+            find->ActivateResult(0);
+            OstraTest::ProcessEvents();
+            ASSERT_EQ(frame->GetPropertySheets().GetOpenPropertySheetCount(), 1);
+            CPropertySheet* sheet = frame->GetPropertySheets().GetRegistry().Collect().front();
+            ExpectPlacedOverFrame(sheet, "a sheet from a find result");
+            ASSERT_NE(sheet->GetActivePage(), nullptr);
+            EXPECT_EQ(MisplacedControls(sheet->GetActivePage()), std::vector<std::string>{}) << "opened " << time + 1 << " times";
+            frame->GetPropertySheets().CloseAllPropertySheets();
+            OstraTest::ProcessEvents();
+        }
         frame->DestroyGlobalFindReplaceDialog();
         OstraTest::ProcessEvents();
     }

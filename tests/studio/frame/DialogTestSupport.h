@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ostra/CPropertySheet.h"
 #include "ostra/CWindow.h"
@@ -50,4 +53,35 @@ T* ShowSheetPage(Ostra::CPropertySheet* sheet)
         }
     ADD_FAILURE() << "no such page";
     return nullptr;
+}
+
+// Controls of a page that cross each other without one holding the other (a group box holds its
+// boxes), or that reach outside the page.
+inline std::vector<std::string> MisplacedControls(Ostra::CWindow* page)
+{
+    std::vector<std::string> found;
+    const Ostra::CRect client = page->GetClientRect();
+    std::vector<std::pair<Ostra::UINT, Ostra::CRect>> controls;
+    for (int i = 0; i < page->GetChildCount(); i++) {
+        Ostra::CWindow* child = page->GetChildAt(i);
+        if (!child->IsWindowVisible()) continue;
+        // Read in the page's own coordinates: a window manager may move the sheet meanwhile.
+        const Ostra::CRect rect = OstraTest::RectInParent(child);
+        if (rect.left < client.left || rect.top < client.top || rect.right > client.right || rect.bottom > client.bottom)
+            found.push_back("outside: " + std::to_string(child->GetDlgCtrlId()));
+        controls.emplace_back(child->GetDlgCtrlId(), rect);
+    }
+    auto holds = [](const Ostra::CRect& outer, const Ostra::CRect& inner) {
+        return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right && outer.bottom >= inner.bottom;
+    };
+    for (size_t a = 0; a < controls.size(); a++)
+        for (size_t b = a + 1; b < controls.size(); b++) {
+            Ostra::CRect cut;
+            const Ostra::CRect& ra = controls[a].second;
+            const Ostra::CRect& rb = controls[b].second;
+            if (cut.IntersectRect(ra, rb) && !holds(ra, rb) && !holds(rb, ra))
+                found.push_back(std::to_string(static_cast<int>(controls[a].first)) + " crosses " +
+                                std::to_string(static_cast<int>(controls[b].first)));
+        }
+    return found;
 }

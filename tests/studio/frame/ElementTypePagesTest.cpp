@@ -781,38 +781,6 @@ TEST_F(ElementTypePagesTest, CurrencyNamesAreEditedInPlaceAndDeletedWithTheKey)
     EXPECT_EQ(names, (CArray<CUnicodeString>{u"CHF"}));
 }
 
-namespace {
-// Controls of a page that cross each other without one holding the other (a group box holds its
-// boxes), or that reach outside the page.
-std::vector<std::string> MisplacedControls(CWindow* page)
-{
-    std::vector<std::string> found;
-    const CRect client = page->GetClientRect();
-    std::vector<std::pair<UINT, CRect>> controls;
-    for (int i = 0; i < page->GetChildCount(); i++) {
-        CWindow* child = page->GetChildAt(i);
-        if (!child->IsWindowVisible()) continue;
-        const CRect rect = OstraTest::RectInParent(child);
-        if (rect.left < client.left || rect.top < client.top || rect.right > client.right || rect.bottom > client.bottom)
-            found.push_back("outside: " + std::to_string(child->GetDlgCtrlId()));
-        controls.emplace_back(child->GetDlgCtrlId(), rect);
-    }
-    auto holds = [](const CRect& outer, const CRect& inner) {
-        return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right && outer.bottom >= inner.bottom;
-    };
-    for (size_t a = 0; a < controls.size(); a++)
-        for (size_t b = a + 1; b < controls.size(); b++) {
-            CRect cut;
-            const CRect& ra = controls[a].second;
-            const CRect& rb = controls[b].second;
-            if (cut.IntersectRect(ra, rb) && !holds(ra, rb) && !holds(rb, ra))
-                found.push_back(std::to_string(static_cast<int>(controls[a].first)) + " crosses " +
-                                std::to_string(static_cast<int>(controls[b].first)));
-        }
-    return found;
-}
-} // namespace
-
 TEST_F(ElementTypePagesTest, EveryTypePageIsShownWhole)
 {
     struct CShownPage {

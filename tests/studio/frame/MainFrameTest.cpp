@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -384,8 +385,10 @@ TEST_F(MainFrameTest, ClosingStoresPlacementAndBars)
     EXPECT_EQ(CSetup<CUnicodeString>(u"Shell", u"StatusBarIsVisible", CUnicodeString()).Get().ToUtf8(), "true");
 }
 
-// Under a window manager: the normal size and the maximised state are kept apart, and a frame
-// started maximised goes back to the normal size it had when it is un-maximised.
+// Under a window manager: the normal placement and the maximised state are kept apart, and a
+// frame started maximised goes back to the normal size it had when it is un-maximised. A manager
+// may move the frame and change its own frame around it (xfwm4 drops the borders) before it
+// reports the frame maximised: none of that is the normal placement.
 TEST_F(MainFrameTest, MaximisedStateAndNormalSizeAreKeptApart)
 {
     auto settle = [&](bool zoomed) {
@@ -394,6 +397,11 @@ TEST_F(MainFrameTest, MaximisedStateAndNormalSizeAreKeptApart)
     };
     frame->MoveWindow(CRect(60, 50, 960, 750));
     settle(false);
+    // The user maximises a while after placing the frame, as a person does.
+    const auto placed = std::chrono::steady_clock::now();
+    OstraTest::WaitUntil([&] { return std::chrono::steady_clock::now() - placed > std::chrono::seconds(1); });
+    const CRect normal = frame->GetWindowRect();
+    ASSERT_EQ(normal.Size(), CSize(900, 700));
     frame->ShowWindow(SW_MAXIMIZE);
     settle(true);
     ASSERT_GT(frame->GetWindowRect().Width(), 900);
@@ -401,8 +409,8 @@ TEST_F(MainFrameTest, MaximisedStateAndNormalSizeAreKeptApart)
     OstraTest::ProcessEvents();
     ASSERT_EQ(GetMainFrame(), nullptr);
     EXPECT_TRUE(settings.IsMainFrameMaximized);
-    EXPECT_EQ(settings.MainFrameRect.Width(), 900);
-    EXPECT_EQ(settings.MainFrameRect.Height(), 700);
+    const CRect& stored = settings.MainFrameRect;
+    EXPECT_EQ(stored, normal) << stored.left << "," << stored.top << " " << stored.Width() << "x" << stored.Height();
 
     // The next start, as the application shows its frame.
     frame = new CMainFrame;
