@@ -110,6 +110,12 @@ void CPopupWindow::ShowAndPaintNow()
 {
     wxWindow* w = Native(this);
     if (w == nullptr) return;
+    // A window shown before anything else is a splash screen, and told to the manager as one:
+    // a manager that takes it for an ordinary window may frame it for a moment and then move it
+    // by that frame when the window is given its size again (below).
+    using TypeHint = void (*)(void*, int);
+    static const auto typeHint = reinterpret_cast<TypeHint>(dlsym(RTLD_DEFAULT, "gtk_window_set_type_hint"));
+    if (typeHint && w->GetHandle()) typeHint(w->GetHandle(), 4 /* splash screen */);
     w->Show();
     w->Raise();
     // A window manager maps the window in its own time, and what is drawn before then is lost:
@@ -120,6 +126,7 @@ void CPopupWindow::ShowAndPaintNow()
         else if (wxTheApp) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
     };
     const wxPoint asked = w->GetPosition();
+    const wxSize size = w->GetClientSize();
     const wxLongLong deadline = wxGetLocalTimeMillis() + 3000;
     waitUntilMapped(w, [&](const bool& mapped) {
         takeToolkitEvents();
@@ -134,11 +141,14 @@ void CPopupWindow::ShowAndPaintNow()
         wxMilliSleep(5);
         takeToolkitEvents();
     }
+    // A manager may take room for a frame of its own out of the window as it maps it, though the
+    // window has none, which would cut what it shows: the window is given its size again.
+    if (w->GetClientSize() != size) w->SetClientSize(size);
     // Under a window manager the server's word of the window's size comes after the window is
     // shown, and the toolkit sizes its drawing surface only once it has read it.
-    while (drawingSurfaceSize(w) != w->GetClientSize() && wxGetLocalTimeMillis() < deadline) {
+    while ((w->GetClientSize() != size || drawingSurfaceSize(w) != size) && wxGetLocalTimeMillis() < deadline) {
         takeToolkitEvents();
-        if (drawingSurfaceSize(w) != w->GetClientSize()) wxMilliSleep(5);
+        if (w->GetClientSize() != size || drawingSurfaceSize(w) != size) wxMilliSleep(5);
     }
     {
         CClientDC dc(this);
