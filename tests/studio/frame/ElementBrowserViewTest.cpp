@@ -241,11 +241,9 @@ TEST_F(ElementBrowserViewTest, FindByNameSeeBothTreesThenFindReplaceAndMatchTheS
     CGlobalFindReplaceDialog* dialog = frame->GetGlobalFindReplaceDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSearchRoot(), tree->GetRoot());
-    // Opened for the first time, it stands over the middle of the frame.
-    const CPoint middle = dialog->GetWindowRect().CenterPoint();
-    const CPoint frameMiddle = frame->GetWindowRect().CenterPoint();
-    EXPECT_LE(std::abs(middle.x - frameMiddle.x), 4) << middle.x << " " << frameMiddle.x;
-    EXPECT_LE(std::abs(middle.y - frameMiddle.y), 4) << middle.y << " " << frameMiddle.y;
+    // Opened for the first time, it stands over the middle of the frame once the window manager
+    // has placed it.
+    ExpectCentredOnFrame(dialog);
     dialog->SetDlgItemText(1391, u"totallabel");
     dialog->SetDlgItemText(1392, u"DueLabel");
     OstraTest::ClickButton(dialog, 1401);

@@ -2,7 +2,7 @@
 #include "../ReferenceLayoutFixture.h"
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/TreeElementChoice.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "Project/RepeatableElementSupport.h"
 #include "ostra/testing/BarTestSupport.h"
 #include "teppaobj/WinDefs.h"
@@ -13,13 +13,8 @@ using namespace MorvathStudio;
 
 namespace {
 
-class ElementChoiceDialogTest : public MainFrameFixture, public CReferenceLayout {
+class ElementChoiceDialogTest : public EngineFrameFixture, public CReferenceLayout {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
         MainFrameFixture::SetUp();

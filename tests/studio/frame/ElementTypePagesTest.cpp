@@ -19,7 +19,7 @@
 #include "Dialogs/Relations/Relations.h"
 #include "Dialogs/Elements/GraphicElementPages.h"
 #include "Dialogs/Elements/KeyValueProperties.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/IElement.h"
@@ -94,13 +94,8 @@ Template "Template" {
 }
 )";
 
-class ElementTypePagesTest : public MainFrameFixture {
+class ElementTypePagesTest : public ProjectFrameFixture {
 public:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
         MainFrameFixture::SetUp();
@@ -116,11 +111,8 @@ public:
     }
     void TearDown() override
     {
-        if (GetMainFrame()) {
-            GetMainFrame()->CloseAllPropertySheets();
-            GetMainFrame()->CloseProject(false);
-        }
-        MainFrameFixture::TearDown();
+        if (GetMainFrame()) GetMainFrame()->CloseAllPropertySheets();
+        ProjectFrameFixture::TearDown();
     }
     ITemplate* Layout() { return frame->GetProject()->GetEngineProject()->GetTemplate(); }
     ITemplateObject* Element(const char16_t* name)

@@ -6,7 +6,7 @@
 #include "CommandIds.h"
 #include "Dialogs/Program/GlobalOptionPages.h"
 #include "DialogTestSupport.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
 #include "MorvathStudio/IPage.h"
@@ -22,18 +22,12 @@ using namespace Ostra;
 
 namespace {
 
-class GlobalOptionsTest : public MainFrameFixture {
+class GlobalOptionsTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void TearDown() override
     {
         OstraTest::ResetColorDialogs();
-        if (GetMainFrame()) GetMainFrame()->CloseProject(false);
-        MainFrameFixture::TearDown();
+        ProjectFrameFixture::TearDown();
     }
 
     // Runs the options command; `drive` gets the modal sheet once it is up and must end it.

@@ -1,7 +1,7 @@
 // The image view in the main frame, over the sample project: pages at fit width with reference
 // boxes drawn, the zoom combo and Ctrl+wheel.
 #include "../StudioProjectSupport.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "XdotoolSupport.h"
 
 #include "CommandIds.h"
@@ -29,20 +29,10 @@ using TObj::CPtr;
 
 namespace {
 
-class ImageViewTest : public MainFrameFixture {
+// The sample is shared: nothing the tests add to it is ever saved, the fixture closing the
+// project without questions after each test.
+class ImageViewTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
-    void TearDown() override
-    {
-        // The sample is shared: nothing the tests add to it is ever saved.
-        if (frame && frame->GetProject()) frame->CloseProject(false);
-        MainFrameFixture::TearDown();
-    }
-
     CImageView* view = nullptr;
     MorvathStudio::ICompoundElement* alternative = nullptr;
 

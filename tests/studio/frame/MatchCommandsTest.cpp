@@ -1,6 +1,6 @@
 // The match commands of the main frame over a copy of the sample project: the layout matched
 // on every page, the image view showing the matched layout and the hypotheses beside it.
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,13 +27,8 @@ using TObj::CPtr;
 
 namespace {
 
-class MatchCommandsTest : public MainFrameFixture {
+class MatchCommandsTest : public EngineFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     // A copy of the sample project, so that matching changes nothing the other tests read.
     TObj::CUnicodeString CopySample()
     {

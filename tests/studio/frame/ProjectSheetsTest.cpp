@@ -13,7 +13,7 @@
 #include "Dialogs/Files/CImageProperties.h"
 #include "Dialogs/Files/CPageProperties.h"
 #include "Dialogs/Files/CProjectProperties.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CObjectTreePres.h"
@@ -27,20 +27,12 @@ using namespace Ostra;
 
 namespace {
 
-class ProjectSheetsTest : public MainFrameFixture {
+class ProjectSheetsTest : public ProjectFrameFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void TearDown() override
     {
-        if (GetMainFrame()) {
-            GetMainFrame()->CloseAllPropertySheets();
-            GetMainFrame()->CloseProject(false);
-        }
-        MainFrameFixture::TearDown();
+        if (GetMainFrame()) GetMainFrame()->CloseAllPropertySheets();
+        ProjectFrameFixture::TearDown();
     }
 
     void OpenProject(int pages)

@@ -5,7 +5,7 @@
 #include "Dialogs/Relations/ChooseRelationByPictureDialog.h"
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/RelationEditor.h"
-#include "MainFrameFixture.h"
+#include "ProjectFrameFixture.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/RelationFormats.h"
 #include "Project/RepeatableElementSupport.h"
@@ -36,14 +36,9 @@ public:
     void OnRelationEdited(CRelation*) override { edited++; }
 };
 
-class RelationEditorTest : public MainFrameFixture, public CReferenceLayout {
+class RelationEditorTest : public EngineFrameFixture, public CReferenceLayout {
 protected:
     CHost host;
-    static void SetUpTestSuite()
-    {
-        MainFrameFixture::SetUpTestSuite();
-        StudioProjects::RegisterEngineModules();
-    }
     void SetUp() override
     {
         MainFrameFixture::SetUp();

@@ -294,7 +294,8 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
     Command(TOOL_CREATE_ELEMENT_MODE_OFF);
     DrawOnPage(0, Field(0, "InvoiceNumber"));
     DrawOnPage(0, Field(0, "InvoiceDate"));
-    ASSERT_TRUE(WaitFor([&] { return DraftBoxes(0) == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return DraftBoxes(0) == 3; }))
+        << DraftBoxes(0) << " drafts on page " << CurrentPage() + 1 << ", " << OstraTest::TakeMessages().size() << " messages";
     EXPECT_TRUE(OstraTest::TakeMessages().empty());
 
     CDraftElementsPres* references = training->GetReferencesList().GetPresentation();

@@ -373,8 +373,8 @@ TEST_F(ListCtrlTest, ColumnsFitTheirTextsAndTipsShowCutRows)
 }
 
 // Columns wider than the list bring a horizontal scroll bar, and narrowed again take it away: the
-// list is then laid out over its whole client and its owner told the size, also where the display
-// server settles the client with no size event of its own (scroll bars drawn over the rows).
+// list and its header are then laid out over its whole client, also where the display server
+// settles the client with no size event of its own (scroll bars drawn over the rows).
 TEST_F(ListCtrlTest, TheLayoutFollowsTheClientWhenAScrollBarComesAndGoes)
 {
     fill(3);
