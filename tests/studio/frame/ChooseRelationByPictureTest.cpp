@@ -182,6 +182,8 @@ TEST_F(ChooseRelationByPictureTest, TheLegendShownAgainPutsThePageBackWhileTheSh
             moved = OstraTest::AskWindowManagerToMove(&sheet, time % 2 ? CPoint(60, 40) : CPoint(420, 330));
             OstraTest::ClickButton(page, IDC_RELATION_PICTURE_LEGEND_CHECK);
             OstraTest::ProcessEvents();
+            // The sheet's new width is the manager's to give, as a user's next click waits for.
+            EXPECT_TRUE(OstraTest::WaitForWindowSize(&sheet));
         }
         after = places();
         sheet.PressButton(IDCANCEL);
