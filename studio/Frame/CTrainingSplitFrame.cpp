@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Dialogs/Controls/DialogControls.h"
 #include "Shared/CShellSettings.h"
 #include "ostra/CDC.h"
 #include "ostra/CHeaderCtrl.h"
@@ -78,8 +79,7 @@ void CTrainingSplitFrame::fitNavigation()
     if (m_trainingView.IsWindowVisible()) {
         // The lists take the larger part of the room above or below the dialog, so that what the
         // dialog shows never hides a draft.
-        CRect dialog = m_navigation->GetWindowRect();
-        ScreenToClient(&dialog);
+        const CRect dialog = PlaceInDialog(m_navigation.get());
         const int above = dialog.top - room.top, below = room.bottom - dialog.bottom;
         CRect lists = room;
         if (above > below) lists.bottom = std::max<int>(room.top, dialog.top);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Dialogs/Code/CodeSectionNavigation.h"
+#include "Dialogs/Controls/DialogControls.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
 #include "Project/CObjectTreePres.h"
@@ -407,9 +408,7 @@ void CElementBrowserSearch::layout()
     const int w = window.Width(), h = window.Height();
     auto rectOf = [this](UINT id) {
         CWindow* control = GetDlgItem(id);
-        CRect rect = control ? control->GetWindowRect() : CRect();
-        ScreenToClient(&rect);
-        return rect;
+        return control ? PlaceInDialog(control) : CRect();
     };
     const CRect refresh = rectOf(ID_BROWSER_REFRESH), toggle = rectOf(IDC_BROWSER_CASE), name = rectOf(IDC_BROWSER_NAME);
     CRect list = rectOf(IDC_BROWSER_RESULTS);

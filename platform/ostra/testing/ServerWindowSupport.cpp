@@ -65,7 +65,7 @@ CRect GetFramedRectOnServer(CWindow* window)
     return CRect(frame.x, frame.y, frame.x + frame.width + 2 * frame.border_width, frame.y + frame.height + 2 * frame.border_width);
 }
 
-bool MoveByWindowManagerUnread(CWindow* window, CPoint topLeft, unsigned timeoutMs)
+bool AskWindowManagerToMove(CWindow* window, CPoint topLeft)
 {
     Display* display = nullptr;
     Window id = 0;
@@ -81,6 +81,12 @@ bool MoveByWindowManagerUnread(CWindow* window, CPoint topLeft, unsigned timeout
     e.xclient.data.l[2] = topLeft.y;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(display);
+    return true;
+}
+
+bool MoveByWindowManagerUnread(CWindow* window, CPoint topLeft, unsigned timeoutMs)
+{
+    if (!AskWindowManagerToMove(window, topLeft)) return false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // Only the server is asked meanwhile: its events wait unread for the toolkit's loop.
     while (GetFramedRectOnServer(window).TopLeft() != topLeft) {

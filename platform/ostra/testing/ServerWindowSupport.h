@@ -13,7 +13,10 @@ namespace OstraTest {
 // (the window itself on a bare server), as the server has it now. Empty when it is not mapped.
 Ostra::CRect GetFramedRectOnServer(Ostra::CWindow* window);
 // Asks the window manager to move the top-level window holding `window` (its frame's top-left
-// corner to `topLeft`), as a user's drag does, and waits until the server shows it there
+// corner to `topLeft`), as a user's drag does, and returns at once: the manager moves it a moment
+// later, while the program goes on. False when the server has no such window.
+bool AskWindowManagerToMove(Ostra::CWindow* window, Ostra::CPoint topLeft);
+// The same, and waits until the server shows it there
 // without letting the toolkit read of it: the program has not yet caught up with the move.
 // False when the server does not show it there within `timeoutMs` (no window manager).
 bool MoveByWindowManagerUnread(Ostra::CWindow* window, Ostra::CPoint topLeft, unsigned timeoutMs = 3000);

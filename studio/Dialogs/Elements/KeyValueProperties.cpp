@@ -2,6 +2,7 @@
 
 #include "Dialogs/Elements/CCurrencyGeneralPP.h"
 #include "Dialogs/Elements/CDateGeneralPP.h"
+#include "Dialogs/Controls/DialogControls.h"
 #include "Dialogs/Controls/ElementPageExchange.h"
 #include "Dialogs/Editors/RegexElementMenu.h"
 #include "Dialogs/Controls/UserUnitsExchange.h"
@@ -684,8 +685,7 @@ bool CKeyValueValuePage::OnInitDialog()
     addItems(m_types, GetValueContentTypeItems());
     CWindow* place = GetDlgItem(IDC_PARAMS_PLACE);
     if (place == nullptr) TOBJ_INTERNAL_ERROR();
-    CRect rect = place->GetWindowRect();
-    ScreenToClient(&rect);
+    const CRect rect = PlaceInDialog(place);
     for (int i = 0; i < m_dialogs.Size(); i++) m_dialogs[i]->Create(this, rect.TopLeft());
     ShowParamsDialog();
     place->DestroyWindow();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Dialogs/Controls/DialogControls.h"
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/RelationPictureList.h"
 #include "MorvathStudio/LayoutRecords.h"
@@ -273,7 +274,7 @@ int CChooseRelationByPicturePP::GetLegendWidthDelta(bool show) const
 {
     CWindow* frame = GetDlgItem(IDC_RELATION_PICTURE_LEGEND_FRAME);
     if (frame == nullptr || !m_pictures.GetSafeHwnd()) TOBJ_INTERNAL_ERROR();
-    const int width = frame->GetWindowRect().right - m_pictures.GetWindowRect().right;
+    const int width = PlaceInDialog(frame).right - PlaceInDialog(&m_pictures).right;
     return show ? width : -width;
 }
 
@@ -291,10 +292,7 @@ void CChooseRelationByPicturePP::ApplyLegend()
     CWindow* check = GetDlgItem(IDC_RELATION_PICTURE_LEGEND_CHECK);
     CWindow* frame = GetDlgItem(IDC_RELATION_PICTURE_LEGEND_FRAME);
     if (check == nullptr || frame == nullptr) return;
-    CRect checkRect = check->GetWindowRect(), frameRect = frame->GetWindowRect(), listRect = m_pictures.GetWindowRect();
-    ScreenToClient(&checkRect);
-    ScreenToClient(&frameRect);
-    ScreenToClient(&listRect);
+    const CRect checkRect = PlaceInDialog(check), frameRect = PlaceInDialog(frame), listRect = PlaceInDialog(&m_pictures);
     const int left = show ? frameRect.left : listRect.right - checkRect.Width();
     check->MoveWindow(left, checkRect.top, checkRect.Width(), checkRect.Height());
 }
@@ -366,9 +364,7 @@ void CChooseRelationByPictureDialog::UpdateLegendLayout()
     std::vector<std::pair<CChooseRelationByPicturePP*, CRect>> pages;
     for (const auto& page : m_pages) {
         if (!page->GetSafeHwnd()) continue;
-        CRect rect = page->GetWindowRect();
-        page->GetParent()->ScreenToClient(&rect);
-        pages.emplace_back(page.get(), rect);
+        pages.emplace_back(page.get(), PlaceInDialog(page.get()));
     }
     const CRect sheet = GetWindowRect();
     MoveWindow(sheet.left, sheet.top, sheet.Width() + delta, sheet.Height());

@@ -1,5 +1,6 @@
 #include "Dialogs/Relations/RelationEditor.h"
 
+#include "Dialogs/Controls/DialogControls.h"
 #include "Dialogs/Relations/ChooseRelationByPictureDialog.h"
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/RelationPictureList.h"
@@ -353,16 +354,11 @@ void CRelationEditor::layoutPicture(bool show)
     CWindow* check = GetDlgItem(IDC_RELATION_SHOW_PICTURE);
     CWindow* mark = GetDlgItem(IDC_RELATION_COLLAPSED_MARK);
     if (!picture || !owner || !frame || !check || !mark) TOBJ_INTERNAL_ERROR();
-    auto clientRect = [this](CWindow* w) {
-        CRect r = w->GetWindowRect();
-        ScreenToClient(&r);
-        return r;
-    };
-    const CRect checkRect = clientRect(check);
+    const CRect checkRect = PlaceInDialog(check);
     // The sizes the picture area takes, measured on the layout with it shown.
     if (m_pictureShown) {
-        m_collapseWidth = clientRect(picture).right - clientRect(owner).right;
-        m_collapseHeight = clientRect(frame).bottom - checkRect.Height() - clientRect(mark).bottom;
+        m_collapseWidth = PlaceInDialog(picture).right - PlaceInDialog(owner).right;
+        m_collapseHeight = PlaceInDialog(frame).bottom - checkRect.Height() - PlaceInDialog(mark).bottom;
     }
     const int dW = m_collapseWidth, dH = m_collapseHeight;
     const int sign = show ? 1 : -1;
@@ -370,7 +366,7 @@ void CRelationEditor::layoutPicture(bool show)
     MoveWindow(window.left, window.top, window.Width() + sign * dW, window.Height() + sign * dH);
     for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)}) {
         CWindow* button = GetDlgItem(id);
-        const CRect r = clientRect(button);
+        const CRect r = PlaceInDialog(button);
         button->MoveWindow(r.left + sign * dW, r.top + sign * dH, r.Width(), r.Height());
     }
     check->MoveWindow(checkRect.left, checkRect.top + sign * (dH + checkRect.Height()), checkRect.Width(), checkRect.Height());

@@ -4,6 +4,7 @@
 #include "MainFrameFixture.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/RelationPictures.h"
+#include "ostra/testing/ServerWindowSupport.h"
 #include "teppaobj/CMessage.h"
 #include "teppaobj/WinDefs.h"
 
@@ -151,6 +152,46 @@ TEST_F(ChooseRelationByPictureTest, WithoutTheLegendTheSheetIsNarrowerUntilTheBo
     EXPECT_EQ(pageWide, pageNarrow + legend);
     EXPECT_TRUE(shownOnBoth);
     EXPECT_TRUE(settings.ShouldShowChooseRelationByPictureLegend);
+}
+
+// The user drags the sheet about while hiding and showing the legend: the page and its check box
+// come back to where they were, whenever in the layout the manager moves the sheet.
+TEST_F(ChooseRelationByPictureTest, TheLegendShownAgainPutsThePageBackWhileTheSheetIsDragged)
+{
+    CChooseRelationByPictureDialog sheet(RT_LeftOf, RP_Left, frame);
+    std::vector<CRect> before, after;
+    bool moved = true;
+    OstraTest::RunSoon([&] {
+        CChooseRelationByPicturePP* page = sheet.FindPage(RT_LeftOf);
+        auto places = [page] {
+            std::vector<CRect> found;
+            for (CWindow* window : {static_cast<CWindow*>(page), page->GetDlgItem(IDC_RELATION_PICTURE_LEGEND_CHECK)}) {
+                WINDOWPLACEMENT placement{};
+                EXPECT_TRUE(window->GetWindowPlacement(&placement));
+                found.emplace_back(placement.rcNormalPosition);
+            }
+            return found;
+        };
+        // Where the legend shown again puts the check box with the sheet left in place.
+        for (int time = 0; time < 2; time++) {
+            OstraTest::ClickButton(page, IDC_RELATION_PICTURE_LEGEND_CHECK);
+            OstraTest::ProcessEvents();
+        }
+        before = places();
+        for (int time = 0; time < 40 && moved; time++) {
+            moved = OstraTest::AskWindowManagerToMove(&sheet, time % 2 ? CPoint(60, 40) : CPoint(420, 330));
+            OstraTest::ClickButton(page, IDC_RELATION_PICTURE_LEGEND_CHECK);
+            OstraTest::ProcessEvents();
+            // The sheet's new width is the manager's to give, as a user's next click waits for.
+            EXPECT_TRUE(OstraTest::WaitForWindowSize(&sheet));
+        }
+        after = places();
+        sheet.PressButton(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(settings.ShouldShowChooseRelationByPictureLegend);
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // trees, a find result's code section opened from the dialog, a name replaced across the layout,
 // and the layout matched again with the same result; a classifier searched through all its
 // classes with the case toggle clicked.
+#include "DialogTestSupport.h"
 #include "ProjectFrameFixture.h"
 #include "XdotoolSupport.h"
 
@@ -29,6 +30,7 @@
 #include "ostra/CPropertySheet.h"
 #include "ostra/ComboBoxEdit.h"
 #include "ostra/DataTransfer.h"
+#include "ostra/testing/ServerWindowSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "teppaobj/WinDefs.h"
 
@@ -344,6 +346,40 @@ TEST_F(ElementBrowserViewTest, TheReferenceTreesShowWholeRowsAtTheDefaultSize)
     frame->UpdateWindow();
     OstraTest::ProcessEvents();
     EXPECT_FALSE(OstraTest::SaveScreenshot("element-browser-default").empty());
+}
+#endif
+
+#ifdef SAMPLE_PROJECT
+// The user drags the frame about while searching: the line saying nothing was found comes and
+// goes, the pane lays itself out each time, and its controls stay where they were, whenever in
+// the layout the manager moves the frame.
+TEST_F(ElementBrowserViewTest, TheSearchPaneKeepsItsControlsInPlaceWhileTheFrameIsDragged)
+{
+    OpenSample();
+    frame->ShowElementBrowser(true);
+    OstraTest::ProcessEvents();
+    OstraTest::WaitForWindowSize(frame, 3000);
+    OstraTest::ProcessEvents();
+    CElementBrowserSearch& search = frame->GetElementBrowserFrame()->GetView().GetSearch();
+    auto tops = [&search] {
+        std::vector<long> found;
+        for (UINT id : {41294u, 1724u, 1723u}) {
+            WINDOWPLACEMENT placement{};
+            EXPECT_TRUE(search.GetDlgItem(id)->GetWindowPlacement(&placement));
+            found.push_back(placement.rcNormalPosition.top);
+        }
+        return found;
+    };
+    const std::vector<long> before = tops();
+    for (int time = 0; time < 40; time++) {
+        ASSERT_TRUE(OstraTest::AskWindowManagerToMove(frame, time % 2 ? CPoint(60, 40) : CPoint(420, 330)));
+        search.Search(time % 2 ? u"Total" : u"NoElementIsNamedSo");
+        OstraTest::ProcessEvents();
+    }
+    EXPECT_GT(search.GetResultCount(), 0);
+    EXPECT_FALSE(search.GetDlgItem(1726)->IsWindowVisible());
+    EXPECT_EQ(tops(), before);
+    EXPECT_EQ(MisplacedControls(&search), std::vector<std::string>{});
 }
 #endif
 

@@ -38,6 +38,7 @@
 #include "ostra/CHeaderCtrl.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/testing/BarTestSupport.h"
+#include "ostra/testing/ServerWindowSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "teppaobj/CMessage.h"
 
@@ -452,6 +453,32 @@ TEST_F(ElementTypePagesTest, ValueTypesKeepTheirParametersAndOnlyTheShownOneIsWr
     EXPECT_EQ(manager->GetValueContentType(), VCT_Any);
     EXPECT_EQ(manager->GetRegularExpressionParams()->Expression, CUnicodeString(u"[0-9]+"));
     EXPECT_EQ(manager->GetNumberParams()->LowerLimit, 4);
+}
+
+// The value page is made when its tab is first chosen, which may be while the manager still moves
+// the sheet just opened: the value type's parameters stand where they do in a sheet left in place.
+TEST_F(ElementTypePagesTest, TheValueParametersStandInPlaceOnASheetBeingMoved)
+{
+    ITemplateObject* object = Element(u"Invoice");
+    ASSERT_NE(object, nullptr);
+    auto placeOfParameters = [&](bool moved, int time) {
+        CPropertySheet* sheet = OpenSheet(object);
+        if (sheet == nullptr) return CRect();
+        if (moved) EXPECT_TRUE(OstraTest::AskWindowManagerToMove(sheet, time % 2 ? CPoint(40, 30) : CPoint(360, 240)));
+        auto* value = ShowPage<CKeyValueValuePage>(sheet);
+        WINDOWPLACEMENT placement{};
+        EXPECT_TRUE(value && value->GetCurrentParamsDialog() && value->GetCurrentParamsDialog()->GetWindowPlacement(&placement));
+        frame->CloseAllPropertySheets();
+        OstraTest::ProcessEvents();
+        return CRect(placement.rcNormalPosition);
+    };
+    const CRect still = placeOfParameters(false, 0);
+    ASSERT_FALSE(still.IsRectEmpty());
+    for (int time = 0; time < 30; time++) {
+        const CRect place = placeOfParameters(true, time);
+        ASSERT_EQ(place.TopLeft(), still.TopLeft()) << "opened " << time + 1 << " times: at " << place.left << "," << place.top
+                                                    << ", not " << still.left << "," << still.top;
+    }
 }
 
 TEST_F(ElementTypePagesTest, KeyErrorCountIsCheckedOnlyWhileItsBoxIs)

@@ -13,6 +13,7 @@
 #include "ostra/CDataExchange.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/testing/BarTestSupport.h"
+#include "ostra/testing/ServerWindowSupport.h"
 #include "teppaobj/WinDefs.h"
 
 using namespace Ostra;
@@ -175,6 +176,35 @@ TEST_F(RelationEditorTest, HidingThePictureNarrowsTheEditorAndUnitsChangeKeepThe
     OstraTest::ProcessEvents();
     EXPECT_TRUE(host.open.empty());
     EXPECT_EQ(relation.Offset, 300);
+}
+
+// The user drags the editor about while hiding and showing the picture: its buttons and the check
+// box come back to where they were, whenever in the layout the manager moves the editor.
+TEST_F(RelationEditorTest, ThePictureShownAgainPutsTheButtonsBackWhileTheEditorIsDragged)
+{
+    CRelation relation;
+    relation.Type = RT_Below;
+    SetReferenceToElement(date, relation.Reference);
+    CRelationEditor* editor = Open(&relation);
+    auto places = [editor] {
+        std::vector<CRect> found;
+        for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL), static_cast<UINT>(IDC_RELATION_SHOW_PICTURE)}) {
+            WINDOWPLACEMENT placement{};
+            EXPECT_TRUE(editor->GetDlgItem(id)->GetWindowPlacement(&placement));
+            found.emplace_back(placement.rcNormalPosition);
+        }
+        return found;
+    };
+    const std::vector<CRect> before = places();
+    for (int time = 0; time < 40; time++) {
+        ASSERT_TRUE(OstraTest::AskWindowManagerToMove(editor, time % 2 ? CPoint(60, 40) : CPoint(420, 330)));
+        OstraTest::ClickButton(editor, IDC_RELATION_SHOW_PICTURE);
+        OstraTest::ProcessEvents();
+    }
+    EXPECT_TRUE(settings.ShouldShowRelationPicture);
+    EXPECT_EQ(places(), before);
+    OstraTest::ClickButton(editor, IDCANCEL);
+    OstraTest::ProcessEvents();
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "ProjectFrameFixture.h"
 #include "ostra/CCmdUI.h"
 #include "ostra/CMenu.h"
+#include "ostra/testing/ServerWindowSupport.h"
 #include "ostra/testing/GuiTestSupport.h"
 #include "ostra/testing/WidgetTestSupport.h"
 #include "Project/ElementParametersHandling.h"
@@ -730,6 +731,36 @@ TEST_F(TrainingDialogsTest, TheNavigationFloatsWholeInsideThePaneWhereTheUserLef
     frame->SetTrainingMode(false);
     EXPECT_TRUE(OstraTest::WaitUntil([&] { return tree.GetWindowRect().Height() == treeHeight; }))
         << tree.GetWindowRect().Height() << " after, " << treeHeight << " before";
+}
+
+// The user drags the frame about while the pane lays itself out: the draft lists keep their place
+// beside the navigation dialog, whenever in the layout the manager moves the frame.
+TEST_F(TrainingDialogsTest, TheListsKeepTheirPlaceBesideTheNavigationWhileTheFrameIsDragged)
+{
+    StudioProjects::CScratchFolder folder;
+    CTrainingNavigationDialog* navigation = OpenNavigation(folder, 45);
+    if (navigation == nullptr) return;
+    CTrainingSplitFrame& pane = frame->GetTreeTabView()->GetTrainingPane();
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
+    navigation->OnIdleUpdate();
+    OstraTest::ProcessEvents();
+    CTrainingView* training = frame->GetTrainingView();
+    auto place = [training] {
+        WINDOWPLACEMENT placement{};
+        EXPECT_TRUE(training->GetWindowPlacement(&placement));
+        return CRect(placement.rcNormalPosition);
+    };
+    const CRect before = place();
+    std::vector<CRect> misplaced;
+    for (int time = 0; time < 40; time++) {
+        ASSERT_TRUE(OstraTest::AskWindowManagerToMove(frame, time % 2 ? CPoint(20, 10) : CPoint(180, 90)));
+        pane.RecalcLayout();
+        if (place() != before) misplaced.push_back(place());
+        OstraTest::ProcessEvents();
+    }
+    EXPECT_TRUE(misplaced.empty()) << misplaced.size() << " of 40 layouts put the lists elsewhere, the first at "
+                                   << misplaced.front().top << ".." << misplaced.front().bottom << ", not " << before.top << ".."
+                                   << before.bottom;
 }
 
 // In training mode the create tool's drop-down names what the tool draws as the status bar does
