@@ -133,22 +133,25 @@ void CPopupWindow::ShowAndPaintNow()
         if (!mapped) wxMilliSleep(5);
         return wxGetLocalTimeMillis() < deadline;
     });
-    // The manager's frame may report the window at its own corner and the place on the screen
-    // only when asked again, which a move to where the window stands does.
-    if (w->GetPosition() != asked) w->Move(asked);
+    // What the toolkit knows of the window's place and size, once it has read the server's word
+    // after the map, is set right where a manager changed it:
+    // - the manager's frame may report the window at its own corner, and the place on the screen
+    //   only when asked again, which a move to where the window stands does;
+    // - a manager may take room for a frame of its own out of the window as it maps it, though
+    //   the window has none, which would cut what it shows, and move it by that frame when it
+    //   is given its size again.
+    // The toolkit sizes its drawing surface only once it has read the server's word of the size.
+    // The window is drawn once all of it has held for two turns of events; a manager that keeps
+    // the window elsewhere is left to it after half a second.
     const wxLongLong placedBy = wxGetLocalTimeMillis() + 500;
-    while (w->GetPosition() != asked && wxGetLocalTimeMillis() < placedBy) {
-        wxMilliSleep(5);
+    for (int held = 0; held < 2 && wxGetLocalTimeMillis() < deadline;) {
+        const bool placing = wxGetLocalTimeMillis() < placedBy;
+        if (placing && w->GetPosition() != asked) w->Move(asked);
+        if (placing && w->GetClientSize() != size) w->SetClientSize(size);
         takeToolkitEvents();
-    }
-    // A manager may take room for a frame of its own out of the window as it maps it, though the
-    // window has none, which would cut what it shows: the window is given its size again.
-    if (w->GetClientSize() != size) w->SetClientSize(size);
-    // Under a window manager the server's word of the window's size comes after the window is
-    // shown, and the toolkit sizes its drawing surface only once it has read it.
-    while ((w->GetClientSize() != size || drawingSurfaceSize(w) != size) && wxGetLocalTimeMillis() < deadline) {
-        takeToolkitEvents();
-        if (w->GetClientSize() != size || drawingSurfaceSize(w) != size) wxMilliSleep(5);
+        const bool placed = !placing || (w->GetPosition() == asked && w->GetClientSize() == size);
+        held = placed && drawingSurfaceSize(w) == w->GetClientSize() ? held + 1 : 0;
+        if (held == 0) wxMilliSleep(5);
     }
     {
         CClientDC dc(this);
