@@ -3,6 +3,8 @@
 #include "Frame/CMainFrame.h"
 #include "Frame/CMainSplitter.h"
 #include "Frame/CTreeTabView.h"
+#include "Project/CBatch.h"
+#include "Project/CProject.h"
 #include "Shared/CShellSettings.h"
 #include "teppaobj/CException.h"
 
@@ -280,9 +282,14 @@ LRESULT CImageTabView::OnCloseTabLater(WPARAM wParam, LPARAM)
             if (mainFrame) mainFrame->ShowClassificationLogView(false);
             else m_owner->ShowClassificationLogView(false);
         } else if (window == &m_imageView) {
-            // Closing all the batch's pages hides the image view.
-            if (mainFrame) mainFrame->ShowImageView(false);
-            else m_owner->ShowImageView(false);
+            // The batch closes all its pages, which hides the image view: no page stays open (and
+            // current) behind a view that is gone.
+            CProject* project = GetCurrentProject();
+            if (project && project->GetBatch()) project->GetBatch()->CloseAllPages();
+            if (IsImageViewShown()) {
+                if (mainFrame) mainFrame->ShowImageView(false);
+                else m_owner->ShowImageView(false);
+            }
         } else if (window == browser()) {
             ShowElementBrowser(false);
         }

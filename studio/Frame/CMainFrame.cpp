@@ -667,6 +667,24 @@ CMainFrame::CPaneTarget CMainFrame::getPaneTarget(UINT id) const
     }
 }
 
+bool CMainFrame::imageViewToBringBack() const
+{
+    const CImageTabView* imageTab = GetImageTabView();
+    return m_project && m_project->GetBatch() && m_project->GetBatch()->GetPageItemCount() > 0 &&
+        !(imageTab && imageTab->IsImageViewShown());
+}
+
+bool CMainFrame::hypothesesToBringBack() const
+{
+    CImageTabView* imageTab = GetImageTabView();
+    CBatch* batch = m_project ? m_project->GetBatch() : nullptr;
+    if (m_isTrainingMode || batch == nullptr || !batch->HasOpenedPages() || imageTab == nullptr || !imageTab->IsImageViewShown() ||
+        imageTab->IsHypothesisViewShown())
+        return false;
+    const int mode = GetImageView()->GetViewMode();
+    return (mode == 0 || mode == 3) && batch->GetOpenPageMatchingResult() != nullptr;
+}
+
 CUnicodeString CMainFrame::GetHelpTopicOfFocus() const
 {
     // The guide's section for each pane, by the command that activates it; the training lists
@@ -699,6 +717,18 @@ CUnicodeString CMainFrame::GetHelpTopicOfFocus() const
 
 void CMainFrame::OnPaneActivation(UINT id)
 {
+    // A closed image view comes back with the batch's pages, the page of the batch list first.
+    if (id == ID_VIEW_IMAGE && imageViewToBringBack()) {
+        CBatch* batch = m_project->GetBatch();
+        CPageItem* row = GetBatchView() ? GetBatchView()->GetFocusedPageRow() : nullptr;
+        if (row == nullptr) row = GetBatchView() && !GetBatchView()->GetRowsInViewOrder().empty() ? GetBatchView()->GetRowsInViewOrder().front() : batch->GetPageItem(0);
+        batch->OpenPageInImageView(row->GetEnginePageItem());
+    }
+    // Closed hypotheses come back while the shown page has a result to show in them.
+    if (id == ID_VIEW_HYPOTHESES && hypothesesToBringBack()) {
+        GetHypothesisView()->SetMatchingResult(m_project->GetBatch()->GetOpenPageMatchingResult());
+        ShowHypothesisView(true);
+    }
     const CPaneTarget target = getPaneTarget(id);
     // The update rules keep the command off while its pane is not there.
     if ((id == ID_VIEW_HYPOTHESES || id == ID_VIEW_CLASSIFICATION_LOG) && target.Frame == nullptr) TOBJ_INTERNAL_ERROR();
@@ -717,7 +747,8 @@ void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
     }
     // Every pane lives in a project's pane tree.
     const CPaneTarget target = m_project ? getPaneTarget(ui->GetId()) : CPaneTarget{};
-    ui->Enable(target.Frame != nullptr && target.Pane != nullptr);
+    ui->Enable((target.Frame != nullptr && target.Pane != nullptr) || (ui->GetId() == ID_VIEW_IMAGE && imageViewToBringBack()) ||
+        (ui->GetId() == ID_VIEW_HYPOTHESES && hypothesesToBringBack()));
 }
 
 void CMainFrame::OnLayoutProperties()

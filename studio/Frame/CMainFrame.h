@@ -268,6 +268,10 @@ private:
         Ostra::CWindow* Pane = nullptr;
     };
     CPaneTarget getPaneTarget(Ostra::UINT id) const;
+    // The batch has pages and the image view is not in the image pane: View > Image brings it back.
+    bool imageViewToBringBack() const;
+    // The hypotheses were closed while the shown page has a result: View > Hypotheses brings them back.
+    bool hypothesesToBringBack() const;
     void OnPaneActivation(Ostra::UINT id);
     void OnClassificationLogActivation();
     // Builds the classification tree from every page of the batch with the replace options of

@@ -57,6 +57,10 @@ public:
         imageView()->SetPages(pages, show);
     }
     void ClearPages() override { imageView()->Clear(); }
+    void HideImageView() override
+    {
+        if (CMainFrame* frame = GetMainFrame()) frame->ShowImageView(false);
+    }
     void RemovePage(MorvathStudio::IPageItem* item) override { imageView()->RemovePage(item); }
     void DeactivateAllBoxes() override { imageView()->DeactivateAllBoxes(); }
 

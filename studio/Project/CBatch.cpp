@@ -154,6 +154,23 @@ CPage* CBatch::GetPageObject(IPageItem* item)
 
 void CBatch::CloseAllPages()
 {
+    if (IMatchingViews* views = GetMatchingViews(); views && views->IsImageViewShown()) {
+        ClosePage();
+        views->ClearPages();
+        views->HideImageView();
+    }
+    ForgetPageObjects();
+}
+
+void CBatch::OpenPageInImageView(IPageItem* item)
+{
+    if (m_rows.empty() || item == nullptr) return;
+    SetCurrentPage(GetPageObject(item));
+    ShowPagesInImageView(item);
+}
+
+void CBatch::ForgetPageObjects()
+{
     m_currentPage = nullptr;
     for (const CPtr<CPage>& page : m_pages) page->GetEnginePage()->SetAnalysisCallback(nullptr);
     if (!m_pages.empty()) m_batch->CloseOpenPage();
@@ -372,7 +389,7 @@ void CBatch::ShowPagesInImageView(IPageItem* show)
     const std::vector<CPageItem*> rows = rowsInViewOrder();
     if (rows.empty()) {
         views->ClearPages();
-        CloseAllPages();
+        ForgetPageObjects();
         return;
     }
     CArray<CPtr<IPage>> pages;

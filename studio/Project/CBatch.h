@@ -88,6 +88,8 @@ public:
     virtual void ShowPages(const TObj::CArray<TObj::CPtr<MorvathStudio::IPage>>& pages, MorvathStudio::IPage* show) = 0;
     // The image view shows no page.
     virtual void ClearPages() = 0;
+    // The image view leaves the image pane (the pane goes when nothing else is in it).
+    virtual void HideImageView() = 0;
     // The page leaves the image view (nothing when the view does not show it).
     virtual void RemovePage(MorvathStudio::IPageItem* item) = 0;
     // No box of the image view stays active and no template object selected.
@@ -160,8 +162,12 @@ public:
     CPage* GetCurrentPage() const { return m_currentPage; }
     void SetCurrentPage(CPage* page) { m_currentPage = page; }
     CPageItem* GetCurrentPageItem() const { return m_currentPage ? m_currentPage->GetPageItem() : nullptr; }
-    // Forgets every opened page (the pages are no longer shown).
+    // The image view shows no page and is hidden, and the opened pages are forgotten.
     void CloseAllPages();
+    // Forgets every opened page; the image view stays as it is.
+    void ForgetPageObjects();
+    // The image view shows every row's page, `item` current: brought back when it was hidden.
+    void OpenPageInImageView(MorvathStudio::IPageItem* item);
     void SaveModifiedPages();
 
     // ---- Batch commands ----

@@ -83,7 +83,7 @@ void CProject::Close(IProgressCallback* progress)
     if (m_objectTree) m_objectTree->DetachView();
     if (m_project && m_project->IsOpen()) {
         ResetCurrentPresentation();
-        if (m_batch && m_batch->HasOpenedPages()) m_batch->CloseAllPages();
+        if (m_batch && m_batch->HasOpenedPages()) m_batch->ForgetPageObjects();
         m_project->SetProgressCallback(progress);
         try {
             m_project->Close(0);

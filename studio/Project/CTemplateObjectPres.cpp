@@ -440,7 +440,7 @@ void CTemplatePres::DropStalePageResults()
     if (batch == nullptr || !batch->HasOpenedPages() || windows == nullptr || !windows->ShowsMatchingResult()) return;
     // The page's result was matched against the template as it was.
     windows->LeaveMatchingResult();
-    batch->CloseAllPages();
+    batch->ForgetPageObjects();
 }
 
 int CClassificationNodePres::GetIconBase() const { return GetClassificationNodeIconIndex(GetClassificationNode()); }

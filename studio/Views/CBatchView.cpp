@@ -37,11 +37,13 @@ CBatchColumnsLayout& layoutOfKind(bool classifier)
     return classifier ? settings.ClassBatchColumns : settings.BatchColumns;
 }
 
+// The image view while it is in the image pane; a closed view is not filled behind the user's back.
 CImageView* shownImageView()
 {
     IStudioShell* shell = GetStudioShell();
     CImageView* view = shell ? shell->GetImageView() : nullptr;
-    return view && view->GetSafeHwnd() ? view : nullptr;
+    IMatchingViews* views = GetMatchingViews();
+    return view && view->GetSafeHwnd() && views && views->IsImageViewShown() ? view : nullptr;
 }
 
 } // namespace
@@ -415,7 +417,9 @@ void CBatchView::OpenPage(CPageItem* row)
     if (row == nullptr || !m_batch) return;
     CWaitCursor wait;
     SelectItem(row);
-    ShowSelectedPages(row);
+    // A closed image view comes back with the batch's pages.
+    if (shownImageView() == nullptr) m_batch->OpenPageInImageView(row->GetEnginePageItem());
+    else ShowSelectedPages(row);
 }
 
 void CBatchView::ShowSelectedPages(CPageItem* current)
@@ -425,7 +429,7 @@ void CBatchView::ShowSelectedPages(CPageItem* current)
     CImageView* view = shownImageView();
     if (rows.empty()) {
         if (view) view->Clear();
-        m_batch->CloseAllPages();
+        m_batch->ForgetPageObjects();
         return;
     }
     if (current == nullptr || std::find(rows.begin(), rows.end(), current) == rows.end()) current = rows.front();

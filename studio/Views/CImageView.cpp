@@ -221,7 +221,9 @@ void CImageView::SetViewMode(int mode)
         GetTools().RestoreCreateElementMode(m_createElementModeOutsideDrafts);
     }
     m_viewMode = mode;
-    if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->UpdatePageViewState();
+    // A hidden view (its tab closed, training mode switched meanwhile) has no page to tell about.
+    if (CProject* project = GetCurrentProject(); project && project->GetBatch() && GetMatchingViews() && GetMatchingViews()->IsImageViewShown())
+        project->GetBatch()->UpdatePageViewState();
     RefreshAllPages(LF_All);
     // Rows of pages break by document, and documents differ between the modes.
     if (!m_strip.IsEmpty() && GetSafeHwnd()) {

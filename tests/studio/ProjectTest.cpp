@@ -187,6 +187,7 @@ public:
         Current = nullptr;
         Calls.push_back("clear");
     }
+    void HideImageView() override { Calls.push_back("hide"); }
     void RemovePage(IPageItem* item) override
     {
         auto at = std::find(Shown.begin(), Shown.end(), item);

@@ -1,0 +1,192 @@
+// Panes of the image pane closed with their tab's close button, with the real mouse, and brought
+// back every way the menus and keys offer; what the batch does meanwhile (match, delete, open)
+// raises no error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CommandIds.h"
+#include "Frame/CElementBrowserFrame.h"
+#include "Frame/CImageTabView.h"
+#include "Frame/CMainSplitter.h"
+#include "PageMouseSupport.h"
+#include "Project/CBatch.h"
+#include "Views/CBatchView.h"
+#include "Views/CElementBrowserView.h"
+#include "Views/CHypothesisView.h"
+#include "XdotoolSupport.h"
+#include "ostra/CTabbedMdiHeader.h"
+
+using namespace Ostra;
+using namespace TObj;
+
+namespace {
+
+std::string str(int value) { return std::to_string(value); }
+
+class ClosedPanesTest : public PageMouseFixture {
+protected:
+    void OpenSampleCopy()
+    {
+        CopySample(folder.Path() / "Invoices");
+        Open();
+        ASSERT_EQ(list()->GetItemCount(), 6);
+        ASSERT_TRUE(imageShown());
+    }
+    CBatchView* list() { return frame->GetBatchView(); }
+    CBatch* batch() { return frame->GetProject()->GetBatch(); }
+    bool imageShown() { return frame->GetMainSplitter()->IsImageViewShown(); }
+    // The number of the page the image view shows; 0 for none.
+    int shownPage()
+    {
+        CPagePresentation* page = imageShown() ? frame->GetImageView()->GetCurrentPage() : nullptr;
+        return page ? page->GetPage()->GetPageItem()->GetPageNumber() : 0;
+    }
+    // A click of the close button on the strip of the tab that holds `pane` (the pane's own tab
+    // made active first, as a user's click on it does).
+    void closeTabOf(CTabbedMdiFrame* top, CWindow* pane)
+    {
+        CTabbedMdiFrame* strip = CTabbedMdiFrame::FromNode(top->GetNode().FindLeafOf(pane));
+        ASSERT_NE(strip, nullptr);
+        strip->ActivateChild(pane);
+        Settle();
+        CPoint close = strip->GetHeader()->GetLayout().GetCloseRect().CenterPoint();
+        strip->GetHeader()->ClientToScreen(&close);
+        ASSERT_TRUE(runXdotool({"mousemove", str(close.x), str(close.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+        Settle();
+    }
+    // The row's middle on the screen.
+    CPoint rowOnScreen(int row)
+    {
+        CRect rect;
+        list()->GetItemRect(row, &rect, LVIR_BOUNDS);
+        CPoint at(60, rect.CenterPoint().y);
+        list()->ClientToScreen(&at);
+        return at;
+    }
+    void clickRow(int row, int clicks = 1)
+    {
+        const CPoint at = rowOnScreen(row);
+        ASSERT_TRUE(runXdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.2", "click", "--repeat", str(clicks), "--delay", "80", "1",
+            "sleep", "0.3"}));
+        Settle();
+    }
+    void keys(const std::vector<std::string>& sequence)
+    {
+        std::vector<std::string> args;
+        for (const std::string& key : sequence) args.insert(args.end(), {"key", key, "sleep", "0.3"});
+        ASSERT_TRUE(runXdotool(args));
+        Settle();
+    }
+    // Every message shown since the last look fails the test, but the questions `expected`
+    // counts (each answered Yes).
+    void expectMessages(size_t expected)
+    {
+        std::vector<CUnicodeString> shown = OstraTest::TakeMessages();
+        shown.insert(shown.end(), answers.Asked.begin(), answers.Asked.end());
+        answers.Asked.clear();
+        EXPECT_EQ(shown.size(), expected);
+        for (size_t i = expected; i < shown.size(); i++) ADD_FAILURE() << shown[i].ToUtf8();
+    }
+
+    StudioProjects::CScratchFolder folder;
+    CRecordedAnswers answers{IDYES};
+};
+
+} // namespace
+
+TEST_F(ClosedPanesTest, TheImageTabClosedClosesThePagesAndComesBackEveryWay)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    const struct {
+        const char* Way;
+        std::function<void()> BringBack;
+        int Shown; // the page shown afterwards
+    } ways[] = {
+        {"View > Image (Alt+3)", [&] { keys({"alt+3"}); }, 3},
+        {"a double-click on the row", [&] { clickRow(4, 2); }, 5},
+        {"Enter on the row", [&] { clickRow(2); keys({"Return"}); }, 3},
+        {"Go to Page (Ctrl+G)", [&] { clickRow(2); keys({"ctrl+g", "ctrl+a", "2", "Return"}); }, 2},
+        {"View > Image from the menu", [&] { OstraTest::ChooseMenuCommand(frame, ID_VIEW_IMAGE); }, 3},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        closeTabOf(frame->GetImageTabView(), frame->GetImageView());
+        EXPECT_FALSE(imageShown());
+        // The batch's pages are closed with the view: none open, none current.
+        EXPECT_FALSE(batch()->HasOpenedPages());
+        EXPECT_EQ(batch()->GetCurrentPage(), nullptr);
+        expectMessages(0);
+
+        // Matching the selected page, and training mode in and out, while the view is closed.
+        clickRow(2);
+        keys({"F5", "ctrl+t", "ctrl+t"});
+        expectMessages(0);
+        EXPECT_FALSE(imageShown());
+
+        way.BringBack();
+        expectMessages(0);
+        ASSERT_TRUE(imageShown());
+        EXPECT_EQ(shownPage(), way.Shown);
+        EXPECT_TRUE(batch()->HasOpenedPages());
+        EXPECT_EQ(batch()->GetCurrentPage(), batch()->FindPageObject(batch()->GetCurrentPageItem()->GetEnginePageItem()));
+    }
+    // With the view back, matching shows the page's result and a deletion the page before it.
+    clickRow(2);
+    keys({"F5"});
+    expectMessages(0);
+    EXPECT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
+    keys({"Delete"});
+    expectMessages(1); // the question
+    EXPECT_EQ(list()->GetItemCount(), 5);
+    EXPECT_TRUE(imageShown());
+    OstraTest::SaveScreenshot("image-tab-back");
+}
+
+TEST_F(ClosedPanesTest, TheHypothesesAndTheBrowserComeBackByTheActionThatWantsThem)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    clickRow(1);
+    keys({"F5"});
+    ASSERT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
+
+    // The hypotheses: closed by their tab, back with the next match and by the View menu.
+    closeTabOf(frame->GetImageTabView(), frame->GetHypothesisView());
+    EXPECT_FALSE(frame->GetImageTabView()->IsHypothesisViewShown());
+    clickRow(1);
+    keys({"F5"});
+    EXPECT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
+    closeTabOf(frame->GetImageTabView(), frame->GetHypothesisView());
+    keys({"alt+4"});
+    EXPECT_TRUE(frame->GetImageTabView()->IsHypothesisViewShown());
+    expectMessages(0);
+
+    // The element browser: closed by its tab, back by View > Element References.
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_ELEMENT_REFERENCES);
+    Settle();
+    ASSERT_TRUE(frame->IsElementBrowserShown());
+    closeTabOf(frame->GetImageTabView(), &frame->GetElementBrowserFrame()->GetView());
+    EXPECT_FALSE(frame->IsElementBrowserShown());
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_ELEMENT_REFERENCES);
+    Settle();
+    EXPECT_TRUE(frame->IsElementBrowserShown());
+
+    // With the image tab closed, the browser keeps the right pane in a tab of its own: closed
+    // there too, and back.
+    closeTabOf(frame->GetImageTabView(), frame->GetImageView());
+    ASSERT_TRUE(frame->IsElementBrowserShown());
+    closeTabOf(&frame->GetElementBrowserFrame()->GetTab(), &frame->GetElementBrowserFrame()->GetView());
+    EXPECT_FALSE(frame->IsElementBrowserShown());
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_ELEMENT_REFERENCES);
+    Settle();
+    EXPECT_TRUE(frame->IsElementBrowserShown());
+    keys({"alt+3"});
+    EXPECT_TRUE(imageShown());
+    EXPECT_TRUE(frame->IsElementBrowserShown());
+    expectMessages(0);
+}
