@@ -320,6 +320,10 @@ void CElementBrowserSearch::Search(const CUnicodeString& text)
         m_name.SetCurSel(0);
         SetDlgItemText(IDC_BROWSER_NAME, text);
     }
+    // The selection goes first, row by row: its change empties the reference trees, which the
+    // deletion of the rows alone would leave showing the previous object.
+    for (int row = m_list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = m_list.GetNextItem(row, LVNI_SELECTED))
+        m_list.SetItemState(row, 0, LVIS_SELECTED);
     m_list.DeleteAllItems();
     m_results.DeleteAll();
     CObjectTreePres* tree = GetBrowsedObjectTree();

@@ -495,3 +495,69 @@ TEST_F(ElementBrowserViewTest, AClassifierIsSearchedThroughEveryClassWithTheCase
     OstraTest::ProcessEvents();
     EXPECT_TRUE(settings.ShouldSearchElementBrowserCaseSensative);
 }
+
+#ifdef SAMPLE_PROJECT
+// A new search, typed as a user types it, and a refresh after the shown element was deleted each
+// leave the reference trees empty until a row is chosen again: no tree keeps the references of an
+// object whose row is gone.
+TEST_F(ElementBrowserViewTest, ANewSearchOrARefreshAfterADeletionEmptiesTheReferenceTrees)
+{
+    OpenSample();
+    SetCode(total, false, u"Require(TotalLabel.Found);");
+    SetCode(label, true, u"Exclude(InvoiceNumber);");
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_ELEMENT_REFERENCES, 0));
+    OstraTest::ProcessEvents();
+    ASSERT_TRUE(frame->IsElementBrowserShown());
+    CElementBrowserView& browser = frame->GetElementBrowserFrame()->GetView();
+    CElementBrowserSearch& search = browser.GetSearch();
+    auto treesEmpty = [&] {
+        return TreeTexts(browser.GetReferences().GetFromTree()).empty() && TreeTexts(browser.GetReferences().GetToTree()).empty();
+    };
+    auto typeSearch = [&](const char* text) {
+        ClickWithMouse(&search.GetNameBox());
+        // Whatever follows xdotool's "type" is typed: the keys go in runs of their own.
+        ASSERT_TRUE(runXdotool({"key", "ctrl+a"}));
+        ASSERT_TRUE(runXdotool({"type", "--delay", "30", text}));
+        ASSERT_TRUE(runXdotool({"key", "Return", "sleep", "0.3"}));
+        OstraTest::ProcessEvents();
+    };
+    auto clickFirstRow = [&] {
+        CRect row;
+        search.GetResultList().GetItemRect(0, &row, LVIR_BOUNDS);
+        CPoint at = row.CenterPoint();
+        search.GetResultList().ClientToScreen(&at);
+        ASSERT_TRUE(runXdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+        OstraTest::ProcessEvents();
+    };
+
+    typeSearch("TotalLabel");
+    ASSERT_EQ(search.GetResultCount(), 1);
+    clickFirstRow();
+    ASSERT_EQ(search.GetSelectedObject(), label->GetObject());
+    EXPECT_FALSE(treesEmpty());
+    typeSearch("InvoiceNumber");
+    EXPECT_EQ(search.GetResultCount(), 1);
+    EXPECT_EQ(search.GetSelectedObject(), nullptr);
+    EXPECT_TRUE(treesEmpty()) << testing::PrintToString(TreeTexts(browser.GetReferences().GetToTree()));
+
+    // The shown element deleted from the objects tree, then the browser's refresh button.
+    typeSearch("TotalLabel");
+    clickFirstRow();
+    ASSERT_FALSE(treesEmpty());
+    CRecordedAnswers yes(IDYES);
+    const TObj::CPtr<ITemplateObject> labelObject(label->GetObject());
+    {
+        TObj::CMessageHandlerSwitcher answering(&yes);
+        CObjectsTreeView* treeView = frame->GetObjectsTreeView();
+        treeView->ActivateTab();
+        treeView->SelectItem(label);
+        treeView->SetFocus();
+        OstraTest::ProcessEvents();
+        ASSERT_TRUE(runXdotool({"key", "Delete", "sleep", "0.3"}));
+        ASSERT_TRUE(labelObject->IsDeleted());
+        ClickWithMouse(search.GetDlgItem(41294));
+    }
+    EXPECT_EQ(search.GetResultCount(), 0);
+    EXPECT_TRUE(treesEmpty()) << testing::PrintToString(TreeTexts(browser.GetReferences().GetFromTree()));
+}
+#endif
