@@ -457,6 +457,8 @@ void CPageLayout::Load(const std::vector<uint8_t>& data, const TResolve& resolve
             }
         }
     }
+    // A table block's box settles its grid as it is made: a layout just read is unchanged.
+    m_changed = false;
 }
 
 } // namespace MorvathStudio

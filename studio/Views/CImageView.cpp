@@ -354,6 +354,12 @@ bool CImageView::DoIdleStep()
 void CImageView::OnIdleUpdate()
 {
     if (!m_strip.IsEmpty()) EnsureToolEnabled();
+    // The caption follows what no event of the view announces: a save clears the page's change
+    // mark, new layout names rename its reference class.
+    if (!CImageViewUpdateLock::IsLocked() && GetSafeHwnd()) {
+        const TObj::CUnicodeString caption = GetCaption();
+        if (caption != GetWindowText()) SetWindowText(caption);
+    }
     // A resize that ended with a drag of the frame or a splitter is fitted once it is over.
     m_scroller.OnIdle();
     if (!CImageViewUpdateLock::IsLocked() && (m_strip.ChooseIdleStep(visibleArea()).Kind != PageLoading::SK_None || batchWithIdleWork()))

@@ -6,6 +6,7 @@
 // these steps, saves, closes and reopens.
 #include "MainFrameFixture.h"
 #include "PageMouseSupport.h"
+#include "XdotoolSupport.h"
 
 #include <filesystem>
 
@@ -302,3 +303,65 @@ TEST_F(ReferenceRoundTripTest, ADragInsideTheSelectedTableBlocksBoxWithTheCreate
 }
 
 } // namespace
+
+// A project saved with Ctrl+S, and the same project closed and opened again, reads as unchanged
+// in the title and in the image pane's caption, and closing it asks nothing, whatever kind of
+// reference box its page holds.
+TEST_F(ReferenceRoundTripTest, ASavedOrReopenedProjectIsUnchangedWithEachKindOfReferenceBox)
+{
+    settings.LayoutScaleType = LST_Width;
+    const struct {
+        const char* Kind;
+        std::function<ITemplateObject*(CObjectTreePres&)> Make;
+    } kinds[] = {
+        {"a block", [&](CObjectTreePres& tree) { return tree.FindPresentation(Layout()->GetBlocks())->CreateBlock(BT_Text, false, nullptr)->GetObject(); }},
+        {"a table block",
+            [&](CObjectTreePres& tree) {
+                ITemplateObject* lines = tree.FindPresentation(Layout()->GetBlocks())->CreateBlock(BT_Table, false, nullptr)->GetObject();
+                dynamic_cast<ITableBlock*>(lines)->CreateColumn(BT_Text, -1);
+                return lines;
+            }},
+        {"an element",
+            [&](CObjectTreePres& tree) {
+                return tree.FindPresentation(Layout()->GetAlternative(0))->CreateChildElement(ET_StaticText, u"Stamp", nullptr)->GetObject();
+            }},
+    };
+    int run = 0;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Kind);
+        CopySample(folder.Path() / ("Kind" + std::to_string(++run)));
+        Open();
+        ITemplateObject* object = kind.Make(*frame->GetProject()->GetObjectTree());
+        Command(ID_VIEW_MODE_ETALON);
+        view->GetToolHost().AddBoxToPage(view->GetCurrentPage(), CElementReference(object), Part(0.10, 0.40, 0.90, 0.60));
+        Settle();
+        ASSERT_TRUE(frame->GetProject()->IsModified());
+        EXPECT_NE(view->GetWindowText().Find(u'*'), -1) << view->GetWindowText().ToUtf8();
+        auto expectUnchanged = [&](const char* when) {
+            SCOPED_TRACE(when);
+            Settle();
+            EXPECT_FALSE(frame->GetProject()->IsModified());
+            EXPECT_EQ(frame->GetWindowText().Find(u'*'), -1) << frame->GetWindowText().ToUtf8();
+            EXPECT_EQ(view->GetWindowText().Find(u'*'), -1) << view->GetWindowText().ToUtf8();
+        };
+        view->SetFocus();
+        ASSERT_TRUE(runXdotool({"key", "ctrl+s", "sleep", "0.3"}));
+        expectUnchanged("saved with Ctrl+S");
+
+        frame->CloseProject(false);
+        Open();
+        expectUnchanged("reopened");
+        Command(ID_VIEW_MODE_ETALON);
+        ASSERT_EQ(Page()->GetReferenceLayout()->GetBlockBoxes()->GetSize() + Page()->GetReferenceLayout()->GetElementBoxes()->GetSize(), 1);
+        expectUnchanged("reopened, its reference layout shown");
+        CRecordedAnswers answers;
+        {
+            TObj::CMessageHandlerSwitcher answering(&answers);
+            frame->CloseProject(true);
+        }
+        EXPECT_TRUE(answers.Asked.empty()) << answers.Asked.front().ToUtf8();
+        EXPECT_TRUE(OstraTest::TakeMessages().empty());
+        view = nullptr;
+        Settle();
+    }
+}
