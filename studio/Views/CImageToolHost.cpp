@@ -387,7 +387,15 @@ void CImageToolHost::SuggestElementType(CPageLayers* page, const TObj::CRect& im
 {
     CPagePresentation* shown = dynamic_cast<CPagePresentation*>(page);
     TOBJ_PRESUME(shown && HasTemplateAdjuster());
-    GetCurrentProject()->GetTemplateAdjuster()->SuggestElementType(shown->GetPage(), shown->Coordinates().ImageRectToLayout(imageRect), GetTreeSelection());
+    MorvathStudio::ITemplateObject* before = GetTreeSelection();
+    GetCurrentProject()->GetTemplateAdjuster()->SuggestElementType(shown->GetPage(), shown->Coordinates().ImageRectToLayout(imageRect), before);
+    // The element just made is the selected object, here too: the engine gave it its box after
+    // the page's layers were built, and the boxes shown (blocks only, by default) may leave out
+    // the elements, so the page shows its box anew, active.
+    MorvathStudio::ITemplateObject* made = GetTreeSelection();
+    if (made == nullptr || made == before) return;
+    RefreshPageLayers(page, LF_Elements);
+    m_view.SelectTemplateObject(made, true);
 }
 
 void CImageToolHost::CreateBlockFromRectangle(CPageLayers* page, const TObj::CRect& imageRect)

@@ -623,3 +623,36 @@ TEST_F(ImageToolsMouseTest, ACreateBoxDragFromInsideTheSelectedTableBlocksBoxRes
 }
 
 } // namespace
+
+// With the default "Boxes shown: Blocks", an element drawn with Create Element is the selected
+// object once it is made: selected in the objects tree and in the view, its box shown and active.
+TEST_F(ImageToolsMouseTest, AnElementDrawnWithCreateElementIsSelectedWithItsBoxShown)
+{
+    settings.LayoutScaleType = LST_Width;
+    ASSERT_EQ(settings.LayoutShowMode, 1);
+    Open();
+    Command(ID_VIEW_MODE_ETALON);
+    CWatchedShell shell(frame);
+    CShellInUse inUse(&shell);
+    shell.WhileUp = [&](CSelectElementTypeDlg& chooser) { OstraTest::ClickButton(&chooser, IDOK); };
+    Command(TOOL_CREATE_ELEMENT_MODE_ON);
+    ASSERT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+    MorvathStudio::ITemplateObjects* elements = Layout()->GetAlternative(0)->GetChildren();
+    const int before = elements->GetCount();
+    const CRect drawn = Part(0.05, 0.02, 0.45, 0.08);
+    ASSERT_TRUE(Drag(Screen(drawn.TopLeft()), Screen(drawn.BottomRight())));
+    frame->CloseAllPropertySheets();
+    Settle();
+    ASSERT_EQ(elements->GetCount(), before + 1);
+    MorvathStudio::ITemplateObject* element = elements->GetItem(before);
+    EXPECT_FALSE(ReferenceBox(0, element).IsRectEmpty());
+    EXPECT_EQ(view->GetToolHost().GetTreeSelection(), element);
+    EXPECT_EQ(view->GetSelectedTemplateObject(), element);
+    CArray<CPtr<CBoxPresentation>> active;
+    view->GetActiveBoxes(active);
+    ASSERT_EQ(active.Size(), 1);
+    EXPECT_EQ(active[0]->GetEngineBox()->GetTemplateObject(), element);
+    EXPECT_TRUE(view->IsBoxShown(active[0]));
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    OstraTest::SaveScreenshot("created-element-selected");
+}
