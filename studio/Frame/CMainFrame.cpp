@@ -194,8 +194,10 @@ void CMainFrame::UpdatePropertiesView()
     ICurrentPresentationOwner* project = GetCurrentPresentationOwner();
     if (view == nullptr || project == nullptr) return;
     CPropertyPresentation* current = project->GetCurrentPresentation();
+    // With nothing current (every page deleted, a classify run done) the pane shows no rows
+    // under no title: clearing alone would leave the title of what was shown last.
     if (current == nullptr) {
-        view->Clear();
+        view->SetProperties(CPropertyRowList());
         return;
     }
     CPropertyRowList rows;

@@ -150,6 +150,8 @@ void CImageViewCommands::OnViewModeCommand(UINT id)
     // The matched layout stays under an element test; any other mode ends the test.
     if (m_view.m_viewMode == 3 && mode == 0) return;
     if (mode == m_view.m_viewMode) return;
+    // Drafts are marked in training mode only; the mode's items are off while it is shown.
+    if (mode == 4 && !m_view.IsTrainingMode()) return;
     if (CProject* project = GetCurrentProject(); project && project->GetBatch()) project->GetBatch()->ClosePage();
     m_view.SetViewMode(mode);
 }
@@ -163,7 +165,7 @@ void CImageViewCommands::OnUpdateViewModeCommand(CCmdUI* cmdUI)
         return;
     }
     cmdUI->SetCheck(mode == m_view.m_viewMode || (mode == 0 && m_view.m_viewMode == 3) ? 1 : 0);
-    cmdUI->Enable(m_view.IsModeAllowed(mode));
+    cmdUI->Enable(m_view.IsModeAllowed(mode) && (mode != 4 || m_view.IsTrainingMode()));
 }
 
 void CImageViewCommands::OnObjectKindCommand(UINT id)

@@ -2,11 +2,15 @@
 // reference classes, the automatic classifier page builds the tree and chooses a profile, the
 // batch pane trains the classifier and classifies the pages, and the log and the statistics
 // dialog's results list show the classes found.
+#include <filesystem>
 #include <set>
 
 #include "../StudioProjectSupport.h"
 #include "ClassPages.h"
 #include "DialogTestSupport.h"
+#include "XdotoolSupport.h"
+#include "Layout/CPagePresentation.h"
+#include "Views/CImageView.h"
 #include "CommandIds.h"
 #include "Dialogs/Classification/CDetailedClassificationStatistics.h"
 #include "Dialogs/Classification/CSimilarClassificationResultsChoice.h"
@@ -397,4 +401,36 @@ TEST_F(ClassificationTest, PagesWriteWhatTheyShowAndKeepWhatTheyCannotShow)
     EXPECT_FALSE(namePage->GetDlgItem(1650)->IsWindowEnabled());
     frame->CloseAllPropertySheets();
     OstraTest::ProcessEvents();
+}
+
+// Layout names made from the pages' folders rename the shown page's reference class in the image
+// pane's caption at once, as in the page titles.
+TEST_F(ClassificationTest, LayoutNamesMadeFromFoldersReachTheImageCaptionAtOnce)
+{
+    std::vector<std::string> classes;
+    const TObj::CArray<CUnicodeString> files = WritePages(classes);
+    frame->MoveWindow(CRect(0, 0, 1500, 960));
+    frame->OpenProject(folder.File("Sorter.wvk"), true, false);
+    OstraTest::ProcessEvents();
+    CProject* project = frame->GetProject();
+    ASSERT_NE(project, nullptr);
+    project->GetBatch()->AddImageFiles(files, false, 1, nullptr);
+    OstraTest::ProcessEvents();
+    CImageView* view = frame->GetImageView();
+    CBatchView* batchView = frame->GetBatchView();
+    ASSERT_TRUE(view && batchView && view->GetCurrentPage());
+
+    // The first row clicked, every row chosen, then Create Layout Names from the Pages menu.
+    CRect row;
+    batchView->GetItemRect(0, &row, LVIR_BOUNDS);
+    CPoint at(60, row.CenterPoint().y);
+    batchView->ClientToScreen(&at);
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.2", "click", "1", "sleep", "0.3",
+        "key", "ctrl+a", "sleep", "0.3"}));
+    OstraTest::ChooseMenuCommand(frame, ID_CREATE_LAYOUT_NAMES);
+    for (int i = 0; i < 5; i++) OstraTest::ProcessEvents();
+    const CUnicodeString title = view->GetCurrentPage()->GetTitle(view->GetViewMode());
+    const std::string folderName = std::filesystem::path(folder.Path()).filename().string();
+    EXPECT_NE(title.ToUtf8().find(folderName), std::string::npos) << title.ToUtf8();
+    EXPECT_NE(view->GetWindowText().Find(title), -1) << view->GetWindowText().ToUtf8() << " / " << title.ToUtf8();
 }

@@ -1,6 +1,7 @@
 // Panes of the image pane closed with their tab's close button, with the real mouse, and brought
 // back every way the menus and keys offer; what the batch does meanwhile (match, delete, open)
-// raises no error.
+// raises no error. Also what the panes show once the pages are gone, and the mode menu's way out
+// of a mode that does not belong outside training.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "Views/CElementBrowserView.h"
 #include "Views/CHypothesisView.h"
 #include "XdotoolSupport.h"
+#include "Dialogs/Controls/CPropertiesView.h"
+#include "Views/CImageView.h"
 #include "ostra/CTabbedMdiHeader.h"
 
 using namespace Ostra;
@@ -188,5 +191,59 @@ TEST_F(ClosedPanesTest, TheHypothesesAndTheBrowserComeBackByTheActionThatWantsTh
     keys({"alt+3"});
     EXPECT_TRUE(imageShown());
     EXPECT_TRUE(frame->IsElementBrowserShown());
+    expectMessages(0);
+}
+
+// A page that stops being current while the keyboard is in a pane with nothing to show (the
+// element browser) leaves the properties pane without rows and without the page's title; so does
+// deleting every page from the batch list.
+TEST_F(ClosedPanesTest, APageLetGoLeavesThePropertiesPaneWithoutItsTitle)
+{
+    CMessageHandlerSwitcher answering(&answers);
+    OpenSampleCopy();
+    CWindow* pane = frame->GetPropertiesView()->GetParent();
+    clickRow(0);
+    ASSERT_NE(pane->GetWindowText(), GetPropertiesViewCaption({}));
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_ELEMENT_REFERENCES);
+    Settle();
+    CPoint at = frame->GetElementBrowserFrame()->GetView().GetSearch().GetResultList().GetWindowRect().CenterPoint();
+    ASSERT_TRUE(runXdotool({"mousemove", str(at.x), str(at.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+    Settle();
+    ASSERT_NE(pane->GetWindowText(), GetPropertiesViewCaption({}));
+    // Another mode closes the open page.
+    OstraTest::ChooseMenuCommand(frame, frame->GetImageView()->GetViewMode() == 1 ? ID_VIEW_MODE_MATCHED : ID_VIEW_MODE_ETALON);
+    Settle();
+    EXPECT_EQ(frame->GetPropertiesView()->GetItemCount(), 0);
+    EXPECT_EQ(pane->GetWindowText(), GetPropertiesViewCaption({})) << pane->GetWindowText().ToUtf8();
+
+    clickRow(0);
+    keys({"ctrl+a", "Delete"});
+    expectMessages(1); // the question
+    ASSERT_EQ(list()->GetItemCount(), 0);
+    EXPECT_EQ(frame->GetPropertiesView()->GetItemCount(), 0);
+    EXPECT_EQ(pane->GetWindowText(), GetPropertiesViewCaption({})) << pane->GetWindowText().ToUtf8();
+}
+
+// Drafts are marked in training mode: outside it the Drafts entry is off, and the other modes
+// stay within reach.
+TEST_F(ClosedPanesTest, TheDraftsModeIsOfferedOnlyInTrainingMode)
+{
+    OpenSampleCopy();
+    const int before = frame->GetImageView()->GetViewMode();
+    ASSERT_NE(before, 4);
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_MODE_DRAFT);
+    Settle();
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), before);
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_MODE_MATCHED);
+    Settle();
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 0);
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_MODE_ETALON);
+    Settle();
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 1);
+    // In training mode the drafts are the mode, and leaving training leaves them.
+    keys({"ctrl+t"});
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 4);
+    keys({"ctrl+t"});
+    EXPECT_EQ(frame->GetImageView()->GetViewMode(), 1);
     expectMessages(0);
 }
