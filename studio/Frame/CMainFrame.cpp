@@ -737,7 +737,12 @@ void CMainFrame::OnPaneActivation(UINT id)
     ActivatePane(target.Frame, target.Pane);
 }
 
-void CMainFrame::OnClassificationLogActivation() { OnPaneActivation(ID_VIEW_CLASSIFICATION_LOG); }
+void CMainFrame::OnClassificationLogActivation()
+{
+    // A closed log comes back, empty until the next run writes to it.
+    if (GetProjectKind() == PK_Classifier && m_project) ShowClassificationLogView(true);
+    OnPaneActivation(ID_VIEW_CLASSIFICATION_LOG);
+}
 
 void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
 {
@@ -750,7 +755,8 @@ void CMainFrame::OnUpdatePaneActivation(CCmdUI* ui)
     // Every pane lives in a project's pane tree.
     const CPaneTarget target = m_project ? getPaneTarget(ui->GetId()) : CPaneTarget{};
     ui->Enable((target.Frame != nullptr && target.Pane != nullptr) || (ui->GetId() == ID_VIEW_IMAGE && imageViewToBringBack()) ||
-        (ui->GetId() == ID_VIEW_HYPOTHESES && hypothesesToBringBack()));
+        (ui->GetId() == ID_VIEW_HYPOTHESES && hypothesesToBringBack()) ||
+        (ui->GetId() == ID_VIEW_CLASSIFICATION_LOG && m_project && GetProjectKind() == PK_Classifier));
 }
 
 void CMainFrame::OnLayoutProperties()

@@ -11,6 +11,8 @@
 #include "XdotoolSupport.h"
 #include "Layout/CPagePresentation.h"
 #include "Views/CImageView.h"
+#include "Frame/CImageTabView.h"
+#include "ostra/CTabbedMdiHeader.h"
 #include "CommandIds.h"
 #include "Dialogs/Classification/CDetailedClassificationStatistics.h"
 #include "Dialogs/Classification/CSimilarClassificationResultsChoice.h"
@@ -433,4 +435,22 @@ TEST_F(ClassificationTest, LayoutNamesMadeFromFoldersReachTheImageCaptionAtOnce)
     const std::string folderName = std::filesystem::path(folder.Path()).filename().string();
     EXPECT_NE(title.ToUtf8().find(folderName), std::string::npos) << title.ToUtf8();
     EXPECT_NE(view->GetWindowText().Find(title), -1) << view->GetWindowText().ToUtf8() << " / " << title.ToUtf8();
+
+    // The classification log closed with its tab's close button comes back by the View menu.
+    frame->ShowClassificationLogView(true);
+    CImageTabView* imageTab = frame->GetImageTabView();
+    CClassificationLogView* logView = frame->GetClassificationLogView();
+    ASSERT_TRUE(imageTab && imageTab->IsClassificationLogShown());
+    CTabbedMdiFrame* strip = CTabbedMdiFrame::FromNode(imageTab->GetNode().FindLeafOf(logView));
+    ASSERT_NE(strip, nullptr);
+    CPoint close = strip->GetHeader()->GetLayout().GetCloseRect().CenterPoint();
+    strip->GetHeader()->ClientToScreen(&close);
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(close.x), std::to_string(close.y), "sleep", "0.2", "click", "1", "sleep", "0.3"}));
+    for (int i = 0; i < 5; i++) OstraTest::ProcessEvents();
+    ASSERT_FALSE(imageTab->IsClassificationLogShown());
+    OstraTest::ChooseMenuCommand(frame, ID_VIEW_CLASSIFICATION_LOG);
+    for (int i = 0; i < 5; i++) OstraTest::ProcessEvents();
+    EXPECT_TRUE(imageTab->IsClassificationLogShown());
+    EXPECT_TRUE(logView == CWindow::GetFocus() || logView->IsChild(CWindow::GetFocus()));
+    EXPECT_TRUE(OstraTest::TakeMessages().empty());
 }
