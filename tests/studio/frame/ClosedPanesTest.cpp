@@ -115,6 +115,8 @@ TEST_F(ClosedPanesTest, TheImageTabClosedClosesThePagesAndComesBackEveryWay)
         {"Enter on the row", [&] { clickRow(2); keys({"Return"}); }, 3},
         {"Go to Page (Ctrl+G)", [&] { clickRow(2); keys({"ctrl+g", "ctrl+a", "2", "Return"}); }, 2},
         {"View > Image from the menu", [&] { OstraTest::ChooseMenuCommand(frame, ID_VIEW_IMAGE); }, 3},
+        // With no page open there is no page to go on from: the first comes.
+        {"Next Page (Ctrl+PageDown)", [&] { clickRow(2); keys({"ctrl+Next"}); }, 1},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.Way);
