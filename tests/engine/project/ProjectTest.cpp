@@ -14,8 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <string>
 #include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "CEngineBatch.h"
@@ -1347,4 +1348,36 @@ TEST(Project, WhatAKilledCopyLeftGoesAtTheNextOpen)
     f.Reopen();
     EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(f.Project->GetComment().Length(), 8 << 20);
+}
+
+// A project opened while a copy is being saved over it waits for the copy, and then holds the
+// file now at the name: a project opened after it is read-only, as beside any writer. Holding
+// the file the copy replaced instead, both would write.
+TEST(Project, AProjectOpenedWhileACopyReplacesItHoldsTheNewFile)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->SaveCopy(f.Folder.File("copy.zqm"), true);
+    f.Project->Close(0);
+    CProjectOpenLock copying;
+    ASSERT_TRUE(copying.HoldAlone(f.Path));
+    TObj::CPtr<IProject> waiting = TObj::CreateObject<IProject>(ON_Project);
+    std::string opened = "not yet";
+    std::thread opening([&] {
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        opened = CheckErrorOf([&] { waiting->Open(f.Path, errors); }) + (errors.IsEmpty() ? "writing" : "read-only");
+    });
+    usleep(200000);
+    const std::string before = opened;
+    std::filesystem::rename(f.Folder.Path("copy.zqm"), f.Folder.Path("batch.zqm"));
+    copying.Release();
+    opening.join();
+    EXPECT_EQ(before, "not yet");
+    EXPECT_EQ(opened, "writing");
+    TObj::CPtr<IProject> later = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    later->Open(f.Path, errors);
+    EXPECT_EQ(errors.Size(), 1); // open elsewhere: read-only
+    EXPECT_EQ(CheckErrorOf([&] { later->Save(); }), ERR_PRJ_READ_ONLY.Key());
 }
