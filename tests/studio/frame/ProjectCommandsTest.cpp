@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -219,17 +220,94 @@ TEST_F(ProjectCommandsTest, AFileThatCannotBeOpenedLeavesTheOpenProjectOpen)
     }
 }
 
+// The bytes of a file; empty when it cannot be read.
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Another program with the project at `path` open until the object goes: a child process.
+class CProgramHolding {
+public:
+    explicit CProgramHolding(const CUnicodeString& path)
+    {
+        int said[2];
+        if (pipe(said) != 0 || pipe(m_hold) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(said[0]);
+            close(m_hold[1]);
+            auto project = CreateEngineObject<MorvathStudio::IProject>(MorvathStudio::ON_Project);
+            CArray<CPtr<MorvathStudio::IError>> errors;
+            char answer = 'x';
+            try {
+                project->Open(path, errors);
+                answer = errors.IsEmpty() ? 'w' : 'r';
+            } catch (...) {
+            }
+            (void)!write(said[1], &answer, 1);
+            (void)!read(m_hold[0], &answer, 1); // returns when the test lets go
+            _exit(0);
+        }
+        close(said[1]);
+        close(m_hold[0]);
+        (void)!read(said[0], &m_opened, 1);
+        close(said[0]);
+    }
+    ~CProgramHolding()
+    {
+        close(m_hold[1]);
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+    }
+    bool Writing() const { return m_opened == 'w'; }
+
+private:
+    pid_t m_pid = -1;
+    int m_hold[2] = {-1, -1};
+    char m_opened = 0;
+};
+
 // Save a Copy onto a name that is taken asks first, in the file dialog, once the user has typed
 // the name and pressed Return: Cancel leaves the file there as it was and the dialog open;
-// Replace puts the copy there.
+// Replace puts the copy there, unless another program has that project open: then the studio
+// says so and the project and its images stay as they were.
 TEST_F(ProjectCommandsTest, SaveACopyAsksBeforeReplacingAFile)
 {
     frame->OpenProject(StudioProjects::MakeProject(folder, "Source.zqm", 1), false, true);
     ASSERT_NE(frame->GetProject(), nullptr);
-    const std::string taken = folder.File("Taken.zqm").ToUtf8();
-    std::ofstream(taken) << "precious";
-    for (const bool replace : {false, true}) {
-        SCOPED_TRACE(replace ? "replace" : "cancel");
+    const CUnicodeString takenPath = StudioProjects::MakeProject(folder, "Taken.zqm", 2);
+    const std::string taken = takenPath.ToUtf8();
+    const std::string takenImages = folder.File("Taken_Images").ToUtf8();
+    // Each image by name, file and time of its last write: the copy's images have the bytes of
+    // these.
+    auto imagesOfTaken = [&] {
+        std::string images;
+        for (const auto& entry : std::filesystem::directory_iterator(takenImages)) {
+            struct stat status = {};
+            ::stat(entry.path().c_str(), &status);
+            images += entry.path().filename().string() + ":" + std::to_string(status.st_ino) + ":" +
+                std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + "|";
+        }
+        return images;
+    };
+    const std::string before = fileBytes(taken);
+    const std::string imagesBefore = imagesOfTaken();
+    const struct {
+        const char* Name;
+        bool Replace;
+        bool Held;
+    } cases[] = {{"cancel", false, false}, {"replace, held elsewhere", true, true}, {"replace", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool replace = c.Replace;
+        std::unique_ptr<CProgramHolding> other;
+        if (c.Held) {
+            other = std::make_unique<CProgramHolding>(takenPath);
+            ASSERT_TRUE(other->Writing());
+        }
         struct CState {
             int Step = 0;
             pid_t Keys = 0;
@@ -273,17 +351,17 @@ TEST_F(ProjectCommandsTest, SaveACopyAsksBeforeReplacingAFile)
         OstraTest::ChooseMenuCommand(frame, ID_SAVE_COPY);
         OstraTest::WaitUntil([&] { return state->Step == 3 || state->Keys == 0; }, 5000);
         EXPECT_NE(state->Asked.find("Taken.zqm"), std::string::npos) << "asked: " << state->Asked;
-        std::ifstream in(taken, std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        if (replace) {
-            EXPECT_FALSE(state->StillOpen);
-            EXPECT_EQ(content.str().rfind("SQLite format 3", 0), 0u) << "the copy is not there";
+        EXPECT_EQ(state->StillOpen, !replace);
+        const std::vector<CUnicodeString> messages = OstraTest::TakeMessages();
+        if (c.Held) {
+            EXPECT_EQ(messages.size(), 1u);
+            if (!messages.empty()) EXPECT_EQ(messages[0], CError("ERR_PRJ_COPY_TARGET_OPEN").SubstParam(takenPath));
         } else {
-            EXPECT_TRUE(state->StillOpen) << "Cancel in the question ended the file dialog";
-            EXPECT_EQ(content.str(), "precious");
+            for (const CUnicodeString& message : messages) ADD_FAILURE() << message.ToUtf8();
         }
-        for (const CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << message.ToUtf8();
+        const bool replaced = replace && !c.Held;
+        EXPECT_EQ(fileBytes(taken) != before, replaced);
+        EXPECT_EQ(imagesOfTaken() != imagesBefore, replaced);
     }
 }
 
