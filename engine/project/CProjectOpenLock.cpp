@@ -52,8 +52,10 @@ bool CProjectOpenLock::HoldAlone(const TObj::CUnicodeString& path)
     for (int attempt = 0; attempt < MaxAttempts; attempt++) {
         m_fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
         if (m_fd < 0) {
+            // Nothing there that anyone could have open (or nothing that opens at all: what is
+            // done with it next says why).
             if (errno != EACCES && errno != EPERM && errno != EROFS)
-                return errno == ENOENT; // nothing there that anyone could have open
+                return true;
             // A file this user may only read cannot be locked exclusively: whether an instance
             // holds it is all that can be asked.
             const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);

@@ -6,8 +6,11 @@
 // pages added and not yet saved are in no file yet, so without that check their images would look
 // unused. One instance at a time also holds the right to write the project, a lock of a byte of
 // its own: whoever takes it first, however close together two instances open, writes, and the
-// others read. The locks are on bytes far beyond what the database locks, on their own open file,
-// so they neither disturb nor are dropped by the database's own locking.
+// others read. A copy saved over a project holds the exclusive lock of the file it replaces
+// (refused while any instance has it open) until the copy is in place, and that of the file it is
+// written into, so that a copy being written is never taken for what a killed one left. The locks
+// are on bytes far beyond what the database locks, on their own open file, so they neither
+// disturb nor are dropped by the database's own locking.
 #include <sys/types.h>
 
 #include <string>
