@@ -536,6 +536,7 @@ void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectCont
         write(database, content, true, this, imageFolder);
         transaction.Commit();
         database.Close();
+        TObj::FileSystem::Rename(temporary, fullPath);
     } catch (...) {
         try {
             deleteIfThere(temporary + JournalSuffix);
@@ -544,7 +545,6 @@ void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectCont
         }
         throw;
     }
-    TObj::FileSystem::Rename(temporary, fullPath);
 }
 
 void CProjectFile::RequireInPlace() const

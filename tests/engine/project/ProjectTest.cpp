@@ -1214,6 +1214,17 @@ TEST(Project, ACopyIsNeverSavedOverAProjectAnotherProgramHasOpen)
         }
         EXPECT_EQ(other.Save(), "");
     }
+    // A name that is no file is refused for what it is, not as a project open elsewhere.
+    std::filesystem::create_directory(f.Folder.Path("folder.zqm"));
+    try {
+        f.Project->SaveCopy(f.Folder.File("folder.zqm"), false);
+        ADD_FAILURE() << "a copy replaced a folder";
+    } catch (const TObj::CCheckException& e) {
+        EXPECT_NE(e.Error().Key(), ERR_PRJ_COPY_TARGET_OPEN.Key());
+    } catch (const TObj::CException&) {
+    }
+    std::filesystem::remove(f.Folder.Path("folder.zqm"));
+
     f.Project->SaveCopy(f.Path, true);
     std::vector<std::string> after = files;
     after.insert(after.end(), {"other.zqm", "other_Images", "wide.tif"});
