@@ -16,6 +16,7 @@ const char* const ERR_TEXT_BAD_VALUE = "ERR_KVT_TEXT_BAD_VALUE";
 const char* const ERR_TEXT_UNKNOWN_REFERENCE = "ERR_KVT_TEXT_UNKNOWN_REFERENCE";
 const char* const ERR_TEXT_NOT_DESCRIPTION = "ERR_KVT_TEXT_NOT_DESCRIPTION";
 const char* const ERR_TEXT_NEWER_FORMAT = "ERR_KVT_TEXT_NEWER_FORMAT";
+const char* const ERR_TEXT_DUPLICATE_COLUMN = "ERR_KVT_TEXT_DUPLICATE_COLUMN";
 
 CLayoutTextError::CLayoutTextError(const CTextFailure& failure)
     : CModelError(TObj::CError(failure.Key).SubstParam(CUnicodeString::FromInt(failure.Line), failure.Detail),

@@ -50,6 +50,7 @@ extern const char* const ERR_TEXT_BAD_VALUE;         // %1 line, %2 keyword
 extern const char* const ERR_TEXT_UNKNOWN_REFERENCE; // %1 line, %2 name
 extern const char* const ERR_TEXT_NOT_DESCRIPTION;   // %1 line, %2 kind expected
 extern const char* const ERR_TEXT_NEWER_FORMAT;      // %1 line, %2 version
+extern const char* const ERR_TEXT_DUPLICATE_COLUMN;  // %1 line, %2 name
 
 // Splits a text into its lines' tree; raises CTextFailure on a syntax fault.
 std::vector<CTextNode> ParseLayoutText(const TObj::CUnicodeString& text);

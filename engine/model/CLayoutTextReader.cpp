@@ -544,10 +544,17 @@ void CLayoutTextReader::readBlock(const CTextNode& node, CModelObject& owner)
             if (columnType != BT_Text && columnType != BT_Barcode && columnType != BT_Checkmark &&
                 columnType != BT_Picture && columnType != BT_Unrecognizable)
                 values.Fail();
+            const CUnicodeString columnName = values.Text();
+            values.End();
+            // The table element's column settings are found by the column's name: a second column
+            // of the name would take the settings written for the first.
+            auto* table = dynamic_cast<CTableBlock*>(block.Ptr());
+            for (int i = 0; i < table->ItemList().Size(); i++)
+                if (table->AreColumnNamesEqual(table->ItemList().At(i)->GetName(), columnName))
+                    throw CTextFailure{child.Line, ERR_TEXT_DUPLICATE_COLUMN, columnName};
             TObj::CPtr<CTableColumn> column(new CTableColumn(columnType));
             block->InsertItem(-1, column);
-            column->SetName(values.Text());
-            values.End();
+            column->SetName(columnName);
             for (const CTextNode& option : child.Children) {
                 enter(option);
                 if (option.Keyword != u"Disabled") unknownKeyword(option);

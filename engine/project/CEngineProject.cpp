@@ -193,6 +193,8 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
     if (m_writing && mayCleanImageFolder())
         if (const auto alone = m_openLock.TryAlone())
             deleteStrayImages();
+    // Copies are often saved beside the project: what a killed one left there goes now.
+    CProjectFile::ClearKilledCopies(TObj::FileSystem::GetDrivePath(CProjectFile::RealPath(path)));
     if (m_content.Pages.GetCount() > 0 && !TObj::FileSystem::AccessDir(GetPageImageFolder()))
         errors.Add(TObj::CPtr<IError>(new CProjectError(
             TObj::CMessage(ERR_PRJ_NO_IMAGE_FOLDER.Key().c_str()).SubstParam(GetPageImageFolder()), ES_Warning)));
@@ -313,6 +315,9 @@ void CEngineProject::RequireWritable()
 {
     if (m_openElsewhere)
         TObj::GenerateCheck(ERR_PRJ_READ_ONLY, m_file.GetPath());
+    // A file put in the project's place by another program brings its own image folder: no
+    // image of ours is written there, and no save.
+    m_file.RequireInPlace();
     // Asked again each time: the file or its folder may have changed since the open.
     const CWriteRefusal refusal = fileSystemRefusal(m_file.GetPath());
     if (refusal.Key)
@@ -449,6 +454,12 @@ void CEngineProject::SaveCopy(const TObj::CUnicodeString& path, bool withPages)
     // Before any image is copied: onto the project itself, each image would be copied onto
     // itself, and the copy would replace the file this instance goes on saving to.
     m_file.RequireOtherFile(path);
+    // Nor onto a project another instance has open: its next save would fail, and its images
+    // would be replaced by ours of the same names. Held until the copy is in place, so that no
+    // instance opens the project meanwhile.
+    CProjectOpenLock target;
+    if (!target.HoldAlone(CProjectFile::RealPath(path)))
+        TObj::GenerateCheck(ERR_PRJ_COPY_TARGET_OPEN, path);
     storeObjects();
     TObj::CUnicodeString imageFolder;
     if (withPages) {

@@ -1,14 +1,18 @@
 #include "CProjectFile.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 
+#include "CProjectOpenLock.h"
 #include "ProjectErrors.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/FileSystem.h"
@@ -420,8 +424,7 @@ void CProjectFile::write(CSqliteDatabase& database, const CProjectContent& conte
 
 void CProjectFile::Save(CProjectContent& content)
 {
-    if (!m_database.IsOpen())
-        TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
+    RequireInPlace();
     CSqliteTransaction transaction(m_database);
     // Under the write lock: no other save can come between this check and our commit.
     if (dataVersion() != m_dataVersion)
@@ -448,6 +451,67 @@ void CProjectFile::Save(CProjectContent& content)
     }
 }
 
+namespace {
+
+const char16_t CopySuffix[] = u".saving";
+const char16_t JournalSuffix[] = u"-journal";
+
+void deleteIfThere(const TObj::CUnicodeString& path)
+{
+    if (::unlink(path.ToUtf8().c_str()) != 0 && errno != ENOENT)
+        TObj::ThrowFileException(path, errno);
+}
+
+// Removes the file a killed copy left at `temporary`, with its journal; false while another
+// instance writes a copy there.
+bool removeAbandonedCopy(const TObj::CUnicodeString& temporary)
+{
+    CProjectOpenLock lock;
+    for (int attempt = 0; attempt < 10; attempt++) {
+        // Held, whether left there or made now: no copy writes into the file or its journal
+        // meanwhile. The journal goes first: a journal beside no file is removed the same way.
+        if (lock.CreateAlone(temporary) || (lock.HoldAlone(temporary) && lock.IsHeld())) {
+            deleteIfThere(temporary + JournalSuffix);
+            deleteIfThere(temporary);
+            return true;
+        }
+        // Held by another instance; or gone meanwhile, and then taken again.
+        if (TObj::FileSystem::AccessFile(temporary))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void CProjectFile::ClearKilledCopies(const TObj::CUnicodeString& folder)
+{
+    TObj::CArray<TObj::CUnicodeString> names;
+    try {
+        for (const TObj::CUnicodeString& path :
+            TObj::FileSystem::GetFilesInDirEx(folder, u"*.saving;*.saving-journal", TObj::FileSystem::LF_Files))
+            names.Add(TObj::FileSystem::GetNameExt(path));
+    } catch (const TObj::CException&) {
+        return; // a folder that cannot be read keeps its files
+    }
+    for (TObj::CUnicodeString name : names) {
+        if (name.EndsWith(JournalSuffix))
+            name = name.Left(name.Length() - int(std::size(JournalSuffix)) + 1);
+        if (!name.EndsWith(CopySuffix))
+            continue;
+        // Only copies of projects: a file of another program's making of that name stays.
+        const TObj::CUnicodeString project = name.Left(name.Length() - int(std::size(CopySuffix)) + 1);
+        const TObj::CUnicodeString extension = project.Right(4);
+        if (project.Length() <= 4 || !(extension.EqualsNoCase(u".zqm") || extension.EqualsNoCase(u".wvk")))
+            continue;
+        try {
+            removeAbandonedCopy(TObj::FileSystem::MergePath(folder, name));
+        } catch (const TObj::CException&) {
+            // Left for the next open; the projects are complete without it.
+        }
+    }
+}
+
 void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content,
     const TObj::CUnicodeString& imageFolder)
 {
@@ -455,26 +519,41 @@ void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectCont
     // The copy is built beside its real place and moved there whole: written at the name of a
     // link, it would replace the link and leave the file it led to as it was.
     const TObj::CUnicodeString fullPath = RealPath(path);
-    const TObj::CUnicodeString temporary = fullPath + u".saving";
-    if (TObj::FileSystem::AccessFile(temporary))
-        TObj::FileSystem::DeleteFile(temporary);
+    const TObj::CUnicodeString temporary = fullPath + CopySuffix;
+    // Held from its making until it is in place, so that a copy being written is never taken
+    // for the leftover of a killed one, here or by another instance.
+    CProjectOpenLock writing;
+    for (int attempt = 0; !writing.CreateAlone(temporary); attempt++)
+        if (attempt == 10 || !removeAbandonedCopy(temporary))
+            TObj::GenerateCheck(ERR_PRJ_COPY_TARGET_OPEN, path);
     try {
         CSqliteDatabase database;
-        database.Open(temporary, CSqliteDatabase::OM_CreateNew);
+        // The empty file made above, which SQLite takes for a new database.
+        database.Open(temporary, CSqliteDatabase::OM_ReadWrite);
         configure(database);
         CSqliteTransaction transaction(database);
         createSchema(database);
         write(database, content, true, this, imageFolder);
         transaction.Commit();
         database.Close();
+        TObj::FileSystem::Rename(temporary, fullPath);
     } catch (...) {
         try {
-            TObj::FileSystem::DeleteFile(temporary);
+            deleteIfThere(temporary + JournalSuffix);
+            deleteIfThere(temporary);
         } catch (const TObj::CException&) {
         }
         throw;
     }
-    TObj::FileSystem::Rename(temporary, fullPath);
+}
+
+void CProjectFile::RequireInPlace() const
+{
+    if (!m_database.IsOpen())
+        TObj::GenerateCheck(ERR_PRJ_NOT_OPEN);
+    int moved = 0;
+    if (sqlite3_file_control(m_database.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        TObj::GenerateCheck(ERR_PRJ_CHANGED_ELSEWHERE, m_database.GetPath());
 }
 
 void CProjectFile::RequireOtherFile(const TObj::CUnicodeString& path) const

@@ -33,11 +33,20 @@ public:
     void Save(CProjectContent& content);
     // Writes all of `content` into a new file at `path` (replacing a file there only once the
     // copy is complete; a link there keeps leading to the copy). The page data not in memory is
-    // read from this file, which the copy never replaces (ERR_PRJ_SAME_FILE).
+    // read from this file, which the copy never replaces (ERR_PRJ_SAME_FILE). The copy is
+    // written into "<path>.saving" first, which no other instance writes meanwhile
+    // (ERR_PRJ_COPY_TARGET_OPEN while one does).
     void SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content, const TObj::CUnicodeString& imageFolder);
+    // Removes what copies killed while being saved into `folder` left there ("<project>.saving"
+    // and its journal); a copy another instance is writing stays.
+    static void ClearKilledCopies(const TObj::CUnicodeString& folder);
 
     // Raises ERR_PRJ_SAME_FILE when `path` leads to this open file.
     void RequireOtherFile(const TObj::CUnicodeString& path) const;
+    // Raises ERR_PRJ_CHANGED_ELSEWHERE when the project's path no longer leads to the file this
+    // connection has open: another program replaced or removed it, and the image folder beside
+    // it may hold another project's images now.
+    void RequireInPlace() const;
 
     // The stored page data of one kind of a page; empty when it has none.
     std::vector<uint8_t> ReadPageData(int64_t pageId, unsigned kind);

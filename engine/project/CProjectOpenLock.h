@@ -6,9 +6,14 @@
 // pages added and not yet saved are in no file yet, so without that check their images would look
 // unused. One instance at a time also holds the right to write the project, a lock of a byte of
 // its own: whoever takes it first, however close together two instances open, writes, and the
-// others read. The locks are on bytes far beyond what the database locks, on their own open file,
-// so they neither disturb nor are dropped by the database's own locking.
+// others read. A copy saved over a project holds the exclusive lock of the file it replaces
+// (refused while any instance has it open) until the copy is in place, and that of the file it is
+// written into, so that a copy being written is never taken for what a killed one left. The locks
+// are on bytes far beyond what the database locks, on their own open file, so they neither
+// disturb nor are dropped by the database's own locking.
 #include <sys/types.h>
+
+#include <string>
 
 #include "teppaobj/CUnicodeString.h"
 
@@ -30,6 +35,16 @@ public:
     // (or the file was not opened for writing).
     bool TakeWriting();
 
+    // Without waiting, holds the file at `path` alone until Release: true when no instance has
+    // it open (or nothing is there), and then an instance that opens it waits. A copy that
+    // replaces a project holds it so, and the file a copy is being written into.
+    bool HoldAlone(const TObj::CUnicodeString& path);
+    // Makes a new, empty file at `path` and holds it alone until Release; false when a file is
+    // there (or another instance took it at once). Raises the file error of a failed making.
+    bool CreateAlone(const TObj::CUnicodeString& path);
+    // Whether a file is held (HoldAlone holds none where nothing is there).
+    bool IsHeld() const { return m_fd >= 0; }
+
     // The exclusive lock while it is held: no other instance can open the project meanwhile.
     class CAlone {
     public:
@@ -50,6 +65,9 @@ public:
 private:
     int m_fd = -1;
     bool setLock(off_t offset, short type, bool wait);
+    // Whether the open file is still the one at `name`: an instance that replaced it meanwhile
+    // left our lock on a file that no name leads to any more.
+    bool isAt(const std::string& name) const;
 };
 
 } // namespace MorvathStudio

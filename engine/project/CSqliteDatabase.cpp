@@ -80,6 +80,9 @@ int64_t CSqliteDatabase::GetLastInsertRowId() const
 void CSqliteDatabase::RaiseError(int code) const
 {
     const TObj::CUnicodeString text = m_db ? TObj::CUnicodeString(sqlite3_errmsg(m_db)) : TObj::CUnicodeString(sqlite3_errstr(code));
+    // Another program replaced or removed the file under this connection.
+    if (m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)
+        TObj::GenerateCheck(ERR_PRJ_CHANGED_ELSEWHERE, m_path);
     switch (code & 0xff) {
     case SQLITE_NOTADB:
         TObj::GenerateCheck(ERR_PRJ_NOT_A_PROJECT, m_path);

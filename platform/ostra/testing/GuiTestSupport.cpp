@@ -502,6 +502,8 @@ void AnswerColorDialogs(COLORREF color, bool cancel)
 
 void ResetColorDialogs() { Ostra::SetColorDialogAnswer({}); }
 
+bool IsFileDialogShown() { return Ostra::GetShownFileDialog() != nullptr; }
+
 TObj::CUnicodeString GetFileDialogFileName()
 {
     wxFileDialog* dialog = Ostra::GetShownFileDialog();

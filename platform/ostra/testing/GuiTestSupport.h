@@ -95,6 +95,8 @@ std::vector<TObj::CUnicodeString> TakeMessages();
 // dialog or button is up.
 bool ClickFileDialogButton(const TObj::CUnicodeString& label);
 bool CancelFileDialog();
+// Whether an open or save dialog is shown now.
+bool IsFileDialogShown();
 // The file name and the folder the open or save dialog shown now offers; empty without one.
 TObj::CUnicodeString GetFileDialogFileName();
 TObj::CUnicodeString GetFileDialogFolder();

@@ -9,8 +9,8 @@ using namespace Ostra;
 
 namespace {
 
-// Flags of the studio's save dialogs.
-constexpr DWORD SaveFlags = 0x880004;
+// Flags of the studio's save dialogs; a copy may replace a project, so a name taken is asked about.
+constexpr DWORD SaveFlags = 0x880004 | OFN_OVERWRITEPROMPT;
 
 TObj::CSetup<bool> dontCopyImagesSetup() { return TObj::CSetup<bool>(u"Shell\\", u"DontCopyImages", false); }
 

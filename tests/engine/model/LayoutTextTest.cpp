@@ -341,6 +341,46 @@ TEST(LayoutText, BrokenTextsAreRefusedAtTheLineOfTheFault)
     EXPECT_EQ(element(read, u"D")->Param<CUnicodeString>(P_Comment), u"#1");
 }
 
+// A table element keeps its column settings by the column's name: a table block with two
+// columns of one name (as the block compares names, whatever their case) would give the first
+// column's settings to the second at every writing and reading. Such a text is refused at the
+// second column; columns of their own names keep each its settings.
+TEST(LayoutText, ATableBlockWithTwoColumnsOfOneNameIsRefused)
+{
+    auto text = [](const char* second) {
+        return CUnicodeString::FromUtf8(std::string("PraxelLayout 1\nTemplate \"T\" {\n  Blocks \"Blocks\" {\n"
+            "    Block Table \"Lines\" {\n      Column Text \"Qty\"\n      Column Text \"") + second + "\"\n    }\n  }\n"
+            "  Alternative \"A\" {\n    Element Table \"Items\" {\n      TableBlock \"Lines\"\n"
+            "      Column \"Qty\" {\n        HeaderKeywords \"Quantity\"\n      }\n"
+            "      Column \"" + second + "\" {\n        HeaderKeywords \"Amount\"\n      }\n    }\n  }\n}\n");
+    };
+    for (const char* second : {"Qty", "QTY"}) {
+        CErrors errors;
+        EXPECT_FALSE(CLayoutTextReader::ReadTemplate(text(second), errors)) << second;
+        ASSERT_EQ(errors.Size(), 1) << second;
+        auto* error = dynamic_cast<CLayoutTextError*>(errors[0].Ptr());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->GetLine(), 6) << second;
+    }
+    CErrors errors;
+    CPtr<CTemplate> read = CLayoutTextReader::ReadTemplate(text("Price"), errors);
+    ASSERT_TRUE(read) << errorsOf(errors);
+    const CUnicodeString written = CLayoutTextWriter::WriteTemplate(*read);
+    CPtr<CTemplate> again = CLayoutTextReader::ReadTemplate(written, errors);
+    ASSERT_TRUE(again) << errorsOf(errors);
+    EXPECT_EQ(CLayoutTextWriter::WriteTemplate(*again), written);
+    const CTableColumns columns = *dynamic_cast<CTableElement*>(element(again, u"Items"))->GetColumnParameters();
+    ASSERT_EQ(columns.Size(), 2);
+    const std::vector<std::string> expected[] = {{"Quantity"}, {"Amount"}};
+    for (int i = 0; i < 2; i++) {
+        TObj::CArray<CUnicodeString> keywords;
+        columns[i]->GetHeaderKeywords(keywords);
+        std::vector<std::string> found;
+        for (const CUnicodeString& keyword : keywords) found.push_back(keyword.ToUtf8());
+        EXPECT_EQ(found, expected[i]) << i;
+    }
+}
+
 TEST(LayoutText, LoadingReplacesOrAddsAndBrokenTextChangesNothing)
 {
     CPtr<CTemplate> layout = MakeFullTemplate();

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <functional>
 #include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "CEngineBatch.h"
@@ -1116,4 +1119,276 @@ TEST(Project, AProjectThisUserMayNotWriteOpensReadOnlyAndSaysWhy)
         EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif"}));
         EXPECT_EQ(ProjectTest::ReadBytes(f.Path.ToUtf8()), before);
     }
+}
+
+namespace {
+
+// Another program with a project open: a child process that opens `path`, tells how, and saves a
+// change each time it is asked, answering the save's error key (empty when it saved).
+class COtherProgram {
+public:
+    explicit COtherProgram(const TObj::CUnicodeString& path)
+    {
+        if (pipe(m_to) != 0 || pipe(m_from) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(m_to[1]);
+            close(m_from[0]);
+            TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+            TObj::CArray<TObj::CPtr<IError>> errors;
+            const std::string opened = CheckErrorOf([&] { project->Open(path, errors); });
+            say(opened.empty() ? (errors.IsEmpty() ? "writing" : "read-only") : opened);
+            char byte;
+            while (read(m_to[0], &byte, 1) == 1)
+                say(CheckErrorOf([&] {
+                    project->SetComment(u"saved by the other");
+                    project->Save();
+                }));
+            _exit(0);
+        }
+        close(m_to[0]);
+        close(m_from[1]);
+        m_opened = hear();
+    }
+    ~COtherProgram()
+    {
+        close(m_to[1]);
+        close(m_from[0]);
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+    }
+    const std::string& Opened() const { return m_opened; }
+    std::string Save()
+    {
+        (void)!write(m_to[1], "s", 1);
+        return hear();
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_to[2] = {-1, -1}, m_from[2] = {-1, -1};
+    std::string m_opened;
+
+    void say(const std::string& text) { (void)!write(m_from[1], (text + "\n").data(), text.size() + 1); }
+    std::string hear()
+    {
+        std::string line;
+        char c;
+        while (read(m_from[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    }
+};
+
+} // namespace
+
+// A copy saved onto a project another program has open would take the file from under it (its
+// next save fails) and put the copy's page images over its own of the same names: it is refused
+// before anything is written, with or without the pages. Once the other has closed, it goes.
+TEST(Project, ACopyIsNeverSavedOverAProjectAnotherProgramHasOpen)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->Close(0);
+    const std::string images = f.Folder.Path("batch_Images");
+    const std::string firstImage = ProjectTest::ReadBytes(images + "/page1.tif");
+    const std::vector<std::string> files = FilesIn(f.Folder.Path(""));
+    {
+        COtherProgram other(f.Path);
+        ASSERT_EQ(other.Opened(), "writing");
+        // Another project, whose page 1 has its image under a name of the same page id.
+        f.Project = TObj::CreateObject<IProject>(ON_Project);
+        f.Project->Create(f.Folder.File("other.zqm"), PT_Layout);
+        WriteImages(f.Folder.File("wide.tif"), Image::IFF_Tiff, {MakePage(300, 40, 300, 5, 5)});
+        f.AddFile("wide.tif");
+        f.Project->Save();
+        const std::string saved = ProjectTest::ReadBytes(f.Folder.Path("batch.zqm"));
+        for (const bool withPages : {true, false}) {
+            SCOPED_TRACE(withPages ? "with pages" : "without pages");
+            EXPECT_EQ(CheckErrorOf([&] { f.Project->SaveCopy(f.Path, withPages); }), ERR_PRJ_COPY_TARGET_OPEN.Key());
+            EXPECT_EQ(ProjectTest::ReadBytes(images + "/page1.tif"), firstImage);
+            EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif"}));
+            EXPECT_EQ(ProjectTest::ReadBytes(f.Folder.Path("batch.zqm")), saved);
+        }
+        EXPECT_EQ(other.Save(), "");
+    }
+    // A name that is no file is refused for what it is, not as a project open elsewhere.
+    std::filesystem::create_directory(f.Folder.Path("folder.zqm"));
+    try {
+        f.Project->SaveCopy(f.Folder.File("folder.zqm"), false);
+        ADD_FAILURE() << "a copy replaced a folder";
+    } catch (const TObj::CCheckException& e) {
+        EXPECT_NE(e.Error().Key(), ERR_PRJ_COPY_TARGET_OPEN.Key());
+    } catch (const TObj::CException&) {
+    }
+    std::filesystem::remove(f.Folder.Path("folder.zqm"));
+
+    f.Project->SaveCopy(f.Path, true);
+    std::vector<std::string> after = files;
+    after.insert(after.end(), {"other.zqm", "other_Images", "wide.tif"});
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(FilesIn(f.Folder.Path("")), after);
+    f.Project->Close(0);
+    f.Reopen();
+    ASSERT_EQ(f.Ids(), (std::vector<int>{1}));
+    EXPECT_EQ(f.Batch()->GetPageItem(1)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 300);
+}
+
+// A project file that a program without the open lock replaced while it was open here (or a file
+// manager moved away) leaves this instance's pages without their file, and the image folder may
+// now be another project's: this instance says what happened and writes nothing there, neither a
+// save nor an added or turned page's image. A copy under another name keeps its work.
+TEST(Project, AProjectReplacedUnderAnInstanceSaysSoAndWritesNoImage)
+{
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "replaced");
+        CProjectFixture f;
+        f.AddFile("three.tif");
+        f.Project->Save();
+        {
+            TObj::CPtr<IProject> other = TObj::CreateObject<IProject>(ON_Project);
+            other->Create(f.Folder.File("other.zqm"), PT_Layout);
+            other->SetComment(u"the other");
+            other->Save();
+        }
+        const std::string images = f.Folder.Path("batch_Images");
+        if (removed)
+            std::filesystem::rename(f.Folder.Path("batch.zqm"), f.Folder.Path("moved.zqm"));
+        else
+            std::filesystem::rename(f.Folder.Path("other.zqm"), f.Folder.Path("batch.zqm"));
+        f.Batch()->SetComment(f.Pages({1}), u"unsaved");
+        EXPECT_EQ(CheckErrorOf([&] { f.Project->Save(); }), ERR_PRJ_CHANGED_ELSEWHERE.Key());
+        EXPECT_EQ(CheckErrorOf([&] { f.AddFile("one.png"); }), ERR_PRJ_CHANGED_ELSEWHERE.Key());
+        EXPECT_EQ(CheckErrorOf([&] { f.Batch()->ProcessImageOperation(f.Pages({2}), 0); }), ERR_PRJ_CHANGED_ELSEWHERE.Key());
+        EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"page1.tif", "page2.tif", "page3.tif"}));
+
+        f.Project->SaveCopy(f.Folder.File("rescued.zqm"), true);
+        f.Project->Close(0);
+        if (!removed) {
+            f.Reopen();
+            EXPECT_EQ(f.Project->GetComment(), TObj::CUnicodeString(u"the other"));
+        }
+        f.Path = f.Folder.File("rescued.zqm");
+        f.Reopen();
+        EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(f.Batch()->GetPageItem(1)->GetComment(), TObj::CUnicodeString(u"unsaved"));
+        EXPECT_EQ(f.Batch()->GetPageItem(2)->GetPage()->GetImageHolder()->GetSourceImage()->GetInfo()->GetWidth(), 100);
+    }
+}
+
+// A Save a Copy killed while it wrote leaves its temporary file, as large as the project, beside
+// the copy's name: the next open of a project in that folder removes it. A copy another program
+// is writing at that moment (here stopped in the middle) keeps its file and completes.
+TEST(Project, WhatAKilledCopyLeftGoesAtTheNextOpen)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    // Enough to write that a copy takes a while.
+    f.Project->SetComment(TObj::CUnicodeString(std::u16string(8 << 20, u'x')));
+    f.Project->Save();
+    f.Project->Close(0);
+    const std::string folder = f.Folder.Path("");
+    // A program that saves copies as `name` until told to stop; it ends with 1 if one fails.
+    auto copier = [&](const char* name) {
+        const pid_t child = fork();
+        if (child == 0) {
+            TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+            TObj::CArray<TObj::CPtr<IError>> errors;
+            try {
+                project->Open(f.Path, errors);
+                while (!std::filesystem::exists(folder + "/stop"))
+                    project->SaveCopy(f.Folder.File(name), false);
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        return child;
+    };
+    // Stops `child` while its temporary file is there, written into.
+    auto stopWhileWriting = [&](pid_t child, const std::string& temporary) {
+        auto written = [&] {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(temporary, error);
+            return !error && size > 0;
+        };
+        for (int i = 0; i < 20000; i++) {
+            if (written()) {
+                kill(child, SIGSTOP);
+                waitpid(child, nullptr, WUNTRACED);
+                if (written())
+                    return true;
+                kill(child, SIGCONT);
+            }
+            usleep(200);
+        }
+        return false;
+    };
+    const std::string killedTemporary = folder + "/killed.zqm.saving";
+    const pid_t killed = copier("killed.zqm");
+    ASSERT_GT(killed, 0);
+    const bool stoppedKilled = stopWhileWriting(killed, killedTemporary);
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+    ASSERT_TRUE(stoppedKilled);
+
+    const std::string liveTemporary = folder + "/live.zqm.saving";
+    const pid_t live = copier("live.zqm");
+    ASSERT_GT(live, 0);
+    const bool stoppedLive = stopWhileWriting(live, liveTemporary);
+    if (stoppedLive) {
+        // Read-only here: the stopped program has the project open.
+        TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        project->Open(f.Path, errors);
+    }
+    const bool killedGone = !std::filesystem::exists(killedTemporary) && !std::filesystem::exists(killedTemporary + "-journal");
+    const bool liveKept = std::filesystem::exists(liveTemporary);
+    ProjectTest::WriteBytes(folder + "/stop", "");
+    kill(live, SIGCONT);
+    int status = -1;
+    waitpid(live, &status, 0);
+    ASSERT_TRUE(stoppedLive);
+    EXPECT_TRUE(killedGone);
+    EXPECT_TRUE(liveKept);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(liveTemporary));
+    f.Path = f.Folder.File("live.zqm");
+    f.Reopen();
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f.Project->GetComment().Length(), 8 << 20);
+}
+
+// A project opened while a copy is being saved over it waits for the copy, and then holds the
+// file now at the name: a project opened after it is read-only, as beside any writer. Holding
+// the file the copy replaced instead, both would write.
+TEST(Project, AProjectOpenedWhileACopyReplacesItHoldsTheNewFile)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    f.Project->SaveCopy(f.Folder.File("copy.zqm"), true);
+    f.Project->Close(0);
+    CProjectOpenLock copying;
+    ASSERT_TRUE(copying.HoldAlone(f.Path));
+    TObj::CPtr<IProject> waiting = TObj::CreateObject<IProject>(ON_Project);
+    std::string opened = "not yet";
+    std::thread opening([&] {
+        TObj::CArray<TObj::CPtr<IError>> errors;
+        opened = CheckErrorOf([&] { waiting->Open(f.Path, errors); }) + (errors.IsEmpty() ? "writing" : "read-only");
+    });
+    usleep(200000);
+    const std::string before = opened;
+    std::filesystem::rename(f.Folder.Path("copy.zqm"), f.Folder.Path("batch.zqm"));
+    copying.Release();
+    opening.join();
+    EXPECT_EQ(before, "not yet");
+    EXPECT_EQ(opened, "writing");
+    TObj::CPtr<IProject> later = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    later->Open(f.Path, errors);
+    EXPECT_EQ(errors.Size(), 1); // open elsewhere: read-only
+    EXPECT_EQ(CheckErrorOf([&] { later->Save(); }), ERR_PRJ_READ_ONLY.Key());
 }
