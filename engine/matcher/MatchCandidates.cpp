@@ -239,15 +239,24 @@ auto CLayoutMatcher::TImpl::cachedCandidates(IElement* e, const CPageContent& pc
                 return;
             }
             // Without whole words the string may be part of its words: the best part, the
-            // longest of equals, is read and boxed alone.
+            // longest of equals, is read and boxed alone. Of parts that read the same value the
+            // shortest gives the box ("°562044387" reads as its digits, the box is theirs).
             if (!wholeWords && !byGaps) {
                 CValue best;
                 std::u16string bestText;
                 int bestFirst = 0, bestLast = -1;
                 ForEachPartOfRun(pc, run, [&](std::u16string_view part, int first, int last) {
                     const CValue v = ReadString(part, int(run.Words.size()), f);
-                    if (v.Found && (!best.Found || v.Quality > best.Quality || (v.Quality == best.Quality && part.size() > bestText.size())))
+                    if (!v.Found)
+                        return;
+                    const bool same = best.Found && v.Value == best.Value;
+                    const bool better = same ? part.size() < bestText.size()
+                                             : !best.Found || v.Quality > best.Quality || (v.Quality == best.Quality && part.size() > bestText.size());
+                    const double quality = same ? std::max(best.Quality, v.Quality) : v.Quality;
+                    if (better)
                         best = v, bestText = part, bestFirst = first, bestLast = last;
+                    if (better || same)
+                        best.Quality = quality;
                 });
                 if (best.Found) {
                     found.push_back({pc.PageNumber, PartOfRunBox(pc, run, bestFirst, bestLast), best.Quality,

@@ -617,7 +617,9 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
         }
         value = w;
     }
-    if (!format.Parts.empty()) {
+    // A chain is told by its expression or by its alphabet parts: the parts an expression's
+    // element keeps from before (or learnt from a drawn label and number) do not weigh.
+    if (!format.UseExpression && !format.Parts.empty()) {
         int outside = 0;
         std::vector<int> counts(format.Parts.size());
         for (char16_t c : letters) {

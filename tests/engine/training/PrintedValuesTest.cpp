@@ -14,8 +14,8 @@
 #include "MorvathStudio/Types.h"
 #include "TemplateGeneration/ITemplateAdjuster.h"
 #include "TrainingPages.h"
-#include "CPageCanvas.h"
 
+#include "PrintedValuesPage.h"
 #include "TrainingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,47 +26,9 @@ using TObj::CRect;
 
 namespace {
 
-const char* const Sans = "Liberation Sans";
-
-// A label and its value on each line; the value's words carry the field `Value<n>`.
-const struct {
-    const char* Label;
-    const char* Value;
-    int First;          // the type offered first
-    int Language;       // a date's month names, as the new element gets them
-} Lines[] = {
-    {"Datum:", "7. Mai 2014", ET_Date, 0x0407},
-    {"Date :", "02 Juillet 2015", ET_Date, 0x040C},
-    {"Date:", "3 March 2026", ET_Date, 0x0409},
-    {"Fecha:", "15 de octubre de 2019", ET_Date, 0x0C0A},
-    {"Data:", "9 maja 2021", ET_Date, 0x0415},
-    {"Kundennummer", "30064443", ET_LetterChain, 0},
-    {"Betrag:", "1.234,56 EUR", ET_Currency, 0},
-    {"Total", "$ 1,250", ET_Currency, 0},
-};
-
-CRect valueBox(const PageGen::CSamplePage& page, size_t line)
-{
-    return FieldBox(page, "Value" + std::to_string(line));
-}
-
 CInvoiceProject& valuesPage()
 {
-    static CInvoiceProject project([] {
-        PageGen::CScanSettings scan;
-        scan.Noise = 0.1;
-        PageGen::CPageCanvas page(PageGen::A4Width, 1800, scan);
-        int y = 200;
-        for (size_t k = 0; k < std::size(Lines); k++, y += 120) {
-            const int x = page.Text(200, y, Lines[k].Label, Sans, 12);
-            page.Text(x + 40, y, Lines[k].Value, Sans, 12, false, "Value" + std::to_string(k));
-        }
-        page.Text(200, y, "Facture n\u00b0562044387", Sans, 12, false, "Glued");
-        PageGen::CSamplePage sample;
-        sample.Image = page.Scan();
-        sample.Truth = page.Truth();
-        return std::vector<PageGen::CSamplePage>{sample};
-    }());
+    static CInvoiceProject project(std::vector<PageGen::CSamplePage>{PrintedValuesPage()});
     return project;
 }
 
@@ -101,18 +63,19 @@ TEST(PrintedValues, ValuesAreOfferedTheTypeTheyArePrintedAsFirst)
 {
     CInvoiceProject& p = valuesPage();
     TemplateGeneration::ITemplateAdjuster* adjuster = p.Project->GetTemplateAdjuster();
-    for (size_t k = 0; k < std::size(Lines); k++) {
-        SCOPED_TRACE(Lines[k].Value);
-        const CRect drawn = Grown(valueBox(p.Pages[0], k), 15);
+    for (size_t k = 0; k < std::size(PrintedValues); k++) {
+        const CPrintedValue& line = PrintedValues[k];
+        SCOPED_TRACE(line.Value);
+        const CRect drawn = Grown(FieldBox(p.Pages[0], PrintedValueField(k)), 15);
         TObj::CArray<int> types;
         adjuster->SuggestElementTypes(drawn, p.Page(0), types);
         ASSERT_FALSE(types.IsEmpty());
-        EXPECT_EQ(types[0], Lines[k].First);
-        if (Lines[k].First != ET_Date)
+        EXPECT_EQ(types[0], line.First);
+        if (line.First != ET_Date)
             continue;
         IElement* element = root(p)->CreateSubElement(ET_Date, false, u"Trial", -1);
         adjuster->AdjustElement(element, p.Page(0), RegionOf(drawn));
-        EXPECT_EQ(dynamic_cast<IDateElement*>(element)->GetDateLanguage(), Lines[k].Language);
+        EXPECT_EQ(dynamic_cast<IDateElement*>(element)->GetDateLanguage(), line.Language);
         dynamic_cast<ITemplateObject*>(element)->Delete();
     }
 }
@@ -130,20 +93,24 @@ TEST(PrintedValues, ACharacterStringWithoutWholeWordsReadsTheNumberGluedToItsLab
         bool Expression;
         bool WholeWords;
         const char* Value;   // empty: not found
+        bool Drawn = false;  // made from a rectangle drawn around the word first, as the studio does
     } cases[] = {
         {"expression, whole words", true, true, ""},
         {"expression, parts of words", true, false, "562044387"},
         {"digits, whole words", false, true, ""},
         {"digits, parts of words", false, false, "562044387"},
+        {"drawn, then expression, parts of words", true, false, "562044387", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         IElement* element = root(p)->CreateSubElement(ET_LetterChain, false, u"InvoiceNo", -1);
         auto* chain = dynamic_cast<ILetterChainElement*>(element);
+        if (c.Drawn)
+            p.Project->GetTemplateAdjuster()->AdjustElement(element, p.Page(0), RegionOf(Grown(word, 12)));
         chain->SetWholeWords(c.WholeWords);
         if (c.Expression) {
             chain->SetRegularExpressionUsed(true);
-            chain->SetRegularExpression(u"[0-9]{9}");
+            chain->SetRegularExpression(c.Drawn ? u"N{9}" : u"[0-9]{9}");
         } else {
             TObj::CArray<CAlphabetPart> digits;
             digits.Add({u"0123456789", 1.0});
@@ -151,7 +118,8 @@ TEST(PrintedValues, ACharacterStringWithoutWholeWordsReadsTheNumberGluedToItsLab
             chain->SetNonAlphabetPart(0);
             chain->SetChainLength({9, 9, 9, 9});
         }
-        SearchOnlyIn(element, area);
+        if (!c.Drawn)
+            SearchOnlyIn(element, area);
         const auto [box, value] = matched(p, element);
         EXPECT_EQ(value, c.Value);
         if (*c.Value) {
