@@ -229,6 +229,7 @@ auto CLayoutMatcher::TImpl::cachedCandidates(IElement* e, const CPageContent& pc
         // space between letters, not by the recogniser's spaces (a code printed one
         // character to a box is one word however far apart its letters stand).
         const bool byGaps = !l->IsAutoWordDetection();
+        const bool wholeWords = l->GetWholeWords();
         const int maxWords = byGaps ? 12 : int(std::clamp(f.Words.D >= 2147483646 ? 12.0 : std::ceil(f.Words.D), 1.0, 12.0));
         ForEachWordRun(pc, maxWords, l->GetMaxGapInLine(), [](const TObj::CRect&) { return true; }, [&](const CWordRun& run) {
             const auto [text, words] = byGaps ? SpacedByGaps(pc, run, l->GetMinInterwordSpace())
@@ -236,6 +237,32 @@ auto CLayoutMatcher::TImpl::cachedCandidates(IElement* e, const CPageContent& pc
             if (const CValue v = ReadString(text, words, f); v.Found) {
                 found.push_back({pc.PageNumber, run.Box, v.Quality, {{u"Text", text}, {u"Value", v.Value}}, run.Words});
                 return;
+            }
+            // Without whole words the string may be part of its words: the best part, the
+            // longest of equals, is read and boxed alone. Of parts that read the same value the
+            // shortest gives the box ("°562044387" reads as its digits, the box is theirs).
+            if (!wholeWords && !byGaps) {
+                CValue best;
+                std::u16string bestText;
+                int bestFirst = 0, bestLast = -1;
+                ForEachPartOfRun(pc, run, [&](std::u16string_view part, int first, int last) {
+                    const CValue v = ReadString(part, int(run.Words.size()), f);
+                    if (!v.Found)
+                        return;
+                    const bool same = best.Found && v.Value == best.Value;
+                    const bool better = same ? part.size() < bestText.size()
+                                             : !best.Found || v.Quality > best.Quality || (v.Quality == best.Quality && part.size() > bestText.size());
+                    const double quality = same ? std::max(best.Quality, v.Quality) : v.Quality;
+                    if (better)
+                        best = v, bestText = part, bestFirst = first, bestLast = last;
+                    if (better || same)
+                        best.Quality = quality;
+                });
+                if (best.Found) {
+                    found.push_back({pc.PageNumber, PartOfRunBox(pc, run, bestFirst, bestLast), best.Quality,
+                        {{u"Text", bestText}, {u"Value", best.Value}}, run.Words});
+                    return;
+                }
             }
             // A code that reads without the points beside it (a speck before it read as
             // one), at the cost of marks dropped at an end.

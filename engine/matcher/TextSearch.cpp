@@ -444,4 +444,24 @@ void ForEachWordRun(const CPageContent& page, int maxWords, int maxGap,
     }
 }
 
+void ForEachPartOfRun(const CPageContent& page, const CWordRun& run,
+    const std::function<void(std::u16string_view part, int first, int last)>& visit)
+{
+    if (run.Words.empty())
+        return;
+    const TLineText t = lineText(page, run.Words, std::vector<int>(run.Words.size(), 0), true);
+    const int lastWord = int(run.Words.size()) - 1;
+    const int firstEnd = t.WordStart[0] + t.WordLength[0];
+    for (int first = t.WordStart[0]; first < firstEnd; first++)
+        for (int last = std::max(first, t.WordStart[lastWord]); last < t.WordStart[lastWord] + t.WordLength[lastWord]; last++)
+            visit(std::u16string_view(t.Text).substr(first, last - first + 1), first, last);
+}
+
+TObj::CRect PartOfRunBox(const CPageContent& page, const CWordRun& run, int first, int last)
+{
+    const TLineText t = lineText(page, run.Words, std::vector<int>(run.Words.size(), 0), true);
+    std::vector<int> words;
+    return charsBox(page, t, first, last, words);
+}
+
 } // namespace MorvathStudio::Matching

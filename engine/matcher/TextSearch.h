@@ -68,6 +68,15 @@ std::pair<std::u16string, int> SpacedByGaps(const CPageContent& page, const CWor
 void ForEachWordRun(const CPageContent& page, int maxWords, int maxGap,
     const std::function<bool(const TObj::CRect&)>& accept, const std::function<void(const CWordRun&)>& visit);
 
+// Calls `visit` with every part of the run's text (its words joined by spaces) that begins in its
+// first word and ends in its last, with the place of its first and last character: a value
+// printed glued to its label ("n\u00b0562044387") is read from a part of a word.
+void ForEachPartOfRun(const CPageContent& page, const CWordRun& run,
+    const std::function<void(std::u16string_view part, int first, int last)>& visit);
+// The box of characters first..last of the run's text: whole words between, a word cut at either
+// end by the boxes of its letters kept (when known), else by their share of its width.
+TObj::CRect PartOfRunBox(const CPageContent& page, const CWordRun& run, int first, int last);
+
 // Keeps the best of runs that share words: `runs` sorted best first is thinned in place.
 template <class T, class GetRun>
 void KeepDisjoint(std::vector<T>& items, GetRun run)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "LayoutExpressions.h"
+#include "MonthNames.h"
 #include "TextSearch.h"
 #include "teppaobj/CUnicodeString.h"
 
@@ -81,42 +82,32 @@ int toInt(std::u16string_view digits)
     return v;
 }
 
-// Month names by primary language: full names; an abbreviation is any prefix of 3 letters
-// or more.
-struct TMonths {
-    int Language;
-    const char16_t* Names[12];
-};
-const TMonths MonthNames[] = {
-    {0x09, {u"january", u"february", u"march", u"april", u"may", u"june", u"july", u"august", u"september", u"october", u"november", u"december"}},
-    {0x07, {u"januar", u"februar", u"m\u00e4rz", u"april", u"mai", u"juni", u"juli", u"august", u"september", u"oktober", u"november", u"dezember"}},
-    {0x0C, {u"janvier", u"f\u00e9vrier", u"mars", u"avril", u"mai", u"juin", u"juillet", u"ao\u00fbt", u"septembre", u"octobre", u"novembre", u"d\u00e9cembre"}},
-    {0x0A, {u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio", u"julio", u"agosto", u"septiembre", u"octubre", u"noviembre", u"diciembre"}},
-    {0x10, {u"gennaio", u"febbraio", u"marzo", u"aprile", u"maggio", u"giugno", u"luglio", u"agosto", u"settembre", u"ottobre", u"novembre", u"dicembre"}},
-    {0x13, {u"januari", u"februari", u"maart", u"april", u"mei", u"juni", u"juli", u"augustus", u"september", u"oktober", u"november", u"december"}},
-    {0x16, {u"janeiro", u"fevereiro", u"mar\u00e7o", u"abril", u"maio", u"junho", u"julho", u"agosto", u"setembro", u"outubro", u"novembro", u"dezembro"}},
-};
-
 // The month (1..12) a word names in English or `language`, 0 when none; `fuzzy` tells that
 // one letter was wrong.
 int readMonthName(std::u16string_view word, int language, bool& fuzzy)
 {
-    const std::u16string w = TObj::CUnicodeString(word).Lower().Str();
+    const std::u16string w = Calendar::FoldMonthWord(word);
     fuzzy = false;
     int fuzzyMonth = 0;
-    for (const TMonths& table : MonthNames) {
-        if (table.Language != 0x09 && table.Language != (language & 0x3FF))
+    for (const Calendar::CDateLanguage& names : Calendar::DateLanguages()) {
+        if (!Calendar::ReadsNamesOf(language, names))
             continue;
-        for (int m = 0; m < 12; m++) {
-            const std::u16string_view name(table.Names[m]);
-            if (w == name || (w.size() >= 3 && w.size() < name.size() && name.substr(0, w.size()) == w))
-                return m + 1;
-            if (!fuzzyMonth && w.size() >= 5 && EditDistance(w, name) <= 1.0)
-                fuzzyMonth = m + 1;
-        }
+        if (const int month = Calendar::NamedMonth(w, names))
+            return month;
+        for (int m = 1; m <= 12 && !fuzzyMonth && w.size() >= 5; m++)
+            for (const std::u16string& form : Calendar::MonthForms(names, m))
+                if (!fuzzyMonth && EditDistance(w, form) <= 1.0)
+                    fuzzyMonth = m;
     }
     fuzzy = fuzzyMonth != 0;
     return fuzzyMonth;
+}
+
+// Words that join the parts of a date written out in Spanish and Portuguese.
+bool isDateFiller(std::u16string_view word)
+{
+    const std::u16string w = TObj::CUnicodeString(word).Lower().Str();
+    return w == u"de" || w == u"del";
 }
 
 bool isLeap(int y)
@@ -159,6 +150,12 @@ CValue ReadDate(std::u16string_view text, const CDateFormat& format)
             // A month name run together with its digits ("3March") is split off; a single letter
             // among digits stays, for recognition errors ("2O26").
             const std::u16string run(text.substr(i, j - i));
+            // "15 de octubre de 2019": the little word between the parts is a separator.
+            if (!parts.empty() && isDateFiller(run)) {
+                sep += u' ';
+                i = j;
+                continue;
+            }
             std::vector<std::u16string> pieces{u""};
             for (size_t k = 0; k < run.size(); k++) {
                 size_t letters = 0;
@@ -620,7 +617,9 @@ CValue ReadString(std::u16string_view text, int wordCount, const CStringFormat& 
         }
         value = w;
     }
-    if (!format.Parts.empty()) {
+    // A chain is told by its expression or by its alphabet parts: the parts an expression's
+    // element keeps from before (or learnt from a drawn label and number) do not weigh.
+    if (!format.UseExpression && !format.Parts.empty()) {
         int outside = 0;
         std::vector<int> counts(format.Parts.size());
         for (char16_t c : letters) {

@@ -1,5 +1,6 @@
 #include "CLanguages.h"
 
+#include "MonthNames.h"
 #include "teppaobj/CException.h"
 
 using namespace MorvathStudio;
@@ -68,17 +69,6 @@ private:
     CUnicodeString m_name;
 };
 
-// Languages whose month names dates are read in, by language id.
-const struct {
-    int Id;
-    const char16_t* Name;
-} DateLanguages[] = {
-    {0x0409, u"English"}, {0x0407, u"German"},  {0x040C, u"French"},  {0x0C0A, u"Spanish"},
-    {0x0410, u"Italian"}, {0x0816, u"Portuguese"}, {0x0413, u"Dutch"}, {0x0406, u"Danish"},
-    {0x041D, u"Swedish"}, {0x0414, u"Norwegian"}, {0x040B, u"Finnish"}, {0x0415, u"Polish"},
-    {0x0405, u"Czech"},   {0x040E, u"Hungarian"}, {0x0419, u"Russian"}, {0x0422, u"Ukrainian"},
-};
-
 } // namespace
 
 CPredefinedLanguages::CPredefinedLanguages()
@@ -103,7 +93,8 @@ IPredefinedLanguageEntry* CPredefinedLanguages::GetLanguage(const CUnicodeString
 
 CSupportedDateLanguages::CSupportedDateLanguages()
 {
-    for (const auto& language : DateLanguages)
+    // The languages the matcher knows the month names of.
+    for (const Calendar::CDateLanguage& language : Calendar::DateLanguages())
         m_items.Add(TObj::CPtr<ISupportedDateLanguageItem>(new CDateLanguage(language.Id, language.Name)));
 }
 

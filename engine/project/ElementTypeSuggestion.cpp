@@ -5,6 +5,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "MorvathStudio/ObjectNames.h"
 #include "ElementLearning.h"
+#include "MonthNames.h"
 #include "MorvathStudio/IGraphicElements.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/ITemplateObject.h"
@@ -25,12 +26,47 @@ constexpr int SearchMargin = 15;
 // Matrix, QR), which a new barcode element leaves out.
 constexpr unsigned TwoDimensionalBarcodes = 0x80 | 0x200000 | 0x400000;
 
-bool hasDigit(const TObj::CUnicodeString& text)
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool hasDigit(const TObj::CUnicodeString& text) { return std::any_of(text.Str().begin(), text.Str().end(), isDigit); }
+
+// Whether a number in `text` is written as an amount: with a decimal mark (a point or comma and
+// one or two digits ending the number) or beside a currency sign or a code of three capitals.
+bool looksLikeAmount(const TObj::CUnicodeString& text)
 {
-    for (int i = 0; i < text.Length(); i++)
-        if (text[i] >= u'0' && text[i] <= u'9')
+    const std::u16string& s = text.Str();
+    auto isCapital = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+    for (size_t i = 0; i < s.size(); i++) {
+        const char16_t c = s[i];
+        if (std::u16string_view(u"$\u00a2\u00a3\u00a4\u00a5").find(c) != std::u16string_view::npos || (c >= 0x20A0 && c <= 0x20CF))
             return true;
+        if ((c == u'.' || c == u',') && i > 0 && isDigit(s[i - 1])) {
+            size_t j = i + 1;
+            while (j < s.size() && isDigit(s[j]))
+                j++;
+            if (j - i - 1 >= 1 && j - i - 1 <= 2 && (j == s.size() || !isDigit(s[j])))
+                return true;
+        }
+        const bool wordStart = i == 0 || !isCapital(s[i - 1]);
+        if (wordStart && i + 2 < s.size() && isCapital(c) && isCapital(s[i + 1]) && isCapital(s[i + 2]) && (i + 3 == s.size() || !isCapital(s[i + 3])))
+            return true;
+    }
     return false;
+}
+
+// Whether `text` is digits alone (a customer or document number), which neither an amount nor a
+// phone number is read from first.
+bool isBareNumber(const TObj::CUnicodeString& text)
+{
+    bool any = false;
+    for (char16_t c : text.Str()) {
+        if (c == u' ' || c == u'\r' || c == u'\n')
+            continue;
+        if (!isDigit(c))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 int objectKindsIn(const Training::CTrainingPage& page, const TObj::CRect& rect)
@@ -50,25 +86,38 @@ std::vector<int> candidateTypes(const Training::CTrainingPage& page, const TObj:
     if (content.IsRectEmpty())
         return page.Analysis().WhiteGaps.empty() ? std::vector<int>{} : std::vector<int>{ET_WhiteGap};
     const std::vector<std::vector<int>> lines = page.LinesIn(rect);
-    const bool digits = hasDigit(page.TextIn(rect));
+    const TObj::CUnicodeString text = page.TextIn(rect);
+    const bool digits = hasDigit(text);
+    const bool values = !lines.empty() && digits;
+    // A number that is no amount (or, digits alone, no phone number) by its print is offered
+    // those types after a character string.
+    const bool amount = values && looksLikeAmount(text);
+    const bool phone = values && !isBareNumber(text);
     std::vector<int> types;
     if (page.BarcodeAt(rect) >= 0)
         types.push_back(ET_Barcode);
-    if (!lines.empty() && digits)
-        types.insert(types.end(), {ET_Date, ET_Currency, ET_Telephone});
+    if (values)
+        types.push_back(ET_Date);
+    if (amount)
+        types.push_back(ET_Currency);
+    if (phone)
+        types.push_back(ET_Telephone);
     if (page.SeparatorAt(rect) >= 0)
         types.push_back(ET_Separator);
     if (lines.size() > 1)
         types.push_back(ET_TextChain);
     if (!lines.empty()) {
         // A value (digits in it, or a label beside it) before a label (ending in a colon).
-        const TObj::CUnicodeString text = page.TextIn(rect);
         const bool label = text.Length() > 1 && text[text.Length() - 1] == u':';
         if (!label && (digits || !page.LabelOf(rect).IsEmpty()))
             types.insert(types.end(), {ET_LetterChain, ET_StaticText});
         else
             types.insert(types.end(), {ET_StaticText, ET_LetterChain});
     }
+    if (values && !amount)
+        types.push_back(ET_Currency);
+    if (values && !phone)
+        types.push_back(ET_Telephone);
     if (lines.size() == 1)
         types.push_back(ET_TextChain);
     if (objectKindsIn(page, rect) & (IOT_Picture | IOT_Inverted | IOT_Checkmark))
@@ -107,6 +156,9 @@ void SetUpForContent(IElement* element, const Training::CTrainingPage& page, con
         date->SetDayFormat(DAF_NoLeadingZero | DAF_LeadingZero);
         date->SetMonthFormat(MF_NoLeadingZero | MF_LeadingZero | MF_Word);
         date->SetYearFormat(YF_TwoDigits | YF_FourDigits);
+        // Month names are read in the language of the one printed ("7. Mai 2014").
+        if (const int language = Calendar::MonthLanguageOf(page.TextIn(rect).Str()))
+            date->SetDateLanguage(language);
         break;
     }
     case ET_Barcode: {

@@ -1,6 +1,7 @@
 // Readers of dates, amounts, phone numbers and character strings, on texts as recognition
 // gives them (letters for digits, stray punctuation).
 #include "ValueRecognisers.h"
+#include "MonthNames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,67 @@ TEST(Recognisers, DatesInTheirFormats)
     EXPECT_LT(ReadDate(u"12.03;2024", all).Quality, ReadDate(u"12.03.2024", all).Quality);
     // A separator repaired ranks below separators as printed, even with two letters for digits.
     EXPECT_LT(ReadDate(u"12.03:2024", all).Quality, ReadDate(u"l2.O3.2024", all).Quality);
+}
+
+// Month names of every language the Date page offers, as invoices print them: inflected in
+// dates, shortened, with accents lost by recognition, joined by "de".
+TEST(Recognisers, DatesWithMonthNamesOfEveryDateLanguage)
+{
+    CDateFormat f;
+    f.Orders = DF_DayMonthYear | DF_MonthDayYear | DF_YearMonthDay;
+    f.Months = MF_NoLeadingZero | MF_LeadingZero | MF_Word;
+    const struct {
+        int Language;
+        const char16_t* Text;
+        const char16_t* Value;   // null: not a date in that language
+    } cases[] = {
+        {0x0407, u"7. Mai 2014", u"2014-05-07"},
+        {0x0409, u"7. Mai 2014", nullptr},                         // no English month
+        {0x0407, u"3. M\u00e4rz 2020", u"2020-03-03"},
+        {0x040C, u"02 Juillet 2015", u"2015-07-02"},
+        {0x040C, u"15 aout 2015", u"2015-08-15"},                 // accent lost
+        {0x040C, u"1 d\u00e9c. 2015", u"2015-12-01"},
+        {0x0C0A, u"15 de octubre de 2019", u"2019-10-15"},
+        {0x0816, u"3 de mar\u00e7o de 2021", u"2021-03-03"},
+        {0x0410, u"9 settembre 2018", u"2018-09-09"},
+        {0x0413, u"12 mei 2017", u"2017-05-12"},
+        {0x0406, u"4. marts 2016", u"2016-03-04"},
+        {0x041D, u"4 augusti 2016", u"2016-08-04"},
+        {0x0414, u"24. desember 2016", u"2016-12-24"},
+        {0x040B, u"7. toukokuuta 2014", u"2014-05-07"},
+        {0x0415, u"7 maja 2014", u"2014-05-07"},
+        {0x0415, u"1 pa\u017adziernika 2014", u"2014-10-01"},
+        {0x0405, u"7. \u010dervence 2014", u"2014-07-07"},       // not June, whose name begins it
+        {0x0405, u"7. \u010dervna 2014", u"2014-06-07"},
+        {0x040E, u"2014. m\u00e1jus 7.", u"2014-05-07"},
+        {0x0419, u"7 \u043c\u0430\u044f 2014", u"2014-05-07"},
+        {0x0422, u"7 \u0442\u0440\u0430\u0432\u043d\u044f 2014", u"2014-05-07"},
+        {0x0C0A, u"15 de 10 de 2019", nullptr},                   // "de" joins a month name only
+    };
+    for (const auto& c : cases) {
+        f.Language = c.Language;
+        const CValue v = ReadDate(c.Text, f);
+        EXPECT_EQ(v.Found, c.Value != nullptr) << utf8(c.Text) << " in " << c.Language;
+        if (c.Value && v.Found) {
+            EXPECT_EQ(v.Value, c.Value) << utf8(c.Text);
+        }
+    }
+    // Every month of every language reads as itself, and so it does in the language its name
+    // suggests (the one a new date element is given).
+    for (const Calendar::CDateLanguage& names : Calendar::DateLanguages())
+        for (int m = 1; m <= 12; m++)
+            for (const std::u16string& form : Calendar::MonthForms(names, m)) {
+                const std::u16string text = u"9 " + form + u" 2001";
+                const std::u16string value = u"2001-" + std::u16string{char16_t(u'0' + m / 10), char16_t(u'0' + m % 10)} + u"-09";
+                f.Language = names.Id;
+                EXPECT_EQ(ReadDate(text, f).Value, value) << utf8(names.Name) << " " << utf8(form);
+                f.Language = Calendar::MonthLanguageOf(text);
+                EXPECT_EQ(ReadDate(text, f).Value, value) << utf8(names.Name) << " " << utf8(form) << " as " << f.Language;
+            }
+    EXPECT_EQ(Calendar::MonthLanguageOf(u"Datum: 7. Mai 2014"), 0x0407);
+    EXPECT_EQ(Calendar::MonthLanguageOf(u"02 Juillet 2015"), 0x040C);
+    EXPECT_EQ(Calendar::MonthLanguageOf(u"3 March 2026"), 0x0409);
+    EXPECT_EQ(Calendar::MonthLanguageOf(u"Nr. 30064443"), 0);
 }
 
 TEST(Recognisers, AmountsWithSeparatorsAndNames)

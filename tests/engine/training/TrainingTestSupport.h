@@ -136,19 +136,12 @@ inline TObj::CRect Grown(TObj::CRect r, int by)
 // A layout project in a scratch folder with the invoices as its pages (analysed when first read).
 class CInvoiceProject {
 public:
-    explicit CInvoiceProject(const std::vector<CInvoiceScan>& scans)
+    explicit CInvoiceProject(const std::vector<CInvoiceScan>& scans) : CInvoiceProject(invoicePages(scans)) {}
+
+    // A project over pages printed by the test itself.
+    explicit CInvoiceProject(std::vector<PageGen::CSamplePage> pages) : Pages(std::move(pages))
     {
         auto services = TObj::CreateObject<Image::IImageServices>(MorvathStudio::ON_ImageServices);
-        for (const CInvoiceScan& s : scans) {
-            PageGen::CScanSettings scan;
-            scan.Resolution = s.Resolution;
-            scan.Skew = s.Skew;
-            scan.Noise = s.Noise;
-            scan.Seed = 11 + s.Variant;
-            PageGen::CInvoiceOptions options;
-            options.Arrangement = s.Arrangement;
-            Pages.push_back(PageGen::MakeInvoicePages(scan, s.Variant, options).front());
-        }
         {
             TObj::CPtr<Image::IImageWriter> writer =
                 services->GetImageFormats()->FindByCode(Image::IFF_Tiff)->CreateWriter(m_folder.File("scans.tif"));
@@ -171,6 +164,22 @@ public:
 
 private:
     ProjectTest::CScratchFolder m_folder;
+
+    static std::vector<PageGen::CSamplePage> invoicePages(const std::vector<CInvoiceScan>& scans)
+    {
+        std::vector<PageGen::CSamplePage> pages;
+        for (const CInvoiceScan& s : scans) {
+            PageGen::CScanSettings scan;
+            scan.Resolution = s.Resolution;
+            scan.Skew = s.Skew;
+            scan.Noise = s.Noise;
+            scan.Seed = 11 + s.Variant;
+            PageGen::CInvoiceOptions options;
+            options.Arrangement = s.Arrangement;
+            pages.push_back(PageGen::MakeInvoicePages(scan, s.Variant, options).front());
+        }
+        return pages;
+    }
 };
 
 } // namespace TrainingTest
