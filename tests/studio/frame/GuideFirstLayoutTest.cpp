@@ -40,6 +40,8 @@ namespace {
 
 std::string str(int value) { return std::to_string(value); }
 
+} // namespace
+
 class GuideFirstLayoutTest : public PageMouseFixture {
 protected:
     // The box the matched layout of page `index` has for `element`; null when it was not found.
@@ -138,8 +140,6 @@ protected:
 
     StudioProjects::CScratchFolder folder;
 };
-
-} // namespace
 
 TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
 {
