@@ -127,26 +127,13 @@ protected:
         Settle();
         return element;
     }
-    // Pages > Match Pages over every page of the batch list (Ctrl+A, F5).
-    void MatchAllPages()
-    {
-        CBatchView* list = frame->GetBatchView();
-        list->SetFocus();
-        list->SelectAll(true);
-        list->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROCESS_PAGES, 0));
-        Settle();
-        EXPECT_TRUE(OstraTest::TakeMessages().empty());
-    }
 
     StudioProjects::CScratchFolder folder;
 };
 
 TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
 {
-    // The frame as the studio opens it: maximised, the pages at the zoom it starts with.
-    frame->ShowWindow(settings.IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
-    ASSERT_TRUE(OstraTest::WaitUntil([&] { return frame->GetWindowRect().Width() >= 1590 && frame->GetWindowRect().Height() >= 960; }, 5000));
-    EXPECT_TRUE(OstraTest::WaitForWindowSize(frame));
+    ShowAsTheStudioOpens();
     // File > New Project: a layout project named "Invoices". The dialog is waited for as long as
     // it takes a window manager to show it.
     OstraTest::WhenDialogUp<CCreateNewProjectDialog>([&](CCreateNewProjectDialog* dialog) {

@@ -30,19 +30,12 @@ protected:
 TEST_F(GuideHypothesesTest, TheSamplesHypothesesShowTheBestPathAndTheQualitiesOfAClickedDot)
 {
     // The frame as the studio opens it, the sample opened as File > Open Project opens it.
-    frame->ShowWindow(settings.IsMainFrameMaximized ? SW_MAXIMIZE : SW_SHOWNORMAL);
-    ASSERT_TRUE(OstraTest::WaitUntil([&] { return frame->GetWindowRect().Width() >= 1590; }, 5000));
+    ShowAsTheStudioOpens();
     CopySample(folder.Path() / "Invoices");
     Open();
-
-    // Pages > Match Pages over every page of the batch list.
-    CBatchView* list = frame->GetBatchView();
-    list->SetFocus();
-    list->SelectAll(true);
-    list->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROCESS_PAGES, 0));
-    Settle();
-    EXPECT_TRUE(OstraTest::TakeMessages().empty());
+    MatchAllPages();
     // View > Hypotheses, on the first page.
+    CBatchView* list = frame->GetBatchView();
     while (view->GetCurrentPage()->GetPageNumber() > 1) {
         list->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PREVIOUS_PAGE, 0));
         Settle();
