@@ -221,9 +221,19 @@ TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
     ASSERT_EQ(order->GetItem(0), caption);
     ASSERT_EQ(order->GetItem(1), element);
     EXPECT_FALSE(OstraTest::SaveScreenshot("guide-label-first").empty());
-    CPropertySheet* sheet = frame->ShowPropertiesDialog(tree->FindPresentation(element));
-    ASSERT_NE(sheet, nullptr);
+    // The number selected in the Layout pane with a click, its sheet opened with Alt+Enter.
+    ASSERT_TRUE(objects->GetItemRect(objects->FindNode(tree->FindPresentation(element)), &onto, true));
+    CPoint click(onto.left + 6, onto.CenterPoint().y);
+    objects->ClientToScreen(&click);
+    ASSERT_TRUE(runXdotool({"mousemove", str(click.x), str(click.y), "sleep", "0.15", "click", "1", "sleep", "0.3"}));
     Settle();
+    ASSERT_EQ(objects->GetSelectedPresentation(), tree->FindPresentation(element));
+    ASSERT_TRUE(runXdotool({"key", "alt+Return", "sleep", "0.3"}));
+    Settle();
+    CWindow* focus = CWindow::GetFocus();
+    auto* sheet = dynamic_cast<CPropertySheet*>(focus ? focus->GetTopLevelParent() : nullptr);
+    ASSERT_NE(sheet, nullptr) << "Alt+Enter opened no sheet";
+    ASSERT_TRUE(sheet->GetWindowText().Find(u"InvoiceNumber") >= 0) << sheet->GetWindowText().ToUtf8();
     // The Search area tab: the number is no longer looked for only where it was drawn.
     CSearchConstraintsPP* area = ShowTab<CSearchConstraintsPP>(sheet);
     ASSERT_NE(area, nullptr);
