@@ -12,6 +12,8 @@
 #include "Dialogs/Controls/CPropertiesView.h"
 #include "Layout/CHypothesesGraph.h"
 #include "Layout/CHypothesesLayout.h"
+#include "Image/IRegion.h"
+#include "MorvathStudio/IBox.h"
 #include "MorvathStudio/IHypothesis.h"
 #include "MorvathStudio/ITemplateObject.h"
 #include "Project/CProject.h"
@@ -52,6 +54,7 @@ TEST_F(GuideHypothesesTest, TheSamplesHypothesesShowTheBestPathAndTheQualitiesOf
     // path: a green dot a row.
     ASSERT_GE(graph.GetRowCount(), 8);
     CHypothesisNode* number = nullptr;
+    CHypothesisNode* label = nullptr;
     for (int i = 0; i < graph.GetRowCount(); i++) {
         const CHypothesesRow& row = *graph.GetRow(i);
         const TObj::CUnicodeString name = dynamic_cast<MorvathStudio::ITemplateObject*>(row.Element)->GetName();
@@ -61,8 +64,22 @@ TEST_F(GuideHypothesesTest, TheSamplesHypothesesShowTheBestPathAndTheQualitiesOf
         EXPECT_TRUE(best->IsOnBestPath());
         EXPECT_EQ(row.Nodes.size(), 1u);
         if (name == u"InvoiceNumber") number = best;
+        if (name == u"NumberLabel") label = best;
     }
     ASSERT_NE(number, nullptr);
+    ASSERT_NE(label, nullptr);
+    // The number's search area is the strip right of its label, on the label's line.
+    auto boxOf = [](const TObj::CArray<MorvathStudio::CPageBox>* boxes) {
+        return boxes && boxes->Size() > 0 ? (*boxes)[0].Box->GetRegion()->GetBoundingRect() : TObj::CRect();
+    };
+    const TObj::CRect labelBox = boxOf(label->Hypothesis->GetPageBoxes());
+    const TObj::CRect area = boxOf(number->Hypothesis->GetSearchArea()->GetPageBoxes());
+    ASSERT_FALSE(labelBox.IsRectEmpty());
+    ASSERT_FALSE(area.IsRectEmpty());
+    EXPECT_GE(area.left, labelBox.right - 2);
+    EXPECT_LT(area.top, labelBox.bottom);
+    EXPECT_GT(area.bottom, labelBox.top);
+    EXPECT_LT(area.Height(), 3 * labelBox.Height());
 
     // A click on the invoice number's dot: its box and search area on the page, its qualities in
     // the Properties pane.
