@@ -70,13 +70,14 @@ CClassificationTreePres& classifierTree()
 
 const UINT* CBatchCommands::RegisteredIds()
 {
-    // The main menu's Pages entries of the list among them (documents, layout names, the
-    // set-reference popup), so that they answer there as in the list's own menu.
+    // The main menu's Pages entries of the list among them (documents, layout names, the pages
+    // of the drafts, the set-reference popup), so that they answer there as in the list's own
+    // menu.
     static const std::vector<UINT> ids = [] {
         std::vector<UINT> list = {ID_DELETE_PAGE_DATA, 40383, 40384, 40385, 40386, 40387, 40388, 40389, ID_PROCESS_PAGES,
             ID_BATCH_DELETE, ID_CORRECT_ORIENTATION, ID_SAVE_AS_REFERENCE, ID_NEXT_PAGE, ID_PREVIOUS_PAGE, ID_NEXT_DOCUMENT,
             ID_PREVIOUS_DOCUMENT, ID_BATCH_OPEN_PAGE, ID_BATCH_GO_TO_PAGE, ID_TRAIN_CLASSIFIER, ID_MATCH_DOCUMENTS, ID_ASSEMBLE,
-            ID_DISASSEMBLE, ID_HEADER_FOOTER, ID_CREATE_LAYOUT_NAMES};
+            ID_DISASSEMBLE, ID_HEADER_FOOTER, ID_CREATE_LAYOUT_NAMES, ID_CHECK_FIRST_DRAFT_PAGES, ID_CHECK_ALL_DRAFT_PAGES};
         for (UINT id = ID_REFERENCE_FIRST; id <= ID_REFERENCE_LAST; id++) list.push_back(id);
         list.push_back(0);
         return list;

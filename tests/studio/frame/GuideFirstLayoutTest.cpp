@@ -23,6 +23,7 @@
 #include "Project/CTemplateObjectPres.h"
 #include "Project/RelationPictures.h"
 #include "ostra/CPropertySheet.h"
+#include "Image/IRegion.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/ICollections.h"
 #include "MorvathStudio/IPage.h"
@@ -31,6 +32,7 @@
 #include "Project/CProject.h"
 #include "Views/CBatchView.h"
 #include "Views/CImageView.h"
+#include "Views/CObjectsTreeView.h"
 
 using namespace Ostra;
 
@@ -38,27 +40,48 @@ namespace {
 
 std::string str(int value) { return std::to_string(value); }
 
+} // namespace
+
 class GuideFirstLayoutTest : public PageMouseFixture {
 protected:
-    // The value the matched layout of page `index` read for `element`; empty without.
-    TObj::CUnicodeString MatchedValue(int index, const MorvathStudio::ITemplateObject* element)
+    // The box the matched layout of page `index` has for `element`; null when it was not found.
+    MorvathStudio::IBox* MatchedBox(int index, const MorvathStudio::ITemplateObject* element)
     {
         CBatch* batch = frame->GetProject()->GetBatch();
         MorvathStudio::IPage* page = batch->GetPageObject(batch->GetPageItem(index)->GetEnginePageItem())->GetEnginePage();
         MorvathStudio::IPageLayout* matched = page ? page->GetMatchedLayout() : nullptr;
         MorvathStudio::IBoxes* boxes = matched ? matched->GetElementBoxes() : nullptr;
-        for (int i = 0; boxes && i < boxes->GetSize(); i++) {
-            MorvathStudio::IBox* box = boxes->GetAt(i);
-            if (box->GetTemplateObject() != element || box->GetExtraProperties() == nullptr) continue;
-            for (const MorvathStudio::CBoxProperty& property : *box->GetExtraProperties())
-                if (property.Name == u"Value") return property.Value;
-        }
+        for (int i = 0; boxes && i < boxes->GetSize(); i++)
+            if (boxes->GetAt(i)->GetTemplateObject() == element) return boxes->GetAt(i);
+        return nullptr;
+    }
+    // The value the matched layout of page `index` read for `element`; empty without.
+    TObj::CUnicodeString MatchedValue(int index, const MorvathStudio::ITemplateObject* element)
+    {
+        MorvathStudio::IBox* box = MatchedBox(index, element);
+        if (box == nullptr || box->GetExtraProperties() == nullptr) return {};
+        for (const MorvathStudio::CBoxProperty& property : *box->GetExtraProperties())
+            if (property.Name == u"Value") return property.Value;
         return {};
+    }
+    // The tab of `sheet` that is a `Page`, made the active one; null without.
+    template <class Page> Page* ShowTab(CPropertySheet* sheet)
+    {
+        for (int i = 0; i < sheet->GetPageCount(); i++)
+            if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(page);
+                Settle();
+                return page;
+            }
+        return nullptr;
     }
 
     // Draws a rectangle with the create-element tool, takes the first kind offered and names the
-    // element in the sheet that opens; the element made, null when none was.
-    MorvathStudio::ITemplateObject* DrawElement(CImageView* view, const CRect& rect, const char16_t* name, const char* shot)
+    // element in the sheet that opens; the element made, null when none was. `anywhere` (the
+    // name of its screenshot): on its Search area tab, the element is let go of the place where
+    // it was drawn.
+    MorvathStudio::ITemplateObject* DrawElement(
+        CImageView* view, const CRect& rect, const char16_t* name, const char* shot, const char* anywhere = nullptr)
     {
         frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_TOOL_CREATE_ELEMENT, 0));
         Settle();
@@ -68,7 +91,9 @@ protected:
         bool chosen = false;
         OstraTest::WhenDialogUp<CSelectElementTypeDlg>([&](CSelectElementTypeDlg* chooser) {
             chosen = !chooser->GetRows().empty();
-            if (shot) EXPECT_FALSE(OstraTest::SaveScreenshot(std::string(shot) + "-type").empty());
+            if (shot) {
+                EXPECT_FALSE(OstraTest::SaveScreenshot(std::string(shot) + "-type").empty());
+            }
             OstraTest::ClickButton(chooser, IDOK);
         });
         EXPECT_TRUE(runXdotool(DragPressAndMove(ImagePointOnScreen(view, rect.TopLeft()), ImagePointOnScreen(view, rect.BottomRight()))));
@@ -82,7 +107,18 @@ protected:
         if (sheet == nullptr || sheet == frame) return nullptr;
         edit->SetWindowText(name);
         Settle();
-        if (shot) EXPECT_FALSE(OstraTest::SaveScreenshot(std::string(shot) + "-made").empty());
+        if (shot) {
+            EXPECT_FALSE(OstraTest::SaveScreenshot(std::string(shot) + "-made").empty());
+        }
+        if (anywhere) {
+            auto* tabs = dynamic_cast<CPropertySheet*>(sheet);
+            auto* area = tabs ? ShowTab<CSearchConstraintsPP>(tabs) : nullptr;
+            if (area == nullptr || !area->IsDlgButtonChecked(IDC_USE_ABSOLUTE_AREAS)) return nullptr;
+            OstraTest::ClickButton(area, IDC_USE_ABSOLUTE_AREAS);
+            Settle();
+            EXPECT_FALSE(area->IsDlgButtonChecked(IDC_USE_ABSOLUTE_AREAS));
+            EXPECT_FALSE(OstraTest::SaveScreenshot(anywhere).empty());
+        }
         OstraTest::ClickButton(sheet, IDOK);
         Settle();
         EXPECT_EQ(element->GetName(), TObj::CUnicodeString(name));
@@ -91,25 +127,13 @@ protected:
         Settle();
         return element;
     }
-    // Pages > Match Pages over every page of the batch list (Ctrl+A, F5).
-    void MatchAllPages()
-    {
-        CBatchView* list = frame->GetBatchView();
-        list->SetFocus();
-        list->SelectAll(true);
-        list->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROCESS_PAGES, 0));
-        Settle();
-        EXPECT_TRUE(OstraTest::TakeMessages().empty());
-    }
 
     StudioProjects::CScratchFolder folder;
 };
 
-} // namespace
-
 TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
 {
-    settings.LayoutScaleType = LST_Width;
+    ShowAsTheStudioOpens();
     // File > New Project: a layout project named "Invoices". The dialog is waited for as long as
     // it takes a window manager to show it.
     OstraTest::WhenDialogUp<CCreateNewProjectDialog>([&](CCreateNewProjectDialog* dialog) {
@@ -173,30 +197,53 @@ TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("guide-matched").empty());
 
-    // Relations: the label drawn too, and the number found to the right of it on every page.
+    // Relations: the label drawn too, let go of its place so that it is found wherever it is
+    // printed, and the number found to the right of it on every page.
     const CRect label = part(0.595, 0.165, 0.705, 0.188);
-    MorvathStudio::ITemplateObject* caption = DrawElement(view, label, u"InvoiceNoLabel", nullptr);
+    MorvathStudio::ITemplateObject* caption = DrawElement(view, label, u"InvoiceNoLabel", nullptr, "guide-label-anywhere");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(caption)->GetElementType(), MorvathStudio::ET_StaticText);
-    CPropertySheet* sheet = frame->ShowPropertiesDialog(frame->GetProject()->GetObjectTree()->FindPresentation(element));
-    ASSERT_NE(sheet, nullptr);
+    // The elements are looked for in the order of the tree: the label is dragged above the
+    // number in the Layout pane, so that it is found before the number is looked for beside it.
+    CObjectTreePres* tree = frame->GetProject()->GetObjectTree();
+    CObjectsTreeView* objects = frame->GetObjectsTreeView();
+    ASSERT_NE(objects, nullptr);
+    CRect from, onto;
+    ASSERT_TRUE(objects->GetItemRect(objects->FindNode(tree->FindPresentation(caption)), &from, true));
+    ASSERT_TRUE(objects->GetItemRect(objects->FindNode(tree->FindPresentation(element)), &onto, true));
+    CPoint grip(from.left + 6, from.CenterPoint().y), drop(onto.left + 6, onto.top + onto.Height() / 6);
+    objects->ClientToScreen(&grip);
+    objects->ClientToScreen(&drop);
+    ASSERT_TRUE(runXdotool(DragPressAndMove(grip, drop)));
+    ASSERT_TRUE(runXdotool(DragRelease));
     Settle();
+    MorvathStudio::ITemplateObjects* order = frame->GetProject()->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
+    ASSERT_EQ(order->GetItem(0), caption);
+    ASSERT_EQ(order->GetItem(1), element);
+    EXPECT_FALSE(OstraTest::SaveScreenshot("guide-label-first").empty());
+    // The number selected in the Layout pane with a click, its sheet opened with Alt+Enter.
+    ASSERT_TRUE(objects->GetItemRect(objects->FindNode(tree->FindPresentation(element)), &onto, true));
+    CPoint click(onto.left + 6, onto.CenterPoint().y);
+    objects->ClientToScreen(&click);
+    ASSERT_TRUE(runXdotool({"mousemove", str(click.x), str(click.y), "sleep", "0.15", "click", "1", "sleep", "0.3"}));
+    Settle();
+    ASSERT_EQ(objects->GetSelectedPresentation(), tree->FindPresentation(element));
+    ASSERT_TRUE(runXdotool({"key", "alt+Return", "sleep", "0.3"}));
+    Settle();
+    CWindow* focus = CWindow::GetFocus();
+    auto* sheet = dynamic_cast<CPropertySheet*>(focus ? focus->GetTopLevelParent() : nullptr);
+    ASSERT_NE(sheet, nullptr) << "Alt+Enter opened no sheet";
+    ASSERT_TRUE(sheet->GetWindowText().Find(u"InvoiceNumber") >= 0) << sheet->GetWindowText().ToUtf8();
     // The Search area tab: the number is no longer looked for only where it was drawn.
-    CSearchConstraintsPP* area = nullptr;
-    for (int i = 0; i < sheet->GetPageCount() && !area; i++)
-        if ((area = dynamic_cast<CSearchConstraintsPP*>(sheet->GetPage(i)))) sheet->SetActivePage(area);
+    CSearchConstraintsPP* area = ShowTab<CSearchConstraintsPP>(sheet);
     ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->IsDlgButtonChecked(IDC_USE_ABSOLUTE_AREAS));
+    OstraTest::ClickButton(area, IDC_USE_ABSOLUTE_AREAS);
     Settle();
-    ASSERT_TRUE(area->IsDlgButtonChecked(1210));
-    OstraTest::ClickButton(area, 1210);
-    Settle();
-    EXPECT_FALSE(area->IsDlgButtonChecked(1210));
+    EXPECT_FALSE(area->IsDlgButtonChecked(IDC_USE_ABSOLUTE_AREAS));
     EXPECT_FALSE(OstraTest::SaveScreenshot("guide-search-area").empty());
-    CRelationsPP* relations = nullptr;
-    for (int i = 0; i < sheet->GetPageCount() && !relations; i++)
-        if ((relations = dynamic_cast<CRelationsPP*>(sheet->GetPage(i)))) sheet->SetActivePage(relations);
+    CRelationsPP* relations = ShowTab<CRelationsPP>(sheet);
     ASSERT_NE(relations, nullptr);
-    Settle();
     CRelationEditor* adding = relations->OpenAddEditor();
     adding->SetDlgItemText(IDC_RELATION_REFERENCE, u"InvoiceNoLabel");
     OstraTest::RunSoon([&] {
@@ -219,9 +266,21 @@ TEST_F(GuideFirstLayoutTest, AFreshProjectToMatchedValuesWithTheMouse)
     Settle();
     ASSERT_EQ(frame->GetOpenPropertySheetCount(), 0);
 
+    // On every page, pages 2 and 5 among them, the label is found first and the number looked
+    // for right of it: the number's search area starts at the label's right edge.
     MatchAllPages();
     for (int i = 0; i < batch->GetPageItemCount(); i++) {
-        const TObj::CUnicodeString value = MatchedValue(i, element);
-        EXPECT_EQ(value.Find(u"INV-"), 0) << "page " << i + 1 << ": " << value.ToUtf8();
+        SCOPED_TRACE("page " + str(i + 1));
+        MorvathStudio::IBox* found = MatchedBox(i, caption);
+        ASSERT_NE(found, nullptr) << "the label is not found";
+        const CRect labelBox = found->GetRegion()->GetBoundingRect();
+        MorvathStudio::IBox* value = MatchedBox(i, element);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(MatchedValue(i, element).Find(u"INV-"), 0) << MatchedValue(i, element).ToUtf8();
+        auto* searched = dynamic_cast<MorvathStudio::IBoxWithSearchArea*>(value);
+        ASSERT_TRUE(searched != nullptr && searched->GetSearchArea() != nullptr);
+        const CRect where = searched->GetSearchArea()->GetBoundingRect();
+        EXPECT_GE(where.left, labelBox.right - 2) << "the number was not looked for right of the label";
+        EXPECT_GE(value->GetRegion()->GetBoundingRect().left, labelBox.right - 2);
     }
 }

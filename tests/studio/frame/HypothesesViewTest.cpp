@@ -120,7 +120,7 @@ TEST_F(HypothesesViewTest, TheMatchedPageShowsItsGraphAndTheSelectedHypothesisIn
     view->Invalidate();
     view->UpdateWindow();
     OstraTest::ProcessEvents();
-    EXPECT_FALSE(OstraTest::SaveScreenshot("hypotheses-graph").empty());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("hypotheses-graph-branching").empty());
 
     // Keys: up goes to the parent, down back to the first visible child.
     wnd.SetFocus();

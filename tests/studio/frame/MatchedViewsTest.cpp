@@ -174,7 +174,7 @@ TEST_F(MatchedViewsTest, MatchedBoxesHypothesisAndDifferenceAreDrawnOnThePages)
     EXPECT_TRUE(layer->GetAt(0)->IsVisible());
     EXPECT_TRUE(layer->GetAt(1)->IsActive());
     EXPECT_EQ(static_cast<CHypothesisBox*>(layer->GetAt(1))->GetHypothesis(), hypothesis);
-    EXPECT_FALSE(OstraTest::SaveScreenshot("hypothesis").empty());
+    EXPECT_FALSE(OstraTest::SaveScreenshot("hypothesis-area-test").empty());
     // A placeholder of no hypothesis clears what the view shows.
     chosen->Retarget(nullptr, hypothesis->GetElement());
     frame->GetProject()->SetCurrentPresentation(chosen, true);

@@ -343,10 +343,29 @@ TEST_F(TrainingMouseTest, DraftsMarkedWithTheMouseGenerateALayoutThatFindsTheFie
             ASSERT_TRUE(WaitFor([&] { return DraftBoxes(page) == boxes + 1; })) << "page " << page + 1;
         }
         EXPECT_EQ(DraftBoxes(page), 3);
-        // Everything marked: the create-element tool is back for new drafts.
+        // Everything marked: the create-element tool is back for new drafts, and the page stays
+        // open until the arrow is pressed again.
         EXPECT_EQ(view->GetCurrentToolId(), static_cast<int>(TOOL_CREATE_ELEMENT));
+        EXPECT_EQ(CurrentPage(), page);
         EXPECT_TRUE(OstraTest::TakeMessages().empty());
     }
+    // The pages left with the arrow are in the training set, the one still open is not; Pages >
+    // Check Pages of the First Draft, chosen from the main menu while the page has the keyboard,
+    // ticks the three pages the drafts are marked on.
+    auto checkedPages = [&] {
+        MorvathStudio::CPageItems checked;
+        frame->GetBatchView()->GetCheckedPages(checked);
+        std::set<int> numbers;
+        for (int i = 0; i < checked.Size(); i++) numbers.insert(checked[i]->GetPageNumber() - 1);
+        return numbers;
+    };
+    EXPECT_EQ(checkedPages(), (std::set<int>{0, 1}));
+    view->SetFocus();
+    Settle();
+    OstraTest::ChooseMenuCommand(frame, ID_CHECK_FIRST_DRAFT_PAGES);
+    Settle();
+    EXPECT_EQ(checkedPages(), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(CurrentPage(), 2);
     training->SelectDraftByName(date->GetName());
     Settle();
     EXPECT_FALSE(OstraTest::SaveScreenshot("training-drafts").empty());

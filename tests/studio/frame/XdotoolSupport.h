@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +40,23 @@ inline bool runXdotool(const std::vector<std::string>& args, const std::function
     OstraTest::SyncWithDisplay();
     for (int i = 0; i < 5; i++) OstraTest::ProcessEvents();
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Waits (at most 5 s) until the display server has the keyboard in the top-level window of that
+// title, as the window manager sets it; the keys a test presses then are pressed after a user's
+// pause.
+inline void WaitForKeyboardIn(const std::string& title)
+{
+    OstraTest::WaitUntil(
+        [&] {
+            FILE* tool = popen("xdotool getwindowfocus getwindowname 2>/dev/null", "r");
+            if (tool == nullptr) return true;
+            char line[512] = {};
+            const bool read = fgets(line, sizeof line, tool) != nullptr;
+            pclose(tool);
+            return read && std::string(line) == title + "\n";
+        },
+        5000);
 }
 
 // Where a popup menu opened while xdotool ran `args` (then Escape closes it); none when no menu
