@@ -562,7 +562,8 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
 
 // The author selects the table block in the tree, takes the create-box tool and presses inside
 // the block's box: at its left side or a left corner (where drawing the box again would start),
-// in its middle or at its right side. Each drag resizes or moves the box, without a message.
+// in its middle or at its right side. Each drag resizes or moves the box, without a message, and
+// the columns placed at its edges follow the edges.
 TEST_F(ImageToolsMouseTest, ACreateBoxDragFromInsideTheSelectedTableBlocksBoxResizesOrMovesIt)
 {
     settings.LayoutScaleType = LST_Width;
@@ -572,15 +573,20 @@ TEST_F(ImageToolsMouseTest, ACreateBoxDragFromInsideTheSelectedTableBlocksBoxRes
     ASSERT_NE(blocks, nullptr);
     MorvathStudio::ITemplateObject* lines = blocks->CreateBlock(MorvathStudio::BT_Table, false, nullptr)->GetObject();
     dynamic_cast<MorvathStudio::ITableBlock*>(lines)->CreateColumn(MorvathStudio::BT_Text, -1);
+    dynamic_cast<MorvathStudio::ITableBlock*>(lines)->CreateColumn(MorvathStudio::BT_Text, -1);
     Command(ID_VIEW_MODE_ETALON);
     const CRect table = Part(0.10, 0.45, 0.90, 0.70);
     view->GetToolHost().AddBoxToPage(view->GetCurrentPage(), CElementReference(lines), table);
-    // A splitter at a third and the column placed left of it, as drawn by hand.
+    // Splitters at a third and at four fifths, a column placed left of the first and one right of
+    // the second, as drawn by hand.
     CTableBlockShown block = ReferenceTableBlock(Page(0));
     ASSERT_NE(block.Box, nullptr);
     auto* engineBlock = dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box);
-    engineBlock->AddVerticalSplitter(table.left + table.Width() / 3);
-    engineBlock->PlaceColumn(lines->GetItems()->GetItem(0), table.left, table.left + table.Width() / 3);
+    int third = table.left + table.Width() / 3, fourFifths = table.left + table.Width() * 4 / 5;
+    engineBlock->AddVerticalSplitter(third);
+    engineBlock->AddVerticalSplitter(fourFifths);
+    engineBlock->PlaceColumn(lines->GetItems()->GetItem(0), table.left, third);
+    engineBlock->PlaceColumn(lines->GetItems()->GetItem(1), fourFifths, table.right);
     view->GetToolHost().RefreshPageLayers(view->GetCurrentPage(), LF_All);
     Settle();
     ClickInTree(lines);
@@ -619,6 +625,18 @@ TEST_F(ImageToolsMouseTest, ACreateBoxDragFromInsideTheSelectedTableBlocksBoxRes
         EXPECT_NEAR(after.top, before.top + ((c.sides & T) ? c.drag.cy : 0), 5);
         EXPECT_NEAR(after.right, before.right + ((c.sides & R) ? c.drag.cx : 0), 5);
         EXPECT_NEAR(after.bottom, before.bottom + ((c.sides & B) ? c.drag.cy : 0), 5);
+        // The outer columns follow the edges; the inner splitters stay where they were drawn.
+        block = ReferenceTableBlock(Page(0));
+        ASSERT_EQ(block.Columns.Size(), 2);
+        EXPECT_EQ(block.Columns[0].Left, after.left);
+        EXPECT_EQ(block.Columns[1].Right, after.right);
+        const int moved = (c.sides & L) && (c.sides & R) ? after.left - before.left : 0;
+        EXPECT_EQ(block.Columns[0].Right - moved, third);
+        EXPECT_EQ(block.Columns[1].Left - moved, fourFifths);
+        CArray<int> splitters;
+        engineBlock->GetVerticalSplitters(splitters);
+        for (int x : splitters) EXPECT_TRUE(x >= block.Columns[0].Right && x <= block.Columns[1].Left) << "splitter at " << x;
+        third += moved, fourFifths += moved;
     }
 }
 
