@@ -589,9 +589,22 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
         table.Box = table.Header;
         return table;
     }
+    // A row's band starts in the gap just above its first line, so lines that make no row of
+    // their own (an item's second line where each row is one line) stay in the band of the row
+    // they follow, not cut through halfway to the next row.
     const double bodyLeft = table.Body.left;
     for (size_t r = 1; r < extents.size(); r++) {
-        const double y = (extents[r - 1].second + extents[r].first) / 2;
+        double above = extents[r - 1].second;
+        for (const auto& line : lines) {
+            double top = inf, bottom = -inf;
+            for (const CUprightWord& w : line) {
+                top = std::min(top, w.Y - w.Height / 2);
+                bottom = std::max(bottom, w.Y + w.Height / 2);
+            }
+            if (top < extents[r].first && bottom <= extents[r].first)
+                above = std::max(above, bottom);
+        }
+        const double y = (above + extents[r].first) / 2;
         table.RowSeparators.push_back(static_cast<int>(std::lround(y + frame.Slope * bodyLeft)));
     }
     table.Result = CFoundTable::Found;

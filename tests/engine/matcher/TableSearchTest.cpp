@@ -171,6 +171,47 @@ TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
     }
 }
 
+TEST(TableSearch, RowBandsHoldTheirOwnLinesAndNeverCutOne)
+{
+    // Items each with a second line ("VAT 20%") at the same line pitch as the items: where each
+    // row is one line of the detection column, the second line makes no row but stays in the band
+    // of its item; no band edge runs through a printed line, whatever the rows follow.
+    CPageContent page;
+    page.Page = TObj::CRect(0, 0, 2480, 3508);
+    auto word = [&](const char16_t* text, int left, int top) {
+        page.Words.push_back({text, TObj::CRect(left, top, left + 40 * static_cast<int>(std::u16string(text).size()) / 2, top + 40), 1});
+    };
+    word(u"Item", 100, 100), word(u"Price", 1000, 100);
+    const char16_t* items[] = {u"Apples", u"Pears", u"Plums"};
+    for (int i = 0; i < 3; i++) {
+        word(items[i], 100, 200 + 100 * i), word(u"2.00", 1000, 200 + 100 * i);
+        word(u"VAT", 100, 250 + 100 * i), word(u"20%", 200, 250 + 100 * i);
+    }
+    page.BuildLines();
+    CTableSearchOptions o = itemAndPrice();
+    for (TRowMode mode : {TRowMode::DetectionOnly, TRowMode::ByMasterColumn, TRowMode::EachLine}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        o.Rows = mode;
+        const CFoundTable table = FindTable(page, o, page.Page);
+        ASSERT_EQ(table.RowSeparators.size() + 1, table.Rows.size());
+        for (int y : table.RowSeparators)
+            for (const CWord& w : page.Words)
+                EXPECT_FALSE(w.Box.top < y && y < w.Box.bottom) << "the band edge at " << y << " cuts " << utf8(w.Text);
+        if (mode != TRowMode::DetectionOnly)
+            continue;
+        ASSERT_EQ(table.Rows.size(), 3u);
+        for (size_t r = 0; r < 3; r++) {
+            EXPECT_EQ(utf8(table.Rows[r].Cells[0].Text), utf8(items[r]));
+            // The item's own second line lies in its band, the item below it does not.
+            const int vatTop = 250 + 100 * static_cast<int>(r);
+            if (r > 0)
+                EXPECT_LT(table.RowSeparators[r - 1], vatTop - 50);
+            if (r + 1 < 3)
+                EXPECT_GE(table.RowSeparators[r], vatTop + 40);
+        }
+    }
+}
+
 TEST(TableSearch, MissingHeaderOrRowsGiveAClearResult)
 {
     PageGen::CScanSettings scan;
