@@ -93,6 +93,12 @@ CTableSearchOptions itemAndPrice()
     return o;
 }
 
+// A word of letters 20 pixels wide and 40 high at (left, top).
+void addWord(CPageContent& page, const char16_t* text, int left, int top)
+{
+    page.Words.push_back({text, TObj::CRect(left, top, left + 40 * static_cast<int>(std::u16string(text).size()) / 2, top + 40), 1});
+}
+
 } // namespace
 
 TEST(TableSearch, InvoiceRowsAndCellsMatchWhatWasPrinted)
@@ -145,9 +151,7 @@ TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
     // master column's text, to the next one when rows end at it, and is its own row line by line.
     CPageContent page;
     page.Page = TObj::CRect(0, 0, 2480, 3508);
-    auto word = [&](const char16_t* text, int left, int top) {
-        page.Words.push_back({text, TObj::CRect(left, top, left + 40 * static_cast<int>(std::u16string(text).size()) / 2, top + 40), 1});
-    };
+    auto word = [&](const char16_t* text, int left, int top) { addWord(page, text, left, top); };
     word(u"Item", 100, 100), word(u"Price", 1000, 100);
     word(u"Apples", 100, 200), word(u"2.00", 1000, 200);
     word(u"green", 100, 260);
@@ -178,9 +182,7 @@ TEST(TableSearch, RowBandsHoldTheirOwnLinesAndNeverCutOne)
     // of its item; no band edge runs through a printed line, whatever the rows follow.
     CPageContent page;
     page.Page = TObj::CRect(0, 0, 2480, 3508);
-    auto word = [&](const char16_t* text, int left, int top) {
-        page.Words.push_back({text, TObj::CRect(left, top, left + 40 * static_cast<int>(std::u16string(text).size()) / 2, top + 40), 1});
-    };
+    auto word = [&](const char16_t* text, int left, int top) { addWord(page, text, left, top); };
     word(u"Item", 100, 100), word(u"Price", 1000, 100);
     const char16_t* items[] = {u"Apples", u"Pears", u"Plums"};
     for (int i = 0; i < 3; i++) {
