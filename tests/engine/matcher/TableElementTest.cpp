@@ -378,8 +378,9 @@ TEST(TableElement, ATableWithNothingToFindItsHeaderByWarnsInItsErrors)
         layout.Column(1)->SetIsDisabled(t.Disabled);
         TObj::CPtr<IErrors> errors(dynamic_cast<ITemplateObject*>(layout.Element)->GetErrors());
         ASSERT_EQ(errors->GetCount(), t.Warned ? 1 : 0);
-        if (t.Warned)
+        if (t.Warned) {
             EXPECT_EQ(errors->GetItem(0)->GetSeverity(), ES_Warning);
+        }
         EXPECT_TRUE(dynamic_cast<ITemplateObject*>(layout.Element)->IsValid()) << "a warning is no error";
     }
 }

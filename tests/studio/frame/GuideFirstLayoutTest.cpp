@@ -91,16 +91,6 @@ protected:
         Settle();
         return element;
     }
-    // Pages > Match Pages over every page of the batch list (Ctrl+A, F5).
-    void MatchAllPages()
-    {
-        CBatchView* list = frame->GetBatchView();
-        list->SetFocus();
-        list->SelectAll(true);
-        list->SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROCESS_PAGES, 0));
-        Settle();
-        EXPECT_TRUE(OstraTest::TakeMessages().empty());
-    }
 
     StudioProjects::CScratchFolder folder;
 };

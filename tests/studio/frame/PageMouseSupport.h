@@ -12,7 +12,9 @@
 #include "Layout/CPagePresentation.h"
 #include "ProjectFrameFixture.h"
 #include "Project/CProject.h"
+#include "Views/CBatchView.h"
 #include "Views/CImageView.h"
+#include "CommandIds.h"
 
 // The main frame with the engine modules, at the size the mouse tests' points were chosen for;
 // a project left open is closed unsaved.
@@ -42,6 +44,16 @@ protected:
         ASSERT_NE(frame->GetProject(), nullptr);
         view = frame->GetImageView();
         ASSERT_NE(view, nullptr);
+    }
+    // Pages > Match Pages over every page of the batch list (Ctrl+A, F5), without a message.
+    void MatchAllPages()
+    {
+        CBatchView* list = frame->GetBatchView();
+        list->SetFocus();
+        list->SelectAll(true);
+        list->SendMessage(WM_COMMAND, Ostra::MAKEWPARAM(ID_PROCESS_PAGES, 0));
+        Settle();
+        EXPECT_TRUE(OstraTest::TakeMessages().empty());
     }
     // Events handled and the image view's idle work done, drawn as it stands.
     void Settle()
