@@ -277,6 +277,7 @@ TEST_F(MatchCommandsTest, ATableWithoutColumnHeadingsSaysWhyItIsNotFound)
     std::string rows;
     for (int i = 0; i < list->GetItemCount(); i++) rows += list->GetItemText(i, 0).ToUtf8() + "\n";
     EXPECT_NE(rows.find(warning), std::string::npos) << rows;
+    EXPECT_FALSE(OstraTest::SaveScreenshot("table-without-headings-errors").empty());
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
 
