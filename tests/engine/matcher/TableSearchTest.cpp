@@ -177,9 +177,10 @@ TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
 
 TEST(TableSearch, RowBandsHoldTheirOwnLinesAndNeverCutOne)
 {
-    // Items each with a second line ("VAT 20%") at the same line pitch as the items: where each
-    // row is one line of the detection column, the second line makes no row but stays in the band
-    // of its item; no band edge runs through a printed line, whatever the rows follow.
+    // Items each with a second line ("VAT 20%") at the same line pitch as the items, and a line
+    // far below: where each row is one line of the detection column, the second line makes no row
+    // but stays in the band of its item, the last one's too; no band edge runs through a printed
+    // line, whatever the rows follow.
     CPageContent page;
     page.Page = TObj::CRect(0, 0, 2480, 3508);
     auto word = [&](const char16_t* text, int left, int top) { addWord(page, text, left, top); };
@@ -189,6 +190,7 @@ TEST(TableSearch, RowBandsHoldTheirOwnLinesAndNeverCutOne)
         word(items[i], 100, 200 + 100 * i), word(u"2.00", 1000, 200 + 100 * i);
         word(u"VAT", 100, 250 + 100 * i), word(u"20%", 200, 250 + 100 * i);
     }
+    word(u"Thanks", 100, 800);
     page.BuildLines();
     CTableSearchOptions o = itemAndPrice();
     for (TRowMode mode : {TRowMode::DetectionOnly, TRowMode::ByMasterColumn, TRowMode::EachLine}) {
@@ -202,6 +204,9 @@ TEST(TableSearch, RowBandsHoldTheirOwnLinesAndNeverCutOne)
         if (mode != TRowMode::DetectionOnly)
             continue;
         ASSERT_EQ(table.Rows.size(), 3u);
+        // The last item's second line too, and not the line far below it.
+        EXPECT_GE(table.Body.bottom, 490);
+        EXPECT_LT(table.Body.bottom, 800);
         for (size_t r = 0; r < 3; r++) {
             EXPECT_EQ(utf8(table.Rows[r].Cells[0].Text), utf8(items[r]));
             // The item's own second line lies in its band, the item below it does not.
