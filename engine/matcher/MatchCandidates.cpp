@@ -745,6 +745,8 @@ auto CLayoutMatcher::TImpl::tableCandidates(IElement* e, const std::map<int, std
     }
     if (found.empty() && !noRows.empty())
         report(text("MSG_MTC_TABLE_NO_ROWS", nameOf(self)));
+    else if (found.empty() && std::any_of(pageAreas.begin(), pageAreas.end(), [](const auto& a) { return !a.empty(); }))
+        report(text("MSG_MTC_TABLE_NO_HEADING", nameOf(self)));
     std::stable_sort(found.begin(), found.end(), betterCandidate);
     return found;
 }

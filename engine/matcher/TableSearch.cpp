@@ -544,6 +544,15 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
         }
     }
 
+    // The top and bottom of a line in the header's frame.
+    auto extentOf = [](const std::vector<CUprightWord>& line) {
+        double top = std::numeric_limits<double>::infinity(), bottom = -top;
+        for (const CUprightWord& w : line) {
+            top = std::min(top, w.Y - w.Height / 2);
+            bottom = std::max(bottom, w.Y + w.Height / 2);
+        }
+        return std::pair{top, bottom};
+    };
     double rowsBottom = -inf;
     std::vector<std::pair<double, double>> extents;
     for (const auto& row : rows) {
@@ -568,6 +577,19 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
         table.Body = unite(table.Body, out.Box);
         table.Rows.push_back(std::move(out));
     }
+    // Where each row is one line, the lines printed close under the last row (its item's second
+    // line) belong to its band, as those under every other row do.
+    if (options.Rows == TRowMode::DetectionOnly && !extents.empty()) {
+        double bottom = extents.back().second;
+        for (const auto& line : lines) {
+            const auto [lineTop, lineBottom] = extentOf(line);
+            if (lineTop <= bottom - 1 || lineTop - bottom > lineBottom - lineTop)
+                continue;
+            bottom = lineBottom;
+            for (const CUprightWord& w : line)
+                table.Body.bottom = std::max(table.Body.bottom, page.Words[w.Index].Box.bottom);
+        }
+    }
     // Content checks: each column loses its penalty times the share of its cells that do not fit.
     for (int c : order) {
         const CTableColumnSearch& column = options.Columns[c];
@@ -589,9 +611,18 @@ CFoundTable readTable(const CPageContent& page, const CTableSearchOptions& optio
         table.Box = table.Header;
         return table;
     }
+    // A row's band starts in the gap just above its first line, so lines that make no row of
+    // their own (an item's second line where each row is one line) stay in the band of the row
+    // they follow, not cut through halfway to the next row.
     const double bodyLeft = table.Body.left;
     for (size_t r = 1; r < extents.size(); r++) {
-        const double y = (extents[r - 1].second + extents[r].first) / 2;
+        double above = extents[r - 1].second;
+        for (const auto& line : lines) {
+            const auto [top, bottom] = extentOf(line);
+            if (top < extents[r].first && bottom <= extents[r].first)
+                above = std::max(above, bottom);
+        }
+        const double y = (above + extents[r].first) / 2;
         table.RowSeparators.push_back(static_cast<int>(std::lround(y + frame.Slope * bodyLeft)));
     }
     table.Result = CFoundTable::Found;

@@ -2,7 +2,9 @@
 
 #include "CBlock.h"
 #include "CKeyValueManager.h"
+#include "CModelError.h"
 #include "MorvathStudio/Types.h"
+#include "teppaobj/CMessage.h"
 
 using namespace MorvathStudio;
 using TObj::CUnicodeString;
@@ -191,6 +193,27 @@ ITemplateObjects* CTableElement::GetReferencedObjects() const
         if (list->Find(block) < 0) list->Add(block);
     }
     return objects;
+}
+
+void CTableElement::CollectErrors(CErrorList& errors) const
+{
+    CElement::CollectErrors(errors);
+    const MorvathStudio::CTableColumns* columns = GetColumnParameters();
+    if (!m_tableBlock || !columns || columns->Size() == 0 || !GetSearchHeader())
+        return;
+    TObj::CArray<TObj::CUnicodeString> keywords;
+    for (int i = 0; i < columns->Size(); i++) {
+        const MorvathStudio::ITableElementColumn* c = (*columns)[i];
+        if (!c || c->GetIsDisabled())
+            continue;
+        if (c->GetHasAbsoluteConstraints() || (c->GetHeaderByElement() && !c->GetHeaderElement().IsEmpty()))
+            return;
+        c->GetHeaderKeywords(keywords);
+        for (TObj::CUnicodeString k : keywords)
+            if (!k.Trim().IsEmpty())
+                return;
+    }
+    errors.Add(new CModelError(TObj::CError("ERR_KVT_TABLE_NO_HEADINGS").SubstParam(GetName()), ES_Warning));
 }
 
 void CTableElement::CollectReferences(TObj::CArray<CElementReference*>& references)

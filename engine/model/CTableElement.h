@@ -118,6 +118,8 @@ public:
 
     MorvathStudio::ITemplateObjects* GetReferencedObjects() const override;
     void CollectReferences(TObj::CArray<CElementReference*>& references) override;
+    // Warns when no column has anything the search can find its header by.
+    void CollectErrors(CErrorList& errors) const override;
     // The table block and the columns of the settings too (a block keeps the alternatives it
     // has sources for).
     void RemapHeld(const TObjectMap& map) override;

@@ -211,12 +211,15 @@ void CTableBlockLayoutBox::Move(const TObj::CSize& offset)
 void CTableBlockLayoutBox::SetRegion(const Image::IRegion* region)
 {
     edit();
+    const TObj::CRect old = GetRegion()->GetBoundingRect();
     CLayoutBox::SetRegion(region);
     const TObj::CRect b = GetRegion()->GetBoundingRect();
     m_table.Body = b;
     for (CTableBoxColumnExtent& c : m_table.Columns) {
-        c.Left = std::max(c.Left, int(b.left));
-        c.Right = std::min(c.Right, int(b.right));
+        // A column on an edge of the box goes with that edge, so a widened box gains no strip
+        // without a column and keeps no splitter where its edge was.
+        c.Left = c.Left <= old.left ? int(b.left) : std::max(c.Left, int(b.left));
+        c.Right = c.Right >= old.right ? int(b.right) : std::min(c.Right, int(b.right));
     }
     std::erase_if(m_table.Columns, [](const CTableBoxColumnExtent& c) { return c.Left >= c.Right; });
     std::erase_if(m_table.RowSeparators, [&](int y) { return y <= b.top || y >= b.bottom; });

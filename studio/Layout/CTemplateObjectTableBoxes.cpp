@@ -1,5 +1,7 @@
 #include "Layout/CTemplateObjectTableBoxes.h"
 
+#include <algorithm>
+
 #include "Image/IRegion.h"
 #include "Layout/CHypothesesLayout.h"
 #include "Layout/CLayoutPresentation.h"
@@ -32,10 +34,14 @@ CTableCaption MakeColumnCaption(const CPageCoordinates& page, TObj::IObject* col
     return {object->GetName(), r};
 }
 
-CRect GetCaptionedBoundingRect(const CBoxPresentation& box)
+CRect GetCaptionedBoundingRect(const CBoxPresentation& box, int captionTop)
 {
     CRect r = box.GetViewRegion().GetBoundingRect();
     if (r.IsRectEmpty()) return {};
+    if (captionTop != INT_MAX) {
+        const CPageCoordinates& page = box.GetPage()->Coordinates();
+        r.top = std::min(r.top, page.LayoutToView(page.ImageToLayout({0, captionTop})).y);
+    }
     r.InflateRect(1, 1);
     r.InflateRect(box.GetPenWidth() + HALF_HANDLE, box.GetPenWidth() + CBoxPresentation::GetTextLineHeight() + HALF_HANDLE);
     return r;
@@ -43,9 +49,14 @@ CRect GetCaptionedBoundingRect(const CBoxPresentation& box)
 
 // ---- Table body ----
 
-CTemplateObjectTableBox::CTemplateObjectTableBox(MorvathStudio::IBox* body, CLayoutPresentation* layer, TObj::COLORREF color)
-    : CTemplateObjectBox(body, layer, color, true)
+CTemplateObjectTableBox::CTemplateObjectTableBox(MorvathStudio::IBox* body, CLayoutPresentation* layer, TObj::COLORREF color, int headerTop)
+    : CTemplateObjectBox(body, layer, color, true), m_headerTop(headerTop)
 {
+}
+
+int CTemplateObjectTableBox::GetCaptionTop() const
+{
+    return std::min(m_headerTop, int(GetImageRegion().GetBoundingRect().top));
 }
 
 void CTemplateObjectTableBox::GetGrid(CTableGrid& grid) const
@@ -53,7 +64,7 @@ void CTemplateObjectTableBox::GetGrid(CTableGrid& grid) const
     grid = {};
     CArray<MorvathStudio::CTableBoxColumn> columns;
     BodyOf(GetEngineBox())->GetColumns(columns);
-    const int top = GetImageRegion().GetBoundingRect().top;
+    const int top = GetCaptionTop();
     for (const MorvathStudio::CTableBoxColumn& c : columns)
         grid.Captions.Add(MakeColumnCaption(GetPage()->Coordinates(), c.Column, c.Left, c.Right, top));
 }
@@ -65,6 +76,16 @@ CTemplateObjectTableBlockBox::CTemplateObjectTableBlockBox(MorvathStudio::IBox* 
 {
 }
 
+int CTemplateObjectTableBlockBox::GetCaptionTop() const
+{
+    const CRect own = GetImageRegion().GetBoundingRect();
+    if (const CLayoutPresentation* elements = GetPage() ? GetPage()->GetLayer(CPageLayers::LS_Elements) : nullptr)
+        for (int i = 0; i < elements->GetCount(); i++)
+            if (const auto* body = dynamic_cast<const CTemplateObjectTableBox*>(elements->GetAt(i)))
+                if (body->GetImageRegion().GetBoundingRect() == own) return body->GetCaptionTop();
+    return own.top;
+}
+
 void CTemplateObjectTableBlockBox::GetGrid(CTableGrid& grid) const
 {
     grid = {};
@@ -74,13 +95,14 @@ void CTemplateObjectTableBlockBox::GetGrid(CTableGrid& grid) const
     body->GetColumns(columns);
     body->GetRowSeparators(separators);
     const CRect r = GetImageRegion().GetBoundingRect();
+    const int captionTop = GetCaptionTop();
     const CPageCoordinates& page = GetPage()->Coordinates();
     const auto view = [&](int x, int y) { return page.LayoutToView(page.ImageToLayout({x, y})); };
     for (const MorvathStudio::CTableBoxColumn& c : columns) {
         grid.Lines.Add({view(c.Left, r.top), view(c.Left, r.bottom)});
         grid.Lines.Add({view(c.Right, r.top), view(c.Right, r.bottom)});
         for (int y : separators) grid.Lines.Add({view(c.Left, y), view(c.Right, y)});
-        grid.Captions.Add(MakeColumnCaption(page, c.Column, c.Left, c.Right, r.top));
+        grid.Captions.Add(MakeColumnCaption(page, c.Column, c.Left, c.Right, captionTop));
     }
 }
 
@@ -111,7 +133,11 @@ void AddTableElementBoxes(CLayoutPresentation& layer, MorvathStudio::ITableEleme
     auto* header = table.GetHeaderBox();
     TOBJ_PRESUME(bodyBox || (!extra && !header));
     if (!bodyBox) return;
-    layer.AddBox(new CTemplateObjectTableBox(bodyBox, &layer, color));
+    auto* headerBox = dynamic_cast<MorvathStudio::IBox*>(header);
+    TOBJ_PRESUME(!header || headerBox);
+    const CRect headerRect = headerBox ? headerBox->GetRegion()->GetBoundingRect() : CRect();
+    const int headerTop = headerRect.IsRectEmpty() ? INT_MAX : int(headerRect.top);
+    layer.AddBox(new CTemplateObjectTableBox(bodyBox, &layer, color, headerTop));
     const MorvathStudio::ITableBodyBox* body = BodyOf(bodyBox);
     CArray<MorvathStudio::CTableBoxColumn> columns;
     CArray<int> separators;
@@ -125,8 +151,6 @@ void AddTableElementBoxes(CLayoutPresentation& layer, MorvathStudio::ITableEleme
     }
     if (extra) layer.AddBox(new CTemplateObjectTableChildBox(extra, &layer, color, bodyBox));
     if (header) {
-        auto* headerBox = dynamic_cast<MorvathStudio::IBox*>(header);
-        TOBJ_PRESUME(headerBox);
         layer.AddBox(new CTemplateObjectTableChildBox(headerBox, &layer, color, bodyBox));
         if (MorvathStudio::IBoxes* parts = header->GetPartBoxes())
             for (int i = 0; i < parts->GetSize(); i++) layer.AddBox(new CTemplateObjectTableChildBox(parts->GetAt(i), &layer, color, bodyBox));

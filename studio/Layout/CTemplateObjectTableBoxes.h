@@ -2,6 +2,8 @@
 // The parts of a table on a page layout: a table element's body with its column captions, its
 // cells, header, header parts and further part, and a table block with its grid. The view draws
 // what these boxes compute; the boxes are read only. A part or cell stands for its table element.
+#include <climits>
+
 #include "Layout/CTemplateObjectBox.h"
 #include "Shared/PageCoordinates.h"
 
@@ -26,16 +28,23 @@ struct CTableGrid {
 // object (internal error otherwise).
 CTableCaption MakeColumnCaption(const CPageCoordinates& page, TObj::IObject* column, int left, int right, int top);
 // The bounding rectangle of a box whose column captions stand above it: without search area or
-// relation bands, grown by the caption band.
-TObj::CRect GetCaptionedBoundingRect(const CBoxPresentation& box);
+// relation bands, grown by the caption band. `captionTop` (image pixels) is where the captions
+// stand when that is above the box (over a table's header); otherwise they stand over the box.
+TObj::CRect GetCaptionedBoundingRect(const CBoxPresentation& box, int captionTop = INT_MAX);
 
 // The body of a table element, with the search area; it shows its columns' captions.
 class CTemplateObjectTableBox : public CTemplateObjectBox {
 public:
-    CTemplateObjectTableBox(MorvathStudio::IBox* body, CLayoutPresentation* layer, TObj::COLORREF color);
+    // `headerTop`: the top of the table's header on the page (image pixels), INT_MAX without one.
+    CTemplateObjectTableBox(MorvathStudio::IBox* body, CLayoutPresentation* layer, TObj::COLORREF color, int headerTop = INT_MAX);
     int GetKind() const override { return BK_TemplateObjectTable; }
-    TObj::CRect GetBoundingRect() const override { return GetCaptionedBoundingRect(*this); }
+    TObj::CRect GetBoundingRect() const override { return GetCaptionedBoundingRect(*this, m_headerTop); }
     virtual void GetGrid(CTableGrid& grid) const;
+    // Where the captions stand (image pixels): over the header, where they strike no heading.
+    int GetCaptionTop() const;
+
+private:
+    int m_headerTop;
 };
 
 // A table block of a matched layout: its columns' edges, the row separators inside each column
@@ -44,8 +53,11 @@ class CTemplateObjectTableBlockBox : public CTemplateObjectBox {
 public:
     CTemplateObjectTableBlockBox(MorvathStudio::IBox* box, CLayoutPresentation* layer, TObj::COLORREF color);
     int GetKind() const override { return BK_TemplateObjectTableBlock; }
-    TObj::CRect GetBoundingRect() const override { return GetCaptionedBoundingRect(*this); }
+    TObj::CRect GetBoundingRect() const override { return GetCaptionedBoundingRect(*this, GetCaptionTop()); }
     virtual void GetGrid(CTableGrid& grid) const;
+    // A block filled from a table element's body puts its captions where the element's stand,
+    // over the table's header; another over its own top.
+    int GetCaptionTop() const;
 };
 
 // The header, a header part or the further part of a table element, tied to the table's body.

@@ -71,9 +71,9 @@ void rightAligned(CPageCanvas& page, int right, int baseline, const std::string&
 
 const int TableColumns[] = {150, 1250, 1550, 1950, 2330};
 
-// Items `from`..`to` (exclusive) of the invoice under a header row whose top is `top`; returns
-// the table's bottom.
-int itemTable(CPageCanvas& page, int top, int from, int to, int variant, bool ruled)
+// Items `from`..`to` (exclusive) of the invoice under a header row whose top is `top` (left
+// blank without `heading`); returns the table's bottom.
+int itemTable(CPageCanvas& page, int top, int from, int to, int variant, bool ruled, bool heading)
 {
     const int* columns = TableColumns;
     const int row = 90;
@@ -86,9 +86,11 @@ int itemTable(CPageCanvas& page, int top, int from, int to, int variant, bool ru
             page.Rule(columns[c] - (c == 4 ? 4 : 0), top, bottom - top + 5, true, 4);
     }
     const char* headers[] = {"Description", "Quantity", "Unit Price", "Amount"};
-    page.Text(columns[0] + 30, top + 62, headers[0], Sans, 11, true);
-    for (int c = 1; c < 4; c++)
-        rightAligned(page, columns[c + 1] - 30, top + 62, headers[c], Sans, 11, true, {});
+    if (heading) {
+        page.Text(columns[0] + 30, top + 62, headers[0], Sans, 11, true);
+        for (int c = 1; c < 4; c++)
+            rightAligned(page, columns[c + 1] - 30, top + 62, headers[c], Sans, 11, true, {});
+    }
     for (int i = from; i < to; i++) {
         const CItem& item = Items[(variant * 3 + i) % 10];
         const int baseline = top + row * (i - from + 1) + 62;
@@ -141,7 +143,7 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
     const int count = options.Rows > 0 ? options.Rows : 5 + variant % 3;
     const int fitsWithTotals = 12, fitsOnFirst = 21;
     const int first = count <= fitsWithTotals ? count : std::min(count, fitsOnFirst);
-    int bottom = itemTable(page, at.Table, 0, first, variant, options.Ruled);
+    int bottom = itemTable(page, at.Table, 0, first, variant, options.Ruled, options.Heading);
     if (first < count) {
         page.Text(150, 3110, "Continued on the next page", Sans, 10, false);
         footer(page);
@@ -151,7 +153,7 @@ void invoice(CPageCanvas& page, std::unique_ptr<CPageCanvas>& next, const CScanS
         next->Text(150, 240, data.Company, Sans, 12, true);
         next->Text(1500, 240, "Invoice No:", Sans, 11, true);
         next->Text(1900, 240, number, Sans, 11, false);
-        bottom = itemTable(*next, 400, first, count, variant, options.Ruled);
+        bottom = itemTable(*next, 400, first, count, variant, options.Ruled, options.Heading);
     }
     CPageCanvas& last = next ? *next : page;
     long total = 0;

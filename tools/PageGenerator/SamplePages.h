@@ -26,6 +26,7 @@ CSamplePage MakeSamplePage(TSampleKind kind, const CScanSettings& scan, int vari
 struct CInvoiceOptions {
     int Rows = 0;        // items; 0: five to seven by the variant. Over twelve continue on a second page.
     bool Ruled = true;   // a grid of ruling lines, or bare columns
+    bool Heading = true; // the row of column headings over the items, or none
     // Where the parts of the first page go: 0 the number block right and the customer left,
     // 1 the number block left under the sender and the customer right, 2 the number block right
     // and higher, the table higher up. The same fields and labels in each.

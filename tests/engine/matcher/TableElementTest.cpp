@@ -8,6 +8,7 @@
 #include "Image/IRegion.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
+#include "MorvathStudio/IError.h"
 #include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITextElements.h"
 #include "MorvathStudio/ObjectNames.h"
@@ -347,10 +348,40 @@ TEST(TableElement, HeaderPartsByElementAndTablesThatCannotBeRead)
         const CMatchResult result = layout.Match({&pages[0]}, report);
         const std::vector<CMatchedBox> boxes = layout.Boxes(result);
         ASSERT_EQ(boxes.size(), t.Found ? 1u : 0u);
+        // A table not found for want of its headings says so, and that placed columns are no help.
+        EXPECT_EQ(report.Said("MSG_MTC_TABLE_NO_HEADING"), !t.Found);
         if (t.Found) {
             EXPECT_EQ(utf8(property(boxes[0], u"Rows")), "4");   // the heading line reads as a row too
             EXPECT_NEAR(result.Quality, (0.4 + 1) / 2, 1e-9);
         }
+    }
+}
+
+TEST(TableElement, ATableWithNothingToFindItsHeaderByWarnsInItsErrors)
+{
+    // What a column offers the header search: keywords, a heading element or bounds. Without any
+    // of them on a column that takes part, the element's errors carry a warning (its sheet then
+    // shows the Errors tab); blank keywords and switched-off columns offer nothing.
+    struct CCase { const char* Name; std::u16string Keyword; bool Bounds; bool Disabled; bool Warned; };
+    const CCase cases[] = {
+        {"no keywords", u"", false, false, true},
+        {"blank keyword", u"  ", false, false, true},
+        {"a keyword", u"Price", false, false, false},
+        {"bounds", u"", true, false, false},
+        {"a keyword on a switched-off column", u"Price", false, true, true},
+    };
+    for (const CCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        CTableLayout layout({u"", u""});
+        layout.Column(1)->SetHeaderKeywords({TObj::CUnicodeString(t.Keyword)});
+        layout.Column(1)->SetHasAbsoluteConstraints(t.Bounds);
+        layout.Column(1)->SetIsDisabled(t.Disabled);
+        TObj::CPtr<IErrors> errors(dynamic_cast<ITemplateObject*>(layout.Element)->GetErrors());
+        ASSERT_EQ(errors->GetCount(), t.Warned ? 1 : 0);
+        if (t.Warned) {
+            EXPECT_EQ(errors->GetItem(0)->GetSeverity(), ES_Warning);
+        }
+        EXPECT_TRUE(dynamic_cast<ITemplateObject*>(layout.Element)->IsValid()) << "a warning is no error";
     }
 }
 

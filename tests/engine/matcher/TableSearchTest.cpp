@@ -93,6 +93,12 @@ CTableSearchOptions itemAndPrice()
     return o;
 }
 
+// A word of letters 20 pixels wide and 40 high at (left, top).
+void addWord(CPageContent& page, const char16_t* text, int left, int top)
+{
+    page.Words.push_back({text, TObj::CRect(left, top, left + 40 * static_cast<int>(std::u16string(text).size()) / 2, top + 40), 1});
+}
+
 } // namespace
 
 TEST(TableSearch, InvoiceRowsAndCellsMatchWhatWasPrinted)
@@ -145,9 +151,7 @@ TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
     // master column's text, to the next one when rows end at it, and is its own row line by line.
     CPageContent page;
     page.Page = TObj::CRect(0, 0, 2480, 3508);
-    auto word = [&](const char16_t* text, int left, int top) {
-        page.Words.push_back({text, TObj::CRect(left, top, left + 40 * static_cast<int>(std::u16string(text).size()) / 2, top + 40), 1});
-    };
+    auto word = [&](const char16_t* text, int left, int top) { addWord(page, text, left, top); };
     word(u"Item", 100, 100), word(u"Price", 1000, 100);
     word(u"Apples", 100, 200), word(u"2.00", 1000, 200);
     word(u"green", 100, 260);
@@ -168,6 +172,50 @@ TEST(TableSearch, RowsSpanningLinesFollowTheMasterColumn)
         ASSERT_EQ(table.Rows.size(), t.FirstColumn.size()) << static_cast<int>(t.Mode) << t.Bottom;
         for (size_t r = 0; r < t.FirstColumn.size(); r++)
             EXPECT_EQ(utf8(table.Rows[r].Cells[0].Text), utf8(t.FirstColumn[r])) << static_cast<int>(t.Mode) << t.Bottom;
+    }
+}
+
+TEST(TableSearch, RowBandsHoldTheirOwnLinesAndNeverCutOne)
+{
+    // Items each with a second line ("VAT 20%") at the same line pitch as the items, and a line
+    // far below: where each row is one line of the detection column, the second line makes no row
+    // but stays in the band of its item, the last one's too; no band edge runs through a printed
+    // line, whatever the rows follow.
+    CPageContent page;
+    page.Page = TObj::CRect(0, 0, 2480, 3508);
+    auto word = [&](const char16_t* text, int left, int top) { addWord(page, text, left, top); };
+    word(u"Item", 100, 100), word(u"Price", 1000, 100);
+    const char16_t* items[] = {u"Apples", u"Pears", u"Plums"};
+    for (int i = 0; i < 3; i++) {
+        word(items[i], 100, 200 + 100 * i), word(u"2.00", 1000, 200 + 100 * i);
+        word(u"VAT", 100, 250 + 100 * i), word(u"20%", 200, 250 + 100 * i);
+    }
+    word(u"Thanks", 100, 800);
+    page.BuildLines();
+    CTableSearchOptions o = itemAndPrice();
+    for (TRowMode mode : {TRowMode::DetectionOnly, TRowMode::ByMasterColumn, TRowMode::EachLine}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        o.Rows = mode;
+        const CFoundTable table = FindTable(page, o, page.Page);
+        ASSERT_EQ(table.RowSeparators.size() + 1, table.Rows.size());
+        for (int y : table.RowSeparators)
+            for (const CWord& w : page.Words)
+                EXPECT_FALSE(w.Box.top < y && y < w.Box.bottom) << "the band edge at " << y << " cuts " << utf8(w.Text);
+        if (mode != TRowMode::DetectionOnly)
+            continue;
+        ASSERT_EQ(table.Rows.size(), 3u);
+        // The last item's second line too, and not the line far below it.
+        EXPECT_GE(table.Body.bottom, 490);
+        EXPECT_LT(table.Body.bottom, 800);
+        for (size_t r = 0; r < 3; r++) {
+            EXPECT_EQ(utf8(table.Rows[r].Cells[0].Text), utf8(items[r]));
+            // The item's own second line lies in its band, the item below it does not.
+            const int vatTop = 250 + 100 * static_cast<int>(r);
+            if (r > 0)
+                EXPECT_LT(table.RowSeparators[r - 1], vatTop - 50);
+            if (r + 1 < 3)
+                EXPECT_GE(table.RowSeparators[r], vatTop + 40);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Image/IRegion.h"
 #include "Layout/CAlterableTableBlockBox.h"
 #include "Layout/CBaseTool.h"
+#include "Layout/CTemplateObjectTableBoxes.h"
 #include "Layout/TableSplitterOperations.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/ICollections.h"
@@ -560,9 +561,65 @@ TEST_F(ImageToolsMouseTest, TablesOnThePageAndAColumnSplitterDraggedWithTheMouse
     EXPECT_EQ(block.Box->GetRegion()->GetBoundingRect().right, right);
 }
 
+// The matched table with every box shown: the column captions of the table and of the block
+// filled from its body stand over the header, clear of the heading row and of every box line.
+TEST_F(ImageToolsMouseTest, TheMatchedTablesColumnCaptionsStandClearOfItsHeader)
+{
+    settings.LayoutScaleType = LST_Width;
+    Open();
+    // The table's block takes its region from the table element, as its source element.
+    MorvathStudio::ITemplateObject* items = Child(u"Items");
+    ASSERT_NE(items, nullptr);
+    auto* lines = dynamic_cast<MorvathStudio::IBlock*>(dynamic_cast<MorvathStudio::ITableElement*>(items)->GetTableBlock());
+    ASSERT_NE(lines, nullptr);
+    lines->GetAlternativeSource(0)->SetSourceElementUsed(true);
+    lines->GetAlternativeSource(0)->SetSourceElement(CElementReference(items));
+    Command(ID_MATCH_LAYOUT);
+    view->ClearShownHypothesis();
+    Command(ID_LAYOUT_MODE_ALL_BOXES);
+    view->DeactivateAllBoxes();
+    Settle();
+    const CPageCoordinates& page = view->GetCurrentPage()->Coordinates();
+    CLayoutPresentation* elements = view->GetCurrentPage()->GetLayer(CPageLayers::LS_Elements);
+    CLayoutPresentation* blocks = view->GetCurrentPage()->GetLayer(CPageLayers::LS_Blocks);
+    ASSERT_TRUE(elements && blocks);
+    // The header and its parts, in view pixels: every box of the table that is not the body.
+    CTemplateObjectTableBox* body = nullptr;
+    CArray<CRect> parts;
+    for (int i = 0; i < elements->GetCount(); i++) {
+        CBoxPresentation* box = elements->GetAt(i);
+        if (auto* table = dynamic_cast<CTemplateObjectTableBox*>(box)) body = table;
+        if (box->GetKind() == BK_TemplateObjectTableChild) parts.Add(box->GetViewRegion().GetBoundingRect());
+    }
+    ASSERT_NE(body, nullptr);
+    ASSERT_GE(parts.Size(), 2) << "the header and its parts";
+    CTemplateObjectTableBlockBox* block = nullptr;
+    for (int i = 0; i < blocks->GetCount(); i++)
+        if (auto* b = dynamic_cast<CTemplateObjectTableBlockBox*>(blocks->GetAt(i))) block = b;
+    ASSERT_NE(block, nullptr) << "the sample's table block is filled from the table";
+    struct CShown { const char* Name; CTableGrid Grid; CRect Bounds; };
+    CShown shown[] = {{"table", {}, body->GetBoundingRect()}, {"block", {}, block->GetBoundingRect()}};
+    body->GetGrid(shown[0].Grid);
+    block->GetGrid(shown[1].Grid);
+    for (const CShown& table : shown) {
+        SCOPED_TRACE(table.Name);
+        ASSERT_GE(table.Grid.Captions.Size(), 2);
+        for (const CTableCaption& caption : table.Grid.Captions) {
+            for (const CRect& part : parts)
+                EXPECT_TRUE((caption.Rect & part).IsRectEmpty()) << caption.Name.ToUtf8() << " overlaps a heading's box";
+            // Painting the box repaints its captions.
+            EXPECT_EQ(table.Bounds | caption.Rect, table.Bounds) << caption.Name.ToUtf8();
+        }
+    }
+    view->ScrollToPosition(TObj::CPoint(0, page.LayoutToView(page.ImageToLayout({0, body->GetCaptionTop()})).y - 200));
+    Settle();
+    EXPECT_FALSE(OstraTest::SaveScreenshot("table-captions").empty());
+}
+
 // The author selects the table block in the tree, takes the create-box tool and presses inside
 // the block's box: at its left side or a left corner (where drawing the box again would start),
-// in its middle or at its right side. Each drag resizes or moves the box, without a message.
+// in its middle or at its right side. Each drag resizes or moves the box, without a message, and
+// the columns placed at its edges follow the edges.
 TEST_F(ImageToolsMouseTest, ACreateBoxDragFromInsideTheSelectedTableBlocksBoxResizesOrMovesIt)
 {
     settings.LayoutScaleType = LST_Width;
@@ -572,15 +629,20 @@ TEST_F(ImageToolsMouseTest, ACreateBoxDragFromInsideTheSelectedTableBlocksBoxRes
     ASSERT_NE(blocks, nullptr);
     MorvathStudio::ITemplateObject* lines = blocks->CreateBlock(MorvathStudio::BT_Table, false, nullptr)->GetObject();
     dynamic_cast<MorvathStudio::ITableBlock*>(lines)->CreateColumn(MorvathStudio::BT_Text, -1);
+    dynamic_cast<MorvathStudio::ITableBlock*>(lines)->CreateColumn(MorvathStudio::BT_Text, -1);
     Command(ID_VIEW_MODE_ETALON);
     const CRect table = Part(0.10, 0.45, 0.90, 0.70);
     view->GetToolHost().AddBoxToPage(view->GetCurrentPage(), CElementReference(lines), table);
-    // A splitter at a third and the column placed left of it, as drawn by hand.
+    // Splitters at a third and at four fifths, a column placed left of the first and one right of
+    // the second, as drawn by hand.
     CTableBlockShown block = ReferenceTableBlock(Page(0));
     ASSERT_NE(block.Box, nullptr);
     auto* engineBlock = dynamic_cast<MorvathStudio::ITableBlockBox*>(block.Box);
-    engineBlock->AddVerticalSplitter(table.left + table.Width() / 3);
-    engineBlock->PlaceColumn(lines->GetItems()->GetItem(0), table.left, table.left + table.Width() / 3);
+    int third = table.left + table.Width() / 3, fourFifths = table.left + table.Width() * 4 / 5;
+    engineBlock->AddVerticalSplitter(third);
+    engineBlock->AddVerticalSplitter(fourFifths);
+    engineBlock->PlaceColumn(lines->GetItems()->GetItem(0), table.left, third);
+    engineBlock->PlaceColumn(lines->GetItems()->GetItem(1), fourFifths, table.right);
     view->GetToolHost().RefreshPageLayers(view->GetCurrentPage(), LF_All);
     Settle();
     ClickInTree(lines);
@@ -619,6 +681,18 @@ TEST_F(ImageToolsMouseTest, ACreateBoxDragFromInsideTheSelectedTableBlocksBoxRes
         EXPECT_NEAR(after.top, before.top + ((c.sides & T) ? c.drag.cy : 0), 5);
         EXPECT_NEAR(after.right, before.right + ((c.sides & R) ? c.drag.cx : 0), 5);
         EXPECT_NEAR(after.bottom, before.bottom + ((c.sides & B) ? c.drag.cy : 0), 5);
+        // The outer columns follow the edges; the inner splitters stay where they were drawn.
+        block = ReferenceTableBlock(Page(0));
+        ASSERT_EQ(block.Columns.Size(), 2);
+        EXPECT_EQ(block.Columns[0].Left, after.left);
+        EXPECT_EQ(block.Columns[1].Right, after.right);
+        const int moved = (c.sides & L) && (c.sides & R) ? after.left - before.left : 0;
+        EXPECT_EQ(block.Columns[0].Right - moved, third);
+        EXPECT_EQ(block.Columns[1].Left - moved, fourFifths);
+        CArray<int> splitters;
+        engineBlock->GetVerticalSplitters(splitters);
+        for (int x : splitters) EXPECT_TRUE(x >= block.Columns[0].Right && x <= block.Columns[1].Left) << "splitter at " << x;
+        third += moved, fourFifths += moved;
     }
 }
 

@@ -8,11 +8,14 @@
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
+#include "Dialogs/Elements/CElementErrorsPP.h"
+#include "Dialogs/Elements/CPropertiesDialogWithErrors.h"
 #include "Dialogs/Program/CProcessDialog.h"
 #include "MorvathStudio/IBlock.h"
 #include "MorvathStudio/IBox.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IPage.h"
+#include "MorvathStudio/ITableElement.h"
 #include "MorvathStudio/ITemplate.h"
 #include "MorvathStudio/Types.h"
 #include "Project/CBatchProcess.h"
@@ -236,6 +239,57 @@ TEST_F(MatchCommandsTest, AMatchThatLoggedLinesEndsWithACloseButtonShowingItsCap
             EXPECT_EQ(again.button.Size(), size) << "Close changed its size";
         }
     EXPECT_EQ(CBatchProcess::GetActive(), nullptr);
+    frame->CloseProject(false);
+}
+
+// The author left the table's columns without headings (placing the columns in the table
+// block's box on a page instead): the element's sheet shows an Errors tab that says what the
+// search needs, and a match that finds no table says why in its log.
+TEST_F(MatchCommandsTest, ATableWithoutColumnHeadingsSaysWhyItIsNotFound)
+{
+    frame->OpenProject(CopySample(), false, true);
+    OstraTest::ProcessEvents();
+    CProject* project = frame->GetProject();
+    ASSERT_NE(project, nullptr);
+    MorvathStudio::ITemplateObjects* top = project->GetEngineProject()->GetTemplate()->GetAlternative(0)->GetChildren();
+    MorvathStudio::ITemplateObject* items = nullptr;
+    for (int i = 0; i < top->GetCount(); i++)
+        if (top->GetItem(i)->GetName() == u"Items") items = top->GetItem(i);
+    ASSERT_NE(items, nullptr);
+    const MorvathStudio::CTableColumns* columns = dynamic_cast<MorvathStudio::ITableElement*>(items)->GetColumnParameters();
+    for (int c = 0; c < columns->Size(); c++) {
+        (*columns)[c]->SetHeaderKeywords({});
+        (*columns)[c]->SetHasAbsoluteConstraints(false);
+    }
+    const std::string warning = TObj::CError("ERR_KVT_TABLE_NO_HEADINGS").SubstParam(items->GetName()).ToUtf8();
+
+    CTemplateObjectPres* node = project->GetObjectTree()->FindPresentation(items);
+    ASSERT_NE(node, nullptr);
+    auto* sheet = dynamic_cast<CPropertiesDialogWithErrors*>(frame->ShowPropertiesDialog(node));
+    ASSERT_NE(sheet, nullptr);
+    OstraTest::ProcessEvents();
+    const int errorsTab = sheet->GetPageIndex(sheet->GetErrorsPage());
+    ASSERT_NE(errorsTab, -1) << "no Errors tab";
+    sheet->SetActivePage(errorsTab);
+    OstraTest::ProcessEvents();
+    auto* list = dynamic_cast<Ostra::CListCtrl*>(sheet->GetErrorsPage()->GetDlgItem(1205));
+    ASSERT_NE(list, nullptr);
+    std::string rows;
+    for (int i = 0; i < list->GetItemCount(); i++) rows += list->GetItemText(i, 0).ToUtf8() + "\n";
+    EXPECT_NE(rows.find(warning), std::string::npos) << rows;
+    EXPECT_FALSE(OstraTest::SaveScreenshot("table-without-headings-errors").empty());
+    sheet->PressButton(IDCANCEL);
+    OstraTest::ProcessEvents();
+
+    CProgressDialogsOverFrame progress(frame);
+    CloseShown shown;
+    WatchForClose(shown);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MATCH_PAGE, 0));
+    OstraTest::ProcessEvents();
+    const std::string said = TObj::CMessage("MSG_MTC_TABLE_NO_HEADING").UnicodeStr().ToUtf8();
+    const std::string log = shown.log.ToUtf8();
+    EXPECT_NE(log.find(said.substr(0, said.find("%1"))), std::string::npos) << log;
+    EXPECT_NE(log.find(items->GetName().ToUtf8()), std::string::npos) << log;
     frame->CloseProject(false);
 }
 

@@ -15,6 +15,7 @@
 #include "MorvathStudio/IPage.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "ProjectFrameFixture.h"
+#include "RelationTestSupport.h"
 #include "Project/CBatch.h"
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
@@ -126,20 +127,8 @@ TEST_F(RelationsPageTest, ARelationAddedByPictureIsDrawnAndItsDraggedEdgeReaches
     EXPECT_TRUE(page->IsRelationHolder());
 
     // Add: the reference typed, the relation chosen by picture (Below, the rule's bottom).
-    CRelationEditor* adding = page->OpenAddEditor();
-    adding->SetDlgItemText(IDC_RELATION_REFERENCE, u"Rule");
-    adding->SetDlgItemText(IDC_RELATION_OFFSET, u"40");
-    OstraTest::RunSoon([&] {
-        CChooseRelationByPictureDialog* chooser = CChooseRelationByPictureDialog::GetOpenChooser();
-        ASSERT_NE(chooser, nullptr);
-        chooser->SetActivePage(chooser->FindPage(RT_Below));
-        OstraTest::ProcessEvents();
-        chooser->SetRelation(RT_Below, RPR_SameSide);
-        chooser->PressButton(IDOK);
-    });
-    adding->OnChooseByPicture();
-    OstraTest::ClickButton(adding, IDOK);
-    OstraTest::ProcessEvents();
+    AddRelationByPicture(*page, u"Rule", RT_Below, RPR_SameSide,
+        [](CRelationEditor& adding) { adding.SetDlgItemText(IDC_RELATION_OFFSET, u"40"); });
     ASSERT_EQ(page->GetList().GetItemCount(), 1);
     CRelation* relation = page->GetList().GetRelation(0);
     EXPECT_EQ(FormatRelation(*relation), u"Below: Rule.Bottom, 40");

@@ -455,15 +455,16 @@ TEST(MatchedTables, ATableShowsItsPartsAndEachStandsForTheTable)
     layer->GetAt(6)->FillPropertyList(rows);
     ASSERT_FALSE(rows.GetRows().IsEmpty());
     EXPECT_EQ(rows.GetRows()[0].Value, u"Layout.Items");
-    // The body's captions stand one text line above it, one per column.
+    // The body's captions stand one text line above the table's header, one per column, where
+    // they strike through no heading.
     CTableGrid grid;
     static_cast<CTemplateObjectTableBox*>(layer->GetAt(0))->GetGrid(grid);
     ASSERT_EQ(grid.Captions.Size(), 2);
     EXPECT_EQ(grid.Captions[1].Name, u"CB");
-    EXPECT_EQ(grid.Captions[1].Rect, CRect(300, 200 - CBoxPresentation::GetTextLineHeight(), 500, 200));
+    EXPECT_EQ(grid.Captions[1].Rect, CRect(300, 150 - CBoxPresentation::GetTextLineHeight(), 500, 150));
     EXPECT_TRUE(grid.Lines.IsEmpty());
     // The bounding rectangle reaches over the captions.
-    EXPECT_LE(layer->GetAt(0)->GetBoundingRect().top, 200 - CBoxPresentation::GetTextLineHeight());
+    EXPECT_LE(layer->GetAt(0)->GetBoundingRect().top, 150 - CBoxPresentation::GetTextLineHeight());
     page.SetLayer(CPageLayers::LS_Elements, nullptr);
     SetShellSettings(nullptr);
 }
