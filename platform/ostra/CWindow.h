@@ -4,6 +4,7 @@
 // its message map, and is detached when the native window goes. The object and the native window
 // live separately: destroying the object destroys the window; a window destroyed first (with its
 // parent, for instance) leaves the object empty, and PostNcDestroy may delete it then.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,10 @@ class CDC;
 class CFont;
 class CMenu;
 struct CWindowState;
+
+// Told of every menu or accelerator command that a window's handlers took, after they ran: a
+// test follows with it where a key went. Empty to stop.
+void SetHandledCommandObserver(std::function<void(UINT command)> observer);
 
 class CWindow : public CCmdTarget {
     OSTRA_DECLARE_MESSAGE_MAP()
