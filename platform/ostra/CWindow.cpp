@@ -1222,6 +1222,12 @@ bool CWindow::GetWindowPlacement(WINDOWPLACEMENT* placement) const
     return true;
 }
 
+CRect CWindow::GetRectInParent() const
+{
+    WINDOWPLACEMENT placement{};
+    return GetWindowPlacement(&placement) ? CRect(placement.rcNormalPosition) : CRect();
+}
+
 bool CWindow::SetWindowPlacement(const WINDOWPLACEMENT* placement)
 {
     wxWindow* w = ToWx(m_hWnd);

@@ -131,6 +131,11 @@ public:
     void ScreenToClient(CPoint* point) const;
     void ScreenToClient(CRect* rect) const;
     bool GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    // Where the window lies in its parent's client area (a top-level window: on the screen) as
+    // the toolkit last placed it; empty without a window. Not read through the screen: a window
+    // manager that moves the top-level window between two readings (framing one just shown)
+    // would put them out of step.
+    CRect GetRectInParent() const;
     bool SetWindowPlacement(const WINDOWPLACEMENT* placement);
     static CWindow* WindowFromPoint(CPoint screenPoint);
 

@@ -408,7 +408,7 @@ void CElementBrowserSearch::layout()
     const int w = window.Width(), h = window.Height();
     auto rectOf = [this](UINT id) {
         CWindow* control = GetDlgItem(id);
-        return control ? PlaceInDialog(control) : CRect();
+        return control ? control->GetRectInParent() : CRect();
     };
     const CRect refresh = rectOf(ID_BROWSER_REFRESH), toggle = rectOf(IDC_BROWSER_CASE), name = rectOf(IDC_BROWSER_NAME);
     CRect list = rectOf(IDC_BROWSER_RESULTS);
