@@ -1,5 +1,7 @@
 #include "ostra/testing/WidgetTestSupport.h"
 
+#include <wx/statusbr.h>
+
 #include "ostra/CMenu.h"
 #include "ostra/CWindow.h"
 #include "ostra/ResourceModule.h"
@@ -84,6 +86,21 @@ std::vector<std::string> FindCutTexts(CWindow* window)
             cut.push_back(describe(child) + ": past the edge at " + std::to_string(w->GetClientSize().x));
     }
     return cut;
+}
+
+std::vector<std::string> FindShortenedStatusTexts(CWindow* statusBar)
+{
+    auto* bar = dynamic_cast<wxStatusBar*>(Native(statusBar));
+    if (bar == nullptr) return {"no status bar"};
+    // The bar decides on the dots as it paints.
+    bar->Refresh();
+    bar->Update();
+    std::vector<std::string> shortened;
+    for (int i = 0; i < bar->GetFieldsCount(); i++)
+        if (wxRect r; bar->GetField(i).IsEllipsized() && bar->GetFieldRect(i, r))
+            shortened.push_back(std::to_string(i) + " \"" + bar->GetStatusText(i).utf8_string() + "\": " + std::to_string(r.width) + " < " +
+                std::to_string(bar->GetTextExtent(bar->GetStatusText(i)).x));
+    return shortened;
 }
 
 std::vector<std::string> FindCutEditTexts(CWindow* window)
