@@ -1,6 +1,9 @@
 #include "ostra/testing/WidgetTestSupport.h"
 
+#include <dlfcn.h>
+
 #include <wx/statusbr.h>
+#include <wx/stattext.h>
 
 #include "ostra/CMenu.h"
 #include "ostra/CWindow.h"
@@ -86,6 +89,18 @@ std::vector<std::string> FindCutTexts(CWindow* window)
             cut.push_back(describe(child) + ": past the edge at " + std::to_string(w->GetClientSize().x));
     }
     return cut;
+}
+
+int GetLabelHeightForWidth(CWindow* label)
+{
+    auto* text = dynamic_cast<wxStaticText*>(Native(label));
+    using TPreferredHeight = void (*)(void*, int, int*, int*);
+    static const auto preferredHeight =
+        reinterpret_cast<TPreferredHeight>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height_for_width"));
+    if (text == nullptr || preferredHeight == nullptr) return 0;
+    int minimum = 0, natural = 0;
+    preferredHeight(text->m_widget, text->GetSize().x, &minimum, &natural);
+    return minimum;
 }
 
 std::vector<std::string> FindShortenedStatusTexts(CWindow* statusBar)
