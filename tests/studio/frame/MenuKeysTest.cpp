@@ -11,6 +11,7 @@
 #include "Dialogs/Controls/CPropertiesView.h"
 #include "ProjectFrameFixture.h"
 #include "Views/CBatchView.h"
+#include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
 #include "Views/CObjectsTreeView.h"
 #include "XdotoolSupport.h"
@@ -179,6 +180,14 @@ TEST_F(MenuKeysTest, EveryMenuKeyWorksInTheBatchList)
 {
     // Ctrl+Space selects or unselects the focused row there, as in any list.
     PressEveryMenuKeyIn(ID_VIEW_BATCH, frame->GetBatchView(), {"IDR_BATCH_LOCAL_ACCELERATORS"}, {"Ctrl+Space"});
+}
+
+TEST_F(MenuKeysTest, EveryMenuKeyWorksInTheHypothesesPane)
+{
+    // The pane comes once a page has a result to show.
+    OstraTest::ChooseMenuCommand(frame, ID_MATCH_LAYOUT);
+    OstraTest::ProcessEvents();
+    PressEveryMenuKeyIn(ID_VIEW_HYPOTHESES, frame->GetHypothesisView(), {"IDR_HYPOTHESES_LOCAL_ACCELERATORS"});
 }
 
 TEST_F(MenuKeysTest, EveryMenuKeyWorksInThePropertiesPane)
