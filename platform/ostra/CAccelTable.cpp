@@ -37,7 +37,12 @@ bool CAccelTable::TranslateAccelerator(CWindow* target, const MSG* msg) const
     const UINT command = FindCommand(msg);
     if (command == 0 || target == nullptr || target->GetSafeHwnd() == nullptr) return false;
     CCmdUI ui(command);
-    ui.DoUpdate(target, true);
+    if (!ui.DoUpdate(target, false)) {
+        // A command the window has no handler for at all leaves the key to the windows around
+        // it and to the menus' shortcuts, as if the table did not name it.
+        CCmdHandlerInfo info;
+        if (!target->OnCmdMsg(command, CN_COMMAND, nullptr, &info)) return false;
+    }
     if (ui.IsEnabled()) target->SendMessage(WM_COMMAND, MAKEWPARAM(command, 1), 0);
     return true;
 }

@@ -25,7 +25,8 @@ public:
     UINT FindCommand(const MSG* msg) const;
     // For a key of the table: asks `target` whether the command is enabled (update-UI) and, when
     // it is, sends it WM_COMMAND with notification code 1. True when the key belongs to the table
-    // (the key is consumed even for a disabled command, as a menu shortcut would be).
+    // (the key is consumed even for a disabled command, as a menu shortcut would be), false as
+    // well when `target` has no handler for the command.
     bool TranslateAccelerator(CWindow* target, const MSG* msg) const;
     // The shortcut text of the first key bound to the command ("Ctrl+O"), empty when none.
     TObj::CUnicodeString FindAccelName(UINT command) const;

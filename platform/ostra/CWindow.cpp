@@ -728,11 +728,22 @@ LRESULT CWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+namespace {
+std::function<void(UINT)>& handledCommandObserver()
+{
+    static std::function<void(UINT)> observer;
+    return observer;
+}
+} // namespace
+
+void SetHandledCommandObserver(std::function<void(UINT command)> observer) { handledCommandObserver() = std::move(observer); }
+
 bool CWindow::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_COMMAND) {
         if (OnCommand(wParam, lParam)) {
             *result = 1;
+            if (lParam == 0 && handledCommandObserver()) handledCommandObserver()(LOWORD(wParam));
             return true;
         }
         return false;
@@ -1209,6 +1220,12 @@ bool CWindow::GetWindowPlacement(WINDOWPLACEMENT* placement) const
     }
     placement->rcNormalPosition = FromWx(r);
     return true;
+}
+
+CRect CWindow::GetRectInParent() const
+{
+    WINDOWPLACEMENT placement{};
+    return GetWindowPlacement(&placement) ? CRect(placement.rcNormalPosition) : CRect();
 }
 
 bool CWindow::SetWindowPlacement(const WINDOWPLACEMENT* placement)

@@ -4,6 +4,7 @@
 // its message map, and is detached when the native window goes. The object and the native window
 // live separately: destroying the object destroys the window; a window destroyed first (with its
 // parent, for instance) leaves the object empty, and PostNcDestroy may delete it then.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,10 @@ class CDC;
 class CFont;
 class CMenu;
 struct CWindowState;
+
+// Told of every menu or accelerator command that a window's handlers took, after they ran: a
+// test follows with it where a key went. Empty to stop.
+void SetHandledCommandObserver(std::function<void(UINT command)> observer);
 
 class CWindow : public CCmdTarget {
     OSTRA_DECLARE_MESSAGE_MAP()
@@ -126,6 +131,11 @@ public:
     void ScreenToClient(CPoint* point) const;
     void ScreenToClient(CRect* rect) const;
     bool GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    // Where the window lies in its parent's client area (a top-level window: on the screen) as
+    // the toolkit last placed it; empty without a window. Not read through the screen: a window
+    // manager that moves the top-level window between two readings (framing one just shown)
+    // would put them out of step.
+    CRect GetRectInParent() const;
     bool SetWindowPlacement(const WINDOWPLACEMENT* placement);
     static CWindow* WindowFromPoint(CPoint screenPoint);
 

@@ -71,15 +71,13 @@ void CTrainingSplitFrame::fitNavigation()
     const CRect client = GetClientRect();
     CRect room = client;
     if (const CWindow* second = GetSecondPane(); second && second->IsWindowVisible()) {
-        WINDOWPLACEMENT placement{};
-        if (const_cast<CWindow*>(second)->GetWindowPlacement(&placement))
-            room.bottom = std::max<int>(room.top, placement.rcNormalPosition.top - GetSashSize());
+        room.bottom = std::max<int>(room.top, second->GetRectInParent().top - GetSashSize());
     }
     m_navigation->FitInto(room);
     if (m_trainingView.IsWindowVisible()) {
         // The lists take the larger part of the room above or below the dialog, so that what the
         // dialog shows never hides a draft.
-        const CRect dialog = PlaceInDialog(m_navigation.get());
+        const CRect dialog = m_navigation->GetRectInParent();
         const int above = dialog.top - room.top, below = room.bottom - dialog.bottom;
         CRect lists = room;
         if (above > below) lists.bottom = std::max<int>(room.top, dialog.top);

@@ -57,6 +57,8 @@ enum : unsigned { KEY_PRIOR = 0x21, KEY_NEXT = 0x22, KEY_END = 0x23, KEY_HOME = 
     KEY_RIGHT = 0x27, KEY_DOWN = 0x28 };
 } // namespace
 
+bool IsScrollKey(unsigned key) { return key >= KEY_PRIOR && key <= KEY_DOWN; }
+
 CSize ScrollKeyOffset(unsigned key, bool ctrl, const CRect& visible, const CRect& strip)
 {
     const int w = visible.Width(), h = visible.Height();

@@ -33,6 +33,9 @@ TObj::CSize ScrollIntoViewOffset(const TObj::CRect& visible, const TObj::CRect& 
 // the arrows; Ctrl turns pages sideways and Home/End to the strip's corners). None for another key.
 TObj::CSize ScrollKeyOffset(unsigned virtualKey, bool ctrl, const TObj::CRect& visible, const TObj::CRect& strip);
 
+// Whether the key is one of those that scroll (the arrows, Page Up/Down, Home, End).
+bool IsScrollKey(unsigned virtualKey);
+
 // The scroll a key makes: the moved visible area, kept within the strip, scrolled into view.
 TObj::CSize ScrollForKey(unsigned virtualKey, bool ctrl, const TObj::CRect& visible, const TObj::CRect& strip);
 

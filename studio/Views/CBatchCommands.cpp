@@ -199,7 +199,8 @@ void CBatchCommands::Update(CCmdUI* ui) const
     ui->Enable(IsEnabled(id));
     const CProject* current = GetCurrentProject();
     if (id == ID_TRAIN_CLASSIFIER && m_host.GetBatch() && current && current->IsClassifier() && !hasChecked())
-        ui->SetHint(CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr());
+        // A hint the status line has room for.
+        ui->SetHint(CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED_HINT").UnicodeStr());
     if (isReferenceCommand(id)) {
         // A check on the object every selected page references already.
         const CProject* project = GetCurrentProject();

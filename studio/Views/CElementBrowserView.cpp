@@ -400,8 +400,8 @@ void CElementBrowserSearch::showNothingFound(bool show, const CUnicodeString& te
         label->SetWindowText(CMessage(m_caseSensitive ? "MSG_SH_ELEMENT_BROWSER_NOTHING_FOUND_CASE" : "MSG_SH_ELEMENT_BROWSER_NOTHING_FOUND")
                 .SubstParam(text));
     }
-    if (((label->GetStyle() & WS_VISIBLE) != 0) == show) return;
-    label->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (((label->GetStyle() & WS_VISIBLE) != 0) != show) label->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    // A new text may take another number of lines.
     layout();
 }
 
@@ -412,7 +412,7 @@ void CElementBrowserSearch::layout()
     const int w = window.Width(), h = window.Height();
     auto rectOf = [this](UINT id) {
         CWindow* control = GetDlgItem(id);
-        return control ? PlaceInDialog(control) : CRect();
+        return control ? control->GetRectInParent() : CRect();
     };
     const CRect refresh = rectOf(ID_BROWSER_REFRESH), toggle = rectOf(IDC_BROWSER_CASE), name = rectOf(IDC_BROWSER_NAME);
     CRect list = rectOf(IDC_BROWSER_RESULTS);
@@ -420,8 +420,12 @@ void CElementBrowserSearch::layout()
     if (m_listTop < 0) m_listTop = list.top;
     list.top = m_listTop;
     if (CWindow* label = GetDlgItem(IDC_BROWSER_NOTHING_FOUND)) {
-        CRect said = rectOf(IDC_BROWSER_NOTHING_FOUND);
-        said = CRect(list.left, m_listTop, list.left + std::max(w - 4, 0), m_listTop + said.Height());
+        if (m_nothingFoundHeight < 0) m_nothingFoundHeight = rectOf(IDC_BROWSER_NOTHING_FOUND).Height();
+        // A long name wraps the line: it takes the height of all its lines.
+        CRect text(0, 0, std::max(w - 4, 0), 0);
+        CClientDC dc(label);
+        dc.DrawText(label->GetWindowText(), &text, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        const CRect said(list.left, m_listTop, list.left + std::max(w - 4, 0), m_listTop + std::max(m_nothingFoundHeight, text.Height()));
         label->MoveWindow(said);
         if (label->GetStyle() & WS_VISIBLE) list.top = said.bottom + 2;
     }

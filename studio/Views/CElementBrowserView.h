@@ -124,6 +124,7 @@ private:
     Ostra::CIcon m_refreshIcon;
     // The list's top in the template; it moves down while the pane says it found nothing.
     int m_listTop = -1;
+    int m_nothingFoundHeight = -1; // the line's one-line height, as the template gives it
     bool m_caseSensitive = false;
     CSearchHistory m_history;
     TObj::CArray<TObj::CPtr<MorvathStudio::ITemplateObject>> m_results;

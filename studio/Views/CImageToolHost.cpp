@@ -254,22 +254,27 @@ void CImageToolHost::OnKillFocus()
     m_tools->EndTemporaryTool();
 }
 
-void CImageToolHost::OnKeyDown(UINT key)
+bool CImageToolHost::OnKeyDown(UINT key)
 {
-    if (!m_view.GetCurrentPage()) return;
+    // The view keeps the keys it moves through the pages and boxes with even while it shows no
+    // page, so that they never move the focus away.
+    const bool kept = key == VK_ESCAPE || key == VK_SPACE || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU ||
+        key == VK_TAB || PageStrip::IsScrollKey(key);
+    if (!kept) return false;
+    if (!m_view.GetCurrentPage()) return true;
     switch (key) {
     case VK_ESCAPE:
         if (m_view.GetCapture() == &m_view) m_view.ReleaseCapture();
         toolEvent([](CBaseTool&) {});
         m_tools->OnEscape();
         m_view.Invalidate();
-        return;
+        return true;
     case VK_SPACE:
         if (m_view.GetCapture() == &m_view) m_view.ReleaseCapture();
         m_tools->BeginTemporaryHand();
         m_view.Invalidate();
         UpdateCursor();
-        return;
+        return true;
     case VK_SHIFT:
     case VK_CONTROL:
     case VK_MENU: {
@@ -277,7 +282,7 @@ void CImageToolHost::OnKeyDown(UINT key)
         const TObj::CPoint doc = GetCursorDocumentPoint();
         const int keys = KeyboardState();
         toolEvent([&](CBaseTool& tool) { tool.OnMouseMove(doc, keys); });
-        return;
+        return true;
     }
     case VK_TAB: {
         // Walks the visible boxes of the current page, wrapping across its layers. Of several
@@ -294,13 +299,14 @@ void CImageToolHost::OnKeyDown(UINT key)
             m_view.ActivateBox(next);
             m_view.ScrollActiveBoxesIntoView();
         }
-        return;
+        return true;
     }
     default:
         break;
     }
-    if (m_tools->GetCurrentTool() && m_tools->GetCurrentTool()->IsBusy()) return;
+    if (m_tools->GetCurrentTool() && m_tools->GetCurrentTool()->IsBusy()) return true;
     m_view.scrollBy(PageStrip::ScrollForKey(key, GetKeyState(VK_CONTROL) < 0, m_view.visibleArea(), m_view.m_strip.GetStripRect()));
+    return true;
 }
 
 void CImageToolHost::OnKeyUp(UINT key)

@@ -48,7 +48,8 @@ public:
     void OnMouseMove(Ostra::UINT flags, Ostra::CPoint point);
     void OnLButtonUp(Ostra::UINT flags, Ostra::CPoint point);
     void OnLButtonDblClk(Ostra::UINT flags, Ostra::CPoint point);
-    void OnKeyDown(Ostra::UINT key);
+    // False for a key the view has no use for, which then goes on to the menus' shortcuts.
+    bool OnKeyDown(Ostra::UINT key);
     void OnKeyUp(Ostra::UINT key);
     void OnKillFocus();
 

@@ -622,16 +622,17 @@ BOOL CImageView::OnSetCursor(CWindow*, UINT, UINT)
     return 1;
 }
 
-void CImageView::OnKeyDown(UINT key, UINT, UINT)
+void CImageView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
     // Shift+F10 and the menu key ask for the context menu: the toolkit turns them into one only
-    // for keys a window lets through, and the view takes every key. The menu opens once the key
-    // is handled.
+    // for keys a window lets through, and the view takes those. The menu opens once the key is
+    // handled.
     if ((key == VK_F10 && GetKeyState(VK_SHIFT) < 0) || key == VK_APPS) {
         PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(-1, -1));
         return;
     }
-    m_toolHost.OnKeyDown(key);
+    // Any other key goes on, to the menus' shortcuts (Ctrl+E, F5).
+    if (!m_toolHost.OnKeyDown(key)) CPaneView::OnKeyDown(key, repeat, flags);
 }
 
 void CImageView::OnRButtonDown(UINT flags, CPoint point)

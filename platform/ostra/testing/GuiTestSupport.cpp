@@ -104,12 +104,6 @@ bool WaitForWindowSize(CWindow* window, unsigned timeoutMs)
     }
 }
 
-CRect RectInParent(const CWindow* window)
-{
-    WINDOWPLACEMENT placement{};
-    return window != nullptr && window->GetWindowPlacement(&placement) ? CRect(placement.rcNormalPosition) : CRect();
-}
-
 std::vector<CWindow*> GetShownTopLevelWindows()
 {
     std::vector<CWindow*> shown;

@@ -20,10 +20,6 @@ namespace OstraTest {
 // window the focus only on input it takes for the user's, so a test finds the window it waits
 // for here rather than by the focus.
 std::vector<Ostra::CWindow*> GetShownTopLevelWindows();
-// Where `window` lies in its parent's client area as last placed, read from the toolkit's
-// record: reading its screen rectangle and the parent's origin on the screen apart may disagree
-// when a window manager moves the parent between the two readings. Empty without a window.
-Ostra::CRect RectInParent(const Ostra::CWindow* window);
 // Dispatches everything pending, then runs one idle turn of the application.
 void ProcessEvents();
 // A round trip to the display server, then everything pending dispatched: input another program

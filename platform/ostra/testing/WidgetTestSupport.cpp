@@ -1,5 +1,10 @@
 #include "ostra/testing/WidgetTestSupport.h"
 
+#include <dlfcn.h>
+
+#include <wx/statusbr.h>
+#include <wx/stattext.h>
+
 #include "ostra/CMenu.h"
 #include "ostra/CWindow.h"
 #include "ostra/ResourceModule.h"
@@ -84,6 +89,33 @@ std::vector<std::string> FindCutTexts(CWindow* window)
             cut.push_back(describe(child) + ": past the edge at " + std::to_string(w->GetClientSize().x));
     }
     return cut;
+}
+
+int GetLabelHeightForWidth(CWindow* label)
+{
+    auto* text = dynamic_cast<wxStaticText*>(Native(label));
+    using TPreferredHeight = void (*)(void*, int, int*, int*);
+    static const auto preferredHeight =
+        reinterpret_cast<TPreferredHeight>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height_for_width"));
+    if (text == nullptr || preferredHeight == nullptr) return 0;
+    int minimum = 0, natural = 0;
+    preferredHeight(text->m_widget, text->GetSize().x, &minimum, &natural);
+    return minimum;
+}
+
+std::vector<std::string> FindShortenedStatusTexts(CWindow* statusBar)
+{
+    auto* bar = dynamic_cast<wxStatusBar*>(Native(statusBar));
+    if (bar == nullptr) return {"no status bar"};
+    // The bar decides on the dots as it paints.
+    bar->Refresh();
+    bar->Update();
+    std::vector<std::string> shortened;
+    for (int i = 0; i < bar->GetFieldsCount(); i++)
+        if (wxRect r; bar->GetField(i).IsEllipsized() && bar->GetFieldRect(i, r))
+            shortened.push_back(std::to_string(i) + " \"" + bar->GetStatusText(i).utf8_string() + "\": " + std::to_string(r.width) + " < " +
+                std::to_string(bar->GetTextExtent(bar->GetStatusText(i)).x));
+    return shortened;
 }
 
 std::vector<std::string> FindCutEditTexts(CWindow* window)

@@ -60,6 +60,11 @@ void TypeKeysSoon(std::vector<Ostra::UINT> keys);
 // the window under it, however slowly the menu comes); fails the test when none comes within
 // `timeoutMs`.
 void WhenPopupMenuShown(std::function<void()> action, unsigned timeoutMs = 20000);
+// The height the toolkit needs to show every line of a label's text at the label's width; 0 for
+// another window.
+int GetLabelHeightForWidth(Ostra::CWindow* label);
+// The texts of a status bar's panes that the bar, painting them now, shortens with dots to fit.
+std::vector<std::string> FindShortenedStatusTexts(Ostra::CWindow* statusBar);
 // Runs `action` from a timer after `milliseconds`; unlike RunSoon it also runs while a popup
 // menu or another loop that lets no idle time come is up.
 void RunOnTimer(unsigned milliseconds, std::function<void()> action);

@@ -226,7 +226,7 @@ void CGlobalFindReplaceDialog::OnSize(UINT type, int cx, int cy)
     auto change = [this](UINT id, int dx, int dy, int dw, int dh) {
         CWindow* control = GetDlgItem(id);
         if (control == nullptr) return;
-        const CRect rect = PlaceInDialog(control);
+        const CRect rect = control->GetRectInParent();
         control->MoveWindow(CRect(rect.left + dx, rect.top + dy, rect.right + dx + dw, rect.bottom + dy + dh));
     };
     change(IDC_GFR_FIND_TEXT, 0, 0, delta->cx, 0);

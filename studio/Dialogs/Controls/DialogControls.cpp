@@ -9,18 +9,11 @@ void EnableDlgItem(CWindow* parent, UINT id, bool enable)
     if (CWindow* control = parent->GetDlgItem(id); control && control->IsWindowEnabled() != enable) control->EnableWindow(enable);
 }
 
-CRect PlaceInDialog(const CWindow* control)
-{
-    WINDOWPLACEMENT placement{};
-    if (control == nullptr || !control->GetWindowPlacement(&placement)) TOBJ_INTERNAL_ERROR();
-    return placement.rcNormalPosition;
-}
-
 CRect TakePlaceholder(CWindow* dialog, UINT id)
 {
     CWindow* placeholder = dialog->GetDlgItem(id);
     if (placeholder == nullptr) TOBJ_INTERNAL_ERROR();
-    const CRect rect = PlaceInDialog(placeholder);
+    const CRect rect = placeholder->GetRectInParent();
     placeholder->DestroyWindow();
     return rect;
 }

@@ -7,10 +7,6 @@
 
 // Enables or disables a control of `parent` when its state differs (a missing id is ignored).
 void EnableDlgItem(Ostra::CWindow* parent, Ostra::UINT id, bool enable);
-// The rectangle of a dialog's control in the dialog's client coordinates, as the toolkit placed
-// it. Not read through the screen: a window manager that moves the dialog between two readings
-// (framing one just shown) would put them out of step.
-Ostra::CRect PlaceInDialog(const Ostra::CWindow* control);
 // Destroys the placeholder control `id` of a dialog and returns its rectangle in the dialog's
 // client coordinates, for a window of the program's own to take its place. A missing
 // placeholder is an internal error.

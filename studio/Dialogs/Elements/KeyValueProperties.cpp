@@ -685,7 +685,7 @@ bool CKeyValueValuePage::OnInitDialog()
     addItems(m_types, GetValueContentTypeItems());
     CWindow* place = GetDlgItem(IDC_PARAMS_PLACE);
     if (place == nullptr) TOBJ_INTERNAL_ERROR();
-    const CRect rect = PlaceInDialog(place);
+    const CRect rect = place->GetRectInParent();
     for (int i = 0; i < m_dialogs.Size(); i++) m_dialogs[i]->Create(this, rect.TopLeft());
     ShowParamsDialog();
     place->DestroyWindow();

@@ -21,15 +21,6 @@ constexpr UINT FlushPeriod = 3000;
 constexpr int LogTopTwoLevel = 118;
 constexpr int LogTopSingle = 67;
 
-// Where a control lies in the dialog, as the toolkit placed it. Read through the screen, it would
-// take the dialog's position twice, and a window manager framing the dialog just shown moves it
-// between the two reads: OnSize then gave Close a size off by that move, and kept it.
-CRect clientRectOf(CWindow* control)
-{
-    WINDOWPLACEMENT placement{};
-    return control->GetWindowPlacement(&placement) ? CRect(placement.rcNormalPosition) : CRect();
-}
-
 void setBar(CProgressCtrl& bar, int percent)
 {
     if (percent < 0 || percent > 100) TOBJ_INTERNAL_ERROR();
@@ -181,7 +172,7 @@ void CProcessDialog::OnSize(UINT type, int cx, int cy)
     Invalidate();
     CWindow* button = GetDlgItem(IDCANCEL);
     if (button != nullptr && m_log.GetSafeHwnd() && cx > 0 && cy > 0) {
-        const CRect buttonRect = clientRectOf(button);
+        const CRect buttonRect = button->GetRectInParent();
         const int bw = buttonRect.Width();
         GetDlgItem(IDC_ITEM_BAR)->MoveWindow(6, 38, cx - bw - 18, 23);
         button->MoveWindow(cx - bw - 6, 38, bw, buttonRect.Height());
@@ -216,8 +207,8 @@ void CProcessDialog::waitForClose()
     GetDlgItem(IDC_SECOND_LINE)->ShowWindow(SW_HIDE);
     CWindow* bar = GetDlgItem(IDC_ITEM_BAR);
     CWindow* line = GetDlgItem(IDC_FIRST_LINE);
-    const CRect barRect = clientRectOf(bar);
-    const CRect lineRect = clientRectOf(line);
+    const CRect barRect = bar->GetRectInParent();
+    const CRect lineRect = line->GetRectInParent();
     bar->ShowWindow(SW_HIDE);
     line->MoveWindow(lineRect.left, lineRect.top, barRect.right - lineRect.left, barRect.bottom - lineRect.top);
     line->SetWindowText((m_cancelRequested ? MSG_SH_OPERATION_CANCELED : m_loggedError ? MSG_SH_COMPLETE_WITH_ERRORS : MSG_SH_COMPLETE).UnicodeStr());

@@ -274,7 +274,7 @@ int CChooseRelationByPicturePP::GetLegendWidthDelta(bool show) const
 {
     CWindow* frame = GetDlgItem(IDC_RELATION_PICTURE_LEGEND_FRAME);
     if (frame == nullptr || !m_pictures.GetSafeHwnd()) TOBJ_INTERNAL_ERROR();
-    const int width = PlaceInDialog(frame).right - PlaceInDialog(&m_pictures).right;
+    const int width = frame->GetRectInParent().right - m_pictures.GetRectInParent().right;
     return show ? width : -width;
 }
 
@@ -292,7 +292,7 @@ void CChooseRelationByPicturePP::ApplyLegend()
     CWindow* check = GetDlgItem(IDC_RELATION_PICTURE_LEGEND_CHECK);
     CWindow* frame = GetDlgItem(IDC_RELATION_PICTURE_LEGEND_FRAME);
     if (check == nullptr || frame == nullptr) return;
-    const CRect checkRect = PlaceInDialog(check), frameRect = PlaceInDialog(frame), listRect = PlaceInDialog(&m_pictures);
+    const CRect checkRect = check->GetRectInParent(), frameRect = frame->GetRectInParent(), listRect = m_pictures.GetRectInParent();
     const int left = show ? frameRect.left : listRect.right - checkRect.Width();
     check->MoveWindow(left, checkRect.top, checkRect.Width(), checkRect.Height());
 }
@@ -364,7 +364,7 @@ void CChooseRelationByPictureDialog::UpdateLegendLayout()
     std::vector<std::pair<CChooseRelationByPicturePP*, CRect>> pages;
     for (const auto& page : m_pages) {
         if (!page->GetSafeHwnd()) continue;
-        pages.emplace_back(page.get(), PlaceInDialog(page.get()));
+        pages.emplace_back(page.get(), page->GetRectInParent());
     }
     const CRect sheet = GetWindowRect();
     MoveWindow(sheet.left, sheet.top, sheet.Width() + delta, sheet.Height());

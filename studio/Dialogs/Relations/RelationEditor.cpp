@@ -354,11 +354,11 @@ void CRelationEditor::layoutPicture(bool show)
     CWindow* check = GetDlgItem(IDC_RELATION_SHOW_PICTURE);
     CWindow* mark = GetDlgItem(IDC_RELATION_COLLAPSED_MARK);
     if (!picture || !owner || !frame || !check || !mark) TOBJ_INTERNAL_ERROR();
-    const CRect checkRect = PlaceInDialog(check);
+    const CRect checkRect = check->GetRectInParent();
     // The sizes the picture area takes, measured on the layout with it shown.
     if (m_pictureShown) {
-        m_collapseWidth = PlaceInDialog(picture).right - PlaceInDialog(owner).right;
-        m_collapseHeight = PlaceInDialog(frame).bottom - checkRect.Height() - PlaceInDialog(mark).bottom;
+        m_collapseWidth = picture->GetRectInParent().right - owner->GetRectInParent().right;
+        m_collapseHeight = frame->GetRectInParent().bottom - checkRect.Height() - mark->GetRectInParent().bottom;
     }
     const int dW = m_collapseWidth, dH = m_collapseHeight;
     const int sign = show ? 1 : -1;
@@ -366,7 +366,8 @@ void CRelationEditor::layoutPicture(bool show)
     MoveWindow(window.left, window.top, window.Width() + sign * dW, window.Height() + sign * dH);
     for (UINT id : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL)}) {
         CWindow* button = GetDlgItem(id);
-        const CRect r = PlaceInDialog(button);
+        if (button == nullptr) TOBJ_INTERNAL_ERROR();
+        const CRect r = button->GetRectInParent();
         button->MoveWindow(r.left + sign * dW, r.top + sign * dH, r.Width(), r.Height());
     }
     check->MoveWindow(checkRect.left, checkRect.top + sign * (dH + checkRect.Height()), checkRect.Width(), checkRect.Height());

@@ -99,12 +99,14 @@ bool CTemplateChoiceDialog::OnInitDialog()
         if (CWindow* control = GetDlgItem(button)) control->ModifyStyle(0, WS_CLIPSIBLINGS);
     CDialog::OnInitDialog();
     if (!m_list.Create(this, IDC_ALTERNATIVES)) TOBJ_INTERNAL_ERROR();
-    // The place is the stored one; the size never below the one that shows the label whole.
+    // The size is the stored one, never below the one that shows the label whole; the dialog
+    // opens over the frame as every dialog does, wherever it was closed last.
     const CRect fitted = GetWindowRect();
     CRect stored = GetShellSettings().TemplateChoicePosition;
     stored.right = std::max(stored.right, stored.left + fitted.Width());
     stored.bottom = std::max(stored.bottom, stored.top + fitted.Height());
     MoveWindow(stored);
+    CenterWindow();
     const CRect client = GetClientRect();
     OnSize(0, client.Width(), client.Height());
     // The name field is the first control: the framework gives it the focus as the window shows.

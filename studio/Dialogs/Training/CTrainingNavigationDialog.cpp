@@ -55,13 +55,6 @@ CUnicodeString tipText(const char* key)
     return CUnicodeString(tip);
 }
 
-// Where a window lies in its parent's client area as last placed: the screen may not show a move
-// made a moment ago yet, so screen positions would be stale.
-CRect placedRect(const CWindow* window)
-{
-    WINDOWPLACEMENT placement{};
-    return window != nullptr && window->GetWindowPlacement(&placement) ? CRect(placement.rcNormalPosition) : CRect();
-}
 
 } // namespace
 
@@ -107,7 +100,7 @@ bool CTrainingNavigationDialog::OnInitDialog()
     for (UINT id : {IDC_PAGES, IDC_DRAFTS, IDC_MODE, IDC_NOT_FOUND, IDC_PREDICT, IDC_NEXT, IDC_PREVIOUS, IDC_ADD_TO_SET, IDC_DETAILS,
              IDC_DETAILS_LABEL})
         if (CWindow* control = GetDlgItem(id)) {
-            CRect r = placedRect(control);
+            CRect r = control->GetRectInParent();
             m_spans.push_back({id, r.left, r.right, r.top, r.bottom});
         }
     createToolTips();
@@ -130,7 +123,7 @@ void CTrainingNavigationDialog::layoutRows()
     for (int i = 0; i < GetChildCount(); i++) {
         CWindow* child = GetChildAt(i);
         if (child == nullptr) continue;
-        CRect r = placedRect(child);
+        CRect r = child->GetRectInParent();
         controls.emplace_back(child, r);
     }
     std::stable_sort(controls.begin(), controls.end(), [](const auto& a, const auto& b) { return a.second.top < b.second.top; });
@@ -193,7 +186,7 @@ void CTrainingNavigationDialog::layoutWidth(int width)
     for (const CSpan& span : m_spans) {
         CWindow* control = GetDlgItem(span.Id);
         if (control == nullptr) continue;
-        CRect r = placedRect(control);
+        CRect r = control->GetRectInParent();
         int left = span.Left, right = span.Right;
         if (listed(RightAnchored, span.Id)) left += delta;
         if (listed(RightAnchored, span.Id) || listed(Stretching, span.Id)) right += delta;
@@ -224,7 +217,7 @@ void CTrainingNavigationDialog::MoveTo(const CPoint& corner)
     m_wanted = corner;
     CWindow* parent = GetParent();
     if (parent == nullptr || !GetSafeHwnd()) return;
-    const CRect placed = placedRect(this);
+    const CRect placed = GetRectInParent();
     // Taller than its area (details shown in a low pane), it may use the whole parent.
     const CRect area = m_area.IsRectEmpty() || placed.Height() > m_area.Height() ? parent->GetClientRect() : m_area;
     const int x = std::max<int>(area.left, std::min<int>(corner.x, area.right - placed.Width()));
@@ -258,7 +251,7 @@ void CTrainingNavigationDialog::OnLButtonDown(UINT, CPoint point)
     // The mouse is followed on the screen: the dialog's client area moves under it.
     ClientToScreen(&point);
     m_grab = point;
-    m_grabbedAt = placedRect(this).TopLeft();
+    m_grabbedAt = GetRectInParent().TopLeft();
     SetCapture();
 }
 
@@ -275,7 +268,7 @@ void CTrainingNavigationDialog::OnLButtonUp(UINT, CPoint)
     m_moving = false;
     if (GetCapture() == this) ReleaseCapture();
     // The place reached, not the one asked beyond the pane's edge, is what the user chose.
-    m_wanted = placedRect(this).TopLeft();
+    m_wanted = GetRectInParent().TopLeft();
 }
 
 void CTrainingNavigationDialog::OnCaptureChanged(CWindow*) { m_moving = false; }
@@ -358,12 +351,12 @@ void CTrainingNavigationDialog::GrowPageList(int height)
 {
     CWindow* pages = GetDlgItem(IDC_PAGES);
     if (height == 0 || pages == nullptr) return;
-    CRect list = placedRect(pages);
+    CRect list = pages->GetRectInParent();
     // Everything below the list keeps its distance to the list's bottom.
     for (int i = 0; i < GetChildCount(); i++) {
         CWindow* child = GetChildAt(i);
         if (child == nullptr || child == pages) continue;
-        CRect r = placedRect(child);
+        CRect r = child->GetRectInParent();
         if (r.top >= list.bottom) child->SetWindowPos(nullptr, r.left, r.top + height, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     pages->SetWindowPos(nullptr, 0, 0, list.Width(), list.Height() + height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -490,7 +483,7 @@ void CTrainingNavigationDialog::ShowDetails(bool show)
     for (int i = 0; i < GetChildCount(); i++) {
         CWindow* child = GetChildAt(i);
         if (child == nullptr || !(child->GetStyle() & WS_VISIBLE)) continue;
-        CRect r = placedRect(child);
+        CRect r = child->GetRectInParent();
         bottom = std::max(bottom, static_cast<int>(r.bottom));
     }
     const CRect window = GetWindowRect();
@@ -551,6 +544,6 @@ void CTrainingNavigationDialog::OnDestroy()
     m_tips.reset();
     m_images.Release();
     m_detailsImage.Release();
-    GetShellSettings().TrainingNavigationPosition = placedRect(this).TopLeft();
+    GetShellSettings().TrainingNavigationPosition = GetRectInParent().TopLeft();
     CDialog::OnDestroy();
 }

@@ -30,7 +30,7 @@ TEST_F(DemoFrameTest, ModalDataExchangeFillsValidatesAndSaves)
         // Controls sit where the template puts them, in dialog units (measured once a window
         // manager has framed the dialog: it moves it meanwhile).
         EXPECT_TRUE(OstraTest::WaitForWindowSize(&d));
-        countRect = OstraTest::RectInParent(d.GetDlgItem(1002));
+        countRect = d.GetDlgItem(1002)->GetRectInParent();
         countRectExpected = d.MapDialogRect(CRect(62, 25, 122, 39));
         filled = {d.GetDlgItemText(1001), d.GetDlgItemText(1002), TObj::CUnicodeString::FromInt(d.IsDlgButtonChecked(1005)),
             TObj::CUnicodeString::FromInt(d.kindCombo.GetCurSel())};
@@ -289,7 +289,7 @@ TEST_F(DemoFrameTest, AChildDialogIsAFramelessPartOfItsParent)
     child.ShowWindow(SW_SHOWNA);
     OstraTest::ProcessEvents();
     EXPECT_TRUE(child.IsWindowVisible());
-    EXPECT_EQ(OstraTest::RectInParent(&child).TopLeft(), CPoint(20, 30));
+    EXPECT_EQ(child.GetRectInParent().TopLeft(), CPoint(20, 30));
     // Its controls' values are exchanged like a dialog's.
     child.SetDlgItemText(1002, u"31");
     EXPECT_TRUE(child.UpdateData(true));

@@ -165,7 +165,7 @@ TEST_F(DemoFrameTest, ARebarHigherThanItsFrameIsLaidOutWithoutEnd)
     EXPECT_TRUE(OstraTest::WaitForWindowSize(frame.get()));
     frame->RecalcLayout();
     EXPECT_EQ(rebar.GetWindowRect().Height(), rows);
-    EXPECT_EQ(OstraTest::RectInParent(&frame->splitter).top, rows);
+    EXPECT_EQ(frame->splitter.GetRectInParent().top, rows);
     frame->RemoveDockedPane(&rebar);
 }
 

@@ -108,7 +108,7 @@ TEST_F(AboutDialogTest, DoubleClickOnTheIconOnlyOpensTheCredits)
     open(dialog, [&] {
         CWindow* icon = dialog.GetDlgItem(IDC_ABOUT_ICON);
         ASSERT_NE(icon, nullptr);
-        const CRect rect = OstraTest::RectInParent(icon);
+        const CRect rect = icon->GetRectInParent();
         const CPoint inside(rect.left + rect.Width() / 2, rect.top + rect.Height() / 2);
         const CPoint outside(rect.right + 40, rect.bottom + 10);
         dialog.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(outside.x, outside.y));

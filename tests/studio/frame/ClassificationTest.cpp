@@ -121,7 +121,7 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     // open, which goes back when it closes.
     CBatchView* batchView = frame->GetBatchView();
     ASSERT_NE(batchView, nullptr);
-    const CUnicodeString noPages = CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED").UnicodeStr();
+    const CUnicodeString noPages = CMessage("MSG_SH_TRAIN_CLASSIFIER_NO_PAGES_CHECKED_HINT").UnicodeStr();
     CCmdUI update(ID_TRAIN_CLASSIFIER);
     update.DoUpdate(batchView, true);
     EXPECT_FALSE(update.IsEnabled());
@@ -130,6 +130,7 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     const CUnicodeString before = bar.GetPaneText(0);
     bool trainOn = true;
     CUnicodeString hint, line;
+    std::vector<std::string> shortened;
     CPoint at(60, 5);
     batchView->ClientToScreen(&at);
     batchView->SelectAll(true);
@@ -141,6 +142,7 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
             hint = shown->GetItemHint(ID_TRAIN_CLASSIFIER);
         }
         line = bar.GetPaneText(0);
+        shortened = OstraTest::FindShortenedStatusTexts(&bar);
         CMenu::EndMenu();
     });
     batchView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(batchView->GetSafeHwnd()), MAKELPARAM(at.x, at.y));
@@ -148,6 +150,8 @@ TEST_F(ClassificationTest, TreeBuiltTrainedAndPagesClassifiedWithLogAndResults)
     EXPECT_FALSE(trainOn);
     EXPECT_EQ(hint, noPages);
     EXPECT_EQ(line, noPages);
+    // The line reads whole, not cut short with dots.
+    EXPECT_EQ(shortened, std::vector<std::string>{});
     EXPECT_EQ(bar.GetPaneText(0), before);
     OstraTest::ProcessEvents();
     ASSERT_NE(frame->GetMenu(), nullptr);

@@ -8,6 +8,7 @@
 #include "DialogTestSupport.h"
 #include "Dialogs/Code/CGlobalFindReplaceDialog.h"
 #include "Dialogs/Editors/CFuzzyEditor.h"
+#include "Frame/CTrainingShell.h"
 #include "MorvathStudio/ICodeSectionSupport.h"
 #include "MorvathStudio/IElement.h"
 #include "ProjectFrameFixture.h"
@@ -119,6 +120,13 @@ TEST_F(DialogPlacementTest, EveryDialogAndSheetOpensOverTheFrame)
             place.left == 560 ? "options-colours-over-the-frame" : nullptr);
         ExpectModalPlacedOverFrame("About", [&] { frame->SendMessage(WM_COMMAND, ID_ABOUT, 0); });
         ExpectModalPlacedOverFrame("New Project", [&] { frame->SendMessage(WM_COMMAND, ID_NEW_PROJECT, 0); });
+        // The choice of the alternative a layout generation writes, as training asks it.
+        ExpectModalPlacedOverFrame("Generate Layout Alternative", [&] {
+            CTrainingShell shell(frame);
+            int alternative = -1;
+            TObj::CUnicodeString name;
+            shell.ChooseTemplateAlternative(alternative, name);
+        });
 
         OstraTest::ChooseMenuCommand(frame, ID_FUZZY_EDITOR);
         const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();

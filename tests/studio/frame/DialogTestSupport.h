@@ -66,7 +66,7 @@ inline std::vector<std::string> MisplacedControls(Ostra::CWindow* page)
         Ostra::CWindow* child = page->GetChildAt(i);
         if (!child->IsWindowVisible()) continue;
         // Read in the page's own coordinates: a window manager may move the sheet meanwhile.
-        const Ostra::CRect rect = OstraTest::RectInParent(child);
+        const Ostra::CRect rect = child->GetRectInParent();
         if (rect.left < client.left || rect.top < client.top || rect.right > client.right || rect.bottom > client.bottom)
             found.push_back("outside: " + std::to_string(child->GetDlgCtrlId()));
         controls.emplace_back(child->GetDlgCtrlId(), rect);

@@ -467,8 +467,12 @@ TEST_F(ElementBrowserViewTest, AClassifierIsSearchedThroughEveryClassWithTheCase
     EXPECT_EQ(search.GetResultCount(), 0);
     EXPECT_TRUE(nothingFound->IsWindowVisible());
     EXPECT_NE(nothingFound->GetWindowText().ToUtf8().find("amount"), std::string::npos) << nothingFound->GetWindowText().ToUtf8();
-    // The list moves down below the line and comes back when something is found.
+    // The list moves down below the line and comes back when something is found. In a narrow
+    // pane the line wraps: every line of it shows.
     EXPECT_GE(search.GetResultList().GetWindowRect().top, nothingFound->GetWindowRect().bottom);
+    EXPECT_GE(nothingFound->GetRectInParent().Height(), OstraTest::GetLabelHeightForWidth(nothingFound))
+        << "in a pane " << nothingFound->GetRectInParent().Width() << " wide";
+    EXPECT_FALSE(OstraTest::SaveScreenshot("element-browser-nothing-found").empty());
     SearchTyped(search, u"Amount");
     EXPECT_EQ(search.GetResultCount(), 2);
     EXPECT_FALSE(nothingFound->IsWindowVisible());

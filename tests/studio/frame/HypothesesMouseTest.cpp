@@ -160,7 +160,7 @@ TEST_F(HypothesesMouseTest, TheMenuKeysOpenTheGraphsMenuByTheSelectedNode)
     KeysOpenMenuNear(middle);
 
     // A selected node scrolled out of sight gets the menu at the edge of the graph nearest to it.
-    CRect shown = OstraTest::RectInParent(wnd);
+    CRect shown = wnd->GetRectInParent();
     shown.bottom = shown.top + 3 * HYPOTHESES_CELL;
     wnd->MoveWindow(shown);
     Settle();

@@ -24,6 +24,7 @@
 #include "Views/CHypothesisView.h"
 #include "Views/CImageView.h"
 #include "ostra/CWinApp.h"
+#include "ostra/testing/ServerWindowSupport.h"
 
 using namespace Ostra;
 using TObj::CPtr;
@@ -64,6 +65,11 @@ struct CloseShown {
     TObj::CUnicodeString log, caption;
     CRect button, logRect;
     int inked = -1; // dark pixels inside the button's border: the caption's letters
+    // Where the screen was read against what the user saw there, for a failure to tell which
+    // was wrong: the dialog as the toolkit and as the server have it, Close greyed, the dialog
+    // below its owner.
+    CRect dialog, dialogOnServer;
+    bool closeEnabled = false, aboveOwner = false;
 };
 
 // Once the next progress dialog waits for Close, a tick for its painting, then what it shows is
@@ -99,6 +105,10 @@ void WatchForClose(CloseShown& shown)
                 if (shown.inked >= 15) break;
                 OstraTest::ProcessEvents();
             } while (std::chrono::steady_clock::now() < until);
+            shown.dialog = dialog->GetWindowRect();
+            shown.dialogOnServer = OstraTest::GetFramedRectOnServer(dialog);
+            shown.closeEnabled = close->IsWindowEnabled();
+            shown.aboveOwner = dialog->GetParent() == nullptr || OstraTest::IsStackedAbove(dialog, dialog->GetParent());
             OstraTest::ClickButton(dialog, IDCANCEL);
             return true;
         },
@@ -114,7 +124,12 @@ void ExpectCloseShown(const CloseShown& shown)
     EXPECT_EQ(shown.caption, u"Close");
     EXPECT_GE(button.Width(), 40);
     EXPECT_GE(button.Height(), 20);
-    EXPECT_GE(shown.inked, 15) << "no caption drawn";
+    const auto text = [](const CRect& r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height());
+    };
+    EXPECT_GE(shown.inked, 15) << "no caption drawn; the dialog at " << text(shown.dialog) << ", framed on the server at "
+                               << text(shown.dialogOnServer) << ", Close " << (shown.closeEnabled ? "enabled" : "greyed") << ", "
+                               << (shown.aboveOwner ? "above" : "below") << " its owner";
     EXPECT_LT(button.bottom, shown.logRect.CenterPoint().y) << "Close covers the log";
 }
 

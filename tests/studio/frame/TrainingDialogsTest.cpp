@@ -624,7 +624,7 @@ void ExpectListsClearOf(CMainFrame* frame, CTrainingNavigationDialog* navigation
 CPoint CornerInPane(CTrainingSplitFrame& pane, CTrainingNavigationDialog* navigation)
 {
     EXPECT_EQ(navigation->GetParent(), &pane);
-    return OstraTest::RectInParent(navigation).TopLeft();
+    return navigation->GetRectInParent().TopLeft();
 }
 
 } // namespace
