@@ -1,10 +1,11 @@
 // Every dialog and property page of the studio worked with the real mouse and keyboard, as a new
 // user tries each control once: spin arrows both ways, check boxes and radio buttons, the next
-// entry of each drop-down list, a digit typed into each edit, each push button that changes
+// entry of each drop-down list, a digit typed into each edit (and taken back), each push button that changes
 // neither the project nor the disk. After each input the studio answers within a second, shows
-// no error and leaves no window behind; Escape then closes the dialog, and the project open
+// no internal error and leaves no window behind; Escape then closes the dialog, and the project open
 // meanwhile is not marked changed.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -14,12 +15,17 @@
 #include "PageMouseSupport.h"
 #include "RealInputSupport.h"
 #include "StudioDialogKeys.h"
+#include "CommandIds.h"
+#include "Views/CBatchView.h"
+#include "ostra/CListCtrl.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
 #include "ostra/CPropertyPage.h"
 #include "ostra/CPropertySheet.h"
 #include "ostra/Controls.h"
 #include "ostra/ResourceModule.h"
+#include "teppaobj/CException.h"
+#include "teppaobj/CMessage.h"
 
 using namespace Ostra;
 
@@ -49,6 +55,7 @@ const CSkippedButton SkippedButtons[] = {
     {"Replace", "changes the layout's code"},
     {"Replace All", "changes the layout's code"},
     {"Help", "opens the guide in the desktop's browser, a program of its own"},
+    {"Support Information", "starts a program of its own, not built beside the tests"},
 };
 
 std::string plainText(const TObj::CUnicodeString& text)
@@ -65,6 +72,29 @@ const CSkippedButton* skipped(const std::string& text)
     for (const CSkippedButton& skip : SkippedButtons)
         if (text == skip.text) return &skip;
     return nullptr;
+}
+
+// Whether a message the studio showed is the report of an internal error (the program's own
+// fault), not an answer meant for the user ("The text was not found.").
+bool isInternalError(const TObj::CUnicodeString& message)
+{
+    const std::string pattern = TObj::ERR_INTERNAL.SubstParam(u"\x01", u"\x01").ToUtf8();
+    const std::string text = message.ToUtf8();
+    size_t at = 0, from = 0;
+    for (;;) {
+        const size_t hole = pattern.find('\x01', from);
+        const std::string piece = pattern.substr(from, hole == std::string::npos ? std::string::npos : hole - from);
+        if (!piece.empty() && (at = text.find(piece, at)) == std::string::npos) return false;
+        if (!piece.empty()) at += piece.size();
+        if (hole == std::string::npos) return true;
+        from = hole + 1;
+    }
+}
+
+void expectNoInternalError(const std::string& label)
+{
+    for (const TObj::CUnicodeString& message : OstraTest::TakeMessages())
+        EXPECT_FALSE(isInternalError(message)) << label << " raised: " << message.ToUtf8();
 }
 
 class DialogWalkTest : public PageMouseFixture, public ::testing::WithParamInterface<int> {
@@ -96,7 +126,7 @@ protected:
     {
         const std::vector<CWindow*> windows = OstraTest::GetShownTopLevelWindows();
         GiveInput(label, args);
-        for (const TObj::CUnicodeString& message : OstraTest::TakeMessages()) ADD_FAILURE() << label << " showed: " << message.ToUtf8();
+        expectNoInternalError(label);
         const std::vector<CWindow*> now = OstraTest::GetShownTopLevelWindows();
         if (std::find(now.begin(), now.end(), m_walked) == now.end()) {
             ADD_FAILURE() << label << " ended the window";
@@ -113,9 +143,9 @@ protected:
     }
 
     // Every control of `dialog` (a dialog, or a page shown in a sheet) made from its template, in
-    // the template's order; spin buttons get the edit before them as their buddy, as the studio's
-    // dialogs give them, when the dialog has not bound them itself.
-    void walkControls(CDialog& dialog)
+    // the template's order. In a bare template (`bare`) spin buttons get the edit before them as
+    // their buddy, as the studio's dialogs give them; the studio's own dialogs have bound theirs.
+    void walkControls(CDialog& dialog, bool bare)
     {
         const std::string& key = dialog.GetTemplateKey();
         const CDialogTemplate* t = FindDialogTemplate(key);
@@ -137,7 +167,7 @@ protected:
             } else if (c.kind == "button") {
                 const std::string text = plainText(control->GetWindowText());
                 if (c.id == IDOK || c.id == IDCANCEL || skipped(text) != nullptr) continue;
-                if (!clickAt(label + ": pressed", r.CenterPoint())) return;
+                if (!pressClosingChildren(label + ": pressed", r.CenterPoint())) return;
             } else if (c.kind == "combo") {
                 auto* combo = static_cast<CComboBox*>(control);
                 const int count = combo->GetCount();
@@ -150,10 +180,12 @@ protected:
                     EXPECT_EQ(combo->GetCurSel(), was + 1) << label;
                 }
             } else if (c.kind == "edit" || c.kind == "richedit") {
-                if (!clickAt(label + ": typed into", r.CenterPoint(), {"type", "7"})) return;
+                // A digit typed, then taken back: the text stays one the dialog takes.
+                if (!clickAt(label + ": typed into", r.CenterPoint(), {"type", "7"}) || !input(label + ": typed back", {"key", "BackSpace"}))
+                    return;
             } else if (c.kind == "spin") {
                 auto spin = std::make_unique<CSpinButtonCtrl>();
-                const bool bound = spin->SubclassDlgItem(c.id, &dialog);
+                const bool bound = bare && spin->SubclassDlgItem(c.id, &dialog);
                 if (bound) {
                     spin->SetBuddy(dialog.GetDlgItem(before));
                     spin->SetRange(0, 100);
@@ -170,6 +202,57 @@ protected:
             }
             // Labels, frames, lists and pictures take no input of their own here.
         }
+    }
+
+    // A push button pressed: a window it opens (a child dialog, a menu, a dialog of the toolkit's) is
+    // looked at and closed with Escape, as a user does; one that takes no Escape is a failure and
+    // is then cancelled directly. While the child is up the press has not returned yet, so the
+    // closing runs from a timer, in the child's own loop.
+    bool pressClosingChildren(const std::string& label, CPoint at)
+    {
+        const size_t before = OstraTest::GetShownTopLevelWindows().size();
+        struct CState {
+            bool done = false;
+            int escapes = 0;
+            pid_t escape = 0;
+        };
+        auto state = std::make_shared<CState>();
+        OstraTest::RunUntil(
+            [state, before, label] {
+                if (state->done) return true;
+                if (OstraTest::CancelFileDialog()) return false;
+                if (state->escape != 0 && waitpid(state->escape, nullptr, WNOHANG) != state->escape) return false;
+                state->escape = 0;
+                const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
+                const bool menu = CMenu::IsPopupMenuShown();
+                if (shown.size() <= before && !menu) return false;
+                if (++state->escapes > 20) {
+                    ADD_FAILURE() << label << ": its " << (menu ? "menu" : "window") << " took no Escape";
+                    if (menu) CMenu::EndMenu();
+                    else if (auto* child = dynamic_cast<CDialog*>(shown.back())) child->EndDialog(IDCANCEL);
+                    return false;
+                }
+                char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"), const_cast<char*>("Escape"), nullptr};
+                if (posix_spawnp(&state->escape, "xdotool", nullptr, nullptr, argv, environ) != 0) state->escape = 0;
+                return false;
+            },
+            150, 30000);
+        // A dialog of the toolkit's own may run a loop where no timer of the test's runs: a press
+        // that has not come back after a few seconds is answered with Escape from beside the loop.
+        auto back = std::make_shared<std::atomic<bool>>(false);
+        std::thread beside([back] {
+            const auto start = std::chrono::steady_clock::now();
+            for (int sent = 0; !*back && sent < 10;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (std::chrono::steady_clock::now() - start < std::chrono::seconds(3 + sent)) continue;
+                if (system("xdotool key Escape") == 0) sent++;
+            }
+        });
+        const bool stays = clickAt(label, at);
+        *back = true;
+        beside.join();
+        state->done = true;
+        return stays;
     }
 
     // Runs `window` modally, walks it with `walk` once it is shown, and ends it with Escape (a
@@ -210,7 +293,7 @@ TEST_P(DialogWalkTest, EveryDialog)
 {
     for (const std::string& key : share(StudioDialogKeys())) {
         CDialog dialog(key.c_str(), frame);
-        walkModally(dialog, key, [&] { walkControls(dialog); });
+        walkModally(dialog, key, [&] { walkControls(dialog, true); });
     }
 }
 
@@ -220,10 +303,107 @@ TEST_P(DialogWalkTest, EveryPropertyPage)
         CPropertyPage page(key.c_str());
         CPropertySheet sheet(u"Page", frame);
         sheet.AddPage(&page);
-        walkModally(sheet, key, [&] { walkControls(page); });
+        walkModally(sheet, key, [&] { walkControls(page, true); });
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Part, DialogWalkTest, ::testing::Range(0, 4));
+
+// The walk tells the report of an internal error from the studio's answers to the user.
+TEST_F(DialogWalkTest, InternalErrorsAreToldFromAnswers)
+{
+    EXPECT_TRUE(isInternalError(TObj::CInternalException("Dialogs/Some.cpp", 12).GetText()));
+    EXPECT_FALSE(isInternalError(u"The text was not found."));
+}
+
+// The studio's own dialogs and sheets, opened by their commands over the sample project, with
+// their handlers, the child dialogs their buttons open and the project they belong to.
+constexpr UINT ID_DELETE_PAGE_DATA = 40138;
+
+struct COpener {
+    const char* name;
+    UINT command;
+    bool fromBatch;  // sent to the batch list, with its first two pages selected
+};
+const COpener Openers[] = {
+    {"About", ID_ABOUT, false},
+    {"Options", ID_OPTIONS, false},
+    {"Project properties", ID_PROJECT_PROPERTIES, false},
+    {"Layout properties", ID_LAYOUT_PROPERTIES, false},
+    {"New project", ID_NEW_PROJECT, false},
+    {"Add images from a folder", ID_ADD_IMAGES_FOLDER, false},
+    {"Find and replace in code", ID_FIND_REPLACE, false},
+    {"Fuzzy interval editor", ID_FUZZY_EDITOR, false},
+    {"Go to page", ID_BATCH_GO_TO_PAGE, true},
+    {"Delete page data", ID_DELETE_PAGE_DATA, true},
+    {"Assemble documents", ID_ASSEMBLE, true},
+};
+
+class StudioDialogWalkTest : public DialogWalkTest {};
+
+TEST_F(StudioDialogWalkTest, EveryDialogItsCommandOpens)
+{
+    CBatchView* batch = frame->GetBatchView();
+    // The toolkit's colour chooser runs a loop of its own that lets no timer of the test's run:
+    // it is answered with Cancel at once.
+    OstraTest::AnswerColorDialogs(0, true);
+    for (const COpener& opener : Openers) {
+        batch->SelectAll(false);
+        for (int row : {0, 1}) batch->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        const std::vector<CWindow*> before = OstraTest::GetShownTopLevelWindows();
+        bool walked = false;
+        // Modal windows run their loop inside the command, so the walk runs from that loop.
+        std::function<void(int)> walkWhenUp = [&](int attempts) {
+            const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
+            CWindow* opened = shown.size() > before.size() ? shown.back() : nullptr;
+            if (opened == nullptr || !OstraTest::WaitForWindowSize(opened)) {
+                if (attempts > 0) {
+                    OstraTest::RunSoon([&, attempts] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        walkWhenUp(attempts - 1);
+                    });
+                } else {
+                    ADD_FAILURE() << opener.name << ": nothing opened";
+                    walked = true;
+                }
+                return;
+            }
+            m_walked = opened;
+            if (auto* sheet = dynamic_cast<CPropertySheet*>(opened)) {
+                for (int i = 0; i < sheet->GetPageCount() && sheet->IsWindowVisible(); i++) {
+                    sheet->SetActivePage(i);
+                    OstraTest::ProcessEvents();
+                    if (auto* page = dynamic_cast<CDialog*>(sheet->GetPage(i))) walkControls(*page, false);
+                }
+            } else if (auto* dialog = dynamic_cast<CDialog*>(opened)) {
+                walkControls(*dialog, false);
+            }
+            const std::vector<CWindow*> now = OstraTest::GetShownTopLevelWindows();
+            if (std::find(now.begin(), now.end(), opened) != now.end()) {
+                GiveInput(std::string(opener.name) + ": Escape", {"key", "Escape"});
+                // A modeless window is destroyed as it closes: it is looked for, not asked.
+                const auto gone = [&] {
+                    const std::vector<CWindow*> left = OstraTest::GetShownTopLevelWindows();
+                    return std::find(left.begin(), left.end(), opened) == left.end();
+                };
+                if (!OstraTest::WaitUntil(gone, 3000)) {
+                    ADD_FAILURE() << opener.name << " stayed open after Escape";
+                    if (auto* dialog = dynamic_cast<CDialog*>(opened)) dialog->EndDialog(IDCANCEL);
+                    else opened->DestroyWindow();
+                }
+            }
+            walked = true;
+        };
+        OstraTest::RunSoon([&] { walkWhenUp(500); });
+        CWindow* target = opener.fromBatch ? static_cast<CWindow*>(batch) : frame;
+        target->SendMessage(WM_COMMAND, opener.command, 0);
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return walked; }, 120000)) << opener.name;
+        OstraTest::ProcessEvents();
+        EXPECT_EQ(OstraTest::GetShownTopLevelWindows().size(), before.size()) << opener.name << " left a window behind";
+        expectNoInternalError(opener.name);
+        EXPECT_FALSE(frame->GetProject()->IsModified()) << opener.name << " marked the project changed";
+    }
+    OstraTest::ResetColorDialogs();
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -54,6 +55,11 @@ private:
             std::lock_guard lock(m_mutex);
             if (!m_armed || std::chrono::steady_clock::now() < m_deadline) continue;
             fprintf(stderr, "\nThe studio gave no answer to: %s. It is taken for hung.\n", m_label.c_str());
+            // The screen as the user would see it, taken by another program: the studio's own
+            // loop does not run.
+            const char* bin = getenv("PRAXEL_BIN_DIR");
+            const std::string shot = std::string(bin ? bin : ".") + "/../screenshots/unanswered-input.png";
+            if (system(("import -window root '" + shot + "' 2>/dev/null").c_str()) == 0) fprintf(stderr, "The screen then: %s\n", shot.c_str());
             fflush(stderr);
             _exit(3);
         }
