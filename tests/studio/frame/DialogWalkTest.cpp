@@ -16,7 +16,10 @@
 #include "RealInputSupport.h"
 #include "StudioDialogKeys.h"
 #include "CommandIds.h"
+#include "Project/CProject.h"
+#include "Project/CTemplateObjectPres.h"
 #include "Views/CBatchView.h"
+#include "Views/CObjectsTreeView.h"
 #include "ostra/CListCtrl.h"
 #include "ostra/CComboBox.h"
 #include "ostra/CDialog.h"
@@ -57,6 +60,22 @@ const CSkippedButton SkippedButtons[] = {
     {"Help", "opens the guide in the desktop's browser, a program of its own"},
     {"Support Information", "starts a program of its own, not built beside the tests"},
 };
+
+// Controls that write into the project at every click, by design, so that the other pages see
+// the change at once: clicking one marks the project changed even when clicked back.
+struct CLiveControl {
+    const char* templateKey;
+    UINT id;
+    const char* why;
+};
+const CLiveControl LiveControls[] = {
+    {"IPP_SH_BLOCK", 1439, "Repeatable: the block's option goes to the layout at each click, for its region's default"},
+};
+
+bool isLive(const std::string& key, UINT id)
+{
+    return std::any_of(std::begin(LiveControls), std::end(LiveControls), [&](const CLiveControl& c) { return key == c.templateKey && id == c.id; });
+}
 
 std::string plainText(const TObj::CUnicodeString& text)
 {
@@ -125,8 +144,13 @@ protected:
     bool input(const std::string& label, const std::vector<std::string>& args)
     {
         const std::vector<CWindow*> windows = OstraTest::GetShownTopLevelWindows();
+        const bool modified = frame->GetProject()->IsModified();
         GiveInput(label, args);
+        // A window the input opened beside the walked one (a modeless editor) is given its
+        // Escape by the press's watch first.
+        if (m_childWatch) OstraTest::WaitUntil([&] { return OstraTest::GetShownTopLevelWindows().size() <= windows.size(); }, 5000);
         expectNoInternalError(label);
+        EXPECT_EQ(frame->GetProject()->IsModified(), modified) << label << " marked the project changed";
         const std::vector<CWindow*> now = OstraTest::GetShownTopLevelWindows();
         if (std::find(now.begin(), now.end(), m_walked) == now.end()) {
             ADD_FAILURE() << label << " ended the window";
@@ -155,7 +179,7 @@ protected:
             const UINT before = previous;
             previous = c.id;
             CWindow* control = c.id != 0 && c.id != 0xffff ? dialog.GetDlgItem(c.id) : nullptr;
-            if (control == nullptr || !control->IsWindowVisible() || !control->IsWindowEnabled()) continue;
+            if (control == nullptr || !control->IsWindowVisible() || !control->IsWindowEnabled() || isLive(key, c.id)) continue;
             const std::string label = key + " " + c.kind + " " + std::to_string(c.id) + " \"" + plainText(control->GetWindowText()) + "\"";
             const CRect r = control->GetWindowRect();
             if (c.kind == "check" || c.kind == "radio") {
@@ -181,8 +205,9 @@ protected:
                 }
             } else if (c.kind == "edit" || c.kind == "richedit") {
                 // A digit typed, then taken back: the text stays one the dialog takes.
-                if (!clickAt(label + ": typed into", r.CenterPoint(), {"type", "7"}) || !input(label + ": typed back", {"key", "BackSpace"}))
-                    return;
+                const TObj::CUnicodeString was = control->GetWindowText();
+                if (!clickAt(label + ": typed into", r.CenterPoint(), {"type", "7"})) return;
+                if (control->GetWindowText() != was && !input(label + ": typed back", {"key", "BackSpace"})) return;
             } else if (c.kind == "spin") {
                 auto spin = std::make_unique<CSpinButtonCtrl>();
                 const bool bound = bare && spin->SubclassDlgItem(c.id, &dialog);
@@ -209,6 +234,10 @@ protected:
     // is then cancelled directly. While the child is up the press has not returned yet, so the
     // closing runs from a timer, in the child's own loop.
     bool pressClosingChildren(const std::string& label, CPoint at)
+    {
+        return closingChildren(label, [&] { return clickAt(label, at); });
+    }
+    bool closingChildren(const std::string& label, const std::function<bool()>& act)
     {
         const size_t before = OstraTest::GetShownTopLevelWindows().size();
         struct CState {
@@ -248,7 +277,9 @@ protected:
                 if (system("xdotool key Escape") == 0) sent++;
             }
         });
-        const bool stays = clickAt(label, at);
+        m_childWatch = true;
+        const bool stays = act();
+        m_childWatch = false;
         *back = true;
         beside.join();
         state->done = true;
@@ -286,6 +317,7 @@ protected:
     }
 
     CWindow* m_walked = nullptr;
+    bool m_childWatch = false;
     std::vector<std::unique_ptr<CSpinButtonCtrl>> m_spins;
 };
 
@@ -339,20 +371,15 @@ const COpener Openers[] = {
     {"Assemble documents", ID_ASSEMBLE, true},
 };
 
-class StudioDialogWalkTest : public DialogWalkTest {};
-
-TEST_F(StudioDialogWalkTest, EveryDialogItsCommandOpens)
-{
-    CBatchView* batch = frame->GetBatchView();
-    // The toolkit's colour chooser runs a loop of its own that lets no timer of the test's run:
-    // it is answered with Cancel at once.
-    OstraTest::AnswerColorDialogs(0, true);
-    for (const COpener& opener : Openers) {
-        batch->SelectAll(false);
-        for (int row : {0, 1}) batch->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+class StudioDialogWalkTest : public DialogWalkTest {
+protected:
+    // Walks the window that `open` opens (a dialog, or each page of a sheet) and ends it with
+    // Escape; a modal one runs its loop inside `open`, so the walk runs from that loop.
+    // `open` may open nothing unless `required`.
+    void walkWhatOpens(const std::string& name, const std::function<void()>& open, bool required = true)
+    {
         const std::vector<CWindow*> before = OstraTest::GetShownTopLevelWindows();
         bool walked = false;
-        // Modal windows run their loop inside the command, so the walk runs from that loop.
         std::function<void(int)> walkWhenUp = [&](int attempts) {
             const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
             CWindow* opened = shown.size() > before.size() ? shown.back() : nullptr;
@@ -363,7 +390,7 @@ TEST_F(StudioDialogWalkTest, EveryDialogItsCommandOpens)
                         walkWhenUp(attempts - 1);
                     });
                 } else {
-                    ADD_FAILURE() << opener.name << ": nothing opened";
+                    if (required) ADD_FAILURE() << name << ": nothing opened";
                     walked = true;
                 }
                 return;
@@ -371,39 +398,82 @@ TEST_F(StudioDialogWalkTest, EveryDialogItsCommandOpens)
             m_walked = opened;
             if (auto* sheet = dynamic_cast<CPropertySheet*>(opened)) {
                 for (int i = 0; i < sheet->GetPageCount() && sheet->IsWindowVisible(); i++) {
-                    sheet->SetActivePage(i);
-                    OstraTest::ProcessEvents();
+                    // A page that refuses what it holds says so as the sheet turns the page.
+                    closingChildren(name + ": page " + std::to_string(i + 1), [&] {
+                        sheet->SetActivePage(i);
+                        OstraTest::ProcessEvents();
+                        return true;
+                    });
+                    EXPECT_FALSE(frame->GetProject()->IsModified()) << name << ": turning to page " << i + 1 << " marked the project changed";
                     if (auto* page = dynamic_cast<CDialog*>(sheet->GetPage(i))) walkControls(*page, false);
                 }
             } else if (auto* dialog = dynamic_cast<CDialog*>(opened)) {
                 walkControls(*dialog, false);
             }
-            const std::vector<CWindow*> now = OstraTest::GetShownTopLevelWindows();
-            if (std::find(now.begin(), now.end(), opened) != now.end()) {
-                GiveInput(std::string(opener.name) + ": Escape", {"key", "Escape"});
-                // A modeless window is destroyed as it closes: it is looked for, not asked.
-                const auto gone = [&] {
-                    const std::vector<CWindow*> left = OstraTest::GetShownTopLevelWindows();
-                    return std::find(left.begin(), left.end(), opened) == left.end();
-                };
+            // A modeless window is destroyed as it closes: it is looked for, not asked.
+            const auto gone = [&] {
+                const std::vector<CWindow*> left = OstraTest::GetShownTopLevelWindows();
+                return std::find(left.begin(), left.end(), opened) == left.end();
+            };
+            EXPECT_FALSE(frame->GetProject()->IsModified()) << name << ": its walk marked the project changed";
+            if (!gone()) {
+                GiveInput(name + ": Escape", {"key", "Escape"});
                 if (!OstraTest::WaitUntil(gone, 3000)) {
-                    ADD_FAILURE() << opener.name << " stayed open after Escape";
+                    ADD_FAILURE() << name << " stayed open after Escape";
                     if (auto* dialog = dynamic_cast<CDialog*>(opened)) dialog->EndDialog(IDCANCEL);
                     else opened->DestroyWindow();
                 }
             }
             walked = true;
         };
-        OstraTest::RunSoon([&] { walkWhenUp(500); });
-        CWindow* target = opener.fromBatch ? static_cast<CWindow*>(batch) : frame;
-        target->SendMessage(WM_COMMAND, opener.command, 0);
-        EXPECT_TRUE(OstraTest::WaitUntil([&] { return walked; }, 120000)) << opener.name;
+        OstraTest::RunSoon([&] { walkWhenUp(required ? 500 : 100); });
+        open();
+        EXPECT_TRUE(OstraTest::WaitUntil([&] { return walked; }, 120000)) << name;
         OstraTest::ProcessEvents();
-        EXPECT_EQ(OstraTest::GetShownTopLevelWindows().size(), before.size()) << opener.name << " left a window behind";
-        expectNoInternalError(opener.name);
-        EXPECT_FALSE(frame->GetProject()->IsModified()) << opener.name << " marked the project changed";
+        EXPECT_EQ(OstraTest::GetShownTopLevelWindows().size(), before.size()) << name << " left a window behind";
+        expectNoInternalError(name);
+        EXPECT_FALSE(frame->GetProject()->IsModified()) << name << " marked the project changed";
+    }
+};
+
+TEST_F(StudioDialogWalkTest, EveryDialogItsCommandOpens)
+{
+    CBatchView* batch = frame->GetBatchView();
+    // The toolkit's colour chooser runs a loop of its own that lets no timer of the test's run:
+    // it is answered with Cancel at once.
+    OstraTest::AnswerColorDialogs(0, true);
+    for (const COpener& opener : Openers) {
+        batch->SelectAll(false);
+        for (int row : {0, 1}) batch->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        CWindow* target = opener.fromBatch ? static_cast<CWindow*>(batch) : frame;
+        walkWhatOpens(opener.name, [&] { target->SendMessage(WM_COMMAND, opener.command, 0); });
     }
     OstraTest::ResetColorDialogs();
+}
+
+// The sheet of every object of the sample's layout, opened from the objects tree: the type pages
+// of each kind of element it holds, with the editors their buttons open.
+TEST_F(StudioDialogWalkTest, EveryObjectSheetOfTheLayout)
+{
+    CObjectsTreeView* tree = frame->GetObjectsTreeView();
+    ASSERT_NE(tree, nullptr);
+    tree->ActivateTab();
+    OstraTest::ProcessEvents();
+    std::vector<CTemplateObjectPres*> nodes{tree->GetTreePresentation()->GetRootPresentation()};
+    OstraTest::AnswerColorDialogs(0, true);
+    for (size_t i = 0; i < nodes.size(); i++) {
+        CTemplateObjectPres* node = nodes[i];
+        tree->ExpandItem(node);
+        for (int child = 0; child < node->GetChildCount(); child++) nodes.push_back(node->GetChildPres(child));
+        tree->SetFocus();
+        tree->SelectItem(node);
+        OstraTest::ProcessEvents();
+        if (frame->GetProject()->GetCurrentPresentation() != node) continue;
+        // A container of blocks has no sheet of its own.
+        walkWhatOpens("the sheet of " + node->GetText().ToUtf8(), [&] { frame->SendMessage(WM_COMMAND, ID_OBJECT_PROPERTIES, 0); }, false);
+    }
+    OstraTest::ResetColorDialogs();
+    EXPECT_GT(nodes.size(), 5u);
 }
 
 } // namespace
