@@ -49,7 +49,9 @@ wxSpinButton* makeSpin(wxWindow* parent, wxWindowID id, const wxRect& r, bool ho
     const wxSize best = spin->GetBestSize();
     spin->SetSize(std::max(r.width, best.x), std::max(r.height, best.y));
     spin->SetRange(-0x7fffffff, 0x7fffffff);
-    // The framework keeps the range (it may run downwards): the native value only reports steps.
+    // The framework keeps the range (it may run downwards) and the position: the native value only
+    // reports steps and is put back at once. It is never set while the toolkit changes it, since
+    // the toolkit would then report the putting back as a step the other way, and so on for ever.
     spin->Bind(wxEVT_SPIN_UP, [spin](wxSpinEvent& e) {
         if (auto* w = dynamic_cast<CSpinButtonCtrl*>(LookupWindow(spin))) w->Spin(+1);
         e.Veto();
@@ -463,20 +465,15 @@ void CSpinButtonCtrl::GetRange(int& lower, int& upper) const
 
 int CSpinButtonCtrl::SetPos(int pos)
 {
-    auto* spin = native<wxSpinButton>(this);
-    const int old = GetPos();
+    const int old = m_pos;
     const int clamped = std::clamp(pos, std::min(m_lower, m_upper), std::max(m_lower, m_upper));
-    if (spin) spin->SetValue(clamped);
+    m_pos = clamped;
     if (auto* edit = dynamic_cast<wxTextCtrl*>(ToWx(m_buddy)); edit && CWindow::IsWindow(m_buddy))
         edit->ChangeValue(wxString::Format("%d", clamped));
     return old;
 }
 
-int CSpinButtonCtrl::GetPos() const
-{
-    auto* spin = native<wxSpinButton>(this);
-    return spin ? spin->GetValue() : 0;
-}
+int CSpinButtonCtrl::GetPos() const { return m_pos; }
 
 CWindow* CSpinButtonCtrl::SetBuddy(CWindow* buddy)
 {
@@ -489,7 +486,7 @@ CWindow* CSpinButtonCtrl::SetBuddy(CWindow* buddy)
             e.Skip();
             long value = 0;
             if (m_buddy == ToHandle(edit) && edit->GetValue().ToLong(&value)) {
-                if (auto* spin = native<wxSpinButton>(this)) spin->SetValue(std::clamp(static_cast<int>(value), std::min(m_lower, m_upper), std::max(m_lower, m_upper)));
+                m_pos = std::clamp(static_cast<int>(value), std::min(m_lower, m_upper), std::max(m_lower, m_upper));
             }
         });
     }

@@ -125,7 +125,7 @@ public:
     void Spin(int delta);
 
 private:
-    int m_lower = 0, m_upper = 100;
+    int m_lower = 0, m_upper = 100, m_pos = 0;
     HWND m_buddy = nullptr;
 };
 

@@ -207,9 +207,12 @@ bool CAdvancedPP::OnApply()
 
 void CAdvancedPP::OnCancel()
 {
-    // The external variables were written at every focus loss: the engine gets the page's text back.
-    section(ExternalVariables)->SetText(m_texts[ExternalVariables]);
-    GetPresentation()->MarkModified();
+    // The external variables were written at every focus loss: the engine gets the page's text
+    // back. A text that never changed leaves the project as it was.
+    if (section(ExternalVariables)->GetText() != m_texts[ExternalVariables]) {
+        section(ExternalVariables)->SetText(m_texts[ExternalVariables]);
+        GetPresentation()->MarkModified();
+    }
     CTemplateObjectPP::OnCancel();
 }
 

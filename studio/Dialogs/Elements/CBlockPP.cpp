@@ -408,9 +408,12 @@ bool CBlockPP::OnApply()
 
 void CBlockPP::OnCancel()
 {
-    // The repeatable option went to the engine at every click.
-    block()->SetBlockOption(BO_Repeatable, m_repeatable);
-    GetPresentation()->MarkModified();
+    // The repeatable option went to the engine at every click; an option clicked back to what it
+    // was leaves the project as it was.
+    if (block()->GetBlockOption(BO_Repeatable) != m_repeatable) {
+        block()->SetBlockOption(BO_Repeatable, m_repeatable);
+        GetPresentation()->MarkModified();
+    }
     CTemplateObjectPP::OnCancel();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "StandaloneDialogTest.h"
+#include "StudioDialogKeys.h"
 #include "ostra/CDialog.h"
 #include "ostra/CPropertyPage.h"
 #include "ostra/CPropertySheet.h"
@@ -33,8 +34,7 @@ void waitUntilMapped(Ostra::CWindow* window)
 TEST_F(DialogTextsFitTest, EveryDialogShowsItsTextsWhole)
 {
     int dialogs = 0;
-    for (const std::string& key : Ostra::GetDialogTemplateKeys()) {
-        if (key.rfind("IDD_", 0) != 0) continue;
+    for (const std::string& key : StudioDialogKeys()) {
         Ostra::CDialog dialog;
         ASSERT_TRUE(dialog.Create(key.c_str())) << key;
         dialog.ShowWindow(SW_SHOW);
@@ -51,10 +51,7 @@ TEST_F(DialogTextsFitTest, EveryDialogShowsItsTextsWhole)
 TEST_F(DialogTextsFitTest, EveryPropertyPageShowsItsTextsWhole)
 {
     int pages = 0;
-    for (const std::string& key : Ostra::GetDialogTemplateKeys()) {
-        // Parts without a caption of their own are nested in other pages, not shown in a sheet.
-        const Ostra::CDialogTemplate* t = Ostra::FindDialogTemplate(key);
-        if (key.rfind("IPP_", 0) != 0 || t == nullptr || t->caption.Resolve().IsEmpty()) continue;
+    for (const std::string& key : StudioPropertyPageKeys()) {
         Ostra::CPropertyPage page(key.c_str());
         Ostra::CPropertySheet sheet(u"Page");
         sheet.AddPage(&page);
