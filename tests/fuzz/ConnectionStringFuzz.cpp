@@ -19,12 +19,20 @@
 
 #include "FuzzSupport.h"
 #include "platform/ado/ConnectionStringReading.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
+// The driver manager is pointed at a configuration of the run's own before its first use, as
+// the tests do: its drivers are SQLite's alone, whatever else the system has installed (a
+// string naming another driver is then one the driver manager cannot load, as the comparison
+// expects), with a user and a system data source.
 const std::string& database()
 {
-    static const std::string path = (std::filesystem::path(Fuzz::ScratchFolder()) / "words.db").string();
+    static const std::string path = [] {
+        static const PraxelTest::COdbcConfiguration odbc(Fuzz::ScratchFolder());
+        return (std::filesystem::path(Fuzz::ScratchFolder()) / "words.db").string();
+    }();
     return path;
 }
 
