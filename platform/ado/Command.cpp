@@ -306,7 +306,7 @@ std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
                 row.sizes.resize(sqlTypes.size());
                 for (size_t c = 0; c < sqlTypes.size(); c++) {
                     row.values[c] = ReadColumn(stmt, static_cast<SQLUSMALLINT>(c + 1), sqlTypes[c], row.sizes[c]);
-                    bytes += valueBytes(row.values[c]);
+                    if (stmt.Bounded()) bytes += valueBytes(row.values[c]);
                 }
                 stmt.CheckResultSize(bytes);
                 result.rows.push_back(std::move(row));

@@ -96,6 +96,8 @@ public:
     // Rows of `bytes` in all were read: CE_ResultTooLarge past LargestResult on a connection for
     // reading only.
     void CheckResultSize(int64_t bytes) const;
+    // Whether the connection is one for reading only, whose values and rows are bounded.
+    bool Bounded() const { return m_bounded; }
     // Gives the statement `seconds` (0: no limit) from now: the driver is told, and as drivers
     // differ in what they make of it, the statement is cancelled when they run over.
     void SetTimeout(long seconds);
