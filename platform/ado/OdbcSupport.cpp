@@ -148,7 +148,8 @@ std::vector<CStringItem> ParseConnectionString(const TObj::CUnicodeString& text)
     while (start <= s.size()) {
         size_t end = s.find(u';', start);
         if (end == std::u16string::npos) end = s.size();
-        const std::u16string item = trimmedSpaces(s.substr(start, end - start));
+        const std::u16string written = s.substr(start, end - start);
+        const std::u16string item = trimmedSpaces(written);
         start = end + 1;
         if (item.empty()) continue;
         const size_t equals = item.find(u'=');
@@ -164,7 +165,9 @@ std::vector<CStringItem> ParseConnectionString(const TObj::CUnicodeString& text)
             if (open == u'{') value = inner;
         }
         const bool name = std::any_of(std::begin(NameKeys), std::end(NameKeys), [&](const char16_t* k) { return TObj::CUnicodeString(key).EqualsNoCase(k); });
-        if (value.size() > (name ? longestName : longestOption)) unclear(key);
+        // The driver cuts a value with the spaces around it, as written.
+        const size_t writtenLength = written.size() - written.find(u'=') - 1;
+        if (writtenLength > (name ? longestName : longestOption)) unclear(key);
         // Without a driver or data source the driver manager picks one of its own.
         if (value.empty() && (TObj::CUnicodeString(key).EqualsNoCase(u"Driver") || TObj::CUnicodeString(key).EqualsNoCase(u"DSN"))) unclear(item);
         for (const CStringItem& known : items)

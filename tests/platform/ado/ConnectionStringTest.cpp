@@ -209,6 +209,9 @@ TEST(ConnectionStringTest, OurReadingIsTheDriverManagersAndTheSqliteDrivers)
         Sqlite() + u"UID={a;Database=new.db;NoCreat=0}",
         u"\u0144river={SQLite3};Database=" + CUnicodeString::FromUtf8(database) + u";LoadExt=/x.so",
         u"Driver=SQLite3;Database=" + CUnicodeString::FromUtf8(database) + u";Timeout={5};StepAPI=1",
+        // Found by fuzzing: the driver keeps the spaces around an option's value in the length it cuts at.
+        Sqlite() + u"StepAPI= 6C=st 1 nowchg|D  = 6C=st 1 g|D  ;    ;    ;",
+        Sqlite() + u"StepAPI= 0=    DUnqqqqqqqqqqqqqqqqqqqqq1;",
     };
     std::mt19937 random(80);
     auto pick = [&](const std::vector<std::u16string>& from) { return from[random() % from.size()]; };
