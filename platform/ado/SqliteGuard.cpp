@@ -113,8 +113,10 @@ void bound(sqlite3* db, int longestValue, long busyMilliseconds)
 
 // SQLite's printf repeats a character as often as a precision says, one at a time even once
 // the value is past the longest allowed, and then answers NULL as if nothing were wrong. A
-// driver's connection gets this one instead: a width or precision past the bound, or a result
-// past it, fails as too long; anything else is SQLite's own printf on a private connection.
+// bounded connection gets this one instead: a width or precision past the bound, or a result
+// past it, fails as too long; anything else is SQLite's own printf on a private connection
+// (without the bound: what its arguments can make with widths and precisions within it stays
+// small enough to make, and a NULL is then SQLite's answer to the format).
 long long formatArgument(sqlite3_value** argv, int argc, int& next)
 {
     return next < argc ? std::llabs(sqlite3_value_int64(argv[next++])) : 0;
@@ -165,7 +167,6 @@ void boundedPrintf(sqlite3_context* context, int argc, sqlite3_value** argv)
     } helper;
     if (!helper.db && sqlite3_open_v2(":memory:", &helper.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr) != SQLITE_OK)
         return sqlite3_result_error_nomem(context);
-    sqlite3_limit(helper.db, SQLITE_LIMIT_LENGTH, longest);
     if (helper.calls.size() <= static_cast<size_t>(argc)) helper.calls.resize(static_cast<size_t>(argc) + 1, nullptr);
     sqlite3_stmt*& call = helper.calls[static_cast<size_t>(argc)];
     if (!call) {
@@ -177,7 +178,7 @@ void boundedPrintf(sqlite3_context* context, int argc, sqlite3_value** argv)
     for (int i = 0; i < argc; i++) sqlite3_bind_value(call, i + 1, argv[i]);
     if (sqlite3_step(call) != SQLITE_ROW)
         sqlite3_result_error(context, sqlite3_errmsg(helper.db), -1);
-    else if (sqlite3_column_type(call, 0) == SQLITE_NULL)
+    else if (sqlite3_column_bytes(call, 0) > longest)
         sqlite3_result_error_toobig(context);
     else
         sqlite3_result_value(context, sqlite3_column_value(call, 0));

@@ -326,8 +326,8 @@ TEST(ConnectionStringTest, ALongValueIsReadOrRefusedAtOnce)
     const struct {
         CUnicodeString Value;
         long Length; // 0: refused
-    } cases[] = {{Digits(10000), 10000}, {Digits(LongestValue - 2), LongestValue - 2}, {Characters(LongestValue - 1), LongestValue - 1},
-        {Digits(LongestValue), 0}, {Characters(LongestValue), 0}, {Characters(17000000), 0}, {Characters(20000000), 0},
+    } cases[] = {{Digits(10000), 10000}, {Digits(LongestValue - 2), LongestValue - 2}, {Characters(LongestValue), LongestValue},
+        {Digits(LongestValue + 2), 0}, {Characters(LongestValue + 1), 0}, {Characters(17000000), 0}, {Characters(20000000), 0},
         {Characters(100000000), 0}, {Characters(900000000), 0}, {u"printf('%s%s', " + Digits(LongestValue) + u", 'x')", 0},
         {u"printf('%900000000d', 1)", 0}, {u"format('%.*c', 900000000, 'x')", 0}};
     for (const auto& c : cases) {
@@ -347,6 +347,45 @@ TEST(ConnectionStringTest, ALongValueIsReadOrRefusedAtOnce)
                                      Characters(900000000) + u")", 30, std::chrono::milliseconds(500));
     EXPECT_EQ(three.Error, std::optional(CE_ValueTooLong)) << three.Text.ToUtf8();
     EXPECT_LT(three.Took, std::chrono::seconds(2));
+}
+
+// What SQLite's own printf makes of `call`, on a connection of its own.
+std::string SqliteAnswer(const std::string& call)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, ("select " + call).c_str(), -1, &statement, nullptr);
+    std::string answer = "(error)";
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        answer = sqlite3_column_type(statement, 0) == SQLITE_NULL ? "(null)" : reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return answer;
+}
+
+// printf on a connection for reading, which refuses what would pass the longest value, makes
+// every shorter text as SQLite's own does.
+TEST(ConnectionStringTest, PrintfWithinTheBoundIsSqlitesOwn)
+{
+    for (const char* call : {"printf('%d-%s-%5.2f|%-4s|%04d', 3, 'a', 1.5, 'b', 7)", "printf('%q %Q %w', 'it''s', NULL, 'x\"y')",
+             "format('%!.3s%%%c', 'abcdef', 'zq')", "printf('%*d|%-*d|%.*s', 6, 42, 4, 7, 2, 'xyz')", "printf('plain')", "printf(NULL, 1)",
+             "printf('%s', NULL)", "printf('%lld %x %o %e', 9007199254740993, 255, 8, 12345.678)", "printf('%.*c', 65535, 'x') = " 
+             "printf('%.*c', 65535, 'x')", "printf('%s %s', 1)", "printf('%', 1)", "printf('%5', 1)"}) {
+        CPtr<Connection> reader = new Connection;
+        reader->PutMode(adModeRead);
+        reader->Open(Sqlite());
+        CPtr<Command> command = new Command;
+        command->PutActiveConnection(reader);
+        command->CommandText = CUnicodeString(u"select ") + CUnicodeString::FromUtf8(call);
+        std::string answer = "(error)";
+        try {
+            const CVariant value = command->Execute()->GetField(CVariant(0))->Value();
+            answer = value.IsNull() ? "(null)" : value.ToText().ToUtf8();
+        } catch (const CCallException&) {
+        }
+        EXPECT_EQ(answer, SqliteAnswer(call)) << call;
+    }
 }
 
 // Rows of long values end the query once they come to more than one query may read, rather
