@@ -37,10 +37,11 @@ void refuseExtension(sqlite3_context* context, int, sqlite3_value**)
 
 bool isLoadExtension(const char* name) { return name && ::strcasecmp(name, "load_extension") == 0; }
 
-// What a read-only connection may do once connected: read, and call functions other than
-// the extension loader.
 void bound(sqlite3* db, int longestValue, long busyMilliseconds);
 constexpr int LongestPattern = 1000;
+
+// What a read-only connection may do once connected: read, and call functions other than
+// the extension loader.
 
 int authorize(void* kind, int action, const char*, const char* second, const char*, const char*)
 {
@@ -119,7 +120,9 @@ void bound(sqlite3* db, int longestValue, long busyMilliseconds)
 // small enough to make, and a NULL is then SQLite's answer to the format).
 long long formatArgument(sqlite3_value** argv, int argc, int& next)
 {
-    return next < argc ? std::llabs(sqlite3_value_int64(argv[next++])) : 0;
+    if (next >= argc) return 0;
+    const sqlite3_int64 value = sqlite3_value_int64(argv[next++]);
+    return value >= 0 ? value : value == INT64_MIN ? INT64_MAX : -value;
 }
 
 bool formatFits(const char* format, sqlite3_value** argv, int argc, long long longest)
