@@ -329,7 +329,7 @@ TEST(ConnectionStringTest, ALongValueIsReadOrRefusedAtOnce)
     } cases[] = {{Digits(10000), 10000}, {Digits(LongestValue - 2), LongestValue - 2}, {Characters(LongestValue), LongestValue},
         {Digits(LongestValue + 2), 0}, {Characters(LongestValue + 1), 0}, {Characters(17000000), 0}, {Characters(20000000), 0},
         {Characters(100000000), 0}, {Characters(900000000), 0}, {u"printf('%s%s', " + Digits(LongestValue) + u", 'x')", 0},
-        {u"printf('%900000000d', 1)", 0}, {u"format('%.*c', 900000000, 'x')", 0}};
+        {u"printf('%900000000d', 1)", 0}, {u"format('%.*c', 900000000, 'x')", 0}, {u"printf('%*d', -9223372036854775808, 1)", 0}};
     for (const auto& c : cases) {
         const CQueryEnd end = RunQuery(u"select " + c.Value, 1);
         if (c.Length) {
