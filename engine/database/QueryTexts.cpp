@@ -13,6 +13,7 @@ namespace {
 TObj::CPtr<ADODB::Command> commandOn(ADODB::Connection& db, const TObj::CUnicodeString& connection, const TObj::CUnicodeString& query,
     long timeoutSeconds = QueryTimeoutSeconds)
 {
+    db.PutConnectionTimeout(timeoutSeconds);
     db.PutCommandTimeout(timeoutSeconds);
     // A layout may be someone else's: its query reads an existing database and nothing more.
     db.PutMode(ADODB::adModeRead);

@@ -25,8 +25,10 @@ const char* const errorKeys[] = {
     "ERR_ADO_UNCLEAR",
     "ERR_ADO_TIMED_OUT",
     "ERR_ADO_CANCELLED",
+    "ERR_ADO_VALUE_TOO_LONG",
+    "ERR_ADO_RESULT_TOO_LARGE",
 };
-static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_Cancelled + 1);
+static_assert(sizeof(errorKeys) / sizeof(errorKeys[0]) == CE_ResultTooLarge + 1);
 
 } // namespace
 

@@ -25,6 +25,8 @@ enum TCallError {
     CE_Unclear,            // a connection string that readers could take in different ways
     CE_TimedOut,           // a statement ran longer than its time-out and was stopped
     CE_Cancelled,          // a statement was stopped because its caller asked to stop
+    CE_ValueTooLong,       // a statement made or gave a value longer than LongestValue
+    CE_ResultTooLarge,     // a statement's rows came to more than LargestResult
 };
 
 class CCallException : public TObj::CException {

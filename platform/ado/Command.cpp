@@ -250,9 +250,24 @@ void BindInput(CStatement& stmt, SQLUSMALLINT number, CBoundValue& bound)
         bound.digits, bound.data.data(), static_cast<SQLLEN>(bound.data.size()), &bound.indicator));
 }
 
+namespace {
+
+// The memory a value read takes, near enough to bound a query's results by.
+int64_t valueBytes(const CVariant& value)
+{
+    switch (value.Type()) {
+    case VT_BSTR: return 2 * static_cast<int64_t>(value.ToText().Length()) + 16;
+    case VT_ARRAY_UI1: return static_cast<int64_t>(value.Bytes().size()) + 16;
+    default: return 16;
+    }
+}
+
+} // namespace
+
 std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
 {
     std::deque<Recordset::CResult> results;
+    int64_t bytes = 0;
     for (;;) {
         Recordset::CResult result;
         SQLSMALLINT columns = 0;
@@ -289,8 +304,11 @@ std::deque<Recordset::CResult> ReadResults(CStatement& stmt)
                 Recordset::CRow row;
                 row.values.resize(sqlTypes.size());
                 row.sizes.resize(sqlTypes.size());
-                for (size_t c = 0; c < sqlTypes.size(); c++)
+                for (size_t c = 0; c < sqlTypes.size(); c++) {
                     row.values[c] = ReadColumn(stmt, static_cast<SQLUSMALLINT>(c + 1), sqlTypes[c], row.sizes[c]);
+                    if (stmt.Bounded()) bytes += valueBytes(row.values[c]);
+                }
+                stmt.CheckResultSize(bytes);
                 result.rows.push_back(std::move(row));
             }
         } else {

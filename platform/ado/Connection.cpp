@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 
 #include "ado/DataSources.h"
@@ -223,6 +225,19 @@ void readOnlySqlite(std::vector<Odbc::CStringItem>& items, const CSource& source
     items.push_back({u"NoCreat", u"1"});
 }
 
+// How long a SQLite connection waits for a lock another one holds: its Timeout in milliseconds,
+// from the string or the data source's entry, as the driver reads it (its default otherwise).
+long busyMilliseconds(const std::vector<Odbc::CStringItem>& items, const CSource& source)
+{
+    const Odbc::CStringItem* timeout = findItem(items, u"Timeout");
+    if (!timeout) timeout = findItem(source.entry, u"Timeout");
+    if (!timeout) return 100000;
+    const std::string digits = timeout->value.ToUtf8();
+    char* end = nullptr;
+    const long milliseconds = std::strtol(digits.c_str(), &end, 10);
+    return end != digits.c_str() ? milliseconds : 100000;
+}
+
 } // namespace
 
 TObj::CUnicodeString WithoutPasswords(const TObj::CUnicodeString& connectionString)
@@ -305,29 +320,48 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
     const bool readOnly = m_mode == adModeRead;
     if (readOnly && source.kind == TDriverKind::Sqlite)
         readOnlySqlite(items, source);
+    // The driver reads SQLite's rows one at a time rather than all of a result at once, so that
+    // no more of a result is in memory than the query may read (LargestResult).
+    if (source.kind == TDriverKind::Sqlite) {
+        std::erase_if(items, [](const Odbc::CStringItem& item) { return item.key.EqualsNoCase(u"StepAPI"); });
+        items.push_back({u"StepAPI", u"1"});
+    }
     odbcString = Odbc::WriteConnectionString(items);
 
     SqliteGuard::Install();
     SQLHENV env = Odbc::Environment();
     SQLHDBC dbc = SQL_NULL_HDBC;
     Odbc::Check(ODBC_CALL(SQLAllocHandle)(SQL_HANDLE_DBC, env, &dbc), m_errors, SQL_HANDLE_ENV, env);
-    ODBC_CALL(SQLSetConnectAttrW)(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(30)), 0);
+    ODBC_CALL(SQLSetConnectAttrW)(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_connectionTimeout)), 0);
     if (readOnly) // a hint to drivers that honour it; SQLite's is made read-only by the guard
         ODBC_CALL(SQLSetConnectAttrW)(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_MODE_READ_ONLY)), 0);
     std::u16string completed(4096, u'\0');
     SQLSMALLINT completedLength = 0;
     SQLRETURN rc;
+    sqlite3* opened = nullptr;
+    const long busy = busyMilliseconds(items, source);
+    // SQLite's driver reads the database while it connects, and so waits for a lock another
+    // program holds: the wait ends at the login time-out or when the caller asks to stop.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point due = m_connectionTimeout > 0 ? Clock::now() + std::chrono::seconds(std::min(m_connectionTimeout, 1000000000L)) : Clock::time_point::max();
+    bool cancelled = false, timedOut = false;
     {
-        std::optional<SqliteGuard::CReadOnlyConnect> guard;
-        if (readOnly)
-            guard.emplace();
+        const SqliteGuard::CDriverConnect connecting(readOnly, readOnly ? static_cast<int>(LongestValue) : 0, busy);
+        const SqliteGuard::CStopScope stopping([&] {
+            cancelled = cancelled || (m_cancelCheck && m_cancelCheck());
+            timedOut = !cancelled && Clock::now() >= due;
+            return cancelled || timedOut;
+        });
         rc = ODBC_CALL(SQLDriverConnectW)(dbc, nullptr, Odbc::Wide(odbcString), SQL_NTS,
             reinterpret_cast<SQLWCHAR*>(completed.data()), static_cast<SQLSMALLINT>(completed.size()), &completedLength,
             SQL_DRIVER_NOPROMPT);
+        opened = connecting.Opened();
     }
     if (!SQL_SUCCEEDED(rc)) {
         Odbc::CollectDiagnostics(m_errors, SQL_HANDLE_DBC, dbc);
         ODBC_CALL(SQLFreeHandle)(SQL_HANDLE_DBC, dbc);
+        if (cancelled) ThrowCallException(CE_Cancelled);
+        if (timedOut) ThrowCallException(CE_TimedOut, TObj::CUnicodeString::FromInt(m_connectionTimeout));
         // A driver may quote what it was given: no password leaves in a message or a log.
         Errors scrubbed;
         for (long i = 0; i < m_errors.Count(); i++) {
@@ -345,6 +379,11 @@ void Connection::Open(const TObj::CUnicodeString& connectionString, const TObj::
         ThrowCallException(CE_Failed, text);
     }
     m_dbc = dbc;
+    m_sqlite = nullptr;
+    if (source.kind == TDriverKind::Sqlite && opened) {
+        SqliteGuard::BoundConnection(opened, readOnly ? static_cast<int>(LongestValue) : 0, busy);
+        m_sqlite = opened;
+    }
     completed.resize(static_cast<size_t>(std::clamp<SQLSMALLINT>(completedLength, 0, static_cast<SQLSMALLINT>(completed.size() - 1))));
     // The reported string never carries a password.
     m_completedString.Empty();
@@ -361,6 +400,7 @@ void Connection::Close()
     m_errors.Clear();
     if (!m_dbc) ThrowCallException(CE_ObjectClosed);
     SQLHDBC dbc = std::exchange(m_dbc, nullptr);
+    m_sqlite = nullptr;
     // Nothing left open is committed on the way out.
     if (m_transactionLevel) ODBC_CALL(SQLEndTran)(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
     m_transactionLevel = 0;
@@ -389,6 +429,12 @@ void Connection::PutMode(long mode)
     if (mode != adModeUnknown && mode != adModeRead) ThrowCallException(CE_InvalidArgument, TObj::CUnicodeString::FromInt(mode));
     if (m_dbc) ThrowCallException(CE_InvalidArgument, u"The connection is already open.");
     m_mode = mode;
+}
+
+void Connection::PutConnectionTimeout(long seconds)
+{
+    if (seconds < 0) ThrowCallException(CE_InvalidArgument, TObj::CUnicodeString::FromInt(seconds));
+    m_connectionTimeout = seconds;
 }
 
 void Connection::PutCommandTimeout(long seconds)

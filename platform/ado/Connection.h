@@ -33,6 +33,13 @@ private:
     std::vector<Error> m_items;
 };
 
+// What a query of a connection for reading only (someone else's layout's) may bring in: the
+// longest value, in characters of a text or bytes of a binary (a SQLite statement also makes
+// no longer value, so that no single step of it runs for long), and the most all its rows may
+// come to, in the bytes their values take (two a character of a text).
+constexpr long LongestValue = 64 * 1024;
+constexpr long long LargestResult = 64LL * 1024 * 1024;
+
 // The connection string without its password items (also inside a provider's
 // "Extended Properties"), for texts that leave the program.
 TObj::CUnicodeString WithoutPasswords(const TObj::CUnicodeString& connectionString);
@@ -56,13 +63,18 @@ public:
     long CursorLocation() const { return m_cursorLocation; }
     void PutCursorLocation(long location);
     // adModeRead opens the data source for reading only: for SQLite, the database file must
-    // exist and nothing can be written, attached or created through the connection.
+    // exist and nothing can be written, attached or created through the connection; queries
+    // bring in no longer values and no more rows than LongestValue and LargestResult allow.
     long Mode() const { return m_mode; }
     void PutMode(long mode);
+    // Seconds Open may take at most (0: no limit); SQLite's driver waits this long at most for a
+    // database another program keeps locked.
+    long ConnectionTimeout() const { return m_connectionTimeout; }
+    void PutConnectionTimeout(long seconds);
     long CommandTimeout() const { return m_commandTimeout; }
     void PutCommandTimeout(long seconds);
-    // Asked while a statement of the connection runs, on the thread that runs it: a true answer
-    // stops the statement (SQLite within a fraction of a second; other drivers only at their
+    // Asked while a statement of the connection runs (and, for SQLite, while it connects), on the
+    // thread that runs it: a true answer stops the statement (SQLite within a fraction of a second; other drivers only at their
     // time-out), which then raises CE_Cancelled.
     const std::function<bool()>& CancelCheck() const { return m_cancelCheck; }
     void PutCancelCheck(std::function<bool()> cancelled) { m_cancelCheck = std::move(cancelled); }
@@ -84,13 +96,17 @@ public:
 
     // The ODBC connection handle, for the objects of this model.
     void* Handle() const;
+    // The SQLite connection under the handle when the driver is SQLite's, else null.
+    void* SqliteHandle() const { return m_sqlite; }
 
 private:
     void* m_dbc = nullptr;
+    void* m_sqlite = nullptr;
     TObj::CUnicodeString m_completedString;
     TObj::CUnicodeString m_dbmsName; // asked once, so that reading it never disturbs Errors
     long m_cursorLocation = adUseServer;
     long m_mode = adModeUnknown;
+    long m_connectionTimeout = 30;
     long m_commandTimeout = 30;
     std::function<bool()> m_cancelCheck;
     long m_transactionLevel = 0;

@@ -1,6 +1,7 @@
 #include "ado/OdbcSupport.h"
 
 #include <dlfcn.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,7 +148,8 @@ std::vector<CStringItem> ParseConnectionString(const TObj::CUnicodeString& text)
     while (start <= s.size()) {
         size_t end = s.find(u';', start);
         if (end == std::u16string::npos) end = s.size();
-        const std::u16string item = trimmedSpaces(s.substr(start, end - start));
+        const std::u16string written = s.substr(start, end - start);
+        const std::u16string item = trimmedSpaces(written);
         start = end + 1;
         if (item.empty()) continue;
         const size_t equals = item.find(u'=');
@@ -163,7 +165,9 @@ std::vector<CStringItem> ParseConnectionString(const TObj::CUnicodeString& text)
             if (open == u'{') value = inner;
         }
         const bool name = std::any_of(std::begin(NameKeys), std::end(NameKeys), [&](const char16_t* k) { return TObj::CUnicodeString(key).EqualsNoCase(k); });
-        if (value.size() > (name ? longestName : longestOption)) unclear(key);
+        // The driver cuts a value with the spaces around it, as written.
+        const size_t writtenLength = written.size() - written.find(u'=') - 1;
+        if (writtenLength > (name ? longestName : longestOption)) unclear(key);
         // Without a driver or data source the driver manager picks one of its own.
         if (value.empty() && (TObj::CUnicodeString(key).EqualsNoCase(u"Driver") || TObj::CUnicodeString(key).EqualsNoCase(u"DSN"))) unclear(item);
         for (const CStringItem& known : items)
@@ -219,20 +223,19 @@ void Fail(Errors& errors, SQLSMALLINT handleType, SQLHANDLE handle)
     ThrowCallException(CE_Failed, text);
 }
 
-// A statement given a time-out, watched by the process's one watch thread: once its time is up it
-// is cancelled, and again every fifth of a second until the statement is done (a cancel that
+// A statement of a driver other than SQLite's given a time-out, watched by the process's one
+// watch thread: once its time is up it is cancelled (ODBC's way of stopping a call running on
+// another thread), and again every fifth of a second until the statement is done (a cancel that
 // comes between two calls is otherwise lost).
 class CStatement::CWatch {
 public:
     CWatch(SQLHSTMT stmt, long seconds);
     ~CWatch();
     bool Fired() const { return m_fired; }
-    long Seconds() const { return m_seconds; }
 
 private:
     class CWatcher;
     SQLHSTMT m_stmt;
-    long m_seconds;
     std::chrono::steady_clock::time_point m_due; // guarded by the watcher's lock
     std::atomic<bool> m_fired = false;
 };
@@ -299,22 +302,25 @@ private:
 
 CStatement::CWatch::CWatch(SQLHSTMT stmt, long seconds)
     // A time-out of more than thirty years is none: the clock would overflow before it.
-    : m_stmt(stmt), m_seconds(seconds), m_due(std::chrono::steady_clock::now() + std::chrono::seconds(std::min(seconds, 1000000000L)))
+    : m_stmt(stmt), m_due(std::chrono::steady_clock::now() + std::chrono::seconds(std::min(seconds, 1000000000L)))
 {
     CWatcher::Get().Add(this);
 }
 
 CStatement::CWatch::~CWatch() { CWatcher::Get().Remove(this); }
 
-CStatement::CStatement(Connection& connection) : m_errors(connection.GetErrors())
+CStatement::CStatement(Connection& connection)
+    : m_errors(connection.GetErrors()), m_sqlite(connection.SqliteHandle()), m_bounded(connection.Mode() == adModeRead)
 {
     SQLHDBC dbc = connection.Handle();
     if (!dbc) ThrowCallException(CE_ObjectClosed);
     Odbc::Check(ODBC_CALL(SQLAllocHandle)(SQL_HANDLE_STMT, dbc, &m_stmt), m_errors, SQL_HANDLE_DBC, dbc);
-    if (const std::function<bool()>& cancelled = connection.CancelCheck())
+    const std::function<bool()>& cancelled = connection.CancelCheck();
+    if (cancelled || m_sqlite)
         m_stopScope.emplace([this, cancelled] {
-            if (cancelled()) m_cancelled = true;
-            return m_cancelled.load();
+            if (cancelled && cancelled()) m_cancelled = true;
+            if (!m_cancelled && std::chrono::steady_clock::now() >= m_due) m_timedOut = true;
+            return m_cancelled || m_timedOut;
         });
 }
 
@@ -327,14 +333,40 @@ CStatement::~CStatement()
 void CStatement::CheckStopped() const
 {
     if (m_cancelled) ThrowCallException(CE_Cancelled);
-    if (m_watch && m_watch->Fired()) ThrowCallException(CE_TimedOut, TObj::CUnicodeString::FromInt(m_watch->Seconds()));
+    if (m_timedOut || (m_watch && m_watch->Fired())) ThrowCallException(CE_TimedOut, TObj::CUnicodeString::FromInt(m_seconds));
+}
+
+void CStatement::CheckValueLength(int64_t length) const
+{
+    if (m_bounded && length > LongestValue) ThrowCallException(CE_ValueTooLong, TObj::CUnicodeString::FromInt(LongestValue / 1024));
+}
+
+void CStatement::CheckResultSize(int64_t bytes) const
+{
+    if (m_bounded && bytes > LargestResult)
+        ThrowCallException(CE_ResultTooLarge, TObj::CUnicodeString::FromInt(static_cast<long>(LargestResult / (1024 * 1024))));
+}
+
+void CStatement::fail()
+{
+    // SQLite refuses to make or read a value past the connection's bound.
+    if (m_sqlite && sqlite3_errcode(static_cast<sqlite3*>(m_sqlite)) == SQLITE_TOOBIG) {
+        CollectDiagnostics(m_errors, SQL_HANDLE_STMT, m_stmt);
+        CheckValueLength(LongestValue + 1);
+    }
+    Fail(m_errors, SQL_HANDLE_STMT, m_stmt);
 }
 
 void CStatement::SetTimeout(long seconds)
 {
     ODBC_CALL(SQLSetStmtAttr)(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0);
     m_watch.reset();
-    if (seconds > 0) m_watch = std::make_unique<CWatch>(m_stmt, seconds);
+    m_seconds = seconds;
+    m_timedOut = false;
+    // A time-out of more than thirty years is none: the clock would overflow before it.
+    m_due = seconds > 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(std::min(seconds, 1000000000L))
+                        : std::chrono::steady_clock::time_point::max();
+    if (seconds > 0 && !m_sqlite) m_watch = std::make_unique<CWatch>(m_stmt, seconds);
 }
 
 long DataTypeOfSqlType(SQLSMALLINT sqlType)
@@ -399,6 +431,7 @@ CVariant readPieces(CStatement& stmt, SQLUSMALLINT column, bool binary, int64_t&
     // A wide text piece ends with a terminating character that is not part of the data.
     const SQLLEN usable = binary ? pieceBytes : pieceBytes - static_cast<SQLLEN>(sizeof(SQLWCHAR));
     reportedSize = -1;
+    const int64_t unit = binary ? 1 : static_cast<int64_t>(sizeof(SQLWCHAR));
     for (bool first = true;; first = false) {
         SQLLEN indicator = 0;
         const SQLRETURN rc = ODBC_CALL(SQLGetData)(stmt.Handle(), column, cType, piece.data(), pieceBytes, &indicator);
@@ -406,8 +439,11 @@ CVariant readPieces(CStatement& stmt, SQLUSMALLINT column, bool binary, int64_t&
         stmt.Check(rc);
         if (indicator == SQL_NULL_DATA) return CVariant::Null();
         if (first && indicator >= 0) reportedSize = indicator;
+        // A value announced, or found, longer than one may be is refused before it is read on.
+        if (indicator >= 0) stmt.CheckValueLength((static_cast<int64_t>(data.size()) + indicator) / unit);
         const SQLLEN got = indicator == SQL_NO_TOTAL || indicator > usable ? usable : indicator;
         data.insert(data.end(), piece.begin(), piece.begin() + got);
+        stmt.CheckValueLength(static_cast<int64_t>(data.size()) / unit);
         if (rc == SQL_SUCCESS) break; // the last piece
         if (got == 0) break;          // a driver that stops delivering ends the value
     }

@@ -5,6 +5,8 @@
 #include <sqlucode.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +73,8 @@ inline void Check(SQLRETURN rc, Errors& errors, SQLSMALLINT handleType, SQLHANDL
 
 // A statement handle of a connection, freed when it goes. While it lives, its statement stops
 // when the connection's cancel check asks it to (SQLite: within a fraction of a second).
+// A SQLite statement is stopped on its own thread only: the SQLite driver's SQLCancel frees the
+// statement's rows, which a read running meanwhile on the statement's thread would then use.
 class CStatement {
 public:
     CStatement(Connection& connection);
@@ -83,9 +87,17 @@ public:
     void Check(SQLRETURN rc)
     {
         CheckStopped();
-        Odbc::Check(rc, m_errors, SQL_HANDLE_STMT, m_stmt);
+        if (!SQL_SUCCEEDED(rc)) fail();
     }
     void CheckStopped() const;
+    // A value of `length` characters or bytes is to be read: CE_ValueTooLong past LongestValue
+    // on a connection for reading only.
+    void CheckValueLength(int64_t length) const;
+    // Rows of `bytes` in all were read: CE_ResultTooLarge past LargestResult on a connection for
+    // reading only.
+    void CheckResultSize(int64_t bytes) const;
+    // Whether the connection is one for reading only, whose values and rows are bounded.
+    bool Bounded() const { return m_bounded; }
     // Gives the statement `seconds` (0: no limit) from now: the driver is told, and as drivers
     // differ in what they make of it, the statement is cancelled when they run over.
     void SetTimeout(long seconds);
@@ -94,7 +106,15 @@ private:
     class CWatch;
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
     Errors& m_errors;
+    void* m_sqlite = nullptr;
+    bool m_bounded = false;
     std::atomic<bool> m_cancelled = false;
+    // SQLite's time-out, kept on the statement's thread.
+    long m_seconds = 0;
+    std::chrono::steady_clock::time_point m_due = std::chrono::steady_clock::time_point::max();
+    bool m_timedOut = false;
+
+    [[noreturn]] void fail();
     std::optional<SqliteGuard::CStopScope> m_stopScope;
     std::unique_ptr<CWatch> m_watch;
 };

@@ -5,38 +5,98 @@
 //
 // The driver is reached past the key check, so that every key is compared; an input with '/'
 // or ".." is skipped, so that every file a string names (a trace file, a database) is made in
-// the run's own folder, which is emptied now and then.
+// the run's own folder, which is emptied now and then. Only the input runs there: the fuzzer
+// reads its corpus and writes its findings in the folder it was started in, which relative
+// corpus folders name.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "ado/DataSources.h"
 #include "platform/ado/ConnectionStringReading.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
+// The driver manager is pointed at a configuration of the run's own before its first use, as
+// the tests do: its drivers are SQLite's alone, whatever else the system has installed (a
+// string naming another driver is then one the driver manager cannot load, as the comparison
+// expects), with a user and a system data source.
 const std::string& database()
 {
     static const std::string path = [] {
-        const std::filesystem::path work = std::filesystem::path(Fuzz::ScratchFolder()) / "work";
-        std::filesystem::create_directories(work);
-        std::filesystem::current_path(work);
+        static const PraxelTest::COdbcConfiguration odbc(Fuzz::ScratchFolder());
         return (std::filesystem::path(Fuzz::ScratchFolder()) / "words.db").string();
     }();
     return path;
 }
 
+const std::filesystem::path& workFolder()
+{
+    static const std::filesystem::path folder = [] {
+        const std::filesystem::path work = std::filesystem::path(Fuzz::ScratchFolder()) / "work";
+        std::filesystem::create_directories(work);
+        return work;
+    }();
+    return folder;
+}
+
+// While it lives, the working folder is the run's own.
+class CInWorkFolder {
+public:
+    CInWorkFolder() : m_was(std::filesystem::current_path()) { std::filesystem::current_path(workFolder()); }
+    ~CInWorkFolder() { std::filesystem::current_path(m_was); }
+
+private:
+    std::filesystem::path m_was;
+};
+
+// A string whose driver, as we read it, is not one the configuration lists never reaches the
+// driver manager from the studio (CE_NotInstalled), and the driver manager aborts on some such
+// names (":", an assertion of the library loader it uses): those are not compared.
+bool namesUnlistedDriver(const TObj::CUnicodeString& text)
+{
+    try {
+        for (const ADODB::Odbc::CStringItem& item : ADODB::Odbc::ParseConnectionString(text)) {
+            if (!item.key.EqualsNoCase(u"Driver")) continue;
+            static const std::vector<ADODB::DriverInfo> drivers = ADODB::InstalledDrivers();
+            return std::none_of(drivers.begin(), drivers.end(), [&](const ADODB::DriverInfo& d) { return d.Name.EqualsNoCase(item.value); });
+        }
+    } catch (const ADODB::CCallException&) {
+    }
+    return false;
+}
+
 void emptyWorkFolder()
 {
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path(), ignored))
+    for (const auto& entry : std::filesystem::directory_iterator(workFolder(), ignored))
         std::filesystem::remove_all(entry.path(), ignored);
 }
 
 } // namespace
+
+// A crash inside an input, where the working folder is the run's own, leaves its file in the
+// folder the fuzzer was started in all the same, unless the command line says where.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    for (int i = 1; i < *argc; i++)
+        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0 || std::strncmp((*argv)[i], "-exact_artifact_path=", 21) == 0) return 0;
+    static std::string prefix = "-artifact_prefix=" + std::filesystem::current_path().string() + "/";
+    static std::vector<char*> arguments(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + 1, prefix.data());
+    arguments.push_back(nullptr);
+    *argc += 1;
+    *argv = arguments.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -48,7 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TObj::CUnicodeString text =
         (data[0] & 1 ? TObj::CUnicodeString::FromUtf8("Driver=SQLite3;Database=" + base + ";") : TObj::CUnicodeString()) +
         TObj::CUnicodeString::FromUtf8(input);
-    const std::string differs = PraxelTest::CompareReadings(text);
+    if (namesUnlistedDriver(text)) return 0;
+    std::string differs;
+    {
+        const CInWorkFolder inWork;
+        differs = PraxelTest::CompareReadings(text);
+    }
     if (!differs.empty()) {
         std::fprintf(stderr, "%s\n%s\n", text.ToUtf8().c_str(), differs.c_str());
         std::abort();

@@ -17,6 +17,7 @@
 
 #include "engine/matcher/MatcherTestPages.h"
 #include "engine/project/ProjectTestSupport.h"
+#include "support/LockingProcess.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,31 @@ TEST_F(DatabaseTexts, AQueryWithoutEndStopsAtItsTimeOutAndWhenMatchingStops)
     m_text->SetDbQueryString(endless);
     CLog log;
     log.StopAt = Clock::now() + std::chrono::seconds(1);
+    EXPECT_TRUE(match(log).IsRectEmpty());
+    EXPECT_LT(Clock::now() - log.StopAt, std::chrono::seconds(1));
+}
+
+// A query that makes a value longer than one may be says so; one on a database another program
+// keeps locked ends at its time-out, and a match within a second of being asked to stop.
+TEST_F(DatabaseTexts, ALongValueOrALockedDatabaseEndsTheQueryWithItsReason)
+{
+    using Clock = std::chrono::steady_clock;
+    const CQueryTexts tooLong = ReadQueryTexts(m_connection, u"select printf('%.*c', 20000000, 'x')", {}, 1);
+    EXPECT_TRUE(tooLong.Texts.empty());
+    EXPECT_NE(TObj::CUnicodeString(tooLong.Error).Find(TObj::CUnicodeString::FromInt(ADODB::LongestValue / 1024) + u" KB"), -1)
+        << TObj::CUnicodeString(tooLong.Error).ToUtf8();
+
+    const PraxelTest::CLockingProcess holder(m_folder.Path("words.db"));
+    ASSERT_TRUE(holder.Locked());
+    const Clock::time_point start = Clock::now();
+    const CQueryTexts locked = ReadQueryTexts(m_connection, u"select word from words", {}, 1);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(locked.Texts.empty());
+    EXPECT_NE(TObj::CUnicodeString(locked.Error).Find(u"time-out"), -1) << TObj::CUnicodeString(locked.Error).ToUtf8();
+
+    m_text->SetDbQueryString(u"select word from words");
+    CLog log;
+    log.StopAt = Clock::now() + std::chrono::milliseconds(500);
     EXPECT_TRUE(match(log).IsRectEmpty());
     EXPECT_LT(Clock::now() - log.StopAt, std::chrono::seconds(1));
 }

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "ConnectionStringReading.h"
 #include "ado/Command.h"
 #include "ado/Recordset.h"
+#include "support/LockingProcess.h"
 #include "support/TestDatabases.h"
 #include "teppaobj/CMessage.h"
 
@@ -207,6 +209,9 @@ TEST(ConnectionStringTest, OurReadingIsTheDriverManagersAndTheSqliteDrivers)
         Sqlite() + u"UID={a;Database=new.db;NoCreat=0}",
         u"\u0144river={SQLite3};Database=" + CUnicodeString::FromUtf8(database) + u";LoadExt=/x.so",
         u"Driver=SQLite3;Database=" + CUnicodeString::FromUtf8(database) + u";Timeout={5};StepAPI=1",
+        // Found by fuzzing: the driver keeps the spaces around an option's value in the length it cuts at.
+        Sqlite() + u"StepAPI= 6C=st 1 nowchg|D  = 6C=st 1 g|D  ;    ;    ;",
+        Sqlite() + u"StepAPI= 0=    DUnqqqqqqqqqqqqqqqqqqqqq1;",
     };
     std::mt19937 random(80);
     auto pick = [&](const std::vector<std::u16string>& from) { return from[random() % from.size()]; };
@@ -255,6 +260,172 @@ TEST(ConnectionStringTest, AQueryWithoutEndStopsAtItsTimeOutOrWhenAskedTo)
             EXPECT_EQ(e.Error(), cancel ? CE_Cancelled : CE_TimedOut) << e.GetText().ToUtf8();
         }
         EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(cancel ? 1500 : 2000)) << (cancel ? "cancelled" : "timed out");
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+// What a query through a reading connection ended with, and when.
+struct CQueryEnd {
+    std::optional<TCallError> Error;
+    CUnicodeString Text;
+    size_t Rows = 0;
+    size_t FirstLength = 0;
+    Clock::duration Took{};
+};
+
+// Runs `sql` on `database` with time-outs of `timeout` seconds; with `cancelAfter` the caller
+// asks the query to stop once that much time has passed.
+CQueryEnd RunQuery(const CUnicodeString& sql, long timeout, std::optional<std::chrono::milliseconds> cancelAfter = {},
+    const std::string& database = Database())
+{
+    CQueryEnd end;
+    const Clock::time_point start = Clock::now();
+    try {
+        CPtr<Connection> reader = new Connection;
+        reader->PutMode(adModeRead);
+        reader->PutConnectionTimeout(timeout);
+        if (cancelAfter) reader->PutCancelCheck([start, after = *cancelAfter] { return Clock::now() - start > after; });
+        reader->Open(u"Driver={SQLite3};Database=" + CUnicodeString::FromUtf8(database) + u";");
+        CPtr<Command> command = new Command;
+        command->PutActiveConnection(reader);
+        command->CommandText = sql;
+        command->CommandTimeout = timeout;
+        CPtr<Recordset> rows = command->Execute();
+        for (; !rows->IsEOF(); rows->MoveNext(), end.Rows++)
+            if (end.Rows == 0) end.FirstLength = static_cast<size_t>(rows->GetField(CVariant(0))->Value().ToText().Length());
+    } catch (const CCallException& e) {
+        end.Error = e.Error();
+        end.Text = e.GetText();
+    }
+    end.Took = Clock::now() - start;
+    return end;
+}
+
+// A database file of the test's folder made by `sql`, straight through SQLite.
+std::string MadeDatabase(const char* name, const char* sql)
+{
+    const std::string path = (CConfiguration::Folder / name).string();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+// A text of `count` characters made by printf, and one of `count` digits (even) made without.
+CUnicodeString Characters(long count) { return u"printf('%.*c', " + CUnicodeString::FromInt(count) + u", 'x')"; }
+CUnicodeString Digits(long count) { return u"hex(zeroblob(" + CUnicodeString::FromInt(count / 2) + u"))"; }
+
+// A value is read whole up to the longest one may be; a longer one, made by the query or kept in
+// the database, is refused at once, saying why, while the statement's time-out watches (it once
+// cancelled the driver under the read of a long value, which crashed).
+TEST(ConnectionStringTest, ALongValueIsReadOrRefusedAtOnce)
+{
+    const std::string stored = MadeDatabase("long.db", "create table t(v text); insert into t values (printf('%.*c', 20000000, 'x'))");
+    const struct {
+        CUnicodeString Value;
+        long Length; // 0: refused
+    } cases[] = {{Digits(10000), 10000}, {Digits(LongestValue - 2), LongestValue - 2}, {Characters(LongestValue), LongestValue},
+        {Digits(LongestValue + 2), 0}, {Characters(LongestValue + 1), 0}, {Characters(17000000), 0}, {Characters(20000000), 0},
+        {Characters(100000000), 0}, {Characters(900000000), 0}, {u"printf('%s%s', " + Digits(LongestValue) + u", 'x')", 0},
+        {u"printf('%900000000d', 1)", 0}, {u"format('%.*c', 900000000, 'x')", 0}, {u"printf('%*d', -9223372036854775808, 1)", 0}};
+    for (const auto& c : cases) {
+        const CQueryEnd end = RunQuery(u"select " + c.Value, 1);
+        if (c.Length) {
+            EXPECT_FALSE(end.Error) << c.Value.ToUtf8() << ": " << end.Text.ToUtf8();
+            EXPECT_EQ(end.FirstLength, static_cast<size_t>(c.Length)) << c.Value.ToUtf8();
+        } else {
+            EXPECT_EQ(end.Error, std::optional(CE_ValueTooLong)) << c.Value.ToUtf8() << ": " << end.Text.ToUtf8();
+            EXPECT_NE(end.Text.Find(CUnicodeString::FromInt(LongestValue / 1024)), -1) << end.Text.ToUtf8();
+        }
+    }
+    const CQueryEnd kept = RunQuery(u"select v from t", 1, {}, stored);
+    EXPECT_EQ(kept.Error, std::optional(CE_ValueTooLong)) << kept.Text.ToUtf8();
+    // Three values no step may build: refused, never waited for.
+    const CQueryEnd three = RunQuery(u"select length(" + Characters(900000000) + u"), length(" + Characters(900000000) + u"), length(" +
+                                     Characters(900000000) + u")", 30, std::chrono::milliseconds(500));
+    EXPECT_EQ(three.Error, std::optional(CE_ValueTooLong)) << three.Text.ToUtf8();
+    EXPECT_LT(three.Took, std::chrono::seconds(2));
+}
+
+// What SQLite's own printf makes of `call`, on a connection of its own.
+std::string SqliteAnswer(const std::string& call)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, ("select " + call).c_str(), -1, &statement, nullptr);
+    std::string answer = "(error)";
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        answer = sqlite3_column_type(statement, 0) == SQLITE_NULL ? "(null)" : reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return answer;
+}
+
+// printf on a connection for reading, which refuses what would pass the longest value, makes
+// every shorter text as SQLite's own does.
+TEST(ConnectionStringTest, PrintfWithinTheBoundIsSqlitesOwn)
+{
+    for (const char* call : {"printf('%d-%s-%5.2f|%-4s|%04d', 3, 'a', 1.5, 'b', 7)", "printf('%q %Q %w', 'it''s', NULL, 'x\"y')",
+             "format('%!.3s%%%c', 'abcdef', 'zq')", "printf('%*d|%-*d|%.*s', 6, 42, 4, 7, 2, 'xyz')", "printf('plain')", "printf(NULL, 1)",
+             "printf('%s', NULL)", "printf('%lld %x %o %e', 9007199254740993, 255, 8, 12345.678)", "printf('%.*c', 65535, 'x') = " 
+             "printf('%.*c', 65535, 'x')", "printf('%s %s', 1)", "printf('%', 1)", "printf('%5', 1)"}) {
+        CPtr<Connection> reader = new Connection;
+        reader->PutMode(adModeRead);
+        reader->Open(Sqlite());
+        CPtr<Command> command = new Command;
+        command->PutActiveConnection(reader);
+        command->CommandText = CUnicodeString(u"select ") + CUnicodeString::FromUtf8(call);
+        std::string answer = "(error)";
+        try {
+            const CVariant value = command->Execute()->GetField(CVariant(0))->Value();
+            answer = value.IsNull() ? "(null)" : value.ToText().ToUtf8();
+        } catch (const CCallException&) {
+        }
+        EXPECT_EQ(answer, SqliteAnswer(call)) << call;
+    }
+}
+
+// Rows of long values end the query once they come to more than one query may read, rather
+// than filling memory until the time-out.
+TEST(ConnectionStringTest, AQueryReadsNoMoreThanItsBound)
+{
+    const CUnicodeString rows = u"with recursive r(n) as (select 1 union all select n + 1 from r limit 100000) select " + Digits(LongestValue - 2) + u" from r";
+    const CQueryEnd end = RunQuery(rows, 30);
+    EXPECT_EQ(end.Error, std::optional(CE_ResultTooLarge)) << end.Text.ToUtf8();
+    EXPECT_NE(end.Text.Find(CUnicodeString::FromInt(static_cast<long>(LargestResult / (1024 * 1024)))), -1) << end.Text.ToUtf8();
+    // A result just under the bound is read whole.
+    const long fitting = static_cast<long>(LargestResult / (2 * LongestValue)) - 1;
+    const CQueryEnd whole = RunQuery(u"with recursive r(n) as (select 1 union all select n + 1 from r limit " + CUnicodeString::FromInt(fitting) +
+                                     u") select " + Digits(LongestValue - 2) + u" from r", 30);
+    EXPECT_FALSE(whole.Error) << whole.Text.ToUtf8();
+    EXPECT_EQ(whole.Rows, static_cast<size_t>(fitting));
+}
+
+// Neither a step that computes long nor a database another program keeps locked holds a query
+// past its time-out, or more than a moment after its caller asks it to stop.
+TEST(ConnectionStringTest, NoStepAndNoLockHoldsAQueryPastItsTimeOutOrACancel)
+{
+    const std::string locked = MadeDatabase("locked.db", "create table words(word text); insert into words values ('Total')");
+    const PraxelTest::CLockingProcess holder(locked);
+    ASSERT_TRUE(holder.Locked());
+    // Each step compares two long texts at every place of one of them.
+    const CUnicodeString heavySteps = u"with recursive r(n) as (select 1 union all select n + 1 from r) select n from r where instr(" +
+                                      Digits(LongestValue - 16) + u" || n, " + Digits(LongestValue / 2) + u" || 'y') > 0";
+    const struct {
+        const char* What;
+        CUnicodeString Sql;
+        std::string Database;
+    } cases[] = {{"heavy steps", heavySteps, Database()}, {"locked database", u"select word from words", locked}};
+    for (const auto& c : cases) {
+        const CQueryEnd timedOut = RunQuery(c.Sql, 1, {}, c.Database);
+        EXPECT_EQ(timedOut.Error, std::optional(CE_TimedOut)) << c.What << ": " << timedOut.Text.ToUtf8();
+        EXPECT_LT(timedOut.Took, std::chrono::seconds(3)) << c.What;
+        const CQueryEnd cancelled = RunQuery(c.Sql, 30, std::chrono::milliseconds(500), c.Database);
+        EXPECT_EQ(cancelled.Error, std::optional(CE_Cancelled)) << c.What << ": " << cancelled.Text.ToUtf8();
+        EXPECT_LT(cancelled.Took, std::chrono::milliseconds(1500)) << c.What;
     }
 }
 
