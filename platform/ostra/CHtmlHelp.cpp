@@ -1,6 +1,13 @@
 #include "ostra/CHtmlHelp.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/process.h>
@@ -18,15 +25,9 @@ namespace Ostra {
 namespace {
 CHtmlHelp* g_current = nullptr;
 const TObj::CMessage MSG_OSTRA_HELP_FILE_MISSING("MSG_OSTRA_HELP_FILE_MISSING");
-const char* const DefaultOpener = "xdg-open";
+const char* const Opener = "xdg-open";
 
 CWindow* mainWindow() { return GetApp() ? GetApp()->GetMainWindow() : nullptr; }
-
-std::string& opener()
-{
-    static std::string program = DefaultOpener;
-    return program;
-}
 
 // The opener ends when it has handed the address on, in failure when the desktop has no browser
 // ("no method available"): then the user learns where the guide is, as with a launch that failed.
@@ -49,12 +50,80 @@ private:
     TObj::CUnicodeString m_path;
 };
 
-// The address goes to the opener as one argument, never through a shell.
+std::string environment(const char* name, const std::string& fallback = {})
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : fallback;
+}
+
+std::vector<std::string> splitList(const std::string& list)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(list);
+    for (std::string part; std::getline(in, part, ':');)
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+bool isProgram(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
+}
+
+// The program as the search path finds it (a name with a slash is taken as it is).
+bool onSearchPath(const std::string& program)
+{
+    if (program.find('/') != std::string::npos) return isProgram(program);
+    for (const std::string& dir : splitList(environment("PATH")))
+        if (isProgram(std::filesystem::path(dir) / program)) return true;
+    return false;
+}
+
+// A handler of HTML pages registered in the desktop's databases of applications.
+bool htmlHandlerRegistered()
+{
+    const std::string home = environment("HOME");
+    std::vector<std::filesystem::path> lists;
+    for (const std::string& dir : splitList(environment("XDG_CONFIG_HOME", home + "/.config") + ":" +
+             environment("XDG_CONFIG_DIRS", "/etc/xdg")))
+        lists.push_back(std::filesystem::path(dir) / "mimeapps.list");
+    for (const std::string& dir : splitList(environment("XDG_DATA_HOME", home + "/.local/share") + ":" +
+             environment("XDG_DATA_DIRS", "/usr/local/share:/usr/share")))
+        for (const char* name : {"mimeapps.list", "defaults.list", "mimeinfo.cache"})
+            lists.push_back(std::filesystem::path(dir) / "applications" / name);
+    const std::string key = "text/html=";
+    for (const std::filesystem::path& list : lists) {
+        std::ifstream in(list);
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with(key) && line.find_first_not_of("; \t\r", key.size()) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Whether the opener could hand the guide to anything: it walks a registered handler, the
+// helpers that read mail-cap files, $BROWSER and a list of known browsers, trying each in turn,
+// which on a desktop with none takes seconds before it fails. When nothing of these is there,
+// the user is told where the guide is at once.
+bool desktopMayHaveBrowser()
+{
+    static const char* const programs[] = {"x-www-browser", "www-browser", "firefox", "chromium", "chromium-browser",
+        "google-chrome", "epiphany", "konqueror", "seamonkey", "iceweasel", "mozilla", "links2", "elinks", "links", "lynx",
+        "w3m", "run-mailcap", "mimeopen"};
+    if (!environment("BROWSER").empty() || htmlHandlerRegistered()) return true;
+    for (const char* program : programs)
+        if (onSearchPath(program)) return true;
+    return false;
+}
+
+// The address goes to the opener as one argument, never through a shell. False at once when
+// there is no opener or nothing it could open the guide with.
 bool launchBrowser(const std::string& url)
 {
+    if (!onSearchPath(Opener) || !desktopMayHaveBrowser()) return false;
     const CHtmlHelp* help = CHtmlHelp::GetCurrentHelp();
     auto* process = new CBrowserProcess(url, help ? help->GetHelpFile() : TObj::CUnicodeString());
-    const char* const argv[] = {opener().c_str(), url.c_str(), nullptr};
+    const char* const argv[] = {Opener, url.c_str(), nullptr};
     if (wxExecute(argv, wxEXEC_ASYNC, process) > 0) return true;
     delete process;
     return false;
@@ -97,8 +166,6 @@ void CHtmlHelp::SetLauncher(Launcher replacement)
 {
     launcher() = replacement ? std::move(replacement) : Launcher(launchBrowser);
 }
-
-void CHtmlHelp::SetOpener(const std::string& program) { opener() = program.empty() ? DefaultOpener : program; }
 
 void CHtmlHelp::ShowLocation(CWindow* owner, const std::string& url, const TObj::CUnicodeString& path)
 {

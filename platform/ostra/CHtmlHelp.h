@@ -37,13 +37,13 @@ public:
     static bool IsHelpKey(const MSG* msg);
 
     // What starts the browser at a "file://" address; true when it started. By default the
-    // opener program, given the address as its one argument; tests record the address instead.
-    // An empty launcher puts the default back. When the launcher fails, or the opener ends in
-    // failure later (no browser on the desktop), the user is shown where the guide is.
+    // desktop's opener (xdg-open on the search path), given the address as its one argument;
+    // tests record the address instead.
+    // An empty launcher puts the default back. When the launcher fails (the default one fails at
+    // once without an opener, or when the desktop has nothing the opener could start), or the
+    // opener ends in failure later, the user is shown where the guide is.
     using Launcher = std::function<bool(const std::string& url)>;
     static void SetLauncher(Launcher launcher);
-    // The opener the default launcher starts ("xdg-open"); an empty name puts it back.
-    static void SetOpener(const std::string& program);
 
     // The dialog that says where the guide is: the address (at its topic) and the file, in
     // read-only fields whose text can be selected and copied. Modal over `owner`.

@@ -571,9 +571,15 @@ void CMainFrame::prepareMenus()
     CMenu* menu = GetMenu();
     if (menu == nullptr) return;
     pruneMenuTree(*menu);
-    // The recent-file entries are in the menu before it first opens, so that it is measured
-    // with them; each opening rebuilds them.
-    if (CTeppaApp* app = dynamic_cast<CTeppaApp*>(Ostra::GetApp()); app && menu->ContainsItem(CFileList::FirstCommandId))
+    UpdateRecentFilesMenu();
+}
+
+void CMainFrame::UpdateRecentFilesMenu()
+{
+    // Menus still waiting to be built get the entries when they are (OnMenusBuilt).
+    if (!AreMenusBuilt()) return;
+    CMenu* menu = GetMenu();
+    if (CTeppaApp* app = dynamic_cast<CTeppaApp*>(Ostra::GetApp()); app && menu && menu->ContainsItem(CFileList::FirstCommandId))
         CFileListMenu::UpdateMenu(app->GetRecentFiles(), *menu);
 }
 
@@ -616,7 +622,6 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM)
 {
     auto* menu = reinterpret_cast<CMenu*>(wParam);
     if (menu == nullptr) TOBJ_INTERNAL_ERROR();
-    if (menu->ContainsItem(CFileList::FirstCommandId)) CFileListMenu::UpdateMenu(GetTeppaApp().GetRecentFiles(), *menu);
     PruneMenu(*menu, m_isTrainingMode, GetProjectKind());
     if (CBatchView* batch = GetBatchView(); batch && batch->GetSafeHwnd()) batch->PrepareMenu(*menu);
     if (CObjectsTreeView* tree = GetObjectsTreeView(); tree && tree->GetSafeHwnd()) tree->PrepareMenu(*menu);

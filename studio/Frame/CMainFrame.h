@@ -139,6 +139,10 @@ public:
     // The menu bar as a view of the full menu resource: built from it afresh and pruned for the
     // training mode and project kind, so that items removed for one state come back in another.
     void RebuildMenus();
+    // Puts the recent list's entries in the File menu. Called whenever the list changes: the
+    // toolkit measures a menu before the notice of its opening, so entries changed there would
+    // show in a menu of the old height, scrolled.
+    void UpdateRecentFilesMenu();
 
     // ---- Properties pane and property sheets ----
     // Refills the properties pane from the project's current presentation (clears it when

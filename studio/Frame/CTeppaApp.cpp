@@ -150,6 +150,7 @@ void CTeppaApp::AddToRecentFiles(const CUnicodeString& path)
     if (path.IsEmpty()) TOBJ_INTERNAL_ERROR();
     m_recentFiles.Add(path);
     m_recentFiles.Save();
+    if (m_mainFrame) m_mainFrame->UpdateRecentFilesMenu();
 }
 
 void CTeppaApp::OnAppExit()
@@ -202,6 +203,7 @@ void CTeppaApp::OnOpenRecentFile(Ostra::UINT id)
         // list is saved at once, so that the entry does not come back with the next start.
         m_recentFiles.Remove(index);
         SettingsWrites::TryWrite([&] { m_recentFiles.Save(); });
+        if (m_mainFrame) m_mainFrame->UpdateRecentFilesMenu();
         throw;
     }
 }

@@ -5,6 +5,10 @@
 #include <chrono>
 #include <thread>
 
+#include <wx/frame.h>
+#include <wx/menu.h>
+
+#include "ostra/CFrameWindow.h"
 #include "ostra/internal/Native.h"
 
 // Last: its macros would clash with names of the toolkit's.
@@ -16,9 +20,9 @@ using namespace Ostra;
 
 namespace {
 
-// The server's window of a toplevel and the toolkit's connection; the toolkit's headers are not
-// part of the build, so its calls are looked up at run time.
-bool serverWindow(CWindow* window, Display** display, Window* id)
+// The server's window of a toolkit widget (its top-level window) and the toolkit's connection;
+// the toolkit's headers are not part of the build, so its calls are looked up at run time.
+bool serverWindowOfWidget(void* widget, Display** display, Window* id)
 {
     using WidgetWindow = void* (*)(void*);
     using Xid = unsigned long (*)(void*);
@@ -28,14 +32,19 @@ bool serverWindow(CWindow* window, Display** display, Window* id)
     static const auto xid = reinterpret_cast<Xid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
     static const auto xDisplay = reinterpret_cast<XDisplay>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
-    wxWindow* top = window ? wxGetTopLevelParent(Native(window)) : nullptr;
-    if (!widgetWindow || !xid || !defaultDisplay || !xDisplay || top == nullptr || top->GetHandle() == nullptr) return false;
-    void* native = widgetWindow(top->GetHandle());
+    if (!widgetWindow || !xid || !defaultDisplay || !xDisplay || widget == nullptr) return false;
+    void* native = widgetWindow(widget);
     void* gdkDisplay = defaultDisplay();
     if (native == nullptr || gdkDisplay == nullptr) return false;
     *display = xDisplay(gdkDisplay);
     *id = xid(native);
     return *display != nullptr && *id != 0;
+}
+
+bool serverWindow(CWindow* window, Display** display, Window* id)
+{
+    wxWindow* top = window ? wxGetTopLevelParent(Native(window)) : nullptr;
+    return top != nullptr && serverWindowOfWidget(top->GetHandle(), display, id);
 }
 
 // The child of the root window that holds `id`: the manager's frame, or the window itself.
@@ -114,6 +123,27 @@ bool IsStackedAbove(CWindow* upper, CWindow* lower)
     }
     if (children) XFree(children);
     return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
+std::optional<CMenuHeights> GetShownBarMenuHeights(CFrameWindow* frame, int index)
+{
+    using Toplevel = void* (*)(void*);
+    using PreferredHeight = void (*)(void*, int*, int*);
+    static const auto toplevel = reinterpret_cast<Toplevel>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+    static const auto preferredHeight = reinterpret_cast<PreferredHeight>(dlsym(RTLD_DEFAULT, "gtk_widget_get_preferred_height"));
+    auto* native = frame ? dynamic_cast<wxFrame*>(Native(frame)) : nullptr;
+    wxMenuBar* bar = native ? native->GetMenuBar() : nullptr;
+    if (!toplevel || !preferredHeight || bar == nullptr || index < 0 || static_cast<size_t>(index) >= bar->GetMenuCount())
+        return std::nullopt;
+    void* menu = bar->GetMenu(static_cast<size_t>(index))->m_menu;
+    Display* display = nullptr;
+    Window id = 0;
+    if (menu == nullptr || !serverWindowOfWidget(toplevel(menu), &display, &id)) return std::nullopt;
+    XWindowAttributes shown{};
+    if (!XGetWindowAttributes(display, id, &shown) || shown.map_state != IsViewable) return std::nullopt;
+    int minimum = 0, natural = 0;
+    preferredHeight(menu, &minimum, &natural);
+    return CMenuHeights{shown.height, natural};
 }
 
 } // namespace OstraTest

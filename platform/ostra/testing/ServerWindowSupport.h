@@ -1,10 +1,13 @@
 #pragma once
 // Where the display server has the program's top-level windows, with the window manager's frames
 // around them: what a user sees, which may differ from what the toolkit believes.
+#include <optional>
+
 #include "ostra/OstraDefs.h"
 
 namespace Ostra {
 class CWindow;
+class CFrameWindow;
 } // namespace Ostra
 
 namespace OstraTest {
@@ -22,5 +25,14 @@ bool AskWindowManagerToMove(Ostra::CWindow* window, Ostra::CPoint topLeft);
 bool MoveByWindowManagerUnread(Ostra::CWindow* window, Ostra::CPoint topLeft, unsigned timeoutMs = 3000);
 // The server stacks the top-level window of `upper` (in its frame) above that of `lower`.
 bool IsStackedAbove(Ostra::CWindow* upper, Ostra::CWindow* lower);
+
+// The height the server gives the shown menu under the `index`th title of the frame's menu bar,
+// and the height its entries ask for: a menu measured before its entries changed is shown
+// shorter, scrolled. None while that menu is not shown.
+struct CMenuHeights {
+    int Shown = 0;
+    int Needed = 0;
+};
+std::optional<CMenuHeights> GetShownBarMenuHeights(Ostra::CFrameWindow* frame, int index);
 
 } // namespace OstraTest

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "../StudioProjectSupport.h"
 #include "CommandIds.h"
@@ -91,9 +92,13 @@ void WatchForClose(CloseShown& shown)
             shown.log = log->GetWindowText();
             shown.caption = close->GetWindowText();
             // A loaded machine may draw the dialog, or the manager move it, a moment later: the
-            // screen is read again for a while, a button too small for its caption never shows it.
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            do {
+            // screen is read again until the studio has had 3 s to draw; a button too small for
+            // its caption never shows it. Only the time between the reads counts: nothing is drawn
+            // while the grabber runs, and a slow one (a cold start) took the whole wait in a
+            // single read of a button not drawn yet.
+            using Clock = std::chrono::steady_clock;
+            Clock::duration drawing{};
+            for (;;) {
                 shown.button = close->GetWindowRect();
                 shown.logRect = log->GetWindowRect();
                 CRect inside = shown.button;
@@ -102,9 +107,12 @@ void WatchForClose(CloseShown& shown)
                 if (!inside.IsRectEmpty())
                     for (COLORREF pixel : OstraTest::GrabScreenNow(inside))
                         if (std::max({GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)}) < 100) shown.inked++;
-                if (shown.inked >= 15) break;
+                if (shown.inked >= 15 || drawing >= std::chrono::seconds(3)) break;
+                const Clock::time_point start = Clock::now();
                 OstraTest::ProcessEvents();
-            } while (std::chrono::steady_clock::now() < until);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                drawing += Clock::now() - start;
+            }
             shown.dialog = dialog->GetWindowRect();
             shown.dialogOnServer = OstraTest::GetFramedRectOnServer(dialog);
             shown.closeEnabled = close->IsWindowEnabled();
