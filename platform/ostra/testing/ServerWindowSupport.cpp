@@ -74,6 +74,13 @@ CRect GetFramedRectOnServer(CWindow* window)
     return CRect(frame.x, frame.y, frame.x + frame.width + 2 * frame.border_width, frame.y + frame.height + 2 * frame.border_width);
 }
 
+unsigned long GetServerWindowId(CWindow* window)
+{
+    Display* display = nullptr;
+    Window id = 0;
+    return serverWindow(window, &display, &id) ? id : 0;
+}
+
 bool AskWindowManagerToMove(CWindow* window, CPoint topLeft)
 {
     Display* display = nullptr;

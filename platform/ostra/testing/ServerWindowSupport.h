@@ -15,6 +15,9 @@ namespace OstraTest {
 // The screen rectangle of the top-level window holding `window`, its manager's frame included
 // (the window itself on a bare server), as the server has it now. Empty when it is not mapped.
 Ostra::CRect GetFramedRectOnServer(Ostra::CWindow* window);
+// The server's id of the top-level window holding `window` (0 when it has none yet), to compare
+// with what the window manager names active.
+unsigned long GetServerWindowId(Ostra::CWindow* window);
 // Asks the window manager to move the top-level window holding `window` (its frame's top-left
 // corner to `topLeft`), as a user's drag does, and returns at once: the manager moves it a moment
 // later, while the program goes on. False when the server has no such window.

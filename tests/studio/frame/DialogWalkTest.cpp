@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "ostra/CPropertySheet.h"
 #include "ostra/Controls.h"
 #include "ostra/ResourceModule.h"
+#include "ostra/testing/ServerWindowSupport.h"
 #include "teppaobj/CException.h"
 #include "teppaobj/CMessage.h"
 
@@ -229,6 +231,18 @@ protected:
         }
     }
 
+    // Whether the window manager names the server's window `id` the active one.
+    static bool isActiveWindow(unsigned long id)
+    {
+        if (id == 0) return false;
+        FILE* tool = popen("xdotool getactivewindow 2>/dev/null", "r");
+        if (tool == nullptr) return false;
+        unsigned long active = 0;
+        const bool read = fscanf(tool, "%lu", &active) == 1;
+        pclose(tool);
+        return read && active == id;
+    }
+
     // A push button pressed: a window it opens (a child dialog, a menu, a dialog of the toolkit's) is
     // looked at and closed with Escape, as a user does; one that takes no Escape is a failure and
     // is then cancelled directly. While the child is up the press has not returned yet, so the
@@ -243,11 +257,15 @@ protected:
         struct CState {
             bool done = false;
             int escapes = 0;
+            int waits = 0;
             pid_t escape = 0;
         };
         auto state = std::make_shared<CState>();
+        // An Escape pressed while the manager still has the walked window active would end it, not
+        // the child: on a loaded machine the child is shown a while before it is given the keyboard.
+        const unsigned long walked = OstraTest::GetServerWindowId(m_walked);
         OstraTest::RunUntil(
-            [state, before, label] {
+            [state, before, label, walked] {
                 if (state->done) return true;
                 if (OstraTest::CancelFileDialog()) return false;
                 if (state->escape != 0 && waitpid(state->escape, nullptr, WNOHANG) != state->escape) return false;
@@ -255,6 +273,8 @@ protected:
                 const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
                 const bool menu = CMenu::IsPopupMenuShown();
                 if (shown.size() <= before && !menu) return false;
+                // A menu holds the keyboard as it opens; a window only once the manager activates it.
+                if (!menu && isActiveWindow(walked) && ++state->waits < 40) return false;
                 if (++state->escapes > 20) {
                     ADD_FAILURE() << label << ": its " << (menu ? "menu" : "window") << " took no Escape";
                     if (menu) CMenu::EndMenu();
@@ -269,11 +289,14 @@ protected:
         // A dialog of the toolkit's own may run a loop where no timer of the test's runs: a press
         // that has not come back after a few seconds is answered with Escape from beside the loop.
         auto back = std::make_shared<std::atomic<bool>>(false);
-        std::thread beside([back] {
+        std::thread beside([back, walked] {
             const auto start = std::chrono::steady_clock::now();
             for (int sent = 0; !*back && sent < 10;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 if (std::chrono::steady_clock::now() - start < std::chrono::seconds(3 + sent)) continue;
+                // A press slow to come back with no child up (a loaded machine) is left alone: the
+                // Escape would end the walked window itself.
+                if (isActiveWindow(walked)) continue;
                 if (system("xdotool key Escape") == 0) sent++;
             }
         });
