@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "ostra/internal/DisplayServer.h"
 #include "ostra/internal/Native.h"
 
 namespace Ostra {
@@ -35,8 +36,15 @@ void activateOwner(wxWindow* dialog)
     owner = owner ? wxGetTopLevelParent(owner) : nullptr;
     wxWindow* active = wxGetActiveWindow();
     active = active ? wxGetTopLevelParent(active) : nullptr;
-    if (owner == nullptr || !owner->IsShown() || (active && active != dialog && active != owner && active->IsShown())) return;
+    // A window the owner itself stands over (the main window under a sheet) is where xfwm4 puts
+    // the activation when the dialog goes: the owner takes it back.
+    bool overActive = false;
+    for (wxWindow* w = owner ? owner->GetParent() : nullptr; w && !overActive; w = w->GetParent()) overActive = w == active;
+    if (owner == nullptr || !owner->IsShown() || (active && active != dialog && active != owner && !overActive && active->IsShown())) return;
     owner->Raise();
+    // xfwm4 gives the activation to the main window once the dialog has gone, and refuses the
+    // program's own request above.
+    AskManagerToActivate(owner->GetHandle());
 }
 
 } // namespace
