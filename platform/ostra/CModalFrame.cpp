@@ -25,6 +25,14 @@ bool managerHandsOutActivation()
     return screen && intern && supports && supports(screen, intern("_NET_ACTIVE_WINDOW"));
 }
 
+// xfwm4 gives the activation to the main window once a dialog has gone, and refuses the
+// program's own request to activate another (Raise): the request a pager makes is honoured.
+void activateWindow(wxWindow* window)
+{
+    window->Raise();
+    AskManagerToActivate(window->GetHandle());
+}
+
 // The owner of a dialog that has ended becomes the active window again, as on any desktop,
 // unless another shown window of the program has the activation by now. A window manager need
 // not do it: openbox activates nothing when the dialog goes right after another window of the
@@ -41,10 +49,7 @@ void activateOwner(wxWindow* dialog)
     bool overActive = false;
     for (wxWindow* w = owner ? owner->GetParent() : nullptr; w && !overActive; w = w->GetParent()) overActive = w == active;
     if (owner == nullptr || !owner->IsShown() || (active && active != dialog && active != owner && !overActive && active->IsShown())) return;
-    owner->Raise();
-    // xfwm4 gives the activation to the main window once the dialog has gone, and refuses the
-    // program's own request above.
-    AskManagerToActivate(owner->GetHandle());
+    activateWindow(owner);
 }
 
 } // namespace
@@ -71,7 +76,14 @@ bool CModalFrame::DestroyWindow()
         if (m_modal) EndDialog(-1);
         return true;
     }
-    return CFrameWindow::DestroyWindow();
+    // A modeless window that goes with the keyboard gives it to its owner, as a modal one does.
+    wxWindow* window = Native(this);
+    wxWindow* active = wxGetActiveWindow();
+    wxWindow* owner = window && window->IsTopLevel() && active && wxGetTopLevelParent(active) == window ? window->GetParent() : nullptr;
+    owner = owner ? wxGetTopLevelParent(owner) : nullptr;
+    const bool destroyed = CFrameWindow::DestroyWindow();
+    if (owner && owner->IsShown() && !owner->IsBeingDeleted()) activateWindow(owner);
+    return destroyed;
 }
 
 HWND CModalFrame::UnsubclassWindow()
