@@ -79,7 +79,8 @@ bool CModalFrame::DestroyWindow()
     // A modeless window that goes with the keyboard gives it to its owner, as a modal one does.
     wxWindow* window = Native(this);
     wxWindow* active = wxGetActiveWindow();
-    wxWindow* owner = window && window->IsTopLevel() && active && wxGetTopLevelParent(active) == window ? window->GetParent() : nullptr;
+    const bool hasKeyboard = window && window->IsTopLevel() && active && wxGetTopLevelParent(active) == window;
+    wxWindow* owner = hasKeyboard && managerHandsOutActivation() ? window->GetParent() : nullptr;
     owner = owner ? wxGetTopLevelParent(owner) : nullptr;
     const bool destroyed = CFrameWindow::DestroyWindow();
     if (owner && owner->IsShown() && !owner->IsBeingDeleted()) activateWindow(owner);
