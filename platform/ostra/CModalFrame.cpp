@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "ostra/internal/DisplayServer.h"
 #include "ostra/internal/Native.h"
 
 namespace Ostra {
@@ -24,6 +25,14 @@ bool managerHandsOutActivation()
     return screen && intern && supports && supports(screen, intern("_NET_ACTIVE_WINDOW"));
 }
 
+// xfwm4 gives the activation to the main window once a dialog has gone, and refuses the
+// program's own request to activate another (Raise): the request a pager makes is honoured.
+void activateWindow(wxWindow* window)
+{
+    window->Raise();
+    AskManagerToActivate(window->GetHandle());
+}
+
 // The owner of a dialog that has ended becomes the active window again, as on any desktop,
 // unless another shown window of the program has the activation by now. A window manager need
 // not do it: openbox activates nothing when the dialog goes right after another window of the
@@ -35,8 +44,12 @@ void activateOwner(wxWindow* dialog)
     owner = owner ? wxGetTopLevelParent(owner) : nullptr;
     wxWindow* active = wxGetActiveWindow();
     active = active ? wxGetTopLevelParent(active) : nullptr;
-    if (owner == nullptr || !owner->IsShown() || (active && active != dialog && active != owner && active->IsShown())) return;
-    owner->Raise();
+    // A window the owner itself stands over (the main window under a sheet) is where xfwm4 puts
+    // the activation when the dialog goes: the owner takes it back.
+    bool overActive = false;
+    for (wxWindow* w = owner ? owner->GetParent() : nullptr; w && !overActive; w = w->GetParent()) overActive = w == active;
+    if (owner == nullptr || !owner->IsShown() || (active && active != dialog && active != owner && !overActive && active->IsShown())) return;
+    activateWindow(owner);
 }
 
 } // namespace
@@ -63,7 +76,15 @@ bool CModalFrame::DestroyWindow()
         if (m_modal) EndDialog(-1);
         return true;
     }
-    return CFrameWindow::DestroyWindow();
+    // A modeless window that goes with the keyboard gives it to its owner, as a modal one does.
+    wxWindow* window = Native(this);
+    wxWindow* active = wxGetActiveWindow();
+    const bool hasKeyboard = window && window->IsTopLevel() && active && wxGetTopLevelParent(active) == window;
+    wxWindow* owner = hasKeyboard && managerHandsOutActivation() ? window->GetParent() : nullptr;
+    owner = owner ? wxGetTopLevelParent(owner) : nullptr;
+    const bool destroyed = CFrameWindow::DestroyWindow();
+    if (owner && owner->IsShown() && !owner->IsBeingDeleted()) activateWindow(owner);
+    return destroyed;
 }
 
 HWND CModalFrame::UnsubclassWindow()

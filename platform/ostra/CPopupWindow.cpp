@@ -47,22 +47,13 @@ public:
 
 // Calls `wait` until the display server shows the top-level window `w`, or until `wait` gives
 // up. The toolkit's "mapped" flag says mapped as soon as it was asked to show, and its map event
-// is held back while only drawing events are taken: the server itself is asked. The toolkit's
-// headers are not part of the build, so its calls are looked up at run time; without them there is
-// nothing to wait for.
+// is held back while only drawing events are taken: the server itself is asked. Without the
+// toolkit's calls there is nothing to wait for.
 void waitUntilMapped(wxWindow* w, const std::function<bool(const bool& mapped)>& wait)
 {
-    using Get = void* (*)(void*);
-    using WindowId = unsigned long (*)(void*);
-    static const auto widgetWindow = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto windowDisplay = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gdk_window_get_display"));
-    static const auto serverDisplay = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
-    static const auto windowId = reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    if (!widgetWindow || !windowDisplay || !serverDisplay || !windowId || w->GetHandle() == nullptr) return;
-    void* native = widgetWindow(w->GetHandle());
-    if (native == nullptr) return;
-    void* display = serverDisplay(windowDisplay(native));
-    const unsigned long id = windowId(native);
+    void* display = nullptr;
+    unsigned long id = 0;
+    if (!GetServerWindow(w->GetHandle(), display, id)) return;
     bool mapped = IsViewableOnServer(display, id);
     while (!mapped && wait(mapped)) mapped = IsViewableOnServer(display, id);
 }

@@ -54,6 +54,21 @@ bool CPropertyPage::CreatePageWindow(CWindow* container)
     return Create(GetTemplateKey().c_str(), container);
 }
 
+CSize CPropertyPage::GetNeededSize() const
+{
+    const wxWindow* page = Native(this);
+    const wxSize size = page ? page->GetMinSize() : wxSize(0, 0);
+    return CSize(size.x, size.y);
+}
+
+void CPropertyPage::SetNeededSize(const CSize& size)
+{
+    wxWindow* page = Native(this);
+    if (page == nullptr) return;
+    page->SetMinSize(wxSize(size.cx, size.cy));
+    if (m_sheet) m_sheet->UpdatePageNeeds();
+}
+
 void CPropertyPage::SetModified(bool changed)
 {
     m_modified = changed;

@@ -32,6 +32,11 @@ public:
     // empty: the caption.
     void SetTitle(const TObj::CUnicodeString& title) { m_title = title; }
     const TObj::CUnicodeString& GetTitle() const { return m_title; }
+    // The client size the page's controls need now: at first what its template's controls
+    // need. A page that hides or shows a part of itself tells its new need, and its sheet is
+    // never made narrower than the shown page needs.
+    CSize GetNeededSize() const;
+    void SetNeededSize(const CSize& size);
     // Sends PSM_QUERYSIBLINGS to the other pages of the sheet; the first nonzero answer.
     LRESULT QuerySiblings(WPARAM wParam, LPARAM lParam);
 

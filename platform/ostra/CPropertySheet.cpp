@@ -55,15 +55,33 @@ public:
             if (GetParent()) CentreOnOwner(this);
             return;
         }
-        // Shown, the sheet grows in height only, to what the manager's frame took: a sheet's
-        // own code may make it narrower (a page that hides a part of itself), and the user may
-        // make it larger.
+        // Shown, the sheet is at least as wide as the shown page needs now (a page that hides a
+        // part of itself needs less than its template), so that neither the user nor the manager
+        // cuts its controls; it grows in height to what the manager's frame took.
+        const wxSize least(std::max(shownPageWidth(tabs), buttonsWidth()), needed.y);
         const wxSize client = GetClientSize();
-        SetMinClientSize(wxSize(-1, needed.y));
-        if (client.y < needed.y) SetClientSize(wxSize(client.x, needed.y));
+        // New hints are sent to the manager only when they change: each sending asks it anew
+        // for the window's size.
+        if (GetMinClientSize() != least) SetMinClientSize(least);
+        if (client.x < least.x || client.y < least.y) SetClientSize(wxSize(std::max(client.x, least.x), std::max(client.y, least.y)));
     }
 
 private:
+    // The client width the shown page's controls need, with the tabs and the sheet's margins.
+    int shownPageWidth(wxNotebook* tabs) const
+    {
+        if (tabs == nullptr || !m_page || !m_page->GetMinSize().IsFullySpecified()) return 0;
+        const wxSizerItem* item = GetSizer()->GetItem(tabs);
+        const int margins = item ? item->GetMinSizeWithBorder().x - item->GetMinSize().x : 0;
+        return tabs->CalcSizeFromPage(m_page->GetMinSize() + m_page->GetSize() - m_page->GetClientSize()).x + margins;
+    }
+    // The client width the row of buttons needs.
+    int buttonsWidth() const
+    {
+        const wxSizerItemList& items = GetSizer()->GetChildren();
+        return items.size() > 1 ? items.back()->GetMinSizeWithBorder().x : 0;
+    }
+
     wxWindowRef m_page;
 };
 
@@ -282,6 +300,11 @@ bool CPropertySheet::build()
     OnInitialized();
     UpdateApplyButton();
     return GetSafeHwnd() != nullptr;
+}
+
+void CPropertySheet::UpdatePageNeeds()
+{
+    if (auto* sheet = dynamic_cast<OstraSheet*>(Native(this))) sheet->HoldWholePage();
 }
 
 int CPropertySheet::DoModal()

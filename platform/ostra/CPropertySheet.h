@@ -69,6 +69,8 @@ public:
 
     // Framework internals: a page's changed state moved.
     void UpdateApplyButton();
+    // Framework internals: a page's need of room changed; the sheet holds the shown page whole.
+    void UpdatePageNeeds();
     void CloseDialog(int result) override;
 
     void OnOK();

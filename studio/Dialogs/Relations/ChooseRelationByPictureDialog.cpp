@@ -285,6 +285,10 @@ void CChooseRelationByPicturePP::ApplyLegend()
     CheckDlgButton(IDC_RELATION_PICTURE_LEGEND_CHECK, show ? 1 : 0);
     if (show == m_legendShown) return;
     m_legendShown = show;
+    // The sheet is held no narrower than the page needs without its legend, and with it.
+    CSize need = GetNeededSize();
+    need.cx += GetLegendWidthDelta(show);
+    SetNeededSize(need);
     for (UINT id : LegendControls)
         if (CWindow* control = GetDlgItem(id)) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
     // The check box sits under the legend while it shows, and under the pictures' right edge
@@ -366,11 +370,11 @@ void CChooseRelationByPictureDialog::UpdateLegendLayout()
         if (!page->GetSafeHwnd()) continue;
         pages.emplace_back(page.get(), page->GetRectInParent());
     }
+    // The pages tell their new need of room before the sheet takes its new width, so that the
+    // toolkit asks the manager for that width under the least width that goes with it.
     const CRect sheet = GetWindowRect();
+    for (auto& entry : pages) entry.first->ApplyLegend();
     MoveWindow(sheet.left, sheet.top, sheet.Width() + delta, sheet.Height());
-    for (auto& [page, rect] : pages) {
-        page->MoveWindow(rect.left, rect.top, rect.Width() + delta, rect.Height());
-        page->ApplyLegend();
-    }
+    for (auto& [page, rect] : pages) page->MoveWindow(rect.left, rect.top, rect.Width() + delta, rect.Height());
     m_legendShown = show;
 }

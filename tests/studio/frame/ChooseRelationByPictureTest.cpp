@@ -2,6 +2,8 @@
 #include "Dialogs/Relations/ChooseRelationByPictureDialog.h"
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "MainFrameFixture.h"
+#include "PageMouseSupport.h"
+#include "XdotoolSupport.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/RelationPictures.h"
 #include "ostra/testing/ServerWindowSupport.h"
@@ -192,6 +194,45 @@ TEST_F(ChooseRelationByPictureTest, TheLegendShownAgainPutsThePageBackWhileTheSh
     EXPECT_TRUE(moved);
     EXPECT_TRUE(settings.ShouldShowChooseRelationByPictureLegend);
     EXPECT_EQ(after, before);
+}
+
+// The user drags the sheet's lower right corner far to the left: the sheet stops where the shown
+// page's controls still show whole, the legend's frame with the legend and the check box without
+// it, and without the legend it stops narrower.
+TEST_F(ChooseRelationByPictureTest, ADraggedCornerStopsWhereThePageShowsWhole)
+{
+    CChooseRelationByPictureDialog sheet(RT_LeftOf, RP_Left, frame);
+    struct Seen {
+        int ControlRight = 0; // the page's rightmost control, in the page
+        int PageWidth = 0;
+        int SheetWidth = 0;
+    };
+    std::vector<Seen> seen;
+    int legend = 0;
+    OstraTest::RunSoon([&] {
+        CChooseRelationByPicturePP* page = sheet.FindPage(RT_LeftOf);
+        legend = page->GetLegendWidthDelta(true);
+        for (UINT rightmost : {IDC_RELATION_PICTURE_LEGEND_FRAME, IDC_RELATION_PICTURE_LEGEND_CHECK}) {
+            if (rightmost == IDC_RELATION_PICTURE_LEGEND_CHECK) {
+                OstraTest::ClickButton(page, IDC_RELATION_PICTURE_LEGEND_CHECK);
+                OstraTest::ProcessEvents();
+            }
+            EXPECT_TRUE(OstraTest::WaitForWindowSize(&sheet));
+            const CRect framed = OstraTest::GetFramedRectOnServer(&sheet);
+            const CPoint grip(framed.right - 2, framed.bottom - 2);
+            EXPECT_TRUE(runXdotool(DragPressAndMove(grip, CPoint(grip.x - 700, grip.y))));
+            EXPECT_TRUE(runXdotool(DragRelease));
+            EXPECT_TRUE(OstraTest::WaitForWindowSize(&sheet));
+            OstraTest::ProcessEvents();
+            seen.push_back({page->GetDlgItem(rightmost)->GetRectInParent().right, page->GetClientRect().Width(), sheet.GetWindowRect().Width()});
+        }
+        EXPECT_FALSE(OstraTest::SaveScreenshot("relation-chooser-dragged-narrow").empty());
+        sheet.PressButton(IDCANCEL);
+    });
+    sheet.DoModal();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) EXPECT_LE(s.ControlRight, s.PageWidth) << "the page is cut";
+    EXPECT_EQ(seen[1].SheetWidth, seen[0].SheetWidth - legend);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Dialogs/Relations/RelationControlIds.h"
 #include "Dialogs/Relations/RelationEditor.h"
 #include "ProjectFrameFixture.h"
+#include "XdotoolSupport.h"
 #include "MorvathStudio/LayoutRecords.h"
 #include "Project/RelationFormats.h"
 #include "Project/RepeatableElementSupport.h"
@@ -205,6 +206,30 @@ TEST_F(RelationEditorTest, ThePictureShownAgainPutsTheButtonsBackWhileTheEditorI
     EXPECT_EQ(places(), before);
     OstraTest::ClickButton(editor, IDCANCEL);
     OstraTest::ProcessEvents();
+}
+
+// Choose Element, opened with the mouse from the editor and left with Escape, gives the keyboard
+// back to the editor, where the next Escape closes the editor and not another window.
+TEST_F(RelationEditorTest, EscapeFromChooseElementLeavesTheKeyboardInTheEditor)
+{
+    CRelationEditor* editor = Open(nullptr);
+    const std::string caption = editor->GetWindowText().ToUtf8();
+    ASSERT_EQ(KeyboardWindowName(), caption);
+    std::string chooser, afterChooser;
+    OstraTest::WhenModalUp([&](CWindow* dialog) {
+        chooser = dialog->GetWindowText().ToUtf8();
+        EXPECT_EQ(KeyboardWindowName(), chooser);
+        EXPECT_TRUE(runXdotool({"key", "Escape"}));
+        return true;
+    });
+    CRect button = editor->GetDlgItem(IDC_RELATION_CHOOSE_ELEMENT)->GetWindowRect();
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(button.CenterPoint().x), std::to_string(button.CenterPoint().y), "click", "1"}));
+    ASSERT_FALSE(chooser.empty()) << "Choose Element did not open";
+    afterChooser = KeyboardWindowName();
+    EXPECT_EQ(afterChooser, caption);
+    EXPECT_TRUE(runXdotool({"key", "Escape"}));
+    EXPECT_TRUE(OstraTest::WaitUntil([&] { return host.open.empty(); }, 5000)) << "the keyboard was in " << afterChooser;
+    if (!host.open.empty()) editor->DestroyWindow();
 }
 
 } // namespace

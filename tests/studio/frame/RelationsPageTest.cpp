@@ -16,6 +16,7 @@
 #include "MorvathStudio/LayoutRecords.h"
 #include "ProjectFrameFixture.h"
 #include "RelationTestSupport.h"
+#include "XdotoolSupport.h"
 #include "Project/CBatch.h"
 #include "Project/CPage.h"
 #include "Project/CPageItem.h"
@@ -354,6 +355,28 @@ TEST_F(RelationsPageTest, ExcludedElementsAreDeletedAtOnceAndCopiedAsTextAndPast
     EXPECT_EQ(written->GetAt(3)->Element.Ptr(), rule->GetObject());
     sheet->PressButton(IDCANCEL);
     OstraTest::ProcessEvents();
+}
+
+// The relation editor opened with the mouse from the sheet's page and left with Escape gives the
+// keyboard back to the sheet.
+TEST_F(RelationsPageTest, EscapeFromTheAddedEditorLeavesTheKeyboardInTheSheet)
+{
+    CPropertySheet* sheet = nullptr;
+    CRelationsPP* page = OpenPage<CRelationsPP>(sheet);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(OstraTest::WaitForWindowSize(sheet));
+    const CRect button = page->GetDlgItem(IDC_RELATIONS_ADD)->GetWindowRect();
+    ASSERT_TRUE(runXdotool({"mousemove", std::to_string(button.CenterPoint().x), std::to_string(button.CenterPoint().y), "click", "1"}));
+    CRelationEditor* editor = nullptr;
+    ASSERT_TRUE(OstraTest::WaitUntil([&] {
+        for (CWindow* window : OstraTest::GetShownTopLevelWindows())
+            if (auto* shown = dynamic_cast<CRelationEditor*>(window)) editor = shown;
+        return editor != nullptr;
+    }));
+    EXPECT_EQ(KeyboardWindowName(), editor->GetWindowText().ToUtf8());
+    EXPECT_TRUE(runXdotool({"key", "Escape"}));
+    EXPECT_EQ(KeyboardWindowName(), sheet->GetWindowText().ToUtf8());
+    frame->CloseAllPropertySheets();
 }
 
 } // namespace

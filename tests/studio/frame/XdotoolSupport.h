@@ -101,3 +101,28 @@ inline std::optional<Ostra::CPoint> PopupMenuFrom(std::vector<std::string> args)
     if (!came) return std::nullopt;
     return Ostra::CMenu::GetPopupMenuPoint();
 }
+
+// The name of the window that has the display server's keyboard, once it has held for a moment
+// (a window manager hands the keyboard out a while after a window goes).
+inline std::string KeyboardWindowName()
+{
+    auto read = [] {
+        FILE* tool = popen("xdotool getwindowfocus getwindowname 2>/dev/null", "r");
+        char line[512] = {};
+        const bool got = tool && fgets(line, sizeof line, tool) != nullptr;
+        if (tool) pclose(tool);
+        std::string name = got ? line : "";
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        return name;
+    };
+    std::string name = read(), last;
+    for (int time = 0; time < 50 && name != last; time++) {
+        last = name;
+        for (int turn = 0; turn < 10; turn++) {
+            OstraTest::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        name = read();
+    }
+    return name;
+}
