@@ -42,21 +42,24 @@ inline bool runXdotool(const std::vector<std::string>& args, const std::function
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The name of the window that has the display server's keyboard now; empty when none is named.
+inline std::string FocusedWindowName()
+{
+    FILE* tool = popen("xdotool getwindowfocus getwindowname 2>/dev/null", "r");
+    char line[512] = {};
+    const bool got = tool && fgets(line, sizeof line, tool) != nullptr;
+    if (tool) pclose(tool);
+    std::string name = got ? line : "";
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+}
+
 // Waits (at most 5 s) until the display server has the keyboard in the top-level window of that
 // title, as the window manager sets it; the keys a test presses then are pressed after a user's
 // pause.
 inline void WaitForKeyboardIn(const std::string& title)
 {
-    OstraTest::WaitUntil(
-        [&] {
-            FILE* tool = popen("xdotool getwindowfocus getwindowname 2>/dev/null", "r");
-            if (tool == nullptr) return true;
-            char line[512] = {};
-            const bool read = fgets(line, sizeof line, tool) != nullptr;
-            pclose(tool);
-            return read && std::string(line) == title + "\n";
-        },
-        5000);
+    OstraTest::WaitUntil([&] { return FocusedWindowName() == title; }, 5000);
 }
 
 // Where a popup menu opened while xdotool ran `args` (then Escape closes it); none when no menu
@@ -106,23 +109,14 @@ inline std::optional<Ostra::CPoint> PopupMenuFrom(std::vector<std::string> args)
 // (a window manager hands the keyboard out a while after a window goes).
 inline std::string KeyboardWindowName()
 {
-    auto read = [] {
-        FILE* tool = popen("xdotool getwindowfocus getwindowname 2>/dev/null", "r");
-        char line[512] = {};
-        const bool got = tool && fgets(line, sizeof line, tool) != nullptr;
-        if (tool) pclose(tool);
-        std::string name = got ? line : "";
-        if (!name.empty() && name.back() == '\n') name.pop_back();
-        return name;
-    };
-    std::string name = read(), last;
+    std::string name = FocusedWindowName(), last;
     for (int time = 0; time < 50 && name != last; time++) {
         last = name;
         for (int turn = 0; turn < 10; turn++) {
             OstraTest::ProcessEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
-        name = read();
+        name = FocusedWindowName();
     }
     return name;
 }
