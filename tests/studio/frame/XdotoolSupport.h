@@ -106,11 +106,12 @@ inline std::optional<Ostra::CPoint> PopupMenuFrom(std::vector<std::string> args)
 }
 
 // The name of the window that has the display server's keyboard, once it has held for a moment
-// (a window manager hands the keyboard out a while after a window goes).
+// (a window manager hands the keyboard out a while after a window goes, and on a loaded machine
+// none has it for a while in between: that is not yet where it lands).
 inline std::string KeyboardWindowName()
 {
     std::string name = FocusedWindowName(), last;
-    for (int time = 0; time < 50 && name != last; time++) {
+    for (int time = 0; time < 50 && (name != last || name.empty()); time++) {
         last = name;
         for (int turn = 0; turn < 10; turn++) {
             OstraTest::ProcessEvents();
