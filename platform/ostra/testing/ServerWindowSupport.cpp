@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 
 #include "ostra/CFrameWindow.h"
+#include "ostra/internal/DisplayServer.h"
 #include "ostra/internal/Native.h"
 
 // Last: its macros would clash with names of the toolkit's.
@@ -20,31 +21,15 @@ using namespace Ostra;
 
 namespace {
 
-// The server's window of a toolkit widget (its top-level window) and the toolkit's connection;
-// the toolkit's headers are not part of the build, so its calls are looked up at run time.
-bool serverWindowOfWidget(void* widget, Display** display, Window* id)
-{
-    using WidgetWindow = void* (*)(void*);
-    using Xid = unsigned long (*)(void*);
-    using DefaultDisplay = void* (*)();
-    using XDisplay = Display* (*)(void*);
-    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    static const auto xid = reinterpret_cast<Xid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    static const auto defaultDisplay = reinterpret_cast<DefaultDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-    static const auto xDisplay = reinterpret_cast<XDisplay>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
-    if (!widgetWindow || !xid || !defaultDisplay || !xDisplay || widget == nullptr) return false;
-    void* native = widgetWindow(widget);
-    void* gdkDisplay = defaultDisplay();
-    if (native == nullptr || gdkDisplay == nullptr) return false;
-    *display = xDisplay(gdkDisplay);
-    *id = xid(native);
-    return *display != nullptr && *id != 0;
-}
-
 bool serverWindow(CWindow* window, Display** display, Window* id)
 {
     wxWindow* top = window ? wxGetTopLevelParent(Native(window)) : nullptr;
-    return top != nullptr && serverWindowOfWidget(top->GetHandle(), display, id);
+    void* connection = nullptr;
+    unsigned long xWindow = 0;
+    if (top == nullptr || !GetServerWindow(top->GetHandle(), connection, xWindow)) return false;
+    *display = static_cast<Display*>(connection);
+    *id = xWindow;
+    return true;
 }
 
 // The child of the root window that holds `id`: the manager's frame, or the window itself.
@@ -143,9 +128,10 @@ std::optional<CMenuHeights> GetShownBarMenuHeights(CFrameWindow* frame, int inde
     if (!toplevel || !preferredHeight || bar == nullptr || index < 0 || static_cast<size_t>(index) >= bar->GetMenuCount())
         return std::nullopt;
     void* menu = bar->GetMenu(static_cast<size_t>(index))->m_menu;
-    Display* display = nullptr;
-    Window id = 0;
-    if (menu == nullptr || !serverWindowOfWidget(toplevel(menu), &display, &id)) return std::nullopt;
+    void* connection = nullptr;
+    unsigned long id = 0;
+    if (menu == nullptr || !GetServerWindow(toplevel(menu), connection, id)) return std::nullopt;
+    auto* display = static_cast<Display*>(connection);
     XWindowAttributes shown{};
     if (!XGetWindowAttributes(display, id, &shown) || shown.map_state != IsViewable) return std::nullopt;
     int minimum = 0, natural = 0;

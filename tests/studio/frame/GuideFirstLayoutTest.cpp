@@ -64,17 +64,6 @@ protected:
             if (property.Name == u"Value") return property.Value;
         return {};
     }
-    // The tab of `sheet` that is a `Page`, made the active one; null without.
-    template <class Page> Page* ShowTab(CPropertySheet* sheet)
-    {
-        for (int i = 0; i < sheet->GetPageCount(); i++)
-            if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i))) {
-                sheet->SetActivePage(page);
-                Settle();
-                return page;
-            }
-        return nullptr;
-    }
 
     // Draws a rectangle with the create-element tool, takes the first kind offered and names the
     // element in the sheet that opens; the element made, null when none was. `anywhere` (the

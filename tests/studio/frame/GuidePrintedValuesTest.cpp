@@ -91,17 +91,6 @@ protected:
         Settle();
         EXPECT_FALSE(OstraTest::SaveScreenshot(name).empty());
     }
-    template <class T>
-    T* TypePage(CPropertySheet* sheet)
-    {
-        for (int i = 0; i < sheet->GetPageCount(); i++)
-            if (auto* page = dynamic_cast<T*>(sheet->GetPage(i))) {
-                sheet->SetActivePage(page);
-                Settle();
-                return page;
-            }
-        return nullptr;
-    }
     void Close(CPropertySheet* sheet)
     {
         OstraTest::ClickButton(sheet, IDOK);
@@ -138,7 +127,7 @@ TEST_F(GuidePrintedValuesTest, AGermanDateAndANumberGluedToItsLabelReadWithTheMo
     ASSERT_NE(dateSheet, nullptr);
     EXPECT_EQ(first, MorvathStudio::ET_Date);
     EXPECT_EQ(dynamic_cast<MorvathStudio::IElement*>(date)->GetElementType(), MorvathStudio::ET_Date);
-    auto* datePage = TypePage<CDateGeneralPP>(dateSheet);
+    auto* datePage = ShowTab<CDateGeneralPP>(dateSheet);
     ASSERT_NE(datePage, nullptr);
     auto* language = dynamic_cast<CComboBox*>(datePage->GetDlgItem(1185));
     ASSERT_NE(language, nullptr);
@@ -153,7 +142,7 @@ TEST_F(GuidePrintedValuesTest, AGermanDateAndANumberGluedToItsLabelReadWithTheMo
     auto [number, numberSheet] = Draw(glued, u"InvoiceNumber", first, "guide-values-glued");
     ASSERT_NE(numberSheet, nullptr);
     EXPECT_EQ(first, MorvathStudio::ET_LetterChain);
-    auto* chainPage = TypePage<CLetterChainGeneralPP>(numberSheet);
+    auto* chainPage = ShowTab<CLetterChainGeneralPP>(numberSheet);
     ASSERT_NE(chainPage, nullptr);
     OstraTest::ClickButton(chainPage, 1386);
     chainPage->SetDlgItemText(1138, u"N{9}");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../StudioProjectSupport.h"
+#include "DialogTestSupport.h"
 #include "Frame/CMainFrame.h"
 #include "Layout/CPagePresentation.h"
 #include "ProjectFrameFixture.h"
@@ -74,6 +75,13 @@ protected:
             shown->UpdateWindow();
         }
         OstraTest::ProcessEvents();
+    }
+    // The tab of `sheet` that is a `Page`, made the active one and settled; null without.
+    template <class Page> Page* ShowTab(Ostra::CPropertySheet* sheet)
+    {
+        Page* page = ShowSheetPage<Page>(sheet);
+        Settle();
+        return page;
     }
 
     TObj::CUnicodeString path;
