@@ -163,6 +163,12 @@ protected:
     }
     bool clickAt(const std::string& label, CPoint at, const std::vector<std::string>& after = {})
     {
+        // xdotool would read a negative coordinate as an option: a point off the screen is a fault
+        // of the walk's reading, said as such.
+        if (at.x < 0 || at.y < 0) {
+            ADD_FAILURE() << label << ": the control lies off the screen, at " << at.x << "," << at.y;
+            return false;
+        }
         std::vector<std::string> args{"mousemove", std::to_string(at.x), std::to_string(at.y), "sleep", "0.05", "click", "1"};
         args.insert(args.end(), after.begin(), after.end());
         return input(label, args);
@@ -231,6 +237,18 @@ protected:
         }
     }
 
+    // Waits until the window has its size and the toolkit has it where the server shows it, inside
+    // the manager's frame: the controls' places the walk clicks are read from the toolkit, which
+    // on a loaded machine still had the window where it was before the manager placed it.
+    static bool waitUntilPlaced(CWindow* window)
+    {
+        return OstraTest::WaitForWindowSize(window) && OstraTest::WaitUntil([window] {
+            const CRect framed = OstraTest::GetFramedRectOnServer(window);
+            const CRect rect = window->GetWindowRect();
+            return !framed.IsRectEmpty() && rect.left >= framed.left && rect.top >= framed.top &&
+                rect.right <= framed.right && rect.bottom <= framed.bottom;
+        }, 5000);
+    }
     // Whether the window manager names the server's window `id` the active one.
     static bool isActiveWindow(unsigned long id)
     {
@@ -317,7 +335,7 @@ protected:
         bool walked = false;
         m_walked = &window;
         OstraTest::RunSoon([&] {
-            EXPECT_TRUE(OstraTest::WaitForWindowSize(&window)) << key;
+            EXPECT_TRUE(waitUntilPlaced(&window)) << key << " was not placed on the screen";
             walk();
             walked = true;
             const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
@@ -406,7 +424,7 @@ protected:
         std::function<void(int)> walkWhenUp = [&](int attempts) {
             const std::vector<CWindow*> shown = OstraTest::GetShownTopLevelWindows();
             CWindow* opened = shown.size() > before.size() ? shown.back() : nullptr;
-            if (opened == nullptr || !OstraTest::WaitForWindowSize(opened)) {
+            if (opened == nullptr || !waitUntilPlaced(opened)) {
                 if (attempts > 0) {
                     OstraTest::RunSoon([&, attempts] {
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
