@@ -277,6 +277,7 @@ protected:
             int escapes = 0;
             int waits = 0;
             pid_t escape = 0;
+            std::chrono::steady_clock::time_point sent;
         };
         auto state = std::make_shared<CState>();
         // An Escape pressed while the manager still has the walked window active would end it, not
@@ -293,6 +294,9 @@ protected:
                 if (shown.size() <= before && !menu) return false;
                 // A menu holds the keyboard as it opens; a window only once the manager activates it.
                 if (!menu && isActiveWindow(walked) && ++state->waits < 40) return false;
+                // A child closing slowly is still counted shown after its Escape went: a second one
+                // sent at once would reach the walked window once the child has gone.
+                if (state->escapes > 0 && std::chrono::steady_clock::now() - state->sent < std::chrono::seconds(1)) return false;
                 if (++state->escapes > 20) {
                     ADD_FAILURE() << label << ": its " << (menu ? "menu" : "window") << " took no Escape";
                     if (menu) CMenu::EndMenu();
@@ -301,6 +305,7 @@ protected:
                 }
                 char* argv[] = {const_cast<char*>("xdotool"), const_cast<char*>("key"), const_cast<char*>("Escape"), nullptr};
                 if (posix_spawnp(&state->escape, "xdotool", nullptr, nullptr, argv, environ) != 0) state->escape = 0;
+                state->sent = std::chrono::steady_clock::now();
                 return false;
             },
             150, 30000);
