@@ -172,6 +172,10 @@ void CEngineProject::Open(const TObj::CUnicodeString& path, TObj::CArray<TObj::C
     try {
         // Before reading: an instance saving meanwhile then keeps the images our pages name.
         m_openLock.Hold(path);
+        // A copy killed while it was saved over this project left either the project as it was
+        // or the copy's file: its image folder is put with it before anything is read.
+        if (m_openLock.IsHeld())
+            CProjectFile::FinishKilledCopy(path);
         // Two instances that both save would hand out the same page ids and each replace the
         // other's pages: the first to take the right to write has it, the others are read-only
         // and say so. Taken before reading, so that the writer reads what the last one saved.
@@ -451,35 +455,21 @@ void CEngineProject::deleteDroppedImages(const TObj::CArray<TObj::CUnicodeString
 void CEngineProject::SaveCopy(const TObj::CUnicodeString& path, bool withPages)
 {
     requireOpen();
-    // Before any image is copied: onto the project itself, each image would be copied onto
-    // itself, and the copy would replace the file this instance goes on saving to.
+    // Onto the project itself, each image would be copied onto itself, and the copy would
+    // replace the file this instance goes on saving to.
     m_file.RequireOtherFile(path);
-    // Nor onto a project another instance has open: its next save would fail, and its images
-    // would be replaced by ours of the same names. Held until the copy is in place, so that no
-    // instance opens the project meanwhile.
-    CProjectOpenLock target;
-    if (!target.HoldAlone(CProjectFile::RealPath(path)))
-        TObj::GenerateCheck(ERR_PRJ_COPY_TARGET_OPEN, path);
     storeObjects();
-    TObj::CUnicodeString imageFolder;
+    TObj::CUnicodeString imageFolder, imagesFrom;
     if (withPages) {
         const TObj::CUnicodeString from = GetPageImageFolder();
-        const TObj::CUnicodeString to = CProjectFile::GetDefaultImageFolder(path);
         // A folder reached under another name already holds the images.
-        if (m_content.Pages.GetCount() > 0 && !CProjectFile::IsSameFile(from, to)) {
-            TObj::FileSystem::CreateDirs(to);
-            for (int i = 0; i < m_content.Pages.GetCount(); i++) {
-                const CPageRecord* page = m_content.Pages.GetAt(i);
-                if (!page->ImageFile.IsEmpty())
-                    TObj::FileSystem::CopyFile(TObj::FileSystem::MergePath(from, page->ImageFile),
-                        TObj::FileSystem::MergePath(to, page->ImageFile));
-            }
-        }
+        if (!CProjectFile::IsSameFile(from, CProjectFile::GetDefaultImageFolder(path)))
+            imagesFrom = from;
     } else {
         // The copy borrows this project's images where they are.
         imageFolder = TObj::FileSystem::MakeFullPath(GetPageImageFolder());
     }
-    m_file.SaveCopy(path, m_content, imageFolder);
+    m_file.SaveCopy(path, m_content, imageFolder, imagesFrom);
 }
 
 ITemplate* CEngineProject::LoadTemplate(const TObj::CUnicodeString& path, TObj::CArray<TObj::CPtr<IError>>& errors)

@@ -1,5 +1,6 @@
 #include "CProjectFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <unordered_set>
@@ -218,6 +220,7 @@ void CProjectFile::Create(const TObj::CUnicodeString& path, CProjectContent& con
         write(m_database, content, true, nullptr, content.ImageFolder);
         transaction.Commit();
         m_dataVersion = dataVersion();
+        m_seen = fingerprint();
     } catch (const TObj::CCheckException& e) {
         // Remove what was made of the new file, but never a file that was there before.
         const bool created = m_database.IsOpen();
@@ -245,6 +248,7 @@ void CProjectFile::Open(const TObj::CUnicodeString& path, CProjectContent& conte
         m_openedVersion = checkFile(m_database);
         load(content);
         m_dataVersion = dataVersion();
+        m_seen = fingerprint();
     } catch (...) {
         m_database.Close();
         throw;
@@ -429,12 +433,17 @@ void CProjectFile::Save(CProjectContent& content)
     // Under the write lock: no other save can come between this check and our commit.
     if (dataVersion() != m_dataVersion)
         TObj::GenerateCheck(ERR_PRJ_CHANGED_ELSEWHERE, m_database.GetPath());
+    // A program that wrote the file without the database (a copy over it, say) leaves the count
+    // as it was, and the pages this connection has cached no longer fit the file.
+    if (fingerprint() != m_seen)
+        TObj::GenerateCheck(ERR_PRJ_CHANGED_ELSEWHERE, m_database.GetPath());
     write(m_database, content, false, this, content.ImageFolder);
     if (m_openedVersion < FormatVersion)
         m_database.ExecuteFixed("PRAGMA user_version=1;");
     transaction.Commit();
     m_openedVersion = FormatVersion;
     m_dataVersion = dataVersion();
+    m_seen = fingerprint();
 
     content.InfoDirty = false;
     for (auto& [name, slot] : content.Objects)
@@ -455,6 +464,10 @@ namespace {
 
 const char16_t CopySuffix[] = u".saving";
 const char16_t JournalSuffix[] = u"-journal";
+// Beside "<project>.saving": the copy's image folder while it is written, and the image folder
+// it replaces while the two change places.
+const char16_t NewImagesSuffix[] = u"-images";
+const char16_t OldImagesSuffix[] = u"-old-images";
 
 void deleteIfThere(const TObj::CUnicodeString& path)
 {
@@ -462,22 +475,187 @@ void deleteIfThere(const TObj::CUnicodeString& path)
         TObj::ThrowFileException(path, errno);
 }
 
-// Removes the file a killed copy left at `temporary`, with its journal; false while another
-// instance writes a copy there.
-bool removeAbandonedCopy(const TObj::CUnicodeString& temporary)
+bool isThere(const TObj::CUnicodeString& path)
+{
+    struct stat status = {};
+    return ::lstat(path.ToUtf8().c_str(), &status) == 0;
+}
+
+bool isFolder(const TObj::CUnicodeString& path)
+{
+    struct stat status = {};
+    return ::stat(path.ToUtf8().c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Asks the disk to keep what was written into the file or folder at `path`, renames included.
+void syncToDisk(const TObj::CUnicodeString& path)
+{
+    const int fd = ::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        TObj::ThrowFileException(path, errno);
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        TObj::ThrowFileException(path, error);
+}
+
+void renameOrThrow(const TObj::CUnicodeString& from, const TObj::CUnicodeString& to)
+{
+    if (::rename(from.ToUtf8().c_str(), to.ToUtf8().c_str()) != 0)
+        TObj::ThrowFileException(from, errno);
+}
+
+// Removes a folder of ours with what is in it; a link in it goes, never what it leads to.
+void removeFolder(const TObj::CUnicodeString& folder)
+{
+    std::error_code error;
+    std::filesystem::remove_all(folder.ToUtf8(), error);
+    if (error)
+        TObj::ThrowFileException(folder, error.value());
+}
+
+// Copies one page image into a new file and has it on the disk before the copy goes on.
+void copyImage(const TObj::CUnicodeString& from, const TObj::CUnicodeString& to)
+{
+    const int in = ::open(from.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        TObj::ThrowFileException(from, errno);
+    const int out = ::open(to.ToUtf8().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        TObj::ThrowFileException(to, error);
+    }
+    int error = 0;
+    const TObj::CUnicodeString* failed = &to;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            failed = &from;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno != EINTR)
+                error = errno;
+            else if (put > 0)
+                done += put;
+        }
+        if (error != 0)
+            break;
+    }
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    ::close(in);
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        TObj::ThrowFileException(*failed, error);
+}
+
+// The names a copy saved over a project uses beside it.
+struct CCopyNames {
+    TObj::CUnicodeString Target;    // the project file's real path
+    TObj::CUnicodeString Folder;    // the folder of all the names below
+    TObj::CUnicodeString Temporary; // the copy's database until it is in place
+    TObj::CUnicodeString Journal;   // its journal
+    TObj::CUnicodeString Images;    // the target's image folder
+    TObj::CUnicodeString NewImages; // the copy's image folder until it is in place
+    TObj::CUnicodeString OldImages; // the image folder the copy replaces, while they change places
+
+    explicit CCopyNames(const TObj::CUnicodeString& realPath)
+        : Target(realPath), Temporary(realPath + CopySuffix), Journal(Temporary + JournalSuffix),
+          Images(CProjectFile::GetDefaultImageFolder(realPath)), NewImages(Temporary + NewImagesSuffix),
+          OldImages(Temporary + OldImagesSuffix)
+    {
+        Folder = TObj::FileSystem::GetDrivePath(realPath);
+        if (Folder.Length() > 1)
+            Folder = Folder.Left(Folder.Length() - 1);
+    }
+    bool AnyLeft() const { return isThere(Temporary) || isThere(Journal) || isThere(NewImages) || isThere(OldImages); }
+};
+
+// A copy killed before its file was in place: the target's image folder goes back where it was,
+// and what the copy wrote goes. The copy's file goes last, so that a clean-up killed meanwhile
+// is taken up again by the next.
+void putBackKilledCopy(const CCopyNames& names)
+{
+    removeFolder(names.NewImages);
+    if (isThere(names.OldImages) && !isThere(names.Images)) {
+        renameOrThrow(names.OldImages, names.Images);
+        syncToDisk(names.Folder);
+    }
+    deleteIfThere(names.Journal);
+    deleteIfThere(names.Temporary);
+}
+
+// A copy killed once its file was in place: its image folder, complete since before then, takes
+// the place of the one it replaces.
+void finishKilledCopy(const CCopyNames& names)
+{
+    if (isThere(names.NewImages)) {
+        if (isThere(names.Images))
+            removeFolder(names.NewImages); // not of a copy of ours: no copy leaves both
+        else
+            renameOrThrow(names.NewImages, names.Images);
+        syncToDisk(names.Folder);
+    }
+    removeFolder(names.OldImages);
+}
+
+// Puts right what a copy killed while it was saved over `names.Target` left, holding its file
+// ("<project>.saving") meanwhile; false while another instance writes a copy there. With
+// `mayFinish` the caller holds the target so that no copy is putting it in place now; without
+// it, only what was left before the copy's file was in place is put right.
+bool clearKilledCopy(const CCopyNames& names, bool mayFinish)
 {
     CProjectOpenLock lock;
     for (int attempt = 0; attempt < 10; attempt++) {
-        // Held, whether left there or made now: no copy writes into the file or its journal
-        // meanwhile. The journal goes first: a journal beside no file is removed the same way.
-        if (lock.CreateAlone(temporary) || (lock.HoldAlone(temporary) && lock.IsHeld())) {
-            deleteIfThere(temporary + JournalSuffix);
-            deleteIfThere(temporary);
+        // Made now: no copy is writing there, and none can start meanwhile.
+        if (lock.CreateAlone(names.Temporary)) {
+            if (mayFinish)
+                finishKilledCopy(names);
+            deleteIfThere(names.Journal);
+            deleteIfThere(names.Temporary);
+            return true;
+        }
+        // Left there, unheld: the copy never put itself in place.
+        if (lock.HoldAlone(names.Temporary) && lock.IsHeld()) {
+            putBackKilledCopy(names);
             return true;
         }
         // Held by another instance; or gone meanwhile, and then taken again.
-        if (TObj::FileSystem::AccessFile(temporary))
+        if (TObj::FileSystem::AccessFile(names.Temporary))
             return false;
+    }
+    return false;
+}
+
+// Holds the target alone (or nothing, when no file is there) and the copy's file made new at
+// "<target>.saving"; false while another instance has the target open or saves a copy there.
+bool holdForCopy(const CCopyNames& names, CProjectOpenLock& target, CProjectOpenLock& writing)
+{
+    for (int attempt = 0; attempt < 10; attempt++) {
+        if (!target.HoldAlone(names.Target))
+            return false;
+        if (!writing.CreateAlone(names.Temporary)) {
+            if (!clearKilledCopy(names, false))
+                return false;
+            continue;
+        }
+        // Another copy may have put its file at the name since the target was taken: its
+        // instance may have it open now.
+        if (target.IsHeld() ? target.IsAt(names.Target) : !isThere(names.Target))
+            return true;
+        deleteIfThere(names.Temporary);
+        writing.Release();
     }
     return false;
 }
@@ -488,15 +666,20 @@ void CProjectFile::ClearKilledCopies(const TObj::CUnicodeString& folder)
 {
     TObj::CArray<TObj::CUnicodeString> names;
     try {
-        for (const TObj::CUnicodeString& path :
-            TObj::FileSystem::GetFilesInDirEx(folder, u"*.saving;*.saving-journal", TObj::FileSystem::LF_Files))
+        for (const TObj::CUnicodeString& path : TObj::FileSystem::GetFilesInDirEx(folder,
+                 u"*.saving;*.saving-journal;*.saving-images;*.saving-old-images",
+                 TObj::FileSystem::LF_Files | TObj::FileSystem::LF_Dirs))
             names.Add(TObj::FileSystem::GetNameExt(path));
     } catch (const TObj::CException&) {
         return; // a folder that cannot be read keeps its files
     }
+    std::unordered_set<std::u16string> done;
     for (TObj::CUnicodeString name : names) {
-        if (name.EndsWith(JournalSuffix))
-            name = name.Left(name.Length() - int(std::size(JournalSuffix)) + 1);
+        for (const char16_t* suffix : {JournalSuffix, NewImagesSuffix, OldImagesSuffix}) {
+            const TObj::CUnicodeString tail(suffix);
+            if (name.EndsWith(tail))
+                name = name.Left(name.Length() - tail.Length());
+        }
         if (!name.EndsWith(CopySuffix))
             continue;
         // Only copies of projects: a file of another program's making of that name stays.
@@ -504,46 +687,100 @@ void CProjectFile::ClearKilledCopies(const TObj::CUnicodeString& folder)
         const TObj::CUnicodeString extension = project.Right(4);
         if (project.Length() <= 4 || !(extension.EqualsNoCase(u".zqm") || extension.EqualsNoCase(u".wvk")))
             continue;
+        if (!done.insert(project.Str()).second)
+            continue;
         try {
-            removeAbandonedCopy(TObj::FileSystem::MergePath(folder, name));
+            const CCopyNames copy(TObj::FileSystem::MergePath(folder, project));
+            // A project open here or elsewhere was put right by the instance that opened it.
+            CProjectOpenLock target;
+            const bool mayFinish = target.HoldAlone(copy.Target) && (target.IsHeld() || !isThere(copy.Target));
+            clearKilledCopy(copy, mayFinish);
         } catch (const TObj::CException&) {
             // Left for the next open; the projects are complete without it.
         }
     }
 }
 
+void CProjectFile::FinishKilledCopy(const TObj::CUnicodeString& path)
+{
+    const CCopyNames names(RealPath(path));
+    if (!names.AnyLeft())
+        return;
+    try {
+        clearKilledCopy(names, true);
+    } catch (const TObj::CException&) {
+        // A folder this user may not write keeps what is there; the open goes on with it.
+    }
+}
+
 void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content,
-    const TObj::CUnicodeString& imageFolder)
+    const TObj::CUnicodeString& imageFolder, const TObj::CUnicodeString& imagesFrom)
 {
     RequireOtherFile(path);
     // The copy is built beside its real place and moved there whole: written at the name of a
     // link, it would replace the link and leave the file it led to as it was.
-    const TObj::CUnicodeString fullPath = RealPath(path);
-    const TObj::CUnicodeString temporary = fullPath + CopySuffix;
-    // Held from its making until it is in place, so that a copy being written is never taken
-    // for the leftover of a killed one, here or by another instance.
-    CProjectOpenLock writing;
-    for (int attempt = 0; !writing.CreateAlone(temporary); attempt++)
-        if (attempt == 10 || !removeAbandonedCopy(temporary))
-            TObj::GenerateCheck(ERR_PRJ_COPY_TARGET_OPEN, path);
+    const CCopyNames names(RealPath(path));
+    if (isFolder(names.Target))
+        TObj::GenerateCheck(ERR_PRJ_IS_FOLDER, path);
+    // Held until the copy is in place: no instance opens the target meanwhile, and no other
+    // copy writes there.
+    CProjectOpenLock target, writing;
+    if (!holdForCopy(names, target, writing))
+        TObj::GenerateCheck(ERR_PRJ_COPY_TARGET_OPEN, path);
+    finishKilledCopy(names);
+    // The copy's file and image folder are written whole beside the target and put in place
+    // only then; up to the file's rename the target is as it was, from it on the copy is, and
+    // an open in between puts the image folder that belongs to the file in its place.
+    const bool ownImages = !imagesFrom.IsEmpty();
+    bool madeImages = false, movedImages = false;
     try {
-        CSqliteDatabase database;
-        // The empty file made above, which SQLite takes for a new database.
-        database.Open(temporary, CSqliteDatabase::OM_ReadWrite);
-        configure(database);
-        CSqliteTransaction transaction(database);
-        createSchema(database);
-        write(database, content, true, this, imageFolder);
-        transaction.Commit();
-        database.Close();
-        TObj::FileSystem::Rename(temporary, fullPath);
+        if (ownImages) {
+            if (::mkdir(names.NewImages.ToUtf8().c_str(), 0777) != 0)
+                TObj::ThrowFileException(names.NewImages, errno);
+            madeImages = true;
+            for (int i = 0; i < content.Pages.GetCount(); i++) {
+                const CPageRecord* page = content.Pages.GetAt(i);
+                if (!page->ImageFile.IsEmpty())
+                    copyImage(TObj::FileSystem::MergePath(imagesFrom, page->ImageFile),
+                        TObj::FileSystem::MergePath(names.NewImages, page->ImageFile));
+            }
+            syncToDisk(names.NewImages);
+        }
+        {
+            CSqliteDatabase database;
+            // The empty file made above, which SQLite takes for a new database.
+            database.Open(names.Temporary, CSqliteDatabase::OM_ReadWrite);
+            configure(database);
+            CSqliteTransaction transaction(database);
+            createSchema(database);
+            write(database, content, true, this, imageFolder);
+            transaction.Commit();
+        }
+        syncToDisk(names.Temporary);
+        syncToDisk(names.Folder);
+        if (ownImages && isThere(names.Images)) {
+            renameOrThrow(names.Images, names.OldImages);
+            movedImages = true;
+            syncToDisk(names.Folder);
+        }
+        renameOrThrow(names.Temporary, names.Target);
     } catch (...) {
         try {
-            deleteIfThere(temporary + JournalSuffix);
-            deleteIfThere(temporary);
+            if (madeImages)
+                removeFolder(names.NewImages);
+            if (movedImages)
+                renameOrThrow(names.OldImages, names.Images);
+            deleteIfThere(names.Journal);
+            deleteIfThere(names.Temporary);
         } catch (const TObj::CException&) {
         }
         throw;
+    }
+    syncToDisk(names.Folder);
+    if (ownImages) {
+        renameOrThrow(names.NewImages, names.Images);
+        syncToDisk(names.Folder);
+        removeFolder(names.OldImages);
     }
 }
 
@@ -554,6 +791,30 @@ void CProjectFile::RequireInPlace() const
     int moved = 0;
     if (sqlite3_file_control(m_database.Handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
         TObj::GenerateCheck(ERR_PRJ_CHANGED_ELSEWHERE, m_database.GetPath());
+    // Written over in place by another program: the same file, another content.
+    if (fingerprint() != m_seen)
+        TObj::GenerateCheck(ERR_PRJ_CHANGED_ELSEWHERE, m_database.GetPath());
+}
+
+CProjectFile::CFingerprint CProjectFile::fingerprint() const
+{
+    CFingerprint print;
+    const std::string path = m_database.GetPath().ToUtf8();
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0)
+        return print;
+    print.Size = status.st_size;
+    print.Modified = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    // The database's header, with its count of changes and of pages: a file written within the
+    // clock's tick of our last save still shows.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const ssize_t got = ::pread(fd, print.Header.data(), print.Header.size(), 0);
+        if (got < 0)
+            print.Header.fill(0xff);
+        ::close(fd);
+    }
+    return print;
 }
 
 void CProjectFile::RequireOtherFile(const TObj::CUnicodeString& path) const

@@ -3,6 +3,9 @@
 // page data is read on demand. Saving writes what changed in one transaction, so a process
 // killed during a save leaves the last saved project as it was (the database's journal rolls the
 // unfinished save back at the next open).
+#include <array>
+#include <cstdint>
+
 #include "CProjectContent.h"
 #include "CSqliteDatabase.h"
 
@@ -31,15 +34,22 @@ public:
     // that another connection saved since this one opened or saved it is left as it is
     // (ERR_PRJ_CHANGED_ELSEWHERE): writing our pages over it would drop pages we never loaded.
     void Save(CProjectContent& content);
-    // Writes all of `content` into a new file at `path` (replacing a file there only once the
-    // copy is complete; a link there keeps leading to the copy). The page data not in memory is
-    // read from this file, which the copy never replaces (ERR_PRJ_SAME_FILE). The copy is
-    // written into "<path>.saving" first, which no other instance writes meanwhile
-    // (ERR_PRJ_COPY_TARGET_OPEN while one does).
-    void SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content, const TObj::CUnicodeString& imageFolder);
-    // Removes what copies killed while being saved into `folder` left there ("<project>.saving"
-    // and its journal); a copy another instance is writing stays.
+    // Writes all of `content` into a new file at `path`, whole or not at all: the copy is
+    // written beside it ("<path>.saving") and renamed into place once complete and on the disk
+    // (a link there keeps leading to the copy). With `imagesFrom`, the pages' images are copied
+    // from that folder into a new image folder that takes the place of the one there together
+    // with the file. The page data not in memory is read from this file, which the copy never
+    // replaces (ERR_PRJ_SAME_FILE); a project another instance has open, or a copy another
+    // instance is saving there, is never replaced (ERR_PRJ_COPY_TARGET_OPEN).
+    void SaveCopy(const TObj::CUnicodeString& path, const CProjectContent& content, const TObj::CUnicodeString& imageFolder,
+        const TObj::CUnicodeString& imagesFrom = {});
+    // Removes what copies killed while being saved into `folder` left there, and puts the
+    // projects they were saved over right; a copy another instance is writing stays.
     static void ClearKilledCopies(const TObj::CUnicodeString& folder);
+    // Puts right what a copy killed while being saved over the project at `path` left: the
+    // project as it was when its file was not yet in place, else the copy's image folder in
+    // place. For a caller that holds the project open, before it reads the project.
+    static void FinishKilledCopy(const TObj::CUnicodeString& path);
 
     // Raises ERR_PRJ_SAME_FILE when `path` leads to this open file.
     void RequireOtherFile(const TObj::CUnicodeString& path) const;
@@ -67,14 +77,26 @@ public:
     static bool IsPlainFileName(const TObj::CUnicodeString& name);
 
 private:
+    // What tells the file's content apart without reading it: another program that writes the
+    // file in place changes it.
+    struct CFingerprint {
+        int64_t Size = -1;
+        int64_t Modified = 0;
+        std::array<uint8_t, 100> Header = {};
+        bool operator==(const CFingerprint&) const = default;
+    };
+
     CSqliteDatabase m_database;
     int m_openedVersion = 0;
     // The database's count of commits by other connections, when we last read or wrote it.
     int64_t m_dataVersion = 0;
+    // The file as this connection last read or wrote it.
+    CFingerprint m_seen;
 
     static void createSchema(CSqliteDatabase& database);
     static int checkFile(CSqliteDatabase& database);
     int64_t dataVersion();
+    CFingerprint fingerprint() const;
     void load(CProjectContent& content);
     // Writes the content; `all` writes every row whatever its change marks say.
     void write(CSqliteDatabase& database, const CProjectContent& content, bool all, CProjectFile* dataSource,

@@ -44,6 +44,8 @@ public:
     bool CreateAlone(const TObj::CUnicodeString& path);
     // Whether a file is held (HoldAlone holds none where nothing is there).
     bool IsHeld() const { return m_fd >= 0; }
+    // Whether the held file is still the one at `path` (not replaced or removed since).
+    bool IsAt(const TObj::CUnicodeString& path) const { return m_fd >= 0 && isAt(path.ToUtf8()); }
 
     // The exclusive lock while it is held: no other instance can open the project meanwhile.
     class CAlone {

@@ -30,8 +30,12 @@ void CSqliteDatabase::Open(const TObj::CUnicodeString& path, TOpenMode mode)
     case OM_ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case OM_CreateNew: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
-    if (mode != OM_CreateNew && !TObj::FileSystem::AccessFile(path))
+    if (mode != OM_CreateNew && !TObj::FileSystem::AccessFile(path)) {
+        // Said for what it is: "no such file" would send the user looking for a missing file.
+        if (TObj::FileSystem::AccessDir(path))
+            TObj::GenerateCheck(ERR_PRJ_IS_FOLDER, path);
         TObj::ThrowFileException(path, ENOENT);
+    }
     if (mode == OM_CreateNew) {
         // Create the empty file exclusively, so that an existing file is never taken over, even
         // by a race between the check and the creation.

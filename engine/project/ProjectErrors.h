@@ -26,6 +26,7 @@ extern const TObj::CError ERR_PRJ_FILE_NOT_WRITABLE;   // %1 path, %2 the system
 extern const TObj::CError ERR_PRJ_FOLDER_NOT_WRITABLE; // %1 path, %2 folder, %3 the system's reason
 extern const TObj::CError ERR_PRJ_CHANGED_ELSEWHERE; // %1 path
 extern const TObj::CError ERR_PRJ_COPY_TARGET_OPEN; // %1 path
+extern const TObj::CError ERR_PRJ_IS_FOLDER;        // %1 path
 extern const TObj::CError ERR_PRJ_DRAFT_IN_USE;     // %1 draft, %2 the element generated from it
 extern const TObj::CError ERR_PRJ_NO_DRAFT_MARKUP;
 extern const TObj::CError ERR_PRJ_NO_PAGE_IDS;
