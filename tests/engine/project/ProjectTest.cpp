@@ -6,20 +6,26 @@
 
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CEngineBatch.h"
+#include "CEnginePageItem.h"
 #include "CEngineProject.h"
 #include "Image/IImageServices.h"
 #include "MorvathStudio/IBatch.h"
@@ -1123,55 +1129,22 @@ TEST(Project, AProjectThisUserMayNotWriteOpensReadOnlyAndSaysWhy)
 
 namespace {
 
-// Another program with a project open: a child process that opens `path`, tells how, and saves a
-// change each time it is asked, answering the save's error key (empty when it saved).
-class COtherProgram {
+// A child process the test talks to: a byte at a time to it, a line at a time from it.
+class CChildProgram {
 public:
-    explicit COtherProgram(const TObj::CUnicodeString& path)
-    {
-        if (pipe(m_to) != 0 || pipe(m_from) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(m_to[1]);
-            close(m_from[0]);
-            TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
-            TObj::CArray<TObj::CPtr<IError>> errors;
-            const std::string opened = CheckErrorOf([&] { project->Open(path, errors); });
-            say(opened.empty() ? (errors.IsEmpty() ? "writing" : "read-only") : opened);
-            char byte;
-            while (read(m_to[0], &byte, 1) == 1)
-                say(CheckErrorOf([&] {
-                    project->SetComment(u"saved by the other");
-                    project->Save();
-                }));
-            _exit(0);
-        }
-        close(m_to[0]);
-        close(m_from[1]);
-        m_opened = hear();
-    }
-    ~COtherProgram()
+    CChildProgram() = default;
+    CChildProgram(const CChildProgram&) = delete;
+    CChildProgram& operator=(const CChildProgram&) = delete;
+    ~CChildProgram()
     {
         close(m_to[1]);
         close(m_from[0]);
-        if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
+        Wait();
     }
-    const std::string& Opened() const { return m_opened; }
-    std::string Save()
-    {
-        (void)!write(m_to[1], "s", 1);
-        return hear();
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_to[2] = {-1, -1}, m_from[2] = {-1, -1};
-    std::string m_opened;
-
-    void say(const std::string& text) { (void)!write(m_from[1], (text + "\n").data(), text.size() + 1); }
-    std::string hear()
+    // Sends the program a byte.
+    void Tell() { (void)!write(m_to[1], "x", 1); }
+    // The program's next line; empty once it ended.
+    std::string Hear()
     {
         std::string line;
         char c;
@@ -1179,6 +1152,76 @@ private:
             line += c;
         return line;
     }
+    void Kill()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGKILL);
+        Wait();
+    }
+    void Wait()
+    {
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+protected:
+    // Runs `body` in a new process, which ends when it returns.
+    void Start(const std::function<void()>& body)
+    {
+        if (pipe(m_to) != 0 || pipe(m_from) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(m_to[1]);
+            close(m_from[0]);
+            body();
+            _exit(0);
+        }
+        close(m_to[0]);
+        close(m_from[1]);
+    }
+    // In the program: waits for a byte; false once the test closed its end.
+    bool Heard()
+    {
+        char byte;
+        return read(m_to[0], &byte, 1) == 1;
+    }
+    void Say(const std::string& text) { (void)!write(m_from[1], (text + "\n").data(), text.size() + 1); }
+
+private:
+    pid_t m_pid = -1;
+    int m_to[2] = {-1, -1}, m_from[2] = {-1, -1};
+};
+
+// Another program with a project open: a child process that opens `path`, tells how, and saves a
+// change each time it is asked, answering the save's error key (empty when it saved).
+class COtherProgram : public CChildProgram {
+public:
+    explicit COtherProgram(const TObj::CUnicodeString& path)
+    {
+        Start([&] {
+            TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+            TObj::CArray<TObj::CPtr<IError>> errors;
+            const std::string opened = CheckErrorOf([&] { project->Open(path, errors); });
+            Say(opened.empty() ? (errors.IsEmpty() ? "writing" : "read-only") : opened);
+            while (Heard())
+                Say(CheckErrorOf([&] {
+                    project->SetComment(u"saved by the other");
+                    project->Save();
+                }));
+        });
+        m_opened = Hear();
+    }
+    const std::string& Opened() const { return m_opened; }
+    std::string Save()
+    {
+        Tell();
+        return Hear();
+    }
+
+private:
+    std::string m_opened;
 };
 
 } // namespace
@@ -1391,4 +1434,357 @@ TEST(Project, AProjectOpenedWhileACopyReplacesItHoldsTheNewFile)
     later->Open(f.Path, errors);
     EXPECT_EQ(errors.Size(), 1); // open elsewhere: read-only
     EXPECT_EQ(CheckErrorOf([&] { later->Save(); }), ERR_PRJ_READ_ONLY.Key());
+}
+
+namespace {
+
+// The names and contents of the files in a folder.
+std::map<std::string, std::string> FolderContent(const std::string& folder)
+{
+    std::map<std::string, std::string> content;
+    for (const std::string& name : FilesIn(folder))
+        content[name] = ProjectTest::ReadBytes(folder + "/" + name);
+    return content;
+}
+
+// SQLite's own check of a database file: "ok" when it is sound.
+std::string IntegrityOf(const std::string& path)
+{
+    std::string result = "cannot be opened";
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        result.clear();
+        sqlite3_exec(db, "PRAGMA integrity_check", [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
+            return 0;
+        }, &result, nullptr);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+// A project as it must be found whole: its comment, its pages' images (name and content) in the
+// folder it reads them from, and, where given, the very bytes of its file.
+struct CWholeProject {
+    std::string Comment;
+    std::map<std::string, std::string> Images;
+    std::string File;
+};
+
+// Which of `whole` the project at `target` is once opened ("none" when no file is there);
+// otherwise what is wrong with it. Opening puts right what a killed copy left.
+std::string WhichProject(const std::string& target, const std::vector<CWholeProject>& whole)
+{
+    if (!std::filesystem::exists(target))
+        return "none";
+    TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    const std::string refused = CheckErrorOf([&] { project->Open(TObj::CUnicodeString(target), errors); });
+    if (!refused.empty())
+        return "refused: " + refused;
+    const std::string comment = project->GetComment().ToUtf8();
+    const std::string folder = dynamic_cast<CEngineProject*>(project.Ptr())->GetPageImageFolder().ToUtf8();
+    std::set<std::string> named;
+    for (int i = 0; i < project->GetBatch()->GetPageItems()->GetCount(); i++)
+        named.insert(dynamic_cast<CEnginePageItem*>(project->GetBatch()->GetPageItem(i + 1))->ImageFile.ToUtf8());
+    project->Close(0);
+    const std::string integrity = IntegrityOf(target);
+    if (integrity != "ok")
+        return "integrity: " + integrity;
+    for (const CWholeProject& one : whole) {
+        if (one.Comment != comment)
+            continue;
+        std::set<std::string> images;
+        for (const auto& [name, bytes] : one.Images)
+            images.insert(name);
+        if (named != images || FolderContent(folder) != one.Images)
+            return comment + " with other images";
+        if (!one.File.empty() && ProjectTest::ReadBytes(target) != one.File)
+            return comment + " with another file";
+        return comment;
+    }
+    return "comment " + comment;
+}
+
+// A program that opens `source` and, when told, saves it as a copy at `target`; it answers
+// "saved" or the copy's error. `inChild` runs first in the program.
+class CCopyingProgram : public CChildProgram {
+public:
+    CCopyingProgram(const TObj::CUnicodeString& source, const TObj::CUnicodeString& target, bool withPages,
+        const std::function<void()>& inChild = {})
+    {
+        Start([&] {
+            if (inChild)
+                inChild();
+            TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+            TObj::CArray<TObj::CPtr<IError>> errors;
+            std::string result = CheckErrorOf([&] { project->Open(source, errors); });
+            Say("");
+            if (result.empty() && Heard()) {
+                try {
+                    result = CheckErrorOf([&] { project->SaveCopy(target, withPages); });
+                } catch (const TObj::CException&) {
+                    result = "file error";
+                }
+            }
+            Say(result.empty() ? "saved" : result);
+        });
+        Hear();
+    }
+    void Go() { Tell(); }
+    // The copy's answer once it ends; empty when it was killed.
+    std::string Result()
+    {
+        const std::string result = Hear();
+        Wait();
+        return result;
+    }
+};
+
+// A project to copy ("batch.zqm": three pages, "new") and one to copy over ("over/target.zqm":
+// two pages, "old") whose page images have the same names and other contents; a copy saved
+// over it must leave it as it was, or the copy whole.
+struct CCopyOverFixture : CProjectFixture {
+    std::string Over = Folder.Path("over");
+    std::string Target = Over + "/target.zqm";
+    std::string TargetImages = Over + "/target_Images";
+    std::string Kept = Folder.Path("kept");
+    CWholeProject New, Old;
+
+    CCopyOverFixture()
+    {
+        AddFile("three.tif");
+        Project->SetComment(u"new");
+        Project->Save();
+        New = {"new", FolderContent(Folder.Path("batch_Images")), {}};
+        std::filesystem::create_directories(Over);
+        WriteImages(Folder.File("wide.tif"), Image::IFF_Tiff, {MakePage(300, 40, 300, 5, 5), MakePage(280, 30, 300, 9, 9)});
+        Project = TObj::CreateObject<IProject>(ON_Project);
+        Project->Create(TObj::CUnicodeString(Target), PT_Layout);
+        AddFile("wide.tif");
+        Project->SetComment(u"old");
+        Project->Save();
+        Project->Close(0);
+        Old = {"old", FolderContent(TargetImages), ProjectTest::ReadBytes(Target)};
+        std::filesystem::create_directories(Kept);
+        std::filesystem::copy(Over, Kept, std::filesystem::copy_options::recursive);
+    }
+    // The target as it was before any copy, or no target.
+    void PutBack(bool existing)
+    {
+        std::filesystem::remove_all(Over);
+        std::filesystem::create_directories(Over);
+        if (existing)
+            std::filesystem::copy(Kept, Over, std::filesystem::copy_options::recursive);
+    }
+    // What the folder of the target holds beyond the target, its images and what an open of a
+    // project there leaves.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> left;
+        for (const std::string& name : FilesIn(Over))
+            if (name != "target.zqm" && name != "target_Images")
+                left.push_back(name);
+        return left;
+    }
+    // After a copy ended as it did: the target is as it was, or wholly the copy.
+    std::string Outcome(bool existing, bool withPages)
+    {
+        CWholeProject copied = New;
+        if (!withPages && existing)
+            copied.File.clear();
+        const std::string which = WhichProject(Target, {existing ? Old : CWholeProject{"-", {}, {}}, copied});
+        // Without a file, no image folder either; an image folder beside a borrowing copy is the
+        // old one, untouched.
+        if (which == "none" && std::filesystem::exists(TargetImages))
+            return "an image folder without its project";
+        if (which == "new" && !withPages && existing && FolderContent(TargetImages) != Old.Images)
+            return "new, and the old images changed";
+        return which;
+    }
+};
+
+const char* CaseName(bool existing, bool withPages)
+{
+    static const char* const names[2][2] = {{"onto a new name without pages", "onto a new name with pages"},
+        {"over a project without pages", "over a project with pages"}};
+    return names[existing][withPages];
+}
+
+} // namespace
+
+// A copy killed at any moment leaves the project it was saved over as it was, or wholly the copy:
+// its file, and its pages' images in its own folder, never another project's. What the killed
+// copy left beside it goes at the next open.
+TEST(Project, ACopyKilledAtAnyMomentLeavesTheTargetAsItWasOrWhollyNew)
+{
+    CCopyOverFixture f;
+    f.Project->Close(0);
+    const int rounds = 30;
+    for (const bool existing : {false, true})
+        for (const bool withPages : {false, true}) {
+            SCOPED_TRACE(CaseName(existing, withPages));
+            // How long one copy takes here: the kills are spread over it, and a little beyond.
+            f.PutBack(existing);
+            std::chrono::steady_clock::time_point started;
+            {
+                CCopyingProgram copying(f.Path, TObj::CUnicodeString(f.Target), withPages);
+                started = std::chrono::steady_clock::now();
+                copying.Go();
+                ASSERT_EQ(copying.Result(), "saved");
+            }
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+            ASSERT_EQ(f.Outcome(existing, withPages), "new");
+            std::map<std::string, int> outcomes;
+            for (int round = 0; round < rounds; round++) {
+                f.PutBack(existing);
+                {
+                    CCopyingProgram copying(f.Path, TObj::CUnicodeString(f.Target), withPages);
+                    copying.Go();
+                    usleep(static_cast<useconds_t>(took.count() * round / (rounds - 5)));
+                    copying.Kill();
+                }
+                const std::string outcome = f.Outcome(existing, withPages);
+                outcomes[outcome]++;
+                EXPECT_TRUE(outcome == "new" || outcome == (existing ? "old" : "none")) << outcome << " in round " << round;
+                // What the killed copy left beside the target went with the open.
+                if (outcome == "none") {
+                    TObj::CPtr<IProject> other = TObj::CreateObject<IProject>(ON_Project);
+                    other->Create(TObj::CUnicodeString(f.Over + "/other.zqm"), PT_Layout);
+                    other->Close(0);
+                    TObj::CArray<TObj::CPtr<IError>> errors;
+                    other->Open(TObj::CUnicodeString(f.Over + "/other.zqm"), errors);
+                    other->Close(0);
+                    std::filesystem::remove(f.Over + "/other.zqm");
+                }
+                EXPECT_EQ(f.Leftovers(), std::vector<std::string>{}) << "round " << round;
+            }
+            std::string figures;
+            for (const auto& [outcome, count] : outcomes)
+                figures += " " + outcome + " " + std::to_string(count);
+            std::cout << CaseName(existing, withPages) << ", killed " << rounds << " times:" << figures << "\n";
+        }
+}
+
+// A copy that cannot write all it needs (here each write from a file size on fails, as on a full
+// disk) is refused and leaves the target as it was, with nothing beside it; one that can is the
+// copy whole.
+TEST(Project, ACopyThatCannotWriteLeavesTheTargetAsItWas)
+{
+    CCopyOverFixture f;
+    f.Project->Close(0);
+    const auto databaseSize = static_cast<long>(std::filesystem::file_size(f.Path.ToUtf8()));
+    std::vector<long> limits = {0, 1, 100, 300, 1000, 2000};
+    for (long limit = 4096; limit <= databaseSize + 4096; limit += 4096)
+        limits.push_back(limit);
+    for (const bool existing : {false, true})
+        for (const bool withPages : {false, true}) {
+            SCOPED_TRACE(CaseName(existing, withPages));
+            int refused = 0;
+            for (const long limit : limits) {
+                f.PutBack(existing);
+                std::string result;
+                {
+                    CCopyingProgram copying(f.Path, TObj::CUnicodeString(f.Target), withPages, [limit] {
+                        signal(SIGXFSZ, SIG_IGN);
+                        const rlimit size = {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+                        setrlimit(RLIMIT_FSIZE, &size);
+                    });
+                    copying.Go();
+                    result = copying.Result();
+                }
+                EXPECT_EQ(f.Leftovers(), std::vector<std::string>{}) << "at " << limit << " bytes";
+                const std::string outcome = f.Outcome(existing, withPages);
+                EXPECT_EQ(outcome, result == "saved" ? "new" : existing ? "old" : "none") << "at " << limit << " bytes: " << result;
+                refused += result != "saved";
+            }
+            // The smallest limits leave no room for the copy at all, the largest for all of it.
+            EXPECT_GT(refused, 2);
+            EXPECT_LT(refused, static_cast<int>(limits.size()));
+        }
+}
+
+// Two programs saving copies of two projects onto one new name at once: one copy is there whole,
+// its pages with their own images; the other is refused and wrote nothing, or followed it whole.
+TEST(Project, TwoCopiesOntoOneNewNameLeaveOneWhole)
+{
+    CCopyOverFixture f;
+    // The other project: as many pages, images of the same names, other contents.
+    const TObj::CUnicodeString otherPath = f.Folder.File("second.zqm");
+    f.Project = TObj::CreateObject<IProject>(ON_Project);
+    f.Project->Create(otherPath, PT_Layout);
+    WriteImages(f.Folder.File("tall.tif"), Image::IFF_Tiff,
+        {MakePage(40, 300, 300, 5, 5), MakePage(30, 280, 300, 9, 9), MakePage(50, 250, 300, 7, 7)});
+    f.AddFile("tall.tif");
+    f.Project->SetComment(u"second");
+    f.Project->Save();
+    f.Project->Close(0);
+    const CWholeProject second = {"second", FolderContent(f.Folder.Path("second_Images")), {}};
+    const int rounds = 20;
+    std::map<std::string, int> outcomes;
+    for (int round = 0; round < rounds; round++) {
+        f.PutBack(false);
+        CCopyingProgram first(f.Path, TObj::CUnicodeString(f.Target), true);
+        CCopyingProgram other(otherPath, TObj::CUnicodeString(f.Target), true);
+        first.Go();
+        other.Go();
+        const std::string results[2] = {first.Result(), other.Result()};
+        const std::string outcome = WhichProject(f.Target, {f.New, second});
+        outcomes[outcome]++;
+        ASSERT_TRUE(outcome == "new" || outcome == "second") << outcome << " in round " << round;
+        // The copy found there saved; the other saved before it or was refused as another's.
+        EXPECT_EQ(results[outcome == "new" ? 0 : 1], "saved");
+        const std::string& loser = results[outcome == "new" ? 1 : 0];
+        EXPECT_TRUE(loser == "saved" || loser == ERR_PRJ_COPY_TARGET_OPEN.Key()) << loser;
+        outcomes["refused"] += loser != "saved";
+        EXPECT_EQ(f.Leftovers(), std::vector<std::string>{});
+    }
+    std::cout << "two copies at once, " << rounds << " rounds: first whole " << outcomes["new"] << ", second whole "
+              << outcomes["second"] << ", one refused " << outcomes["refused"] << "\n";
+}
+
+// A project file another program wrote over in place (a plain file copy) while it was open here is
+// another project under the same name: this instance neither writes a page image nor saves, and
+// the file stays as that program left it.
+TEST(Project, AProjectWrittenOverInPlaceUnderAnInstanceWritesNothing)
+{
+    CProjectFixture f;
+    f.AddFile("three.tif");
+    f.Project->Save();
+    {
+        // As many saves as the open project: the database's own count of changes is alike.
+        TObj::CPtr<IProject> other = TObj::CreateObject<IProject>(ON_Project);
+        other->Create(f.Folder.File("other.zqm"), PT_Layout);
+        CPageItems added;
+        other->GetBatch()->AddFiles({f.Folder.File("one.png")}, added, nullptr, nullptr);
+        other->Save();
+    }
+    const std::string command = "cp '" + f.Folder.Path("other.zqm") + "' '" + f.Folder.Path("batch.zqm") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string copied = ProjectTest::ReadBytes(f.Folder.Path("batch.zqm"));
+    const std::vector<std::string> images = FilesIn(f.Folder.Path("batch_Images"));
+    EXPECT_EQ(CheckErrorOf([&] { f.AddFile("one.png"); }), ERR_PRJ_CHANGED_ELSEWHERE.Key());
+    f.Batch()->SetComment(f.Pages({1}), u"unsaved");
+    EXPECT_EQ(CheckErrorOf([&] { f.Project->Save(); }), ERR_PRJ_CHANGED_ELSEWHERE.Key());
+    EXPECT_EQ(FilesIn(f.Folder.Path("batch_Images")), images);
+    EXPECT_TRUE(ProjectTest::ReadBytes(f.Folder.Path("batch.zqm")) == copied) << "the file was written into";
+    EXPECT_EQ(IntegrityOf(f.Folder.Path("batch.zqm")), "ok");
+    // Its work is kept by a copy under another name.
+    f.Project->SaveCopy(f.Folder.File("rescued.zqm"), true);
+    f.Project->Close(0);
+    f.Path = f.Folder.File("rescued.zqm");
+    f.Reopen();
+    EXPECT_EQ(f.Ids(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(f.Batch()->GetPageItem(1)->GetComment(), TObj::CUnicodeString(u"unsaved"));
+}
+
+// A folder where the project file should be is said to be a folder, not a missing file.
+TEST(Project, AFolderAtTheProjectsNameIsCalledAFolder)
+{
+    CScratchFolder folder;
+    std::filesystem::create_directory(folder.Path("folder.zqm"));
+    TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
+    TObj::CArray<TObj::CPtr<IError>> errors;
+    EXPECT_EQ(CheckErrorOf([&] { project->Open(folder.File("folder.zqm"), errors); }), ERR_PRJ_IS_FOLDER.Key());
+    EXPECT_EQ(CheckErrorOf([&] { project->IsOldFormat(folder.File("folder.zqm")); }), ERR_PRJ_IS_FOLDER.Key());
 }
