@@ -738,9 +738,10 @@ void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectCont
             if (::mkdir(names.NewImages.ToUtf8().c_str(), 0777) != 0)
                 TObj::ThrowFileException(names.NewImages, errno);
             madeImages = true;
+            std::unordered_set<std::u16string> copied;
             for (int i = 0; i < content.Pages.GetCount(); i++) {
                 const CPageRecord* page = content.Pages.GetAt(i);
-                if (!page->ImageFile.IsEmpty())
+                if (!page->ImageFile.IsEmpty() && copied.insert(page->ImageFile.Str()).second)
                     copyImage(TObj::FileSystem::MergePath(imagesFrom, page->ImageFile),
                         TObj::FileSystem::MergePath(names.NewImages, page->ImageFile));
             }
@@ -780,7 +781,11 @@ void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectCont
     if (ownImages) {
         renameOrThrow(names.NewImages, names.Images);
         syncToDisk(names.Folder);
-        removeFolder(names.OldImages);
+        try {
+            removeFolder(names.OldImages);
+        } catch (const TObj::CException&) {
+            // The copy is complete; the old images go with the next open or copy here.
+        }
     }
 }
 

@@ -1778,13 +1778,17 @@ TEST(Project, AProjectWrittenOverInPlaceUnderAnInstanceWritesNothing)
     EXPECT_EQ(f.Batch()->GetPageItem(1)->GetComment(), TObj::CUnicodeString(u"unsaved"));
 }
 
-// A folder where the project file should be is said to be a folder, not a missing file.
+// A folder where the project file should be is said to be a folder, not a missing file: at the
+// open, and as the name of a copy.
 TEST(Project, AFolderAtTheProjectsNameIsCalledAFolder)
 {
-    CScratchFolder folder;
-    std::filesystem::create_directory(folder.Path("folder.zqm"));
+    CProjectFixture f;
+    const TObj::CUnicodeString folder = f.Folder.File("folder.zqm");
+    std::filesystem::create_directory(folder.ToUtf8());
     TObj::CPtr<IProject> project = TObj::CreateObject<IProject>(ON_Project);
     TObj::CArray<TObj::CPtr<IError>> errors;
-    EXPECT_EQ(CheckErrorOf([&] { project->Open(folder.File("folder.zqm"), errors); }), ERR_PRJ_IS_FOLDER.Key());
-    EXPECT_EQ(CheckErrorOf([&] { project->IsOldFormat(folder.File("folder.zqm")); }), ERR_PRJ_IS_FOLDER.Key());
+    EXPECT_EQ(CheckErrorOf([&] { project->Open(folder, errors); }), ERR_PRJ_IS_FOLDER.Key());
+    EXPECT_EQ(CheckErrorOf([&] { project->IsOldFormat(folder); }), ERR_PRJ_IS_FOLDER.Key());
+    EXPECT_EQ(CheckErrorOf([&] { f.Project->SaveCopy(folder, true); }), ERR_PRJ_IS_FOLDER.Key());
+    EXPECT_EQ(FilesIn(f.Folder.Path("")), (std::vector<std::string>{"batch.zqm", "folder.zqm", "one.png", "three.tif"}));
 }
