@@ -1164,6 +1164,13 @@ public:
             waitpid(m_pid, nullptr, 0);
         m_pid = -1;
     }
+    // Whether the program has not ended yet.
+    bool Running()
+    {
+        if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+            m_pid = -1;
+        return m_pid > 0;
+    }
 
 protected:
     // Runs `body` in a new process, which ends when it returns.
@@ -1636,12 +1643,26 @@ TEST(Project, ACopyKilledAtAnyMomentLeavesTheTargetAsItWasOrWhollyNew)
             const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
             ASSERT_EQ(f.Outcome(existing, withPages), "new");
             std::map<std::string, int> outcomes;
-            for (int round = 0; round < rounds; round++) {
+            // Then killed the moment the target's image folder is set aside, and the moment the
+            // copy's file is in place with its image folder not yet: the two places of the swap.
+            const std::string newImages = f.Target + ".saving-images";
+            const std::function<bool()> swapping[] = {
+                [&] { return std::filesystem::exists(f.Target + ".saving-old-images"); },
+                [&] { return !std::filesystem::exists(f.Target + ".saving") && std::filesystem::exists(newImages); }};
+            const int swapRounds = withPages ? 10 : 0;
+            for (int round = 0; round < rounds + 2 * swapRounds; round++) {
                 f.PutBack(existing);
                 {
                     CCopyingProgram copying(f.Path, TObj::CUnicodeString(f.Target), withPages);
                     copying.Go();
-                    usleep(static_cast<useconds_t>(took.count() * round / (rounds - 5)));
+                    if (round < rounds) {
+                        usleep(static_cast<useconds_t>(took.count() * round / (rounds - 5)));
+                    } else {
+                        const std::function<bool()>& seen = swapping[(round - rounds) % 2];
+                        while (copying.Running() && !seen()) {
+                        }
+                        outcomes["caught swapping"] += seen();
+                    }
                     copying.Kill();
                 }
                 const std::string outcome = f.Outcome(existing, withPages);
@@ -1662,7 +1683,7 @@ TEST(Project, ACopyKilledAtAnyMomentLeavesTheTargetAsItWasOrWhollyNew)
             std::string figures;
             for (const auto& [outcome, count] : outcomes)
                 figures += " " + outcome + " " + std::to_string(count);
-            std::cout << CaseName(existing, withPages) << ", killed " << rounds << " times:" << figures << "\n";
+            std::cout << CaseName(existing, withPages) << ", killed " << rounds + 2 * swapRounds << " times:" << figures << "\n";
         }
 }
 
