@@ -643,6 +643,8 @@ bool clearKilledCopy(const CCopyNames& names, bool mayFinish)
 bool holdForCopy(const CCopyNames& names, CProjectOpenLock& target, CProjectOpenLock& writing)
 {
     for (int attempt = 0; attempt < 10; attempt++) {
+        // A file this user may only read is there, and not held (it is replaced, not written).
+        const bool wasThere = isThere(names.Target);
         if (!target.HoldAlone(names.Target))
             return false;
         if (!writing.CreateAlone(names.Temporary)) {
@@ -652,7 +654,7 @@ bool holdForCopy(const CCopyNames& names, CProjectOpenLock& target, CProjectOpen
         }
         // Another copy may have put its file at the name since the target was taken: its
         // instance may have it open now.
-        if (target.IsHeld() ? target.IsAt(names.Target) : !isThere(names.Target))
+        if (target.IsHeld() ? target.IsAt(names.Target) : wasThere || !isThere(names.Target))
             return true;
         deleteIfThere(names.Temporary);
         writing.Release();
@@ -727,7 +729,16 @@ void CProjectFile::SaveCopy(const TObj::CUnicodeString& path, const CProjectCont
     CProjectOpenLock target, writing;
     if (!holdForCopy(names, target, writing))
         TObj::GenerateCheck(ERR_PRJ_COPY_TARGET_OPEN, path);
-    finishKilledCopy(names);
+    try {
+        finishKilledCopy(names);
+    } catch (...) {
+        // Not left as a killed copy's file: what is beside the target belongs to the copy in place.
+        try {
+            deleteIfThere(names.Temporary);
+        } catch (const TObj::CException&) {
+        }
+        throw;
+    }
     // The copy's file and image folder are written whole beside the target and put in place
     // only then; up to the file's rename the target is as it was, from it on the copy is, and
     // an open in between puts the image folder that belongs to the file in its place.
