@@ -1719,6 +1719,8 @@ TEST(Project, ACopyThatCannotWriteLeavesTheTargetAsItWas)
                 EXPECT_EQ(outcome, result == "saved" ? "new" : existing ? "old" : "none") << "at " << limit << " bytes: " << result;
                 refused += result != "saved";
             }
+            std::cout << CaseName(existing, withPages) << ", " << limits.size() << " file size limits: refused "
+                      << refused << ", saved " << limits.size() - refused << "\n";
             // The smallest limits leave no room for the copy at all, the largest for all of it.
             EXPECT_GT(refused, 2);
             EXPECT_LT(refused, static_cast<int>(limits.size()));
