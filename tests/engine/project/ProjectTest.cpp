@@ -853,6 +853,9 @@ TEST(Project, AnotherProgramHoldingTheProjectOpenKeepsItsImages)
     ASSERT_GE(helper, 0);
     if (helper == 0) {
         setenv("PRAXEL_TEST_HOLD_PROJECT", folder.c_str(), 1);
+        // The helper runs this one test, whichever share of the tests this run is.
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
         execl("/proc/self/exe", "helper", "--gtest_filter=Project.AnotherProgramHoldingTheProjectOpenKeepsItsImages", nullptr);
         _exit(127);
     }
