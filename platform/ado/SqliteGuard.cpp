@@ -43,7 +43,14 @@ constexpr int LongestPattern = 1000;
 // What a read-only connection may do once connected: read, and call functions other than
 // the extension loader.
 
-int authorize(void* kind, int action, const char*, const char* second, const char*, const char*)
+// Pragmas that read the whole file in one step of SQLite's program, which no cancel or time-out
+// reaches until it is done: on a large file that is many seconds.
+bool isWholeFileCheck(const char* pragma)
+{
+    return pragma && (::strcasecmp(pragma, "integrity_check") == 0 || ::strcasecmp(pragma, "quick_check") == 0);
+}
+
+int authorize(void* kind, int action, const char* first, const char* second, const char*, const char*)
 {
     // The driver sets its own busy handler once it has opened the database and then reads the
     // schema, which waits for a lock another program holds: ours takes over before that.
@@ -61,7 +68,7 @@ int authorize(void* kind, int action, const char*, const char* second, const cha
         return SQLITE_OK;
     case SQLITE_PRAGMA:
         // Asking a pragma's value is reading; setting one (query_only among them) is not.
-        return second ? SQLITE_DENY : SQLITE_OK;
+        return second || isWholeFileCheck(first) ? SQLITE_DENY : SQLITE_OK;
     default:
         return SQLITE_DENY;
     }
@@ -96,8 +103,10 @@ int waitForLock(void* busyMilliseconds, int count)
 {
     const long long now = nowMilliseconds();
     if (count == 0) t_busySince = now;
-    if (t_stopScope && t_stopScope->Stopped()) return 0;
-    if (now - t_busySince >= reinterpret_cast<intptr_t>(busyMilliseconds)) return 0;
+    if ((t_stopScope && t_stopScope->Stopped()) || now - t_busySince >= reinterpret_cast<intptr_t>(busyMilliseconds)) {
+        if (t_stopScope) t_stopScope->NoteLockGivenUp();
+        return 0;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return 1;
 }
