@@ -2,6 +2,7 @@
 // driver read them: what smuggles a key past the check is refused, a data source's entry is
 // checked too, no SQLite connection of the process loads a library, and queries end.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -558,6 +559,43 @@ TEST(ConnectionStringTest, StringsRefusedAsNotInstalledAreNotCompared)
             ADD_FAILURE() << c.Connection.ToUtf8() << " opened";
         } catch (const CCallException& e) {
             EXPECT_EQ(e.Error(), CE_NotInstalled) << c.Connection.ToUtf8() << ": " << e.GetText().ToUtf8();
+        }
+    }
+}
+
+// The program and each engine module hold a data-access layer of their own, each with a guard
+// registered with the one SQLite of the process: a guard that did not connect a connection once
+// set its handlers and authorizer over those of the one that did, so that a reading connection
+// waited for a lock past its time-out and without its cancel, and took a pragma that lets it
+// write.
+TEST(ConnectionStringTest, AnotherGuardOfTheProcessLeavesAConnectionItsOwnBounds)
+{
+    SqliteGuard::Install();
+    void* second = dlopen(PRAXEL_SECOND_GUARD, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(second, nullptr) << dlerror();
+    const auto install = reinterpret_cast<void (*)()>(dlsym(second, "PraxelInstallSecondGuard"));
+    ASSERT_NE(install, nullptr);
+    install();
+
+    for (const char* sql : {"PRAGMA query_only = 0", "PRAGMA main.journal_mode = WAL", "PRAGMA integrity_check"}) {
+        const CQueryEnd end = RunQuery(CUnicodeString::FromUtf8(sql), 30);
+        EXPECT_EQ(end.Error, std::optional(CE_Failed)) << sql << ": " << end.Text.ToUtf8();
+    }
+    const std::string locked = MadeDatabase("held-twice.db", "create table words(word text); insert into words values ('Total')");
+    const PraxelTest::CLockingProcess holder(locked);
+    ASSERT_TRUE(holder.Locked());
+    const CUnicodeString string = u"Driver=SQLite3;Database=" + CUnicodeString::FromUtf8(locked) + u";Timeout=20000;";
+    for (const bool cancel : {false, true}) {
+        CPtr<Connection> reader = new Connection;
+        reader->PutMode(adModeRead);
+        reader->PutConnectionTimeout(cancel ? 30 : 1);
+        const Clock::time_point start = Clock::now();
+        if (cancel) reader->PutCancelCheck([start] { return Clock::now() - start > std::chrono::milliseconds(300); });
+        try {
+            reader->Open(string);
+            ADD_FAILURE() << "a locked database was connected to";
+        } catch (const CCallException& e) {
+            EXPECT_EQ(e.Error(), cancel ? CE_Cancelled : CE_Locked) << e.GetText().ToUtf8();
         }
     }
 }
